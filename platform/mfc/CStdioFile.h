@@ -1,0 +1,46 @@
+#pragma once
+// Text files. A file opened for reading is read whole, its encoding decided
+// (UTF-8 or code page 950) and decoded to UTF-8; ReadString then serves lines
+// with LF or CRLF ends removed, and GetPosition/Seek are positions in that
+// decoded text (good for coming back to a line). Writing converts UTF-8 to
+// the file's encoding: code page 950 unless set otherwise; a character with
+// no code page 950 form throws a CString naming it, it is never dropped.
+#include <string>
+
+#include "CFile.h"
+#include "text_codec.h"
+
+class CStdioFile : public CFile {
+public:
+    CStdioFile() = default;
+    CStdioFile(const char* path, UINT flags);  // throws CString on failure
+
+    BOOL Open(const char* path, UINT flags, CString* error = nullptr) override;
+    void Close() override;
+    void Abort() override;
+
+    // Reads the next line without its line end; FALSE at the end of the file.
+    BOOL ReadString(CString& line);
+    // Writes text as it stands ("\n" becomes "\r\n" when CRLF is set).
+    void WriteString(const char* text);
+
+    UINT Read(void* buf, UINT count) override;
+    void Write(const void* buf, UINT count) override;
+    ULONGLONG Seek(LONGLONG offset, UINT from) override;
+    ULONGLONG GetPosition() const override;
+    ULONGLONG GetLength() const override;
+
+    // Encoding for writing; for reading, what was detected.
+    void SetEncoding(vorn::Encoding enc) { m_encoding = enc; }
+    vorn::Encoding GetEncoding() const { return m_encoding; }
+    void SetCRLF(bool crlf) { m_crlf = crlf; }
+    bool IsCRLF() const { return m_crlf; }
+
+private:
+    bool reading() const { return (m_flags & (modeWrite | modeReadWrite)) == 0; }
+
+    vorn::Encoding m_encoding = vorn::Encoding::cp950;
+    bool m_crlf = false;
+    std::string m_text;  // decoded content of a file opened for reading
+    size_t m_pos = 0;
+};

@@ -1,0 +1,400 @@
+#include "CString.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+
+#include "text_codec.h"
+
+namespace {
+
+bool in_set(char c, const char* set) { return set && std::strchr(set, c) != nullptr && c != '\0'; }
+
+const char* kWhite = " \t\r\n\v\f";
+
+// Pads text to the given display width (negative = left-justified) after
+// cutting it to the precision in display columns, never splitting a character.
+void append_padded(std::string& out, std::string_view text, int width, bool left, int precision) {
+    std::string cut;
+    if (precision >= 0 && vorn::display_width(text) > precision) {
+        cut = vorn::slice_columns(text, 0, precision);
+        text = cut;
+    }
+    int pad = width - vorn::display_width(text);
+    if (pad > 0 && !left) out.append(static_cast<size_t>(pad), ' ');
+    out.append(text);
+    if (pad > 0 && left) out.append(static_cast<size_t>(pad), ' ');
+}
+
+}  // namespace
+
+std::string vorn_vformat(const char* fmt, va_list args) {
+    std::string out;
+    if (!fmt) return out;
+    va_list ap;
+    va_copy(ap, args);
+    const char* p = fmt;
+    while (*p) {
+        if (*p != '%') {
+            const char* q = std::strchr(p, '%');
+            size_t n = q ? static_cast<size_t>(q - p) : std::strlen(p);
+            out.append(p, n);
+            p += n;
+            continue;
+        }
+        const char* spec_begin = p++;
+        if (*p == '%') {
+            out += '%';
+            ++p;
+            continue;
+        }
+        std::string flags;
+        while (*p && std::strchr("-+ #0'", *p)) flags += *p++;
+        int width = -1;
+        bool left = flags.find('-') != std::string::npos;
+        if (*p == '*') {
+            width = va_arg(ap, int);
+            if (width < 0) {
+                left = true;
+                width = -width;
+            }
+            ++p;
+        } else if (std::isdigit(static_cast<unsigned char>(*p))) {
+            width = 0;
+            while (std::isdigit(static_cast<unsigned char>(*p))) width = width * 10 + (*p++ - '0');
+        }
+        int precision = -1;
+        if (*p == '.') {
+            ++p;
+            precision = 0;
+            if (*p == '*') {
+                precision = va_arg(ap, int);
+                ++p;
+            } else {
+                while (std::isdigit(static_cast<unsigned char>(*p))) precision = precision * 10 + (*p++ - '0');
+            }
+        }
+        std::string length;
+        while (*p && std::strchr("hlLqjzt", *p)) length += *p++;
+        char conv = *p;
+        if (!conv) {
+            out.append(spec_begin);
+            break;
+        }
+        ++p;
+
+        // Rebuild the conversion with the width and precision resolved, for
+        // the numeric kinds that snprintf formats exactly.
+        std::string spec = "%" + flags;
+        if (width >= 0) spec += std::to_string(width);
+        if (precision >= 0) spec += "." + std::to_string(precision);
+        char buf[512];
+        auto emit = [&](auto value) {
+            std::string full = spec + length + conv;
+            int n = std::snprintf(buf, sizeof buf, full.c_str(), value);
+            if (n < 0) return;
+            if (static_cast<size_t>(n) < sizeof buf) {
+                out.append(buf, static_cast<size_t>(n));
+            } else {
+                std::string big(static_cast<size_t>(n) + 1, '\0');
+                std::snprintf(big.data(), big.size(), full.c_str(), value);
+                out.append(big.data(), static_cast<size_t>(n));
+            }
+        };
+        switch (conv) {
+        case 'd':
+        case 'i':
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            if (length == "ll" || length == "q" || length == "j") {
+                length = "ll";
+                emit(va_arg(ap, long long));
+            } else if (length == "l") {
+                emit(va_arg(ap, long));
+            } else if (length == "z" || length == "t") {
+                emit(va_arg(ap, size_t));
+            } else {
+                // hh and h are promoted to int through varargs.
+                emit(va_arg(ap, int));
+            }
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (length == "L") {
+                emit(va_arg(ap, long double));
+            } else {
+                length.clear();
+                emit(va_arg(ap, double));
+            }
+            break;
+        case 'c': {
+            char c = static_cast<char>(va_arg(ap, int));
+            append_padded(out, std::string_view(&c, 1), width, left, -1);
+            break;
+        }
+        case 's': {
+            const char* s = va_arg(ap, const char*);
+            append_padded(out, s ? s : "(null)", width, left, precision);
+            break;
+        }
+        case 'p':
+            length.clear();
+            emit(va_arg(ap, void*));
+            break;
+        default:
+            // An unknown conversion is copied as it stands; it takes no argument.
+            out.append(spec_begin, static_cast<size_t>(p - spec_begin));
+            break;
+        }
+    }
+    va_end(ap);
+    return out;
+}
+
+std::string vorn_format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    std::string s = vorn_vformat(fmt, ap);
+    va_end(ap);
+    return s;
+}
+
+char CString::GetAt(int i) const {
+    if (i < 0 || i >= GetLength()) return '\0';
+    return m_s[static_cast<size_t>(i)];
+}
+
+void CString::SetAt(int i, char c) {
+    if (i >= 0 && i < GetLength()) m_s[static_cast<size_t>(i)] = c;
+}
+
+CString CString::Left(int count) const {
+    if (count <= 0) return CString();
+    return CString(m_s.substr(0, static_cast<size_t>(count)));
+}
+
+CString CString::Right(int count) const {
+    if (count <= 0) return CString();
+    if (count >= GetLength()) return *this;
+    return CString(m_s.substr(m_s.size() - static_cast<size_t>(count)));
+}
+
+CString CString::Mid(int first) const { return Mid(first, GetLength()); }
+
+CString CString::Mid(int first, int count) const {
+    if (first < 0) first = 0;
+    if (first >= GetLength() || count <= 0) return CString();
+    return CString(m_s.substr(static_cast<size_t>(first), static_cast<size_t>(count)));
+}
+
+CString CString::SpanIncluding(const char* set) const {
+    size_t n = 0;
+    while (n < m_s.size() && in_set(m_s[n], set)) ++n;
+    return CString(m_s.substr(0, n));
+}
+
+CString CString::SpanExcluding(const char* set) const {
+    size_t n = 0;
+    while (n < m_s.size() && !in_set(m_s[n], set)) ++n;
+    return CString(m_s.substr(0, n));
+}
+
+CString CString::Tokenize(const char* delims, int& start) const {
+    if (start < 0) return CString();
+    size_t i = static_cast<size_t>(start);
+    while (i < m_s.size() && in_set(m_s[i], delims)) ++i;
+    if (i >= m_s.size()) {
+        start = -1;
+        return CString();
+    }
+    size_t j = i;
+    while (j < m_s.size() && !in_set(m_s[j], delims)) ++j;
+    start = static_cast<int>(j < m_s.size() ? j + 1 : j);
+    return CString(m_s.substr(i, j - i));
+}
+
+int CString::Find(char c, int start) const {
+    if (start < 0) start = 0;
+    if (start > GetLength()) return -1;
+    size_t pos = m_s.find(c, static_cast<size_t>(start));
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int CString::Find(const char* sub, int start) const {
+    if (!sub) return -1;
+    if (start < 0) start = 0;
+    if (start > GetLength()) return -1;
+    size_t pos = m_s.find(sub, static_cast<size_t>(start));
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int CString::ReverseFind(char c) const {
+    size_t pos = m_s.rfind(c);
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int CString::FindOneOf(const char* set) const {
+    if (!set) return -1;
+    size_t pos = m_s.find_first_of(set);
+    return pos == std::string::npos ? -1 : static_cast<int>(pos);
+}
+
+int CString::Replace(char from, char to) {
+    int n = 0;
+    for (char& c : m_s)
+        if (c == from) {
+            c = to;
+            ++n;
+        }
+    return n;
+}
+
+int CString::Replace(const char* from, const char* to) {
+    if (!from || !*from) return 0;
+    std::string f(from), t(to ? to : "");
+    int n = 0;
+    size_t pos = 0;
+    while ((pos = m_s.find(f, pos)) != std::string::npos) {
+        m_s.replace(pos, f.size(), t);
+        pos += t.size();
+        ++n;
+    }
+    return n;
+}
+
+int CString::Remove(char c) {
+    size_t before = m_s.size();
+    m_s.erase(std::remove(m_s.begin(), m_s.end(), c), m_s.end());
+    return static_cast<int>(before - m_s.size());
+}
+
+int CString::Insert(int index, char c) {
+    index = std::clamp(index, 0, GetLength());
+    m_s.insert(static_cast<size_t>(index), 1, c);
+    return GetLength();
+}
+
+int CString::Insert(int index, const char* s) {
+    index = std::clamp(index, 0, GetLength());
+    if (s) m_s.insert(static_cast<size_t>(index), s);
+    return GetLength();
+}
+
+int CString::Delete(int index, int count) {
+    if (index < 0) index = 0;
+    if (count > 0 && index < GetLength()) m_s.erase(static_cast<size_t>(index), static_cast<size_t>(count));
+    return GetLength();
+}
+
+CString& CString::TrimLeft(const char* set) {
+    size_t n = 0;
+    while (n < m_s.size() && in_set(m_s[n], set)) ++n;
+    m_s.erase(0, n);
+    return *this;
+}
+
+CString& CString::TrimRight(const char* set) {
+    size_t n = m_s.size();
+    while (n > 0 && in_set(m_s[n - 1], set)) --n;
+    m_s.resize(n);
+    return *this;
+}
+
+CString& CString::TrimLeft() { return TrimLeft(kWhite); }
+CString& CString::TrimRight() { return TrimRight(kWhite); }
+CString& CString::TrimLeft(char c) {
+    char set[2] = {c, 0};
+    return TrimLeft(set);
+}
+CString& CString::TrimRight(char c) {
+    char set[2] = {c, 0};
+    return TrimRight(set);
+}
+CString& CString::Trim() { return TrimRight().TrimLeft(); }
+CString& CString::Trim(char c) { return TrimRight(c).TrimLeft(c); }
+CString& CString::Trim(const char* set) { return TrimRight(set).TrimLeft(set); }
+
+CString& CString::MakeUpper() {
+    for (char& c : m_s)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return *this;
+}
+
+CString& CString::MakeLower() {
+    for (char& c : m_s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return *this;
+}
+
+CString& CString::MakeReverse() {
+    // Reverses characters, not bytes, so the result stays valid UTF-8.
+    std::string out;
+    out.reserve(m_s.size());
+    size_t i = m_s.size();
+    while (i > 0) {
+        size_t start = i - 1;
+        while (start > 0 && (static_cast<unsigned char>(m_s[start]) & 0xC0) == 0x80) --start;
+        out.append(m_s, start, i - start);
+        i = start;
+    }
+    m_s.swap(out);
+    return *this;
+}
+
+int CString::Compare(const char* s) const {
+    int r = std::strcmp(m_s.c_str(), s ? s : "");
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+int CString::CompareNoCase(const char* s) const {
+    int r = strcasecmp(m_s.c_str(), s ? s : "");
+    return r < 0 ? -1 : (r > 0 ? 1 : 0);
+}
+
+void CString::FormatV(const char* fmt, va_list args) { m_s = vorn_vformat(fmt, args); }
+
+void CString::AppendFormatV(const char* fmt, va_list args) { m_s += vorn_vformat(fmt, args); }
+
+void CString::Format(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    FormatV(fmt, ap);
+    va_end(ap);
+}
+
+void CString::AppendFormat(const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    AppendFormatV(fmt, ap);
+    va_end(ap);
+}
+
+char* CString::GetBuffer(int min_length) {
+    if (min_length > GetLength()) m_s.resize(static_cast<size_t>(min_length));
+    return m_s.data();
+}
+
+char* CString::GetBufferSetLength(int length) {
+    m_s.resize(static_cast<size_t>(length < 0 ? 0 : length));
+    return m_s.data();
+}
+
+void CString::ReleaseBuffer(int new_length) {
+    if (new_length < 0) new_length = static_cast<int>(std::strlen(m_s.c_str()));
+    m_s.resize(static_cast<size_t>(std::min(new_length, GetLength())));
+}
+
+CString operator+(const CString& a, const CString& b) { return CString(a.str() + b.str()); }
+CString operator+(const CString& a, const char* b) { return CString(a.str() + (b ? b : "")); }
+CString operator+(const char* a, const CString& b) { return CString((a ? a : "") + b.str()); }
+CString operator+(const CString& a, char b) { return CString(a.str() + b); }
+CString operator+(char a, const CString& b) { return CString(a + b.str()); }

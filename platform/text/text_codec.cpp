@@ -1,0 +1,187 @@
+#include "text_codec.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <iconv.h>
+#include <mutex>
+
+namespace vorn {
+namespace {
+
+class Iconv {
+public:
+    Iconv(const char* to, const char* from) : m_cd(iconv_open(to, from)) {
+        if (m_cd == reinterpret_cast<iconv_t>(-1))
+            throw std::runtime_error(std::string("no converter from ") + from + " to " + to);
+    }
+    ~Iconv() { iconv_close(m_cd); }
+    Iconv(const Iconv&) = delete;
+    Iconv& operator=(const Iconv&) = delete;
+
+    // Converts the whole input or throws CodecError at the first byte that
+    // has no form in the target (never drops or replaces a character).
+    std::string run(std::string_view in, const char* from_name) {
+        std::string out;
+        out.resize(in.size() * 2 + 16);
+        char* src = const_cast<char*>(in.data());
+        size_t src_left = in.size();
+        char* dst = out.data();
+        size_t dst_left = out.size();
+        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
+        while (src_left > 0) {
+            size_t rc = iconv(m_cd, &src, &src_left, &dst, &dst_left);
+            if (rc != static_cast<size_t>(-1)) break;
+            if (errno == E2BIG) {
+                size_t used = static_cast<size_t>(dst - out.data());
+                out.resize(out.size() * 2);
+                dst = out.data() + used;
+                dst_left = out.size() - used;
+                continue;
+            }
+            size_t at = static_cast<size_t>(src - in.data());
+            throw CodecError(describe(in, at, from_name), at);
+        }
+        out.resize(static_cast<size_t>(dst - out.data()));
+        return out;
+    }
+
+private:
+    static std::string describe(std::string_view in, size_t at, const char* from_name) {
+        char buf[96];
+        if (std::string_view(from_name) == "UTF-8" && is_valid_utf8(in)) {
+            size_t i = at;
+            char32_t c = utf8_next(in, i);
+            std::snprintf(buf, sizeof buf, "character U+%04X at byte %zu has no code page 950 form",
+                          static_cast<unsigned>(c), at);
+            return std::string(buf) + " (\"" + std::string(in.substr(at, i - at)) + "\")";
+        }
+        std::snprintf(buf, sizeof buf, "invalid %s byte 0x%02X at byte %zu", from_name,
+                      static_cast<unsigned char>(in[at]), at);
+        return buf;
+    }
+
+    iconv_t m_cd;
+};
+
+std::string convert(std::string_view in, const char* to, const char* from) {
+    if (is_ascii(in)) return std::string(in);
+    // iconv descriptors hold state: one per thread per direction.
+    thread_local Iconv to950("CP950", "UTF-8");
+    thread_local Iconv from950("UTF-8", "CP950");
+    Iconv& cd = std::string_view(to) == "CP950" ? to950 : from950;
+    return cd.run(in, from);
+}
+
+}  // namespace
+
+int utf8_seq_len(unsigned char c) {
+    if (c < 0x80) return 1;
+    if ((c & 0xE0) == 0xC0) return 2;
+    if ((c & 0xF0) == 0xE0) return 3;
+    if ((c & 0xF8) == 0xF0) return 4;
+    return 1;
+}
+
+char32_t utf8_next(std::string_view s, size_t& i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = utf8_seq_len(c);
+    if (n == 1 || i + n > s.size()) {
+        ++i;
+        return c < 0x80 ? c : 0xFFFD;
+    }
+    char32_t cp = c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) {
+        unsigned char cc = static_cast<unsigned char>(s[i + k]);
+        if ((cc & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += n;
+    return cp;
+}
+
+bool is_ascii(std::string_view bytes) {
+    for (unsigned char c : bytes)
+        if (c >= 0x80) return false;
+    return true;
+}
+
+bool is_valid_utf8(std::string_view s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int n = utf8_seq_len(c);
+        if (n == 1 || c == 0xC0 || c == 0xC1 || c > 0xF4 || i + n > s.size()) return false;
+        char32_t cp = c & (0x7F >> n);
+        for (int k = 1; k < n; ++k) {
+            unsigned char cc = static_cast<unsigned char>(s[i + k]);
+            if ((cc & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        // Overlong forms and surrogates are not UTF-8.
+        if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
+            (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += n;
+    }
+    return true;
+}
+
+Encoding detect_encoding(std::string_view bytes) {
+    return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+}
+
+std::string utf8_to_cp950(std::string_view utf8) { return convert(utf8, "CP950", "UTF-8"); }
+
+std::string cp950_to_utf8(std::string_view cp950) { return convert(cp950, "UTF-8", "CP950"); }
+
+std::string decode(std::string_view bytes, Encoding enc) {
+    if (enc == Encoding::cp950) return cp950_to_utf8(bytes);
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
+    if (!is_valid_utf8(bytes)) {
+        size_t at = 0;
+        while (at < bytes.size() && is_valid_utf8(bytes.substr(0, at + 1))) ++at;
+        throw CodecError("invalid UTF-8 at byte " + std::to_string(at), at);
+    }
+    return std::string(bytes);
+}
+
+std::string encode(std::string_view utf8, Encoding enc) {
+    return enc == Encoding::cp950 ? utf8_to_cp950(utf8) : std::string(utf8);
+}
+
+int char_display_width(char32_t c) {
+    // Code page 950 stores every non-ASCII character in two bytes, and the
+    // fixed-column files and reports were laid out by those bytes.
+    return c < 0x80 ? 1 : 2;
+}
+
+int display_width(std::string_view utf8) {
+    int w = 0;
+    size_t i = 0;
+    while (i < utf8.size()) w += char_display_width(utf8_next(utf8, i));
+    return w;
+}
+
+std::string slice_columns(std::string_view utf8, int first, int count) {
+    std::string out;
+    if (count <= 0) return out;
+    int col = 0;
+    const int last = first + count;
+    size_t i = 0;
+    while (i < utf8.size() && col < last) {
+        size_t start = i;
+        int w = char_display_width(utf8_next(utf8, i));
+        if (col >= first && col + w <= last) out.append(utf8.substr(start, i - start));
+        col += w;
+    }
+    return out;
+}
+
+}  // namespace vorn
