@@ -4,7 +4,9 @@
 // schema numbers and back-references as MFC's persistent-object format lays
 // them out. Everything read is checked against the bytes left: a bad or cut
 // archive throws a CString and never allocates more than the file can hold.
+#include <concepts>
 #include <cstdint>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -12,11 +14,19 @@
 #include "CObject.h"
 #include "CString.h"
 
+// A class whose stored schema may differ from its own: its Serialize asks
+// GetObjectSchema() and reads the older layout itself.
+constexpr UINT VERSIONABLE_SCHEMA = 0x80000000u;
+
 class CArchive {
 public:
     enum Mode : UINT { store = 0, load = 1, bNoFlushOnDelete = 2 };
 
+    // A loading archive reads from the file's current position; a storing
+    // archive writes there. The file must stay open while the archive is used.
     CArchive(CFile* file, UINT mode);
+    // A storing archive flushes what it holds unless an exception is on its
+    // way out (then the pending bytes are dropped). Never throws.
     ~CArchive();
     CArchive(const CArchive&) = delete;
     CArchive& operator=(const CArchive&) = delete;
@@ -28,14 +38,18 @@ public:
     // Raw bytes. Read throws when fewer than count bytes are left.
     void Read(void* buf, UINT count);
     void Write(const void* buf, UINT count);
+    // Storing: writes the pending bytes to the file. Loading: puts the file
+    // back at the archive's reading position, so the file can be used directly.
     void Flush();
+    // Flushes and detaches from the file; the archive cannot be used after.
     void Close();
 
-    // Bytes that can still be read; callers check counts against it before
-    // allocating (see check_count).
+    // Bytes that can still be read (0 when storing); callers check counts
+    // against it before allocating (see check_count).
     ULONGLONG bytes_left() const;
     // Throws a CString when count items of at least min_item_bytes each
-    // cannot fit in what is left of the archive.
+    // cannot fit in what is left of the archive. An item is taken to need at
+    // least one byte.
     void check_count(ULONGLONG count, ULONGLONG min_item_bytes, const char* what = nullptr) const;
 
     CArchive& operator<<(BYTE v);
@@ -46,6 +60,8 @@ public:
     CArchive& operator<<(int16_t v);
     CArchive& operator<<(int32_t v);
     CArchive& operator<<(uint32_t v);
+    // long is 32 bits in the file, as on the platform the format comes from.
+    // int64_t is long here: write 64-bit values as LONGLONG (long long).
     CArchive& operator<<(long v);           // 32-bit in the file; throws if it does not fit
     CArchive& operator<<(unsigned long v);  // 32-bit in the file; throws if it does not fit
     CArchive& operator<<(long long v);      // 64-bit
@@ -53,6 +69,8 @@ public:
     CArchive& operator<<(float v);
     CArchive& operator<<(double v);
     CArchive& operator<<(const CString& s);  // MFC length prefix + code page 950 bytes
+    // As a CString (a literal would otherwise be taken for a bool).
+    CArchive& operator<<(const char* s) { return *this << CString(s); }
 
     CArchive& operator>>(BYTE& v);
     CArchive& operator>>(char& v);
@@ -68,12 +86,14 @@ public:
     CArchive& operator>>(unsigned long long& v);
     CArchive& operator>>(float& v);
     CArchive& operator>>(double& v);
+    // Also reads the Unicode form (UTF-16 text) that MFC's Unicode builds write.
     CArchive& operator>>(CString& s);
 
     // Objects with class tags and back-references; null is written as tag 0.
     void WriteObject(const CObject* obj);
     // Reads an object (or a back-reference, or null). When expected is given,
-    // an object of another class throws.
+    // an object of another class throws. A new object belongs to the caller;
+    // if its Serialize throws, it is deleted before the exception goes on.
     CObject* ReadObject(const CRuntimeClass* expected);
     void WriteClass(const CRuntimeClass* cls);
     const CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr, UINT* schema = nullptr);
@@ -82,20 +102,48 @@ public:
     void SetObjectSchema(UINT schema) { m_schema = schema; }
 
 private:
-    struct Impl;
+    // One entry of the loading map: index 0 is null, then classes and
+    // objects in the order they were first read.
+    struct LoadEntry {
+        CObject* object;
+        const CRuntimeClass* cls;  // the class itself for a class entry
+        UINT schema;               // schema stored with a class entry
+        bool is_class;
+    };
+
+    void read_exact(void* buf, size_t count);
+    void write_bytes(const void* buf, size_t count);
+    void fill_buffer();
+    void check_usable() const;
+    [[noreturn]] void fail(const std::string& what) const;
+    CObject* read_new_object(const CRuntimeClass* cls, UINT schema);
+    const CRuntimeClass* read_class_tag(const CRuntimeClass* expected, UINT* schema, DWORD* object_tag);
+    DWORD next_map_index();
+
     CFile* m_file;
     UINT m_mode;
     UINT m_schema = static_cast<UINT>(-1);
-    // Storing: object/class -> index. Loading: index -> object/class.
+    int m_exceptions_at_start;
+    int m_depth = 0;
+    // Storing: object/class -> index.
     std::unordered_map<const void*, DWORD> m_store_map;
-    std::vector<const void*> m_load_objects;
-    std::vector<bool> m_load_is_class;
-    std::vector<UINT> m_load_schemas;
+    std::vector<LoadEntry> m_load_map;
     DWORD m_map_count = 1;
-    std::vector<char> m_buffer;  // pending bytes when storing
+    // Storing: pending bytes. Loading: bytes read ahead, m_buffer_pos next.
+    std::vector<char> m_buffer;
+    size_t m_buffer_pos = 0;
+    ULONGLONG m_file_length = 0;  // loading: length of the file when opened
 };
 
 inline CArchive& operator<<(CArchive& ar, const CObject* obj) {
     ar.WriteObject(obj);
+    return ar;
+}
+
+// Reads an object that must be of class T (or derived from it).
+template <class T>
+    requires std::derived_from<T, CObject>
+CArchive& operator>>(CArchive& ar, T*& obj) {
+    obj = static_cast<T*>(ar.ReadObject(RUNTIME_CLASS(T)));
     return ar;
 }

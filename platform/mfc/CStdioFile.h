@@ -5,6 +5,7 @@
 // decoded text (good for coming back to a line). Writing converts UTF-8 to
 // the file's encoding: code page 950 unless set otherwise; a character with
 // no code page 950 form throws a CString naming it, it is never dropped.
+// A file opened for reading and writing is a file for writing.
 #include <string>
 
 #include "CFile.h"
@@ -24,6 +25,9 @@ public:
     // Writes text as it stands ("\n" becomes "\r\n" when CRLF is set).
     void WriteString(const char* text);
 
+    // On a file opened for reading these work on the decoded text; on a file
+    // opened for writing Write converts like WriteString (whole characters
+    // only) and Seek/GetPosition/GetLength are byte positions in the file.
     UINT Read(void* buf, UINT count) override;
     void Write(const void* buf, UINT count) override;
     ULONGLONG Seek(LONGLONG offset, UINT from) override;

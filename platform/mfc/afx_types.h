@@ -9,8 +9,10 @@ typedef uint16_t WORD;
 typedef uint32_t DWORD;
 typedef int32_t LONG;
 typedef uint32_t UINT;
-typedef int64_t LONGLONG;
-typedef uint64_t ULONGLONG;
+// long long, not int64_t: int64_t is long here, and the archive writes long
+// as 32 bits (as on the file's platform) but LONGLONG as 64.
+typedef long long LONGLONG;
+typedef unsigned long long ULONGLONG;
 typedef uint32_t COLORREF;
 typedef const char* LPCTSTR;
 typedef const char* LPCSTR;

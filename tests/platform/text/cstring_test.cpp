@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include "CString.h"
+#include "CStringArray.h"
+#include "text_codec.h"
+
+TEST(CStringFormat, WidthsCountDisplayColumns) {
+    struct Case {
+        const char* fmt;
+        const char* arg;
+        const char* expected;
+    } cases[] = {
+        {"[%-10s]", "B1", "[B1        ]"},
+        {"[%-10s]", "樓層", "[樓層      ]"},
+        {"[%10s]", "結構平面圖", "[結構平面圖]"},
+        {"[%12s]", "結構平面圖", "[  結構平面圖]"},
+        {"[%-6s]", "3F樓", "[3F樓  ]"},
+        {"[%.3s]", "樓層", "[樓]"},  // a precision never splits a character
+        {"[%6.4s]", "結構平面圖", "[  結構]"},
+        {"[%s]", "超過寬度的文字", "[超過寬度的文字]"},
+    };
+    for (const auto& c : cases) {
+        CString s;
+        s.Format(c.fmt, c.arg);
+        EXPECT_EQ(s, c.expected) << c.fmt << " / " << c.arg;
+    }
+}
+
+TEST(CStringFormat, NumbersFollowPrintf) {
+    CString s;
+    s.Format("%5ld|%-4d|%8.3lf|%e|%x|%%|%c|%*d|%lld", 42L, 7, 9.2, 1.5, 255, 'Z', 4, 3, 1LL << 40);
+    EXPECT_EQ(s, "   42|7   |   9.200|1.500000e+00|ff|%|Z|   3|1099511627776");
+    s.AppendFormat(" %s=%.0f", "Ve", 26666.67);
+    EXPECT_EQ(s.Right(9), " Ve=26667");
+}
+
+TEST(CStringFormat, MixedColumnsLineUpWithChinese) {
+    CString a, b;
+    a.Format("%-8s%6.2f", "1F", 3.2);
+    b.Format("%-8s%6.2f", "屋頂", 3.2);
+    EXPECT_EQ(a.GetLength(), 14);
+    // The number starts at display column 8 in both lines.
+    EXPECT_EQ(vorn::display_width(b.view()), 14);
+    EXPECT_EQ(vorn::slice_columns(b.view(), 8, 6), a.Mid(8).str());
+}
+
+TEST(CString, SubstringsAndSearches) {
+    CString s("COLUMN C1, 3F");
+    EXPECT_EQ(s.Left(6), "COLUMN");
+    EXPECT_EQ(s.Left(100), s);
+    EXPECT_EQ(s.Left(-1), "");
+    EXPECT_EQ(s.Right(2), "3F");
+    EXPECT_EQ(s.Mid(7, 2), "C1");
+    EXPECT_EQ(s.Mid(20), "");
+    EXPECT_EQ(s.Find(','), 9);
+    EXPECT_EQ(s.Find("3F"), 11);
+    EXPECT_EQ(s.Find("x"), -1);
+    EXPECT_EQ(s.Find('C', 1), 7);
+    EXPECT_EQ(s.ReverseFind('C'), 7);
+    EXPECT_EQ(s.FindOneOf(",;"), 9);
+    EXPECT_EQ(s.CompareNoCase("column c1, 3f"), 0);
+    EXPECT_NE(s.Compare("column c1, 3f"), 0);
+}
+
+TEST(CString, EditingOperations) {
+    CString s("  a;b;;c  ");
+    s.Trim();
+    EXPECT_EQ(s, "a;b;;c");
+    EXPECT_EQ(s.Replace(";;", ";"), 1);
+    EXPECT_EQ(s, "a;b;c");
+    EXPECT_EQ(s.Remove(';'), 2);
+    EXPECT_EQ(s, "abc");
+    s.Insert(1, "樓");
+    EXPECT_EQ(s, "a樓bc");
+    s.Delete(0, 1);
+    EXPECT_EQ(s, "樓bc");
+    s.MakeUpper();
+    EXPECT_EQ(s, "樓BC");  // Chinese bytes untouched
+    s.MakeReverse();
+    EXPECT_EQ(s, "CB樓");
+    CString t("xx12xx");
+    t.Trim('x');
+    EXPECT_EQ(t, "12");
+}
+
+TEST(CString, TokenizeSkipsEmptyTokens) {
+    CString s("A, B,,C");
+    int pos = 0;
+    std::vector<std::string> got;
+    for (CString tok = s.Tokenize(", ", pos); pos >= 0; tok = s.Tokenize(", ", pos)) got.push_back(tok.str());
+    EXPECT_EQ(got, (std::vector<std::string>{"A", "B", "C"}));
+}
+
+TEST(CStringArray, IndexOperations) {
+    CStringArray a;
+    a.Add("x");
+    a.Add("z");
+    a.InsertAt(1, "y");
+    EXPECT_EQ(a.GetSize(), 3);
+    EXPECT_EQ(a[1], "y");
+    a.RemoveAt(0, 2);
+    EXPECT_EQ(a.GetSize(), 1);
+    EXPECT_EQ(a.GetAt(0), "z");
+    EXPECT_THROW(a.GetAt(5), std::out_of_range);
+}

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "text_codec.h"
+
+using namespace vorn;
+
+namespace {
+// "樓層" and "結構平面圖" in code page 950.
+const std::string kFloorBig5 = "\xBC\xD3\xBC\x68";
+const std::string kPlanBig5 = "\xB5\xB2\xBA\x63\xA5\xAD\xAD\xB1\xB9\xCF";
+}  // namespace
+
+TEST(TextCodec, RoundTripsChineseThroughCodePage950) {
+    EXPECT_EQ(utf8_to_cp950("樓層"), kFloorBig5);
+    EXPECT_EQ(cp950_to_utf8(kFloorBig5), "樓層");
+    EXPECT_EQ(utf8_to_cp950("結構平面圖"), kPlanBig5);
+    const std::string mixed = "3F 樓高 320cm, 梁 B1-2 (Ton)";
+    EXPECT_EQ(cp950_to_utf8(utf8_to_cp950(mixed)), mixed);
+}
+
+TEST(TextCodec, CharacterOutsideBig5IsReportedNotDropped) {
+    // U+20000 (CJK extension B) and the e-acute have no code page 950 form.
+    for (const std::string text : {"A\xF0\xA0\x80\x80" "B", "caf\xC3\xA9"}) {
+        try {
+            utf8_to_cp950(text);
+            FAIL() << "no error for " << text;
+        } catch (const CodecError& e) {
+            EXPECT_NE(std::string(e.what()).find("U+"), std::string::npos) << e.what();
+        }
+    }
+    try {
+        utf8_to_cp950("AB\xF0\xA0\x80\x80");
+        FAIL();
+    } catch (const CodecError& e) {
+        EXPECT_EQ(e.offset(), 2u);
+        EXPECT_NE(std::string(e.what()).find("U+20000"), std::string::npos) << e.what();
+    }
+}
+
+TEST(TextCodec, InvalidBig5BytesAreReported) {
+    EXPECT_THROW(cp950_to_utf8("AB\xBC"), CodecError);  // lead byte cut off
+}
+
+TEST(TextCodec, DetectionDecidesPerText) {
+    struct Case {
+        std::string bytes;
+        Encoding expected;
+    } cases[] = {
+        {"plain ascii", Encoding::utf8},
+        {"樓層", Encoding::utf8},
+        {"\xEF\xBB\xBF樓層", Encoding::utf8},
+        {kFloorBig5, Encoding::cp950},
+        {kPlanBig5, Encoding::cp950},
+        {"\xC0\xAF", Encoding::cp950},  // overlong UTF-8 is not UTF-8
+    };
+    for (const auto& c : cases) EXPECT_EQ(detect_encoding(c.bytes), c.expected) << c.bytes;
+    // The same text stored both ways decodes alike.
+    EXPECT_EQ(decode(kPlanBig5, detect_encoding(kPlanBig5)), "結構平面圖");
+    EXPECT_EQ(decode("\xEF\xBB\xBF結構平面圖", Encoding::utf8), "結構平面圖");
+}
+
+TEST(TextCodec, DisplayWidthCountsTwoColumnsPerChineseCharacter) {
+    EXPECT_EQ(display_width(""), 0);
+    EXPECT_EQ(display_width("B1-2"), 4);
+    EXPECT_EQ(display_width("樓層"), 4);
+    EXPECT_EQ(display_width("3F樓"), 4);
+    // The display width equals the code page 950 byte count.
+    const std::string text = "結構平面圖, DXF (樓高 320)";
+    EXPECT_EQ(display_width(text), static_cast<int>(utf8_to_cp950(text).size()));
+}
+
+TEST(TextCodec, SliceColumnsNeverSplitsACharacter) {
+    const std::string line = "AB樓層CD";  // columns: A0 B1 樓2-3 層4-5 C6 D7
+    EXPECT_EQ(slice_columns(line, 0, 2), "AB");
+    EXPECT_EQ(slice_columns(line, 2, 4), "樓層");
+    EXPECT_EQ(slice_columns(line, 3, 4), "層C");  // 樓 straddles the left edge
+    EXPECT_EQ(slice_columns(line, 0, 3), "AB");   // 樓 straddles the right edge
+    EXPECT_EQ(slice_columns(line, 6, 10), "CD");
+    EXPECT_EQ(slice_columns(line, 20, 5), "");
+}
