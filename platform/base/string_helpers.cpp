@@ -1,0 +1,280 @@
+#include "string_helpers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numeric>
+
+namespace {
+
+bool in_set(char c, const char* set) { return c != '\0' && set && std::strchr(set, c) != nullptr; }
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view trim_blanks(std::string_view s) {
+    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+template <class Out>
+int split_tokens(const char* text, Out&& push, const char* separators, int keep_empty) {
+    int count = 0;
+    if (!text || !*text) return 0;
+    std::string cur;
+    bool quoted = false;     // inside double quotes
+    bool content = false;    // the token has something, maybe only ""
+    size_t trailing = 0;     // unquoted blanks at the end of cur
+    bool any_separator = false;
+    auto finish = [&]() {
+        cur.resize(cur.size() - trailing);
+        if (content || keep_empty) {
+            push(CString(cur));
+            ++count;
+        }
+        cur.clear();
+        content = false;
+        trailing = 0;
+    };
+    for (const char* p = text; *p; ++p) {
+        const char c = *p;
+        if (c == '"') {
+            quoted = !quoted;
+            content = true;
+            trailing = 0;
+            continue;
+        }
+        if (quoted) {
+            cur += c;
+            continue;
+        }
+        if (in_set(c, separators)) {
+            any_separator = true;
+            finish();
+            continue;
+        }
+        if (is_blank(c)) {
+            if (!content) continue;
+            cur += c;
+            ++trailing;
+            continue;
+        }
+        cur += c;
+        content = true;
+        trailing = 0;
+    }
+    if (content || (keep_empty && any_separator)) finish();
+    return count;
+}
+
+}  // namespace
+
+int string_2_tokens(const char* text, std::vector<CString>& tokens, const char* separators, int keep_empty) {
+    tokens.clear();
+    return split_tokens(text, [&](CString&& s) { tokens.push_back(std::move(s)); }, separators, keep_empty);
+}
+
+int string_2_tokens(const char* text, CStringArray& tokens, const char* separators, int keep_empty) {
+    tokens.RemoveAll();
+    return split_tokens(text, [&](CString&& s) { tokens.Add(s); }, separators, keep_empty);
+}
+
+int string_2_tokens(const char* text, std::vector<double>& values, const char* separators) {
+    values.clear();
+    std::vector<CString> tokens;
+    string_2_tokens(text, tokens, separators, 0);
+    for (const CString& t : tokens) {
+        double v = 0;
+        if (!text_to_double(t.view(), v)) return -1;
+        values.push_back(v);
+    }
+    return static_cast<int>(values.size());
+}
+
+int string_2_tokens(const char* text, std::vector<long>& values, const char* separators) {
+    values.clear();
+    std::vector<CString> tokens;
+    string_2_tokens(text, tokens, separators, 0);
+    for (const CString& t : tokens) {
+        long v = 0;
+        if (!text_to_long(t.view(), v)) return -1;
+        values.push_back(v);
+    }
+    return static_cast<int>(values.size());
+}
+
+int string_2_table(const char* text, std::map<CString, CString>& table, const char* key_separators,
+                   const char* item_separators) {
+    table.clear();
+    if (!text) return 0;
+    int count = 0;
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        size_t end = 0;
+        while (end < rest.size() && !in_set(rest[end], item_separators)) ++end;
+        std::string_view item = rest.substr(0, end);
+        rest.remove_prefix(std::min(end + 1, rest.size()));
+        size_t split = 0;
+        while (split < item.size() && !in_set(item[split], key_separators)) ++split;
+        std::string_view key = trim_blanks(item.substr(0, split));
+        std::string_view value = split < item.size() ? trim_blanks(item.substr(split + 1)) : std::string_view();
+        if (key.empty()) continue;
+        table[CString(key)] = CString(value);
+        ++count;
+    }
+    return count;
+}
+
+namespace {
+
+// Length of the text that a format writes before its first conversion.
+size_t literal_prefix_length(const char* format) {
+    size_t n = 0;
+    for (const char* p = format; *p; ++p, ++n) {
+        if (*p != '%') continue;
+        if (p[1] != '%') break;
+        ++p;
+    }
+    return n;
+}
+
+}  // namespace
+
+CString value_2_string(double value, const char* format, int trim_zeros, int trim_point, int no_negative_zero) {
+    if (!format) format = "%g";
+    std::string s = vorn_format(format, value);
+    size_t first = std::min(literal_prefix_length(format), s.size());
+    while (first < s.size() && !is_digit(s[first])) ++first;
+    if (first == s.size()) return CString(s);
+    size_t int_end = first;
+    while (int_end < s.size() && is_digit(s[int_end])) ++int_end;
+    size_t num_end = int_end;  // end of the mantissa
+    if (int_end < s.size() && s[int_end] == '.') {
+        size_t frac_end = int_end + 1;
+        while (frac_end < s.size() && is_digit(s[frac_end])) ++frac_end;
+        size_t keep = frac_end;
+        if (trim_zeros)
+            while (keep > int_end + 1 && s[keep - 1] == '0') --keep;
+        if (trim_point && keep == int_end + 1) keep = int_end;
+        s.erase(keep, frac_end - keep);
+        num_end = keep;
+    }
+    if (no_negative_zero && first > 0 && s[first - 1] == '-') {
+        bool zero = true;
+        for (size_t i = first; i < num_end; ++i)
+            if (is_digit(s[i]) && s[i] != '0') zero = false;
+        if (zero) s.erase(first - 1, 1);
+    }
+    return CString(s);
+}
+
+int parse_string(const char* text, CString& prefix, long& number) {
+    std::string_view s(text ? text : "");
+    size_t d = 0;
+    while (d < s.size() && !is_digit(s[d])) ++d;
+    prefix = CString(s.substr(0, d));
+    number = 0;
+    if (d == s.size()) return 0;
+    for (size_t i = d; i < s.size() && is_digit(s[i]); ++i) {
+        number = number * 10 + (s[i] - '0');
+        if (number > 2147483647L) {
+            number = 2147483647L;
+            break;
+        }
+    }
+    return 1;
+}
+
+int parse_string_by_alpha_digit(const char* text, std::vector<CString>& runs) {
+    runs.clear();
+    std::string_view s(text ? text : "");
+    size_t i = 0;
+    while (i < s.size()) {
+        const bool digits = is_digit(s[i]);
+        size_t j = i;
+        while (j < s.size() && is_digit(s[j]) == digits) ++j;
+        runs.emplace_back(s.substr(i, j - i));
+        i = j;
+    }
+    return static_cast<int>(runs.size());
+}
+
+namespace {
+
+bool all_digits(const CString& s) {
+    return !s.IsEmpty() && std::all_of(s.str().begin(), s.str().end(), is_digit);
+}
+
+// Digit runs compared by value without converting, so no length overflows.
+int compare_digit_runs(std::string_view a, std::string_view b) {
+    while (a.size() > 1 && a.front() == '0') a.remove_prefix(1);
+    while (b.size() > 1 && b.front() == '0') b.remove_prefix(1);
+    if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
+    int c = a.compare(b);
+    return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+}  // namespace
+
+int compare_string_alpha_digit(const std::vector<CString>& a, const std::vector<CString>& b) {
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const bool da = all_digits(a[i]);
+        const bool db = all_digits(b[i]);
+        int c = 0;
+        if (da && db) {
+            c = compare_digit_runs(a[i].view(), b[i].view());
+        } else if (da != db) {
+            c = da ? -1 : 1;
+        } else {
+            int r = a[i].view().compare(b[i].view());
+            c = r < 0 ? -1 : (r > 0 ? 1 : 0);
+        }
+        if (c != 0) return c;
+    }
+    if (a.size() == b.size()) return 0;
+    return a.size() < b.size() ? -1 : 1;
+}
+
+void sort_mix_string(const std::vector<CString>& names, std::vector<long>& order) {
+    std::vector<std::vector<CString>> runs(names.size());
+    for (size_t i = 0; i < names.size(); ++i) parse_string_by_alpha_digit(names[i], runs[i]);
+    order.resize(names.size());
+    std::iota(order.begin(), order.end(), 0L);
+    std::stable_sort(order.begin(), order.end(), [&](long x, long y) {
+        return compare_string_alpha_digit(runs[static_cast<size_t>(x)], runs[static_cast<size_t>(y)]) < 0;
+    });
+}
+
+namespace {
+
+// Drops one leading "+"; false when a sign is left in front of the number.
+bool strip_plus(std::string_view& text) {
+    text = trim_blanks(text);
+    if (!text.empty() && text.front() == '+') {
+        text.remove_prefix(1);
+        if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;
+    }
+    return !text.empty();
+}
+
+}  // namespace
+
+bool text_to_double(std::string_view text, double& value) {
+    if (!strip_plus(text)) return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
+    value = v;
+    return true;
+}
+
+bool text_to_long(std::string_view text, long& value) {
+    if (!strip_plus(text)) return false;
+    long v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, 10);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    value = v;
+    return true;
+}

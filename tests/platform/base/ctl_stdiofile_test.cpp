@@ -1,0 +1,338 @@
+// The sectioned text-file control on a small file: sections in any order,
+// comments and blank lines, " ,\t" separators, keys, numbers, errors that
+// name the line, and Big5 and UTF-8 files read alike.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "temp_dir.h"
+#include "text_codec.h"
+
+namespace {
+
+using vorn_test::TempDir;
+
+// Line numbers matter: the error tests name them.
+const char* const kModel =
+    "// test model\n"                                   // 1
+    "$VORN_TALM POSTPROCESSOR FILES  // control data\n"  // 2
+    "TYPE= ETABS\n"                                     // 3
+    "FILE VERSION= 2017.3.24.1\n"                       // 4
+    "COMMENT-0= 大樓 A棟   // note\n"                   // 5
+    "FLOOR_NUM= 3\n"                                    // 6
+    "\n"                                                // 7
+    "$VORN_TALM STORY DATA  //  樓層資料\n"             // 8
+    "// 樓名   高度\n"                                  // 9
+    "   3F   320.5, 4\n"                                // 10
+    "   2F,\t300\t3   // trailing comment\n"            // 11
+    "\n"                                                // 12
+    "   1F   \"GL 1\"   2\n"                            // 13
+    "$VORN_TALM MEMBER TRANSFORM\n"                     // 14
+    "2\n"                                               // 15
+    "$VORN_TALM FRAME  //...構架資訊\n"                 // 16
+    "name= 框架 X1\n"                                   // 17
+    "   bad   12x\n"                                    // 18
+    "$VORN_TALM BEAMS\n"                                // 19
+    "1\n"                                               // 20
+    "  $VORN_TALM BEAMS\n"                              // 21
+    "2\n";                                              // 22
+
+std::vector<std::string> as_strings(const std::vector<CString>& v) {
+    std::vector<std::string> out;
+    for (const CString& s : v) out.push_back(s.str());
+    return out;
+}
+
+class CtlFile : public testing::Test {
+protected:
+    // Opens text (UTF-8 source) written in the given encoding and binds the
+    // control with the text model file's conventions.
+    void open(const std::string& text, vorn::Encoding enc = vorn::Encoding::utf8) {
+        path = dir.file(enc == vorn::Encoding::utf8 ? "model-utf8.talm" : "model-big5.talm");
+        vorn_test::write_bytes(path, vorn::encode(text, enc));
+        if (file.IsOpen()) file.Close();
+        CString error;
+        ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead, &error)) << error.GetString();
+        ctl.init(&file, "$VORN_TALM ", "//", " ,\t", ", ");
+    }
+
+    CString thrown_by(const std::function<void()>& f) {
+        try {
+            f();
+        } catch (const CString& e) {
+            return e;
+        }
+        ADD_FAILURE() << "nothing thrown";
+        return CString();
+    }
+
+    TempDir dir;
+    std::string path;
+    CStdioFile file;
+    CVORN_Ctl_CStdioFile ctl;
+};
+
+TEST_F(CtlFile, SectionsAreFoundByNameInAnyOrderFromBig5AndUtf8Alike) {
+    for (vorn::Encoding enc : {vorn::Encoding::utf8, vorn::Encoding::cp950}) {
+        SCOPED_TRACE(enc == vorn::Encoding::utf8 ? "utf8" : "big5");
+        open(kModel, enc);
+        EXPECT_EQ(ctl.scan_all_sections(), 6);
+        EXPECT_EQ(file.GetPosition(), 0u);
+        EXPECT_EQ(ctl.inq_section("BEAMS"), 2);
+        EXPECT_EQ(ctl.inq_section("POSTPROCESSOR FILES"), 1);
+        EXPECT_EQ(ctl.inq_section("STORY"), 0);
+
+        long n = 0;
+        ctl.locate_section_next("MEMBER TRANSFORM");
+        EXPECT_EQ(ctl.read_1_field(n), 1);
+        EXPECT_EQ(n, 2);
+
+        CString type, version, comment;
+        long floors = 0;
+        EXPECT_EQ(ctl.locate_v_after("POSTPROCESSOR FILES", "TYPE=", type), 1);
+        EXPECT_EQ(ctl.locate_v_after(nullptr, "FILE VERSION=", version), 1);
+        EXPECT_EQ(ctl.locate_v_after(nullptr, "COMMENT-0=", comment), 1);
+        EXPECT_EQ(ctl.locate_v_after(nullptr, "FLOOR_NUM=", floors), 1);
+        EXPECT_EQ(type, "ETABS");
+        EXPECT_EQ(version, "2017.3.24.1");
+        EXPECT_EQ(comment, "大樓 A棟");
+        EXPECT_EQ(floors, 3);
+
+        CString line;
+        ctl.locate_section_next("FRAME");
+        EXPECT_EQ(ctl.read_string(line), 1);
+        EXPECT_EQ(line, "name= 框架 X1");
+    }
+}
+
+TEST_F(CtlFile, DataLinesSkipCommentsAndBlanksAndStopAtTheNextSection) {
+    open(kModel);
+    ctl.locate_section_next("STORY DATA");
+    std::vector<CString> fields;
+    EXPECT_EQ(ctl.read_n_fields(fields), 3);
+    EXPECT_EQ(as_strings(fields), (std::vector<std::string>{"3F", "320.5", "4"}));
+    EXPECT_EQ(ctl.read_n_fields(fields), 3);
+    EXPECT_EQ(as_strings(fields), (std::vector<std::string>{"2F", "300", "3"}));
+    EXPECT_EQ(ctl.read_n_fields(fields), 3);
+    EXPECT_EQ(as_strings(fields), (std::vector<std::string>{"1F", "GL 1", "2"}));
+
+    // The section has ended: every read answers nothing and stays there.
+    EXPECT_EQ(ctl.read_n_fields(fields), 0);
+    EXPECT_TRUE(fields.empty());
+    CString text = "kept";
+    long value = -1;
+    std::vector<double> numbers;
+    EXPECT_EQ(ctl.read_string(text), 0);
+    EXPECT_EQ(ctl.read_1_field(text), 0);
+    EXPECT_EQ(ctl.read_1_field(value), 0);
+    EXPECT_EQ(ctl.read_n_fields_0(numbers), -1);
+    EXPECT_EQ(text, "kept");
+    EXPECT_EQ(value, -1);
+    ctl.locate_section_next0("MEMBER TRANSFORM");
+    EXPECT_EQ(ctl.read_1_field(value), 1);
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(CtlFile, ArrayWithAWantedCountCanAlwaysBeIndexedThatFar) {
+    open(kModel);
+    ctl.locate_section_next("STORY DATA");
+    CStringArray fields;
+    EXPECT_EQ(ctl.read_n_fields(fields, 5), 3);
+    ASSERT_EQ(fields.GetSize(), 5);
+    EXPECT_EQ(fields[1], "320.5");
+    EXPECT_EQ(fields[4], "");
+    ctl.locate_section_next("MEMBER TRANSFORM");
+    ctl.read_1_field(fields[0]);
+    EXPECT_EQ(ctl.read_n_fields(fields, 3), 0);  // next comes a section line
+    EXPECT_EQ(fields.GetSize(), 3);
+}
+
+TEST_F(CtlFile, AbsentKeyLeavesTheValueAndThePositionAlone) {
+    open(kModel);
+    long value = 99;
+    double length = 1.5;
+    CString text = "keep";
+    EXPECT_EQ(ctl.locate_v_after("POSTPROCESSOR FILES", "MISSING=", value), 0);
+    EXPECT_EQ(ctl.locate_v_after("POSTPROCESSOR FILES", "MISSING=", length), 0);
+    EXPECT_EQ(ctl.locate_v_after("STORY DATA", "TYPE=", text), 0);  // the key is in another section
+    EXPECT_EQ(value, 99);
+    EXPECT_EQ(length, 1.5);
+    EXPECT_EQ(text, "keep");
+
+    ctl.locate_section_next("STORY DATA");
+    EXPECT_EQ(ctl.locate_v_after(nullptr, "FLOOR_NUM=", value), 0);  // behind the position
+    std::vector<CString> fields;
+    ctl.read_n_fields(fields);
+    EXPECT_EQ(fields.front(), "3F");
+
+    EXPECT_THROW(ctl.locate_v_after("NO SUCH SECTION", "TYPE=", text), CString);
+    EXPECT_THROW(ctl.locate_section_next("NO SUCH SECTION"), CString);
+    ctl.read_n_fields(fields);
+    EXPECT_EQ(fields.front(), "2F");
+}
+
+TEST_F(CtlFile, BadNumberNamesTheFileAndTheLine) {
+    open(kModel);
+    ctl.locate_section_next("FRAME");
+    CString line;
+    ctl.read_string(line);
+    std::vector<double> values;
+    CString e = thrown_by([&] { ctl.read_n_fields_0(values); });
+    EXPECT_NE(e.Find("\"bad\""), -1) << e.GetString();
+    EXPECT_NE(e.Find("line 18"), -1) << e.GetString();
+    EXPECT_NE(e.Find(path.c_str()), -1) << e.GetString();
+
+    long number = 5;
+    e = thrown_by([&] { ctl.locate_v_after("POSTPROCESSOR FILES", "TYPE=", number); });
+    EXPECT_NE(e.Find("ETABS"), -1) << e.GetString();
+    EXPECT_NE(e.Find("line 3"), -1) << e.GetString();
+    EXPECT_EQ(number, 5);
+
+    ctl.locate_section_next("STORY DATA");
+    std::vector<CString> fields;
+    ctl.read_n_fields(fields);
+    e = thrown_by([&] { ctl.throw_error("柱數不符: %s", fields[0].GetString()); });
+    EXPECT_EQ(e.Find("柱數不符: 3F"), 0) << e.GetString();
+    EXPECT_NE(e.Find("line 10"), -1) << e.GetString();
+}
+
+TEST_F(CtlFile, RepeatedSectionsAreTakenInTurnAndASectionThatMustComeNext) {
+    open(kModel);
+    long value = 0;
+    ctl.locate_section_next("BEAMS");
+    ctl.read_1_field(value);
+    EXPECT_EQ(value, 1);
+    ctl.locate_section_next0("BEAMS");  // indented section lines count too
+    ctl.read_1_field(value);
+    EXPECT_EQ(value, 2);
+    EXPECT_THROW(ctl.locate_section_next0("BEAMS"), CString);  // the file ends first
+    ctl.locate_section_next("BEAMS");                          // from the end: the first one again
+    ctl.read_1_field(value);
+    EXPECT_EQ(value, 1);
+
+    ctl.rewind();
+    ctl.locate_section_next("MEMBER TRANSFORM");
+    CString e = thrown_by([&] { ctl.locate_section_next0("BEAMS"); });
+    EXPECT_NE(e.Find("FRAME"), -1) << e.GetString();
+    EXPECT_EQ(ctl.read_1_field(value), 1);  // nothing was passed over
+    EXPECT_EQ(value, 2);
+}
+
+TEST_F(CtlFile, RawRowsOfASectionAndTheirTypes) {
+    open(kModel);
+    std::vector<CString> rows;
+    EXPECT_EQ(ctl.read_section("STORY DATA", rows), 5);
+    EXPECT_EQ(rows[0], "// 樓名   高度");
+    EXPECT_EQ(rows[3], "");
+    EXPECT_EQ(ctl.read_section("POSTPROCESSOR FILES", rows), 4);  // the blank line before the next section is dropped
+    EXPECT_EQ(rows[3], "FLOOR_NUM= 3");
+    EXPECT_THROW(ctl.read_section("NO SUCH SECTION", rows), CString);
+
+    struct Case {
+        const char* line;
+        int type;
+        const char* cleaned;
+    };
+    const Case cases[] = {
+        {"", 0, ""},
+        {" \t ", 0, ""},
+        {"// note", 1, ""},
+        {"   //", 1, ""},
+        {"$VORN_TALM FRAME  // note", 2, "$VORN_TALM FRAME"},
+        {"  $VORN_TALM BEAMS", 2, "$VORN_TALM BEAMS"},
+        {"  8F 9F b28 // note", 3, "8F 9F b28"},
+        {"\"a//b\" c", 3, "\"a//b\" c"},
+        {"$VORN_TALMX", 3, "$VORN_TALMX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        CString cleaned = "stale";
+        EXPECT_EQ(ctl.cal_row_type(c.line, cleaned), c.type);
+        EXPECT_EQ(cleaned, c.cleaned);
+    }
+}
+
+TEST_F(CtlFile, KeysInRowsKeptInMemoryMoveACursor) {
+    open(kModel);
+    const std::vector<CString> rows = {"group= 2", "type= RC #7 #7 #7 #4 #6", "line= 1", "8F  9F  b28", "line= x"};
+    size_t cursor = 0;
+    long n = 0;
+    CString type;
+    EXPECT_EQ(ctl.locate_v_after(rows, cursor, "group=", n), 1);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(cursor, 1u);
+    EXPECT_EQ(ctl.locate_v_after(rows, cursor, "type=", type), 1);
+    EXPECT_EQ(type, "RC #7 #7 #7 #4 #6");
+    EXPECT_EQ(cursor, 2u);
+    EXPECT_EQ(ctl.locate_v_after(rows, cursor, "group=", n), 0);  // only from the cursor on
+    EXPECT_EQ(cursor, 2u);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(ctl.locate_v_after(rows, cursor, "line=", n), 1);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(rows[cursor], "8F  9F  b28");
+    EXPECT_THROW(ctl.locate_v_after(rows, cursor, "line=", n), CString);
+}
+
+TEST_F(CtlFile, WrittenLinesReadBack) {
+    path = dir.file("written.txt");
+    {
+        CStdioFile out;
+        ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite));
+        CVORN_Ctl_CStdioFile w;
+        w.init(&out, "$VORN_TALM ", "//", " ,\t", ", ");
+        w.write_section(0, "FRAME");
+        w.write_comment(2, "樓層\nsecond");
+        // An error raised while writing names the file and leaves the
+        // writing position where it was.
+        CString e = thrown_by([&] { w.throw_error("NG: %s", "stop"); });
+        EXPECT_NE(e.Find("written.txt"), -1) << e.GetString();
+        w.write_n_fields(std::vector<double>{1.5, 2}, "%.3f");
+        w.write_n_fields(std::vector<float>{}, "%.3f");
+        w.write_section(4, "NEXT");
+        out.Close();
+    }
+    EXPECT_EQ(vorn_test::read_bytes(path),
+              vorn::utf8_to_cp950("$VORN_TALM FRAME\n  //樓層\n  //second\n2, 1.500, 2.000\n0\n    $VORN_TALM NEXT\n"));
+
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeRead));
+    ctl.init(&file, "$VORN_TALM ", "//", " ,\t", ", ");
+    ctl.locate_section_next("FRAME");
+    std::vector<double> walls_top;
+    std::vector<float> walls_bottom = {9};
+    EXPECT_EQ(ctl.read_n_fields(walls_top), 2);
+    EXPECT_EQ(walls_top, (std::vector<double>{1.5, 2}));
+    EXPECT_EQ(ctl.read_n_fields(walls_bottom), 0);
+    EXPECT_TRUE(walls_bottom.empty());
+    EXPECT_EQ(ctl.read_n_fields(walls_bottom), -1);
+    EXPECT_EQ(ctl.inq_section("NEXT"), 1);
+
+    open("3, 1, 2\n1e40\n");
+    EXPECT_THROW(ctl.read_n_fields(walls_top), CString);  // three announced, two given
+    EXPECT_THROW(ctl.read_n_fields(walls_bottom), CString);  // "1e40" is no count
+}
+
+TEST_F(CtlFile, GroupsOfLinesAfterEachHeader) {
+    const char* header = "----------==========---(Ton)--===(T-M)==---(T-M)--";
+    path = dir.file("pm.txt");
+    vorn_test::write_bytes(path, std::string("title\n") + header + "\n1, 2, 3, 4, 5\n6, 7, 8, 9, 10\n\n  " + header +
+                                     "  \n11 12 13 14 15\n");
+    std::vector<std::vector<CString>> groups;
+    EXPECT_EQ(CVORN_Ctl_CStdioFile::read_groups(path.c_str(), header, groups), 2);
+    EXPECT_EQ(as_strings(groups[0]), (std::vector<std::string>{"1, 2, 3, 4, 5", "6, 7, 8, 9, 10", ""}));
+    EXPECT_EQ(as_strings(groups[1]), (std::vector<std::string>{"11 12 13 14 15"}));
+    EXPECT_THROW(CVORN_Ctl_CStdioFile::read_groups(dir.file("missing.txt").c_str(), header, groups), CString);
+}
+
+TEST_F(CtlFile, AControlWithoutAFileThrowsInsteadOfCrashing) {
+    CVORN_Ctl_CStdioFile unbound;
+    CString line;
+    EXPECT_THROW(unbound.read_string(line), CString);
+    EXPECT_THROW(unbound.write_section(0, "X"), CString);
+    EXPECT_THROW(unbound.throw_error("NG"), CString);
+}
+
+}  // namespace

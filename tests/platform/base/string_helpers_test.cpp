@@ -1,0 +1,224 @@
+// The shared text helpers on the inputs their callers give them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "memory_bytes.h"
+#include "string_helpers.h"
+
+namespace {
+
+std::vector<std::string> as_strings(const std::vector<CString>& v) {
+    std::vector<std::string> out;
+    for (const CString& s : v) out.push_back(s.str());
+    return out;
+}
+
+TEST(StringToTokens, SplitsAsCallersRelyOn) {
+    struct Case {
+        const char* text;
+        const char* separators;
+        int keep_empty;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Case> cases = {
+        // story and group lines: runs of blanks are one break
+        {"   8F  9F  b28  b29", " ,\t", 0, {"8F", "9F", "b28", "b29"}},
+        {"2F,\t300 ,, 3", " ,\t", 0, {"2F", "300", "3"}},
+        // a continuous-beam name: blanks and minus signs separate members
+        {"B12-B13 B14", " -", 0, {"B12", "B13", "B14"}},
+        // key lines split at "=": the blank after it does not stay on the name
+        {"name= G1", "=", 0, {"name", "G1"}},
+        {"name= 框架 X1", "=", 0, {"name", "框架 X1"}},
+        // TYPE_K header: a quoted span name keeps its blank and loses its quotes
+        {"F.NO=F1 3F        \"G1 A\"(40* 60)", "= \t(*)", 0, {"F.NO", "F1", "3F", "G1 A", "40", "60"}},
+        // ... and a header without a frame name has one field fewer
+        {"F.NO= 3F  \"G1\"( 40* 60)", "= \t(*)", 0, {"F.NO", "3F", "G1", "40", "60"}},
+        {"40 x 60", " ,xX\t", 0, {"40", "60"}},
+        {"梁 柱,牆", " ,", 0, {"梁", "柱", "牆"}},
+        {"a,,b,", ",", 1, {"a", "", "b", ""}},
+        {"a,,b,", ",", 0, {"a", "b"}},
+        {"\"\" x", " ", 0, {"", "x"}},  // an empty quoted field is still a field
+        {"", " ", 0, {}},
+        {"   ", " ", 1, {"", "", "", ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<CString> tokens = {"stale"};
+        EXPECT_EQ(string_2_tokens(c.text, tokens, c.separators, c.keep_empty), static_cast<int>(c.expected.size()));
+        EXPECT_EQ(as_strings(tokens), c.expected);
+    }
+    CStringArray array;
+    EXPECT_EQ(string_2_tokens("a b", array, " "), 2);
+    EXPECT_EQ(array[1], "b");
+    EXPECT_EQ(string_2_tokens(nullptr, array, " "), 0);
+}
+
+TEST(StringToTokens, NumbersOrMinusOneForATokenThatIsNone) {
+    std::vector<double> values;
+    EXPECT_EQ(string_2_tokens("300, 400\t-5.5e1", values, " ,\t"), 3);
+    EXPECT_EQ(values, (std::vector<double>{300, 400, -55}));
+    EXPECT_EQ(string_2_tokens("300, x, 2", values, " ,\t"), -1);
+    EXPECT_EQ(values, std::vector<double>{300});
+    std::vector<long> whole;
+    EXPECT_EQ(string_2_tokens("7 7 7 4 6 2 2 2 2 2 2 2", whole, " ,\t;"), 12);
+    EXPECT_EQ(string_2_tokens("7 7.5", whole, " "), -1);
+}
+
+TEST(StringToTable, KeysAndValuesOfCommandArguments) {
+    std::map<CString, CString> table = {{"stale", "x"}};
+    EXPECT_EQ(string_2_table("confirm=yes;", table, "=", ";"), 1);
+    EXPECT_EQ(table.size(), 1u);
+    EXPECT_EQ(table["confirm"], "yes");
+
+    EXPECT_EQ(string_2_table(" span = 2 ;ViewMethod=1;;flag; =lost;span=3", table, "=", ";"), 4);
+    EXPECT_EQ(table.size(), 3u);
+    EXPECT_EQ(table["span"], "3");  // the later item wins
+    EXPECT_EQ(table["ViewMethod"], "1");
+    EXPECT_EQ(table["flag"], "");
+    EXPECT_EQ(table.count(""), 0u);
+    EXPECT_EQ(string_2_table(nullptr, table, "=", ";"), 0);
+    EXPECT_TRUE(table.empty());
+}
+
+TEST(ValueToString, TidiesTheNumberOnly) {
+    struct Case {
+        double value;
+        const char* format;
+        int t1, t2, t3;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {300, "%.2lf", 1, 1, 1, "300"},
+        {320, "%.2lf", 1, 1, 1, "320"},  // zeros before the point stay
+        {3.5, "%.2lf", 1, 1, 1, "3.5"},
+        {3.5, "%.2lf", 0, 0, 0, "3.50"},
+        {3.0, "%.2lf", 1, 0, 0, "3."},
+        {0.12345, "%.3lf", 1, 1, 1, "0.123"},
+        {1e-7, "%.6lf", 1, 1, 1, "0"},
+        {-0.001, "%.1lf", 1, 1, 1, "0"},
+        {-0.001, "%.1lf", 0, 0, 0, "-0.0"},
+        {-2.5, "%.3lf", 1, 1, 1, "-2.5"},
+        {100, "%.0lf", 1, 1, 1, "100"},
+        {12.5, "%8.2lf", 1, 1, 1, "   12.5"},
+        {1.25, "%.2lf x 10^3 ", 1, 1, 1, "1.25 x 10^3 "},
+        {1.2, "%.2lf x 10^5 ", 1, 1, 1, "1.2 x 10^5 "},
+        {1500, "%.3e", 1, 1, 1, "1.5e+03"},
+        {0.00012, "%.5lf", 1, 1, 1, "0.00012"},
+        {2.50, "B10=%.2lf cm", 1, 1, 1, "B10=2.5 cm"},  // digits of the text before the number are not touched
+        {-0.0, "100%% %.1lf", 1, 1, 1, "100% 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        EXPECT_EQ(value_2_string(c.value, c.format, c.t1, c.t2, c.t3), c.expected);
+    }
+}
+
+TEST(NamesWithNumbers, PrefixAndNumber) {
+    struct Case {
+        const char* text;
+        const char* prefix;
+        long number;
+        int found;
+    };
+    const Case cases[] = {
+        {"G12", "G", 12, 1},       {"FB3a", "FB", 3, 1}, {"B", "B", 0, 0},
+        {"2F", "", 2, 1},          {"", "", 0, 0},       {"G99999999999", "G", 2147483647, 1},
+        {"梁12", "梁", 12, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        CString prefix = "stale";
+        long number = -1;
+        EXPECT_EQ(parse_string(c.text, prefix, number), c.found);
+        EXPECT_EQ(prefix, c.prefix);
+        EXPECT_EQ(number, c.number);
+    }
+}
+
+TEST(NamesWithNumbers, RunsAndTheirOrder) {
+    std::vector<CString> runs;
+    EXPECT_EQ(parse_string_by_alpha_digit("B12a3", runs), 4);
+    EXPECT_EQ(as_strings(runs), (std::vector<std::string>{"B", "12", "a", "3"}));
+    EXPECT_EQ(parse_string_by_alpha_digit("007", runs), 1);
+    EXPECT_EQ(parse_string_by_alpha_digit("", runs), 0);
+
+    struct Case {
+        const char* a;
+        const char* b;
+        int expected;
+    };
+    const Case cases[] = {
+        {"B2", "B10", -1},  {"B10", "B9", 1},   {"B2", "B02", 0},   {"B", "B1", -1},
+        {"1", "A", -1},     {"G1a", "G1b", -1}, {"b1", "B1", 1},    {"B12a", "B12", 1},
+        {"B99999999999999999999", "B100000000000000000000", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.a) + " vs " + c.b);
+        std::vector<CString> ra, rb;
+        parse_string_by_alpha_digit(c.a, ra);
+        parse_string_by_alpha_digit(c.b, rb);
+        EXPECT_EQ(compare_string_alpha_digit(ra, rb), c.expected);
+        EXPECT_EQ(compare_string_alpha_digit(rb, ra), -c.expected);
+    }
+
+    std::vector<long> order;
+    sort_mix_string({"B10", "B2", "A1", "B2", "b1"}, order);
+    EXPECT_EQ(order, (std::vector<long>{2, 1, 3, 0, 4}));
+}
+
+TEST(NumberText, StrictAndInTheCLocale) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double value;
+    };
+    const Case cases[] = {
+        {"1.5", true, 1.5}, {"+2", true, 2},    {" 7 ", true, 7},   {"1e3", true, 1000}, {"-.5", true, -0.5},
+        {"1,5", false, 0},  {"abc", false, 0},  {"", false, 0},     {"nan", false, 0},   {"inf", false, 0},
+        {"+-1", false, 0},  {"1.5x", false, 0}, {"1e999", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        double v = -123;
+        EXPECT_EQ(text_to_double(c.text, v), c.ok);
+        EXPECT_EQ(v, c.ok ? c.value : -123);
+    }
+    long n = 0;
+    EXPECT_TRUE(text_to_long("+12", n));
+    EXPECT_EQ(n, 12);
+    EXPECT_FALSE(text_to_long("12.0", n));
+    EXPECT_FALSE(text_to_long("99999999999999999999", n));
+    EXPECT_EQ(n, 12);
+}
+
+TEST(MemoryBytes, ValuesComeBackAndShortSnapshotsThrow) {
+    std::string snapshot;
+    const int32_t count = 3;
+    const double length = 12.5;
+    const void* ref = &snapshot;
+    EXPECT_EQ(memory_write(snapshot, count), 4);
+    EXPECT_EQ(memory_write(snapshot, length), 8);
+    EXPECT_EQ(memory_write(snapshot, ref), 8);
+    EXPECT_EQ(snapshot.size(), 20u);
+
+    size_t pos = 0;
+    int32_t c = 0;
+    double l = 0;
+    const void* r = nullptr;
+    memory_read(snapshot, pos, c);
+    memory_read(snapshot, pos, l);
+    memory_read(snapshot, pos, r);
+    EXPECT_EQ(c, 3);
+    EXPECT_EQ(l, 12.5);
+    EXPECT_EQ(r, ref);
+    EXPECT_EQ(pos, 20u);
+    EXPECT_THROW(memory_read(snapshot, pos, c), CString);
+    EXPECT_EQ(pos, 20u);
+    pos = 99;
+    EXPECT_THROW(memory_read(snapshot, pos, c), CString);
+}
+
+}  // namespace
