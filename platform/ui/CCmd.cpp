@@ -1,0 +1,91 @@
+#include "CCmd.h"
+
+#include "CKTUI_Manager.h"
+
+IMPLEMENT_DYNAMIC(CCmd, CObject)
+
+CCmd::CCmd() : mp_Start_Record(CKTUI_Manager::get()->get_current_record()) {}
+
+CCmd::~CCmd() = default;
+
+long CCmd::get_dlg_type() { return dlg_is_displayed() ? 2 : 0; }
+
+void CCmd::profile_io(long) {}
+
+void CCmd::set_KTUI_Messenger(const CKTUI_Messenger& msg) { mo_Messenger = msg; }
+
+long CCmd::try_KTUI_Messenger() { return 0; }
+
+long CCmd::try_DynamicMenu(CObject*, CObject*) { return 0; }
+
+long CCmd::LBD(unsigned, double*) { return 0; }
+long CCmd::LBD_is_first(unsigned, double*) { return 0; }
+long CCmd::MBD(unsigned, double*) { return 0; }
+long CCmd::RBD(unsigned, double*) { return 0; }
+long CCmd::LBU(unsigned, double*) { return 0; }
+long CCmd::MBU(unsigned, double*) { return 0; }
+long CCmd::RBU(unsigned, double*) { return 0; }
+long CCmd::MSM(unsigned, double*) { return 0; }
+
+long CCmd::ON_TIMER(unsigned) { return 0; }
+long CCmd::ON_APP_IDLE(unsigned) { return 0; }
+
+long CCmd::HELPINFO_inq_simple_txt(CString& text) {
+    text = mo_CmdInfo.mo_Help;
+    return text.IsEmpty() ? 0 : 1;
+}
+
+void CCmd::draw() {}
+void CCmd::draw_BackgroundBuffer() {}
+
+void CCmd::redraw(long mode) { call_UIM_CMD(vorn_format("redraw %ld active", mode).c_str()); }
+
+void CCmd::redraw_all_views(long mode) { call_UIM_CMD(vorn_format("redraw %ld all", mode).c_str()); }
+
+long CCmd::KeyDown(unsigned, unsigned, unsigned) { return 0; }
+
+long CCmd::ABORT() { return 1; }
+long CCmd::CBS() { return 0; }
+long CCmd::DBM() { return 0; }
+long CCmd::UNDO() { return 0; }
+long CCmd::DLG() { return 0; }
+
+long CCmd::DoCmdUI(int*) { return 0; }
+
+// A command that takes no arguments runs as if started without them.
+long CCmd::DoCmd_by_args(char*) { return DoCmd(); }
+
+long CCmd::DoCmd() { return KTUI_CMD_NOTHING; }
+long CCmd::DoCmd_switch() { return 0; }
+long CCmd::how_to_use() { return 0; }
+long CCmd::ECHO() { return 0; }
+
+long CCmd::aux_notify(unsigned short, long) { return 0; }
+long CCmd::IPC_OnCopyData(const void*, unsigned long) { return 0; }
+long CCmd::move_child(int) { return 0; }
+long CCmd::restore_child(int) { return 0; }
+long CCmd::OnGridNotify(unsigned long long, long long) { return 0; }
+long CCmd::OnNotify_TreeCtrl(long, CObject*) { return 0; }
+long CCmd::OnXTPPropertyGrid_VerbClick(int, long, long) { return 0; }
+long CCmd::DBM_Counter() { return 0; }
+
+long CCmd::dlg_on_button(long id) {
+    switch (id) {
+        case 200: return CBS();
+        case 201: return UNDO();
+        case 202: end_command(); return 1;
+        case 203: return DBM();
+        default: return 0;
+    }
+}
+
+CString CCmd::dlg_profile_section() const { return GetRuntimeClass()->m_lpszClassName; }
+
+CObject* CCmd::get_database() const { return CKTUI_Manager::get()->get_database(); }
+
+long CCmd::inq_status(CString& text) const {
+    text = mo_CmdInfo.mo_Name.IsEmpty() ? CString(GetRuntimeClass()->m_lpszClassName) : mo_CmdInfo.mo_Name;
+    return 1;
+}
+
+void CCmd::end_command() { CKTUI_Manager::get()->end_command(this); }

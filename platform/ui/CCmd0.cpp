@@ -1,0 +1,3 @@
+#include "CCmd0.h"
+
+IMPLEMENT_DYNAMIC(CCmd0, CCmd)

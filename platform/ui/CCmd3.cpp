@@ -1,0 +1,3 @@
+#include "CCmd3.h"
+
+IMPLEMENT_DYNAMIC(CCmd3, CCmd)

@@ -1,0 +1,3 @@
+#include "CCmd3File.h"
+
+IMPLEMENT_DYNAMIC(CCmd3File, CCmd3)

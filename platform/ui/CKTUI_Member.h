@@ -1,0 +1,49 @@
+#pragma once
+// The module object of a library: each library creates one (a static object)
+// whose constructor calls KTUI_register_member with its class name. The UI
+// manager later calls setup_cmds_and_enviroment once, where the module
+// registers its commands, names its menu and adds its toolbars, and on_close
+// once at the end. A module that is destroyed leaves the UI manager.
+#include <vector>
+
+#include "CKTUI_Messenger.h"
+#include "CString.h"
+#include "CVORN_ToolBar.h"
+
+class CKTUI_Member {
+public:
+    CKTUI_Member() = default;
+    virtual ~CKTUI_Member();
+    CKTUI_Member(const CKTUI_Member&) = delete;
+    CKTUI_Member& operator=(const CKTUI_Member&) = delete;
+
+    virtual void on_close();
+    virtual void set_name(const char* name);
+    virtual long inq_type();
+    virtual long process_message(CKTUI_Messenger& msg);
+    // The state of a command's menu entry or button; 0 leaves it as it is.
+    virtual int process_CmdUI(int cmd_id, int& state);
+    // Registers the module under name; 1 on success, 0 when the name is
+    // empty or taken.
+    virtual long KTUI_register_member(const char* name);
+    // Registers a command of this module; answers the command id, or 0 when
+    // the name or class is empty or the name is already registered.
+    virtual long KTUI_register_cmd(const char* name, long index, const char* class_name, const char* text,
+                                   const char* help_page);
+    virtual long register_module();
+    virtual long prepare_resource();
+    virtual long setup_cmds_and_enviroment();
+    virtual const void* get_accelerator();
+    virtual long get_accelerator_count();
+
+    void set_menu_name(const char* name) { mo_Menu_Name = name ? name : ""; }
+    const CString& get_menu_name() const { return mo_Menu_Name; }
+    const CString& get_name() const { return mo_Name; }
+    void add_toolbar(const CVORN_ToolBar& bar) { mo_ToolBars.push_back(bar); }
+    const std::vector<CVORN_ToolBar>& get_toolbars() const { return mo_ToolBars; }
+
+private:
+    CString mo_Name;
+    CString mo_Menu_Name;
+    std::vector<CVORN_ToolBar> mo_ToolBars;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Answers commands and their dialogs without a window: from talm's --run and
+// --script and from the tests. A script is a text of statements, one a line:
+//
+//   # a comment (blank lines are ignored too)
+//   run <command> [arguments]   starts a command, as call_UIM_CMD does
+//   set <row>=<value>           gives a row a value, as typing it would
+//   press <row>                 presses a button, button row or button of a
+//                               buttons row (200, 201, 202, 203 or a caption)
+//   request <row>               the request of a row (right button, code 9)
+//   answer <word>               queues the answer of the next message box
+//                               that offers a choice: yes, no, ok, cancel,
+//                               abort, retry, ignore
+//   input <text>                queues the text typed into the next prompt
+//   input-cancel                the next prompt is cancelled
+//   end                         ends the active command
+//
+// <row> is an item id written "#1003" or a bare button id such as 200, or a
+// caption: the first row whose caption is the text, compared exactly, then
+// without regard to case. A caption that holds "=" is written in double
+// quotes in a set statement: set "a=b"=1. Values are checked as the grid
+// checks them: a number outside the row's limits, a word that is not one of
+// a choice row's choices (or "#<index>"), a disabled row are refused with a
+// clear error and the value stays as it was. Each accepted value or press
+// sends the notification the grid would send.
+//
+// set, press, request and end act on the active command of the UI manager,
+// or on the dialog the driver was made for.
+#include <string>
+#include <vector>
+
+class CVORN_DLGx;
+
+namespace vorn {
+
+class DialogDriver {
+public:
+    explicit DialogDriver(CVORN_DLGx* dialog = nullptr) : m_dialog(dialog) {}
+
+    // Each answers "" when done, else the reason it was refused.
+    std::string set(const std::string& row, const std::string& value);
+    std::string press(const std::string& row);
+    std::string request(const std::string& row);
+    // One statement of the script syntax.
+    std::string run_line(const std::string& line);
+    // Runs the statements in order and stops at the first refused one;
+    // answers "" or "line <n>: <reason>".
+    std::string run_script(const std::string& script);
+
+    // The id of the row that the text names in the current dialog, or -1
+    // (and the reason in error).
+    long find_row(const std::string& row, std::string* error = nullptr) const;
+
+private:
+    CVORN_DLGx* dialog() const;
+
+    CVORN_DLGx* m_dialog;
+};
+
+}  // namespace vorn

@@ -1,0 +1,418 @@
+#include "KTUI_profile.h"
+
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "atomic_write.h"
+#include "text_codec.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string lower_ascii(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+std::string_view trim_blanks(std::string_view s) {
+    const char* blanks = " \t\r";
+    size_t b = s.find_first_not_of(blanks);
+    if (b == std::string_view::npos) return {};
+    size_t e = s.find_last_not_of(blanks);
+    return s.substr(b, e - b + 1);
+}
+
+// Identity of a file on disk; a cached parse is used while it is unchanged.
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    bool operator==(const FileStamp& o) const {
+        return dev == o.dev && ino == o.ino && size == o.size && mtime.tv_sec == o.mtime.tv_sec &&
+               mtime.tv_nsec == o.mtime.tv_nsec;
+    }
+};
+
+std::optional<FileStamp> stamp_of(const fs::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+    return FileStamp{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+// One INI file as lines, with an index of its sections and keys. The lines
+// are kept verbatim so that a write changes only the line it must.
+class IniDocument {
+public:
+    struct Section {
+        std::string name;
+        size_t header = 0;  // line of "[name]"
+        size_t end = 0;     // first line after the section
+        std::unordered_map<std::string, size_t> keys;  // lower-case key -> first line
+    };
+
+    std::vector<std::string> lines;
+    vorn::Encoding encoding = vorn::Encoding::utf8;
+    bool bom = false;
+    bool crlf = false;
+
+    // A file that is neither UTF-8 nor code page 950 reads as empty and is
+    // never written over.
+    bool unreadable = false;
+
+    void parse_bytes(const std::string& bytes) {
+        bom = bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0;
+        encoding = vorn::detect_encoding(bytes);
+        std::string text;
+        try {
+            text = vorn::decode(bytes, encoding);
+        } catch (const vorn::CodecError&) {
+            unreadable = true;
+        }
+        lines.clear();
+        size_t pos = 0;
+        crlf = false;
+        bool first_end = true;
+        while (pos < text.size()) {
+            size_t nl = text.find('\n', pos);
+            size_t end = nl == std::string::npos ? text.size() : nl;
+            size_t len = end - pos;
+            bool cr = len > 0 && text[end - 1] == '\r';
+            if (nl != std::string::npos && first_end) {
+                crlf = cr;
+                first_end = false;
+            }
+            lines.emplace_back(text, pos, cr ? len - 1 : len);
+            pos = nl == std::string::npos ? text.size() : nl + 1;
+        }
+        reindex();
+    }
+
+    std::string to_bytes() const {
+        std::string text;
+        const char* eol = crlf ? "\r\n" : "\n";
+        for (const std::string& l : lines) {
+            text += l;
+            text += eol;
+        }
+        std::string out = vorn::encode(text, encoding);  // throws CodecError
+        if (bom && encoding == vorn::Encoding::utf8) out.insert(0, "\xEF\xBB\xBF");
+        return out;
+    }
+
+    const Section* find_section(std::string_view name) const {
+        auto it = m_section_index.find(lower_ascii(trim_blanks(name)));
+        return it == m_section_index.end() ? nullptr : &m_sections[it->second];
+    }
+
+    std::optional<std::string> value(std::string_view section, std::string_view key) const {
+        const Section* s = find_section(section);
+        if (!s) return std::nullopt;
+        auto it = s->keys.find(lower_ascii(trim_blanks(key)));
+        if (it == s->keys.end()) return std::nullopt;
+        const std::string& line = lines[it->second];
+        return std::string(trim_blanks(std::string_view(line).substr(line.find('=') + 1)));
+    }
+
+    void set(std::string_view section, std::string_view key, std::string_view value) {
+        std::string k(trim_blanks(key));
+        std::string v(trim_blanks(value));
+        const Section* s = find_section(section);
+        if (!s) {
+            if (!lines.empty() && !trim_blanks(lines.back()).empty()) lines.emplace_back();
+            lines.push_back("[" + std::string(trim_blanks(section)) + "]");
+            lines.push_back(k + "=" + v);
+            reindex();
+            return;
+        }
+        auto it = s->keys.find(lower_ascii(k));
+        if (it != s->keys.end()) {
+            std::string& line = lines[it->second];
+            std::string stored_key(trim_blanks(std::string_view(line).substr(0, line.find('='))));
+            line = stored_key + "=" + v;
+            return;
+        }
+        // After the last non-blank line of the section, so blank lines that
+        // separate it from the next section stay where they are.
+        size_t at = s->header + 1;
+        for (size_t i = s->header + 1; i < s->end; ++i)
+            if (!trim_blanks(lines[i]).empty()) at = i + 1;
+        lines.insert(lines.begin() + static_cast<long>(at), k + "=" + v);
+        reindex();
+    }
+
+    bool remove_key(std::string_view section, std::string_view key) {
+        const Section* s = find_section(section);
+        if (!s) return false;
+        auto it = s->keys.find(lower_ascii(trim_blanks(key)));
+        if (it == s->keys.end()) return false;
+        lines.erase(lines.begin() + static_cast<long>(it->second));
+        reindex();
+        return true;
+    }
+
+    bool remove_section(std::string_view section) {
+        const Section* s = find_section(section);
+        if (!s) return false;
+        lines.erase(lines.begin() + static_cast<long>(s->header), lines.begin() + static_cast<long>(s->end));
+        reindex();
+        return true;
+    }
+
+private:
+    void reindex() {
+        m_sections.clear();
+        m_section_index.clear();
+        for (size_t i = 0; i < lines.size(); ++i) {
+            std::string_view t = trim_blanks(lines[i]);
+            if (!t.empty() && t.front() == '[') {
+                if (!m_sections.empty()) m_sections.back().end = i;
+                size_t close = t.find(']');
+                Section s;
+                s.name = std::string(trim_blanks(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
+                s.header = i;
+                s.end = lines.size();
+                m_sections.push_back(std::move(s));
+                continue;
+            }
+            if (m_sections.empty() || t.empty() || t.front() == ';') continue;
+            size_t eq = t.find('=');
+            if (eq == std::string_view::npos) continue;
+            std::string k = lower_ascii(trim_blanks(t.substr(0, eq)));
+            if (!k.empty()) m_sections.back().keys.emplace(k, i);  // the first one wins
+        }
+        // The first section of a name is the one read and written.
+        for (size_t i = 0; i < m_sections.size(); ++i) m_section_index.emplace(lower_ascii(m_sections[i].name), i);
+    }
+
+    std::vector<Section> m_sections;
+    std::unordered_map<std::string, size_t> m_section_index;
+};
+
+struct CachedFile {
+    FileStamp stamp;
+    IniDocument doc;
+};
+
+constexpr size_t kCachedFiles = 8;
+std::mutex g_mutex;
+std::map<std::string, CachedFile>& cache() {
+    static auto* c = new std::map<std::string, CachedFile>;
+    return *c;
+}
+
+const IniDocument& store(const fs::path& path, const FileStamp& stamp, IniDocument doc) {
+    auto& c = cache();
+    // Exchange files can be large: only a few files are kept parsed.
+    if (c.size() >= kCachedFiles && !c.count(path.string())) c.erase(c.begin());
+    CachedFile& slot = c[path.string()];
+    slot.stamp = stamp;
+    slot.doc = std::move(doc);
+    return slot.doc;
+}
+
+fs::path resolve(const char* file) {
+    if (!file || !*file) return vorn::application_profile_path();
+    return fs::path(file);
+}
+
+// The parsed file, from the cache while the file is unchanged. A missing or
+// unreadable file reads as empty.
+const IniDocument* load(const fs::path& path) {
+    std::optional<FileStamp> st = stamp_of(path);
+    auto& c = cache();
+    if (!st) {
+        c.erase(path.string());
+        return nullptr;
+    }
+    auto it = c.find(path.string());
+    if (it != c.end() && it->second.stamp == *st) return &it->second.doc;
+    FILE* fp = std::fopen(path.c_str(), "rb");
+    if (!fp) return nullptr;
+    std::string bytes;
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.append(buf, n);
+    std::fclose(fp);
+    IniDocument doc;
+    doc.parse_bytes(bytes);
+    return &store(path, *st, std::move(doc));
+}
+
+bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
+
+bool storable_section(const char* section) {
+    if (!section) return false;
+    std::string_view s = trim_blanks(section);
+    return !s.empty() && !has_line_break(s) && s.find(']') == std::string_view::npos;
+}
+
+bool storable_key(const char* key) {
+    if (!key) return false;
+    std::string_view k = trim_blanks(key);
+    return !k.empty() && !has_line_break(k) && k.find('=') == std::string_view::npos && k.front() != '[' &&
+           k.front() != ';';
+}
+
+// Applies one change to the file under the lock. The change answers whether
+// it changed anything; the file is rewritten only then. False when the file
+// cannot be written.
+template <class Change>
+bool modify(const char* file, Change change) {
+    fs::path path = resolve(file);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const IniDocument* current = load(path);
+    if (current && current->unreadable) return false;
+    IniDocument doc = current ? *current : IniDocument();
+    if (!change(doc)) return true;
+    std::string bytes;
+    try {
+        bytes = doc.to_bytes();
+    } catch (const vorn::CodecError&) {
+        return false;  // a character the file's code page cannot hold
+    }
+    if (!file || !*file) {
+        std::error_code ec;
+        fs::create_directories(path.parent_path(), ec);
+    }
+    if (!vorn::write_file_atomically(path, bytes)) return false;
+    if (std::optional<FileStamp> st = stamp_of(path))
+        store(path, *st, std::move(doc));
+    else
+        cache().erase(path.string());
+    return true;
+}
+
+bool write_value(const char* file, const char* section, const char* key, const std::string& value) {
+    if (!storable_section(section) || !storable_key(key) || has_line_break(value)) return false;
+    return modify(file, [&](IniDocument& doc) {
+        doc.set(section, key, value);
+        return true;
+    });
+}
+
+std::optional<std::string> read_value(const char* section, const char* key, const char* file) {
+    if (!section || !key) return std::nullopt;
+    fs::path path = resolve(file);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const IniDocument* doc = load(path);
+    if (!doc) return std::nullopt;
+    return doc->value(section, key);
+}
+
+}  // namespace
+
+namespace vorn {
+
+fs::path application_profile_path() {
+    if (const char* p = std::getenv("VORN_TALM_PROFILE"); p && *p) return fs::path(p);
+    fs::path config;
+    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x && fs::path(x).is_absolute()) {
+        config = x;
+    } else {
+        const char* home = std::getenv("HOME");
+        if (!home || !*home) {
+            const passwd* pw = ::getpwuid(::getuid());
+            home = pw && pw->pw_dir ? pw->pw_dir : ".";
+        }
+        config = fs::path(home) / ".config";
+    }
+    return config / "VORN_TALM" / "VORN_TALM.ini";
+}
+
+}  // namespace vorn
+
+int ini_read(const char* section, const char* key, const char* def, const char* file, const char* format, ...) {
+    std::optional<std::string> v = read_value(section, key, file);
+    std::string text = v ? *v : std::string(def ? def : "");
+    if (!format) return 0;
+    va_list ap;
+    va_start(ap, format);
+    int n = std::vsscanf(text.c_str(), format, ap);
+    va_end(ap);
+    return n < 0 ? 0 : n;
+}
+
+CString ini_read(const char* section, const char* key, const char* def, const char* file) {
+    std::optional<std::string> v = read_value(section, key, file);
+    return v ? CString(*v) : CString(def ? def : "");
+}
+
+CString ini_read(const char* section, const char* key) { return ini_read(section, key, "", nullptr); }
+
+int ini_write(const char* section, const char* key, const char* file, const char* format, ...) {
+    if (!format) return 0;
+    va_list ap;
+    va_start(ap, format);
+    std::string value = vorn_vformat(format, ap);
+    va_end(ap);
+    return write_value(file, section, key, value) ? 1 : 0;
+}
+
+int ini_write_ifndef(const char* file, const char* section, const char* key, const char* value) {
+    if (!storable_section(section) || !storable_key(key)) return 0;
+    std::string v = value ? value : "";
+    if (has_line_break(v)) return 0;
+    bool wrote = false;
+    bool ok = modify(file, [&](IniDocument& doc) {
+        if (doc.value(section, key)) return false;
+        doc.set(section, key, v);
+        wrote = true;
+        return true;
+    });
+    return ok && wrote ? 1 : 0;
+}
+
+int ini_readPt(const char* section, const char* key, double* values, int count, const char* def, const char* file) {
+    if (!values || count <= 0) return 0;
+    std::optional<std::string> v = read_value(section, key, file);
+    std::string text = v ? *v : std::string(def ? def : "");
+    int n = 0;
+    const char* p = text.c_str();
+    while (n < count) {
+        while (*p == ' ' || *p == ',' || *p == '\t') ++p;
+        if (!*p) break;
+        char* end = nullptr;
+        double d = std::strtod(p, &end);
+        if (end == p) break;
+        values[n++] = d;
+        p = end;
+    }
+    return n;
+}
+
+int ini_writePt(const char* section, const char* key, const double* values, int count, const char* format,
+                const char* file) {
+    if (!values || count <= 0) return 0;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        if (i) text += ", ";
+        text += vorn_format(format ? format : "%lf", values[i]);
+    }
+    return write_value(file, section, key, text) ? 1 : 0;
+}
+
+BOOL WritePrivateProfileStringKT(const char* section, const char* key, const char* value, const char* file) {
+    if (!storable_section(section)) return FALSE;
+    if (!key) {
+        return modify(file, [&](IniDocument& doc) { return doc.remove_section(section); }) ? TRUE : FALSE;
+    }
+    if (!storable_key(key)) return FALSE;
+    if (!value) return modify(file, [&](IniDocument& doc) { return doc.remove_key(section, key); }) ? TRUE : FALSE;
+    return write_value(file, section, key, value) ? TRUE : FALSE;
+}

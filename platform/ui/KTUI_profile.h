@@ -1,0 +1,62 @@
+#pragma once
+// Profile settings: the INI file every module, command and model class keeps
+// its settings in (one section per class), and the reader of INI-style text
+// files such as the exchange and time-history files (pass their path as file).
+//
+// Semantics are those of Windows private profiles: sections and keys compare
+// without regard to case (ASCII letters only), the whole value after the
+// first "=" is returned with its leading and trailing blanks removed (";" or
+// "=" inside a value are data), and a missing file, section or key gives the
+// default. A write keeps every other line of the file as it was, adds a
+// missing key at the end of its section and a missing section at the end of
+// the file, and replaces the file through a temporary file in the same
+// folder, so a failed write never harms the file.
+//
+// A null or empty file means the application profile (see
+// vorn::application_profile_path). Files are read as UTF-8 or code page 950,
+// decided per file, and written back in the encoding they had (new files are
+// UTF-8). All functions are thread-safe.
+#include <filesystem>
+
+#include "CString.h"
+#include "afx_types.h"
+
+// Reads the value (or def when there is none) with sscanf's format into the
+// targets; answers the number of targets filled.
+int ini_read(const char* section, const char* key, const char* def, const char* file, const char* format, ...)
+    __attribute__((format(scanf, 5, 6)));
+// The value, or def ("" when null) when there is none.
+CString ini_read(const char* section, const char* key, const char* def, const char* file);
+// The value in the application profile, or "".
+CString ini_read(const char* section, const char* key);
+
+// Writes printf's format with the values as the key's value; 1 on success,
+// 0 when the file cannot be written or the section, key or value cannot be
+// stored in an INI line (empty, or holding a line break; a key with "=", a
+// section with "]").
+int ini_write(const char* section, const char* key, const char* file, const char* format, ...)
+    __attribute__((format(printf, 4, 5)));
+
+// Writes value only when the key is missing: 1 when written, 0 otherwise.
+int ini_write_ifndef(const char* file, const char* section, const char* key, const char* value);
+
+// A point of count coordinates (2 or 3) stored as numbers separated by ", ".
+// Reading answers the number of coordinates read (from def when the key is
+// missing); coordinates not read keep their values. Writing formats each
+// coordinate with format ("%lf" when null).
+int ini_readPt(const char* section, const char* key, double* values, int count, const char* def = nullptr,
+               const char* file = nullptr);
+int ini_writePt(const char* section, const char* key, const double* values, int count, const char* format = nullptr,
+                const char* file = nullptr);
+
+// Windows' WritePrivateProfileString: a null value removes the key, a null
+// key removes the whole section. TRUE on success.
+BOOL WritePrivateProfileStringKT(const char* section, const char* key, const char* value, const char* file);
+
+namespace vorn {
+
+// $VORN_TALM_PROFILE when set, else $XDG_CONFIG_HOME/VORN_TALM/VORN_TALM.ini
+// (XDG_CONFIG_HOME defaults to ~/.config).
+std::filesystem::path application_profile_path();
+
+}  // namespace vorn

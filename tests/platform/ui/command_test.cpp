@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "CCmd0.h"
+#include "CCmd3.h"
+#include "CKTUI_Manager.h"
+#include "CKTUI_Member.h"
+#include "KTUI_profile.h"
+#include "ui_test_support.h"
+
+namespace command_test {
+
+using ui_test::UiTest;
+
+std::vector<std::string> g_log;
+int g_alive = 0;
+
+class CCmd3_Test_Echo : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_Test_Echo)
+public:
+    CCmd3_Test_Echo() { ++g_alive; }
+    ~CCmd3_Test_Echo() override {
+        --g_alive;
+        g_log.push_back("destroyed");
+    }
+    long DoCmd() override {
+        g_log.push_back("DoCmd " + inq_CmdInfo()->mo_Name.str());
+        return KTUI_CMD_NOTHING;
+    }
+    long DoCmd_by_args(char* args) override {
+        g_log.push_back("args " + inq_CmdInfo()->mo_Name.str() + " [" + args + "]");
+        return KTUI_CMD_FINISHED;
+    }
+};
+IMPLEMENT_DYNCREATE(CCmd3_Test_Echo, CCmd3)
+
+// Stays active; its main action starts another command; "end" makes it end
+// itself by posting the end notification.
+class CCmd0_Test_Stay : public CCmd0 {
+    DECLARE_DYNCREATE(CCmd0_Test_Stay)
+public:
+    CCmd0_Test_Stay() { ++g_alive; }
+    ~CCmd0_Test_Stay() override {
+        --g_alive;
+        g_log.push_back("stay destroyed");
+    }
+    void profile_io(long io) override {
+        if (io == 1) ini_write("CCmd0_Test_Stay", "saved", nullptr, "%d", 1);
+    }
+    long DLG() override {
+        dlg_init(2, 0, 1);
+        dlg_item_Defbutton(200, "確定", 1);
+        dlg_item_Defbutton(202, "離開", 1);
+        dlg_display();
+        return 1;
+    }
+    long DoCmd() override {
+        DLG();
+        return KTUI_CMD_STAY;
+    }
+    long DoCmd_by_args(char* args) override {
+        if (std::string(args) == "end") KTUI_post_notify(KTUI_NOTIFY_END_COMMAND, 0);
+        return 0;
+    }
+    long CBS() override {
+        g_log.push_back("nested " + std::to_string(call_UIM_CMD("test.echo from stay")));
+        return 1;
+    }
+};
+IMPLEMENT_DYNCREATE(CCmd0_Test_Stay, CCmd0)
+
+class CCmd3_Test_Throw : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_Test_Throw)
+public:
+    CCmd3_Test_Throw() { ++g_alive; }
+    ~CCmd3_Test_Throw() override { --g_alive; }
+    long DoCmd() override { throw CString("boom"); }
+};
+IMPLEMENT_DYNCREATE(CCmd3_Test_Throw, CCmd3)
+
+int g_setups = 0;
+
+class CKTUI_Member_CommandTest : public CKTUI_Member {
+public:
+    CKTUI_Member_CommandTest() { KTUI_register_member("CKTUI_Member_CommandTest"); }
+    long setup_cmds_and_enviroment() override {
+        ++g_setups;
+        m_ids[0] = KTUI_register_cmd("test.echo", 0, "CCmd3_Test_Echo", "", "Echo.htm");
+        m_ids[1] = KTUI_register_cmd("test.stay", 1, "CCmd0_Test_Stay", "", "");
+        m_ids[2] = KTUI_register_cmd("test.orphan", 2, "CCmd3_Not_Loaded", "", "");
+        m_ids[3] = KTUI_register_cmd("TEST.ECHO", 3, "CCmd3_Test_Echo", "", "");
+        set_menu_name("CommandTest");
+        return 1;
+    }
+    long m_ids[4] = {};
+};
+CKTUI_Member_CommandTest g_module;
+
+class CommandTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        CKTUI_Manager::get()->setup_members();
+        g_log.clear();
+    }
+};
+
+TEST_F(CommandTest, ModulesRegisterTheirCommands) {
+    EXPECT_EQ(g_setups, 1) << "set up once however often the manager is asked";
+    EXPECT_GT(g_module.m_ids[0], 0);
+    EXPECT_NE(g_module.m_ids[0], g_module.m_ids[1]);
+    EXPECT_EQ(g_module.m_ids[3], 0) << "a name registered twice (in any case) is refused";
+    EXPECT_EQ(g_module.get_menu_name(), "CommandTest");
+    const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command("Test.Echo");
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->mo_Class, "CCmd3_Test_Echo");
+    EXPECT_EQ(info->mo_Help, "Echo.htm");
+    EXPECT_EQ(info->mo_Module, "CKTUI_Member_CommandTest");
+    EXPECT_EQ(info->ml_ID, g_module.m_ids[0]);
+
+    // Registration order is construction order; a taken name is refused;
+    // a module that goes away leaves the manager.
+    {
+        struct Local : CKTUI_Member {
+            explicit Local(const char* name) { registered = KTUI_register_member(name); }
+            long registered;
+        } first("CKTUI_Member_Local1"), second("CKTUI_Member_Local2"), again("CKTUI_Member_Local1");
+        EXPECT_EQ(first.registered, 1);
+        EXPECT_EQ(again.registered, 0);
+        auto members = CKTUI_Manager::get()->members();
+        auto pos = [&](CKTUI_Member* m) { return std::find(members.begin(), members.end(), m) - members.begin(); };
+        EXPECT_LT(pos(&g_module), pos(&first));
+        EXPECT_LT(pos(&first), pos(&second));
+        EXPECT_EQ(pos(&again), static_cast<long>(members.size()));
+    }
+    EXPECT_EQ(CKTUI_Manager::get()->find_member("CKTUI_Member_Local1"), nullptr);
+}
+
+TEST_F(CommandTest, DispatchesByRegisteredOrClassNameWithoutRegardToCase) {
+    struct Case {
+        const char* text;
+        long status;
+        const char* logged;
+    } cases[] = {
+        {"test.echo a=1;b=2", KTUI_CMD_FINISHED, "args test.echo [a=1;b=2]"},
+        {"  TEST.ECHO   two  words  ", KTUI_CMD_FINISHED, "args test.echo [two  words]"},
+        {"Test.Echo", KTUI_CMD_NOTHING, "DoCmd test.echo"},
+        {"ccmd3_test_echo path=C:/a b.txt", KTUI_CMD_FINISHED, "args CCmd3_Test_Echo [path=C:/a b.txt]"},
+        {"CCmd3_Test_Echo\t", KTUI_CMD_NOTHING, "DoCmd CCmd3_Test_Echo"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        g_log.clear();
+        EXPECT_EQ(call_UIM_CMD(c.text), c.status);
+        EXPECT_EQ(g_log, (std::vector<std::string>{c.logged, "destroyed"})) << "4 and 6 end the command at once";
+        EXPECT_EQ(g_alive, 0);
+    }
+    EXPECT_TRUE(CKTUI_Manager::get()->errors().empty());
+}
+
+TEST_F(CommandTest, ArgumentObjectsRunWithArguments) {
+    CCmd3_Test_Echo record;  // any CObject stands for a record here
+    g_log.clear();
+    EXPECT_EQ(CKTUI_Manager::get()->run_command("test.echo", {&record}), KTUI_CMD_FINISHED);
+    EXPECT_EQ(g_log.front(), "args test.echo []");
+}
+
+TEST_F(CommandTest, UnknownCommandsGiveAClearError) {
+    struct Case {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"no.such.command 1 2", "NG: unknown command \"no.such.command\""},
+        {"CObject", "NG: unknown command \"CObject\""},  // a class, but not a command
+        {"test.orphan", "NG: command \"test.orphan\": no command class \"CCmd3_Not_Loaded\" is loaded"},
+        {"   ", "NG: empty command"},
+        {nullptr, "NG: empty command"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        EXPECT_EQ(call_UIM_CMD(c.text), KTUI_CMD_FAILED);
+        EXPECT_EQ(CKTUI_Manager::get()->last_error(), c.error);
+        EXPECT_NE(output().find(c.error), std::string::npos) << "shown in the output pane";
+    }
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST_F(CommandTest, AFailureThrownByACommandIsReportedAndEndsIt) {
+    EXPECT_EQ(call_UIM_CMD("ccmd3_test_throw"), KTUI_CMD_FAILED);
+    EXPECT_EQ(CKTUI_Manager::get()->last_error(), "NG: CCmd3_Test_Throw: boom");
+    EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+    EXPECT_EQ(g_alive, 0);
+}
+
+TEST_F(CommandTest, FrameworkTextCommandsGoToTheirHandlers) {
+    EXPECT_EQ(call_UIM_CMD("redraw 1 all"), 1) << "answered without a view";
+    CString seen;
+    void* first = nullptr;
+    CKTUI_Manager::get()->set_text_command("view.adjust", [&](const CString& args, CKTUI_Messenger& msg) {
+        seen = args;
+        first = msg.mp_Params[0];
+        return 7L;
+    });
+    int box = 0;
+    EXPECT_EQ(call_UIM_CMD("VIEW.ADJUST 3 0.7", &box), 7);
+    EXPECT_EQ(seen, "3 0.7");
+    EXPECT_EQ(first, &box);
+    CKTUI_Manager::get()->set_text_command("view.adjust", [](const CString&, CKTUI_Messenger&) { return 1L; });
+    EXPECT_EQ(CKTUI_Manager::get()->command_texts(), (std::vector<CString>{"redraw 1 all", "VIEW.ADJUST 3 0.7"}));
+}
+
+TEST_F(CommandTest, AnActiveCommandStaysUntilReplacedAndRunsNestedCommands) {
+    CKTUI_Manager* m = CKTUI_Manager::get();
+    EXPECT_EQ(call_UIM_CMD("test.stay"), KTUI_CMD_STAY);
+    CCmd* stay = m->active_command();
+    ASSERT_NE(stay, nullptr);
+    EXPECT_EQ(g_alive, 1);
+
+    // Its main action starts another command, which runs to its end on top
+    // of it; the active one stays.
+    EXPECT_EQ(stay->dlg_press_row(200), "");
+    EXPECT_EQ(g_log, (std::vector<std::string>{"args test.echo [from stay]", "destroyed", "nested 4"}));
+    EXPECT_EQ(m->active_command(), stay);
+
+    // A command started from the top level replaces it; ending saves settings.
+    g_log.clear();
+    EXPECT_EQ(call_UIM_CMD("test.echo"), KTUI_CMD_NOTHING);
+    EXPECT_EQ(g_log, (std::vector<std::string>{"stay destroyed", "DoCmd test.echo", "destroyed"}));
+    EXPECT_EQ(ini_read("CCmd0_Test_Stay", "saved"), "1");
+    EXPECT_EQ(m->active_command(), nullptr);
+}
+
+TEST_F(CommandTest, EndNotificationAndButton202EndTheCommand) {
+    CKTUI_Manager* m = CKTUI_Manager::get();
+    std::vector<unsigned> codes;
+    m->set_notification_sink([&](const KTUI_Notification& n) { codes.push_back(n.code()); });
+
+    EXPECT_EQ(call_UIM_CMD("test.stay end"), 0);
+    EXPECT_EQ(m->active_command(), nullptr) << "ended by its posted notification";
+    EXPECT_EQ(codes, std::vector<unsigned>{0xB});
+    ASSERT_EQ(m->notifications().size(), 1u);
+    EXPECT_TRUE(m->notifications()[0].posted);
+
+    KTUI_send_notify(KTUI_NOTIFY_APPLIED, 5);
+    EXPECT_EQ(codes, (std::vector<unsigned>{0xB, 0xA}));
+    EXPECT_EQ(m->notifications()[1].lparam, 5);
+    EXPECT_FALSE(m->notifications()[1].posted);
+
+    EXPECT_EQ(call_UIM_CMD("test.stay"), KTUI_CMD_STAY);
+    EXPECT_EQ(m->active_command()->dlg_press_row(202), "");
+    EXPECT_EQ(m->active_command(), nullptr);
+    EXPECT_EQ(g_alive, 0);
+}
+
+}  // namespace command_test

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "MessageService.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using ui_test::UiTest;
+using vorn::MessageService;
+
+class MessageServiceTest : public UiTest {};
+
+TEST_F(MessageServiceTest, HeadlessAnswersComeFromTheScriptThenTheDefault) {
+    MessageService& ms = MessageService::get();
+    ms.push_answer(IDNO);
+    ms.push_answer(IDYES);    // an OK/Cancel box takes "yes" as OK
+    ms.push_answer(IDRETRY);  // does not fit a Yes/No box: dropped, default used
+    struct Case {
+        unsigned type;
+        int expected;
+    } cases[] = {
+        {MB_OK | MB_ICONWARNING, IDOK},  // one button: takes no scripted answer
+        {MB_YESNO, IDNO},
+        {MB_OKCANCEL, IDOK},
+        {MB_YESNO | MB_DEFBUTTON2, IDNO},
+        {MB_YESNOCANCEL, IDYES},  // nothing scripted left: the default button
+        {MB_YESNOCANCEL | MB_DEFBUTTON3, IDCANCEL},
+    };
+    for (const Case& c : cases) EXPECT_EQ(AfxMessageBox("q", c.type), c.expected) << c.type;
+
+    ms.set_default_answer(IDNO);  // talm --answer no
+    EXPECT_EQ(AfxMessageBox("q", MB_YESNO), IDNO);
+    EXPECT_EQ(AfxMessageBox("q", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(AfxMessageBox("q", MB_OK), IDOK);
+
+    auto records = ms.records();
+    ASSERT_EQ(records.size(), 9u);
+    EXPECT_EQ(records[1].text, "q");
+    EXPECT_EQ(records[1].type, static_cast<unsigned>(MB_YESNO));
+    EXPECT_EQ(records[1].answer, IDNO);
+    EXPECT_EQ(ms.pending_answers(), 0u);
+}
+
+TEST_F(MessageServiceTest, AnswerWordsAndBeeps) {
+    EXPECT_EQ(MessageService::parse_answer("YES"), IDYES);
+    EXPECT_EQ(MessageService::parse_answer("Cancel"), IDCANCEL);
+    EXPECT_EQ(MessageService::parse_answer("maybe"), 0);
+    EXPECT_STREQ(MessageService::answer_name(IDNO), "no");
+    MessageBeep(MB_ICONWARNING);
+    MessageBeep(static_cast<unsigned>(-1));
+    EXPECT_EQ(MessageService::get().beeps(), (std::vector<unsigned>{MB_ICONWARNING, 0xFFFFFFFFu}));
+}
+
+TEST_F(MessageServiceTest, AnInstalledHandlerAnswers) {
+    MessageService& ms = MessageService::get();
+    std::string asked;
+    ms.set_box_handler([&](const std::string& text, unsigned) {
+        asked = text;
+        return IDCANCEL;
+    });
+    EXPECT_EQ(AfxMessageBox("NG: 2 lost modules\n", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(asked, "NG: 2 lost modules\n");
+    ms.set_box_handler(nullptr);
+    EXPECT_EQ(AfxMessageBox("again", MB_OKCANCEL), IDOK);
+    EXPECT_EQ(ms.records().size(), 2u);
+}
+
+TEST_F(MessageServiceTest, QuestionsFromWorkerThreadsAreAllAnsweredAndRecorded) {
+    MessageService& ms = MessageService::get();
+    const int threads = 4, per_thread = 50;
+    for (int i = 0; i < threads * per_thread; ++i) ms.push_answer(i % 2 ? IDNO : IDYES);
+    std::vector<int> yes(threads, 0);
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            for (int i = 0; i < per_thread; ++i) {
+                if (AfxMessageBox(("worker " + std::to_string(t)).c_str(), MB_YESNO) == IDYES) ++yes[t];
+                AfxMessageBox("progress", MB_OK);  // takes no scripted answer
+            }
+        });
+    for (std::thread& w : workers) w.join();
+    int total_yes = 0;
+    for (int y : yes) total_yes += y;
+    EXPECT_EQ(total_yes, threads * per_thread / 2) << "each scripted answer used exactly once";
+    EXPECT_EQ(ms.pending_answers(), 0u);
+    EXPECT_EQ(ms.records().size(), static_cast<size_t>(2 * threads * per_thread));
+}
+
+}  // namespace

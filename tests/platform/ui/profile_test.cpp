@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include "KTUI_profile.h"
+#include "temp_dir.h"
+#include "text_codec.h"
+#include "ui_test_support.h"
+
+namespace {
+
+using ui_test::UiTest;
+using vorn_test::read_bytes;
+using vorn_test::write_bytes;
+
+const char* const kSample =
+    "; settings written by hand\n"
+    "[General]\n"
+    "Name = Tower A ; east wing\n"
+    "Formula=a=b+c\n"
+    "  Spaces  =   padded value   \n"
+    "Empty=\n"
+    "\n"
+    "[FileOpen]\n"
+    "FileType1=VORN_TALM,     TALM, Import_VORN_TALM,    1\n"
+    "[樓層]\n"
+    "高度=320\n"
+    "[Numbers]\n"
+    "pair=12, 3.5\n"
+    "bad=abc\n"
+    "[general]\n"
+    "Name=a second section of the same name is not read\n";
+
+class ProfileTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        m_file = m_dir->file("sample.ini");
+        write_bytes(m_file, kSample);
+    }
+    std::string m_file;
+};
+
+TEST_F(ProfileTest, ReadsWithWindowsProfileSemantics) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* def;
+        const char* expected;
+    } cases[] = {
+        {"GENERAL", "name", "x", "Tower A ; east wing"},  // case of both; ";" is data
+        {"general", "FORMULA", "x", "a=b+c"},              // the whole value after the first "="
+        {"General", "spaces", "x", "padded value"},        // blanks of key and value trimmed
+        {"General", "Empty", "x", ""},                     // present but empty is not missing
+        {"General", "Missing", "dflt", "dflt"},
+        {"NoSuchSection", "Name", "dflt", "dflt"},
+        {"樓層", "高度", "", "320"},
+        {"FileOpen", "FileType1", "", "VORN_TALM,     TALM, Import_VORN_TALM,    1"},
+        {"General", "Name", nullptr, "Tower A ; east wing"},
+        {"General", "Missing", nullptr, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini_read(c.section, c.key, c.def, m_file.c_str()), c.expected);
+    }
+    EXPECT_EQ(ini_read("General", "Name", "dflt", m_dir->file("missing.ini").c_str()), "dflt");
+}
+
+TEST_F(ProfileTest, ScanfFormAnswersTheCountRead) {
+    long l = -1;
+    double d = -1;
+    EXPECT_EQ(ini_read("Numbers", "pair", "0, 0", m_file.c_str(), "%ld, %lf", &l, &d), 2);
+    EXPECT_EQ(l, 12);
+    EXPECT_DOUBLE_EQ(d, 3.5);
+
+    l = -1;
+    EXPECT_EQ(ini_read("Numbers", "bad", "5", m_file.c_str(), "%ld", &l), 0);
+    EXPECT_EQ(l, -1) << "a stored value that does not parse leaves the target alone";
+
+    EXPECT_EQ(ini_read("Numbers", "missing", "7", m_file.c_str(), "%ld", &l), 1);
+    EXPECT_EQ(l, 7) << "a missing key is read from the default";
+
+    EXPECT_EQ(ini_read("Numbers", "missing", nullptr, m_file.c_str(), "%ld", &l), 0);
+}
+
+TEST_F(ProfileTest, WritesChangeOnlyTheirLine) {
+    ASSERT_EQ(ini_write("GENERAL", "NAME", m_file.c_str(), "%s %ld", "Tower", 7L), 1);
+    ASSERT_EQ(ini_write("General", "Added", m_file.c_str(), "%.2lf", 1.5), 1);
+    ASSERT_EQ(ini_write("New Section", "k", m_file.c_str(), "v;w=x"), 1);
+    std::string expected = kSample;
+    expected.replace(expected.find("Name = Tower A ; east wing"), 26, "Name=Tower 7");
+    // A new key goes after the last key of its section, before the blank line.
+    expected.replace(expected.find("Empty=\n") + 7, 0, "Added=1.50\n");
+    expected += "\n[New Section]\nk=v;w=x\n";
+    EXPECT_EQ(read_bytes(m_file), expected);
+    EXPECT_EQ(ini_read("new section", "K", "", m_file.c_str()), "v;w=x");
+}
+
+TEST_F(ProfileTest, WriteIfNotDefinedNeverOverwrites) {
+    EXPECT_EQ(ini_write_ifndef(m_file.c_str(), "general", "formula", "changed"), 0);
+    EXPECT_EQ(ini_write_ifndef(m_file.c_str(), "General", "Empty", "changed"), 0) << "an empty value is defined";
+    EXPECT_EQ(ini_read("General", "Formula", "", m_file.c_str()), "a=b+c");
+    EXPECT_EQ(ini_write_ifndef(m_file.c_str(), "General", "fresh", "1"), 1);
+    EXPECT_EQ(ini_write_ifndef(m_file.c_str(), "General", "FRESH", "2"), 0);
+    EXPECT_EQ(ini_read("General", "fresh", "", m_file.c_str()), "1");
+}
+
+TEST_F(ProfileTest, RefusesWhatAnIniLineCannotHoldAndKeepsTheFile) {
+    struct Case {
+        const char* section;
+        const char* key;
+        const char* value;
+    } cases[] = {
+        {"General", "Name", "two\nlines"},
+        {"General", "Name", "carriage\rreturn"},
+        {"General", "a=b", "1"},
+        {"Gen]eral", "k", "1"},
+        {"", "k", "1"},
+        {"General", "", "1"},
+        {"General", "[k", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.section) + "/" + c.key);
+        EXPECT_EQ(ini_write(c.section, c.key, m_file.c_str(), "%s", c.value), 0);
+        EXPECT_EQ(ini_write_ifndef(m_file.c_str(), c.section, c.key, c.value), 0);
+        EXPECT_EQ(WritePrivateProfileStringKT(c.section, c.key, c.value, m_file.c_str()), FALSE);
+    }
+    EXPECT_EQ(read_bytes(m_file), kSample);
+    EXPECT_EQ(ini_write("General", "k", m_dir->file("no/such/folder/x.ini").c_str(), "1"), 0);
+}
+
+TEST_F(ProfileTest, KeepsCrLfAndCodePage950Files) {
+    std::string crlf = "[A]\r\nx=1\r\n[B]\r\ny=2\r\n";
+    std::string crlf_file = m_dir->file("crlf.ini");
+    write_bytes(crlf_file, crlf);
+    ASSERT_EQ(ini_write("a", "z", crlf_file.c_str(), "3"), 1);
+    EXPECT_EQ(read_bytes(crlf_file), "[A]\r\nx=1\r\nz=3\r\n[B]\r\ny=2\r\n");
+
+    std::string big5_file = m_dir->file("big5.ini");
+    std::string original = vorn::utf8_to_cp950("[樓層]\n名稱=一樓\n其他=保留\n");
+    write_bytes(big5_file, original);
+    EXPECT_EQ(ini_read("樓層", "名稱", "", big5_file.c_str()), "一樓");
+    ASSERT_EQ(ini_write("樓層", "名稱", big5_file.c_str(), "%s", "二樓"), 1);
+    EXPECT_EQ(read_bytes(big5_file), vorn::utf8_to_cp950("[樓層]\n名稱=二樓\n其他=保留\n"));
+    // A character code page 950 cannot hold fails the write and harms nothing.
+    std::string before = read_bytes(big5_file);
+    EXPECT_EQ(ini_write("樓層", "名稱", big5_file.c_str(), "%s", "😀"), 0);
+    EXPECT_EQ(read_bytes(big5_file), before);
+}
+
+TEST_F(ProfileTest, AFileInNoKnownEncodingReadsAsEmptyAndIsNotWrittenOver) {
+    std::string odd = m_dir->file("odd.ini");
+    const std::string bytes = "[A]\nk=\xFF\xFF\x80\n";
+    write_bytes(odd, bytes);
+    EXPECT_EQ(ini_read("A", "k", "dflt", odd.c_str()), "dflt");
+    EXPECT_EQ(ini_write("A", "k", odd.c_str(), "1"), 0);
+    EXPECT_EQ(ini_write_ifndef(odd.c_str(), "A", "new", "1"), 0);
+    EXPECT_EQ(read_bytes(odd), bytes);
+}
+
+TEST_F(ProfileTest, PointsRoundTrip) {
+    double pt[3] = {50, 60.25, -1};
+    ASSERT_EQ(ini_writePt("CCmd3_Test", "rect.mo_Dimension", pt, 3, "%.3lf", m_file.c_str()), 1);
+    EXPECT_EQ(ini_read("CCmd3_Test", "rect.mo_Dimension", "", m_file.c_str()), "50.000, 60.250, -1.000");
+    double back[3] = {0, 0, 0};
+    EXPECT_EQ(ini_readPt("CCmd3_Test", "rect.mo_Dimension", back, 3, nullptr, m_file.c_str()), 3);
+    EXPECT_DOUBLE_EQ(back[1], 60.25);
+    double two[2] = {9, 9};
+    EXPECT_EQ(ini_readPt("CCmd3_Test", "missing", two, 2, "50.,50.", m_file.c_str()), 2);
+    EXPECT_DOUBLE_EQ(two[0], 50.0);
+    double partial[3] = {9, 9, 9};
+    EXPECT_EQ(ini_readPt("CCmd3_Test", "missing", partial, 3, "1, 2", m_file.c_str()), 2);
+    EXPECT_DOUBLE_EQ(partial[2], 9.0) << "coordinates not read keep their values";
+}
+
+TEST_F(ProfileTest, RemovesKeysAndSections) {
+    EXPECT_EQ(WritePrivateProfileStringKT("general", "formula", nullptr, m_file.c_str()), TRUE);
+    EXPECT_EQ(ini_read("General", "Formula", "gone", m_file.c_str()), "gone");
+    EXPECT_EQ(WritePrivateProfileStringKT("Numbers", nullptr, nullptr, m_file.c_str()), TRUE);
+    EXPECT_EQ(ini_read("Numbers", "pair", "gone", m_file.c_str()), "gone");
+    EXPECT_EQ(ini_read("樓層", "高度", "", m_file.c_str()), "320");
+    EXPECT_EQ(WritePrivateProfileStringKT("Numbers", "pair", nullptr, m_file.c_str()), TRUE) << "nothing to remove";
+}
+
+TEST_F(ProfileTest, SeesChangesMadeByOthers) {
+    EXPECT_EQ(ini_read("General", "Formula", "", m_file.c_str()), "a=b+c");
+    write_bytes(m_file, "[General]\nFormula=changed outside\n");
+    EXPECT_EQ(ini_read("General", "Formula", "", m_file.c_str()), "changed outside");
+    std::filesystem::remove(m_file);
+    EXPECT_EQ(ini_read("General", "Formula", "none", m_file.c_str()), "none");
+}
+
+TEST_F(ProfileTest, NullOrEmptyFileMeansTheApplicationProfile) {
+    ASSERT_EQ(ini_write("CKTUI_Member_Globals_Cmd", "point.mode", nullptr, "%ld", 1L), 1);
+    ASSERT_EQ(ini_write_ifndef("", "CKTUI_Member_View_Cmd", "view.direction", "1"), 1);
+    EXPECT_EQ(read_bytes(m_profile),
+              "[CKTUI_Member_Globals_Cmd]\npoint.mode=1\n\n[CKTUI_Member_View_Cmd]\nview.direction=1\n");
+    EXPECT_EQ(ini_read("CKTUI_Member_View_Cmd", "view.direction"), "1");
+    EXPECT_EQ(ini_read("CKTUI_Member_View_Cmd", "view.direction", "0", ""), "1");
+
+    // Without VORN_TALM_PROFILE: the XDG configuration folder, created on write.
+    ::unsetenv("VORN_TALM_PROFILE");
+    ::setenv("XDG_CONFIG_HOME", m_dir->path().c_str(), 1);
+    EXPECT_EQ(vorn::application_profile_path(), m_dir->path() / "VORN_TALM" / "VORN_TALM.ini");
+    ASSERT_EQ(ini_write("S", "k", "", "v"), 1);
+    EXPECT_EQ(read_bytes(m_dir->file("VORN_TALM/VORN_TALM.ini")), "[S]\nk=v\n");
+    ::unsetenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    std::string saved_home = home ? home : "";
+    ::setenv("HOME", "/home/someone", 1);
+    EXPECT_EQ(vorn::application_profile_path(), std::filesystem::path("/home/someone/.config/VORN_TALM/VORN_TALM.ini"));
+    if (home)
+        ::setenv("HOME", saved_home.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+}
+
+TEST_F(ProfileTest, ConcurrentWritersLoseNothing) {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([this, t] {
+            for (long i = 0; i < 25; ++i) ini_write("Threads", vorn_format("t%d.k%ld", t, i).c_str(), m_file.c_str(), "%ld", i);
+        });
+    for (std::thread& th : threads) th.join();
+    for (int t = 0; t < 4; ++t)
+        for (long i = 0; i < 25; ++i)
+            EXPECT_EQ(ini_read("Threads", vorn_format("T%d.K%ld", t, i).c_str(), "", m_file.c_str()), vorn_format("%ld", i));
+    EXPECT_EQ(ini_read("General", "Formula", "", m_file.c_str()), "a=b+c");
+}
+
+}  // namespace

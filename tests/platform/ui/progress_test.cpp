@@ -1,0 +1,186 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <future>
+#include <thread>
+
+#include "CVORN_DLG_ProgressCtl_Std.h"
+#include "ConsoleProgressSink.h"
+#include "afx_types.h"
+
+namespace {
+
+// Records what a run shows; abort_requested answers what the test sets.
+class RecordingSink : public vorn::ProgressSink {
+public:
+    void started(const std::string& title) override { log("start " + title); }
+    void status(const std::string& text) override { log("status " + text); }
+    void doing(const std::string& text) override { log("doing " + text); }
+    void append(const std::string& line) override { log("append " + line); }
+    void progress(long pos, long low, long high) override {
+        std::lock_guard<std::mutex> lock(m);
+        positions.push_back(pos);
+        (void)low;
+        (void)high;
+    }
+    void finished(bool aborted) override { log(aborted ? "finished aborted" : "finished"); }
+    bool abort_requested() override { return want_abort; }
+
+    void log(const std::string& s) {
+        std::lock_guard<std::mutex> lock(m);
+        lines.push_back(s);
+    }
+    std::mutex m;
+    std::vector<std::string> lines;
+    std::vector<long> positions;
+    std::atomic<bool> want_abort{false};
+};
+
+// The thread function every run uses: the dialog and the building in slots
+// 0 and 1, then the run's own arguments.
+struct RunArgs {
+    long items = 0;
+    long done = 0;
+    std::function<void(long)> after_item;
+    std::thread::id worker;
+};
+
+unsigned run_items(void* p) {
+    auto& args = *static_cast<std::vector<void*>*>(p);
+    auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(args[0]);
+    auto* run = static_cast<RunArgs*>(args[2]);
+    run->worker = std::this_thread::get_id();
+    dlg->display_txt("");
+    dlg->set_step(1);
+    dlg->set_range(0, run->items);
+    for (long i = 0; i < run->items; ++i) {
+        if (dlg->user_want_to_abort()) break;
+        dlg->display_txt_doing(("item " + std::to_string(i)).c_str());
+        ++run->done;
+        dlg->step_it();
+        if (run->after_item) run->after_item(i);
+    }
+    dlg->append_txt("done");
+    dlg->prepare_to_exit();
+    return 99;
+}
+
+TEST(ProgressTest, RunsTheWorkerOnItsOwnThreadAndAnswersOk) {
+    RecordingSink sink;
+    CVORN_DLG_ProgressCtl_Std dlg(nullptr);
+    dlg.set_sink(&sink);
+    dlg.set_title("梁設計");
+    RunArgs run;
+    run.items = 4;
+    int building = 0;
+    dlg.mp_Thread = run_items;
+    dlg.mo_Thread_Args = {&dlg, &building, &run};
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_NE(run.worker, std::this_thread::get_id());
+    EXPECT_EQ(run.done, 4);
+    EXPECT_EQ(dlg.exit_code(), 99u);
+    EXPECT_EQ(dlg.mo_Shown_Text, "梁設計");
+    EXPECT_EQ(sink.positions, (std::vector<long>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sink.lines.front(), "start 梁設計");
+    EXPECT_EQ(sink.lines[1], "status ");
+    EXPECT_EQ(sink.lines.back(), "finished");
+    EXPECT_EQ(dlg.appended(), std::vector<std::string>{"done"});
+}
+
+TEST(ProgressTest, AbortBetweenItemsStopsTheWorkerEarly) {
+    RecordingSink sink;
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    RunArgs run;
+    run.items = 10;
+    std::promise<void> reached, aborted;
+    // After the third item the worker waits until another thread has asked
+    // the dialog to stop, so the stop is seen exactly between items 3 and 4.
+    run.after_item = [&](long i) {
+        if (i != 2) return;
+        reached.set_value();
+        aborted.get_future().wait();
+    };
+    std::thread user([&] {
+        reached.get_future().wait();
+        dlg.request_abort();
+        aborted.set_value();
+    });
+    dlg.mp_Thread = run_items;
+    dlg.mo_Thread_Args = {&dlg, nullptr, &run};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    user.join();
+    EXPECT_EQ(run.done, 3);
+    EXPECT_EQ(dlg.mb_Abort, 1);
+    EXPECT_EQ(sink.lines.back(), "finished aborted");
+}
+
+TEST(ProgressTest, TheSinkCanAskToStop) {
+    RecordingSink sink;
+    sink.want_abort = true;
+    CVORN_DLG_ProgressCtl_Std::set_default_sink(&sink);
+    CVORN_DLG_ProgressCtl_Std dlg;
+    RunArgs run;
+    run.items = 5;
+    dlg.mp_Thread = run_items;
+    dlg.mo_Thread_Args = {&dlg, nullptr, &run};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(run.done, 0);
+    CVORN_DLG_ProgressCtl_Std::set_default_sink(nullptr);
+    EXPECT_NE(CVORN_DLG_ProgressCtl_Std::default_sink(), &sink);
+}
+
+TEST(ProgressTest, AFailingWorkerEndsTheRunAsCancelled) {
+    RecordingSink sink;
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    dlg.mp_Thread = [](void*) -> unsigned { throw CString("讀檔失敗"); };
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(dlg.failure(), "讀檔失敗");
+    EXPECT_EQ(dlg.appended(), std::vector<std::string>{"NG: 讀檔失敗"});
+
+    CVORN_DLG_ProgressCtl_Std none;
+    EXPECT_EQ(none.DoModal(), IDCANCEL) << "no thread function";
+}
+
+TEST(ProgressTest, StepsAndPositions) {
+    RecordingSink sink;
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    dlg.set_range(0, 3);
+    dlg.set_step(2);
+    dlg.step_it();
+    dlg.step_it();  // past the end: starts again from the bottom
+    EXPECT_EQ(dlg.position(), 1);
+    // (i+1)*100/n for item i of n = 3, truncated; 100 for the last.
+    dlg.set_range(0, 100);
+    for (long i = 0; i < 3; ++i) dlg.set_pos((i + 1) * 100 / 3);
+    dlg.set_pos(250);
+    EXPECT_EQ(sink.positions, (std::vector<long>{0, 2, 1, 0, 33, 66, 100, 100}));
+}
+
+TEST(ProgressTest, ConsoleSinkDrawsOneLine) {
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    vorn::ConsoleProgressSink console(out, 10);
+    console.started("柱設計");
+    console.progress(5, 0, 10);
+    console.doing("3F C1");
+    EXPECT_EQ(console.current_line(), "[#####     ]  50% 柱設計 3F C1");
+    console.append("a report line");
+    console.finished(false);
+    std::rewind(out);
+    std::string text;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+    std::fclose(out);
+    EXPECT_NE(text.find("a report line\n"), std::string::npos);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_NE(text.find("\r[#####     ]  50% 柱設計 3F C1"), std::string::npos);
+}
+
+}  // namespace
