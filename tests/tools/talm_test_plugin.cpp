@@ -1,0 +1,70 @@
+// A command plug-in for the runner's tests. Its command "talm.test.ask"
+// asks a yes/no question and prints the answer with its argument text;
+// "talm.test.fail" always fails; "talm.test.grid" keeps a dialog open whose
+// main button prints the value of its one row.
+#include "CCmd3.h"
+#include "CKTUI_Manager.h"
+#include "CKTUI_Member.h"
+#include "MessageService.h"
+
+namespace {
+
+class CCmd3_TalmTest_Ask : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_Ask)
+public:
+    long DoCmd_by_args(char* args) override {
+        int answer = AfxMessageBox("continue?", MB_YESNO);
+        CKTUI_Manager::get()->KTUI_output_strings(answer == IDYES ? "yes " : "no ", args, "\n");
+        return KTUI_CMD_FINISHED;
+    }
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Ask, CCmd3)
+
+class CCmd3_TalmTest_Fail : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_Fail)
+public:
+    long DoCmd() override { throw CString("NG: the test command fails"); }
+    long DoCmd_by_args(char*) override { return DoCmd(); }
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Fail, CCmd3)
+
+class CCmd3_TalmTest_Grid : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_Grid)
+public:
+    long DoCmd() override {
+        DLG();
+        return KTUI_CMD_STAY;
+    }
+    long DLG() override {
+        dlg_init(2, 0, 1);
+        dlg_item_Defbutton(200, "確定", 1);
+        dlg_item_long("樓層數", ml_Floors, 1, 200, 1);
+        dlg_display();
+        return 1;
+    }
+    long CBS() override {
+        CString text;
+        text.Format("floors=%ld\n", ml_Floors);
+        CKTUI_Manager::get()->KTUI_output_strings(text);
+        return 1;
+    }
+
+private:
+    long ml_Floors = 5;
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Grid, CCmd3)
+
+class CKTUI_Member_TalmTest : public CKTUI_Member {
+public:
+    CKTUI_Member_TalmTest() { KTUI_register_member("CKTUI_Member_TalmTest"); }
+    long setup_cmds_and_enviroment() override {
+        KTUI_register_cmd("talm.test.ask", 0, "CCmd3_TalmTest_Ask", "", "TalmTest.htm");
+        KTUI_register_cmd("talm.test.fail", 1, "CCmd3_TalmTest_Fail", "", "");
+        KTUI_register_cmd("talm.test.grid", 2, "CCmd3_TalmTest_Grid", "", "");
+        return 1;
+    }
+};
+
+CKTUI_Member_TalmTest g_module;
+
+}  // namespace

@@ -1,0 +1,13 @@
+#include <filesystem>
+#include <iostream>
+#include <system_error>
+
+#include "talm_runner.h"
+
+int main(int argc, char** argv) {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) exe = std::filesystem::absolute(argv[0]);
+    std::vector<std::string> args(argv + 1, argv + argc);
+    return talm::run(args, exe.parent_path(), std::cout, std::cerr);
+}

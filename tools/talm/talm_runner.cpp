@@ -1,0 +1,162 @@
+#include "talm_runner.h"
+
+#include <CLI/CLI.hpp>
+#include <cstdlib>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+#include "CKTUI_Manager.h"
+#include "CKTUI_Member.h"
+#include "CString.h"
+#include "CVORN_DLG_ProgressCtl_Std.h"
+#include "ConsoleProgressSink.h"
+#include "DialogDriver.h"
+#include "MessageService.h"
+#include "plugin_loader.h"
+
+namespace talm {
+namespace {
+
+enum Exit { kOk = 0, kFailed = 1, kUsage = 2 };
+
+// Prints the message boxes asked since the last call, with their answers,
+// so a headless run shows what the program would have shown.
+class MessageEcho {
+public:
+    explicit MessageEcho(std::ostream& err) : m_err(err) {}
+    void flush() {
+        auto records = vorn::MessageService::get().records();
+        for (; m_shown < records.size(); ++m_shown) {
+            const auto& r = records[m_shown];
+            m_err << "[message] " << r.text;
+            if (r.text.empty() || r.text.back() != '\n') m_err << '\n';
+            if ((r.type & MB_TYPEMASK) != MB_OK)
+                m_err << "[answer] " << vorn::MessageService::answer_name(r.answer) << '\n';
+        }
+    }
+
+private:
+    std::ostream& m_err;
+    size_t m_shown = 0;
+};
+
+void list_commands(std::ostream& out) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    auto members = ui->members();
+    out << "modules: " << members.size() << '\n';
+    for (CKTUI_Member* m : members) out << "  " << m->get_name().str() << '\n';
+    auto commands = ui->registered_commands();
+    out << "commands: " << commands.size() << '\n';
+    for (const auto& c : commands) {
+        out << "  " << c.mo_Name.str() << "  (" << c.mo_Class.str() << ", " << c.mo_Module.str();
+        if (!c.mo_Help.IsEmpty()) out << ", " << c.mo_Help.str();
+        out << ")\n";
+    }
+}
+
+bool read_script(const std::string& path, std::string& text, std::ostream& err) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        err << "talm: cannot read the script " << path << '\n';
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    text = ss.str();
+    return true;
+}
+
+}  // namespace
+
+int run(const std::vector<std::string>& args, const std::filesystem::path& program_dir, std::ostream& out,
+        std::ostream& err) {
+    CLI::App app{"talm: the headless runner of VORN_TALM", "talm"};
+    std::vector<std::string> runs;
+    std::string script_path, answer, profile, save_path, model, plugin_dir;
+    bool list = false;
+    app.add_option("--run", runs, "run a command by name or class name, with its arguments (repeatable)");
+    app.add_option("--script", script_path, "run the statements of a script file, one per line");
+    app.add_option("--answer", answer, "answer every message box so: yes, no or ok");
+    app.add_option("--profile", profile, "use this settings file");
+    app.add_option("--save", save_path, "save the model to this path when the commands are done");
+    app.add_option("--plugin-dir", plugin_dir, "load the plug-ins from this folder instead of the program's");
+    app.add_flag("--list-commands", list, "list the loaded modules and their commands");
+    app.add_option("MODEL", model, "model file to open first");
+
+    std::vector<std::string> reversed(args.rbegin(), args.rend());
+    try {
+        app.parse(reversed);
+    } catch (const CLI::CallForHelp&) {
+        out << app.help();
+        return kOk;
+    } catch (const CLI::ParseError& e) {
+        err << "talm: " << e.what() << "\n" << "Run talm --help for the options.\n";
+        return kUsage;
+    }
+
+    vorn::MessageService& messages = vorn::MessageService::get();
+    if (!answer.empty()) {
+        int a = vorn::MessageService::parse_answer(answer);
+        if (a != IDYES && a != IDNO && a != IDOK) {
+            err << "talm: --answer takes yes, no or ok, not \"" << answer << "\"\n";
+            return kUsage;
+        }
+        messages.set_default_answer(a);
+    }
+    std::string script;
+    if (!script_path.empty() && !read_script(script_path, script, err)) return kUsage;
+    if (!profile.empty()) setenv("VORN_TALM_PROFILE", std::filesystem::absolute(profile).c_str(), 1);
+
+    static vorn::ConsoleProgressSink progress(stderr);
+    CVORN_DLG_ProgressCtl_Std::set_default_sink(&progress);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_output_sink([&out](const std::string& text) { out << text; });
+
+    MessageEcho echo(err);
+    std::filesystem::path folder = plugin_dir.empty() ? program_dir / "plugins" : std::filesystem::absolute(plugin_dir);
+    vorn::load_plugins(folder, vorn::standard_plugin_list());
+    ui->setup_members();
+    echo.flush();
+
+    int status = kOk;
+    if (list) list_commands(out);
+
+    // The statements in the order the options give them: the model first,
+    // then --run, then the script, then the save.
+    std::vector<std::string> statements;
+    if (!model.empty()) statements.push_back("run Import_VORN_TALM " + model);
+    for (const auto& r : runs) statements.push_back("run " + r);
+    vorn::DialogDriver driver;
+    for (const auto& s : statements) {
+        std::string error = driver.run_line(s);
+        echo.flush();
+        if (!error.empty()) {
+            err << "talm: " << s.substr(4) << ": " << error << '\n';
+            status = kFailed;
+            break;
+        }
+    }
+    if (status == kOk && !script.empty()) {
+        std::string error = driver.run_script(script);
+        echo.flush();
+        if (!error.empty()) {
+            err << "talm: " << script_path << ": " << error << '\n';
+            status = kFailed;
+        }
+    }
+    if (status == kOk && !save_path.empty()) {
+        std::string error = driver.run_line("run Export_VORN_TALM " + save_path);
+        echo.flush();
+        if (!error.empty()) {
+            err << "talm: saving " << save_path << ": " << error << '\n';
+            status = kFailed;
+        }
+    }
+    ui->end_all_commands();
+    ui->close_members();
+    echo.flush();
+    return status;
+}
+
+}  // namespace talm
