@@ -7,7 +7,7 @@
 #include "CKTUI_Member.h"
 #include "MessageService.h"
 
-namespace {
+namespace talm_test {
 
 class CCmd3_TalmTest_Ask : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_TalmTest_Ask)
@@ -67,4 +67,4 @@ public:
 
 CKTUI_Member_TalmTest g_module;
 
-}  // namespace
+}  // namespace talm_test

@@ -1,0 +1,40 @@
+#pragma once
+// Where records draw. A record's disp_ele hands its primitives to the display
+// sink installed on the calling thread: the program's view installs one that
+// builds its display list, tests install one that records the calls. With no
+// sink installed drawing does nothing, which is what a headless run wants.
+//
+// Each primitive comes with the record that draws it, so the sink can read
+// the record's attribute (colour, line pattern and width, the 2-D switch of a
+// CAttribute_Obj) and knows what a pick on the primitive hits.
+#include <vector>
+
+#include "CString.h"
+#include "MKT_ReferencePlane.h"
+#include "MKT_Vector3d.h"
+
+class CRecord;
+
+class display_sink {
+public:
+    virtual ~display_sink() = default;
+
+    // Point markers of `size` pixels; `style` is the point record's display
+    // code (0 a plain dot).
+    virtual void draw_points(CRecord& owner, const std::vector<MKT_Vector3d>& points, double size, long style) = 0;
+    // An open line through the points in order (a closed outline repeats its
+    // first point).
+    virtual void draw_polyline(CRecord& owner, const std::vector<MKT_Vector3d>& points) = 0;
+    // A text laid in the plane's x-y plane, reading along its x axis. The
+    // placement code says which point of the text's box lies at the plane's
+    // origin (see CKT_String).
+    virtual void draw_text(CRecord& owner, const CString& text, const MKT_ReferencePlane& plane, double width,
+                           double height, long placement) = 0;
+};
+
+// The sink of the calling thread, null when none is installed.
+display_sink* get_display_sink();
+// Installs a sink on the calling thread (null removes it) and answers the one
+// it replaces. The sink is not owned.
+display_sink* set_display_sink(display_sink* sink);
+

@@ -1,0 +1,3 @@
+#include "CAttribute_Records.h"
+
+IMPLEMENT_SERIAL(CAttribute_Records, CAttribute, 0)

@@ -1,0 +1,556 @@
+#include "CRecord.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <unordered_map>
+
+#include "CArchive.h"
+#include "CAttribute.h"
+#include "CRecordTreeView.h"
+#include "CVORN_Error.h"
+#include "CVORN_XAR.h"
+
+IMPLEMENT_SERIAL(CRecord, CObject, 0)
+
+CVORN_Version CRecord::mo_FileVersioni;
+int CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 1;
+CRecord* CRecord::mpFocus_Input = nullptr;
+
+namespace {
+
+// Records alive by serial: snapshots name records by serial and look them up
+// here before touching them. Records are made and deleted on the GUI thread
+// and on the worker of a long computation, hence the lock.
+struct LiveRecords {
+    std::mutex mutex;
+    std::unordered_map<ULONGLONG, CRecord*> by_serial;
+};
+
+LiveRecords& live_records() {
+    static LiveRecords* live = new LiveRecords;  // outlives records deleted at exit
+    return *live;
+}
+
+std::atomic<ULONGLONG> g_next_serial{1};
+
+constexpr int32_t kRecordVersion = 1;
+
+}  // namespace
+
+CRecord::CRecord() : mu_Serial(g_next_serial.fetch_add(1)), mp_Attribute(new CAttribute) {
+    LiveRecords& live = live_records();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.by_serial.emplace(mu_Serial, this);
+}
+
+CRecord::~CRecord() {
+    {
+        LiveRecords& live = live_records();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.by_serial.erase(mu_Serial);
+    }
+    if (mpFocus_Input == this) mpFocus_Input = nullptr;
+    CRecordTreeView::get().delete_node(this);
+    // Owned records go last first, as they were added.
+    for (auto it = mo_Children.rbegin(); it != mo_Children.rend(); ++it) delete *it;
+    mo_Children.clear();
+    for (auto it = mo_Fields.rbegin(); it != mo_Fields.rend(); ++it)
+        if (it->owned) delete it->record;
+    mo_Fields.clear();
+    delete mp_Attribute;
+    mp_Attribute = nullptr;
+}
+
+CRecord& CRecord::operator=(const CRecord& other) {
+    if (this == &other) return *this;
+    mo_Name = other.mo_Name;
+    ml_Code = other.ml_Code;
+    mu_Flags = other.mu_Flags;
+    mu_Marks = other.mu_Marks;
+    mu_Display = other.mu_Display;
+    ml_TreeNodeType = other.ml_TreeNodeType;
+    mb_OwnNode = other.mb_OwnNode;
+    ml_MenuChildShift = other.ml_MenuChildShift;
+    return *this;
+}
+
+CRecord* CRecord::find_live(ULONGLONG serial) {
+    LiveRecords& live = live_records();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    auto it = live.by_serial.find(serial);
+    return it == live.by_serial.end() ? nullptr : it->second;
+}
+
+// ---- name -------------------------------------------------------------------
+
+void CRecord::set_name(const char* name) { mo_Name = name ? name : ""; }
+
+void CRecord::get_name_display(CString& out) { out = mo_Name; }
+
+CString CRecord::who_am_I() { return mo_Name; }
+
+CString CRecord::get_type_name() { return GetRuntimeClass()->m_lpszClassName; }
+
+void CRecord::list_2_string(CString& out) {
+    out.AppendFormat("class=%s;name=%s;\n", GetRuntimeClass()->m_lpszClassName, mo_Name.GetString());
+}
+
+// ---- father and ancestors ------------------------------------------------------
+
+CRecord* CRecord::get_ancestor(const CRuntimeClass* cls) const {
+    if (!cls) return nullptr;
+    for (CRecord* r = mp_Father; r; r = r->mp_Father)
+        if (r->IsKindOf(cls)) return r;
+    return nullptr;
+}
+
+CRecord* CRecord::get_database() {
+    CRecord* r = this;
+    while (r->mp_Father) r = r->mp_Father;
+    return r;
+}
+
+CString CRecord::get_filepath() { return mp_Father ? mp_Father->get_filepath() : CString(); }
+
+// ---- fields -------------------------------------------------------------------
+
+void CRecord::push_field_list(const std::vector<CRecord*>& records) {
+    for (CRecord* r : records) {
+        if (!r) break;
+        mo_Fields.push_back({r, false});
+    }
+}
+
+void CRecord::push_field2(CRecord* record) {
+    if (record) mo_Fields.push_back({record, true});
+}
+
+int CRecord::pop_field(CRecord* record) {
+    auto it = std::find_if(mo_Fields.begin(), mo_Fields.end(), [record](const Field& f) { return f.record == record; });
+    if (it == mo_Fields.end()) return 0;
+    mo_Fields.erase(it);
+    return 1;
+}
+
+long CRecord::get_fieldcount() { return 1 + static_cast<long>(mo_Fields.size() + mo_Children.size()); }
+
+CRecord* CRecord::get_field(long i) {
+    if (i == 0) return this;
+    if (i < 0) return nullptr;
+    size_t k = static_cast<size_t>(i - 1);
+    if (k < mo_Fields.size()) return mo_Fields[k].record;
+    k -= mo_Fields.size();
+    return k < mo_Children.size() ? mo_Children[k] : nullptr;
+}
+
+CRecord* CRecord::get_field(const char* name) {
+    const CString key(name);
+    for (const Field& f : mo_Fields)
+        if (f.record->get_name() == key) return f.record;
+    for (CRecord* c : mo_Children)
+        if (c->get_name() == key) return c;
+    return nullptr;
+}
+
+long CRecord::_$get_fieldid(CRecord* r) {
+    if (!r) return -1;
+    if (r == this) return 0;
+    for (size_t i = 0; i < mo_Fields.size(); ++i)
+        if (mo_Fields[i].record == r) return static_cast<long>(i + 1);
+    for (size_t i = 0; i < mo_Children.size(); ++i)
+        if (mo_Children[i] == r) return static_cast<long>(1 + mo_Fields.size() + i);
+    return -1;
+}
+
+long CRecord::get_fieldid() const {
+    return mp_Father ? mp_Father->_$get_fieldid(const_cast<CRecord*>(this)) : -1;
+}
+
+CRecord* CRecord::get_prev() const {
+    const long id = get_fieldid();
+    if (id <= 0) return nullptr;
+    CRecord* r = mp_Father->get_field(id - 1);
+    return r == mp_Father ? nullptr : r;
+}
+
+CRecord* CRecord::get_next() const {
+    const long id = get_fieldid();
+    if (id < 0) return nullptr;
+    CRecord* r = mp_Father->get_field(id + 1);
+    return r == mp_Father ? nullptr : r;
+}
+
+// ---- children -----------------------------------------------------------------
+
+int CRecord::add_record(CRecord* record) {
+    if (!record || record == this || _$get_fieldid(record) >= 0) return 0;
+    mo_Children.push_back(record);
+    record->set_father(this);
+    TreeNode_maintain_node(record);
+    return 1;
+}
+
+int CRecord::ins_record(long index, CRecord* record) {
+    if (index < 0 || static_cast<size_t>(index) >= mo_Children.size()) return add_record(record);
+    if (!record || record == this || _$get_fieldid(record) >= 0) return 0;
+    mo_Children.insert(mo_Children.begin() + index, record);
+    record->set_father(this);
+    TreeNode_maintain_node(record);
+    return 1;
+}
+
+int CRecord::rem_record(CRecord* child) {
+    if (!child) return 1;
+    child->TreeNode_delete_this();
+    auto it = std::find(mo_Children.begin(), mo_Children.end(), child);
+    if (it != mo_Children.end()) {
+        mo_Children.erase(it);
+        child->set_father(nullptr);
+        return 1;
+    }
+    auto f = std::find_if(mo_Fields.begin(), mo_Fields.end(),
+                          [child](const Field& x) { return x.record == child && x.owned; });
+    if (f != mo_Fields.end()) {
+        mo_Fields.erase(f);
+        child->set_father(nullptr);
+    }
+    return 1;
+}
+
+int CRecord::del_child(CRecord* child) {
+    if (!child) return 0;
+    const bool is_child = std::find(mo_Children.begin(), mo_Children.end(), child) != mo_Children.end();
+    const bool is_owned_field = std::any_of(mo_Fields.begin(), mo_Fields.end(),
+                                            [child](const Field& f) { return f.record == child && f.owned; });
+    if (!is_child && !is_owned_field) {
+        CVORN_Error::report("CRecord::del_child", __LINE__, "NGS: not a record this one owns");
+        return 0;
+    }
+    child->empty();
+    rem_record(child);
+    delete child;
+    return 1;
+}
+
+int CRecord::ren_child(CRecord*) { return 0; }
+
+void CRecord::empty() {
+    while (!mo_Children.empty()) {
+        CRecord* last = mo_Children.back();
+        last->TreeNode_delete_this();
+        mo_Children.pop_back();
+        delete last;
+    }
+}
+
+int CRecord::is_empty() { return mo_Children.empty() ? 1 : 0; }
+
+void CRecord::delete_detached(CRecord* r) {
+    r->TreeNode_delete_this();
+    delete r;
+}
+
+int CRecord::del_record(CRecord* r) {
+    if (!r) return 0;
+    r->record_notify("System_PreDestory");
+    CRecord* father = r->get_father();
+    if (!father) {
+        delete_detached(r);
+        return 1;
+    }
+    return father->del_child(r);
+}
+
+// ---- copies -------------------------------------------------------------------
+
+void CRecord::copy(CRecord* other) {
+    if (!other || other == this) return;
+    *this = *other;
+    if (mp_Attribute && other->mp_Attribute) mp_Attribute->copy(*other->mp_Attribute);
+}
+
+CRecord* CRecord::duplicate() {
+    CObject* obj = GetRuntimeClass()->CreateObject();
+    auto* r = dynamic_cast<CRecord*>(obj);
+    if (!r) {
+        delete obj;
+        return nullptr;
+    }
+    r->copy(this);
+    return r;
+}
+
+CRecord* CRecord::duplicate_import(CRecord*) { return duplicate(); }
+
+int CRecord::copy_import(CRecord* source, CRecord*) {
+    if (!source) return 0;
+    copy(source);
+    return 1;
+}
+
+long CRecord::update() { return 1; }
+
+long CRecord::profile_io(long) { return 1; }
+
+CRecord* CRecord::broker_obj(const char* class_name) {
+    const CRuntimeClass* cls = class_name ? CRuntimeClass::FromName(class_name) : nullptr;
+    return cls && IsKindOf(cls) ? this : nullptr;
+}
+
+long CRecord::record_notify(const char*, void*, void*, CVORN_MenuItem*) { return 0; }
+
+long CRecord::record_notify1(long, CRecord*) { return 0; }
+
+// ---- visibility -----------------------------------------------------------------
+
+int CRecord::is_visible() {
+    if (get_Visible_Check_by_Father() && mp_Father && !mp_Father->is_visible_MyChild(this)) return 0;
+    return is_visible_own();
+}
+
+int CRecord::is_visible_own() {
+    if (mb_IgnoreVisible) return 1;
+    if (get_Visible_Check_By_Child()) {
+        CRecord* first = get_field(1);
+        if (first && !first->is_visible_MyFather(this)) return 0;
+    }
+    return get_mmVisible();
+}
+
+int CRecord::is_visible_MyChild(CRecord*) { return is_visible(); }
+
+// The father asks without the child asking it back, so a father that checks
+// its first child and a child that checks its father do not go round.
+int CRecord::is_visible_MyFather(CRecord*) { return is_visible_own(); }
+
+void CRecord::set_visible(int flag, int with_children) {
+    set_mmVisible(flag);
+    if (!with_children) return;
+    const long n = get_fieldcount();
+    for (long i = 0; i < n; ++i) {
+        CRecord* f = get_field(i);
+        if (f && f != this) f->set_visible(flag, 1);
+    }
+}
+
+int CRecord::get_mmVisible() const { return mp_Attribute ? mp_Attribute->is_visible() : 1; }
+
+void CRecord::set_mmVisible(int flag) {
+    if (mp_Attribute) mp_Attribute->set_visible(flag);
+}
+
+// ---- marks ----------------------------------------------------------------------
+
+void CRecord::mark_set(int which, int on) {
+    if (which < 0 || which > 7) return;
+    const BYTE bit = static_cast<BYTE>(1u << which);
+    mu_Marks = static_cast<BYTE>(on ? (mu_Marks | bit) : (mu_Marks & ~bit));
+}
+
+int CRecord::mark_get(int which) const {
+    if (which < 0 || which > 7) return 0;
+    return (mu_Marks >> which) & 1;
+}
+
+// ---- attribute ------------------------------------------------------------------
+
+void CRecord::set_attribute(CAttribute* attribute) {
+    if (attribute == mp_Attribute) return;
+    delete mp_Attribute;
+    mp_Attribute = attribute;
+}
+
+CAttribute* CRecord::swap_attribute(CAttribute* attribute) {
+    CAttribute* old = mp_Attribute;
+    mp_Attribute = attribute;
+    return old;
+}
+
+void CRecord::set_color(float red, float green, float blue) {
+    if (mp_Attribute) mp_Attribute->set_color(red, green, blue);
+}
+
+void CRecord::get_color(float& red, float& green, float& blue) const {
+    red = mp_Attribute ? mp_Attribute->get_mfRed() : 1.0f;
+    green = mp_Attribute ? mp_Attribute->get_mfGreen() : 1.0f;
+    blue = mp_Attribute ? mp_Attribute->get_mfBlue() : 1.0f;
+}
+
+void CRecord::set_mmLinePattern(BYTE pattern) {
+    if (mp_Attribute) mp_Attribute->set_mmLinePattern(pattern);
+}
+
+BYTE CRecord::get_mmLinePattern() const { return mp_Attribute ? mp_Attribute->get_mmLinePattern() : 0; }
+
+void CRecord::set_mmLineWidth(BYTE width) {
+    if (mp_Attribute) mp_Attribute->set_mmLineWidth(width);
+}
+
+BYTE CRecord::get_mmLineWidth() const { return mp_Attribute ? mp_Attribute->get_mmLineWidth() : 1; }
+
+void CRecord::set_mmLayer(long layer) {
+    if (mp_Attribute) mp_Attribute->set_mmLayer(layer);
+}
+
+long CRecord::get_mmLayer() const { return mp_Attribute ? mp_Attribute->get_mmLayer() : 0; }
+
+int CRecord::set_attribute_descendant(CRecord*) { return 0; }
+
+// ---- display ----------------------------------------------------------------------
+
+int CRecord::disp_record() {
+    if (!is_visible()) return 1;
+    disp_ele();
+    const long n = get_fieldcount();
+    for (long i = 0; i < n; ++i) {
+        CRecord* f = get_field(i);
+        if (f && f != this) f->disp_record();
+    }
+    return 1;
+}
+
+void CRecord::disp_ele() {}
+
+// ---- archive -------------------------------------------------------------------------
+
+namespace {
+int g_serialize_file_type = 1;
+}
+
+int CRecord::Serialize_file_type(CArchive&) { return g_serialize_file_type; }
+
+void CRecord::set_Serialize_file_type(int with_model_block) { g_serialize_file_type = with_model_block ? 1 : 0; }
+
+void CRecord::XAR_clear() { CVORN_XAR::get().XAR_clear(); }
+
+long CRecord::XAR_set_waiting_pointers() { return CVORN_XAR::get().XAR_set_waiting_pointers(); }
+
+void CRecord::Serialize(CArchive& ar) {
+    CVORN_XAR& xar = CVORN_XAR::get();
+    if (ar.IsStoring()) {
+        ar << kRecordVersion;
+        xar.write_ptr(ar, this);
+        ar << mo_Name << static_cast<int32_t>(ml_Code) << static_cast<uint32_t>(mu_Flags) << mu_Marks << mu_Display
+           << static_cast<int32_t>(ml_TreeNodeType) << static_cast<int32_t>(mb_OwnNode);
+        ar.WriteObject(mp_Attribute);
+        if (mo_Children.size() > 0x7FFFFFFFu) throw CString("NG: too many records to store");
+        ar << static_cast<int32_t>(mo_Children.size());
+        for (CRecord* c : mo_Children) ar.WriteObject(c);
+        return;
+    }
+
+    int32_t version = 0;
+    ar >> version;
+    if (version < 1 || version > kRecordVersion) {
+        CString message;
+        message.Format("NG: record version %d is not known", static_cast<int>(version));
+        throw message;
+    }
+    xar.add_object(xar.read_ptr(ar), this);
+    int32_t code = 0, tree_type = 0, own_node = 1;
+    uint32_t flags = 0;
+    ar >> mo_Name >> code >> flags >> mu_Marks >> mu_Display >> tree_type >> own_node;
+    ml_Code = code;
+    mu_Flags = flags;
+    ml_TreeNodeType = tree_type;
+    mb_OwnNode = own_node ? 1 : 0;
+    CObject* attribute = ar.ReadObject(RUNTIME_CLASS(CAttribute));
+    // A stored attribute replaces the one the constructor made; a record stored
+    // without one keeps its own.
+    if (attribute) set_attribute(static_cast<CAttribute*>(attribute));
+
+    int32_t count = 0;
+    ar >> count;
+    if (count < 0) throw CString("NG: negative record count");
+    ar.check_count(static_cast<ULONGLONG>(count), 1, "records");
+    for (int32_t i = 0; i < count; ++i) {
+        auto* child = static_cast<CRecord*>(ar.ReadObject(RUNTIME_CLASS(CRecord)));
+        if (child && !add_record(child)) delete child;
+    }
+}
+
+// ---- tree view -------------------------------------------------------------------------
+
+void CRecord::TreeNode_maintain_node(CRecord* child) {
+    if (!mbSync_Maintain_CTreeCtrlKT_Doc || !child) return;
+    CRecordTreeView::get().maintain_node(this, child);
+}
+
+void CRecord::TreeNode_delete_this() { CRecordTreeView::get().delete_node(this); }
+
+void CRecord::TreeNode_delete_children() { CRecordTreeView::get().delete_children(this); }
+
+void CRecord::TreeNode_build_children() { CRecordTreeView::get().build_children(this); }
+
+void CRecord::TreeNode_build_tree() { CRecordTreeView::get().build_tree(this); }
+
+void CRecord::TreeNode_SetRedraw(int on) { CRecordTreeView::get().set_redraw(this, on); }
+
+void CRecord::TreeNode_set_FirstVisible() { CRecordTreeView::get().set_first_visible(this); }
+
+void* CRecord::TreeNode_inq_item() { return CRecordTreeView::get().inq_item(this); }
+
+CRecord* CRecord::TreeNode_inq_nearest() {
+    CRecordTreeView& view = CRecordTreeView::get();
+    for (CRecord* r = this; r; r = r->mp_Father)
+        if (view.inq_item(r)) return r;
+    return this;
+}
+
+void CRecord::TreeNode_make_expand(long) {
+    if (ml_TreeNodeType & TREENODE_COLLAPSED1)
+        ml_TreeNodeType = (ml_TreeNodeType & ~TREENODE_COLLAPSED1) | TREENODE_EXPANDED1;
+    else if (ml_TreeNodeType & TREENODE_COLLAPSED2)
+        ml_TreeNodeType = (ml_TreeNodeType & ~TREENODE_COLLAPSED2) | TREENODE_EXPANDED2;
+    TreeNode_build_children();
+}
+
+void CRecord::TreeNode_make_simple(long) {
+    TreeNode_delete_children();
+    if (ml_TreeNodeType & TREENODE_EXPANDED1)
+        ml_TreeNodeType = (ml_TreeNodeType & ~TREENODE_EXPANDED1) | TREENODE_COLLAPSED1;
+    else if (ml_TreeNodeType & TREENODE_EXPANDED2)
+        ml_TreeNodeType = (ml_TreeNodeType & ~TREENODE_EXPANDED2) | TREENODE_COLLAPSED2;
+}
+
+void CRecord::TreeNode_sort1(int ascending) {
+    if (mo_Children.empty()) return;
+    if (ascending)
+        std::sort(mo_Children.begin(), mo_Children.end(), CRecord_name_is_less);
+    else
+        std::sort(mo_Children.begin(), mo_Children.end(), CRecord_name_is_greater);
+    TreeNode_delete_children();
+    TreeNode_build_children();
+}
+
+void CRecord::node_draw_name(const char* text) {
+    CRecordTreeView& view = CRecordTreeView::get();
+    if (text) {
+        view.draw_name(this, text);
+        return;
+    }
+    CString label;
+    get_name_display(label);
+    view.draw_name(this, label);
+}
+
+void CRecord::set_node_expand(int expand, int with_children) {
+    CRecordTreeView::get().set_expand(this, expand, with_children);
+}
+
+void CRecord::set_node_focus() { CRecordTreeView::get().set_focus(this); }
+
+void CRecord::redraw_window() { CRecordTreeView::get().redraw_window(this); }
+
+void CRecord::get_bitmap_name(CString& out) { out = GetRuntimeClass()->m_lpszClassName; }
+
+// The child's class name: asking the child itself could come back here, as a
+// collection asks its father for its icon.
+void CRecord::get_bitmap_name(CRecord* child, CString& out) {
+    out = child ? child->GetRuntimeClass()->m_lpszClassName : "";
+}
+
+bool CRecord_name_is_less(const CRecord* a, const CRecord* b) { return a->get_name() < b->get_name(); }
+
+bool CRecord_name_is_greater(const CRecord* a, const CRecord* b) { return a->get_name() > b->get_name(); }

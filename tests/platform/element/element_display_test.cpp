@@ -1,0 +1,129 @@
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "CKT_Circle.h"
+#include "CKT_Point3d.h"
+#include "CKT_Polyline.h"
+#include "CKT_String.h"
+#include "display_sink_scope.h"
+#include "element_test_util.h"
+
+namespace {
+
+using element_test::drawn;
+using element_test::expect_vec_near;
+using element_test::recording_sink;
+
+TEST(ElementDisplay, NothingIsDrawnWithoutASink) {
+    ASSERT_EQ(get_display_sink(), nullptr);
+    CKT_Point3d point;
+    CKT_Polyline polyline;
+    polyline.init_line({0, 0, 0}, {1, 0, 0});
+    CKT_String text;
+    text.set_string("A");
+    point.disp_ele();
+    polyline.disp_ele();
+    text.disp_ele();
+}
+
+TEST(ElementDisplay, SinkScopeRestoresThePreviousSink) {
+    recording_sink outer, inner;
+    {
+        display_sink_scope a(&outer);
+        {
+            display_sink_scope b(&inner);
+            EXPECT_EQ(get_display_sink(), &inner);
+        }
+        EXPECT_EQ(get_display_sink(), &outer);
+    }
+    EXPECT_EQ(get_display_sink(), nullptr);
+}
+
+TEST(ElementDisplay, PointDrawsOneMarker) {
+    recording_sink sink;
+    display_sink_scope scope(&sink);
+    CKT_Point3d point(MKT_Vector3d(1, 2, 3));
+    point.set_point_size(6);
+    point.set_point_display(1);
+    point.disp_ele();
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].kind, drawn::Kind::points);
+    EXPECT_EQ(sink.calls[0].owner, &point);
+    EXPECT_EQ(sink.calls[0].coordinates, (std::vector<MKT_Vector3d>{{1, 2, 3}}));
+    EXPECT_EQ(sink.calls[0].size, 6.0);
+    EXPECT_EQ(sink.calls[0].code, 1);
+}
+
+TEST(ElementDisplay, PolylineDrawsItsLineAndItsKnotsWhenAsked) {
+    recording_sink sink;
+    display_sink_scope scope(&sink);
+    CKT_Polyline polyline;
+    const std::vector<MKT_Vector3d> points{{0, 0, 0}, {5, 0, 0}, {5, 5, 0}};
+    polyline.init(3, points);
+    polyline.disp_ele();
+    ASSERT_EQ(sink.calls.size(), 2u);
+    EXPECT_EQ(sink.calls[0].kind, drawn::Kind::polyline);
+    EXPECT_EQ(sink.calls[0].coordinates, points);
+    EXPECT_EQ(sink.calls[1].kind, drawn::Kind::points);
+    EXPECT_EQ(sink.calls[1].coordinates, points);
+
+    sink.calls.clear();
+    polyline.set_mmKnotDisplayable(0);
+    polyline.disp_ele();
+    ASSERT_EQ(sink.calls.size(), 1u);
+    EXPECT_EQ(sink.calls[0].kind, drawn::Kind::polyline);
+
+    sink.calls.clear();
+    CKT_Polyline empty;
+    empty.disp_ele();
+    EXPECT_TRUE(sink.calls.empty());
+}
+
+TEST(ElementDisplay, CircleIsDrawnThroughPointsOnIt) {
+    recording_sink sink;
+    display_sink_scope scope(&sink);
+    CKT_Circle circle;
+    circle.init(MKT_Vector3d(10, 0, 0), 2.0);
+    circle.set_mmKnotDisplayable(0);
+    circle.disp_ele();
+    ASSERT_EQ(sink.calls.size(), 1u);
+    const auto& whole = sink.calls[0].coordinates;
+    ASSERT_EQ(whole.size(), 73u);  // 72 segments, closed
+    expect_vec_near(whole.front(), {12, 0, 0});
+    expect_vec_near(whole.back(), {12, 0, 0});
+    for (const MKT_Vector3d& p : whole) EXPECT_NEAR(p.distance({10, 0, 0}), 2.0, 1e-12);
+
+    sink.calls.clear();
+    circle.set_angle(0, std::numbers::pi / 2);
+    circle.disp_ele();
+    ASSERT_EQ(sink.calls.size(), 1u);
+    const auto& quarter = sink.calls[0].coordinates;
+    ASSERT_EQ(quarter.size(), 19u);
+    expect_vec_near(quarter.back(), {10, 2, 0});
+}
+
+TEST(ElementDisplay, TextIsDrawnWithItsPlaneSizesAndPlacement) {
+    recording_sink sink;
+    display_sink_scope scope(&sink);
+    CKT_String text;
+    text.disp_ele();  // empty: nothing
+    EXPECT_TRUE(sink.calls.empty());
+
+    text.set_string("C1");
+    text.set_text_size(20, 30);
+    text.set_placement(5);
+    text.set_position({7, 8, 9});
+    text.disp_ele();
+    ASSERT_EQ(sink.calls.size(), 1u);
+    const drawn& d = sink.calls[0];
+    EXPECT_EQ(d.kind, drawn::Kind::text);
+    EXPECT_EQ(d.owner, &text);
+    EXPECT_EQ(d.text, CString("C1"));
+    EXPECT_EQ(d.size, 20.0);
+    EXPECT_EQ(d.height, 30.0);
+    EXPECT_EQ(d.code, 5);
+    EXPECT_EQ(d.plane.get_origin(), MKT_Vector3d(7, 8, 9));
+}
+
+}  // namespace

@@ -1,0 +1,356 @@
+// The record tree: fields, ownership, deletion, visibility, copies, extents.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "CAttribute.h"
+#include "CRecord.h"
+#include "CVORN_Error.h"
+#include "record_fixtures.h"
+
+IMPLEMENT_SERIAL(TLeaf, CRecord, 0)
+IMPLEMENT_SERIAL(TBeam, TLeaf, 0)
+IMPLEMENT_SERIAL(TBox, CRecord, 0)
+int TLeaf::deleted = 0;
+
+namespace {
+
+// A record with one member field (not owned) and one owned field.
+class TStory : public CRecord {
+public:
+    TStory() {
+        part.set_name("part");
+        part.set_father(this);
+        push_fields(&part, nullptr);
+        link = new TLeaf("link");
+        link->set_father(this);
+        push_field2(link);
+    }
+    TLeaf part{"part"};
+    TLeaf* link;
+};
+
+TEST(RecordTree, FieldsListTheRecordItselfFirstThenRegisteredFieldsThenChildren) {
+    TStory story;
+    auto* a = new TLeaf("a");
+    auto* b = new TLeaf("b");
+    ASSERT_EQ(story.add_record(a), 1);
+    ASSERT_EQ(story.add_record(b), 1);
+
+    ASSERT_EQ(story.get_fieldcount(), 5);
+    EXPECT_EQ(story.get_field(0), &story);
+    EXPECT_EQ(story.get_field(1), &story.part);
+    EXPECT_EQ(story.get_field(2), story.link);
+    EXPECT_EQ(story.get_field(3), a);
+    EXPECT_EQ(story.get_field(4), b);
+    EXPECT_EQ(story.get_field(5), nullptr);
+    EXPECT_EQ(story.get_field(-1), nullptr);
+    EXPECT_EQ(story.get_field("b"), b);
+    EXPECT_EQ(story.get_field("none"), nullptr);
+
+    EXPECT_EQ(a->get_father(), &story);
+    EXPECT_EQ(a->get_fieldid(), 3);
+    EXPECT_EQ(a->get_prev(), story.link);
+    EXPECT_EQ(a->get_next(), b);
+    EXPECT_EQ(b->get_next(), nullptr);
+    EXPECT_EQ(story.part.get_prev(), nullptr);  // the neighbour would be the father itself
+    EXPECT_EQ(story._$get_fieldid(&story), 0);
+    TLeaf stranger;
+    EXPECT_EQ(story._$get_fieldid(&stranger), -1);
+    EXPECT_EQ(stranger.get_fieldid(), -1);
+}
+
+TEST(RecordTree, AddRecordRefusesNullSelfAndRepeats) {
+    CRecord r;
+    auto* a = new TLeaf("a");
+    EXPECT_EQ(r.add_record(nullptr), 0);
+    EXPECT_EQ(r.add_record(&r), 0);
+    EXPECT_EQ(r.add_record(a), 1);
+    EXPECT_EQ(r.add_record(a), 0);
+    EXPECT_EQ(r.get_children().size(), 1u);
+    auto* first = new TLeaf("first");
+    EXPECT_EQ(r.ins_record(0, first), 1);
+    auto* last = new TLeaf("last");
+    EXPECT_EQ(r.ins_record(99, last), 1);
+    ASSERT_EQ(r.get_children().size(), 3u);
+    EXPECT_EQ(r.get_children()[0], first);
+    EXPECT_EQ(r.get_children()[2], last);
+}
+
+TEST(RecordTree, AncestorAndDatabaseWalkUpFromTheFather) {
+    CRecord root;
+    auto* mid = new TBeam("mid");
+    auto* leaf = new TLeaf("leaf");
+    root.add_record(mid);
+    mid->add_record(leaf);
+    EXPECT_EQ(leaf->get_ancestor(RUNTIME_CLASS(TLeaf)), mid);  // TBeam is a TLeaf
+    EXPECT_EQ(mid->get_ancestor(RUNTIME_CLASS(TLeaf)), nullptr);  // not the record itself
+    EXPECT_EQ(leaf->get_ancestor(RUNTIME_CLASS(CRecord)), mid);
+    EXPECT_EQ(leaf->get_database(), &root);
+    EXPECT_EQ(root.get_database(), &root);
+}
+
+TEST(RecordTree, DelRecordNotifiesTakesOutAndDeletes) {
+    TLeaf::deleted = 0;
+    CRecord root;
+    auto* a = new TLeaf("a");
+    auto* b = new TLeaf("b");
+    root.add_record(a);
+    root.add_record(b);
+    EXPECT_EQ(CRecord::del_record(a), 1);
+    EXPECT_EQ(TLeaf::deleted, 1);
+    ASSERT_EQ(root.get_children().size(), 1u);
+    EXPECT_EQ(root.get_children()[0], b);
+
+    auto* lone = new TLeaf("lone");
+    EXPECT_EQ(CRecord::del_record(lone), 1);  // no father: deleted all the same
+    EXPECT_EQ(TLeaf::deleted, 2);
+    EXPECT_EQ(CRecord::del_record(nullptr), 0);
+}
+
+TEST(RecordTree, DelRecordSendsPreDestroyFirst) {
+    // Writes what it hears to a list that outlives it.
+    struct Listener : CRecord {
+        explicit Listener(std::vector<CString>* out) : heard(out) {}
+        ~Listener() override { heard->push_back("deleted"); }
+        long record_notify(const char* what, void*, void*, CVORN_MenuItem*) override {
+            heard->push_back(what);
+            return 0;
+        }
+        std::vector<CString>* heard;
+    };
+    std::vector<CString> heard;
+    CRecord root;
+    root.add_record(new Listener(&heard));
+    CRecord::del_record(root.get_children()[0]);
+    ASSERT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard[0], "System_PreDestory");
+    EXPECT_EQ(heard[1], "deleted");
+    EXPECT_EQ(root.is_empty(), 1);
+}
+
+TEST(RecordTree, AMemberFieldIsNeverDeletedByDelRecord) {
+    TStory story;
+    CVORN_Error::Capture errors;
+    TLeaf::deleted = 0;
+    EXPECT_EQ(CRecord::del_record(&story.part), 0);
+    EXPECT_EQ(TLeaf::deleted, 0);
+    EXPECT_EQ(errors.count(), 1u);
+    EXPECT_EQ(story.get_field(1), &story.part);
+
+    // An owned field is taken out and deleted.
+    TLeaf* link = story.link;
+    EXPECT_EQ(CRecord::del_record(link), 1);
+    EXPECT_EQ(TLeaf::deleted, 1);
+    EXPECT_EQ(story.get_fieldcount(), 2);
+}
+
+TEST(RecordTree, RemRecordDetachesWithoutDeleting) {
+    CRecord root;
+    auto* a = new TLeaf("a");
+    root.add_record(a);
+    TLeaf::deleted = 0;
+    EXPECT_EQ(root.rem_record(a), 1);
+    EXPECT_EQ(a->get_father(), nullptr);
+    EXPECT_EQ(root.is_empty(), 1);
+    EXPECT_EQ(TLeaf::deleted, 0);
+    delete a;
+}
+
+TEST(RecordTree, DestructorDeletesOwnedRecordsOnly) {
+    TLeaf::deleted = 0;
+    {
+        TStory story;
+        story.add_record(new TLeaf("a"));
+    }
+    // the child, the owned link and the member part
+    EXPECT_EQ(TLeaf::deleted, 3);
+}
+
+TEST(RecordTree, VisibilityByFlagFatherChildAndIgnore) {
+    // A father that decides its children's visibility by a switch of its own.
+    struct Father : CRecord {
+        int is_visible_MyChild(CRecord* child) override { return show_children; }
+        int show_children = 1;
+    };
+    Father father;
+    auto* child = new TLeaf("c");
+    father.add_record(child);
+    EXPECT_EQ(child->is_visible(), 1);
+
+    child->set_Visible_Check_by_Father(1);
+    father.show_children = 0;
+    EXPECT_EQ(child->is_visible(), 0);
+    CRecord::mb_IgnoreVisible = 1;
+    EXPECT_EQ(child->is_visible(), 0);  // the father's verdict holds even then
+    child->set_mmVisible(0);
+    father.show_children = 1;
+    EXPECT_EQ(child->is_visible(), 1);
+    CRecord::mb_IgnoreVisible = 0;
+    EXPECT_EQ(child->is_visible(), 0);
+    child->set_mmVisible(1);
+
+    // By default a father lets its children be seen when it is seen itself.
+    CRecord plain;
+    auto* inner = new TLeaf("inner");
+    plain.add_record(inner);
+    inner->set_Visible_Check_by_Father(1);
+    plain.set_mmVisible(0);
+    EXPECT_EQ(inner->is_visible(), 0);
+    plain.set_mmVisible(1);
+    EXPECT_EQ(inner->is_visible(), 1);
+
+    father.set_mmVisible(1);
+    father.set_Visible_Check_By_Child(1);
+    child->set_mmVisible(0);
+    EXPECT_EQ(father.is_visible(), 0);
+    child->set_mmVisible(1);
+    EXPECT_EQ(father.is_visible(), 1);
+}
+
+TEST(RecordTree, SetVisibleWithChildrenReachesEveryFieldBelow) {
+    CRecord root;
+    auto* a = new TLeaf("a");
+    auto* b = new TLeaf("b");
+    root.add_record(a);
+    a->add_record(b);
+    root.set_visible(0, 0);
+    EXPECT_EQ(root.get_mmVisible(), 0);
+    EXPECT_EQ(b->get_mmVisible(), 1);
+    root.set_visible(0, 1);
+    EXPECT_EQ(a->get_mmVisible(), 0);
+    EXPECT_EQ(b->get_mmVisible(), 0);
+}
+
+TEST(RecordTree, MarksAndDisplayByte) {
+    CRecord r;
+    r.mark_set(1, 1);
+    r.mark_set(2, 1);
+    r.mark_set(2, 0);
+    r.mark_set(9, 1);
+    EXPECT_EQ(r.mark_get(1), 1);
+    EXPECT_EQ(r.mark_get(2), 0);
+    EXPECT_EQ(r.mark_get(9), 0);
+    r.set_mmDisplay(4);
+    EXPECT_EQ(r.get_mmDisplay(), 4);
+}
+
+TEST(RecordTree, AssignmentCopiesTheRecordPartOnly) {
+    CRecord a, b;
+    a.set_name("A");
+    a.set_code(7);
+    a.mark_set(3, 1);
+    a.set_TreeNodeType(0x4002);
+    a.set_color(0.1f, 0.2f, 0.3f);
+    CAttribute* own = b.get_attribute();
+    b = a;
+    EXPECT_EQ(b.get_name(), "A");
+    EXPECT_EQ(b.get_code(), 7);
+    EXPECT_EQ(b.mark_get(3), 1);
+    EXPECT_EQ(b.get_TreeNodeType(), 0x4002);
+    EXPECT_EQ(b.get_attribute(), own);
+    float r, g, bl;
+    b.get_color(r, g, bl);
+    EXPECT_FLOAT_EQ(r, 1.0f);
+}
+
+TEST(RecordTree, DuplicateMakesTheSameClassWithRecordPartAndAttribute) {
+    TBeam beam("B1");
+    beam.set_color(0.5f, 0.25f, 1.0f);
+    beam.set_mmLineWidth(3);
+    beam.add_record(new TLeaf("child"));
+    std::unique_ptr<CRecord> copy(beam.duplicate());
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->GetRuntimeClass(), RUNTIME_CLASS(TBeam));
+    EXPECT_EQ(copy->get_name(), "B1");
+    EXPECT_NE(copy->get_attribute(), beam.get_attribute());
+    float r, g, b;
+    copy->get_color(r, g, b);
+    EXPECT_FLOAT_EQ(g, 0.25f);
+    EXPECT_EQ(copy->get_mmLineWidth(), 3);
+    EXPECT_EQ(copy->get_children().size(), 0u);
+    EXPECT_NE(copy->get_serial(), beam.get_serial());
+}
+
+TEST(RecordTree, SerialsNameLiveRecordsOnly) {
+    auto* r = new TLeaf("x");
+    const ULONGLONG serial = r->get_serial();
+    EXPECT_EQ(CRecord::find_live(serial), r);
+    delete r;
+    EXPECT_EQ(CRecord::find_live(serial), nullptr);
+    TLeaf again;
+    EXPECT_NE(again.get_serial(), serial);
+}
+
+TEST(RecordTree, SwapAttributeHandsBackTheOldOne) {
+    CRecord r;
+    r.set_color(0.2f, 0.2f, 0.2f);
+    CAttribute* highlight = r.get_attribute()->duplicate();
+    highlight->set_color(1.0f, 0.5f, 0.0f);
+    CAttribute* saved = r.swap_attribute(highlight);
+    float red, g, b;
+    r.get_color(red, g, b);
+    EXPECT_FLOAT_EQ(g, 0.5f);
+    delete r.swap_attribute(saved);
+    r.get_color(red, g, b);
+    EXPECT_FLOAT_EQ(g, 0.2f);
+}
+
+TEST(RecordTree, FocusInputIsClearedWhenItsRecordGoes) {
+    auto* r = new CRecord;
+    CRecord::mpFocus_Input = r;
+    delete r;
+    EXPECT_EQ(CRecord::mpFocus_Input, nullptr);
+}
+
+TEST(RecordTree, TreeViewHearsNewChildrenUnlessSyncIsOff) {
+    RecordingView view;
+    CRecord root;
+    root.add_record(new TLeaf("a"));
+    CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 0;
+    root.add_record(new TLeaf("b"));
+    CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 1;
+    ASSERT_EQ(view.calls.size(), 1u);
+    EXPECT_EQ(view.calls[0], "maintain a");
+}
+
+TEST(RecordTree, BoundingBoxIsTheUnionOfTheFieldsBelow) {
+    CRecord root;
+    MKT_RangeUVW box(MKT_Vector3d(9, 9, 9), MKT_Vector3d(9, 9, 9));
+    EXPECT_EQ(root.inq_bounding_box(box), 0);
+    EXPECT_EQ(box.get_low().x, 9);
+
+    root.add_record(new TBox(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1, 2, 3)));
+    root.add_record(new TLeaf("no box"));
+    root.add_record(new TBox(MKT_Vector3d(-1, 5, 0), MKT_Vector3d(0, 6, 1)));
+    ASSERT_EQ(root.inq_bounding_box(box), 1);
+    EXPECT_EQ(box.get_low().x, -1);
+    EXPECT_EQ(box.get_high().y, 6);
+    MKT_Vector3d lo, hi;
+    ASSERT_EQ(root.inq_bounding_box2(lo, hi), 1);
+    EXPECT_EQ(hi.z, 3);
+}
+
+// Box (0,0,0)-(2,4,6). Seen in plan from (0,0,1000) with up y the extent is
+// the world x and y; seen from the front, eye (0,-1000,0), up z: x to the
+// right, y is world z, view z is -world y.
+TEST(RecordTree, ExtremeViewGivesTheBoxInTheViewFrame) {
+    TBox box(MKT_Vector3d(0, 0, 0), MKT_Vector3d(2, 4, 6));
+    MKT_Vector3d lo, hi;
+    ASSERT_EQ(box.inq_extreme_view(3, lo, hi, {0, 0, 1000}, {0, 0, 0}, {0, 1, 0}), 1);
+    EXPECT_DOUBLE_EQ(lo.x, 0);
+    EXPECT_DOUBLE_EQ(hi.x, 2);
+    EXPECT_DOUBLE_EQ(hi.y, 4);
+    EXPECT_DOUBLE_EQ(hi.z, 6);
+    ASSERT_EQ(box.inq_extreme_view(3, lo, hi, {1, -1000, 0}, {1, 0, 0}, {0, 0, 1}), 1);
+    EXPECT_DOUBLE_EQ(lo.x, -1);
+    EXPECT_DOUBLE_EQ(hi.x, 1);
+    EXPECT_DOUBLE_EQ(lo.y, 0);
+    EXPECT_DOUBLE_EQ(hi.y, 6);
+    EXPECT_DOUBLE_EQ(lo.z, -4);
+    EXPECT_DOUBLE_EQ(hi.z, 0);
+    // eye on the target: no frame
+    EXPECT_EQ(box.inq_extreme_view(3, lo, hi, {0, 0, 0}, {0, 0, 0}, {0, 1, 0}), 0);
+}
+
+}  // namespace
