@@ -34,7 +34,8 @@ int CVORN_DLG_ProgressCtl_Std::DoModal() {
     sink().started(mo_Shown_Text.str());
     // The worker's failures are texts thrown by the model code; one that
     // escapes the worker must not end the program, so it ends the run here.
-    std::thread worker([this] {
+    std::atomic<bool> done{false};
+    std::thread worker([this, &done] {
         try {
             m_exit_code = mp_Thread(&mo_Thread_Args);
         } catch (const CString& e) {
@@ -44,7 +45,9 @@ int CVORN_DLG_ProgressCtl_Std::DoModal() {
         } catch (...) {
             m_failure = "unknown failure";
         }
+        done = true;
     });
+    sink().wait([&done] { return done.load(); });
     worker.join();
     if (!m_failure.empty()) append_txt(("NG: " + m_failure).c_str());
     bool aborted = mb_Abort != 0 || !m_failure.empty();

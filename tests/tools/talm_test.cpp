@@ -113,3 +113,21 @@ TEST(Talm, UsageErrorsExitWithTwo) {
     EXPECT_EQ(help.status, 0);
     EXPECT_TRUE(contains(help.out, "--list-commands"));
 }
+
+TEST(Talm, PrintsTheTreeOfTheNewBuilding) {
+    vorn_test::TempDir dir;
+    Result r = talm({"--print-tree"}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out,
+              "Building\n"
+              "  Materials 0\n"
+              "  Floors 0\n"
+              "  Frames 0\n"
+              "  Joints 0\n"
+              "  Frame Sections 0\n"
+              "  Shell Sections 0\n"
+              "  梁配筋圖\n"
+              "  柱配筋圖\n"
+              "  工作平面 0\n"
+              "  Else 0\n");
+}

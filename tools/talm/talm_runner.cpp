@@ -3,11 +3,13 @@
 #include <CLI/CLI.hpp>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
+#include "CKT_Building.h"
 #include "CString.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "ConsoleProgressSink.h"
@@ -55,6 +57,19 @@ void list_commands(std::ostream& out) {
     }
 }
 
+// One line per record, two blanks of indent per level, each record's tree
+// label.
+void print_tree(CRecord* record, int level, std::ostream& out) {
+    CString label;
+    record->get_name_display(label);
+    out << std::string(static_cast<size_t>(2 * level), ' ') << label.str() << '\n';
+    const long n = record->get_fieldcount();
+    for (long i = 0; i < n; ++i) {
+        CRecord* field = record->get_field(i);
+        if (field && field != record) print_tree(field, level + 1, out);
+    }
+}
+
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -75,6 +90,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     std::vector<std::string> runs;
     std::string script_path, answer, profile, save_path, model, plugin_dir;
     bool list = false;
+    bool tree = false;
     app.add_option("--run", runs, "run a command by name or class name, with its arguments (repeatable)");
     app.add_option("--script", script_path, "run the statements of a script file, one per line");
     app.add_option("--answer", answer, "answer every message box so: yes, no or ok");
@@ -82,6 +98,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     app.add_option("--save", save_path, "save the model to this path when the commands are done");
     app.add_option("--plugin-dir", plugin_dir, "load the plug-ins from this folder instead of the program's");
     app.add_flag("--list-commands", list, "list the loaded modules and their commands");
+    app.add_flag("--print-tree", tree, "print the model tree when the commands are done");
     app.add_option("MODEL", model, "model file to open first");
 
     std::vector<std::string> reversed(args.rbegin(), args.rend());
@@ -119,6 +136,11 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     ui->setup_members();
     echo.flush();
 
+    // The document: a new, empty building that the commands work on.
+    auto building = std::make_unique<CKT_Building>();
+    ui->set_database(building.get());
+    echo.flush();
+
     int status = kOk;
     if (list) list_commands(out);
 
@@ -153,7 +175,11 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
             status = kFailed;
         }
     }
+    if (tree) print_tree(building.get(), 0, out);
     ui->end_all_commands();
+    ui->set_current_record(nullptr);
+    ui->set_database(nullptr);
+    building.reset();
     ui->close_members();
     echo.flush();
     return status;

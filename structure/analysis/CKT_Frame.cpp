@@ -1,0 +1,3 @@
+#include "CKT_Frame.h"
+
+IMPLEMENT_SERIAL(CKT_Frame, CKT_Structure, 0)

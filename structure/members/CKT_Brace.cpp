@@ -1,0 +1,3 @@
+#include "CKT_Brace.h"
+
+IMPLEMENT_SERIAL(CKT_Brace, CKT_Member_Line, 0)

@@ -1,0 +1,3 @@
+#include "CKT_Member.h"
+
+IMPLEMENT_SERIAL(CKT_Member, CKT_Structure, 0)

@@ -1,0 +1,12 @@
+#pragma once
+// A seismic isolator kept in a story's isolator list. Its joints and sizes
+// come with the isolator work.
+#include "CKT_Structure.h"
+
+class CVORN_Isolator : public CKT_Structure {
+    DECLARE_SERIAL(CVORN_Isolator)
+
+public:
+    CVORN_Isolator() = default;
+    ~CVORN_Isolator() override = default;
+};

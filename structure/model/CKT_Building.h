@@ -1,0 +1,248 @@
+#pragma once
+// The building: the root record of the model, one per document. It owns the
+// named lists of the model (stories, frame lines, joints, materials,
+// sections and a catch-all list), the beam and column drawing controllers,
+// the link to the analysis program, the working planes, and the settings of
+// the design and check subsystems. Every command and design finds the model
+// through it.
+//
+// Tree children, in order: Materials, Floors, Frames, Joints (hidden), Frame
+// Sections (hidden), Shell Sections (hidden), the beam and the column
+// drawing controller, the working planes ("工作平面") and Else. The building
+// itself is named "Building".
+//
+// Stories stand in Floors from the top story down; a last story named
+// "Dummy-Base" is the auxiliary base story, which the queries "without the
+// base story" leave out.
+//
+// Settings: the building's own profile section "Building" keeps whether
+// Floors, Frames and Else are shown; the drawing controllers, the story-shear,
+// ductility and joint shear settings load theirs when the building is made
+// (the column check settings load none then), and the ductility and joint
+// shear settings save theirs when it goes.
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Frame_Section.h"
+#include "CKT_Joint.h"
+#include "CKT_Material.h"
+#include "CKT_Shell_Section.h"
+#include "CKT_Structure.h"
+#include "CRecords.h"
+#include "CStringArray.h"
+#include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_Ctl_ColumnCheck.h"
+#include "CVORN_Ctl_Ductile.h"
+#include "CVORN_Ctl_UShear.h"
+#include "CVORN_FloorGroup.h"
+#include "MKT_RangeUVW.h"
+
+class CDocument;
+class CKT_Beam;
+class CKT_Brace;
+class CKT_Column;
+class CKT_Database_Channel;
+class CKT_DrawCtl_Beam;
+class CKT_DrawCtl_Column;
+class CKT_Group;
+class CKT_WorkingPlaneCtl;
+class CTreeCtrl;
+
+class CKT_Building : public CKT_Structure {
+    DECLARE_SERIAL(CKT_Building)
+
+public:
+    CKT_Building();
+    ~CKT_Building() override;
+    // The building is never assigned: the target stays as it is.
+    CKT_Building& operator=(const CKT_Building&) { return *this; }
+
+    // ---- accessors ------------------------------------------------------------
+    CRecords<CKT_Material*>& get_Materials() { return mo_Materials; }
+    CRecords<CKT_Joint*>& get_JPoints() { return mo_Joints; }
+    CRecords<CRecord*>& get_Collections() { return mo_Else; }
+    CRecords<CKT_Floor*>& get_Floors() { return mo_Floors; }
+    CRecords<CKT_Frame*>& get_Frames() { return mo_Frames; }
+    CRecords<CKT_Frame_Section*>& get_Frame_Sections() { return mo_Frame_Sections; }
+    CRecords<CKT_Shell_Section*>& get_Shell_Sections() { return mo_Shell_Sections; }
+    CKT_DrawCtl_Beam* get_DrawCtl_Beam() { return mp_DrawCtl_Beam.get(); }
+    CKT_DrawCtl_Column* get_DrawCtl_Column() { return mp_DrawCtl_Column.get(); }
+    CKT_Database_Channel* get_database_channel() { return mp_Channel.get(); }
+    CKT_WorkingPlaneCtl* get_WorkingPlaneCtl() { return mp_WorkingPlaneCtl.get(); }
+    // The settings of the story-shear check, the column check, the
+    // strong-column weak-beam ductility check and the joint shear check.
+    CVORN_Ctl_UShear* UShear_get_ctl() { return mp_UShear.get(); }
+    CVORN_Ctl_ColumnCheck* ColumnCheck_get_ctl() { return &mo_ColumnCheck; }
+    CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
+    CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
+
+    // The project data shown by the building data command (the building name
+    // is the record name).
+    const CString& get_Client() const { return mo_Client; }
+    const CString& get_Construction() const { return mo_Construction; }
+    const CString& get_Architecture() const { return mo_Architecture; }
+    const CString& get_Structural() const { return mo_Structural; }
+    // The rebar table in use ("CNS 560 A2006" in a new building).
+    const CString& get_RebarTable() const { return mo_RebarTable; }
+    void set_Client(const char* text) { mo_Client = text; }
+    void set_Construction(const char* text) { mo_Construction = text; }
+    void set_Architecture(const char* text) { mo_Architecture = text; }
+    void set_Structural(const char* text) { mo_Structural = text; }
+    void set_RebarTable(const char* name) { mo_RebarTable = name; }
+
+    // 1 after the frame lines were built from the members, 0 after they were
+    // cleared.
+    int get_FrameSystem_Done() const { return ml_FrameSystem_Done; }
+    void set_FrameSystem_Done(int done) { ml_FrameSystem_Done = done; }
+
+    int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
+    void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
+
+    // Factors applied to lengths and forces read from analysis result tables
+    // (moments take both); 1 until an import sets them.
+    void get_unit_scale(double& length, double& force) const;
+    void set_unit_scale(double length, double force);
+
+    CTreeCtrl* TreeNode_get() const { return mp_TreeCtrl; }
+    void TreeNode_set(CTreeCtrl* tree) { mp_TreeCtrl = tree; }
+    CDocument* get_doc() const { return mp_Document; }
+    void set_doc(CDocument* document) { mp_Document = document; }
+
+    // ---- record operations ------------------------------------------------------
+    // Files r by its class: story to Floors, frame section, shell section,
+    // frame line (refused with "frame::<name>" when a frame line of that name
+    // exists), joint, material; anything else to Else. 1 added, 0 refused.
+    int add_record(CRecord* record) override;
+    // Clears Else and the drawing controllers, empties each story and each
+    // frame line and forgets the analysis link. The stories, frame lines,
+    // materials, joints and sections themselves stay.
+    void empty() override;
+    // True when the building has no stories.
+    int is_empty() override { return mo_Floors.is_empty(); }
+    // Copying a building does nothing.
+    void copy(CRecord*) override {}
+    // "Search_Frame_Section" goes on to every story: 1. "?RARP" and
+    // "mater.fc": 1. Anything else: 0. Compared without regard to case.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr, CVORN_MenuItem* item = nullptr) override;
+    // Mode 0 loads, 1 saves the visibility of Floors, Frames and Else;
+    // saving also writes the story formats of the beam and column display
+    // names. 1.
+    long profile_io(long mode) override;
+    // Mode 1 refreshes the labels of the lists and of every story's beam,
+    // column and wall lists; other modes as the record base.
+    void TreeNode_make_expand(long mode) override;
+    // The folder of the model files, ending with its separator: the analysis
+    // link's folder, else the system's temporary folder.
+    CString get_filepath() override;
+
+    // ---- stories --------------------------------------------------------------
+    // The story of that name, or null.
+    CKT_Floor* get_floor(const CString& name);
+    CKT_Floor* get_floor(const char* name) { return get_floor(CString(name)); }
+    // The story at that position; null (and reported) outside the list.
+    CKT_Floor* get_floor(long index);
+    CKT_Floor* get_floor(int index) { return get_floor(static_cast<long>(index)); }
+    long get_floor_num_No_Dummy_Base();
+    void get_FloorVector_No_Dummy_Base(std::vector<CKT_Floor*>& out);
+    // The story names in order, stopping before the first "Dummy-Base"
+    // wherever it stands.
+    void get_floor_names(std::vector<CString>& out);
+    void get_floor_names(CStringArray& out);
+    // The first (first != 0) or the last visible story; null when none.
+    CKT_Floor* get_floor_visible(int first);
+    // The stories named by a selection text such as "1F, 3F~2F" or "B1-2F":
+    // names and ranges (either end first) separated by blanks or commas, in
+    // stored order, each once. Unknown names are skipped; a range with an
+    // unknown end, and a token of three or more parts, is reported and
+    // skipped. A token that is itself a story's name ("Dummy-Base") names
+    // that story. The flag has no effect.
+    void get_floors(const CString& text, int flag, std::vector<CKT_Floor*>& out);
+
+    // ---- members and groups ---------------------------------------------------
+    // The number of those members over all stories; out, when given, is
+    // cleared and filled story by story.
+    long get_beams(std::vector<CKT_Beam*>* out);
+    long get_columns(std::vector<CKT_Column*>* out);
+    long get_braces(std::vector<CKT_Brace*>* out);
+    // Per story, the story's counts (all, RC, steel); null vectors skipped,
+    // given ones cleared first.
+    void get_beam_count(std::vector<long>* all, std::vector<long>* rc, std::vector<long>* steel);
+    void get_column_count(std::vector<long>* all, std::vector<long>* rc, std::vector<long>* steel);
+    // get_beam_count for a beam class, get_column_count for a column class
+    // that is no brace, nothing otherwise.
+    void get_member_count(const CRuntimeClass* cls, std::vector<long>* all, std::vector<long>* rc,
+                          std::vector<long>* steel);
+    // The member of that kind and name on that story; null without the story.
+    CKT_Member_Line* get_member(const CString& floor, ENUM_MEMBER type, const CString& name);
+    // The names of all groups of that class over all stories, each once, in
+    // byte order.
+    void group_inq_group_names(const CRuntimeClass* cls, std::vector<CString>& out);
+    void floorgroup_get_table_GroupName_beam(std::vector<CString>& out);
+    // Every group of that class of every story, in story order (beam groups
+    // for a beam class, column groups for a column class that is no brace).
+    void floorgroup_get_groups(const CRuntimeClass* cls, std::vector<CKT_Group*>& out);
+    // Per story, the group of that class and name, in story order.
+    void floorgroup_get_groups(const CRuntimeClass* cls, const char* name, std::vector<CKT_Group*>& out);
+
+    // ---- floor groups -----------------------------------------------------------
+    // The beam vector for a beam class, the column vector for a column class
+    // that is no brace; null for any other class.
+    std::vector<CVORN_FloorGroup>* floorgroup_get(const CRuntimeClass* cls);
+    void floorgroup_get(const CRuntimeClass* cls, std::vector<CVORN_FloorGroup*>& out);
+    // The first floor group whose name (by_name != 0) or short name equals
+    // text exactly; null when none.
+    CVORN_FloorGroup* floorgroup_inq(const CRuntimeClass* cls, int by_name, const char* text);
+    // The names or short names of the class's floor groups, in order.
+    void floorgroup_inq(const CRuntimeClass* cls, int by_name, CStringArray& out);
+    // Index of the first floor group holding get_floor_visible(first); -1
+    // when there is none.
+    long get_FloorGroup_visible(const CRuntimeClass* cls, int first);
+    // Rebuilds the class's floor groups: maximal runs of neighbouring stories
+    // (without the base story) with one floor-group id, then their names.
+    void floorgroup_update(const CRuntimeClass* cls);
+
+    // ---- files and readiness -----------------------------------------------------
+    CString get_database_filepath() { return get_filepath(); }
+    // 1 with stories; else "無樓層資料" is shown and 0.
+    int is_ready();
+    // 1 with stories; else "No data!" is shown and 0.
+    int check_if_ready();
+
+private:
+    // Which floor-group vector a member class selects.
+    enum class FloorGroupSide { none, beam, column };
+    static FloorGroupSide floorgroup_side(const CRuntimeClass* cls);
+
+    std::map<CRecord*, MKT_RangeUVW> mo_BBox_Cache;
+    CTreeCtrl* mp_TreeCtrl = nullptr;
+    CDocument* mp_Document = nullptr;
+    CString mo_Client;
+    CString mo_Construction;
+    CString mo_Architecture;
+    CString mo_Structural;
+    CString mo_RebarTable;
+    CRecords<CKT_Material*> mo_Materials;
+    CRecords<CKT_Joint*> mo_Joints;
+    CRecords<CRecord*> mo_Else;
+    double md_Scale_Length = 1.0;
+    double md_Scale_Force = 1.0;
+    CRecords<CKT_Floor*> mo_Floors;
+    CRecords<CKT_Frame*> mo_Frames;
+    CRecords<CKT_Frame_Section*> mo_Frame_Sections;
+    CRecords<CKT_Shell_Section*> mo_Shell_Sections;
+    int32_t ml_FrameSystem_Done = 0;
+    std::unique_ptr<CKT_DrawCtl_Beam> mp_DrawCtl_Beam;
+    std::vector<CVORN_FloorGroup> mo_FloorGroups_Beam;
+    std::unique_ptr<CKT_DrawCtl_Column> mp_DrawCtl_Column;
+    std::vector<CVORN_FloorGroup> mo_FloorGroups_Column;
+    std::unique_ptr<CKT_Database_Channel> mp_Channel;
+    std::unique_ptr<CVORN_Ctl_UShear> mp_UShear;
+    std::unique_ptr<CKT_WorkingPlaneCtl> mp_WorkingPlaneCtl;
+    int32_t mb_Beam_Limit_Longitude_Rebar = 0;
+    CVORN_Ctl_ColumnCheck mo_ColumnCheck;
+    CVORN_Ctl_Ductile mo_Ductile;
+    CVORN_Ctl_Check_BCShear mo_Check_BCShear;
+};

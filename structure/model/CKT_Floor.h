@@ -1,0 +1,189 @@
+#pragma once
+// One story of the building. It owns the story's line members (columns,
+// beams, braces), walls, isolators and member groups, its RC design
+// parameters and material block, and the two floor-group ids that place it
+// in a run of floors for naming and drawings.
+//
+// The building lists its stories from the top down: the story's next record
+// (get_next) is the story below it, the previous one (get_prev) the story
+// above. A story named exactly "Dummy-Base" is the auxiliary base story
+// below the lowest one, which most building queries leave out.
+//
+// The story's name is the key by which files, merges and lookups find it:
+// nothing here changes it. update() only makes the tree label show the
+// height ("3F (樓高320)"); the record name stays "3F".
+//
+// Tree fields, in order: the column, beam, brace and wall lists, the
+// beam-group list ("群組-梁") and the column-group list ("群組-柱"). The
+// group lists are hidden and let the story decide their visibility. The
+// isolator list is no field of the story (not in the tree).
+//
+// Stored form (after the record part): height and elevation as doubles; the
+// column, beam, brace, wall and isolator lists; the beam-group and the
+// column-group list; the beam and the column floor-group id; the material
+// block; the column, beam, girder and slab parameters; the rebar
+// amplification.
+#include <vector>
+
+#include "CKT_Beam.h"
+#include "CKT_Brace.h"
+#include "CKT_Column.h"
+#include "CKT_Group_Beam.h"
+#include "CKT_Group_Column.h"
+#include "CKT_Member_Line.h"
+#include "CKT_Parameter_RC_Beam.h"
+#include "CKT_Parameter_RC_Column.h"
+#include "CKT_Parameter_RC_Slab.h"
+#include "CKT_Structure.h"
+#include "CKT_Wall.h"
+#include "CRecords.h"
+#include "CVORN_Amplify_Rebar_Beam_RC.h"
+#include "CVORN_FloorGroup.h"
+#include "CVORN_Isolator.h"
+#include "CVORN_Material_Properties.h"
+
+class CKT_Group;
+class CKT_Material;
+
+class CKT_Floor : public CKT_Structure {
+    DECLARE_SERIAL(CKT_Floor)
+
+public:
+    // The exact (case-sensitive) name of the auxiliary base story.
+    static constexpr const char* DUMMY_BASE = "Dummy-Base";
+
+    CKT_Floor();
+    ~CKT_Floor() override;
+
+    // ---- fields -------------------------------------------------------------
+    // Height and elevation in cm; whoever creates a story sets them (0 until
+    // then).
+    double get_Height() const { return md_Height; }
+    void set_Height(double height) { md_Height = height; }
+    double get_mdElevation() const { return md_Elevation; }
+    void set_mdElevation(double elevation) { md_Elevation = elevation; }
+
+    CRecords<CKT_Column*>& get_Columns() { return mo_Columns; }
+    CRecords<CKT_Beam*>& get_Beams() { return mo_Beams; }
+    CRecords<CKT_Brace*>& get_Braces() { return mo_Braces; }
+    CRecords<CKT_Wall*>& get_Walls() { return mo_Walls; }
+    CRecords<CVORN_Isolator*>& get_Isolators() { return mo_Isolators; }
+    CVORN_Material_Properties& get_Material_Properties() { return mo_Material_Properties; }
+    CKT_Parameter_RC_Column* get_mpParameter_RC_Column() { return &mo_Parameter_RC_Column; }
+    CKT_Parameter_RC_Beam* get_mpParameter_RC_Beam() { return &mo_Parameter_RC_Beam; }
+    CKT_Parameter_RC_Beam* get_mpParameter_RC_Girder() { return &mo_Parameter_RC_Girder; }
+    CKT_Parameter_RC_Slab* get_mpParameter_RC_Slab() { return &mo_Parameter_RC_Slab; }
+    CVORN_Amplify_Rebar_Beam_RC& get_Amplify_Rebar_Beam_RC() { return mo_Amplify_Rebar_Beam_RC; }
+    // Null after empty() until the story takes a group again.
+    CRecords<CKT_Group_Beam*>* get_Group_Beams() { return mp_Group_Beams; }
+    CRecords<CKT_Group_Column*>* get_Group_Columns() { return mp_Group_Columns; }
+
+    // ---- record operations ---------------------------------------------------
+    // Files the record into the list of its kind: column, beam, brace, wall,
+    // isolator, beam group, column group (tested in that order). 1 filed; 0
+    // for a record of another kind or when the list refuses it.
+    int add_record(CRecord* record) override;
+    // Deletes the beams and columns and both group lists; braces, walls and
+    // isolators stay. Groups added afterwards get new lists.
+    void empty() override;
+    // 1 when the story has neither columns nor beams (braces, walls and
+    // isolators are not looked at).
+    int is_empty() override;
+    // Copying a story is not offered: "NG:" is shown and nothing changes.
+    void copy(CRecord* other) override;
+    // From now on the tree label shows the height; the name stays. 1.
+    long update() override;
+    // The name, after update() followed by " (樓高%d)" with the height cut to
+    // whole cm.
+    void get_name_display(CString& out) override;
+    // "Search_Frame_Section" (any case) goes on to every line member of the
+    // story: 1. Anything else: 0.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr, CVORN_MenuItem* item = nullptr) override;
+    // With a story material: the class, name, drawing origin, height,
+    // elevation and material lines; without one nothing.
+    void list_2_string(CString& out) override;
+    void Serialize(CArchive& ar) override;
+
+    // ---- members ------------------------------------------------------------
+    CKT_Beam* get_beam(const char* name) { return mo_Beams.search_name(name); }
+    CKT_Column* get_column(const char* name) { return mo_Columns.search_name(name); }
+    CKT_Brace* get_brace(const char* name) { return mo_Braces.search_name(name); }
+    CKT_Wall* get_wall(const char* name) { return mo_Walls.search_name(name); }
+    // A column (type 0), beam (1) or brace (2) of that name; any other type
+    // shows "type error" and answers null.
+    CKT_Member_Line* get_member(ENUM_MEMBER type, const CString& name);
+    // all = the records of the beam (column) list; rc and steel = those that
+    // are RC and steel members; others count in neither.
+    void get_beam_count(long& all, long& rc, long& steel);
+    void get_column_count(long& all, long& rc, long& steel);
+
+    int is_dummy_base() const { return get_name() == DUMMY_BASE ? 1 : 0; }
+
+    // ---- material and name prefixes -----------------------------------------
+    // Copies the story material's fc', fy and fys into the material block,
+    // fy also as fyl; the covers stay. 0 (nothing changes) without a
+    // material.
+    int init_material_properties();
+    // The prefix of the story's beam and girder names, stored in both beam
+    // parameter records: the story name, for mode 0 cut before its first 'F'
+    // or 'f' when that is not the first letter (3F -> 3, B1F -> B1, F2 stays).
+    CString cal_prefix_beam(long mode);
+    // The prefix of the story's column names, stored in the column
+    // parameters: 0 the name of the story below cut as above (bottom story:
+    // its own, cut, with "-1"); 1 the whole name of the story below (bottom
+    // story: its own with "-1"); 2 its own name; 3 an elevation label by the
+    // column drawing controller's formats; any other mode empty.
+    CString cal_prefix_column(long mode);
+
+    // ---- floor-group ids and group search -----------------------------------
+    // The side is the beam side for a beam or brace class or a class that is
+    // no column, else the column side.
+    CVORN_FloorGroupID floorgroup_get_id(const CRuntimeClass* member_class) const;
+    // Beam side for a beam class, column side for a column class that is no
+    // brace; -1, -1 for any other class.
+    void floorgroup_get_id(const CRuntimeClass* member_class, long& group, long& rank) const;
+    // Sides as above; any other class changes nothing. The numbers are kept
+    // as 16-bit values.
+    void floorgroup_set_id(const CRuntimeClass* member_class, const CVORN_FloorGroupID& id);
+    void floorgroup_set_id(const CRuntimeClass* member_class, long group, long rank);
+    // The first group of the class's list (beam groups for a beam class,
+    // column groups for a column class that is no brace) named exactly name;
+    // null when none.
+    CKT_Group* floorgroup_search_group(const CRuntimeClass* member_class, const CString& name);
+
+protected:
+    // The material of the frame section of the story's first RC beam, else
+    // of its first RC column; null when there is none.
+    CKT_Material* get_Material();
+
+private:
+    enum Side { SIDE_NONE, SIDE_BEAM, SIDE_COLUMN };
+    // The strict side rule of the beam/column class tests.
+    static Side side_of(const CRuntimeClass* member_class);
+    // Gives the story group lists again after empty().
+    void ensure_group_lists();
+    static CRecords<CKT_Group_Beam*>* new_group_beams();
+    static CRecords<CKT_Group_Column*>* new_group_columns();
+    // Registers the tree fields, in order.
+    void register_fields();
+
+    double md_Height = 0.0;
+    double md_Elevation = 0.0;
+    CRecords<CKT_Column*> mo_Columns;
+    CRecords<CKT_Beam*> mo_Beams;
+    CRecords<CKT_Brace*> mo_Braces;
+    CRecords<CKT_Wall*> mo_Walls;
+    CRecords<CVORN_Isolator*> mo_Isolators;
+    CVORN_Material_Properties mo_Material_Properties;
+    CKT_Parameter_RC_Column mo_Parameter_RC_Column;
+    CKT_Parameter_RC_Beam mo_Parameter_RC_Beam;
+    CKT_Parameter_RC_Beam mo_Parameter_RC_Girder;
+    CKT_Parameter_RC_Slab mo_Parameter_RC_Slab;
+    CVORN_Amplify_Rebar_Beam_RC mo_Amplify_Rebar_Beam_RC;
+    CRecords<CKT_Group_Beam*>* mp_Group_Beams = nullptr;
+    CVORN_FloorGroupID mo_FloorGroupID_Beam;
+    CRecords<CKT_Group_Column*>* mp_Group_Columns = nullptr;
+    CVORN_FloorGroupID mo_FloorGroupID_Column;
+    // Set by update(): the tree label shows the height.
+    int mb_Label_Height = 0;
+};

@@ -1,0 +1,159 @@
+#include "app_test_support.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "CKTUI_FilePath.h"
+#include "CKTUI_Manager.h"
+#include "CRecord.h"
+#include "CStringArray.h"
+
+namespace app_test {
+
+namespace {
+
+std::string& private_profile() {
+    static std::string path;
+    return path;
+}
+
+void remove_private_profile() {
+    std::error_code ec;
+    std::filesystem::remove(private_profile(), ec);
+}
+
+}  // namespace
+
+void use_private_profile() {
+    if (private_profile().empty()) {
+        private_profile() = (std::filesystem::temp_directory_path() /
+                             ("vorn_app_test_" + std::to_string(::getpid()) + ".ini"))
+                                .string();
+        std::atexit(remove_private_profile);
+    }
+    setenv("VORN_TALM_PROFILE", private_profile().c_str(), 1);
+}
+
+profile_scope::profile_scope(const std::string& path) { setenv("VORN_TALM_PROFILE", path.c_str(), 1); }
+
+profile_scope::~profile_scope() { use_private_profile(); }
+
+// ---- grid -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CCmd3_AppTest_Grid, CCmd3)
+std::vector<std::pair<unsigned long long, long>> CCmd3_AppTest_Grid::notifications;
+CCmd3_AppTest_Grid* CCmd3_AppTest_Grid::running = nullptr;
+
+long CCmd3_AppTest_Grid::DoCmd() {
+    running = this;
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_AppTest_Grid::DLG() {
+    dlg_init(2, 0, 1);
+    dlg_set_title("測試");
+    dlg_item_Defbutton(200, "確定", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("一般");
+    ml_FloorsRow = dlg_item_long("樓層數", ml_Floors, 1, 200, 1);
+    ml_ShowRow = dlg_item_checkbox("顯示", mb_Show, 1);
+    CStringArray kinds;
+    kinds.Add("RC");
+    kinds.Add("SRC");
+    kinds.Add("SC");
+    ml_KindRow = dlg_item_combo("型式", kinds, ml_Kind, 1);
+    ml_ButtonRow = dlg_item_button("計算", 1);
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_AppTest_Grid::CBS() {
+    CString text;
+    text.Format("floors=%ld\n", ml_Floors);
+    CKTUI_Manager::get()->KTUI_output_strings(text);
+    return 1;
+}
+
+long CCmd3_AppTest_Grid::OnGridNotify(unsigned long long code, long long item) {
+    notifications.emplace_back(code, static_cast<long>(item));
+    return 0;
+}
+
+// ---- files -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CCmd3_AppTest_File, CCmd3)
+CCmd3_AppTest_File::outcome CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+std::vector<file_call> CCmd3_AppTest_File::calls;
+
+long CCmd3_AppTest_File::DoCmd_by_args(char* args) {
+    file_call call;
+    call.command = inq_CmdInfo()->mo_Name.str();
+    call.args = args ? args : "";
+    CKTUI_FilePath* file = CKTUI_FilePath::find_in(get_KTUI_Messenger());
+    if (file) call.path = file->mo_Path.str();
+    calls.push_back(call);
+    if (file && next == succeed) file->set_done();
+    if (file && next == fail) file->set_failed("the disk is full");
+    return KTUI_CMD_FINISHED;
+}
+
+long CCmd3_AppTest_File::DoCmd() { return DoCmd_by_args(nullptr); }
+
+// ---- menus -------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CCmd3_AppTest_Menu, CCmd3)
+std::vector<std::string> CCmd3_AppTest_Menu::seen;
+
+long CCmd3_AppTest_Menu::DoCmd_by_args(char* args) {
+    std::string line = std::string(args ? args : "") + "|";
+    bool first = true;
+    for (CObject* o : get_KTUI_Messenger().mo_Objects) {
+        if (!o || !o->IsKindOf(RUNTIME_CLASS(CRecord))) continue;
+        line += (first ? "" : ",") + static_cast<CRecord*>(o)->get_name().str();
+        first = false;
+    }
+    seen.push_back(line);
+    return KTUI_CMD_FINISHED;
+}
+
+// ---- idle --------------------------------------------------------------------------
+
+IMPLEMENT_DYNCREATE(CCmd3_AppTest_Idle, CCmd3)
+std::vector<unsigned> CCmd3_AppTest_Idle::counts;
+
+long CCmd3_AppTest_Idle::ON_APP_IDLE(unsigned count) {
+    counts.push_back(count);
+    return 0;
+}
+
+// ---- module ------------------------------------------------------------------------
+
+CKTUI_Member_AppTest& CKTUI_Member_AppTest::get() {
+    static CKTUI_Member_AppTest* module = new CKTUI_Member_AppTest;
+    return *module;
+}
+
+CKTUI_Member_AppTest::CKTUI_Member_AppTest() { KTUI_register_member("CKTUI_Member_AppTest"); }
+
+long CKTUI_Member_AppTest::setup_cmds_and_enviroment() {
+    const long grid = KTUI_register_cmd("apptest.grid", 0, "CCmd3_AppTest_Grid", "格子", "");
+    const long idle = KTUI_register_cmd("apptest.idle", 1, "CCmd3_AppTest_Idle", "", "");
+    set_menu_name("測試");
+    CVORN_ToolBar bar;
+    bar.mo_Name = "測試工具";
+    bar.mo_CmdIDs = {grid, 0, idle};
+    add_toolbar(bar);
+    return 1;
+}
+
+void CKTUI_Member_AppTest::register_file_commands() {
+    if (m_files) return;
+    m_files = true;
+    for (const char* name : {"Import_VORN_TALM", "Export_VORN_TALM", "Import_ETABS_Text"})
+        KTUI_register_cmd(name, 10, "CCmd3_AppTest_File", "", "");
+}
+
+}  // namespace app_test

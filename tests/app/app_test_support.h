@@ -1,0 +1,93 @@
+#pragma once
+// Commands and a module for the program's tests, compiled into the test.
+//
+// CCmd3_AppTest_Grid: a dialog of one row of each common kind; its main
+// button prints "floors=<n>". CCmd3_AppTest_File stands in for the file
+// commands: it records what it was handed and reports the outcome the test
+// chose. CCmd3_AppTest_Menu records the records a context menu passed.
+// CCmd3_AppTest_Idle stays active and records its idle calls.
+#include <QString>
+#include <string>
+#include <vector>
+
+#include "CCmd3.h"
+#include "CKTUI_Member.h"
+
+namespace app_test {
+
+// The process runs the tests with a private profile, removed at exit.
+void use_private_profile();
+
+// A test's own profile for as long as it lives; then the private one again.
+class profile_scope {
+public:
+    explicit profile_scope(const std::string& path);
+    ~profile_scope();
+    profile_scope(const profile_scope&) = delete;
+    profile_scope& operator=(const profile_scope&) = delete;
+};
+
+class CCmd3_AppTest_Grid : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_AppTest_Grid)
+public:
+    long DoCmd() override;
+    long DLG() override;
+    long CBS() override;
+    long OnGridNotify(unsigned long long code, long long item) override;
+
+    long ml_Floors = 5;
+    int mb_Show = 0;
+    long ml_Kind = 0;
+    long ml_FloorsRow = 0, ml_ShowRow = 0, ml_KindRow = 0, ml_ButtonRow = 0;
+    static std::vector<std::pair<unsigned long long, long>> notifications;
+    static CCmd3_AppTest_Grid* running;
+};
+
+struct file_call {
+    std::string command;
+    std::string args;
+    std::string path;  // empty when no file argument came
+};
+
+class CCmd3_AppTest_File : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_AppTest_File)
+public:
+    long DoCmd_by_args(char* args) override;
+    long DoCmd() override;
+
+    enum outcome { succeed, fail, say_nothing };
+    static outcome next;
+    static std::vector<file_call> calls;
+};
+
+class CCmd3_AppTest_Menu : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_AppTest_Menu)
+public:
+    long DoCmd_by_args(char* args) override;
+    static std::vector<std::string> seen;  // "<args>|<name>,<name>"
+};
+
+class CCmd3_AppTest_Idle : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_AppTest_Idle)
+public:
+    long DoCmd() override { return KTUI_CMD_STAY; }
+    long ON_APP_IDLE(unsigned count) override;
+    static std::vector<unsigned> counts;
+};
+
+// The test module: menu "測試", two commands and a toolbar with a
+// separator between them. Registered once, on first use.
+class CKTUI_Member_AppTest : public CKTUI_Member {
+public:
+    static CKTUI_Member_AppTest& get();
+    long setup_cmds_and_enviroment() override;
+    // Registers the file commands "Import_VORN_TALM", "Export_VORN_TALM"
+    // and "Import_ETABS_Text" (once).
+    void register_file_commands();
+
+private:
+    CKTUI_Member_AppTest();
+    bool m_files = false;
+};
+
+}  // namespace app_test

@@ -1,0 +1,150 @@
+// Questions from a worker thread reach the GUI thread and their answers go
+// back; the progress dialog of a long run keeps the GUI thread serving them.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <atomic>
+#include <thread>
+
+#include "CVORN_DLG_ProgressCtl_Std.h"
+#include "MessageService.h"
+#include "gui_messages.h"
+#include "gui_progress_sink.h"
+
+namespace {
+
+// Runs the GUI thread's event loop until done() holds.
+void serve_until(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+}
+
+struct MessagesTest : ::testing::Test {
+    void SetUp() override { vorn::MessageService::get().reset(); }
+    void TearDown() override {
+        vorn::gui::remove_message_handlers();
+        vorn::MessageService::get().reset();
+    }
+};
+
+}  // namespace
+
+TEST_F(MessagesTest, AWorkersQuestionIsShownOnTheGuiThread) {
+    const std::thread::id gui = std::this_thread::get_id();
+    std::thread::id shown_on;
+    std::string shown_text;
+    vorn::gui::install_message_handlers(nullptr, [&](const std::string& text, unsigned) {
+        shown_on = std::this_thread::get_id();
+        shown_text = text;
+        return IDYES;
+    });
+    std::atomic<int> answer{0};
+    std::atomic<bool> done{false};
+    std::thread worker([&] {
+        answer = AfxMessageBox("continue?", MB_YESNO);
+        done = true;
+    });
+    serve_until([&] { return done.load(); });
+    worker.join();
+    EXPECT_EQ(answer, IDYES);
+    EXPECT_EQ(shown_on, gui);
+    EXPECT_EQ(shown_text, "continue?");
+    // The service records the question and its answer as always.
+    const auto records = vorn::MessageService::get().records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].answer, IDYES);
+}
+
+TEST_F(MessagesTest, TheQtBoxAnswersTheButtonChosen) {
+    vorn::gui::install_message_handlers(nullptr);
+    struct Case {
+        unsigned type;
+        QMessageBox::StandardButton click;
+        int answer;
+    };
+    const Case cases[] = {
+        {MB_YESNO, QMessageBox::No, IDNO},
+        {MB_YESNOCANCEL | MB_ICONQUESTION, QMessageBox::Cancel, IDCANCEL},
+        {MB_OKCANCEL, QMessageBox::Ok, IDOK},
+        {MB_OK, QMessageBox::Ok, IDOK},
+    };
+    for (const Case& c : cases) {
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            box->button(c.click)->click();
+        });
+        EXPECT_EQ(AfxMessageBox("question", c.type), c.answer) << c.type;
+    }
+}
+
+TEST_F(MessagesTest, AProgressRunServesTheWorkersQuestions) {
+    const std::thread::id gui = std::this_thread::get_id();
+    std::thread::id shown_on;
+    vorn::gui::install_message_handlers(nullptr, [&](const std::string&, unsigned) {
+        shown_on = std::this_thread::get_id();
+        return IDNO;
+    });
+    int finished_runs = 0;
+    gui_progress_sink sink(nullptr, [&] { ++finished_runs; });
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    struct Run {
+        CVORN_DLG_ProgressCtl_Std* dlg;
+        int answer = 0;
+        bool busy_seen = false;
+        gui_progress_sink* sink;
+    } run{&dlg, 0, false, &sink};
+    dlg.mo_Thread_Args = {&dlg, nullptr, &run};
+    dlg.mp_Thread = [](void* p) -> unsigned {
+        auto& args = *static_cast<std::vector<void*>*>(p);
+        auto* r = static_cast<Run*>(args[2]);
+        r->busy_seen = r->sink->busy();
+        r->dlg->set_range(0, 3);
+        r->dlg->append_txt("story 1");
+        r->answer = AfxMessageBox("column C1 failed: go on?", MB_YESNO);
+        r->dlg->step_it();
+        return 0;
+    };
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(run.answer, IDNO);
+    EXPECT_EQ(shown_on, gui);
+    EXPECT_TRUE(run.busy_seen);
+    EXPECT_FALSE(sink.busy());
+    EXPECT_EQ(finished_runs, 1);
+    EXPECT_EQ(sink.dialog(), nullptr);
+}
+
+TEST_F(MessagesTest, CancelAsksTheWorkerToStop) {
+    gui_progress_sink sink(nullptr, nullptr);
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    std::atomic<long> items{0};
+    dlg.mo_Thread_Args = {&dlg, nullptr, &items};
+    dlg.mp_Thread = [](void* p) -> unsigned {
+        auto& args = *static_cast<std::vector<void*>*>(p);
+        auto* d = static_cast<CVORN_DLG_ProgressCtl_Std*>(args[0]);
+        auto* n = static_cast<std::atomic<long>*>(args[2]);
+        // Items until the user stops the run (bounded, should nobody).
+        for (long i = 0; i < 100000 && !d->user_want_to_abort(); ++i) {
+            ++*n;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return 0;
+    };
+    QTimer::singleShot(20, [&] {
+        ASSERT_NE(sink.dialog(), nullptr);
+        sink.dialog()->reject();
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_LT(items.load(), 100000);
+}

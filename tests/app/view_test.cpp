@@ -1,0 +1,208 @@
+// The model views without a window: the middle-button pan, the presets and
+// camera, the view keys, and the display list painted onto an image.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <cmath>
+
+#include "CKTUI_Manager.h"
+#include "CRecord.h"
+#include "display_list.h"
+#include "display_painter.h"
+#include "display_sink.h"
+#include "pan_tracker.h"
+#include "view_camera.h"
+#include "view_input.h"
+
+namespace {
+
+long redraws() {
+    long n = 0;
+    for (const CString& t : CKTUI_Manager::get()->command_texts())
+        if (t == "REDRAW") ++n;
+    return n;
+}
+
+// A record that draws one line, one point and one text.
+class drawing_record : public CRecord {
+public:
+    void disp_ele() override {
+        display_sink* sink = get_display_sink();
+        if (!sink) return;
+        sink->draw_polyline(*this, {{-500, 0, 0}, {500, 0, 0}});
+        sink->draw_points(*this, {{0, 300, 0}}, 5, 0);
+        MKT_ReferencePlane plane;
+        plane.set_origin({0, -300, 0});
+        sink->draw_text(*this, "C1", plane, 50, 80, 5);
+    }
+};
+
+}  // namespace
+
+TEST(Pan, MovesAddUpFromTheAnchorUntilTwentyPixels) {
+    struct Step {
+        double x, y;
+        bool pans;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Step> moves;
+        int steps;
+        bool click;
+    };
+    const Case cases[] = {
+        {"a click without moving", {}, 0, true},
+        {"moves under 20 pixels from the anchor", {{5, 5, false}, {12, 7, false}, {-10, 9, false}}, 0, true},
+        {"15 right, then 10 down", {{15, 0, false}, {15, 10, true}}, 1, false},
+        {"the anchor follows a pan", {{20, 0, true}, {35, 0, false}, {40, 0, true}}, 2, false},
+    };
+    for (const Case& c : cases) {
+        CKTUI_Manager::get()->clear_records();
+        std::vector<std::pair<view_point, view_point>> pans;
+        pan_tracker pan;
+        pan.press({100, 100});
+        for (const Step& s : c.moves) {
+            const bool panned = pan.move({100 + s.x, 100 + s.y}, [&](const view_point& from, const view_point& to) {
+                pans.emplace_back(from, to);
+                return true;
+            });
+            EXPECT_EQ(panned, s.pans) << c.what << " at " << s.x << "," << s.y;
+        }
+        EXPECT_EQ(pan.steps(), c.steps) << c.what;
+        EXPECT_EQ(redraws(), c.steps) << c.what;
+        EXPECT_EQ(pan.release(), c.click) << c.what;
+        EXPECT_FALSE(pan.active());
+    }
+    // The second case's pan: from the press to the second move.
+    CKTUI_Manager::get()->clear_records();
+    pan_tracker pan;
+    pan.press({0, 0});
+    view_point from{-1, -1}, to{-1, -1};
+    pan.move({15, 0}, [&](const view_point& f, const view_point& t) { return from = f, to = t, true; });
+    pan.move({15, 10}, [&](const view_point& f, const view_point& t) { return from = f, to = t, true; });
+    EXPECT_EQ(from.x, 0);
+    EXPECT_EQ(from.y, 0);
+    EXPECT_EQ(to.x, 15);
+    EXPECT_EQ(to.y, 10);
+}
+
+TEST(Pan, AViewThatDoesNotMoveKeepsTheAnchor) {
+    CKTUI_Manager::get()->clear_records();
+    pan_tracker pan;
+    pan.press({0, 0});
+    EXPECT_FALSE(pan.move({30, 0}, [](const view_point&, const view_point&) { return false; }));
+    EXPECT_EQ(pan.anchor().x, 0);
+    EXPECT_EQ(redraws(), 0);
+    EXPECT_TRUE(pan.release());
+}
+
+TEST(Camera, PresetsByNameWithoutRegardToCase) {
+    view_camera camera;
+    ASSERT_TRUE(camera.apply_preset("VIEW.ISO"));
+    double box[6];
+    camera.get_box(box);
+    EXPECT_EQ(box[0], -5000);
+    EXPECT_EQ(box[3], 4000);
+    EXPECT_EQ(box[5], 71000);
+    EXPECT_EQ(camera.eye().x, 10000);
+    EXPECT_EQ(camera.eye().y, -10000);
+    EXPECT_EQ(camera.eye().z, 5000);
+    EXPECT_FALSE(camera.is_top_view());
+
+    ASSERT_TRUE(camera.apply_preset("view.XOY"));
+    EXPECT_TRUE(camera.is_top_view());
+    EXPECT_EQ(camera.eye().z, 35000);
+    EXPECT_EQ(camera.up().y, 1);
+    ASSERT_TRUE(camera.apply_preset("view.YOZ"));
+    EXPECT_EQ(camera.eye().x, 35000);
+
+    // Another name leaves the camera as it was.
+    EXPECT_FALSE(camera.apply_preset("view.front"));
+    EXPECT_EQ(camera.eye().x, 35000);
+}
+
+TEST(Camera, PlanViewMapsTheBoxIntoTheWindowAndPansWithTheMouse) {
+    view_camera camera;
+    camera.apply_preset("view.XOY");
+    camera.set_window(400, 200);
+    // Box 200 x 200 fitted into 400 x 200: 1 pixel per cm, centred.
+    EXPECT_DOUBLE_EQ(camera.scale(), 1.0);
+    view_point p = camera.to_window({50, 25, 0});
+    EXPECT_DOUBLE_EQ(p.x, 250);
+    EXPECT_DOUBLE_EQ(p.y, 75);
+    const MKT_Vector3d back = camera.to_world({250, 75});
+    EXPECT_NEAR(back.x, 50, 1e-9);
+    EXPECT_NEAR(back.y, 25, 1e-9);
+
+    // What lay under the anchor lies under the mouse after the pan.
+    const MKT_Vector3d under = camera.to_world({100, 100});
+    ASSERT_TRUE(camera.rtmove_pan({100, 100}, {130, 90}));
+    p = camera.to_window(under);
+    EXPECT_NEAR(p.x, 130, 1e-9);
+    EXPECT_NEAR(p.y, 90, 1e-9);
+    EXPECT_FALSE(camera.rtmove_pan({5, 5}, {5, 5}));
+}
+
+TEST(Camera, ZoomAllFitsThePointsWithAMargin) {
+    view_camera camera;
+    camera.apply_preset("view.XOY");
+    camera.set_window(200, 200);
+    ASSERT_TRUE(camera.zoom_all({{0, 0, 0}, {1000, 0, 0}, {1000, 500, 300}}));
+    // 1000 wide with 5 % of the half width each side: 1050 cm in 200 pixels.
+    EXPECT_NEAR(camera.scale(), 200.0 / 1050.0, 1e-12);
+    const view_point mid = camera.to_window({500, 250, 0});
+    EXPECT_NEAR(mid.x, 100, 1e-9);
+    EXPECT_NEAR(mid.y, 100, 1e-9);
+    EXPECT_FALSE(camera.zoom_all({}));
+}
+
+TEST(ViewKeys, F4AndF5SendTheirCommandsOtherKeysGoToTheCommand) {
+    EXPECT_STREQ(view_key_command(Qt::Key_F4), "DispOpt");
+    EXPECT_STREQ(view_key_command(Qt::Key_F5), "render mode=toggle;life=short;");
+    EXPECT_EQ(view_key_command(Qt::Key_F3), nullptr);
+    EXPECT_EQ(windows_key_code(Qt::Key_F3), 0x72u);
+    EXPECT_EQ(windows_key_code(Qt::Key_Escape), 0x1Bu);
+    EXPECT_EQ(windows_key_code(Qt::Key_A), static_cast<unsigned>('A'));
+    EXPECT_EQ(mouse_key_flags(Qt::LeftButton | Qt::MiddleButton, Qt::ControlModifier),
+              MK_LBUTTON | MK_MBUTTON | MK_CONTROL);
+}
+
+TEST(DisplayList, CollectsWhatTheRecordsDrawAndPaintsIt) {
+    drawing_record root;
+    root.set_name("root");
+    display_list list;
+    list.build(&root);
+    ASSERT_EQ(list.items().size(), 3u);
+    EXPECT_EQ(list.items()[0].kind, display_primitive::polyline);
+    EXPECT_EQ(list.items()[0].serial, root.get_serial());
+    EXPECT_EQ(list.items()[1].kind, display_primitive::points);
+    EXPECT_EQ(list.items()[2].kind, display_primitive::text);
+    // Drawing outside a build goes nowhere.
+    EXPECT_EQ(get_display_sink(), nullptr);
+
+    // Placement 5 centres the text: 2 columns x 50 wide, 80 high.
+    double x0, y0, x1, y1;
+    display_list::text_box(list.items()[2], x0, y0, x1, y1);
+    EXPECT_DOUBLE_EQ(x0, -50);
+    EXPECT_DOUBLE_EQ(y0, -40);
+    EXPECT_DOUBLE_EQ(x1, 50);
+    EXPECT_DOUBLE_EQ(y1, 40);
+
+    view_camera camera;
+    camera.apply_preset("view.XOY");
+    camera.set_window(200, 200);
+    ASSERT_TRUE(camera.zoom_all(list.extent_points()));
+    QImage image(200, 200, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        paint_display_list(painter, list, camera);
+    }
+    // The line runs through the middle in the record's colour (white
+    // without an attribute); the corner is background.
+    const view_point on_line = camera.to_window({250, 0, 0});
+    EXPECT_EQ(QColor(image.pixel(static_cast<int>(on_line.x), static_cast<int>(on_line.y))), QColor(Qt::white));
+    EXPECT_EQ(QColor(image.pixel(2, 2)), kViewBackground);
+    const view_point dot = camera.to_window({0, 300, 0});
+    EXPECT_EQ(QColor(image.pixel(static_cast<int>(dot.x), static_cast<int>(dot.y))), QColor(Qt::white));
+}
