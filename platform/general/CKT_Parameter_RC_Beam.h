@@ -1,18 +1,39 @@
 #pragma once
 // RC design parameters of a story's girders or of its other beams: the
-// prefix code of their names, the stirrup spacing limits at the two ends
-// ("上限LR") and in the middle ("上限M") in cm, the stirrup end zones and
-// the limits on the longitudinal bars. Bar sizes come with the beam design
-// work.
+// prefix code of their names; the bar sizes of the main bars (rebar 1 the
+// top bars, rebar 2 the bottom bars, rebar 3 a third size), of the stirrups
+// and of the waist (side) bars ("Tor"); the stirrup spacing limits at the two
+// ends ("上限LR") and in the middle ("上限M") in cm; the stirrup end zones;
+// the limits on the number of longitudinal bars.
 //
-// Stored form: the prefix code, the end and middle spacing limits as
-// doubles, the end zones, the bar limits.
+// A new record holds #7 main bars, #4 stirrups and #4 waist bars, spacing
+// limits 20 cm at the ends and 15 cm in the middle, end zones of 0 × depth
+// and 0.25 × clear span, and the beam bar limits (kind 1). The story and
+// the model-wide defaults set the girder values over it.
+//
+// Stored form: the prefix code; rebar 1, 2, 3, stirrup and waist bar as
+// int32; the end and the middle spacing limit as doubles; the end zones;
+// the bar limits.
 #include "CExtraRule_Beam.h"
 #include "CKT_Parameter_RC.h"
 #include "CStirrup_Beam.h"
 
 class CKT_Parameter_RC_Beam : public CKT_Parameter_RC {
 public:
+    CKT_Parameter_RC_Beam();
+    CKT_Parameter_RC_Beam(const CKT_Parameter_RC_Beam&) = default;
+    CKT_Parameter_RC_Beam& operator=(const CKT_Parameter_RC_Beam&) = default;
+    bool operator==(const CKT_Parameter_RC_Beam&) const = default;
+
+    // Main bar i (0 top, 1 bottom, 2 the third size); -1 for any other i.
+    long get_Rebar(int i) const;
+    // Ignored for an i other than 0, 1, 2.
+    void set_Rebar(int i, long id);
+    long get_Stirrup() const { return ml_Stirrup; }
+    void set_Stirrup(long id) { ml_Stirrup = static_cast<int32_t>(id); }
+    long get_Tor() const { return ml_Tor; }
+    void set_Tor(long id) { ml_Tor = static_cast<int32_t>(id); }
+
     double get_Stirrup_Max_LR() const { return md_Stirrup_Max_LR; }
     double get_Stirrup_Max_M() const { return md_Stirrup_Max_M; }
     void set_Stirrup_Max_LR(double s) { md_Stirrup_Max_LR = s; }
@@ -24,6 +45,9 @@ public:
     CExtraRule_Beam mo_ExtraRule;
 
 private:
+    int32_t ml_Rebar[3] = {BAR_7, BAR_7, BAR_7};
+    int32_t ml_Stirrup = BAR_4;
+    int32_t ml_Tor = BAR_4;
     double md_Stirrup_Max_LR = 20.0;
     double md_Stirrup_Max_M = 15.0;
 };

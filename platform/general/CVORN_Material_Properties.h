@@ -1,9 +1,15 @@
 #pragma once
-// The material block of a story: ten values, of which these are named (kgf/cm²
-// and cm): 0 concrete strength fc', 1 main-bar yield fy, 2 stirrup yield fys,
+// The material block of a story: ten values (kgf/cm² and cm), in this order:
+// 0 concrete strength fc', 1 main-bar yield fy, 2 stirrup yield fys,
 // 3 waist-bar yield fyl, 4 beam top clear cover, 5 beam bottom clear cover,
-// 8 column clear cover. All are 0 until the model or the story's material
-// gives them.
+// 6 beam left clear cover, 7 beam right clear cover, 8 column clear cover,
+// 9 nominal aggregate size. The covers are clear covers to the stirrups or
+// ties.
+//
+// A new block holds fc' 280, fy 4200, fys and fyl 2800, 4 cm on every cover
+// (the least cover of cast-in-place beams and columns inside a building,
+// ACI 318-11 7.7.1) and 2.5 cm aggregate; the story's material and the model
+// files set them.
 //
 // Stored form: the ten values as doubles.
 #include <array>
@@ -20,9 +26,14 @@ public:
         FYL = 3,
         COVER_TOP = 4,
         COVER_BOTTOM = 5,
+        COVER_LEFT = 6,
+        COVER_RIGHT = 7,
         COVER_COLUMN = 8,
+        AGGREGATE = 9,
         COUNT = 10,
     };
+
+    bool operator==(const CVORN_Material_Properties&) const = default;
 
     // Value i, 0 for an i outside the block.
     double get(int i) const { return i >= 0 && i < COUNT ? mo_Values[static_cast<std::size_t>(i)] : 0.0; }
@@ -37,5 +48,5 @@ public:
     void Serialize(CArchive& ar);
 
 private:
-    std::array<double, COUNT> mo_Values{};
+    std::array<double, COUNT> mo_Values{280.0, 4200.0, 2800.0, 2800.0, 4.0, 4.0, 4.0, 4.0, 4.0, 2.5};
 };

@@ -14,6 +14,10 @@
 // the reason, so the command need not show a box for that failure; a command
 // that reports nothing counts as failed. A failed read leaves the building as
 // it was; a failed write leaves the file on disk as it was.
+//
+// The object belongs to the caller and lives only while the command's
+// DoCmd_by_args runs: a command that stays active keeps a copy of the path,
+// never the object.
 #include <vector>
 
 #include "CKTUI_Messenger.h"

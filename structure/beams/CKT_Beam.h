@@ -1,17 +1,105 @@
 #pragma once
-// A beam of one story. Its joints, frame, group and design come with the
-// beam work.
+// A beam of one story. Its design, supports and drawings come with the beam
+// work; here is what the floor frames and groups ask of it.
+//
+// Floor frame. The floor frame that lists the beam links itself into it
+// (set_pointer) and out of it (del_pointer). A beam that goes away leaves
+// its floor frame first, so the floor frame never lists a beam that is gone.
+// A copy made by assignment lies in no floor frame.
+//
+// Stored form (after the line member part): the floor frame as a pointer
+// id.
+#include <vector>
+
 #include "CKT_Member_Line.h"
 #include "CString.h"
+#include "CVORN_Support.h"
+#include "MKT_Vector3d.h"
+
+class CKT_Curve;
+class CKT_FloorFrame;
+class CKT_Group;
+class CKT_Group_Beam;
+class CKT_Joint;
 
 class CKT_Beam : public CKT_Member_Line {
     DECLARE_SERIAL(CKT_Beam)
 
 public:
     CKT_Beam() = default;
-    ~CKT_Beam() override = default;
+    // Leaves its floor frame (CKT_FloorFrame::rem_member).
+    ~CKT_Beam() override;
+    // The line member part; the copy lies in no floor frame.
+    CKT_Beam& operator=(const CKT_Beam& other);
+
+    // ---- floor frame --------------------------------------------------------
+    CKT_FloorFrame* get_FloorFrame() override { return mp_FloorFrame; }
+    // A floor frame becomes the beam's floor frame: 1; any other record: 0,
+    // nothing changes.
+    int set_pointer(CRecord* record);
+    // A floor frame: the beam's floor frame is cleared, 1; any other record:
+    // 0.
+    int del_pointer(CRecord* record);
+
+    // ---- queries ------------------------------------------------------------
+    // "beam" and the beam kind.
+    CString get_type_name() override { return "beam"; }
+    ENUM_MEMBER get_type() override { return MEMBER_BEAM; }
+    // Width and depth of the frame section; 0 without a section.
+    double get_b() const;
+    double get_h() const;
+    // The beam's group (null when it has none, or when its group is no beam
+    // group) and the reverse flag stored with it.
+    void get_group(CKT_Group_Beam*& group, int& reverse) const;
+    // The end joints (points) left and right along the frame: end i on the
+    // left when the frame direction flag is set, else end j.
+    virtual void get_ends_LR(CKT_Joint*& left, CKT_Joint*& right);
+    // The end points need both joints (see get_ends_IJ).
+    void get_ends_LR(MKT_Vector3d& left, MKT_Vector3d& right);
+    // With in_frame set: 0 when the two beams lie on different frame lines,
+    // else 1 when a left or right end joint of one is one of the other's.
+    // With in_frame 0 the same test on the i and j end joints, without the
+    // frame test. 0 for a null beam.
+    int is_connected(CKT_Beam* other, int in_frame);
+    // Whether the beam is drawn as a girder; the answer comes from the
+    // group-beam attributes, which are not built yet: reported, 0.
+    virtual int is_girder_by_plottype();
+
+    // ---- what the beam groups ask of a beam ----------------------------------
+    // Whether the beam is a girder, as its supports decide. The supports come
+    // with the beam work: until then reported ("not built") and 0.
+    virtual int is_girder();
+    // Links the beam to its beam group (reverse 1: in the group's reverse
+    // string). Comes with the beam work: until then reported ("not built")
+    // and nothing changes.
+    void set_group(CKT_Group* group, int reverse) override;
+    // Width b and depth h of the beam's section (cm); 0 and 0 without one.
+    void get_bh(double& b, double& h);
+
+    // ---- what joints and columns ask of a beam --------------------------------
+    // Support record k + 2 x end of the beam's four (end 0 I, 1 J; level k 0
+    // from above, 1 from below); with flag set and the frame direction 0 the
+    // ends are exchanged first. The supports are found by the beam work:
+    // until then every record is of kind none. An end or level other than 0
+    // and 1 is reported and answered with a record of kind none.
+    virtual CVORN_Support& inq_support(long flag, long end, long k);
+    // The beam's plan outline on its first (0) or second (1) side. Outlines
+    // come with the beam work: until then a beam has none (null).
+    virtual CKT_Curve* get_Curve_2D(long which);
+
+    void Serialize(CArchive& ar) override;
 
     // The story part of a beam's display name (%floor% stands for the story
     // name); class-wide, kept in the profile by the building.
     static CString mo_DisplayName_Format_Floor;
+    // The display-name formats a beam can take (placeholders %floor%, %name%,
+    // %section%, %group%, %direction%) and their titles, row for row; the
+    // structure library fills them when it is set up.
+    static std::vector<CString> mo_DisplayName_Formats;
+    static std::vector<CString> mo_DisplayName_Titles;
+
+private:
+    CKT_FloorFrame* mp_FloorFrame = nullptr;
+    // End I from above, end I from below, end J from above, end J from below.
+    CVORN_Support mo_Supports[4];
 };

@@ -1,6 +1,21 @@
 #pragma once
-// A reinforced-concrete beam. Its design and rebar come with the beam work.
+// A reinforced-concrete beam. Its design and rebar come with the beam work;
+// here are its clear covers and its links to the drawn spans that show it.
+//
+// Covers: top, bottom, left and right clear covers to the stirrups (cm), 4
+// each in a new beam.
+//
+// Drawn spans: the spans of the beam drawings that show this beam alone, in
+// the order they were linked; the drawing controller links them. They are
+// references, not owned.
+//
+// Stored form (after the beam part): the four covers as doubles. The span
+// links are rebuilt from the drawings, not stored.
+#include <vector>
+
 #include "CKT_Beam.h"
+
+class CKT_DrawSpan;
 
 class CKT_Beam_RC : public CKT_Beam {
     DECLARE_SERIAL(CKT_Beam_RC)
@@ -8,4 +23,32 @@ class CKT_Beam_RC : public CKT_Beam {
 public:
     CKT_Beam_RC() = default;
     ~CKT_Beam_RC() override = default;
+    // The beam part, then the covers and the span links.
+    CKT_Beam_RC& operator=(const CKT_Beam_RC& other);
+
+    // Top, bottom, left, right.
+    double* get_cover_TBLR() { return md_Cover_TBLR; }
+    std::vector<CKT_DrawSpan*>& get_DrawSpans_Exclusive() { return mo_DrawSpans; }
+    // The first linked span; null when the beam has none.
+    CKT_DrawSpan* get_DrawSpan_front() const { return mo_DrawSpans.empty() ? nullptr : mo_DrawSpans.front(); }
+
+    double inq_net_length() override { return CKT_Beam::inq_net_length(); }
+
+    // ---- what the beam groups ask of an RC beam -------------------------------
+    // Gathers the analysis program's per-station rebar into the left, middle
+    // and right section records, once. Comes with the beam work: until then
+    // reported ("not built").
+    virtual void analyzing_program_cal_section_extreme();
+    // Of section record `section` (0 left, 1 middle, 2 right) of those: the
+    // top and bottom longitudinal areas (cm²), the shear rebar Av/s (cm²/cm)
+    // and the torsion longitudinal area Al (cm²); 1 when the record is there.
+    // Comes with the beam work: until then reported ("not built"), 0 and
+    // every value 0.
+    virtual int inq_extreme_program(long section, double& as_top, double& as_bottom, double& av_s, double& al);
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};
+    std::vector<CKT_DrawSpan*> mo_DrawSpans;
 };

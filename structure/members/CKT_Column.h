@@ -1,17 +1,199 @@
 #pragma once
-// A column of one story. Its joints, frames, net length and design come with
-// the column work.
+// A column of the model: a line member from a bottom joint (end i) to a top
+// joint (end j) that belongs to one story, the story at its top. It knows
+// the beams that frame into it, the floor frames it lies in, its section
+// outline at the top, its display name, its column group, the joint-shear
+// marks of its two ends and the two lists the story-shear check fills. It
+// prints its forces as a report and lists itself as text for exchange.
+//
+// Local plane of the column (cal_xoy): origin on the axis, x and y axes in
+// plan turned by the member rotation plus 90 degrees about the vertical. So a
+// column of rotation 0 has its section width along global y and its depth
+// along -x.
+//
+// Fields of the record (after those of the line member): the section outline
+// "section", a polyline held by the column (dashed, visible with its father,
+// its menu the column's).
+//
+// Stored form (after the line member part): joint-shear NG mark at i and at
+// j (one byte each); the section outline's own form; the floor frames and
+// the story-shear floor frames (pointer lists); the story-shear values
+// (int32 count, doubles).
+#include <vector>
+
 #include "CKT_Member_Line.h"
+#include "CKT_Polyline.h"
 #include "CString.h"
+
+class CKT_Beam;
+class CKT_FloorFrame;
+class CKT_Group_Column;
 
 class CKT_Column : public CKT_Member_Line {
     DECLARE_SERIAL(CKT_Column)
 
 public:
-    CKT_Column() = default;
-    ~CKT_Column() override = default;
+    CKT_Column();
+    // Tells the line member and the group that the column goes, leaves every
+    // floor frame of its list (last first), then frees the rest.
+    ~CKT_Column() override;
+    // The line member part, the section outline, the three lists and both
+    // marks.
+    CKT_Column& operator=(const CKT_Column& other);
 
+    // ---- geometry ---------------------------------------------------------------
+    // The local plane at fraction t of the axis (0 bottom, 1 top), its axes
+    // turned by `degrees` about the vertical. Without both joints the plane
+    // is left as it is.
+    void cal_xoy(double t, double degrees, MKT_ReferencePlane& plane);
+    // The same with the member rotation plus 90 degrees.
+    void cal_xoy(double t, MKT_ReferencePlane& plane) override;
+    // Clear height: the c-c length less the deepest beam framing in at the
+    // top (0 without beams); also stored as the member's net length.
+    double cal_net_length();
+    // Section extent seen along two directions: a rectangle's sides taken in
+    // the top plane (|w . d| with w = x b + y h), a circle's diameter twice,
+    // an ellipse's width and depth. Other sections leave the outputs alone.
+    void get_bh(const MKT_Vector3d& d1, const MKT_Vector3d& d2, double& out1, double& out2);
+    // Second moment of area for bending with lever arm along d1 (cm⁴):
+    // rectangle |w . d1|³ |w . d2| / 12, circle π r⁴ / 4, ellipse by its
+    // full axes (π a b³ / 64 when d1 runs along x, else π b a³ / 64); other
+    // sections 0.
+    double cal_I(const MKT_Vector3d& d1, const MKT_Vector3d& d2);
+    // The local 2 and 3 axes in plan: m2 = (cos θ, sin θ, 0), m3 = (sin θ,
+    // -cos θ, 0), θ the rotation.
+    void cal_M2M3(MKT_Vector3d& m2, MKT_Vector3d& m3) const;
+    // The section outline at the top of the column: the section's outline
+    // placed in the top plane, green, dashed. 0 (outline emptied) when the
+    // section has none.
+    int create_curve_2D();
+    CKT_Polyline* get_curve_2D() { return &mo_Curve_2D; }
+    // "40X60" (b and h, each the integer part of value + 0.2) for a
+    // rectangle, the diameter ("50") for a circle, empty otherwise.
+    CString get_dimension() override;
+    // Frame direction from is_reverse against the vertical: 1.
+    int cal_FrameDirection() override;
+
+    // ---- joints and beams ----------------------------------------------------------
+    // End i (bottom) at joint i, end j (top) at joint j; the column becomes
+    // the upper column of joint i and the lower column of joint j. The same
+    // joint twice, or none, is reported; the column is attached anyway.
+    void setup_joints(CKT_Joint* i, CKT_Joint* j);
+    // The same from two points (i, then j): each takes the building's joint
+    // within 3 x CKT_JointCtl::md_Tol_Coincidence, or a new joint named by
+    // names (with "-1", "-2", ... when the name is taken). Fewer than two
+    // names or points, or a column outside a building: reported, nothing
+    // done.
+    void setup_joints(const std::vector<CString>& names, const std::vector<MKT_Vector3d>& points);
+    // Beams of the story at that end (end 1: the column's story, end 0: the
+    // story below) whose support at one of their ends is this column,
+    // appended once each in the order found; answers how many.
+    long inq_beams_connected(long end, std::vector<CKT_Beam*>& beams);
+    // Beams of that story with a middle joint whose column below (end 1) or
+    // above (end 0) is this column; answers how many.
+    long inq_beams_connected_middle(long end, std::vector<CKT_Beam*>& beams);
+
+    // ---- floor frames and frames --------------------------------------------------
+    // A floor frame that lists the column: appended (once): 1; any other
+    // record 0.
+    int set_pointer(CRecord* record);
+    // A floor frame: taken out of the list: 1; any other record 0.
+    int del_pointer(CRecord* record);
+    // Appends the column's floor frames that out does not hold yet.
+    void inq_FloorFrames(std::vector<CKT_FloorFrame*>& out) const;
+    // One entry per floor frame: the frame line above it (null when none).
+    void get_frames(std::vector<CKT_Frame*>& out) override;
+    // Puts the column into the frames of the beams that frame into the
+    // column line through this column (at both ends, and at middle joints):
+    // 1 when there was at least one such frame. frames is not read.
+    int update_frame(std::vector<CKT_Frame*>& frames) override;
+    int update_frame1(std::vector<CKT_Frame*>& frames) { return update_frame(frames); }
+
+    // ---- groups and names ------------------------------------------------------------
+    // Leaves the old column group, joins the new one (null: none), then
+    // renames and redraws.
+    void set_group(CKT_Group* group, int reversed) override;
+    // The story's column group of that name, made when missing; an empty
+    // name keeps the current group.
+    void set_group_name(const CString& name);
+    // The group's members in list order; without group the column alone.
+    void get_group_members(std::vector<CKT_Member_Line*>& out) override;
+    // The name label: story prefix and the chosen format, placeholders
+    // replaced (see the format tables).
+    void update_DisplayName() override;
+    static void set_DisplayName_Format_ID(long id) { ml_DisplayName_Format_ID = id; }
+
+    // ---- state -------------------------------------------------------------------------
+    int get_endi_Mark_Check_BCShear_NG() const { return mu_Check_BCShear_NG_I; }
+    void set_endi_Mark_Check_BCShear_NG(int on) { mu_Check_BCShear_NG_I = on ? 1 : 0; }
+    int get_endj_Mark_Check_BCShear_NG() const { return mu_Check_BCShear_NG_J; }
+    void set_endj_Mark_Check_BCShear_NG(int on) { mu_Check_BCShear_NG_J = on ? 1 : 0; }
+    std::vector<CKT_FloorFrame*>& get_UShear_FloorFrames() { return mo_UShear_FloorFrames; }
+    std::vector<double>& get_UShear_Values() { return mo_UShear_Values; }
+
+    // ---- text output -------------------------------------------------------------------
+    // The force report (units tf and m); layout 0 the analysis program's
+    // column table, 1 one row per station with P first. Answers 1.
+    int output_forces(CString& out, int basic, int combinations, int not_read, long layout) override;
+    // Exchange listing: class, name, story, the outline in its plane, the
+    // c-c length.
+    void list_2_string(CString& out) override;
+    // The same under the group's name (the class always "CKT_Column").
+    void list_2_string_by_groupname(CString& out);
+
+    // ---- story-shear hooks of the RC column -------------------------------------------
+    virtual void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& u, MKT_Vector3d& v, CVORN_Ctl_UShear& ctl,
+                                  double* result1, double* result2, CString* report);
+    virtual void UShear_output_LBeam_RBeam(CKT_Beam* left, CKT_Beam* right, CKT_Frame* frame, MKT_Vector3d& u,
+                                           MKT_Vector3d& v, CVORN_Ctl_UShear& ctl);
+
+    // ---- record behaviour ---------------------------------------------------------------
+    // "col".
+    CString get_type_name() override { return "col"; }
+    // The line member's handling; then for code 1: the column itself tells
+    // its group, the column's group going makes it leave the group.
+    long record_notify1(long code, CRecord* r) override;
+    // Outline, c-c length, name label: 0.
+    long update() override;
+    // The member switches of the active display options ("mbColumn_Line"
+    // for the member curve, "mbColumn_Name", "mbColumn_2D", "mbColumn_3D");
+    // everything hidden while the material switch of the column's kind is
+    // off. Without structure display options the record base decides.
+    int is_visible_MyChild(CRecord* child) override;
+    // With the active display options: the rebar, the outline of the column
+    // above (solid), the member line, then the ductility and joint-shear NG
+    // marks of the ends and the axis marks. Nothing without a section.
+    void disp_ele() override;
+    void Serialize(CArchive& ar) override;
+
+    // ---- class-wide ---------------------------------------------------------------------
+    // The chosen display-name format (index into mo_DisplayName_Formats).
+    static long ml_DisplayName_Format_ID;
     // The story part of a column's display name (%floor% stands for the story
     // name); class-wide, kept in the profile by the building.
     static CString mo_DisplayName_Format_Floor;
+    // The display-name formats a column can take (placeholders %floor%, %name%,
+    // %section%, %group%) and their titles, row for row; the
+    // structure library fills them when it is set up.
+    static std::vector<CString> mo_DisplayName_Formats;
+    static std::vector<CString> mo_DisplayName_Titles;
+
+protected:
+    // The story below this column's story (for end 0) or its own (end 1).
+    CKT_Floor* story_at_end(long end) const;
+    // Outline and plane of the exchange listing; rotate turns a rectangle's
+    // plane by the member rotation.
+    void list_outline(CString& out, int rotate);
+
+private:
+    void init_fields();
+    // The building's joint near point, or a new one named after name.
+    CKT_Joint* joint_at(const CString& name, const MKT_Vector3d& point);
+
+    CKT_Polyline mo_Curve_2D;
+    std::vector<CKT_FloorFrame*> mo_FloorFrames;
+    std::vector<CKT_FloorFrame*> mo_UShear_FloorFrames;
+    std::vector<double> mo_UShear_Values;
+    unsigned char mu_Check_BCShear_NG_I = 0;
+    unsigned char mu_Check_BCShear_NG_J = 0;
 };

@@ -1,3 +1,284 @@
 #include "CKT_Group_Column.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "CArchive.h"
+#include "CKT_Brace.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group_ColumnCtl.h"
+#include "CKT_SectionRebar_Column.h"
+#include "CMemRebar_Column.h"
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Error.h"
+#include "MessageService.h"
+#include "string_helpers.h"
+
 IMPLEMENT_SERIAL(CKT_Group_Column, CKT_Group, 0)
+
+namespace {
+
+// The analysis program's rebar of a column as one record: the extreme set
+// when the column holds it (one record), else the envelope of its analysis
+// set, each quantity the largest over the stations.
+CKT_SectionRebar_Column section_extreme(CKT_Member_Line* m) {
+    if (m->get_SectionRebar_B().size() == 1) return m->get_SectionRebar_B().front();
+    CKT_SectionRebar_Column extreme;
+    for (const CKT_SectionRebar_Column& r : m->get_SectionRebar_A()) {
+        if (r.md_As > extreme.md_As) extreme.md_As = r.md_As;
+        if (r.md_Av_s22 > extreme.md_Av_s22) extreme.md_Av_s22 = r.md_Av_s22;
+        if (r.md_Av_s33 > extreme.md_Av_s33) extreme.md_Av_s33 = r.md_Av_s33;
+    }
+    return extreme;
+}
+
+// Envelopes one member's column rebar into the group's: the larger required
+// steel of each kind, and per quantity the larger extreme with its case and
+// check.
+void envelope_into(CMemRebar_Column& group, const CMemRebar_Column& member) {
+    if (member.md_As_Required > group.md_As_Required) {
+        group.md_As_Required = member.md_As_Required;
+        group.mo_ForceID = member.mo_ForceID;
+    }
+    for (int d = 0; d < 2; ++d)
+        group.md_Av_s_Required[d] = std::max(group.md_Av_s_Required[d], member.md_Av_s_Required[d]);
+    CKT_SectionRebar_Column& g = group.mo_Extreme;
+    const CKT_SectionRebar_Column& m = member.mo_Extreme;
+    double CKT_SectionRebar_Column::*values[3] = {&CKT_SectionRebar_Column::md_As, &CKT_SectionRebar_Column::md_Av_s22,
+                                                  &CKT_SectionRebar_Column::md_Av_s33};
+    for (int i = 0; i < 3; ++i) {
+        if (!(m.*values[i] > g.*values[i])) continue;
+        g.*values[i] = m.*values[i];
+        g.mo_ID[i] = m.mo_ID[i];
+        g.ml_Check[i] = m.ml_Check[i];
+    }
+}
+
+}  // namespace
+
+CKT_Group_Column::~CKT_Group_Column() {
+    CKT_Group::record_notify1(1, this);
+    drop_rebar();
+}
+
+CKT_Group_Column& CKT_Group_Column::operator=(const CKT_Group_Column& other) {
+    if (this == &other) return *this;
+    CKT_Group::operator=(other);
+    drop_rebar();
+    mp_Rebar = other.mp_Rebar;
+    mb_RebarShared = mp_Rebar ? 1 : 0;
+    return *this;
+}
+
+void CKT_Group_Column::drop_rebar() {
+    if (!mb_RebarShared) delete mp_Rebar;
+    mp_Rebar = nullptr;
+    mb_RebarShared = 0;
+}
+
+// ---- members -----------------------------------------------------------------------------
+
+int CKT_Group_Column::push_member(CKT_Member_Line* m) { return append_item(get_Items_Forward(), m); }
+
+int CKT_Group_Column::remove_member(CKT_Member_Line* m) { return delete_item(get_Items_Forward(), m); }
+
+void CKT_Group_Column::get_members(std::vector<CKT_Member_Line*>& out) {
+    std::vector<CKT_Member*> members;
+    get_Items_Forward(members);
+    for (CKT_Member* m : members)
+        if (auto* line = dynamic_cast<CKT_Member_Line*>(m)) out.push_back(line);
+}
+
+// ---- grouping and design ------------------------------------------------------------------
+
+int CKT_Group_Column::try_add_one(CKT_Group_ColumnCtl* ctl, CKT_Column* c) {
+    auto* column = dynamic_cast<CKT_Column_RC*>(c);
+    if (!column || !ctl) return 0;
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    if (members.empty()) {
+        column->set_group(this, 0);
+        return 1;
+    }
+    auto* first = dynamic_cast<CKT_Column_RC*>(members.front());
+    if (!first) return 0;
+    const CKT_SectionRebar_Column first_extreme = section_extreme(first);
+    const CKT_SectionRebar_Column extreme = section_extreme(column);
+
+    const CKT_Frame_Section* section = first->get_pFrame_Section();
+    if (!section || section->compare(column->get_pFrame_Section(), ctl->step.geometry.m_BD) != 0) return 0;
+    // The rotation of a square or round section does not matter.
+    const bool oblong = section->IsKindOf(RUNTIME_CLASS(CKT_Frame_Section_Rectangle)) &&
+                        std::fabs(section->get_Width() - section->get_Depth()) > 1.0;
+    if (oblong && std::fabs(first->get_rotate_degree() - column->get_rotate_degree()) > ctl->step.geometry.m_RotDeg)
+        return 0;
+    if (std::fabs(first_extreme.md_As - extreme.md_As) > ctl->step.rebar.m_As) return 0;
+    if (std::fabs(first_extreme.md_Av_s22 - extreme.md_Av_s22) > ctl->step.rebar.m_Av_s) return 0;
+    if (std::fabs(first_extreme.md_Av_s33 - extreme.md_Av_s33) > ctl->step.rebar.m_Av_s) return 0;
+    column->set_group(this, 0);
+    return 1;
+}
+
+int CKT_Group_Column::update_by_members(std::vector<CKT_Member_Line*>& changed, std::vector<CKT_Member_Line*>& failed,
+                                        CString&) {
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    if (members.empty()) {
+        drop_rebar();
+        set_ready(0);
+        return 0;
+    }
+    const bool touched = std::any_of(members.begin(), members.end(), [&changed](CKT_Member_Line* m) {
+        return std::find(changed.begin(), changed.end(), m) != changed.end();
+    });
+    if (!touched) return 0;
+
+    CKT_Member_Line* first = members.front();
+    if (!mp_Rebar || mb_RebarShared) {
+        const CKT_Frame_Section* section = first->get_pFrame_Section();
+        CMemRebar_Column* rebar = nullptr;
+        if (section && section->IsKindOf(RUNTIME_CLASS(CKT_Frame_Section_Rectangle)))
+            rebar = new CMemRebar_Column_RECT;
+        else if (section && section->IsKindOf(RUNTIME_CLASS(CKT_Frame_Section_Circle)))
+            rebar = new CMemRebar_Column_CIRC;
+        if (!rebar) {
+            CString message;
+            message.Format("NG:column shape%s", "CKT_Group_Column::update_by_members");
+            AfxMessageBox(message, MB_OK);
+            failed.push_back(first);
+            return 0;
+        }
+        drop_rebar();
+        mp_Rebar = rebar;
+    }
+
+    mp_Rebar->init();
+    set_ready(0);
+    // The members that carry column rebar are the RC columns and RC braces.
+    for (CKT_Member_Line* m : members)
+        if (const CMemRebar_Column* rebar = m->ColumnBrace_get_rebar()) envelope_into(*mp_Rebar, *rebar);
+    // Laying the enveloped steel out in bars and tie zones is the column
+    // design's; it comes with the column design work.
+    CVORN_Error::report("CKT_Group_Column::update_by_members", __LINE__, "NGS: bar arrangement not built");
+    set_ready(1);
+    return 1;
+}
+
+// ---- text model file ----------------------------------------------------------------------------
+
+void CKT_Group_Column::write_talm(CStdioFile& file, int) {
+    CString row;
+    row.Format("\t%s", get_name().GetString());
+    std::vector<CKT_Member*> members;
+    get_Items_Forward(members);
+    for (CKT_Member* m : members) row.AppendFormat("\t%s", m->get_name().GetString());
+    row += "\n";
+    file.WriteString(row);
+}
+
+void CKT_Group_Column::read_talm_(CVORN_Ctl_CStdioFile& file, CString& name, std::vector<CString>& members) {
+    const CString too_few = "CKT_Group_Column::read_talm_  too few items: ";
+    CString line;
+    if (!file.read_string(line)) throw too_few;
+    std::vector<CString> tokens;
+    string_2_tokens(line, tokens, file.inq_separators());
+    if (tokens.empty()) throw too_few;
+    name = tokens.front();
+    members.assign(tokens.begin() + 1, tokens.end());
+}
+
+int CKT_Group_Column::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Floor* story) {
+    CString group_name;
+    std::vector<CString> names;
+    read_talm_(file, group_name, names);
+    set_name(group_name);
+    if (!story) return 1;
+    for (const CString& member_name : names) {
+        if (CKT_Column* column = story->get_column(member_name))
+            column->set_group(this, 0);
+        else if (CKT_Brace* brace = story->get_brace(member_name))
+            brace->set_group(this, 1);
+    }
+    return 1;
+}
+
+// ---- overrides ------------------------------------------------------------------------------------
+
+CString CKT_Group_Column::get_members_name(const char* sep, const char* format) {
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    CString out;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i > 0) out += sep;
+        out.AppendFormat(format, members[i]->get_name().GetString());
+    }
+    return out;
+}
+
+CString CKT_Group_Column::who_am_I() {
+    std::vector<CKT_Member*> members;
+    get_Items_Forward(members);
+    CString text = "FL=?";
+    if (!members.empty()) {
+        auto* story = dynamic_cast<CKT_Floor*>(members.front()->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        text = story ? story->get_name() : CString();
+    }
+    text.AppendFormat(" %s", get_name().GetString());
+    text.AppendFormat("(%s)", get_members_name(" ", "%s").GetString());
+    return text;
+}
+
+long CKT_Group_Column::update() { return 1; }
+
+long CKT_Group_Column::record_notify(const char* what, void* p, void*, CVORN_MenuItem* item) {
+    if (!what) return 0;
+    const CString text(what);
+    if (text.CompareNoCase("System_PreDestory") == 0) {
+        std::vector<CKT_Member*> members;
+        get_Items_Forward(members);
+        for (CKT_Member* m : members) {
+            if (!m->IsKindOf(RUNTIME_CLASS(CKT_Column))) continue;
+            m->record_notify("ReleasePtr", this, nullptr, item);
+            m->update_DisplayName();
+            m->set_member_attribute(nullptr);
+        }
+        return 1;
+    }
+    if (text.CompareNoCase("ReleasePtr") == 0) {
+        delete_item(get_Items_Forward(), static_cast<CRecord*>(p));
+        return 1;
+    }
+    return 0;
+}
+
+void CKT_Group_Column::print_out(CStdioFile& file, long index) {
+    CString text;
+    if (index < 0)
+        text.Format("群組[?]  = %s\n", get_name().GetString());
+    else
+        text.Format("群組[%ld] = %s\n", index + 1, get_name().GetString());
+    text.AppendFormat("比對記錄 = %s\n", rebar_is_ready() ? "已經比對" : "尚未比對");
+    text += "\n";
+    std::vector<CKT_Member*> members;
+    get_Items_Forward(members);
+    for (CKT_Member* m : members)
+        if (m->IsKindOf(RUNTIME_CLASS(CKT_Column))) text.AppendFormat("\t%s\n", m->get_name().GetString());
+    text += "\n";
+    file.WriteString(text);
+}
+
+void CKT_Group_Column::Serialize(CArchive& ar) {
+    CKT_Group::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << mp_Rebar;
+        return;
+    }
+    CMemRebar_Column* rebar = nullptr;
+    ar >> rebar;
+    drop_rebar();
+    mp_Rebar = rebar;
+}

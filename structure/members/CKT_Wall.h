@@ -1,12 +1,39 @@
 #pragma once
 // A wall of one story. Its outline, frames and drawing come with the wall
-// work.
+// work; here is its link to the floor frame that lists it.
+//
+// Floor frame. The floor frame that lists the wall links itself into it
+// (set_pointer) and out of it (del_pointer). A wall that goes away leaves
+// its floor frame first.
+//
+// Stored form (after the area member part): the floor frame as a pointer id.
 #include "CKT_Member_Area.h"
+
+class CKT_FloorFrame;
 
 class CKT_Wall : public CKT_Member_Area {
     DECLARE_SERIAL(CKT_Wall)
 
 public:
     CKT_Wall() = default;
-    ~CKT_Wall() override = default;
+    // Leaves its floor frame (CKT_FloorFrame::rem_member).
+    ~CKT_Wall() override;
+    // The area member part; the copy lies in no floor frame.
+    CKT_Wall& operator=(const CKT_Wall& other) {
+        CKT_Member_Area::operator=(other);
+        return *this;
+    }
+
+    CKT_FloorFrame* get_FloorFrame() override { return mp_FloorFrame; }
+    // A floor frame becomes the wall's floor frame: 1; any other record: 0,
+    // nothing changes.
+    int set_pointer(CRecord* record);
+    // A floor frame: the wall's floor frame is cleared, 1; any other record:
+    // 0.
+    int del_pointer(CRecord* record);
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    CKT_FloorFrame* mp_FloorFrame = nullptr;
 };

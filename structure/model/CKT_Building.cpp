@@ -93,6 +93,8 @@ CKT_Building::CKT_Building() {
     profile_io(0);
     mp_DrawCtl_Beam->profile_io(0);
     mp_DrawCtl_Column->profile_io(0);
+    mo_Material_Beam.profile_io(0);
+    mo_Material_Column.profile_io(0);
     mp_UShear->profile_io(0);
     mo_Ductile.profile_io(0);
     mo_Check_BCShear.profile_io(0);

@@ -16,10 +16,10 @@
 // base story" leave out.
 //
 // Settings: the building's own profile section "Building" keeps whether
-// Floors, Frames and Else are shown; the drawing controllers, the story-shear,
-// ductility and joint shear settings load theirs when the building is made
-// (the column check settings load none then), and the ductility and joint
-// shear settings save theirs when it goes.
+// Floors, Frames and Else are shown; the drawing controllers, the rebar
+// take-off, story-shear, ductility and joint shear settings load theirs when
+// the building is made (the column check settings load none then), and the
+// ductility and joint shear settings save theirs when it goes.
 #include <map>
 #include <memory>
 #include <vector>
@@ -36,6 +36,8 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_Ctl_Ductile.h"
+#include "CVORN_Ctl_Material_Beam.h"
+#include "CVORN_Ctl_Material_Column.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_FloorGroup.h"
 #include "MKT_RangeUVW.h"
@@ -49,7 +51,9 @@ class CKT_DrawCtl_Beam;
 class CKT_DrawCtl_Column;
 class CKT_Group;
 class CKT_WorkingPlaneCtl;
+class CStdioFile;
 class CTreeCtrl;
+class CVORN_Ctl_CStdioFile;
 
 class CKT_Building : public CKT_Structure {
     DECLARE_SERIAL(CKT_Building)
@@ -75,6 +79,9 @@ public:
     // The settings of the story-shear check, the column check, the
     // strong-column weak-beam ductility check and the joint shear check.
     CVORN_Ctl_UShear* UShear_get_ctl() { return mp_UShear.get(); }
+    // The beam and column settings of the rebar take-off.
+    CVORN_Ctl_Material_Beam* Material_Beam_get_ctl() { return &mo_Material_Beam; }
+    CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
     CVORN_Ctl_ColumnCheck* ColumnCheck_get_ctl() { return &mo_ColumnCheck; }
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
     CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
@@ -204,7 +211,51 @@ public:
     // (without the base story) with one floor-group id, then their names.
     void floorgroup_update(const CRuntimeClass* cls);
 
+    // ---- binary model file ---------------------------------------------------------
+    // Writing: open a storing archive on the file, Serialize_header_write,
+    // Serialize, close. Reading: load_file.
+    //
+    // The header: the magic "[VORN_TALM.binary]:" (19 bytes, no length), the
+    // writing program's name and version, the file version (the structure
+    // library's), the record library's file and product versions, the time
+    // of writing; then, when CRecord::Serialize_file_type holds, the model
+    // block: unit "Kgf-cm", building name, story count and names, and the
+    // analysis program's name and version and the model, force and rebar file
+    // names. On a loading archive the writer only flushes.
+    void Serialize_header_write(CArchive& ar);
+    // 1 when the header is accepted (always for a storing archive), 0 when it
+    // is refused: a wrong or short magic or a header cut short (nothing
+    // shown), a missing model block, or a version that the structure or the
+    // record library refuses (its message shown). Files written by programs
+    // 2018.4.18.1 to 2018.5.2.1 ask whether they come from a 32-bit program,
+    // which sets the width of the file's record pointers.
+    static int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program,
+                                     CString& analysis_version, CString& model_file, CString& force_file,
+                                     CString& rebar_file, CString& building_name,
+                                     std::vector<CString>& story_names);
+    // The body: the record part, the project texts, the unit scales, the
+    // frame-system switch, the lists (materials, joints, frame and shell
+    // sections, stories, frame lines), the drawing controllers, the beam and
+    // column floor groups, the analysis link, the story-shear and ductility
+    // settings, the working planes and Else; in files of this program's own
+    // versions also the longitudinal-rebar switch.
+    void Serialize(CArchive& ar) override;
+    // Reads a binary model file into the building, which is cleared first:
+    // 1 loaded, 0 not (the reason shown or reported, the building left
+    // empty). A text model file is refused with a hint to save it in the
+    // binary form.
+    int load_file(CString& path);
+    // Fix-ups for files of older versions (the file version is
+    // CKT_Database_Channel::mo_FileVersioni).
+    void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
+    void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns();
+    void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name();
+
     // ---- files and readiness -----------------------------------------------------
+    // Binds ctl to the open file with the conventions of the text model file
+    // and every file of its form: section prefix "$VORN_TALM ", comment
+    // marker "//", field separators " ,\t", output separator ", ".
+    static void init_FileCtl(CVORN_Ctl_CStdioFile& ctl, CStdioFile* file);
     CString get_database_filepath() { return get_filepath(); }
     // 1 with stories; else "無樓層資料" is shown and 0.
     int is_ready();
@@ -215,6 +266,9 @@ private:
     // Which floor-group vector a member class selects.
     enum class FloorGroupSide { none, beam, column };
     static FloorGroupSide floorgroup_side(const CRuntimeClass* cls);
+    // Deletes everything a model file fills, so a file is read into an empty
+    // building and not appended to what was there.
+    void clear_for_load();
 
     std::map<CRecord*, MKT_RangeUVW> mo_BBox_Cache;
     CTreeCtrl* mp_TreeCtrl = nullptr;
@@ -239,6 +293,8 @@ private:
     std::unique_ptr<CKT_DrawCtl_Column> mp_DrawCtl_Column;
     std::vector<CVORN_FloorGroup> mo_FloorGroups_Column;
     std::unique_ptr<CKT_Database_Channel> mp_Channel;
+    CVORN_Ctl_Material_Beam mo_Material_Beam;
+    CVORN_Ctl_Material_Column mo_Material_Column;
     std::unique_ptr<CVORN_Ctl_UShear> mp_UShear;
     std::unique_ptr<CKT_WorkingPlaneCtl> mp_WorkingPlaneCtl;
     int32_t mb_Beam_Limit_Longitude_Rebar = 0;

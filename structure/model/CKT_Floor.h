@@ -151,6 +151,28 @@ public:
     // null when none.
     CKT_Group* floorgroup_search_group(const CRuntimeClass* member_class, const CString& name);
 
+    // ---- member groups (CKT_Floor_groups.cpp) ---------------------------------
+    // The index of the building's floor group of the class (beam or column
+    // floor groups) that lists this story, with out set to it; -1 and out
+    // null, after an "NGS" message box, when none lists it.
+    long floorgroup_inq(const CRuntimeClass* member_class, CVORN_FloorGroup*& out);
+    // The first beam-group name free on the story: base, else base-1,
+    // base-2, ...
+    CString guess_GroupBeam_name(CString base);
+    // Delete the empty groups of the list (then redraw its tree label).
+    void purge_Group_Beam();
+    void purge_Group_Column();
+    // Deletes every column group of the stories after asking; "查無編號"
+    // and 0 when there is none, 0 when refused, else 1.
+    static int delete_all_groups_column(std::vector<CKT_Floor*>& stories);
+    // Append the story's block of the BEAM GROUP (COLUMN GROUP) section of
+    // the text model file: the story label (the names of its floor group
+    // with by_floor_group, else its name) and the number of non-empty
+    // groups, with the format comments when with_comments is set (mark is
+    // the comment marker), then the row of each non-empty group.
+    void write_data_group_beam(int with_comments, const char* mark, int by_floor_group, CString& text);
+    void write_data_group_column(int with_comments, const char* mark, int by_floor_group, CString& text);
+
 protected:
     // The material of the frame section of the story's first RC beam, else
     // of its first RC column; null when there is none.

@@ -7,6 +7,7 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Building.h"
 #include "CRecord.h"
 #include "CStringArray.h"
 
@@ -95,6 +96,13 @@ long CCmd3_AppTest_File::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file = CKTUI_FilePath::find_in(get_KTUI_Messenger());
     if (file) call.path = file->mo_Path.str();
     calls.push_back(call);
+    // A model read fills the building: one story.
+    if (file && next == succeed && call.command == "Import_VORN_TALM")
+        if (auto* building = dynamic_cast<CKT_Building*>(get_database())) {
+            auto* story = new CKT_Floor;
+            story->set_name("1F");
+            building->add_record(story);
+        }
     if (file && next == succeed) file->set_done();
     if (file && next == fail) file->set_failed("the disk is full");
     return KTUI_CMD_FINISHED;
@@ -149,11 +157,23 @@ long CKTUI_Member_AppTest::setup_cmds_and_enviroment() {
     return 1;
 }
 
+namespace {
+
+class CKTUI_Member_AppTestFiles : public CKTUI_Member {
+public:
+    CKTUI_Member_AppTestFiles() {
+        KTUI_register_member("CKTUI_Member_AppTestFiles");
+        for (const char* name : {"Import_VORN_TALM", "Export_VORN_TALM", "Import_ETABS_Text"})
+            KTUI_register_cmd(name, 10, "CCmd3_AppTest_File", "", "");
+    }
+};
+
+}  // namespace
+
 void CKTUI_Member_AppTest::register_file_commands() {
-    if (m_files) return;
-    m_files = true;
-    for (const char* name : {"Import_VORN_TALM", "Export_VORN_TALM", "Import_ETABS_Text"})
-        KTUI_register_cmd(name, 10, "CCmd3_AppTest_File", "", "");
+    // Kept for the life of the process, as a plug-in's module is.
+    static CKTUI_Member_AppTestFiles* files = new CKTUI_Member_AppTestFiles;
+    (void)files;
 }
 
 }  // namespace app_test

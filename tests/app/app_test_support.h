@@ -7,6 +7,8 @@
 // chose. CCmd3_AppTest_Menu records the records a context menu passed.
 // CCmd3_AppTest_Idle stays active and records its idle calls.
 #include <QString>
+#include <QStringList>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -82,12 +84,19 @@ public:
     static CKTUI_Member_AppTest& get();
     long setup_cmds_and_enviroment() override;
     // Registers the file commands "Import_VORN_TALM", "Export_VORN_TALM"
-    // and "Import_ETABS_Text" (once).
-    void register_file_commands();
+    // and "Import_ETABS_Text" (once), in a module of their own without a menu.
+    static void register_file_commands();
 
 private:
     CKTUI_Member_AppTest();
-    bool m_files = false;
 };
 
 }  // namespace app_test
+
+// Readable failures for Qt's strings.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{';
+    for (qsizetype i = 0; i < list.size(); ++i) *os << (i ? ", \"" : "\"") << list[i].toStdString() << '"';
+    *os << '}';
+}

@@ -2,6 +2,10 @@
 
 #include <stdexcept>
 
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Joint.h"
+
 namespace vorn_test {
 
 model_builder& model_builder::story(const std::string& name, double height) {
@@ -46,6 +50,34 @@ std::unique_ptr<CKT_Building> model_builder::build() const {
         building->floorgroup_update(ids.member_class);
     }
     return building;
+}
+
+}  // namespace vorn_test
+
+// ---- members of the group tests ------------------------------------------------
+
+namespace vorn_test {
+
+CKT_Frame_Section_Rectangle* add_frame_section_rect(CKT_Building& building, const char* name, double width,
+                                                    double depth) {
+    auto* section = new CKT_Frame_Section_Rectangle(width, depth);
+    section->set_name(name);
+    building.get_Frame_Sections().add_record(section);
+    return section;
+}
+
+CKT_Frame_Section_Circle* add_frame_section_circle(CKT_Building& building, const char* name, double diameter) {
+    auto* section = new CKT_Frame_Section_Circle(diameter / 2.0);
+    section->set_name(name);
+    building.get_Frame_Sections().add_record(section);
+    return section;
+}
+
+CKT_Joint* add_joint_at(CKT_Building& building, const char* name, const MKT_Vector3d& p) {
+    auto* joint = new CKT_Joint(p);
+    joint->set_name(name);
+    building.get_JPoints().add_record(joint);
+    return joint;
 }
 
 }  // namespace vorn_test

@@ -47,3 +47,39 @@ private:
 };
 
 }  // namespace vorn_test
+
+// ---- members of the group tests ---------------------------------------------
+// Frame sections, joints and line members added to a building made by
+// model_builder. The building owns each record made.
+
+class CKT_Frame_Section_Circle;
+class CKT_Frame_Section_Rectangle;
+
+namespace vorn_test {
+
+// A rectangular section b x h (cm) in the building's "Frame Sections".
+CKT_Frame_Section_Rectangle* add_frame_section_rect(CKT_Building& building, const char* name, double width,
+                                                    double depth);
+// A circular section of diameter d (cm) in the building's "Frame Sections".
+CKT_Frame_Section_Circle* add_frame_section_circle(CKT_Building& building, const char* name, double diameter);
+// A joint of the building at p.
+CKT_Joint* add_joint_at(CKT_Building& building, const char* name, const MKT_Vector3d& p);
+
+// A line member of class T (a column, beam or brace kind) in the story,
+// from joint i to joint j with that section; its c-c length is computed.
+template <class T>
+T* add_line_member(CKT_Floor& story, const char* name, CKT_Joint* i, CKT_Joint* j, CKT_Frame_Section* section) {
+    auto* member = new T;
+    member->set_name(name);
+    member->set_endi(i);
+    member->set_endj(j);
+    member->set_pFrame_Section(section);
+    if (!story.add_record(member)) {
+        delete member;
+        return nullptr;
+    }
+    member->CKT_Member_Line::update();
+    return member;
+}
+
+}  // namespace vorn_test

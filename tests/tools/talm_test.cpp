@@ -1,11 +1,22 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CArchive.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CMemFile.h"
+#include "COleDateTime.h"
+#include "model_builder.h"
 #include "temp_dir.h"
 
 extern char** environ;
@@ -17,8 +28,10 @@ struct Result {
     std::string out, err;
 };
 
-// Runs talm with the test plug-in folder and a private profile.
-Result talm(std::vector<std::string> args, const vorn_test::TempDir& dir, bool test_plugins = true) {
+// Runs talm with the test plug-in folder and a private profile. A file size
+// limit, when given, makes every larger write of talm fail as on a full disk.
+Result talm(std::vector<std::string> args, const vorn_test::TempDir& dir, bool test_plugins = true,
+            rlim_t file_size_limit = 0) {
     std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
     if (test_plugins) {
         argv.push_back("--plugin-dir");
@@ -37,7 +50,19 @@ Result talm(std::vector<std::string> args, const vorn_test::TempDir& dir, bool t
     posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
     pid_t pid = 0;
     Result r;
-    if (posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ) == 0) {
+    // The limit and the ignored signal pass to the child; this process
+    // writes nothing while they hold.
+    rlimit saved_limit{};
+    getrlimit(RLIMIT_FSIZE, &saved_limit);
+    auto saved_signal = std::signal(SIGXFSZ, file_size_limit ? SIG_IGN : SIG_DFL);
+    if (file_size_limit) {
+        rlimit limit{file_size_limit, saved_limit.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    const int spawned = posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ);
+    setrlimit(RLIMIT_FSIZE, &saved_limit);
+    std::signal(SIGXFSZ, saved_signal);
+    if (spawned == 0) {
         int ws = 0;
         waitpid(pid, &ws, 0);
         r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
@@ -130,4 +155,142 @@ TEST(Talm, PrintsTheTreeOfTheNewBuilding) {
               "  柱配筋圖\n"
               "  工作平面 0\n"
               "  Else 0\n");
+}
+
+namespace {
+
+// Model files made and read back in this process, at a fixed time of
+// writing, with a profile of their own.
+class InProcessModels {
+public:
+    explicit InProcessModels(const vorn_test::TempDir& dir) {
+        ::setenv("VORN_TALM_PROFILE", dir.file("in_process.ini").c_str(), 1);
+        CKTUI_Manager::get()->set_output_sink([](const std::string&) {});
+        COleDateTime::set_clock_for_tests([] { return COleDateTime(2026, 12, 12, 8, 0, 0); });
+    }
+    ~InProcessModels() {
+        COleDateTime::set_clock_for_tests({});
+        CKTUI_Manager::get()->set_output_sink({});
+        ::unsetenv("VORN_TALM_PROFILE");
+    }
+    InProcessModels(const InProcessModels&) = delete;
+    InProcessModels& operator=(const InProcessModels&) = delete;
+
+    static std::string bytes_of(CKT_Building& building) {
+        CMemFile memory;
+        CRecord::XAR_clear();
+        {
+            CArchive ar(&memory, CArchive::store);
+            building.Serialize_header_write(ar);
+            building.Serialize(ar);
+            ar.Close();
+        }
+        CRecord::XAR_clear();
+        return memory.Detach();
+    }
+    // A model of that many stories, written to path.
+    static void write_model(const std::string& path, int stories) {
+        vorn_test::model_builder builder;
+        for (int i = stories; i >= 1; --i) builder.story(std::to_string(i) + "F", 300);
+        auto building = builder.build();
+        building->set_name("測試大樓");
+        vorn_test::write_bytes(path, bytes_of(*building));
+    }
+    // The file as this process reads and writes it again: what talm wrote
+    // compares with it whatever its time of writing and program name.
+    static std::string reread(const std::string& path) {
+        CKT_Building building;
+        CString p(path);
+        if (!building.load_file(p)) return "not loaded: " + path;
+        return bytes_of(building);
+    }
+};
+
+}  // namespace
+
+TEST(TalmModelFiles, OpenAndSaveFilesWhoseNamesHoldSemicolonsBlanksAndChinese) {
+    vorn_test::TempDir dir;
+    InProcessModels models(dir);
+    const std::string model = dir.file("模型 a;binary=no;path=b.TALM");
+    const std::string saved = dir.file("另存 c=d;e f.TALM");
+    InProcessModels::write_model(model, 3);
+
+    Result r = talm({model, "--print-tree", "--save", saved}, dir, false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "\n  Floors 3\n    3F\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n    2F\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "\n    1F\n")) << r.out;
+    ASSERT_TRUE(std::filesystem::exists(saved)) << r.err;
+    EXPECT_EQ(InProcessModels::reread(saved), InProcessModels::reread(model));
+
+    // The saved file opens in its turn.
+    Result again = talm({saved, "--print-tree"}, dir, false);
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_TRUE(contains(again.out, "測試大樓\n")) << again.out;
+}
+
+TEST(TalmModelFiles, AModelThatCannotBeOpenedStopsWithStatusOne) {
+    vorn_test::TempDir dir;
+    const std::string saved = dir.file("never.TALM");
+    Result r = talm({dir.file("missing.TALM"), "--save", saved}, dir, false);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "Control file: 開ASCII檔失敗")) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(saved));
+}
+
+TEST(TalmModelFiles, AFailedSaveLeavesTheOldFileAsItWas) {
+    vorn_test::TempDir dir;
+    InProcessModels models(dir);
+    const std::string model = dir.file("big model.TALM");
+    InProcessModels::write_model(model, 60);
+    ASSERT_GT(vorn_test::read_bytes(model).size(), 8192u);
+    std::filesystem::create_directory(dir.path() / "out");
+    const std::string target = dir.file("out/模型.TALM");
+    const std::string old = "the model saved before\n";
+    vorn_test::write_bytes(target, old);
+
+    // The disk is full: no write beyond 4096 bytes succeeds.
+    Result full = talm({model, "--save", target}, dir, false, 4096);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_TRUE(contains(full.err, "存檔失敗")) << full.err;
+    EXPECT_EQ(vorn_test::read_bytes(target), old);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(dir.path() / "out")) left.push_back(e.path().filename());
+    EXPECT_EQ(left, std::vector<std::string>{"模型.TALM"}) << "no temporary file is left behind";
+
+}
+
+TEST(TalmModelFiles, ASaveIntoAFolderWithoutWriteRightFails) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into a folder without write permission all the same";
+    vorn_test::TempDir dir;
+    InProcessModels models(dir);
+    const std::string model = dir.file("model.TALM");
+    InProcessModels::write_model(model, 2);
+    std::filesystem::create_directory(dir.path() / "out");
+    const std::string target = dir.file("out/model.TALM");
+    const std::string old = "the model saved before\n";
+    vorn_test::write_bytes(target, old);
+    std::filesystem::permissions(dir.path() / "out", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::remove);
+    Result denied = talm({model, "--save", target}, dir, false);
+    std::filesystem::permissions(dir.path() / "out", std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::add);
+    EXPECT_EQ(denied.status, 1);
+    EXPECT_TRUE(contains(denied.err, "存檔失敗")) << denied.err;
+    EXPECT_EQ(vorn_test::read_bytes(target), old);
+}
+
+TEST(TalmModelFiles, ATypedSaveCommandTakesThePathKey) {
+    vorn_test::TempDir dir;
+    InProcessModels models(dir);
+    const std::string model = dir.file("model.TALM");
+    const std::string copy = dir.file("copy of model.TALM");
+    InProcessModels::write_model(model, 2);
+    Result r = talm({model, "--run", "Export_VORN_TALM path=" + copy + ";binary=yes;"}, dir, false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(InProcessModels::reread(copy), InProcessModels::reread(model));
+
+    Result text = talm({model, "--run", "Export_VORN_TALM path=" + copy + ";binary=no;"}, dir, false);
+    EXPECT_EQ(text.status, 1);
+    EXPECT_TRUE(contains(text.err, "not built")) << text.err;
 }

@@ -3,6 +3,15 @@
 #include <system_error>
 
 #include "talm_runner.h"
+#include "vorn_project_version.h"
+
+namespace {
+
+// The version block of the program: model files name the program that
+// wrote them.
+const bool g_version_block_registered = (vorn_register_version_block("", "talm"), true);
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::error_code ec;

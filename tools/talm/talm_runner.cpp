@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
 #include "CKT_Building.h"
@@ -68,6 +69,19 @@ void print_tree(CRecord* record, int level, std::ostream& out) {
         CRecord* field = record->get_field(i);
         if (field && field != record) print_tree(field, level + 1, out);
     }
+}
+
+// Runs a file command with the path as its file argument (never inside the
+// command text, where a ";" or a blank in the name would change the
+// arguments). Answers "" when the command reports the file done, else why not.
+std::string run_file_command(const char* command, const std::string& path) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKTUI_FilePath file(std::filesystem::absolute(path).string().c_str());
+    const long status = ui->run_command(command, {&file});
+    if (status != KTUI_CMD_FAILED && file.succeeded()) return {};
+    if (!file.reason().IsEmpty()) return file.reason().str();
+    if (status == KTUI_CMD_FAILED && !ui->last_error().IsEmpty()) return ui->last_error().str();
+    return std::string("the command \"") + command + "\" did not report the file done";
 }
 
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
@@ -144,11 +158,19 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     int status = kOk;
     if (list) list_commands(out);
 
-    // The statements in the order the options give them: the model first,
-    // then --run, then the script, then the save.
+    // In the order the options give them: the model first, then --run, then
+    // the script, then the save.
+    if (!model.empty()) {
+        std::string error = run_file_command("Import_VORN_TALM", model);
+        echo.flush();
+        if (!error.empty()) {
+            err << "talm: opening " << model << ": " << error << '\n';
+            status = kFailed;
+        }
+    }
     std::vector<std::string> statements;
-    if (!model.empty()) statements.push_back("run Import_VORN_TALM " + model);
-    for (const auto& r : runs) statements.push_back("run " + r);
+    if (status == kOk)
+        for (const auto& r : runs) statements.push_back("run " + r);
     vorn::DialogDriver driver;
     for (const auto& s : statements) {
         std::string error = driver.run_line(s);
@@ -168,7 +190,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         }
     }
     if (status == kOk && !save_path.empty()) {
-        std::string error = driver.run_line("run Export_VORN_TALM " + save_path);
+        std::string error = run_file_command("Export_VORN_TALM binary=yes;", save_path);
         echo.flush();
         if (!error.empty()) {
             err << "talm: saving " << save_path << ": " << error << '\n';

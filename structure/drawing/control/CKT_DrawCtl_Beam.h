@@ -4,7 +4,15 @@
 // and deletes it. The sheets, drawing parameters and their profile settings
 // come with the drawing work; until then the controller is a named record
 // whose children (its sheets) it stores and drops.
+//
+// The ordering of beam runs on the sheets reads four settings of it: whether
+// girders and whether other beams count (both on by default; both off counts
+// every beam as both on do), the characters that keep a name out of the
+// ranking, and the name prefixes in rank order (none by default).
+#include <vector>
+
 #include "CKT_Structure.h"
+#include "CString.h"
 
 class CKT_DrawCtl_Beam : public CKT_Structure {
     DECLARE_SERIAL(CKT_DrawCtl_Beam)
@@ -12,4 +20,18 @@ class CKT_DrawCtl_Beam : public CKT_Structure {
 public:
     CKT_DrawCtl_Beam();
     ~CKT_DrawCtl_Beam() override = default;
+
+    int get_Rank_Girders() const { return ml_Rank_Girders; }
+    int get_Rank_Beams() const { return ml_Rank_Beams; }
+    void set_Rank_Girders(int on) { ml_Rank_Girders = on; }
+    void set_Rank_Beams(int on) { ml_Rank_Beams = on; }
+    const CString& get_Rank_Excluded() const { return mo_Rank_Excluded; }
+    void set_Rank_Excluded(const char* characters) { mo_Rank_Excluded = characters; }
+    std::vector<CString>& get_Rank_Prefixes() { return mo_Rank_Prefixes; }
+
+private:
+    int ml_Rank_Girders = 1;
+    int ml_Rank_Beams = 1;
+    CString mo_Rank_Excluded;
+    std::vector<CString> mo_Rank_Prefixes;
 };

@@ -1,0 +1,187 @@
+#include "CDocumentKT_VORN.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "CCmd.h"
+#include "CKTUI_FilePath.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "MessageService.h"
+
+namespace {
+
+constexpr const char* kOpenCommand = "Import_VORN_TALM";
+constexpr const char* kSaveCommand = "Export_VORN_TALM";
+constexpr const char* kSaveOptions = "binary=yes;";
+constexpr const char* kSaveAsCommand = "CCmd3File_SaveAs";
+// The title of a document that has no file yet.
+constexpr const char* kUntitled = "未命名";
+
+// Commands and the recent-file list get whole paths: a name from the command
+// line is taken in the current folder.
+std::string absolute_path(const char* path) {
+    if (!path || !*path) return {};
+    std::error_code ec;
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
+    return ec ? std::string(path) : full.lexically_normal().string();
+}
+
+}  // namespace
+
+CDocumentKT_VORN::CDocumentKT_VORN() = default;
+
+CDocumentKT_VORN::~CDocumentKT_VORN() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->end_all_commands();
+    if (ui->get_database() == mp_Building) {
+        ui->set_database(nullptr);
+        ui->set_current_record(nullptr);
+    }
+    delete mp_Building;
+}
+
+CRecord* CDocumentKT_VORN::get_database() const { return mp_Building; }
+
+bool CDocumentKT_VORN::command_available(const char* command) {
+    if (!command || !*command) return false;
+    if (CKTUI_Manager::get()->find_command(command)) return true;
+    const CRuntimeClass* cls = CRuntimeClass::FromName(command);
+    return cls && cls->IsDerivedFrom(RUNTIME_CLASS(CCmd));
+}
+
+void CDocumentKT_VORN::model_changed() {
+    if (on_model_changed) on_model_changed();
+}
+
+void CDocumentKT_VORN::SetModifiedFlag(bool modified) {
+    if (mb_Modified == modified) return;
+    mb_Modified = modified;
+    if (on_title_changed) on_title_changed();
+}
+
+void CDocumentKT_VORN::SetPathName(const char* path) {
+    mo_PathName = path ? path : "";
+    if (on_title_changed) on_title_changed();
+}
+
+CString CDocumentKT_VORN::GetTitle() const {
+    if (mo_PathName.IsEmpty()) return kUntitled;
+    return CString(std::filesystem::path(mo_PathName.str()).filename().string());
+}
+
+BOOL CDocumentKT_VORN::OnNewDocument() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    // Commands hold on to the building while they run.
+    ui->end_all_commands();
+    auto* fresh = new CKT_Building;
+    CKT_Building* old = mp_Building;
+    mp_Building = fresh;
+    ui->set_database(fresh);
+    ui->set_current_record(nullptr);
+    delete old;
+    mo_PathName.Empty();
+    mb_Modified = false;
+    model_changed();
+    fresh->set_node_focus();
+    if (on_title_changed) on_title_changed();
+    return TRUE;
+}
+
+BOOL CDocumentKT_VORN::run_file_command(const char* command, const char* options, const char* path,
+                                        CString& reason) {
+    reason.Empty();
+    if (!command_available(command)) {
+        reason = vorn_format("指令 \"%s\" 沒有載入 (提供它的模組不在)", command ? command : "");
+        return FALSE;
+    }
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKTUI_FilePath file(absolute_path(path).c_str());
+    CString text = command;
+    if (options && *options) text += CString(" ") + options;
+    const long status = ui->run_command(text, {&file});
+    // The file argument lives only for the call: a command still running
+    // must not find it later.
+    for (CCmd* cmd : ui->active_commands()) {
+        std::vector<CObject*>& objects = cmd->get_KTUI_Messenger().mo_Objects;
+        objects.erase(std::remove(objects.begin(), objects.end(), &file), objects.end());
+    }
+    if (status != KTUI_CMD_FAILED && file.succeeded()) return TRUE;
+    if (!file.reason().IsEmpty())
+        reason = file.reason();
+    else if (status == KTUI_CMD_FAILED && !ui->last_error().IsEmpty())
+        reason = ui->last_error();
+    else
+        reason = vorn_format("指令 \"%s\" 沒有完成", command);
+    return FALSE;
+}
+
+BOOL CDocumentKT_VORN::OnOpenDocument(const char* path) {
+    CKTUI_Manager::get()->end_all_commands();
+    CString reason;
+    const BOOL ok = run_file_command(kOpenCommand, "", path, reason);
+    // The open command empties the building before it reads: whatever it
+    // left is shown.
+    model_changed();
+    if (!ok) {
+        AfxMessageBox(vorn_format("NG: 無法開啟檔案 %s\n%s", path ? path : "", reason.GetString()).c_str(),
+                      MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    mo_PathName = absolute_path(path);
+    mb_Modified = false;
+    if (on_title_changed) on_title_changed();
+    if (on_file_used) on_file_used(mo_PathName);
+    return TRUE;
+}
+
+BOOL CDocumentKT_VORN::OnSaveDocument(const char* path) { return save_as_type(path, kSaveCommand, kSaveOptions); }
+
+BOOL CDocumentKT_VORN::save_as_type(const char* path, const char* command, const char* options) {
+    CString reason;
+    if (!run_file_command(command, options, path, reason)) {
+        // Nothing was saved: the document stays marked changed.
+        AfxMessageBox(vorn_format("NG: 沒有存檔 %s\n%s", path ? path : "", reason.GetString()).c_str(),
+                      MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    if (CString(command).CompareNoCase(kSaveCommand) != 0) return TRUE;
+    mo_PathName = absolute_path(path);
+    mb_Modified = false;
+    if (on_title_changed) on_title_changed();
+    if (on_file_used) on_file_used(mo_PathName);
+    return TRUE;
+}
+
+BOOL CDocumentKT_VORN::import_model(const char* path, const char* command) {
+    CKTUI_Manager::get()->end_all_commands();
+    CString reason;
+    const BOOL ok = run_file_command(command, "", path, reason);
+    model_changed();
+    if (!ok) {
+        AfxMessageBox(vorn_format("NG: 無法讀入 %s\n%s", path ? path : "", reason.GetString()).c_str(),
+                      MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    mo_PathName.Empty();
+    mb_Modified = true;
+    if (on_title_changed) on_title_changed();
+    return TRUE;
+}
+
+BOOL CDocumentKT_VORN::DoSave(const char* path, BOOL) {
+    if (!path || !*path) return CKTUI_Manager::get()->call_UIM_CMD(kSaveAsCommand) > 0 ? TRUE : FALSE;
+    return OnSaveDocument(path);
+}
+
+BOOL CDocumentKT_VORN::DoFileSave() { return DoSave(mo_PathName); }
+
+bool CDocumentKT_VORN::SaveModified() {
+    if (!mb_Modified) return true;
+    const std::string question = vorn_format("是否要儲存對 %s 的變更?", GetTitle().GetString());
+    switch (AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONWARNING)) {
+        case IDYES: return DoFileSave() != FALSE;
+        case IDNO: return true;
+        default: return false;
+    }
+}

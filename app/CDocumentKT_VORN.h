@@ -1,0 +1,81 @@
+#pragma once
+// The program's one document: it holds the building, the root of the model
+// (a new one for every new document; opening a file refills it through the
+// open command), the file it came from and whether it changed since.
+//
+// Files are read and written by the file commands ("Import_VORN_TALM",
+// "Export_VORN_TALM binary=yes;", the commands of the file-type rows): the
+// path goes to them as a CKTUI_FilePath argument object, never inside the
+// command text, and their own report decides the outcome. A failed open or
+// save says so and why; a failed save leaves the document marked changed.
+#include <functional>
+
+#include "CString.h"
+#include "afx_types.h"
+
+class CKT_Building;
+class CRecord;
+
+class CDocumentKT_VORN {
+public:
+    CDocumentKT_VORN();
+    ~CDocumentKT_VORN();
+    CDocumentKT_VORN(const CDocumentKT_VORN&) = delete;
+    CDocumentKT_VORN& operator=(const CDocumentKT_VORN&) = delete;
+
+    // A fresh building replaces the current one (the running commands end
+    // first); TRUE when it was made.
+    BOOL OnNewDocument();
+    // Reads the model file into the building; TRUE when the open command
+    // reported success.
+    BOOL OnOpenDocument(const char* path);
+    // Writes the binary model file; TRUE when the save command reported
+    // success.
+    BOOL OnSaveDocument(const char* path);
+    // An empty path asks for a name and type ("CCmd3File_SaveAs"); any
+    // other path saves there. The replace flag is not used.
+    BOOL DoSave(const char* path, BOOL replace = TRUE);
+    // Saves to the document's own file, or asks for one.
+    BOOL DoFileSave();
+    // Saves through the command of a "FileSave" row. The model file command
+    // makes path the document's file; an export leaves the document as it is.
+    BOOL save_as_type(const char* path, const char* command, const char* options);
+    // Reads another program's model through its import command (a
+    // "FileOpen" row, the ETABS text model): the document then has no file
+    // of its own and counts as changed.
+    BOOL import_model(const char* path, const char* command);
+
+    // Runs a file command (command name, its own options such as
+    // "binary=yes;") on path. TRUE when it reported success; otherwise
+    // reason says why.
+    BOOL run_file_command(const char* command, const char* options, const char* path, CString& reason);
+    // Whether a command of that name is registered or loaded.
+    static bool command_available(const char* command);
+
+    // Asks whether to save a changed document; true when the caller may go
+    // on (saved, or the user chose not to), false when the user cancelled or
+    // the save failed.
+    bool SaveModified();
+
+    CRecord* get_database() const;
+    bool IsModified() const { return mb_Modified; }
+    void SetModifiedFlag(bool modified = true);
+    const CString& GetPathName() const { return mo_PathName; }
+    void SetPathName(const char* path);
+    // The file name of the document, or "未命名" while it has none.
+    CString GetTitle() const;
+
+    // Told (on the GUI thread) when the building was replaced or refilled,
+    // when the title or changed state moved, and of every file opened or
+    // saved as the document's file (the recent-file list).
+    std::function<void()> on_model_changed;
+    std::function<void()> on_title_changed;
+    std::function<void(const CString& path)> on_file_used;
+
+private:
+    void model_changed();
+
+    CKT_Building* mp_Building = nullptr;
+    CString mo_PathName;
+    bool mb_Modified = false;
+};

@@ -1,0 +1,449 @@
+#include "CFrameWndKT_VORN.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDockWidget>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenuBar>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QSplitter>
+#include <QToolBar>
+
+#include "CCmd.h"
+#include "CDocumentKT_VORN.h"
+#include "CKTUI_Manager.h"
+#include "CRecord.h"
+#include "CSimulateWnd.h"
+#include "CViewKT_VORN.h"
+#include "MessageService.h"
+#include "app_startup.h"
+#include "gui_messages.h"
+#include "property_grid.h"
+#include "record_tree_view.h"
+
+namespace {
+
+constexpr const char* kOpenDialogCommand = "CCmd3File_Open";
+constexpr const char* kSaveAsDialogCommand = "CCmd3File_SaveAs";
+constexpr const char* kOpenModelCommand = "Import_VORN_TALM";
+constexpr const char* kEtabsTextCommand = "Import_ETABS_Text";
+// The view presets of the four views, in the frame's view order.
+const char* const kViewStyles[] = {"view.XOY", "view.ISO", "view.XOZ", "view.YOZ"};
+
+QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
+
+CString first_word(const char* text) {
+    CString t = text ? text : "";
+    t.Trim();
+    const int blank = t.FindOneOf(" \t");
+    return blank < 0 ? t : t.Left(blank);
+}
+
+// "VORN_TALM (*.TALM *.talm)": the extension in both cases, since file
+// names on this system tell them apart.
+QString name_filter(const vorn::startup::file_type& t) {
+    const QString ext = qs(t.extension);
+    return QStringLiteral("%1 (*.%2 *.%3)").arg(qs(t.label), ext.toUpper(), ext.toLower());
+}
+
+std::vector<vorn::startup::file_type> types_of(const char* section,
+                                               const std::vector<vorn::startup::file_type_text>& built_in,
+                                               bool save) {
+    std::vector<vorn::startup::file_type> types = vorn::startup::read_file_types(section);
+    if (!types.empty()) return types;
+    // Rows not written yet (before the first start completed): the program's own.
+    for (const auto& row : built_in) {
+        auto t = save ? vorn::startup::parse_file_save_row(row.text) : vorn::startup::parse_file_open_row(row.text);
+        if (t) types.push_back(*t);
+    }
+    return types;
+}
+
+}  // namespace
+
+CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, QWidget* parent)
+    : QMainWindow(parent),
+      m_document(document),
+      m_tree(new record_tree_view),
+      m_grid(new property_grid),
+      m_output(new QPlainTextEdit),
+      m_simulate(new CSimulateWnd(this)),
+      m_recent(vorn::startup::kRecentFilesSection, vorn::startup::kRecentFileCount) {
+    resize(1280, 860);
+    m_simulate->hide();
+
+    if (with_views) {
+        auto* rows = new QSplitter(Qt::Vertical, this);
+        QSplitter* row = nullptr;
+        for (size_t i = 0; i < std::size(kViewStyles); ++i) {
+            if (i % 2 == 0) row = new QSplitter(Qt::Horizontal, rows);
+            auto* view = new CViewKT_VORN(row);
+            view->view_style1_set(kViewStyles[i]);
+            connect(view, &CViewKT_VORN::command_event, this, &CFrameWndKT_VORN::user_acted);
+            m_views.push_back(view);
+        }
+        setCentralWidget(rows);
+    } else {
+        setCentralWidget(new QWidget(this));
+    }
+
+    auto dock = [this](const QString& title, QWidget* content, Qt::DockWidgetArea area) {
+        auto* d = new QDockWidget(title, this);
+        d->setObjectName(title);
+        d->setWidget(content);
+        addDockWidget(area, d);
+    };
+    dock(QStringLiteral("模型"), m_tree, Qt::LeftDockWidgetArea);
+    dock(QStringLiteral("屬性"), m_grid, Qt::RightDockWidgetArea);
+    m_output->setReadOnly(true);
+    m_output->setMaximumBlockCount(20000);
+    dock(QStringLiteral("輸出"), m_output, Qt::BottomDockWidgetArea);
+
+    connect(m_tree, &record_tree_view::command_ran, this, &CFrameWndKT_VORN::user_acted);
+    connect(m_tree, &record_tree_view::redraw_requested, this, &CFrameWndKT_VORN::redraw);
+    connect(m_grid, &property_grid::acted, this, &CFrameWndKT_VORN::user_acted);
+
+    m_document.on_model_changed = [this] { model_changed(); };
+    m_document.on_title_changed = [this] { update_title(); };
+    m_document.on_file_used = [this](const CString& path) {
+        m_recent.Add(path);
+        m_recent.WriteList();
+        update_recent_menu();
+    };
+
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_output_sink([this](const std::string& text) { append_output(QString::fromStdString(text)); });
+    ui->set_notification_sink([this](const KTUI_Notification& n) {
+        if (vorn::gui::on_gui_thread()) {
+            kt_notify(n.wparam, n.lparam);
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, n] { kt_notify(n.wparam, n.lparam); }, Qt::QueuedConnection);
+    });
+    install_framework_commands();
+
+    m_recent.ReadList();
+    build_file_menu();
+    update_title();
+    if (m_document.get_database()) model_changed();
+}
+
+CFrameWndKT_VORN::~CFrameWndKT_VORN() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_output_sink(nullptr);
+    ui->set_notification_sink(nullptr);
+    remove_framework_commands();
+    m_document.on_model_changed = nullptr;
+    m_document.on_title_changed = nullptr;
+    m_document.on_file_used = nullptr;
+}
+
+void CFrameWndKT_VORN::install_framework_commands() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_text_command("redraw", [this](const CString&, CKTUI_Messenger&) {
+        redraw();
+        return 1L;
+    });
+    ui->set_text_command("zall", [this](const CString&, CKTUI_Messenger&) {
+        if (!vorn::gui::on_gui_thread()) return 0L;
+        zoom_all();
+        return 1L;
+    });
+    ui->set_text_command(kOpenDialogCommand, [this](const CString&, CKTUI_Messenger&) { return file_open_dialog(); });
+    ui->set_text_command(kSaveAsDialogCommand,
+                         [this](const CString&, CKTUI_Messenger&) { return file_save_as_dialog(); });
+}
+
+void CFrameWndKT_VORN::remove_framework_commands() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    // Without a window the view commands go back to doing nothing.
+    for (const char* name : {"redraw", "zall"})
+        ui->set_text_command(name, [](const CString&, CKTUI_Messenger&) { return 1L; });
+    ui->set_text_command(kOpenDialogCommand, nullptr);
+    ui->set_text_command(kSaveAsDialogCommand, nullptr);
+}
+
+// ---- menus and toolbars --------------------------------------------------------
+
+void CFrameWndKT_VORN::build_file_menu() {
+    m_file_menu = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
+    QAction* a = m_file_menu->addAction(QStringLiteral("&N開新檔"), this, &CFrameWndKT_VORN::file_new);
+    a->setShortcut(QKeySequence::New);
+    a = m_file_menu->addAction(QStringLiteral("&O開舊檔..."), this, [] { call_UIM_CMD(kOpenDialogCommand); });
+    a->setShortcut(QKeySequence::Open);
+    a = m_file_menu->addAction(QStringLiteral("&S存檔"), this, [this] { m_document.DoFileSave(); });
+    a->setShortcut(QKeySequence::Save);
+    m_file_menu->addAction(QStringLiteral("&A另存新檔..."), this, [this] { m_document.DoSave(""); });
+
+    // Importing another program's text model, where a module provides it.
+    m_import_menu = m_file_menu->addMenu(QStringLiteral("匯入(&I)"));
+    QAction* etabs = m_import_menu->addAction(QStringLiteral("ETABS 文字模型 (.e2k, .$et)..."), this, [this] {
+        if (!m_document.SaveModified()) return;
+        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
+                                                          QStringLiteral("ETABS (*.e2k *.E2K *.$et *.$ET)"));
+        if (!path.isEmpty()) import_etabs_text(path);
+    });
+    connect(m_file_menu, &QMenu::aboutToShow, this, [this, etabs] {
+        const bool available = CDocumentKT_VORN::command_available(kEtabsTextCommand);
+        etabs->setVisible(available);
+        m_import_menu->menuAction()->setVisible(available);
+    });
+
+    m_recent_separator = m_file_menu->addSeparator();
+    m_exit_action = m_file_menu->addAction(QStringLiteral("&x離開"), this, &QWidget::close);
+    update_recent_menu();
+}
+
+void CFrameWndKT_VORN::update_recent_menu() {
+    for (QAction* a : m_recent_actions) {
+        m_file_menu->removeAction(a);
+        a->deleteLater();
+    }
+    m_recent_actions.clear();
+    for (int i = 0; i < m_recent.GetCount(); ++i) {
+        const QString path = qs(m_recent[i]);
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path), m_file_menu);
+        connect(a, &QAction::triggered, this, [this, path] {
+            if (!m_document.SaveModified()) return;
+            if (open_file(path)) return;
+            // A file that cannot be opened leaves the list.
+            for (int k = 0; k < m_recent.GetCount(); ++k) {
+                if (qs(m_recent[k]) != path) continue;
+                m_recent.Remove(k);
+                m_recent.WriteList();
+                break;
+            }
+            update_recent_menu();
+        });
+        m_file_menu->insertAction(m_exit_action, a);
+        m_recent_actions.push_back(a);
+    }
+    if (!m_recent_actions.empty()) m_file_menu->insertSeparator(m_exit_action);
+}
+
+long CFrameWndKT_VORN::process_message(CKTUI_Messenger& msg) {
+    if (msg.ml_Code != 1) return 0;
+    CKTUI_Manager::get()->setup_members();
+    build_command_bars();
+    return 1;
+}
+
+void CFrameWndKT_VORN::build_command_bars() {
+    for (QMenu* m : m_module_menus) menuBar()->removeAction(m->menuAction());
+    qDeleteAll(m_module_menus);
+    m_module_menus.clear();
+    for (QToolBar* t : m_toolbars) removeToolBar(t);
+    qDeleteAll(m_toolbars);
+    m_toolbars.clear();
+
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    const std::vector<CKTUI_CmdInfo> commands = ui->registered_commands();
+    auto caption = [](const CKTUI_CmdInfo& c) { return qs(c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text); };
+    for (CKTUI_Member* member : ui->members()) {
+        if (!member->get_menu_name().IsEmpty()) {
+            auto* menu = new QMenu(qs(member->get_menu_name()), this);
+            for (const CKTUI_CmdInfo& c : commands) {
+                if (c.mo_Module != member->get_name()) continue;
+                const CString name = c.mo_Name;
+                QAction* a = menu->addAction(caption(c), this, [this, name] { run_user_command(name); });
+                if (!c.mo_Help.IsEmpty()) a->setStatusTip(qs(c.mo_Help));
+            }
+            menuBar()->addMenu(menu);
+            m_module_menus.push_back(menu);
+        }
+        for (const CVORN_ToolBar& bar : member->get_toolbars()) {
+            auto* toolbar = new QToolBar(qs(bar.mo_Name), this);
+            toolbar->setObjectName(qs(member->get_name() + "." + bar.mo_Name));
+            for (long id : bar.mo_CmdIDs) {
+                if (id == 0) {
+                    toolbar->addSeparator();
+                    continue;
+                }
+                for (const CKTUI_CmdInfo& c : commands) {
+                    if (c.ml_ID != id) continue;
+                    const CString name = c.mo_Name;
+                    QAction* a = toolbar->addAction(caption(c), this, [this, name] { run_user_command(name); });
+                    a->setToolTip(qs(c.mo_Name));
+                    break;
+                }
+            }
+            addToolBar(toolbar);
+            m_toolbars.push_back(toolbar);
+        }
+    }
+}
+
+// ---- commands --------------------------------------------------------------------
+
+long CFrameWndKT_VORN::run_user_command(const char* text) {
+    const CString name = first_word(text);
+    if (!CDocumentKT_VORN::command_available(name)) {
+        const std::string missing = vorn_format("NG: 指令 \"%s\" 沒有載入 (提供它的模組不在)", name.GetString());
+        AfxMessageBox(missing.c_str(), MB_OK | MB_ICONWARNING);
+        return KTUI_CMD_FAILED;
+    }
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    const long result = ui->call_UIM_CMD(text);
+    if (result == KTUI_CMD_FAILED && !ui->last_error().IsEmpty())
+        AfxMessageBox(ui->last_error(), MB_OK | MB_ICONWARNING);
+    user_acted();
+    return result;
+}
+
+void CFrameWndKT_VORN::user_acted() {
+    // What a command did is not known here: the model counts as changed.
+    m_document.SetModifiedFlag(true);
+    refresh_dialog();
+}
+
+void CFrameWndKT_VORN::refresh_dialog() { m_grid->show_dialog(CKTUI_Manager::get()->active_command()); }
+
+void CFrameWndKT_VORN::kt_notify(WPARAM wparam, LPARAM lparam) {
+    const unsigned code = KTUI_notify_code(wparam);
+    if (code == KTUI_notify_code(KTUI_NOTIFY_END_COMMAND) || code == KTUI_notify_code(KTUI_NOTIFY_DIALOG_CLOSED)) {
+        refresh_dialog();
+    } else if (code == KTUI_notify_code(KTUI_NOTIFY_APPLIED)) {
+        m_document.SetModifiedFlag(true);
+        redraw();
+    } else if (code == KTUI_notify_code(KTUI_NOTIFY_HIGHLIGHT)) {
+        for (CViewKT_VORN* v : m_views) v->update();
+    } else if (code == KTUI_notify_code(KTUI_NOTIFY_IDLE)) {
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        if (CCmd* cmd = ui->active_command())
+            ui->run_guarded("ON_APP_IDLE", [cmd, lparam] { return cmd->ON_APP_IDLE(static_cast<unsigned>(lparam)); });
+    }
+}
+
+// ---- the model on screen -----------------------------------------------------------
+
+void CFrameWndKT_VORN::model_changed() {
+    m_tree->set_root(m_document.get_database());
+    rebuild_display();
+    zoom_all();
+    refresh_dialog();
+}
+
+void CFrameWndKT_VORN::rebuild_display() {
+    for (CViewKT_VORN* v : m_views) v->rebuild(m_document.get_database());
+}
+
+void CFrameWndKT_VORN::redraw() {
+    // Any thread may ask; the views are redrawn once, on the GUI thread.
+    if (m_redraw_pending.exchange(true)) return;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_redraw_pending = false;
+            if (m_model_busy && m_model_busy()) {
+                m_redraw_after_run = true;
+                return;
+            }
+            rebuild_display();
+        },
+        Qt::QueuedConnection);
+}
+
+void CFrameWndKT_VORN::zoom_all() {
+    for (CViewKT_VORN* v : m_views) v->zoom_all();
+}
+
+void CFrameWndKT_VORN::after_run() {
+    m_tree->rebuild_if_stale();
+    if (m_redraw_after_run) {
+        m_redraw_after_run = false;
+        redraw();
+    }
+    refresh_dialog();
+}
+
+void CFrameWndKT_VORN::append_output(const QString& text) {
+    if (!vorn::gui::on_gui_thread()) {
+        QMetaObject::invokeMethod(this, [this, text] { append_output(text); }, Qt::QueuedConnection);
+        return;
+    }
+    m_output->moveCursor(QTextCursor::End);
+    m_output->insertPlainText(text);
+    m_output->moveCursor(QTextCursor::End);
+}
+
+void CFrameWndKT_VORN::update_title() {
+    setWindowTitle(QStringLiteral("%1[*] - VORN_TALM").arg(qs(m_document.GetTitle())));
+    setWindowModified(m_document.IsModified());
+}
+
+// ---- files -----------------------------------------------------------------------
+
+std::vector<vorn::startup::file_type> CFrameWndKT_VORN::open_types() {
+    return types_of(vorn::startup::kFileOpenSection, vorn::startup::file_open_rows(), false);
+}
+
+std::vector<vorn::startup::file_type> CFrameWndKT_VORN::save_types() {
+    return types_of(vorn::startup::kFileSaveSection, vorn::startup::file_save_rows(), true);
+}
+
+void CFrameWndKT_VORN::file_new() {
+    if (m_document.SaveModified()) m_document.OnNewDocument();
+}
+
+bool CFrameWndKT_VORN::open_file(const QString& path) {
+    return m_document.OnOpenDocument(path.toUtf8().constData()) != FALSE;
+}
+
+bool CFrameWndKT_VORN::open_file_as(const QString& path, const vorn::startup::file_type& type) {
+    if (type.command.CompareNoCase(kOpenModelCommand) == 0) return open_file(path);
+    return m_document.import_model(path.toUtf8().constData(), type.command) != FALSE;
+}
+
+bool CFrameWndKT_VORN::import_etabs_text(const QString& path) {
+    return m_document.import_model(path.toUtf8().constData(), kEtabsTextCommand) != FALSE;
+}
+
+long CFrameWndKT_VORN::save_file_as(const QString& path, const vorn::startup::file_type& type) {
+    if (path.isEmpty()) return 0;
+    return m_document.save_as_type(path.toUtf8().constData(), type.command, type.options)
+               ? 1L
+               : static_cast<long>(KTUI_CMD_FAILED);
+}
+
+long CFrameWndKT_VORN::file_open_dialog() {
+    if (!m_document.SaveModified()) return 0;
+    const std::vector<vorn::startup::file_type> types = open_types();
+    QStringList filters;
+    for (const auto& t : types) filters << name_filter(t);
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+    const auto& type = types[static_cast<size_t>(chosen < 0 ? 0 : chosen)];
+    return open_file_as(dialog.selectedFiles().front(), type) ? 1L : static_cast<long>(KTUI_CMD_FAILED);
+}
+
+long CFrameWndKT_VORN::file_save_as_dialog() {
+    const std::vector<vorn::startup::file_type> types = save_types();
+    QStringList filters;
+    for (const auto& t : types) filters << name_filter(t);
+    QFileDialog dialog(this);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setNameFilters(filters);
+    if (!m_document.GetPathName().IsEmpty()) dialog.selectFile(qs(m_document.GetPathName()));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
+    const auto& type = types[static_cast<size_t>(chosen < 0 ? 0 : chosen)];
+    QString path = dialog.selectedFiles().front();
+    if (QFileInfo(path).suffix().compare(qs(type.extension), Qt::CaseInsensitive) != 0)
+        path += QLatin1Char('.') + qs(type.extension);
+    return save_file_as(path, type);
+}
+
+void CFrameWndKT_VORN::closeEvent(QCloseEvent* event) {
+    if (!m_document.SaveModified()) {
+        event->ignore();
+        return;
+    }
+    CKTUI_Manager::get()->end_all_commands();
+    event->accept();
+}

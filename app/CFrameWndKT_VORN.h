@@ -1,0 +1,113 @@
+#pragma once
+// The main window: the menus and toolbars the modules registered, the four
+// model views (plan, iso, front and side), the model tree, the property grid
+// of the running command's dialog and the output pane. It also answers the
+// framework's view commands ("redraw", "zall") and the file commands that
+// need a window ("CCmd3File_Open", "CCmd3File_SaveAs"), and takes the
+// modules' notifications.
+//
+// The views are optional, so the window can be built where no OpenGL is
+// available (the tests' offscreen platform).
+#include <QMainWindow>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "CKTUI_Messenger.h"
+#include "CRecentFileList.h"
+#include "KTUI_notify.h"
+#include "file_type_rows.h"
+
+class CDocumentKT_VORN;
+class CSimulateWnd;
+class CViewKT_VORN;
+class QAction;
+class QMenu;
+class QPlainTextEdit;
+class QToolBar;
+class property_grid;
+class record_tree_view;
+
+class CFrameWndKT_VORN : public QMainWindow {
+    Q_OBJECT
+public:
+    CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, QWidget* parent = nullptr);
+    ~CFrameWndKT_VORN() override;
+
+    // Code 1: the modules are set up and the menus and toolbars built from
+    // what they registered. Answers 1 when the code was handled.
+    long process_message(CKTUI_Messenger& msg);
+    // The modules' notification (code in the high word of wparam).
+    void kt_notify(WPARAM wparam, LPARAM lparam);
+
+    // Runs a command the user chose (menu, toolbar); a command that no module
+    // provides is reported as missing. Answers the command's result.
+    long run_user_command(const char* text);
+
+    // The File menu.
+    void file_new();
+    bool open_file(const QString& path);
+    bool open_file_as(const QString& path, const vorn::startup::file_type& type);
+    bool import_etabs_text(const QString& path);
+    // 1 saved, 0 nothing done, KTUI_CMD_FAILED when the save failed.
+    long save_file_as(const QString& path, const vorn::startup::file_type& type);
+
+    // Redraws every view from the model (soon, once); zooms them all to it.
+    void redraw();
+    void zoom_all();
+    // After a long run: what was put off while its worker had the model.
+    void after_run();
+    // While this answers true a worker owns the model: nothing reads it.
+    void set_model_busy_probe(std::function<bool()> busy) { m_model_busy = std::move(busy); }
+
+    CDocumentKT_VORN& document() const { return m_document; }
+    record_tree_view* tree() const { return m_tree; }
+    property_grid* grid() const { return m_grid; }
+    QPlainTextEdit* output() const { return m_output; }
+    CSimulateWnd* simulate_window() const { return m_simulate; }
+    const std::vector<CViewKT_VORN*>& views() const { return m_views; }
+    QMenu* file_menu() const { return m_file_menu; }
+    const std::vector<QMenu*>& module_menus() const { return m_module_menus; }
+    const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
+    const std::vector<QAction*>& recent_file_actions() const { return m_recent_actions; }
+
+    // The file types of the file dialogs, as the profile keeps them.
+    static std::vector<vorn::startup::file_type> open_types();
+    static std::vector<vorn::startup::file_type> save_types();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build_file_menu();
+    void build_command_bars();
+    void update_recent_menu();
+    void update_title();
+    void refresh_dialog();
+    void model_changed();
+    void rebuild_display();
+    void append_output(const QString& text);
+    void user_acted();
+    long file_open_dialog();
+    long file_save_as_dialog();
+    void install_framework_commands();
+    void remove_framework_commands();
+
+    CDocumentKT_VORN& m_document;
+    std::vector<CViewKT_VORN*> m_views;
+    record_tree_view* m_tree;
+    property_grid* m_grid;
+    QPlainTextEdit* m_output;
+    CSimulateWnd* m_simulate;
+    CRecentFileList m_recent;
+    QMenu* m_file_menu = nullptr;
+    QMenu* m_import_menu = nullptr;
+    QAction* m_recent_separator = nullptr;
+    QAction* m_exit_action = nullptr;
+    std::vector<QAction*> m_recent_actions;
+    std::vector<QMenu*> m_module_menus;
+    std::vector<QToolBar*> m_toolbars;
+    std::function<bool()> m_model_busy;
+    std::atomic<bool> m_redraw_pending{false};
+    bool m_redraw_after_run = false;
+};

@@ -1,0 +1,153 @@
+#include "CViewKT_VORN.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+
+#include "CCmd.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "display_painter.h"
+#include "view_input.h"
+
+CViewKT_VORN::CViewKT_VORN(QWidget* parent) : QOpenGLWidget(parent) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);
+    m_camera.set_window(width(), height());
+}
+
+CViewKT_VORN::~CViewKT_VORN() = default;
+
+void CViewKT_VORN::view_style1_set(const char* style) {
+    mo_Style = style ? style : "";
+    // The style names the profile section the view's options live in.
+    mp_DisplayOption = std::make_unique<CKT_Structure_DisplayOption>();
+    mp_DisplayOption->profile_io(mo_Style, 0);
+    mp_DisplayOption->mb_Plan = 0;
+    if (m_camera.apply_preset(mo_Style) && m_camera.is_top_view()) mp_DisplayOption->mb_Plan = 1;
+    update();
+}
+
+void CViewKT_VORN::rebuild(CRecord* root) {
+    // The records read the options of the view being drawn.
+    struct active_options {
+        CVORN_DisplayOption* previous;
+        ~active_options() { CVORN_DisplayOption::mp_Active = previous; }
+    } restore{CVORN_DisplayOption::mp_Active};
+    CVORN_DisplayOption::mp_Active = mp_DisplayOption.get();
+    // A record that fails to draw is reported; what was drawn stays.
+    CKTUI_Manager::get()->run_guarded("display", [&] {
+        m_list.build(root);
+        return 1L;
+    });
+    update();
+}
+
+void CViewKT_VORN::zoom_all() {
+    m_camera.set_window(width(), height());
+    if (m_camera.zoom_all(m_list.extent_points())) update();
+}
+
+void CViewKT_VORN::resizeGL(int w, int h) { m_camera.set_window(w, h); }
+
+void CViewKT_VORN::paintGL() {
+    m_camera.set_window(width(), height());
+    QPainter painter(this);
+    paint_display_list(painter, m_list, m_camera);
+}
+
+view_point CViewKT_VORN::at(const QMouseEvent* event) const {
+    const QPointF p = event->position();
+    return {p.x(), p.y()};
+}
+
+void CViewKT_VORN::to_command(const char* what, long (*call)(CCmd*, unsigned, double*), unsigned flags,
+                              const view_point& p, bool action) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CCmd* cmd = ui->active_command();
+    if (!cmd) return;
+    const MKT_Vector3d w = m_camera.to_world(p);
+    double point[3] = {w.x, w.y, w.z};
+    ui->run_guarded(what, [&] { return call(cmd, flags, point); });
+    if (action) emit command_event();
+}
+
+void CViewKT_VORN::mousePressEvent(QMouseEvent* event) {
+    const unsigned flags = mouse_key_flags(event->buttons(), event->modifiers());
+    switch (event->button()) {
+        case Qt::MiddleButton: m_pan.press(at(event)); break;
+        case Qt::LeftButton:
+            to_command("LBD", [](CCmd* c, unsigned f, double* p) { return c->LBD(f, p); }, flags, at(event), true);
+            break;
+        case Qt::RightButton:
+            to_command("RBD", [](CCmd* c, unsigned f, double* p) { return c->RBD(f, p); }, flags, at(event), true);
+            break;
+        default: break;
+    }
+}
+
+void CViewKT_VORN::mouseMoveEvent(QMouseEvent* event) {
+    if (m_pan.active() && (event->buttons() & Qt::MiddleButton)) {
+        m_camera.set_window(width(), height());
+        m_pan.move(at(event), [this](const view_point& from, const view_point& to) {
+            return m_camera.rtmove_pan(from, to);
+        });
+        return;
+    }
+    const unsigned flags = mouse_key_flags(event->buttons(), event->modifiers());
+    to_command("MSM", [](CCmd* c, unsigned f, double* p) { return c->MSM(f, p); }, flags, at(event), false);
+}
+
+void CViewKT_VORN::mouseReleaseEvent(QMouseEvent* event) {
+    const unsigned flags = mouse_key_flags(event->buttons(), event->modifiers());
+    switch (event->button()) {
+        case Qt::MiddleButton:
+            if (m_pan.release())
+                to_command("MBD", [](CCmd* c, unsigned f, double* p) { return c->MBD(f, p); }, flags | MK_MBUTTON,
+                           m_pan.pressed_at(), true);
+            break;
+        case Qt::LeftButton:
+            to_command("LBU", [](CCmd* c, unsigned f, double* p) { return c->LBU(f, p); }, flags, at(event), false);
+            break;
+        case Qt::RightButton:
+            to_command("RBU", [](CCmd* c, unsigned f, double* p) { return c->RBU(f, p); }, flags, at(event), false);
+            break;
+        default: break;
+    }
+}
+
+void CViewKT_VORN::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::MiddleButton) {
+        call_UIM_CMD("ZALL");
+        return;
+    }
+    mousePressEvent(event);
+}
+
+void CViewKT_VORN::wheelEvent(QWheelEvent* event) {
+    const int steps = event->angleDelta().y() / 120;
+    if (steps == 0) return;
+    m_camera.set_window(width(), height());
+    const QPointF p = event->position();
+    m_camera.zoom_at({p.x(), p.y()}, steps > 0 ? 0.8 : 1.25);
+    update();
+}
+
+void CViewKT_VORN::keyPressEvent(QKeyEvent* event) {
+    if (const char* command = view_key_command(event->key())) {
+        CKTUI_Manager::get()->call_UIM_CMD(command);
+        return;
+    }
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CCmd* cmd = ui->active_command();
+    const unsigned key = windows_key_code(event->key());
+    if (!cmd || !key) {
+        QOpenGLWidget::keyPressEvent(event);
+        return;
+    }
+    // Bit 14 of the flags: the key was already down (auto-repeat).
+    const unsigned flags = event->isAutoRepeat() ? 0x4000u : 0u;
+    ui->run_guarded("KeyDown", [&] { return cmd->KeyDown(key, 1, flags); });
+    emit command_event();
+}

@@ -1,0 +1,72 @@
+#pragma once
+// One of the frame's four model views. It owns its camera, set from one of
+// the view presets, and its display options, loaded from the profile
+// section named after the preset; the model draws itself into the view's
+// display list with those options active, and the list is painted through
+// OpenGL.
+// Keys: F4 the display options, F5 the render mode; every other key goes to
+// the running command, as do the left and right buttons and mouse moves,
+// with the world point under the mouse. The middle button pans (see
+// pan_tracker); a middle click that did not pan goes to the command; a
+// middle double click zooms to the whole model ("ZALL"). The wheel zooms
+// about the mouse.
+#include <QOpenGLWidget>
+#include <memory>
+
+#include "CString.h"
+#include "display_list.h"
+#include "pan_tracker.h"
+#include "view_camera.h"
+
+class CCmd;
+class CKT_Structure_DisplayOption;
+class CRecord;
+
+class CViewKT_VORN : public QOpenGLWidget {
+    Q_OBJECT
+public:
+    explicit CViewKT_VORN(QWidget* parent = nullptr);
+    ~CViewKT_VORN() override;
+
+    // Takes the style: new display options loaded from the profile section
+    // of that name, and the preset camera of that name (compared without
+    // regard to case); another name changes no camera.
+    void view_style1_set(const char* style);
+    const CString& get_style() const { return mo_Style; }
+    CKT_Structure_DisplayOption* get_display_option() const { return mp_DisplayOption.get(); }
+
+    // Draws the model (root and what lies below it) anew into the view.
+    void rebuild(CRecord* root);
+    const display_list& displayed() const { return m_list; }
+
+    view_camera& camera() { return m_camera; }
+    const view_camera& camera() const { return m_camera; }
+    void zoom_all();
+
+signals:
+    // A mouse or key event reached the running command.
+    void command_event();
+
+protected:
+    void resizeGL(int w, int h) override;
+    void paintGL() override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    view_point at(const QMouseEvent* event) const;
+    // Hands an event to the running command with the world point under p;
+    // an action (a press) is told to the frame, a move or release is not.
+    void to_command(const char* what, long (*call)(CCmd*, unsigned, double*), unsigned flags, const view_point& p,
+                    bool action);
+
+    display_list m_list;
+    std::unique_ptr<CKT_Structure_DisplayOption> mp_DisplayOption;
+    view_camera m_camera;
+    pan_tracker m_pan;
+    CString mo_Style;
+};

@@ -1,0 +1,74 @@
+#include "display_list.h"
+
+#include "CRecord.h"
+#include "display_sink_scope.h"
+#include "text_codec.h"
+
+void display_list::build(CRecord* root) {
+    m_items.clear();
+    if (!root) return;
+    display_sink_scope scope(this);
+    root->disp_record();
+}
+
+display_primitive& display_list::add(CRecord& owner, display_primitive::kind_t kind) {
+    display_primitive p;
+    p.kind = kind;
+    owner.get_color(p.rgb[0], p.rgb[1], p.rgb[2]);
+    p.line_width = owner.get_mmLineWidth() > 0 ? owner.get_mmLineWidth() : 1;
+    p.serial = owner.get_serial();
+    m_items.push_back(std::move(p));
+    return m_items.back();
+}
+
+void display_list::draw_points(CRecord& owner, const std::vector<MKT_Vector3d>& points, double size, long style) {
+    if (points.empty()) return;
+    display_primitive& p = add(owner, display_primitive::points);
+    p.vertices = points;
+    p.size = size > 0 ? size : 1;
+    p.style = style;
+}
+
+void display_list::draw_polyline(CRecord& owner, const std::vector<MKT_Vector3d>& points) {
+    if (points.size() < 2) return;
+    add(owner, display_primitive::polyline).vertices = points;
+}
+
+void display_list::draw_text(CRecord& owner, const CString& text, const MKT_ReferencePlane& plane, double width,
+                             double height, long placement) {
+    if (text.IsEmpty() || !(width > 0) || !(height > 0)) return;
+    display_primitive& p = add(owner, display_primitive::text);
+    p.string = text;
+    p.plane = plane;
+    p.width = width;
+    p.height = height;
+    p.placement = placement >= 1 && placement <= 9 ? placement : 1;
+}
+
+void display_list::text_box(const display_primitive& t, double& x0, double& y0, double& x1, double& y1) {
+    const int columns = vorn::display_width(t.string.view());
+    const double w = columns * t.width, h = t.height;
+    // Codes run up the columns of the box: 1-3 left, 4-6 centre, 7-9 right;
+    // within a column bottom, middle, top.
+    const long column = (t.placement - 1) / 3, row = (t.placement - 1) % 3;
+    x0 = -w * static_cast<double>(column) / 2;
+    y0 = -h * static_cast<double>(row) / 2;
+    x1 = x0 + w;
+    y1 = y0 + h;
+}
+
+std::vector<MKT_Vector3d> display_list::extent_points() const {
+    std::vector<MKT_Vector3d> out;
+    for (const display_primitive& p : m_items) {
+        if (p.kind != display_primitive::text) {
+            out.insert(out.end(), p.vertices.begin(), p.vertices.end());
+            continue;
+        }
+        double x0, y0, x1, y1;
+        text_box(p, x0, y0, x1, y1);
+        for (const MKT_Vector3d& c : {MKT_Vector3d(x0, y0, 0), MKT_Vector3d(x1, y0, 0), MKT_Vector3d(x0, y1, 0),
+                                      MKT_Vector3d(x1, y1, 0)})
+            out.push_back(p.plane.map_pt(c));
+    }
+    return out;
+}

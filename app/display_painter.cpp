@@ -1,0 +1,79 @@
+#include "display_painter.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+
+#include "display_list.h"
+#include "view_camera.h"
+
+namespace {
+
+QColor color_of(const display_primitive& p) {
+    return QColor::fromRgbF(std::clamp(p.rgb[0], 0.f, 1.f), std::clamp(p.rgb[1], 0.f, 1.f),
+                            std::clamp(p.rgb[2], 0.f, 1.f));
+}
+
+QPointF window_point(const view_camera& camera, const MKT_Vector3d& p) {
+    const view_point w = camera.to_window(p);
+    return {w.x, w.y};
+}
+
+void paint_text(QPainter& painter, const display_primitive& t, const view_camera& camera) {
+    double x0, y0, x1, y1;
+    display_list::text_box(t, x0, y0, x1, y1);
+    const QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
+    const QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
+    const QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
+    // Texts smaller than two pixels are not legible: left out.
+    if (std::hypot(v.x(), v.y()) < 2 || std::hypot(u.x(), u.y()) < 1) return;
+
+    // The text is drawn at a reference size and mapped onto its box.
+    QFont font = painter.font();
+    font.setPixelSize(100);
+    const QFontMetricsF metrics(font);
+    const QString text = QString::fromUtf8(t.string.GetString());
+    const double fw = metrics.horizontalAdvance(text), fh = metrics.ascent();
+    if (fw <= 0 || fh <= 0) return;
+    painter.save();
+    painter.setFont(font);
+    painter.setTransform(QTransform(u.x() / fw, u.y() / fw, -v.x() / fh, -v.y() / fh, o.x(), o.y()), true);
+    painter.drawText(QPointF(0, 0), text);
+    painter.restore();
+}
+
+}  // namespace
+
+void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera) {
+    painter.fillRect(QRect(0, 0, camera.window_width(), camera.window_height()), kViewBackground);
+    if (camera.scale() <= 0) return;
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    for (const display_primitive& p : list.items()) {
+        const QColor color = color_of(p);
+        switch (p.kind) {
+            case display_primitive::polyline: {
+                QPolygonF line;
+                for (const MKT_Vector3d& v : p.vertices) line << window_point(camera, v);
+                painter.setPen(QPen(color, p.line_width));
+                painter.drawPolyline(line);
+                break;
+            }
+            case display_primitive::points: {
+                const double half = std::max(0.5, p.size / 2);
+                for (const MKT_Vector3d& v : p.vertices) {
+                    const QPointF c = window_point(camera, v);
+                    painter.fillRect(QRectF(c.x() - half, c.y() - half, 2 * half, 2 * half), color);
+                }
+                break;
+            }
+            case display_primitive::text:
+                painter.setPen(color);
+                paint_text(painter, p, camera);
+                break;
+        }
+    }
+}

@@ -1,0 +1,102 @@
+#include "gui_messages.h"
+
+#include <QApplication>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QThread>
+
+#include "MessageService.h"
+#include "afx_types.h"
+
+namespace vorn::gui {
+
+bool on_gui_thread() { return qApp && QThread::currentThread() == qApp->thread(); }
+
+void run_on_gui_thread(const std::function<void()>& fn) {
+    if (!qApp || on_gui_thread()) {
+        fn();
+        return;
+    }
+    QMetaObject::invokeMethod(qApp, fn, Qt::BlockingQueuedConnection);
+}
+
+int show_message_box(QWidget* parent, const QString& text, unsigned type) {
+    QMessageBox box(parent);
+    box.setWindowTitle(QStringLiteral("VORN_TALM"));
+    box.setText(text);
+    switch (type & MB_ICONMASK) {
+        case MB_ICONERROR: box.setIcon(QMessageBox::Critical); break;
+        case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+        case MB_ICONWARNING: box.setIcon(QMessageBox::Warning); break;
+        case MB_ICONINFORMATION: box.setIcon(QMessageBox::Information); break;
+        default: break;
+    }
+    // The buttons of the set in the framework's order, with their answers.
+    struct choice {
+        QMessageBox::StandardButton button;
+        int answer;
+    };
+    std::vector<choice> choices;
+    switch (type & MB_TYPEMASK) {
+        case MB_OKCANCEL: choices = {{QMessageBox::Ok, IDOK}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        case MB_ABORTRETRYIGNORE:
+            choices = {{QMessageBox::Abort, IDABORT}, {QMessageBox::Retry, IDRETRY}, {QMessageBox::Ignore, IDIGNORE}};
+            break;
+        case MB_YESNOCANCEL:
+            choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}, {QMessageBox::Cancel, IDCANCEL}};
+            break;
+        case MB_YESNO: choices = {{QMessageBox::Yes, IDYES}, {QMessageBox::No, IDNO}}; break;
+        case MB_RETRYCANCEL: choices = {{QMessageBox::Retry, IDRETRY}, {QMessageBox::Cancel, IDCANCEL}}; break;
+        default: choices = {{QMessageBox::Ok, IDOK}}; break;
+    }
+    for (const choice& c : choices) box.addButton(c.button);
+    const size_t def = (type & MB_DEFMASK) == MB_DEFBUTTON3 ? 2 : (type & MB_DEFMASK) == MB_DEFBUTTON2 ? 1 : 0;
+    box.setDefaultButton(choices[std::min(def, choices.size() - 1)].button);
+    // Escape and the close button give the answer that changes nothing.
+    for (const choice& c : choices)
+        if (c.answer == IDCANCEL || c.answer == IDNO || (choices.size() == 1))
+            box.setEscapeButton(c.button);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (const choice& c : choices)
+        if (clicked == box.button(c.button)) return c.answer;
+    for (const choice& c : choices)
+        if (c.answer == IDCANCEL) return IDCANCEL;
+    return choices.size() == 1 ? choices.front().answer : IDNO;
+}
+
+void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter) {
+    MessageService& service = MessageService::get();
+    box_presenter show = presenter ? std::move(presenter) : [parent](const std::string& text, unsigned type) {
+        return show_message_box(parent ? parent() : nullptr, QString::fromStdString(text), type);
+    };
+    service.set_box_handler([show](const std::string& text, unsigned type) {
+        int answer = IDCANCEL;
+        run_on_gui_thread([&] { answer = show(text, type); });
+        return answer;
+    });
+    service.set_prompt_handler([parent](const std::string& prompt, const std::string& title,
+                                        const std::string& initial) {
+        std::optional<std::string> result;
+        run_on_gui_thread([&] {
+            bool ok = false;
+            QString text = QInputDialog::getText(parent ? parent() : nullptr, QString::fromStdString(title),
+                                                 QString::fromStdString(prompt), QLineEdit::Normal,
+                                                 QString::fromStdString(initial), &ok);
+            if (ok) result = text.toStdString();
+        });
+        return result;
+    });
+    service.set_beep_handler([](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); });
+}
+
+void remove_message_handlers() {
+    MessageService& service = MessageService::get();
+    service.set_box_handler(nullptr);
+    service.set_prompt_handler(nullptr);
+    service.set_beep_handler(nullptr);
+}
+
+}  // namespace vorn::gui

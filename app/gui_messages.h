@@ -1,0 +1,36 @@
+#pragma once
+// Message boxes, prompts and beeps of the program. The message service's
+// handlers run on whatever thread asks; a question from a worker is handed
+// to the GUI thread, which shows it and hands the answer back while the
+// worker waits. A worker never touches a widget.
+#include <QString>
+#include <functional>
+#include <optional>
+#include <string>
+
+class QWidget;
+
+namespace vorn::gui {
+
+bool on_gui_thread();
+
+// Runs fn on the GUI thread and waits for it (at once when called there).
+// The GUI thread must be running an event loop, as it does in the program
+// and in a progress run's wait.
+void run_on_gui_thread(const std::function<void()>& fn);
+
+// A Qt message box for an MB_* button set, icon and default button;
+// answers the ID* value of the button chosen. Closing a box that offers
+// Cancel answers IDCANCEL, one with only Yes and No answers IDNO.
+int show_message_box(QWidget* parent, const QString& text, unsigned type);
+
+// The box a question is shown in: the Qt box by default; tests put their
+// own in its place. Always called on the GUI thread.
+using box_presenter = std::function<int(const std::string& text, unsigned type)>;
+
+// Installs the handlers of the message service; parent answers the window
+// the boxes belong to (the main window, or null).
+void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {});
+void remove_message_handlers();
+
+}  // namespace vorn::gui

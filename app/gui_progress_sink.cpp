@@ -1,0 +1,118 @@
+#include "gui_progress_sink.h"
+
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QEventLoop>
+#include <QLabel>
+#include <QMetaObject>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "gui_messages.h"
+
+progress_dialog::progress_dialog(QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("VORN_TALM"));
+    setWindowModality(Qt::ApplicationModal);
+    auto* layout = new QVBoxLayout(this);
+    m_status = new QLabel(this);
+    m_doing = new QLabel(this);
+    m_bar = new QProgressBar(this);
+    m_report = new QPlainTextEdit(this);
+    m_report->setReadOnly(true);
+    m_report->setMaximumBlockCount(5000);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    connect(buttons, &QDialogButtonBox::rejected, this, &progress_dialog::reject);
+    layout->addWidget(m_status);
+    layout->addWidget(m_doing);
+    layout->addWidget(m_bar);
+    layout->addWidget(m_report);
+    layout->addWidget(buttons);
+    resize(520, 320);
+}
+
+void progress_dialog::set_status(const QString& text) { m_status->setText(text); }
+
+void progress_dialog::set_doing(const QString& text) { m_doing->setText(text); }
+
+void progress_dialog::append_line(const QString& line) { m_report->appendPlainText(line); }
+
+void progress_dialog::set_progress(long pos, long low, long high) {
+    // The bar takes ints; the range is what a run counts (stories, frames).
+    m_bar->setRange(static_cast<int>(std::min(low, high)), static_cast<int>(std::max(low, high)));
+    m_bar->setValue(static_cast<int>(pos));
+}
+
+void progress_dialog::reject() { m_cancel = true; }
+
+gui_progress_sink::gui_progress_sink(std::function<QWidget*()> parent, std::function<void()> finished)
+    : m_parent(std::move(parent)), m_finished(std::move(finished)) {}
+
+template <class F>
+void gui_progress_sink::post(F&& f) {
+    progress_dialog* d = m_current.load();
+    if (!d) return;
+    // Queued: the worker never touches the dialog itself.
+    QMetaObject::invokeMethod(d, [d, f = std::forward<F>(f)] { f(d); }, Qt::QueuedConnection);
+}
+
+void gui_progress_sink::started(const std::string& title) {
+    ++m_runs;
+    if (!vorn::gui::on_gui_thread()) return;
+    auto* d = new progress_dialog(m_parent ? m_parent() : nullptr);
+    if (!title.empty()) d->set_status(QString::fromStdString(title));
+    m_dialogs.push_back(d);
+    m_current = d;
+    d->show();
+}
+
+void gui_progress_sink::status(const std::string& text) {
+    post([t = QString::fromStdString(text)](progress_dialog* d) { d->set_status(t); });
+}
+
+void gui_progress_sink::doing(const std::string& text) {
+    post([t = QString::fromStdString(text)](progress_dialog* d) { d->set_doing(t); });
+}
+
+void gui_progress_sink::append(const std::string& line) {
+    post([t = QString::fromStdString(line)](progress_dialog* d) { d->append_line(t); });
+}
+
+void gui_progress_sink::progress(long pos, long low, long high) {
+    post([pos, low, high](progress_dialog* d) { d->set_progress(pos, low, high); });
+}
+
+bool gui_progress_sink::abort_requested() {
+    progress_dialog* d = m_current.load();
+    return d && d->cancel_requested();
+}
+
+void gui_progress_sink::wait(const std::function<bool()>& done) {
+    if (!vorn::gui::on_gui_thread() || !m_current.load() || done()) return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start();
+    loop.exec();
+}
+
+void gui_progress_sink::finished(bool) {
+    if (vorn::gui::on_gui_thread() && !m_dialogs.empty()) {
+        progress_dialog* d = m_dialogs.back();
+        m_dialogs.pop_back();
+        m_current = m_dialogs.empty() ? nullptr : m_dialogs.back();
+        // Deleting the dialog drops the reports still queued for it.
+        delete d;
+    }
+    if (--m_runs != 0 || !m_finished) return;
+    if (vorn::gui::on_gui_thread())
+        m_finished();
+    else
+        QMetaObject::invokeMethod(qApp, m_finished, Qt::QueuedConnection);
+}

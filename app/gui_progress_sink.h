@@ -1,0 +1,69 @@
+#pragma once
+// The progress dialog of the long runs. The run starts on the GUI thread,
+// which then waits in the dialog's event loop (the main window blocked)
+// while the worker reports; the worker's reports reach the dialog as queued
+// calls, and its questions are answered on the GUI thread meanwhile. Cancel
+// (or closing the dialog) asks the worker to stop at its next item.
+#include <QDialog>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+#include "ProgressSink.h"
+
+class QLabel;
+class QPlainTextEdit;
+class QProgressBar;
+
+class progress_dialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit progress_dialog(QWidget* parent);
+
+    void set_status(const QString& text);
+    void set_doing(const QString& text);
+    void append_line(const QString& line);
+    void set_progress(long pos, long low, long high);
+    bool cancel_requested() const { return m_cancel; }
+    // Cancel, Escape and the close button: the run is asked to stop; the
+    // dialog stays until its worker has.
+    void reject() override;
+
+private:
+    QLabel* m_status;
+    QLabel* m_doing;
+    QProgressBar* m_bar;
+    QPlainTextEdit* m_report;
+    std::atomic<bool> m_cancel{false};
+};
+
+class gui_progress_sink : public vorn::ProgressSink {
+public:
+    // parent answers the window the dialog belongs to; finished is told on
+    // the GUI thread when a run has ended.
+    gui_progress_sink(std::function<QWidget*()> parent, std::function<void()> finished);
+
+    void started(const std::string& title) override;
+    void status(const std::string& text) override;
+    void doing(const std::string& text) override;
+    void append(const std::string& line) override;
+    void progress(long pos, long low, long high) override;
+    void finished(bool aborted) override;
+    bool abort_requested() override;
+    void wait(const std::function<bool()>& done) override;
+
+    // Whether a run is under way: the model belongs to its worker until it
+    // ends, so nothing else reads it.
+    bool busy() const { return m_runs > 0; }
+    progress_dialog* dialog() const { return m_current.load(); }
+
+private:
+    template <class F>
+    void post(F&& f);
+
+    std::function<QWidget*()> m_parent;
+    std::function<void()> m_finished;
+    std::vector<progress_dialog*> m_dialogs;  // nested runs, innermost last
+    std::atomic<progress_dialog*> m_current{nullptr};
+    std::atomic<int> m_runs{0};
+};

@@ -1,0 +1,15 @@
+// VORN_TALM: the desktop program. Usage: VORN_TALM [model file]
+#include <QApplication>
+
+#include "CApplicationKT_VORN.h"
+
+int main(int argc, char** argv) {
+    QApplication qt(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("VORN_TALM"));
+    CApplicationKT_VORN app;
+    app.InitApplication({});
+    if (!app.InitInstance(QApplication::arguments().mid(1))) return app.ExitInstance();
+    const int status = QApplication::exec();
+    app.ExitInstance();
+    return status;
+}

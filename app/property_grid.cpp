@@ -1,0 +1,325 @@
+#include "property_grid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "CKTUI_Manager.h"
+#include "MessageService.h"
+
+namespace {
+
+QString qs(const CString& s) { return QString::fromUtf8(s.GetString()); }
+
+bool takes_text(DlgRowKind kind) {
+    switch (kind) {
+        case DlgRowKind::text:
+        case DlgRowKind::long_value:
+        case DlgRowKind::int_value:
+        case DlgRowKind::byte_value:
+        case DlgRowKind::double_value:
+        case DlgRowKind::length:
+        case DlgRowKind::float_value:
+        case DlgRowKind::lengths:
+        case DlgRowKind::point:
+        case DlgRowKind::colorbox:
+        case DlgRowKind::filebox:
+        case DlgRowKind::folder: return true;
+        default: return false;
+    }
+}
+
+// "Text (*.txt)|*.txt|All (*.*)|*.*||" as a file dialog wants it.
+QString dialog_filter(const CString& filter) {
+    const QStringList parts = qs(filter).split(QLatin1Char('|'));
+    QStringList out;
+    for (int i = 0; i + 1 < parts.size(); i += 2) {
+        if (parts[i].isEmpty()) break;
+        QString patterns = parts[i + 1];
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        out << QStringLiteral("%1 (%2)").arg(parts[i], patterns);
+    }
+    return out.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+property_grid::property_grid(QWidget* parent) : QWidget(parent) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(2, 2, 2, 2);
+    m_title = new QLabel(this);
+    m_tree = new QTreeWidget(this);
+    m_tree->setColumnCount(2);
+    m_tree->header()->hide();
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    m_button_bar = new QWidget(this);
+    m_button_layout = new QHBoxLayout(m_button_bar);
+    m_button_layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_title);
+    layout->addWidget(m_tree, 1);
+    layout->addWidget(m_button_bar);
+    connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
+        if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_itemset_expand(i->data(0, Qt::UserRole).toLongLong(), 1);
+    });
+    connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
+        if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_itemset_expand(i->data(0, Qt::UserRole).toLongLong(), 0);
+    });
+}
+
+property_grid::~property_grid() { detach(); }
+
+CVORN_DLGx* property_grid::dialog() const {
+    if (!m_dialog) return nullptr;
+    // Grid numbers are never reused: a dialog that has gone is not found.
+    CVORN_DLGx* d = CKTUI_Manager::get()->find_dialog(m_grid);
+    return d == m_dialog ? d : nullptr;
+}
+
+void property_grid::detach() {
+    if (CVORN_DLGx* d = dialog()) d->set_dialog_observer(nullptr);
+    m_dialog = nullptr;
+    m_grid = 0;
+}
+
+void property_grid::show_dialog(CVORN_DLGx* dlg) {
+    if (!dlg || dlg != dialog()) {
+        detach();
+        m_dialog = dlg;
+        m_grid = dlg ? dlg->ml_Grid : 0;
+        if (dlg) dlg->set_dialog_observer(this);
+    }
+    schedule_rebuild();
+}
+
+QWidget* property_grid::editor(long id) const {
+    auto it = m_editors.find(id);
+    return it == m_editors.end() ? nullptr : it->second;
+}
+
+QPushButton* property_grid::button(long id) const {
+    auto it = m_buttons.find(id);
+    return it == m_buttons.end() ? nullptr : it->second;
+}
+
+QTreeWidgetItem* property_grid::item(long id) const {
+    auto it = m_items.find(id);
+    return it == m_items.end() ? nullptr : it->second;
+}
+
+void property_grid::layout_changed() { schedule_rebuild(); }
+
+void property_grid::row_changed(long id) { show_value(id); }
+
+void property_grid::schedule_rebuild() {
+    if (m_rebuild_pending) return;
+    m_rebuild_pending = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_rebuild_pending = false;
+            rebuild();
+        },
+        Qt::QueuedConnection);
+}
+
+std::string property_grid::commit(long id, const QString& text) {
+    CVORN_DLGx* d = dialog();
+    if (!d) return "the dialog has closed";
+    std::string error = d->dlg_set_row_value(id, text.toStdString());
+    if (!error.empty()) {
+        AfxMessageBox(error.c_str(), MB_OK | MB_ICONWARNING);
+        show_value(id);
+        return error;
+    }
+    if (!dialog()) schedule_rebuild();
+    emit acted();
+    return error;
+}
+
+std::string property_grid::press(long id) {
+    CVORN_DLGx* d = dialog();
+    if (!d) return "the dialog has closed";
+    std::string error = d->dlg_press_row(id);
+    if (!error.empty()) AfxMessageBox(error.c_str(), MB_OK | MB_ICONWARNING);
+    // A button that ended the command took its dialog along.
+    if (!dialog()) schedule_rebuild();
+    emit acted();
+    return error;
+}
+
+void property_grid::rebuild() {
+    m_filling = true;
+    m_editors.clear();
+    m_buttons.clear();
+    m_items.clear();
+    m_tree->clear();
+    while (QLayoutItem* li = m_button_layout->takeAt(0)) {
+        delete li->widget();
+        delete li;
+    }
+    CVORN_DLGx* d = dialog();
+    const bool shown = d && d->dlg_is_displayed();
+    m_title->setText(shown ? qs(d->dlg_get_title()) : QString());
+    m_button_bar->setVisible(false);
+    if (shown) {
+        m_button_layout->addStretch(1);
+        for (const CVORN_DlgRow& row : d->dlg_rows()) {
+            if (row.kind == DlgRowKind::defbutton) {
+                auto* b = new QPushButton(qs(row.caption), m_button_bar);
+                b->setEnabled(row.enabled);
+                const long id = row.id;
+                connect(b, &QPushButton::clicked, this, [this, id] { press(id); });
+                m_button_layout->addWidget(b);
+                m_buttons[id] = b;
+                m_button_bar->setVisible(true);
+                continue;
+            }
+            if (row.kind == DlgRowKind::buttons_item) continue;  // with its buttons row
+            QTreeWidgetItem* parent = nullptr;
+            if (row.kind != DlgRowKind::group && row.group) parent = item(row.group);
+            add_row(row, parent);
+        }
+        for (const auto& [id, it] : m_items) {
+            const CVORN_DlgRow* row = d->dlg_find_row(id);
+            if (row && row->kind == DlgRowKind::group) it->setExpanded(row->expanded);
+        }
+    }
+    m_filling = false;
+}
+
+void property_grid::add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent) {
+    auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
+    it->setText(0, qs(row.caption));
+    it->setData(0, Qt::UserRole, static_cast<qlonglong>(row.id));
+    m_items[row.id] = it;
+    if (row.kind == DlgRowKind::group) {
+        QFont bold = it->font(0);
+        bold.setBold(true);
+        it->setFont(0, bold);
+        it->setFirstColumnSpanned(true);
+        return;
+    }
+    if (row.kind == DlgRowKind::line) {
+        it->setFirstColumnSpanned(true);
+        return;
+    }
+    if (QWidget* w = make_editor(row)) {
+        w->setEnabled(row.enabled);
+        m_tree->setItemWidget(it, 1, w);
+    }
+}
+
+QWidget* property_grid::make_editor(const CVORN_DlgRow& row) {
+    CVORN_DLGx* d = dialog();
+    const long id = row.id;
+    const QString value = qs(d->dlg_row_value_text(id));
+    if (takes_text(row.kind)) {
+        auto* edit = new QLineEdit(value);
+        m_editors[id] = edit;
+        // Typing ends with Enter or by leaving the field; an unchanged text
+        // sends nothing.
+        connect(edit, &QLineEdit::editingFinished, this, [this, id, edit] {
+            CVORN_DLGx* dlg = dialog();
+            if (m_filling || !dlg || edit->text() == qs(dlg->dlg_row_value_text(id))) return;
+            commit(id, edit->text());
+        });
+        if (row.kind != DlgRowKind::filebox && row.kind != DlgRowKind::folder) return edit;
+        auto* box = new QWidget;
+        auto* layout = new QHBoxLayout(box);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto* browse = new QToolButton(box);
+        browse->setText(QStringLiteral("..."));
+        edit->setParent(box);
+        layout->addWidget(edit, 1);
+        layout->addWidget(browse);
+        const bool folder = row.kind == DlgRowKind::folder;
+        const QString filter = dialog_filter(row.filter);
+        connect(browse, &QToolButton::clicked, this, [this, id, edit, folder, filter] {
+            QString chosen = folder ? QFileDialog::getExistingDirectory(this, QString(), edit->text())
+                                    : QFileDialog::getSaveFileName(this, QString(), edit->text(), filter, nullptr,
+                                                                   QFileDialog::DontConfirmOverwrite);
+            if (!chosen.isEmpty()) commit(id, chosen);
+        });
+        return box;
+    }
+    switch (row.kind) {
+        case DlgRowKind::checkbox: {
+            auto* check = new QCheckBox;
+            check->setChecked(value == QLatin1String("1"));
+            m_editors[id] = check;
+            connect(check, &QCheckBox::toggled, this, [this, id](bool on) {
+                if (!m_filling) commit(id, on ? QStringLiteral("1") : QStringLiteral("0"));
+            });
+            return check;
+        }
+        case DlgRowKind::combo:
+        case DlgRowKind::records: {
+            auto* combo = new QComboBox;
+            for (const CString& c : row.choices) combo->addItem(qs(c));
+            combo->setCurrentIndex(combo->findText(value, Qt::MatchExactly));
+            m_editors[id] = combo;
+            connect(combo, &QComboBox::activated, this, [this, id](int index) {
+                if (!m_filling) commit(id, QStringLiteral("#%1").arg(index));
+            });
+            return combo;
+        }
+        case DlgRowKind::button: {
+            auto* b = new QPushButton(qs(row.caption));
+            m_buttons[id] = b;
+            connect(b, &QPushButton::clicked, this, [this, id] { press(id); });
+            return b;
+        }
+        case DlgRowKind::buttons: {
+            auto* box = new QWidget;
+            auto* layout = new QHBoxLayout(box);
+            layout->setContentsMargins(0, 0, 0, 0);
+            for (const CVORN_DlgRow& b : d->dlg_rows()) {
+                if (b.kind != DlgRowKind::buttons_item || b.parent != id) continue;
+                auto* button = new QPushButton(qs(b.caption), box);
+                button->setEnabled(b.enabled);
+                const long bid = b.id;
+                m_buttons[bid] = button;
+                connect(button, &QPushButton::clicked, this, [this, bid] { press(bid); });
+                layout->addWidget(button);
+            }
+            return box;
+        }
+        default: return nullptr;
+    }
+}
+
+void property_grid::show_value(long id) {
+    CVORN_DLGx* d = dialog();
+    const CVORN_DlgRow* row = d ? d->dlg_find_row(id) : nullptr;
+    if (!row) return;
+    const bool was_filling = m_filling;
+    m_filling = true;
+    if (QTreeWidgetItem* it = item(id)) {
+        it->setText(0, qs(row->caption));
+        if (QWidget* w = m_tree->itemWidget(it, 1)) w->setEnabled(row->enabled);
+        if (row->kind == DlgRowKind::group && it->isExpanded() != row->expanded) it->setExpanded(row->expanded);
+    }
+    if (QPushButton* b = button(id)) {
+        b->setEnabled(row->enabled);
+        if (row->kind == DlgRowKind::defbutton || row->kind == DlgRowKind::buttons_item) b->setText(qs(row->caption));
+    }
+    const QString value = qs(d->dlg_row_value_text(id));
+    QWidget* w = editor(id);
+    if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+        edit->setText(value);
+    } else if (auto* check = qobject_cast<QCheckBox*>(w)) {
+        check->setChecked(value == QLatin1String("1"));
+    } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+        combo->setCurrentIndex(combo->findText(value, Qt::MatchExactly));
+    }
+    m_filling = was_filling;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// A command's dialog shown as a property grid: its title, one line per row
+// (caption and an editor for the row's kind), the rows of a group under the
+// group's line, and the dialog buttons below. Every value typed and every
+// button pressed goes through the dialog's own checks and notifications
+// (dlg_set_row_value, dlg_press_row), exactly as a script drives it: a
+// refused value is explained and the editor shows the kept value again.
+//
+// The grid holds the dialog by its grid number and looks it up before each
+// use, since a button may end the command and delete the dialog. Rows are
+// rebuilt after the event that changed them has returned, never inside an
+// editor's own signal.
+#include <QWidget>
+#include <map>
+#include <string>
+
+#include "CVORN_DLGx.h"
+
+class QLabel;
+class QPushButton;
+class QHBoxLayout;
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class property_grid : public QWidget, public vorn::DialogObserver {
+    Q_OBJECT
+public:
+    explicit property_grid(QWidget* parent = nullptr);
+    ~property_grid() override;
+
+    // Shows dlg (null: nothing). A dialog that is not displayed shows no rows.
+    void show_dialog(CVORN_DLGx* dlg);
+    // The dialog shown, or null when there is none or it has gone.
+    CVORN_DLGx* dialog() const;
+
+    // The widgets of a row, for the program's own use and for tests.
+    QWidget* editor(long id) const;
+    QPushButton* button(long id) const;
+    QTreeWidgetItem* item(long id) const;
+    QTreeWidget* tree() const { return m_tree; }
+
+    // What typing a value and pressing a button do; "" or the reason the
+    // dialog refused.
+    std::string commit(long id, const QString& text);
+    std::string press(long id);
+
+    void layout_changed() override;
+    void row_changed(long id) override;
+
+signals:
+    // A value was taken or a button pressed: the command may have changed
+    // the model or ended.
+    void acted();
+
+private:
+    void schedule_rebuild();
+    void rebuild();
+    void add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent);
+    QWidget* make_editor(const CVORN_DlgRow& row);
+    void show_value(long id);
+    void detach();
+
+    QLabel* m_title;
+    QTreeWidget* m_tree;
+    QWidget* m_button_bar;
+    QHBoxLayout* m_button_layout;
+    CVORN_DLGx* m_dialog = nullptr;
+    long m_grid = 0;
+    bool m_rebuild_pending = false;
+    bool m_filling = false;  // editors are being filled: their signals are not the user's
+    std::map<long, QWidget*> m_editors;
+    std::map<long, QPushButton*> m_buttons;
+    std::map<long, QTreeWidgetItem*> m_items;
+};

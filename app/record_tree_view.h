@@ -1,0 +1,90 @@
+#pragma once
+// The model tree: one node per record that has its own node, labelled with
+// the record's tree label, children in field order. It is the records' tree
+// view (CRecordTreeView), so records add, delete, rename, expand and focus
+// their own nodes. A collapsed node of the two expandable kinds builds its
+// children when it is opened. The right button shows the record's context
+// menu; the item chosen runs on the selected records.
+//
+// Records may only be touched on the GUI thread: a call from a worker only
+// marks the tree stale, and it is rebuilt once the worker is done.
+#include <QTreeView>
+#include <atomic>
+#include <unordered_map>
+#include <vector>
+
+#include "CRecordTreeView.h"
+
+class CRecord;
+class CRBD_Manager;
+class CVORN_MenuItem;
+class QMenu;
+class QStandardItem;
+class QStandardItemModel;
+
+class record_tree_view : public QTreeView, public CRecordTreeView {
+    Q_OBJECT
+public:
+    explicit record_tree_view(QWidget* parent = nullptr);
+    ~record_tree_view() override;
+
+    // Shows the tree of root (null: an empty tree) and becomes the records'
+    // tree view.
+    void set_root(CRecord* root);
+    CRecord* root() const { return m_root; }
+
+    CRecord* record_at(const QModelIndex& index) const;
+    QModelIndex index_of(CRecord* record) const;
+    QString label_of(CRecord* record) const;
+    // The records of the selected nodes, in tree order.
+    std::vector<CRecord*> selected_records() const;
+
+    // The context menu of record as the user sees it, and running one of
+    // its items (by label) on the selection, as choosing it does. Answers
+    // what running it answered, or KTUI_CMD_FAILED when there is no such
+    // enabled item.
+    std::vector<CVORN_MenuItem> menu_items(CRecord* record) const;
+    long run_menu_item(CRecord* record, const QString& label);
+
+    // Rebuilds the tree when a worker changed it.
+    void rebuild_if_stale();
+    bool is_stale() const { return m_stale; }
+
+    void maintain_node(CRecord* father, CRecord* child) override;
+    void delete_node(CRecord* record) override;
+    void delete_children(CRecord* record) override;
+    void build_children(CRecord* record) override;
+    void build_tree(CRecord* record) override;
+    void set_redraw(CRecord* record, int on) override;
+    void set_first_visible(CRecord* record) override;
+    void* inq_item(CRecord* record) override;
+    void draw_name(CRecord* record, const char* label) override;
+    void set_expand(CRecord* record, int expand, int with_children) override;
+    void set_focus(CRecord* record) override;
+    void redraw_window(CRecord* record) override;
+
+signals:
+    // A menu item ran (the model may have changed).
+    void command_ran();
+    // A record asked for the views to be redrawn.
+    void redraw_requested();
+
+private:
+    void show_context_menu(const QPoint& pos);
+    long execute(CRecord* record, CRBD_Manager& manager, CVORN_MenuItem& item);
+    QStandardItem* make_item(CRecord* record, int depth);
+    void add_children(QStandardItem* item, CRecord* record, int depth);
+    void forget(QStandardItem* item);
+    void remove_children(QStandardItem* item);
+    QStandardItem* item_of(CRecord* record) const;
+    bool usable();
+    void on_expanded(const QModelIndex& index);
+    void on_collapsed(const QModelIndex& index);
+
+    QStandardItemModel* m_model;
+    CRecord* m_root = nullptr;
+    unsigned long long m_root_serial = 0;
+    std::unordered_map<CRecord*, QStandardItem*> m_items;
+    std::atomic<bool> m_stale{false};
+    bool m_installed = false;
+};

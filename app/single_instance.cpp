@@ -1,0 +1,84 @@
+#include "single_instance.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QWidget>
+
+namespace {
+
+const QByteArray kRequest = "activate\n";
+const QByteArray kShown = "1\n";
+const QByteArray kNoWindow = "0\n";
+
+}  // namespace
+
+QString single_instance::default_name() {
+    return QStringLiteral("VORN_TALM.single.instance.%1").arg(static_cast<qulonglong>(::getuid()));
+}
+
+single_instance::single_instance(const QString& name, QObject* parent)
+    : QObject(parent), m_name(name), m_lock(QDir::temp().filePath(name + QStringLiteral(".lock"))) {
+    // A lock left by a program that ended without releasing it is taken over
+    // (its process is gone); a live holder keeps it however old it is.
+    m_lock.setStaleLockTime(0);
+}
+
+single_instance::~single_instance() {
+    if (m_server) m_server->close();
+}
+
+bool single_instance::acquire() {
+    if (m_first) return true;
+    if (!m_lock.tryLock(0)) return false;
+    m_first = true;
+    // The listener of a program that did not end cleanly may remain: the
+    // lock says it is ours now.
+    QLocalServer::removeServer(m_name);
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    connect(m_server, &QLocalServer::newConnection, this, &single_instance::answer_next);
+    m_server->listen(m_name);
+    return true;
+}
+
+void single_instance::answer_next() {
+    while (QLocalSocket* peer = m_server->nextPendingConnection()) {
+        connect(peer, &QLocalSocket::disconnected, peer, &QObject::deleteLater);
+        connect(peer, &QLocalSocket::readyRead, this, [this, peer] {
+            if (!peer->canReadLine()) return;
+            if (peer->readLine() != kRequest) {
+                peer->disconnectFromServer();
+                return;
+            }
+            emit activation_requested();
+            QWidget* w = m_window.data();
+            if (w) {
+                if (w->isMinimized()) w->showNormal();
+                w->raise();
+                w->activateWindow();
+                // The dialog open in front of it, if any, comes first.
+                if (QWidget* modal = QApplication::activeModalWidget()) {
+                    modal->raise();
+                    modal->activateWindow();
+                }
+            }
+            peer->write(w ? kShown : kNoWindow);
+            peer->flush();
+        });
+    }
+}
+
+bool single_instance::activate_running(int timeout_ms) {
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(timeout_ms)) return false;
+    socket.write(kRequest);
+    if (!socket.waitForBytesWritten(timeout_ms)) return false;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(timeout_ms)) return false;
+    return socket.readLine() == kShown;
+}

@@ -1,0 +1,84 @@
+#include "CCmd3File_Import_VORN_TALM.h"
+
+#include <cstdio>
+#include <map>
+
+#include "CKTUI_FilePath.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CVORN_Error.h"
+#include "MessageService.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3File_Import_VORN_TALM, CCmd3File)
+
+namespace {
+
+// Keeps the text of the last error report made while it lives; the reports
+// still go where they went before.
+class last_report {
+public:
+    last_report() {
+        m_previous = CVORN_Error::set_sink([this](const CVORN_Error::Report& r) {
+            m_text = r.text;
+            if (m_previous)
+                m_previous(r);
+            else
+                std::fprintf(stderr, "%s\n", CVORN_Error::format(r).GetString());
+        });
+    }
+    ~last_report() { CVORN_Error::set_sink(m_previous); }
+    last_report(const last_report&) = delete;
+    last_report& operator=(const last_report&) = delete;
+
+    const CString& text() const { return m_text; }
+
+private:
+    CVORN_Error::Sink m_previous;
+    CString m_text;
+};
+
+// The path typed after the command name.
+CString typed_path(const char* args) {
+    CString text = args ? args : "";
+    text.Trim();
+    std::map<CString, CString> table;
+    string_2_table(text, table, "=", ";");
+    for (const auto& [key, value] : table)
+        if (key.CompareNoCase("path") == 0) return value;
+    return text;
+}
+
+}  // namespace
+
+long CCmd3File_Import_VORN_TALM::fail(CKTUI_FilePath* file, const CString& reason) {
+    if (file) file->set_failed(reason);
+    CKTUI_Manager::get()->report_error(reason);
+    return KTUI_CMD_FAILED;
+}
+
+long CCmd3File_Import_VORN_TALM::DoCmd() { return DoCmd_by_args(nullptr); }
+
+long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
+    CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
+    CString path = file ? file->mo_Path : typed_path(args);
+    if (path.IsEmpty()) return fail(file, "NG: Import_VORN_TALM: 沒有指定檔案");
+    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    if (!building) return fail(file, "NG: Import_VORN_TALM: 沒有模型可讀入");
+
+    const size_t boxes_before = vorn::MessageService::get().records().size();
+    last_report report;
+    if (building->load_file(path)) {
+        if (file) file->set_done();
+        return KTUI_CMD_FINISHED;
+    }
+    // Why it failed: the report or the message that load_file gave, if any.
+    CString reason;
+    reason.Format("NG: 無法讀取模型檔 %s", path.GetString());
+    CString detail = report.text();
+    const auto boxes = vorn::MessageService::get().records();
+    if (detail.IsEmpty() && boxes.size() > boxes_before) detail = CString(boxes.back().text);
+    detail.Trim();
+    if (!detail.IsEmpty()) reason += CString("\n") + detail;
+    return fail(file, reason);
+}

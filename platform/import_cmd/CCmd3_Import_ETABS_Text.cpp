@@ -1,0 +1,79 @@
+#include "CCmd3_Import_ETABS_Text.h"
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "CKTUI_FilePath.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "KTUI_text_editor.h"
+#include "etabs_import.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_Import_ETABS_Text, CCmd3File)
+
+namespace {
+
+// The path typed after the command name.
+CString typed_path(const char* args) {
+    CString text = args ? args : "";
+    text.Trim();
+    std::map<CString, CString> table;
+    string_2_table(text, table, "=", ";");
+    for (const auto& [key, value] : table)
+        if (key.CompareNoCase("path") == 0) return value;
+    return text;
+}
+
+long count_walls(CKT_Building& building) {
+    long walls = 0;
+    for (CKT_Floor* story : building.get_Floors().get_list()) walls += story->get_Walls().get_count();
+    return walls;
+}
+
+}  // namespace
+
+long CCmd3_Import_ETABS_Text::fail(CKTUI_FilePath* file, const CString& reason) {
+    if (file) file->set_failed(reason);
+    CKTUI_Manager::get()->report_error(reason);
+    return KTUI_CMD_FAILED;
+}
+
+long CCmd3_Import_ETABS_Text::DoCmd() { return DoCmd_by_args(nullptr); }
+
+long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
+    CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
+    CString path = file ? file->mo_Path : typed_path(args);
+    if (path.IsEmpty()) return fail(file, "NG: Import_ETABS_Text: 沒有指定檔案");
+    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    if (!building) return fail(file, "NG: Import_ETABS_Text: 沒有模型可讀入");
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path.str()), ec);
+    if (!ec) path = absolute.string();
+
+    vorn::etabs::ImportResult result;
+    try {
+        result = vorn::etabs::import_text_model_file(path, *building);
+    } catch (const CString& reason) {
+        return fail(file, reason);
+    }
+    // The records the command was started from are gone with the old model.
+    CKTUI_Manager::get()->set_current_record(nullptr);
+
+    CString line;
+    line.Format("Import_ETABS_Text: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
+                "%ld joints\n",
+                path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
+                building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
+                building->get_JPoints().get_count());
+    if (!result.report_error.IsEmpty())
+        line.AppendFormat("  the report %s: %s\n", result.report_path.GetString(), result.report_error.GetString());
+    else
+        line.AppendFormat("  %ld items not read or left out, see %s\n", result.left_out,
+                          result.report_path.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(line);
+    if (result.report_error.IsEmpty() && result.left_out > 0) KTUI_invoke_text_editor(result.report_path);
+    if (file) file->set_done();
+    return KTUI_CMD_FINISHED;
+}

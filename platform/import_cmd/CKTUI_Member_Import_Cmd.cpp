@@ -1,0 +1,17 @@
+#include "CKTUI_Member_Import_Cmd.h"
+
+CKTUI_Member_Import_Cmd::CKTUI_Member_Import_Cmd() { KTUI_register_member("CKTUI_Member_Import_Cmd"); }
+
+long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {
+    KTUI_register_cmd("Import_VORN_TALM", 0, "CCmd3File_Import_VORN_TALM", "開啟 VORN_TALM 檔", "");
+    KTUI_register_cmd("Import_ETABS_Text", 0, "CCmd3_Import_ETABS_Text", "匯入 ETABS 文字模型檔", "");
+    KTUI_register_cmd("Model_Summary", 0, "CCmd3_Model_Summary", "模型摘要", "");
+    return 1;
+}
+
+namespace {
+
+// Loading the plug-in registers the module.
+CKTUI_Member_Import_Cmd g_module;
+
+}  // namespace

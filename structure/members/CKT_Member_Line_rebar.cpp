@@ -1,0 +1,382 @@
+// The line member's rebar and design state: design methods, rebar reading
+// by analysis program and member kind, the column/brace rebar objects and
+// section rebar per station, the confined length, and the column/brace
+// design report.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CKT_Beam.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
+#include "CKT_Frame_Section.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group.h"
+#include "CKT_Member_Line.h"
+#include "CKT_SectionRebar_Column.h"
+#include "CMemRebar_Column.h"
+#include "CVORN_Capacity_Table.h"
+#include "CVORN_Code.h"
+#include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_Error.h"
+
+namespace {
+
+// The analysis program ids the rebar readers tell apart.
+constexpr long kProgram_ETABS7 = 3;
+constexpr long kProgram_ETABS8 = 4;
+constexpr long kProgram_ETABS9 = 5;
+constexpr long kProgram_ETABS2013 = 6;
+constexpr long kProgram_No_Rebar = 8;
+
+CKT_Database_Channel* channel_of(const CRecord& r) {
+    auto* building = static_cast<CKT_Building*>(r.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    return building ? building->get_database_channel() : nullptr;
+}
+
+long program_id_of(const CRecord& r) {
+    CKT_Database_Channel* channel = channel_of(r);
+    return channel ? channel->ml_Program : 0;
+}
+
+bool is_kind(const CKT_ForceFile* file, const char* class_name) {
+    const CRuntimeClass* cls = CRuntimeClass::FromName(class_name);
+    return file && cls && file->IsKindOf(cls);
+}
+
+CString repeat(char c, int n) { return CString(std::string(static_cast<size_t>(n), c).c_str()); }
+
+void report_mismatch(const char* function, size_t stations, size_t entries) {
+    CString text;
+    text.Format("NGS: %zu stations, %zu section rebar entries", stations, entries);
+    CVORN_Error::report(function, __LINE__, text);
+}
+
+}  // namespace
+
+// ---- design state ---------------------------------------------------------------------
+
+long CKT_Member_Line::get_design_method(CString* text) {
+    if (!text) return ml_Design_Method;
+    switch (ml_Design_Method) {
+        case 0: *text = "未設計"; break;
+        case 1: *text = "VORN非韌性設計"; break;
+        case 2: *text = "VORN韌性設計"; break;
+        case 3: {
+            CKT_Database_Channel* channel = channel_of(*this);
+            *text = channel ? channel->get_AnalyzingProgram_Name() : CString();
+            break;
+        }
+        case 4: *text = "VORN內力計算(以內力配主筋,以ETABS配箍筋)"; break;
+        default: break;
+    }
+    return ml_Design_Method;
+}
+
+void CKT_Member_Line::begin_design(long method) { ml_Design_Method = method; }
+
+void CKT_Member_Line::complete_design() {}
+
+int CKT_Member_Line::is_designed() { return 0; }
+
+// ---- rebar reading ----------------------------------------------------------------------
+
+int CKT_Member_Line::can_read_rebars() {
+    const long program = program_id_of(*this);
+    if (program == kProgram_ETABS9 || program == kProgram_ETABS2013) return 1;
+    return get_Rebar_Status(REBAR_LONGITUDINAL_FOUND);
+}
+
+int CKT_Member_Line::read_rebars() {
+    const long program = program_id_of(*this);
+    int result = 0;
+    if (program == kProgram_No_Rebar) {
+        init_rebars();
+        result = 1;
+    } else if (can_read_rebars()) {
+        std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
+        CKT_ForceFile* first = files.empty() ? nullptr : files[0];
+        const char* function = "CKT_Member_Line::read_rebars";
+        if (is_kind(first, "CKT_ForceFile_ETABS8")) {
+            const bool beam = IsKindOf(RUNTIME_CLASS(CKT_Beam));
+            const bool column = IsKindOf(RUNTIME_CLASS(CKT_Column));
+            if (!beam && !column) {
+                result = read_rebars_ETABS8();
+            } else if (program == kProgram_ETABS7 && beam) {
+                result = read_rebars_ETABS7();
+            } else if (program == kProgram_ETABS7 || program == kProgram_ETABS8) {
+                result = read_rebars_ETABS8();
+            } else if (program == kProgram_ETABS9) {
+                CVORN_Error::report(function, __LINE__, "NGS");
+                result = read_rebars_ETABS9();
+            } else if (program == kProgram_ETABS2013) {
+                CVORN_Error::report(function, __LINE__, "NGS");
+                result = read_rebars_ETABS2013();
+            } else {
+                CVORN_Error::report(function, __LINE__, "?");
+                result = 0;
+            }
+        } else if (is_kind(first, "CKT_ForceFile_ETABS6")) {
+            result = read_rebars_ETABS6();
+        } else if (is_kind(first, "CKT_ForceFile_QUBEX")) {
+            result = read_rebars_QUBEX();
+        }
+    }
+    if (result == 0) {
+        mo_Status = "全部斷面配筋異常";
+        return 0;
+    }
+    if (get_Rebar_Status(REBAR_LONGITUDINAL_NG) || get_Rebar_Status(REBAR_SHEAR_NG)) {
+        mo_Status = "部分斷面配筋異常";
+        return 0;
+    }
+    if (!mo_Locs.empty()) return result;
+    mo_Status = "無斷面配筋資料";
+    return 0;
+}
+
+void CKT_Member_Line::init_rebars() {
+    if (!mp_Rebar_Column) {
+        if (dynamic_cast<CKT_Frame_Section_Rectangle*>(mp_Frame_Section))
+            mp_Rebar_Column = new CMemRebar_Column_RECT();
+        else if (dynamic_cast<CKT_Frame_Section_Circle*>(mp_Frame_Section))
+            mp_Rebar_Column = new CMemRebar_Column_CIRC();
+        else
+            return;
+    }
+    mp_Rebar_Column->init();
+}
+
+void CKT_Member_Line::read_talm_rebar(CVORN_Ctl_CStdioFile&) {
+    // Only the beam kinds hold a member rebar object; its rows come with
+    // them.
+    if (mp_MemberRebar)
+        CVORN_Error::report("CKT_Member_Line::read_talm_rebar", __LINE__, "NGS: beam rebar rows not built");
+}
+
+void CKT_Member_Line::write_talm_rebar(CVORN_Ctl_CStdioFile&) {
+    if (mp_MemberRebar)
+        CVORN_Error::report("CKT_Member_Line::write_talm_rebar", __LINE__, "NGS: beam rebar rows not built");
+}
+
+// ---- section rebar per station ------------------------------------------------------------
+
+CKT_SectionRebar_Column* CKT_Member_Line::SectionRebar_Column_inquire(double x) {
+    if (mo_Locs.size() != mo_SectionRebar_A.size())
+        report_mismatch("CKT_Member_Line::SectionRebar_Column_inquire", mo_Locs.size(), mo_SectionRebar_A.size());
+    for (size_t i = 0; i < mo_Locs.size() && i < mo_SectionRebar_A.size(); ++i)
+        if (std::fabs(mo_Locs[i] - x) < md_Tol_Loc) return &mo_SectionRebar_A[i];
+    return nullptr;
+}
+
+CKT_SectionRebar_Column* CKT_Member_Line::SectionRebar_Column_create(double x) {
+    if (mo_Locs.size() != mo_SectionRebar_A.size())
+        report_mismatch("CKT_Member_Line::SectionRebar_Column_create", mo_Locs.size(), mo_SectionRebar_A.size());
+    // Station and entry go in at the same place, so the two stay paired.
+    auto at = std::upper_bound(mo_Locs.begin(), mo_Locs.end(), x);
+    size_t index = static_cast<size_t>(at - mo_Locs.begin());
+    index = std::min(index, mo_SectionRebar_A.size());
+    mo_Locs.insert(mo_Locs.begin() + static_cast<long>(std::min(index, mo_Locs.size())), x);
+    mo_SectionRebar_A.insert(mo_SectionRebar_A.begin() + static_cast<long>(index), CKT_SectionRebar_Column());
+    return &mo_SectionRebar_A[index];
+}
+
+CKT_SectionRebar_Column* CKT_Member_Line::ColumnBrace_get_rebar_loc(long method, long index) {
+    std::vector<CKT_SectionRebar_Column>* set =
+        method == 3 ? &mo_SectionRebar_A : method == 4 ? &mo_SectionRebar_C : nullptr;
+    if (!set || index < 0 || index >= static_cast<long>(set->size())) return nullptr;
+    return &(*set)[static_cast<size_t>(index)];
+}
+
+void CKT_Member_Line::ColumnBrace_get_chk(long type, long& n_long, long& n_v22, long& n_v33) {
+    n_long = n_v22 = n_v33 = 0;
+    std::vector<CKT_SectionRebar_Column>* set =
+        type == 3 ? &mo_SectionRebar_A : type == 4 ? &mo_SectionRebar_C : nullptr;
+    if (!set) {
+        CVORN_Error::report("CKT_Member_Line::ColumnBrace_get_chk", __LINE__, "NGS");
+        return;
+    }
+    for (const CKT_SectionRebar_Column& s : *set) {
+        n_long += s.ml_Check[CKT_SectionRebar_Column::ITEM_LONGITUDINAL] == -1 ? 1 : 0;
+        n_v22 += s.ml_Check[CKT_SectionRebar_Column::ITEM_SHEAR22] == -1 ? 1 : 0;
+        n_v33 += s.ml_Check[CKT_SectionRebar_Column::ITEM_SHEAR33] == -1 ? 1 : 0;
+    }
+}
+
+// ---- confined length and column drawings -------------------------------------------------
+
+double CKT_Member_Line::cal_confined_length() {
+    check_RC_column_or_brace();
+    double b = 0.0, c = 0.0;
+    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(mp_Frame_Section)) {
+        b = rect->get_Width();
+        c = rect->get_Depth();
+    } else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(mp_Frame_Section)) {
+        b = c = circle->get_diameter();
+    }
+    // ACI 318-11 21.6.4.1: the largest of the section sizes, Ln / 6 and
+    // 450 mm.
+    const double length = std::max({b, c, inq_net_length() / 6.0, 45.0});
+    return CVORN_DesignCtl_Column_RC::get()->modify_confined_length(length);
+}
+
+CKT_DrawColumns* CKT_Member_Line::create_1_DrawColumns() {
+    check_RC_column_or_brace();
+    if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(mp_Frame_Section) &&
+        !dynamic_cast<CKT_Frame_Section_Circle*>(mp_Frame_Section))
+        return nullptr;
+    // The column drawings are not part of this library yet: no drawing.
+    CVORN_Error::report("CKT_Member_Line::create_1_DrawColumns", __LINE__, "NGS: column drawings not built");
+    return nullptr;
+}
+
+// ---- design report ------------------------------------------------------------------------
+
+int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double fy, double fyh, double, double,
+                                               double, double, double a, CString* note,
+                                               CVORN_Capacity_Table* table) {
+    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
+    CKT_Frame_Section* section = mp_Frame_Section;
+    // A section redefined for the analysis program gets the reduced output.
+    const bool reduced = ctl->mb_Output_Reduced && section && section->get_ETABS6_Redefinition().is_present();
+
+    CString head;
+    if (ctl->mb_Output_Code) head.AppendFormat("設計規範: %s\n", CVORN_Code::get()->get_name().GetString());
+    CString method_text;
+    const long method = get_design_method(&method_text);
+    if (ctl->mb_Output_Method) head.AppendFormat("配筋方法: %s\n", method_text.GetString());
+    if (table) head.AppendFormat("柱表名稱: %s\n", table->get_name().GetString());
+    head.AppendFormat("樓層柱位: %s %s,%s\n", get_story_name().GetString(), get_Group_Name().GetString(),
+                      get_name().GetString());
+    head += repeat('=', 60) + "\n";
+    head.AppendFormat("斷面: %s %s 角度=%.2lf\n",
+                      section ? section->get_name_shape(program_id_of(*this)).GetString() : "",
+                      section ? section->get_name().GetString() : "", md_Rotate);
+
+    CString body = "\n" + head;
+    std::vector<CKT_SectionRebar_Column>* set =
+        method == 3 ? &mo_SectionRebar_A : method == 4 ? &mo_SectionRebar_C : nullptr;
+    if (!is_designed() || mo_Locs.empty() || !set || set->empty()) {
+        body += "  chk# or 設計失敗\n";
+        out = body;
+        return 1;
+    }
+
+    const std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
+    const double area = section ? section->cal_area() : 0.0;
+    auto ratio = [area](double as) { return area > 0.0 ? as / area : 0.0; };
+    auto* rect_rebar = dynamic_cast<CMemRebar_Column_RECT*>(mp_Rebar_Column);
+    auto* circle_rebar = dynamic_cast<CMemRebar_Column_CIRC*>(mp_Rebar_Column);
+    auto stirrup_line = [&](CMemRebar_Column& rebar) {
+        CString warning;
+        ctl->has_too_small_stirrup_disnance(rebar.md_Stirrup_Spacing[0], rebar.md_Stirrup_Spacing[1],
+                                            rebar.md_Stirrup_Spacing[2], warning);
+        body.AppendFormat("箍筋:(  BC, 圍束, 中段) = (%s, %s, %s) %s\n", rebar.mo_Stirrup_Text[0].GetString(),
+                          rebar.mo_Stirrup_Text[1].GetString(), rebar.mo_Stirrup_Text[2].GetString(),
+                          warning.GetString());
+    };
+
+    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section); rect && rect_rebar) {
+        body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  b,h=%.0lf,%.0lf\n", fy, fyh, fc,
+                          md_C2C_Length, inq_net_length(), rect->get_Depth(), rect->get_Width());
+        long n_long = 0, n_v22 = 0, n_v33 = 0;
+        if (method == 4)
+            body.AppendFormat("端主筋比值: %.4lf\n", table ? table->inq_end_ratio() : 0.0);
+        else if (method == 3 && !reduced)
+            ColumnBrace_get_chk(3, n_long, n_v22, n_v33);
+        body += "        鋼筋比    鋼筋量 SHEAR22 SHEAR33\n";
+        body += repeat('-', 50) + "\n";
+        const double provided = rect_rebar->inq_rebars_area();
+        body.AppendFormat("計算值: %.6lf", ratio(rect_rebar->md_As_Required));
+        body.AppendFormat("  %6.2lf", rect_rebar->md_As_Required);
+        body.AppendFormat("  %6.4lf", rect_rebar->md_Av_s_Required[0]);
+        body.AppendFormat("  %6.4lf\n", rect_rebar->md_Av_s_Required[1]);
+        body.AppendFormat("實配值: %.6lf", ratio(provided));
+        body.AppendFormat("  %6.2lf", provided);
+        body.AppendFormat("  %6.4lf", rect_rebar->inq_Av_s_used(2, 1));
+        body.AppendFormat("  %6.4lf\n", rect_rebar->inq_Av_s_used(2, 0));
+        body.AppendFormat("主筋:(一端, 一邊, 總數) =(%d, %d)= %.2lf %s %s\n",
+                          static_cast<int>(rect_rebar->ml_Bars_Edge[0]), static_cast<int>(rect_rebar->ml_Bars_Edge[1]),
+                          provided, rect_rebar->inq_rebars_string("-", "+").GetString(), n_long > 0 ? "chk#" : "");
+        stirrup_line(*rect_rebar);
+        ctl->design_details_stirrup_RECT_info(body, fc, fyh, rect->get_Width(), rect->get_Depth(), a,
+                                              rect_rebar->ml_Bars_Edge[0], rect_rebar->ml_Bars_Edge[1],
+                                              rect_rebar->mo_Stirrup_Text);
+    } else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section); circle && circle_rebar) {
+        const double provided = circle_rebar->inq_rebars_area();
+        body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  直徑=%.0lf\n", fy, fyh, fc,
+                          md_C2C_Length, inq_net_length(), circle->get_diameter());
+        body += "        鋼筋比    鋼筋量 SHEAR22  SHEAR33\n";
+        body.AppendFormat("計算值: %.5lf", ratio(circle_rebar->md_As_Required));
+        body.AppendFormat("  %6.2lf", circle_rebar->md_As_Required);
+        body.AppendFormat("  %6.4lf", circle_rebar->md_Av_s_Required[0]);
+        body.AppendFormat("  %6.4lf\n", circle_rebar->md_Av_s_Required[1]);
+        body.AppendFormat("實配值: %.5lf", ratio(provided));
+        body.AppendFormat("  %6.2lf\n", provided);
+        body.AppendFormat("主筋: %s = %.2lf\n", circle_rebar->inq_rebars_string("-", "+").GetString(), provided);
+        stirrup_line(*circle_rebar);
+    }
+    if (ctl->mb_Output_Whole) {
+        body += "全柱之配筋極值:    LONGITUDINAL     COMBO     SHEAR22     COMBO     SHEAR33     COMBO\n";
+        if (mp_Rebar_Column) mp_Rebar_Column->convert_data(body, files);
+    }
+    if (!reduced && ctl->mb_Output_Sections) {
+        body += "\n各斷面配筋極值:    LONGITUDINAL     COMBO     SHEAR22     COMBO     SHEAR33     COMBO\n";
+        for (size_t k = 0; k < mo_Locs.size() && k < set->size(); ++k) (*set)[k].convert_data(body, mo_Locs[k], files);
+    }
+    out += body;
+    if (note && !note->IsEmpty()) out += "\n***" + *note;
+    return 1;
+}
+
+void CKT_Member_Line::ColumnBrace_output_design_convention(CString& out) {
+    if (!CVORN_DesignCtl_Column_RC::get()->mb_Output_Schematic) return;
+    out += "示意圖說明:\n";
+    out += repeat('-', 60) + "\n";
+    out += "矩柱斷面之local coord. system 示意圖:(x//端軸, y//邊軸, M2中性軸//x, M3中性軸//y)\n";
+    out += "                                上端\n";
+    static const char* const picture[] = {
+        "\t\t\t┌─────────┐    \n",
+        "\t\t\t│┌───────┐│    \n",
+        "\t\t\t││●●●●●●●││    \n",
+        "\t\t\t││              ││\t  \n",
+        "\t\t左\t││●          ●││ 右 \n",
+        "\t\t邊\t││              ││ 邊 \n",
+        "\t\t y\t││●●●●●●●││\t  \n",
+        "\t\t│\t│└───────┘│\t  \n",
+        "\t\t│\t└─────────┘    \n",
+        "\t\t└──> x       下端         \n",
+    };
+    for (const char* line : picture) out += line;
+    out += "\n";
+    out += repeat('-', 60) + "\n";
+    out += "\n";
+}
+
+void CKT_Member_Line::ColumnBrace_output_force_As(CString& out, std::vector<CVORN_Force>& forces,
+                                                  std::vector<double>& As, std::vector<double>& fai) {
+    if (!CVORN_DesignCtl_Column_RC::get()->mb_Output_Force_Table || forces.empty()) return;
+    out += "\n各組載重之主筋量\n";
+    out += "       Combo-Load        Loc          P         M2         M3      鋼筋量   鋼筋比    fai\n";
+    out.AppendFormat("       %s\n", repeat('-', 82).GetString());
+    const std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
+    const double area = mp_Frame_Section ? mp_Frame_Section->cal_area() : 0.0;
+    for (size_t i = 0; i < forces.size(); ++i) {
+        const CVORN_Force& f = forces[i];
+        CVORN_ForceID id;
+        id.set(f.ml_Type, f.ml_File, f.ml_Load, f.ml_Loc);
+        CString label;
+        label.Format("%3ld  %s", static_cast<long>(i + 1), id.inq_name(files).GetString());
+        const double location =
+            (f.ml_Loc >= 0 && f.ml_Loc < get_Loc_count()) ? mo_Locs[static_cast<size_t>(f.ml_Loc)] : 0.0;
+        const double as = i < As.size() ? As[i] : 0.0;
+        const double phi = i < fai.size() ? fai[i] : 0.0;
+        out.AppendFormat("%17s %10.3lf %10.4f %10.4f %10.4f %10.2lf %9.4lf %6.3lf\n", label.GetString(),
+                         location / 100.0, f.md_P / 1000.0, f.md_M2 / 100000.0, f.md_M3 / 100000.0, as,
+                         area > 0.0 ? as / area : 0.0, phi);
+    }
+}

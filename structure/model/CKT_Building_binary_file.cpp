@@ -1,0 +1,383 @@
+// The binary model file of the building: its header, the building's body
+// and the reading of a whole file.
+#include <cstring>
+#include <exception>
+#include <filesystem>
+#include <system_error>
+
+#include "CArchive.h"
+#include "CFile.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_WorkingPlaneCtl.h"
+#include "COleDateTime.h"
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Error.h"
+#include "CVORN_Version.h"
+#include "CVORN_XAR.h"
+#include "MessageService.h"
+#include "archive_vectors.h"
+#include "vorn_project_version.h"
+
+namespace {
+
+// The version block of this library, registered when it is loaded: the
+// header of every file written names it as the file version, and files of
+// newer versions are refused.
+const bool g_version_block_registered = (vorn_register_version_block("KTDLL_Structure", "KTDLL_Structure"), true);
+
+constexpr char kMagic[] = "[VORN_TALM.binary]:";
+constexpr UINT kMagicBytes = sizeof kMagic - 1;  // 19, written without a length
+constexpr const char* kUnit = "Kgf-cm";
+constexpr const char* kStructureModule = "KTDLL_Structure";
+constexpr const char* kRecordModule = "KTDLL_Record";
+
+// Files of this version and later carry, after Else, the data that older files
+// left out: the longitudinal-rebar switch of the building.
+const CVORN_Version kVersion_Own_Data(2026, 12, 12, 1);
+
+// Files written by the programs of this range may come from a 32-bit
+// program, whose record pointers are 4 bytes; the file does not say which.
+const CVORN_Version kVersion_Bits_First(2018, 4, 18, 1);
+const CVORN_Version kVersion_Bits_Last(2018, 5, 2, 1);
+
+// Older files need the relations between beam drawings and beams, and
+// between column drawings and columns, rebuilt.
+const CVORN_Version kVersion_Draw_Relations_Last(2017, 6, 6, 1);
+
+bool file_version_at_most(const CVORN_Version& last) {
+    return CKT_Database_Channel::mo_FileVersioni.compare(last) <= 0;
+}
+
+// Holds the tree's record-by-record upkeep off while the model changes.
+class tree_sync_off {
+public:
+    tree_sync_off() : m_saved(CRecord::mbSync_Maintain_CTreeCtrlKT_Doc) {
+        CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 0;
+    }
+    ~tree_sync_off() { CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = m_saved; }
+    tree_sync_off(const tree_sync_off&) = delete;
+    tree_sync_off& operator=(const tree_sync_off&) = delete;
+
+private:
+    int m_saved;
+};
+
+// The question for files whose writer may have been a 32-bit program;
+// answered Yes for 32-bit, No for 64-bit.
+void ask_pointer_width(const CString& program_version) {
+    CString question = "請指定檔案格式:這是32位元檔案嗎?";
+    CString line;
+    line.Format("\n說明:因寫出此檔案之程式版本為%s", program_version.GetString());
+    question += line;
+    question += "\n其區間為2018,4,18,1~2018,5,2,1時,需要額外指定為32位元檔案或64位元檔案";
+    question += "\n按是:指定為32位元檔案";
+    question += "\n按否:指定為64位元檔案";
+    question += "\n若指定錯誤導致無法讀檔時,請重新啟動程式";
+    if (AfxMessageBox(question, MB_YESNO) == IDYES)
+        CVORN_XAR::get().FileVersioni_set_bits(' ', "32M");
+    else
+        CVORN_XAR::get().FileVersioni_set_bits('@', "64M");
+}
+
+// The header after the magic. Throws a CString when the archive ends early.
+int read_header_fields(CArchive& ar, CString& file_version, CString& analysis_program, CString& analysis_version,
+                       CString& model_file, CString& force_file, CString& rebar_file, CString& building_name,
+                       std::vector<CString>& story_names) {
+    CString program_name, program_version, record_file_version, record_product_version;
+    ar >> program_name >> program_version >> file_version >> record_file_version >> record_product_version;
+    CKT_Database_Channel::mo_FileVersioni.init(file_version);
+    CRecord::mo_FileVersioni.init(record_file_version);
+    COleDateTime written;
+    ar >> written;
+
+    CVORN_Version program;
+    if (program.init(program_version) && program >= kVersion_Bits_First && program <= kVersion_Bits_Last) {
+        ask_pointer_width(program_version);
+    } else {
+        // Every other file has 8-byte pointers; a width chosen for an
+        // earlier file must not carry over to this one.
+        CVORN_XAR::get().FileVersioni_set_bits('@', "64M");
+        if (!CRecord::Serialize_file_type(ar)) return 0;
+    }
+
+    CString unit;
+    int32_t count = 0;
+    ar >> unit >> building_name >> count;
+    if (count < 0) throw CString("NG: negative story count");
+    ar.check_count(static_cast<ULONGLONG>(count), 1, "story name");
+    story_names.assign(static_cast<size_t>(count), CString());
+    for (CString& name : story_names) ar >> name;
+    ar >> analysis_program >> analysis_version >> model_file >> force_file >> rebar_file;
+
+    const struct {
+        const char* module;
+        const CString& version;
+    } checks[] = {{kStructureModule, file_version}, {kRecordModule, record_file_version}};
+    for (const auto& check : checks) {
+        CString message;
+        if (_x_vorn_check_file_version(check.module, check.version, message)) continue;
+        AfxMessageBox(message, MB_OK);
+        return 0;
+    }
+    return 1;
+}
+
+// Whether the file at path, which could be opened, is a text model file:
+// it holds the section "POSTPROCESSOR FILES" with the key "TYPE=". A file
+// that cannot be read as text is none.
+bool is_text_model_file(const CString& path) {
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText)) return false;
+    CVORN_Ctl_CStdioFile ctl;
+    CKT_Building::init_FileCtl(ctl, &file);
+    bool found = false;
+    try {
+        ctl.scan_all_sections();
+        CString type;
+        found = ctl.locate_v_after("POSTPROCESSOR FILES", "TYPE=", type) != 0;
+    } catch (const CString&) {
+        found = false;
+    }
+    file.Close();
+    return found;
+}
+
+// Opens the file for reading and looks at its first bytes: false when it
+// cannot be opened or read at all (a folder, no such file, no right). magic
+// tells whether it starts with the magic of a binary model file.
+bool probe_file(const CString& path, bool& magic) {
+    magic = false;
+    std::error_code ec;
+    if (std::filesystem::is_directory(std::filesystem::path(path.str()), ec)) return false;
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) return false;
+    try {
+        char head[kMagicBytes] = {};
+        magic = file.Read(head, kMagicBytes) == kMagicBytes && std::memcmp(head, kMagic, kMagicBytes) == 0;
+        file.Close();
+    } catch (const CString&) {
+        file.Abort();
+        return false;
+    }
+    return true;
+}
+
+// Closes a loading archive and its file when nothing more is read from them.
+void close_reading(CArchive& ar, CFile& file) {
+    try {
+        ar.Close();
+    } catch (const CString&) {
+        // Only the reading position was to be put back.
+    }
+    file.Abort();
+}
+
+}  // namespace
+
+// ---- header ------------------------------------------------------------------------
+
+void CKT_Building::Serialize_header_write(CArchive& ar) {
+    if (ar.IsLoading()) {
+        ar.Flush();
+        return;
+    }
+    std::vector<CString> story_names;
+    get_floor_names(story_names);
+    COleDateTime now = COleDateTime::GetCurrentTime();
+    if (now.GetStatus() != COleDateTime::valid) now.SetStatus(COleDateTime::invalid);
+
+    ar.Write(kMagic, kMagicBytes);
+    ar << _x_vorn_GetVersionInfo(nullptr, "InternalName") << _x_vorn_GetVersionInfo(nullptr, "ProductVersion")
+       << _x_vorn_GetVersionInfo(kStructureModule, "FileVersion")
+       << _x_vorn_GetVersionInfo(kRecordModule, "FileVersion")
+       << _x_vorn_GetVersionInfo(kRecordModule, "ProductVersion") << now;
+    if (!CRecord::Serialize_file_type(ar)) return;
+
+    ar << CString(kUnit) << get_name();
+    archive_vector_write_count(ar, story_names.size());
+    for (const CString& name : story_names) ar << name;
+    ar << mp_Channel->get_AnalyzingProgram_Name() << mp_Channel->get_AnalyzingProgram_Version()
+       << mp_Channel->get_filename_model() << mp_Channel->get_filename_force() << mp_Channel->get_filename_rebar();
+    ar.Flush();
+}
+
+int CKT_Building::Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program,
+                                        CString& analysis_version, CString& model_file, CString& force_file,
+                                        CString& rebar_file, CString& building_name,
+                                        std::vector<CString>& story_names) {
+    if (ar.IsStoring()) return 1;
+    if (ar.bytes_left() < kMagicBytes) return 0;
+    char magic[kMagicBytes];
+    ar.Read(magic, kMagicBytes);
+    if (std::memcmp(magic, kMagic, kMagicBytes) != 0) return 0;
+    // A header cut short is refused without a message, as a wrong magic is.
+    try {
+        return read_header_fields(ar, file_version, analysis_program, analysis_version, model_file, force_file,
+                                  rebar_file, building_name, story_names);
+    } catch (const CString&) {
+        return 0;
+    }
+}
+
+// ---- body --------------------------------------------------------------------------
+
+void CKT_Building::Serialize(CArchive& ar) {
+    CKT_Structure::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << mo_Client << mo_Construction << mo_Architecture << mo_Structural << mo_RebarTable;
+        ar << md_Scale_Length << md_Scale_Force << ml_FrameSystem_Done;
+    } else {
+        ar >> mo_Client >> mo_Construction >> mo_Architecture >> mo_Structural >> mo_RebarTable;
+        ar >> md_Scale_Length >> md_Scale_Force >> ml_FrameSystem_Done;
+        // The profile keeps the drawing settings in use before the file's.
+        mp_DrawCtl_Beam->profile_io(1);
+        mp_DrawCtl_Column->profile_io(1);
+    }
+    mo_Materials.Serialize(ar);
+    mo_Joints.Serialize(ar);
+    mo_Frame_Sections.Serialize(ar);
+    mo_Shell_Sections.Serialize(ar);
+    mo_Floors.Serialize(ar);
+    mo_Frames.Serialize(ar);
+    mp_DrawCtl_Beam->Serialize(ar);
+    mp_DrawCtl_Column->Serialize(ar);
+    Serialize_object_vector(ar, mo_FloorGroups_Beam);
+    Serialize_object_vector(ar, mo_FloorGroups_Column);
+    mp_Channel->Serialize(ar);
+    mp_UShear->Serialize(ar);
+    mo_Ductile.Serialize(ar);
+    mp_WorkingPlaneCtl->Serialize(ar);
+    mo_Else.Serialize(ar);
+
+    // What files of older versions did not keep.
+    if (ar.IsStoring()) {
+        CVORN_Version written;
+        written.GetVersionInfo(kStructureModule, "FileVersion");
+        if (written >= kVersion_Own_Data) ar << mb_Beam_Limit_Longitude_Rebar;
+    } else if (CKT_Database_Channel::mo_FileVersioni >= kVersion_Own_Data) {
+        ar >> mb_Beam_Limit_Longitude_Rebar;
+    }
+}
+
+// ---- reading a file ------------------------------------------------------------------
+
+void CKT_Building::clear_for_load() {
+    tree_sync_off quiet;
+    empty();
+    // The floor groups point at the stories.
+    mo_FloorGroups_Beam.clear();
+    mo_FloorGroups_Column.clear();
+    mo_Floors.del_all_records();
+    mo_Frames.del_all_records();
+    mo_Joints.del_all_records();
+    mo_Frame_Sections.del_all_records();
+    mo_Shell_Sections.del_all_records();
+    mo_Materials.del_all_records();
+    mp_WorkingPlaneCtl->del_all_records();
+    mo_BBox_Cache.clear();
+    // Files of older versions do not carry the switch: a new building's value.
+    mb_Beam_Limit_Longitude_Rebar = 0;
+}
+
+int CKT_Building::load_file(CString& path) {
+    clear_for_load();
+    const std::filesystem::path file_path(path.str());
+    const CString folder(file_path.parent_path().string());
+
+    bool binary_magic = false;
+    if (!probe_file(path, binary_magic)) {
+        AfxMessageBox("Control file: 開ASCII檔失敗", MB_OK);
+        return 0;
+    }
+    // A file that starts with the binary magic is no text model file; a
+    // large model need not be read as text to learn that.
+    if (!binary_magic && is_text_model_file(path)) {
+        CVORN_Error::report("CKT_Building::load_file", 84, "NGS: 請先另存原TALM檔為VORN_TALM-BINARY格式");
+        return 0;
+    }
+
+    CFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
+        CString message;
+        message.Format("NG: can't open binary file %s\n, processing aborted", path.GetString());
+        AfxMessageBox(message, MB_OK);
+        return 0;
+    }
+
+    CString file_version, analysis_program, analysis_version, model_file, force_file, rebar_file, building_name;
+    std::vector<CString> story_names;
+    {
+        CArchive ar(&file, CArchive::load);
+        if (!Serialize_header_read(ar, file_version, analysis_program, analysis_version, model_file, force_file,
+                                   rebar_file, building_name, story_names)) {
+            close_reading(ar, file);
+            return 0;
+        }
+        mp_Channel->set_AnalyzingProgram_Name(analysis_program);
+        mp_Channel->set_AnalyzingProgram_Version(analysis_version);
+        mp_Channel->set_filepath(folder);
+        mp_Channel->set_filename_model(model_file);
+        mp_Channel->set_filename_force(force_file);
+        mp_Channel->set_filename_rebar(rebar_file);
+        mp_Channel->set_FileVersioni(CVORN_Version(file_version));
+
+        // A damaged file is a failed read, whatever the reader that met the
+        // damage threw.
+        CString failure;
+        try {
+            XAR_clear();
+            Serialize(ar);
+            ar.Close();
+            file.Close();
+        } catch (const CString& e) {
+            failure = e.IsEmpty() ? CString("NG") : e;
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        if (!failure.IsEmpty()) {
+            close_reading(ar, file);
+            // The pointer table still names records that are deleted now.
+            XAR_clear();
+            KTUI_time_difference(1, nullptr, "\r\n");
+            CString text;
+            text.Format("讀檔失敗:因為%s\n", failure.GetString());
+            CVORN_Error::report("CKT_Building::load_file", 145, text);
+            clear_for_load();
+            return 0;
+        }
+    }
+    KTUI_time_difference(1, nullptr, nullptr);
+    CKTUI_Manager::get()->KTUI_output_strings(",pBuilding->Serialize...completed \r\n");
+    set_name(building_name);
+    XAR_set_waiting_pointers();
+    XAR_clear();
+
+    FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
+    return 1;
+}
+
+// ---- fix-ups of older files -------------------------------------------------------------
+
+void CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams() {
+    if (!file_version_at_most(kVersion_Draw_Relations_Last)) return;
+    CVORN_Error::report("CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams", __LINE__,
+                        "NGS: not built: the relations of beam drawings in files up to 2017.6.6.1 are not rebuilt");
+}
+
+void CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns() {
+    if (!file_version_at_most(kVersion_Draw_Relations_Last)) return;
+    CVORN_Error::report("CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns", __LINE__,
+                        "NGS: not built: the relations of column drawings in files up to 2017.6.6.1 are not rebuilt");
+}
+
+void CKT_Building::FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name() {
+    floorgroup_update(RUNTIME_CLASS(CKT_Column));
+    floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+}

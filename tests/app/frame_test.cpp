@@ -1,0 +1,433 @@
+// The main window without its OpenGL views: the document and its files, the
+// model tree and its context menus, the modules' menus and toolbars, the
+// slider window, the single-instance check and the program's start-up.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QSysInfo>
+#include <QEventLoop>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTimer>
+#include <QToolBar>
+#include <QWidget>
+#include <atomic>
+#include <thread>
+
+#include "CApplicationKT_VORN.h"
+#include "CDocumentKT_VORN.h"
+#include "CFrameWndKT_VORN.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CRecord.h"
+#include "CSimulateWnd.h"
+#include "CVORN_MenuItem.h"
+#include "KTUI_profile.h"
+#include "MessageService.h"
+#include "app_test_support.h"
+#include "property_grid.h"
+#include "record_tree_view.h"
+#include "single_instance.h"
+#include "temp_dir.h"
+
+using app_test::CCmd3_AppTest_File;
+
+namespace {
+
+void serve_until(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+}
+
+QStringList child_labels(record_tree_view& tree, CRecord* record) {
+    QStringList labels;
+    const QModelIndex parent = tree.index_of(record);
+    for (int i = 0; i < tree.model()->rowCount(parent); ++i)
+        labels << tree.model()->index(i, 0, parent).data().toString();
+    return labels;
+}
+
+std::string last_box() {
+    const auto records = vorn::MessageService::get().records();
+    return records.empty() ? std::string() : records.back().text;
+}
+
+struct FrameTest : ::testing::Test {
+    void SetUp() override {
+        profile = std::make_unique<app_test::profile_scope>(tmp.file("VORN_TALM.ini"));
+        vorn::MessageService::get().reset();
+        CKTUI_Manager::get()->clear_records();
+        CCmd3_AppTest_File::calls.clear();
+        CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+        frame = std::make_unique<CFrameWndKT_VORN>(doc, false);
+        ASSERT_TRUE(doc.OnNewDocument());
+    }
+    void TearDown() override {
+        CKTUI_Manager::get()->end_all_commands();
+        frame.reset();
+    }
+
+    vorn_test::TempDir tmp;
+    std::unique_ptr<app_test::profile_scope> profile;
+    CDocumentKT_VORN doc;
+    std::unique_ptr<CFrameWndKT_VORN> frame;
+};
+
+// A record whose menu offers a command of the test module.
+class menu_record : public CRecord {
+public:
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override {
+        CRecord::Menuitem_append(manager, items);
+        items.emplace_back("測試指令", "CCmd3_AppTest_Menu", "k=v;");
+        return 0;
+    }
+};
+
+CRecord* named(CRecord* r, const char* name) {
+    r->set_name(name);
+    return r;
+}
+
+}  // namespace
+
+TEST_F(FrameTest, ANewDocumentShowsTheBuildingInTheTree) {
+    record_tree_view& tree = *frame->tree();
+    CRecord* building = doc.get_database();
+    ASSERT_NE(building, nullptr);
+    EXPECT_EQ(CKTUI_Manager::get()->get_database(), building);
+    EXPECT_EQ(tree.root(), building);
+    EXPECT_EQ(tree.label_of(building), QStringLiteral("Building"));
+    EXPECT_EQ(child_labels(tree, building),
+              QStringList({"Materials 0", "Floors 0", "Frames 0", "Joints 0", "Frame Sections 0", "Shell Sections 0",
+                           "梁配筋圖", "柱配筋圖", "工作平面 0", "Else 0"}));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("未命名[*] - VORN_TALM"));
+
+    // Another new document is another building.
+    const ULONGLONG first = building->get_serial();
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(CRecord::find_live(first), nullptr);
+    EXPECT_EQ(tree.root(), doc.get_database());
+}
+
+TEST_F(FrameTest, FileCommandsAreReportedMissingThenGetThePathWhole) {
+    // Before any module provides them.
+    if (!CDocumentKT_VORN::command_available("Import_VORN_TALM")) {
+        EXPECT_FALSE(doc.OnOpenDocument("/tmp/model.TALM"));
+        EXPECT_NE(last_box().find("Import_VORN_TALM"), std::string::npos) << last_box();
+        EXPECT_NE(last_box().find("沒有載入"), std::string::npos) << last_box();
+        EXPECT_TRUE(CCmd3_AppTest_File::calls.empty());
+    }
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+
+    // A name that would change the command's arguments if pasted into its text.
+    const std::string path = tmp.file("my model;binary=no;.TALM");
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    ASSERT_EQ(CCmd3_AppTest_File::calls.size(), 1u);
+    EXPECT_EQ(CCmd3_AppTest_File::calls[0].command, "Import_VORN_TALM");
+    EXPECT_EQ(CCmd3_AppTest_File::calls[0].args, "");
+    EXPECT_EQ(CCmd3_AppTest_File::calls[0].path, path);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(frame->windowTitle(), QStringLiteral("my model;binary=no;.TALM[*] - VORN_TALM"));
+    EXPECT_EQ(ini_read("VORN.APPS", "File1"), path);
+    ASSERT_EQ(frame->recent_file_actions().size(), 1u);
+    // The story the open command read is in the tree.
+    auto* building = static_cast<CKT_Building*>(doc.get_database());
+    frame->tree()->expand(frame->tree()->index_of(&building->get_Floors()));
+    EXPECT_EQ(child_labels(*frame->tree(), &building->get_Floors()), QStringList({"1F"}));
+
+    // Saving: a failure keeps the document changed and says why.
+    doc.SetModifiedFlag(true);
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::fail;
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_NE(last_box().find("the disk is full"), std::string::npos) << last_box();
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().command, "Export_VORN_TALM");
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().args, "binary=yes;");
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().path, path);
+    // A command that reports nothing has not saved either.
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::say_nothing;
+    EXPECT_FALSE(doc.DoFileSave());
+    EXPECT_TRUE(doc.IsModified());
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_FALSE(doc.IsModified());
+
+    // Save as the text form: the document's file moves there.
+    const auto types = CFrameWndKT_VORN::save_types();
+    ASSERT_EQ(types.size(), 3u);
+    const std::string text_path = tmp.file("copy of model.TALM");
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(frame->save_file_as(QString::fromStdString(text_path), types[1]), 1);
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().args, "binary=no;");
+    EXPECT_EQ(doc.GetPathName(), text_path);
+    EXPECT_FALSE(doc.IsModified());
+    // An export whose command no module provides changes nothing.
+    EXPECT_NE(frame->save_file_as(QString::fromStdString(tmp.file("plan.DXF")), types[2]), 1);
+    EXPECT_NE(last_box().find("DXFO_2D_Plane_XOY"), std::string::npos) << last_box();
+    EXPECT_EQ(doc.GetPathName(), text_path);
+
+    // Another program's model: the document has no file of its own then.
+    const std::string e2k = tmp.file("tower.e2k");
+    EXPECT_TRUE(frame->import_etabs_text(QString::fromStdString(e2k)));
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().command, "Import_ETABS_Text");
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().path, e2k);
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(FrameTest, AFailedOpenKeepsTheDocumentsFile) {
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::fail;
+    EXPECT_FALSE(doc.OnOpenDocument(tmp.file("broken.TALM").c_str()));
+    EXPECT_NE(last_box().find("broken.TALM"), std::string::npos) << last_box();
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_TRUE(frame->recent_file_actions().empty());
+}
+
+TEST_F(FrameTest, TheFileMenuAndTheOutputPane) {
+    QStringList captions;
+    for (QAction* a : frame->file_menu()->actions())
+        if (!a->isSeparator() && !a->menu()) captions << a->text();
+    EXPECT_EQ(captions, QStringList({"&N開新檔", "&O開舊檔...", "&S存檔", "&A另存新檔...", "&x離開"}));
+    EXPECT_EQ(frame->file_menu()->actions()[0]->shortcut(), QKeySequence(QKeySequence::New));
+
+    // Texts for the output pane, from the GUI thread and from a worker.
+    CKTUI_Manager::get()->KTUI_output_strings("story 1F ", "done\n");
+    std::thread worker([] { CKTUI_Manager::get()->KTUI_output_strings("from a worker\n"); });
+    worker.join();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->output()->toPlainText(), QStringLiteral("story 1F done\nfrom a worker\n"));
+}
+
+TEST_F(FrameTest, ModuleMenusAndToolbarsRunTheirCommands) {
+    app_test::CKTUI_Member_AppTest::get();
+    CKTUI_Messenger started(1, 0);
+    EXPECT_EQ(frame->process_message(started), 1);
+    QMenu* menu = nullptr;
+    for (QMenu* m : frame->module_menus())
+        if (m->title() == QStringLiteral("測試")) menu = m;
+    ASSERT_NE(menu, nullptr);
+    QStringList captions;
+    for (QAction* a : menu->actions()) captions << a->text();
+    EXPECT_EQ(captions, QStringList({QStringLiteral("格子"), QStringLiteral("apptest.idle")}));
+
+    QToolBar* bar = nullptr;
+    for (QToolBar* t : frame->module_toolbars())
+        if (t->windowTitle() == QStringLiteral("測試工具")) bar = t;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_EQ(bar->actions().size(), 3);
+    EXPECT_TRUE(bar->actions()[1]->isSeparator());
+
+    menu->actions()[0]->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->grid()->dialog(), CKTUI_Manager::get()->active_command());
+    EXPECT_NE(frame->grid()->dialog(), nullptr);
+    EXPECT_TRUE(doc.IsModified());
+
+    // A command that no module provides is reported, not run.
+    EXPECT_EQ(frame->run_user_command("no.such.command"), KTUI_CMD_FAILED);
+    EXPECT_NE(last_box().find("no.such.command"), std::string::npos) << last_box();
+}
+
+TEST(RecordTree, FollowsTheRecordsAndRunsTheirMenus) {
+    CKTUI_Manager::get()->clear_records();
+    app_test::CCmd3_AppTest_Menu::seen.clear();
+    record_tree_view tree;
+    menu_record root;
+    root.set_name("root");
+    root.add_record(named(new menu_record, "a"));
+    CRecord* b = named(new CRecord, "b");
+    root.add_record(b);
+    tree.set_root(&root);
+    EXPECT_EQ(child_labels(tree, &root), QStringList({"a", "b"}));
+
+    CRecord* c = named(new menu_record, "c");
+    root.ins_record(1, c);
+    EXPECT_EQ(child_labels(tree, &root), QStringList({"a", "c", "b"}));
+    CRecord::del_record(b);
+    EXPECT_EQ(child_labels(tree, &root), QStringList({"a", "c"}));
+    c->set_name("c2");
+    c->node_draw_name(nullptr);
+    EXPECT_EQ(tree.label_of(c), QStringLiteral("c2"));
+
+    // A collapsed node builds its children when it is opened.
+    CRecord* group = named(new CRecord, "group");
+    group->set_TreeNodeType(TREENODE_COLLAPSED1 | TREENODE_CONTAINER);
+    group->add_record(named(new CRecord, "inner"));
+    root.add_record(group);
+    EXPECT_EQ(tree.model()->rowCount(tree.index_of(group)), 1);  // a placeholder
+    EXPECT_EQ(tree.record_at(tree.model()->index(0, 0, tree.index_of(group))), nullptr);
+    tree.expand(tree.index_of(group));
+    EXPECT_EQ(child_labels(tree, group), QStringList({"inner"}));
+    EXPECT_TRUE(group->get_TreeNodeType() & TREENODE_EXPANDED1);
+
+    // A record's own menu item: hide it.
+    CRecord* a = root.get_children()[0];
+    EXPECT_NE(tree.run_menu_item(a, QStringLiteral("invisible.only")), KTUI_CMD_FAILED);
+    EXPECT_FALSE(a->is_visible());
+
+    // A command item runs on the selected records.
+    tree.selectionModel()->select(tree.index_of(a), QItemSelectionModel::Select);
+    tree.selectionModel()->select(tree.index_of(c), QItemSelectionModel::Select);
+    EXPECT_NE(tree.run_menu_item(a, QStringLiteral("測試指令")), KTUI_CMD_FAILED);
+    ASSERT_EQ(app_test::CCmd3_AppTest_Menu::seen.size(), 1u);
+    EXPECT_EQ(app_test::CCmd3_AppTest_Menu::seen[0], "k=v;|a,c2");
+    EXPECT_EQ(tree.run_menu_item(a, QStringLiteral("no such item")), KTUI_CMD_FAILED);
+}
+
+TEST(RecordTree, CallsFromAWorkerOnlyMarkTheTreeStale) {
+    record_tree_view tree;
+    CRecord root;
+    root.set_name("root");
+    tree.set_root(&root);
+    std::thread worker([&] { root.add_record(named(new CRecord, "late")); });
+    worker.join();
+    EXPECT_TRUE(tree.is_stale());
+    EXPECT_TRUE(child_labels(tree, &root).isEmpty());
+    tree.rebuild_if_stale();
+    EXPECT_EQ(child_labels(tree, &root), QStringList({"late"}));
+}
+
+TEST(SimulateWnd, OneMarkerAtTheThumbOnlyWhereItFits) {
+    CSimulateWnd wnd;
+    wnd.resize(400, 100);
+    wnd.show();
+    QApplication::processEvents();
+    EXPECT_EQ(wnd.slider()->minimum(), 0);
+    EXPECT_EQ(wnd.slider()->maximum(), 1000);
+    EXPECT_EQ(wnd.slider()->pageStep(), 10);
+    EXPECT_EQ(wnd.slider()->geometry(), QRect(0, 70, 400, 22));
+    EXPECT_LT(wnd.first_thumb_x(), wnd.last_thumb_x());
+
+    wnd.resize(420, 100);
+    EXPECT_EQ(wnd.marker_x(), -1);  // until the next paint or scroll
+
+    auto blue_columns = [&] {
+        const QImage image = wnd.grab().toImage();
+        int n = 0;
+        for (int x = 0; x < image.width(); ++x)
+            if (QColor(image.pixel(x, 30)) == CSimulateWnd::kMarkerColor) ++n;
+        return n;
+    };
+    // The same place twice: still one marker, at the thumb.
+    wnd.slider()->setValue(500);
+    wnd.slider()->setValue(500);
+    const QRect thumb = wnd.thumb_rect();
+    EXPECT_EQ(wnd.marker_x(), thumb.left() + thumb.width() / 2);
+    EXPECT_EQ(blue_columns(), 1);
+    wnd.slider()->setValue(900);
+    EXPECT_EQ(blue_columns(), 1);
+
+    // Narrower than two thumbs: no marker.
+    wnd.resize(wnd.thumb_rect().width(), 100);
+    wnd.slider()->setValue(100);
+    EXPECT_EQ(wnd.marker_x(), -1);
+    EXPECT_EQ(blue_columns(), 0);
+}
+
+TEST(SingleInstance, ASecondStartBringsTheFirstWindowForward) {
+    const QString name = QStringLiteral("VORN_TALM.test.%1.%2").arg(::getpid()).arg(std::rand());
+    single_instance first(name);
+    ASSERT_TRUE(first.acquire());
+    single_instance second(name);
+    EXPECT_FALSE(second.acquire());
+
+    int requests = 0;
+    QObject::connect(&first, &single_instance::activation_requested, [&] { ++requests; });
+    auto ask = [&] {
+        std::atomic<int> result{-1};
+        std::thread asker([&] { result = second.activate_running(5000) ? 1 : 0; });
+        serve_until([&] { return result.load() >= 0; });
+        asker.join();
+        return result.load();
+    };
+    // No window marked yet: the caller is left to ask the user.
+    EXPECT_EQ(ask(), 0);
+    QWidget window;
+    first.mark_window(&window);
+    EXPECT_EQ(ask(), 1);
+    EXPECT_EQ(requests, 2);
+}
+
+TEST(SingleInstance, ALockLeftByAProgramThatEndedIsTakenOver) {
+    const QString name = QStringLiteral("VORN_TALM.test.stale.%1").arg(::getpid());
+    // A process number no process has now.
+    qint64 dead = 4000000;
+    while (::kill(static_cast<pid_t>(dead), 0) == 0 || errno != ESRCH) --dead;
+    const QString lock = QDir::temp().filePath(name + QStringLiteral(".lock"));
+    const QString holder = QStringLiteral("%1\nVORN_TALM\n%2\n").arg(dead).arg(QSysInfo::machineHostName());
+    vorn_test::write_bytes(lock.toStdString(), holder.toStdString());
+    single_instance instance(name);
+    EXPECT_TRUE(instance.acquire());
+}
+
+TEST(Application, StartsReportsMissingPluginsAndIdles) {
+    vorn_test::TempDir tmp;
+    app_test::profile_scope profile(tmp.file("VORN_TALM.ini"));
+    app_test::CKTUI_Member_AppTest::get();
+    std::vector<std::string> boxes;
+    CApplicationKT_VORN app(false, [&](const std::string& text, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    app.set_instance_name(QStringLiteral("VORN_TALM.test.app.%1").arg(::getpid()));
+    ASSERT_TRUE(app.InitApplication(tmp.path() / "no plug-ins"));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("NG: 20 lost modules\n*** KTDLL_Import_Cmd.dll\n*** KTDLL_Export_Cmd.dll\n", 0), 0u)
+        << boxes[0];
+    EXPECT_EQ(ini_read("CKTUI_Member_Globals_Cmd", "point.mode"), "1");
+
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+    CCmd3_AppTest_File::calls.clear();
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+    const std::string model = tmp.file("start here.TALM");
+    ASSERT_TRUE(app.InitInstance({QString::fromStdString(model)}));
+    ASSERT_NE(app.main_frame(), nullptr);
+    EXPECT_TRUE(app.main_frame()->isVisible());
+    ASSERT_EQ(CCmd3_AppTest_File::calls.size(), 1u);
+    EXPECT_EQ(CCmd3_AppTest_File::calls[0].path, model);
+    EXPECT_EQ(app.document()->GetPathName(), model);
+    EXPECT_EQ(ini_read("FileSave", "FileType2"), "VORN_TALM-ASCII,     TALM,         Export_VORN_TALM    no");
+    EXPECT_FALSE(app.main_frame()->module_menus().empty());
+    EXPECT_EQ(boxes.size(), 1u);
+
+    // Idle: the running command hears the count of the idle phase.
+    app_test::CCmd3_AppTest_Idle::counts.clear();
+    ASSERT_EQ(call_UIM_CMD("apptest.idle"), KTUI_CMD_STAY);
+    EXPECT_TRUE(app.OnIdle(0));
+    EXPECT_FALSE(app.OnIdle(1));
+    EXPECT_EQ(app_test::CCmd3_AppTest_Idle::counts, std::vector<unsigned>({0, 1}));
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(app.main_frame(), nullptr);
+}
+
+TEST(Application, AModelThatCannotBeOpenedEndsTheStart) {
+    vorn_test::TempDir tmp;
+    app_test::profile_scope profile(tmp.file("VORN_TALM.ini"));
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::fail;
+    std::vector<std::string> boxes;
+    CApplicationKT_VORN app(false, [&](const std::string& text, unsigned) {
+        boxes.push_back(text);
+        return IDOK;
+    });
+    app.set_instance_name(QStringLiteral("VORN_TALM.test.app2.%1").arg(::getpid()));
+    EXPECT_FALSE(app.InitInstance({QString::fromStdString(tmp.file("bad.TALM"))}));
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("bad.TALM"), std::string::npos);
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+}

@@ -1,0 +1,341 @@
+// The force records of the analysis results: a force value set, a force id,
+// a load combination, the force-file base and the analysis channel with its
+// force files and its control section of the text model file.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Force.h"
+#include "CVORN_ForceID.h"
+#include "m1_fixtures.h"
+#include "temp_dir.h"
+#include "vorn_project_version.h"
+
+using namespace m1_test;
+
+namespace {
+
+int32_t int_at(const std::string& bytes, size_t offset) {
+    int32_t v = 0;
+    std::memcpy(&v, bytes.data() + offset, 4);
+    return v;
+}
+
+double double_at(const std::string& bytes, size_t offset) {
+    double v = 0;
+    std::memcpy(&v, bytes.data() + offset, 8);
+    return v;
+}
+
+CVORN_Force sample_force() {
+    CVORN_Force f;
+    f.ml_Type = 1;
+    f.ml_File = 2;
+    f.ml_Load = 3;
+    f.ml_Loc = 4;
+    f.md_Reserved = 9.5;
+    f.md_P = -20000;
+    f.md_V2 = 1500;
+    f.md_V3 = -250;
+    f.md_T = 1000;
+    f.md_M2 = 35000;
+    f.md_M3 = 500000;
+    return f;
+}
+
+// A force file with loads D, L, W and the combinations "1.2D+1.6L" and
+// "ENV" = 0.5 [1.2D+1.6L] + 1.0 W; D is the dead load, L the live load.
+CKT_ForceFile* filled_file(CKT_ForceFile& file) {
+    file.set_filename("model.mdb");
+    file.add_basic_load("D");
+    file.add_basic_load("L");
+    file.add_basic_load("W");
+    file.add_LoadingCombination_EQ("1.2D+1.6L", combination({{1.2, 0, 0}, {1.6, 1, 0}}));
+    CKT_LoadingCombination env = combination({{0.5, 0, 1}, {1.0, 2, 0}});
+    env.mb_Design = 1;
+    file.add_LoadingCombination_EQ("ENV", env);
+    EXPECT_EQ(file.set_loads(0, "D"), 1);
+    EXPECT_EQ(file.set_loads(1, "L"), 1);
+    return &file;
+}
+
+}  // namespace
+
+TEST(CVORN_Force, StoredFormIsFourIntsAReservedFieldAndSixComponents) {
+    CVORN_Force f = sample_force();
+    const std::string bytes = store_value(f);
+    ASSERT_EQ(bytes.size(), 72u);
+    EXPECT_EQ(int_at(bytes, 0), 1);
+    EXPECT_EQ(int_at(bytes, 4), 2);
+    EXPECT_EQ(int_at(bytes, 8), 3);
+    EXPECT_EQ(int_at(bytes, 12), 4);
+    EXPECT_EQ(double_at(bytes, 16), 9.5);
+    EXPECT_EQ(double_at(bytes, 24), -20000);
+    EXPECT_EQ(double_at(bytes, 64), 500000);
+
+    CVORN_Force read;
+    load_value(bytes, read);
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(read.component(i), f.component(i)) << i;
+    EXPECT_EQ(read.ml_Loc, 4);
+    EXPECT_EQ(read.md_Reserved, 9.5);
+
+    read.init();
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(read.component(i), 0.0);
+    EXPECT_EQ(read.ml_Type, 0);
+    EXPECT_EQ(read.md_Reserved, 0.0);
+}
+
+TEST(CVORN_Force, ACutRecordThrows) {
+    CVORN_Force f = sample_force();
+    const std::string bytes = store_value(f);
+    CVORN_Force read;
+    EXPECT_THROW(load_value(bytes.substr(0, 40), read), CString);
+}
+
+TEST(CKT_LoadingCombination, TermsFactorsAndRoundTrip) {
+    CKT_LoadingCombination c = combination({{1.2, 0, 0}, {-0.5, 3, 1}, {1.6, 1, 2}});
+    c.mb_Design = 1;
+    double f = 0;
+    EXPECT_EQ(c.inq_load_factor(0, 0, &f), 1);
+    EXPECT_EQ(f, 1.2);
+    EXPECT_EQ(c.inq_load_factor(0, 1, &f), 0) << "load 1 is a type-2 term, not type 0";
+    EXPECT_EQ(c.inq_load_factor(1, 3, nullptr), 1);
+
+    CKT_LoadingCombination read;
+    load_value(store_value(c), read);
+    double* factors = nullptr;
+    long* ids = nullptr;
+    unsigned char* types = nullptr;
+    ASSERT_EQ(read.get_data(factors, ids, types), 3);
+    EXPECT_EQ(factors[1], -0.5);
+    EXPECT_EQ(ids[1], 3);
+    EXPECT_EQ(types[2], 2);
+    EXPECT_EQ(read.mb_Design, 1);
+}
+
+TEST(CKT_LoadingCombination, ATermCountBeyondTheFileThrowsBeforeAllocating) {
+    CKT_LoadingCombination c = combination({{1.0, 0, 0}});
+    std::string bytes = store_value(c);
+    const int32_t huge = 100000000;
+    std::memcpy(bytes.data() + 4, &huge, 4);
+    CKT_LoadingCombination read = combination({{2.0, 5, 0}});
+    EXPECT_THROW(load_value(bytes, read), CString);
+    EXPECT_EQ(read.get_count(), 1) << "a refused read leaves the combination as it was";
+    const int32_t negative = -1;
+    std::memcpy(bytes.data() + 4, &negative, 4);
+    EXPECT_THROW(load_value(bytes, read), CString);
+}
+
+TEST(CKT_ForceFile, BasicLoadsCombinationsAndTheirIndices) {
+    CKT_ForceFile file;
+    filled_file(file);
+    EXPECT_EQ(file.add_basic_load("L"), -1) << "a basic load is listed once";
+    long index = -1;
+    EXPECT_EQ(file.inq_basic_load("W", index), 1);
+    EXPECT_EQ(index, 2);
+    EXPECT_EQ(file.inq_basic_load("X", index), 0);
+    EXPECT_EQ(file.inq_combo_nth("ENV"), 1);
+    EXPECT_EQ(file.inq_combo_nth("nope"), -1);
+    EXPECT_EQ(file.get_moLoadNames_Combination(0), "1.2D+1.6L");
+    EXPECT_EQ(file.get_moLoadNames_Combination(5), "");
+    EXPECT_EQ(file.load_get_dead(), "D");
+    EXPECT_EQ(file.dead_loads_is_ready(), 1);
+    EXPECT_EQ(file.live_loads_is_ready(), 1);
+
+    EXPECT_EQ(file.set_loads(1, "L W"), 1);
+    EXPECT_EQ(file.load_get_live(), "L,W");
+    EXPECT_EQ(file.set_loads(1, "L,Q"), 0) << "an unknown load refuses the whole text";
+    EXPECT_EQ(file.load_get_live(), "L,W");
+    EXPECT_EQ(file.set_loads(2, "D"), 0);
+    EXPECT_EQ(file.set_loads(0, ""), 1);
+    EXPECT_EQ(file.dead_loads_is_ready(), 0);
+}
+
+TEST(CKT_ForceFile, ACombinationOutsideTheListIsReportedAndNull) {
+    CKT_ForceFile file;
+    filled_file(file);
+    CVORN_Error::Capture capture;
+    EXPECT_EQ(file.get_LoadingCombination_EQ(2), nullptr);
+    EXPECT_EQ(file.get_LoadingCombination_EQ(-1), nullptr);
+    EXPECT_EQ(capture.count(), 2u);
+    EXPECT_NE(file.get_LoadingCombination_EQ(1), nullptr);
+}
+
+TEST(CKT_ForceFile, EquationsOfAllOrOfTheDesignedCombinations) {
+    CKT_ForceFile file;
+    filled_file(file);
+    CString all, designed;
+    file.output_combo_eq(0, all);
+    file.output_combo_eq(1, designed);
+    EXPECT_EQ(all, "1.2D+1.6L = 1.2*D + 1.6*L\nENV = 0.5*[1.2D+1.6L] + 1*W\n");
+    EXPECT_EQ(designed, "ENV = 0.5*[1.2D+1.6L] + 1*W\n");
+}
+
+TEST(CKT_ForceFile, ArchiveRoundTripRebuildsTheNameIndices) {
+    CKT_ForceFile file;
+    filled_file(file);
+    const std::string bytes = store_objects({&file});
+    std::vector<CObject*> objects = load_objects(bytes, 1);
+    std::unique_ptr<CKT_ForceFile> read(dynamic_cast<CKT_ForceFile*>(objects[0]));
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->get_filename(), "model.mdb");
+    EXPECT_EQ(read->get_basic_load_count(), 3);
+    long index = -1;
+    EXPECT_EQ(read->inq_basic_load("L", index), 1);
+    EXPECT_EQ(index, 1);
+    EXPECT_EQ(read->inq_combo_nth("ENV"), 1);
+    EXPECT_EQ(read->get_LoadingCombination_EQ(1)->mb_Design, 1);
+    EXPECT_EQ(read->load_get_dead(), "D");
+    EXPECT_EQ(read->load_get_live(), "L");
+    CString a, b;
+    file.output_combo_eq(0, a);
+    read->output_combo_eq(0, b);
+    EXPECT_EQ(a, b);
+}
+
+TEST(CVORN_ForceID, NamesTheCaseWithTheFileNumberOnlyForSeveralFiles) {
+    CKT_ForceFile one, two;
+    filled_file(one);
+    filled_file(two);
+    CVORN_ForceID id;
+    struct Case {
+        long kind, file, load;
+        const char* single;
+        const char* two_files;
+    };
+    const Case cases[] = {
+        {1, 0, 1, "ENV", "1-ENV"},       {0, 0, 2, "W", "1-W"},     {3, 0, 0, "?", "?"},
+        {1, 0, 7, "?", "?"},             {1, 4, 0, "?", "?"},       {2, 0, 0, "", ""},
+    };
+    for (const Case& c : cases) {
+        id.set(c.kind, c.file, c.load, 0);
+        EXPECT_EQ(id.inq_name({&one}), c.single) << c.kind << "," << c.file << "," << c.load;
+        EXPECT_EQ(id.inq_name({&one, &two}), c.two_files) << c.kind << "," << c.file << "," << c.load;
+    }
+    id.set(1, 1, 0, 3);
+    EXPECT_EQ(id.inq_name({&one, &two}), "2-1.2D+1.6L");
+}
+
+TEST(CKT_Database_Channel, ForceFilesKnowWhereTheirLoadsBeginInTheForceTable) {
+    CKT_Database_Channel channel;
+    auto* a = new CKT_ForceFile();
+    a->add_basic_load("D");
+    a->add_basic_load("L");
+    a->add_basic_load("W");
+    auto* b = new CKT_ForceFile();
+    b->add_basic_load("E");
+    b->add_basic_load("F");
+    channel.add_forcefile(a);
+    channel.add_forcefile(b);
+    EXPECT_EQ(a->get_first_basic_load(), 0);
+    EXPECT_EQ(b->get_first_basic_load(), 3);
+    a->add_basic_load("Q");
+    channel.update_forcefile_offsets();
+    EXPECT_EQ(b->get_first_basic_load(), 4);
+
+    CVORN_Error::Capture capture;
+    EXPECT_EQ(channel.get_forcefile(1), b);
+    EXPECT_EQ(channel.get_forcefile(2), nullptr);
+    EXPECT_EQ(capture.count(), 1u);
+
+    channel.empty();
+    EXPECT_TRUE(channel.get_forcefile_array().empty());
+    EXPECT_EQ(channel.ml_Program, 0);
+}
+
+TEST(CKT_Database_Channel, ArchiveRoundTripKeepsProgramAndForceFiles) {
+    CKT_Database_Channel channel;
+    channel.set_AnalyzingProgram_Name("ETABS");
+    channel.set_AnalyzingProgram_Version("9.7");
+    channel.set_filename_model("m.edb");
+    channel.set_filename_force("m.mdb");
+    channel.set_filename_rebar("r.mdb");
+    channel.ml_Program = 5;
+    channel.mb_Rebar_Ready = 1;
+    auto* a = new CKT_ForceFile();
+    filled_file(*a);
+    auto* b = new CKT_ForceFile();
+    b->set_filename("second.mdb");
+    b->add_basic_load("E");
+    channel.add_forcefile(a);
+    channel.add_forcefile(b);
+
+    CKT_Database_Channel read;
+    read.set_filepath("/models");
+    {
+        xar_scope table;
+        load_value(store_value(channel), read);
+    }
+    EXPECT_EQ(read.get_AnalyzingProgram_Name(), "ETABS");
+    EXPECT_EQ(read.get_filename_rebar(), "r.mdb");
+    EXPECT_EQ(read.ml_Program, 5);
+    EXPECT_EQ(read.rebarfiles_are_ready(), 1);
+    EXPECT_EQ(read.get_filepath(), "/models") << "the folder is where the file is found, not stored";
+    ASSERT_EQ(read.get_forcefile_array().size(), 2u);
+    EXPECT_EQ(read.get_forcefile(1)->get_filename(), "second.mdb");
+    EXPECT_EQ(read.get_forcefile(1)->get_first_basic_load(), 3);
+    EXPECT_EQ(read.get_forcefile(0)->get_LoadingCombination_EQ_count(), 2);
+}
+
+TEST(CKT_Database_Channel, ADamagedForceFileCountLeavesTheChannelAsItWas) {
+    CKT_Database_Channel channel;
+    channel.add_forcefile(new CKT_ForceFile());
+    std::string bytes;
+    {
+        xar_scope table;
+        bytes = store_value(channel);
+    }
+    // The count follows the five strings (one length byte each, all empty)
+    // and the two ints.
+    const int32_t huge = 50000000;
+    std::memcpy(bytes.data() + 5 + 8, &huge, 4);
+    CKT_Database_Channel read;
+    read.add_forcefile(new CKT_ForceFile());
+    read.ml_Program = 4;
+    xar_scope table;
+    EXPECT_THROW(load_value(bytes, read), CString);
+    EXPECT_EQ(read.get_forcefile_array().size(), 1u);
+    EXPECT_EQ(read.ml_Program, 4);
+}
+
+TEST(CKT_Database_Channel, ControlSectionIsWrittenAndReadBack) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("model.talm");
+    CKT_Database_Channel channel;
+    channel.ml_Program = 4;
+    channel.set_AnalyzingProgram_Name("ETABS");
+    channel.set_AnalyzingProgram_Version("8.4");
+    channel.set_filename_model("model.edb");
+    channel.set_filename_force("model.mdb");
+    channel.set_filename_rebar("model.txt");
+    {
+        CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        CVORN_Ctl_CStdioFile ctl;
+        CKT_Building::init_FileCtl(ctl, &file);
+        channel.write_control_data(ctl, 7);
+        file.Close();
+    }
+    const std::string text = vorn_test::read_bytes(path);
+    EXPECT_NE(text.find("$VORN_TALM POSTPROCESSOR FILES"), std::string::npos) << text;
+    EXPECT_NE(text.find("TYPE= 4"), std::string::npos);
+    EXPECT_NE(text.find("FILE VERSION= " VORN_PROJECT_VERSION), std::string::npos);
+
+    CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
+    CVORN_Ctl_CStdioFile ctl;
+    CKT_Building::init_FileCtl(ctl, &file);
+    ctl.scan_all_sections();
+    CKT_Database_Channel read;
+    CString version;
+    long floors = 0;
+    ASSERT_EQ(read.read_control_data(ctl, version, floors), 1);
+    EXPECT_EQ(read.ml_Program, 4);
+    EXPECT_EQ(version, VORN_PROJECT_VERSION);
+    EXPECT_EQ(floors, 7);
+    EXPECT_EQ(read.get_AnalyzingProgram_Name(), "ETABS");
+    EXPECT_EQ(read.get_AnalyzingProgram_Version(), "8.4");
+    EXPECT_EQ(read.get_filename_model(), "model.edb");
+    EXPECT_EQ(read.get_filename_force(), "model.mdb");
+    EXPECT_EQ(read.get_filename_rebar(), "model.txt");
+}

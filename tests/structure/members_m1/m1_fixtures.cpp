@@ -1,0 +1,117 @@
+#include "m1_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "model_builder.h"
+#include "temp_dir.h"
+
+namespace m1_test {
+
+namespace {
+
+// Buildings read and write the application profile: the run gets its own.
+class ProfileEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        m_dir = std::make_unique<vorn_test::TempDir>();
+        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
+    }
+    void TearDown() override {
+        ::unsetenv("VORN_TALM_PROFILE");
+        m_dir.reset();
+    }
+
+private:
+    std::unique_ptr<vorn_test::TempDir> m_dir;
+};
+
+[[maybe_unused]] ::testing::Environment* const profile_environment =
+    ::testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+
+class stand_in_force_file : public CKT_ForceFile {
+public:
+    explicit stand_in_force_file(const CRuntimeClass* cls) : m_class(cls) {}
+    const CRuntimeClass* GetRuntimeClass() const override { return m_class; }
+
+private:
+    const CRuntimeClass* m_class;
+};
+
+const CRuntimeClass* force_file_base() { return RUNTIME_CLASS(CKT_ForceFile); }
+
+}  // namespace
+
+CKT_ForceFile* force_file_of_class(const char* name) {
+    if (const CRuntimeClass* real = CRuntimeClass::FromName(name)) {
+        if (real->m_pfnCreateObject) return static_cast<CKT_ForceFile*>(real->CreateObject());
+    }
+    static std::map<std::string, std::unique_ptr<CRuntimeClass>> classes;
+    auto [it, added] = classes.try_emplace(name);
+    if (added) {
+        it->second = std::make_unique<CRuntimeClass>(
+            CRuntimeClass{it->first.c_str(), 0, 0xFFFF, nullptr, &force_file_base});
+        CRuntimeClass::Register(it->second.get());
+    }
+    return new stand_in_force_file(it->second.get());
+}
+
+std::unique_ptr<CKT_Building> one_story_building() { return vorn_test::model_builder().story("1F", 300).build(); }
+
+CKT_ForceFile* add_force_file(CKT_Building& building, const char* name, const std::vector<const char*>& loads) {
+    auto* file = new CKT_ForceFile();
+    file->set_filename(name);
+    for (const char* load : loads) file->add_basic_load(load);
+    building.get_database_channel()->add_forcefile(file);
+    return file;
+}
+
+CKT_LoadingCombination combination(const std::vector<Term>& terms) {
+    CKT_LoadingCombination c;
+    for (const Term& t : terms) c.add_data(t.factor, t.id, t.type);
+    return c;
+}
+
+std::string store_objects(const std::vector<const CObject*>& objects) {
+    xar_scope table;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    for (const CObject* obj : objects) ar.WriteObject(obj);
+    ar.Close();
+    return file.data();
+}
+
+std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
+    xar_scope table;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    std::vector<CObject*> out;
+    for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
+    CRecord::XAR_set_waiting_pointers();
+    return out;
+}
+
+std::vector<std::string> report_texts(const CVORN_Error::Capture& capture) {
+    std::vector<std::string> out;
+    for (const auto& r : capture.reports()) out.push_back(std::string(r.function.GetString()) + ": " + r.text.GetString());
+    return out;
+}
+
+void expect_golden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("VORN_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str()) << "differs from " << path;
+}
+
+}  // namespace m1_test

@@ -1,0 +1,182 @@
+#include "m2_fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "CArchive.h"
+#include "CKT_Database_Channel.h"
+#include "CMemFile.h"
+#include "CStdioFile.h"
+#include "CVORN_XAR.h"
+#include "temp_dir.h"
+
+IMPLEMENT_SERIAL(TGroupBeam, CKT_Beam_RC, 0)
+
+int TGroupBeam::inq_extreme_program(long section, double& as_top, double& as_bottom, double& av_s, double& al) {
+    if (section < 0 || section > 2) return 0;
+    as_top = extremes[section][0];
+    as_bottom = extremes[section][1];
+    av_s = extremes[section][2];
+    al = extremes[section][3];
+    return 1;
+}
+
+void TGroupBeam::set_group(CKT_Group* group, int reverse) {
+    CKT_Group_Beam* old = nullptr;
+    int old_reverse = 0;
+    get_group(old, old_reverse);
+    if (old) old->remove_beam(this, old_reverse);
+    set_group_fields(group, reverse);
+    if (auto* joined = dynamic_cast<CKT_Group_Beam*>(group)) joined->push_beam(this, reverse);
+}
+
+void TGroupBeam::set_extremes(double as_top, double as_bottom, double av_s, double al) {
+    for (auto& section : extremes) {
+        section[0] = as_top;
+        section[1] = as_bottom;
+        section[2] = av_s;
+        section[3] = al;
+    }
+}
+
+namespace {
+
+// Buildings and the group settings read and write the application profile:
+// every test run gets a profile of its own. Columns label themselves with
+// their name and group, as the structure library's set-up would let them.
+class ProfileEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        m_dir = std::make_unique<vorn_test::TempDir>();
+        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
+        if (CKT_Column::mo_DisplayName_Formats.empty()) CKT_Column::mo_DisplayName_Formats.push_back("%name% %group%");
+    }
+    void TearDown() override {
+        ::unsetenv("VORN_TALM_PROFILE");
+        m_dir.reset();
+    }
+
+private:
+    std::unique_ptr<vorn_test::TempDir> m_dir;
+};
+
+const auto* const profile_environment = ::testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+
+// One archive at a time: a clean pointer table, and the model file version
+// of a file written now (the members read their text lists from it).
+struct xar_scope {
+    xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
+        CRecord::XAR_clear();
+        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 1, 1, 1);
+    }
+    ~xar_scope() {
+        CRecord::XAR_clear();
+        CKT_Database_Channel::mo_FileVersioni = saved;
+    }
+    CVORN_Version saved;
+};
+
+}  // namespace
+
+namespace m2_test {
+
+Story::Story() : building(vorn_test::model_builder().story("3F", 300).dummy_base().build()) {
+    beam_section = vorn_test::add_frame_section_rect(*building, "B40x70", 40, 70);
+    column_section = vorn_test::add_frame_section_rect(*building, "C60", 60, 60);
+}
+
+CKT_Joint* Story::joint(double x, double y, double z) {
+    CString name;
+    name.Format("J%d", ++joints);
+    return vorn_test::add_joint_at(*building, name, MKT_Vector3d(x, y, z));
+}
+
+TGroupBeam* Story::beam(const char* name, double x1, double y1, double x2, double y2, CKT_Frame_Section* section) {
+    return vorn_test::add_line_member<TGroupBeam>(story(), name, joint(x1, y1, 300), joint(x2, y2, 300),
+                                                  section ? section : beam_section);
+}
+
+CKT_Column_RC* Story::column(const char* name, double x, double y, CKT_Frame_Section* section, double bottom,
+                             double top) {
+    return vorn_test::add_line_member<CKT_Column_RC>(story(), name, joint(x, y, bottom), joint(x, y, top),
+                                                     section ? section : column_section);
+}
+
+std::vector<std::string> report_texts(const CVORN_Error::Capture& capture) {
+    std::vector<std::string> out;
+    for (const auto& r : capture.reports())
+        out.push_back(std::string(r.function.GetString()) + ": " + r.text.GetString());
+    return out;
+}
+
+std::string printed(CKT_Group& group, long index) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("print.txt");
+    {
+        CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+        file.SetEncoding(vorn::Encoding::utf8);
+        group.print_out(file, index);
+        file.Close();
+    }
+    return vorn_test::read_bytes(path);
+}
+
+void expect_golden(const std::string& name, const std::string& text) {
+    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
+    if (std::getenv("VORN_UPDATE_GOLDEN")) {
+        std::ofstream(path, std::ios::binary) << text;
+        return;
+    }
+    std::ifstream in(path, std::ios::binary);
+    ASSERT_TRUE(in) << "missing golden " << path;
+    std::stringstream golden;
+    golden << in.rdbuf();
+    EXPECT_EQ(text, golden.str()) << "differs from " << path;
+}
+
+std::string store_objects(const std::vector<const CObject*>& objects) {
+    xar_scope table;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    for (const CObject* obj : objects) ar.WriteObject(obj);
+    ar.Close();
+    return file.data();
+}
+
+std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
+    xar_scope table;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    std::vector<CObject*> out;
+    for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
+    CRecord::XAR_set_waiting_pointers();
+    return out;
+}
+
+std::string store_record(CRecord& record) {
+    xar_scope table;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    record.Serialize(ar);
+    ar.Close();
+    return file.data();
+}
+
+void load_record(const std::string& bytes, CRecord& record) {
+    xar_scope table;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    try {
+        record.Serialize(ar);
+    } catch (const CString& e) {
+        ADD_FAILURE() << "load failed: " << e.GetString();
+        return;
+    }
+    EXPECT_EQ(ar.bytes_left(), 0u);
+    CRecord::XAR_set_waiting_pointers();
+}
+
+}  // namespace m2_test

@@ -1,0 +1,411 @@
+// Joints: links and beam lists, what goes when a member goes, the story, the
+// neighbours in a frame, texts, menus, display, the archive, and the joint
+// tables of a point-described model.
+#include <cmath>
+#include <numbers>
+
+#include <gtest/gtest.h>
+
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
+#include "CKT_JointCtl.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "CVORN_Error.h"
+#include "CVORN_MenuItem.h"
+#include "display_sink_scope.h"
+#include "m3_archive.h"
+#include "m3_fixtures.h"
+
+namespace {
+
+using m3_test::ColumnModel;
+
+class JointTest : public ::testing::Test {
+protected:
+    ColumnModel m;
+    CKT_Frame_Section_Rectangle* c4060 = m.rectangle("C40X60", 40, 60);
+    CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
+    // The joint under test at the top of 2F, with a column below and above.
+    CKT_Joint* j = m.joint("J", 0, 0, 720);
+    CKT_Column_RC* below = m.column(m.f2, "C1", m.joint("J0", 0, 0, 400), j, c4060);
+    CKT_Column_RC* above = m.column(m.f3, "C1", j, m.joint("J9", 0, 0, 1020), c4060);
+
+    // A beam of 2F from the joint to (x, y) or from there to the joint.
+    CKT_Beam_RC* beam_from(const char* name, double x, double y) {
+        return m.beam(m.f2, name, j, m.joint((CString(name) + "e").GetString(), x, y, 720), b3060);
+    }
+    CKT_Beam_RC* beam_to(const char* name, double x, double y) {
+        return m.beam(m.f2, name, m.joint((CString(name) + "s").GetString(), x, y, 720), j, b3060);
+    }
+    // A beam leaving the joint at `degrees` from global x in plan.
+    CKT_Beam_RC* beam_at(const char* name, double degrees) {
+        const double t = degrees * std::numbers::pi / 180.0;
+        return beam_from(name, 500 * std::cos(t), 500 * std::sin(t));
+    }
+    CKT_Frame* frame_along_x() {
+        auto* frame = new CKT_Frame;
+        frame->set_name("A");
+        frame->init_data(MKT_Vector3d(-1000, 0, 0), MKT_Vector3d(1000, 0, 0));
+        m.building->add_record(frame);
+        return frame;
+    }
+};
+
+TEST_F(JointTest, ColumnLinksAreNamedReferenceRecordsOfTheJoint) {
+    EXPECT_EQ(j->get_column_down(), below);
+    EXPECT_EQ(j->get_column_up(), above);
+    EXPECT_EQ(j->get_column_IJ(0), below);
+    EXPECT_EQ(j->get_column_IJ(5), above);
+    auto* up = dynamic_cast<CRecordP*>(j->get_field("上柱C1"));
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(up->get_obj(), above);
+    EXPECT_EQ(up->get_father(), j);
+    EXPECT_EQ(up->get_TreeNodeType(), 32770);
+    EXPECT_EQ(up->get_Visible_Check_by_Father(), 1);
+    ASSERT_NE(j->get_field("下柱C1"), nullptr);
+
+    // A new column replaces the link; none clears it.
+    CKT_Column_RC* other = m.column(m.f3, "C2", m.joint("K", 0, 50, 720), m.joint("K2", 0, 50, 1020), c4060);
+    j->set_column_up(other);
+    EXPECT_EQ(j->get_column_up(), other);
+    EXPECT_EQ(j->get_field("上柱C1"), nullptr);
+    j->set_column_up(nullptr);
+    EXPECT_EQ(j->get_column_up(), nullptr);
+}
+
+TEST_F(JointTest, AGirderIsTakenOnce) {
+    CKT_Beam_RC* g1 = beam_at("G1", 0);
+    CKT_Beam_RC* g2 = beam_at("G2", 180);
+    CVORN_Error::Capture capture;
+    EXPECT_EQ(j->set_girder(g1), 1);
+    EXPECT_EQ(j->get_field("大梁G1")->get_TreeNodeType(), 32770);
+    EXPECT_EQ(j->set_girder(g1), 0);
+    EXPECT_EQ(capture.count(), 0u);
+    EXPECT_EQ(j->set_girder(g2), 0);
+    ASSERT_EQ(capture.count(), 1u);
+    EXPECT_EQ(capture.reports()[0].function, "CKT_Joint::set_girder");
+    EXPECT_EQ(capture.reports()[0].text, "NGS:重複");
+    EXPECT_EQ(j->get_girder(), g1);
+}
+
+TEST_F(JointTest, BeamListsAnswerEachEndAndBothOnce) {
+    CKT_Beam_RC* b1 = beam_from("B1", 500, 0);
+    CKT_Beam_RC* b2 = beam_to("B2", -500, 0);
+    j->add_beam_by_JEndPt(b1);  // listed at both ends
+    std::vector<CKT_Beam*> beams;
+    j->get_beams_IJ1(0, beams);
+    EXPECT_EQ(beams, std::vector<CKT_Beam*>{b1});
+    beams.clear();
+    j->get_beams_IJ1(1, beams);
+    EXPECT_EQ(beams, (std::vector<CKT_Beam*>{b2, b1}));
+    j->get_beams_IJ1(2, beams);
+    EXPECT_EQ(beams.size(), 2u);
+    beams.clear();
+    j->get_beams_IJ(beams);
+    EXPECT_EQ(beams.size(), 2u);
+    EXPECT_EQ(std::count(beams.begin(), beams.end(), b1), 1);
+    EXPECT_EQ(j->get_beams_IEnd().get_name(), "I端梁串");
+    EXPECT_EQ(j->get_beams_JEnd().get_name(), "J端梁串");
+}
+
+TEST_F(JointTest, EmptyWithoutLinksAndBeams) {
+    CKT_Joint* lone = m.joint("L", 900, 900, 720);
+    EXPECT_EQ(lone->is_empty(), 1);
+    CKT_Beam_RC* g = m.beam(m.f2, "G9", m.joint("L1", 800, 900, 720), m.joint("L2", 1000, 900, 720), b3060);
+    lone->set_girder(g);
+    EXPECT_EQ(lone->is_empty(), 0);
+    EXPECT_EQ(lone->is_empty_but_girder(), 1);
+    EXPECT_EQ(j->is_empty_but_girder(), 0);
+}
+
+TEST_F(JointTest, AMemberThatGoesLeavesTheJointAndTheOtherLinksStay) {
+    CKT_Beam_RC* b1 = beam_from("B1", 500, 0);
+    CKT_Beam_RC* b2 = beam_to("B2", -500, 0);
+    j->set_girder(b1);
+    CRecord::del_record(below);
+    EXPECT_EQ(j->get_column_down(), nullptr);
+    EXPECT_EQ(j->get_field("下柱C1"), nullptr);
+    EXPECT_EQ(j->get_column_up(), above);
+    CRecord::del_record(b1);
+    EXPECT_EQ(j->get_girder(), nullptr);
+    EXPECT_EQ(j->get_beams_IEnd().get_count(), 0);
+    EXPECT_EQ(j->get_beams_JEnd().get_count(), 1);
+    CRecord::del_record(b2);
+    CRecord::del_record(above);
+    EXPECT_EQ(j->is_empty(), 1);
+}
+
+TEST_F(JointTest, AMemberDeletedDirectlyLeavesNoReferenceBehind) {
+    // The beam is the girder and an I-end beam, and listed twice.
+    CKT_Beam_RC* b1 = beam_from("B1", 500, 0);
+    j->set_girder(b1);
+    j->add_beam_by_IEndPt(b1);
+    m.f2->get_Beams().rem_record(b1);
+    delete b1;  // no "System_PreDestory": only the joints at its ends are told
+    EXPECT_EQ(j->get_girder(), nullptr);
+    EXPECT_EQ(j->get_beams_IEnd().get_count(), 0);
+    std::vector<CKT_Beam*> beams;
+    j->get_beams_IJ(beams);
+    EXPECT_TRUE(beams.empty());
+}
+
+TEST_F(JointTest, StoryComesFromBeamsGirderLowerOrUpperColumn) {
+    EXPECT_EQ(j->get_floor(), m.f2);  // the lower column's story
+    CKT_Joint* base = m.joint("B", 0, 0, 0);
+    m.column(m.f1, "C0", base, m.joint("B1", 0, 0, 400), c4060);
+    // Only an upper column: the story before the column's story in the
+    // building's list.
+    EXPECT_EQ(base->get_floor(), m.f2);
+    CKT_Joint* in_beam = m.joint("M", 300, 300, 1020);
+    m.beam(m.f3, "B3", in_beam, m.joint("M2", 600, 300, 1020), b3060);
+    EXPECT_EQ(in_beam->get_floor(), m.f3);
+
+    CVORN_Error::Capture capture;
+    EXPECT_EQ(m.joint("N", 5, 5, 5)->get_floor(), nullptr);
+    ASSERT_EQ(capture.count(), 1u);
+    EXPECT_EQ(capture.reports()[0].function, "CKT_Joint::get_floor");
+}
+
+// Frame along global x: beams in its plane are right or left; of the beams
+// leaving it, up is the one closest to perpendicular on the +y side.
+TEST_F(JointTest, BeamsRightUpLeftDownInAFrame) {
+    CKT_Frame* frame = frame_along_x();
+    CKT_Beam_RC* east = beam_from("E", 500, 0);
+    CKT_Beam_RC* west = beam_to("W", -500, 0);
+    CKT_Beam_RC* at80 = beam_at("N80", 80);
+    CKT_Beam_RC* at95 = beam_at("N95", 95);
+    CKT_Beam_RC* south = beam_to("S", 0, -500);
+    CKT_Beam *right, *up, *left, *down;
+    j->get_beams_RULD(*frame, right, up, left, down);
+    EXPECT_EQ(right, east);
+    EXPECT_EQ(left, west);
+    EXPECT_EQ(up, at95);
+    EXPECT_EQ(down, south);
+    (void)at80;
+
+    CKT_Joint* lone = m.joint("L", 900, 900, 720);
+    lone->get_beams_RULD(*frame, right, up, left, down);
+    EXPECT_TRUE(!right && !up && !left && !down);
+}
+
+TEST_F(JointTest, BeamsLeftAndRightInTheFloorFrameOfTheJointsStory) {
+    CKT_Frame* frame = frame_along_x();
+    CKT_Beam_RC* east = beam_from("E", 500, 0);
+    CKT_Beam_RC* west = beam_to("W", -500, 0);
+    beam_at("N", 90);  // not in the frame
+    frame->add_record(east);
+    frame->add_record(west);
+    CKT_Beam *left, *right;
+    j->get_beams_LR(*frame, left, right);
+    EXPECT_EQ(left, west);
+    EXPECT_EQ(right, east);
+
+    CVORN_Error::Capture capture;  // a joint without story reports
+    CKT_Joint* lone = m.joint("L", 900, 900, 720);
+    lone->get_beams_LR(*frame, left, right);
+    EXPECT_TRUE(!left && !right);
+}
+
+TEST_F(JointTest, FramesOfTheColumnOrderedCounterClockwiseFrom30Degrees) {
+    CKT_Frame* along_x = frame_along_x();
+    auto make = [&](const char* name, double degrees) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(name);
+        const double t = degrees * std::numbers::pi / 180.0;
+        frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1000 * std::cos(t), 1000 * std::sin(t), 0));
+        m.building->add_record(frame);
+        frame->add_record(below);
+        return frame;
+    };
+    CKT_Frame* along_y = make("1", 90);
+    along_x->add_record(below);
+    std::vector<CKT_Frame*> frames;
+    j->get_frames(frames);
+    EXPECT_EQ(frames, (std::vector<CKT_Frame*>{along_x, along_y}));
+
+    CKT_Joint* lone = m.joint("L", 900, 900, 720);
+    lone->get_frames(frames);
+    EXPECT_TRUE(frames.empty());
+}
+
+TEST_F(JointTest, OutlinesOfRcColumnsBelowAroundTheJointCluster) {
+    below->create_curve_2D();
+    CKT_Joint* near = m.joint("NEAR", 100, 0, 720);
+    CKT_Column_RC* near_column = m.column(m.f2, "C2", m.joint("N0", 100, 0, 400), near, c4060);
+    near_column->create_curve_2D();
+    CKT_Joint* far = m.joint("FAR", 200, 0, 720);
+    m.column(m.f2, "C3", m.joint("F0", 200, 0, 400), far, c4060)->create_curve_2D();
+
+    std::vector<CKT_Curve*> curves;
+    j->get_curves_2d({}, curves);
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(std::count(curves.begin(), curves.end(), near_column->get_curve_2D()), 1);
+    std::vector<CKT_Member_Line*> exclude{near_column};
+    curves = {below->get_curve_2D()};  // what out held is kept once
+    j->get_curves_2d(exclude, curves);
+    EXPECT_EQ(curves, std::vector<CKT_Curve*>{below->get_curve_2D()});
+}
+
+TEST_F(JointTest, ListTextMenuAndCopy) {
+    CString text;
+    j->list_2_string(text);
+    const long count = m.building->get_JPoints().get_fieldcount();
+    CString expected;
+    expected.Format("J, %ld-%ld\nclass=CKT_Joint;name=J;\npoint=0.000000, 0.000000, 720.000000;\n", count,
+                    j->get_fieldid());
+    EXPECT_EQ(text, expected);
+
+    std::vector<CVORN_MenuItem> items;
+    EXPECT_EQ(j->Menuitem_append(nullptr, items), j->get_fieldid());
+    ASSERT_EQ(items.size(), 7u);
+    CString title;
+    title.Format("Joint:J, %ld-%ld(0.00000, 0.00000, 720.00000)", count, j->get_fieldid());
+    EXPECT_EQ(items[0].mo_Label, title);
+    EXPECT_TRUE(items[0].is_grey());
+    const char* commands[] = {"NAME", "SEPARATOR", "TreeNode_Expand2", "list", "goTree", "visible.only",
+                              "invisible.only"};
+    for (size_t k = 0; k < items.size(); ++k) EXPECT_EQ(items[k].mo_Command, commands[k]);
+    CVORN_MenuItem x("x", "x");
+    std::vector<CRecord*> selected;
+    EXPECT_EQ(j->Menuitem_execute(x, selected), 0);
+
+    CVORN_Error::Capture capture;
+    CKT_Joint copy;
+    copy.copy(j);
+    EXPECT_EQ(capture.count(), 1u);
+    EXPECT_EQ(copy.get_point(), j->get_point());
+    EXPECT_EQ(copy.get_column_up(), above);
+    EXPECT_EQ(copy.get_column_down(), below);
+    EXPECT_NE(copy.get_field("上柱C1"), j->get_field("上柱C1"));  // links of its own
+    capture.clear();
+    EXPECT_EQ(j->record_notify("other", below), 0);
+    EXPECT_EQ(j->record_notify("releaseptr", below), 1);  // the member goes: its link too
+    EXPECT_EQ(j->get_column_down(), nullptr);
+    EXPECT_EQ(capture.count(), 0u);
+    EXPECT_EQ(j->record_notify("ReleasePtr", c4060), 1);  // nothing of the joint's
+    EXPECT_EQ(capture.count(), 1u);
+}
+
+class RecordingSink : public display_sink {
+public:
+    void draw_points(CRecord&, const std::vector<MKT_Vector3d>& points, double, long) override {
+        log += "points " + std::to_string(points.size()) + ";";
+    }
+    void draw_polyline(CRecord&, const std::vector<MKT_Vector3d>&) override { log += "line;"; }
+    void draw_text(CRecord&, const CString& text, const MKT_ReferencePlane& plane, double width, double height,
+                   long placement) override {
+        log += "text " + text.str() + " " + std::to_string(static_cast<int>(width)) + "x" +
+               std::to_string(static_cast<int>(height)) + " at z " +
+               std::to_string(static_cast<int>(plane.get_origin().z)) + " placed " + std::to_string(placement) +
+               ";";
+    }
+    std::string log;
+};
+
+TEST_F(JointTest, DisplaySwitchesDecideChildrenAndDrawing) {
+    CKT_Beam_RC* b1 = beam_from("B1", 500, 0);
+    (void)b1;
+    CKT_Structure_DisplayOption options;
+    CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;
+    CVORN_DisplayOption::mp_Active = &options;
+    options.joint.column_up = 1;
+    options.joint.beams_IEnd = 1;
+    EXPECT_EQ(j->is_visible_MyChild(j->get_field("上柱C1")), 1);
+    EXPECT_EQ(j->is_visible_MyChild(j->get_field("下柱C1")), 0);
+    EXPECT_EQ(j->is_visible_MyChild(&j->get_beams_IEnd()), 1);
+    EXPECT_EQ(j->is_visible_MyChild(&j->get_beams_JEnd()), 0);
+    EXPECT_EQ(j->is_visible_MyChild(j), 0);
+
+    RecordingSink sink;
+    {
+        display_sink_scope scope(&sink);
+        j->disp_ele();
+        EXPECT_EQ(sink.log, "");
+        options.joint.point = 1;
+        j->disp_ele();
+    }
+    EXPECT_EQ(sink.log, "points 1;text J 30x30 at z 720 placed 4;");
+    CVORN_DisplayOption::mp_Active = previous;
+}
+
+TEST_F(JointTest, ArchiveRoundTripKeepsPointLinksAndLists) {
+    CKT_Beam_RC* b1 = beam_from("B1", 500, 0);
+    CKT_Beam_RC* b2 = beam_to("B2", -500, 0);
+    j->set_girder(b1);
+    j->set_point_size(6.0f);
+    // The members' other joints stay behind: their references are reported
+    // as unresolved.
+    CVORN_Error::Capture capture;
+    const std::string bytes = m3_test::store_objects({j, below, above, b1, b2});
+    std::vector<CObject*> back = m3_test::load_objects(bytes, 5);
+    auto* joint = dynamic_cast<CKT_Joint*>(back[0]);
+    ASSERT_NE(joint, nullptr);
+    EXPECT_EQ(joint->get_name(), "J");
+    EXPECT_EQ(joint->get_point(), MKT_Vector3d(0, 0, 720));
+    EXPECT_EQ(joint->get_point_size(), 6.0f);
+    EXPECT_EQ(joint->get_column_down(), back[1]);
+    EXPECT_EQ(joint->get_column_up(), back[2]);
+    EXPECT_EQ(joint->get_girder(), back[3]);
+    EXPECT_EQ(joint->get_field("大梁G1"), nullptr);
+    ASSERT_NE(joint->get_field("大梁B1"), nullptr);
+    EXPECT_EQ(joint->get_field("大梁B1")->get_father(), joint);
+    std::vector<CKT_Beam*> beams;
+    joint->get_beams_IJ1(0, beams);
+    joint->get_beams_IJ1(1, beams);
+    EXPECT_EQ(beams, (std::vector<CKT_Beam*>{static_cast<CKT_Beam*>(back[3]), static_cast<CKT_Beam*>(back[4])}));
+    // Members first: each tells the joints it leaves.
+    for (size_t k = 1; k < back.size(); ++k) delete back[k];
+    EXPECT_EQ(joint->is_empty(), 1);
+    delete joint;
+}
+
+TEST(JointCtl, ConnectivityPlacesPointsAtTheStoryLevels) {
+    ColumnModel m;
+    CKT_JointCtl ctl;
+    EXPECT_DOUBLE_EQ(CKT_JointCtl::md_Tol_Coincidence, 0.3);
+    ctl.mo_Points["P1"] = MKT_Vector3d(100, 200, 0);
+    ctl.mo_Points["P2"] = MKT_Vector3d(500, 200, 0);
+    ctl.mo_Columns["C1"] = {"P1", "P1"};
+    ctl.mo_Beams["B1"] = {"P1", "P2"};
+    ctl.mo_Walls["W1"] = {"P1", "P2", "P2", "P1"};
+    auto* column = new CKT_Column_RC;
+    column->set_name("C1");
+    m.f2->add_record(column);
+    auto* beam = new CKT_Beam_RC;
+    beam->set_name("B1");
+    m.f2->add_record(beam);
+    auto* wall = new CKT_Wall;
+    wall->set_name("W1");
+    m.f2->add_record(wall);
+
+    std::vector<CString> names;
+    std::vector<MKT_Vector3d> points;
+    ctl.cal_connectivity(column, names, points);
+    EXPECT_EQ(names, (std::vector<CString>{"P1", "P1"}));
+    EXPECT_EQ(points, (std::vector<MKT_Vector3d>{{100, 200, 400}, {100, 200, 720}}));
+    ctl.cal_connectivity(beam, names, points);
+    EXPECT_EQ(points, (std::vector<MKT_Vector3d>{{100, 200, 720}, {500, 200, 720}}));
+    ctl.cal_connectivity(wall, names, points);
+    EXPECT_EQ(points, (std::vector<MKT_Vector3d>{{100, 200, 400}, {500, 200, 400}, {500, 200, 720},
+                                                 {100, 200, 720}}));
+
+    // Unknown names are entered: the member with no points, the point at 0.
+    auto* other = new CKT_Column_RC;
+    other->set_name("C9");
+    m.f1->add_record(other);
+    ctl.cal_connectivity(other, names, points);
+    EXPECT_TRUE(names.empty() && points.empty());
+    EXPECT_EQ(ctl.mo_Columns.count("C9"), 1u);
+    ctl.mo_Columns["C9"] = {"P7", "P1"};
+    ctl.cal_connectivity(other, names, points);
+    EXPECT_EQ(points[0], MKT_Vector3d(0, 0, 0));  // 1F has no story below
+    EXPECT_EQ(ctl.mo_Points.count("P7"), 1u);
+
+    names = {"kept"};
+    CKT_Joint joint;
+    ctl.cal_connectivity(&joint, names, points);
+    EXPECT_EQ(names, std::vector<CString>{"kept"});
+    EXPECT_TRUE(points.empty());
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+#pragma once
+// Archive round trips of several records at once, so that the pointers
+// between them are written as ids and resolved on loading.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CArchive.h"
+#include "CKT_Database_Channel.h"
+#include "CMemFile.h"
+#include "CRecord.h"
+#include "CVORN_XAR.h"
+
+namespace m3_test {
+
+// Forgets the pointer table also when a load throws, and reads as from a
+// model file of the current version (whose header would set it).
+struct xar_scope {
+    xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
+        CRecord::XAR_clear();
+        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 1, 1, 1);
+    }
+    ~xar_scope() {
+        CRecord::XAR_clear();
+        CKT_Database_Channel::mo_FileVersioni = saved;
+    }
+    CVORN_Version saved;
+};
+
+// The objects, each with its class tag, in order.
+inline std::string store_objects(const std::vector<const CObject*>& objects) {
+    xar_scope table;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    for (const CObject* obj : objects) ar.WriteObject(obj);
+    ar.Close();
+    return file.data();
+}
+
+// Reads back count objects and resolves the pointers between them. The
+// caller owns the objects.
+inline std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
+    xar_scope table;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    std::vector<CObject*> out;
+    for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
+    CVORN_XAR::get().XAR_set_waiting_pointers();
+    return out;
+}
+
+// Serialize of one record into and out of memory (its own form, no tag).
+inline std::string store_record(CRecord& record) {
+    xar_scope table;
+    CMemFile file;
+    CArchive ar(&file, CArchive::store);
+    record.Serialize(ar);
+    ar.Close();
+    return file.data();
+}
+
+inline void load_record(const std::string& bytes, CRecord& record) {
+    xar_scope table;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    record.Serialize(ar);
+    CVORN_XAR::get().XAR_set_waiting_pointers();
+}
+
+}  // namespace m3_test
