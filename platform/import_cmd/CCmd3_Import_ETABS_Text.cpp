@@ -62,16 +62,17 @@ long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
     CKTUI_Manager::get()->set_current_record(nullptr);
 
     CString line;
-    line.Format("Import_ETABS_Text: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
-                "%ld joints\n",
-                path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
-                building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
-                building->get_JPoints().get_count());
+    line.Format(
+        "Import_ETABS_Text: %s: %ld stories over the base, %ld columns, %ld beams, %ld braces, %ld walls, "
+        "%ld joints\n",
+        path.GetString(), building->get_floor_num_No_Dummy_Base(), building->get_columns(nullptr),
+        building->get_beams(nullptr), building->get_braces(nullptr), count_walls(*building),
+        building->get_JPoints().get_count());
     if (!result.report_error.IsEmpty())
         line.AppendFormat("  the report %s: %s\n", result.report_path.GetString(), result.report_error.GetString());
     else
-        line.AppendFormat("  %ld items not read or left out, see %s\n", result.left_out,
-                          result.report_path.GetString());
+        line.AppendFormat("  the report lists %ld item%s not read or left out: %s\n", result.left_out,
+                          result.left_out == 1 ? "" : "s", result.report_path.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(line);
     if (result.report_error.IsEmpty() && result.left_out > 0) KTUI_invoke_text_editor(result.report_path);
     if (file) file->set_done();

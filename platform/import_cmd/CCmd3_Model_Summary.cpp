@@ -22,10 +22,9 @@ CString CCmd3_Model_Summary::summary(CKT_Building& building) {
     CKT_Database_Channel* channel = building.get_database_channel();
     text.Format("Model summary: %s\n", building.get_name().GetString());
     if (!channel->get_AnalyzingProgram_Name().IsEmpty())
-        text.AppendFormat("  analysis program: %s %s, model file %s\n",
-                          channel->get_AnalyzingProgram_Name().GetString(),
-                          channel->get_AnalyzingProgram_Version().GetString(),
-                          channel->get_filename_model().GetString());
+        text.AppendFormat(
+            "  analysis program: %s %s, model file %s\n", channel->get_AnalyzingProgram_Name().GetString(),
+            channel->get_AnalyzingProgram_Version().GetString(), channel->get_filename_model().GetString());
 
     text.AppendFormat("  stories: %ld (%ld without the base story)\n", building.get_Floors().get_count(),
                       building.get_floor_num_No_Dummy_Base());
@@ -48,10 +47,10 @@ CString CCmd3_Model_Summary::summary(CKT_Building& building) {
         story->get_beam_count(all, rc, steel);
         beams += all, rc_beams += rc, steel_beams += steel;
     }
-    text.AppendFormat("  members: %ld columns (%ld RC, %ld steel), %ld beams (%ld RC, %ld steel), %ld braces, "
-                      "%ld walls\n",
-                      columns, rc_columns, steel_columns, beams, rc_beams, steel_beams,
-                      building.get_braces(nullptr), walls);
+    text.AppendFormat(
+        "  members: %ld columns (%ld RC, %ld steel), %ld beams (%ld RC, %ld steel), %ld braces, "
+        "%ld walls\n",
+        columns, rc_columns, steel_columns, beams, rc_beams, steel_beams, building.get_braces(nullptr), walls);
     text.AppendFormat("  joints: %ld\n", building.get_JPoints().get_count());
 
     text.AppendFormat("  frame sections: %ld\n", building.get_Frame_Sections().get_count());

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <map>
@@ -49,8 +50,7 @@ CString upper(CString text) {
 long program_id(const TextModel& model) {
     long major = 0;
     const std::string& version = model.version.str();
-    for (size_t i = 0; i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) && major < 10000;
-         ++i)
+    for (size_t i = 0; i < version.size() && std::isdigit(static_cast<unsigned char>(version[i])) && major < 10000; ++i)
         major = major * 10 + (version[i] - '0');
     if (major == 0) {
         // "ETABS 2016" without a version: the year names the family.
@@ -114,10 +114,12 @@ public:
 
 private:
     using Cell = std::array<long long, 3>;
+    // Cells no smaller than the tolerance, so the neighbouring cells hold
+    // every joint within it.
     static Cell cell(const MKT_Vector3d& p) {
-        const double tol = CKT_JointCtl::md_Tol_Coincidence;
-        return Cell{static_cast<long long>(std::floor(p.x / tol)), static_cast<long long>(std::floor(p.y / tol)),
-                    static_cast<long long>(std::floor(p.z / tol))};
+        const double size = std::max(CKT_JointCtl::md_Tol_Coincidence, 1e-3);
+        return Cell{static_cast<long long>(std::floor(p.x / size)), static_cast<long long>(std::floor(p.y / size)),
+                    static_cast<long long>(std::floor(p.z / size))};
     }
 
     CKT_Building& m_building;
@@ -146,8 +148,7 @@ private:
     void note(long line, const CString& text) { m_notes.push_back(ImportNote{line, text}); }
 
     [[noreturn]] void fail(long line, const std::string& problem) const {
-        throw CString("ETABS text file \"" + m_model.path.str() + "\", line " + std::to_string(line) + ": " +
-                      problem);
+        throw CString("ETABS text file \"" + m_model.path.str() + "\", line " + std::to_string(line) + ": " + problem);
     }
 
     // ---- stories, materials, sections ----------------------------------------------
@@ -176,7 +177,8 @@ private:
             material->set_fy(m.fy);
             material->set_fys(m.fys);
             material->set_E(m.E);
-            if (!m_building.add_record(material.get())) fail(m.line, "material " + quoted(m.name).str() + " is refused");
+            if (!m_building.add_record(material.get()))
+                fail(m.line, "material " + quoted(m.name).str() + " is refused");
             m_materials[m.name.str()] = material.release();
         }
     }
@@ -246,6 +248,7 @@ private:
     // The ends of a run on every level it passes, bottom first; empty when
     // the run does not rise from level to level.
     std::vector<End> run_ends(const Run& r) const {
+        if (!(on_level(*r.top, r.top_level).z > on_level(*r.bottom, r.bottom_level).z)) return {};
         std::vector<End> ends;
         for (long level = r.bottom_level; level >= r.top_level; --level) {
             End e = run_end(r, level);
@@ -313,7 +316,8 @@ private:
             if (section == SectionKind::rc) return std::make_unique<CKT_Beam_RC>();
             if (section == SectionKind::steel) return std::make_unique<CKT_Beam_ST>();
             return std::make_unique<CKT_Beam>();
-        case LineKind::brace: break;
+        case LineKind::brace:
+            break;
         }
         return std::make_unique<CKT_Brace>();
     }
@@ -327,6 +331,12 @@ private:
                                                       : floor->get_brace(a.label) != nullptr;
         if (taken) {
             note(a.line, what + ": the story has a member of this name already: left out");
+            return;
+        }
+        // Checked before the joints are made, so no joint is left without
+        // a member.
+        if (ei.p.distance(ej.p) < CKT_JointCtl::md_Tol_Coincidence) {
+            note(a.line, what + ": both ends at one point: left out");
             return;
         }
         CKT_Joint* i = joint(ei);
@@ -407,8 +417,7 @@ private:
         }
         // One wall per story, the story at its top.
         for (size_t k = 0; k + 1 < start.size(); ++k)
-            add_wall(a, *it->second, bottom - 1 - static_cast<long>(k),
-                     {start[k], end[k], end[k + 1], start[k + 1]});
+            add_wall(a, *it->second, bottom - 1 - static_cast<long>(k), {start[k], end[k], end[k + 1], start[k + 1]});
     }
 
     void add_wall(const AreaAssign& a, CKT_Shell_Section& section, long story, const std::array<End, 4>& corners) {
@@ -416,6 +425,11 @@ private:
         const CString what = "wall " + quoted(a.label) + " on story " + quoted(floor->get_name());
         if (floor->get_wall(a.label)) {
             note(a.line, what + ": the story has a wall of this name already: left out");
+            return;
+        }
+        const double tol = CKT_JointCtl::md_Tol_Coincidence;
+        if (corners[0].p.distance(corners[1].p) < tol || corners[2].p.distance(corners[3].p) < tol) {
+            note(a.line, what + ": a wall of no length: left out");
             return;
         }
         std::vector<CKT_Joint*> joints;
@@ -437,9 +451,8 @@ private:
             auto it = m_other_areas.find(area.label.str());
             if (it == m_other_areas.end()) continue;
             CString text;
-            text.Format("area \"%s\" (%s) on %ld stor%s: no wall, not a member of the building",
-                        area.label.GetString(), area.kind_text.GetString(), it->second,
-                        it->second == 1 ? "y" : "ies");
+            text.Format("area \"%s\" (%s) on %ld stor%s: no wall, not a member of the building", area.label.GetString(),
+                        area.kind_text.GetString(), it->second, it->second == 1 ? "y" : "ies");
             note(area.line, text);
         }
     }
@@ -467,13 +480,14 @@ private:
     // Whether combination k can be held: linear, and every combination it
     // uses can be held and does not lead back to it. Notes the reason when
     // not.
-    bool resolve(size_t k, std::vector<int>& state) {
-        enum { unknown = 0, visiting, kept, dropped };
+    enum ComboState { unresolved, visiting, kept, dropped };
+
+    bool resolve(size_t k, std::vector<ComboState>& state) {
         if (state[k] == kept) return true;
         if (state[k] == dropped) return false;
+        if (state[k] == visiting) return false;  // noted by the one that closes the loop
         const LoadCombination& c = m_model.load_combinations[k];
         const CString what = "combination " + quoted(c.name);
-        if (state[k] == visiting) return false;  // noted by the one that closes the loop
         if (!is_linear(c)) {
             state[k] = dropped;
             note(c.line, what + " of type " + quoted(c.type) + ": only linear (ADD) combinations are kept");
@@ -489,10 +503,11 @@ private:
                 return false;
             }
             const size_t u = static_cast<size_t>(used - m_model.load_combinations.data());
+            const bool loop = state[u] == visiting;
             if (!resolve(u, state)) {
                 state[k] = dropped;
-                note(c.line, what + " uses combination " + quoted(item.name) + ", which is left out or uses " +
-                                 what + ": left out");
+                note(c.line, what + " uses combination " + quoted(item.name) +
+                                 (loop ? ", which leads back to it: left out" : ", which is left out: left out"));
                 return false;
             }
         }
@@ -511,11 +526,11 @@ private:
             if (type.Find("LIVE") >= 0) file->get_loads_live().push_back(index);
         }
 
-        std::vector<int> state(m_model.load_combinations.size(), 0);
+        std::vector<ComboState> state(m_model.load_combinations.size(), unresolved);
         std::vector<long> index(m_model.load_combinations.size(), -1);
-        long kept = 0;
+        long count = 0;
         for (size_t k = 0; k < state.size(); ++k)
-            if (resolve(k, state)) index[k] = kept++;
+            if (resolve(k, state)) index[k] = count++;
         for (size_t k = 0; k < state.size(); ++k) {
             if (index[k] < 0) continue;
             const LoadCombination& c = m_model.load_combinations[k];
@@ -523,7 +538,8 @@ private:
             for (const CombinationItem& item : c.items) {
                 if (item.combo) {
                     const LoadCombination* used = m_model.find_load_combination(item.name.view());
-                    combination.add_data(item.factor, index[static_cast<size_t>(used - m_model.load_combinations.data())],
+                    combination.add_data(item.factor,
+                                         index[static_cast<size_t>(used - m_model.load_combinations.data())],
                                          CKT_LoadingCombination::TERM_COMBINATION);
                     continue;
                 }
@@ -594,7 +610,8 @@ CString import_report(const TextModel& model, const std::vector<ImportNote>& not
     lines.reserve(model.skipped.size() + notes.size());
     for (const SkippedItem& s : model.skipped) lines.push_back(ImportNote{s.line, skipped_text(s)});
     lines.insert(lines.end(), notes.begin(), notes.end());
-    std::stable_sort(lines.begin(), lines.end(), [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
+    std::stable_sort(lines.begin(), lines.end(),
+                     [](const ImportNote& a, const ImportNote& b) { return a.line < b.line; });
 
     CString text;
     text.Format("Import of the ETABS text model \"%s\" (%s %s, units %s %s)\n", model.path.GetString(),

@@ -96,9 +96,9 @@ CString import_report(const TextModel& model, const std::vector<ImportNote>& not
 void take_over_model(CKT_Building& target, CKT_Building& source);
 
 struct ImportResult {
-    CString report_path;  // where the report was written
-    long left_out = 0;    // report lines (items not read or left out)
-    CString report_error; // why the report could not be written; empty when it was
+    CString report_path;   // where the report was written
+    long left_out = 0;     // report lines (items not read or left out)
+    CString report_error;  // why the report could not be written; empty when it was
 };
 
 // The whole import of the file at path into target: read, build a new

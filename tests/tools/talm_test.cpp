@@ -294,3 +294,26 @@ TEST(TalmModelFiles, ATypedSaveCommandTakesThePathKey) {
     EXPECT_EQ(text.status, 1);
     EXPECT_TRUE(contains(text.err, "not built")) << text.err;
 }
+
+TEST(TalmModelFiles, AnEtabsTextModelIsImportedSavedAndReopenedAlike) {
+    vorn_test::TempDir dir;
+    const std::string e2k = dir.file("demo 示範.e2k");
+    vorn_test::write_bytes(e2k, vorn_test::read_bytes(TALM_DEMO_E2K));
+    const std::string saved = dir.file("demo 示範.TALM");
+
+    Result imported = talm({e2k, "--print-tree", "--save", saved}, dir, false);
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_TRUE(contains(imported.out, "Import_ETABS_Text: ")) << imported.out;
+    EXPECT_TRUE(contains(imported.out, "4 stories over the base, 48 columns, 92 beams")) << imported.out;
+    ASSERT_TRUE(std::filesystem::exists(saved));
+
+    Result reopened = talm({saved, "--print-tree"}, dir, false);
+    ASSERT_EQ(reopened.status, 0) << reopened.err;
+    // The tree is the same after the round trip through the model file.
+    auto tree_of = [](const std::string& out) {
+        size_t at = out.find("\nBuilding\n");
+        return at == std::string::npos ? std::string() : out.substr(at + 1);
+    };
+    ASSERT_FALSE(tree_of(imported.out).empty()) << imported.out;
+    EXPECT_EQ(tree_of(reopened.out), tree_of(imported.out));
+}

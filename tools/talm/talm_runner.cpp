@@ -1,6 +1,7 @@
 #include "talm_runner.h"
 
 #include <CLI/CLI.hpp>
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -84,6 +85,15 @@ std::string run_file_command(const char* command, const std::string& path) {
     return std::string("the command \"") + command + "\" did not report the file done";
 }
 
+// The command that opens a model file: an ETABS text model file (".e2k", or
+// ".$et" of ETABS 8/9) is imported, anything else is read as a VORN_TALM
+// model file.
+const char* open_command_for(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return (ext == ".e2k" || ext == ".$et") ? "Import_ETABS_Text" : "Import_VORN_TALM";
+}
+
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
@@ -161,7 +171,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     // In the order the options give them: the model first, then --run, then
     // the script, then the save.
     if (!model.empty()) {
-        std::string error = run_file_command("Import_VORN_TALM", model);
+        std::string error = run_file_command(open_command_for(model), model);
         echo.flush();
         if (!error.empty()) {
             err << "talm: opening " << model << ": " << error << '\n';
