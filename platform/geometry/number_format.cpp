@@ -1,6 +1,6 @@
 #include "number_format.h"
 
-#include <cstring>
+#include "format_check.h"
 #include <stdexcept>
 #include <string>
 
@@ -16,24 +16,8 @@ namespace {
 
 void check_double_format(const char* format, int count) {
     if (!format) throw std::invalid_argument("number format: null");
-    int found = 0;
-    for (const char* p = format; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        if (*p == 'l') ++p;
-        if (!*p || !std::strchr("fFeEgGaA", *p)) bad_format(format, "only floating conversions are allowed");
-        ++found;
-    }
-    if (found != count) {
-        bad_format(format, ("expects " + std::to_string(count) + " numbers, holds " + std::to_string(found)).c_str());
-    }
+    if (count < 0 || !format_takes(format, std::string(static_cast<size_t>(count), 'f').c_str()))
+        bad_format(format, ("expects exactly " + std::to_string(count) + " floating conversions").c_str());
 }
 
 }  // namespace vorn_geometry

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "CKTUI_Manager.h"
+#include "format_check.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 
@@ -68,27 +69,6 @@ bool limited(double lower, double upper) { return lower < upper; }
 std::string range_error(const CVORN_DlgRow& r, const std::string& value) {
     return vorn_format("\"%s\": %s is outside [%s, %s]", r.caption.GetString(), value.c_str(),
                        number_text(r.lower).c_str(), number_text(r.upper).c_str());
-}
-
-// Counts the conversions of a point format; -1 when it has one that does not
-// take a double.
-int double_conversions(const char* fmt) {
-    int n = 0;
-    for (const char* p = fmt; *p; ++p) {
-        if (*p != '%') continue;
-        ++p;
-        if (*p == '%') continue;
-        while (*p && std::strchr("-+ #0", *p)) ++p;
-        while (*p >= '0' && *p <= '9') ++p;
-        if (*p == '.') {
-            ++p;
-            while (*p >= '0' && *p <= '9') ++p;
-        }
-        if (*p == 'l') ++p;
-        if (!*p || !std::strchr("fFgGeE", *p)) return -1;
-        ++n;
-    }
-    return n;
 }
 
 bool word_is_true(std::string_view w, int& flag) {
@@ -255,7 +235,7 @@ long CVORN_DLGx::dlg_item_combo(const char* caption, const std::vector<CString>&
 
 long CVORN_DLGx::dlg_item_point(const char* caption, double* xy, const char* format, int flag1, int flag2) {
     CVORN_DlgRow& r = add_row(DlgRowKind::point, caption, xy, 1);
-    int n = format ? double_conversions(format) : -1;
+    const int n = format_takes(format, "ff") ? 2 : format_takes(format, "fff") ? 3 : -1;
     if (n == 2 || n == 3) {
         r.format = format;
         r.dims = n;

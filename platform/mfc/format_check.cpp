@@ -23,7 +23,7 @@ bool format_takes(const char* format, const char* kinds) {
         char kind = 0;
         if (*p == 's' && !long_modifier)
             kind = 's';
-        else if (*p && std::strchr("fFeEgG", *p))
+        else if (*p && std::strchr("fFeEgGaA", *p))
             kind = 'f';
         if (!kind || *k != kind) return false;
         ++k;
