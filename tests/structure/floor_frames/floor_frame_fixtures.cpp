@@ -1,4 +1,4 @@
-#include "m4_fixtures.h"
+#include "floor_frame_fixtures.h"
 
 #include <cstdlib>
 #include <fstream>

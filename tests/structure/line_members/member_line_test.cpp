@@ -19,7 +19,7 @@
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
 #include "display_sink_scope.h"
-#include "m1_fixtures.h"
+#include "line_member_fixtures.h"
 
 using namespace m1_test;
 

@@ -25,7 +25,7 @@
 #include "CVORN_MenuItem.h"
 #include "KTUI_profile.h"
 #include "display_sink_scope.h"
-#include "m4_fixtures.h"
+#include "floor_frame_fixtures.h"
 #include "temp_dir.h"
 
 namespace {

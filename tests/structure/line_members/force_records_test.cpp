@@ -9,7 +9,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Force.h"
 #include "CVORN_ForceID.h"
-#include "m1_fixtures.h"
+#include "line_member_fixtures.h"
 #include "temp_dir.h"
 #include "vorn_project_version.h"
 

@@ -13,8 +13,8 @@
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "display_sink_scope.h"
-#include "m3_archive.h"
-#include "m3_fixtures.h"
+#include "columns_joints_archive.h"
+#include "column_joint_fixtures.h"
 
 namespace {
 

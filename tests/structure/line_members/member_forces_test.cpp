@@ -5,7 +5,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Member_Line.h"
 #include "MessageService.h"
-#include "m1_fixtures.h"
+#include "line_member_fixtures.h"
 
 using namespace m1_test;
 

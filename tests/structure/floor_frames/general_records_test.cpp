@@ -10,7 +10,7 @@
 #include "CVORN_Material_Properties.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_TALM_Globals.h"
-#include "m4_fixtures.h"
+#include "floor_frame_fixtures.h"
 
 namespace {
 

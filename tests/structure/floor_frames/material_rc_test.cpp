@@ -11,7 +11,7 @@
 #include "CKT_Material_RC.h"
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
-#include "m4_fixtures.h"
+#include "floor_frame_fixtures.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Error.h"
 #include "display_sink_scope.h"
-#include "m3_archive.h"
-#include "m3_fixtures.h"
+#include "columns_joints_archive.h"
+#include "column_joint_fixtures.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "m2_fixtures.h"
+#include "member_group_fixtures.h"
 
 #include <gtest/gtest.h>
 

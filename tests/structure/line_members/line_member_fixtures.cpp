@@ -1,4 +1,4 @@
-#include "m1_fixtures.h"
+#include "line_member_fixtures.h"
 
 #include <gtest/gtest.h>
 

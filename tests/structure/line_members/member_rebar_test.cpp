@@ -19,7 +19,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
-#include "m1_fixtures.h"
+#include "line_member_fixtures.h"
 
 using namespace m1_test;
 

@@ -12,7 +12,7 @@
 #include "CKT_Material.h"
 #include "CKT_Polyline.h"
 #include "CKT_Shell_Section.h"
-#include "m3_archive.h"
+#include "columns_joints_archive.h"
 
 namespace {
 

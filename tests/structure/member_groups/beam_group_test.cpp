@@ -10,7 +10,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Support.h"
-#include "m2_fixtures.h"
+#include "member_group_fixtures.h"
 #include "temp_dir.h"
 
 using m2_test::Story;

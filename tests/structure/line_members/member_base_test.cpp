@@ -8,7 +8,7 @@
 #include "CKT_Member_Area.h"
 #include "CKT_Shell_Section.h"
 #include "CVORN_SolidModel.h"
-#include "m1_fixtures.h"
+#include "line_member_fixtures.h"
 
 using namespace m1_test;
 

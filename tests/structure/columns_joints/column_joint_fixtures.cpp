@@ -1,4 +1,4 @@
-#include "m3_fixtures.h"
+#include "column_joint_fixtures.h"
 
 #include <cstdlib>
 

@@ -9,7 +9,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
 #include "CVORN_Error.h"
-#include "m3_fixtures.h"
+#include "column_joint_fixtures.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ using m3_test::ColumnModel;
 
 // Compares text with the golden file; VORN_UPDATE_GOLDEN=1 writes it instead.
 void expect_golden(const std::string& name, const CString& text) {
-    const std::string path = std::string(M3_GOLDEN_DIR) + "/" + name;
+    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
     if (const char* update = std::getenv("VORN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
         std::ofstream(path, std::ios::binary) << text.str();
         return;

@@ -3,7 +3,7 @@
 
 #include "CKT_Group_Column.h"
 #include "CVORN_MenuItem.h"
-#include "m2_fixtures.h"
+#include "member_group_fixtures.h"
 
 using m2_test::Story;
 

@@ -17,7 +17,7 @@
 #include "CVORN_Location_DrawColumns.h"
 #include "CVORN_StirrupCtl.h"
 #include "MessageService.h"
-#include "m4_fixtures.h"
+#include "floor_frame_fixtures.h"
 
 namespace {
 

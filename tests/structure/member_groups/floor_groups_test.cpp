@@ -7,7 +7,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "MessageService.h"
-#include "m2_fixtures.h"
+#include "member_group_fixtures.h"
 #include "temp_dir.h"
 
 namespace {
