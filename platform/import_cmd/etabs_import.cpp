@@ -627,18 +627,7 @@ CString import_report(const TextModel& model, const std::vector<ImportNote>& not
 }
 
 void take_over_model(CKT_Building& target, CKT_Building& source) {
-    // What a model fills in target goes, in the order that leaves no
-    // record pointing at one deleted before it.
-    target.empty();
-    if (auto* groups = target.floorgroup_get(RUNTIME_CLASS(CKT_Beam))) groups->clear();
-    if (auto* groups = target.floorgroup_get(RUNTIME_CLASS(CKT_Column))) groups->clear();
-    target.get_Floors().del_all_records();
-    target.get_Frames().del_all_records();
-    target.get_JPoints().del_all_records();
-    target.get_Frame_Sections().del_all_records();
-    target.get_Shell_Sections().del_all_records();
-    target.get_Materials().del_all_records();
-    target.get_WorkingPlaneCtl()->del_all_records();
+    target.clear_model();
 
     // Referenced records first, so each list moves whole.
     move_records(source.get_Materials(), target);

@@ -127,6 +127,10 @@ public:
     // frame line and forgets the analysis link. The stories, frame lines,
     // materials, joints and sections themselves stay.
     void empty() override;
+    // Deletes everything a model file fills (stories, frames, joints,
+    // sections, materials, working planes, floor groups), so a model is read
+    // into an empty building and never appended to what was there.
+    void clear_model();
     // True when the building has no stories.
     int is_empty() override { return mo_Floors.is_empty(); }
     // Copying a building does nothing.
@@ -266,9 +270,6 @@ private:
     // Which floor-group vector a member class selects.
     enum class FloorGroupSide { none, beam, column };
     static FloorGroupSide floorgroup_side(const CRuntimeClass* cls);
-    // Deletes everything a model file fills, so a file is read into an empty
-    // building and not appended to what was there.
-    void clear_for_load();
 
     std::map<CRecord*, MKT_RangeUVW> mo_BBox_Cache;
     CTreeCtrl* mp_TreeCtrl = nullptr;

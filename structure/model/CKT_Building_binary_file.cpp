@@ -268,7 +268,7 @@ void CKT_Building::Serialize(CArchive& ar) {
 
 // ---- reading a file ------------------------------------------------------------------
 
-void CKT_Building::clear_for_load() {
+void CKT_Building::clear_model() {
     tree_sync_off quiet;
     empty();
     // The floor groups point at the stories.
@@ -287,7 +287,7 @@ void CKT_Building::clear_for_load() {
 }
 
 int CKT_Building::load_file(CString& path) {
-    clear_for_load();
+    clear_model();
     const std::filesystem::path file_path(path.str());
     const CString folder(file_path.parent_path().string());
 
@@ -349,7 +349,7 @@ int CKT_Building::load_file(CString& path) {
             CString text;
             text.Format("讀檔失敗:因為%s\n", failure.GetString());
             CVORN_Error::report("CKT_Building::load_file", 145, text);
-            clear_for_load();
+            clear_model();
             return 0;
         }
     }
