@@ -1,6 +1,7 @@
 #pragma once
-// The module object of the import plug-in (KTDLL_Import_Cmd): registers the
-// command that reads the binary model file.
+// The module object of the import plug-in (KTDLL_Import_Cmd): registers
+// "Import_VORN_TALM" (the model file), "Import_ETABS_Text" (the ETABS text
+// model file) and "Model_Summary".
 #include "CKTUI_Member.h"
 
 class CKTUI_Member_Import_Cmd : public CKTUI_Member {
