@@ -32,6 +32,7 @@
 #include "CKT_WorkingPlaneCtl.h"
 #include "etabs_text_reader.h"
 #include "model_builder.h"
+#include "private_profile.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 
@@ -41,24 +42,7 @@ using namespace vorn::etabs;
 
 namespace {
 
-// Buildings read and write the application profile: the run gets its own.
-class ProfileEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_dir = std::make_unique<vorn_test::TempDir>();
-        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORN_TALM_PROFILE");
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<vorn_test::TempDir> m_dir;
-};
-
-[[maybe_unused]] ::testing::Environment* const profile_environment =
-    ::testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+VORN_TEST_PRIVATE_PROFILE();
 
 // Three stories over the base, plan points on a 5 m grid (point 9 sits 0.5 m
 // below the level wherever it is used), a concrete rectangle, a concrete

@@ -14,6 +14,7 @@
 #include "CVORN_XAR.h"
 #include "MessageService.h"
 #include "model_builder.h"
+#include "private_profile.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 
@@ -21,27 +22,22 @@ namespace binary_file_test {
 
 namespace {
 
-// Buildings read and write the application profile: the test run gets a
-// profile of its own.
-class ProfileEnvironment : public ::testing::Environment {
+// A profile of its own for the test run, and a fixed time of writing so
+// files written twice compare byte for byte.
+class FileTestEnvironment : public vorn_test::PrivateProfile {
 public:
     void SetUp() override {
-        m_dir = std::make_unique<vorn_test::TempDir>();
-        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
+        vorn_test::PrivateProfile::SetUp();
         COleDateTime::set_clock_for_tests(fixed_time);
     }
     void TearDown() override {
         COleDateTime::set_clock_for_tests({});
-        ::unsetenv("VORN_TALM_PROFILE");
-        m_dir.reset();
+        vorn_test::PrivateProfile::TearDown();
     }
-
-private:
-    std::unique_ptr<vorn_test::TempDir> m_dir;
 };
 
-[[maybe_unused]] ::testing::Environment* const g_profile =
-    ::testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_environment =
+    ::testing::AddGlobalTestEnvironment(new FileTestEnvironment);
 
 std::string write(CKT_Building& building, bool with_body) {
     CMemFile memory;

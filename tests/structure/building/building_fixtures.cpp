@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "private_profile.h"
 #include "temp_dir.h"
 
 IMPLEMENT_SERIAL(TCountedBeam, CKT_Beam_RC, 0)
@@ -31,24 +32,7 @@ void tree_lines(CRecord* r, int level, std::string& out) {
     }
 }
 
-// Buildings read and write the application profile: every test run gets a
-// profile of its own.
-class ProfileEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_dir = std::make_unique<vorn_test::TempDir>();
-        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORN_TALM_PROFILE");
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<vorn_test::TempDir> m_dir;
-};
-
-[[maybe_unused]] testing::Environment* const g_profile = testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+VORN_TEST_PRIVATE_PROFILE();
 
 }  // namespace
 

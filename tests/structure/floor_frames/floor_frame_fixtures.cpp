@@ -11,30 +11,14 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
 #include "CKT_Material.h"
+#include "private_profile.h"
 #include "temp_dir.h"
 
-namespace m4 {
+namespace floor_frame_test {
 
 namespace {
 
-// Buildings read and write the application profile: the test run gets a
-// profile of its own.
-class ProfileEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_dir = std::make_unique<vorn_test::TempDir>();
-        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORN_TALM_PROFILE");
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<vorn_test::TempDir> m_dir;
-};
-
-[[maybe_unused]] testing::Environment* const g_profile = testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+VORN_TEST_PRIVATE_PROFILE();
 
 }  // namespace
 
@@ -81,4 +65,4 @@ CKT_Joint* frame_model::joint(const char* name, double x, double y, double z) {
     return vorn_test::add_joint_at(*building, name, MKT_Vector3d(x, y, z));
 }
 
-}  // namespace m4
+}  // namespace floor_frame_test

@@ -16,7 +16,7 @@
 #include "display_sink.h"
 #include "model_builder.h"
 
-namespace m4 {
+namespace floor_frame_test {
 
 // Writes one object with its Serialize and returns the bytes; the pointer
 // table is cleared before and after.
@@ -113,4 +113,4 @@ T* frame_model::member(CKT_Floor& story, const char* name, double x1, double z1,
     return m;
 }
 
-}  // namespace m4
+}  // namespace floor_frame_test

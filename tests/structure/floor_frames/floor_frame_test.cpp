@@ -30,7 +30,7 @@
 
 namespace {
 
-using m4::frame_model;
+using floor_frame_test::frame_model;
 
 std::vector<CString> names(CRecords<CRecordP*>& list) {
     std::vector<CString> out;
@@ -684,7 +684,7 @@ TEST(FloorFrameOrder, FloorFramesByTheirFramesRank) {
 
 TEST(FloorFrameLabel, StoryNameAtTheFirstBeamsLeftEnd) {
     frame_model m;
-    m4::text_sink sink;
+    floor_frame_test::text_sink sink;
     display_sink_scope scope(&sink);
     auto* ff = new CKT_FloorFrame;
     ff->set_mpFloor(m.upper);
@@ -750,7 +750,7 @@ TEST(FloorFrameArchive, RoundTripWithTheStory) {
     CKT_Floor story;
     CKT_Frame frame;
     {
-        m4::model_file_version_scope version;
+        floor_frame_test::model_file_version_scope version;
         CVORN_Error::Capture capture;
         CMemFile in(file.Detach());
         CArchive ar(&in, CArchive::load);
@@ -804,7 +804,7 @@ TEST(FloorFrameArchive, RoundTripWithTheStory) {
 TEST(FloorFrameArchive, ACountBeyondTheFileThrows) {
     CKT_FloorFrame ff;
     ff.get_joints().resize(1);
-    std::string bytes = m4::store(ff);
+    std::string bytes = floor_frame_test::store(ff);
     // The joint count sits before the joint and the two extents.
     const size_t count_at = bytes.size() - 48 - (6 * 8 + 16 + 4) - 4;
     bytes[count_at] = static_cast<char>(0x40);

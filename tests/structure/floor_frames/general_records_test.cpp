@@ -57,7 +57,7 @@ TEST(Material, ArchiveRoundTripKeepsEveryValue) {
     CKT_Material m;
     make_concrete(m);
     CKT_Material back;
-    m4::load(m4::store(m), back);
+    floor_frame_test::load(floor_frame_test::store(m), back);
     EXPECT_EQ(back.get_name(), "C280");
     expect_same_values(back, m);
 }
@@ -98,7 +98,7 @@ TEST(ParameterRecords, BeamDefaultsAndRoundTrip) {
     p.stirrup.md_End_Range_Factor_H = 2.0;
     p.mo_ExtraRule.set_data({2, 2, 2, 2, 2, 2, 0, 0, 0, 8, 8, 8});
     CKT_Parameter_RC_Beam back;
-    m4::load(m4::store(p), back);
+    floor_frame_test::load(floor_frame_test::store(p), back);
     EXPECT_TRUE(back == p);
     EXPECT_EQ(REBAR_NAME(back.get_Rebar(1)), "#6");
 }
@@ -118,7 +118,7 @@ TEST(ParameterRecords, ColumnDefaultsAndRoundTrip) {
     p.set_Stirrup(CKT_Parameter_RC_Column::ZONE_MIDDLE, REBAR_ID("#5"));
     p.set_Spacing(CKT_Parameter_RC_Column::ZONE_CONFINED, 9.5);
     CKT_Parameter_RC_Column back;
-    m4::load(m4::store(p), back);
+    floor_frame_test::load(floor_frame_test::store(p), back);
     EXPECT_TRUE(back == p);
     EXPECT_EQ(back.get_prevfix(), "C2");
 }
@@ -128,7 +128,7 @@ TEST(ParameterRecords, SlabRoundTrip) {
     p.set_Thickness(15);
     p.set_Thickness_Lower(12);
     CKT_Parameter_RC_Slab back;
-    m4::load(m4::store(p), back);
+    floor_frame_test::load(floor_frame_test::store(p), back);
     EXPECT_EQ(back.get_Thickness(), 15);
     EXPECT_EQ(back.get_Thickness_Lower(), 12);
 }
@@ -149,7 +149,7 @@ TEST(MaterialProperties, DefaultsAndRoundTrip) {
     for (int i = 0; i < CVORN_Material_Properties::COUNT; ++i) m.set(i, 100.0 + i);
     m.set(10, 1.0);
     CVORN_Material_Properties back;
-    m4::load(m4::store(m), back);
+    floor_frame_test::load(floor_frame_test::store(m), back);
     EXPECT_TRUE(back == m);
     EXPECT_EQ(back.get(9), 109.0);
 }
@@ -236,7 +236,7 @@ TEST(ExtraRuleBeam, ArchiveRoundTrip) {
     rule.set_default(CExtraRule_Beam::KIND_BEAM);
     rule.set_data({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     CExtraRule_Beam back;
-    m4::load(m4::store(rule), back);
+    floor_frame_test::load(floor_frame_test::store(rule), back);
     EXPECT_TRUE(back == rule);
 }
 

@@ -51,7 +51,7 @@ public:
     CKT_DrawColumns* get_plot() override { return drawing; }
 };
 
-struct material_model : m4::frame_model {
+struct material_model : floor_frame_test::frame_model {
     material_model() {
         material->set_Weight(0.0024);
         material->set_name_output("FC280");
@@ -108,7 +108,7 @@ TEST(MaterialRC, ListingOfBeamsAndColumns) {
     CString text;
     rc.list_2_string(text);
     EXPECT_EQ(capture.count(), 0u);
-    m4::expect_golden("material_rc_listing.txt", text.GetString());
+    floor_frame_test::expect_golden("material_rc_listing.txt", text.GetString());
 
     const auto table = rc.get_RebarTable();
     ASSERT_EQ(table.size(), 9u);
@@ -186,7 +186,7 @@ TEST(MaterialRC, ArchiveIsTheMaterials) {
     material_model m;
     CKT_Material_RC rc(m.material);
     CKT_Material_RC back;
-    m4::load(m4::store(rc), back);
+    floor_frame_test::load(floor_frame_test::store(rc), back);
     EXPECT_EQ(back.get_name(), "C280");
     EXPECT_EQ(back.get_fys(), 2800.0);
     EXPECT_EQ(back.get_name_output(), "FC280");
@@ -203,7 +203,7 @@ TEST(Load, ForcesRoundTripAndEmpty) {
         load.get_forces().push_back(f);
     }
     CKT_Load back;
-    m4::load(m4::store(load), back);
+    floor_frame_test::load(floor_frame_test::store(load), back);
     EXPECT_EQ(back.get_name(), "DL");
     ASSERT_EQ(back.get_forces().size(), 3u);
     EXPECT_EQ(back.get_forces()[2].md_M3, 1500000.0);
@@ -220,7 +220,7 @@ TEST(Load, ForcesRoundTripAndEmpty) {
 TEST(Load, ACountBeyondTheFileThrows) {
     CKT_Load load;
     load.get_forces().resize(1);
-    std::string bytes = m4::store(load);
+    std::string bytes = floor_frame_test::store(load);
     bytes[bytes.size() - 72 - 4 + 1] = static_cast<char>(0x10);  // count 4097
     CKT_Load back;
     CVORN_XAR::get().XAR_clear();

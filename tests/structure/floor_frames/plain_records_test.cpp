@@ -186,7 +186,7 @@ TEST(InlineMembers, KindsAndNames) {
 }
 
 TEST(InlineMembers, RcBeamArchiveKeepsCoversAndFloorFrameLink) {
-    m4::frame_model model;
+    floor_frame_test::frame_model model;
     auto* beam = model.member<CKT_Beam_RC>(*model.upper, "B1", 0, 700, 600, 700);
     beam->get_cover_TBLR()[1] = 5.5;
     model.frame->add_record(beam);
@@ -194,11 +194,11 @@ TEST(InlineMembers, RcBeamArchiveKeepsCoversAndFloorFrameLink) {
 
     // The beam alone: its floor frame is not in the bytes, so the link
     // cannot be resolved and stays empty.
-    const std::string bytes = m4::store(*beam);
+    const std::string bytes = floor_frame_test::store(*beam);
     CKT_Beam_RC back;
     {
         CVORN_Error::Capture capture;
-        m4::load(bytes, back);
+        floor_frame_test::load(bytes, back);
     }
     EXPECT_EQ(back.get_cover_TBLR()[1], 5.5);
     EXPECT_EQ(back.get_FloorFrame(), nullptr);

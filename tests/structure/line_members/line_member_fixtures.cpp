@@ -8,30 +8,14 @@
 #include <sstream>
 
 #include "model_builder.h"
+#include "private_profile.h"
 #include "temp_dir.h"
 
 namespace m1_test {
 
 namespace {
 
-// Buildings read and write the application profile: the run gets its own.
-class ProfileEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        m_dir = std::make_unique<vorn_test::TempDir>();
-        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
-    }
-    void TearDown() override {
-        ::unsetenv("VORN_TALM_PROFILE");
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<vorn_test::TempDir> m_dir;
-};
-
-[[maybe_unused]] ::testing::Environment* const profile_environment =
-    ::testing::AddGlobalTestEnvironment(new ProfileEnvironment);
+VORN_TEST_PRIVATE_PROFILE();
 
 class stand_in_force_file : public CKT_ForceFile {
 public:

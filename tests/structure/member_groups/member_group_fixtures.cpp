@@ -11,6 +11,7 @@
 #include "CMemFile.h"
 #include "CStdioFile.h"
 #include "CVORN_XAR.h"
+#include "private_profile.h"
 #include "temp_dir.h"
 
 IMPLEMENT_SERIAL(TGroupBeam, CKT_Beam_RC, 0)
@@ -47,20 +48,12 @@ namespace {
 // Buildings and the group settings read and write the application profile:
 // every test run gets a profile of its own. Columns label themselves with
 // their name and group, as the structure library's set-up would let them.
-class ProfileEnvironment : public ::testing::Environment {
+class ProfileEnvironment : public vorn_test::PrivateProfile {
 public:
     void SetUp() override {
-        m_dir = std::make_unique<vorn_test::TempDir>();
-        ::setenv("VORN_TALM_PROFILE", m_dir->file("VORN_TALM.ini").c_str(), 1);
+        vorn_test::PrivateProfile::SetUp();
         if (CKT_Column::mo_DisplayName_Formats.empty()) CKT_Column::mo_DisplayName_Formats.push_back("%name% %group%");
     }
-    void TearDown() override {
-        ::unsetenv("VORN_TALM_PROFILE");
-        m_dir.reset();
-    }
-
-private:
-    std::unique_ptr<vorn_test::TempDir> m_dir;
 };
 
 const auto* const profile_environment = ::testing::AddGlobalTestEnvironment(new ProfileEnvironment);
