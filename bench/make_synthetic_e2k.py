@@ -1,0 +1,60 @@
+#!/usr/bin/python3
+"""Writes a synthetic RC building as an ETABS text model file, for timing the
+import, save and load of big buildings:
+
+    bench/make_synthetic_e2k.py STORIES NX NY > big.e2k
+
+NX x NY bays of 8 m x 7 m, columns at every grid point, girders on every grid
+line, 3.2 m stories over a base, units TON and M.
+"""
+import sys
+
+
+def main():
+    stories, nx, ny = (int(a) for a in sys.argv[1:4])
+    out = sys.stdout
+    out.write('$ PROGRAM INFORMATION\n  PROGRAM  "ETABS"  VERSION "9.7.4"\n\n')
+    out.write('$ CONTROLS\n  UNITS  "TON"  "M"\n\n')
+    out.write('$ STORIES - IN SEQUENCE FROM TOP\n')
+    for s in range(stories, 0, -1):
+        out.write(f'  STORY "{s}F"  HEIGHT 3.2\n')
+    out.write('  STORY "BASE"  ELEV 0\n\n')
+    out.write('$ MATERIAL PROPERTIES\n')
+    out.write('  MATERIAL  "CONC"  TYPE "Concrete"  WEIGHTPERVOLUME 2.4\n')
+    out.write('  MATERIAL  "CONC"  SYMTYPE "Isotropic"  E 2509980  U 0.2  A 0.0000099\n')
+    out.write('  MATERIAL  "CONC"  FY 42000  FC 2800  FYS 28000  FCS 2800\n\n')
+    out.write('$ FRAME SECTIONS\n')
+    out.write('  FRAMESECTION  "C60X60"  MATERIAL "CONC"  SHAPE "Concrete Rectangular"  D 0.6  B 0.6\n')
+    out.write('  FRAMESECTION  "G40X70"  MATERIAL "CONC"  SHAPE "Concrete Rectangular"  D 0.7  B 0.4\n\n')
+    out.write('$ POINT COORDINATES\n')
+    label = {}
+    n = 0
+    for i in range(nx + 1):
+        for j in range(ny + 1):
+            n += 1
+            label[(i, j)] = n
+            out.write(f'  POINT "{n}"  {8 * i} {7 * j}\n')
+    out.write('\n$ LINE CONNECTIVITIES\n')
+    columns, beams = [], []
+    for (i, j), p in label.items():
+        columns.append(f'C{p}')
+        out.write(f'  LINE  "C{p}"  COLUMN  "{p}"  "{p}"  1\n')
+    b = 0
+    for i in range(nx + 1):
+        for j in range(ny + 1):
+            for di, dj in ((1, 0), (0, 1)):
+                if (i + di, j + dj) in label:
+                    b += 1
+                    beams.append(f'B{b}')
+                    out.write(f'  LINE  "B{b}"  BEAM  "{label[(i, j)]}"  "{label[(i + di, j + dj)]}"  0\n')
+    out.write('\n$ LINE ASSIGNS\n')
+    for s in range(stories, 0, -1):
+        for c in columns:
+            out.write(f'  LINEASSIGN  "{c}"  "{s}F"  SECTION "C60X60"  ANG  0\n')
+        for g in beams:
+            out.write(f'  LINEASSIGN  "{g}"  "{s}F"  SECTION "G40X70"  ANG  0\n')
+    out.write('\n$ END OF MODEL FILE\n')
+
+
+if __name__ == '__main__':
+    main()
