@@ -109,7 +109,9 @@ public:
     int mbColumn_Rebar = 0;
     struct {
         struct { int on = 0; } group;  // story column numbers
-        struct { int on_RC = 0, on_ST = 0; } material;
+        // Only the plan view reads these from the profile; the other views
+        // keep the constructor's value, so it must show both kinds.
+        struct { int on_RC = 1, on_ST = 1; } material;
     } column;
     int mbBrace_Line = 0;
     int mbBrace_2D = 0;

@@ -239,6 +239,18 @@ public:
 };
 }  // namespace
 
+TEST_F(ColumnTest, TheThreeDAndElevationViewsShowColumnLinesFromAFreshProfile) {
+    for (const char* view : {"view.ISO", "view.XOZ", "view.YOZ"}) {
+        SCOPED_TRACE(view);
+        CKT_Structure_DisplayOption options;
+        options.profile_io(view, 0);
+        CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;
+        CVORN_DisplayOption::mp_Active = &options;
+        EXPECT_EQ(c1->is_visible_MyChild(c1->get_curve1()), 1);
+        CVORN_DisplayOption::mp_Active = previous;
+    }
+}
+
 TEST_F(ColumnTest, DisplaySwitchesDecideChildrenAndWhatIsDrawn) {
     CKT_Structure_DisplayOption options;
     CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;

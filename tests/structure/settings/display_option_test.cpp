@@ -111,10 +111,10 @@ TEST_F(DisplayOptionProfile, EachViewStyleLoadsItsOwnDefaultsFromAFreshProfile) 
         EXPECT_EQ(o.beam.reduce_End_Moment_Factor.dx, 72.0);
         EXPECT_EQ(CKT_Structure_DisplayOption::mn_Beam_Rebar_Type, 4);
         EXPECT_EQ(CKT_Structure_DisplayOption::mn_Column_Rebar_Type, 4);
-        // Only the plan view reads these.
-        const int plan = style.column == 1 ? 1 : 0;
-        EXPECT_EQ(o.column.material.on_RC, plan);
-        EXPECT_EQ(o.column.material.on_ST, plan);
+        // Only the plan view reads these; the others show RC and steel
+        // columns (hidden, the 3-D and elevation views drew no column).
+        EXPECT_EQ(o.column.material.on_RC, 1);
+        EXPECT_EQ(o.column.material.on_ST, 1);
     }
 }
 
