@@ -17,7 +17,7 @@
 #include "ConsoleProgressSink.h"
 #include "DialogDriver.h"
 #include "MessageService.h"
-#include "plugin_loader.h"
+#include "app_startup.h"
 
 namespace talm {
 namespace {
@@ -156,8 +156,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
 
     MessageEcho echo(err);
     std::filesystem::path folder = plugin_dir.empty() ? program_dir / "plugins" : std::filesystem::absolute(plugin_dir);
-    vorn::load_plugins(folder, vorn::standard_plugin_list());
-    ui->setup_members();
+    // The same start-up as the program's: file registry and template folder,
+    // the plug-ins of the start-up list, the profile defaults, module set-up.
+    vorn::startup::init_application(nullptr, folder);
     echo.flush();
 
     // The document: a new, empty building that the commands work on.
