@@ -13,6 +13,7 @@
 #include "CRecords.h"
 #include "CVORN_Ctl_Ductile.h"
 #include "KTUI_profile.h"
+#include "archive_bytes.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 
@@ -27,42 +28,9 @@ protected:
     vorn_test::TempDir m_dir;
 };
 
-class Bytes {
-public:
-    Bytes& i32(int32_t v) { return raw(&v, 4); }
-    Bytes& f64(double v) { return raw(&v, 8); }
-    Bytes& text(const char* utf8) {
-        std::string cp950 = vorn::utf8_to_cp950(utf8);
-        m_s += static_cast<char>(cp950.size());
-        m_s += cp950;
-        return *this;
-    }
-    const std::string& str() const { return m_s; }
-
-private:
-    Bytes& raw(const void* p, size_t n) {
-        m_s.append(static_cast<const char*>(p), n);
-        return *this;
-    }
-    std::string m_s;
-};
-
-template <class T>
-std::string store(T& object) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-    }
-    return file.data();
-}
-
-template <class T>
-void load(T& object, const std::string& bytes) {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    object.Serialize(ar);
-}
+using vorn_test::Bytes;
+using vorn_test::load;
+using vorn_test::store;
 
 TEST(CVORN_Ctl_Ductile, ConstructorValues) {
     std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject("CVORN_Ctl_Ductile"));
