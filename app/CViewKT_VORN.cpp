@@ -12,6 +12,7 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "display_painter.h"
 #include "display_pick.h"
+#include "frame_labels.h"
 #include "view_input.h"
 
 CViewKT_VORN::CViewKT_VORN(QWidget* parent) : QOpenGLWidget(parent) {
@@ -42,6 +43,7 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     // A record that fails to draw is reported; what was drawn stays.
     CKTUI_Manager::get()->run_guarded("display", [&] {
         m_list.build(root);
+        draw_frame_labels(root, m_list);
         return 1L;
     });
     update();

@@ -7,10 +7,14 @@
 #include <cmath>
 
 #include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Frame.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CRecord.h"
 #include "display_list.h"
 #include "display_painter.h"
 #include "display_sink.h"
+#include "frame_labels.h"
 #include "pan_tracker.h"
 #include "view_camera.h"
 #include "view_input.h"
@@ -205,4 +209,65 @@ TEST(DisplayList, CollectsWhatTheRecordsDrawAndPaintsIt) {
     EXPECT_EQ(QColor(image.pixel(2, 2)), kViewBackground);
     const view_point dot = camera.to_window({0, 300, 0});
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(dot.x), static_cast<int>(dot.y))), QColor(Qt::white));
+}
+
+TEST(FrameLabels, NameAndArrowLieBeforeTheLineStartInTheFrameColoursWhenShown) {
+    CKT_Building building;
+    auto* line = new CKT_Frame;
+    line->set_name("X1");
+    ASSERT_TRUE(line->init_data({100, 200, 300}, {900, 200, 300}));
+    ASSERT_TRUE(building.add_record(line));
+    CKT_Structure_DisplayOption options;
+    options.mo_Frame.assign(2, 0);
+    struct active {
+        CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;
+        ~active() { CVORN_DisplayOption::mp_Active = previous; }
+    } restore;
+    CVORN_DisplayOption::mp_Active = &options;
+    auto texts = [&] {
+        display_list list;
+        list.build(&building);
+        draw_frame_labels(&building, list);
+        std::vector<display_primitive> out;
+        for (const display_primitive& p : list.items())
+            if (p.serial == line->get_serial()) out.push_back(p);
+        return out;
+    };
+    EXPECT_TRUE(texts().empty());
+
+    options.mo_Frame[CKT_Structure_DisplayOption::Label] = 1;
+    const CKT_Parameters_Frame& p = CKT_Frame::get_parameters();
+    const std::vector<display_primitive> drawn = texts();
+    ASSERT_EQ(drawn.size(), 3u);
+    // The name: its right end 450 cm before the start, in the plan at z 0,
+    // reading along the line (x), its up the plan's +y (-W, W = (0, -1, 0)).
+    const display_primitive& name = drawn[0];
+    EXPECT_EQ(name.kind, display_primitive::text);
+    EXPECT_EQ(name.string, "X1");
+    EXPECT_EQ(name.placement, 8);
+    EXPECT_DOUBLE_EQ(name.width, p.md_Str_Size[0]);
+    EXPECT_DOUBLE_EQ(name.height, p.md_Str_Size[1]);
+    EXPECT_NEAR(name.plane.get_origin().x, 100 + p.md_Str_Start, 1e-9);
+    EXPECT_NEAR(name.plane.get_origin().y, 200, 1e-9);
+    EXPECT_NEAR(name.plane.get_origin().z, 0, 1e-9);
+    EXPECT_NEAR(name.plane.get_xaxis().x, 1, 1e-9);
+    EXPECT_NEAR(name.plane.get_yaxis().y, 1, 1e-9);
+    // Green (0x0000FF00 as 0x00BBGGRR) unless the profile says otherwise.
+    if (p.mu_Str_Color == 0x0000FF00u) {
+        EXPECT_FLOAT_EQ(name.rgb[0], 0.0f);
+        EXPECT_FLOAT_EQ(name.rgb[1], 1.0f);
+        EXPECT_FLOAT_EQ(name.rgb[2], 0.0f);
+    }
+    // The arrow from 400 to 200 cm before the start, head at the tip.
+    ASSERT_EQ(drawn[1].vertices.size(), 2u);
+    EXPECT_NEAR(drawn[1].vertices[0].x, 100 + p.md_Arrow_Start, 1e-9);
+    EXPECT_NEAR(drawn[1].vertices[1].x, 100 + p.md_Arrow_End, 1e-9);
+    ASSERT_EQ(drawn[2].vertices.size(), 4u);
+    EXPECT_NEAR(drawn[2].vertices[1].x, 100 + p.md_Arrow_End, 1e-9);
+    EXPECT_NEAR(drawn[2].vertices[0].x, 100 + p.md_Arrow_End - p.md_Arrow_H, 1e-9);
+    EXPECT_NEAR(std::fabs(drawn[2].vertices[0].y - drawn[2].vertices[2].y), p.md_Arrow_W, 1e-9);
+
+    // Hidden frame lines show no labels.
+    building.get_Frames().set_visible(0, 0);
+    EXPECT_TRUE(texts().empty());
 }
