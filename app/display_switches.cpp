@@ -19,6 +19,8 @@ const std::vector<display_switch>& display_switches() {
         {"2.1 joint.point", [](CKT_Structure_DisplayOption& o) { return &o.joint.point; }},
         {"3.1 柱 Name", [](CKT_Structure_DisplayOption& o) { return &o.mbColumn_Name; }},
         {"4.1 梁 Name", [](CKT_Structure_DisplayOption& o) { return &o.mbBeam_Name; }},
+        {"6.3 牆 1-Line", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_Line; }},
+        {"6.4 牆 2D", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_2D; }},
     };
     return switches;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The display switches the View menu offers until the display-option
-// command ("DispOpt") is loaded: names of members and joints and the frame
-// labels, labelled as that command's rows. A switch is set in the options
+// command ("DispOpt") is loaded: names of members and joints, the frame
+// labels and the walls, labelled as that command's rows. A switch is set in the options
 // of every view ("1.1 All Views") and each view's options are written to
 // the profile under its style, as the command writes them.
 #include <vector>

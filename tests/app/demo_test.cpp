@@ -24,6 +24,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_String.h"
+#include "CKT_Wall.h"
 #include "KTUI_profile.h"
 #include "CViewKT_VORN.h"
 #include "app_test_support.h"
@@ -118,7 +119,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     };
     EXPECT_TRUE(texts_of(plan, beam->get_Display_Name()).empty());
     EXPECT_TRUE(texts_of(plan, frame_line).empty());
-    for (const char* label : {"1.4 構架編號", "2.1 joint.point", "3.1 柱 Name", "4.1 梁 Name"}) {
+    for (const char* label : {"1.4 構架編號", "2.1 joint.point", "3.1 柱 Name", "4.1 梁 Name", "6.3 牆 1-Line", "6.4 牆 2D"}) {
         QAction* action = frame.display_switch_action(label);
         ASSERT_NE(action, nullptr) << label;
         action->trigger();
@@ -134,6 +135,11 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
             << v->get_style().str();
         EXPECT_EQ(texts_of(*v, joint), std::vector<std::string>{joint->get_name().str()}) << v->get_style().str();
     }
+    // The demo's walls stand as filled panels in the 3-D view.
+    size_t panels = 0;
+    for (const display_primitive& p : frame.views()[1]->displayed().items())
+        if (p.kind == display_primitive::triangles && dynamic_cast<CKT_Wall*>(CRecord::find_live(p.serial))) ++panels;
+    EXPECT_EQ(panels, 8u);
     // The switches are kept in each view's section of the profile.
     EXPECT_EQ(ini_read("view.XOY", "mbBeam_Name"), "1");
     EXPECT_EQ(ini_read("view.ISO", "joint.point"), "1");
