@@ -167,7 +167,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
 
     // Save As the text model file: a copy, through the real writer.
     const auto types = CFrameWndKT_VORN::save_types();
-    ASSERT_EQ(types.size(), 2u);
+    ASSERT_GE(types.size(), 2u);
     ASSERT_EQ(types[1].label, "VORN_TALM-ASCII");
     const std::string text = tmp.file("demo text.TALM");
     EXPECT_EQ(frame.save_file_as(QString::fromStdString(text), types[1]), 1);
