@@ -356,6 +356,11 @@ TEST_F(FrameTest, TheViewMenuBringsBackClosedDocksAndTheLayoutIsRemembered) {
     EXPECT_TRUE(output->isHidden());
     toggle->trigger();
     EXPECT_FALSE(output->isHidden());
+    // Opened again and again, the menu shows the docks' own toggles and
+    // leaves them the docks'.
+    for (int k = 0; k < 3; ++k) emit frame->view_menu()->aboutToShow();
+    EXPECT_TRUE(frame->view_menu()->actions().contains(output->toggleViewAction()));
+    EXPECT_EQ(output->toggleViewAction()->parent(), output);
 
     // Closed when the window closes, closed when it comes back.
     output->close();
