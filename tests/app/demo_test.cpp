@@ -20,6 +20,7 @@
 #include "CFrameWndKT_VORN.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
@@ -109,6 +110,14 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     ASSERT_GT(building->get_Frames().get_count(), 0);
     CKT_Frame* frame_line = building->get_Frames().get_list().front();
     CKT_Joint* joint = building->get_JPoints().get_list().front();
+    std::vector<CRecord*> columns;
+    {
+        record_rules_guard rules(RUNTIME_CLASS(CKT_Column), SELECT_RECORD_COLLECT, 1);
+        building->select_record(columns, 1);
+    }
+    ASSERT_FALSE(columns.empty());
+    auto* column = static_cast<CKT_Column*>(columns.front());
+    ASSERT_FALSE(column->get_Display_Name()->get_string().IsEmpty());
     const CString beam_name = beam->get_Display_Name()->get_string();
     ASSERT_FALSE(beam_name.IsEmpty());
     auto texts_of = [](const CViewKT_VORN& view, CRecord* owner) {
@@ -134,6 +143,9 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         EXPECT_EQ(texts_of(*v, frame_line), std::vector<std::string>{frame_line->get_name().str()})
             << v->get_style().str();
         EXPECT_EQ(texts_of(*v, joint), std::vector<std::string>{joint->get_name().str()}) << v->get_style().str();
+        EXPECT_EQ(texts_of(*v, column->get_Display_Name()),
+                  std::vector<std::string>{column->get_Display_Name()->get_string().str()})
+            << v->get_style().str();
     }
     // The demo's walls stand as filled panels in the 3-D view.
     size_t panels = 0;
