@@ -116,10 +116,11 @@ BOOL CApplicationKT_VORN::InitInstance(const QStringList& arguments) {
     connect(m_instance.get(), &single_instance::open_requested, this,
             [this](const QString& path) { open_handed_over(path); });
 
-    // The model on the command line opens into a new building; a file that
-    // cannot be opened ends the program after its message.
+    // The model on the command line opens into a new building. A file that
+    // cannot be opened has been named with the reason; the program starts
+    // with the new, empty building all the same.
     if (!m_document->OnNewDocument()) return FALSE;
-    if (!arguments.isEmpty() && !m_frame->open_path(arguments.front())) return FALSE;
+    if (!arguments.isEmpty()) m_frame->open_path(arguments.front());
 
     m_frame->show();
     CKTUI_Messenger started(1, 0);

@@ -28,6 +28,14 @@ std::string absolute_path(const char* path) {
     return ec ? std::string(path) : full.lexically_normal().string();
 }
 
+// Whether two paths name one file: the same file on disk when both exist,
+// else the same whole path.
+bool same_file(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    if (std::filesystem::equivalent(a, b, ec)) return true;
+    return a == b;
+}
+
 }  // namespace
 
 CDocumentKT_VORN::CDocumentKT_VORN() = default;
@@ -215,6 +223,14 @@ BOOL CDocumentKT_VORN::OnOpenDocument(const char* path) {
 BOOL CDocumentKT_VORN::OnSaveDocument(const char* path) { return save_as_type(path, kSaveCommand, kSaveOptions); }
 
 BOOL CDocumentKT_VORN::save_as_type(const char* path, const char* command, const char* options) {
+    const bool model_file =
+        CString(command).CompareNoCase(kSaveCommand) == 0 && CString(options).CompareNoCase(kSaveOptions) == 0;
+    if (!model_file && !mo_PathName.IsEmpty() && same_file(absolute_path(path), mo_PathName.str())) {
+        AfxMessageBox(vorn_format("NG: 沒有存檔 %s\n這是目前模型的檔案,另存的副本不能蓋過它,請換一個檔名", path ? path : "")
+                          .c_str(),
+                      MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
     CString reason;
     if (!as_file_operation("存檔", path, [&] { return run_file_command(command, options, path, reason); })) {
         // Nothing was saved: the document stays marked changed.
@@ -222,7 +238,7 @@ BOOL CDocumentKT_VORN::save_as_type(const char* path, const char* command, const
                       MB_OK | MB_ICONERROR);
         return FALSE;
     }
-    if (CString(command).CompareNoCase(kSaveCommand) != 0) return TRUE;
+    if (!model_file) return TRUE;
     ml_SeenChanges = CKTUI_Manager::get()->model_change_count();
     mo_PathName = absolute_path(path);
     mb_Modified = false;

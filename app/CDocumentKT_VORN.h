@@ -42,8 +42,11 @@ public:
     BOOL DoSave(const char* path, BOOL replace = TRUE);
     // Saves to the document's own file, or asks for one.
     BOOL DoFileSave();
-    // Saves through the command of a "FileSave" row. The model file command
-    // makes path the document's file; an export leaves the document as it is.
+    // Saves through the command of a "FileSave" row. The binary model file
+    // makes path the document's file; the text model file and the other
+    // exports write a copy and leave the document as it is (its file, its
+    // changed state), so a later save never puts the text form over the
+    // model. The text form over the document's own file is refused.
     BOOL save_as_type(const char* path, const char* command, const char* options);
     // Reads another program's model through its import command (a
     // "FileOpen" row, the ETABS text model): the document then has no file

@@ -16,11 +16,15 @@
 #include <QVBoxLayout>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMetaObject>
 #include <QPlainTextEdit>
 #include <QSplitter>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QToolBar>
+#include <memory>
 #include <unordered_set>
 
 #include "CCmd.h"
@@ -29,6 +33,7 @@
 #include "CKT_Member.h"
 #include "KTUI_profile.h"
 #include "display_pick.h"
+#include "display_switches.h"
 #include "record_properties.h"
 #include "string_helpers.h"
 #include "CDocumentKT_VORN.h"
@@ -544,6 +549,10 @@ bool CFrameWndKT_VORN::busy_file_operation(const QString& what, const std::funct
     }
     QApplication::restoreOverrideCursor();
     const double seconds = static_cast<double>(clock.elapsed()) / 1000.0;
+    // What the command wrote from its worker comes first.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // On a line of its own.
+    if (!m_output->document()->lastBlock().text().isEmpty()) append_output(QStringLiteral("\n"));
     append_output(QStringLiteral("%1%2 (%3 sec)\n")
                       .arg(what, ok ? QString() : QStringLiteral(" 失敗"), QString::number(seconds, 'f', 3)));
     return ok;
@@ -646,15 +655,41 @@ void CFrameWndKT_VORN::dropEvent(QDropEvent* event) {
 void CFrameWndKT_VORN::build_view_menu() {
     // The docks and toolbars can always be brought back from here.
     m_view_menu = menuBar()->addMenu(QStringLiteral("檢視(&V)"));
-    connect(m_view_menu, &QMenu::aboutToShow, this, [this] {
-        m_view_menu->clear();
-        for (QAction* a : createPopupMenu()->actions()) {
-            a->setParent(m_view_menu);
-            m_view_menu->addAction(a);
-        }
+    // What the views show: names of members and joints, frame labels.
+    m_display_menu = new QMenu(QStringLiteral("顯示(&D)"), this);
+    for (const display_switch& s : display_switches()) {
+        QAction* a = m_display_menu->addAction(QString::fromUtf8(s.label));
+        a->setCheckable(true);
+        connect(a, &QAction::triggered, this, [this, &s](bool on) {
+            set_display_switch(m_views, s, on);
+            redraw();
+        });
+    }
+    connect(m_display_menu, &QMenu::aboutToShow, this, [this] {
+        const QList<QAction*> actions = m_display_menu->actions();
+        for (qsizetype i = 0; i < actions.size(); ++i)
+            actions[i]->setChecked(display_switch_on(m_views, display_switches()[static_cast<size_t>(i)]));
     });
+    m_display_menu->menuAction()->setVisible(!m_views.empty());
+    auto fill = [this] {
+        m_view_menu->clear();
+        // The docks' and toolbars' own toggles: they stay theirs.
+        const std::unique_ptr<QMenu> popup(createPopupMenu());
+        if (popup)
+            for (QAction* a : popup->actions())
+                if (!a->isSeparator()) m_view_menu->addAction(a);
+        m_view_menu->addSeparator();
+        m_view_menu->addMenu(m_display_menu);
+    };
+    connect(m_view_menu, &QMenu::aboutToShow, this, fill);
     // Filled once now, so the menu lists the docks even before it is opened.
-    for (QDockWidget* d : findChildren<QDockWidget*>()) m_view_menu->addAction(d->toggleViewAction());
+    fill();
+}
+
+QAction* CFrameWndKT_VORN::display_switch_action(const char* label) const {
+    for (QAction* a : m_display_menu->actions())
+        if (a->text() == QString::fromUtf8(label)) return a;
+    return nullptr;
 }
 
 void CFrameWndKT_VORN::restore_layout() {

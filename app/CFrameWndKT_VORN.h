@@ -88,6 +88,9 @@ public:
     QPlainTextEdit* output() const { return m_output; }
     CSimulateWnd* simulate_window() const { return m_simulate; }
     const std::vector<CViewKT_VORN*>& views() const { return m_views; }
+    // The View menu's display switch of that label (its checked state is
+    // refreshed when the menu opens); null when there is none.
+    QAction* display_switch_action(const char* label) const;
     QMenu* file_menu() const { return m_file_menu; }
     const std::vector<QMenu*>& module_menus() const { return m_module_menus; }
     const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
@@ -132,6 +135,7 @@ private:
     QTreeWidget* m_info;
     QStackedWidget* m_pane;
     QMenu* m_view_menu = nullptr;
+    QMenu* m_display_menu = nullptr;
     QPlainTextEdit* m_output;
     CSimulateWnd* m_simulate;
     CRecentFileList m_recent;

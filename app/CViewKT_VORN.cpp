@@ -12,7 +12,9 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "display_painter.h"
 #include "display_pick.h"
+#include "frame_labels.h"
 #include "view_input.h"
+#include "wall_panels.h"
 
 CViewKT_VORN::CViewKT_VORN(QWidget* parent) : QOpenGLWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
@@ -42,6 +44,8 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     // A record that fails to draw is reported; what was drawn stays.
     CKTUI_Manager::get()->run_guarded("display", [&] {
         m_list.build(root);
+        draw_walls(root, m_list);
+        draw_frame_labels(root, m_list);
         return 1L;
     });
     update();

@@ -49,6 +49,11 @@ void display_list::draw_text(CRecord& owner, const CString& text, const MKT_Refe
     p.placement = placement >= 1 && placement <= 9 ? placement : 1;
 }
 
+void display_list::set_colour(size_t first, const float rgb[3]) {
+    for (size_t i = first; i < m_items.size(); ++i)
+        for (int k = 0; k < 3; ++k) m_items[i].rgb[k] = rgb[k];
+}
+
 void display_list::text_box(const display_primitive& t, double& x0, double& y0, double& x1, double& y1) {
     display_text_box(t.string, t.width, t.height, t.placement, x0, y0, x1, y1);
 }

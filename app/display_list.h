@@ -48,6 +48,10 @@ public:
     // Faces of solids, three vertices each.
     void draw_triangles(CRecord& owner, const std::vector<MKT_Vector3d>& triangles) override;
 
+    // Gives every primitive from index first on the colour rgb (what a
+    // record draws in colours of its own, not its attribute's).
+    void set_colour(size_t first, const float rgb[3]);
+
     // The text's box in its plane (lower left, upper right) as the placement
     // code puts it.
     static void text_box(const display_primitive& t, double& x0, double& y0, double& x1, double& y1);

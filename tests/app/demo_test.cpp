@@ -9,7 +9,10 @@
 #include <QImage>
 #include <QPainter>
 #include <filesystem>
+#include <fstream>
+#include <QAction>
 #include <QTest>
+#include <QPlainTextEdit>
 #include <QTreeWidget>
 
 #include "CApplicationKT_VORN.h"
@@ -17,6 +20,13 @@
 #include "CFrameWndKT_VORN.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Joint.h"
+#include "CKT_String.h"
+#include "CKT_Wall.h"
+#include "KTUI_profile.h"
 #include "CViewKT_VORN.h"
 #include "app_test_support.h"
 #include "collect_records.h"
@@ -64,6 +74,11 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     auto* building = dynamic_cast<CKT_Building*>(doc.get_database());
     ASSERT_NE(building, nullptr);
     EXPECT_GT(building->get_Floors().get_count(), 1);
+    // The import's own lines first, then its time on a line of its own.
+    const QString out = frame.output()->toPlainText();
+    const qsizetype report = out.indexOf(QStringLiteral("Import_ETABS_Text: "));
+    EXPECT_GE(report, 0) << out.toStdString();
+    EXPECT_GT(out.indexOf(QStringLiteral("\n讀入 ")), report) << out.toStdString();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QApplication::processEvents();
     for (CViewKT_VORN* v : frame.views()) EXPECT_GT(v->displayed().items().size(), 10u) << v->get_style().str();
@@ -90,6 +105,95 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     const QImage image = plan.grabFramebuffer();
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(at.x), static_cast<int>(at.y))), kHighlightColour);
     screenshot(frame, "demo-picked.png");
+
+    // Names and labels from the View menu's display switches, in every view.
+    ASSERT_GT(building->get_Frames().get_count(), 0);
+    CKT_Frame* frame_line = building->get_Frames().get_list().front();
+    CKT_Joint* joint = building->get_JPoints().get_list().front();
+    std::vector<CRecord*> columns;
+    {
+        record_rules_guard rules(RUNTIME_CLASS(CKT_Column), SELECT_RECORD_COLLECT, 1);
+        building->select_record(columns, 1);
+    }
+    ASSERT_FALSE(columns.empty());
+    auto* column = static_cast<CKT_Column*>(columns.front());
+    ASSERT_FALSE(column->get_Display_Name()->get_string().IsEmpty());
+    const CString beam_name = beam->get_Display_Name()->get_string();
+    ASSERT_FALSE(beam_name.IsEmpty());
+    auto texts_of = [](const CViewKT_VORN& view, CRecord* owner) {
+        std::vector<std::string> out;
+        for (const display_primitive& p : view.displayed().items())
+            if (p.kind == display_primitive::text && p.serial == owner->get_serial()) out.push_back(p.string.str());
+        return out;
+    };
+    EXPECT_TRUE(texts_of(plan, beam->get_Display_Name()).empty());
+    EXPECT_TRUE(texts_of(plan, frame_line).empty());
+    for (const char* label : {"1.4 構架編號", "2.1 joint.point", "3.1 柱 Name", "4.1 梁 Name", "6.3 牆 1-Line", "6.4 牆 2D"}) {
+        QAction* action = frame.display_switch_action(label);
+        ASSERT_NE(action, nullptr) << label;
+        action->trigger();
+    }
+    // Joints are drawn once their collection is shown (the tree's 切換顯示).
+    building->get_JPoints().set_visible(1, 0);
+    frame.redraw();
+    QApplication::processEvents();
+    for (CViewKT_VORN* v : frame.views()) {
+        EXPECT_EQ(texts_of(*v, beam->get_Display_Name()), std::vector<std::string>{beam_name.str()})
+            << v->get_style().str();
+        EXPECT_EQ(texts_of(*v, frame_line), std::vector<std::string>{frame_line->get_name().str()})
+            << v->get_style().str();
+        EXPECT_EQ(texts_of(*v, joint), std::vector<std::string>{joint->get_name().str()}) << v->get_style().str();
+        EXPECT_EQ(texts_of(*v, column->get_Display_Name()),
+                  std::vector<std::string>{column->get_Display_Name()->get_string().str()})
+            << v->get_style().str();
+    }
+    // The demo's walls stand as filled panels in the 3-D view.
+    size_t panels = 0;
+    for (const display_primitive& p : frame.views()[1]->displayed().items())
+        if (p.kind == display_primitive::triangles && dynamic_cast<CKT_Wall*>(CRecord::find_live(p.serial))) ++panels;
+    EXPECT_EQ(panels, 8u);
+    // The switches are kept in each view's section of the profile.
+    EXPECT_EQ(ini_read("view.XOY", "mbBeam_Name"), "1");
+    EXPECT_EQ(ini_read("view.ISO", "joint.point"), "1");
+    if (!qgetenv("VORN_SCREENSHOTS").isEmpty()) {
+        // Large enough to read: the roof alone (as the tree's 只顯示選取項
+        // leaves it), the plan near one corner, the others whole.
+        const std::vector<CKT_Floor*> floors = building->get_Floors().get_list();
+        for (size_t k = 1; k < floors.size(); ++k) floors[k]->set_visible(0, 0);
+        frame.redraw();
+        frame.resize(1600, 1000);
+        QApplication::processEvents();
+        frame.zoom_all();
+        MKT_Vector3d corner = joint->get_point();
+        plan.camera().zoom_all({corner + MKT_Vector3d(-700, -300, 0), corner + MKT_Vector3d(1000, 900, 0)});
+        plan.update();
+        QApplication::processEvents();
+        screenshot(frame, "demo-names.png");
+        for (CKT_Floor* floor : floors) floor->set_visible(1, 0);
+        frame.redraw();
+    }
+    frame.display_switch_action("4.1 梁 Name")->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(texts_of(plan, beam->get_Display_Name()).empty());
+    EXPECT_EQ(ini_read("view.XOY", "mbBeam_Name"), "0");
+
+    // Save As the text model file: a copy, through the real writer.
+    const auto types = CFrameWndKT_VORN::save_types();
+    ASSERT_GE(types.size(), 2u);
+    ASSERT_EQ(types[1].label, "VORN_TALM-ASCII");
+    const std::string text = tmp.file("demo text.TALM");
+    EXPECT_EQ(frame.save_file_as(QString::fromStdString(text), types[1]), 1);
+    std::ifstream in(text);
+    std::string first;
+    std::getline(in, first);
+    EXPECT_EQ(first.rfind("[VORN_TALM.binary]", 0), std::string::npos) << first;
+    EXPECT_GT(std::filesystem::file_size(text), 100u);
+    EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    EXPECT_TRUE(doc.IsModified());
+    // Into a folder that is not there: refused, nothing written.
+    const std::string nowhere = tmp.file("no such folder/demo.TALM");
+    EXPECT_NE(frame.save_file_as(QString::fromStdString(nowhere), types[1]), 1);
+    EXPECT_FALSE(std::filesystem::exists(nowhere));
 
     // New: an empty model, and no white view.
     doc.SetModifiedFlag(false);

@@ -183,7 +183,6 @@ TEST_F(FrameTest, FileCommandsAreReportedMissingThenGetThePathWhole) {
     EXPECT_NE(out.indexOf(QStringLiteral("存檔 %1 (").arg(QString::fromStdString(path))), -1) << out.toStdString();
     EXPECT_NE(out.indexOf(QStringLiteral("存檔 %1 失敗").arg(QString::fromStdString(path))), -1) << out.toStdString();
 
-    // Save as the text form: the document's file moves there.
     // Only the types whose command is loaded are offered: not the DXF plan.
     const auto types = CFrameWndKT_VORN::save_types();
     ASSERT_EQ(types.size(), 2u);
@@ -195,18 +194,35 @@ TEST_F(FrameTest, FileCommandsAreReportedMissingThenGetThePathWhole) {
     ASSERT_EQ(opens.size(), 2u);
     EXPECT_EQ(opens[0].command, "Import_VORN_TALM");
     EXPECT_EQ(opens[1].command, "Import_ETABS_Text");
+    // Save as the text form writes a copy: the document keeps its model file
+    // and its changes, so the next save writes the model file again.
     const std::string text_path = tmp.file("copy of model.TALM");
     doc.SetModifiedFlag(true);
     EXPECT_EQ(frame->save_file_as(QString::fromStdString(text_path), types[1]), 1);
     EXPECT_EQ(CCmd3_AppTest_File::calls.back().args, "binary=no;");
-    EXPECT_EQ(doc.GetPathName(), text_path);
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().path, text_path);
+    EXPECT_EQ(doc.GetPathName(), path);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.DoFileSave());
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().args, "binary=yes;");
+    EXPECT_EQ(CCmd3_AppTest_File::calls.back().path, path);
+    // The text form never goes over the model's own file.
+    const size_t before = CCmd3_AppTest_File::calls.size();
+    EXPECT_NE(frame->save_file_as(QString::fromStdString(path), types[1]), 1);
+    EXPECT_EQ(CCmd3_AppTest_File::calls.size(), before);
+    EXPECT_NE(last_box().find("另存的副本不能蓋過它"), std::string::npos) << last_box();
+    // Save as the model file moves the document there.
+    const std::string moved = tmp.file("moved.TALM");
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(frame->save_file_as(QString::fromStdString(moved), types[0]), 1);
+    EXPECT_EQ(doc.GetPathName(), moved);
     EXPECT_FALSE(doc.IsModified());
     // An export whose command no module provides changes nothing.
     const auto dxf = vorn::startup::parse_file_save_row(vorn::startup::file_save_rows()[2].text);
     ASSERT_TRUE(dxf);
     EXPECT_NE(frame->save_file_as(QString::fromStdString(tmp.file("plan.DXF")), *dxf), 1);
     EXPECT_NE(last_box().find("DXFO_2D_Plane_XOY"), std::string::npos) << last_box();
-    EXPECT_EQ(doc.GetPathName(), text_path);
+    EXPECT_EQ(doc.GetPathName(), moved);
 
     // Another program's model: the document has no file of its own then.
     const std::string e2k = tmp.file("tower.e2k");
@@ -340,6 +356,11 @@ TEST_F(FrameTest, TheViewMenuBringsBackClosedDocksAndTheLayoutIsRemembered) {
     EXPECT_TRUE(output->isHidden());
     toggle->trigger();
     EXPECT_FALSE(output->isHidden());
+    // Opened again and again, the menu shows the docks' own toggles and
+    // leaves them the docks'.
+    for (int k = 0; k < 3; ++k) emit frame->view_menu()->aboutToShow();
+    EXPECT_TRUE(frame->view_menu()->actions().contains(output->toggleViewAction()));
+    EXPECT_EQ(output->toggleViewAction()->parent(), output);
 
     // Closed when the window closes, closed when it comes back.
     output->close();
@@ -749,19 +770,34 @@ TEST(Application, ALongOpenShowsTheProgressDialogAShortOneDoesNot) {
     app.ExitInstance();
 }
 
-TEST(Application, AModelThatCannotBeOpenedEndsTheStart) {
+TEST(Application, AModelThatCannotBeOpenedIsNamedAndTheProgramStartsEmpty) {
     vorn_test::TempDir tmp;
     app_test::profile_scope profile(tmp.file("VORN_TALM.ini"));
     app_test::CKTUI_Member_AppTest::get().register_file_commands();
     CCmd3_AppTest_File::next = CCmd3_AppTest_File::fail;
-    std::vector<std::string> boxes;
-    CApplicationKT_VORN app(false, [&](const std::string& text, unsigned) {
-        boxes.push_back(text);
-        return IDOK;
-    });
-    app.set_instance_name(QStringLiteral("VORN_TALM.test.app2.%1").arg(::getpid()));
-    EXPECT_FALSE(app.InitInstance({QString::fromStdString(tmp.file("bad.TALM"))}));
-    ASSERT_FALSE(boxes.empty());
-    EXPECT_NE(boxes.back().find("bad.TALM"), std::string::npos);
+    const std::string bad = tmp.file("bad.TALM");
+    vorn_test::write_bytes(bad, "damaged");
+    // A file the open command refuses, then one that is not there.
+    for (const std::string& path : {bad, tmp.file("missing.TALM")}) {
+        std::vector<std::string> boxes;
+        CApplicationKT_VORN app(false, [&](const std::string& text, unsigned) {
+            boxes.push_back(text);
+            return IDOK;
+        });
+        app.set_instance_name(QStringLiteral("VORN_TALM.test.app2.%1").arg(::getpid()));
+        ASSERT_TRUE(app.InitInstance({QString::fromStdString(path)})) << path;
+        ASSERT_EQ(boxes.size(), 1u) << path;
+        EXPECT_NE(boxes.back().find(path), std::string::npos) << boxes.back();
+        EXPECT_NE(boxes.back().find("無法開啟"), std::string::npos) << boxes.back();
+        // The window shows the new, empty building, unchanged.
+        EXPECT_TRUE(app.main_frame()->isVisible());
+        EXPECT_TRUE(app.document()->GetPathName().IsEmpty());
+        EXPECT_FALSE(app.document()->IsModified());
+        auto* building = static_cast<CKT_Building*>(app.document()->get_database());
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(building->get_Floors().get_count(), 0);
+        EXPECT_EQ(app.main_frame()->windowTitle(), QStringLiteral("未命名[*] - VORN_TALM"));
+        app.ExitInstance();
+    }
     CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
 }

@@ -7,13 +7,23 @@
 #include <cmath>
 
 #include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Joint.h"
+#include "CKT_Shell_Section.h"
+#include "CKT_Wall.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CRecord.h"
 #include "display_list.h"
 #include "display_painter.h"
 #include "display_sink.h"
+#include "frame_labels.h"
 #include "pan_tracker.h"
 #include "view_camera.h"
 #include "view_input.h"
+#include "wall_panels.h"
+#include "model_builder.h"
 
 namespace {
 
@@ -205,4 +215,133 @@ TEST(DisplayList, CollectsWhatTheRecordsDrawAndPaintsIt) {
     EXPECT_EQ(QColor(image.pixel(2, 2)), kViewBackground);
     const view_point dot = camera.to_window({0, 300, 0});
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(dot.x), static_cast<int>(dot.y))), QColor(Qt::white));
+}
+
+// The display options the records read while a test draws.
+class active_options {
+public:
+    explicit active_options(CVORN_DisplayOption& options) : m_previous(CVORN_DisplayOption::mp_Active) {
+        CVORN_DisplayOption::mp_Active = &options;
+    }
+    ~active_options() { CVORN_DisplayOption::mp_Active = m_previous; }
+
+private:
+    CVORN_DisplayOption* m_previous;
+};
+
+TEST(FrameLabels, NameAndArrowLieBeforeTheLineStartInTheFrameColoursWhenShown) {
+    CKT_Building building;
+    auto* line = new CKT_Frame;
+    line->set_name("X1");
+    ASSERT_TRUE(line->init_data({100, 200, 300}, {900, 200, 300}));
+    ASSERT_TRUE(building.add_record(line));
+    CKT_Structure_DisplayOption options;
+    options.mo_Frame.assign(2, 0);
+    const active_options active(options);
+    auto texts = [&] {
+        display_list list;
+        list.build(&building);
+        draw_frame_labels(&building, list);
+        std::vector<display_primitive> out;
+        for (const display_primitive& p : list.items())
+            if (p.serial == line->get_serial()) out.push_back(p);
+        return out;
+    };
+    EXPECT_TRUE(texts().empty());
+
+    options.mo_Frame[CKT_Structure_DisplayOption::Label] = 1;
+    const CKT_Parameters_Frame& p = CKT_Frame::get_parameters();
+    const std::vector<display_primitive> drawn = texts();
+    ASSERT_EQ(drawn.size(), 3u);
+    // The name: its right end 450 cm before the start, in the plan at z 0,
+    // reading along the line (x), its up the plan's +y (-W, W = (0, -1, 0)).
+    const display_primitive& name = drawn[0];
+    EXPECT_EQ(name.kind, display_primitive::text);
+    EXPECT_EQ(name.string, "X1");
+    EXPECT_EQ(name.placement, 8);
+    EXPECT_DOUBLE_EQ(name.width, p.md_Str_Size[0]);
+    EXPECT_DOUBLE_EQ(name.height, p.md_Str_Size[1]);
+    EXPECT_NEAR(name.plane.get_origin().x, 100 + p.md_Str_Start, 1e-9);
+    EXPECT_NEAR(name.plane.get_origin().y, 200, 1e-9);
+    EXPECT_NEAR(name.plane.get_origin().z, 0, 1e-9);
+    EXPECT_NEAR(name.plane.get_xaxis().x, 1, 1e-9);
+    EXPECT_NEAR(name.plane.get_yaxis().y, 1, 1e-9);
+    // Green (0x0000FF00 as 0x00BBGGRR) unless the profile says otherwise.
+    if (p.mu_Str_Color == 0x0000FF00u) {
+        EXPECT_FLOAT_EQ(name.rgb[0], 0.0f);
+        EXPECT_FLOAT_EQ(name.rgb[1], 1.0f);
+        EXPECT_FLOAT_EQ(name.rgb[2], 0.0f);
+    }
+    // The arrow from 400 to 200 cm before the start, head at the tip.
+    ASSERT_EQ(drawn[1].vertices.size(), 2u);
+    EXPECT_NEAR(drawn[1].vertices[0].x, 100 + p.md_Arrow_Start, 1e-9);
+    EXPECT_NEAR(drawn[1].vertices[1].x, 100 + p.md_Arrow_End, 1e-9);
+    ASSERT_EQ(drawn[2].vertices.size(), 4u);
+    EXPECT_NEAR(drawn[2].vertices[1].x, 100 + p.md_Arrow_End, 1e-9);
+    EXPECT_NEAR(drawn[2].vertices[0].x, 100 + p.md_Arrow_End - p.md_Arrow_H, 1e-9);
+    EXPECT_NEAR(std::fabs(drawn[2].vertices[0].y - drawn[2].vertices[2].y), p.md_Arrow_W, 1e-9);
+
+    // Hidden frame lines show no labels.
+    building.get_Frames().set_visible(0, 0);
+    EXPECT_TRUE(texts().empty());
+}
+
+TEST(Walls, AWallIsItsOutlineAndAFilledPanelBetweenItsCornersWhenShown) {
+    std::unique_ptr<CKT_Building> building = vorn_test::model_builder().story("1F", 300).build();
+    CKT_Floor* story = building->get_Floors().get_list().front();
+    std::vector<CKT_Joint*> joints = {
+        vorn_test::add_joint_at(*building, "1", {0, 0, 0}), vorn_test::add_joint_at(*building, "2", {600, 0, 0}),
+        vorn_test::add_joint_at(*building, "3", {600, 0, 300}), vorn_test::add_joint_at(*building, "4", {0, 0, 300})};
+    auto* shell = new CKT_Shell_Section;
+    shell->set_name("W25");
+    ASSERT_TRUE(building->add_record(shell));
+    auto* wall = new CKT_Wall;
+    wall->set_name("W1");
+    wall->set_joints(joints);
+    ASSERT_TRUE(story->add_record(wall));
+
+    CKT_Structure_DisplayOption options;
+    const active_options active(options);
+    auto drawn = [&] {
+        display_list list;
+        list.build(building.get());
+        draw_walls(building.get(), list);
+        std::vector<display_primitive> out;
+        for (const display_primitive& p : list.items())
+            if (p.serial == wall->get_serial()) out.push_back(p);
+        return out;
+    };
+    options.mbWall_Line = 1;
+    options.mbWall_2D = 1;
+    // No shell section: nothing.
+    EXPECT_TRUE(drawn().empty());
+    wall->set_Shell_Section(shell);
+
+    const std::vector<display_primitive> both = drawn();
+    ASSERT_EQ(both.size(), 2u);
+    // The panel: two triangles over the four corners, 600 x 300 in all.
+    EXPECT_EQ(both[0].kind, display_primitive::triangles);
+    ASSERT_EQ(both[0].vertices.size(), 6u);
+    double area = 0;
+    for (size_t k = 0; k < 6; k += 3) {
+        const MKT_Vector3d& a = both[0].vertices[k];
+        area += 0.5 * (both[0].vertices[k + 1] - a).cross(both[0].vertices[k + 2] - a).length();
+    }
+    EXPECT_NEAR(area, 600.0 * 300.0, 1e-6);
+    // The outline and one diagonal: 0, 1, 2, 3, 0, 2.
+    EXPECT_EQ(both[1].kind, display_primitive::polyline);
+    ASSERT_EQ(both[1].vertices.size(), 6u);
+    EXPECT_EQ(both[1].vertices[2].x, 600);
+    EXPECT_EQ(both[1].vertices[2].z, 300);
+    EXPECT_EQ(both[1].vertices[5].x, 600);
+
+    options.mbWall_Line = 0;
+    ASSERT_EQ(drawn().size(), 1u);
+    EXPECT_EQ(drawn()[0].kind, display_primitive::triangles);
+    // A hidden story hides its walls.
+    story->set_visible(0, 0);
+    EXPECT_TRUE(drawn().empty());
+    story->set_visible(1, 0);
+    options.mbWall_2D = 0;
+    EXPECT_TRUE(drawn().empty());
 }

@@ -1,0 +1,40 @@
+#include "display_switches.h"
+
+#include "CKT_Structure_DisplayOption.h"
+#include "CViewKT_VORN.h"
+
+namespace {
+
+int* frame_labels(CKT_Structure_DisplayOption& o) {
+    const size_t label = CKT_Structure_DisplayOption::Label;
+    if (o.mo_Frame.size() <= label) o.mo_Frame.resize(label + 1, 0);
+    return &o.mo_Frame[label];
+}
+
+}  // namespace
+
+const std::vector<display_switch>& display_switches() {
+    static const std::vector<display_switch> switches = {
+        {"1.4 構架編號", frame_labels},
+        {"2.1 joint.point", [](CKT_Structure_DisplayOption& o) { return &o.joint.point; }},
+        {"3.1 柱 Name", [](CKT_Structure_DisplayOption& o) { return &o.mbColumn_Name; }},
+        {"4.1 梁 Name", [](CKT_Structure_DisplayOption& o) { return &o.mbBeam_Name; }},
+        {"6.3 牆 1-Line", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_Line; }},
+        {"6.4 牆 2D", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_2D; }},
+    };
+    return switches;
+}
+
+bool display_switch_on(const std::vector<CViewKT_VORN*>& views, const display_switch& s) {
+    if (views.empty() || !views.front()->get_display_option()) return false;
+    return *s.of(*views.front()->get_display_option()) != 0;
+}
+
+void set_display_switch(const std::vector<CViewKT_VORN*>& views, const display_switch& s, bool on) {
+    for (CViewKT_VORN* view : views) {
+        CKT_Structure_DisplayOption* options = view->get_display_option();
+        if (!options) continue;
+        *s.of(*options) = on ? 1 : 0;
+        options->profile_io(view->get_style(), 1);
+    }
+}

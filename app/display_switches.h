@@ -1,0 +1,22 @@
+#pragma once
+// The display switches the View menu offers until the display-option
+// command ("DispOpt") is loaded: names of members and joints, the frame
+// labels and the walls, labelled as that command's rows. A switch is set in the options
+// of every view ("1.1 All Views") and each view's options are written to
+// the profile under its style, as the command writes them.
+#include <vector>
+
+class CKT_Structure_DisplayOption;
+class CViewKT_VORN;
+
+struct display_switch {
+    const char* label;
+    int* (*of)(CKT_Structure_DisplayOption& options);
+};
+
+const std::vector<display_switch>& display_switches();
+
+// Whether the switch is on in the first view's options (false without views).
+bool display_switch_on(const std::vector<CViewKT_VORN*>& views, const display_switch& s);
+// Sets the switch in every view and saves every view's options.
+void set_display_switch(const std::vector<CViewKT_VORN*>& views, const display_switch& s, bool on);

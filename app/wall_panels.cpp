@@ -1,0 +1,52 @@
+#include "wall_panels.h"
+
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Drawing.h"
+#include "CKT_Floor.h"
+#include "CKT_Joint.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "CKT_Wall.h"
+#include "display_list.h"
+
+namespace {
+
+// The drawing control's entry of the walls.
+constexpr long kWallEntity = 29;
+
+bool corners_of(CKT_Wall& wall, MKT_Vector3d (&c)[4]) {
+    const std::vector<CKT_Joint*>& joints = wall.get_joints();
+    if (joints.size() != 4) return false;
+    for (size_t k = 0; k < 4; ++k) {
+        if (!joints[k]) return false;
+        c[k] = joints[k]->get_point();
+    }
+    return true;
+}
+
+}  // namespace
+
+void draw_walls(CRecord* root, display_list& list) {
+    auto* building = dynamic_cast<CKT_Building*>(root);
+    const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
+    if (!building || !options || !building->is_visible()) return;
+    if (!options->mbWall_Line && !options->mbWall_2D) return;
+    float rgb[3] = {1, 1, 1};
+    if (CKT_DrawCtl_Drawing* ctl = CKT_DrawCtl_Drawing::get()) {
+        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(kWallEntity);
+        rgb[0] = a.mf_Red;
+        rgb[1] = a.mf_Green;
+        rgb[2] = a.mf_Blue;
+    }
+    if (!building->get_Floors().is_visible()) return;
+    for (CKT_Floor* story : building->get_Floors().get_list()) {
+        if (!story || !story->is_visible() || !story->get_Walls().is_visible()) continue;
+        for (CKT_Wall* wall : story->get_Walls().get_list()) {
+            MKT_Vector3d c[4];
+            if (!wall || !wall->is_visible() || !wall->get_Shell_Section() || !corners_of(*wall, c)) continue;
+            const size_t first = list.items().size();
+            if (options->mbWall_2D) list.draw_triangles(*wall, {c[0], c[1], c[2], c[0], c[2], c[3]});
+            if (options->mbWall_Line) list.draw_polyline(*wall, {c[0], c[1], c[2], c[3], c[0], c[2]});
+            list.set_colour(first, rgb);
+        }
+    }
+}
