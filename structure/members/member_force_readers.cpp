@@ -307,6 +307,15 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
     std::string key;
     const std::string& name = member.get_name().str();
     for (size_t i = 0; i < loads.size(); ++i) {
+        // A load's records are one after another, station by station: the
+        // first and the last checked, the rest between them.
+        CVORN_Force* row = member.get_basic_force(file_index, static_cast<long>(i), 0);
+        if (!row || !member.get_basic_force(file_index, static_cast<long>(i), n - 1)) {
+            CString text;
+            text.Format("NG: %s: no force records for %s, load %s", file.get_path().GetString(),
+                        member.get_name().GetString(), loads[i].GetString());
+            throw text;
+        }
         for (long j = 0; j < n; ++j) {
             key.assign(name).append(".").append(loads[i].str()).append(".").append(std::to_string(j));
             const std::string_view* value = file.find_value(at, key);
@@ -318,12 +327,7 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                 number(tokens[static_cast<size_t>(t)], file.get_path(), file.line_of(at, key), key.c_str());
             }
             if (i == 0 && file_index == 0) locs[static_cast<size_t>(j)] = v[0] * L;
-            CVORN_Force* record = member.get_basic_force(file_index, static_cast<long>(i), j);
-            if (!record) {
-                CString text;
-                text.Format("NG: %s: no force record for %s", file.get_path().GetString(), key.c_str());
-                throw text;
-            }
+            CVORN_Force* record = row + j;
             stamp(*record, file_index, static_cast<long>(i), j);
             record->md_M3 = v[1] * L * F;
             record->md_V2 = v[2] * F;
