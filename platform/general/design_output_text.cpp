@@ -5,14 +5,16 @@
 #include "CVORN_ForceID.h"
 #include "KT_CStdioFile_locate.h"
 #include "string_helpers.h"
+#include "text_codec.h"
 
 namespace vorn::design_output {
 namespace {
 
-// Columns first..first+width-1 of the line, blanks removed on both sides.
+// Display columns first..first+width-1 of the line (a Chinese character two
+// columns, as the program wrote them in code page 950), blanks removed on
+// both sides.
 CString field(const CString& line, int first, int width) {
-    if (line.GetLength() <= first) return CString();
-    CString text = line.Mid(first, width);
+    CString text(vorn::slice_columns(line.view(), first, width));
     text.Trim();
     return text;
 }
@@ -86,7 +88,7 @@ ConkerValue conker_value(CStdioFile& file, unsigned long long pos, const CString
     static const int numbers[3] = {34, 44, 54};
     const int first = values[item][0], last = values[item][1];
     ConkerValue out;
-    const CString text = line.GetLength() > first ? line.Mid(first, last - first + 1) : CString();
+    const CString text(vorn::slice_columns(line.view(), first, last - first + 1));
     if (text.view().find_first_of("CHK#") != std::string_view::npos) {
         out.failed = true;
         return out;
@@ -98,7 +100,7 @@ ConkerValue conker_value(CStdioFile& file, unsigned long long pos, const CString
     }
     out.value /= divisor;
     const int c = numbers[item];
-    const CString number = line.GetLength() > c ? line.Mid(c, 2) : CString();
+    const CString number(vorn::slice_columns(line.view(), c, 2));
     if (!text_to_long(number.view(), out.combination) || out.combination < 1 || out.combination > combinations) {
         expected.Format("%s: %s: a combination number (columns %d-%d) from 1 to %ld expected", who.GetString(), what, c,
                         c + 1, combinations);

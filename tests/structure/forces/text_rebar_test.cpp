@@ -291,7 +291,8 @@ namespace {
 struct design_output_building : fixture_building {
     CKT_ForceFile_ETABS8* file = new CKT_ForceFile_ETABS8;
     int indexed = 0;
-    design_output_building(long program, const char* name) {
+    design_output_building(long program, const char* name, const char* upper = "3F/../x")
+        : fixture_building(upper) {
         CKT_Database_Channel* channel = building->get_database_channel();
         channel->set_program_id(program);
         channel->add_forcefile(file);
@@ -427,4 +428,22 @@ TEST(DesignOutputRebar, UnreadableBlocksAreReportedAndChangeNothing) {
     // The other members read.
     EXPECT_EQ(f.b1_3f->read_rebars_ETABS8(), 1);
     EXPECT_EQ(f.c1_2f->read_rebars_ETABS8(), 1);
+}
+
+TEST(DesignOutputRebar, ChineseStoryNamesKeepTheColumns) {
+    // "三樓" takes four columns as ETABS wrote it: the fields after it are
+    // where they are on the other lines, in code page 950 and in UTF-8.
+    for (const char* name : {"etabs8_design_rebar_950.txt", "etabs8_design_rebar_utf8.txt"}) {
+        SCOPED_TRACE(name);
+        design_output_building f(4, name, "三樓");
+        ASSERT_EQ(f.indexed, 1);
+        ASSERT_EQ(f.b1_3f->read_rebars(), 1) << f.b1_3f->get_status_text().str();
+        EXPECT_EQ(*f.b1_3f->get_Loc_array(), (std::vector<double>{0.0, 250.0, 500.0}));
+        EXPECT_DOUBLE_EQ(f.b1_3f->mo_Extreme_Program.at(2).md_Av_s, design_value(3, 2, 3) * L);
+        EXPECT_DOUBLE_EQ(f.b1_3f->mo_Extreme_Program.at(2).md_Al, design_value(3, 2, 5) * L * L);
+        EXPECT_EQ(id_text(f.b1_3f->mo_Extreme_Program.at(1).mo_ID[E::ID_ASB]), id_text(3, 0, -1, 1));
+        ASSERT_EQ(f.c1_3f->read_rebars_ETABS8(), 1);
+        EXPECT_EQ(f.c1_3f->get_SectionRebar_A().at(0).ml_Check[0], -1);
+        EXPECT_DOUBLE_EQ(f.c1_3f->get_SectionRebar_A().at(1).md_As, design_value(5, 1, 1) * L * L);
+    }
 }
