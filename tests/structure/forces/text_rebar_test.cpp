@@ -432,8 +432,10 @@ TEST(DesignOutputRebar, UnreadableBlocksAreReportedAndChangeNothing) {
 
 TEST(DesignOutputRebar, ChineseStoryNamesKeepTheColumns) {
     // "三樓" takes four columns as ETABS wrote it: the fields after it are
-    // where they are on the other lines, in code page 950 and in UTF-8.
-    for (const char* name : {"etabs8_design_rebar_950.txt", "etabs8_design_rebar_utf8.txt"}) {
+    // where they are on the other lines, in code page 950 and in UTF-8, with
+    // LF or CRLF line ends.
+    for (const char* name :
+         {"etabs8_design_rebar_950.txt", "etabs8_design_rebar_utf8.txt", "etabs8_design_rebar_950_crlf.txt"}) {
         SCOPED_TRACE(name);
         design_output_building f(4, name, "三樓");
         ASSERT_EQ(f.indexed, 1);
