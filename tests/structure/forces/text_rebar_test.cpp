@@ -198,6 +198,19 @@ TEST(ConkerBeamRebar, FiveStationsAndTheLargerValueOverForceFiles) {
     EXPECT_EQ(id_text(p[4].mo_ID[E::ID_AVTT_S]), id_text(1, 0, 0, 4));
 }
 
+TEST(ConkerBeamRebar, TwoDigitCombinationNumbers) {
+    // Combination "12" in columns 34-35 is index 11.
+    vorn_test::TempDir dir;
+    const std::string path =
+        edited_fixture(dir, "etabs6.cot", "      END-J",
+                       "      END-J                       12         2         1   24.11  14.22  54.33", "c.cot");
+    conker_building f({path});
+    for (int c = 3; c <= 12; ++c)
+        f.files[0]->add_LoadingCombination_EQ(("U" + std::to_string(c)).c_str(), CKT_LoadingCombination());
+    ASSERT_EQ(f.b1_2f->read_rebars_ETABS6(), 1);
+    EXPECT_EQ(id_text(f.b1_2f->mo_Extreme_Program.at(4).mo_ID[E::ID_AST]), id_text(1, 0, 11, 4));
+}
+
 TEST(ConkerBeamRebar, ShortAndUnreadableBlocksLeaveTheBeamAsItWas) {
     vorn_test::TempDir dir;
     struct Case {
