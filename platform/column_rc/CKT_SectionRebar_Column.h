@@ -12,6 +12,7 @@
 class CArchive;
 class CKT_ForceFile;
 class CKT_String;
+class CStdioFile;
 
 class CKT_SectionRebar_Column {
 public:
@@ -38,6 +39,29 @@ public:
     // The same row labelled with a station location given in cm (printed in
     // m, "%.2lf").
     void convert_data(CString& out, double location, const std::vector<CKT_ForceFile*>& files) const;
+
+    // ---- the ETABS 7 and 8 text design output (CKT_SectionRebar_Column_text.cpp) ----
+    // Reads the `stations` design lines of one column block, the text file
+    // set at its first line, into list[0..stations-1] (sized by the caller):
+    // the longitudinal area (times length²) and the shear steel of the two
+    // directions (times length). A value replaces the record's when larger
+    // or when the record has none yet, with its governing combination (1,
+    // file, its index, station), or kind 3 for a name the force file does
+    // not know; a value the program could not design counts 0 and marks its
+    // check -1. 1; throws a text naming the file and line for a short block
+    // or a station that is no number.
+    static int read_rebars_ETABS8(long file, CStdioFile& text, const CKT_ForceFile& force_file, long stations,
+                                  std::vector<CKT_SectionRebar_Column>& list, double length = 1.0);
+    // The CONKER design output of ETABS 6, the file set at the column's name
+    // line: its TOP line gives station 1 of the list, its BOTTOM line station
+    // 0 (sized to 2 at least), the MIDDLE line is passed over. Each line:
+    // As (columns 58-63), Av/s 2-2 and 3-3 (columns 65-70 and 72-77, / 100),
+    // their combination numbers in columns 34-35, 44-45 and 54-55. A value
+    // replaces the record's when larger or when it has none yet; a "CHK#"
+    // value marks its check -1. 1; throws "欄位不足: <file>" for a short
+    // block and a text naming file, line and `who` for a bad field.
+    static int read_rebars_ETABS6(long file, CStdioFile& text, const CKT_ForceFile& force_file,
+                                  std::vector<CKT_SectionRebar_Column>& list, const CString& who);
 
     double md_As = 0.0;
     double md_Av_s22 = 0.0;

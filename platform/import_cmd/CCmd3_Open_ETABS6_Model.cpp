@@ -85,6 +85,9 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
     CKT_ForceFile_ETABS6* etabs6 = file.get();
     CString report;
     auto index_rebar = [&]() {
+        // The report of an earlier attach goes: the indexing writes its own.
+        std::error_code gone;
+        std::filesystem::remove(where.parent_path() / "tmp-rebar-info.txt", gone);
         if (has_rebar) {
             CString folder, name;
             etabs6->setup_table_member_rebar(folder, name, 1, 0, building);
@@ -110,6 +113,8 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
                                        "): design from the analysis rebar refuses every member\n",
                                    problem);
         line += "  no CONKER output, so no analysis rebar\n";
+    } else {
+        line += vorn::attach::read_member_rebar(*building, where, vorn::attach::read_text_rebar, true);
     }
     CKTUI_Manager::get()->KTUI_output_strings(line);
     if (file_arg) file_arg->set_done();

@@ -61,32 +61,14 @@ void take_loads(CKT_ForceFile& from, CKT_ForceFile& to) {
 // members without rows go to "tmp-rebar-info.txt" beside the database
 // (design from the analysis rebar refuses them). The summary line.
 CString read_database_rebar(CKT_Building& building, bool etabs2013, const fs::path& database) {
-    long read = 0;
-    std::vector<CString> missing;
-    for (CKT_Floor* story : building.get_Floors().get_list()) {
-        auto take = [&](CKT_Member_Line* m) {
-            const int ok = etabs2013 ? m->read_rebars_ETABS2013() : m->read_rebars_ETABS9();
-            if (ok)
-                ++read;
-            else
-                missing.push_back(story->get_name() + " " + m->get_name());
-        };
-        for (CKT_Beam* b : story->get_Beams().get_list())
-            if (b->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) take(b);
-        for (CKT_Column* c : story->get_Columns().get_list())
-            if (c->IsKindOf(RUNTIME_CLASS(CKT_Column_RC))) take(c);
-    }
-    CString line;
-    line.Format("  rebar of %ld RC members read", read);
-    if (missing.empty()) return line + "\n";
-    CString text = "***Warning***: 無配筋資料或配筋資料異常\n";
-    for (const CString& name : missing) text += "  " + name + ": no rebar rows\n";
-    CString problem;
-    const fs::path report = vorn::attach::write_report(database, "tmp-rebar-info.txt", text, problem);
-    line.AppendFormat("; %zu without rebar (%s): %s\n", missing.size(),
-                      report.empty() ? problem.GetString() : report.string().c_str(),
-                      vorn::attach::first_names(missing).GetString());
-    return line;
+    return vorn::attach::read_member_rebar(
+        building, database,
+        [etabs2013](CKT_Member_Line& m, CString& why) {
+            const int ok = etabs2013 ? m.read_rebars_ETABS2013() : m.read_rebars_ETABS9();
+            if (!ok) why = "no rebar rows";
+            return ok;
+        },
+        false);
 }
 
 }  // namespace
@@ -176,7 +158,8 @@ long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
             if (!force_file->setup_table_member_rebar(folder, name, 1, 0, fresh.get()))
                 rebar_line = "  the design output " + CString(rebar.string()) + " has no design section\n";
             else
-                rebar_line = "  design output " + CString(rebar.string()) + " indexed\n";
+                rebar_line = "  design output " + CString(rebar.string()) + " indexed\n" +
+                             vorn::attach::read_member_rebar(*fresh, rebar, vorn::attach::read_text_rebar, false);
         }
     } catch (const CString& reason) {
         return fail(head + CString(rebar.string()) + ": " + reason);

@@ -126,6 +126,9 @@ long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
     CString folder = (where.parent_path() / "").string().c_str();
     CString name = where.filename().string().c_str();
     auto index_rebar = [&]() {
+        // The report of an earlier attach goes: the indexing writes its own.
+        std::error_code gone;
+        std::filesystem::remove(where.parent_path() / "tmp-rebar-info.txt", gone);
         if (has_rebar) {
             s3d->setup_table_member_rebar(folder, name, 1, 0, building);
             return;
@@ -153,8 +156,7 @@ long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
         line += "  the file holds no analysis rebar";
         line += at.empty() ? CString("\n") : CString(": " + CString(at.string().c_str()) + "\n");
     } else {
-        line += "  analysis rebar flags set; members without rebar, if any, are listed in " +
-                CString((where.parent_path() / "tmp-rebar-info.txt").string().c_str()) + "\n";
+        line += vorn::attach::read_member_rebar(*building, where, vorn::attach::read_text_rebar, true);
     }
     CKTUI_Manager::get()->KTUI_output_strings(line);
     if (file_arg) file_arg->set_done();

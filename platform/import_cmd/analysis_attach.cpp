@@ -1,9 +1,13 @@
 #include "analysis_attach.h"
 
+#include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "CKTUI_FilePath.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "atomic_write.h"
 #include "etabs_text_reader.h"
@@ -144,6 +148,67 @@ CString attached_line(const char* command, const CString& path, CKT_Building& bu
     line.Format("%s: %s: %ld basic loads, %ld combinations; forces of %ld beams and %ld columns read\n", command,
                 path.GetString(), basic, combos, building.get_beams(nullptr), building.get_columns(nullptr));
     return line;
+}
+
+CString read_member_rebar(CKT_Building& building, const std::filesystem::path& beside,
+                          const std::function<int(CKT_Member_Line&, CString&)>& read, bool append) {
+    long done = 0;
+    std::vector<CString> missing;
+    CString reasons;
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        auto take = [&](CKT_Member_Line* m) {
+            CString why;
+            int ok = 0;
+            try {
+                ok = read(*m, why);
+            } catch (const CString& thrown) {
+                why = thrown;
+                ok = 0;
+            }
+            if (ok < 0) return;
+            if (ok) {
+                ++done;
+                return;
+            }
+            const CString name = story->get_name() + " " + m->get_name();
+            missing.push_back(name);
+            why.Replace("\n", " ");
+            reasons += "  " + name + ": " + why + "\n";
+        };
+        for (CKT_Beam* b : story->get_Beams().get_list())
+            if (b->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) take(b);
+        for (CKT_Column* c : story->get_Columns().get_list())
+            if (c->IsKindOf(RUNTIME_CLASS(CKT_Column_RC))) take(c);
+    }
+    CString line;
+    line.Format("  rebar of %ld RC members read", done);
+    if (missing.empty()) return line + "\n";
+    CString text;
+    const std::filesystem::path at = beside.parent_path() / "tmp-rebar-info.txt";
+    if (append) {
+        std::ifstream in(at, std::ios::binary);
+        std::ostringstream before;
+        if (in) before << in.rdbuf();
+        text = before.str();
+        if (!text.IsEmpty() && text.Right(1) != "\n") text += "\n";
+    }
+    text += "***Warning***: 無配筋資料或配筋資料異常\n" + reasons;
+    CString problem;
+    const std::filesystem::path report = write_report(beside, "tmp-rebar-info.txt", text, problem);
+    line.AppendFormat("; %zu without rebar (%s): %s\n", missing.size(),
+                      report.empty() ? problem.GetString() : report.string().c_str(), first_names(missing).GetString());
+    return line;
+}
+
+int read_text_rebar(CKT_Member_Line& member, CString& why) {
+    // Records of an earlier attach never mix with the new file's: the ETABS 6
+    // reader keeps the larger of what it finds and what the beam holds.
+    if (auto* beam = dynamic_cast<CKT_Beam_RC*>(&member)) beam->mo_Extreme_Program.clear();
+    if (!member.can_read_rebars()) return -1;
+    if (member.read_rebars()) return 1;
+    why = member.get_status_text();
+    // Values read with some sections the program could not design: read.
+    return member.get_status_text() == "部分斷面配筋異常" ? 1 : 0;
 }
 
 }  // namespace vorn::attach

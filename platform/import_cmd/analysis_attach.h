@@ -3,6 +3,7 @@
 // building share: their arguments, the "units=" choice, the state they put
 // back when the results cannot be read, and the reports beside the files.
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -12,6 +13,7 @@ class CObject;
 
 class CKTUI_FilePath;
 class CKT_Building;
+class CKT_Member_Line;
 
 namespace vorn::attach {
 
@@ -61,5 +63,22 @@ CString failed_read(const CString& head, const CString& path, const CString& rep
 
 // The output line of a successful attach: the counts of loads and members.
 CString attached_line(const char* command, const CString& path, CKT_Building& building, long basic, long combos);
+
+// Every RC beam and column of the building reads the analysis program's
+// rebar with `read`, which answers 1 when it read, -1 when the member has
+// none to read (passed over), else 0 with the reason (a thrown text counts
+// as 0 with that text). The members not read are
+// listed under "***Warning***: 無配筋資料或配筋資料異常" in
+// "tmp-rebar-info.txt" beside `beside`, after what the file already holds
+// when `append` is set (the indexing's report). The summary line ("  rebar
+// of <n> RC members read", then the count, the report and the first names).
+CString read_member_rebar(CKT_Building& building, const std::filesystem::path& beside,
+                          const std::function<int(CKT_Member_Line&, CString&)>& read, bool append);
+
+// The reading of the text formats: a member with analysis rebar reads it by
+// the member's rebar reading (by force-file class and program); a member
+// without is passed over (-1: the indexing has listed it). Read with some
+// sections the program could not design ("部分斷面配筋異常") counts as read.
+int read_text_rebar(CKT_Member_Line& member, CString& why);
 
 }  // namespace vorn::attach

@@ -21,7 +21,14 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
         UINT n;
         while ((n = CFile::Read(chunk, sizeof chunk)) > 0) bytes.append(chunk, n);
         m_encoding = vorn::detect_encoding(bytes);
-        m_text = vorn::decode(bytes, m_encoding);
+        if (m_encoding == vorn::Encoding::utf8) {
+            // Found valid UTF-8 already: the bytes are the text, without a
+            // byte-order mark.
+            if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
+            m_text = std::move(bytes);
+        } else {
+            m_text = vorn::decode(bytes, m_encoding);
+        }
     } catch (const CString& e) {
         CFile::Abort();
         if (error) *error = e;

@@ -19,10 +19,14 @@
 // Stored form (version 1): int32 version, the ten values, the two parts,
 // Vs, Vu, Vc as doubles, the two messages; the extreme adds its five
 // governing cases (four int32 each).
+#include <vector>
+
 #include "CString.h"
 #include "CVORN_ForceID.h"
 
 class CArchive;
+class CKT_ForceFile;
+class CStdioFile;
 
 class CKT_Beam_Section_Rebar {
 public:
@@ -74,4 +78,23 @@ public:
     void Serialize(CArchive& ar) override;
 
     CVORN_ForceID mo_ID[5];
+
+    // ---- the ETABS 7 and 8 text design output (CKT_Beam_Section_Rebar_Extreme_text.cpp)
+    // Each reads the `stations` design lines of one beam block, the text
+    // file set at its first line, into list[0..stations-1] (sized by the
+    // caller). A value (in the program's units: areas times length², steel
+    // per length times length) replaces the record's when larger or when
+    // the record has none yet, with its governing combination: (1, file,
+    // its index in the force file, station), or kind 3 for a name the force
+    // file does not know. A value the program could not design counts 0.
+    // The flexural block: top steel, bottom steel, shear steel Av/s; the
+    // ETABS 7 output has no torsion, so its Avtt/s is Av/s. The torsion
+    // block (Phase1): At/s and Al. 1; throws a text naming the file and
+    // line for a short block or a station that is no number.
+    static int read_rebars_ETABS7(long file, CStdioFile& text, const CKT_ForceFile& force_file, long stations,
+                                  std::vector<CKT_Beam_Section_Rebar_Extreme>& list, double length = 1.0);
+    static int read_rebars_ETABS8(long file, CStdioFile& text, const CKT_ForceFile& force_file, long stations,
+                                  std::vector<CKT_Beam_Section_Rebar_Extreme>& list, double length = 1.0);
+    static int read_rebars_ETABS8_Phase1(long file, CStdioFile& text, const CKT_ForceFile& force_file, long stations,
+                                         std::vector<CKT_Beam_Section_Rebar_Extreme>& list, double length = 1.0);
 };

@@ -1,7 +1,9 @@
 #include "text_codec.h"
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <iconv.h>
 #include <mutex>
 
@@ -108,30 +110,46 @@ bool is_ascii(std::string_view bytes) {
     return true;
 }
 
-bool is_valid_utf8(std::string_view s) {
+namespace {
+
+// Where the first byte sequence that is no UTF-8 begins; the size when
+// there is none.
+size_t invalid_utf8_at(std::string_view s) {
     size_t i = 0;
     while (i < s.size()) {
+        // Runs of ASCII, eight bytes at a time.
+        while (i + 8 <= s.size()) {
+            uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull) break;
+            i += 8;
+        }
+        if (i >= s.size()) break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) {
             ++i;
             continue;
         }
         int n = utf8_seq_len(c);
-        if (n == 1 || c == 0xC0 || c == 0xC1 || c > 0xF4 || i + n > s.size()) return false;
+        if (n == 1 || c == 0xC0 || c == 0xC1 || c > 0xF4 || i + n > s.size()) return i;
         char32_t cp = c & (0x7F >> n);
         for (int k = 1; k < n; ++k) {
             unsigned char cc = static_cast<unsigned char>(s[i + k]);
-            if ((cc & 0xC0) != 0x80) return false;
+            if ((cc & 0xC0) != 0x80) return i;
             cp = (cp << 6) | (cc & 0x3F);
         }
         // Overlong forms and surrogates are not UTF-8.
         if ((n == 3 && cp < 0x800) || (n == 4 && (cp < 0x10000 || cp > 0x10FFFF)) ||
             (cp >= 0xD800 && cp <= 0xDFFF))
-            return false;
+            return i;
         i += n;
     }
-    return true;
+    return s.size();
 }
+
+}  // namespace
+
+bool is_valid_utf8(std::string_view s) { return invalid_utf8_at(s) == s.size(); }
 
 Encoding detect_encoding(std::string_view bytes) {
     return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
@@ -144,11 +162,8 @@ std::string cp950_to_utf8(std::string_view cp950) { return convert(cp950, "UTF-8
 std::string decode(std::string_view bytes, Encoding enc) {
     if (enc == Encoding::cp950) return cp950_to_utf8(bytes);
     if (bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (!is_valid_utf8(bytes)) {
-        size_t at = 0;
-        while (at < bytes.size() && is_valid_utf8(bytes.substr(0, at + 1))) ++at;
-        throw CodecError("invalid UTF-8 at byte " + std::to_string(at), at);
-    }
+    const size_t at = invalid_utf8_at(bytes);
+    if (at < bytes.size()) throw CodecError("invalid UTF-8 at byte " + std::to_string(at), at);
     return std::string(bytes);
 }
 

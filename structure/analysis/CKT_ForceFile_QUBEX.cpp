@@ -124,16 +124,29 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
         KeyEqual()(mo_Entries[mo_Next].key, key))
         return mo_Next++;
     const Section& s = mo_Sections[static_cast<size_t>(section)];
+    const KeyHash hash;
+    const KeyEqual equal;
     if (!s.indexed) {
-        s.index.reserve(s.entries.size());
-        // The first of a key repeated counts.
-        for (size_t e : s.entries) s.index.try_emplace(mo_Entries[e].key, e);
+        size_t size = 16;
+        while (size < 2 * s.entries.size()) size *= 2;
+        s.index.assign(size, 0);
+        for (size_t e : s.entries) {
+            size_t at = hash(mo_Entries[e].key) & (size - 1);
+            // The first of a key repeated counts.
+            while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key, mo_Entries[e].key))
+                at = (at + 1) & (size - 1);
+            if (s.index[at] == 0) s.index[at] = e + 1;
+        }
         s.indexed = true;
     }
-    auto it = s.index.find(key);
-    if (it == s.index.end()) return none;
-    mo_Next = it->second + 1;
-    return it->second;
+    const size_t mask = s.index.size() - 1;
+    for (size_t at = hash(key) & mask; s.index[at] != 0; at = (at + 1) & mask) {
+        const size_t e = s.index[at] - 1;
+        if (!equal(mo_Entries[e].key, key)) continue;
+        mo_Next = e + 1;
+        return e;
+    }
+    return none;
 }
 
 void CKT_ForceFile_QUBEX::close_files() {

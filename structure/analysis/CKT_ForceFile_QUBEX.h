@@ -115,8 +115,10 @@ private:
         CString name;
         std::vector<std::string_view> keys;
         std::vector<size_t> entries;
-        // Built on the first lookup that misses the next key: key -> entry.
-        mutable std::unordered_map<std::string_view, size_t, KeyHash, KeyEqual> index;
+        // Built on the first lookup that misses the next key: an open
+        // hash table of entry numbers + 1 (0 free), a power of two at least
+        // twice the keys; the first of a repeated key counts.
+        mutable std::vector<size_t> index;
         mutable bool indexed = false;
     };
     void index_file();

@@ -109,6 +109,30 @@ public:
     int read_rebars_ETABS9() override;
     int read_rebars_ETABS2013() override;
 
+    // ---- the analysis program's rebar from its text outputs (CKT_Beam_RC_rebar_text.cpp) ----
+    // CONKER design output (ETABS 6): five stations (0, L/4, L/2, 3L/4, L of
+    // the centre-to-centre length, made only when the beam has none); from
+    // each force file's block the larger Ast, Asb and Avtt/s (/100) with the
+    // combination numbered in the line; a value marked "CHK#" is never
+    // taken. Throws "欄位不足: <file>" for a short block and a text naming
+    // file and line for a field that is no number; the beam then keeps its
+    // records.
+    int read_rebars_ETABS6() override;
+    // S3D file: section "BEAM REBAR.<story>", keys "<beam>.<i>" of
+    // "<loc> <combo Ast> <combo Asb> <combo Avtt/s> <Ast> <Asb> <Avtt/s>";
+    // stations times L, Avtt/s /100, failed values 0, unknown combinations
+    // kind 3. Throws the S3D texts and "配筋位置異常: ..." for a failed
+    // zone split.
+    int read_rebars_QUBEX() override;
+    // ETABS 7 / 8 text design output: stations from the beam's block (times
+    // L), the records from its flexural block (and for ETABS 8 its torsion
+    // block, At/s joined into Avtt/s by the torsion factor). An ETABS 8 beam
+    // with forces takes the records only when the output's stations are its
+    // force stations, and otherwise keeps what it had (1). 0, reported, for
+    // a failed zone split or an unreadable block.
+    int read_rebars_ETABS7() override;
+    int read_rebars_ETABS8() override;
+
 private:
     double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};
     std::vector<CKT_DrawSpan*> mo_DrawSpans;

@@ -95,6 +95,18 @@ public:
     // failed ("C", "H", "K" or "#") is 0 and its check -1. 1; throws the S3D
     // texts.
     int read_rebars_QUBEX() override;
+    // ---- from the ETABS 7 and 8 text design output (CKT_Column_RC_rebar_readers.cpp) ----
+    // Stations from the column's block of force file 0's design output
+    // (times L), then set A from every force file's block: As (x L²), the
+    // two shear values (x L) with their combinations. 0, reported, when
+    // there is no design output or a block cannot be read; the column then
+    // keeps what it had. Also the reader of ETABS 7.
+    int read_rebars_ETABS8() override;
+    // The CONKER design output of ETABS 6: stations 0 and the centre-to-
+    // centre length when the column has none, then set A (two fresh
+    // sections) from every force file's block, the larger value kept. 1; throws the CONKER texts, the column
+    // then keeping what it had.
+    int read_rebars_ETABS6() override;
     // ---- from the ETABS 9 and 2013 rebar databases (CKT_Column_RC_rebar_database.cpp) ----
     // The column's rows of the column summary table (ETABS 9: by story and
     // ColLine, ordered by StnLoc; ETABS 2013: by story and Label, ordered by

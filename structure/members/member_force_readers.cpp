@@ -1,5 +1,6 @@
 #include "member_force_readers.h"
 
+#include <string>
 #include <vector>
 
 #include "CKT_Building.h"
@@ -36,6 +37,15 @@ CStdioFile* etabs6_block(CKT_Member_Line& member, long file, CKT_ForceFile_ETABS
     CStdioFile& text = force_file->get_file(CKT_ForceFile_ETABS6::FORCE);
     text.Seek(static_cast<long long>(member.get_ForceFile_Position(file)), CFile::begin);
     return &text;
+}
+
+CStdioFile* conker_block(CKT_Member_Line& member, long file, CKT_ForceFile_ETABS6*& force_file) {
+    force_file = dynamic_cast<CKT_ForceFile_ETABS6*>(member.inq_ForceFile(file));
+    if (!force_file) return nullptr;
+    CStdioFile& out = force_file->get_file(CKT_ForceFile_ETABS6::CONKER_OUTPUT);
+    if (!out.IsOpen()) throw CString("檔案未開啟");
+    out.Seek(static_cast<long long>(member.get_RebarFile_Position(file)), CFile::begin);
+    return &out;
 }
 
 int etabs6_fail(CKT_Member_Line& member, CKT_ForceFile_ETABS6& force_file, const char* word, const char* what,
@@ -235,8 +245,7 @@ double number(std::string_view text, const CString& file, long line, const char*
     return value;
 }
 
-void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_index, bool beam) {
-    const char* counts = beam ? "BEAM FORCES" : "COLUMN FORCES";
+long qubex_station_count(const CKT_ForceFile_QUBEX& file, const char* counts) {
     const long n = file.ini_read_long(counts, "Loc", 0);
     if (n == 0) throw CKT_ForceFile_QUBEX::missing_key_text(counts, "Loc", 1);
     // A file holds at least one key per station.
@@ -246,6 +255,36 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                     file.get_path().GetString(), file.line_of(counts, "Loc"), counts, file.key_count(), n);
         throw text;
     }
+    return n;
+}
+
+CKT_ForceFile_QUBEX* read_qubex_rebar(CKT_Member_Line& member, bool beam, std::vector<double>& locs,
+                                      const std::function<void(long, const std::vector<std::string_view>&, long)>& take) {
+    auto* file = dynamic_cast<CKT_ForceFile_QUBEX*>(member.inq_ForceFile(0));
+    if (!file || !file->forcefile_is_ready()) return nullptr;
+    const long n = qubex_station_count(*file, beam ? "BEAM FORCES" : "COLUMN FORCES");
+    CString section;
+    section.Format(beam ? "BEAM REBAR.%s" : "COLUMN REBAR.%s", story_name(member).GetString());
+    double L = 1.0, F = 1.0;
+    unit_scales(member, L, F);
+    locs.assign(static_cast<size_t>(n), 0.0);
+    std::vector<std::string_view> tokens;
+    for (long i = 0; i < n; ++i) {
+        const std::string key = member.get_name().str() + "." + std::to_string(i);
+        const std::string_view* value = file->find_value(section.view(), key);
+        if (CKT_ForceFile_QUBEX::split_value(value ? *value : std::string_view(), tokens) != 7)
+            throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), beam ? 1 : 0);
+        const long line = file->line_of(section.view(), key);
+        // Stations in the building's length unit, as every other reader.
+        locs[static_cast<size_t>(i)] = number(tokens[0], file->get_path(), line, key.c_str()) * L;
+        take(i, tokens, line);
+    }
+    return file;
+}
+
+void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_index, bool beam) {
+    const char* counts = beam ? "BEAM FORCES" : "COLUMN FORCES";
+    const long n = qubex_station_count(file, counts);
     std::vector<double>& locs = *member.get_Loc_array();
     if (file_index == 0) {
         locs.assign(static_cast<size_t>(n), 0.0);
@@ -268,6 +307,15 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
     std::string key;
     const std::string& name = member.get_name().str();
     for (size_t i = 0; i < loads.size(); ++i) {
+        // A load's records are one after another, station by station: the
+        // first and the last checked, the rest between them.
+        CVORN_Force* row = member.get_basic_force(file_index, static_cast<long>(i), 0);
+        if (!row || !member.get_basic_force(file_index, static_cast<long>(i), n - 1)) {
+            CString text;
+            text.Format("NG: %s: no force records for %s, load %s", file.get_path().GetString(),
+                        member.get_name().GetString(), loads[i].GetString());
+            throw text;
+        }
         for (long j = 0; j < n; ++j) {
             key.assign(name).append(".").append(loads[i].str()).append(".").append(std::to_string(j));
             const std::string_view* value = file.find_value(at, key);
@@ -279,12 +327,7 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                 number(tokens[static_cast<size_t>(t)], file.get_path(), file.line_of(at, key), key.c_str());
             }
             if (i == 0 && file_index == 0) locs[static_cast<size_t>(j)] = v[0] * L;
-            CVORN_Force* record = member.get_basic_force(file_index, static_cast<long>(i), j);
-            if (!record) {
-                CString text;
-                text.Format("NG: %s: no force record for %s", file.get_path().GetString(), key.c_str());
-                throw text;
-            }
+            CVORN_Force* record = row + j;
             stamp(*record, file_index, static_cast<long>(i), j);
             record->md_M3 = v[1] * L * F;
             record->md_V2 = v[2] * F;

@@ -2,7 +2,9 @@
 // What the beam and column force readers share: the member's story, the
 // building's unit scales, and the S3D reading of one member, which differs
 // between beams and columns only in the section and the values kept.
+#include <functional>
 #include <string_view>
+#include <vector>
 
 #include "CString.h"
 
@@ -46,9 +48,27 @@ void governing(CVORN_ForceID& id, const CKT_ForceFile& file, const CString& name
 // the member's stations and forces.
 void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_index, bool beam);
 
+// The S3D file's station count of "BEAM FORCES" or "COLUMN FORCES" ("Loc"):
+// throws "[%s]\n%s=?" when missing, a text naming the file and line when it
+// is negative or more than the file's keys.
+long qubex_station_count(const CKT_ForceFile_QUBEX& file, const char* counts);
+// The S3D rebar of a beam or column: the station count as above, then for
+// each station i the 7 tokens of key "<member>.<i>" of section
+// "BEAM REBAR.<story>" or "COLUMN REBAR.<story>": locs[i] = token 0 times
+// the length scale, and take(i, tokens, line) for the rest. Throws the S3D
+// texts ("[%s]\n%s=?" for a beam, "[%s]%s=?" for a column, when a key has
+// not 7 tokens) and the texts of `number`. Null, nothing read, when force
+// file 0 is no ready S3D file; else that file.
+CKT_ForceFile_QUBEX* read_qubex_rebar(CKT_Member_Line& member, bool beam, std::vector<double>& locs,
+                                      const std::function<void(long, const std::vector<std::string_view>&, long)>& take);
+
 // The ETABS 6 force output of force file `file`, set to the member's block;
 // null, with the reason appended to message, when there is none.
 CStdioFile* etabs6_block(CKT_Member_Line& member, long file, CKT_ForceFile_ETABS6*& force_file, CString& message);
+// The CONKER design output of force file `file`, set to the member's design
+// block; null when that force file is no ETABS 6 file. Throws "檔案未開啟"
+// when the design output is not open.
+CStdioFile* conker_block(CKT_Member_Line& member, long file, CKT_ForceFile_ETABS6*& force_file);
 // A read that stops: "NG: <file>, line <n>: <member>, <station word>: <what>"
 // appended to message, and the member left without forces (a design then
 // refuses it rather than take a part of them). 0.

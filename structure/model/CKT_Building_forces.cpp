@@ -61,15 +61,24 @@ struct Kept {
     std::array<int, 4> flags;
 };
 
-// Reads one member from every force file by the first file's class; the
-// reader's text (thrown or passed back) goes to text.
-int read_member(CKT_Member_Line& m, std::vector<CKT_ForceFile*>& files, CString& text) {
+// The reader of the first force file's class, found once for all members.
+enum class Reader { none, qubex, etabs6, etabs8 };
+
+Reader reader_of(const CKT_ForceFile& first) {
+    if (first.IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_QUBEX"))) return Reader::qubex;
+    if (first.IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_ETABS6"))) return Reader::etabs6;
+    if (first.IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_ETABS8"))) return Reader::etabs8;
+    return Reader::none;
+}
+
+// Reads one member from every force file with the reader; the reader's text
+// (thrown or passed back) goes to text.
+int read_member(CKT_Member_Line& m, std::vector<CKT_ForceFile*>& files, Reader reader, CString& text) {
     m.get_Loc_array()->clear();
     m.get_basic_forces().clear();
-    const CKT_ForceFile* first = files.front();
-    const bool qubex = first->IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_QUBEX"));
-    const bool etabs6 = first->IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_ETABS6"));
-    const bool etabs8 = first->IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_ETABS8"));
+    const bool qubex = reader == Reader::qubex;
+    const bool etabs6 = reader == Reader::etabs6;
+    const bool etabs8 = reader == Reader::etabs8;
     for (size_t i = 0; i < files.size(); ++i) {
         long loads = 0;
         CString message;
@@ -134,9 +143,10 @@ int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CSt
 
     long failed = 0;
     report.Empty();
+    const Reader reader = reader_of(*files.front());
     for (auto& [story, member] : readers) {
         CString text;
-        if (read_member(*member, files, text)) continue;
+        if (read_member(*member, files, reader, text)) continue;
         ++failed;
         report.AppendFormat("%s %s: %s\n", story->get_name().GetString(), member->get_name().GetString(),
                             text.GetString());

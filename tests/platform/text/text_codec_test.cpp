@@ -78,3 +78,27 @@ TEST(TextCodec, SliceColumnsNeverSplitsACharacter) {
     EXPECT_EQ(slice_columns(line, 6, 10), "CD");
     EXPECT_EQ(slice_columns(line, 20, 5), "");
 }
+
+TEST(TextCodec, Utf8ValidationFindsTheFirstBadSequenceAcrossAsciiRuns) {
+    // Long ASCII runs are checked eight bytes at a time: a bad byte at every
+    // place around those words is still found, and decode names where it is.
+    const std::string ascii(40, 'a');
+    for (size_t at = 0; at < 20; ++at) {
+        SCOPED_TRACE(at);
+        for (const std::string bad : {"\xFF", "\xC0\x80", "\xE4\xB8", "\xED\xA0\x80"}) {
+            std::string text = ascii;
+            text.insert(at, bad);
+            EXPECT_FALSE(is_valid_utf8(text));
+            try {
+                decode(text, Encoding::utf8);
+                ADD_FAILURE() << "no error";
+            } catch (const CodecError& e) {
+                EXPECT_EQ(e.offset(), at);
+            }
+        }
+        std::string good = ascii;
+        good.insert(at, "樓");
+        EXPECT_TRUE(is_valid_utf8(good));
+        EXPECT_EQ(decode(good, Encoding::utf8), good);
+    }
+}

@@ -8,6 +8,7 @@
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CTMP_BeamEndSample.h"
 #include "model_builder.h"
 
 namespace {
@@ -107,4 +108,54 @@ TEST(BeamInquiries, ZoneOfAStation) {
         EXPECT_EQ(b.beam->inq_loc(0, s), expected_top[s]) << s;
         EXPECT_EQ(b.beam->inq_loc(1, s), expected_bottom[s]) << s;
     }
+}
+
+TEST(BeamEndSample, LocatesAndInterpolatesTheEndMoments) {
+    const std::vector<double> stations = {0.0, 100.0, 200.0, 300.0};
+    struct Case {
+        double x;
+        int answer, lo, hi;
+        double w_lo;
+    } cases[] = {
+        {-10.0, 1, 0, 0, 1.0},   // before the first station: the first
+        {0.0, 1, 0, 0, 1.0},     // on it
+        {125.0, 2, 1, 2, 0.75},  // between 100 and 200
+        {200.0, 2, 1, 2, 0.0},   // on a station: the upper one, weighted 1
+        {350.0, 1, 3, 3, 1.0},   // past the last: the last
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        CTMP_BeamEndSample s;
+        s.md_Loc_Sample = c.x;
+        EXPECT_EQ(s.locate(stations), c.answer);
+        EXPECT_EQ(s.ml_Station_Lo, c.lo);
+        EXPECT_EQ(s.ml_Station_Hi, c.hi);
+        EXPECT_DOUBLE_EQ(s.md_Weight_Lo, c.w_lo);
+        EXPECT_DOUBLE_EQ(s.md_Weight_Hi, 1.0 - c.w_lo);
+    }
+
+    CTMP_BeamEndSample s;
+    s.md_Loc_Sample = 125.0;
+    ASSERT_EQ(s.locate(stations), 2);
+    s.mo_End_Lo.md_M_Dead = 400.0, s.mo_End_Hi.md_M_Dead = 800.0;
+    s.mo_End_Lo.md_M_Live = -100.0, s.mo_End_Hi.md_M_Live = 300.0;
+    s.mo_End_Lo.md_M_Live2 = 40.0, s.mo_End_Hi.md_M_Live2 = 0.0;
+    s.mo_End_Lo.md_M_Seismic = 1000.0, s.mo_End_Hi.md_M_Seismic = -1000.0;
+    CVORN_UShear_BEnd end;
+    end.md_Ast = 12.0;
+    s.interpolate(end);
+    EXPECT_DOUBLE_EQ(end.md_M_Dead, 500.0);  // 0.75 x 400 + 0.25 x 800
+    EXPECT_DOUBLE_EQ(end.md_M_Live, 0.0);
+    EXPECT_DOUBLE_EQ(end.md_M_Live2, 30.0);
+    EXPECT_DOUBLE_EQ(end.md_M_Seismic, 500.0);
+    EXPECT_EQ(end.md_Ast, 12.0) << "only the moments";
+
+    // One station's own values; an empty list locates nothing.
+    s.md_Loc_Sample = 0.0;
+    ASSERT_EQ(s.locate(stations), 1);
+    s.interpolate(end);
+    EXPECT_EQ(end.md_M_Dead, 400.0);
+    EXPECT_EQ(s.locate({}), 0);
+    EXPECT_EQ(s.ml_Station_Lo, 0);
+    EXPECT_EQ(s.ml_Station_Hi, 0);
 }

@@ -12,6 +12,7 @@
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS8.h"
+#include "CKT_SectionRebar_Column.h"
 #include "etabs_import.h"
 #include "etabs_tables.h"
 #include "forces_fixtures.h"
@@ -159,4 +160,33 @@ TEST(EtabsDatabaseCommands, EtabsNineReadsRebarFromItsRebarDatabase) {
     f.building->get_unit_scale(L, F);
     EXPECT_NEAR(beam->mo_Extreme_Program[1].md_Ast, 0.0013 * L * L, 1e-9);
     EXPECT_NE(vorn_test::read_bytes(dir.file("tmp-rebar-info.txt")).find("2F B2: no rebar rows"), std::string::npos);
+}
+
+TEST(EtabsDatabaseCommands, EtabsEightReadsRebarFromItsTextDesignOutput) {
+    vorn_test::TempDir dir;
+    fs::copy_file(demo_model(), dir.file("demo.e2k"));
+    fs::copy_file(vorn_test::fixture_dir() / "forces" / "etabs8_demo_design.txt", dir.file("design.txt"));
+    demo_database db(dir.file("demo.mdb"));
+    fixture_building f;
+    const command_result r = run_with_args(*f.building, "CCmd3_Open_ETABS8_Model",
+                                           ("path=" + dir.file("demo.mdb") + ";rebar=design.txt").c_str());
+    ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.errors;
+    EXPECT_NE(r.output.find("indexed\n  rebar of 2 RC members read\n"), std::string::npos) << r.output;
+    double L = 0, F = 0;
+    f.building->get_unit_scale(L, F);
+    // The beam's forces came first: its stations are the database's, and the
+    // design output's (0, 1, 2 m) are the same, so the records come.
+    auto* beam = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    ASSERT_TRUE(beam);
+    ASSERT_EQ(beam->mo_Extreme_Program.size(), 3u);
+    EXPECT_TRUE(beam->inq_forces_ready());
+    EXPECT_NEAR(beam->mo_Extreme_Program[2].md_Ast, 121e-5 * L * L, 1e-9);
+    EXPECT_NEAR(beam->mo_Extreme_Program[2].md_Al, 125e-5 * L * L, 1e-9);
+    CKT_ForceFile* file = f.building->get_database_channel()->get_forcefile(0);
+    EXPECT_EQ(beam->mo_Extreme_Program[2].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_ASB].ml_Load,
+              file->inq_combo_nth("COMB2"));
+    auto* column = dynamic_cast<CKT_Column_RC*>(f.building->get_floor("2F")->get_column("C1"));
+    ASSERT_TRUE(column);
+    ASSERT_EQ(column->get_SectionRebar_A().size(), 2u);
+    EXPECT_NEAR(column->get_SectionRebar_A()[1].md_Av_s33, 213e-5 * L, 1e-12);
 }

@@ -385,6 +385,7 @@ TEST(S3DRebar, BuildingReadsTheColumnsRebarUnlessTheRebarIsInDatabases) {
     vorn_test::TempDir dir;
     fixture_building f;
     ASSERT_EQ(run_with_file(*f.building, OPEN, copy_fixture(dir, "s3d_small.s3d")).status, KTUI_CMD_FINISHED);
+    f.c1_2f->get_SectionRebar_A().clear();  // the command has read it
     f.building->get_database_channel()->set_program_id(6);
     {
         CVORN_Error::Capture capture;
