@@ -532,4 +532,9 @@ int CKT_Beam_RC_Union::is_visible_MyChild(CRecord* child) {
 void CKT_Beam_RC_Union::Serialize(CArchive& ar) {
     CKT_Beam_RC::Serialize(ar);
     mo_Members.Serialize(ar);
+    if (!ar.IsLoading()) return;
+    // Only single beams are members: a file that nests continuous beams is
+    // damaged.
+    for (CKT_Beam_RC* b : mo_Members.get_list())
+        if (b->inq_source() == SOURCE_UNION) throw CString("NG: a continuous beam holds another continuous beam");
 }
