@@ -8,6 +8,7 @@
 #include "CArchive.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
@@ -383,7 +384,10 @@ int CKT_ForceFile_ETABS6::setup_table_member_force(int files, int index, CKT_Bui
             CString heading;
             heading.Format("BEAM FORCES AT LEVEL %s", name.GetString());
             if (!KT_CStdioFile_locate_str(file, heading, line)) return missing(heading, nullptr);
-            for (CKT_Beam* beam : story->get_Beams().get_list()) {
+            // A continuous beam's blocks are its members'.
+            std::vector<CKT_Beam*> beams;
+            CKT_Beam_RC_Union::single_beams(*story, beams);
+            for (CKT_Beam* beam : beams) {
                 CString key;
                 key.Format(" %s CASE 1  END-I", beam->get_name().GetString());
                 unsigned long long pos = 0;
@@ -472,9 +476,11 @@ int CKT_ForceFile_ETABS6::setup_table_member_rebar(CString&, CString&, int files
             CKT_Floor* story = floors.get_list()[s];
             if (story->is_dummy_base() || story->get_Beams().get_count() == 0 || at[s] < 0) continue;
             const unsigned long long end = block_end(at, s, has_columns ? column_heading : length);
-            for (CKT_Beam* b : story->get_Beams().get_list()) b->clear_Rebar_Status();
+            std::vector<CKT_Beam*> beams;
+            CKT_Beam_RC_Union::single_beams(*story, beams);
+            for (CKT_Beam* b : beams) b->clear_Rebar_Status();
             long rc = 0;
-            for (CKT_Beam* b : story->get_Beams().get_list()) rc += b->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC)) ? 1 : 0;
+            for (CKT_Beam* b : beams) rc += b->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC)) ? 1 : 0;
             file.Seek(at[s], CFile::begin);
             long done = 0;
             while (done < rc) {
@@ -482,6 +488,7 @@ int CKT_ForceFile_ETABS6::setup_table_member_rebar(CString&, CString&, int files
                 if (pos >= end || !file.ReadString(line)) break;
                 const CString beam_name = trimmed_head(line, 5);
                 CKT_Beam* beam = beam_name.IsEmpty() ? nullptr : story->get_beam(beam_name);
+                if (!beam && !beam_name.IsEmpty()) beam = CKT_Beam_RC_Union::search_member(*story, beam_name);
                 if (!beam || !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) continue;
                 ++done;
                 beam->set_RebarFile_Position(files, index, static_cast<unsigned long>(pos));

@@ -502,6 +502,22 @@ long CKT_Beam_RC_Union::exclude_member(std::vector<CKT_Beam_RC*>& beams, std::ve
     return static_cast<long>(before - beams.size());
 }
 
+void CKT_Beam_RC_Union::single_beams(CKT_Floor& story, std::vector<CKT_Beam*>& out) {
+    for (CKT_Beam* b : story.get_Beams().get_list()) {
+        if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
+            out.insert(out.end(), u->mo_Members.get_list().begin(), u->mo_Members.get_list().end());
+        else
+            out.push_back(b);
+    }
+}
+
+CKT_Beam_RC* CKT_Beam_RC_Union::search_member(CKT_Floor& story, const CString& name) {
+    for (CKT_Beam* b : story.get_Beams().get_list())
+        if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
+            if (CKT_Beam_RC* m = u->mo_Members.search_name(name)) return m;
+    return nullptr;
+}
+
 CKT_Beam_RC_Union* CKT_Beam::inq_my_union() {
     CKT_Floor* story = get_floor_ancestor();
     if (!story) return nullptr;

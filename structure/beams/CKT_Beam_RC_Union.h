@@ -29,6 +29,7 @@
 #include "CKT_Beam_RC.h"
 #include "CRecords.h"
 
+class CKT_Floor;
 class CKT_Group;
 
 class CKT_Beam_RC_Union : public CKT_Beam_RC {
@@ -96,6 +97,12 @@ public:
     // that belongs to a union of its story, keeping the order of the rest;
     // appends them to excluded when given. Answers how many were removed.
     static long exclude_member(std::vector<CKT_Beam_RC*>& beams, std::vector<CKT_Beam_RC*>* excluded);
+    // The single beams of a story as the analysis program knows them: the
+    // beam list with each continuous beam replaced by its members.
+    static void single_beams(CKT_Floor& story, std::vector<CKT_Beam*>& out);
+    // The member of that name of a continuous beam of the story; null when
+    // none.
+    static CKT_Beam_RC* search_member(CKT_Floor& story, const CString& name);
 
     // The members' names joined by "-", then the beam's display name.
     void update_DisplayName() override;

@@ -126,13 +126,6 @@ long complete_loads(const StagedMember& entry, size_t loads) {
 
 enum class Kind { beam, column, brace };
 
-// The member of that name of a continuous beam of the story; null when none.
-CKT_Member_Line* union_member(CKT_Floor& story, const CString& name) {
-    for (CKT_Beam* b : story.get_Beams().get_list())
-        if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
-            if (CKT_Beam_RC* m = u->get_members().search_name(name)) return m;
-    return nullptr;
-}
 
 struct Pass {
     CKT_Building& building;
@@ -149,15 +142,12 @@ struct Pass {
     int run(Kind kind, const char* table, const char* name_field) {
         std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>> members;
         for (CKT_Floor* story : building.get_Floors().get_list()) {
-            if (kind == Kind::beam)
-                for (CKT_Beam* m : story->get_Beams().get_list()) {
-                    // A continuous beam's rows are its members'.
-                    if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(m)) {
-                        for (CKT_Beam_RC* b : u->get_members().get_list()) members.emplace_back(story, b);
-                        continue;
-                    }
-                    members.emplace_back(story, m);
-                }
+            if (kind == Kind::beam) {
+                // A continuous beam's rows are its members'.
+                std::vector<CKT_Beam*> beams;
+                CKT_Beam_RC_Union::single_beams(*story, beams);
+                for (CKT_Beam* m : beams) members.emplace_back(story, m);
+            }
             if (kind == Kind::column)
                 for (CKT_Column* m : story->get_Columns().get_list()) members.emplace_back(story, m);
             if (kind == Kind::brace)
@@ -239,7 +229,7 @@ struct Pass {
                 CKT_Member_Line* m = nullptr;
                 if (story) {
                     if (kind == Kind::beam) m = story->get_beam(name);
-                    if (kind == Kind::beam && !m) m = union_member(*story, name);
+                    if (kind == Kind::beam && !m) m = CKT_Beam_RC_Union::search_member(*story, name);
                     if (kind == Kind::column) m = story->get_column(name);
                     if (kind == Kind::brace) m = story->get_brace(name);
                 }
