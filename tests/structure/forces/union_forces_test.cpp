@@ -196,3 +196,92 @@ TEST(UnionForces, S3DReadingOfASecondForceFileKeepsTheFirstFilesForces) {
         EXPECT_DOUBLE_EQ(u->get_basic_force(file, 2, 4)->md_M3, value(3, 2, 1, 1) * L * F);
     }
 }
+
+namespace {
+
+// A CONKER design output line with values at the fixed columns: top steel
+// in 58-63 (combination 34-35), bottom 65-70 (44-45), shear x 100 in 72-77
+// (54-55).
+std::string conker_line(const char* station, int top_combo, double top, int bottom_combo, double bottom,
+                        int shear_combo, double shear) {
+    std::string line(80, ' ');
+    auto put = [&](size_t at, const std::string& text) { line.replace(at, text.size(), text); };
+    char field[16];
+    put(6, station);
+    std::snprintf(field, sizeof field, "%2d", top_combo);
+    put(34, field);
+    std::snprintf(field, sizeof field, "%2d", bottom_combo);
+    put(44, field);
+    std::snprintf(field, sizeof field, "%2d", shear_combo);
+    put(54, field);
+    std::snprintf(field, sizeof field, "%6.2f", top);
+    put(58, field);
+    std::snprintf(field, sizeof field, "%6.2f", bottom);
+    put(65, field);
+    std::snprintf(field, sizeof field, "%6.1f", shear);
+    put(72, field);
+    return line + "\n";
+}
+
+}  // namespace
+
+TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
+    vorn_test::TempDir dir;
+    fixture_building f("3F/../x", false);
+    CKT_Building& b = *f.building;
+    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
+    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
+                                                        f.b1_2f->get_pFrame_Section());
+    std::vector<CKT_Beam*> chain{f.b1_2f, b2};
+    CKT_Beam_RC_Union* u = b.get_floor("2F")->create_1_union_beam(chain);
+    ASSERT_NE(u, nullptr);
+
+    // Member m (1 B1, 2 B2), line l: top 10 m + l, bottom 20 m + l, shear
+    // (30 m + l) / 100, combinations l + 1, l + 2, l + 3.
+    const char* words[5] = {"END-I", "1/4-PT", "1/2-PT", "3/4-PT", "END-J"};
+    std::string text = " CONKER design output (union fixture)\n\n DESIGN OF BEAM ELEMENTS   (ACI)\n LEVEL ID .... 2F\n";
+    for (int m = 1; m <= 2; ++m) {
+        text += m == 1 ? " B1   G40X70\n" : " B2   G40X70\n";
+        for (int l = 0; l < 5; ++l)
+            text += conker_line(words[l], l + 1, 10.0 * m + l, l + 2, 20.0 * m + l, l + 3, 30.0 * m + l);
+    }
+    const std::string path = dir.file("union.cot");
+    vorn_test::write_bytes(path, text);
+    auto* file = new CKT_ForceFile_ETABS6;
+    b.get_database_channel()->add_forcefile(file);
+    file->open_file(CKT_ForceFile_ETABS6::CONKER_OUTPUT, path.c_str());
+    CString folder, name;
+    file->setup_table_member_rebar(folder, name, 1, 0, &b);
+    EXPECT_EQ(u->can_read_rebars(), 1) << "the members' blocks were found";
+
+    ASSERT_EQ(u->read_rebars_ETABS6(), 1);
+    ASSERT_EQ(u->mo_Extreme_Program.size(), 10u);
+    EXPECT_EQ(*u->get_Loc_array(), (std::vector<double>{0, 125, 250, 375, 500, 500, 575, 650, 725, 800}));
+    using E = CKT_Beam_Section_Rebar_Extreme;
+    for (long l = 0; l < 5; ++l) {
+        SCOPED_TRACE(l);
+        // B1 runs backwards: its line l is union record 4 - l; B2's is 5 + l.
+        const E& r1 = u->mo_Extreme_Program[static_cast<size_t>(4 - l)];
+        EXPECT_DOUBLE_EQ(r1.md_Ast, 10.0 + l);
+        EXPECT_DOUBLE_EQ(r1.md_Asb, 20.0 + l);
+        EXPECT_DOUBLE_EQ(r1.md_Av_s, (30.0 + l) / 100.0);
+        EXPECT_EQ(r1.mo_ID[E::ID_AST].ml_Load, l);
+        EXPECT_EQ(r1.mo_ID[E::ID_ASB].ml_Load, l + 1);
+        EXPECT_EQ(r1.mo_ID[E::ID_AV_S].ml_Load, l + 2);
+        EXPECT_EQ(r1.mo_ID[E::ID_AST].ml_Loc, l) << "the line within the member's block";
+        const E& r2 = u->mo_Extreme_Program[static_cast<size_t>(5 + l)];
+        EXPECT_DOUBLE_EQ(r2.md_Ast, 20.0 + l);
+        EXPECT_DOUBLE_EQ(r2.md_Av_s, (60.0 + l) / 100.0);
+    }
+
+    // A block cut short is refused with the file's name.
+    text.resize(text.size() - 2 * 81);
+    vorn_test::write_bytes(path, text);
+    file->open_file(CKT_ForceFile_ETABS6::CONKER_OUTPUT, path.c_str());
+    try {
+        u->read_rebars_ETABS6();
+        ADD_FAILURE() << "nothing thrown";
+    } catch (const CString& thrown) {
+        EXPECT_EQ(thrown.str(), "欄位不足: " + path);
+    }
+}
