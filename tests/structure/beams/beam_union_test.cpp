@@ -347,3 +347,33 @@ TEST(BeamUnion, ATurningChainGetsMitredOutlines) {
     EXPECT_NEAR(right_side->inq_data()[1].y, -20.0, 1e-9);
     EXPECT_DOUBLE_EQ(u->inq_c2c_length(), 1100.0);
 }
+
+TEST(BeamUnion, TakenApartItsGroupPassesToTheMembers) {
+    Line line;
+    line.b1->set_group_name("G9", 0);
+    CString name = "B1-B2";
+    CKT_Beam_RC_Union* u = line.story().create_1_union_beam(name);
+    ASSERT_NE(u, nullptr);
+    // The union joins a group: its members leave theirs.
+    u->set_group_name("G1", 1);
+    CKT_Group* g1 = u->get_mpGroup();
+    ASSERT_NE(g1, nullptr);
+    EXPECT_EQ(line.b1->get_mpGroup(), nullptr);
+    CVORN_MenuItem item("解除串梁", "CKT_Beam_RC_Union.disassemble", "life=short;");
+    std::vector<CRecord*> selected{u};
+    line.story().Menuitem_execute(item, selected);
+    for (CKT_Beam_RC* b : {line.b1, line.b2}) {
+        EXPECT_EQ(b->get_mpGroup(), g1);
+        EXPECT_EQ(b->get_mbGroupReverse(), 1);
+    }
+    // Without a group the members' groups are left alone.
+    line.b3->set_group_name("G3", 0);
+    CKT_Group* g3 = line.b3->get_mpGroup();
+    CString other = "B3-B4";
+    CKT_Beam_RC_Union* v = line.story().create_1_union_beam(other);
+    ASSERT_NE(v, nullptr);
+    line.b3->set_group(g3, 0);
+    std::vector<CRecord*> again{v};
+    line.story().Menuitem_execute(item, again);
+    EXPECT_EQ(line.b3->get_mpGroup(), g3);
+}
