@@ -9,6 +9,7 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
+#include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_Polyline.h"
 #include "CVORN_MenuItem.h"
@@ -376,4 +377,25 @@ TEST(BeamUnion, TakenApartItsGroupPassesToTheMembers) {
     std::vector<CRecord*> again{v};
     line.story().Menuitem_execute(item, again);
     EXPECT_EQ(line.b3->get_mpGroup(), g3);
+}
+
+TEST(BeamUnion, StandsInItsMembersFrameLineAndGivesItBack) {
+    for (bool take_apart : {true, false}) {
+        SCOPED_TRACE(take_apart);
+        Line line;
+        std::vector<CKT_Frame*> frames;
+        line.m.building->frame_system_update(frames);
+        CKT_Frame* frame = line.b1->get_frame();
+        ASSERT_NE(frame, nullptr);
+        CString name = "B1-B2";
+        CKT_Beam_RC_Union* u = line.story().create_1_union_beam(name);
+        ASSERT_NE(u, nullptr);
+        EXPECT_EQ(u->get_frame(), frame);
+        EXPECT_EQ(line.b1->get_FloorFrame(), nullptr);
+        EXPECT_EQ(line.b2->get_FloorFrame(), nullptr);
+        if (!take_apart) continue;  // the building goes with the union in its frame line
+        CRecord::del_record(u);
+        EXPECT_EQ(line.b1->get_frame(), frame);
+        EXPECT_EQ(line.b2->get_frame(), frame);
+    }
 }
