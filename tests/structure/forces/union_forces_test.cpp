@@ -285,3 +285,43 @@ TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
         EXPECT_EQ(thrown.str(), "欄位不足: " + path);
     }
 }
+
+TEST(UnionForces, Etabs6ReadingOfEveryForceFileThroughTheMemberReading) {
+    vorn_test::TempDir dir;
+    fixture_building f("3F/../x", false);
+    CKT_Building& b = *f.building;
+    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
+    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
+                                                        f.b1_2f->get_pFrame_Section());
+    std::vector<CKT_Beam*> chain{f.b1_2f, b2};
+    CKT_Beam_RC_Union* u = b.get_floor("2F")->create_1_union_beam(chain);
+    ASSERT_NE(u, nullptr);
+    const std::string output = etabs6_with_b2(dir);
+    std::vector<CKT_ForceFile_ETABS6*> files;
+    for (int k = 0; k < 2; ++k) {
+        auto* file = new CKT_ForceFile_ETABS6;
+        CString error;
+        b.get_database_channel()->add_forcefile(file);
+        file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
+        file->open_file(CKT_ForceFile_ETABS6::FORCE, output.c_str());
+        file->read_CONKER_input(L, F, error, b.get_Frame_Sections(), nullptr);
+        file->set_load_case_count(3);
+        files.push_back(file);
+    }
+    b.get_database_channel()->update_forcefile_offsets();
+    for (int k = 0; k < 2; ++k) {
+        CString error;
+        ASSERT_EQ(files[static_cast<size_t>(k)]->setup_table_member_force(2, k, &b, error), 1) << error.str();
+    }
+    long count = 0;
+    CString message;
+    ASSERT_EQ(u->read_forces(count, message), 1) << message.str();
+    // The second file keeps the stations the first laid down, and the first
+    // file's records stay.
+    EXPECT_EQ(u->get_Loc_count(), 10);
+    ASSERT_EQ(u->get_basic_forces().size(), 10u * 16u);
+    for (long file = 0; file < 2; ++file) {
+        EXPECT_DOUBLE_EQ(u->get_basic_force(file, 0, 4)->md_M3, 111 * L * F);
+        EXPECT_DOUBLE_EQ(u->get_basic_force(file, 3, 9)->md_M3, 1351 * L * F);
+    }
+}
