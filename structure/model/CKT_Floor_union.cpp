@@ -96,9 +96,12 @@ CKT_Beam_RC_Union* CKT_Floor::create_1_union_beam(std::vector<CKT_Beam*>& beams)
 }
 
 long CKT_Floor::disassemble_union_beams(std::vector<CRecord*>& selected) {
-    for (CRecord* record : selected) {
-        auto* u = dynamic_cast<CKT_Beam_RC_Union*>(record);
-        if (!u) continue;
+    // A union picked twice is taken apart once: it is gone after the first.
+    std::vector<CKT_Beam_RC_Union*> unions;
+    for (CRecord* record : selected)
+        if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(record))
+            if (std::find(unions.begin(), unions.end(), u) == unions.end()) unions.push_back(u);
+    for (CKT_Beam_RC_Union* u : unions) {
         std::vector<CKT_Beam_RC*> members = u->get_members().get_list();
         CKT_Group* group = u->get_mpGroup();
         const int reverse = u->get_mbGroupReverse();

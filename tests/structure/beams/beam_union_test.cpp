@@ -196,9 +196,10 @@ TEST(BeamUnion, TheMenuItemTakesItApartGivingTheMembersBackWhole) {
     ASSERT_NE(u, nullptr);
     EXPECT_EQ(line.story().get_Beams().get_count(), 2);
     CVORN_MenuItem item("解除串梁", "CKT_Beam_RC_Union.disassemble", "life=short;");
-    std::vector<CRecord*> selected{line.b4, u};
+    std::vector<CRecord*> selected{line.b4, u, u};
     EXPECT_EQ(line.story().Menuitem_execute(item, selected), 1);
-    // The single beam of the selection stays; the members are back.
+    // The single beam of the selection stays; the union, picked twice, is
+    // taken apart once; the members are back.
     EXPECT_EQ(line.story().get_Beams().get_count(), 4);
     for (CKT_Beam_RC* b : {line.b1, line.b2, line.b3, line.b4}) {
         EXPECT_TRUE(in_story(line.story(), b));
