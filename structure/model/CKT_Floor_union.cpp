@@ -3,6 +3,7 @@
 // spine rebuild of the story's line members.
 #include <algorithm>
 
+#include "CAttribute_Records.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -88,6 +89,21 @@ CKT_Beam_RC_Union* CKT_Floor::create_1_union_beam(std::vector<CKT_Beam*>& beams)
     for (CKT_Beam* b : kept)
         if ((frame = b->get_frame())) break;
     auto* u = new CKT_Beam_RC_Union;
+    // The beam list must take the union before the members leave it.
+    CString name;
+    for (CKT_Beam* b : kept) name += (name.IsEmpty() ? "" : "-") + b->get_name();
+    u->set_name(name);
+    const auto* attribute = dynamic_cast<const CAttribute_Records*>(mo_Beams.get_attribute());
+    const bool refused = attribute && ((attribute->get_mmName_Required() && name.IsEmpty()) ||
+                                       (!attribute->get_mmRepeat_Allowed() && mo_Beams.search_name(name)));
+    if (refused) {
+        CString text;
+        text.Format("NG: %s: the beam list takes no continuous beam named %s", get_name().GetString(),
+                    name.GetString());
+        AfxMessageBox(text, MB_OK);
+        delete u;
+        return nullptr;
+    }
     u->set_beams(kept);
     add_record(u);
     u->update();

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "CAttribute_Records.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -399,4 +400,22 @@ TEST(BeamUnion, StandsInItsMembersFrameLineAndGivesItBack) {
         EXPECT_EQ(line.b1->get_frame(), frame);
         EXPECT_EQ(line.b2->get_frame(), frame);
     }
+}
+
+TEST(BeamUnion, ABeamListThatRefusesTheUnionKeepsItsBeams) {
+    // A list without repeated names that already holds a record "B1-B2".
+    Line line;
+    auto* attribute = dynamic_cast<CAttribute_Records*>(line.story().get_Beams().get_attribute());
+    ASSERT_NE(attribute, nullptr);
+    line.b4->set_name("B1-B2");
+    line.story().get_Beams().ren_child(line.b4);
+    attribute->set_mmRepeat_Allowed(0);
+    std::vector<CKT_Beam*> chain{line.b1, line.b2};
+    vorn::MessageService::get().reset();
+    EXPECT_EQ(line.story().create_1_union_beam(chain), nullptr);
+    attribute->set_mmRepeat_Allowed(1);
+    ASSERT_EQ(vorn::MessageService::get().records().size(), 1u);
+    EXPECT_EQ(vorn::MessageService::get().records()[0].text, "NG: 2F: the beam list takes no continuous beam named B1-B2");
+    EXPECT_EQ(line.story().get_Beams().get_count(), 4);
+    expect_consistent(line.story(), {line.b1, line.b2, line.b3, line.b4});
 }
