@@ -11,6 +11,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
 #include "CKT_Frame.h"
+#include "CKT_Frame_Section_Ellipse.h"
 #include "CKT_Joint.h"
 #include "CKT_Polyline.h"
 #include "CVORN_MenuItem.h"
@@ -418,4 +419,37 @@ TEST(BeamUnion, ABeamListThatRefusesTheUnionKeepsItsBeams) {
     EXPECT_EQ(vorn::MessageService::get().records()[0].text, "NG: 2F: the beam list takes no continuous beam named B1-B2");
     EXPECT_EQ(line.story().get_Beams().get_count(), 4);
     expect_consistent(line.story(), {line.b1, line.b2, line.b3, line.b4});
+}
+
+TEST(BeamUnion, OnlyBeamsOnOneFrameLineJoinWhenAsked) {
+    // A and C share a joint at a right angle: connected, but not on one
+    // frame line.
+    Model m;
+    m.beam("2F", "A", 0, 0, 600, 0);
+    m.beam("2F", "C", 600, 0, 600, 500);
+    m.complete();
+    std::vector<CKT_Frame*> frames;
+    m.building->frame_system_update(frames);
+    CString name = "A-C", report;
+    EXPECT_EQ(m.story("2F").can_create_1_union_beam(name, 0, report), 1);
+    EXPECT_EQ(m.story("2F").can_create_1_union_beam(name, 1, report), 0);
+    EXPECT_EQ(report.str(), "2F N.G, A與C不平行 ");
+}
+
+TEST(BeamUnion, ASectionNeitherRectangularNorCircularGivesOutlinesThirtyApart) {
+    Model m;
+    auto* ellipse = new CKT_Frame_Section_Ellipse(50, 80);
+    ellipse->set_name("E50X80");
+    m.building->add_record(ellipse);
+    auto* a = m.beam("2F", "A", 0, 0, 600, 0);
+    auto* b = m.beam("2F", "B", 600, 0, 1000, 0);
+    a->set_pFrame_Section(ellipse);
+    std::vector<CKT_Beam*> chain{a, b};
+    CKT_Beam_RC_Union* u = m.story("2F").create_1_union_beam(chain);
+    ASSERT_NE(u, nullptr);
+    auto* left_side = dynamic_cast<CKT_Polyline*>(u->get_Curve_2D(0));
+    auto* right_side = dynamic_cast<CKT_Polyline*>(u->get_Curve_2D(1));
+    ASSERT_NE(left_side, nullptr);
+    ASSERT_NE(right_side, nullptr);
+    for (size_t k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(left_side->inq_data()[k].y - right_side->inq_data()[k].y, 30.0);
 }
