@@ -105,20 +105,22 @@ namespace {
 // The ETABS 6 fixture output with a block for a second 2F beam B2 after B1:
 // case c, station line j (0 END-I .. 4 END-J), field f gives
 // 1000 + 100 c + 10 (j + 1) + f.
-std::string etabs6_with_b2(const vorn_test::TempDir& dir) {
+// Further beams B3, B4, ... get 2000, 3000, ... in place of 1000.
+std::string etabs6_with_b2(const vorn_test::TempDir& dir, int beams = 1) {
     std::string text = vorn_test::read_bytes(fixture("etabs6.out"));
     const char* words[5] = {"END-I ", "1/4-PT", "1/2-PT", "3/4-PT", "END-J "};
-    for (int c = 1; c <= 3; ++c)
-        for (int j = 0; j < 5; ++j) {
-            char line[128];
-            const int v = 1000 + 100 * c + 10 * (j + 1);
-            if (j == 0)
-                std::snprintf(line, sizeof line, " B2 CASE %d  %s  %d %d %d %d %d %d\n", c, words[j], v + 1, v + 2,
-                              v + 3, v + 4, v + 5, v + 6);
-            else
-                std::snprintf(line, sizeof line, "            %s   %d %d\n", words[j], v + 1, v + 2);
-            text += line;
-        }
+    for (int b = 1; b <= beams; ++b)
+        for (int c = 1; c <= 3; ++c)
+            for (int j = 0; j < 5; ++j) {
+                char line[128];
+                const int v = 1000 * b + 100 * c + 10 * (j + 1);
+                if (j == 0)
+                    std::snprintf(line, sizeof line, " B%d CASE %d  %s  %d %d %d %d %d %d\n", b + 1, c, words[j],
+                                  v + 1, v + 2, v + 3, v + 4, v + 5, v + 6);
+                else
+                    std::snprintf(line, sizeof line, "            %s   %d %d\n", words[j], v + 1, v + 2);
+                text += line;
+            }
     const std::string path = dir.file("etabs6_b2.out");
     vorn_test::write_bytes(path, text);
     return path;
@@ -324,4 +326,50 @@ TEST(UnionForces, Etabs6ReadingOfEveryForceFileThroughTheMemberReading) {
         EXPECT_DOUBLE_EQ(u->get_basic_force(file, 0, 4)->md_M3, 111 * L * F);
         EXPECT_DOUBLE_EQ(u->get_basic_force(file, 3, 9)->md_M3, 1351 * L * F);
     }
+}
+
+TEST(UnionForces, Etabs6FindsMembersWhateverTheirOrderInTheStory) {
+    // The file holds B1, B2, B3 in this order; the story lists B3, then the
+    // union of B2 and B1 (chain order B2 first).
+    vorn_test::TempDir dir;
+    fixture_building f("3F/../x", false);
+    CKT_Building& b = *f.building;
+    CKT_Floor& story = *b.get_floor("2F");
+    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
+    auto* h1 = vorn_test::add_joint_at(b, "h1", MKT_Vector3d(0, 500, 400));
+    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(story, "B2", f.b1_2f->get_endi(), g1,
+                                                        f.b1_2f->get_pFrame_Section());
+    auto* b3 = vorn_test::add_line_member<CKT_Beam_RC>(story, "B3", f.b1_2f->get_endi(), h1,
+                                                        f.b1_2f->get_pFrame_Section());
+    std::vector<CKT_Beam*> chain{b2, f.b1_2f};
+    CKT_Beam_RC_Union* u = story.create_1_union_beam(chain);
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(story.get_Beams().get_list().front(), b3);
+
+    auto* file = new CKT_ForceFile_ETABS6;
+    CString error;
+    b.get_database_channel()->add_forcefile(file);
+    file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
+    file->open_file(CKT_ForceFile_ETABS6::FORCE, etabs6_with_b2(dir, 2).c_str());
+    file->read_CONKER_input(L, F, error, b.get_Frame_Sections(), nullptr);
+    b.get_database_channel()->update_forcefile_offsets();
+    file->set_load_case_count(3);
+    ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();
+
+    long loads = 0;
+    CString message;
+    ASSERT_EQ(u->Read_Etabs6_Forces(0, loads, message), 1) << message.str();
+    // B2 (300, backwards) first: its END-I line at union station 4; B1 from 5.
+    EXPECT_DOUBLE_EQ(u->get_basic_force(0, 0, 4)->md_M3, 1111 * L * F);
+    EXPECT_DOUBLE_EQ(u->get_basic_force(0, 0, 5)->md_M3, 111 * L * F);
+    ASSERT_EQ(b3->Read_Etabs6_Forces(0, loads, message), 1) << message.str();
+    EXPECT_DOUBLE_EQ(b3->get_basic_force(0, 0, 0)->md_M3, 2111 * L * F);
+
+    // A beam the story's block lacks is named.
+    CKT_Beam_RC* b9 = vorn_test::add_line_member<CKT_Beam_RC>(story, "B9", g1, h1, f.b1_2f->get_pFrame_Section());
+    ASSERT_NE(b9, nullptr);
+    error.Empty();
+    EXPECT_EQ(file->setup_table_member_force(1, 0, &b, error), 0);
+    EXPECT_NE(error.str().find("no line \" B9 CASE 1  END-I\" after \"BEAM FORCES AT LEVEL 2F\""), std::string::npos)
+        << error.str();
 }
