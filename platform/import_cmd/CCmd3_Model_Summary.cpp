@@ -4,6 +4,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "string_helpers.h"
 #include "CKT_Floor.h"
@@ -60,6 +61,21 @@ void append_beam_kinds(CKT_Building& building, CString& text) {
 }
 
 }  // namespace
+
+// The stories that hold continuous beams: how many, and how many single
+// beams they join. Nothing when the model has none.
+static void append_continuous_beams(CKT_Building& building, CString& text) {
+    CString rows;
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        long unions = 0, members = 0;
+        for (CKT_Beam* beam : story->get_Beams().get_list())
+            if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(beam)) ++unions, members += u->get_members().get_count();
+        if (unions > 0) rows.AppendFormat("    %-12s %6ld %8ld\n", story->get_name().GetString(), unions, members);
+    }
+    if (rows.IsEmpty()) return;
+    text.AppendFormat("  continuous beams:\n    %-12s %6s %8s\n", "story", "unions", "members");
+    text += rows;
+}
 
 int CCmd3_Model_Summary::beam_list(CKT_Building& building, const CString& story_name, CString& text) {
     CKT_Floor* story = building.get_floor(story_name);
@@ -158,6 +174,7 @@ CString CCmd3_Model_Summary::summary(CKT_Building& building) {
         columns, rc_columns, steel_columns, beams, rc_beams, steel_beams, building.get_braces(nullptr), walls);
     text.AppendFormat("  joints: %ld\n", building.get_JPoints().get_count());
     append_beam_kinds(building, text);
+    append_continuous_beams(building, text);
 
     text.AppendFormat("  frame sections: %ld\n", building.get_Frame_Sections().get_count());
     for (CKT_Frame_Section* section : building.get_Frame_Sections().get_list()) {

@@ -4,10 +4,14 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "CArchive.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
@@ -365,6 +369,40 @@ int CKT_ForceFile_ETABS6::setup_table_member_force(int files, int index, CKT_Bui
         error += "\n";
         return 0;
     };
+    // A story with continuous beams lists their members out of the file's
+    // order: its beam block is read once, up to the next heading, and every
+    // beam found by name there (never in another story's block).
+    auto holds_union = [](CKT_Floor& story) {
+        for (CKT_Beam* b : story.get_Beams().get_list())
+            if (b->inq_source() == SOURCE_UNION) return true;
+        return false;
+    };
+    auto index_by_name = [&](std::vector<CKT_Beam*>& beams, const CString& heading) {
+        std::unordered_map<std::string, unsigned long long> at;
+        std::vector<CString> words;
+        for (;;) {
+            const unsigned long long pos = file.GetPosition();
+            if (!file.ReadString(line)) break;
+            if (line.Find("FORCES AT LEVEL") >= 0) {
+                file.Seek(static_cast<long long>(pos), CFile::begin);
+                break;
+            }
+            words.clear();
+            string_2_tokens(line, words, " \t", 0);
+            if (words.size() >= 4 && words[1] == "CASE" && words[2] == "1" && words[3] == "END-I")
+                at.emplace(words[0].str(), pos);
+        }
+        for (CKT_Beam* beam : beams) {
+            auto it = at.find(beam->get_name().str());
+            if (it == at.end()) {
+                CString key;
+                key.Format(" %s CASE 1  END-I", beam->get_name().GetString());
+                return missing(heading, key);
+            }
+            beam->set_ForceFile_Position(files, index, static_cast<unsigned long>(it->second));
+        }
+        return 1;
+    };
     for (CKT_Floor* story : building->get_Floors().get_list()) {
         const CString& name = story->get_name();
         if (story->get_Columns().get_count() > 0) {
@@ -383,7 +421,14 @@ int CKT_ForceFile_ETABS6::setup_table_member_force(int files, int index, CKT_Bui
             CString heading;
             heading.Format("BEAM FORCES AT LEVEL %s", name.GetString());
             if (!KT_CStdioFile_locate_str(file, heading, line)) return missing(heading, nullptr);
-            for (CKT_Beam* beam : story->get_Beams().get_list()) {
+            // A continuous beam's blocks are its members'.
+            std::vector<CKT_Beam*> beams;
+            CKT_Beam_RC_Union::single_beams(*story, beams);
+            if (holds_union(*story)) {
+                if (!index_by_name(beams, heading)) return 0;
+                continue;
+            }
+            for (CKT_Beam* beam : beams) {
                 CString key;
                 key.Format(" %s CASE 1  END-I", beam->get_name().GetString());
                 unsigned long long pos = 0;
@@ -472,9 +517,11 @@ int CKT_ForceFile_ETABS6::setup_table_member_rebar(CString&, CString&, int files
             CKT_Floor* story = floors.get_list()[s];
             if (story->is_dummy_base() || story->get_Beams().get_count() == 0 || at[s] < 0) continue;
             const unsigned long long end = block_end(at, s, has_columns ? column_heading : length);
-            for (CKT_Beam* b : story->get_Beams().get_list()) b->clear_Rebar_Status();
+            std::vector<CKT_Beam*> beams;
+            CKT_Beam_RC_Union::single_beams(*story, beams);
+            for (CKT_Beam* b : beams) b->clear_Rebar_Status();
             long rc = 0;
-            for (CKT_Beam* b : story->get_Beams().get_list()) rc += b->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC)) ? 1 : 0;
+            for (CKT_Beam* b : beams) rc += b->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC)) ? 1 : 0;
             file.Seek(at[s], CFile::begin);
             long done = 0;
             while (done < rc) {
@@ -482,6 +529,7 @@ int CKT_ForceFile_ETABS6::setup_table_member_rebar(CString&, CString&, int files
                 if (pos >= end || !file.ReadString(line)) break;
                 const CString beam_name = trimmed_head(line, 5);
                 CKT_Beam* beam = beam_name.IsEmpty() ? nullptr : story->get_beam(beam_name);
+                if (!beam && !beam_name.IsEmpty()) beam = CKT_Beam_RC_Union::search_member(*story, beam_name);
                 if (!beam || !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) continue;
                 ++done;
                 beam->set_RebarFile_Position(files, index, static_cast<unsigned long>(pos));

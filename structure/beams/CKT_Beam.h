@@ -38,6 +38,7 @@
 #include "MKT_Vector3d.h"
 
 class CKT_AdoRecordSet;
+class CKT_Beam_RC_Union;
 class CKT_Column;
 class CKT_Curve;
 class CKT_Floor;
@@ -263,6 +264,11 @@ public:
     }
 
     void Serialize(CArchive& ar) override;
+
+    // ---- continuous beams (CKT_Beam_RC_Union.cpp) --------------------------------
+    // The first continuous beam of the beam's story that holds it; null when
+    // none.
+    CKT_Beam_RC_Union* inq_my_union();
 
     // ---- forces from the analysis program's files (CKT_Beam_forces.cpp) ---------
     // Each reads the stations (when the beam has none; the S3D file always

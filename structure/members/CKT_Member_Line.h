@@ -407,6 +407,8 @@ public:
 protected:
     // For the member kinds and their readers.
     void set_net_length(double length) { md_Net_Length = length; }
+    // A continuous beam keeps the sum of its members' c-c lengths.
+    void set_c2c_length(double length) { md_C2C_Length = length; }
     void set_member_rebar(CVORN_MemberRebar_BeamRC* rebar) { mp_MemberRebar = rebar; }
     void set_group_fields(CKT_Group* group, int reversed) {
         mp_Group = group;

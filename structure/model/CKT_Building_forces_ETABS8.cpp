@@ -10,6 +10,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
@@ -125,6 +126,7 @@ long complete_loads(const StagedMember& entry, size_t loads) {
 
 enum class Kind { beam, column, brace };
 
+
 struct Pass {
     CKT_Building& building;
     CKT_ForceFile_ETABS8& file;
@@ -140,8 +142,12 @@ struct Pass {
     int run(Kind kind, const char* table, const char* name_field) {
         std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>> members;
         for (CKT_Floor* story : building.get_Floors().get_list()) {
-            if (kind == Kind::beam)
-                for (CKT_Beam* m : story->get_Beams().get_list()) members.emplace_back(story, m);
+            if (kind == Kind::beam) {
+                // A continuous beam's rows are its members'.
+                std::vector<CKT_Beam*> beams;
+                CKT_Beam_RC_Union::single_beams(*story, beams);
+                for (CKT_Beam* m : beams) members.emplace_back(story, m);
+            }
             if (kind == Kind::column)
                 for (CKT_Column* m : story->get_Columns().get_list()) members.emplace_back(story, m);
             if (kind == Kind::brace)
@@ -223,6 +229,7 @@ struct Pass {
                 CKT_Member_Line* m = nullptr;
                 if (story) {
                     if (kind == Kind::beam) m = story->get_beam(name);
+                    if (kind == Kind::beam && !m) m = CKT_Beam_RC_Union::search_member(*story, name);
                     if (kind == Kind::column) m = story->get_column(name);
                     if (kind == Kind::brace) m = story->get_brace(name);
                 }
@@ -310,6 +317,10 @@ int CKT_Building::member_read_forces_ETABS8(CString* report) {
     }
     Pass pass{*this, *file, report};
     const int beams = pass.run(Kind::beam, "Beam Forces", file->get_field_name(CKT_ForceFile::FIELD_BEAM));
+    // Every continuous beam joins what its members read.
+    for (CKT_Floor* story : get_Floors().get_list())
+        for (CKT_Beam* m : story->get_Beams().get_list())
+            if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(m); u && !u->force_union_members()) ++pass.incomplete;
     if (!pass.run(Kind::column, "Column Forces", file->get_field_name(CKT_ForceFile::FIELD_COLUMN))) return 0;
     if (!pass.run(Kind::brace, "Brace Forces", "Brace")) return 0;
     return beams && pass.incomplete == 0 ? 1 : 0;

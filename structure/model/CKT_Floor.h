@@ -44,6 +44,7 @@
 #include "CVORN_Isolator.h"
 #include "CVORN_Material_Properties.h"
 
+class CKT_Beam_RC_Union;
 class CKT_Group;
 class CKT_Material;
 class CVORN_DLG_ProgressCtl_Std;
@@ -210,6 +211,23 @@ public:
     // the comment marker), then the row of each non-empty group.
     void write_data_group_beam(int with_comments, const char* mark, int by_floor_group, CString& text);
     void write_data_group_column(int with_comments, const char* mark, int by_floor_group, CString& text);
+
+    // ---- continuous beams (CKT_Floor_union.cpp) ----------------------------------
+    // 1 when the beams named in `name` (separated by blanks or '-') make a
+    // continuous beam here: no record of that name yet, two or more names,
+    // every name a beam of the story, each neighbour connected (on one frame
+    // line too with same_frame). report = the story's name and the reason.
+    int can_create_1_union_beam(CString& name, int same_frame, CString& report);
+    // The continuous beam of the named beams (names the story lacks are left
+    // out) or of the given beams: repeats dropped (shown once), the union
+    // filed in the story and in the first member's frame line, updated.
+    CKT_Beam_RC_Union* create_1_union_beam(CString& name);
+    CKT_Beam_RC_Union* create_1_union_beam(std::vector<CKT_Beam*>& beams);
+    // "CKT_Beam_RC_Union.disassemble": every selected continuous beam is
+    // deleted, its members back in the story and in its group. 1.
+    long disassemble_union_beams(std::vector<CRecord*>& selected);
+    // Every beam, brace and column rebuilds its spine curve.
+    void create_member_spine_curve();
 
     // ---- per-story design of the whole-building runs (design_runs_floor.cpp) ---
     // Each designs the story's RC members, writes their design details to

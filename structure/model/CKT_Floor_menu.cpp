@@ -41,6 +41,7 @@ long CKT_Floor::Menuitem_append(CRBD_Manager*, std::vector<CVORN_MenuItem>& item
 }
 
 long CKT_Floor::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
+    if (item.mo_Command == "CKT_Beam_RC_Union.disassemble") return disassemble_union_beams(selected);
     if (item.mo_Command != "visible.only.CKT_Floor.frame") return CKT_Structure::Menuitem_execute(item, selected);
     std::vector<CKT_Floor*> stories;
     std::vector<CKT_Frame*> gathered;
