@@ -406,9 +406,6 @@ int CKT_Beam::validate_data(double, const char*, CString& report) {
     MKT_Vector3d a, b;
     get_ends_IJ(a, b);
     const MKT_Vector3d d = b - a;
-    if (d.dot(d) < 25.0) {
-        report.AppendFormat("梁長極短,%.1lf", std::sqrt(d.dot(d)));
-        return 0;
-    }
-    return 1;
+    if (d.dot(d) < 25.0) report.AppendFormat("梁長極短,%.1lf", std::sqrt(d.dot(d)));
+    return report.IsEmpty() ? 1 : 0;
 }
