@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "CKT_Beam.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Curve.h"
@@ -495,8 +496,13 @@ int CKT_Beam::is_girder() {
 }
 
 int CKT_Beam::is_girder_by_plottype() {
-    // The group-beam attributes' plot type would decide first; they are not
-    // kept by this program, so the supports decide.
+    // The plot type the user gave the beam's group decides first.
+    auto* group = dynamic_cast<CKT_Group_Beam*>(get_mpGroup());
+    CKT_Building* building = building_of(this);
+    int girder = 0;
+    if (group && building &&
+        building->get_Attribute_by_GroupBeam().inq_data(CVORN_Attribute_by_GroupBeam::PLOTTYPE, group, girder))
+        return girder;
     if (mo_Supports[1].get_type() == CVORN_Support::TYPE_C || mo_Supports[3].get_type() == CVORN_Support::TYPE_C)
         return 1;
     if (is_bottom_floor() &&

@@ -20,6 +20,8 @@
 #include "CVORN_Version.h"
 #include "MessageService.h"
 #include "archive_vectors.h"
+#include "CKT_Group_Beam.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
 #include "beam_fixtures.h"
 #include "beam_rc_design.h"
 #include "vorn_project_version.h"
@@ -488,4 +490,55 @@ TEST(BeamRCArchive, FilesOf2017ReadTheSpanLinksAndSectionRebarByTheirDate) {
         EXPECT_EQ(copy->md_Vu_CW_I, 7777.0) << c.version;
         EXPECT_EQ(copy->get_DrawSpan_links().get_count(), 0) << c.version;
     }
+}
+
+TEST(BeamRCRecord, GroupSettingsDecideThePlotTypeAndTheAnchorage) {
+    using A = CVORN_Attribute_by_GroupBeam;
+    Model m;
+    m.column("2F", 0, 0, 40, 40);
+    m.column("2F", 600, 0, 40, 40);
+    auto* girder = m.beam("2F", "G1", 0, 0, 600, 0);  // on two columns
+    auto* free = m.beam("2F", "b1", 0, 300, 600, 300);
+    m.complete();
+    EXPECT_EQ(girder->is_girder_by_plottype(), 1);
+    EXPECT_EQ(free->is_girder_by_plottype(), 0);
+    // Without a group the anchorage is none.
+    EXPECT_EQ(girder->is_anchored_LR(0), 0);
+    girder->set_group_name("G1", 0);
+    free->set_group_name("b1", 0);
+    auto* g = dynamic_cast<CKT_Group_Beam*>(girder->get_mpGroup());
+    auto* b = dynamic_cast<CKT_Group_Beam*>(free->get_mpGroup());
+    ASSERT_TRUE(g && b);
+    A& a = m.building->get_Attribute_by_GroupBeam();
+    for (const char* value : {"beam", "girder"}) {
+        CString text = value;
+        a.push_type(A::PLOTTYPE, text);
+    }
+    a.add(A::PLOTTYPE, g, 0);
+    a.add(A::PLOTTYPE, b, 1);
+    EXPECT_EQ(girder->is_girder_by_plottype(), 0);  // drawn as a beam
+    EXPECT_EQ(free->is_girder_by_plottype(), 1);    // drawn as a girder
+
+    for (const char* value : {"A0", "aa"}) {
+        CString text = value;
+        a.push_type(A::ANCHOR, text);
+    }
+    a.add(A::ANCHOR, g, 0);
+    a.add(A::ANCHOR, b, 1);
+    EXPECT_EQ(girder->is_anchored_LR(0), 1);
+    EXPECT_EQ(girder->is_anchored_LR(1), 0);
+    EXPECT_EQ(free->is_anchored_LR(0), 1);  // "AA" without case
+    EXPECT_EQ(free->is_anchored_LR(1), 1);
+
+    // The group's bar sizes win over the story's design parameters.
+    CString sizes = "RC #8 #6 #5 #3 #4";
+    a.push_type(A::REBAR_SIZE, sizes);
+    a.add(A::REBAR_SIZE, g, 0);
+    CKT_Parameter_RC_Beam p;
+    girder->get_design_parameter(p);
+    EXPECT_EQ(p.get_Rebar(0), CKT_Parameter_RC::BAR_8);
+    EXPECT_EQ(p.get_Rebar(1), CKT_Parameter_RC::BAR_6);
+    EXPECT_EQ(p.get_Stirrup(), CKT_Parameter_RC::BAR_3);
+    free->get_design_parameter(p);
+    EXPECT_EQ(p.get_Rebar(0), CKT_Parameter_RC::BAR_7);
 }
