@@ -16,6 +16,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -61,6 +62,11 @@ std::unique_ptr<CKT_Building> two_story_building(bool designed, const std::strin
         story.add_record(group);
         c1->set_group(group, 0);
         c2->set_group(group, 0);
+        // A beam group: forward on 1F, reversed on 2F.
+        auto* beams = new CKT_Group_Beam;
+        beams->set_name("GB");
+        story.add_record(beams);
+        beam->set_group(beams, s);
         c1->set_endi_translate(MKT_Vector3d(1.25, 0, -2.5));
         c2->set_rotate_degree(90);
         beam->set_Mark_Drawing(0);
@@ -187,10 +193,21 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
     EXPECT_EQ(fresh->get_floor("1F")->get_Group_Columns()->get_count(), 1);
     EXPECT_TRUE(file_bytes(*fresh) == binary_before);
+    // The beams are back in their groups, the right way round.
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = fresh->get_floor(name);
+        ASSERT_EQ(story->get_Group_Beams()->get_count(), 1) << name;
+        CKT_Group_Beam* group = nullptr;
+        int reverse = -1;
+        story->get_beam("B1")->get_group(group, reverse);
+        EXPECT_EQ(group, story->get_Group_Beams()->search_name("GB")) << name;
+        EXPECT_EQ(reverse, CString(name) == "2F" ? 1 : 0) << name;
+    }
 
-    // A section read twice does not double the column groups.
+    // A section read twice does not double the column or beam groups.
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     EXPECT_EQ(fresh->get_floor("1F")->get_Group_Columns()->get_count(), 1);
+    EXPECT_EQ(fresh->get_floor("2F")->get_Group_Beams()->get_count(), 1);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 }
 
