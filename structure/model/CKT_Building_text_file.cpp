@@ -13,11 +13,17 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
+#include "CKTUI_Manager.h"
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Wall.h"
+#include "CKT_WorkingPlaneCtl.h"
+#include "KTUI_text_editor.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
@@ -72,6 +78,35 @@ CString pad_right(const CString& text, int width) {
 }
 
 CString rebar_name(long id) { return REBAR_NAME(id); }
+
+// Members a file's frame lines leave out (the model changed since the file
+// was written): listed in "tmp-no-frame-member.txt" and, when the engineer
+// agrees, the frame system is built again from the members. The report then
+// holds the question and its outcome.
+void check_frame_system(CKT_Building& b, CString& report) {
+    CKTUI_Manager::get()->KTUI_output_strings("核算未歸屬構架之桿件...");
+    std::vector<CKT_Member_Line*> outside;
+    b.cal_member_FrameDirection(outside);
+    if (outside.empty()) return;
+    report.Format("檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= %ld", static_cast<long>(outside.size()));
+    // The listing as the frame system writes it, its count line marked as
+    // the head of the details.
+    const CString listing = CKT_Building::frame_system_outside_text(outside);
+    const CString detail = report + ",細節如下\n" + listing.Mid(report.GetLength());
+    report += "\n\tyes:要立即重建構架系統(建議)";
+    report += "\n\tno :稍後處理";
+    KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, detail, 0);
+    if (AfxMessageBox(report, MB_YESNO) == IDYES) {
+        b.frame_system_clear();
+        std::vector<CKT_Frame*> frames;
+        b.frame_system_update(frames);
+        CString count;
+        b.frame_system_report(count);
+        report.AppendFormat("\n\t已歸屬桿件, %s", count.GetString());
+    } else {
+        report += "\n\t尚未歸屬桿件,無新增構架";
+    }
+}
 
 }  // namespace
 
@@ -489,6 +524,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             report += kIndent + CString("key= FRAME\n") + kIndent + e;
             throw report;
         }
+        if (CKT_Frame::get_parameters().ml_Check_Member_Line) check_frame_system(*this, report);
         for (CKT_Floor* f : mo_Floors.get_list())
             for (CKT_Beam* b : f->get_Beams().get_list()) b->update_DisplayName_plane();
         if (!read_talm_member_transform(file, report, kIndent)) throw report;
@@ -505,6 +541,21 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         if (file.inq_section(key)) report += kIndent + CString("$VORN_TALM ") + key + " :  not read in this build !";
     for (const CString& name : unknown_sections(file))
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";
+
+    // The tree as the engineer finds a model opened: the collections closed,
+    // their names counting what was read.
+    CKTUI_Manager::get()->KTUI_output_strings("collapse tree...");
+    for (CRecord* node : {static_cast<CRecord*>(&mo_Floors), static_cast<CRecord*>(&mo_Frames),
+                          static_cast<CRecord*>(&mo_Joints), static_cast<CRecord*>(mp_DrawCtl_Beam.get()),
+                          static_cast<CRecord*>(mp_DrawCtl_Column.get()), static_cast<CRecord*>(&mo_Else),
+                          static_cast<CRecord*>(mp_WorkingPlaneCtl.get())})
+        if (node) node->set_node_expand(0, 0);
+    mo_Floors.node_draw_name(nullptr);
+    for (CKT_Floor* f : mo_Floors.get_list()) {
+        f->get_Beams().node_draw_name(nullptr);
+        f->get_Columns().node_draw_name(nullptr);
+        f->get_Walls().node_draw_name(nullptr);
+    }
     update();
     return 1;
 }
