@@ -47,13 +47,20 @@ CStdioFile& CVORN_Ctl_CStdioFile::file() const {
 std::string_view CVORN_Ctl_CStdioFile::strip_comment(std::string_view text) const {
     if (mo_Comment.IsEmpty()) return text;
     const std::string_view marker = mo_Comment.view();
+    // Without quotes the first marker ends the data (most lines).
+    if (text.find('"') == std::string_view::npos) {
+        const size_t at = text.find(marker);
+        return at == std::string_view::npos ? text : text.substr(0, at);
+    }
+    const char first = marker.front();
     bool quoted = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') {
+        const char c = text[i];
+        if (c == '"') {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && text.compare(i, marker.size(), marker) == 0) return text.substr(0, i);
+        if (!quoted && c == first && text.substr(i).starts_with(marker)) return text.substr(0, i);
     }
     return text;
 }
@@ -225,6 +232,14 @@ int CVORN_Ctl_CStdioFile::inq_section(const char* name) {
     const std::string_view n(name ? name : "");
     return static_cast<int>(
         std::count_if(mo_Sections.begin(), mo_Sections.end(), [&](const Section& s) { return s.name.view() == n; }));
+}
+
+std::vector<CString> CVORN_Ctl_CStdioFile::inq_section_names() {
+    ensure_scanned();
+    std::vector<CString> names;
+    names.reserve(mo_Sections.size());
+    for (const Section& s : mo_Sections) names.push_back(s.name);
+    return names;
 }
 
 const CVORN_Ctl_CStdioFile::Section* CVORN_Ctl_CStdioFile::find_section(const char* name, ULONGLONG from) const {

@@ -373,22 +373,12 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
                                   kColumn, kTransform, kRebar, kFloorGroupBeam, "BEAM GROUP", kFloorGroupColumn,
                                   "COLUMN GROUP", kUShear, kFrame, kDrawingBeams, kDrawingColumns};
     for (long type : {0L, 1L, 2L, 3L}) known.push_back(CVORN_Attribute_by_GroupBeam::inq_section(type, ""));
+    // The sections the file control indexed: the file is not read again.
     std::vector<CString> out;
-    CStdioFile* f = file.get_file();
-    if (!f) return out;
-    const ULONGLONG at = f->GetPosition();
-    f->Seek(0, CFile::begin);
-    CString raw;
-    const int prefix = file.inq_prefix().GetLength();
-    while (f->ReadString(raw)) {
-        CString cleaned;
-        if (file.cal_row_type(raw, cleaned) != CVORN_Ctl_CStdioFile::row_section) continue;
-        CString name = cleaned.Mid(prefix);
-        name.Trim();
+    for (const CString& name : file.inq_section_names()) {
         if (std::find(known.begin(), known.end(), name) != known.end()) continue;
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     }
-    f->Seek(static_cast<LONGLONG>(at), CFile::begin);
     return out;
 }
 
@@ -550,11 +540,15 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
                           static_cast<CRecord*>(mp_DrawCtl_Column.get()), static_cast<CRecord*>(&mo_Else),
                           static_cast<CRecord*>(mp_WorkingPlaneCtl.get())})
         if (node) node->set_node_expand(0, 0);
-    mo_Floors.node_draw_name(nullptr);
+    // Only nodes the tree shows are named (a name counts the records).
+    auto rename = [](CRecord& node) {
+        if (node.TreeNode_inq_item()) node.node_draw_name(nullptr);
+    };
+    rename(mo_Floors);
     for (CKT_Floor* f : mo_Floors.get_list()) {
-        f->get_Beams().node_draw_name(nullptr);
-        f->get_Columns().node_draw_name(nullptr);
-        f->get_Walls().node_draw_name(nullptr);
+        rename(f->get_Beams());
+        rename(f->get_Columns());
+        rename(f->get_Walls());
     }
     update();
     return 1;
