@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "c_numeric_locale.h"
 #include "text_codec.h"
@@ -32,7 +33,8 @@ void append_padded(std::string& out, std::string_view text, int width, bool left
 }  // namespace
 
 std::string vorn_vformat(const char* fmt, va_list args) {
-    const vorn::c_numeric_locale numbers;
+    // The C locale is taken only for what printf itself formats.
+    std::optional<vorn::c_numeric_locale> numbers;
     std::string out;
     if (!fmt) return out;
     va_list ap;
@@ -53,7 +55,7 @@ std::string vorn_vformat(const char* fmt, va_list args) {
             continue;
         }
         std::string flags;
-        while (*p && std::strchr("-+ #0'", *p)) flags += *p++;
+        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'') flags += *p++;
         int width = -1;
         bool left = flags.find('-') != std::string::npos;
         if (*p == '*') {
@@ -79,7 +81,7 @@ std::string vorn_vformat(const char* fmt, va_list args) {
             }
         }
         std::string length;
-        while (*p && std::strchr("hlLqjzt", *p)) length += *p++;
+        while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't') length += *p++;
         char conv = *p;
         if (!conv) {
             out.append(spec_begin);
@@ -104,6 +106,7 @@ std::string vorn_vformat(const char* fmt, va_list args) {
             return true;
         };
         auto emit = [&](auto value) {
+            if (!numbers) numbers.emplace();
             std::string full = "%" + flags;
             if (width >= 0) full += std::to_string(width);
             if (precision >= 0) full += "." + std::to_string(precision);
