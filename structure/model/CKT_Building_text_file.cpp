@@ -514,16 +514,34 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             report += kIndent + CString("key= FRAME\n") + kIndent + e;
             throw report;
         }
-        if (CKT_Frame::get_parameters().ml_Check_Member_Line) check_frame_system(*this, report);
+        // Each step named as it starts and timed as it ends.
+        auto step = [](const char* name) { CKTUI_Manager::get()->KTUI_output_strings(name, "..."); };
+        auto took = [] { KTUI_time_difference(1, " ", "\r\n"); };
+        if (CKT_Frame::get_parameters().ml_Check_Member_Line) {
+            check_frame_system(*this, report);
+            took();
+        }
         for (CKT_Floor* f : mo_Floors.get_list())
             for (CKT_Beam* b : f->get_Beams().get_list()) b->update_DisplayName_plane();
+        step("read_talm_member_transform");
         if (!read_talm_member_transform(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_group_beam");
         if (!read_talm_group_beam(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_member_rebar");
         if (!read_talm_member_rebar(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_group_column");
         if (!read_talm_group_column(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_ushear");
         if (!read_talm_ushear(file, report, kIndent)) throw report;
+        took();
+        step("Attribute_by_GroupBeam");
         for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
         validate_GroupBeam_Attributes(&report);
+        took();
     }
     // Drawing sections are not read in this build, and sections this program
     // does not know are not read: each listed, never passed over silently.
@@ -540,6 +558,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
                           static_cast<CRecord*>(mp_DrawCtl_Column.get()), static_cast<CRecord*>(&mo_Else),
                           static_cast<CRecord*>(mp_WorkingPlaneCtl.get())})
         if (node) node->set_node_expand(0, 0);
+    KTUI_time_difference(1, " ", "\r\n");
     // Only nodes the tree shows are named (a name counts the records).
     auto rename = [](CRecord& node) {
         if (node.TreeNode_inq_item()) node.node_draw_name(nullptr);
