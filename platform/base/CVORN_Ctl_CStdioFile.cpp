@@ -98,8 +98,8 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
             f.Seek(static_cast<LONGLONG>(pos), CFile::begin);
             return false;
         }
-        line.raw = raw;
-        line.cleaned = cleaned;
+        line.raw = std::move(raw);
+        line.cleaned = std::move(cleaned);
         ml_LastLinePos = pos;
         mb_HasLastLine = true;
         return true;
@@ -207,6 +207,9 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
             const ULONGLONG pos = f.GetPosition();
             if (!f.ReadString(raw)) break;
             mo_LineStarts.push_back(pos);
+            // Only a line that starts with the prefix can be a section line.
+            const std::string_view text = trim_left(raw.view());
+            if (mo_Prefix.IsEmpty() || !text.starts_with(mo_Prefix.view())) continue;
             if (classify(raw.view(), cleaned, &name) == row_section)
                 mo_Sections.push_back({name, pos, f.GetPosition()});
         }
@@ -318,7 +321,7 @@ void CVORN_Ctl_CStdioFile::rewind() {
 int CVORN_Ctl_CStdioFile::read_string(CString& line) {
     Line l;
     if (!next_data_line(l)) return 0;
-    line = l.cleaned;
+    line = std::move(l.cleaned);
     return 1;
 }
 
