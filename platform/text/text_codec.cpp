@@ -72,9 +72,9 @@ std::string convert(std::string_view in, const char* to, const char* from) {
     Iconv& cd = std::string_view(to) == "CP950" ? to950 : from950;
     // ASCII stands for itself in both code pages: only the runs of other
     // characters go through the converter (a file's Chinese texts are few
-    // among its numbers). A code page 950 character is two bytes, the second
-    // maybe ASCII, so its runs are stepped two bytes at a time.
-    const size_t step = std::string_view(from) == "CP950" ? 2 : 1;
+    // among its numbers). In code page 950 a lead byte (0x81-0xFE) takes the
+    // byte after it, maybe one in the ASCII range, while 0x80 stands alone.
+    const bool lead_pairs = std::string_view(from) == "CP950";
     std::string out;
     out.reserve(in.size() + in.size() / 4);
     size_t i = 0;
@@ -84,7 +84,10 @@ std::string convert(std::string_view in, const char* to, const char* from) {
         out.append(in.data() + i, j - i);
         if (j == in.size()) break;
         size_t k = j;
-        while (k < in.size() && static_cast<unsigned char>(in[k]) >= 0x80) k += step;
+        while (k < in.size() && static_cast<unsigned char>(in[k]) >= 0x80) {
+            const unsigned char c = static_cast<unsigned char>(in[k]);
+            k += lead_pairs && c >= 0x81 && c <= 0xFE ? 2 : 1;
+        }
         k = std::min(k, in.size());
         try {
             out += cd.run(in.substr(j, k - j), from);

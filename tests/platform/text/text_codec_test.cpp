@@ -42,6 +42,8 @@ TEST(TextCodec, InvalidBig5BytesAreReported) {
     // A trail byte in the ASCII range stays with its lead; an error deep in
     // a text of several Chinese runs is placed by its offset in the whole.
     EXPECT_EQ(cp950_to_utf8("x\xBC\x68y"), "x層y");
+    // 0x80 is a character of its own: the lead byte after it keeps its trail.
+    EXPECT_EQ(cp950_to_utf8(utf8_to_cp950("\xC2\x80\xCF\x80 ")), "\xC2\x80\xCF\x80 ");
     const std::string text = "3F " + kFloorBig5 + " B1 " + kPlanBig5 + " \xFF\xFF end";
     try {
         cp950_to_utf8(text);
