@@ -47,13 +47,20 @@ CStdioFile& CVORN_Ctl_CStdioFile::file() const {
 std::string_view CVORN_Ctl_CStdioFile::strip_comment(std::string_view text) const {
     if (mo_Comment.IsEmpty()) return text;
     const std::string_view marker = mo_Comment.view();
+    // Without quotes the first marker ends the data (most lines).
+    if (text.find('"') == std::string_view::npos) {
+        const size_t at = text.find(marker);
+        return at == std::string_view::npos ? text : text.substr(0, at);
+    }
+    const char first = marker.front();
     bool quoted = false;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '"') {
+        const char c = text[i];
+        if (c == '"') {
             quoted = !quoted;
             continue;
         }
-        if (!quoted && text.compare(i, marker.size(), marker) == 0) return text.substr(0, i);
+        if (!quoted && c == first && text.substr(i).starts_with(marker)) return text.substr(0, i);
     }
     return text;
 }
@@ -91,8 +98,8 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
             f.Seek(static_cast<LONGLONG>(pos), CFile::begin);
             return false;
         }
-        line.raw = raw;
-        line.cleaned = cleaned;
+        line.raw = std::move(raw);
+        line.cleaned = std::move(cleaned);
         ml_LastLinePos = pos;
         mb_HasLastLine = true;
         return true;
@@ -200,6 +207,9 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
             const ULONGLONG pos = f.GetPosition();
             if (!f.ReadString(raw)) break;
             mo_LineStarts.push_back(pos);
+            // Only a line that starts with the prefix can be a section line.
+            const std::string_view text = trim_left(raw.view());
+            if (mo_Prefix.IsEmpty() || !text.starts_with(mo_Prefix.view())) continue;
             if (classify(raw.view(), cleaned, &name) == row_section)
                 mo_Sections.push_back({name, pos, f.GetPosition()});
         }
@@ -225,6 +235,14 @@ int CVORN_Ctl_CStdioFile::inq_section(const char* name) {
     const std::string_view n(name ? name : "");
     return static_cast<int>(
         std::count_if(mo_Sections.begin(), mo_Sections.end(), [&](const Section& s) { return s.name.view() == n; }));
+}
+
+std::vector<CString> CVORN_Ctl_CStdioFile::inq_section_names() {
+    ensure_scanned();
+    std::vector<CString> names;
+    names.reserve(mo_Sections.size());
+    for (const Section& s : mo_Sections) names.push_back(s.name);
+    return names;
 }
 
 const CVORN_Ctl_CStdioFile::Section* CVORN_Ctl_CStdioFile::find_section(const char* name, ULONGLONG from) const {
@@ -303,7 +321,7 @@ void CVORN_Ctl_CStdioFile::rewind() {
 int CVORN_Ctl_CStdioFile::read_string(CString& line) {
     Line l;
     if (!next_data_line(l)) return 0;
-    line = l.cleaned;
+    line = std::move(l.cleaned);
     return 1;
 }
 

@@ -76,6 +76,8 @@ public:
     int scan_all_sections();
     // The number of sections of that name (non-zero when there is one).
     int inq_section(const char* name);
+    // The name of every section line, in file order.
+    std::vector<CString> inq_section_names();
     // Moves to the line after the section line of that name: the first at or
     // after the reading position, else the first in the file. Throws a
     // CString when the file has no such section (the position stays).

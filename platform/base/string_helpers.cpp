@@ -22,6 +22,36 @@ template <class Out>
 int split_tokens(const char* text, Out&& push, const char* separators, int keep_empty) {
     int count = 0;
     if (!text || !*text) return 0;
+    // The separators as a table: looked up for every character.
+    bool is_separator[256] = {};
+    if (separators)
+        for (const char* q = separators; *q; ++q) is_separator[static_cast<unsigned char>(*q)] = true;
+    if (!std::strchr(text, '"')) {
+        // No quotes (most lines): each token is the text between two
+        // separators less its outer blanks.
+        bool any = false;
+        const char* start = text;
+        for (const char* p = text;; ++p) {
+            const char c = *p;
+            if (c != '\0' && !is_separator[static_cast<unsigned char>(c)]) continue;
+            std::string_view token(start, static_cast<size_t>(p - start));
+            while (!token.empty() && is_blank(token.front())) token.remove_prefix(1);
+            while (!token.empty() && is_blank(token.back())) token.remove_suffix(1);
+            if (c == '\0') {
+                if (!token.empty() || (keep_empty && any)) {
+                    push(CString(token));
+                    ++count;
+                }
+                return count;
+            }
+            any = true;
+            if (!token.empty() || keep_empty) {
+                push(CString(token));
+                ++count;
+            }
+            start = p + 1;
+        }
+    }
     std::string cur;
     bool quoted = false;     // inside double quotes
     bool content = false;    // the token has something, maybe only ""
@@ -30,7 +60,7 @@ int split_tokens(const char* text, Out&& push, const char* separators, int keep_
     auto finish = [&]() {
         cur.resize(cur.size() - trailing);
         if (content || keep_empty) {
-            push(CString(cur));
+            push(CString(std::move(cur)));
             ++count;
         }
         cur.clear();
@@ -49,7 +79,7 @@ int split_tokens(const char* text, Out&& push, const char* separators, int keep_
             cur += c;
             continue;
         }
-        if (in_set(c, separators)) {
+        if (is_separator[static_cast<unsigned char>(c)]) {
             any_separator = true;
             finish();
             continue;
@@ -72,6 +102,7 @@ int split_tokens(const char* text, Out&& push, const char* separators, int keep_
 
 int string_2_tokens(const char* text, std::vector<CString>& tokens, const char* separators, int keep_empty) {
     tokens.clear();
+    tokens.reserve(16);  // a line's fields without growing a new vector step by step
     return split_tokens(text, [&](CString&& s) { tokens.push_back(std::move(s)); }, separators, keep_empty);
 }
 

@@ -1,9 +1,11 @@
 #include "CString.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "c_numeric_locale.h"
 #include "text_codec.h"
@@ -31,7 +33,8 @@ void append_padded(std::string& out, std::string_view text, int width, bool left
 }  // namespace
 
 std::string vorn_vformat(const char* fmt, va_list args) {
-    const vorn::c_numeric_locale numbers;
+    // The C locale is taken only for what printf itself formats.
+    std::optional<vorn::c_numeric_locale> numbers;
     std::string out;
     if (!fmt) return out;
     va_list ap;
@@ -52,7 +55,7 @@ std::string vorn_vformat(const char* fmt, va_list args) {
             continue;
         }
         std::string flags;
-        while (*p && std::strchr("-+ #0'", *p)) flags += *p++;
+        while (*p == '-' || *p == '+' || *p == ' ' || *p == '#' || *p == '0' || *p == '\'') flags += *p++;
         int width = -1;
         bool left = flags.find('-') != std::string::npos;
         if (*p == '*') {
@@ -78,7 +81,7 @@ std::string vorn_vformat(const char* fmt, va_list args) {
             }
         }
         std::string length;
-        while (*p && std::strchr("hlLqjzt", *p)) length += *p++;
+        while (*p == 'h' || *p == 'l' || *p == 'L' || *p == 'q' || *p == 'j' || *p == 'z' || *p == 't') length += *p++;
         char conv = *p;
         if (!conv) {
             out.append(spec_begin);
@@ -88,12 +91,27 @@ std::string vorn_vformat(const char* fmt, va_list args) {
 
         // Rebuild the conversion with the width and precision resolved, for
         // the numeric kinds that snprintf formats exactly.
-        std::string spec = "%" + flags;
-        if (width >= 0) spec += std::to_string(width);
-        if (precision >= 0) spec += "." + std::to_string(precision);
         char buf[512];
+        // Plain conversions (no flag but '-') are written with to_chars,
+        // which gives printf's digits exactly at a fraction of its cost;
+        // the numbers of model files and reports are nearly all of this kind.
+        const bool plain = flags.empty() || flags == "-";
+        auto fast = [&](std::to_chars_result r) {
+            if (r.ec != std::errc()) return false;
+            const size_t n = static_cast<size_t>(r.ptr - buf);
+            const size_t pad = width > 0 && static_cast<size_t>(width) > n ? static_cast<size_t>(width) - n : 0;
+            if (!left) out.append(pad, ' ');
+            out.append(buf, n);
+            if (left) out.append(pad, ' ');
+            return true;
+        };
         auto emit = [&](auto value) {
-            std::string full = spec + length + conv;
+            if (!numbers) numbers.emplace();
+            std::string full = "%" + flags;
+            if (width >= 0) full += std::to_string(width);
+            if (precision >= 0) full += "." + std::to_string(precision);
+            full += length;
+            full += conv;
             int n = std::snprintf(buf, sizeof buf, full.c_str(), value);
             if (n < 0) return;
             if (static_cast<size_t>(n) < sizeof buf) {
@@ -113,14 +131,21 @@ std::string vorn_vformat(const char* fmt, va_list args) {
         case 'X':
             if (length == "ll" || length == "q" || length == "j") {
                 length = "ll";
-                emit(va_arg(ap, long long));
+                const long long v = va_arg(ap, long long);
+                if (!(plain && precision < 0 && (conv == 'd' || conv == 'i') && fast(std::to_chars(buf, buf + sizeof buf, v))))
+                    emit(v);
             } else if (length == "l") {
-                emit(va_arg(ap, long));
+                const long v = va_arg(ap, long);
+                if (!(plain && precision < 0 && (conv == 'd' || conv == 'i') && fast(std::to_chars(buf, buf + sizeof buf, v))))
+                    emit(v);
             } else if (length == "z" || length == "t") {
                 emit(va_arg(ap, size_t));
             } else {
                 // hh and h are promoted to int through varargs.
-                emit(va_arg(ap, int));
+                const int v = va_arg(ap, int);
+                if (!(plain && precision < 0 && length.empty() && (conv == 'd' || conv == 'i') &&
+                      fast(std::to_chars(buf, buf + sizeof buf, v))))
+                    emit(v);
             }
             break;
         case 'f':
@@ -135,7 +160,14 @@ std::string vorn_vformat(const char* fmt, va_list args) {
                 emit(va_arg(ap, long double));
             } else {
                 length.clear();
-                emit(va_arg(ap, double));
+                const double v = va_arg(ap, double);
+                const std::chars_format kind = conv == 'f'   ? std::chars_format::fixed
+                                               : conv == 'e' ? std::chars_format::scientific
+                                                             : std::chars_format::general;
+                // printf's precision is 6 when none is given.
+                if (!(plain && (conv == 'f' || conv == 'e' || conv == 'g') &&
+                      fast(std::to_chars(buf, buf + sizeof buf, v, kind, precision < 0 ? 6 : precision))))
+                    emit(v);
             }
             break;
         case 'c': {

@@ -1,7 +1,9 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <string_view>
 
 #include "CArchive.h"
 #include "CStdioFile.h"
@@ -31,6 +33,40 @@ bool bar_id(const CString& name, long& id) {
     return id >= 0;
 }
 
+// The fields of a text row as views into it; a row with quotes is split by
+// string_2_tokens into held, which the views then point into. Rows carry
+// about a hundred thousand of these fields in a big building's file.
+void row_fields(const CString& row, std::vector<CString>& held, std::vector<std::string_view>& out) {
+    out.clear();
+    const std::string_view text = row.view();
+    if (text.find('"') != std::string_view::npos) {
+        string_2_tokens(row.GetString(), held, kSeparators);
+        for (const CString& f : held) out.push_back(f.view());
+        return;
+    }
+    auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };  // kSeparators
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && separator(text[i])) ++i;
+        const size_t start = i;
+        while (i < text.size() && !separator(text[i])) ++i;
+        if (i > start) out.push_back(text.substr(start, i - start));
+    }
+}
+
+void put_long(std::string& out, long v) {
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    out.append(b, static_cast<size_t>(r.ptr - b));
+}
+
+// As "%.17g" writes it.
+void put_double(std::string& out, double v) {
+    char b[48];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
+    out.append(b, static_cast<size_t>(r.ptr - b));
+}
+
 bool to_long(const CString& text, long& v) {
     char* end = nullptr;
     const long x = std::strtol(text.GetString(), &end, 10);
@@ -46,6 +82,30 @@ bool to_double(const CString& text, double& v) {
     v = x;
     return true;
 }
+
+// The same from a view: from_chars when it takes the whole field, else the
+// C library's reading above (a sign '+', hexadecimal, out of range).
+bool to_long(std::string_view text, long& v) {
+    long x = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty()) {
+        v = x;
+        return true;
+    }
+    return to_long(CString(text), v);
+}
+
+bool to_double(std::string_view text, double& v) {
+    double x = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
+    if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty() && std::isfinite(x)) {
+        v = x;
+        return true;
+    }
+    return to_double(CString(text), v);
+}
+
+bool bar_id(std::string_view name, long& id) { return bar_id(CString(name), id); }
 
 }  // namespace
 
@@ -118,26 +178,54 @@ void CVORN_MemberRebar_BeamRC::update_criticalx(CVORN_MemberRebar_BeamRC& into, 
 }
 
 CString CVORN_MemberRebar_BeamRC::inq_talm_text() const {
-    CString out;
+    std::string out;
+    out.reserve(256);
+    auto bar = [&out](long size) { out += bar_name(size).view(); };
     for (int g = 0; g < 2; ++g) {
         out += g == 0 ? "T" : "B";
         for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
-            out.AppendFormat("  %s", bar_name(c.mo_Group[g].ml_Size).GetString());
-            for (long n : c.mo_Group[g].ml_Num) out.AppendFormat(" %ld", n);
+            out += "  ";
+            bar(c.mo_Group[g].ml_Size);
+            for (long n : c.mo_Group[g].ml_Num) {
+                out += ' ';
+                put_long(out, n);
+            }
         }
         out += "\n";
     }
     out += "S";
-    for (const CKT_Beam_Section_Rebar_Core& c : mo_Core)
-        out.AppendFormat("  %ld %s %.17g", c.mo_Stirrup.ml_Num, bar_name(c.mo_Stirrup.ml_Size).GetString(),
-                         c.mo_Stirrup.md_Spacing);
+    for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
+        out += "  ";
+        put_long(out, c.mo_Stirrup.ml_Num);
+        out += ' ';
+        bar(c.mo_Stirrup.ml_Size);
+        out += ' ';
+        put_double(out, c.mo_Stirrup.md_Spacing);
+    }
     out += "\nA";
-    for (const CKT_Beam_Section_Rebar_Core& c : mo_Core)
-        out.AppendFormat("  %.17g %.17g %.17g", c.md_As_Top, c.md_As_Bot, c.md_Avtt_s);
+    for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
+        out += "  ";
+        put_double(out, c.md_As_Top);
+        out += ' ';
+        put_double(out, c.md_As_Bot);
+        out += ' ';
+        put_double(out, c.md_Avtt_s);
+    }
     out += "\nR";
-    for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) out.AppendFormat("  %.17g %.17g", c.md_Av_s, c.md_At_s);
-    out.AppendFormat("\nW  %s %ld %.17g\n", bar_name(ml_Torsion_Size).GetString(), ml_Torsion_Num, md_Al);
-    return out;
+    for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
+        out += "  ";
+        put_double(out, c.md_Av_s);
+        out += ' ';
+        put_double(out, c.md_At_s);
+    }
+    out += "\nW  ";
+    bar(ml_Torsion_Size);
+    out += ' ';
+    put_long(out, ml_Torsion_Num);
+    out += ' ';
+    put_double(out, md_Al);
+    out += "\n";
+    return CString(std::move(out));
 }
 
 void CVORN_MemberRebar_BeamRC::write_talm(CStdioFile& file) { file.WriteString(inq_talm_text().GetString()); }
@@ -146,10 +234,12 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
     if (lines.size() != 6) return 0;
     static const char* const kTags[6] = {"T", "B", "S", "A", "R", "W"};
     static const size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
-    std::vector<std::vector<CString>> f(6);
+    std::vector<CString> held[6];
+    std::vector<std::string_view> f[6];
     for (size_t i = 0; i < 6; ++i) {
-        string_2_tokens(lines[i].GetString(), f[i], kSeparators);
-        if (f[i].size() != kCounts[i] || f[i][0] != kTags[i]) return 0;
+        f[i].reserve(kCounts[i] + 1);
+        row_fields(lines[i], held[i], f[i]);
+        if (f[i].size() != kCounts[i] || f[i][0] != std::string_view(kTags[i])) return 0;
     }
     CVORN_MemberRebar_BeamRC r;
     for (int g = 0; g < 2; ++g)

@@ -1,5 +1,6 @@
 #include "text_codec.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -47,7 +48,6 @@ public:
         return out;
     }
 
-private:
     static std::string describe(std::string_view in, size_t at, const char* from_name) {
         char buf[96];
         if (std::string_view(from_name) == "UTF-8" && is_valid_utf8(in)) {
@@ -62,6 +62,7 @@ private:
         return buf;
     }
 
+private:
     iconv_t m_cd;
 };
 
@@ -71,7 +72,34 @@ std::string convert(std::string_view in, const char* to, const char* from) {
     thread_local Iconv to950("CP950", "UTF-8");
     thread_local Iconv from950("UTF-8", "CP950");
     Iconv& cd = std::string_view(to) == "CP950" ? to950 : from950;
-    return cd.run(in, from);
+    // ASCII stands for itself in both code pages: only the runs of other
+    // characters go through the converter (a file's Chinese texts are few
+    // among its numbers). In code page 950 a lead byte (0x81-0xFE) takes the
+    // byte after it, maybe one in the ASCII range, while 0x80 stands alone.
+    const bool lead_pairs = std::string_view(from) == "CP950";
+    std::string out;
+    out.reserve(in.size() + in.size() / 4);
+    size_t i = 0;
+    while (i < in.size()) {
+        size_t j = i;
+        while (j < in.size() && static_cast<unsigned char>(in[j]) < 0x80) ++j;
+        out.append(in.data() + i, j - i);
+        if (j == in.size()) break;
+        size_t k = j;
+        while (k < in.size() && static_cast<unsigned char>(in[k]) >= 0x80) {
+            const unsigned char c = static_cast<unsigned char>(in[k]);
+            k += lead_pairs && c >= 0x81 && c <= 0xFE ? 2 : 1;
+        }
+        k = std::min(k, in.size());
+        try {
+            out += cd.run(in.substr(j, k - j), from);
+        } catch (const CodecError& e) {
+            const size_t at = j + e.offset();
+            throw CodecError(Iconv::describe(in, at, from), at);
+        }
+        i = k;
+    }
+    return out;
 }
 
 }  // namespace

@@ -134,19 +134,8 @@ void CKT_Building::merge_beam_data(CTALM_Building2& pair, double tol, long mode,
                 CKT_Group_Beam* group = nullptr;
                 int reverse = 0;
                 beam->get_group(group, reverse);
-                if (group) {
-                    auto* target = dynamic_cast<CKT_Group_Beam*>(
-                        des->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), group->get_name()));
-                    if (!target) {
-                        target = new CKT_Group_Beam;
-                        target->set_name(group->get_name());
-                        if (!des->add_record(target)) {
-                            delete target;
-                            target = nullptr;
-                        }
-                    }
-                    if (target) match->set_group(target, reverse);
-                }
+                // The group of that name, made on the story when it has none.
+                if (group) match->set_group_name(group->get_name(), reverse);
             }
             if (with_marks) match->set_Mark_Drawing(beam->get_Mark_Drawing());
             pair.mo_Beams[beam] = match;

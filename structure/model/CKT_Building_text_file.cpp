@@ -13,11 +13,17 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
+#include "CKTUI_Manager.h"
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Wall.h"
+#include "CKT_WorkingPlaneCtl.h"
+#include "KTUI_text_editor.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
@@ -72,6 +78,35 @@ CString pad_right(const CString& text, int width) {
 }
 
 CString rebar_name(long id) { return REBAR_NAME(id); }
+
+// Members a file's frame lines leave out (the model changed since the file
+// was written): listed in "tmp-no-frame-member.txt" and, when the engineer
+// agrees, the frame system is built again from the members. The report then
+// holds the question and its outcome.
+void check_frame_system(CKT_Building& b, CString& report) {
+    CKTUI_Manager::get()->KTUI_output_strings("核算未歸屬構架之桿件...");
+    std::vector<CKT_Member_Line*> outside;
+    b.cal_member_FrameDirection(outside);
+    if (outside.empty()) return;
+    report.Format("檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= %ld", static_cast<long>(outside.size()));
+    // The listing as the frame system writes it, its count line marked as
+    // the head of the details.
+    const CString listing = CKT_Building::frame_system_outside_text(outside);
+    const CString detail = report + ",細節如下\n" + listing.Mid(report.GetLength());
+    report += "\n\tyes:要立即重建構架系統(建議)";
+    report += "\n\tno :稍後處理";
+    KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, detail, 0);
+    if (AfxMessageBox(report, MB_YESNO) == IDYES) {
+        b.frame_system_clear();
+        std::vector<CKT_Frame*> frames;
+        b.frame_system_update(frames);
+        CString count;
+        b.frame_system_report(count);
+        report.AppendFormat("\n\t已歸屬桿件, %s", count.GetString());
+    } else {
+        report += "\n\t尚未歸屬桿件,無新增構架";
+    }
+}
 
 }  // namespace
 
@@ -338,22 +373,12 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
                                   kColumn, kTransform, kRebar, kFloorGroupBeam, "BEAM GROUP", kFloorGroupColumn,
                                   "COLUMN GROUP", kUShear, kFrame, kDrawingBeams, kDrawingColumns};
     for (long type : {0L, 1L, 2L, 3L}) known.push_back(CVORN_Attribute_by_GroupBeam::inq_section(type, ""));
+    // The sections the file control indexed: the file is not read again.
     std::vector<CString> out;
-    CStdioFile* f = file.get_file();
-    if (!f) return out;
-    const ULONGLONG at = f->GetPosition();
-    f->Seek(0, CFile::begin);
-    CString raw;
-    const int prefix = file.inq_prefix().GetLength();
-    while (f->ReadString(raw)) {
-        CString cleaned;
-        if (file.cal_row_type(raw, cleaned) != CVORN_Ctl_CStdioFile::row_section) continue;
-        CString name = cleaned.Mid(prefix);
-        name.Trim();
+    for (const CString& name : file.inq_section_names()) {
         if (std::find(known.begin(), known.end(), name) != known.end()) continue;
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     }
-    f->Seek(static_cast<LONGLONG>(at), CFile::begin);
     return out;
 }
 
@@ -489,15 +514,34 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             report += kIndent + CString("key= FRAME\n") + kIndent + e;
             throw report;
         }
+        // Each step named as it starts and timed as it ends.
+        auto step = [](const char* name) { CKTUI_Manager::get()->KTUI_output_strings(name, "..."); };
+        auto took = [] { KTUI_time_difference(1, " ", "\r\n"); };
+        if (CKT_Frame::get_parameters().ml_Check_Member_Line) {
+            check_frame_system(*this, report);
+            took();
+        }
         for (CKT_Floor* f : mo_Floors.get_list())
             for (CKT_Beam* b : f->get_Beams().get_list()) b->update_DisplayName_plane();
+        step("read_talm_member_transform");
         if (!read_talm_member_transform(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_group_beam");
         if (!read_talm_group_beam(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_member_rebar");
         if (!read_talm_member_rebar(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_group_column");
         if (!read_talm_group_column(file, report, kIndent)) throw report;
+        took();
+        step("read_talm_ushear");
         if (!read_talm_ushear(file, report, kIndent)) throw report;
+        took();
+        step("Attribute_by_GroupBeam");
         for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
         validate_GroupBeam_Attributes(&report);
+        took();
     }
     // Drawing sections are not read in this build, and sections this program
     // does not know are not read: each listed, never passed over silently.
@@ -505,6 +549,26 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         if (file.inq_section(key)) report += kIndent + CString("$VORN_TALM ") + key + " :  not read in this build !";
     for (const CString& name : unknown_sections(file))
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";
+
+    // The tree as the engineer finds a model opened: the collections closed,
+    // their names counting what was read.
+    CKTUI_Manager::get()->KTUI_output_strings("collapse tree...");
+    for (CRecord* node : {static_cast<CRecord*>(&mo_Floors), static_cast<CRecord*>(&mo_Frames),
+                          static_cast<CRecord*>(&mo_Joints), static_cast<CRecord*>(mp_DrawCtl_Beam.get()),
+                          static_cast<CRecord*>(mp_DrawCtl_Column.get()), static_cast<CRecord*>(&mo_Else),
+                          static_cast<CRecord*>(mp_WorkingPlaneCtl.get())})
+        if (node) node->set_node_expand(0, 0);
+    KTUI_time_difference(1, " ", "\r\n");
+    // Only nodes the tree shows are named (a name counts the records).
+    auto rename = [](CRecord& node) {
+        if (node.TreeNode_inq_item()) node.node_draw_name(nullptr);
+    };
+    rename(mo_Floors);
+    for (CKT_Floor* f : mo_Floors.get_list()) {
+        rename(f->get_Beams());
+        rename(f->get_Columns());
+        rename(f->get_Walls());
+    }
     update();
     return 1;
 }

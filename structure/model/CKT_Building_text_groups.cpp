@@ -168,126 +168,120 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
 
 // ---- floor groups and member groups ----------------------------------------------------------
 
-int CKT_Building::write_talm_group_beam(CVORN_Ctl_CStdioFile& file) {
-    write_floor_groups(*this, file, "FLOOR_GROUP_BEAM", "...梁群組命名時之樓層分組 (樓層之班&伍)",
-                       RUNTIME_CLASS(CKT_Beam));
+namespace {
+
+// What tells the beam groups' sections from the column groups'.
+struct GroupSections {
+    const char* floor_key;    // the floor-group section
+    const char* floor_note;   // its note when written
+    const char* floor_word;   // the word of its failure line
+    const char* group_key;    // the member-group section
+    bool group_required;      // a missing member-group section fails the reading
+    bool clear_first;         // a story's groups go before its groups are read again
+    bool completed_with_key;  // the member-group progress line names the section
+    const char* skip_where;   // named when the lines of an empty story run short
+};
+
+const GroupSections kBeamGroups = {"FLOOR_GROUP_BEAM", "...梁群組命名時之樓層分組 (樓層之班&伍)", "error",
+                                   "BEAM GROUP", true, true, true, "CKT_Building::read_talm_group_beam"};
+const GroupSections kColumnGroups = {"FLOOR_GROUP_COLUMN", "...柱群組命名時之樓層分組 (樓層之班&伍)", "NG",
+                                     "COLUMN GROUP", false, false, false, "CKT_Building::read_talm_group_column"};
+
+// The floor groups of one member kind, then each story's member groups.
+void write_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
+                  const CString& heading,
+                  void (CKT_Floor::*write_story)(int, const char*, int, CString&)) {
+    write_floor_groups(b, file, s.floor_key, s.floor_note, cls);
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
-    CString text = inq_section_Beam_Group(file.inq_prefix(), 1, file.inq_comment()) + "\n";
+    b.get_FloorVector_No_Dummy_Base(floors);
+    CString text = heading + "\n";
     bool first = true;
     for (CKT_Floor* f : floors) {
-        f->write_data_group_beam(first ? 1 : 0, file.inq_comment(), 0, text);
+        (f->*write_story)(first ? 1 : 0, file.inq_comment(), 0, text);
         first = false;
     }
     write_line(file, text);
+}
+
+// Reads the floor groups and the member groups of one kind; 0 with the
+// report extended when a section is missing or does not fit.
+template <class G>
+int read_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
+                CRecords<G*>* (CKT_Floor::*groups_of)(), CString& report, const char* indent) {
+    CString key = s.floor_key;
+    try {
+        if (!file.inq_section(key)) {
+            report += indent + key + kNoData;
+            return 0;
+        }
+        if (!read_floor_groups(b, file, key, cls, s.floor_word, report)) return 0;
+        report += indent + key + kCompleted;
+
+        key = s.group_key;
+        if (s.group_required && !file.inq_section(key)) {
+            report += indent + key + kNoData;
+            return 0;
+        }
+        file.locate_section_next(key);
+        std::vector<CKT_Floor*> floors;
+        b.get_FloorVector_No_Dummy_Base(floors);
+        for (CKT_Floor* f : floors) {
+            CRecords<G*>* list = (f->*groups_of)();
+            // A second reading replaces the story's groups (or those of the
+            // same name), so a section read twice does not double them.
+            if (s.clear_first && list) list->del_all_records();
+            const long n = group_count(file, f->get_name());
+            if (f->is_empty() || !list) {
+                skip_lines(file, n, s.skip_where);
+                continue;
+            }
+            for (long i = 0; i < n; ++i) {
+                auto* group = new G();
+                try {
+                    group->read_talm(file, f);
+                } catch (...) {
+                    delete group;
+                    throw;
+                }
+                if (!s.clear_first)
+                    if (G* old = list->search_name(group->get_name())) CRecord::del_record(old);
+                if (group->is_empty() || !list->add_record(group)) delete group;
+            }
+        }
+        report += indent + (s.completed_with_key ? key : CString()) + kCompleted;
+        key.Empty();
+    } catch (const CString& e) {
+        if (!key.IsEmpty()) report += indent + CString("key= ") + key + "\n";
+        report += indent + e;
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int CKT_Building::write_talm_group_beam(CVORN_Ctl_CStdioFile& file) {
+    write_groups(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam),
+                                 inq_section_Beam_Group(file.inq_prefix(), 1, file.inq_comment()),
+                                 &CKT_Floor::write_data_group_beam);
     return 1;
 }
 
 int CKT_Building::write_talm_group_column(CVORN_Ctl_CStdioFile& file) {
-    write_floor_groups(*this, file, "FLOOR_GROUP_COLUMN", "...柱群組命名時之樓層分組 (樓層之班&伍)",
-                       RUNTIME_CLASS(CKT_Column));
-    std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
-    CString text = inq_section_Column_Group(file.inq_prefix(), 1, file.inq_comment()) + "\n";
-    bool first = true;
-    for (CKT_Floor* f : floors) {
-        f->write_data_group_column(first ? 1 : 0, file.inq_comment(), 0, text);
-        first = false;
-    }
-    write_line(file, text);
+    write_groups(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
+                                   inq_section_Column_Group(file.inq_prefix(), 1, file.inq_comment()),
+                                   &CKT_Floor::write_data_group_column);
     return 1;
 }
 
 int CKT_Building::read_talm_group_beam(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    CString key = "FLOOR_GROUP_BEAM";
-    try {
-        if (!file.inq_section(key)) {
-            report += indent + key + kNoData;
-            return 0;
-        }
-        if (!read_floor_groups(*this, file, key, RUNTIME_CLASS(CKT_Beam), "error", report)) return 0;
-        report += indent + key + kCompleted;
-
-        key = "BEAM GROUP";
-        if (!file.inq_section(key)) {
-            report += indent + key + kNoData;
-            return 0;
-        }
-        file.locate_section_next(key);
-        std::vector<CKT_Floor*> floors;
-        get_FloorVector_No_Dummy_Base(floors);
-        for (CKT_Floor* f : floors) {
-            // A second reading replaces the story's groups.
-            if (f->get_Group_Beams()) f->get_Group_Beams()->del_all_records();
-            const long n = group_count(file, f->get_name());
-            if (f->is_empty() || !f->get_Group_Beams()) {
-                skip_lines(file, n, "CKT_Building::read_talm_group_beam");
-                continue;
-            }
-            for (long i = 0; i < n; ++i) {
-                auto* group = new CKT_Group_Beam();
-                try {
-                    group->read_talm(file, f);
-                } catch (...) {
-                    delete group;
-                    throw;
-                }
-                if (group->is_empty() || !f->get_Group_Beams()->add_record(group)) delete group;
-            }
-        }
-        report += indent + key + kCompleted;
-        key.Empty();
-    } catch (const CString& e) {
-        if (!key.IsEmpty()) report += indent + CString("key= ") + key + "\n";
-        report += indent + e;
-        return 0;
-    }
-    return 1;
+    return read_groups<CKT_Group_Beam>(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
+                                       report, indent);
 }
 
 int CKT_Building::read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    CString key = "FLOOR_GROUP_COLUMN";
-    try {
-        if (!file.inq_section(key)) {
-            report += indent + key + kNoData;
-            return 0;
-        }
-        if (!read_floor_groups(*this, file, key, RUNTIME_CLASS(CKT_Column), "NG", report)) return 0;
-        report += indent + key + kCompleted;
-
-        key = "COLUMN GROUP";
-        file.locate_section_next(key);
-        std::vector<CKT_Floor*> floors;
-        get_FloorVector_No_Dummy_Base(floors);
-        for (CKT_Floor* f : floors) {
-            // Groups read again replace those of the same name, so a section
-            // read twice does not double them.
-            const long n = group_count(file, f->get_name());
-            if (f->is_empty() || !f->get_Group_Columns()) {
-                skip_lines(file, n, "CKT_Building::read_talm_group_column");
-                continue;
-            }
-            for (long i = 0; i < n; ++i) {
-                auto* group = new CKT_Group_Column();
-                try {
-                    group->read_talm(file, f);
-                } catch (...) {
-                    delete group;
-                    throw;
-                }
-                CRecords<CKT_Group_Column*>* list = f->get_Group_Columns();
-                if (CKT_Group_Column* old = list->search_name(group->get_name())) CRecord::del_record(old);
-                if (group->is_empty() || !list->add_record(group)) delete group;
-            }
-        }
-        report += indent + CString(kCompleted);
-        key.Empty();
-    } catch (const CString& e) {
-        if (!key.IsEmpty()) report += indent + CString("key= ") + key + "\n";
-        report += indent + e;
-        return 0;
-    }
-    return 1;
+    return read_groups<CKT_Group_Column>(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
+                                         &CKT_Floor::get_Group_Columns, report, indent);
 }
 
 // ---- story shear ----------------------------------------------------------------------------

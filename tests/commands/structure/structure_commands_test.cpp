@@ -161,10 +161,13 @@ std::unique_ptr<CKT_Building> framed(const std::vector<std::string>& stories, co
             if (designed) col->set_group_name("CX");
         }
         auto* beam = vorn_test::add_line_member<CKT_Beam_RC>(story, "B1", tops[0], tops[1], sec);
-        auto* group = new CKT_Group_Beam;  // the beam groups both models name
-        group->set_name("G1");
-        story.add_record(group);
         if (designed) {
+            // The beam group, reversed on 2F; the merge makes it where the
+            // open model lacks it.
+            auto* group = new CKT_Group_Beam;
+            group->set_name("G1");
+            story.add_record(group);
+            beam->set_group(group, story.get_name() == "2F" ? 1 : 0);
             beam->set_Mark_Drawing(0);
             story.get_Material_Properties().set(CVORN_Material_Properties::FC, 420.0);
             story.get_mpParameter_RC_Girder()->set_prevfix("G");
@@ -201,6 +204,13 @@ TEST_F(StructureCommands, AMergeMatchesMembersByTheirEndsAndStoriesByName) {
         EXPECT_EQ(story->get_column("C1")->get_Group_Name(), "CX") << s;
         EXPECT_EQ(story->get_column("C2")->get_Group_Name(), "CX") << s;
         EXPECT_EQ(story->get_beam("B1")->get_Mark_Drawing(), 0) << s;
+        CKT_Group_Beam* group = nullptr;
+        int reverse = -1;
+        story->get_beam("B1")->get_group(group, reverse);
+        ASSERT_NE(group, nullptr) << s;
+        EXPECT_EQ(group->get_name(), "G1") << s;
+        EXPECT_EQ(reverse, CString(s) == "2F" ? 1 : 0) << s;
+        EXPECT_EQ(story->get_Group_Beams()->get_count(), 1) << s;
     }
     // The attributes came over with the group names.
     int girder = -1;

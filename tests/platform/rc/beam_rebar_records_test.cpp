@@ -214,6 +214,18 @@ TEST(BeamRebar, MemberRebarTextForm) {
         EXPECT_EQ(r.read_talm_lines(broken), 0) << b.text;
         EXPECT_EQ(r.inq_talm_text(), text);
     }
+    // Fields as the reader takes them: commas for blanks, a quoted bar name,
+    // a '+' sign; a value that is no finite number is refused.
+    std::vector<CString> other = lines;
+    other[5] = "W,\"#5\",+2,7.25";
+    CVORN_MemberRebar_BeamRC r;
+    ASSERT_EQ(r.read_talm_lines(other), 1);
+    EXPECT_EQ(r.inq_talm_text(), text);
+    for (const char* w : {"W  #5 2 inf", "W  #5 2 1e999", "W  #5 2.5 7.25", "W  #5 -1 7.25"}) {
+        other[5] = w;
+        EXPECT_EQ(r.read_talm_lines(other), 0) << w;
+        EXPECT_EQ(r.inq_talm_text(), text) << w;
+    }
 }
 
 TEST(BeamRebar, MemberRebarOperations) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 #include "CString.h"
 #include "CStringArray.h"
 #include "text_codec.h"
@@ -32,6 +36,33 @@ TEST(CStringFormat, NumbersFollowPrintf) {
     EXPECT_EQ(s, "   42|7   |   9.200|1.500000e+00|ff|%|Z|   3|1099511627776");
     s.AppendFormat(" %s=%.0f", "Ve", 26666.67);
     EXPECT_EQ(s.Right(9), " Ve=26667");
+}
+
+TEST(CStringFormat, PlainNumbersAreTheDigitsPrintfGives) {
+    // The conversions model files and reports use most, with the values
+    // where digits are hard to get right: halves, tiny and huge magnitudes,
+    // negative zero, and what is no number.
+    const double values[] = {0.0,   -0.0,     0.125,   2.5,    -2.675, 1.0 / 3.0, 123456789.987654321,
+                             1e-7,  1e300,    -1e-300, 5e-324, 4200.0, 1e16,      std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::nan("")};
+    const char* formats[] = {"%.17g", "%g", "%.2f", "%8.2f", "%-9.1f|", "%.0f", "%f", "%.3e", "%12.5e", "%10.6g"};
+    for (double v : values)
+        for (const char* f : formats) {
+            char expected[512];
+            std::snprintf(expected, sizeof expected, f, v);
+            CString s;
+            s.Format(f, v);
+            EXPECT_EQ(s, expected) << f << " " << expected;
+        }
+    const long longs[] = {0, -1, 7, -2147483648L, 9223372036854775807L};
+    for (long v : longs)
+        for (const char* f : {"%ld", "%5ld", "%-6ld|", "%+ld", "%05ld"}) {
+            char expected[64];
+            std::snprintf(expected, sizeof expected, f, v);
+            CString s;
+            s.Format(f, v);
+            EXPECT_EQ(s, expected) << f;
+        }
 }
 
 TEST(CStringFormat, MixedColumnsLineUpWithChinese) {

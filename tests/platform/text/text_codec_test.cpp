@@ -39,6 +39,25 @@ TEST(TextCodec, CharacterOutsideBig5IsReportedNotDropped) {
 
 TEST(TextCodec, InvalidBig5BytesAreReported) {
     EXPECT_THROW(cp950_to_utf8("AB\xBC"), CodecError);  // lead byte cut off
+    // A trail byte in the ASCII range stays with its lead; an error deep in
+    // a text of several Chinese runs is placed by its offset in the whole.
+    EXPECT_EQ(cp950_to_utf8("x\xBC\x68y"), "x層y");
+    // 0x80 is a character of its own: the lead byte after it keeps its trail.
+    EXPECT_EQ(cp950_to_utf8(utf8_to_cp950("\xC2\x80\xCF\x80 ")), "\xC2\x80\xCF\x80 ");
+    const std::string text = "3F " + kFloorBig5 + " B1 " + kPlanBig5 + " \xFF\xFF end";
+    try {
+        cp950_to_utf8(text);
+        FAIL();
+    } catch (const CodecError& e) {
+        EXPECT_EQ(e.offset(), 3u + kFloorBig5.size() + 4u + kPlanBig5.size() + 1u) << e.what();
+    }
+    try {
+        utf8_to_cp950("梁 B1, 樓層 A\xF0\xA0\x80\x80");
+        FAIL();
+    } catch (const CodecError& e) {
+        EXPECT_EQ(e.offset(), std::string("梁 B1, 樓層 A").size());
+        EXPECT_NE(std::string(e.what()).find("U+20000"), std::string::npos) << e.what();
+    }
 }
 
 TEST(TextCodec, DetectionDecidesPerText) {

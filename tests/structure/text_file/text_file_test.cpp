@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -16,6 +17,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -61,6 +63,11 @@ std::unique_ptr<CKT_Building> two_story_building(bool designed, const std::strin
         story.add_record(group);
         c1->set_group(group, 0);
         c2->set_group(group, 0);
+        // A beam group: forward on 1F, reversed on 2F.
+        auto* beams = new CKT_Group_Beam;
+        beams->set_name("GB");
+        story.add_record(beams);
+        beam->set_group(beams, s);
         c1->set_endi_translate(MKT_Vector3d(1.25, 0, -2.5));
         c2->set_rotate_degree(90);
         beam->set_Mark_Drawing(0);
@@ -145,7 +152,23 @@ std::string replace_line(const std::string& text, const std::string& from, const
 
 class TextFile : public BinaryFileTest {
 protected:
+    // The small buildings here have no frame lines of their own: the check
+    // of the frame system while reading has its own test.
+    void SetUp() override {
+        BinaryFileTest::SetUp();
+        m_check = CKT_Frame::get_parameters().ml_Check_Member_Line;
+        CKT_Frame::get_parameters().ml_Check_Member_Line = 0;
+        m_folder = CKTUI_Manager::get()->report_folder();
+        CKTUI_Manager::get()->set_report_folder(m_dir.path().string());
+    }
+    void TearDown() override {
+        CKT_Frame::get_parameters().ml_Check_Member_Line = m_check;
+        CKTUI_Manager::get()->set_report_folder(m_folder);
+        BinaryFileTest::TearDown();
+    }
     vorn_test::TempDir m_dir;
+    int32_t m_check = 1;
+    std::string m_folder;
 };
 
 }  // namespace
@@ -187,10 +210,21 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
     EXPECT_EQ(fresh->get_floor("1F")->get_Group_Columns()->get_count(), 1);
     EXPECT_TRUE(file_bytes(*fresh) == binary_before);
+    // The beams are back in their groups, the right way round.
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = fresh->get_floor(name);
+        ASSERT_EQ(story->get_Group_Beams()->get_count(), 1) << name;
+        CKT_Group_Beam* group = nullptr;
+        int reverse = -1;
+        story->get_beam("B1")->get_group(group, reverse);
+        EXPECT_EQ(group, story->get_Group_Beams()->search_name("GB")) << name;
+        EXPECT_EQ(reverse, CString(name) == "2F" ? 1 : 0) << name;
+    }
 
-    // A section read twice does not double the column groups.
+    // A section read twice does not double the column or beam groups.
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     EXPECT_EQ(fresh->get_floor("1F")->get_Group_Columns()->get_count(), 1);
+    EXPECT_EQ(fresh->get_floor("2F")->get_Group_Beams()->get_count(), 1);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 }
 
@@ -484,4 +518,49 @@ TEST_F(TextFile, FrameLinesComeBackWithTheirMembers) {
     auto again = two_story_building(false);
     const std::string report = read_over(*again, vorn::utf8_to_cp950(twice), m_dir);
     EXPECT_NE(report.find("構架名稱重複"), std::string::npos) << report;
+}
+
+TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
+    CKT_Frame::get_parameters().ml_Check_Member_Line = 1;
+    auto designed = two_story_building(true);
+    const std::string frameless = talm_bytes(*designed, m_dir);
+    std::vector<CKT_Frame*> frames;
+    designed->frame_system_update(frames);
+    ASSERT_EQ(designed->get_Frames().get_count(), 1);
+    const std::string framed = talm_bytes(*designed, m_dir);
+    vorn::MessageService::get().reset();
+
+    // Every member on a frame line: no question.
+    auto fresh = two_story_building(false);
+    EXPECT_EQ(read_over(*fresh, framed, m_dir), "");
+    EXPECT_TRUE(boxes().empty());
+
+    // Six members outside: the engineer says No, the frame lines stay as read.
+    const std::string head = "檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= 6";
+    const std::string question = head + "\n\tyes:要立即重建構架系統(建議)\n\tno :稍後處理";
+    vorn::MessageService::get().push_answer(IDNO);
+    EXPECT_EQ(read_over(*fresh, frameless, m_dir), "");
+    EXPECT_EQ(boxes(), std::vector<std::string>{question});
+    EXPECT_EQ(fresh->get_Frames().get_count(), 0);
+    EXPECT_EQ(fresh->inq_talm_report().str().rfind(question + "\n\t尚未歸屬桿件,無新增構架\r\n   ", 0), 0u)
+        << fresh->inq_talm_report().str();
+    const std::string detail = vorn_test::read_bytes(m_dir.file("tmp-no-frame-member.txt"));
+    EXPECT_EQ(detail.rfind(head + ",細節如下\n" + std::string(60, '-') + "\n", 0), 0u) << detail;
+
+    // Yes: the frame system is built again from the members.
+    vorn::MessageService::get().reset();
+    vorn::MessageService::get().push_answer(IDYES);
+    EXPECT_EQ(read_over(*fresh, frameless, m_dir), "");
+    EXPECT_EQ(fresh->get_Frames().get_count(), 1);
+    EXPECT_NE(fresh->inq_talm_report().str().find(question + "\n\t已歸屬桿件, count of frames: 1"), std::string::npos)
+        << fresh->inq_talm_report().str();
+    EXPECT_EQ(talm_bytes(*fresh, m_dir), framed);
+
+    // The check switched off: no question however many members are outside.
+    CKT_Frame::get_parameters().ml_Check_Member_Line = 0;
+    vorn::MessageService::get().reset();
+    auto other = two_story_building(false);
+    EXPECT_EQ(read_over(*other, frameless, m_dir), "");
+    EXPECT_TRUE(boxes().empty());
+    EXPECT_EQ(other->get_Frames().get_count(), 0);
 }
