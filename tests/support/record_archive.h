@@ -6,6 +6,7 @@
 // Scope is what holds one archive: the pointer table alone by default; a
 // suite whose records read by the model file version passes its own scope
 // that sets it as well.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,22 @@ std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
     for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
     CRecord::XAR_set_waiting_pointers();
     return out;
+}
+
+// One object with its class tag.
+template <class Scope = pointer_table_scope>
+std::string store_object(const CObject* object) {
+    return store_objects<Scope>({object});
+}
+
+// Reads one object that must be a T (another class is refused with a
+// CString); its pointers to other objects are left unresolved.
+template <class T, class Scope = pointer_table_scope>
+std::unique_ptr<T> load_object(const std::string& bytes) {
+    Scope table;
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    return std::unique_ptr<T>(static_cast<T*>(ar.ReadObject(RUNTIME_CLASS(T))));
 }
 
 }  // namespace vorn_test
