@@ -92,4 +92,14 @@ void CKT_Frame_Section::Serialize(CArchive& ar) {
     mo_Redefinition.Serialize(ar);
 }
 
+void CKT_Frame_Section::serialize_sizes(CArchive& ar, std::initializer_list<double*> sizes) {
+    CKT_Frame_Section::Serialize(ar);
+    if (ar.IsStoring()) {
+        for (double* size : sizes) ar << *size;
+        return;
+    }
+    for (double* size : sizes) ar >> *size;
+    create_section_curve();
+}
+
 CString frame_section_size_text(double value) { return value_2_string(value, "%.1lf"); }

@@ -14,6 +14,7 @@
 // Stored form (after the record part): the material as a pointer id, the
 // redefinition (see CVORN_ETABS6_Redefinition); the shapes add their sizes.
 // The outline is not stored: reading a section builds it again.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,9 @@ protected:
     // The closed outline of an ellipse of full axes a (along x) and b (along
     // y) about the origin: 0 (points emptied) unless both are positive.
     static int ellipse_outline(double a, double b, std::vector<MKT_Vector3d>& points);
+    // A shape's Serialize: the frame section part, then the shape's sizes as
+    // doubles in the order given; reading them builds the outline again.
+    void serialize_sizes(CArchive& ar, std::initializer_list<double*> sizes);
 
 private:
     CKT_Material* mp_Material = nullptr;

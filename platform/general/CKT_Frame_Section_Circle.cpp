@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "CArchive.h"
-
 IMPLEMENT_SERIAL(CKT_Frame_Section_Circle, CKT_Frame_Section, 0)
 
 CKT_Frame_Section_Circle& CKT_Frame_Section_Circle::operator=(const CKT_Frame_Section_Circle& other) {
@@ -41,12 +39,4 @@ void CKT_Frame_Section_Circle::copy(CRecord* other) {
     copy_outline_state(*circle);
 }
 
-void CKT_Frame_Section_Circle::Serialize(CArchive& ar) {
-    CKT_Frame_Section::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << md_Radius;
-        return;
-    }
-    ar >> md_Radius;
-    create_section_curve();
-}
+void CKT_Frame_Section_Circle::Serialize(CArchive& ar) { serialize_sizes(ar, {&md_Radius}); }

@@ -3,8 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "CArchive.h"
-
 IMPLEMENT_SERIAL(CKT_Frame_Section_Ellipse, CKT_Frame_Section, 0)
 
 CKT_Frame_Section_Ellipse& CKT_Frame_Section_Ellipse::operator=(const CKT_Frame_Section_Ellipse& other) {
@@ -56,12 +54,4 @@ void CKT_Frame_Section_Ellipse::copy(CRecord* other) {
     copy_outline_state(*ellipse);
 }
 
-void CKT_Frame_Section_Ellipse::Serialize(CArchive& ar) {
-    CKT_Frame_Section::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << md_Width << md_Depth;
-        return;
-    }
-    ar >> md_Width >> md_Depth;
-    create_section_curve();
-}
+void CKT_Frame_Section_Ellipse::Serialize(CArchive& ar) { serialize_sizes(ar, {&md_Width, &md_Depth}); }

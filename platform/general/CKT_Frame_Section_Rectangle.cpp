@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "CArchive.h"
-
 IMPLEMENT_SERIAL(CKT_Frame_Section_Rectangle, CKT_Frame_Section, 0)
 
 CKT_Frame_Section_Rectangle& CKT_Frame_Section_Rectangle::operator=(const CKT_Frame_Section_Rectangle& other) {
@@ -51,12 +49,4 @@ void CKT_Frame_Section_Rectangle::copy(CRecord* other) {
     copy_outline_state(*rect);
 }
 
-void CKT_Frame_Section_Rectangle::Serialize(CArchive& ar) {
-    CKT_Frame_Section::Serialize(ar);
-    if (ar.IsStoring()) {
-        ar << md_Width << md_Depth;
-        return;
-    }
-    ar >> md_Width >> md_Depth;
-    create_section_curve();
-}
+void CKT_Frame_Section_Rectangle::Serialize(CArchive& ar) { serialize_sizes(ar, {&md_Width, &md_Depth}); }

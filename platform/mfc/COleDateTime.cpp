@@ -117,38 +117,19 @@ bool COleDateTime::parts(Parts& p) const {
     return true;
 }
 
-int COleDateTime::GetYear() const {
+int COleDateTime::part(int Parts::* which) const {
     Parts p;
-    return parts(p) ? p.year : -1;
+    return parts(p) ? p.*which : -1;
 }
-int COleDateTime::GetMonth() const {
-    Parts p;
-    return parts(p) ? p.month : -1;
-}
-int COleDateTime::GetDay() const {
-    Parts p;
-    return parts(p) ? p.day : -1;
-}
-int COleDateTime::GetHour() const {
-    Parts p;
-    return parts(p) ? p.hour : -1;
-}
-int COleDateTime::GetMinute() const {
-    Parts p;
-    return parts(p) ? p.minute : -1;
-}
-int COleDateTime::GetSecond() const {
-    Parts p;
-    return parts(p) ? p.second : -1;
-}
-int COleDateTime::GetDayOfWeek() const {
-    Parts p;
-    return parts(p) ? p.day_of_week : -1;
-}
-int COleDateTime::GetDayOfYear() const {
-    Parts p;
-    return parts(p) ? p.day_of_year : -1;
-}
+
+int COleDateTime::GetYear() const { return part(&Parts::year); }
+int COleDateTime::GetMonth() const { return part(&Parts::month); }
+int COleDateTime::GetDay() const { return part(&Parts::day); }
+int COleDateTime::GetHour() const { return part(&Parts::hour); }
+int COleDateTime::GetMinute() const { return part(&Parts::minute); }
+int COleDateTime::GetSecond() const { return part(&Parts::second); }
+int COleDateTime::GetDayOfWeek() const { return part(&Parts::day_of_week); }
+int COleDateTime::GetDayOfYear() const { return part(&Parts::day_of_year); }
 
 CString COleDateTime::Format(const char* format) const {
     if (m_status == null) return CString();

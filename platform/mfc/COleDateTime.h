@@ -63,6 +63,8 @@ private:
         int year, month, day, hour, minute, second, day_of_week, day_of_year;
     };
     bool parts(Parts& p) const;
+    // One of the parts; -1 when the value is not a valid date.
+    int part(int Parts::* which) const;
 };
 
 // Archive form: int32 status, then the date as a double.

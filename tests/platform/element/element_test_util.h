@@ -10,32 +10,12 @@
 #include "CMemFile.h"
 #include "CRecord.h"
 #include "display_sink.h"
+#include "record_archive.h"
 
 namespace element_test {
 
-// Forgets the pointer table of a load also when the load throws.
-struct xar_scope {
-    xar_scope() { CRecord::XAR_clear(); }
-    ~xar_scope() { CRecord::XAR_clear(); }
-};
-
-// The record as the model file holds it: an object with its class tag.
-inline std::string store_object(const CObject* obj) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(obj);
-    ar.Close();
-    return file.data();
-}
-
-template <class T>
-std::unique_ptr<T> load_object(const std::string& bytes) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    return std::unique_ptr<T>(static_cast<T*>(ar.ReadObject(RUNTIME_CLASS(T))));
-}
+using vorn_test::load_object;
+using vorn_test::store_object;
 
 inline void expect_vec_near(const MKT_Vector3d& actual, const MKT_Vector3d& expected, double tol = 1e-9) {
     EXPECT_NEAR(actual.x, expected.x, tol);

@@ -3,28 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include "CArchive.h"
-#include "CMemFile.h"
 #include "MKT_ReferencePlane.h"
 #include "MKT_Vector3d.h"
+#include "archive_bytes.h"
 
 namespace {
 
-template <typename T>
-std::string store(T& value) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    value.Serialize(ar);
-    ar.Close();
-    return file.data();
-}
-
-template <typename T>
-void load(const std::string& bytes, T& value) {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    value.Serialize(ar);
-}
+using vorn_test::load;
+using vorn_test::store;
 
 TEST(GeometryArchive, VectorIsThreeLittleEndianDoubles) {
     MKT_Vector3d v(1.5, -2.25, 1e10);
@@ -33,7 +19,7 @@ TEST(GeometryArchive, VectorIsThreeLittleEndianDoubles) {
     // 1.5 is 0x3FF8000000000000.
     EXPECT_EQ(bytes.substr(0, 8), std::string("\0\0\0\0\0\0\xF8\x3F", 8));
     MKT_Vector3d back;
-    load(bytes, back);
+    load(back, bytes);
     EXPECT_EQ(back, v);
 }
 
@@ -47,7 +33,7 @@ TEST(GeometryArchive, PlaneIsOriginAndTwoAxes) {
     EXPECT_EQ(origin_x, 12.5);
 
     MKT_ReferencePlane back;
-    load(bytes, back);
+    load(back, bytes);
     EXPECT_EQ(back.get_origin(), plane.get_origin());
     EXPECT_EQ(back.get_xaxis(), plane.get_xaxis());
     EXPECT_EQ(back.get_yaxis(), plane.get_yaxis());
@@ -58,13 +44,13 @@ TEST(GeometryArchive, CutDataThrowsAndKeepsTheValue) {
     MKT_ReferencePlane source({1, 2, 3}, {0, 1, 0}, {-1, 0, 0});
     const std::string plane_bytes = store(source);
     MKT_ReferencePlane plane;
-    EXPECT_THROW(load(plane_bytes.substr(0, 50), plane), CString);
+    EXPECT_THROW(load(plane, plane_bytes.substr(0, 50)), CString);
     EXPECT_EQ(plane.get_origin(), MKT_Vector3d::kOrigin);
     EXPECT_EQ(plane.get_xaxis(), MKT_Vector3d::kXAxis);
     EXPECT_EQ(plane.get_yaxis(), MKT_Vector3d::kYAxis);
 
     MKT_Vector3d v(4, 5, 6);
-    EXPECT_THROW(load(plane_bytes.substr(0, 16), v), CString);
+    EXPECT_THROW(load(v, plane_bytes.substr(0, 16)), CString);
     EXPECT_EQ(v, MKT_Vector3d(4, 5, 6));
 }
 

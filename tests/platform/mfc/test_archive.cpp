@@ -31,16 +31,20 @@ void operator delete(void* p, size_t) noexcept { std::free(p); }
 // ---- classes to archive ----------------------------------------------
 // Outside the anonymous namespace: registered by name for the whole program.
 
+// The Serialize of a class that holds one value.
+template <class T>
+void serialize_value(CArchive& ar, T& value) {
+    if (ar.IsStoring())
+        ar << value;
+    else
+        ar >> value;
+}
+
 class ArPoint : public CObject {
     DECLARE_SERIAL(ArPoint)
 public:
     int32_t x = 0;
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring())
-            ar << x;
-        else
-            ar >> x;
-    }
+    void Serialize(CArchive& ar) override { serialize_value(ar, x); }
 };
 IMPLEMENT_SERIAL(ArPoint, CObject, 1)
 
@@ -53,12 +57,7 @@ class ArCircle : public ArShape {
     DECLARE_SERIAL(ArCircle)
 public:
     double r = 0;
-    void Serialize(CArchive& ar) override {
-        if (ar.IsStoring())
-            ar << r;
-        else
-            ar >> r;
-    }
+    void Serialize(CArchive& ar) override { serialize_value(ar, r); }
 };
 IMPLEMENT_SERIAL(ArCircle, ArShape, 0)
 

@@ -5,36 +5,16 @@
 #include <cstdlib>
 #include <memory>
 
-#include "CArchive.h"
 #include "CAttribute_Obj.h"
-#include "CMemFile.h"
 #include "CRecordP.h"
-#include "CVORN_XAR.h"
+#include "record_archive.h"
 #include "record_fixtures.h"
 #include "temp_dir.h"
 
 namespace {
 
-std::string store(CRecord& r) {
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        r.Serialize(ar);
-        ar.Close();
-    }
-    CVORN_XAR::get().XAR_clear();
-    return file.Detach();
-}
-
-void load(const std::string& bytes, CRecord& r) {
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    r.Serialize(ar);
-    CVORN_XAR::get().XAR_set_waiting_pointers();
-    CVORN_XAR::get().XAR_clear();
-}
+using vorn_test::load_record;
+using vorn_test::store_record;
 
 TEST(RecordArchive, TheRecordPartRoundTrips) {
     CRecord r;
@@ -52,7 +32,7 @@ TEST(RecordArchive, TheRecordPartRoundTrips) {
     r.add_record(new TBeam("child 2"));
 
     CRecord back;
-    load(store(r), back);
+    load_record(store_record(r), back);
     EXPECT_EQ(back.get_name(), "柱 C1");
     EXPECT_EQ(back.get_code(), 12);
     EXPECT_EQ(back.get_Visible_Check_by_Father(), 1);
@@ -73,21 +53,21 @@ TEST(RecordArchive, TheRecordPartRoundTrips) {
 TEST(RecordArchive, AnUnknownVersionOrACutFileThrowsText) {
     CRecord r;
     r.set_name("x");
-    std::string bytes = store(r);
+    std::string bytes = store_record(r);
     std::string future = bytes;
     future[0] = 9;
     CRecord back;
-    EXPECT_THROW(load(future, back), CString);
-    EXPECT_THROW(load(bytes.substr(0, bytes.size() - 3), back), CString);
+    EXPECT_THROW(load_record(future, back), CString);
+    EXPECT_THROW(load_record(bytes.substr(0, bytes.size() - 3), back), CString);
 }
 
 TEST(RecordArchive, AHugeChildCountIsRefusedBeforeAllocating) {
     CRecord r;
-    std::string bytes = store(r);
+    std::string bytes = store_record(r);
     // The child count is the last four bytes of a record without children.
     bytes.replace(bytes.size() - 4, 4, std::string("\xff\xff\xff\x7f", 4));
     CRecord back;
-    EXPECT_THROW(load(bytes, back), CString);
+    EXPECT_THROW(load_record(bytes, back), CString);
 }
 
 TEST(RecordArchive, AReferenceRecordFindsItsTargetAfterLoading) {
@@ -100,7 +80,7 @@ TEST(RecordArchive, AReferenceRecordFindsItsTargetAfterLoading) {
     ref->set_obj(target);
 
     CRecord back;
-    load(store(root), back);
+    load_record(store_record(root), back);
     ASSERT_EQ(back.get_children().size(), 2u);
     auto* ref_back = dynamic_cast<CRecordP*>(back.get_children()[0]);
     ASSERT_NE(ref_back, nullptr);

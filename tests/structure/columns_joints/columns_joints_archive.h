@@ -12,6 +12,8 @@
 #include "CRecord.h"
 #include "CVORN_XAR.h"
 
+#include "record_archive.h"
+
 namespace m3_test {
 
 // Forgets the pointer table also when a load throws, and reads as from a
@@ -30,42 +32,20 @@ struct xar_scope {
 
 // The objects, each with its class tag, in order.
 inline std::string store_objects(const std::vector<const CObject*>& objects) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    for (const CObject* obj : objects) ar.WriteObject(obj);
-    ar.Close();
-    return file.data();
+    return vorn_test::store_objects<xar_scope>(objects);
 }
 
 // Reads back count objects and resolves the pointers between them. The
 // caller owns the objects.
 inline std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    std::vector<CObject*> out;
-    for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
-    CVORN_XAR::get().XAR_set_waiting_pointers();
-    return out;
+    return vorn_test::load_objects<xar_scope>(bytes, count);
 }
 
 // Serialize of one record into and out of memory (its own form, no tag).
-inline std::string store_record(CRecord& record) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    record.Serialize(ar);
-    ar.Close();
-    return file.data();
-}
+inline std::string store_record(CRecord& record) { return vorn_test::store_record<xar_scope>(record); }
 
 inline void load_record(const std::string& bytes, CRecord& record) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    record.Serialize(ar);
-    CVORN_XAR::get().XAR_set_waiting_pointers();
+    vorn_test::load_record<xar_scope>(bytes, record);
 }
 
 }  // namespace m3_test

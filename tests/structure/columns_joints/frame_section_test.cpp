@@ -13,6 +13,7 @@
 #include "CKT_Polyline.h"
 #include "CKT_Shell_Section.h"
 #include "columns_joints_archive.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -192,6 +193,39 @@ TEST(FrameSection, ArchiveRoundTripKeepsEveryShapeAndItsMaterial) {
     // The outline is not stored: reading builds it.
     EXPECT_NE(r->get_section_curve(), nullptr);
     EXPECT_NE(e->get_section_curve(), nullptr);
+}
+
+TEST(FrameSection, SectionsOfAnEarlierVersionReadAndWriteAgainByteForByte) {
+    // A material and a section of each shape (rectangle with a redefinition,
+    // circle, ellipse without material), as version 2026.12.12.2 wrote them.
+    const std::string path = (vorn_test::fixture_dir() / "archives" / "frame_sections-2026.12.12.2.bin").string();
+    const std::string bytes = vorn_test::read_bytes(path);
+    ASSERT_FALSE(bytes.empty()) << "missing " << path;
+
+    std::vector<CObject*> back = load_objects(bytes, 4);
+    std::vector<std::unique_ptr<CObject>> owned(back.begin(), back.end());
+    auto* m = dynamic_cast<CKT_Material*>(back[0]);
+    auto* r = dynamic_cast<CKT_Frame_Section_Rectangle*>(back[1]);
+    auto* c = dynamic_cast<CKT_Frame_Section_Circle*>(back[2]);
+    auto* e = dynamic_cast<CKT_Frame_Section_Ellipse*>(back[3]);
+    ASSERT_TRUE(m && r && c && e);
+    EXPECT_EQ(r->get_name(), "C1");
+    EXPECT_EQ(r->get_Width(), 40.0);
+    EXPECT_EQ(r->get_Depth(), 62.5);
+    EXPECT_EQ(r->get_pMaterial(), m);
+    EXPECT_EQ(r->get_ETABS6_Redefinition().get_text(), "RR-5-3");
+    EXPECT_EQ(c->get_name(), "C2");
+    EXPECT_EQ(c->get_radius(), 27.5);
+    EXPECT_EQ(c->get_pMaterial(), m);
+    EXPECT_EQ(e->get_name(), "C3");
+    EXPECT_EQ(e->get_Width(), 30.0);
+    EXPECT_EQ(e->get_Depth(), 50.5);
+    EXPECT_EQ(e->get_pMaterial(), nullptr);
+    for (CKT_Frame_Section* section : {static_cast<CKT_Frame_Section*>(r), static_cast<CKT_Frame_Section*>(c),
+                                       static_cast<CKT_Frame_Section*>(e)})
+        EXPECT_NE(section->get_section_curve(), nullptr) << section->get_name().str();
+
+    EXPECT_EQ(store_objects({m, r, c, e}), bytes);
 }
 
 TEST(FrameSection, CutArchiveThrowsInsteadOfReadingPastTheEnd) {

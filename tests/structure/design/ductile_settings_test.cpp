@@ -32,6 +32,43 @@ using vorn_test::Bytes;
 using vorn_test::load;
 using vorn_test::store;
 
+// The values the profile keeps besides the major-moment choice.
+struct Profiled {
+    double fai_Mu, factor_fy, T_Shape_Effect, fai_inv;
+    int32_t NP_PM_Curve;
+    int32_t text, plot;
+    double scale_Mx, scale_My, scale_P;
+    int32_t Mnc_Max;
+};
+
+void set_profiled(CVORN_Ctl_Ductile& s, const Profiled& v) {
+    s.beam.fai_Mu = v.fai_Mu;
+    s.beam.factor_fy = v.factor_fy;
+    s.beam.md_T_Shape_Effect = v.T_Shape_Effect;
+    s.column.md_fai_inv = v.fai_inv;
+    s.column.ml_NP_PM_Curve = v.NP_PM_Curve;
+    s.column.output.mb_Text = v.text;
+    s.column.output.mb_Plot = v.plot;
+    s.column.output.md_Plot_Scale_Mx = v.scale_Mx;
+    s.column.output.md_Plot_Scale_My = v.scale_My;
+    s.column.output.md_Plot_Scale_P = v.scale_P;
+    s.by_Scale_Beam_Mnp.mb_Mnc_Max = v.Mnc_Max;
+}
+
+void expect_profiled(const CVORN_Ctl_Ductile& s, const Profiled& v) {
+    EXPECT_EQ(s.beam.fai_Mu, v.fai_Mu);
+    EXPECT_EQ(s.beam.factor_fy, v.factor_fy);
+    EXPECT_EQ(s.beam.md_T_Shape_Effect, v.T_Shape_Effect);
+    EXPECT_EQ(s.column.md_fai_inv, v.fai_inv);
+    EXPECT_EQ(s.column.ml_NP_PM_Curve, v.NP_PM_Curve);
+    EXPECT_EQ(s.column.output.mb_Text, v.text);
+    EXPECT_EQ(s.column.output.mb_Plot, v.plot);
+    EXPECT_EQ(s.column.output.md_Plot_Scale_Mx, v.scale_Mx);
+    EXPECT_EQ(s.column.output.md_Plot_Scale_My, v.scale_My);
+    EXPECT_EQ(s.column.output.md_Plot_Scale_P, v.scale_P);
+    EXPECT_EQ(s.by_Scale_Beam_Mnp.mb_Mnc_Max, v.Mnc_Max);
+}
+
 TEST(CVORN_Ctl_Ductile, ConstructorValues) {
     std::unique_ptr<CObject> obj(CRuntimeClass::CreateObject("CVORN_Ctl_Ductile"));
     auto* s = dynamic_cast<CVORN_Ctl_Ductile*>(obj.get());
@@ -73,35 +110,16 @@ TEST(CVORN_Ctl_Ductile, MinorMomentNamesAreFilledOnce) {
 TEST_F(DuctileProfile, FreshProfileDefaults) {
     CVORN_Ctl_Ductile s;
     s.profile_io(0);
-    EXPECT_EQ(s.beam.fai_Mu, 0.9);
-    EXPECT_EQ(s.beam.factor_fy, 1.0);
-    EXPECT_EQ(s.beam.md_T_Shape_Effect, 1.0);
-    EXPECT_EQ(s.column.md_fai_inv, 0.65);
-    EXPECT_EQ(s.column.ml_NP_PM_Curve, 120);
-    EXPECT_EQ(s.column.output.mb_Text, 0);
-    EXPECT_EQ(s.column.output.mb_Plot, 0);
-    EXPECT_EQ(s.column.output.md_Plot_Scale_Mx, 0.0001);
-    EXPECT_EQ(s.column.output.md_Plot_Scale_My, 0.0001);
-    EXPECT_EQ(s.column.output.md_Plot_Scale_P, 0.002);
-    EXPECT_EQ(s.by_Scale_Beam_Mnp.mb_Mnc_Max, 1);
+    expect_profiled(s, {0.9, 1.0, 1.0, 0.65, 120, 0, 0, 0.0001, 0.0001, 0.002, 1});
     EXPECT_EQ(s.mo_CEndMajorMoment.get_value(), 0);
     EXPECT_EQ(s.md_Direction_Tolerance, 45.0);  // not a profile value
 }
 
 TEST_F(DuctileProfile, WrittenProfileIsReadBack) {
+    const Profiled written{0.85, 1.25, 1.2, 0.7, 90, 1, 0, 0.0002, 0.0003, 0.004, 0};
     CVORN_Ctl_Ductile s;
-    s.beam.fai_Mu = 0.85;
-    s.beam.factor_fy = 1.25;
-    s.beam.md_T_Shape_Effect = 1.2;
-    s.column.md_fai_inv = 0.7;
-    s.column.ml_NP_PM_Curve = 90;
-    s.column.output.mb_Text = 1;
-    s.column.output.mb_Plot = 0;
-    s.column.output.md_Plot_Scale_Mx = 0.0002;
-    s.column.output.md_Plot_Scale_My = 0.0003;
-    s.column.output.md_Plot_Scale_P = 0.004;
+    set_profiled(s, written);
     s.mo_CEndMajorMoment.set_index(1);
-    s.by_Scale_Beam_Mnp.mb_Mnc_Max = 0;
     s.profile_io(1);
 
     struct Key {
@@ -126,18 +144,8 @@ TEST_F(DuctileProfile, WrittenProfileIsReadBack) {
 
     CVORN_Ctl_Ductile r;
     r.profile_io(0);
-    EXPECT_EQ(r.beam.fai_Mu, 0.85);
-    EXPECT_EQ(r.beam.factor_fy, 1.25);
-    EXPECT_EQ(r.beam.md_T_Shape_Effect, 1.2);
-    EXPECT_EQ(r.column.md_fai_inv, 0.7);
-    EXPECT_EQ(r.column.ml_NP_PM_Curve, 90);
-    EXPECT_EQ(r.column.output.mb_Text, 1);
-    EXPECT_EQ(r.column.output.mb_Plot, 0);
-    EXPECT_EQ(r.column.output.md_Plot_Scale_Mx, 0.0002);
-    EXPECT_EQ(r.column.output.md_Plot_Scale_My, 0.0003);
-    EXPECT_EQ(r.column.output.md_Plot_Scale_P, 0.004);
+    expect_profiled(r, written);
     EXPECT_EQ(r.mo_CEndMajorMoment.get_index(), 1);
-    EXPECT_EQ(r.by_Scale_Beam_Mnp.mb_Mnc_Max, 0);
 }
 
 void fill(CVORN_Ctl_Ductile& s) {

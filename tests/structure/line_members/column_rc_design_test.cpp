@@ -492,7 +492,7 @@ TEST(ColumnRCDesign, FilesBefore2017_3_15_1HaveNoExtremeSet) {
     std::string bytes;
     {
         xar_scope scope;
-        bytes = store_value(c);
+        bytes = vorn_test::store(c);
     }
     // The text list: int32 count 1, then the text with its length byte.
     const size_t mark = bytes.find("ZZMARK");
@@ -502,7 +502,7 @@ TEST(ColumnRCDesign, FilesBefore2017_3_15_1HaveNoExtremeSet) {
     std::string record_a;
     {
         CKT_SectionRebar_Column a = c.get_SectionRebar_A()[0];
-        record_a = store_value(a);
+        record_a = vorn_test::store(a);
     }
     const size_t at = bytes.find(record_a) + record_a.size();
     ASSERT_EQ(bytes.substr(at, 4), std::string(4, '\0'));
@@ -511,7 +511,7 @@ TEST(ColumnRCDesign, FilesBefore2017_3_15_1HaveNoExtremeSet) {
     CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2017, 3, 14, 1);
     CKT_Column_RC back;
     back.get_SectionRebar_B().resize(1);
-    load_value(bytes, back);
+    vorn_test::load(back, bytes);
     EXPECT_TRUE(back.get_SectionRebar_B().empty());
     ASSERT_EQ(back.get_SectionRebar_A().size(), 1u);
     EXPECT_EQ(back.get_SectionRebar_A()[0].md_As, 10.0);

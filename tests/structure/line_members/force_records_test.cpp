@@ -65,7 +65,7 @@ CKT_ForceFile* filled_file(CKT_ForceFile& file) {
 
 TEST(CVORN_Force, StoredFormIsFourIntsAReservedFieldAndSixComponents) {
     CVORN_Force f = sample_force();
-    const std::string bytes = store_value(f);
+    const std::string bytes = vorn_test::store(f);
     ASSERT_EQ(bytes.size(), 72u);
     EXPECT_EQ(int_at(bytes, 0), 1);
     EXPECT_EQ(int_at(bytes, 4), 2);
@@ -76,7 +76,7 @@ TEST(CVORN_Force, StoredFormIsFourIntsAReservedFieldAndSixComponents) {
     EXPECT_EQ(double_at(bytes, 64), 500000);
 
     CVORN_Force read;
-    load_value(bytes, read);
+    vorn_test::load(read, bytes);
     for (int i = 0; i < 6; ++i) EXPECT_EQ(read.component(i), f.component(i)) << i;
     EXPECT_EQ(read.ml_Loc, 4);
     EXPECT_EQ(read.md_Reserved, 9.5);
@@ -89,9 +89,9 @@ TEST(CVORN_Force, StoredFormIsFourIntsAReservedFieldAndSixComponents) {
 
 TEST(CVORN_Force, ACutRecordThrows) {
     CVORN_Force f = sample_force();
-    const std::string bytes = store_value(f);
+    const std::string bytes = vorn_test::store(f);
     CVORN_Force read;
-    EXPECT_THROW(load_value(bytes.substr(0, 40), read), CString);
+    EXPECT_THROW(vorn_test::load(read, bytes.substr(0, 40)), CString);
 }
 
 TEST(CKT_LoadingCombination, TermsFactorsAndRoundTrip) {
@@ -104,7 +104,7 @@ TEST(CKT_LoadingCombination, TermsFactorsAndRoundTrip) {
     EXPECT_EQ(c.inq_load_factor(1, 3, nullptr), 1);
 
     CKT_LoadingCombination read;
-    load_value(store_value(c), read);
+    vorn_test::load(read, vorn_test::store(c));
     double* factors = nullptr;
     long* ids = nullptr;
     unsigned char* types = nullptr;
@@ -117,15 +117,15 @@ TEST(CKT_LoadingCombination, TermsFactorsAndRoundTrip) {
 
 TEST(CKT_LoadingCombination, ATermCountBeyondTheFileThrowsBeforeAllocating) {
     CKT_LoadingCombination c = combination({{1.0, 0, 0}});
-    std::string bytes = store_value(c);
+    std::string bytes = vorn_test::store(c);
     const int32_t huge = 100000000;
     std::memcpy(bytes.data() + 4, &huge, 4);
     CKT_LoadingCombination read = combination({{2.0, 5, 0}});
-    EXPECT_THROW(load_value(bytes, read), CString);
+    EXPECT_THROW(vorn_test::load(read, bytes), CString);
     EXPECT_EQ(read.get_count(), 1) << "a refused read leaves the combination as it was";
     const int32_t negative = -1;
     std::memcpy(bytes.data() + 4, &negative, 4);
-    EXPECT_THROW(load_value(bytes, read), CString);
+    EXPECT_THROW(vorn_test::load(read, bytes), CString);
 }
 
 TEST(CKT_ForceFile, BasicLoadsCombinationsAndTheirIndices) {
@@ -266,7 +266,7 @@ TEST(CKT_Database_Channel, ArchiveRoundTripKeepsProgramAndForceFiles) {
     read.set_filepath("/models");
     {
         xar_scope table;
-        load_value(store_value(channel), read);
+        vorn_test::load(read, vorn_test::store(channel));
     }
     EXPECT_EQ(read.get_AnalyzingProgram_Name(), "ETABS");
     EXPECT_EQ(read.get_filename_rebar(), "r.mdb");
@@ -285,7 +285,7 @@ TEST(CKT_Database_Channel, ADamagedForceFileCountLeavesTheChannelAsItWas) {
     std::string bytes;
     {
         xar_scope table;
-        bytes = store_value(channel);
+        bytes = vorn_test::store(channel);
     }
     // The count follows the five strings (one length byte each, all empty)
     // and the two ints.
@@ -295,7 +295,7 @@ TEST(CKT_Database_Channel, ADamagedForceFileCountLeavesTheChannelAsItWas) {
     read.add_forcefile(new CKT_ForceFile());
     read.ml_Program = 4;
     xar_scope table;
-    EXPECT_THROW(load_value(bytes, read), CString);
+    EXPECT_THROW(vorn_test::load(read, bytes), CString);
     EXPECT_EQ(read.get_forcefile_array().size(), 1u);
     EXPECT_EQ(read.ml_Program, 4);
 }

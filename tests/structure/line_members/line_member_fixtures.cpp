@@ -9,6 +9,7 @@
 
 #include "model_builder.h"
 #include "private_profile.h"
+#include "record_archive.h"
 #include "temp_dir.h"
 
 namespace m1_test {
@@ -61,22 +62,11 @@ CKT_LoadingCombination combination(const std::vector<Term>& terms) {
 }
 
 std::string store_objects(const std::vector<const CObject*>& objects) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    for (const CObject* obj : objects) ar.WriteObject(obj);
-    ar.Close();
-    return file.data();
+    return vorn_test::store_objects<xar_scope>(objects);
 }
 
 std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    std::vector<CObject*> out;
-    for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
-    CRecord::XAR_set_waiting_pointers();
-    return out;
+    return vorn_test::load_objects<xar_scope>(bytes, count);
 }
 
 std::vector<std::string> report_texts(const CVORN_Error::Capture& capture) {

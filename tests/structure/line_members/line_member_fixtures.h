@@ -17,6 +17,7 @@
 #include "CRecord.h"
 #include "CVORN_XAR.h"
 #include "CVORN_Error.h"
+#include "archive_bytes.h"
 #include "vorn_project_version.h"
 
 namespace m1_test {
@@ -61,23 +62,6 @@ std::string store_objects(const std::vector<const CObject*>& objects);
 // Reads back count objects and resolves the pointers between them; the
 // caller owns them.
 std::vector<CObject*> load_objects(const std::string& bytes, size_t count);
-
-// A value object's own Serialize into and out of memory.
-template <class T>
-std::string store_value(T& value) {
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    value.Serialize(ar);
-    ar.Close();
-    return file.data();
-}
-
-template <class T>
-void load_value(const std::string& bytes, T& value) {
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    value.Serialize(ar);
-}
 
 // The texts of the reports captured.
 std::vector<std::string> report_texts(const CVORN_Error::Capture& capture);

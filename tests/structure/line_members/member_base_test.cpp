@@ -137,7 +137,7 @@ TEST(CKT_Member, FilesBeforeTheTextListEndTheMemberAfterItsJoints) {
     {
         file_version_scope version(CVORN_Version(2017, 3, 24, 1));
         xar_scope table;
-        bytes = store_value(m);
+        bytes = vorn_test::store(m);
     }
     // An old file: the same member without the (empty, four-byte) text
     // list, and the next value right after the joints.

@@ -12,6 +12,7 @@
 #include "CStdioFile.h"
 #include "CVORN_XAR.h"
 #include "private_profile.h"
+#include "record_archive.h"
 #include "temp_dir.h"
 #include "vorn_project_version.h"
 
@@ -123,45 +124,21 @@ void expect_golden(const std::string& name, const std::string& text) {
 }
 
 std::string store_objects(const std::vector<const CObject*>& objects) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    for (const CObject* obj : objects) ar.WriteObject(obj);
-    ar.Close();
-    return file.data();
+    return vorn_test::store_objects<xar_scope>(objects);
 }
 
 std::vector<CObject*> load_objects(const std::string& bytes, size_t count) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    std::vector<CObject*> out;
-    for (size_t k = 0; k < count; ++k) out.push_back(ar.ReadObject(nullptr));
-    CRecord::XAR_set_waiting_pointers();
-    return out;
+    return vorn_test::load_objects<xar_scope>(bytes, count);
 }
 
-std::string store_record(CRecord& record) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    record.Serialize(ar);
-    ar.Close();
-    return file.data();
-}
+std::string store_record(CRecord& record) { return vorn_test::store_record<xar_scope>(record); }
 
 void load_record(const std::string& bytes, CRecord& record) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
     try {
-        record.Serialize(ar);
+        EXPECT_EQ(vorn_test::load_record<xar_scope>(bytes, record), 0u);
     } catch (const CString& e) {
         ADD_FAILURE() << "load failed: " << e.GetString();
-        return;
     }
-    EXPECT_EQ(ar.bytes_left(), 0u);
-    CRecord::XAR_set_waiting_pointers();
 }
 
 }  // namespace m2_test

@@ -13,8 +13,12 @@
 #include "CVORN_XAR.h"
 #include "MessageService.h"
 #include "model_fixtures.h"
+#include "record_archive.h"
 
 namespace {
+
+using vorn_test::load_record;
+using vorn_test::store_record;
 
 class Records : public testing::Test {
 protected:
@@ -307,37 +311,16 @@ TEST_F(Records, RbdFileAndIconNames) {
     EXPECT_EQ(icon, "CNodePattern");
 }
 
-std::string store(CRecord& r) {
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        r.Serialize(ar);
-        ar.Close();
-    }
-    CVORN_XAR::get().XAR_clear();
-    return file.Detach();
-}
-
-void load(const std::string& bytes, CRecord& r) {
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    r.Serialize(ar);
-    CVORN_XAR::get().XAR_set_waiting_pointers();
-    CVORN_XAR::get().XAR_clear();
-}
-
 TEST_F(Records, ArchiveRoundTripAppendsToWhatIsThere) {
     CRecords<TItem*> list;
     list.set_name("Beam");
     list.add_record(new TItem("B1"));
     list.add_record(new TSubItem("B2"));
-    const std::string bytes = store(list);
+    const std::string bytes = store_record(list);
 
     CRecords<TItem*> back;
     back.add_record(new TItem("B0"));
-    load(bytes, back);
+    load_record(bytes, back);
     EXPECT_EQ(back.get_name(), "Beam");
     ASSERT_EQ(back.get_count(), 3);
     EXPECT_EQ(back.get_at(0)->get_name(), "B0");
@@ -382,22 +365,22 @@ TEST_F(Records, ReferenceListsKeepTheirTargetsThroughTheArchive) {
 
 TEST_F(Records, ACorruptCountIsRefusedBeforeAllocating) {
     CRecords<TItem*> list;
-    std::string bytes = store(list);
+    std::string bytes = store_record(list);
     bytes.replace(bytes.size() - 4, 4, std::string("\x00\x00\x00\x40", 4));
     CRecords<TItem*> back;
-    EXPECT_THROW(load(bytes, back), CString);
+    EXPECT_THROW(load_record(bytes, back), CString);
     bytes.replace(bytes.size() - 4, 4, std::string("\xff\xff\xff\xff", 4));
-    EXPECT_THROW(load(bytes, back), CString);
+    EXPECT_THROW(load_record(bytes, back), CString);
 }
 
 TEST_F(Records, AnObjectOfAnotherClassFailsTheRead) {
     CRecords<CRecord*> mixed;
     mixed.add_record(new TItem("item"));
     mixed.add_record(new TOwner);
-    const std::string bytes = store(mixed);
+    const std::string bytes = store_record(mixed);
     CRecords<TItem*> items;
     try {
-        load(bytes, items);
+        load_record(bytes, items);
         FAIL() << "a list took an object of another class";
     } catch (const CString& e) {
         EXPECT_NE(e.Find("where TItem belongs"), -1) << e.str();

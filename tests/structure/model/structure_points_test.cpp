@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "CArchive.h"
 #include "CAttribute_Obj.h"
 #include "CKT_Connectivity.h"
 #include "CKT_Connectivity_Beam.h"
@@ -15,31 +14,12 @@
 #include "CKT_Connectivity_Wall.h"
 #include "CKT_String.h"
 #include "CKT_StructurePoint3d.h"
-#include "CMemFile.h"
 #include "display_sink_scope.h"
+#include "record_archive.h"
 
 namespace {
 
-struct xar_scope {
-    xar_scope() { CRecord::XAR_clear(); }
-    ~xar_scope() { CRecord::XAR_clear(); }
-};
-
-std::string store_object(const CObject* obj) {
-    xar_scope table;
-    CMemFile file;
-    CArchive ar(&file, CArchive::store);
-    ar.WriteObject(obj);
-    ar.Close();
-    return file.data();
-}
-
-std::unique_ptr<CRecord> load_record(const std::string& bytes) {
-    xar_scope table;
-    CMemFile file(bytes);
-    CArchive ar(&file, CArchive::load);
-    return std::unique_ptr<CRecord>(static_cast<CRecord*>(ar.ReadObject(RUNTIME_CLASS(CRecord))));
-}
+using vorn_test::store_object;
 
 // What a view would be asked to draw.
 struct drawn_text {
@@ -156,7 +136,7 @@ TEST(StructurePoint, CopyTakesThePointPartOfAnotherPoint) {
 
 TEST(StructurePoint, ArchiveKeepsClassAndPoint) {
     auto p = make_point("P7", {1.25, -2.5, 3.75});
-    auto back = load_record(store_object(p.get()));
+    auto back = vorn_test::load_object<CRecord>(store_object(p.get()));
     auto* point = dynamic_cast<CKT_StructurePoint3d*>(back.get());
     ASSERT_NE(point, nullptr);
     EXPECT_EQ(point->get_name(), CString("P7"));
@@ -221,7 +201,7 @@ TEST(Connectivity, ReadBackFromTheModelFileHasNoPoints) {
         const std::string bytes = store_object(record.get());
         EXPECT_EQ(bytes, without_points);  // the points are not written
 
-        auto back = load_record(bytes);
+        auto back = vorn_test::load_object<CRecord>(bytes);
         ASSERT_NE(back, nullptr);
         EXPECT_EQ(back->GetRuntimeClass(), cls);
         auto* connectivity = dynamic_cast<CKT_Connectivity*>(back.get());
