@@ -11,6 +11,7 @@
 //
 // Stored form (after the beam part): the four covers as doubles. The span
 // links are rebuilt from the drawings, not stored.
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -125,6 +126,12 @@ public:
     int design_input(vorn::beam_design::BeamDesignInput& in, CString& text);
     // The last design of the beam (null before one).
     const vorn::beam_design::BeamDesign* inq_design() const { return mp_Design.get(); }
+    // The calculation report of the last design ("<story> <beam>" its
+    // title), by the active design control's report options: appended to
+    // text, or written to file. 1 when written; 0 for a null file, a beam
+    // the options leave out, or a failed design (reported with its reason).
+    int output_report(CString& text);
+    int output_to_file(FILE* file);
 
 private:
     std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;

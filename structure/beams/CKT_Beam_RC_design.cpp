@@ -17,6 +17,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Support.h"
 #include "beam_design.h"
+#include "beam_design_report.h"
 #include "beam_rc_design.h"
 
 namespace {
@@ -99,24 +100,38 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     // force file.
     in.x = *get_Loc_array();
     cal_middle_loc_BE();
-    for (int z = 0; z < 3; ++z) {
-        get_loc_BE(z, 0, in.top_zone[z][0], in.top_zone[z][1]);
-        get_loc_BE(z, 1, in.bottom_zone[z][0], in.bottom_zone[z][1]);
+    long counted = 0;
+    for (long set = 0; set < 2; ++set)
+        for (long z = 0; z < 3; ++z) counted += get_zone_count(set, z);
+    if (counted > 0) {
+        for (int z = 0; z < 3; ++z) {
+            get_loc_BE(z, 0, in.top_zone[z][0], in.top_zone[z][1]);
+            get_loc_BE(z, 1, in.bottom_zone[z][0], in.bottom_zone[z][1]);
+        }
+    } else if (ctl) {
+        // No zones counted on the beam yet: the middle zone of the top bars
+        // and of the bottom bars by the design control's fractions of the
+        // c-c length; the stations before it are the left zone, those after
+        // it the right.
+        for (int set = 0; set < 2; ++set) {
+            long (&zone)[3][2] = set == 0 ? in.top_zone : in.bottom_zone;
+            const double a = in.L * ctl->md_Mid_Zone[2 * set], c = in.L * ctl->md_Mid_Zone[2 * set + 1];
+            for (long k = 0; k < static_cast<long>(in.x.size()); ++k) {
+                const double x = in.x[static_cast<size_t>(k)];
+                const int z = x < a ? 0 : x <= c ? 1 : 2;
+                if (zone[z][0] < 0) zone[z][0] = k;
+                zone[z][1] = k;
+            }
+        }
     }
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
     const long n = static_cast<long>(in.x.size());
     try {
         for (size_t f = 0; f < files.size(); ++f) {
             CKT_ForceFile* file = files[f];
-            // A file none of whose combinations was chosen for design has
-            // all of them designed: a beam is never passed for no forces.
-            bool chosen = false;
-            for (long c = 0; c < file->get_LoadingCombination_EQ_count(); ++c)
-                if (CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(c))
-                    chosen = chosen || combination->mb_Design;
+            const bool chosen = vorn::beam_design::has_chosen_combinations(*file);
             for (long c = 0; c < file->get_LoadingCombination_EQ_count(); ++c) {
-                CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(c);
-                if (!combination || (chosen && !combination->mb_Design)) continue;
+                if (!vorn::beam_design::is_designed_combination(*file, c, chosen)) continue;
                 const CString name = file->get_moLoadNames_Combination(c);
                 for (long k = 0; k < n; ++k) {
                     vorn::beam_design::BeamCase one;
@@ -183,4 +198,24 @@ int CKT_Beam_RC::design(long method, CString& text) {
     }
     complete_design();
     return 1;
+}
+
+int CKT_Beam_RC::output_report(CString& text) {
+    vorn::beam_design::ReportBeam beam;
+    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    beam.title.Format("%s %s", story ? story->get_name().GetString() : "", get_name().GetString());
+    beam.files = inq_ForceFiles();
+    beam.in_group = get_mpGroup() != nullptr;
+    beam.marked = get_Mark_Drawing() != 0;
+    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const CVORN_DesignCtl_BeamRC fallback;
+    return vorn::beam_design::beam_report(beam, mp_Design.get(), ctl ? *ctl : fallback, text);
+}
+
+int CKT_Beam_RC::output_to_file(FILE* file) {
+    if (!file) return 0;
+    CString text;
+    const int result = output_report(text);
+    if (!text.IsEmpty()) std::fputs(text.GetString(), file);
+    return result;
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CKT_ForceFile.h"
+#include "CKT_LoadingCombination.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_ductile_bars.h"
@@ -220,6 +222,18 @@ int check_input(const BeamDesignInput& in, BeamDesign& out) {
 
 }  // namespace
 
+bool has_chosen_combinations(CKT_ForceFile& file) {
+    for (long c = 0; c < file.get_LoadingCombination_EQ_count(); ++c)
+        if (CKT_LoadingCombination* combination = file.get_LoadingCombination_EQ(c); combination && combination->mb_Design)
+            return true;
+    return false;
+}
+
+bool is_designed_combination(CKT_ForceFile& file, long c, bool chosen) {
+    CKT_LoadingCombination* combination = file.get_LoadingCombination_EQ(c);
+    return combination && (!chosen || combination->mb_Design);
+}
+
 double As_min(double fc, double fy, double b, double d) {
     if (!(fy > 0) || !(fc > 0)) return 0;
     return std::max(14.0 / fy, 0.8 * std::sqrt(fc) / fy) * b * d;
@@ -227,6 +241,7 @@ double As_min(double fc, double fy, double b, double d) {
 
 int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
     out = BeamDesign();
+    out.input = in;
     out.method = 1;
     if (!check_input(in, out)) return 0;
     if (ctl.mb_Design_Longitude) {
@@ -248,6 +263,7 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
 int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double phi, double alpha,
                    BeamDesign& out) {
     out = BeamDesign();
+    out.input = in;
     out.method = 2;
     if (!check_input(in, out)) {
         out.Ductile_Fail_Moment = 1;

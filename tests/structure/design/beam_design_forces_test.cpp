@@ -17,7 +17,9 @@
 #include "CVORN_ForceID.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "beam_design.h"
+#include "golden.h"
 #include "temp_dir.h"
 
 namespace {
@@ -138,4 +140,71 @@ TEST(BeamDesignFromForces, BeamsThatCannotBeDesignedSayWhy) {
     EXPECT_NE(text.str().find("U1"), std::string::npos) << text.str();
     ASSERT_NE(g.beam->inq_design(), nullptr);
     EXPECT_GT(g.beam->inq_design()->Fail_Moment, 0);
+}
+
+namespace {
+
+// The report of the fixture's beam after a design by method, with every
+// report option on or every one off (the active control's options are put
+// back afterwards).
+std::string report(beam_fixture& f, long method, bool all_on) {
+    CString text;
+    EXPECT_EQ(f.beam->design(method, text), 1) << text.str();
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
+    ctl->mo_Output_Option.turn_all(all_on ? 1 : 0);
+    // Every beam is written (the beam is in no group and unmarked).
+    ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
+    CString out;
+    EXPECT_EQ(f.beam->output_report(out), 1);
+    ctl->mo_Output_Option.mb_Options = kept;
+    return out.str();
+}
+
+}  // namespace
+
+TEST(BeamDesignReport, NonDuctileReportAllOptionsOnAndOff) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    const std::string on = report(f, 1, true);
+    // The hand-worked values of the beam show in the report.
+    EXPECT_NE(on.find("Top As   8.17 (    U1)"), std::string::npos) << on;
+    EXPECT_NE(on.find("Min As   7.15"), std::string::npos) << on;
+    vorn_test::expect_golden("beam_design_report_method1_on.txt", on);
+    // All off: the combination line and the side-bar lines only.
+    const std::string off = report(f, 1, false);
+    EXPECT_EQ(off.find("begin of beam"), std::string::npos);
+    EXPECT_EQ(off.rfind(" Load Comb =", 0), 0u) << off;
+    vorn_test::expect_golden("beam_design_report_method1_off.txt", off);
+}
+
+TEST(BeamDesignReport, DuctileReportAllOptionsOnAndOff) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    const std::string on = report(f, 2, true);
+    EXPECT_NE(on.find("核算seismic shear (耐震設計) 2F B1 :"), std::string::npos) << on;
+    vorn_test::expect_golden("beam_design_report_method2_on.txt", on);
+    vorn_test::expect_golden("beam_design_report_method2_off.txt", report(f, 2, false));
+}
+
+TEST(BeamDesignReport, UndesignedAndFailedBeams) {
+    beam_fixture f;
+    CString out;
+    // No design yet: the two lines, the beam's name written as it is.
+    f.beam->set_name("B%d");
+    EXPECT_EQ(f.beam->output_report(out), 1);
+    EXPECT_EQ(out.str(), "begin of beam = 2F B%d  "
+                         "************************************************************************************\n"
+                         "  chk#設計失敗\n");
+    EXPECT_EQ(f.beam->output_to_file(nullptr), 0);
+    // A failed design ends the report with its reason, and no bars.
+    f.beam->set_name("B1");
+    f.attach("f1.s3d", forces(-400));
+    CString text;
+    EXPECT_EQ(f.beam->design(1, text), 0);
+    out = "";
+    EXPECT_EQ(f.beam->output_report(out), 0);
+    EXPECT_NE(out.str().find("非耐震設計 ***failure in moment design"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("nan"), std::string::npos);
+    EXPECT_EQ(out.str().find("inf"), std::string::npos);
 }
