@@ -160,6 +160,63 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     return 1;
 }
 
+void CKT_Beam_RC::store_design(const vorn::beam_design::BeamDesign& d, int ok) {
+    init_rebars();
+    init_rebars_byforce();
+    // The by-combination records in the record's order (file, combination,
+    // station); combinations not designed stay reset.
+    const std::vector<vorn::beam_design::BeamCase>& cases = d.input.cases;
+    for (size_t k = 0; k < cases.size() && k < d.Rebar_ByForce.size(); ++k)
+        if (CKT_Beam_Section_Rebar* r = get_pRebar_byforce(cases[k].file, cases[k].combination, cases[k].station))
+            *r = d.Rebar_ByForce[k];
+    mo_Extreme_Stations = d.Extreme_Stations;
+    for (int z = 0; z < 3; ++z) {
+        mo_Extreme_LMR[z] = d.Extreme_LMR[z];
+        mo_Extreme_Before_Ductile[z] = d.Extreme_Before_Ductile[z];
+        md_As_Min[z] = d.As_Min;
+        mb_Ductile_Adjusted_Top[z] = static_cast<BYTE>(d.Ductile_Adjusted_Top[z]);
+        mb_Ductile_Adjusted_Bot[z] = static_cast<BYTE>(d.Ductile_Adjusted_Bot[z]);
+    }
+    ml_Fail_Moment = static_cast<int32_t>(d.Fail_Moment);
+    ml_Fail_Shear = static_cast<int32_t>(d.Fail_Shear);
+    ml_Fail_Torsion = static_cast<int32_t>(d.Fail_Torsion);
+    ml_Ductile_Fail_Moment = static_cast<int32_t>(d.Ductile_Fail_Moment);
+    ml_Ductile_Fail_Shear = static_cast<int32_t>(d.Ductile_Fail_Shear);
+    ml_Ductile_Fail_Torsion = static_cast<int32_t>(d.Ductile_Fail_Torsion);
+    mb_Stirrup_Type = static_cast<BYTE>(d.Stirrup_Type);
+    mo_Ductile_Message = d.Ductile_Message;
+    if (d.method == 2) {
+        const vorn::ductile::SeismicShear& v = d.seismic;
+        md_Mpr1_CW = v.Mpr1_CW;
+        md_Mpr2_CW = v.Mpr2_CW;
+        md_Mpr1_CCW = v.Mpr1_CCW;
+        md_Mpr2_CCW = v.Mpr2_CCW;
+        md_Shear_Seismic_CCW = v.Shear_Seismic_CCW;
+        md_Shear_Seismic_CW = v.Shear_Seismic_CW;
+        md_Vw_I = d.input.Vw_I;
+        md_Vw_J = d.input.Vw_J;
+        md_Vu_CCW_I = v.Vu_CCW_I;
+        md_Vu_CCW_J = v.Vu_CCW_J;
+        md_Vu_CW_I = v.Vu_CW_I;
+        md_Vu_CW_J = v.Vu_CW_J;
+        mb_Vc0_CCW_I = static_cast<BYTE>(v.Vc0_CCW_I);
+        mb_Vc0_CCW_J = static_cast<BYTE>(v.Vc0_CCW_J);
+        mb_Vc0_CW_I = static_cast<BYTE>(v.Vc0_CW_I);
+        mb_Vc0_CW_J = static_cast<BYTE>(v.Vc0_CW_J);
+        mo_Vp_CCW = v.Vp_CCW;
+        mo_Vp_CW = v.Vp_CW;
+        mo_Rebar_Vp_CCW = d.Rebar_Vp_CCW;
+        mo_Rebar_Vp_CW = d.Rebar_Vp_CW;
+    }
+    // The bars stay reset when the design did not reach them.
+    if (CVORN_MemberRebar_BeamRC* rebar = get_MemberRebar(); rebar && ok) {
+        for (int z = 0; z < 3; ++z) rebar->mo_Core[z] = d.rebar.mo_Core[z];
+        rebar->ml_Torsion_Size = d.rebar.ml_Torsion_Size;
+        rebar->ml_Torsion_Num = d.rebar.ml_Torsion_Num;
+        rebar->md_Al = d.rebar.md_Al;
+    }
+}
+
 int CKT_Beam_RC::design(long method, CString& text) {
     if (method != 1 && method != 2) return 0;
     // Ductile design is for girders; other beams keep what they have.
@@ -178,6 +235,7 @@ int CKT_Beam_RC::design(long method, CString& text) {
     if (!design_input(in, gathered)) {
         result->message = gathered;
         result->Fail_Moment = 1;
+        store_design(*result, 0);
         mp_Design = result;
         text = gathered;
         return 0;
@@ -187,10 +245,7 @@ int CKT_Beam_RC::design(long method, CString& text) {
     const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
     const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, *result)
                                : vorn::beam_design::design_non_ductile(in, settings, *result);
-    if (CVORN_MemberRebar_BeamRC* rebar = get_MemberRebar()) {
-        // The bars stay as they were when the design did not reach them.
-        if (ok) *rebar = result->rebar;
-    }
+    store_design(*result, ok);
     mp_Design = result;
     if (!ok) {
         text = result->message;

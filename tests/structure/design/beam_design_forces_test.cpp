@@ -96,6 +96,17 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
     ASSERT_EQ(d->Rebar_ByForce.size(), 3u);
+    // The beam's record keeps the design.
+    CKT_Beam_RC& b = *f.beam;
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(b.md_As_Min[1], 7.149, 1e-3);
+    EXPECT_EQ(b.ml_Fail_Moment, 0);
+    ASSERT_EQ(b.mo_Extreme_Stations.size(), 3u);
+    ASSERT_NE(b.get_pRebar_byforce(0, 0, 2), nullptr);
+    EXPECT_NEAR(b.get_pRebar_byforce(0, 0, 2)->md_Ast, 8.169, 0.01);
+    ASSERT_NE(b.get_rebar(), nullptr);
+    EXPECT_EQ(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), d->rebar.mo_Core[0].mo_Group[0].inq_count());
+    EXPECT_EQ(b.is_designed(), 1);
     // The first core holds bars.
     EXPECT_GT(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 0);
     EXPECT_GT(d->rebar.mo_Core[0].mo_Stirrup.md_Spacing, 0.0f);
@@ -105,6 +116,8 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_EQ(f.beam->inq_design()->method, 2);
     EXPECT_EQ(f.beam->get_design_method(nullptr), 2);
     EXPECT_GT(f.beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
+    EXPECT_DOUBLE_EQ(b.md_Shear_Seismic_CCW, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
+    EXPECT_EQ(b.mo_Vp_CW.size(), 3u);
     // The gravity shears of the ends come from the dead and live loads.
     EXPECT_GT(f.beam->inq_design()->seismic.Vu_CCW_I, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
 }
