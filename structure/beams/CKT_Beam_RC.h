@@ -198,13 +198,17 @@ public:
 
     // ---- design from the forces (CKT_Beam_RC_design.cpp) -------------------------
     // Method 1 non-ductile, 2 ductile (girders only; another beam is not
-    // designed: 0, nothing changed). The forces of every force file are
-    // read first. 1 when designed; else 0 with the reason in text (a beam
+    // designed: 0, nothing changed), both from the forces of every force
+    // file (read first); 3 from the analysis program's rebar, amplified by
+    // the story (a copy: the rebar read stays as read). 1 when designed; else 0 with the reason in text (a beam
     // that cannot be designed is reported, never thrown at the caller).
     int design(long method, CString& text) override;
     // The values the design takes from the beam, its story and its forces
     // (every flagged combination of every force file); 0 with the reason.
-    int design_input(vorn::beam_design::BeamDesignInput& in, CString& text);
+    // Without forces only the beam's own values (method 3).
+    int design_input(vorn::beam_design::BeamDesignInput& in, CString& text, bool forces = true);
+    // Method 3 (see design).
+    int design_by_program(CString& text);
     // Keeps a design in the beam's record: the by-combination records, the
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);
@@ -259,8 +263,11 @@ public:
     CString mo_Reserved_Text;
 
 private:
-    // The last design from the forces, as the design left it.
+    // The last design, as the design left it.
     std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;
+    // Stores the design, keeps it as the last one and ends the design:
+    // ok, or 0 with its message in text.
+    int keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text);
     // The stored form after the covers (see the head of this file).
     void Serialize_design(CArchive& ar);
     void copy_design(const CKT_Beam_RC& other);

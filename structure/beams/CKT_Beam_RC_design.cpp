@@ -6,6 +6,8 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CVORN_Amplify_Rebar_Beam_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section.h"
@@ -29,7 +31,7 @@ void pairs_of(const std::vector<float>& v, std::vector<std::pair<double, double>
 
 }  // namespace
 
-int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& text) {
+int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& text, bool forces) {
     in = vorn::beam_design::BeamDesignInput();
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     CKT_Material* material = get_material();
@@ -124,6 +126,7 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
             }
         }
     }
+    if (!forces) return 1;
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
     const long n = static_cast<long>(in.x.size());
     try {
@@ -217,7 +220,66 @@ void CKT_Beam_RC::store_design(const vorn::beam_design::BeamDesign& d, int ok) {
     }
 }
 
+int CKT_Beam_RC::keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text) {
+    store_design(*result, ok);
+    mp_Design = result;
+    if (!ok) {
+        text = result->message;
+        return 0;
+    }
+    complete_design();
+    return 1;
+}
+
+int CKT_Beam_RC::design_by_program(CString& text) {
+    auto result = std::make_shared<vorn::beam_design::BeamDesign>();
+    result->method = 3;
+    begin_design(3);
+    init_rebars();
+    clear_rebars_byforce();
+    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const CVORN_DesignCtl_BeamRC fallback;
+    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    vorn::beam_design::BeamDesignInput in;
+    CString reason;
+    if (!design_input(in, reason, false) || (settings.mb_Design_Longitude && !inq_rebars_ready(0))) {
+        if (reason.IsEmpty())
+            reason = vorn_format("%s, skipped...無配筋資料 或 配筋資料不完整", who_am_I().GetString()).c_str();
+        result->message = reason;
+        result->Fail_Moment = 1;
+        store_design(*result, 0);
+        mp_Design = result;
+        text = reason;
+        return 0;
+    }
+    // The story's amplification, on a copy of the program's rebar.
+    vorn::beam_rules::ZoneStations zones;
+    double bounds[4] = {0, 0, 0, 0};
+    const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
+                                                          in.end_length, in.walls_under, in.walls_on,
+                                                          settings.md_Wall_Zone_Reduction, bounds);
+    long z6[6] = {-1, -1, -1, -1, -1, -1};
+    vorn::beam_rules::shear_zone_stations(type, bounds, in.x, z6);
+    for (int z = 0; z < 3; ++z)
+        for (int e = 0; e < 2; ++e) {
+            zones.top[z][e] = in.top_zone[z][e];
+            zones.bottom[z][e] = in.bottom_zone[z][e];
+            zones.shear[z][e] = z6[2 * z + e];
+        }
+    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
+    const CVORN_Amplify_Rebar_Beam_RC none;
+    const std::vector<CKT_Beam_Section_Rebar_Extreme> amplified = vorn::beam_rules::amplified(
+        mo_Extreme_Program, get_Loc_count(), zones, story ? story->get_Amplify_Rebar_Beam_RC() : none,
+        settings.mb_Design_Longitude, settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
+        settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
+    const int ok = vorn::beam_design::design_by_program(in, amplified, is_cantilever() != 0, settings, *result);
+    return keep_design(result, ok, text);
+}
+
 int CKT_Beam_RC::design(long method, CString& text) {
+    if (method == 3) return design_by_program(text);
     if (method != 1 && method != 2) return 0;
     // Ductile design is for girders; other beams keep what they have.
     if (method == 2 && !is_girder()) return 0;
@@ -245,14 +307,7 @@ int CKT_Beam_RC::design(long method, CString& text) {
     const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
     const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, *result)
                                : vorn::beam_design::design_non_ductile(in, settings, *result);
-    store_design(*result, ok);
-    mp_Design = result;
-    if (!ok) {
-        text = result->message;
-        return 0;
-    }
-    complete_design();
-    return 1;
+    return keep_design(result, ok, text);
 }
 
 int CKT_Beam_RC::output_report(CString& text) {
@@ -262,6 +317,9 @@ int CKT_Beam_RC::output_report(CString& text) {
     beam.files = inq_ForceFiles();
     beam.in_group = get_mpGroup() != nullptr;
     beam.marked = get_Mark_Drawing() != 0;
+    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        building && building->get_database_channel())
+        beam.program_name = building->get_database_channel()->get_AnalyzingProgram_Name();
     const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
     const CVORN_DesignCtl_BeamRC fallback;
     return vorn::beam_design::beam_report(beam, mp_Design.get(), ctl ? *ctl : fallback, text);

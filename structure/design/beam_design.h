@@ -97,6 +97,12 @@ struct BeamDesign {
     double hinge_spacing = 0;
 };
 
+// The design from the analysis program's rebar (method 3): program holds
+// the program's required steel of every station, already amplified by the
+// story; cantilever as the beam. 1, or 0 with the reason (no stations).
+int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Section_Rebar_Extreme>& program,
+                      bool cantilever, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out);
+
 // Whether the file has combinations chosen for design; a file without
 // designs all of its combinations, so that no beam passes for no forces.
 bool has_chosen_combinations(CKT_ForceFile& file);

@@ -436,6 +436,57 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
     return 1;
 }
 
+int from_program(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std::string& t) {
+    const BeamDesignInput& in = d.input;
+    const Names n = names_of(in);
+    const char* title = beam.title.GetString();
+    const bool frame = report_option(ctl, OPT_PARAMETERS) || report_option(ctl, OPT_DETAILS) ||
+                       report_option(ctl, OPT_VC) || report_option(ctl, OPT_DUCTILE_STEPS);
+    if (frame) {
+        t += vorn_format(kBeginFailed, title);
+        t += vorn_format("設計方法      = 採用%s配筋, ***設計", beam.program_name.GetString());
+        t += d.message.IsEmpty() ? vorn_format("成功: %s\n", d.message.GetString())
+                                 : vorn_format("失敗: %s\n", d.message.GetString());
+    }
+    if (report_option(ctl, OPT_PARAMETERS)) {
+        t += vorn_format(" 設計參數 %s :\n", title);
+        for (size_t f = 0; f < beam.files.size(); ++f)
+            t += vorn_format(" Load Comb =%3ld  Basic Load=%3ld  Locations =%3ld [ForceFile-%d]=%s\n",
+                             beam.files[f]->get_LoadingCombination_EQ_count(), beam.files[f]->get_basic_load_count(),
+                             station_count(d), static_cast<int>(f + 1), beam.files[f]->get_filename().GetString());
+        parameter_lines(d, n, t);
+        t += vorn_format(" %20s Ln=%8.1f\n", "", in.net_length);
+    }
+    if (report_option(ctl, OPT_COMBO_TEXT)) {
+        CString combos;
+        for (CKT_ForceFile* f : beam.files) f->output_combo_eq(has_chosen_combinations(*f) ? 1 : 0, combos);
+        t += vorn_format(" %s\n", combos.GetString());
+    }
+    if (report_option(ctl, OPT_PROGRAM_BARS)) {
+        CString table;
+        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), title, table);
+        t += table.str();
+    }
+    if (report_option(ctl, OPT_SECTIONS)) {
+        t += vorn_format("3斷面極值: %s\n", title);
+        t += kSectionsRule;
+        section_rows(d, beam, t);
+        double Al = 0;
+        for (int z = 0; z < 3; ++z) Al = std::max(Al, d.Extreme_LMR[z].md_Al);
+        t += vorn_format("Al     % 6.2f\n", Al);
+        t += "\n";
+    }
+    if (report_option(ctl, OPT_STATIONS)) {
+        if (d.Extreme_Stations.empty())
+            t += " ***無斷面極值資料\n";
+        else
+            station_rows(beam, d, vorn_format(" %2d 斷面極值 %s :\n", static_cast<int>(station_count(d)), title).c_str(), t);
+    }
+    side_bars_text(d, ctl, n, t);
+    if (frame) t += vorn_format("end of beam = %s\n\n", title);
+    return 1;
+}
+
 }  // namespace
 
 bool report_option(const CVORN_DesignCtl_BeamRC& ctl, int option) {
@@ -474,11 +525,13 @@ int beam_report(const ReportBeam& beam, const BeamDesign* design, const CVORN_De
     if (report_option(ctl, OPT_MARKED_ONLY) && !beam.marked) return 0;
     std::string t;
     int result = 1;
-    if (!design || (design->method != 1 && design->method != 2)) {
+    if (!design || design->method < 1 || design->method > 3 || (design->method == 3 && design->Fail_Moment > 0)) {
         t += vorn_format(kBeginFailed, beam.title.GetString());
         t += "  chk#設計失敗\n";
     } else if (design->method == 2) {
         result = ductile(beam, *design, ctl, t);
+    } else if (design->method == 3) {
+        result = from_program(beam, *design, ctl, t);
     } else {
         result = non_ductile(beam, *design, ctl, t);
     }

@@ -21,6 +21,7 @@ struct ReportBeam {
     CString title;  // "<story> <beam>"
     std::vector<CKT_ForceFile*> files;
     bool in_group = false, marked = false;
+    CString program_name;  // the analysis program (method 3)
 };
 
 // Report options, numbered as the design control's list (1..13).

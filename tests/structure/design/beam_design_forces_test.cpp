@@ -221,3 +221,39 @@ TEST(BeamDesignReport, UndesignedAndFailedBeams) {
     EXPECT_EQ(out.str().find("nan"), std::string::npos);
     EXPECT_EQ(out.str().find("inf"), std::string::npos);
 }
+
+TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
+    beam_fixture f;
+    CKT_Beam_RC& b = *f.beam;
+    *b.get_Loc_array() = {0, 300, 600};
+    b.mo_Extreme_Program.assign(3, CKT_Beam_Section_Rebar_Extreme());
+    b.mo_Extreme_Program[0].md_Ast = b.mo_Extreme_Program[2].md_Ast = 9.0;
+    b.mo_Extreme_Program[1].md_Asb = 8.0;
+    for (int k : {0, 2}) b.mo_Extreme_Program[k].md_Avtt_s = b.mo_Extreme_Program[k].md_Av_s = 0.08;
+    // The story scales the left top bars by 1.2.
+    f.building->get_floor("2F")->get_Amplify_Rebar_Beam_RC().set(0, 1.2);
+    CString text;
+    ASSERT_EQ(b.design(3, text), 1) << text.str();
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 10.8, 1e-9);
+    // Designed twice, amplified once each time: the rebar read stays.
+    ASSERT_EQ(b.design(3, text), 1) << text.str();
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 10.8, 1e-9);
+    EXPECT_EQ(b.mo_Extreme_Program[0].md_Ast, 9.0);
+    EXPECT_EQ(b.get_design_method(nullptr), 3);
+    EXPECT_GT(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), 0);
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
+    for (bool on : {true, false}) {
+        ctl->mo_Output_Option.turn_all(on ? 1 : 0);
+        ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
+        CString out;
+        EXPECT_EQ(b.output_report(out), 1);
+        vorn_test::expect_golden(on ? "beam_design_report_method3_on.txt" : "beam_design_report_method3_off.txt",
+                                 out.str());
+    }
+    ctl->mo_Output_Option.mb_Options = kept;
+    // No rebar from the program: the reason, no bars.
+    b.mo_Extreme_Program.clear();
+    EXPECT_EQ(b.design(3, text), 0);
+    EXPECT_NE(text.str().find("skipped...無配筋資料 或 配筋資料不完整"), std::string::npos) << text.str();
+}
