@@ -96,6 +96,11 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
     ASSERT_EQ(d->Rebar_ByForce.size(), 3u);
+    // Ends: Vu 12 000 is above φVc/2 = 7 133 but below φVc: the least
+    // steel 3.5 b/fyt = 0.05, s = d/2 = 26.81; 3 #7 on top (8.169/3.871).
+    EXPECT_NEAR(d->Extreme_LMR[0].md_Avtt_s, 0.05, 1e-9);
+    EXPECT_NEAR(d->Extreme_LMR[0].md_s, 26.81, 1e-9);
+    EXPECT_EQ(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 3);
     // The beam's record keeps the design.
     CKT_Beam_RC& b = *f.beam;
     EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 8.169, 0.01);
