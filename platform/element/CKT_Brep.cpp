@@ -8,9 +8,10 @@
 IMPLEMENT_SERIAL(CKT_Brep, CVORN_SolidModel, 0)
 
 CKT_Brep* CKT_Brep::from_extrusion(CVORN_SolidModel_Extrude& solid) {
-    if (solid.inq_triangles().empty() && !solid.init_model()) return nullptr;
+    std::vector<MKT_Vector3d> triangles = solid.inq_triangles();
+    if (triangles.empty()) return nullptr;
     auto* brep = new CKT_Brep;
-    brep->mo_Triangles = solid.inq_triangles();
+    brep->mo_Triangles = std::move(triangles);
     return brep;
 }
 

@@ -18,14 +18,20 @@ int CVORN_SolidModel_Extrude::set(const MKT_ReferencePlane& plane, const std::ve
     mo_Plane = plane;
     mo_Outline = outline;
     md_Length = length;
-    mo_Triangles.clear();
     return 1;
 }
 
-int CVORN_SolidModel_Extrude::init_model() {
-    mo_Triangles.clear();
+int CVORN_SolidModel_Extrude::init_model() const {
     std::vector<long> caps;
-    if (!polygon_triangulate2(mo_Outline, caps)) return 0;
+    return polygon_triangulate2(mo_Outline, caps) ? 1 : 0;
+}
+
+std::vector<MKT_Vector3d> CVORN_SolidModel_Extrude::inq_triangles() const {
+    std::vector<MKT_Vector3d> triangles;
+    std::vector<long> caps;
+    // A file can hold a sweep no solid has: no faces then.
+    if (!std::isfinite(md_Length) || !(md_Length > 0.0)) return triangles;
+    if (mo_Outline.size() < 3 || !polygon_triangulate2(mo_Outline, caps)) return triangles;
     const MKT_Vector3d up(0.0, 0.0, md_Length);
     auto at = [&](const MKT_Vector3d& local, bool top) {
         MKT_Vector3d p(local.x, local.y, 0.0);
@@ -35,18 +41,18 @@ int CVORN_SolidModel_Extrude::init_model() {
         const MKT_Vector3d& a = mo_Outline[static_cast<size_t>(caps[k])];
         const MKT_Vector3d& b = mo_Outline[static_cast<size_t>(caps[k + 1])];
         const MKT_Vector3d& c = mo_Outline[static_cast<size_t>(caps[k + 2])];
-        mo_Triangles.insert(mo_Triangles.end(), {at(a, false), at(c, false), at(b, false)});
-        mo_Triangles.insert(mo_Triangles.end(), {at(a, true), at(b, true), at(c, true)});
+        triangles.insert(triangles.end(), {at(a, false), at(c, false), at(b, false)});
+        triangles.insert(triangles.end(), {at(a, true), at(b, true), at(c, true)});
     }
     const size_t n = mo_Outline.size();
     for (size_t k = 0; k < n; ++k) {
         const MKT_Vector3d& a = mo_Outline[k];
         const MKT_Vector3d& b = mo_Outline[(k + 1) % n];
         if (std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 1e-12) continue;
-        mo_Triangles.insert(mo_Triangles.end(), {at(a, false), at(b, false), at(b, true)});
-        mo_Triangles.insert(mo_Triangles.end(), {at(a, false), at(b, true), at(a, true)});
+        triangles.insert(triangles.end(), {at(a, false), at(b, false), at(b, true)});
+        triangles.insert(triangles.end(), {at(a, false), at(b, true), at(a, true)});
     }
-    return 1;
+    return triangles;
 }
 
 int CVORN_SolidModel_Extrude::pt_is_inside(MKT_Vector3d& p) {
@@ -71,8 +77,8 @@ int CVORN_SolidModel_Extrude::inq_bounding_box(MKT_RangeUVW& box) {
 void CVORN_SolidModel_Extrude::disp_ele() {
     display_sink* sink = get_display_sink();
     if (!sink) return;
-    if (mo_Triangles.empty() && mo_Outline.size() >= 3) init_model();
-    if (!mo_Triangles.empty()) sink->draw_triangles(*this, mo_Triangles);
+    const std::vector<MKT_Vector3d> triangles = inq_triangles();
+    if (!triangles.empty()) sink->draw_triangles(*this, triangles);
 }
 
 void CVORN_SolidModel_Extrude::Serialize(CArchive& ar) {
@@ -89,6 +95,4 @@ void CVORN_SolidModel_Extrude::Serialize(CArchive& ar) {
     ar.check_count(static_cast<ULONGLONG>(count), 24, "CVORN_SolidModel_Extrude");
     mo_Outline.assign(static_cast<size_t>(count), MKT_Vector3d());
     for (MKT_Vector3d& p : mo_Outline) p.Serialize(ar);
-    mo_Triangles.clear();
-    if (std::isfinite(md_Length) && md_Length > 0.0 && mo_Outline.size() >= 3) init_model();
 }

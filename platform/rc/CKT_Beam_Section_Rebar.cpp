@@ -1,6 +1,8 @@
 #include "CKT_Beam_Section_Rebar.h"
 
 #include "CArchive.h"
+#include "CKT_String.h"
+#include "MKT_ReferencePlane.h"
 
 namespace {
 
@@ -50,4 +52,30 @@ void CKT_Beam_Section_Rebar_Extreme::reset() { *this = CKT_Beam_Section_Rebar_Ex
 void CKT_Beam_Section_Rebar_Extreme::Serialize(CArchive& ar) {
     CKT_Beam_Section_Rebar::Serialize(ar);
     for (CVORN_ForceID& id : mo_ID) serialize_id(ar, id);
+}
+
+const double CKT_Beam_Section_Rebar_Extreme::md_Columns[5] = {-9.0, -5.0, 1.0, 7.0, 16.0};
+
+void CKT_Beam_Section_Rebar_Extreme::draw(CRecord* owner, void (*callback)(void*), double x, CKT_String& text) const {
+    const MKT_ReferencePlane plane = text.get_plane();
+    const double w = text.get_text_width();
+    CString values[5];
+    values[0].Format("%.0lf", x);
+    values[1].Format("%.2lf", md_Ast);
+    values[2].Format("%.2lf", md_Asb);
+    values[3].Format("%.3lf", md_Av_s);
+    values[4].Format("%.3lf", md_At_s);
+    text.set_father(owner);
+    text.set_placement(2);
+    for (int k = 0; k < 5; ++k) {
+        MKT_ReferencePlane at = plane;
+        at.set_origin(plane.get_origin() + plane.get_xaxis() * (md_Columns[k] * w));
+        text.set_plane(at);
+        text.set_string(values[k]);
+        if (callback)
+            callback(&text);
+        else
+            text.disp_ele();
+    }
+    text.set_plane(plane);
 }

@@ -23,6 +23,8 @@
 #include "CVORN_ForceID.h"
 
 class CArchive;
+class CKT_String;
+class CRecord;
 
 class CKT_Beam_Section_Rebar {
 public:
@@ -72,6 +74,17 @@ public:
     // Also forgets the governing cases.
     void reset() override;
     void Serialize(CArchive& ar) override;
+
+    // The values as one row of view texts through text, whose plane the
+    // caller has put at the station (x axis across the member, y axis along
+    // it): the position x ("%.0lf"), Ast and Asb ("%.2lf"), Av/s and At/s
+    // ("%.3lf"), left-justified in the columns of the row of titles "pos",
+    // "Top", "Btm", "Av/s", "Tor" (-9, -5, 1, 7 and 16 text widths along the
+    // x axis). The text's father becomes owner; each text goes to callback
+    // when given, else it is shown. The plane is left as it was.
+    void draw(CRecord* owner, void (*callback)(void*), double x, CKT_String& text) const;
+    // The x offsets of the five columns, in text widths.
+    static const double md_Columns[5];
 
     CVORN_ForceID mo_ID[5];
 };

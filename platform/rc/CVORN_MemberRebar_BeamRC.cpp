@@ -57,6 +57,14 @@ int CVORN_MemberRebar_BeamRC::is_empty() {
 
 void CVORN_MemberRebar_BeamRC::reverse() { std::swap(mo_Core[0], mo_Core[2]); }
 
+void CVORN_MemberRebar_BeamRC::copy_rebar(const CVORN_MemberRebar_BeamRC& other) {
+    if (&other == this) return;
+    for (int i = 0; i < 3; ++i) mo_Core[i] = other.mo_Core[i];
+    ml_Torsion_Size = other.ml_Torsion_Size;
+    ml_Torsion_Num = other.ml_Torsion_Num;
+    md_Al = other.md_Al;
+}
+
 void CVORN_MemberRebar_BeamRC::reset_data() {
     for (CKT_Beam_Section_Rebar_Core& c : mo_Core) c.reset();
     ml_Torsion_Size = -1;

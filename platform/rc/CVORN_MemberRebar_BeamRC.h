@@ -29,6 +29,8 @@ public:
     int is_empty() override;
     // Swaps left and right.
     virtual void reverse();
+    // Takes the other record's cores and side bars (the record part stays).
+    void copy_rebar(const CVORN_MemberRebar_BeamRC& other);
     virtual void reset_data();
     // Reads the six lines; 1, or 0 when a line is missing or short, or names
     // an unknown bar (the record is then left as it was).

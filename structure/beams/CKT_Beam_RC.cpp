@@ -79,13 +79,7 @@ CKT_Beam_RC& CKT_Beam_RC::operator=(const CKT_Beam_RC& other) {
     CVORN_MemberRebar_BeamRC* own = get_MemberRebar();
     CKT_Beam::operator=(other);
     set_member_rebar(own);
-    if (own && other.get_MemberRebar()) {
-        const CVORN_MemberRebar_BeamRC& from = *other.get_MemberRebar();
-        for (int i = 0; i < 3; ++i) own->mo_Core[i] = from.mo_Core[i];
-        own->ml_Torsion_Size = from.ml_Torsion_Size;
-        own->ml_Torsion_Num = from.ml_Torsion_Num;
-        own->md_Al = from.md_Al;
-    }
+    if (own && other.get_MemberRebar()) own->copy_rebar(*other.get_MemberRebar());
     for (int i = 0; i < 4; ++i) md_Cover_TBLR[i] = other.md_Cover_TBLR[i];
     copy_design(other);
     return *this;

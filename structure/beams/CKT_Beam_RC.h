@@ -46,6 +46,8 @@ class CKT_Parameter_RC_Beam;
 class CVORN_MemberRebar_BeamRC;
 class CKT_Beam_Section_Rebar_Core;
 class CVORN_RebarUse;
+class CKT_Draw;
+class CKT_Frame;
 namespace vorn::beam_design {
 struct BeamDesign;
 struct BeamDesignInput;
@@ -137,6 +139,10 @@ public:
     // The analysis program's rebar against threshold: "NG= " and the
     // missing kinds appended; 1 when none is missing.
     int validate_data_rebar(double threshold, const char* ignored, CString& message) override;
+    // The beam's check, then the bars of its first drawn span against the
+    // areas its sections require: a line per section and face whose bars,
+    // with the design control's rounding allowance of one bar, fall short.
+    int validate_data(double, const char*, CString& report) override;
     // Empties the list of rebar uses (the drawings give them; the caller
     // owns the entries, which are neither freed nor filled here).
     void material_calculate(std::vector<CVORN_RebarUse*>& uses);
@@ -166,6 +172,38 @@ public:
     // end-text offset; nothing without a frame. With a callback it gets the
     // text record instead of the text being drawn.
     void disp_reduce_End_Moment_Factor(void (*callback)(void*)) override;
+    // The rebar texts of the display options' rebar type (nothing without a
+    // frame): 0 the analysis program's rebar at the stations (the first two
+    // moved 10 apart; in a chain, a station within 1 of the one before moves
+    // 10 on), 1 that rebar of the three sections at 0.166 L, L / 2 and
+    // L - 0.166 L, 2 the station extremes at the stations, 3 nothing, 4 the
+    // bars of the first drawn span at the two ends and the middle.
+    void disp_rebar(void (*callback)(void*)) override;
+    // One row of texts per record at its distance from end I, across the
+    // beam; the row of titles beyond end J when the options ask for it.
+    // Records beyond the positions are not shown.
+    void disp_rebar_by_section(const std::vector<double>& positions,
+                               const std::vector<CKT_Beam_Section_Rebar_Extreme>& extremes,
+                               void (*callback)(void*));
+    // A span gets the rebar a drawing of this beam shows: that of the first
+    // linked span (reversed for a beam in its group's reverse string; a
+    // beam without group is reported), else the beam's own rebar, reversed
+    // when the beam runs against its frame. Always 1.
+    int get_DrawSpan_data(CKT_DrawSpan& span);
+    // Of the left, middle and right sections: the beam's own top and bottom
+    // areas and Avtt/s, and the drawn span's bar and stirrup texts; all 0
+    // and empty without a drawn span.
+    void inq_rebar_DrawSpan(double top[3], double bottom[3], double stir[3], CString topText[3],
+                            CString bottomText[3], CString stirText[3]);
+    // Into a beam elevation drawn from (x0, y0) at scale: the section of the
+    // largest RC beam framing into each middle joint, hanging below the top
+    // line (diagonals when cross is set).
+    virtual void draw_beam_section_along_girder(int cross, double x0, double y0, double scale, CKT_Draw* draw);
+    // The columns standing on the beam's middle joints (a column above, none
+    // below): their two faces rising from the top line and a break mark, by
+    // the beam drawing controller's parameters.
+    virtual void draw_Supported_Column_InBetween(int flag, double x0, double y0, double scale, CKT_Draw* draw);
+
     // The text record through which the beam shows its texts (width 9,
     // height 12 until the plane-drawing table sets them).
     static CKT_String mo_String_Rebar;
@@ -270,6 +308,7 @@ private:
     int keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text);
     // The stored form after the covers (see the head of this file).
     void Serialize_design(CArchive& ar);
+    void disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*));
     void copy_design(const CKT_Beam_RC& other);
 
     double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};

@@ -14,7 +14,9 @@
 #include "CKT_Parameter_RC_Beam.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "CVORN_DesignCtl_BeamRC.h"
+#include "CKT_DrawSpan.h"
 #include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "beam_rc_design.h"
 
@@ -193,3 +195,31 @@ int CKT_Beam_RC::validate_data_rebar(double threshold, const char*, CString& mes
 }
 
 void CKT_Beam_RC::material_calculate(std::vector<CVORN_RebarUse*>& uses) { uses.clear(); }
+
+int CKT_Beam_RC::validate_data(double tolerance, const char* what, CString& report) {
+    CKT_Beam::validate_data(tolerance, what, report);
+    std::vector<CKT_DrawSpan*> spans;
+    get_DrawSpans_Exclusive(spans);
+    if (!spans.empty()) {
+        CVORN_MemberRebar_BeamRC& drawn = spans.front()->get_rebar();
+        const double threshold = CVORN_DesignCtl_BeamRC::get()->md_Round_Threshold;
+        double allowance[2];
+        for (int g = 0; g < 2; ++g) {
+            const CKT_Beam_Rebar_Group& first = drawn.mo_Core[0].mo_Group[g];
+            allowance[g] = threshold * (first.ml_Size >= 0 ? REBAR_AREA(first.ml_Size) : 2.54);
+        }
+        static const char* const labels[3] = {"左", "中", "右"};
+        for (int i = 0; i < 3; ++i) {
+            const CKT_Beam_Section_Rebar_Core& core = drawn.mo_Core[i];
+            const double required[2] = {core.md_As_Top, core.md_As_Bot};
+            for (int g = 0; g < 2; ++g) {
+                // The provided area from the bars, leaving the core's own
+                // values as they are.
+                const double provided = core.mo_Group[g].inq_area();
+                if (required[g] > provided + allowance[g])
+                    report.AppendFormat("%s主筋實配量(%.3lf) < 需求量(%.3lf)\n", labels[i], provided, required[g]);
+            }
+        }
+    }
+    return report.IsEmpty() ? 1 : 0;
+}

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "CKT_Beam.h"
+#include "member_attributes.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
@@ -30,15 +31,6 @@ namespace {
 
 // Takes colour, line pattern (unless given), line width and layer from the
 // controller's entry.
-void apply(CRecord* record, const CTALM_Entity_Attribute& a, long layer, int pattern, int line) {
-    if (!record) return;
-    record->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
-    record->set_mmLinePattern(static_cast<BYTE>(pattern >= 0 ? pattern : a.mu_LinePattern));
-    record->set_mmLineWidth(a.mu_LineWidth);
-    record->set_mmLayer(layer);
-    if (line) record->set_Visible_Check_by_Father(1);
-}
-
 // The story name cut before its first "F" or "f" when that is not its
 // first letter: 3F gives 3, B1F gives B1, F2 stays.
 CString beam_prefix(const CString& story) {
@@ -129,17 +121,11 @@ int CKT_Beam::set_attribute_descendant(CRecord* child) {
         line = E::GIRDER_1LINE, outline = E::GIRDER_2LINE, solid = E::GIRDER_3D, name = E::GIRDER_TEXT;
     }
     auto wanted = [&](CRecord* r) { return r && (!child || child == r); };
-    if (wanted(get_curve1())) apply(get_curve1(), ctl->get_entity_attribute(line), line, -1, 1);
-    if (wanted(get_Display_Name())) {
-        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(name);
-        get_Display_Name()->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
-        get_Display_Name()->set_mmLayer(name);
-        if (a.mf_TextSize1 > 0 && a.mf_TextSize2 > 0) get_Display_Name()->set_text_size(a.mf_TextSize1, a.mf_TextSize2);
-        get_Display_Name()->set_placement(a.ml_Placement);
-    }
+    if (wanted(get_curve1())) member_attribute_line(get_curve1(), ctl->get_entity_attribute(line), line, -1, 1);
+    if (wanted(get_Display_Name())) member_attribute_text(get_Display_Name(), ctl->get_entity_attribute(name), name);
     for (CKT_Curve* c : {mp_Curve_2D_Upper, mp_Curve_2D_Lower})
-        if (wanted(c)) apply(c, ctl->get_entity_attribute(outline), outline, -1, 1);
-    if (wanted(SolidModel_get())) apply(SolidModel_get(), ctl->get_entity_attribute(solid), outline, -1, 1);
+        if (wanted(c)) member_attribute_line(c, ctl->get_entity_attribute(outline), outline, -1, 1);
+    if (wanted(SolidModel_get())) member_attribute_line(SolidModel_get(), ctl->get_entity_attribute(solid), outline, -1, 1);
     return 1;
 }
 
@@ -406,9 +392,6 @@ int CKT_Beam::validate_data(double, const char*, CString& report) {
     MKT_Vector3d a, b;
     get_ends_IJ(a, b);
     const MKT_Vector3d d = b - a;
-    if (d.dot(d) < 25.0) {
-        report.AppendFormat("梁長極短,%.1lf", std::sqrt(d.dot(d)));
-        return 0;
-    }
-    return 1;
+    if (d.dot(d) < 25.0) report.AppendFormat("梁長極短,%.1lf", std::sqrt(d.dot(d)));
+    return report.IsEmpty() ? 1 : 0;
 }

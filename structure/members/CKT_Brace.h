@@ -10,6 +10,26 @@ public:
     CKT_Brace() = default;
     ~CKT_Brace() override = default;
 
+    // ---- display attributes (CKT_Brace_display.cpp) -------------------------------------
+    // The plane-drawing table's entries of the brace colour mode: mode 0 and
+    // a brace without group, line and solid entry 9, name 10; mode 1 and a
+    // brace in a group, 11 and 12. Lines and solid take colour, pattern,
+    // width and the entry as layer, and show only with the brace; the name
+    // takes colour, layer and its text settings. The given child, or every
+    // part for null; 1. Another colour mode: the message box "2008-01-23"
+    // and nothing applied; without a table nothing is applied.
+    int set_attribute_descendant(CRecord* child) override;
+    // Every part, then the solid again; reported without a table.
+    void set_member_attribute(CKT_DrawCtl_Drawing* drawing) override;
+    // The member line with "mbBrace_Line", the name with "mbBrace_Name", the
+    // solid with "mbBrace_3D" of the active display options; other parts
+    // are hidden.
+    int is_visible_MyChild(CRecord* child) override;
+    // Only a column group is taken (another group changes nothing): the
+    // brace leaves its old group, joins the new one (or none for null) and
+    // takes its attributes again.
+    void set_group(CKT_Group* group, int reversed) override;
+
     // ---- solid (CKT_Brace_solid.cpp) ------------------------------------------------
     // Local plane at fraction t of the axis: d = unit(end j - end i), x the
     // plan normal d x Z turned about d by the rotation + 90 degrees, y = d x

@@ -6,6 +6,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_SolidModel_Extrude.h"
 #include "MKT_ReferencePlane.h"
+#include "member_attributes.h"
 
 void CKT_Column::prepare_model() {
     if (!get_endi() || !get_endj()) return;
@@ -40,13 +41,6 @@ ColumnEntries column_entries(CKT_DrawCtl_Drawing& ctl, CKT_Group* group) {
     return {D::COLUMN_1LINE, D::COLUMN_SECTION, D::COLUMN_TEXT, D::COLUMN_1LINE};
 }
 
-void take_line(CRecord* r, const CTALM_Entity_Attribute& a, long layer, int pattern) {
-    r->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
-    r->set_mmLinePattern(static_cast<BYTE>(pattern >= 0 ? pattern : a.mu_LinePattern));
-    r->set_mmLineWidth(a.mu_LineWidth);
-    r->set_mmLayer(layer);
-}
-
 }  // namespace
 
 int CKT_Column::set_attribute_descendant(CRecord* child) {
@@ -55,19 +49,13 @@ int CKT_Column::set_attribute_descendant(CRecord* child) {
     if (!ctl) return 1;
     const ColumnEntries e = column_entries(*ctl, get_mpGroup());
     if (child == get_curve1()) {
-        take_line(child, ctl->get_entity_attribute(e.line), e.line, -1);
-        child->set_Visible_Check_by_Father(1);
+        member_attribute_line(child, ctl->get_entity_attribute(e.line), e.line, -1, 1);
     } else if (child == &mo_Curve_2D) {
-        take_line(child, ctl->get_entity_attribute(e.section), e.section, 2);
+        member_attribute_line(child, ctl->get_entity_attribute(e.section), e.section, 2, 0);
     } else if (child == get_Display_Name()) {
-        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(e.name);
-        child->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
-        child->set_mmLayer(e.name);
-        if (a.mf_TextSize1 > 0 && a.mf_TextSize2 > 0) get_Display_Name()->set_text_size(a.mf_TextSize1, a.mf_TextSize2);
-        get_Display_Name()->set_placement(a.ml_Placement);
+        member_attribute_text(get_Display_Name(), ctl->get_entity_attribute(e.name), e.name);
     } else if (child == SolidModel_get()) {
-        take_line(child, ctl->get_entity_attribute(e.solid), e.section, -1);
-        child->set_Visible_Check_by_Father(1);
+        member_attribute_line(child, ctl->get_entity_attribute(e.solid), e.section, -1, 1);
     }
     return 1;
 }

@@ -11,6 +11,7 @@
 // ranking, and the name prefixes in rank order (none by default).
 #include <vector>
 
+#include "CKT_DrawBeams_Parameters.h"
 #include "CKT_Structure.h"
 #include "CString.h"
 
@@ -29,9 +30,13 @@ public:
     void set_Rank_Excluded(const char* characters) { mo_Rank_Excluded = characters; }
     std::vector<CString>& get_Rank_Prefixes() { return mo_Rank_Prefixes; }
 
+    // The drawing parameters of the beam drawings.
+    CKT_DrawBeams_Parameters& get_Parameters() { return mo_Parameters; }
+
 private:
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;
     CString mo_Rank_Excluded;
     std::vector<CString> mo_Rank_Prefixes;
+    CKT_DrawBeams_Parameters mo_Parameters;
 };

@@ -6,6 +6,7 @@
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
 #include "CKT_String.h"
+#include "CKT_Draw.h"
 #include "display_sink_scope.h"
 #include "element_test_util.h"
 
@@ -127,3 +128,31 @@ TEST(ElementDisplay, TextIsDrawnWithItsPlaneSizesAndPlacement) {
 }
 
 }  // namespace
+
+TEST(ElementDisplay, DrawingShowsItsPrimitivesAsLinesAndStartsEmptyAgain) {
+    recording_sink sink;
+    display_sink_scope scope(&sink);
+    CKT_Draw draw;
+    draw.push_attribute(3);
+    draw.push_rectx(1, 0, 0, 4, 2);
+    draw.push_attribute(1);
+    draw.push_rectx(0, 10, 0, 12, 1);
+    draw.push_seg(0, 5, 3, 5);
+    draw.push_ply({{0, 0}});  // one point: nothing
+    draw.push_ply({{0, 0}, {1, 1}, {2, 0}});
+    ASSERT_EQ(draw.get_primitives().size(), 4u);
+    EXPECT_EQ(draw.get_primitives()[0].attribute, 3);
+    EXPECT_EQ(draw.get_primitives()[1].attribute, 1);
+    draw.disp_ele();
+    // A cut member with its two diagonals, one without, a line, a polyline.
+    ASSERT_EQ(sink.calls.size(), 3u + 1u + 1u + 1u);
+    EXPECT_EQ(sink.calls[0].coordinates,
+              (std::vector<MKT_Vector3d>{{0, 0, 0}, {4, 0, 0}, {4, 2, 0}, {0, 2, 0}, {0, 0, 0}}));
+    EXPECT_EQ(sink.calls[1].coordinates, (std::vector<MKT_Vector3d>{{0, 0, 0}, {4, 2, 0}}));
+    EXPECT_EQ(sink.calls[2].coordinates, (std::vector<MKT_Vector3d>{{0, 2, 0}, {4, 0, 0}}));
+    EXPECT_EQ(sink.calls[5].coordinates.size(), 3u);
+    draw.empty();
+    EXPECT_TRUE(draw.get_primitives().empty());
+    EXPECT_EQ(draw.get_attribute(), 0);
+    EXPECT_EQ(draw.is_empty(), 1);
+}

@@ -21,6 +21,9 @@
 #include "CMemFile.h"
 #include "CVORN_MenuItem.h"
 #include "CVORN_XAR.h"
+#include "CKT_Brace.h"
+#include "CKT_Group_Column.h"
+#include "MessageService.h"
 #include "beam_fixtures.h"
 
 using beam_test::Model;
@@ -435,4 +438,60 @@ TEST(DisplayAttributes, BeamInItsGroupsForwardStringTakesTheGirderSolid) {
     forward->set_member_attribute(nullptr);
     EXPECT_EQ(forward->get_curve1()->get_mmLayer(), 13);
     ctl->ml_Mode_Beam_Color = saved;
+}
+
+TEST(DisplayAttributes, BraceEntriesByColourModeAndGroup) {
+    Model m;
+    CKT_DrawCtl_Drawing* ctl = CKT_DrawCtl_Drawing::get();
+    const long saved = ctl->ml_Mode_Brace_Color;
+    auto* brace = vorn_test::add_line_member<CKT_Brace>(m.story("2F"), "BR1", m.joint(0, 0, 400),
+                                                        m.joint(300, 0, 720), m.rect(30, 30));
+    brace->create_member_spine_curve();
+    m.complete();
+    ASSERT_NE(brace->SolidModel_get(), nullptr);
+    ASSERT_NE(brace->get_curve1(), nullptr);
+    CKT_Group_Column group;
+    group.set_name("CG1");
+    struct Case {
+        long mode;
+        bool grouped;
+        long line, name;
+    };
+    for (const Case c : {Case{0, false, 9, 10}, Case{0, true, 9, 10}, Case{1, false, 9, 10}, Case{1, true, 11, 12}}) {
+        ctl->ml_Mode_Brace_Color = c.mode;
+        brace->set_group(c.grouped ? &group : nullptr, 0);
+        EXPECT_EQ(brace->get_curve1()->get_mmLayer(), c.line) << c.mode << c.grouped;
+        EXPECT_EQ(brace->SolidModel_get()->get_mmLayer(), c.line) << c.mode << c.grouped;
+        EXPECT_EQ(brace->get_Display_Name()->get_mmLayer(), c.name) << c.mode << c.grouped;
+    }
+    // In a group the brace is green; its name takes the 15 x 18 texts.
+    float r = 1, g = 0, b = 1;
+    brace->get_curve1()->get_color(r, g, b);
+    EXPECT_EQ(r, 0.0f);
+    EXPECT_EQ(g, 1.0f);
+    EXPECT_EQ(brace->get_Display_Name()->get_text_height(), 18.0);
+    // A beam group is not taken.
+    CKT_Group_Beam beams;
+    brace->set_group(&beams, 0);
+    EXPECT_EQ(brace->get_mpGroup(), &group);
+    // A mode without entries: the message, nothing applied.
+    ctl->ml_Mode_Brace_Color = 2;
+    brace->set_group(nullptr, 0);
+    vorn::MessageService::get().reset();
+    brace->set_member_attribute(nullptr);
+    ASSERT_FALSE(vorn::MessageService::get().records().empty());
+    EXPECT_EQ(vorn::MessageService::get().records()[0].text, "2008-01-23");
+    EXPECT_EQ(brace->get_curve1()->get_mmLayer(), 11);
+    ctl->ml_Mode_Brace_Color = saved;
+
+    CKT_Structure_DisplayOption options;
+    options.mbBrace_Line = 1;
+    CVORN_DisplayOption* active = CVORN_DisplayOption::mp_Active;
+    CVORN_DisplayOption::mp_Active = &options;
+    EXPECT_EQ(brace->is_visible_MyChild(brace->get_curve1()), 1);
+    EXPECT_EQ(brace->is_visible_MyChild(brace->SolidModel_get()), 0);
+    options.mbBrace_3D = 1;
+    EXPECT_EQ(brace->is_visible_MyChild(brace->SolidModel_get()), 1);
+    EXPECT_EQ(brace->is_visible_MyChild(brace->get_Display_Name()), 0);
+    CVORN_DisplayOption::mp_Active = active;
 }
