@@ -6,6 +6,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_Amplify_Rebar_Beam_RC.h"
 #include "CKT_Floor.h"
@@ -149,6 +150,18 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
             }
         }
         if (in.girder) {
+            // Bars not designed: the probable moments take the bars of the
+            // beam's first drawn span, its I end being its left end or not.
+            if (CKT_DrawSpan* span = get_DrawSpan_front(); span && ctl && !ctl->mb_Design_Longitude) {
+                const bool i_left = inq_FrameDirection() != 0;
+                CKT_Beam_Section_Rebar_Core I = span->get_rebar().mo_Core[i_left ? 0 : 2];
+                CKT_Beam_Section_Rebar_Core J = span->get_rebar().mo_Core[i_left ? 2 : 0];
+                in.end_bars_given = true;
+                in.Ast_I = I.cal_area(0);
+                in.Asb_I = I.cal_area(1);
+                in.Ast_J = J.cal_area(0);
+                in.Asb_J = J.cal_area(1);
+            }
             get_ends_shear_forces_14DL_17LL(in.Vw_I, in.Vw_J);
             ductile_step0_cal_shear_forces_14DL_17LL(in.Vg);
         }

@@ -327,10 +327,11 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     if (!ctl.mb_Design_Stirrup) return 1;
     // Probable moments with the bars in place and the seismic shears.
     vorn::ductile::SeismicShearInput si;
-    si.Ast_I = core[0].cal_area(0);
-    si.Asb_I = core[0].cal_area(1);
-    si.Ast_J = core[2].cal_area(0);
-    si.Asb_J = core[2].cal_area(1);
+    const bool drawn = !ctl.mb_Design_Longitude && in.end_bars_given;
+    si.Ast_I = drawn ? in.Ast_I : core[0].cal_area(0);
+    si.Asb_I = drawn ? in.Asb_I : core[0].cal_area(1);
+    si.Ast_J = drawn ? in.Ast_J : core[2].cal_area(0);
+    si.Asb_J = drawn ? in.Asb_J : core[2].cal_area(1);
     si.fc = in.fc;
     si.fy = in.fy;
     si.phi = phi;

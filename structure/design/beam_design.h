@@ -66,6 +66,10 @@ struct BeamDesignInput {
     // Ductile: the gravity shears at the two ends and at every station.
     double Vw_I = 0, Vw_J = 0;
     std::vector<double> Vg;
+    // Ductile with the longitudinal bars not designed: the top and bottom
+    // bar areas at the I and J ends of the beam's drawing, when it has one.
+    bool end_bars_given = false;
+    double Ast_I = 0, Asb_I = 0, Ast_J = 0, Asb_J = 0;
 };
 
 struct BeamDesign {

@@ -308,3 +308,21 @@ TEST(BeamDesign, FromTheAnalysisProgramsRebar) {
     EXPECT_NEAR(out.Extreme_LMR[1].md_Ast, 5.362, 1e-3);
     EXPECT_EQ(out.rebar.mo_Core[1].mo_Group[0].inq_count(), 2);
 }
+
+TEST(BeamDesign, DuctileGirderWithBarsNotDesignedTakesTheDrawnBars) {
+    CVORN_DesignCtl_BeamRC ctl;
+    ctl.mb_Design_Longitude = 0;
+    BeamDesign out;
+    // No bars and none drawn: no probable moments, no seismic shear.
+    ASSERT_EQ(vorn::beam_design::ductile_design(girder_35x60(), ctl, 1.0, 1.25, out), 1) << out.message.str();
+    EXPECT_EQ(out.seismic.Shear_Seismic_CCW, 0.0);
+    // The drawing's 2-#8 top and 4-#8 bottom at both ends: the worked
+    // girder's Mpr and Ve.
+    BeamDesignInput in = girder_35x60();
+    in.end_bars_given = true;
+    in.Ast_I = in.Ast_J = 2 * REBAR_AREA(BAR_8);
+    in.Asb_I = in.Asb_J = 4 * REBAR_AREA(BAR_8);
+    ASSERT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 1) << out.message.str();
+    EXPECT_NEAR(out.seismic.Mpr1_CCW, 2647688, 5);
+    EXPECT_NEAR(out.seismic.Shear_Seismic_CW, 12876.5, 0.1);
+}
