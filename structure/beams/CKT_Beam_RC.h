@@ -31,6 +31,8 @@
 // and 2026.12.12.2 carry the covers only; older files carry the whole form,
 // the span links from 2017.4.2 on (4 unused bytes in their place up to
 // 2017.3.24) and the per-section analysis rebar from 2017.3.15 on.
+#include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -46,6 +48,10 @@ class CKT_Beam_Section_Rebar_Core;
 class CVORN_RebarUse;
 class CKT_Draw;
 class CKT_Frame;
+namespace vorn::beam_design {
+struct BeamDesign;
+struct BeamDesignInput;
+}  // namespace vorn::beam_design
 
 class CKT_Beam_RC : public CKT_Beam {
     DECLARE_SERIAL(CKT_Beam_RC)
@@ -251,6 +257,32 @@ public:
     // a failed zone split or an unreadable block.
     int read_rebars_ETABS7() override;
     int read_rebars_ETABS8() override;
+    // ---- design from the forces (CKT_Beam_RC_design.cpp) -------------------------
+    // Method 1 non-ductile, 2 ductile (girders only; another beam is not
+    // designed: 0, nothing changed), both from the forces of every force
+    // file (read first); 3 from the analysis program's rebar, amplified by
+    // the story (a copy: the rebar read stays as read). 1 when designed; else 0 with the reason in text (a beam
+    // that cannot be designed is reported, never thrown at the caller).
+    int design(long method, CString& text) override;
+    // The values the design takes from the beam, its story and its forces
+    // (every flagged combination of every force file); 0 with the reason.
+    // Without forces only the beam's own values (method 3).
+    int design_input(vorn::beam_design::BeamDesignInput& in, CString& text, bool forces = true);
+    // Method 3 (see design).
+    int design_by_program(CString& text);
+    // Keeps a design in the beam's record: the by-combination records, the
+    // extremes, failure counts, ductile values and (when ok) the bars.
+    void store_design(const vorn::beam_design::BeamDesign& design, int ok);
+    // The last design of the beam (null before one).
+    const vorn::beam_design::BeamDesign* inq_design() const { return mp_Design.get(); }
+    // The calculation report of the last design ("<story> <beam>" its
+    // title), by the active design control's report options: appended to
+    // text, or written to file. 1 when written; 0 for a null file, a beam
+    // the options leave out, or a failed design (reported with its reason).
+    int output_report(CString& text);
+    int output_to_file(FILE* file);
+
+
     // ---- the design state, in the order of the stored form's fields ----------
     BYTE mb_Stirrup_Type = 0;
     std::vector<CKT_Beam_Section_Rebar_Extreme> mo_Extreme_Program_LMR;
@@ -292,6 +324,11 @@ public:
     CString mo_Reserved_Text;
 
 private:
+    // The last design, as the design left it.
+    std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;
+    // Stores the design, keeps it as the last one and ends the design:
+    // ok, or 0 with its message in text.
+    int keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text);
     // The stored form after the covers (see the head of this file).
     void Serialize_design(CArchive& ar);
     void disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*));

@@ -1,0 +1,264 @@
+// An RC beam of a small building designed from its S3D forces: the beam
+// gathers its section, settings, stations and every combination of every
+// force file, designs, and keeps the design and its bars.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CKT_ForceFile_QUBEX.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Material.h"
+#include "CVORN_ForceID.h"
+#include "MessageService.h"
+#include "beam_fixtures.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "beam_design.h"
+#include "golden.h"
+#include "temp_dir.h"
+
+namespace {
+
+// U1 = 1.2 D + 1.6 L (tonf, m) at 0, 3 and 6 m: M3 −16, +12, −16 tf·m and
+// V2 12, 0.56, −12 tf.
+std::string forces(double dead_end_moment) {
+    char dead[64];
+    std::snprintf(dead, sizeof dead, "%g", dead_end_moment);
+    const std::string d = dead;
+    return "[Load Combinations]\nbasic.names = D L\ndead.names = D\nlive.names = L\ncombo.title = U\n"
+           "combo.start = 1\ncombo.stop = 1\nU1 = 1.2 1.6\n\n[BEAM FORCES]\nLoc = 3\n\n[COLUMN FORCES]\nLoc = 2\n\n"
+           "[BEAM FORCES.2F]\n"
+           "B1.D.0 = 0, " + d + ", 6, 0, 0, 0, 0\n"
+           "B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0\n"
+           "B1.D.2 = 6, " + d + ", -6, 0, 0, 0, 0\n"
+           "B1.L.0 = 0, -4, 3, 0, 0, 0, 0\n"
+           "B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0\n"
+           "B1.L.2 = 6, -4, -3, 0, 0, 0, 0\n";
+}
+
+// Story 2F (320, over 1F) of the beam fixtures' model: columns 50 × 50 at
+// x 0 and 600 and beam B1 (40 × 60) between their tops; fc' 280, fy 4200,
+// fys 2800; tonf and m.
+struct beam_fixture {
+    vorn_test::TempDir dir;
+    beam_test::Model model;
+    CKT_Building* building = model.building.get();
+    CKT_Beam_RC* beam = nullptr;
+
+    beam_fixture() {
+        vorn::MessageService::get().reset();
+        CKT_Building& b = *building;
+        auto* material = new CKT_Material;
+        material->set_name("C280");
+        material->set_fc(280);
+        material->set_fy(4200);
+        material->set_fys(2800);
+        b.get_Materials().add_record(material);
+        model.column("2F", 0, 0, 50, 50);
+        model.column("2F", 600, 0, 50, 50);
+        beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
+        beam->get_pFrame_Section()->set_pMaterial(material);
+        model.complete();
+        b.set_unit_scale(100.0, 1000.0);
+        b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+    }
+    void attach(const char* name, const std::string& text) {
+        vorn_test::write_bytes(dir.file(name), text);
+        auto* file = new CKT_ForceFile_QUBEX;
+        CString path(dir.file(name).c_str());
+        file->read_Load_Combinations(path);
+        building->get_database_channel()->add_forcefile(file);
+    }
+};
+
+}  // namespace
+
+TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
+    beam_fixture f;
+    ASSERT_NE(f.beam, nullptr);
+    f.attach("f1.s3d", forces(-8));
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    const vorn::beam_design::BeamDesign* d = f.beam->inq_design();
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->method, 1);
+    EXPECT_EQ(f.beam->get_design_method(nullptr), 1);
+    // d = 60 − (4 + 1.27 + 2.222/2) = 53.62; As,min = 14/4200 · 40 · 53.62
+    // = 7.149. Ends: Mu 1.6e6, Rn = 15.458, As = 8.169; middle Mu 1.2e6
+    // needs 6.07, raised to As,min.
+    EXPECT_NEAR(d->As_Min, 7.149, 1e-3);
+    EXPECT_NEAR(d->Extreme_LMR[0].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
+    ASSERT_EQ(d->Rebar_ByForce.size(), 3u);
+    // Ends: Vu 12 000 is above φVc/2 = 7 133 but below φVc: the least
+    // steel 3.5 b/fyt = 0.05, s = d/2 = 26.81; 3 #7 on top (8.169/3.871).
+    EXPECT_NEAR(d->Extreme_LMR[0].md_Avtt_s, 0.05, 1e-9);
+    EXPECT_NEAR(d->Extreme_LMR[0].md_s, 26.81, 1e-9);
+    EXPECT_EQ(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 3);
+    // The beam's record keeps the design.
+    CKT_Beam_RC& b = *f.beam;
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(b.md_As_Min[1], 7.149, 1e-3);
+    EXPECT_EQ(b.ml_Fail_Moment, 0);
+    ASSERT_EQ(b.mo_Extreme_Stations.size(), 3u);
+    ASSERT_NE(b.get_pRebar_byforce(0, 0, 2), nullptr);
+    EXPECT_NEAR(b.get_pRebar_byforce(0, 0, 2)->md_Ast, 8.169, 0.01);
+    ASSERT_NE(b.get_rebar(), nullptr);
+    EXPECT_EQ(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), d->rebar.mo_Core[0].mo_Group[0].inq_count());
+    EXPECT_EQ(b.is_designed(), 1);
+    // The first core holds bars.
+    EXPECT_GT(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 0);
+    EXPECT_GT(d->rebar.mo_Core[0].mo_Stirrup.md_Spacing, 0.0f);
+    // Ductile: the beam spans between two columns, a girder.
+    ASSERT_TRUE(f.beam->is_girder());
+    ASSERT_EQ(f.beam->design(2, text), 1) << text.str();
+    EXPECT_EQ(f.beam->inq_design()->method, 2);
+    EXPECT_EQ(f.beam->get_design_method(nullptr), 2);
+    EXPECT_GT(f.beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
+    EXPECT_DOUBLE_EQ(b.md_Shear_Seismic_CCW, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
+    EXPECT_EQ(b.mo_Vp_CW.size(), 3u);
+    // The gravity shears of the ends come from the dead and live loads.
+    EXPECT_GT(f.beam->inq_design()->seismic.Vu_CCW_I, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
+}
+
+TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    // The second file's dead load hogs more: U1 −18.4 tf·m at the ends.
+    f.attach("f2.s3d", forces(-10));
+    CString text;
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    const vorn::beam_design::BeamDesign* d = f.beam->inq_design();
+    ASSERT_EQ(d->Rebar_ByForce.size(), 6u);
+    const CVORN_ForceID& id = d->Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST];
+    EXPECT_EQ(id.ml_File, 1);
+    EXPECT_GT(d->Extreme_LMR[0].md_Ast, 9.0);
+}
+
+TEST(BeamDesignFromForces, BeamsThatCannotBeDesignedSayWhy) {
+    // No force file: the reader's reason, nothing designed.
+    beam_fixture f;
+    CString text;
+    EXPECT_EQ(f.beam->design(1, text), 0);
+    EXPECT_NE(text.str().find("無法設計:此桿件無內力資料 或 內力資料不完整"), std::string::npos) << text.str();
+    EXPECT_EQ(f.beam->inq_design(), nullptr);
+    // Another method: not designed here.
+    EXPECT_EQ(f.beam->design(5, text), 0);
+    // A section too small for its forces: NG naming the case.
+    beam_fixture g;
+    g.attach("f1.s3d", forces(-400));
+    text = "";
+    EXPECT_EQ(g.beam->design(1, text), 0);
+    EXPECT_NE(text.str().find("U1"), std::string::npos) << text.str();
+    ASSERT_NE(g.beam->inq_design(), nullptr);
+    EXPECT_GT(g.beam->inq_design()->Fail_Moment, 0);
+}
+
+namespace {
+
+// The report of the fixture's beam after a design by method, with every
+// report option on or every one off (the active control's options are put
+// back afterwards).
+std::string report(beam_fixture& f, long method, bool all_on) {
+    CString text;
+    EXPECT_EQ(f.beam->design(method, text), 1) << text.str();
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
+    ctl->mo_Output_Option.turn_all(all_on ? 1 : 0);
+    // Every beam is written (the beam is in no group and unmarked).
+    ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
+    CString out;
+    EXPECT_EQ(f.beam->output_report(out), 1);
+    ctl->mo_Output_Option.mb_Options = kept;
+    return out.str();
+}
+
+}  // namespace
+
+TEST(BeamDesignReport, NonDuctileReportAllOptionsOnAndOff) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    const std::string on = report(f, 1, true);
+    // The hand-worked values of the beam show in the report.
+    EXPECT_NE(on.find("Top As   8.17 (    U1)"), std::string::npos) << on;
+    EXPECT_NE(on.find("Min As   7.15"), std::string::npos) << on;
+    vorn_test::expect_golden("beam_design_report_method1_on.txt", on);
+    // All off: the combination line and the side-bar lines only.
+    const std::string off = report(f, 1, false);
+    EXPECT_EQ(off.find("begin of beam"), std::string::npos);
+    EXPECT_EQ(off.rfind(" Load Comb =", 0), 0u) << off;
+    vorn_test::expect_golden("beam_design_report_method1_off.txt", off);
+}
+
+TEST(BeamDesignReport, DuctileReportAllOptionsOnAndOff) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    const std::string on = report(f, 2, true);
+    EXPECT_NE(on.find("核算seismic shear (耐震設計) 2F B1 :"), std::string::npos) << on;
+    vorn_test::expect_golden("beam_design_report_method2_on.txt", on);
+    vorn_test::expect_golden("beam_design_report_method2_off.txt", report(f, 2, false));
+}
+
+TEST(BeamDesignReport, UndesignedAndFailedBeams) {
+    beam_fixture f;
+    CString out;
+    // No design yet: the two lines, the beam's name written as it is.
+    f.beam->set_name("B%d");
+    EXPECT_EQ(f.beam->output_report(out), 1);
+    EXPECT_EQ(out.str(), "begin of beam = 2F B%d  "
+                         "************************************************************************************\n"
+                         "  chk#設計失敗\n");
+    EXPECT_EQ(f.beam->output_to_file(nullptr), 0);
+    // A failed design ends the report with its reason, and no bars.
+    f.beam->set_name("B1");
+    f.attach("f1.s3d", forces(-400));
+    CString text;
+    EXPECT_EQ(f.beam->design(1, text), 0);
+    out = "";
+    EXPECT_EQ(f.beam->output_report(out), 0);
+    EXPECT_NE(out.str().find("非耐震設計 ***failure in moment design"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("nan"), std::string::npos);
+    EXPECT_EQ(out.str().find("inf"), std::string::npos);
+}
+
+TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
+    beam_fixture f;
+    CKT_Beam_RC& b = *f.beam;
+    *b.get_Loc_array() = {0, 300, 600};
+    b.mo_Extreme_Program.assign(3, CKT_Beam_Section_Rebar_Extreme());
+    b.mo_Extreme_Program[0].md_Ast = b.mo_Extreme_Program[2].md_Ast = 9.0;
+    b.mo_Extreme_Program[1].md_Asb = 8.0;
+    for (int k : {0, 2}) b.mo_Extreme_Program[k].md_Avtt_s = b.mo_Extreme_Program[k].md_Av_s = 0.08;
+    // The story scales the left top bars by 1.2.
+    f.building->get_floor("2F")->get_Amplify_Rebar_Beam_RC().set(0, 1.2);
+    CString text;
+    ASSERT_EQ(b.design(3, text), 1) << text.str();
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 10.8, 1e-9);
+    // Designed twice, amplified once each time: the rebar read stays.
+    ASSERT_EQ(b.design(3, text), 1) << text.str();
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 10.8, 1e-9);
+    EXPECT_EQ(b.mo_Extreme_Program[0].md_Ast, 9.0);
+    EXPECT_EQ(b.get_design_method(nullptr), 3);
+    EXPECT_GT(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), 0);
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
+    for (bool on : {true, false}) {
+        ctl->mo_Output_Option.turn_all(on ? 1 : 0);
+        ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
+        CString out;
+        EXPECT_EQ(b.output_report(out), 1);
+        vorn_test::expect_golden(on ? "beam_design_report_method3_on.txt" : "beam_design_report_method3_off.txt",
+                                 out.str());
+    }
+    ctl->mo_Output_Option.mb_Options = kept;
+    // No rebar from the program: the reason, no bars.
+    b.mo_Extreme_Program.clear();
+    EXPECT_EQ(b.design(3, text), 0);
+    EXPECT_NE(text.str().find("skipped...無配筋資料 或 配筋資料不完整"), std::string::npos) << text.str();
+}
