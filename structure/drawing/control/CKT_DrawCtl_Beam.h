@@ -29,6 +29,19 @@ public:
     void set_Rank_Excluded(const char* characters) { mo_Rank_Excluded = characters; }
     std::vector<CString>& get_Rank_Prefixes() { return mo_Rank_Prefixes; }
 
+    // ---- what the beam design runs read and set (not stored) ----
+    // Updating a drawn span after a design first clears its bars (1), or
+    // keeps bars larger than the design's (0); the design commands set it
+    // for their run and set it back to 1 when they end.
+    int mb_Rebar_Reset = 1;
+    // Updating recomputes the spans' geometric boundaries, and the bars of
+    // the drawn groups.
+    int mb_ReCompute_Boundary = 1;
+    int mb_ReCompute_Group_Rebar = 1;
+    // Bottom bars of neighbouring spans run through when the depths differ by
+    // no more than this (cm).
+    double md_Tol_Level = 3.0;
+
 private:
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;
