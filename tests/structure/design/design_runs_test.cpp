@@ -20,7 +20,12 @@
 #include "CKT_Material.h"
 #include "CCmd.h"
 #include "CCmd0Structure_Summary_BeamRC.h"
+#include "CCmd3Structure_Design_Building_BeamRC_Rectangle.h"
+#include "CCmd3Structure_Design_Building_Column_RC_Rectangle.h"
 #include "CCmd3Structure_Empty_Floor_ColumnRC.h"
+#include "DialogDriver.h"
+#include "KTUI_profile.h"
+#include "private_profile.h"
 #include "CKT_Group_Beam.h"
 #include "CKTUI_Manager.h"
 #include "CMemRebar_Column.h"
@@ -31,6 +36,8 @@
 #include "design_run_command.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+
+VORN_TEST_PRIVATE_PROFILE();
 
 namespace {
 
@@ -440,4 +447,115 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
     EXPECT_FALSE(f.column("3F", "C1")->is_designed());
     EXPECT_EQ(messages.records().back().text, "已清空全部配筋資料,並已同步異動相關之配筋圖\n");
     ui->set_database(nullptr);
+}
+
+// ---- the commands' dialogs, answered through the dialog driver ----------------------------
+
+namespace {
+
+// The UI manager on the fixture's building with a quiet progress sink; the
+// command started without arguments shows its dialog.
+struct dialog_scope {
+    explicit dialog_scope(design_fixture& f) : scope(&none) {
+        CKTUI_Manager::get()->set_database(f.building.get());
+        CKTUI_Manager::get()->clear_records();
+        vorn::MessageService::get().reset();
+    }
+    ~dialog_scope() {
+        CKTUI_Manager::get()->end_all_commands();
+        CKTUI_Manager::get()->set_database(nullptr);
+    }
+    long start(const char* name) { return CKTUI_Manager::get()->run_command(name, {}); }
+    std::string last_message() const { return vorn::MessageService::get().records().back().text; }
+    // Story rows begin with blanks, which the driver's statements drop.
+    std::string set_exact(const char* caption, const char* value) {
+        CCmd* cmd = CKTUI_Manager::get()->active_command();
+        for (const CVORN_DlgRow& row : cmd->dlg_rows())
+            if (row.caption.str() == caption) return cmd->dlg_set_row_value(row.id, value);
+        return "no row";
+    }
+    abort_after none{-1};
+    sink_scope scope;
+    vorn::DialogDriver driver;
+};
+
+}  // namespace
+
+TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
+    design_fixture f;
+    {
+        // Without forces or analysis bars there is nothing to design with.
+        dialog_scope d(f);
+        EXPECT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_FINISHED);
+        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
+    }
+    f.attach_forces();
+    // A stored method past the list takes the last one; "開計算檔" starts unchecked.
+    ini_write("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method", nullptr, "%ld", 7L);
+    ini_write("CCmd3Structure_Design_Building_BeamRC_Rectangle", "mbOpenFile_Details", nullptr, "%ld", 1L);
+    dialog_scope d(f);
+    ASSERT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_STAY);
+    const std::string rows = d.driver.show();
+    EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN   韌性配筋\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.2.2 開計算檔 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "    3F 1-1 = 0\n    2F 1-1 = 0\n")) << rows;
+    EXPECT_EQ(CKTUI_Manager::get()->active_command()->dlg_get_title(),
+              "RC梁 CCmd3Structure_Design_Building_BeamRC_Rectangle");
+    // No story chosen: the run cannot be started.
+    EXPECT_NE(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.driver.press("全選"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 1\n    2F 1-1 = 1\n"));
+    EXPECT_EQ(d.driver.press("反相"), "");
+    EXPECT_EQ(d.set_exact("    2F 1-1", "1"), "");
+    EXPECT_EQ(d.driver.set("1.1 配筋方法", "VORN 非韌性配筋"), "");
+    EXPECT_EQ(d.driver.set("4.2.1 計算檔", ""), "");
+    EXPECT_EQ(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.last_message(), "請輸入 計算檔 檔名!");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("log.txt")));
+    EXPECT_EQ(d.driver.set("4.2.1 計算檔", "beams.txt"), "");
+    EXPECT_EQ(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.last_message(), "設計完成");
+    // The run of 2F alone; the log is opened, the calculation file is not.
+    const std::string log = vorn_test::read_bytes(f.dir.file("log.txt"));
+    EXPECT_TRUE(contains(log, "        2F         1        1        0        1\n")) << log;
+    EXPECT_FALSE(contains(log, "3F")) << log;
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("beams.txt")));
+    const auto edited = CKTUI_Manager::get()->edited_files();
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0], f.dir.file("log.txt"));
+    // Leaving keeps the settings.
+    EXPECT_EQ(d.driver.press("離開"), "");
+    EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_BeamRC_Rectangle", "moFileName_Details"), "beams.txt");
+    EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method"), "0");
+}
+
+TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
+    design_fixture f;
+    f.attach_forces();
+    dialog_scope d(f);
+    ASSERT_EQ(d.start("CCmd3Structure_Design_Building_Column_RC_Rectangle"), KTUI_CMD_STAY);
+    const std::string rows = d.driver.show();
+    // Stories with RC columns start chosen; the load rows are those of method 4.
+    EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN 內力配筋\n")) << rows;
+    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 0\n1.5 韌性載重 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "    3F 2-2 = 1\n    2F 3-2 = 1\n")) << rows;
+    EXPECT_TRUE(contains(rows, "3.5只開異動x0 | 3.6全開配筋\n")) << rows;
+    EXPECT_NE(d.driver.press("3.6全開配筋"), "") << "no drawing before a run";
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "無組合載重或韌性載重\n");
+    EXPECT_FALSE(f.column("2F", "C1")->is_designed());
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "1"), "");
+    EXPECT_EQ(d.driver.set("3.3 Log File", "columns-log.txt"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_TRUE(f.column("2F", "C1")->is_designed());
+    EXPECT_TRUE(f.column("3F", "C1")->is_designed());
+    const std::string log = vorn_test::read_bytes(f.dir.file("columns-log.txt"));
+    EXPECT_TRUE(contains(log, "        2F         3        2        2        0\n")) << log;
+    // No drawing changed: the count and no table.
+    EXPECT_TRUE(contains(log, "\n\n被異動的柱配筋圖個數= 0, 如下:\n")) << log;
+    EXPECT_FALSE(contains(log, "序號")) << log;
+    EXPECT_NE(d.driver.press("3.5只開異動x0"), "");
+    EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_Column_RC_Rectangle", "mb_Load_Combination"), "1");
+    // Method 3 is not offered without the analysis program's bars.
+    EXPECT_NE(d.driver.set("1.1 配筋方法", "#1"), "");
 }
