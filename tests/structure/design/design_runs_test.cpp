@@ -559,3 +559,93 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     // Method 3 is not offered without the analysis program's bars.
     EXPECT_NE(d.driver.set("1.1 配筋方法", "#1"), "");
 }
+
+namespace {
+
+// An RC beam that carries a design until its rebar is cleared (the beam
+// design itself is elsewhere).
+class designed_beam : public CKT_Beam_RC {
+public:
+    int is_designed() override { return m_designed; }
+    void init_rebars() override {
+        CKT_Beam_RC::init_rebars();
+        m_designed = 0;
+    }
+    int m_designed = 1;
+};
+
+}  // namespace
+
+TEST(ClearBeamRebar, StoriesWithDesignedBeamsAfterAYesTheLastOneEndsIt) {
+    design_fixture f;
+    {
+        // No designed beam: nothing to clear, the command ends itself.
+        dialog_scope d(f);
+        EXPECT_EQ(d.start("CCmd3Structure_Empty_Floor_BeamRC"), 0);
+        EXPECT_EQ(d.last_message(), "尚無梁配筋資料,不必清空");
+        EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+    }
+    auto* section = f.building->get_Frame_Sections().get_list().front();
+    auto add = [&](const char* story, const char* name, double y) {
+        const double z = std::string(story) == "2F" ? 400 : 700;
+        return vorn_test::add_line_member<designed_beam>(
+            *f.building->get_floor(story), name,
+            vorn_test::add_joint_at(*f.building, (std::string(name) + story + "i").c_str(), MKT_Vector3d(0, y, z)),
+            vorn_test::add_joint_at(*f.building, (std::string(name) + story + "j").c_str(), MKT_Vector3d(600, y, z)),
+            section);
+    };
+    designed_beam* b2 = add("2F", "B2", 300);
+    designed_beam* b3 = add("3F", "B2", 300);
+    dialog_scope d(f);
+    EXPECT_EQ(d.start("CCmd3Structure_Empty_Floor_BeamRC"), 0);
+    EXPECT_TRUE(contains(d.driver.show(), "3F-2-1 = 0\n2F-2-1 = 0\n")) << d.driver.show();
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "尚未勾選樓層");
+    EXPECT_EQ(d.driver.set("2F-2-1", "1"), "");
+    vorn::MessageService::get().push_answer(IDNO);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "要清空這1個樓層嗎 ?\n   2F\n   ");
+    EXPECT_TRUE(b2->is_designed());
+    vorn::MessageService::get().push_answer(IDYES);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_FALSE(b2->is_designed());
+    EXPECT_TRUE(b3->is_designed());
+    EXPECT_NE(d.driver.set("2F-2-1", "1"), "") << "a cleared story cannot be ticked again";
+    ASSERT_NE(CKTUI_Manager::get()->active_command(), nullptr);
+    // "反相" ticks only stories with designed beams; clearing the last ends the command.
+    EXPECT_EQ(d.driver.press("反相"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "3F-2-1 = 1\n2F-2-1 = 0\n")) << d.driver.show();
+    vorn::MessageService::get().push_answer(IDYES);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_FALSE(b3->is_designed());
+    EXPECT_EQ(d.last_message(), "已清空全部配筋資料");
+    EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+}
+
+TEST(OnlyFloor, OneStoryAloneByClickOrByName) {
+    design_fixture f;
+    dialog_scope d(f);
+    CKT_Floor* s3 = f.building->get_floor("3F");
+    CKT_Floor* s2 = f.building->get_floor("2F");
+    ASSERT_EQ(d.start("CCmd3Structure_OnOff_Floor"), 0);
+    EXPECT_TRUE(contains(d.driver.show(), "樓層\n3F = 1\n2F = 0\n")) << d.driver.show();
+    EXPECT_EQ(d.driver.set("2F", "1"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "3F = 0\n2F = 1\n"));
+    EXPECT_TRUE(s2->get_mmVisible());
+    EXPECT_FALSE(s3->get_mmVisible());
+    EXPECT_FALSE(f.building->get_Frames().get_mmVisible());
+    const auto texts = CKTUI_Manager::get()->command_texts();
+    EXPECT_EQ(texts.back(), "title 2F");
+    CKTUI_Manager::get()->end_all_commands();
+    // By name, in any letter case; an unknown name changes nothing.
+    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("CCmd3Structure_OnOff_Floor 3f"), KTUI_CMD_NOTHING);
+    EXPECT_TRUE(s3->get_mmVisible());
+    EXPECT_FALSE(s2->get_mmVisible());
+    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("CCmd3Structure_OnOff_Floor 9F"), KTUI_CMD_NOTHING);
+    EXPECT_TRUE(s3->get_mmVisible());
+    EXPECT_FALSE(s2->get_mmVisible());
+    CString title;
+    for (const CString& t : CKTUI_Manager::get()->command_texts())
+        if (t.Left(6) == "title ") title = t;
+    EXPECT_EQ(title, "title 3F");
+}
