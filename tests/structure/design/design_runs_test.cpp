@@ -649,3 +649,52 @@ TEST(OnlyFloor, OneStoryAloneByClickOrByName) {
         if (t.Left(6) == "title ") title = t;
     EXPECT_EQ(title, "title 3F");
 }
+
+TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
+    design_fixture f;
+    {
+        dialog_scope d(f);
+        EXPECT_EQ(d.start("CCmd3Structure_Design_Column_RC_Rectangle"), KTUI_CMD_FINISHED);
+        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
+    }
+    f.attach_forces();
+    dialog_scope d(f);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_report_folder(f.dir.path().string());
+    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=2F C1, 2F C2, 2F S1, 9F C1;"),
+              KTUI_CMD_STAY);
+    CCmd* cmd = ui->active_command();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=2");
+    std::string rows = d.driver.show();
+    EXPECT_TRUE(contains(rows, "2.1 柱名 = 2F  (C1,C2)\n2.2 斷面 = C50X50 50 50\n2.3 柱高 = 400,400\n")) << rows;
+    EXPECT_TRUE(contains(rows, "5.2 輸出檔 = col-2F-C1.txt\n")) << rows;
+    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 0\n1.5 韌性載重(15章韌性規定) = 0\n")) << rows;
+    // The middle button takes back the last step.
+    EXPECT_EQ(cmd->MBD(0, nullptr), 1);
+    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=1");
+    // Without a load kind each member says so and nothing is designed.
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "C1 :無組合載重或韌性載重\n");
+    EXPECT_FALSE(f.column("2F", "C1")->is_designed());
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "1"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_TRUE(f.column("2F", "C1")->is_designed());
+    EXPECT_FALSE(f.column("2F", "C2")->is_designed());
+    const std::string report = vorn_test::read_bytes(f.dir.file("col-2F-C1.txt"));
+    EXPECT_TRUE(contains(report, "示意圖說明:\n")) << report;
+    EXPECT_TRUE(contains(report, "樓層柱位: 2F ,C1\n")) << report;
+    EXPECT_FALSE(contains(report, "樓層柱位: 2F ,C2")) << report;
+    EXPECT_EQ(cmd->MBD(0, nullptr), 1);
+    EXPECT_EQ(cmd->MBD(0, nullptr), 0) << "no step left";
+    EXPECT_NE(d.driver.press("計算"), "") << "nothing picked: the main button is disabled";
+    // A member without forces stops the design before anything is designed
+    // (a command started anew replaces the one before).
+    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=3F C2;"), KTUI_CMD_STAY);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message().rfind("無法設計:此桿件無內力資料 或 內力資料不完整 \n  ", 0), 0u) << d.last_message();
+    EXPECT_FALSE(f.column("3F", "C2")->is_designed());
+    // Nothing picked.
+    EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
+    EXPECT_EQ(d.last_message(), "NG: select ?");
+}
