@@ -89,7 +89,7 @@ TEST(BarBalancing, CoreFaceRunsThroughWithinTheCountLimit) {
         EXPECT_EQ(a.count(0, 0), r.left) << r.why;
         EXPECT_NEAR(b.rebar.mo_Core[0].md_As_Top, b.count(0, 0) * REBAR_AREA(REBAR_ID("#8")), 1e-9) << r.why;
     }
-    // The larger area wins also where the sizes differ: 3-#10 (24.4 cm²) over 4-#8 (20.3 cm²).
+    // The larger area wins also where the sizes differ: 3-#10 (24.43 cm²) over 4-#8 (20.27 cm²).
     beam a, b;
     a.bars(0, "#8", 4);
     b.bars(0, "#10", 3);

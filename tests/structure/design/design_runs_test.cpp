@@ -415,9 +415,11 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
         return ui->run_command(CString("CCmd3Structure_Empty_Floor_ColumnRC ") + args, {});
     };
     auto& messages = vorn::MessageService::get();
-    // Nothing designed: nothing to clear.
-    EXPECT_EQ(run(""), KTUI_CMD_FINISHED);
+    // Nothing designed: nothing to clear; the dialog ends itself.
+    EXPECT_EQ(run(""), 0);
     EXPECT_EQ(messages.records().back().text, "尚無柱配筋資料,不必清空");
+    EXPECT_EQ(ui->active_command(), nullptr);
+    EXPECT_EQ(run("stories=all;"), KTUI_CMD_FINISHED);
 
     f.attach_forces();
     {
@@ -443,7 +445,7 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
     EXPECT_TRUE(f.column("3F", "C1")->is_designed());
     EXPECT_EQ(messages.records().back().text, "已同步異動相關之配筋圖\n");
     messages.push_answer(IDYES);
-    EXPECT_EQ(run(""), KTUI_CMD_FINISHED);
+    EXPECT_EQ(run("stories=all;"), KTUI_CMD_FINISHED);
     EXPECT_FALSE(f.column("3F", "C1")->is_designed());
     EXPECT_EQ(messages.records().back().text, "已清空全部配筋資料,並已同步異動相關之配筋圖\n");
     ui->set_database(nullptr);
