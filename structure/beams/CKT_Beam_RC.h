@@ -11,6 +11,7 @@
 //
 // Stored form (after the beam part): the four covers as doubles. The span
 // links are rebuilt from the drawings, not stored.
+#include <memory>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -19,6 +20,10 @@
 
 class CKT_DrawSpan;
 class CKT_Parameter_RC_Beam;
+namespace vorn::beam_design {
+struct BeamDesign;
+struct BeamDesignInput;
+}  // namespace vorn::beam_design
 
 class CKT_Beam_RC : public CKT_Beam {
     DECLARE_SERIAL(CKT_Beam_RC)
@@ -109,7 +114,20 @@ public:
     int read_rebars_ETABS9() override;
     int read_rebars_ETABS2013() override;
 
+    // ---- design from the forces (CKT_Beam_RC_design.cpp) -------------------------
+    // Method 1 non-ductile, 2 ductile (girders only; another beam is not
+    // designed: 0, nothing changed). The forces of every force file are
+    // read first. 1 when designed; else 0 with the reason in text (a beam
+    // that cannot be designed is reported, never thrown at the caller).
+    int design(long method, CString& text) override;
+    // The values the design takes from the beam, its story and its forces
+    // (every flagged combination of every force file); 0 with the reason.
+    int design_input(vorn::beam_design::BeamDesignInput& in, CString& text);
+    // The last design of the beam (null before one).
+    const vorn::beam_design::BeamDesign* inq_design() const { return mp_Design.get(); }
+
 private:
+    std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;
     double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};
     std::vector<CKT_DrawSpan*> mo_DrawSpans;
 };

@@ -171,7 +171,9 @@ void section_bars(const SectionSteel& steel, long top_size, long bottom_size, do
 void section_stirrups(const StirrupRules& rules, const double s[3], const double Avtt_s[3],
                       CKT_Beam_Section_Rebar_Core core[3]) {
     for (int z = 0; z < 3; ++z) {
-        core[z].cal_stirrup_from_distance(rules.size, 1, s[z], nullptr, 1);
+        const bool end = z != 1;
+        core[z].cal_stirrup_from_distance(rules.size, 1, s[z], end && rules.end_spacing > 0 ? &rules.end_spacing : nullptr,
+                                          end ? rules.end_least : 1);
         core[z].md_Avtt_s = Avtt_s[z];
     }
     long largest = -1;

@@ -119,6 +119,10 @@ struct StirrupRules {
     // Length of the middle zone; short_or_walled makes the three alike.
     double middle_length = 0;
     bool short_or_walled = false;
+    // Ductile girders: the hinge-zone spacing the end sections keep below
+    // (0 none) and their least hoop count.
+    double end_spacing = 0;
+    long end_least = 1;
 };
 void section_stirrups(const StirrupRules& rules, const double s[3], const double Avtt_s[3],
                       CKT_Beam_Section_Rebar_Core core[3]);

@@ -1,0 +1,398 @@
+#include "beam_design.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
+#include "beam_ductile_bars.h"
+#include "beam_rc_design.h"
+
+namespace vorn::beam_design {
+
+namespace {
+
+using vorn::beam_rules::SectionSteel;
+
+FlexureInput flexure_input(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double As_min_value,
+                           int check_4_3) {
+    FlexureInput f;
+    f.fy = in.fy;
+    f.fc = in.fc;
+    f.beta1 = in.beta1;
+    f.c_d_max = ctl.md_Flexure_c_d_Max;
+    f.b = in.b;
+    f.d = in.d;
+    f.dP_top = in.dP_top;
+    f.dP_bot = in.dP_bot;
+    // With the 4/3 rule the section design takes no least steel: the rule
+    // applies it afterwards.
+    f.use_As_min = check_4_3 ? 0 : 1;
+    f.As_min = As_min_value;
+    f.stations = static_cast<long>(in.x.size());
+    f.cases.reserve(in.cases.size());
+    for (const BeamCase& c : in.cases) f.cases.push_back({c.file, c.combination, c.station, c.name, c.x, c.Mu});
+    for (int z = 0; z < 3; ++z)
+        for (int e = 0; e < 2; ++e) {
+            f.top_zone[z][e] = in.top_zone[z][e];
+            f.bottom_zone[z][e] = in.bottom_zone[z][e];
+        }
+    return f;
+}
+
+// The flexural step: bars of the three cores from the section extremes.
+// The failure count.
+long flexure_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, int all_min, int check_4_3,
+                  int apply_main, int apply_other, BeamDesign& out) {
+    out.As_Min = As_min(in.fc, in.fy, in.b, in.d);
+    const long failures = design_flexure(flexure_input(in, ctl, out.As_Min, check_4_3), out.flexure);
+    out.Extreme_Stations = out.flexure.stations;
+    for (int z = 0; z < 3; ++z) out.Extreme_LMR[z] = out.flexure.sections[z];
+    if (failures > 0) {
+        out.message = out.flexure.message;
+        return failures;
+    }
+    SectionSteel s{out.Extreme_LMR[0].md_Ast, out.Extreme_LMR[0].md_Asb, out.Extreme_LMR[1].md_Ast,
+                   out.Extreme_LMR[1].md_Asb, out.Extreme_LMR[2].md_Ast, out.Extreme_LMR[2].md_Asb};
+    vorn::beam_rules::apply_minimum_steel(out.As_Min, all_min, check_4_3, apply_main, apply_other, s);
+    out.Extreme_LMR[0].md_Ast = s.left_top;
+    out.Extreme_LMR[0].md_Asb = s.left_bottom;
+    out.Extreme_LMR[1].md_Ast = s.middle_top;
+    out.Extreme_LMR[1].md_Asb = s.middle_bottom;
+    out.Extreme_LMR[2].md_Ast = s.right_top;
+    out.Extreme_LMR[2].md_Asb = s.right_bottom;
+    vorn::beam_rules::section_bars(s, in.rebar_top, in.rebar_bottom, ctl.md_Mid_Bottom_Factor,
+                                   in.girder && ctl.mb_Girder_Top_GE_Btm, out.rebar.mo_Core);
+    out.Extreme_LMR[1].md_Asb = s.middle_bottom * ctl.md_Mid_Bottom_Factor;
+    return 0;
+}
+
+// What the flexural steps do after the bars: short or walled beams run
+// straight, single spans alike at both ends, the story's count limits, the
+// layers.
+void finish_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
+    if ((ctl.mb_Short_Straight && in.short_beam) || in.walled) CKT_Beam_Section_Rebar_Core::set_equal_max(0, 3, core);
+    if (ctl.mb_Single_Span_Equal && in.single_span_same_supports)
+        for (int k = 0; k < 3; ++k) core[0].update_critical2(k, core[2]);
+    if (in.use_limits)
+        for (int i = 0; i < 3; ++i)
+            core[i].Beam_Limit_Longitude_Rebar_adjust(in.limits[i], in.limits[6 + i], in.limits[3 + i],
+                                                      in.limits[9 + i]);
+    for (int z = 0; z < 3; ++z) {
+        core[z].cal_longitude_rebar_multi_layerTB(0, in.top_per_layer);
+        core[z].cal_longitude_rebar_multi_layerTB(1, in.bottom_per_layer);
+    }
+    out.rebar.set_rebar_layers_equal(0);
+    out.rebar.set_rebar_layers_equal(1);
+}
+
+ShearInput shear_input(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, const BeamDesign& out) {
+    ShearInput s;
+    s.fys = in.fys;
+    s.fyl = in.fyl;
+    s.fc = in.fc;
+    s.b = in.b;
+    s.h = in.h;
+    s.d = in.d;
+    s.Av = in.Av;
+    s.phi_v = in.phi_v;
+    s.detailed_Vc = ctl.ml_Calculate_Vc != 0;
+    cal_torsion_parameters(in.cover_top, std::max(in.rebar_top, in.rebar_bottom), in.stirrup, in.b, in.h, s.Acp, s.Pcp,
+                           s.Aoh, s.Ph, s.Ao);
+    s.stations = static_cast<long>(in.x.size());
+    s.cases.reserve(in.cases.size());
+    for (const BeamCase& c : in.cases) s.cases.push_back({c.file, c.combination, c.station, c.name, c.x, c.Mu, c.Vu, c.Tu});
+    if (out.flexure.records.size() == in.cases.size()) s.flexure = &out.flexure.records;
+    for (int z = 0; z < 3; ++z)
+        for (int e = 0; e < 2; ++e) s.zone[z][e] = out.shear_zone[z][e];
+    return s;
+}
+
+// The stirrup zones: their type, bounds and stations.
+void zones(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    out.Stirrup_Type = vorn::beam_rules::stirrup_zone_type(in.girder, ctl.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
+                                                           in.end_length, in.walls_under, in.walls_on,
+                                                           ctl.md_Wall_Zone_Reduction, out.bounds);
+    long z6[6] = {-1, -1, -1, -1, -1, -1};
+    vorn::beam_rules::shear_zone_stations(out.Stirrup_Type, out.bounds, in.x, z6);
+    for (int z = 0; z < 3; ++z) {
+        out.shear_zone[z][0] = z6[2 * z];
+        out.shear_zone[z][1] = z6[2 * z + 1];
+    }
+}
+
+// An extreme takes the shear values of another and keeps its own bars.
+void take_shear(const CKT_Beam_Section_Rebar_Extreme& from, CKT_Beam_Section_Rebar_Extreme& e) {
+    const double Ast = e.md_Ast, Asb = e.md_Asb;
+    const CVORN_ForceID id_t = e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST],
+                        id_b = e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_ASB];
+    e = from;
+    e.md_Ast = Ast;
+    e.md_Asb = Asb;
+    e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST] = id_t;
+    e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_ASB] = id_b;
+}
+
+// The shear and torsion of every case; the failure text on the first
+// failed case. Merges the shear values into the by-combination records.
+int shear_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    const int ok = design_shear_torsion(shear_input(in, ctl, out), out.shear);
+    out.Fail_Shear = out.shear.fail_shear;
+    out.Fail_Torsion = out.shear.fail_torsion;
+    out.Rebar_ByForce = out.flexure.records;
+    out.Rebar_ByForce.resize(in.cases.size());
+    for (size_t k = 0; k < out.shear.records.size() && k < out.Rebar_ByForce.size(); ++k) {
+        CKT_Beam_Section_Rebar& r = out.Rebar_ByForce[k];
+        const CKT_Beam_Section_Rebar& s = out.shear.records[k];
+        const double Ast = r.md_Ast, Asb = r.md_Asb;
+        const CString flexure_message = r.mo_Message;
+        r = s;
+        r.md_Ast = Ast;
+        r.md_Asb = Asb;
+        if (r.mo_Message.IsEmpty()) r.mo_Message = flexure_message;
+    }
+    if (!ok) {
+        out.message += out.shear.message;
+        return 0;
+    }
+    // The shear extremes join the flexural ones.
+    if (out.Extreme_Stations.size() != out.shear.stations.size()) out.Extreme_Stations.resize(out.shear.stations.size());
+    for (size_t i = 0; i < out.shear.stations.size(); ++i) take_shear(out.shear.stations[i], out.Extreme_Stations[i]);
+    return 1;
+}
+
+// The beam's section extremes take the shear values of `from`.
+void take_shear_sections(const CKT_Beam_Section_Rebar_Extreme from[3], BeamDesign& out) {
+    for (int z = 0; z < 3; ++z) take_shear(from[z], out.Extreme_LMR[z]);
+}
+
+vorn::beam_rules::StirrupRules stirrup_rules(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
+                                             const BeamDesign& out) {
+    vorn::beam_rules::StirrupRules r;
+    r.size = in.stirrup;
+    r.balance_LR = ctl.mb_Stirrup_Same_Ends;
+    r.balance_middle_num = ctl.mb_Mid_Raise;
+    r.ends_ge_middle = ctl.mb_Ends_Raise;
+    r.short_span = ctl.mb_Mid_Like_Ends;
+    r.short_ratio = ctl.md_Mid_Like_Ends_Ratio;
+    r.net_length = in.net_length;
+    r.h = in.h;
+    r.zone_type = out.Stirrup_Type;
+    r.cap = ctl.mb_Floor_Limit;
+    r.cap_end = in.limit_end;
+    r.cap_middle = in.limit_middle;
+    r.middle_length = out.bounds[2] - out.bounds[1];
+    r.short_or_walled = (ctl.mb_Short_Straight && in.short_beam) || in.walled;
+    return r;
+}
+
+void stirrups(const vorn::beam_rules::StirrupRules& rules, BeamDesign& out) {
+    const double s[3] = {out.Extreme_LMR[0].md_s, out.Extreme_LMR[1].md_s, out.Extreme_LMR[2].md_s};
+    const double a[3] = {out.Extreme_LMR[0].md_Avtt_s, out.Extreme_LMR[1].md_Avtt_s, out.Extreme_LMR[2].md_Avtt_s};
+    vorn::beam_rules::section_stirrups(rules, s, a, out.rebar.mo_Core);
+}
+
+// The side bars of the beam for the largest Al of its sections.
+void torsion_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    if (!ctl.mb_Design_Torsion) return;
+    double Al = 0;
+    for (int z = 0; z < 3; ++z) Al = std::max(Al, out.Extreme_LMR[z].md_Al);
+    out.side = vorn::beam_rules::side_bars(in.b, in.h, in.t1, in.t2, ctl.md_Side_Bar_Depth, ctl.md_Side_Bar_Spacing, Al,
+                                           REBAR_AREA(in.torsion));
+    out.rebar.md_Al = Al;
+    out.rebar.ml_Torsion_Size = in.torsion;
+    out.rebar.ml_Torsion_Num = out.side.per_face;
+}
+
+// A beam that cannot be designed at all: the reason, or 1.
+int check_input(const BeamDesignInput& in, BeamDesign& out) {
+    const char* reason = nullptr;
+    if (!(in.b > 0) || !(in.h > 0) || !(in.d > 0)) reason = "NG: 斷面尺寸不合理 (the section has no width or depth)";
+    else if (!(in.fc > 0) || !(in.fy > 0) || !(in.fys > 0)) reason = "NG: 材料強度不合理 (fc', fy or fys is not above 0)";
+    else if (!(in.L > 0)) reason = "NG: 梁長度為 0 (the beam has no length)";
+    else if (in.x.empty()) reason = "no force data !";
+    if (!reason) return 1;
+    out.message = reason;
+    out.Fail_Moment = 1;
+    return 0;
+}
+
+}  // namespace
+
+double As_min(double fc, double fy, double b, double d) {
+    if (!(fy > 0) || !(fc > 0)) return 0;
+    return std::max(14.0 / fy, 0.8 * std::sqrt(fc) / fy) * b * d;
+}
+
+int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    out = BeamDesign();
+    out.method = 1;
+    if (!check_input(in, out)) return 0;
+    if (ctl.mb_Design_Longitude) {
+        out.Fail_Moment = flexure_step(in, ctl, ctl.mb_As_Min_14_fy, ctl.mb_As_Min_Check, ctl.mb_As_Min_Apply_A,
+                                       ctl.mb_As_Min_Apply_B, out);
+        if (out.Fail_Moment > 0) return 0;
+        finish_bars(in, ctl, out);
+    }
+    if (ctl.mb_Design_Stirrup) {
+        zones(in, ctl, out);
+        if (!shear_step(in, ctl, out)) return 0;
+        take_shear_sections(out.shear.sections, out);
+        stirrups(stirrup_rules(in, ctl, out), out);
+    }
+    torsion_bars(in, ctl, out);
+    return 1;
+}
+
+int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double phi, double alpha,
+                   BeamDesign& out) {
+    out = BeamDesign();
+    out.method = 2;
+    if (!check_input(in, out)) {
+        out.Ductile_Fail_Moment = 1;
+        return 0;
+    }
+    CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
+    // Flexure: the non-ductile pass with the least steel of 7.1 only, then
+    // the 15.4.2 rules.
+    if (ctl.mb_Design_Longitude) {
+        out.Ductile_Fail_Moment = flexure_step(in, ctl, ctl.mb_As_Min_14_fy, 0, 0, 0, out);
+        out.Fail_Moment = out.Ductile_Fail_Moment;
+        if (out.Ductile_Fail_Moment > 0) return 0;
+        for (int z = 0; z < 3; ++z) out.Extreme_Before_Ductile[z] = out.Extreme_LMR[z];
+        const double Ast[3] = {out.Extreme_LMR[0].md_Ast, out.Extreme_LMR[1].md_Ast, out.Extreme_LMR[2].md_Ast};
+        const double Asb[3] = {out.Extreme_LMR[0].md_Asb, out.Extreme_LMR[1].md_Asb, out.Extreme_LMR[2].md_Asb};
+        if (!vorn::ductile::check_bars(in.fc, in.fy, in.b, in.d, in.rebar_top, in.rebar_bottom, Ast, Asb, core,
+                                       out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot, out.Ductile_Message)) {
+            ++out.Ductile_Fail_Moment;
+            out.Fail_Moment = out.Ductile_Fail_Moment;
+            out.message = out.Ductile_Message;
+            return 0;
+        }
+        if (in.girder && ctl.mb_Check_15_4_2_2)
+            vorn::ductile::common_quarter_rule(core, out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot);
+        if (in.girder && ctl.mb_Top_Mid_Third) vorn::ductile::middle_top_third_rule(core, out.Ductile_Adjusted_Top);
+        finish_bars(in, ctl, out);
+    }
+    if (!ctl.mb_Design_Stirrup) return 1;
+    // Probable moments with the bars in place and the seismic shears.
+    vorn::ductile::SeismicShearInput si;
+    si.Ast_I = core[0].cal_area(0);
+    si.Asb_I = core[0].cal_area(1);
+    si.Ast_J = core[2].cal_area(0);
+    si.Asb_J = core[2].cal_area(1);
+    si.fc = in.fc;
+    si.fy = in.fy;
+    si.phi = phi;
+    si.alpha = alpha;
+    si.Es = in.Es;
+    si.ecu = in.ecu;
+    si.beta1 = in.beta1;
+    si.b = in.b;
+    si.d = in.d;
+    si.dP = in.dP_top;
+    si.Ln = in.net_length;
+    si.Vw_I = in.Vw_I;
+    si.Vw_J = in.Vw_J;
+    si.Vg = in.Vg;
+    si.Vg.resize(in.x.size());
+    CString reason;
+    if (!vorn::ductile::cal_seismic_shear(si, out.seismic, reason)) {
+        out.message = reason;
+        ++out.Ductile_Fail_Shear;
+        out.Fail_Shear = out.Ductile_Fail_Shear;
+        return 0;
+    }
+    // Every combination, as the non-ductile design.
+    zones(in, ctl, out);
+    const int ok = shear_step(in, ctl, out);
+    out.Ductile_Fail_Shear = out.Fail_Shear;
+    out.Ductile_Fail_Torsion = out.Fail_Torsion;
+    if (!ok) return 0;
+    // The seismic shears of the stations.
+    vorn::ductile::SeismicStationsInput st;
+    st.fys = in.fys;
+    st.fc = in.fc;
+    st.b = in.b;
+    st.d = in.d;
+    st.Av = in.Av;
+    st.phi_v = in.phi_v;
+    st.wI = in.wI;
+    st.wJ = in.wJ;
+    st.h = in.h;
+    st.L = in.L;
+    st.end_factor = ctl.md_Vc_End;
+    st.middle_factor = ctl.md_Vc_Mid;
+    st.middle = ctl.mb_Mid_Ductile;
+    st.x = in.x;
+    if (vorn::ductile::design_seismic_stations(st, out.seismic, out.Rebar_Vp_CCW, out.Rebar_Vp_CW) > 0)
+        out.message += "NG:ductile shear design Vp";
+    // The seismic records join the station extremes.
+    for (size_t i = 0; i < out.Extreme_Stations.size(); ++i) {
+        CKT_Beam_Section_Rebar_Extreme& e = out.Extreme_Stations[i];
+        for (int dir = 0; dir < 2; ++dir) {
+            const std::vector<CKT_Beam_Section_Rebar>& v = dir == 0 ? out.Rebar_Vp_CCW : out.Rebar_Vp_CW;
+            if (i >= v.size()) continue;
+            const CKT_Beam_Section_Rebar& r = v[i];
+            CVORN_ForceID id;
+            id.set(2, 0, dir, static_cast<long>(i));
+            // A station skipped by the seismic pass has a reset record.
+            if (r.md_s > 0) e.md_s = std::min(e.md_s, r.md_s);
+            if (r.md_Av_s > e.md_Av_s) {
+                e.md_Av_s = r.md_Av_s;
+                e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AV_S] = id;
+            }
+            if (r.md_Av_s > e.md_Avtt_s) {
+                e.md_Avtt_s = r.md_Av_s;
+                e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AVTT_S] = id;
+            }
+            if (r.md_Avtt_s > e.md_Avtt_s) {
+                e.md_Avtt_s = r.md_Avtt_s;
+                e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AVTT_S] = id;
+            }
+            if (!r.mo_Message.IsEmpty()) e.mo_Message = r.mo_Message;
+        }
+    }
+    // The zones again over the joined station extremes.
+    CKT_Beam_Section_Rebar_Extreme sections[3];
+    for (int z = 0; z < 3; ++z) {
+        CKT_Beam_Section_Rebar_Extreme& s = sections[z];
+        s.reset();
+        const long first = out.shear_zone[z][0], last = out.shear_zone[z][1];
+        if (first < 0 || last < 0 || first > last) continue;
+        bool seen = false;
+        for (long i = first; i <= last && i < static_cast<long>(out.Extreme_Stations.size()); ++i) {
+            const CKT_Beam_Section_Rebar_Extreme& e = out.Extreme_Stations[static_cast<size_t>(i)];
+            s.md_Al = std::max(s.md_Al, e.md_Al);
+            s.md_s = seen ? std::min(s.md_s, e.md_s) : e.md_s;
+            seen = true;
+            const struct {
+                double CKT_Beam_Section_Rebar_Extreme::* v;
+                int id;
+            } items[] = {{&CKT_Beam_Section_Rebar_Extreme::md_Av_s, CKT_Beam_Section_Rebar_Extreme::ID_AV_S},
+                         {&CKT_Beam_Section_Rebar_Extreme::md_At_s, CKT_Beam_Section_Rebar_Extreme::ID_AT_S},
+                         {&CKT_Beam_Section_Rebar_Extreme::md_Avtt_s, CKT_Beam_Section_Rebar_Extreme::ID_AVTT_S}};
+            for (const auto& it : items)
+                if (e.*it.v > s.*it.v) {
+                    s.*it.v = e.*it.v;
+                    s.mo_ID[it.id] = e.mo_ID[it.id];
+                }
+        }
+    }
+    take_shear_sections(sections, out);
+    // Hinge zones.
+    out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, std::max(in.rebar_top, in.rebar_bottom), in.stirrup,
+                                                          ctl.md_Ductile_Increment);
+    vorn::beam_rules::StirrupRules rules = stirrup_rules(in, ctl, out);
+    if (ctl.mb_Girder_Ductile_Spacing && out.hinge_spacing > 0) {
+        for (int z : {0, 2}) out.Extreme_LMR[z].md_s = std::min(out.Extreme_LMR[z].md_s, out.hinge_spacing);
+        rules.end_spacing = out.hinge_spacing;
+    }
+    rules.end_least = ctl.ml_Stirrup_End_Least;
+    stirrups(rules, out);
+    torsion_bars(in, ctl, out);
+    return 1;
+}
+
+}  // namespace vorn::beam_design

@@ -1,0 +1,113 @@
+#pragma once
+// The design of one RC beam from its forces, on values: the beam gathers
+// its section, materials, settings, stations, zones and the forces of every
+// station of every design combination of every force file, and these
+// functions run the whole design (flexure, shear, torsion, stirrup zones
+// and rules, side bars; for a ductile girder also the 15.4.2 bar rules, the
+// probable moments and the seismic shear design) and leave every result in
+// one BeamDesign. kgf, cm.
+#include <utility>
+#include <vector>
+
+#include "CKT_Beam_Section_Rebar.h"
+#include "CString.h"
+#include "CVORN_MemberRebar_BeamRC.h"
+#include "beam_design_rules.h"
+#include "beam_ductile_shear.h"
+#include "beam_flexure_pass.h"
+
+class CVORN_DesignCtl_BeamRC;
+
+namespace vorn::beam_design {
+
+// One station of one design combination of one force file.
+struct BeamCase {
+    long file = 0, combination = 0, station = 0;
+    CString name;  // the combination's name
+    double x = 0;  // the station (cm from end I)
+    double Mu = 0, Vu = 0, Tu = 0;
+};
+
+struct BeamDesignInput {
+    // Materials: concrete, main bars, stirrups, torsion bars; β1; steel Es
+    // and concrete εcu for the probable moments.
+    double fc = 0, fy = 0, fys = 0, fyl = 0, beta1 = 0.85, Es = 2.04e6, ecu = 0.003;
+    // Section: b x h, d = h − d'top, the bar centres, Av = two legs of the
+    // stirrup bar, the top cover.
+    double b = 0, h = 0, d = 0, dP_top = 0, dP_bot = 0, Av = 0, cover_top = 4;
+    // Bar sizes (ids of the rebar table) and the most bars in one layer.
+    long rebar_top = -1, rebar_bottom = -1, stirrup = -1, torsion = -1;
+    long top_per_layer = 0, bottom_per_layer = 0;
+    // The beam.
+    bool girder = false, short_beam = false, walled = false;
+    // A single span whose two supports are of one kind (rule 2.4 applies).
+    bool single_span_same_supports = false;
+    double L = 0;           // centre-to-centre length
+    double net_length = 0;  // clear span
+    double wL = 0, wR = 0;  // support widths at the two ends (stirrup zones)
+    double wI = 0, wJ = 0;  // column widths at the two ends (ductile hinge zones; 0 no column)
+    double end_length = 0;  // length of an end stirrup zone
+    double t1 = 0, t2 = 0;  // slab of the story and of the story below
+    std::vector<std::pair<double, double>> walls_under, walls_on;
+    // The design parameter's stirrup spacing limits (ends, middle).
+    double limit_end = 0, limit_middle = 0;
+    // The story's main-bar count limits (left/middle/right top least, top
+    // most... as the story keeps them); used when use_limits.
+    bool use_limits = false;
+    long limits[12] = {};
+    double phi_v = 0.75;
+    // Stations and the top and bottom zones of the three sections.
+    std::vector<double> x;
+    long top_zone[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+    long bottom_zone[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+    // In file, combination, station order; only the flagged combinations.
+    std::vector<BeamCase> cases;
+    // Ductile: the gravity shears at the two ends and at every station.
+    double Vw_I = 0, Vw_J = 0;
+    std::vector<double> Vg;
+};
+
+struct BeamDesign {
+    long method = 0;
+    CString message;
+    double As_Min = 0;
+    long Fail_Moment = 0, Fail_Shear = 0, Fail_Torsion = 0;
+    long Stirrup_Type = 0;
+    double bounds[4] = {0, 0, 0, 0};
+    long shear_zone[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
+    FlexureResult flexure;
+    ShearResult shear;
+    // The by-combination records (flexure, shear and torsion of each case).
+    std::vector<CKT_Beam_Section_Rebar> Rebar_ByForce;
+    // The per-station and the three section extremes.
+    std::vector<CKT_Beam_Section_Rebar_Extreme> Extreme_Stations;
+    CKT_Beam_Section_Rebar_Extreme Extreme_LMR[3];
+    CVORN_MemberRebar_BeamRC rebar;
+    vorn::beam_rules::SideBars side;
+    // Ductile girders.
+    long Ductile_Fail_Moment = 0, Ductile_Fail_Shear = 0, Ductile_Fail_Torsion = 0;
+    int Ductile_Adjusted_Top[3] = {0, 0, 0}, Ductile_Adjusted_Bot[3] = {0, 0, 0};
+    CKT_Beam_Section_Rebar_Extreme Extreme_Before_Ductile[3];
+    CString Ductile_Message;
+    vorn::ductile::SeismicShear seismic;
+    std::vector<CKT_Beam_Section_Rebar> Rebar_Vp_CCW, Rebar_Vp_CW;
+    double hinge_spacing = 0;
+};
+
+// The least tension steel of the section: the larger of 14/fy and
+// 0.8 √fc'/fy, times b d.
+double As_min(double fc, double fy, double b, double d);
+
+// The non-ductile design of a beam: 1, or 0 with out.message saying why
+// (every failed flexural case named; the first failed shear or torsion
+// case named, the rest not designed).
+int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out);
+
+// The ductile design of a girder (φ and the fy factor of the probable
+// moment): 1, or 0 with the reason in out.message (a 15.4.2.1 failure also
+// in out.Ductile_Message). A station whose seismic shear cannot be designed
+// is marked "NG:ductile shear design Vp" and the design goes on.
+int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double phi, double alpha,
+                   BeamDesign& out);
+
+}  // namespace vorn::beam_design

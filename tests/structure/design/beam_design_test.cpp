@@ -1,0 +1,257 @@
+// The design of one RC beam from its forces, on values: the hand-worked
+// beams of docs/engineering.md ("RC beam sections", "Ductile girders")
+// carried through flexure, least steel, shear, stirrup zones and rules,
+// side bars and, for a girder, the 15.4.2 rules, probable moments, Ve and
+// the hinge zones.
+#include <gtest/gtest.h>
+
+#include "CKT_Parameter_RC.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
+#include "beam_design.h"
+
+using vorn::beam_design::BeamDesign;
+using vorn::beam_design::BeamDesignInput;
+constexpr long BAR_4 = CKT_Parameter_RC::BAR_4, BAR_7 = CKT_Parameter_RC::BAR_7, BAR_8 = CKT_Parameter_RC::BAR_8;
+
+namespace {
+
+// 30 × 60, cover 4, #7 main, #4 stirrups, fc' 280, fy 4200, fys 2800:
+// d' = 6.38, d = 53.62 (the "B30x60" beams of the section design example).
+// L 600 between supports of 0 width, end zones of 150 cm; stations at 0,
+// 300 and 600 of one combination: Mu −1.5e6, +1.5e6, −1.5e6 and Vu 20 000,
+// 3 000, −20 000.
+BeamDesignInput beam_30x60() {
+    BeamDesignInput in;
+    in.fc = 280;
+    in.fy = 4200;
+    in.fys = 2800;
+    in.fyl = 2800;
+    in.beta1 = 0.85;
+    in.b = 30;
+    in.h = 60;
+    in.dP_top = in.dP_bot = 6.38;
+    in.d = 53.62;
+    in.rebar_top = in.rebar_bottom = BAR_7;
+    in.stirrup = in.torsion = BAR_4;
+    in.Av = 2 * REBAR_AREA(BAR_4);
+    in.top_per_layer = in.bottom_per_layer = 5;
+    in.L = 600;
+    in.net_length = 600;
+    in.end_length = 150;
+    in.limit_end = 20;
+    in.limit_middle = 15;
+    in.x = {0, 300, 600};
+    for (long z = 0; z < 3; ++z) {
+        in.top_zone[z][0] = in.top_zone[z][1] = z;
+        in.bottom_zone[z][0] = in.bottom_zone[z][1] = z;
+    }
+    const double Mu[3] = {-1500000, 1500000, -1500000}, Vu[3] = {20000, 3000, -20000};
+    for (long k = 0; k < 3; ++k) in.cases.push_back({0, 0, k, "U1", in.x[k], Mu[k], Vu[k], 0});
+    return in;
+}
+
+}  // namespace
+
+TEST(BeamDesign, NonDuctileBeamFromItsForces) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    BeamDesign out;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(beam_30x60(), ctl, out), 1) << out.message.str();
+    // As,min = 14/4200 · 30 · 53.62 = 5.362 (14/fy the larger ratio).
+    EXPECT_NEAR(out.As_Min, 5.362, 1e-3);
+    // Ends: top 7.73 by Mu, bottom raised to As,min (7.1); middle the other way.
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Ast, 7.73, 0.01);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Asb, 5.362, 1e-3);
+    EXPECT_NEAR(out.Extreme_LMR[1].md_Asb, 7.73, 0.01);
+    EXPECT_NEAR(out.Extreme_LMR[1].md_Ast, 5.362, 1e-3);
+    EXPECT_NEAR(out.Extreme_LMR[2].md_Ast, 7.73, 0.01);
+    // #7 = 3.871 cm²: 7.73 takes 2 bars (1.997), As,min 2 bars as well.
+    for (int z = 0; z < 3; ++z) {
+        EXPECT_EQ(out.rebar.mo_Core[z].mo_Group[0].inq_count(), 2) << z;
+        EXPECT_EQ(out.rebar.mo_Core[z].mo_Group[1].inq_count(), 2) << z;
+    }
+    // Shear: Vs = 12 400.6, Av/s = 0.0826 at both ends (the sign of Vu does
+    // not matter), none needed in the middle (Vu < φVc/2); s = d/2 = 26.81.
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Av_s, 0.0826, 1e-4);
+    EXPECT_NEAR(out.Extreme_LMR[2].md_Av_s, 0.0826, 1e-4);
+    EXPECT_NEAR(out.Extreme_LMR[1].md_Av_s, 0.0, 1e-9);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_s, 26.81, 0.01);
+    EXPECT_EQ(out.Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AV_S].ml_Loc, 0);
+    EXPECT_EQ(out.Extreme_LMR[2].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AV_S].ml_Loc, 2);
+    // #4 stirrups at 26 cm (whole cm), then the story's limits: 20 at the
+    // ends, 15 in the middle.
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[0].mo_Stirrup.md_Spacing, 20.0f);
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[1].mo_Stirrup.md_Spacing, 15.0f);
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[2].mo_Stirrup.md_Spacing, 20.0f);
+    EXPECT_EQ(out.rebar.mo_Core[0].mo_Stirrup.ml_Size, BAR_4);
+    // Stirrup zones: (0, 150, 450, 600), one station each.
+    EXPECT_EQ(out.Stirrup_Type, 0);
+    EXPECT_EQ(out.shear_zone[1][0], 1);
+    EXPECT_EQ(out.shear_zone[1][1], 1);
+    // No torsion, 60 < 90: no side bars; the torsion bar size is kept.
+    EXPECT_EQ(out.rebar.ml_Torsion_Num, 0);
+    EXPECT_EQ(out.rebar.ml_Torsion_Size, BAR_4);
+    // One record per case, with its flexural and its shear steel.
+    ASSERT_EQ(out.Rebar_ByForce.size(), 3u);
+    EXPECT_NEAR(out.Rebar_ByForce[0].md_Ast, 7.73, 0.01);
+    EXPECT_NEAR(out.Rebar_ByForce[0].md_Av_s, 0.0826, 1e-4);
+}
+
+TEST(BeamDesign, SwitchesOfTheDesignControl) {
+    CVORN_DesignCtl_BeamRC ctl;
+    BeamDesign out;
+    // Longitudinal bars only: no stirrups designed.
+    ctl.mb_Design_Stirrup = 0;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(beam_30x60(), ctl, out), 1);
+    EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 2);
+    EXPECT_TRUE(out.Rebar_ByForce.empty());
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Av_s, 0.0, 1e-12);
+    // Stirrups only: no bars.
+    ctl.mb_Design_Stirrup = 1;
+    ctl.mb_Design_Longitude = 0;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(beam_30x60(), ctl, out), 1);
+    EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 0);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Av_s, 0.0826, 1e-4);
+    // 7.2 with 7.3: the 4/3 rule instead of As,min for the left top, middle
+    // bottom and right top: 4/3 · 7.73 = 10.31 > 5.362, so they keep 7.73;
+    // the other three (7.4 off) take As,min.
+    ctl.mb_Design_Longitude = 1;
+    ctl.mb_As_Min_Check = 1;
+    ctl.mb_As_Min_14_fy = 0;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(beam_30x60(), ctl, out), 1);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Ast, 7.73, 0.01);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Asb, 5.362, 1e-3);
+}
+
+TEST(BeamDesign, FailuresNameTheCasesAndBadBeamsAreReported) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    // Mu 12 000 000 in the middle is too much for 30 × 60 (As > 0.04 b d):
+    // the pass goes on, the failure count and the message name the case.
+    BeamDesignInput in = beam_30x60();
+    in.cases[1].Mu = 12000000;
+    BeamDesign out;
+    EXPECT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 0);
+    EXPECT_EQ(out.Fail_Moment, 1);
+    EXPECT_NE(out.message.str().find("U1  station 2 (x = 300.0 cm)"), std::string::npos) << out.message.str();
+    // A shear beyond the section stops at the first failed case.
+    in = beam_30x60();
+    in.cases[0].Vu = 200000;
+    EXPECT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 0);
+    EXPECT_EQ(out.Fail_Shear, 1);
+    EXPECT_NE(out.message.str().find("failure in shear design"), std::string::npos);
+    // No section, no length, no stations: NG with the reason, nothing
+    // designed, no numbers from a division by zero.
+    const struct {
+        void (*spoil)(BeamDesignInput&);
+        const char* reason;
+    } bad[] = {
+        {[](BeamDesignInput& b) { b.b = 0; }, "斷面尺寸"},
+        {[](BeamDesignInput& b) { b.fc = 0; }, "材料強度"},
+        {[](BeamDesignInput& b) { b.L = 0; }, "梁長度為 0"},
+        {[](BeamDesignInput& b) { b.x.clear(); }, "no force data !"},
+    };
+    for (const auto& c : bad) {
+        in = beam_30x60();
+        c.spoil(in);
+        EXPECT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 0) << c.reason;
+        EXPECT_NE(out.message.str().find(c.reason), std::string::npos) << out.message.str();
+        EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 0);
+        EXPECT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 0) << c.reason;
+    }
+}
+
+namespace {
+
+// The worked girder of "Ductile girders": 35 × 60, d 53, d' 6.5, fc' 280,
+// fy 4200, #8 main bars, #4 hoops, on 50 cm columns, c-c 650, Ln 600,
+// Vw,I = 8 000, Vw,J = −7 000. Two combinations: U1 sags everywhere
+// (Mu 3.0e6: 4 #8 bottom), U2 hogs a little (Mu −1.0e6, under As,min: 2 #8
+// top), so the ends hold 2-#8 top and 4-#8 bottom.
+BeamDesignInput girder_35x60() {
+    BeamDesignInput in;
+    in.fc = 280;
+    in.fy = 4200;
+    in.fys = in.fyl = 2800;
+    in.beta1 = 0.85;
+    in.b = 35;
+    in.h = 60;
+    in.d = 53;
+    in.dP_top = in.dP_bot = 6.5;
+    in.rebar_top = in.rebar_bottom = BAR_8;
+    in.stirrup = in.torsion = BAR_4;
+    in.Av = 2 * REBAR_AREA(BAR_4);
+    in.top_per_layer = in.bottom_per_layer = 5;
+    in.girder = true;
+    in.L = 650;
+    in.net_length = 600;
+    in.wL = in.wR = in.wI = in.wJ = 50;
+    in.end_length = 150;
+    in.limit_end = 20;
+    in.limit_middle = 20;
+    in.x = {25, 325, 625};
+    for (long z = 0; z < 3; ++z) {
+        in.top_zone[z][0] = in.top_zone[z][1] = z;
+        in.bottom_zone[z][0] = in.bottom_zone[z][1] = z;
+    }
+    for (long c = 0; c < 2; ++c)
+        for (long k = 0; k < 3; ++k)
+            in.cases.push_back({0, c, k, c == 0 ? "U1" : "U2", in.x[k], c == 0 ? 3000000.0 : -1000000.0,
+                                k == 0 ? 8000.0 : k == 2 ? -7000.0 : 500.0, 0});
+    in.Vw_I = 8000;
+    in.Vw_J = -7000;
+    in.Vg = {8000, 500, -7000};
+    return in;
+}
+
+}  // namespace
+
+TEST(BeamDesign, DuctileGirderProbableMomentsVeAndHingeZones) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    BeamDesign out;
+    ASSERT_EQ(vorn::beam_design::ductile_design(girder_35x60(), ctl, 1.0, 1.25, out), 1) << out.message.str();
+    for (int z : {0, 2}) {
+        EXPECT_EQ(out.rebar.mo_Core[z].mo_Group[0].inq_count(), 2) << z;
+        EXPECT_EQ(out.rebar.mo_Core[z].mo_Group[1].inq_count(), 4) << z;
+    }
+    // Mpr: 2 647 688 with the top bars in tension, 5 078 239 with the
+    // bottom; Ve = 7 725 927/600 = 12 876.5 both ways.
+    EXPECT_NEAR(out.seismic.Mpr1_CCW, 2647688, 5);
+    EXPECT_NEAR(out.seismic.Mpr2_CCW, 5078239, 5);
+    EXPECT_NEAR(out.seismic.Mpr1_CW, 5078239, 5);
+    EXPECT_NEAR(out.seismic.Shear_Seismic_CCW, 12876.5, 0.1);
+    EXPECT_NEAR(out.seismic.Vu_CCW_I, 20876.5, 0.1);
+    EXPECT_NEAR(out.seismic.Vu_CW_J, 19876.5, 0.1);
+    EXPECT_EQ(out.seismic.Vc0_CCW_I, 1);
+    EXPECT_EQ(out.seismic.Vc0_CW_J, 1);
+    // Hinge zones: min(53/4, 8 · 2.54, 24 · 1.27, 30) = 13.25 plus the
+    // allowance; the end hoops keep below it, the middle does not.
+    EXPECT_NEAR(out.hinge_spacing, 13.25 + ctl.md_Ductile_Increment, 1e-9);
+    EXPECT_LE(out.rebar.mo_Core[0].mo_Stirrup.md_Spacing, out.hinge_spacing);
+    EXPECT_LE(out.rebar.mo_Core[2].mo_Stirrup.md_Spacing, out.hinge_spacing);
+    // The seismic shear designed the end stations only (6.2.3 off): the
+    // middle records stay reset.
+    ASSERT_EQ(out.Rebar_Vp_CW.size(), 3u);
+    EXPECT_GT(out.Rebar_Vp_CW[0].md_Av_s, 0.0);
+    EXPECT_EQ(out.Rebar_Vp_CW[1].md_Av_s, 0.0);
+    // The section extremes before the 15.4.2 rules are kept.
+    EXPECT_NEAR(out.Extreme_Before_Ductile[0].md_Ast, out.Extreme_LMR[0].md_Ast, 1e-9);
+}
+
+TEST(BeamDesign, DuctileGirderNGCases) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    BeamDesign out;
+    // No clear span: NG with the reason, no seismic values.
+    BeamDesignInput in = girder_35x60();
+    in.net_length = 0;
+    EXPECT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 0);
+    EXPECT_NE(out.message.str().find("淨跨 Ln"), std::string::npos) << out.message.str();
+    EXPECT_EQ(out.seismic.Shear_Seismic_CCW, 0.0);
+    // More tension steel than As,max = min(380/16 800, 0.025) · 35 · 53 =
+    // 41.96 (9 #8): Mu 9.0e6 needs some 11 #8, NG by 15.4.2.1, the count raised.
+    in = girder_35x60();
+    for (auto& c : in.cases)
+        if (c.combination == 0) c.Mu = 9000000;
+    EXPECT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 0);
+    EXPECT_EQ(out.Ductile_Fail_Moment, 1);
+    EXPECT_NE(out.Ductile_Message.str().find("15.4.2.1"), std::string::npos) << out.Ductile_Message.str();
+}
