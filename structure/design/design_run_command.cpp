@@ -13,6 +13,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"
+#include "beam_design.h"
 #include "string_helpers.h"
 
 namespace {
@@ -59,7 +60,10 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
             }
     } else {
         for (CKT_Beam* b : story.get_Beams().get_list())
-            if (dynamic_cast<CKT_Beam_RC*>(b)) ++rc;
+            if (auto* r = dynamic_cast<CKT_Beam_RC*>(b)) {
+                ++rc;
+                if (design_run_beam_designed(*r)) ++designed;
+            }
     }
 }
 
@@ -189,6 +193,11 @@ long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* ar
     else
         CKTUI_Manager::get()->KTUI_output_strings(r.summary);
     return r.status;
+}
+
+bool design_run_beam_designed(CKT_Beam_RC& beam) {
+    const vorn::beam_design::BeamDesign* d = beam.inq_design();
+    return d && d->Fail_Moment == 0 && d->Fail_Shear == 0 && d->Fail_Torsion == 0 && beam.get_status_text().IsEmpty();
 }
 
 bool design_run_designed(CKT_Member_Line& member) {

@@ -43,6 +43,9 @@ long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* ar
 // Whether the member carries bars of a design run that succeeded (a design
 // method is stored and its result is not a failure).
 bool design_run_designed(CKT_Member_Line& member);
+// Whether the RC beam's last design succeeded.
+class CKT_Beam_RC;
+bool design_run_beam_designed(CKT_Beam_RC& beam);
 
 // Whether the file is missing or holds nothing.
 bool design_run_file_is_empty(const CString& path);

@@ -4,6 +4,7 @@
 // progress bar per member, and answer the number of failed members. A failed
 // member never stops the story and never waits on a message box.
 #include "CKT_Beam_RC.h"
+#include "beam_design.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -48,9 +49,8 @@ private:
     CString m_text;
 };
 
-// The beam design of this build cannot design from forces nor take the
-// analysis program's bars: every RC beam is listed as not designed; its bars
-// stay as they were.
+// The analysis program's bars of beams are not part of this build: every
+// RC beam is listed as not designed; its bars stay as they were.
 long beams_not_built(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* log, const char* what) {
     Working_Line line(dlg, story);
     std::vector<CKT_Beam_RC*> beams;
@@ -66,14 +66,64 @@ long beams_not_built(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* log
     return static_cast<long>(beams.size());
 }
 
+// One line per designed beam in the calculation file: its bars at the left
+// end, middle and right end (top; bottom; stirrups) and the side bars.
+void beam_design_summary(FILE* calc, CKT_Floor& story, CKT_Beam_RC& beam) {
+    const vorn::beam_design::BeamDesign* d = beam.inq_design();
+    if (!calc || !d) return;
+    const CVORN_MemberRebar_BeamRC& r = d->rebar;
+    CString top, bottom, stirrups;
+    for (int k = 0; k < 3; ++k) {
+        const char* sep = k ? " | " : "";
+        top.AppendFormat("%s%s", sep, r.mo_Core[k].inq_text_rebar_summary(0, ",", "-").GetString());
+        bottom.AppendFormat("%s%s", sep, r.mo_Core[k].inq_text_rebar_summary(1, ",", "-").GetString());
+        stirrups.AppendFormat("%s%s", sep, r.mo_Core[k].mo_Stirrup.inq_text().GetString());
+    }
+    std::fprintf(calc, "BEAM= %s %s, method %ld, As,min=%.2f\n  top: %s\n  bottom: %s\n  stirrups: %s\n",
+                 story.get_name().GetString(), beam.get_name().GetString(), d->method, d->As_Min, top.GetString(),
+                 bottom.GetString(), stirrups.GetString());
+    if (r.ml_Torsion_Num > 0)
+        std::fprintf(calc, "  side bars: %ld-%s per face\n", r.ml_Torsion_Num, REBAR_NAME(r.ml_Torsion_Size).GetString());
+}
+
 bool rect_or_circle(CKT_Frame_Section* section) {
     return dynamic_cast<CKT_Frame_Section_Rectangle*>(section) || dynamic_cast<CKT_Frame_Section_Circle*>(section);
 }
 
 }  // namespace
 
-long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE*, FILE* log, int) {
-    return beams_not_built(*this, dlg, log, "beam design from forces");
+long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile) {
+    Working_Line line(dlg, *this);
+    std::vector<CKT_Beam_RC*> beams;
+    collect_below(this, beams);
+    long failed = 0;
+    for (CKT_Beam_RC* beam : beams) {
+        line.add(beam->get_name());
+        // A ductile run designs girders ductile and the other beams
+        // non-ductile.
+        const long method = ductile && beam->is_girder() ? 2 : 1;
+        CString reason;
+        int ok = 0;
+        try {
+            ok = beam->design(method, reason);
+        } catch (const CString& thrown) {
+            reason += thrown;
+        }
+        if (ok) {
+            beam->set_status_text("");
+            beam_design_summary(calc, *this, *beam);
+        } else {
+            // One line per beam in the log.
+            reason.Replace("\n", " ");
+            reason.Trim();
+            beam->set_status_text(reason.IsEmpty() ? CString("design failed") : reason);
+            beam->output_to_logfile(log);
+            ++failed;
+        }
+        line.step();
+    }
+    line.done("%s  RC梁數=%8ld  completed\r\n", *this, static_cast<long>(beams.size()));
+    return failed;
 }
 
 long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE*, FILE* log) {

@@ -32,6 +32,8 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "MessageService.h"
+#include "beam_completion.h"
+#include "beam_design.h"
 #include "binary_file_support.h"
 #include "design_run_command.h"
 #include "model_builder.h"
@@ -55,7 +57,7 @@ combo.stop = 1
 U1 = 1.2 1.6
 
 [BEAM FORCES]
-Loc = 2
+Loc = 3
 
 [COLUMN FORCES]
 Loc = 2
@@ -75,6 +77,14 @@ C1.D.0 = 0, 1, 1, 3, 1, -60, 0
 C1.D.1 = 3, -1, 1, -3, 1, -58, 0
 C1.L.0 = 0, 0.5, 0.2, 1, 0.5, -20, 0
 C1.L.1 = 3, -0.5, 0.2, -1, 0.5, -20, 0
+
+[BEAM FORCES.2F]
+B1.D.0 = 0, -8, 6, 0, 0, 0, 0
+B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
+B1.D.2 = 6, -8, -6, 0, 0, 0, 0
+B1.L.0 = 0, -4, 3, 0, 0, 0, 0
+B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
+B1.L.2 = 6, -4, -3, 0, 0, 0, 0
 
 [COLUMN REBAR.2F]
 C1.0 = 0 U1 36 U1 42 U1 45
@@ -241,21 +251,47 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
     EXPECT_GT(f.column("2F", "C1")->ColumnBrace_get_rebar()->inq_rebars_area(), 0.0);
 }
 
-TEST(BeamDesignRun, WithoutABeamDesignEveryBeamIsNotDesignedAndSaysSo) {
+TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     design_fixture f;
     f.attach_forces();
+    std::vector<CString> problems;
+    complete_beams(*f.building, problems);
+    auto* b2 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(b2, nullptr);
+    // Stirrups of fys 2800 (the columns' tests keep theirs unset).
+    b2->get_pFrame_Section()->get_pMaterial()->set_fys(2800);
+    // A ductile run designs a beam that is not a girder non-ductile.
+    const long ductile_method = b2->is_girder() ? 2 : 1;
     std::vector<CKT_Floor*> stories = f.stories();
     const std::string header =
         "各樓層設計狀況---RC梁:\n      樓層    梁總數   RC梁數   RC成功   RC失敗\n" + std::string(47, '=') + "\n";
-    run_files out = with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, 1, calc, log), 1); });
-    EXPECT_EQ(out.log, header + "3F_B1 is NG: beam design from forces not built\n" +
-                           "        3F         1        1        0        1\n" +
-                           "2F_B1 is NG: beam design from forces not built\n" +
-                           "        2F         1        1        0        1\n" + std::string(47, '-') + "\n\n");
-    EXPECT_EQ(out.calc, "");
+    abort_after none(-1);
+    sink_scope scope(&none);
+    for (long method : {1L, 2L}) {
+        SCOPED_TRACE(method);
+        run_files out =
+            with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, method, calc, log), 1); });
+        // 3F B1 has no forces: listed with the reason, never counted designed.
+        EXPECT_EQ(out.log, header +
+                               "3F_B1 is NG: 無法設計:此桿件無內力資料 或 內力資料不完整    ...force file= forces.s3d, "
+                               "name= beam: 3F B1\n" +
+                               "        3F         1        1        0        1\n" +
+                               "        2F         1        1        1        0\n" + std::string(47, '-') + "\n\n");
+        ASSERT_NE(b2->inq_design(), nullptr);
+        const long used = method == 2 ? ductile_method : 1;
+        EXPECT_EQ(b2->inq_design()->method, used);
+        EXPECT_TRUE(design_run_beam_designed(*b2));
+        // The calculation file holds the designed beam's bars.
+        EXPECT_EQ(out.calc.rfind("BEAM= 2F B1, method " + std::to_string(used) + ", As,min=", 0), 0u) << out.calc;
+        EXPECT_TRUE(contains(out.calc, "\n  top: ")) << out.calc;
+        EXPECT_FALSE(contains(out.calc, "3F B1")) << out.calc;
+    }
+    // The analysis program's beam bars are not part of this build.
+    run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
+    EXPECT_TRUE(contains(out.log, "2F_B1 is NG: beam bars of the analysis program not built\n")) << out.log;
     // No stories: the header, the dashed line and the closing newline.
-    std::vector<CKT_Floor*> none;
-    out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none, 3, calc, log); });
+    std::vector<CKT_Floor*> none_stories;
+    out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none_stories, 3, calc, log); });
     EXPECT_EQ(out.log, header + std::string(47, '-') + "\n\n");
 }
 
