@@ -147,9 +147,11 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
         }
     }
     put_line(log, '-');
-    // Balancing the bars of neighbouring spans needs designed section bars,
-    // which the beams do not have in this build; the drawings are brought up
-    // to date (there are none yet).
+    // Balancing the bars of neighbouring spans (design_runs_balance.h) works
+    // on the beams' own section bars; in this build a beam keeps its design
+    // only as the record of its last design, which balancing may not change,
+    // so the bars stay as designed. The drawings are brought up to date
+    // (there are none yet).
     CString message;
     update_drawing_beam(design, message);
     if (dlg) {

@@ -286,6 +286,18 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         EXPECT_TRUE(contains(out.calc, "\n  top: ")) << out.calc;
         EXPECT_FALSE(contains(out.calc, "3F B1")) << out.calc;
     }
+    // Stopped after the first story: its row only, the run says where it
+    // stopped, the beam of the later story keeps its design of before.
+    {
+        const vorn::beam_design::BeamDesign* before = b2->inq_design();
+        abort_after first(1);
+        sink_scope stop(&first);
+        run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
+        EXPECT_TRUE(contains(out.log, "        3F         1        1        0        1\n*** 使用者中止: 完成至樓層 3F (1/2)"))
+            << out.log;
+        EXPECT_FALSE(contains(out.log, "        2F ")) << out.log;
+        EXPECT_EQ(b2->inq_design(), before);
+    }
     // The analysis program's beam bars are not part of this build.
     run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
     EXPECT_TRUE(contains(out.log, "2F_B1 is NG: beam bars of the analysis program not built\n")) << out.log;
