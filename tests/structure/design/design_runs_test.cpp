@@ -33,6 +33,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "MessageService.h"
 #include "beam_completion.h"
+#include "beam_fixtures.h"
 #include "beam_design.h"
 #include "binary_file_support.h"
 #include "design_run_command.h"
@@ -79,6 +80,14 @@ C1.L.0 = 0, 0.5, 0.2, 1, 0.5, -20, 0
 C1.L.1 = 3, -0.5, 0.2, -1, 0.5, -20, 0
 
 [BEAM FORCES.2F]
+B1.D.0 = 0, -8, 6, 0, 0, 0, 0
+B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
+B1.D.2 = 6, -8, -6, 0, 0, 0, 0
+B1.L.0 = 0, -4, 3, 0, 0, 0, 0
+B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
+B1.L.2 = 6, -4, -3, 0, 0, 0, 0
+
+[BEAM FORCES.3F]
 B1.D.0 = 0, -8, 6, 0, 0, 0, 0
 B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
 B1.D.2 = 6, -8, -6, 0, 0, 0, 0
@@ -254,14 +263,23 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
 TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     design_fixture f;
     f.attach_forces();
+    // 2F B2 has no forces.
+    auto* section = f.building->get_Frame_Sections().get_list().back();
+    vorn_test::add_line_member<CKT_Beam_RC>(
+        *f.building->get_floor("2F"), "B2", vorn_test::add_joint_at(*f.building, "n0", MKT_Vector3d(0, 300, 400)),
+        vorn_test::add_joint_at(*f.building, "n1", MKT_Vector3d(600, 300, 400)), section);
     std::vector<CString> problems;
     complete_beams(*f.building, problems);
     auto* b2 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* b3 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("3F")->get_beam("B1"));
     ASSERT_NE(b2, nullptr);
+    ASSERT_NE(b3, nullptr);
+    // Neither is a girder in this small model (the ductile design of a
+    // girder in a run is tested below).
+    ASSERT_FALSE(b3->is_girder());
+    ASSERT_FALSE(b2->is_girder());
     // Stirrups of fys 2800 (the columns' tests keep theirs unset).
     b2->get_pFrame_Section()->get_pMaterial()->set_fys(2800);
-    // A ductile run designs a beam that is not a girder non-ductile.
-    const long ductile_method = b2->is_girder() ? 2 : 1;
     std::vector<CKT_Floor*> stories = f.stories();
     const std::string header =
         "各樓層設計狀況---RC梁:\n      樓層    梁總數   RC梁數   RC成功   RC失敗\n" + std::string(47, '=') + "\n";
@@ -271,20 +289,23 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         SCOPED_TRACE(method);
         run_files out =
             with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, method, calc, log), 1); });
-        // 3F B1 has no forces: listed with the reason, never counted designed.
-        EXPECT_EQ(out.log, header +
-                               "3F_B1 is NG: 無法設計:此桿件無內力資料 或 內力資料不完整    ...force file= forces.s3d, "
-                               "name= beam: 3F B1\n" +
-                               "        3F         1        1        0        1\n" +
-                               "        2F         1        1        1        0\n" + std::string(47, '-') + "\n\n");
+        // 2F B2 has no forces: listed with the reason, never counted designed.
+        EXPECT_EQ(out.log, header + "        3F         1        1        1        0\n" +
+                               "2F_B2 is NG: 無法設計:此桿件無內力資料 或 內力資料不完整    ...force file= forces.s3d, "
+                               "name= beam: 2F B2\n" +
+                               "        2F         2        2        1        1\n" + std::string(47, '-') + "\n\n");
+        // A ductile run designs beams that are not girders non-ductile.
+        ASSERT_NE(b3->inq_design(), nullptr);
         ASSERT_NE(b2->inq_design(), nullptr);
-        const long used = method == 2 ? ductile_method : 1;
-        EXPECT_EQ(b2->inq_design()->method, used);
+        EXPECT_EQ(b3->inq_design()->method, 1);
+        EXPECT_EQ(b2->inq_design()->method, 1);
         EXPECT_TRUE(design_run_beam_designed(*b2));
-        // The calculation file holds the designed beam's bars.
-        EXPECT_EQ(out.calc.rfind("BEAM= 2F B1, method " + std::to_string(used) + ", As,min=", 0), 0u) << out.calc;
+        EXPECT_TRUE(design_run_beam_designed(*b3));
+        // The calculation file holds the designed beams' bars.
+        EXPECT_EQ(out.calc.rfind("BEAM= 3F B1, method 1, As,min=", 0), 0u) << out.calc;
+        EXPECT_TRUE(contains(out.calc, "\nBEAM= 2F B1, method 1, As,min=")) << out.calc;
         EXPECT_TRUE(contains(out.calc, "\n  top: ")) << out.calc;
-        EXPECT_FALSE(contains(out.calc, "3F B1")) << out.calc;
+        EXPECT_FALSE(contains(out.calc, "2F B2")) << out.calc;
     }
     // Stopped after the first story: its row only, the run says where it
     // stopped, the beam of the later story keeps its design of before.
@@ -293,7 +314,7 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         abort_after first(1);
         sink_scope stop(&first);
         run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
-        EXPECT_TRUE(contains(out.log, "        3F         1        1        0        1\n*** 使用者中止: 完成至樓層 3F (1/2)"))
+        EXPECT_TRUE(contains(out.log, "        3F         1        1        1        0\n*** 使用者中止: 完成至樓層 3F (1/2)"))
             << out.log;
         EXPECT_FALSE(contains(out.log, "        2F ")) << out.log;
         EXPECT_EQ(b2->inq_design(), before);
@@ -747,4 +768,51 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     // Nothing picked.
     EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
     EXPECT_EQ(d.last_message(), "NG: select ?");
+}
+
+TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
+    // Story 2F of the beam tests' model: B1 (40 x 60) between two 50 x 50
+    // columns, a girder; fc' 280, fy 4200, fys 2800; forces in tonf and m.
+    vorn_test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    beam_test::Model model;
+    CKT_Building& b = *model.building;
+    auto* material = new CKT_Material;
+    material->set_name("C280");
+    material->set_fc(280);
+    material->set_fy(4200);
+    material->set_fys(2800);
+    b.get_Materials().add_record(material);
+    model.column("2F", 0, 0, 50, 50);
+    model.column("2F", 600, 0, 50, 50);
+    CKT_Beam_RC* beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
+    beam->get_pFrame_Section()->set_pMaterial(material);
+    model.complete();
+    ASSERT_TRUE(beam->is_girder());
+    b.set_unit_scale(100.0, 1000.0);
+    b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+    vorn_test::write_bytes(dir.file("b.s3d"), std::string(kForces).substr(0, std::string(kForces).find("[COLUMN FORCES]")) +
+                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n"
+                                                  "B1.D.0 = 0, -8, 6, 0, 0, 0, 0\nB1.D.1 = 3, 6, 0.3, 0, 0, 0, 0\n"
+                                                  "B1.D.2 = 6, -8, -6, 0, 0, 0, 0\nB1.L.0 = 0, -4, 3, 0, 0, 0, 0\n"
+                                                  "B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0\nB1.L.2 = 6, -4, -3, 0, 0, 0, 0\n");
+    auto* file = new CKT_ForceFile_QUBEX;
+    CString path(dir.file("b.s3d").c_str());
+    file->read_Load_Combinations(path);
+    b.get_database_channel()->add_forcefile(file);
+    abort_after none(-1);
+    sink_scope scope(&none);
+    std::vector<CKT_Floor*> stories{b.get_floor("2F")};
+    FILE* calc = std::fopen(dir.file("calc.txt").c_str(), "w");
+    FILE* log = std::fopen(dir.file("log.txt").c_str(), "w");
+    EXPECT_EQ(b.design_beams(stories, 2, calc, log), 1);
+    std::fclose(calc);
+    std::fclose(log);
+    const std::string text = vorn_test::read_bytes(dir.file("log.txt"));
+    EXPECT_TRUE(contains(text, "        2F         1        1        1        0\n")) << text;
+    ASSERT_NE(beam->inq_design(), nullptr);
+    EXPECT_EQ(beam->inq_design()->method, 2);
+    EXPECT_GT(beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
+    EXPECT_EQ(vorn_test::read_bytes(dir.file("calc.txt")).rfind("BEAM= 2F B1, method 2, As,min=", 0), 0u);
+    unsetenv("XDG_DATA_HOME");
 }
