@@ -127,7 +127,10 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
     for (size_t k = 0; k < mo_Floors.size(); ++k) {
         CString caption;
         caption.Format("%6s %ld-%ld", mo_Floors[k]->get_name().GetString(), ml_Columns[k], ml_Columns_RC[k]);
-        dlg_item_checkbox(caption, mb_Chosen[k], mb_Chosen[k]);
+        // Stories with RC columns (those chosen at the start) can be chosen;
+        // a rebuild after another method keeps a story the user unchose
+        // choosable.
+        dlg_item_checkbox(caption, mb_Chosen[k], ml_Columns_RC[k] > 0);
     }
     dlg_item_group("3.檔案");
     dlg_item_text("3.1 Path", mo_Path, 0, 0);

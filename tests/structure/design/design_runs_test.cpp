@@ -604,6 +604,7 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     design_fixture f;
     f.attach_forces();
     dialog_scope d(f);
+    auto cmd_rebuild = [] { CKTUI_Manager::get()->active_command()->DLG(); };
     ASSERT_EQ(d.start("CCmd3Structure_Design_Building_Column_RC_Rectangle"), KTUI_CMD_STAY);
     const std::string rows = d.driver.show();
     // Stories with RC columns start chosen; the load rows are those of method 4.
@@ -612,6 +613,10 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     EXPECT_TRUE(contains(rows, "    3F 2-2 = 1\n    2F 3-2 = 1\n")) << rows;
     EXPECT_TRUE(contains(rows, "3.5只開異動x0 | 3.6全開配筋\n")) << rows;
     EXPECT_NE(d.driver.press("3.6全開配筋"), "") << "no drawing before a run";
+    // A story unchosen stays choosable when the dialog is built again.
+    EXPECT_EQ(d.set_exact("    3F 2-2", "0"), "");
+    cmd_rebuild();
+    EXPECT_EQ(d.set_exact("    3F 2-2", "1"), "");
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message(), "無組合載重或韌性載重\n");
     EXPECT_FALSE(f.column("2F", "C1")->is_designed());
