@@ -23,6 +23,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "design_run_collect.h"
+#include "design_runs_balance.h"
 
 namespace {
 
@@ -147,11 +148,12 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
         }
     }
     put_line(log, '-');
-    // Balancing the bars of neighbouring spans (design_runs_balance.h) works
-    // on the beams' own section bars; in this build a beam keeps its design
-    // only as the record of its last design, which balancing may not change,
-    // so the bars stay as designed. The drawings are brought up to date
-    // (there are none yet).
+    // The bars of neighbouring spans made to agree, also after an abort,
+    // over every beam collected above. Balancing works on the beams' rebar
+    // records; a beam whose design is kept only as the record of its last
+    // design (this build) has none and keeps its bars as designed. The
+    // drawings are brought up to date (there are none yet).
+    balance_beams_of_run(*this, design);
     CString message;
     update_drawing_beam(design, message);
     if (dlg) {

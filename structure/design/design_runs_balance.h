@@ -26,6 +26,7 @@
 #include "CKT_Beam_Section_Rebar_Core.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 
+class CKT_Beam_RC;
 class CKT_Building;
 
 // The settings the rules read.
@@ -164,3 +165,9 @@ void balance_longitude_rebar_Cantilevel_Copy(std::vector<Beam*>& beams, Beam_Bal
         beams.push_back(beam);
     }
 }
+
+// The balancing of a whole-building beam run over its design list: across
+// supports (the beams of pairs outside the list are put in front of it),
+// short beams, cantilevers (appended), across supports again. Works on the
+// beams' rebar records; a beam without one is passed over.
+void balance_beams_of_run(CKT_Building& building, std::vector<CKT_Beam_RC*>& design);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,8 @@
 #include "MessageService.h"
 #include "beam_completion.h"
 #include "beam_fixtures.h"
+#include "design_runs_balance.h"
+#include "CVORN_RebarTableCtl.h"
 #include "beam_design.h"
 #include "binary_file_support.h"
 #include "design_run_command.h"
@@ -820,4 +823,62 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     EXPECT_GT(beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
     EXPECT_EQ(vorn_test::read_bytes(dir.file("calc.txt")).rfind("BEAM= 2F B1, method 2, As,min=", 0), 0u);
     unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+
+// An RC beam whose rebar record the test hands it.
+class rebar_beam : public CKT_Beam_RC {
+public:
+    using CKT_Member_Line::set_member_rebar;
+};
+
+}  // namespace
+
+TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
+    // Two spans on 2F of the beam tests' model: B1 0-600 and B2 600-1200
+    // over three 50 x 50 columns; rebar records set by hand (the records
+    // are the test's; the beams only refer to them).
+    beam_test::Model model;
+    model.column("2F", 0, 0, 50, 50);
+    model.column("2F", 600, 0, 50, 50);
+    model.column("2F", 1200, 0, 50, 50);
+    rebar_beam* b1 = model.beam<rebar_beam>("2F", "B1", 0, 0, 600, 0, 40, 60);
+    rebar_beam* b2 = model.beam<rebar_beam>("2F", "B2", 600, 0, 1200, 0, 40, 60);
+    model.complete();
+    // Both in one frame, where the neighbours are found.
+    std::map<CKT_Beam*, double> degrees{{b1, b1->cal_frame_degree()}, {b2, b2->cal_frame_degree()}};
+    std::vector<CKT_Frame*> frames;
+    b1->update_frame(frames, degrees);
+    b2->update_frame(frames, degrees);
+    b1->cal_FrameDirection();
+    b2->cal_FrameDirection();
+    ASSERT_EQ(b1->get_beam_R(), static_cast<CKT_Beam*>(b2));
+    CVORN_MemberRebar_BeamRC r1, r2;
+    for (auto* r : {&r1, &r2})
+        for (auto& core : r->mo_Core) {
+            core.mo_Group[0].ml_Size = core.mo_Group[1].ml_Size = REBAR_ID("#8");
+            core.mo_Group[0].set_count(4);
+            core.mo_Group[1].set_count(3);
+        }
+    r2.mo_Core[0].mo_Group[0].set_count(6);
+    b1->set_member_rebar(&r1);
+    b2->set_member_rebar(&r2);
+    std::vector<CKT_Beam_RC*> design{b1};
+    balance_beams_of_run(*model.building, design);
+    // B2 took part: it is put in front of the list; the top bars run
+    // through the support, the far ends keep theirs.
+    EXPECT_EQ(design, (std::vector<CKT_Beam_RC*>{b2, b1}));
+    EXPECT_EQ(b1->get_beam_L(), nullptr);
+    EXPECT_EQ(r1.mo_Core[2].mo_Group[0].inq_count(), 6);
+    EXPECT_EQ(r2.mo_Core[0].mo_Group[0].inq_count(), 6);
+    EXPECT_EQ(r1.mo_Core[0].mo_Group[0].inq_count(), 4);
+    EXPECT_EQ(r2.mo_Core[2].mo_Group[0].inq_count(), 4);
+    // A beam without a rebar record is passed over.
+    b2->set_member_rebar(nullptr);
+    r1.mo_Core[2].mo_Group[0].set_count(3);
+    design = {b1};
+    balance_beams_of_run(*model.building, design);
+    EXPECT_EQ(r1.mo_Core[2].mo_Group[0].inq_count(), 3);
+    b1->set_member_rebar(nullptr);
 }
