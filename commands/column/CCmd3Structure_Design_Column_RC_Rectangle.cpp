@@ -242,7 +242,11 @@ void CCmd3Structure_Design_Column_RC_Rectangle::update_fields() {
         if (section)
             mo_Section.Format("%s %.0lf %.0lf", section->get_name().GetString(), section->get_Width(),
                               section->get_Depth());
+        // Story and member names come from the model file: a path separator
+        // in them must not lead the report out of the report folder.
         mo_Output.Format("col-%s-%s.txt", story_name.GetString(), first->get_name().GetString());
+        mo_Output.Replace('/', '_');
+        mo_Output.Replace('\\', '_');
     }
     CString title;
     title.Format("%s, num=%lu", inq_CmdInfo()->mo_Name.GetString(), static_cast<unsigned long>(members.size()));

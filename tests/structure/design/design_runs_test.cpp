@@ -773,6 +773,11 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message().rfind("無法設計:此桿件無內力資料 或 內力資料不完整 \n  ", 0), 0u) << d.last_message();
     EXPECT_FALSE(f.column("3F", "C2")->is_designed());
+    // A name from the model never leads the report out of the report folder.
+    CKT_Column_RC* odd = f.column("3F", "C2");
+    odd->set_name("../../C2");
+    ASSERT_EQ(ui->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {odd}), KTUI_CMD_STAY);
+    EXPECT_TRUE(contains(d.driver.show(), "5.2 輸出檔 = col-3F-.._.._C2.txt\n")) << d.driver.show();
     // Nothing picked.
     EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
     EXPECT_EQ(d.last_message(), "NG: select ?");
