@@ -47,12 +47,19 @@ struct Key {
 // ---- output options ---------------------------------------------------------------
 
 const std::vector<CString>& CKT_Output_Option_Beam_RC::names() {
-    static const std::vector<CString> kNames = {"9.1 設計參數", "9.2 斷面內力", "9.3 主筋計算", "9.4 箍筋計算",
-                                                "9.5 扭力計算", "9.6 配筋結果"};
+    static const std::vector<CString> kNames = {
+        "9.1 只輸出屬於梁群組之梁", "9.2 只輸出有標記之梁", "9.3 設計參數",         "9.4 載重組合(分析檔)",
+        "9.5 配筋表(分析程式)",     "9.6 三斷面極值",       "9.7 各斷面極值",       "9.8 斷面設計細項",
+        "9.9 Vc 計算細項",          "9.10 扭力計算細項",    "9.11 耐震設計步驟",    "9.12 地震剪力檢核",
+        "9.13 15.4.2 調整前後主筋"};
     return kNames;
 }
 
-CKT_Output_Option_Beam_RC::CKT_Output_Option_Beam_RC() : mb_Options(names().size(), 1) {}
+// Every part of the report starts on; the two that pick beams (by group,
+// by mark) start off, so that a new user gets the report of every beam.
+CKT_Output_Option_Beam_RC::CKT_Output_Option_Beam_RC() : mb_Options(names().size(), 1) {
+    mb_Options[0] = mb_Options[1] = 0;
+}
 
 void CKT_Output_Option_Beam_RC::turn_all(int on) { std::fill(mb_Options.begin(), mb_Options.end(), on ? 1 : 0); }
 
@@ -235,7 +242,10 @@ void CVORN_DesignCtl_BeamRC::profile_io_set(const CVORN_Version&, const char* se
         for (int v : mo_Output_Option.mb_Options) options += v ? '1' : '0';
         ini_write(section, "mo_Output_Option", nullptr, "%s", options.GetString());
     } else {
-        const CString options = ini_read(section, "mo_Output_Option", "", nullptr);
+        // Switches stored by another version of the list (another count)
+        // meant other things: the defaults stay.
+        CString options = ini_read(section, "mo_Output_Option", "", nullptr);
+        if (options.GetLength() != static_cast<int>(mo_Output_Option.mb_Options.size())) options = "";
         for (int i = 0; i < options.GetLength() && i < static_cast<int>(mo_Output_Option.mb_Options.size()); ++i)
             mo_Output_Option.mb_Options[static_cast<size_t>(i)] = options[i] == '1' ? 1 : 0;
     }

@@ -1,25 +1,51 @@
 #pragma once
-// A reinforced-concrete beam. Its design and rebar come with the beam work;
-// here are its clear covers and its links to the drawn spans that show it.
+// A reinforced-concrete beam: the beam with everything of its RC design.
 //
 // Covers: top, bottom, left and right clear covers to the stirrups (cm), 4
 // each in a new beam.
 //
-// Drawn spans: the spans of the beam drawings that show this beam alone, in
-// the order they were linked; the drawing controller links them. They are
-// references, not owned.
+// Rebar: the beam owns its rebar record (three cores left, middle, right);
+// it is made with the beam and deleted with it.
 //
-// Stored form (after the beam part): the four covers as doubles. The span
-// links are rebuilt from the drawings, not stored.
+// Design state: the section design of every force station under every
+// combination of every force file (mo_Rebar_ByForce), its extremes per
+// station and per section, the minimum steel, the failure counts and the
+// ductile design's results; the rebar the analysis program's design gave.
+// The by-combination record of force file f, combination c and station k
+// has index n * (combinations of files 0 .. f-1) + c * n + k, n the number
+// of stations.
+//
+// Drawn spans: "配筋", a field child of the beam, holds links to the spans
+// of the beam drawings that show this beam alone, in the order they were
+// linked; the spans link themselves (add_record). The links are owned, the
+// spans are not.
+//
+// Stored form (after the beam part): the four covers as doubles; then the
+// stirrup layout byte, the six failure counts (int32), the two seismic
+// shears, the ductile message and a reserved text, the rebar record, the
+// span links, the analysis program's rebar per station and per section,
+// the extremes per station, the by-combination records (always written with
+// count 0: they are not kept with the model), the section extremes and those
+// before the ductile design, the minimum steel, the ductile flags and
+// values and 16 reserved bytes. Files of this program's versions 2026.12.12.1
+// and 2026.12.12.2 carry the covers only; older files carry the whole form,
+// the span links from 2017.4.2 on (4 unused bytes in their place up to
+// 2017.3.24) and the per-section analysis rebar from 2017.3.15 on.
+#include <cstdio>
 #include <memory>
 #include <vector>
 
 #include "CKT_Beam.h"
+#include "CRecordP.h"
+#include "CRecords.h"
 #include "CKT_String.h"
 #include "CKT_Beam_Section_Rebar.h"
 
 class CKT_DrawSpan;
 class CKT_Parameter_RC_Beam;
+class CVORN_MemberRebar_BeamRC;
+class CKT_Beam_Section_Rebar_Core;
+class CVORN_RebarUse;
 namespace vorn::beam_design {
 struct BeamDesign;
 struct BeamDesignInput;
@@ -29,9 +55,14 @@ class CKT_Beam_RC : public CKT_Beam {
     DECLARE_SERIAL(CKT_Beam_RC)
 
 public:
-    CKT_Beam_RC() = default;
-    ~CKT_Beam_RC() override = default;
-    // The beam part, then the covers and the span links.
+    // The beam part, the defaults, the "配筋" field child and a new rebar
+    // record.
+    CKT_Beam_RC();
+    // Tells the spans the beam goes, then deletes the rebar record.
+    ~CKT_Beam_RC() override;
+    CKT_Beam_RC(const CKT_Beam_RC&) = delete;
+    // The beam part, then the design state; the rebar record's content is
+    // copied into this beam's own record; the span links are not copied.
     CKT_Beam_RC& operator=(const CKT_Beam_RC& other);
 
     // Top, bottom, left, right.
@@ -42,22 +73,73 @@ public:
         md_Cover_TBLR[2] = left;
         md_Cover_TBLR[3] = right;
     }
-    // A drawn span links itself to the beam (once): 1; any other record: 0.
+    // A drawn span links itself to the beam: 1; any other record: 0.
     int add_record(CRecord* record) override;
-    // Code 1: a linked span that goes is unlinked; then the beam's own
-    // handling.
+    // The beam's handling first; then code 1: for the beam itself every
+    // link is told, for another record its first link is deleted.
     long record_notify1(long code, CRecord* r) override;
     // "CKT_Beam_RC": the beam; "CKT_DrawSpan": its first drawn span;
     // "CKT_DrawBeams": the drawing that holds that span; else none.
     CRecord* broker_obj(const char* class_name) override;
-    // Kind 4: the beam has a drawn span. The analysis program's rebar
-    // (kind 0) is not kept by this record yet: 0, as for other kinds.
+    // Kind 0: the analysis program's rebar is there; kind 4: the beam has a
+    // drawn span; any other kind 0.
     int inq_rebars_ready(long kind) override;
-    std::vector<CKT_DrawSpan*>& get_DrawSpans_Exclusive() { return mo_DrawSpans; }
-    // The first linked span; null when the beam has none.
-    CKT_DrawSpan* get_DrawSpan_front() const { return mo_DrawSpans.empty() ? nullptr : mo_DrawSpans.front(); }
+    // Empties out, then appends every linked span, in link order.
+    void get_DrawSpans_Exclusive(std::vector<CKT_DrawSpan*>& out);
+    // The span of the first link; null when the beam has none.
+    CKT_DrawSpan* get_DrawSpan_front() const;
+    CRecords<CRecordP*>& get_DrawSpan_links() { return mo_DrawSpans; }
 
     double inq_net_length() override { return CKT_Beam::inq_net_length(); }
+
+    // ---- design state (CKT_Beam_RC_design_state.cpp) ------------------------------
+    // Stores the design method and sets the six failure counts to 0.
+    void begin_design(long method) override;
+    // Resets the section extremes and those before the ductile design; with
+    // the control's stirrup design on, clears the four Vc = 0 flags; then
+    // resets the rebar record.
+    void init_rebars() override;
+    // Sizes the by-combination records to stations x combinations of all
+    // force files and the station extremes to the stations, all reset.
+    void init_rebars_byforce();
+    void clear_rebars_byforce();
+    // The by-combination record of force file, combination and station; for
+    // an empty table or a combination or station out of range the message
+    // box "overflow:: get_pRebar_byforce" and null.
+    CKT_Beam_Section_Rebar* get_pRebar_byforce(long file, long combination, long station);
+    // Core i (0, 1, 2) of the rebar record; _LMR as the frame sees them
+    // (core 2 - i when the beam's I end is not its left end). Null for i out
+    // of 0 .. 2.
+    CKT_Beam_Section_Rebar_Core* get_rebar_design_012(long i);
+    CKT_Beam_Section_Rebar_Core* get_rebar_design_LMR(long i);
+    CVORN_MemberRebar_BeamRC* get_rebar() const { return get_MemberRebar(); }
+    // 1 when the analysis program's rebar is there or the rebar record is
+    // not empty.
+    int is_designed() override;
+    // The net length is below the design control's short-beam length.
+    int is_short() override;
+    // The stations into left, middle and right zones of the top bars and of
+    // the bottom bars by the design control's zone fractions of the c-c
+    // length; see the member's message for a station count of 0 or above
+    // 255 (0, nothing stored) and for an empty zone (counts stored).
+    int cal_middle_loc_BE() override;
+    // The failure text of one station: kind "shear" or "torsion", the
+    // combination of force file f, the station and its Vu, Tu, Mu.
+    void set_error_message(const char* kind, CString& out, long file, long combination, long station);
+    // Least and largest longitudinal steel of the section (cm²) with d =
+    // h - d'top: As,min by beam_RC_cal_As_min, As,max by
+    // min((fc' + 100) / (4 fy), 0.025) b d. The flag has no effect.
+    void inq_longitude_AsMin_AsMax(long flag, double& as_min, double& as_max);
+    // Bars of the top and of the bottom size that fit in one layer.
+    void longitude_cal_max_num_per_Layer(long& top, long& bottom);
+    // 1 when the group's anchorage text anchors side 0 (left) or 1 (right).
+    int is_anchored_LR(long side);
+    // The analysis program's rebar against threshold: "NG= " and the
+    // missing kinds appended; 1 when none is missing.
+    int validate_data_rebar(double threshold, const char* ignored, CString& message) override;
+    // Empties the list of rebar uses (the drawings give them; the caller
+    // owns the entries, which are neither freed nor filled here).
+    void material_calculate(std::vector<CVORN_RebarUse*>& uses);
 
     // ---- what the beam groups ask of an RC beam -------------------------------
     // Gathers the analysis program's per-station rebar into the left, middle
@@ -116,18 +198,80 @@ public:
 
     // ---- design from the forces (CKT_Beam_RC_design.cpp) -------------------------
     // Method 1 non-ductile, 2 ductile (girders only; another beam is not
-    // designed: 0, nothing changed). The forces of every force file are
-    // read first. 1 when designed; else 0 with the reason in text (a beam
+    // designed: 0, nothing changed), both from the forces of every force
+    // file (read first); 3 from the analysis program's rebar, amplified by
+    // the story (a copy: the rebar read stays as read). 1 when designed; else 0 with the reason in text (a beam
     // that cannot be designed is reported, never thrown at the caller).
     int design(long method, CString& text) override;
     // The values the design takes from the beam, its story and its forces
     // (every flagged combination of every force file); 0 with the reason.
-    int design_input(vorn::beam_design::BeamDesignInput& in, CString& text);
+    // Without forces only the beam's own values (method 3).
+    int design_input(vorn::beam_design::BeamDesignInput& in, CString& text, bool forces = true);
+    // Method 3 (see design).
+    int design_by_program(CString& text);
+    // Keeps a design in the beam's record: the by-combination records, the
+    // extremes, failure counts, ductile values and (when ok) the bars.
+    void store_design(const vorn::beam_design::BeamDesign& design, int ok);
     // The last design of the beam (null before one).
     const vorn::beam_design::BeamDesign* inq_design() const { return mp_Design.get(); }
+    // The calculation report of the last design ("<story> <beam>" its
+    // title), by the active design control's report options: appended to
+    // text, or written to file. 1 when written; 0 for a null file, a beam
+    // the options leave out, or a failed design (reported with its reason).
+    int output_report(CString& text);
+    int output_to_file(FILE* file);
+
+
+    // ---- the design state, in the order of the stored form's fields ----------
+    BYTE mb_Stirrup_Type = 0;
+    std::vector<CKT_Beam_Section_Rebar_Extreme> mo_Extreme_Program_LMR;
+    std::vector<CKT_Beam_Section_Rebar_Extreme> mo_Extreme_Stations;
+    std::vector<CKT_Beam_Section_Rebar> mo_Rebar_ByForce;
+    std::vector<CKT_Beam_Section_Rebar> mo_Rebar_Vp_CCW;
+    std::vector<CKT_Beam_Section_Rebar> mo_Rebar_Vp_CW;
+    CKT_Beam_Section_Rebar_Extreme mo_Extreme_LMR[3];
+    CKT_Beam_Section_Rebar_Extreme mo_Extreme_Before_Ductile[3];
+    double md_As_Min[3] = {0.0, 0.0, 0.0};
+    int32_t ml_Fail_Moment = 0;
+    int32_t ml_Fail_Shear = 0;
+    int32_t ml_Fail_Torsion = 0;
+    int32_t ml_Ductile_Fail_Moment = 0;
+    int32_t ml_Ductile_Fail_Shear = 0;
+    int32_t ml_Ductile_Fail_Torsion = 0;
+    BYTE mb_Ductile_Adjusted_Top[3] = {0, 0, 0};
+    BYTE mb_Ductile_Adjusted_Bot[3] = {0, 0, 0};
+    BYTE mb_Vc0_CCW_I = 0;
+    BYTE mb_Vc0_CCW_J = 0;
+    BYTE mb_Vc0_CW_I = 0;
+    BYTE mb_Vc0_CW_J = 0;
+    double md_Mpr1_CW = 0.0;
+    double md_Mpr2_CW = 0.0;
+    double md_Mpr1_CCW = 0.0;
+    double md_Mpr2_CCW = 0.0;
+    double md_Shear_Seismic_CCW = 0.0;
+    double md_Shear_Seismic_CW = 0.0;
+    double md_Vw_I = 0.0;
+    double md_Vw_J = 0.0;
+    BYTE md_Reserved_16[16] = {};
+    double md_Vu_CCW_I = 0.0;
+    double md_Vu_CCW_J = 0.0;
+    double md_Vu_CW_I = 0.0;
+    double md_Vu_CW_J = 0.0;
+    std::vector<double> mo_Vp_CCW;
+    std::vector<double> mo_Vp_CW;
+    CString mo_Ductile_Message;
+    CString mo_Reserved_Text;
 
 private:
+    // The last design, as the design left it.
     std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;
+    // Stores the design, keeps it as the last one and ends the design:
+    // ok, or 0 with its message in text.
+    int keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text);
+    // The stored form after the covers (see the head of this file).
+    void Serialize_design(CArchive& ar);
+    void copy_design(const CKT_Beam_RC& other);
+
     double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};
-    std::vector<CKT_DrawSpan*> mo_DrawSpans;
+    CRecords<CRecordP*> mo_DrawSpans;
 };

@@ -6,6 +6,8 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CVORN_Amplify_Rebar_Beam_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section.h"
@@ -17,6 +19,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Support.h"
 #include "beam_design.h"
+#include "beam_design_report.h"
 #include "beam_rc_design.h"
 
 namespace {
@@ -28,7 +31,7 @@ void pairs_of(const std::vector<float>& v, std::vector<std::pair<double, double>
 
 }  // namespace
 
-int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& text) {
+int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& text, bool forces) {
     in = vorn::beam_design::BeamDesignInput();
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     CKT_Material* material = get_material();
@@ -99,24 +102,39 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     // force file.
     in.x = *get_Loc_array();
     cal_middle_loc_BE();
-    for (int z = 0; z < 3; ++z) {
-        get_loc_BE(z, 0, in.top_zone[z][0], in.top_zone[z][1]);
-        get_loc_BE(z, 1, in.bottom_zone[z][0], in.bottom_zone[z][1]);
+    long counted = 0;
+    for (long set = 0; set < 2; ++set)
+        for (long z = 0; z < 3; ++z) counted += get_zone_count(set, z);
+    if (counted > 0) {
+        for (int z = 0; z < 3; ++z) {
+            get_loc_BE(z, 0, in.top_zone[z][0], in.top_zone[z][1]);
+            get_loc_BE(z, 1, in.bottom_zone[z][0], in.bottom_zone[z][1]);
+        }
+    } else if (ctl) {
+        // No zones counted on the beam yet: the middle zone of the top bars
+        // and of the bottom bars by the design control's fractions of the
+        // c-c length; the stations before it are the left zone, those after
+        // it the right.
+        for (int set = 0; set < 2; ++set) {
+            long (&zone)[3][2] = set == 0 ? in.top_zone : in.bottom_zone;
+            const double a = in.L * ctl->md_Mid_Zone[2 * set], c = in.L * ctl->md_Mid_Zone[2 * set + 1];
+            for (long k = 0; k < static_cast<long>(in.x.size()); ++k) {
+                const double x = in.x[static_cast<size_t>(k)];
+                const int z = x < a ? 0 : x <= c ? 1 : 2;
+                if (zone[z][0] < 0) zone[z][0] = k;
+                zone[z][1] = k;
+            }
+        }
     }
+    if (!forces) return 1;
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
     const long n = static_cast<long>(in.x.size());
     try {
         for (size_t f = 0; f < files.size(); ++f) {
             CKT_ForceFile* file = files[f];
-            // A file none of whose combinations was chosen for design has
-            // all of them designed: a beam is never passed for no forces.
-            bool chosen = false;
-            for (long c = 0; c < file->get_LoadingCombination_EQ_count(); ++c)
-                if (CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(c))
-                    chosen = chosen || combination->mb_Design;
+            const bool chosen = vorn::beam_design::has_chosen_combinations(*file);
             for (long c = 0; c < file->get_LoadingCombination_EQ_count(); ++c) {
-                CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(c);
-                if (!combination || (chosen && !combination->mb_Design)) continue;
+                if (!vorn::beam_design::is_designed_combination(*file, c, chosen)) continue;
                 const CString name = file->get_moLoadNames_Combination(c);
                 for (long k = 0; k < n; ++k) {
                     vorn::beam_design::BeamCase one;
@@ -145,7 +163,123 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     return 1;
 }
 
+void CKT_Beam_RC::store_design(const vorn::beam_design::BeamDesign& d, int ok) {
+    init_rebars();
+    init_rebars_byforce();
+    // The by-combination records in the record's order (file, combination,
+    // station); combinations not designed stay reset.
+    const std::vector<vorn::beam_design::BeamCase>& cases = d.input.cases;
+    for (size_t k = 0; k < cases.size() && k < d.Rebar_ByForce.size(); ++k)
+        if (CKT_Beam_Section_Rebar* r = get_pRebar_byforce(cases[k].file, cases[k].combination, cases[k].station))
+            *r = d.Rebar_ByForce[k];
+    mo_Extreme_Stations = d.Extreme_Stations;
+    for (int z = 0; z < 3; ++z) {
+        mo_Extreme_LMR[z] = d.Extreme_LMR[z];
+        mo_Extreme_Before_Ductile[z] = d.Extreme_Before_Ductile[z];
+        md_As_Min[z] = d.As_Min;
+        mb_Ductile_Adjusted_Top[z] = static_cast<BYTE>(d.Ductile_Adjusted_Top[z]);
+        mb_Ductile_Adjusted_Bot[z] = static_cast<BYTE>(d.Ductile_Adjusted_Bot[z]);
+    }
+    ml_Fail_Moment = static_cast<int32_t>(d.Fail_Moment);
+    ml_Fail_Shear = static_cast<int32_t>(d.Fail_Shear);
+    ml_Fail_Torsion = static_cast<int32_t>(d.Fail_Torsion);
+    ml_Ductile_Fail_Moment = static_cast<int32_t>(d.Ductile_Fail_Moment);
+    ml_Ductile_Fail_Shear = static_cast<int32_t>(d.Ductile_Fail_Shear);
+    ml_Ductile_Fail_Torsion = static_cast<int32_t>(d.Ductile_Fail_Torsion);
+    mb_Stirrup_Type = static_cast<BYTE>(d.Stirrup_Type);
+    mo_Ductile_Message = d.Ductile_Message;
+    if (d.method == 2) {
+        const vorn::ductile::SeismicShear& v = d.seismic;
+        md_Mpr1_CW = v.Mpr1_CW;
+        md_Mpr2_CW = v.Mpr2_CW;
+        md_Mpr1_CCW = v.Mpr1_CCW;
+        md_Mpr2_CCW = v.Mpr2_CCW;
+        md_Shear_Seismic_CCW = v.Shear_Seismic_CCW;
+        md_Shear_Seismic_CW = v.Shear_Seismic_CW;
+        md_Vw_I = d.input.Vw_I;
+        md_Vw_J = d.input.Vw_J;
+        md_Vu_CCW_I = v.Vu_CCW_I;
+        md_Vu_CCW_J = v.Vu_CCW_J;
+        md_Vu_CW_I = v.Vu_CW_I;
+        md_Vu_CW_J = v.Vu_CW_J;
+        mb_Vc0_CCW_I = static_cast<BYTE>(v.Vc0_CCW_I);
+        mb_Vc0_CCW_J = static_cast<BYTE>(v.Vc0_CCW_J);
+        mb_Vc0_CW_I = static_cast<BYTE>(v.Vc0_CW_I);
+        mb_Vc0_CW_J = static_cast<BYTE>(v.Vc0_CW_J);
+        mo_Vp_CCW = v.Vp_CCW;
+        mo_Vp_CW = v.Vp_CW;
+        mo_Rebar_Vp_CCW = d.Rebar_Vp_CCW;
+        mo_Rebar_Vp_CW = d.Rebar_Vp_CW;
+    }
+    // The bars stay reset when the design did not reach them.
+    if (CVORN_MemberRebar_BeamRC* rebar = get_MemberRebar(); rebar && ok) {
+        for (int z = 0; z < 3; ++z) rebar->mo_Core[z] = d.rebar.mo_Core[z];
+        rebar->ml_Torsion_Size = d.rebar.ml_Torsion_Size;
+        rebar->ml_Torsion_Num = d.rebar.ml_Torsion_Num;
+        rebar->md_Al = d.rebar.md_Al;
+    }
+}
+
+int CKT_Beam_RC::keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text) {
+    store_design(*result, ok);
+    mp_Design = result;
+    if (!ok) {
+        text = result->message;
+        return 0;
+    }
+    complete_design();
+    return 1;
+}
+
+int CKT_Beam_RC::design_by_program(CString& text) {
+    auto result = std::make_shared<vorn::beam_design::BeamDesign>();
+    result->method = 3;
+    begin_design(3);
+    init_rebars();
+    clear_rebars_byforce();
+    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const CVORN_DesignCtl_BeamRC fallback;
+    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    vorn::beam_design::BeamDesignInput in;
+    CString reason;
+    if (!design_input(in, reason, false) || (settings.mb_Design_Longitude && !inq_rebars_ready(0))) {
+        if (reason.IsEmpty())
+            reason = vorn_format("%s, skipped...無配筋資料 或 配筋資料不完整", who_am_I().GetString()).c_str();
+        result->message = reason;
+        result->Fail_Moment = 1;
+        store_design(*result, 0);
+        mp_Design = result;
+        text = reason;
+        return 0;
+    }
+    // The story's amplification, on a copy of the program's rebar.
+    vorn::beam_rules::ZoneStations zones;
+    double bounds[4] = {0, 0, 0, 0};
+    const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL, in.wR,
+                                                          in.end_length, in.walls_under, in.walls_on,
+                                                          settings.md_Wall_Zone_Reduction, bounds);
+    long z6[6] = {-1, -1, -1, -1, -1, -1};
+    vorn::beam_rules::shear_zone_stations(type, bounds, in.x, z6);
+    for (int z = 0; z < 3; ++z)
+        for (int e = 0; e < 2; ++e) {
+            zones.top[z][e] = in.top_zone[z][e];
+            zones.bottom[z][e] = in.bottom_zone[z][e];
+            zones.shear[z][e] = z6[2 * z + e];
+        }
+    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
+    const CVORN_Amplify_Rebar_Beam_RC none;
+    const std::vector<CKT_Beam_Section_Rebar_Extreme> amplified = vorn::beam_rules::amplified(
+        mo_Extreme_Program, get_Loc_count(), zones, story ? story->get_Amplify_Rebar_Beam_RC() : none,
+        settings.mb_Design_Longitude, settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
+        settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
+    const int ok = vorn::beam_design::design_by_program(in, amplified, is_cantilever() != 0, settings, *result);
+    return keep_design(result, ok, text);
+}
+
 int CKT_Beam_RC::design(long method, CString& text) {
+    if (method == 3) return design_by_program(text);
     if (method != 1 && method != 2) return 0;
     // Ductile design is for girders; other beams keep what they have.
     if (method == 2 && !is_girder()) return 0;
@@ -163,6 +297,7 @@ int CKT_Beam_RC::design(long method, CString& text) {
     if (!design_input(in, gathered)) {
         result->message = gathered;
         result->Fail_Moment = 1;
+        store_design(*result, 0);
         mp_Design = result;
         text = gathered;
         return 0;
@@ -172,15 +307,28 @@ int CKT_Beam_RC::design(long method, CString& text) {
     const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
     const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, *result)
                                : vorn::beam_design::design_non_ductile(in, settings, *result);
-    if (CVORN_MemberRebar_BeamRC* rebar = get_MemberRebar()) {
-        // The bars stay as they were when the design did not reach them.
-        if (ok) *rebar = result->rebar;
-    }
-    mp_Design = result;
-    if (!ok) {
-        text = result->message;
-        return 0;
-    }
-    complete_design();
-    return 1;
+    return keep_design(result, ok, text);
+}
+
+int CKT_Beam_RC::output_report(CString& text) {
+    vorn::beam_design::ReportBeam beam;
+    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    beam.title.Format("%s %s", story ? story->get_name().GetString() : "", get_name().GetString());
+    beam.files = inq_ForceFiles();
+    beam.in_group = get_mpGroup() != nullptr;
+    beam.marked = get_Mark_Drawing() != 0;
+    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        building && building->get_database_channel())
+        beam.program_name = building->get_database_channel()->get_AnalyzingProgram_Name();
+    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const CVORN_DesignCtl_BeamRC fallback;
+    return vorn::beam_design::beam_report(beam, mp_Design.get(), ctl ? *ctl : fallback, text);
+}
+
+int CKT_Beam_RC::output_to_file(FILE* file) {
+    if (!file) return 0;
+    CString text;
+    const int result = output_report(text);
+    if (!text.IsEmpty()) std::fputs(text.GetString(), file);
+    return result;
 }

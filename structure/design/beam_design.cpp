@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CKT_ForceFile.h"
+#include "CKT_LoadingCombination.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_ductile_bars.h"
@@ -70,11 +72,11 @@ long flexure_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, 
 // What the flexural steps do after the bars: short or walled beams run
 // straight, single spans alike at both ends, the story's count limits, the
 // layers.
-void finish_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+void finish_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out, int alike_groups = 3) {
     CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
     if ((ctl.mb_Short_Straight && in.short_beam) || in.walled) CKT_Beam_Section_Rebar_Core::set_equal_max(0, 3, core);
     if (ctl.mb_Single_Span_Equal && in.single_span_same_supports)
-        for (int k = 0; k < 3; ++k) core[0].update_critical2(k, core[2]);
+        for (int k = 0; k < alike_groups; ++k) core[0].update_critical2(k, core[2]);
     if (in.use_limits)
         for (int i = 0; i < 3; ++i)
             core[i].Beam_Limit_Longitude_Rebar_adjust(in.limits[i], in.limits[6 + i], in.limits[3 + i],
@@ -218,7 +220,52 @@ int check_input(const BeamDesignInput& in, BeamDesign& out) {
     return 0;
 }
 
+// The section extremes of the stirrup zones over the stations: Al max, s
+// min, Av/s, At/s, Avtt/s max with their cases (a rise of Avtt/s also takes
+// the station's At/s case).
+void shear_sections(const std::vector<CKT_Beam_Section_Rebar_Extreme>& stations, const long zone[3][2],
+                    CKT_Beam_Section_Rebar_Extreme sections[3], bool avtt_takes_at) {
+    using E = CKT_Beam_Section_Rebar_Extreme;
+    for (int z = 0; z < 3; ++z) {
+        E& s = sections[z];
+        const long first = zone[z][0], last = zone[z][1];
+        if (first < 0 || last < 0 || first > last) continue;
+        bool seen = false;
+        for (long i = first; i <= last && i < static_cast<long>(stations.size()); ++i) {
+            const E& e = stations[static_cast<size_t>(i)];
+            s.md_Al = std::max(s.md_Al, e.md_Al);
+            s.md_s = seen ? std::min(s.md_s, e.md_s) : e.md_s;
+            seen = true;
+            if (e.md_Av_s > s.md_Av_s) {
+                s.md_Av_s = e.md_Av_s;
+                s.mo_ID[E::ID_AV_S] = e.mo_ID[E::ID_AV_S];
+            }
+            if (e.md_At_s > s.md_At_s) {
+                s.md_At_s = e.md_At_s;
+                s.mo_ID[E::ID_AT_S] = e.mo_ID[E::ID_AT_S];
+            }
+            if (e.md_Avtt_s > s.md_Avtt_s) {
+                s.md_Avtt_s = e.md_Avtt_s;
+                s.mo_ID[E::ID_AVTT_S] = e.mo_ID[E::ID_AVTT_S];
+                if (avtt_takes_at) s.mo_ID[E::ID_AT_S] = e.mo_ID[E::ID_AT_S];
+            }
+        }
+    }
+}
+
 }  // namespace
+
+bool has_chosen_combinations(CKT_ForceFile& file) {
+    for (long c = 0; c < file.get_LoadingCombination_EQ_count(); ++c)
+        if (CKT_LoadingCombination* combination = file.get_LoadingCombination_EQ(c); combination && combination->mb_Design)
+            return true;
+    return false;
+}
+
+bool is_designed_combination(CKT_ForceFile& file, long c, bool chosen) {
+    CKT_LoadingCombination* combination = file.get_LoadingCombination_EQ(c);
+    return combination && (!chosen || combination->mb_Design);
+}
 
 double As_min(double fc, double fy, double b, double d) {
     if (!(fy > 0) || !(fc > 0)) return 0;
@@ -227,6 +274,7 @@ double As_min(double fc, double fy, double b, double d) {
 
 int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
     out = BeamDesign();
+    out.input = in;
     out.method = 1;
     if (!check_input(in, out)) return 0;
     if (ctl.mb_Design_Longitude) {
@@ -248,6 +296,7 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
 int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double phi, double alpha,
                    BeamDesign& out) {
     out = BeamDesign();
+    out.input = in;
     out.method = 2;
     if (!check_input(in, out)) {
         out.Ductile_Fail_Moment = 1;
@@ -356,30 +405,7 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     }
     // The zones again over the joined station extremes.
     CKT_Beam_Section_Rebar_Extreme sections[3];
-    for (int z = 0; z < 3; ++z) {
-        CKT_Beam_Section_Rebar_Extreme& s = sections[z];
-        s.reset();
-        const long first = out.shear_zone[z][0], last = out.shear_zone[z][1];
-        if (first < 0 || last < 0 || first > last) continue;
-        bool seen = false;
-        for (long i = first; i <= last && i < static_cast<long>(out.Extreme_Stations.size()); ++i) {
-            const CKT_Beam_Section_Rebar_Extreme& e = out.Extreme_Stations[static_cast<size_t>(i)];
-            s.md_Al = std::max(s.md_Al, e.md_Al);
-            s.md_s = seen ? std::min(s.md_s, e.md_s) : e.md_s;
-            seen = true;
-            const struct {
-                double CKT_Beam_Section_Rebar_Extreme::* v;
-                int id;
-            } items[] = {{&CKT_Beam_Section_Rebar_Extreme::md_Av_s, CKT_Beam_Section_Rebar_Extreme::ID_AV_S},
-                         {&CKT_Beam_Section_Rebar_Extreme::md_At_s, CKT_Beam_Section_Rebar_Extreme::ID_AT_S},
-                         {&CKT_Beam_Section_Rebar_Extreme::md_Avtt_s, CKT_Beam_Section_Rebar_Extreme::ID_AVTT_S}};
-            for (const auto& it : items)
-                if (e.*it.v > s.*it.v) {
-                    s.*it.v = e.*it.v;
-                    s.mo_ID[it.id] = e.mo_ID[it.id];
-                }
-        }
-    }
+    shear_sections(out.Extreme_Stations, out.shear_zone, sections, false);
     take_shear_sections(sections, out);
     // Hinge zones.
     out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, std::max(in.rebar_top, in.rebar_bottom), in.stirrup,
@@ -391,6 +417,91 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     }
     rules.end_least = ctl.ml_Stirrup_End_Least;
     stirrups(rules, out);
+    torsion_bars(in, ctl, out);
+    return 1;
+}
+
+int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Section_Rebar_Extreme>& program,
+                      bool cantilever, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    using E = CKT_Beam_Section_Rebar_Extreme;
+    out = BeamDesign();
+    out.input = in;
+    out.method = 3;
+    if (!check_input(in, out)) return 0;
+    out.Extreme_Stations = program;
+    CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
+    out.As_Min = As_min(in.fc, in.fy, in.b, in.d);
+    if (ctl.mb_Design_Longitude) {
+        bool has_steel = false;
+        for (const E& e : program) has_steel = has_steel || e.md_Ast != 0 || e.md_Asb != 0;
+        if (ctl.mb_NG_Use_Min || has_steel) {
+            for (int z = 0; z < 3; ++z) {
+                E& s = out.Extreme_LMR[z];
+                s.reset();
+                for (int face = 0; face < 2; ++face) {
+                    const long* zone = face == 0 ? in.top_zone[z] : in.bottom_zone[z];
+                    const int id = face == 0 ? E::ID_AST : E::ID_ASB;
+                    double& mine = face == 0 ? s.md_Ast : s.md_Asb;
+                    if (zone[0] < 0 || zone[1] < zone[0]) continue;
+                    for (long i = zone[0]; i <= zone[1] && i < static_cast<long>(program.size()); ++i) {
+                        const E& e = program[static_cast<size_t>(i)];
+                        const double theirs = face == 0 ? e.md_Ast : e.md_Asb;
+                        if (theirs > mine) {
+                            mine = theirs;
+                            s.mo_ID[id] = e.mo_ID[id];
+                        }
+                    }
+                }
+            }
+            out.Extreme_LMR[1].md_Asb *= ctl.md_Mid_Bottom_Factor;
+            // 7.2 with 7.3 / 7.4 (a group whose item is off stays), then 7.1.
+            double* v[6] = {&out.Extreme_LMR[0].md_Ast, &out.Extreme_LMR[1].md_Asb, &out.Extreme_LMR[2].md_Ast,
+                            &out.Extreme_LMR[0].md_Asb, &out.Extreme_LMR[1].md_Ast, &out.Extreme_LMR[2].md_Asb};
+            if (ctl.mb_As_Min_Check)
+                for (int i = 0; i < 6; ++i) {
+                    if (!(i < 3 ? ctl.mb_As_Min_Apply_A : ctl.mb_As_Min_Apply_B)) continue;
+                    *v[i] = out.As_Min > 1.33333 * *v[i] ? 1.33333 * *v[i] : std::max(*v[i], out.As_Min);
+                }
+            if (ctl.mb_As_Min_14_fy)
+                for (double* x : v) *x = std::max(*x, out.As_Min);
+            for (int z = 0; z < 3; ++z)
+                core[z].cal_longitude_num(in.rebar_top, out.Extreme_LMR[z].md_Ast, in.rebar_bottom,
+                                          out.Extreme_LMR[z].md_Asb);
+            if (in.girder && ctl.mb_Girder_Top_GE_Btm) {
+                core[0].cal_longitude_Top_GE_Btm();
+                core[2].cal_longitude_Top_GE_Btm();
+            }
+            if (in.girder && ctl.mb_Check_15_4_2_2)
+                vorn::ductile::common_quarter_rule(core, out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot);
+            if (in.girder && ctl.mb_Top_Mid_Third) vorn::ductile::middle_top_third_rule(core, out.Ductile_Adjusted_Top);
+            finish_bars(in, ctl, out, 2);
+        }
+    }
+    if (ctl.mb_Design_Stirrup) {
+        zones(in, ctl, out);
+        CKT_Beam_Section_Rebar_Extreme sections[3];
+        shear_sections(program, out.shear_zone, sections, true);
+        take_shear_sections(sections, out);
+        E* s = out.Extreme_LMR;
+        const double f2 = ctl.md_ETABS_Mid_Reduction;
+        if (f2 > 0.001 && std::fabs(s[1].md_Avtt_s) > 1e-5)
+            s[1].md_Avtt_s = std::max(0.0, s[1].md_Avtt_s - 0.53 * std::sqrt(in.fc) * in.b * in.d / (in.fys * in.d) * f2);
+        const double smax = std::min(ctl.md_Stirrup_Max_Spacing, in.d * ctl.md_Stirrup_Max_d);
+        out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, std::max(in.rebar_top, in.rebar_bottom),
+                                                              in.stirrup, ctl.md_Ductile_Increment);
+        for (int z = 0; z < 3; ++z)
+            s[z].md_s = std::fabs(s[z].md_Avtt_s) < 1e-5 ? smax : std::min(smax, in.Av / s[z].md_Avtt_s);
+        if (ctl.mb_Girder_Ductile_Spacing && (in.girder || cantilever) && out.hinge_spacing > 0)
+            for (int z : {0, 2}) s[z].md_s = std::min(s[z].md_s, out.hinge_spacing);
+        vorn::beam_rules::StirrupRules rules = stirrup_rules(in, ctl, out);
+        if (ctl.mb_Girder_Ductile_Spacing && in.girder && out.hinge_spacing > 0) rules.end_spacing = out.hinge_spacing;
+        rules.end_least = ctl.ml_Stirrup_End_Least;
+        stirrups(rules, out);
+        for (int z = 0; z < 3; ++z) {
+            core[z].md_Av_s = s[z].md_Av_s;
+            core[z].md_At_s = s[z].md_At_s;
+        }
+    }
     torsion_bars(in, ctl, out);
     return 1;
 }

@@ -16,6 +16,7 @@
 #include "beam_ductile_shear.h"
 #include "beam_flexure_pass.h"
 
+class CKT_ForceFile;
 class CVORN_DesignCtl_BeamRC;
 
 namespace vorn::beam_design {
@@ -68,6 +69,8 @@ struct BeamDesignInput {
 };
 
 struct BeamDesign {
+    // What the design was given (the reports print it).
+    BeamDesignInput input;
     long method = 0;
     CString message;
     double As_Min = 0;
@@ -93,6 +96,18 @@ struct BeamDesign {
     std::vector<CKT_Beam_Section_Rebar> Rebar_Vp_CCW, Rebar_Vp_CW;
     double hinge_spacing = 0;
 };
+
+// The design from the analysis program's rebar (method 3): program holds
+// the program's required steel of every station, already amplified by the
+// story; cantilever as the beam. 1, or 0 with the reason (no stations).
+int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Section_Rebar_Extreme>& program,
+                      bool cantilever, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out);
+
+// Whether the file has combinations chosen for design; a file without
+// designs all of its combinations, so that no beam passes for no forces.
+bool has_chosen_combinations(CKT_ForceFile& file);
+// Whether combination c of the file is designed.
+bool is_designed_combination(CKT_ForceFile& file, long c, bool chosen);
 
 // The least tension steel of the section: the larger of 14/fy and
 // 0.8 √fc'/fy, times b d.

@@ -146,7 +146,8 @@ void CKT_Group_Beam::get_spans(std::vector<CKT_DrawSpan*>& out) {
     for (CKT_Member* member : forward) {
         auto* beam = dynamic_cast<CKT_Beam_RC*>(member);
         if (!beam) continue;
-        const std::vector<CKT_DrawSpan*>& spans = beam->get_DrawSpans_Exclusive();
+        std::vector<CKT_DrawSpan*> spans;
+        beam->get_DrawSpans_Exclusive(spans);
         out.insert(out.end(), spans.begin(), spans.end());
     }
 }

@@ -116,3 +116,26 @@ TEST(BeamDesignCtl, PreferredSpacingsMustIncrease) {
 }
 
 }  // namespace
+
+TEST(BeamDesignCtl, ReportOptionsStartOnAndAListOfAnotherLengthIsNotTaken) {
+    // Thirteen switches: every part of the report on, the two that pick
+    // beams (by group, by mark) off.
+    const CVORN_DesignCtl_BeamRC fresh;
+    ASSERT_EQ(fresh.mo_Output_Option.mb_Options.size(), 13u);
+    EXPECT_EQ(fresh.mo_Output_Option.mb_Options[0], 0);
+    EXPECT_EQ(fresh.mo_Output_Option.mb_Options[1], 0);
+    for (size_t i = 2; i < 13; ++i) EXPECT_EQ(fresh.mo_Output_Option.mb_Options[i], 1) << i;
+    // A profile of the six switches of an earlier list meant other things:
+    // the defaults stay.
+    Sets sets = {new CVORN_DesignCtl_BeamRC()};
+    long active = 0;
+    CVORN_DesignCtl_BeamRC scratch;
+    scratch.profile_io_all(1, active, sets);
+    ini_write("CVORN_DesignCtl_BeamRC-0", "mo_Output_Option", nullptr, "%s", "111111");
+    Sets back;
+    scratch.profile_io_all(0, active, back);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0]->mo_Output_Option.mb_Options, fresh.mo_Output_Option.mb_Options);
+    free_sets(sets);
+    free_sets(back);
+}

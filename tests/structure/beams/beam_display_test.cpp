@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "vorn_project_version.h"
 #include "CArchive.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Drawing.h"
@@ -186,7 +187,7 @@ TEST(BeamArchive, OutlinesSupportsAndReductionFactorsSurviveSaveAndLoad) {
     beam->set_Reduce_End_Moment_Factor(0, 3);
     beam->set_Reduce_End_Moment_Factor(1, 7);
     const CVORN_Version saved = CKT_Database_Channel::mo_FileVersioni;
-    CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 12, 12, 2);
+    CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
     CRecord::XAR_clear();
     CMemFile out;
     {
@@ -370,7 +371,9 @@ TEST(BeamRcRecord, DrawnSpansLinkAndBroker) {
     EXPECT_EQ(beam->add_record(&span), 1);
     EXPECT_EQ(beam->add_record(&span), 1);
     EXPECT_EQ(beam->add_record(beam), 0);
-    EXPECT_EQ(beam->get_DrawSpans_Exclusive().size(), 1u);
+    std::vector<CKT_DrawSpan*> spans;
+    beam->get_DrawSpans_Exclusive(spans);
+    EXPECT_EQ(spans.size(), 1u);
     EXPECT_EQ(beam->broker_obj("CKT_DrawSpan"), &span);
     EXPECT_EQ(beam->inq_rebars_ready(4), 1);
     beam->record_notify1(1, &span);

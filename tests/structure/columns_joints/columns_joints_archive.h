@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "vorn_project_version.h"
 #include "CArchive.h"
 #include "CKT_Database_Channel.h"
 #include "CMemFile.h"
@@ -18,7 +19,7 @@ namespace m3_test {
 struct xar_scope {
     xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
         CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 12, 12, 2);
+        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
     }
     ~xar_scope() {
         CRecord::XAR_clear();

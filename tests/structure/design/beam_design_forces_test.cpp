@@ -17,7 +17,9 @@
 #include "CVORN_ForceID.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "beam_design.h"
+#include "golden.h"
 #include "temp_dir.h"
 
 namespace {
@@ -94,6 +96,22 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
     ASSERT_EQ(d->Rebar_ByForce.size(), 3u);
+    // Ends: Vu 12 000 is above φVc/2 = 7 133 but below φVc: the least
+    // steel 3.5 b/fyt = 0.05, s = d/2 = 26.81; 3 #7 on top (8.169/3.871).
+    EXPECT_NEAR(d->Extreme_LMR[0].md_Avtt_s, 0.05, 1e-9);
+    EXPECT_NEAR(d->Extreme_LMR[0].md_s, 26.81, 1e-9);
+    EXPECT_EQ(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 3);
+    // The beam's record keeps the design.
+    CKT_Beam_RC& b = *f.beam;
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(b.md_As_Min[1], 7.149, 1e-3);
+    EXPECT_EQ(b.ml_Fail_Moment, 0);
+    ASSERT_EQ(b.mo_Extreme_Stations.size(), 3u);
+    ASSERT_NE(b.get_pRebar_byforce(0, 0, 2), nullptr);
+    EXPECT_NEAR(b.get_pRebar_byforce(0, 0, 2)->md_Ast, 8.169, 0.01);
+    ASSERT_NE(b.get_rebar(), nullptr);
+    EXPECT_EQ(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), d->rebar.mo_Core[0].mo_Group[0].inq_count());
+    EXPECT_EQ(b.is_designed(), 1);
     // The first core holds bars.
     EXPECT_GT(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 0);
     EXPECT_GT(d->rebar.mo_Core[0].mo_Stirrup.md_Spacing, 0.0f);
@@ -103,6 +121,8 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_EQ(f.beam->inq_design()->method, 2);
     EXPECT_EQ(f.beam->get_design_method(nullptr), 2);
     EXPECT_GT(f.beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
+    EXPECT_DOUBLE_EQ(b.md_Shear_Seismic_CCW, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
+    EXPECT_EQ(b.mo_Vp_CW.size(), 3u);
     // The gravity shears of the ends come from the dead and live loads.
     EXPECT_GT(f.beam->inq_design()->seismic.Vu_CCW_I, f.beam->inq_design()->seismic.Shear_Seismic_CCW);
 }
@@ -138,4 +158,107 @@ TEST(BeamDesignFromForces, BeamsThatCannotBeDesignedSayWhy) {
     EXPECT_NE(text.str().find("U1"), std::string::npos) << text.str();
     ASSERT_NE(g.beam->inq_design(), nullptr);
     EXPECT_GT(g.beam->inq_design()->Fail_Moment, 0);
+}
+
+namespace {
+
+// The report of the fixture's beam after a design by method, with every
+// report option on or every one off (the active control's options are put
+// back afterwards).
+std::string report(beam_fixture& f, long method, bool all_on) {
+    CString text;
+    EXPECT_EQ(f.beam->design(method, text), 1) << text.str();
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
+    ctl->mo_Output_Option.turn_all(all_on ? 1 : 0);
+    // Every beam is written (the beam is in no group and unmarked).
+    ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
+    CString out;
+    EXPECT_EQ(f.beam->output_report(out), 1);
+    ctl->mo_Output_Option.mb_Options = kept;
+    return out.str();
+}
+
+}  // namespace
+
+TEST(BeamDesignReport, NonDuctileReportAllOptionsOnAndOff) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    const std::string on = report(f, 1, true);
+    // The hand-worked values of the beam show in the report.
+    EXPECT_NE(on.find("Top As   8.17 (    U1)"), std::string::npos) << on;
+    EXPECT_NE(on.find("Min As   7.15"), std::string::npos) << on;
+    vorn_test::expect_golden("beam_design_report_method1_on.txt", on);
+    // All off: the combination line and the side-bar lines only.
+    const std::string off = report(f, 1, false);
+    EXPECT_EQ(off.find("begin of beam"), std::string::npos);
+    EXPECT_EQ(off.rfind(" Load Comb =", 0), 0u) << off;
+    vorn_test::expect_golden("beam_design_report_method1_off.txt", off);
+}
+
+TEST(BeamDesignReport, DuctileReportAllOptionsOnAndOff) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    const std::string on = report(f, 2, true);
+    EXPECT_NE(on.find("核算seismic shear (耐震設計) 2F B1 :"), std::string::npos) << on;
+    vorn_test::expect_golden("beam_design_report_method2_on.txt", on);
+    vorn_test::expect_golden("beam_design_report_method2_off.txt", report(f, 2, false));
+}
+
+TEST(BeamDesignReport, UndesignedAndFailedBeams) {
+    beam_fixture f;
+    CString out;
+    // No design yet: the two lines, the beam's name written as it is.
+    f.beam->set_name("B%d");
+    EXPECT_EQ(f.beam->output_report(out), 1);
+    EXPECT_EQ(out.str(), "begin of beam = 2F B%d  "
+                         "************************************************************************************\n"
+                         "  chk#設計失敗\n");
+    EXPECT_EQ(f.beam->output_to_file(nullptr), 0);
+    // A failed design ends the report with its reason, and no bars.
+    f.beam->set_name("B1");
+    f.attach("f1.s3d", forces(-400));
+    CString text;
+    EXPECT_EQ(f.beam->design(1, text), 0);
+    out = "";
+    EXPECT_EQ(f.beam->output_report(out), 0);
+    EXPECT_NE(out.str().find("非耐震設計 ***failure in moment design"), std::string::npos) << out.str();
+    EXPECT_EQ(out.str().find("nan"), std::string::npos);
+    EXPECT_EQ(out.str().find("inf"), std::string::npos);
+}
+
+TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
+    beam_fixture f;
+    CKT_Beam_RC& b = *f.beam;
+    *b.get_Loc_array() = {0, 300, 600};
+    b.mo_Extreme_Program.assign(3, CKT_Beam_Section_Rebar_Extreme());
+    b.mo_Extreme_Program[0].md_Ast = b.mo_Extreme_Program[2].md_Ast = 9.0;
+    b.mo_Extreme_Program[1].md_Asb = 8.0;
+    for (int k : {0, 2}) b.mo_Extreme_Program[k].md_Avtt_s = b.mo_Extreme_Program[k].md_Av_s = 0.08;
+    // The story scales the left top bars by 1.2.
+    f.building->get_floor("2F")->get_Amplify_Rebar_Beam_RC().set(0, 1.2);
+    CString text;
+    ASSERT_EQ(b.design(3, text), 1) << text.str();
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 10.8, 1e-9);
+    // Designed twice, amplified once each time: the rebar read stays.
+    ASSERT_EQ(b.design(3, text), 1) << text.str();
+    EXPECT_NEAR(b.mo_Extreme_LMR[0].md_Ast, 10.8, 1e-9);
+    EXPECT_EQ(b.mo_Extreme_Program[0].md_Ast, 9.0);
+    EXPECT_EQ(b.get_design_method(nullptr), 3);
+    EXPECT_GT(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), 0);
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
+    for (bool on : {true, false}) {
+        ctl->mo_Output_Option.turn_all(on ? 1 : 0);
+        ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
+        CString out;
+        EXPECT_EQ(b.output_report(out), 1);
+        vorn_test::expect_golden(on ? "beam_design_report_method3_on.txt" : "beam_design_report_method3_off.txt",
+                                 out.str());
+    }
+    ctl->mo_Output_Option.mb_Options = kept;
+    // No rebar from the program: the reason, no bars.
+    b.mo_Extreme_Program.clear();
+    EXPECT_EQ(b.design(3, text), 0);
+    EXPECT_NE(text.str().find("skipped...無配筋資料 或 配筋資料不完整"), std::string::npos) << text.str();
 }

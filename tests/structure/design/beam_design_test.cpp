@@ -255,3 +255,56 @@ TEST(BeamDesign, DuctileGirderNGCases) {
     EXPECT_EQ(out.Ductile_Fail_Moment, 1);
     EXPECT_NE(out.Ductile_Message.str().find("15.4.2.1"), std::string::npos) << out.Ductile_Message.str();
 }
+
+namespace {
+
+// The analysis program's required steel at the three stations of the
+// 30 × 60 beam: 7.73 top at the ends, 7.73 bottom in the middle, Avtt/s
+// 0.0826 at the ends and 0.01 in the middle.
+std::vector<CKT_Beam_Section_Rebar_Extreme> program_steel() {
+    std::vector<CKT_Beam_Section_Rebar_Extreme> p(3);
+    p[0].md_Ast = p[2].md_Ast = 7.73;
+    p[1].md_Asb = 7.73;
+    p[0].md_Avtt_s = p[2].md_Avtt_s = p[0].md_Av_s = p[2].md_Av_s = 0.0826;
+    p[1].md_Avtt_s = p[1].md_Av_s = 0.01;
+    return p;
+}
+
+}  // namespace
+
+TEST(BeamDesign, FromTheAnalysisProgramsRebar) {
+    CVORN_DesignCtl_BeamRC ctl;
+    BeamDesignInput in = beam_30x60();
+    in.cases.clear();
+    BeamDesign out;
+    ASSERT_EQ(vorn::beam_design::design_by_program(in, program_steel(), false, ctl, out), 1) << out.message.str();
+    EXPECT_EQ(out.method, 3);
+    // As the design from forces: 7.73 top at the ends, As,min elsewhere.
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Ast, 7.73, 1e-9);
+    EXPECT_NEAR(out.Extreme_LMR[0].md_Asb, 5.362, 1e-3);
+    EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 2);
+    // s = min(60, 0.5 d = 26.81, Av/(Avtt/s) = 30.68) at the ends; in the
+    // middle 2.534/0.01 = 253 is capped at 26.81 too.
+    EXPECT_NEAR(out.Extreme_LMR[0].md_s, 26.81, 1e-9);
+    EXPECT_NEAR(out.Extreme_LMR[1].md_s, 26.81, 1e-9);
+    EXPECT_NEAR(out.rebar.mo_Core[0].md_Avtt_s, 0.0826, 1e-9);
+    // 4.5.2 = 0.5: the middle Avtt/s less 0.53 √280 · 30/2800 · 0.5 =
+    // 0.04751, not below 0.
+    ctl.md_ETABS_Mid_Reduction = 0.5;
+    std::vector<CKT_Beam_Section_Rebar_Extreme> p = program_steel();
+    p[1].md_Avtt_s = 0.1;
+    ASSERT_EQ(vorn::beam_design::design_by_program(in, p, false, ctl, out), 1);
+    EXPECT_NEAR(out.Extreme_LMR[1].md_Avtt_s, 0.1 - 0.047513, 1e-5);
+    p[1].md_Avtt_s = 0.01;
+    ASSERT_EQ(vorn::beam_design::design_by_program(in, p, false, ctl, out), 1);
+    EXPECT_EQ(out.Extreme_LMR[1].md_Avtt_s, 0.0);
+    // No main-bar amount anywhere: no bars unless 3.2.7 asks for the least.
+    ctl.md_ETABS_Mid_Reduction = 0;
+    for (auto& e : p) e.md_Ast = e.md_Asb = 0;
+    ASSERT_EQ(vorn::beam_design::design_by_program(in, p, false, ctl, out), 1);
+    EXPECT_EQ(out.rebar.mo_Core[0].mo_Group[0].inq_count(), 0);
+    ctl.mb_NG_Use_Min = 1;
+    ASSERT_EQ(vorn::beam_design::design_by_program(in, p, false, ctl, out), 1);
+    EXPECT_NEAR(out.Extreme_LMR[1].md_Ast, 5.362, 1e-3);
+    EXPECT_EQ(out.rebar.mo_Core[1].mo_Group[0].inq_count(), 2);
+}

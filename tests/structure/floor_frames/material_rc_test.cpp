@@ -60,7 +60,7 @@ struct material_model : floor_frame_test::frame_model {
         const double x = 1000.0 * beams++;
         auto* beam = member<CKT_Beam_RC>(*upper, name, x, 700, x + 600, 700);
         spans.emplace_back(span);
-        beam->get_DrawSpans_Exclusive().push_back(span);
+        beam->add_record(span);
         return beam;
     }
     drawn_column* column(const char* name, test_drawing* drawing) {

@@ -446,8 +446,8 @@ TEST(BeamGroup, SpansAreThoseOfTheForwardBeams) {
     TGroupBeam* b1 = s.beam("B1", 0, 0, 600, 0);
     TGroupBeam* b3 = s.beam("B3", 1800, 0, 1200, 0);
     CKT_Group_Beam* group = group_of(s, "G1", {b1, s.beam("B2", 600, 0, 1200, 0)}, {b3});
-    b1->get_DrawSpans_Exclusive().push_back(&span1);
-    b3->get_DrawSpans_Exclusive().push_back(&span3);
+    b1->add_record(&span1);
+    b3->add_record(&span3);
     std::vector<CKT_DrawSpan*> spans{nullptr};
     group->get_spans(spans);
     EXPECT_EQ(spans, (std::vector<CKT_DrawSpan*>{nullptr, &span1}));
