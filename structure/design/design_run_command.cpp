@@ -13,7 +13,6 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"
-#include "beam_design.h"
 #include "string_helpers.h"
 
 namespace {
@@ -196,8 +195,8 @@ long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* ar
 }
 
 bool design_run_beam_designed(CKT_Beam_RC& beam) {
-    const vorn::beam_design::BeamDesign* d = beam.inq_design();
-    return d && d->Fail_Moment == 0 && d->Fail_Shear == 0 && d->Fail_Torsion == 0 && beam.get_status_text().IsEmpty();
+    return beam.is_designed() && beam.get_design_method(nullptr) != 0 && beam.ml_Fail_Moment == 0 &&
+           beam.ml_Fail_Shear == 0 && beam.ml_Fail_Torsion == 0 && beam.get_status_text().IsEmpty();
 }
 
 bool design_run_designed(CKT_Member_Line& member) {

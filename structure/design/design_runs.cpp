@@ -149,10 +149,8 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     }
     put_line(log, '-');
     // The bars of neighbouring spans made to agree, also after an abort,
-    // over every beam collected above. Balancing works on the beams' rebar
-    // records; a beam whose design is kept only as the record of its last
-    // design (this build) has none and keeps its bars as designed. The
-    // drawings are brought up to date (there are none yet).
+    // over every beam collected above. The drawings are brought up to date
+    // (there are none yet).
     balance_beams_of_run(*this, design);
     CString message;
     update_drawing_beam(design, message);

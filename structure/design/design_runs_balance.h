@@ -168,6 +168,6 @@ void balance_longitude_rebar_Cantilevel_Copy(std::vector<Beam*>& beams, Beam_Bal
 
 // The balancing of a whole-building beam run over its design list: across
 // supports (the beams of pairs outside the list are put in front of it),
-// short beams, cantilevers (appended), across supports again. Works on the
-// beams' rebar records; a beam without one is passed over.
+// short beams, cantilevers (appended), across supports again, on the beams'
+// rebar records.
 void balance_beams_of_run(CKT_Building& building, std::vector<CKT_Beam_RC*>& design);

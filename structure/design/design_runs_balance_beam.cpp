@@ -1,8 +1,7 @@
 // The RC beam's side of the bar balancing: what the rules of
 // design_runs_balance.h ask of a beam, from the beam, its group's attributes
-// and its rebar record. A beam without a rebar record has no bars to
-// balance and is passed over; beam unions and walled beams are not part of
-// this build (no beam stands for a union, none is walled).
+// and its rebar record. Beam unions and walled beams are not part of this
+// build (no beam stands for a union, none is walled).
 #include <algorithm>
 
 #include "CKT_Beam_RC.h"
@@ -43,15 +42,14 @@ public:
     double depth(CKT_Beam_RC* beam) override {
         return beam->get_pFrame_Section() ? beam->get_pFrame_Section()->get_Depth() : 0.0;
     }
+    // Left and right as the frame sees the beam.
     CKT_Beam_Section_Rebar_Core* core_LMR(CKT_Beam_RC* beam, int which) override {
-        CVORN_MemberRebar_BeamRC* r = beam->get_MemberRebar();
-        return r ? &r->mo_Core[which] : nullptr;
+        return beam->get_rebar() ? beam->get_rebar_design_LMR(which) : nullptr;
     }
     CKT_Beam_Section_Rebar_Core* cores_012(CKT_Beam_RC* beam) override {
-        CVORN_MemberRebar_BeamRC* r = beam->get_MemberRebar();
-        return r ? r->mo_Core : nullptr;
+        return beam->get_rebar() ? beam->get_rebar()->mo_Core : nullptr;
     }
-    CVORN_MemberRebar_BeamRC* member_rebar(CKT_Beam_RC* beam) override { return beam->get_MemberRebar(); }
+    CVORN_MemberRebar_BeamRC* member_rebar(CKT_Beam_RC* beam) override { return beam->get_rebar(); }
     bool is_short(CKT_Beam_RC* beam) override { return beam->is_short() != 0; }
     bool is_cantilever(CKT_Beam_RC* beam) override { return beam->is_cantilever() != 0; }
     bool in_union(CKT_Beam_RC*) override { return false; }

@@ -49,41 +49,38 @@ private:
     CString m_text;
 };
 
-// The analysis program's bars of beams are not part of this build: every
-// RC beam is listed as not designed; its bars stay as they were.
-long beams_not_built(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* log, const char* what) {
+// Designs every RC beam of the story by the method the function gives it;
+// a designed beam's report goes to the calculation file, a beam that cannot
+// be designed is logged with its reason (one line) and counted.
+template <class Method>
+long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, Method method) {
     Working_Line line(dlg, story);
     std::vector<CKT_Beam_RC*> beams;
     collect_below(&story, beams);
+    long failed = 0;
     for (CKT_Beam_RC* beam : beams) {
         line.add(beam->get_name());
-        if (log)
-            std::fprintf(log, "%s_%s is NG: %s not built\n", story.get_name().GetString(), beam->get_name().GetString(),
-                         what);
+        CString reason;
+        int ok = 0;
+        try {
+            ok = beam->design(method(*beam), reason);
+        } catch (const CString& thrown) {
+            reason += thrown;
+        }
+        if (ok) {
+            beam->set_status_text("");
+            beam->output_to_file(calc);
+        } else {
+            reason.Replace("\n", " ");
+            reason.Trim();
+            beam->set_status_text(reason.IsEmpty() ? CString("design failed") : reason);
+            beam->output_to_logfile(log);
+            ++failed;
+        }
         line.step();
     }
     line.done("%s  RC梁數=%8ld  completed\r\n", story, static_cast<long>(beams.size()));
-    return static_cast<long>(beams.size());
-}
-
-// One line per designed beam in the calculation file: its bars at the left
-// end, middle and right end (top; bottom; stirrups) and the side bars.
-void beam_design_summary(FILE* calc, CKT_Floor& story, CKT_Beam_RC& beam) {
-    const vorn::beam_design::BeamDesign* d = beam.inq_design();
-    if (!calc || !d) return;
-    const CVORN_MemberRebar_BeamRC& r = d->rebar;
-    CString top, bottom, stirrups;
-    for (int k = 0; k < 3; ++k) {
-        const char* sep = k ? " | " : "";
-        top.AppendFormat("%s%s", sep, r.mo_Core[k].inq_text_rebar_summary(0, ",", "-").GetString());
-        bottom.AppendFormat("%s%s", sep, r.mo_Core[k].inq_text_rebar_summary(1, ",", "-").GetString());
-        stirrups.AppendFormat("%s%s", sep, r.mo_Core[k].mo_Stirrup.inq_text().GetString());
-    }
-    std::fprintf(calc, "BEAM= %s %s, method %ld, As,min=%.2f\n  top: %s\n  bottom: %s\n  stirrups: %s\n",
-                 story.get_name().GetString(), beam.get_name().GetString(), d->method, d->As_Min, top.GetString(),
-                 bottom.GetString(), stirrups.GetString());
-    if (r.ml_Torsion_Num > 0)
-        std::fprintf(calc, "  side bars: %ld-%s per face\n", r.ml_Torsion_Num, REBAR_NAME(r.ml_Torsion_Size).GetString());
+    return failed;
 }
 
 bool rect_or_circle(CKT_Frame_Section* section) {
@@ -93,41 +90,13 @@ bool rect_or_circle(CKT_Frame_Section* section) {
 }  // namespace
 
 long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile) {
-    Working_Line line(dlg, *this);
-    std::vector<CKT_Beam_RC*> beams;
-    collect_below(this, beams);
-    long failed = 0;
-    for (CKT_Beam_RC* beam : beams) {
-        line.add(beam->get_name());
-        // A ductile run designs girders ductile and the other beams
-        // non-ductile.
-        const long method = ductile && beam->is_girder() ? 2 : 1;
-        CString reason;
-        int ok = 0;
-        try {
-            ok = beam->design(method, reason);
-        } catch (const CString& thrown) {
-            reason += thrown;
-        }
-        if (ok) {
-            beam->set_status_text("");
-            beam_design_summary(calc, *this, *beam);
-        } else {
-            // One line per beam in the log.
-            reason.Replace("\n", " ");
-            reason.Trim();
-            beam->set_status_text(reason.IsEmpty() ? CString("design failed") : reason);
-            beam->output_to_logfile(log);
-            ++failed;
-        }
-        line.step();
-    }
-    line.done("%s  RC梁數=%8ld  completed\r\n", *this, static_cast<long>(beams.size()));
-    return failed;
+    // A ductile run designs girders ductile and the other beams non-ductile.
+    return design_beams_of_story(*this, dlg, calc, log,
+                                 [ductile](CKT_Beam_RC& beam) { return ductile && beam.is_girder() ? 2L : 1L; });
 }
 
-long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE*, FILE* log) {
-    return beams_not_built(*this, dlg, log, "beam bars of the analysis program");
+long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log) {
+    return design_beams_of_story(*this, dlg, calc, log, [](CKT_Beam_RC&) { return 3L; });
 }
 
 long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,

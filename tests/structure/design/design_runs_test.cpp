@@ -304,11 +304,10 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         EXPECT_EQ(b2->inq_design()->method, 1);
         EXPECT_TRUE(design_run_beam_designed(*b2));
         EXPECT_TRUE(design_run_beam_designed(*b3));
-        // The calculation file holds the designed beams' bars.
-        EXPECT_EQ(out.calc.rfind("BEAM= 3F B1, method 1, As,min=", 0), 0u) << out.calc;
-        EXPECT_TRUE(contains(out.calc, "\nBEAM= 2F B1, method 1, As,min=")) << out.calc;
-        EXPECT_TRUE(contains(out.calc, "\n  top: ")) << out.calc;
-        EXPECT_FALSE(contains(out.calc, "2F B2")) << out.calc;
+        // The calculation file holds the designed beams' reports.
+        EXPECT_EQ(out.calc.rfind("begin of beam = 3F B1", 0), 0u) << out.calc.substr(0, 200);
+        EXPECT_TRUE(contains(out.calc, "begin of beam = 2F B1")) << out.calc.substr(0, 200);
+        EXPECT_FALSE(contains(out.calc, "2F B2"));
     }
     // Stopped after the first story: its row only, the run says where it
     // stopped, the beam of the later story keeps its design of before.
@@ -322,9 +321,11 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         EXPECT_FALSE(contains(out.log, "        2F ")) << out.log;
         EXPECT_EQ(b2->inq_design(), before);
     }
-    // The analysis program's beam bars are not part of this build.
+    // Without the analysis program's bars method 3 designs nothing; each
+    // beam says why.
     run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
-    EXPECT_TRUE(contains(out.log, "2F_B1 is NG: beam bars of the analysis program not built\n")) << out.log;
+    EXPECT_TRUE(contains(out.log, "2F_B1 is NG: ")) << out.log;
+    EXPECT_TRUE(contains(out.log, "        2F         2        2        0        2\n")) << out.log;
     // No stories: the header, the dashed line and the closing newline.
     std::vector<CKT_Floor*> none_stories;
     out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none_stories, 3, calc, log); });
@@ -413,6 +414,11 @@ TEST(DesignRunCommand, ASavedAndLoadedModelKeepsItsDesignedBars) {
     abort_after none(-1);
     sink_scope scope(&none);
     ASSERT_EQ(run_design_command(f.building.get(), Design_Run_Kind::columns, "").status, KTUI_CMD_FINISHED);
+    std::vector<CString> problems;
+    complete_beams(*f.building, problems);
+    f.building->get_floor("2F")->get_beam("B1")->get_pFrame_Section()->get_pMaterial()->set_fys(2800);
+    const Design_Run_Result beams = run_design_command(f.building.get(), Design_Run_Kind::beams, "");
+    ASSERT_TRUE(contains(beams.summary.str(), "RC beams designed: 2 of 2")) << beams.summary.str();
     const std::string first = binary_file_test::file_bytes(*f.building);
     vorn_test::write_bytes(f.dir.file("designed.TALM"), first);
     CKT_Building loaded;
@@ -425,6 +431,14 @@ TEST(DesignRunCommand, ASavedAndLoadedModelKeepsItsDesignedBars) {
     ASSERT_NE(after->ColumnBrace_get_rebar(), nullptr);
     EXPECT_EQ(after->ColumnBrace_get_rebar()->inq_rebars_area(), before->ColumnBrace_get_rebar()->inq_rebars_area());
     EXPECT_EQ(after->get_design_method(nullptr), 4);
+    // The beams keep their designed bars.
+    auto* beam_before = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* beam_after = dynamic_cast<CKT_Beam_RC*>(loaded.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(beam_after, nullptr);
+    ASSERT_NE(beam_after->get_rebar(), nullptr);
+    EXPECT_TRUE(beam_after->is_designed());
+    EXPECT_EQ(beam_after->get_rebar()->inq_talm_text(), beam_before->get_rebar()->inq_talm_text());
+    EXPECT_TRUE(design_run_beam_designed(*beam_after));
 }
 
 namespace {
@@ -826,30 +840,20 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     ASSERT_NE(beam->inq_design(), nullptr);
     EXPECT_EQ(beam->inq_design()->method, 2);
     EXPECT_GT(beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
-    EXPECT_EQ(vorn_test::read_bytes(dir.file("calc.txt")).rfind("BEAM= 2F B1, method 2, As,min=", 0), 0u);
+    const std::string report = vorn_test::read_bytes(dir.file("calc.txt"));
+    EXPECT_TRUE(contains(report, "耐震設計步驟 2F B1 :")) << report.substr(0, 300);
     unsetenv("XDG_DATA_HOME");
 }
 
-namespace {
-
-// An RC beam whose rebar record the test hands it.
-class rebar_beam : public CKT_Beam_RC {
-public:
-    using CKT_Member_Line::set_member_rebar;
-};
-
-}  // namespace
-
 TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
     // Two spans on 2F of the beam tests' model: B1 0-600 and B2 600-1200
-    // over three 50 x 50 columns; rebar records set by hand (the records
-    // are the test's; the beams only refer to them).
+    // over three 50 x 50 columns; their bars set by hand.
     beam_test::Model model;
     model.column("2F", 0, 0, 50, 50);
     model.column("2F", 600, 0, 50, 50);
     model.column("2F", 1200, 0, 50, 50);
-    rebar_beam* b1 = model.beam<rebar_beam>("2F", "B1", 0, 0, 600, 0, 40, 60);
-    rebar_beam* b2 = model.beam<rebar_beam>("2F", "B2", 600, 0, 1200, 0, 40, 60);
+    CKT_Beam_RC* b1 = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
+    CKT_Beam_RC* b2 = model.beam("2F", "B2", 600, 0, 1200, 0, 40, 60);
     model.complete();
     // Both in one frame, where the neighbours are found.
     std::map<CKT_Beam*, double> degrees{{b1, b1->cal_frame_degree()}, {b2, b2->cal_frame_degree()}};
@@ -859,7 +863,10 @@ TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
     b1->cal_FrameDirection();
     b2->cal_FrameDirection();
     ASSERT_EQ(b1->get_beam_R(), static_cast<CKT_Beam*>(b2));
-    CVORN_MemberRebar_BeamRC r1, r2;
+    ASSERT_NE(b1->get_rebar(), nullptr);
+    ASSERT_NE(b2->get_rebar(), nullptr);
+    CVORN_MemberRebar_BeamRC& r1 = *b1->get_rebar();
+    CVORN_MemberRebar_BeamRC& r2 = *b2->get_rebar();
     for (auto* r : {&r1, &r2})
         for (auto& core : r->mo_Core) {
             core.mo_Group[0].ml_Size = core.mo_Group[1].ml_Size = REBAR_ID("#8");
@@ -867,8 +874,6 @@ TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
             core.mo_Group[1].set_count(3);
         }
     r2.mo_Core[0].mo_Group[0].set_count(6);
-    b1->set_member_rebar(&r1);
-    b2->set_member_rebar(&r2);
     std::vector<CKT_Beam_RC*> design{b1};
     balance_beams_of_run(*model.building, design);
     // B2 took part: it is put in front of the list; the top bars run
@@ -879,11 +884,4 @@ TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
     EXPECT_EQ(r2.mo_Core[0].mo_Group[0].inq_count(), 6);
     EXPECT_EQ(r1.mo_Core[0].mo_Group[0].inq_count(), 4);
     EXPECT_EQ(r2.mo_Core[2].mo_Group[0].inq_count(), 4);
-    // A beam without a rebar record is passed over.
-    b2->set_member_rebar(nullptr);
-    r1.mo_Core[2].mo_Group[0].set_count(3);
-    design = {b1};
-    balance_beams_of_run(*model.building, design);
-    EXPECT_EQ(r1.mo_Core[2].mo_Group[0].inq_count(), 3);
-    b1->set_member_rebar(nullptr);
 }
