@@ -133,9 +133,14 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     dlg_item_text("4.1 Log File", moFileName_Log, 0, 1);
     dlg_item_text("4.2.1 計算檔", moFileName_Details, 0, 1);
     dlg_item_checkbox("4.2.2 開計算檔", mbOpenFile_Details, 1);
-    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    dlg_item_checkbox("4.2.3 寫出條件:必須有編號的梁\n才寫出計算書", ctl->mb_Output_Numbered_Only, 1);
-    dlg_item_checkbox("4.2.4 寫出條件:必須有繪圖標記的梁\n才寫出計算書", ctl->mb_Output_Marked_Only, 1);
+    // The two report filters are the first two report options of the
+    // active design control: only beams with a number (in a group), only
+    // beams with a drawing mark.
+    std::vector<int>& options = CVORN_DesignCtl_BeamRC::get()->mo_Output_Option.mb_Options;
+    if (options.size() >= 2) {
+        dlg_item_checkbox("4.2.3 寫出條件:必須有編號的梁\n才寫出計算書", options[0], 1);
+        dlg_item_checkbox("4.2.4 寫出條件:必須有繪圖標記的梁\n才寫出計算書", options[1], 1);
+    }
     dlg_item_expand();
     dlg_display();
     return 1;

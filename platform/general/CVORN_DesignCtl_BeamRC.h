@@ -189,10 +189,6 @@ public:
     // The ductile design of the run changes only the stirrups; the command
     // clears it on every start and end and for every method but 2.
     static int mb_Ductile_Stirrup_Only;
-    // The calculation file holds only beams that have a number; only beams
-    // that have a drawing mark.
-    int mb_Output_Numbered_Only = 0;
-    int mb_Output_Marked_Only = 0;
 
     // Ids of the output-option buttons of the last dialog built.
     long ml_Id_Output_All = -1;

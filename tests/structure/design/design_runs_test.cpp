@@ -586,6 +586,7 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     const std::string rows = d.driver.show();
     EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN   韌性配筋\n")) << rows;
     EXPECT_TRUE(contains(rows, "4.2.2 開計算檔 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.2.3 寫出條件:必須有編號的梁 才寫出計算書 = 0\n")) << rows;
     EXPECT_TRUE(contains(rows, "    3F 1-1 = 0\n    2F 1-1 = 0\n")) << rows;
     EXPECT_EQ(CKTUI_Manager::get()->active_command()->dlg_get_title(),
               "RC梁 CCmd3Structure_Design_Building_BeamRC_Rectangle");
