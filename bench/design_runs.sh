@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Times the whole-building design runs on the synthetic building with its S3D
 # forces: talm imports the model, attaches the forces and designs every RC
-# column (and runs the beam run), against the import and attach alone:
+# column, or every RC beam, against the import and attach alone:
 #
 #     bench/design_runs.sh [STORIES NX NY] [RUNS]
 #
@@ -40,16 +40,21 @@ members=$(grep -o 'RC columns designed: [0-9]* of [0-9]*' "$dir/first.out")
 n_columns=$(echo "$members" | awk '{ print $NF }')
 base=$(least "$talm" "$dir/b.e2k" "${attach[@]}")
 with_columns=$(least "$talm" "$dir/b.e2k" "${attach[@]}" "${columns[@]}")
+"$talm" "$dir/b.e2k" "${attach[@]}" "${beams[@]}" > "$dir/beams.out" 2>/dev/null
+beam_members=$(grep -o 'RC beams designed: [0-9]* of [0-9]*' "$dir/beams.out")
+n_beams=$(echo "$beam_members" | awk '{ print $NF }')
 with_beams=$(least "$talm" "$dir/b.e2k" "${attach[@]}" "${beams[@]}")
-n_beams=$(grep -c 'is NG: beam design' "$dir/log.txt" || true)
 rss_base=$(rss "$talm" "$dir/b.e2k" "${attach[@]}")
 rss_columns=$(rss "$talm" "$dir/b.e2k" "${attach[@]}" "${columns[@]}")
+rss_beams=$(rss "$talm" "$dir/b.e2k" "${attach[@]}" "${beams[@]}")
 awk -v st="$stories" -v nx="$nx" -v ny="$ny" -v b="$base" -v c="$with_columns" -v bm="$with_beams" \
-    -v nc="$n_columns" -v nb="$n_beams" -v r0="$rss_base" -v r1="$rss_columns" -v m="$members" 'BEGIN {
+    -v nc="$n_columns" -v nb="$n_beams" -v r0="$rss_base" -v r1="$rss_columns" -v r2="$rss_beams" -v m="$members" \
+    -v mb="$beam_members" 'BEGIN {
   dc = c - b; if (dc < 0) dc = 0
   db = bm - b; if (db < 0) db = 0
-  printf "%d stories, %d x %d bays: %s\n", st, nx, ny, m
+  printf "%d stories, %d x %d bays: %s; %s\n", st, nx, ny, m, mb
   printf "  import + attach %.3f s; column run %.3f s (%.1f us a column); beam run %.3f s for %d beams (%.1f us a beam)\n",
          b, dc, dc / nc * 1e6, db, nb, (nb ? db / nb * 1e6 : 0)
-  printf "  peak memory: %d KB without design, %d KB with the column run (%.2f KB a column)\n", r0, r1, (r1 - r0) / nc
+  printf "  peak memory: %d KB without design, %d KB with the column run (%.2f KB a column), %d KB with the beam run (%.2f KB a beam)\n",
+         r0, r1, (r1 - r0) / nc, r2, (nb ? (r2 - r0) / nb : 0)
 }'

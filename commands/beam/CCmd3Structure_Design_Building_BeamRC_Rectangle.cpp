@@ -1,11 +1,197 @@
 #include "CCmd3Structure_Design_Building_BeamRC_Rectangle.h"
 
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
 #include "design_run_command.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_BeamRC_Rectangle, CCmd3)
 
-long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() { return DoCmd_by_args(nullptr); }
+namespace {
+constexpr const char* kSection = "CCmd3Structure_Design_Building_BeamRC_Rectangle";
+}
+
+CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_BeamRC_Rectangle() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    if (mp_Building) {
+        mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
+        if (CKT_DrawCtl_Beam* ctl = mp_Building->get_DrawCtl_Beam()) ctl->mb_Rebar_Reset = 1;
+        CKT_Database_Channel* channel = mp_Building->get_database_channel();
+        if (channel->rebarfiles_are_ready()) {
+            CString name;
+            name.Format("採用%s之配筋", channel->get_AnalyzingProgram_Name().GetString());
+            mo_Method_Names.push_back(name);
+            ml_Methods.push_back(3);
+        }
+        if (!channel->get_forcefile_array().empty()) {
+            mo_Method_Names.push_back("VORN 非韌性配筋");
+            ml_Methods.push_back(1);
+            CKT_ForceFile* first = channel->get_forcefile_array()[0];
+            if (first->dead_loads_is_ready() == 0) {
+                AfxMessageBox("NG: dead load = ?", MB_OK);
+            } else if (first->live_loads_is_ready()) {
+                mo_Method_Names.push_back("VORN   韌性配筋");
+                ml_Methods.push_back(2);
+            } else {
+                AfxMessageBox("NG: live load = ?", MB_OK);
+            }
+        }
+    }
+    mb_Chosen.assign(mo_Floors.size(), 0);
+    ml_Beams.assign(mo_Floors.size(), 0);
+    ml_Beams_RC.assign(mo_Floors.size(), 0);
+    profile_io(0);
+    for (CVORN_DesignCtl_BeamRC* ctl : CVORN_DesignCtl_BeamRC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
+    CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
+}
+
+CCmd3Structure_Design_Building_BeamRC_Rectangle::~CCmd3Structure_Design_Building_BeamRC_Rectangle() {
+    if (mp_Building && mp_Building->get_DrawCtl_Beam()) mp_Building->get_DrawCtl_Beam()->mb_Rebar_Reset = 1;
+    CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
+}
+
+void CCmd3Structure_Design_Building_BeamRC_Rectangle::profile_io(long io) {
+    if (io == 0) {
+        ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
+        const long count = static_cast<long>(ml_Methods.size());
+        if (design_method >= count) design_method = count - 1;
+        if (design_method < 0) design_method = 0;
+        moFileName_Details = ini_read(kSection, "moFileName_Details", "result.txt", nullptr);
+        moFileName_Log = ini_read(kSection, "moFileName_Log", "log.txt", nullptr);
+        ini_read(kSection, "mbOpenFile_Details", "0", nullptr, "%ld", &mbOpenFile_Details);
+        return;
+    }
+    ini_write(kSection, "moFileName_Details", nullptr, "%s", moFileName_Details.GetString());
+    ini_write(kSection, "moFileName_Log", nullptr, "%s", moFileName_Log.GetString());
+    ini_write(kSection, "design_method", nullptr, "%ld", design_method);
+    ini_write(kSection, "mbOpenFile_Details", nullptr, "%ld", mbOpenFile_Details);
+}
+
+long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() {
+    if (ml_Methods.empty()) {
+        AfxMessageBox("無內力資料, 亦無配筋資料!", MB_OK);
+        return KTUI_CMD_FINISHED;
+    }
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        long steel = 0;
+        mo_Floors[k]->get_beam_count(ml_Beams[k], ml_Beams_RC[k], steel);
+    }
+    mbOpenFile_Details = 0;
+    mb_Open_Log = 1;
+    mo_Path = mp_Building->get_filepath();
+    DLG();
+    refresh_title_and_button();
+    return KTUI_CMD_STAY;
+}
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd_by_args(char* args) {
     return design_run_command_for(*this, Design_Run_Kind::beams, args);
+}
+
+long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
+    if (get_dlg_type() == 2) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(200, "存檔", 1);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("1. 配筋方法");
+    const long count = static_cast<long>(mo_Method_Names.size());
+    if (design_method >= count) design_method = count - 1;
+    if (design_method < 0) design_method = 0;
+    ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
+    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
+    dlg_item_group("2. 梁配筋圖更新選項");
+    if (CKT_DrawCtl_Beam* ctl = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
+        dlg_item_checkbox("2.1 配筋先歸零,y\n勾選,即全棟計算後,更新原有各梁配筋圖\n不勾選\n 1 若計算量<梁配筋圖繪圖跨之配筋量,"
+                          "則該繪圖跨配筋量照舊\n 2 若計算量>配筋圖繪圖跨之配筋量,則異動該繪圖跨配筋量,此時Log File "
+                          "中異動梁跨名稱會標記有**者",
+                          ctl->mb_Rebar_Reset, 1);
+        dlg_item_checkbox("2.2 更新幾何資訊,y\n勾選,則重新計算繪圖連續梁幾何邊界\n不勾選,可保留既有配筋圖之梁跨高差",
+                          ctl->mb_ReCompute_Boundary, 1);
+        if (ctl->mb_ReCompute_Group_Rebar == 0) ctl->mb_ReCompute_Group_Rebar = 1;
+        dlg_item_checkbox("2.3 更新梁配筋量", ctl->mb_ReCompute_Group_Rebar, 0);
+    }
+    dlg_item_group("3. 指定樓層-總數-RC梁");
+    dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
+    ml_Id_Stories.clear();
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        mb_Chosen[k] = 0;
+        CString caption;
+        caption.Format("%6s %ld-%ld", mo_Floors[k]->get_name().GetString(), ml_Beams[k], ml_Beams_RC[k]);
+        ml_Id_Stories.push_back(dlg_item_checkbox(caption, mb_Chosen[k], ml_Beams_RC[k] > 0));
+    }
+    dlg_item_group("4. 檔案");
+    dlg_item_text("4.1 Path", mo_Path, 0, 0);
+    dlg_item_text("4.1 Log File", moFileName_Log, 0, 1);
+    dlg_item_text("4.2.1 計算檔", moFileName_Details, 0, 1);
+    dlg_item_checkbox("4.2.2 開計算檔", mbOpenFile_Details, 1);
+    // The two report filters are the first two report options of the
+    // active design control: only beams with a number (in a group), only
+    // beams with a drawing mark.
+    std::vector<int>& options = CVORN_DesignCtl_BeamRC::get()->mo_Output_Option.mb_Options;
+    if (options.size() >= 2) {
+        dlg_item_checkbox("4.2.3 寫出條件:必須有編號的梁\n才寫出計算書", options[0], 1);
+        dlg_item_checkbox("4.2.4 寫出條件:必須有繪圖標記的梁\n才寫出計算書", options[1], 1);
+    }
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+void CCmd3Structure_Design_Building_BeamRC_Rectangle::refresh_title_and_button() {
+    bool any = false;
+    for (int c : mb_Chosen) any = any || c;
+    dlg_enableControl_Item(200, any ? 1 : 0);
+    CString title;
+    title.Format("RC梁 %s", inq_CmdInfo()->mo_Name.GetString());
+    dlg_set_title(title);
+}
+
+long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long long code, long long item) {
+    if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
+    const long id = dlg_getItemID(item);
+    if (code == 22 && id == ml_Id_Method) {
+        const bool ductile = design_method >= 0 && design_method < static_cast<long>(ml_Methods.size()) &&
+                             ml_Methods[static_cast<size_t>(design_method)] == 2;
+        if (!ductile) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
+        return 1;
+    }
+    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+        design_run_choose(mb_Chosen, ml_Beams_RC, id == ml_Id_Invert);
+        dlg_flushControl_Item();
+        refresh_title_and_button();
+        return 0;
+    }
+    if (code == 20) refresh_title_and_button();
+    return 0;
+}
+
+long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
+    std::vector<CKT_Floor*> chosen;
+    for (size_t k = 0; k < mo_Floors.size(); ++k)
+        if (mb_Chosen[k]) chosen.push_back(mo_Floors[k]);
+    if (chosen.empty()) {
+        AfxMessageBox("無樓層!", MB_OK);
+        return 0;
+    }
+    const long method = ml_Methods[static_cast<size_t>(design_method)];
+    const Design_Run_Result r =
+        run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log, "");
+    if (r.status == KTUI_CMD_FAILED) return 0;
+    redraw_all_views(1);
+    if (!design_run_file_is_empty(r.log_path)) {
+        if (mbOpenFile_Details) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
+        if (mb_Open_Log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
+    }
+    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    AfxMessageBox("設計完成", MB_OK);
+    return 1;
 }

@@ -1,5 +1,6 @@
 #include "CCmd3Structure_Empty_Floor_ColumnRC.h"
 
+#include <algorithm>
 #include <map>
 #include <vector>
 
@@ -11,83 +12,71 @@
 #include "design_run_collect.h"
 #include "string_helpers.h"
 
-IMPLEMENT_DYNCREATE(CCmd3Structure_Empty_Floor_ColumnRC, CCmd3)
+IMPLEMENT_DYNCREATE(CCmd3Structure_Empty_Floor_ColumnRC, CCmd3_Empty_Floor_Rebar)
 
-namespace {
-
-long designed_columns(CKT_Floor* story) {
-    std::vector<CKT_Column*> columns;
-    collect_below(story, columns);
-    long designed = 0;
-    for (CKT_Column* c : columns)
-        if (c->is_designed()) ++designed;
-    return designed;
+CCmd3_Empty_Floor_Rebar::Texts CCmd3Structure_Empty_Floor_ColumnRC::texts() const {
+    return {"樓層-總柱數-配筋柱數", " (無柱)", "尚無柱配筋資料,不必清空",
+            "清空後,已編號柱用最小鋼筋量\n清空後,未編號柱鋼筋量歸零\n"};
 }
 
-}  // namespace
+void CCmd3Structure_Empty_Floor_ColumnRC::count(CKT_Floor* story, long& members, long& designed) {
+    std::vector<CKT_Column*> columns;
+    collect_below(story, columns);
+    members = static_cast<long>(columns.size());
+    designed = 0;
+    for (CKT_Column* c : columns)
+        if (c->is_designed()) ++designed;
+}
+
+void CCmd3Structure_Empty_Floor_ColumnRC::clear(CKT_Floor* story) {
+    story->empty_rebars(RUNTIME_CLASS(CKT_Column));
+    collect_RC_braces_columns(story, mo_Cleared);
+}
+
+void CCmd3Structure_Empty_Floor_ColumnRC::cleared(bool left) {
+    CString report;
+    mp_Building->update_drawing_column(mo_Cleared, report);
+    mo_Cleared.clear();
+    redraw_all_views(1);
+    AfxMessageBox(CString(left ? "已同步異動相關之配筋圖\n" : "已清空全部配筋資料,並已同步異動相關之配筋圖\n") + report,
+                  MB_OK);
+}
 
 long CCmd3Structure_Empty_Floor_ColumnRC::DoCmd_by_args(char* args) {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
-    if (!building || building->get_Floors().get_count() == 0) {
+    if (!start() || mo_Floors.empty()) {
         AfxMessageBox("No data!", MB_OK);
         return KTUI_CMD_FAILED;
     }
-    std::vector<CKT_Floor*> stories;
-    building->get_FloorVector_No_Dummy_Base(stories);
-    std::vector<CKT_Floor*> designed;
-    for (CKT_Floor* story : stories)
-        if (designed_columns(story) > 0) designed.push_back(story);
-    if (designed.empty()) {
-        AfxMessageBox("尚無柱配筋資料,不必清空", MB_OK);
-        return KTUI_CMD_FINISHED;
-    }
-
+    // The rows as the dialog would show them; the selection ticks them.
+    DoCmd();
+    if (!any_designed()) return KTUI_CMD_FINISHED;
     std::map<CString, CString> table;
     CString text = args ? args : "";
     string_2_table(text, table, "=", ";");
     CString selection = "all";
     for (const auto& [key, value] : table)
         if (key.CompareNoCase("stories") == 0) selection = value;
-    std::vector<CKT_Floor*> chosen;
-    if (selection.CompareNoCase("all") == 0) {
-        chosen = designed;
-    } else {
-        std::vector<CKT_Floor*> named;
-        building->get_floors(selection, 0, named);
-        // In story order, only those with designed columns.
-        for (CKT_Floor* story : designed)
-            for (CKT_Floor* n : named)
-                if (n == story) chosen.push_back(story);
+    std::vector<CKT_Floor*> named;
+    if (selection.CompareNoCase("all") != 0) mp_Building->get_floors(selection, 0, named);
+    long ticked = 0;
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        const bool wanted = selection.CompareNoCase("all") == 0 ||
+                            std::find(named.begin(), named.end(), mo_Floors[k]) != named.end();
+        mb_Ticks[k] = wanted && ml_Designed[k] > 0;
+        ticked += mb_Ticks[k];
     }
-    if (chosen.empty()) {
+    if (ticked == 0) {
         AfxMessageBox("尚未勾選樓層", MB_OK);
         CKTUI_Manager::get()->report_error("NG: 尚未勾選樓層");
         return KTUI_CMD_FAILED;
     }
-    CString names;
-    for (CKT_Floor* story : chosen) names += story->get_name() + "\n   ";
-    CString question;
-    question.Format("要清空這%ld個樓層嗎 ?\n   %s", static_cast<long>(chosen.size()), names.GetString());
-    question += "清空後,已編號柱用最小鋼筋量\n";
-    question += "清空後,未編號柱鋼筋量歸零\n";
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return KTUI_CMD_NOTHING;
-
-    std::vector<CKT_Member_Line*> members;
-    for (CKT_Floor* story : chosen) {
-        story->empty_rebars(RUNTIME_CLASS(CKT_Column));
-        collect_RC_braces_columns(story, members);
-    }
-    CString report;
-    building->update_drawing_column(members, report);
-    redraw_all_views(1);
-    bool left = false;
-    for (CKT_Floor* story : stories)
-        if (designed_columns(story) > 0) left = true;
-    const CString done = CString(left ? "已同步異動相關之配筋圖\n" : "已清空全部配筋資料,並已同步異動相關之配筋圖\n") + report;
-    AfxMessageBox(done, MB_OK);
     CString summary;
-    summary.Format("Column rebar cleared on %ld stories:", static_cast<long>(chosen.size()));
-    for (CKT_Floor* story : chosen) summary += " " + story->get_name();
+    summary.Format("Column rebar cleared on %ld stories:", ticked);
+    for (size_t k = 0; k < mo_Floors.size(); ++k)
+        if (mb_Ticks[k]) summary += " " + mo_Floors[k]->get_name();
+    CBS();
+    // A No leaves the ticks as they were.
+    if (std::find(mb_Ticks.begin(), mb_Ticks.end(), 1) != mb_Ticks.end()) return KTUI_CMD_NOTHING;
     CKTUI_Manager::get()->KTUI_output_strings(summary + "\n");
     return KTUI_CMD_FINISHED;
 }

@@ -185,6 +185,11 @@ public:
     CKT_Output_Option_Beam_RC mo_Output_Option;
     std::vector<CVORN_Table_Rebar_MaxCounts> mo_Tables;
 
+    // ---- what the whole-building beam design command sets (not stored) ----
+    // The ductile design of the run changes only the stirrups; the command
+    // clears it on every start and end and for every method but 2.
+    static int mb_Ductile_Stirrup_Only;
+
     // Ids of the output-option buttons of the last dialog built.
     long ml_Id_Output_All = -1;
     long ml_Id_Output_Toggle = -1;

@@ -5,6 +5,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC_Union.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "string_helpers.h"
 #include "CKT_Floor.h"
@@ -198,5 +199,10 @@ CString CCmd3_Model_Summary::summary(CKT_Building& building) {
             if (dynamic_cast<CKT_Column_RC*>(c) && design_run_designed(*c)) ++designed_columns;
     if (designed_columns > 0)
         text.AppendFormat("  designed: %ld of %ld RC columns\n", designed_columns, rc_columns);
+    long designed_beams = 0;
+    for (CKT_Floor* story : building.get_Floors().get_list())
+        for (CKT_Beam* b : story->get_Beams().get_list())
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(b); rc && design_run_beam_designed(*rc)) ++designed_beams;
+    if (designed_beams > 0) text.AppendFormat("  designed: %ld of %ld RC beams\n", designed_beams, rc_beams);
     return text;
 }

@@ -30,7 +30,7 @@ CKTUI_Manager* CKTUI_Manager::get() {
 }
 
 CKTUI_Manager::CKTUI_Manager() {
-    for (const char* view_cmd : {"redraw", "zall", "view.adjust", "SetViewElevation", "light", "render"})
+    for (const char* view_cmd : {"redraw", "zall", "view.adjust", "SetViewElevation", "light", "render", "title"})
         m_text_commands[lower_ascii(view_cmd)] = [](const CString&, CKTUI_Messenger&) { return 1L; };
 }
 

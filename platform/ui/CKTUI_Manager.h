@@ -90,8 +90,9 @@ public:
 
     // Text commands of the framework itself (the view commands "redraw",
     // "zall", "view.adjust", "SetViewElevation", "light", "render" are
-    // known from the start and answer 1 without a view). The program
-    // replaces them with handlers that act on its views.
+    // known from the start and answer 1 without a view; "title <text>" sets
+    // the main window's title). The program replaces them with handlers that
+    // act on its views.
     using TextCommandHandler = std::function<long(const CString& args, CKTUI_Messenger& msg)>;
     void set_text_command(const char* name, TextCommandHandler handler);
 

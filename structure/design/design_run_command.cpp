@@ -59,7 +59,10 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
             }
     } else {
         for (CKT_Beam* b : story.get_Beams().get_list())
-            if (dynamic_cast<CKT_Beam_RC*>(b)) ++rc;
+            if (auto* r = dynamic_cast<CKT_Beam_RC*>(b)) {
+                ++rc;
+                if (design_run_beam_designed(*r)) ++designed;
+            }
     }
 }
 
@@ -108,10 +111,17 @@ Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kin
     }
     if (floors.empty()) return refuse("無樓層!");
 
+    return run_design_files(building, kind, floors, method, combination, ductile,
+                            arg("calc", columns ? "result_column.txt" : "result.txt"),
+                            arg("log", columns ? "log_column.txt" : "log.txt"),
+                            arg("ng", columns ? "ng_column.txt" : "ng_beam.txt"));
+}
+
+Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
+                                   long method, int combination, int ductile, const CString& calc_name,
+                                   const CString& log_name, const CString& ng_name) {
+    const bool columns = kind == Design_Run_Kind::columns;
     const CString folder = building->get_filepath();
-    const CString calc_name = arg("calc", columns ? "result_column.txt" : "result.txt");
-    const CString log_name = arg("log", columns ? "log_column.txt" : "log.txt");
-    const CString ng_name = arg("ng", columns ? "ng_column.txt" : "ng_beam.txt");
     if (calc_name.IsEmpty()) return refuse("請輸入 計算檔 檔名!");
     if (log_name.IsEmpty()) return refuse("請輸入 Log File 檔名!");
     const CString calc_path = in_folder(folder, calc_name), log_path = in_folder(folder, log_name),
@@ -169,6 +179,8 @@ Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kin
     if (!ng_path.IsEmpty()) r.summary.AppendFormat("  NG file: %s\n", ng_path.GetString());
     r.summary.AppendFormat("  RC %s designed: %ld of %ld\n", columns ? "columns" : "beams", all_designed, all_rc);
     r.summary.AppendFormat("  not designed by story:%s\n", by_story.GetString());
+    r.calc_path = calc_path;
+    r.log_path = log_path;
     return r;
 }
 
@@ -182,6 +194,22 @@ long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* ar
     return r.status;
 }
 
+bool design_run_beam_designed(CKT_Beam_RC& beam) {
+    return beam.is_designed() && beam.get_design_method(nullptr) != 0 && beam.ml_Fail_Moment == 0 &&
+           beam.ml_Fail_Shear == 0 && beam.ml_Fail_Torsion == 0 && beam.get_status_text().IsEmpty();
+}
+
 bool design_run_designed(CKT_Member_Line& member) {
     return member.get_design_method(nullptr) != 0 && member.get_design_result() == 0 && member.is_designed();
+}
+
+bool design_run_file_is_empty(const CString& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path.str(), ec);
+    return ec || size == 0;
+}
+
+void design_run_choose(std::vector<int>& chosen, const std::vector<long>& counts, bool invert) {
+    for (size_t k = 0; k < chosen.size() && k < counts.size(); ++k)
+        if (counts[k] > 0) chosen[k] = invert ? !chosen[k] : 1;
 }

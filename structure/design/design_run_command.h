@@ -9,9 +9,12 @@
 //   combination=0|1, ductile=0|1   columns, method 4 (default 1 and 0)
 //   calc=, log=, ng=   the calculation, log and NG files; relative names
 //                      are taken in the model folder
+#include <vector>
+
 #include "CString.h"
 
 class CKT_Building;
+class CKT_Floor;
 class CKT_Member_Line;
 
 enum class Design_Run_Kind { beams, columns };
@@ -19,9 +22,18 @@ enum class Design_Run_Kind { beams, columns };
 struct Design_Run_Result {
     long status = 0;     // a KTUI_CMD_* result
     CString summary;     // what the run did, where its files are
+    CString calc_path, log_path;
 };
 
 Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kind, const CString& args);
+
+// The run on chosen stories with its method and files (names in the model
+// folder unless absolute; no NG file for an empty ng_name): both files
+// checked writable before either is emptied, refused with the message box
+// "請輸入 計算檔 檔名!", "請輸入 Log File 檔名!" or "開檔失敗:%s".
+Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
+                                   long method, int combination, int ductile, const CString& calc_name,
+                                   const CString& log_name, const CString& ng_name);
 
 // What the commands do with it: the run on the command's building, the
 // summary shown as the command's output; answers the command's result.
@@ -31,3 +43,13 @@ long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* ar
 // Whether the member carries bars of a design run that succeeded (a design
 // method is stored and its result is not a failure).
 bool design_run_designed(CKT_Member_Line& member);
+// Whether the RC beam's last design succeeded.
+class CKT_Beam_RC;
+bool design_run_beam_designed(CKT_Beam_RC& beam);
+
+// Whether the file is missing or holds nothing.
+bool design_run_file_is_empty(const CString& path);
+
+// "全選" (invert false) chooses, "反相" (invert true) inverts the choice of,
+// every entry whose count is above 0; the others never change.
+void design_run_choose(std::vector<int>& chosen, const std::vector<long>& counts, bool invert);

@@ -23,6 +23,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "design_run_collect.h"
+#include "design_runs_balance.h"
 
 namespace {
 
@@ -147,9 +148,10 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
         }
     }
     put_line(log, '-');
-    // Balancing the bars of neighbouring spans needs designed section bars,
-    // which the beams do not have in this build; the drawings are brought up
-    // to date (there are none yet).
+    // The bars of neighbouring spans made to agree, also after an abort,
+    // over every beam collected above. The drawings are brought up to date
+    // (there are none yet).
+    balance_beams_of_run(*this, design);
     CString message;
     update_drawing_beam(design, message);
     if (dlg) {

@@ -4,6 +4,7 @@
 // progress bar per member, and answer the number of failed members. A failed
 // member never stops the story and never waits on a message box.
 #include "CKT_Beam_RC.h"
+#include "beam_design.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -48,22 +49,38 @@ private:
     CString m_text;
 };
 
-// The beam design of this build cannot design from forces nor take the
-// analysis program's bars: every RC beam is listed as not designed; its bars
-// stay as they were.
-long beams_not_built(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* log, const char* what) {
+// Designs every RC beam of the story by the method the function gives it;
+// a designed beam's report goes to the calculation file, a beam that cannot
+// be designed is logged with its reason (one line) and counted.
+template <class Method>
+long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, Method method) {
     Working_Line line(dlg, story);
     std::vector<CKT_Beam_RC*> beams;
     collect_below(&story, beams);
+    long failed = 0;
     for (CKT_Beam_RC* beam : beams) {
         line.add(beam->get_name());
-        if (log)
-            std::fprintf(log, "%s_%s is NG: %s not built\n", story.get_name().GetString(), beam->get_name().GetString(),
-                         what);
+        CString reason;
+        int ok = 0;
+        try {
+            ok = beam->design(method(*beam), reason);
+        } catch (const CString& thrown) {
+            reason += thrown;
+        }
+        if (ok) {
+            beam->set_status_text("");
+            beam->output_to_file(calc);
+        } else {
+            reason.Replace("\n", " ");
+            reason.Trim();
+            beam->set_status_text(reason.IsEmpty() ? CString("design failed") : reason);
+            beam->output_to_logfile(log);
+            ++failed;
+        }
         line.step();
     }
     line.done("%s  RC梁數=%8ld  completed\r\n", story, static_cast<long>(beams.size()));
-    return static_cast<long>(beams.size());
+    return failed;
 }
 
 bool rect_or_circle(CKT_Frame_Section* section) {
@@ -72,12 +89,14 @@ bool rect_or_circle(CKT_Frame_Section* section) {
 
 }  // namespace
 
-long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE*, FILE* log, int) {
-    return beams_not_built(*this, dlg, log, "beam design from forces");
+long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile) {
+    // A ductile run designs girders ductile and the other beams non-ductile.
+    return design_beams_of_story(*this, dlg, calc, log,
+                                 [ductile](CKT_Beam_RC& beam) { return ductile && beam.is_girder() ? 2L : 1L; });
 }
 
-long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE*, FILE* log) {
-    return beams_not_built(*this, dlg, log, "beam bars of the analysis program");
+long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log) {
+    return design_beams_of_story(*this, dlg, calc, log, [](CKT_Beam_RC&) { return 3L; });
 }
 
 long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,

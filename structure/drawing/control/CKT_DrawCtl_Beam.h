@@ -32,6 +32,18 @@ public:
 
     // The drawing parameters of the beam drawings.
     CKT_DrawBeams_Parameters& get_Parameters() { return mo_Parameters; }
+    // ---- what the beam design runs read and set (not stored) ----
+    // Updating a drawn span after a design first clears its bars (1), or
+    // keeps bars larger than the design's (0); the design commands set it
+    // for their run and set it back to 1 when they end.
+    int mb_Rebar_Reset = 1;
+    // Updating recomputes the spans' geometric boundaries, and the bars of
+    // the drawn groups.
+    int mb_ReCompute_Boundary = 1;
+    int mb_ReCompute_Group_Rebar = 1;
+    // Bottom bars of neighbouring spans run through when the depths differ by
+    // no more than this (cm).
+    double md_Tol_Level = 3.0;
 
 private:
     int ml_Rank_Girders = 1;

@@ -39,6 +39,11 @@ public:
     CString get_FloorGroup_Format(int i) const;
     void set_FloorGroup_Format(int i, const char* format);
 
+    // Updating a column drawing after a design first clears its bars (1), or
+    // keeps bars larger than the design's (0); the design commands set it
+    // for their run and set it back to 1 when they end (not stored).
+    int mb_Rebar_Reset = 1;
+
 private:
     CVORN_Unit mo_Unit;
     long ml_FloorGroup_Style = 0;

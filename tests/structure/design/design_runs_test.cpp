@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -20,17 +21,29 @@
 #include "CKT_Material.h"
 #include "CCmd.h"
 #include "CCmd0Structure_Summary_BeamRC.h"
+#include "CCmd3Structure_Design_Building_BeamRC_Rectangle.h"
+#include "CCmd3Structure_Design_Building_Column_RC_Rectangle.h"
 #include "CCmd3Structure_Empty_Floor_ColumnRC.h"
+#include "DialogDriver.h"
+#include "KTUI_profile.h"
+#include "private_profile.h"
 #include "CKT_Group_Beam.h"
 #include "CKTUI_Manager.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "MessageService.h"
+#include "beam_completion.h"
+#include "beam_fixtures.h"
+#include "design_runs_balance.h"
+#include "CVORN_RebarTableCtl.h"
+#include "beam_design.h"
 #include "binary_file_support.h"
 #include "design_run_command.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+
+VORN_TEST_PRIVATE_PROFILE();
 
 namespace {
 
@@ -48,7 +61,7 @@ combo.stop = 1
 U1 = 1.2 1.6
 
 [BEAM FORCES]
-Loc = 2
+Loc = 3
 
 [COLUMN FORCES]
 Loc = 2
@@ -68,6 +81,22 @@ C1.D.0 = 0, 1, 1, 3, 1, -60, 0
 C1.D.1 = 3, -1, 1, -3, 1, -58, 0
 C1.L.0 = 0, 0.5, 0.2, 1, 0.5, -20, 0
 C1.L.1 = 3, -0.5, 0.2, -1, 0.5, -20, 0
+
+[BEAM FORCES.2F]
+B1.D.0 = 0, -8, 6, 0, 0, 0, 0
+B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
+B1.D.2 = 6, -8, -6, 0, 0, 0, 0
+B1.L.0 = 0, -4, 3, 0, 0, 0, 0
+B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
+B1.L.2 = 6, -4, -3, 0, 0, 0, 0
+
+[BEAM FORCES.3F]
+B1.D.0 = 0, -8, 6, 0, 0, 0, 0
+B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
+B1.D.2 = 6, -8, -6, 0, 0, 0, 0
+B1.L.0 = 0, -4, 3, 0, 0, 0, 0
+B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
+B1.L.2 = 6, -4, -3, 0, 0, 0, 0
 
 [COLUMN REBAR.2F]
 C1.0 = 0 U1 36 U1 42 U1 45
@@ -234,21 +263,72 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
     EXPECT_GT(f.column("2F", "C1")->ColumnBrace_get_rebar()->inq_rebars_area(), 0.0);
 }
 
-TEST(BeamDesignRun, WithoutABeamDesignEveryBeamIsNotDesignedAndSaysSo) {
+TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     design_fixture f;
     f.attach_forces();
+    // 2F B2 has no forces.
+    auto* section = f.building->get_Frame_Sections().get_list().back();
+    vorn_test::add_line_member<CKT_Beam_RC>(
+        *f.building->get_floor("2F"), "B2", vorn_test::add_joint_at(*f.building, "n0", MKT_Vector3d(0, 300, 400)),
+        vorn_test::add_joint_at(*f.building, "n1", MKT_Vector3d(600, 300, 400)), section);
+    std::vector<CString> problems;
+    complete_beams(*f.building, problems);
+    auto* b2 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* b3 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("3F")->get_beam("B1"));
+    ASSERT_NE(b2, nullptr);
+    ASSERT_NE(b3, nullptr);
+    // Neither is a girder in this small model (the ductile design of a
+    // girder in a run is tested below).
+    ASSERT_FALSE(b3->is_girder());
+    ASSERT_FALSE(b2->is_girder());
+    // Stirrups of fys 2800 (the columns' tests keep theirs unset).
+    b2->get_pFrame_Section()->get_pMaterial()->set_fys(2800);
     std::vector<CKT_Floor*> stories = f.stories();
     const std::string header =
         "各樓層設計狀況---RC梁:\n      樓層    梁總數   RC梁數   RC成功   RC失敗\n" + std::string(47, '=') + "\n";
-    run_files out = with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, 1, calc, log), 1); });
-    EXPECT_EQ(out.log, header + "3F_B1 is NG: beam design from forces not built\n" +
-                           "        3F         1        1        0        1\n" +
-                           "2F_B1 is NG: beam design from forces not built\n" +
-                           "        2F         1        1        0        1\n" + std::string(47, '-') + "\n\n");
-    EXPECT_EQ(out.calc, "");
+    abort_after none(-1);
+    sink_scope scope(&none);
+    for (long method : {1L, 2L}) {
+        SCOPED_TRACE(method);
+        run_files out =
+            with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, method, calc, log), 1); });
+        // 2F B2 has no forces: listed with the reason, never counted designed.
+        EXPECT_EQ(out.log, header + "        3F         1        1        1        0\n" +
+                               "2F_B2 is NG: 無法設計:此桿件無內力資料 或 內力資料不完整    ...force file= forces.s3d, "
+                               "name= beam: 2F B2\n" +
+                               "        2F         2        2        1        1\n" + std::string(47, '-') + "\n\n");
+        // A ductile run designs beams that are not girders non-ductile.
+        ASSERT_NE(b3->inq_design(), nullptr);
+        ASSERT_NE(b2->inq_design(), nullptr);
+        EXPECT_EQ(b3->inq_design()->method, 1);
+        EXPECT_EQ(b2->inq_design()->method, 1);
+        EXPECT_TRUE(design_run_beam_designed(*b2));
+        EXPECT_TRUE(design_run_beam_designed(*b3));
+        // The calculation file holds the designed beams' reports.
+        EXPECT_EQ(out.calc.rfind("begin of beam = 3F B1", 0), 0u) << out.calc.substr(0, 200);
+        EXPECT_TRUE(contains(out.calc, "begin of beam = 2F B1")) << out.calc.substr(0, 200);
+        EXPECT_FALSE(contains(out.calc, "2F B2"));
+    }
+    // Stopped after the first story: its row only, the run says where it
+    // stopped, the beam of the later story keeps its design of before.
+    {
+        const vorn::beam_design::BeamDesign* before = b2->inq_design();
+        abort_after first(1);
+        sink_scope stop(&first);
+        run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
+        EXPECT_TRUE(contains(out.log, "        3F         1        1        1        0\n*** 使用者中止: 完成至樓層 3F (1/2)"))
+            << out.log;
+        EXPECT_FALSE(contains(out.log, "        2F ")) << out.log;
+        EXPECT_EQ(b2->inq_design(), before);
+    }
+    // Without the analysis program's bars method 3 designs nothing; each
+    // beam says why.
+    run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
+    EXPECT_TRUE(contains(out.log, "2F_B1 is NG: ")) << out.log;
+    EXPECT_TRUE(contains(out.log, "        2F         2        2        0        2\n")) << out.log;
     // No stories: the header, the dashed line and the closing newline.
-    std::vector<CKT_Floor*> none;
-    out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none, 3, calc, log); });
+    std::vector<CKT_Floor*> none_stories;
+    out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none_stories, 3, calc, log); });
     EXPECT_EQ(out.log, header + std::string(47, '-') + "\n\n");
 }
 
@@ -334,6 +414,11 @@ TEST(DesignRunCommand, ASavedAndLoadedModelKeepsItsDesignedBars) {
     abort_after none(-1);
     sink_scope scope(&none);
     ASSERT_EQ(run_design_command(f.building.get(), Design_Run_Kind::columns, "").status, KTUI_CMD_FINISHED);
+    std::vector<CString> problems;
+    complete_beams(*f.building, problems);
+    f.building->get_floor("2F")->get_beam("B1")->get_pFrame_Section()->get_pMaterial()->set_fys(2800);
+    const Design_Run_Result beams = run_design_command(f.building.get(), Design_Run_Kind::beams, "");
+    ASSERT_TRUE(contains(beams.summary.str(), "RC beams designed: 2 of 2")) << beams.summary.str();
     const std::string first = binary_file_test::file_bytes(*f.building);
     vorn_test::write_bytes(f.dir.file("designed.TALM"), first);
     CKT_Building loaded;
@@ -346,6 +431,14 @@ TEST(DesignRunCommand, ASavedAndLoadedModelKeepsItsDesignedBars) {
     ASSERT_NE(after->ColumnBrace_get_rebar(), nullptr);
     EXPECT_EQ(after->ColumnBrace_get_rebar()->inq_rebars_area(), before->ColumnBrace_get_rebar()->inq_rebars_area());
     EXPECT_EQ(after->get_design_method(nullptr), 4);
+    // The beams keep their designed bars.
+    auto* beam_before = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* beam_after = dynamic_cast<CKT_Beam_RC*>(loaded.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(beam_after, nullptr);
+    ASSERT_NE(beam_after->get_rebar(), nullptr);
+    EXPECT_TRUE(beam_after->is_designed());
+    EXPECT_EQ(beam_after->get_rebar()->inq_talm_text(), beam_before->get_rebar()->inq_talm_text());
+    EXPECT_TRUE(design_run_beam_designed(*beam_after));
 }
 
 namespace {
@@ -408,9 +501,11 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
         return ui->run_command(CString("CCmd3Structure_Empty_Floor_ColumnRC ") + args, {});
     };
     auto& messages = vorn::MessageService::get();
-    // Nothing designed: nothing to clear.
-    EXPECT_EQ(run(""), KTUI_CMD_FINISHED);
+    // Nothing designed: nothing to clear; the dialog ends itself.
+    EXPECT_EQ(run(""), 0);
     EXPECT_EQ(messages.records().back().text, "尚無柱配筋資料,不必清空");
+    EXPECT_EQ(ui->active_command(), nullptr);
+    EXPECT_EQ(run("stories=all;"), KTUI_CMD_FINISHED);
 
     f.attach_forces();
     {
@@ -436,8 +531,358 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
     EXPECT_TRUE(f.column("3F", "C1")->is_designed());
     EXPECT_EQ(messages.records().back().text, "已同步異動相關之配筋圖\n");
     messages.push_answer(IDYES);
-    EXPECT_EQ(run(""), KTUI_CMD_FINISHED);
+    EXPECT_EQ(run("stories=all;"), KTUI_CMD_FINISHED);
     EXPECT_FALSE(f.column("3F", "C1")->is_designed());
     EXPECT_EQ(messages.records().back().text, "已清空全部配筋資料,並已同步異動相關之配筋圖\n");
     ui->set_database(nullptr);
+}
+
+// ---- the commands' dialogs, answered through the dialog driver ----------------------------
+
+namespace {
+
+// The UI manager on the fixture's building with a quiet progress sink; the
+// command started without arguments shows its dialog.
+struct dialog_scope {
+    explicit dialog_scope(design_fixture& f) : scope(&none) {
+        CKTUI_Manager::get()->set_database(f.building.get());
+        CKTUI_Manager::get()->clear_records();
+        vorn::MessageService::get().reset();
+    }
+    ~dialog_scope() {
+        CKTUI_Manager::get()->end_all_commands();
+        CKTUI_Manager::get()->set_database(nullptr);
+    }
+    long start(const char* name) { return CKTUI_Manager::get()->run_command(name, {}); }
+    std::string last_message() const { return vorn::MessageService::get().records().back().text; }
+    // Story rows begin with blanks, which the driver's statements drop.
+    std::string set_exact(const char* caption, const char* value) {
+        CCmd* cmd = CKTUI_Manager::get()->active_command();
+        for (const CVORN_DlgRow& row : cmd->dlg_rows())
+            if (row.caption.str() == caption) return cmd->dlg_set_row_value(row.id, value);
+        return "no row";
+    }
+    abort_after none{-1};
+    sink_scope scope;
+    vorn::DialogDriver driver;
+};
+
+}  // namespace
+
+TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
+    design_fixture f;
+    {
+        // Without forces or analysis bars there is nothing to design with.
+        dialog_scope d(f);
+        EXPECT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_FINISHED);
+        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
+    }
+    f.attach_forces();
+    // A stored method past the list takes the last one; "開計算檔" starts unchecked.
+    ini_write("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method", nullptr, "%ld", 7L);
+    ini_write("CCmd3Structure_Design_Building_BeamRC_Rectangle", "mbOpenFile_Details", nullptr, "%ld", 1L);
+    dialog_scope d(f);
+    ASSERT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_STAY);
+    const std::string rows = d.driver.show();
+    EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN   韌性配筋\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.2.2 開計算檔 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.2.3 寫出條件:必須有編號的梁 才寫出計算書 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "    3F 1-1 = 0\n    2F 1-1 = 0\n")) << rows;
+    EXPECT_EQ(CKTUI_Manager::get()->active_command()->dlg_get_title(),
+              "RC梁 CCmd3Structure_Design_Building_BeamRC_Rectangle");
+    // No story chosen: the run cannot be started.
+    EXPECT_NE(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.driver.press("全選"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 1\n    2F 1-1 = 1\n"));
+    EXPECT_EQ(d.driver.press("反相"), "");
+    EXPECT_EQ(d.set_exact("    2F 1-1", "1"), "");
+    EXPECT_EQ(d.driver.set("1.1 配筋方法", "VORN 非韌性配筋"), "");
+    EXPECT_EQ(d.driver.set("4.2.1 計算檔", ""), "");
+    EXPECT_EQ(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.last_message(), "請輸入 計算檔 檔名!");
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("log.txt")));
+    EXPECT_EQ(d.driver.set("4.2.1 計算檔", "beams.txt"), "");
+    EXPECT_EQ(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.last_message(), "設計完成");
+    // The run of 2F alone; the log is opened, the calculation file is not.
+    const std::string log = vorn_test::read_bytes(f.dir.file("log.txt"));
+    EXPECT_TRUE(contains(log, "        2F         1        1        0        1\n")) << log;
+    EXPECT_FALSE(contains(log, "3F")) << log;
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("beams.txt")));
+    const auto edited = CKTUI_Manager::get()->edited_files();
+    ASSERT_EQ(edited.size(), 1u);
+    EXPECT_EQ(edited[0], f.dir.file("log.txt"));
+    // Leaving keeps the settings.
+    EXPECT_EQ(d.driver.press("離開"), "");
+    EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_BeamRC_Rectangle", "moFileName_Details"), "beams.txt");
+    EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method"), "0");
+}
+
+TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
+    design_fixture f;
+    f.attach_forces();
+    dialog_scope d(f);
+    auto cmd_rebuild = [] { CKTUI_Manager::get()->active_command()->DLG(); };
+    ASSERT_EQ(d.start("CCmd3Structure_Design_Building_Column_RC_Rectangle"), KTUI_CMD_STAY);
+    const std::string rows = d.driver.show();
+    // Stories with RC columns start chosen; the load rows are those of method 4.
+    EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN 內力配筋\n")) << rows;
+    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 0\n1.5 韌性載重 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "    3F 2-2 = 1\n    2F 3-2 = 1\n")) << rows;
+    EXPECT_TRUE(contains(rows, "3.5只開異動x0 | 3.6全開配筋\n")) << rows;
+    EXPECT_NE(d.driver.press("3.6全開配筋"), "") << "no drawing before a run";
+    // A story unchosen stays choosable when the dialog is built again.
+    EXPECT_EQ(d.set_exact("    3F 2-2", "0"), "");
+    cmd_rebuild();
+    EXPECT_EQ(d.set_exact("    3F 2-2", "1"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "無組合載重或韌性載重\n");
+    EXPECT_FALSE(f.column("2F", "C1")->is_designed());
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "1"), "");
+    EXPECT_EQ(d.driver.set("3.3 Log File", "columns-log.txt"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_TRUE(f.column("2F", "C1")->is_designed());
+    EXPECT_TRUE(f.column("3F", "C1")->is_designed());
+    const std::string log = vorn_test::read_bytes(f.dir.file("columns-log.txt"));
+    EXPECT_TRUE(contains(log, "        2F         3        2        2        0\n")) << log;
+    // No drawing changed: the count and no table.
+    EXPECT_TRUE(contains(log, "\n\n被異動的柱配筋圖個數= 0, 如下:\n")) << log;
+    EXPECT_FALSE(contains(log, "序號")) << log;
+    EXPECT_NE(d.driver.press("3.5只開異動x0"), "");
+    EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_Column_RC_Rectangle", "mb_Load_Combination"), "1");
+    // Method 3 is not offered without the analysis program's bars.
+    EXPECT_NE(d.driver.set("1.1 配筋方法", "#1"), "");
+}
+
+namespace {
+
+// An RC beam that carries a design until its rebar is cleared (the beam
+// design itself is elsewhere).
+class designed_beam : public CKT_Beam_RC {
+public:
+    int is_designed() override { return m_designed; }
+    void init_rebars() override {
+        CKT_Beam_RC::init_rebars();
+        m_designed = 0;
+    }
+    int m_designed = 1;
+};
+
+}  // namespace
+
+TEST(ClearBeamRebar, StoriesWithDesignedBeamsAfterAYesTheLastOneEndsIt) {
+    design_fixture f;
+    {
+        // No designed beam: nothing to clear, the command ends itself.
+        dialog_scope d(f);
+        EXPECT_EQ(d.start("CCmd3Structure_Empty_Floor_BeamRC"), 0);
+        EXPECT_EQ(d.last_message(), "尚無梁配筋資料,不必清空");
+        EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+    }
+    auto* section = f.building->get_Frame_Sections().get_list().front();
+    auto add = [&](const char* story, const char* name, double y) {
+        const double z = std::string(story) == "2F" ? 400 : 700;
+        return vorn_test::add_line_member<designed_beam>(
+            *f.building->get_floor(story), name,
+            vorn_test::add_joint_at(*f.building, (std::string(name) + story + "i").c_str(), MKT_Vector3d(0, y, z)),
+            vorn_test::add_joint_at(*f.building, (std::string(name) + story + "j").c_str(), MKT_Vector3d(600, y, z)),
+            section);
+    };
+    designed_beam* b2 = add("2F", "B2", 300);
+    designed_beam* b3 = add("3F", "B2", 300);
+    dialog_scope d(f);
+    EXPECT_EQ(d.start("CCmd3Structure_Empty_Floor_BeamRC"), 0);
+    EXPECT_TRUE(contains(d.driver.show(), "3F-2-1 = 0\n2F-2-1 = 0\n")) << d.driver.show();
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "尚未勾選樓層");
+    EXPECT_EQ(d.driver.set("2F-2-1", "1"), "");
+    vorn::MessageService::get().push_answer(IDNO);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "要清空這1個樓層嗎 ?\n   2F\n   ");
+    EXPECT_TRUE(b2->is_designed());
+    vorn::MessageService::get().push_answer(IDYES);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_FALSE(b2->is_designed());
+    EXPECT_TRUE(b3->is_designed());
+    EXPECT_NE(d.driver.set("2F-2-1", "1"), "") << "a cleared story cannot be ticked again";
+    ASSERT_NE(CKTUI_Manager::get()->active_command(), nullptr);
+    // "反相" ticks only stories with designed beams; clearing the last ends the command.
+    EXPECT_EQ(d.driver.press("反相"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "3F-2-1 = 1\n2F-2-1 = 0\n")) << d.driver.show();
+    vorn::MessageService::get().push_answer(IDYES);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_FALSE(b3->is_designed());
+    EXPECT_EQ(d.last_message(), "已清空全部配筋資料");
+    EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+}
+
+TEST(OnlyFloor, OneStoryAloneByClickOrByName) {
+    design_fixture f;
+    dialog_scope d(f);
+    CKT_Floor* s3 = f.building->get_floor("3F");
+    CKT_Floor* s2 = f.building->get_floor("2F");
+    ASSERT_EQ(d.start("CCmd3Structure_OnOff_Floor"), 0);
+    EXPECT_TRUE(contains(d.driver.show(), "樓層\n3F = 1\n2F = 0\n")) << d.driver.show();
+    EXPECT_EQ(d.driver.set("2F", "1"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "3F = 0\n2F = 1\n"));
+    EXPECT_TRUE(s2->get_mmVisible());
+    EXPECT_FALSE(s3->get_mmVisible());
+    EXPECT_FALSE(f.building->get_Frames().get_mmVisible());
+    const auto texts = CKTUI_Manager::get()->command_texts();
+    EXPECT_EQ(texts.back(), "title 2F");
+    CKTUI_Manager::get()->end_all_commands();
+    // By name, in any letter case; an unknown name changes nothing.
+    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("CCmd3Structure_OnOff_Floor 3f"), KTUI_CMD_NOTHING);
+    EXPECT_TRUE(s3->get_mmVisible());
+    EXPECT_FALSE(s2->get_mmVisible());
+    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("CCmd3Structure_OnOff_Floor 9F"), KTUI_CMD_NOTHING);
+    EXPECT_TRUE(s3->get_mmVisible());
+    EXPECT_FALSE(s2->get_mmVisible());
+    CString title;
+    for (const CString& t : CKTUI_Manager::get()->command_texts())
+        if (t.Left(6) == "title ") title = t;
+    EXPECT_EQ(title, "title 3F");
+}
+
+TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
+    design_fixture f;
+    {
+        dialog_scope d(f);
+        EXPECT_EQ(d.start("CCmd3Structure_Design_Column_RC_Rectangle"), KTUI_CMD_FINISHED);
+        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
+    }
+    f.attach_forces();
+    dialog_scope d(f);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->set_report_folder(f.dir.path().string());
+    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=2F C1, 2F C2, 2F S1, 9F C1;"),
+              KTUI_CMD_STAY);
+    CCmd* cmd = ui->active_command();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=2");
+    std::string rows = d.driver.show();
+    EXPECT_TRUE(contains(rows, "2.1 柱名 = 2F  (C1,C2)\n2.2 斷面 = C50X50 50 50\n2.3 柱高 = 400,400\n")) << rows;
+    EXPECT_TRUE(contains(rows, "5.2 輸出檔 = col-2F-C1.txt\n")) << rows;
+    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 0\n1.5 韌性載重(15章韌性規定) = 0\n")) << rows;
+    // The middle button takes back the last step.
+    EXPECT_EQ(cmd->MBD(0, nullptr), 1);
+    EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=1");
+    // Without a load kind each member says so and nothing is designed.
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message(), "C1 :無組合載重或韌性載重\n");
+    EXPECT_FALSE(f.column("2F", "C1")->is_designed());
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "1"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_TRUE(f.column("2F", "C1")->is_designed());
+    EXPECT_FALSE(f.column("2F", "C2")->is_designed());
+    const std::string report = vorn_test::read_bytes(f.dir.file("col-2F-C1.txt"));
+    EXPECT_TRUE(contains(report, "示意圖說明:\n")) << report;
+    EXPECT_TRUE(contains(report, "樓層柱位: 2F ,C1\n")) << report;
+    EXPECT_FALSE(contains(report, "樓層柱位: 2F ,C2")) << report;
+    EXPECT_EQ(cmd->MBD(0, nullptr), 1);
+    EXPECT_EQ(cmd->MBD(0, nullptr), 0) << "no step left";
+    EXPECT_NE(d.driver.press("計算"), "") << "nothing picked: the main button is disabled";
+    // A member without forces stops the design before anything is designed
+    // (a command started anew replaces the one before).
+    ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=3F C2;"), KTUI_CMD_STAY);
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_EQ(d.last_message().rfind("無法設計:此桿件無內力資料 或 內力資料不完整 \n  ", 0), 0u) << d.last_message();
+    EXPECT_FALSE(f.column("3F", "C2")->is_designed());
+    // A name from the model never leads the report out of the report folder.
+    CKT_Column_RC* odd = f.column("3F", "C2");
+    odd->set_name("../../C2");
+    ASSERT_EQ(ui->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {odd}), KTUI_CMD_STAY);
+    EXPECT_TRUE(contains(d.driver.show(), "5.2 輸出檔 = col-3F-.._.._C2.txt\n")) << d.driver.show();
+    // Nothing picked.
+    EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
+    EXPECT_EQ(d.last_message(), "NG: select ?");
+}
+
+TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
+    // Story 2F of the beam tests' model: B1 (40 x 60) between two 50 x 50
+    // columns, a girder; fc' 280, fy 4200, fys 2800; forces in tonf and m.
+    vorn_test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    beam_test::Model model;
+    CKT_Building& b = *model.building;
+    auto* material = new CKT_Material;
+    material->set_name("C280");
+    material->set_fc(280);
+    material->set_fy(4200);
+    material->set_fys(2800);
+    b.get_Materials().add_record(material);
+    model.column("2F", 0, 0, 50, 50);
+    model.column("2F", 600, 0, 50, 50);
+    CKT_Beam_RC* beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
+    beam->get_pFrame_Section()->set_pMaterial(material);
+    model.complete();
+    ASSERT_TRUE(beam->is_girder());
+    b.set_unit_scale(100.0, 1000.0);
+    b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+    vorn_test::write_bytes(dir.file("b.s3d"), std::string(kForces).substr(0, std::string(kForces).find("[COLUMN FORCES]")) +
+                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n"
+                                                  "B1.D.0 = 0, -8, 6, 0, 0, 0, 0\nB1.D.1 = 3, 6, 0.3, 0, 0, 0, 0\n"
+                                                  "B1.D.2 = 6, -8, -6, 0, 0, 0, 0\nB1.L.0 = 0, -4, 3, 0, 0, 0, 0\n"
+                                                  "B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0\nB1.L.2 = 6, -4, -3, 0, 0, 0, 0\n");
+    auto* file = new CKT_ForceFile_QUBEX;
+    CString path(dir.file("b.s3d").c_str());
+    file->read_Load_Combinations(path);
+    b.get_database_channel()->add_forcefile(file);
+    abort_after none(-1);
+    sink_scope scope(&none);
+    std::vector<CKT_Floor*> stories{b.get_floor("2F")};
+    FILE* calc = std::fopen(dir.file("calc.txt").c_str(), "w");
+    FILE* log = std::fopen(dir.file("log.txt").c_str(), "w");
+    EXPECT_EQ(b.design_beams(stories, 2, calc, log), 1);
+    std::fclose(calc);
+    std::fclose(log);
+    const std::string text = vorn_test::read_bytes(dir.file("log.txt"));
+    EXPECT_TRUE(contains(text, "        2F         1        1        1        0\n")) << text;
+    ASSERT_NE(beam->inq_design(), nullptr);
+    EXPECT_EQ(beam->inq_design()->method, 2);
+    EXPECT_GT(beam->inq_design()->seismic.Shear_Seismic_CCW, 0.0);
+    const std::string report = vorn_test::read_bytes(dir.file("calc.txt"));
+    EXPECT_TRUE(contains(report, "耐震設計步驟 2F B1 :")) << report.substr(0, 300);
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
+    // Two spans on 2F of the beam tests' model: B1 0-600 and B2 600-1200
+    // over three 50 x 50 columns; their bars set by hand.
+    beam_test::Model model;
+    model.column("2F", 0, 0, 50, 50);
+    model.column("2F", 600, 0, 50, 50);
+    model.column("2F", 1200, 0, 50, 50);
+    CKT_Beam_RC* b1 = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
+    CKT_Beam_RC* b2 = model.beam("2F", "B2", 600, 0, 1200, 0, 40, 60);
+    model.complete();
+    // Both in one frame, where the neighbours are found.
+    std::map<CKT_Beam*, double> degrees{{b1, b1->cal_frame_degree()}, {b2, b2->cal_frame_degree()}};
+    std::vector<CKT_Frame*> frames;
+    b1->update_frame(frames, degrees);
+    b2->update_frame(frames, degrees);
+    b1->cal_FrameDirection();
+    b2->cal_FrameDirection();
+    ASSERT_EQ(b1->get_beam_R(), static_cast<CKT_Beam*>(b2));
+    ASSERT_NE(b1->get_rebar(), nullptr);
+    ASSERT_NE(b2->get_rebar(), nullptr);
+    CVORN_MemberRebar_BeamRC& r1 = *b1->get_rebar();
+    CVORN_MemberRebar_BeamRC& r2 = *b2->get_rebar();
+    for (auto* r : {&r1, &r2})
+        for (auto& core : r->mo_Core) {
+            core.mo_Group[0].ml_Size = core.mo_Group[1].ml_Size = REBAR_ID("#8");
+            core.mo_Group[0].set_count(4);
+            core.mo_Group[1].set_count(3);
+        }
+    r2.mo_Core[0].mo_Group[0].set_count(6);
+    std::vector<CKT_Beam_RC*> design{b1};
+    balance_beams_of_run(*model.building, design);
+    // B2 took part: it is put in front of the list; the top bars run
+    // through the support, the far ends keep theirs.
+    EXPECT_EQ(design, (std::vector<CKT_Beam_RC*>{b2, b1}));
+    EXPECT_EQ(b1->get_beam_L(), nullptr);
+    EXPECT_EQ(r1.mo_Core[2].mo_Group[0].inq_count(), 6);
+    EXPECT_EQ(r2.mo_Core[0].mo_Group[0].inq_count(), 6);
+    EXPECT_EQ(r1.mo_Core[0].mo_Group[0].inq_count(), 4);
+    EXPECT_EQ(r2.mo_Core[2].mo_Group[0].inq_count(), 4);
 }

@@ -1,0 +1,415 @@
+#include "CCmd3Structure_Design_Column_RC_Rectangle.h"
+
+#include <map>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Brace_RC.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
+#include "CKT_Frame_Section.h"
+#include "CKT_Group.h"
+#include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_Force.h"
+#include "CVORN_RebarTableCtl.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "column_brace_design.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Column_RC_Rectangle, CCmd3)
+
+namespace {
+
+constexpr const char* kSection = "CCmd3Structure_Design_Column_RC_Rectangle";
+// The material values the rows accept (kgf/cm²).
+constexpr double kFc[2] = {100.0, 1400.0};
+constexpr double kFy[2] = {2000.0, 10000.0};
+
+bool rc_member(CRecord* r) { return dynamic_cast<CKT_Column_RC*>(r) || dynamic_cast<CKT_Brace_RC*>(r); }
+
+CKT_Floor* story_of(CKT_Member_Line* m) { return dynamic_cast<CKT_Floor*>(m->get_ancestor(RUNTIME_CLASS(CKT_Floor))); }
+
+}  // namespace
+
+CCmd3Structure_Design_Column_RC_Rectangle::CCmd3Structure_Design_Column_RC_Rectangle() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    if (mp_Building) {
+        CKT_Database_Channel* channel = mp_Building->get_database_channel();
+        if (channel->rebarfiles_are_ready()) {
+            CString name;
+            name.Format("%s 配筋", channel->get_AnalyzingProgram_Name().GetString());
+            mo_Method_Names.push_back(name);
+            ml_Methods.push_back(3);
+        }
+        if (!channel->get_forcefile_array().empty()) {
+            CKT_ForceFile* first = channel->get_forcefile_array()[0];
+            if (first->dead_loads_is_ready() != 0 && first->live_loads_is_ready() >= 0) {
+                mo_Method_Names.push_back("VORN 內力配筋");
+                ml_Methods.push_back(4);
+            }
+        }
+        mo_Path = mp_Building->get_filepath();
+    }
+    if (const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table())
+        for (long id = 0; id < table->get_count(); ++id) mo_Bar_Names.push_back(REBAR_NAME(id));
+    for (CVORN_DesignCtl_Column_RC* ctl : CVORN_DesignCtl_Column_RC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
+    profile_io(0);
+}
+
+CCmd3Structure_Design_Column_RC_Rectangle::~CCmd3Structure_Design_Column_RC_Rectangle() {
+    const bool any = !mo_Steps.empty();
+    while (take_back()) {
+    }
+    if (any) redraw_all_views(1);
+}
+
+void CCmd3Structure_Design_Column_RC_Rectangle::profile_io(long io) {
+    if (io == 0) {
+        ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
+        const long count = static_cast<long>(ml_Methods.size());
+        if (design_method > count - 1) design_method = count - 1;
+        if (design_method < 0) design_method = 0;
+        ini_read(kSection, "mb_Load_Combination", "0", nullptr, "%d", &mb_Load_Combination);
+        ini_read(kSection, "mb_Load_Ductile", "0", nullptr, "%d", &mb_Load_Ductile);
+        return;
+    }
+    ini_write(kSection, "design_method", nullptr, "%ld", design_method);
+    ini_write(kSection, "mb_Load_Combination", nullptr, "%ld", static_cast<long>(mb_Load_Combination));
+    ini_write(kSection, "mb_Load_Ductile", nullptr, "%ld", static_cast<long>(mb_Load_Ductile));
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::method_code() const {
+    if (design_method < 0 || design_method >= static_cast<long>(ml_Methods.size())) return 0;
+    return ml_Methods[static_cast<size_t>(design_method)];
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd() {
+    if (!mp_Building || mp_Building->is_empty()) {
+        AfxMessageBox("No data!", MB_OK);
+        return KTUI_CMD_FINISHED;
+    }
+    if (ml_Methods.empty()) {
+        AfxMessageBox("無內力資料, 亦無配筋資料!", MB_OK);
+        return KTUI_CMD_FINISHED;
+    }
+    DLG();
+    mo_Name.Empty();
+    mo_Height.Empty();
+    mo_Stations.Empty();
+    mo_Output.Empty();
+    update_fields();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
+    std::vector<CRecord*> records;
+    for (CObject* o : mo_Messenger.mo_Objects)
+        if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
+    if (records.empty() && mp_Building) {
+        // "members=<story> <name>, ...;": each a pick step.
+        std::map<CString, CString> table;
+        CString text = args ? args : "";
+        string_2_table(text, table, "=", ";");
+        for (const auto& [key, value] : table) {
+            if (key.CompareNoCase("members") != 0) continue;
+            std::vector<CString> entries;
+            string_2_tokens(value, entries, ",");
+            for (CString entry : entries) {
+                entry.Trim();
+                const int blank = entry.Find(' ');
+                if (blank <= 0) continue;
+                CKT_Floor* story = mp_Building->get_floor(entry.Left(blank));
+                CString name = entry.Mid(blank + 1);
+                name.Trim();
+                if (!story) continue;
+                if (CKT_Column* c = story->get_column(name)) records.push_back(c);
+                else if (CKT_Brace* b = story->get_brace(name)) records.push_back(b);
+            }
+        }
+    }
+    if (records.empty()) {
+        AfxMessageBox("NG: select ?", MB_OK);
+        return KTUI_CMD_NOTHING;
+    }
+    if (!mp_Building || ml_Methods.empty()) return DoCmd();
+    if (!dlg_is_displayed()) DLG();
+    for (CRecord* r : records) process_object(r);
+    redraw_all_views(1);
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::try_KTUI_Messenger() {
+    if (mo_Messenger.mo_Text.IsEmpty() && mo_Messenger.mo_Objects.empty()) {
+        MessageBeep(MB_ICONWARNING);
+        return 0;
+    }
+    std::string args = mo_Messenger.mo_Text.str();
+    DoCmd_by_args(args.data());
+    return 1;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::aux_notify(unsigned short code, long value) {
+    if (code != 1) return 0;
+    process_object(reinterpret_cast<CRecord*>(value));
+    redraw_all_views(1);
+    return 1;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::MBD(unsigned, double*) {
+    if (!take_back()) return 0;
+    update_fields();
+    redraw_all_views(1);
+    return 1;
+}
+
+int CCmd3Structure_Design_Column_RC_Rectangle::process_object(CRecord* record) {
+    if (!record) {
+        mo_Name.Empty();
+        mo_Height.Empty();
+        mo_Stations.Empty();
+        mo_Output.Empty();
+        update_fields();
+        return 0;
+    }
+    std::vector<CKT_Member_Line*> step;
+    if (rc_member(record)) {
+        step.push_back(static_cast<CKT_Member_Line*>(record));
+    } else if (auto* drawing = dynamic_cast<CKT_DrawColumns*>(record)) {
+        // A drawing's members are those whose drawing it is.
+        for (CKT_Floor* story : mp_Building->get_Floors().get_list())
+            for (CKT_Column* c : story->get_Columns().get_list())
+                if (dynamic_cast<CKT_Column_RC*>(c) && c->get_plot() == drawing) step.push_back(c);
+    } else {
+        CKTUI_Manager::get()->report_error("CCmd3Structure_Design_Column_RC_Rectangle::process_object: NGS");
+        return 0;
+    }
+    if (step.empty()) return 0;
+    mo_Steps.push_back(step);
+    update_fields();
+    return 1;
+}
+
+int CCmd3Structure_Design_Column_RC_Rectangle::take_back() {
+    if (mo_Steps.empty()) return 0;
+    mo_Steps.pop_back();
+    return 1;
+}
+
+std::vector<CKT_Member_Line*> CCmd3Structure_Design_Column_RC_Rectangle::picked() const {
+    std::vector<CKT_Member_Line*> all;
+    for (const auto& step : mo_Steps) all.insert(all.end(), step.begin(), step.end());
+    return all;
+}
+
+void CCmd3Structure_Design_Column_RC_Rectangle::update_fields() {
+    const std::vector<CKT_Member_Line*> members = picked();
+    dlg_enableControl_Item(200, members.empty() ? 0 : 1);
+    if (!members.empty()) {
+        CKT_Member_Line* first = members.front();
+        CKT_Floor* story = story_of(first);
+        if (story) mo_Parameter = *story->get_mpParameter_RC_Column();
+        ml_Bar_Main = mo_Parameter.get_Rebar(0);
+        ml_Bar_Confined = mo_Parameter.get_Stirrup(CKT_Parameter_RC_Column::ZONE_CONFINED);
+        ml_Bar_Middle = mo_Parameter.get_Stirrup(CKT_Parameter_RC_Column::ZONE_MIDDLE);
+        CKT_Frame_Section* section = first->get_pFrame_Section();
+        if (CKT_Material* m = section ? section->get_pMaterial() : nullptr) {
+            mo_Material = *m;
+            md_fc = m->get_fc();
+            md_fy = m->get_fy();
+            md_fys = m->get_fys();
+            md_Es = m->get_Es();
+            md_ecu = m->get_ecu();
+        }
+        const CString story_name = story ? story->get_name() : CString();
+        mo_Name.Format("%s", story_name.GetString());
+        mo_Name.AppendFormat(" %s (", first->get_mpGroup() ? first->get_mpGroup()->get_name().GetString() : "");
+        mo_Height.Empty();
+        mo_Stations.Empty();
+        for (size_t k = 0; k < members.size(); ++k) {
+            const char* sep = k ? "," : "";
+            mo_Name.AppendFormat("%s%s", sep, members[k]->get_name().GetString());
+            mo_Height.AppendFormat("%s%.0lf", sep, members[k]->inq_length());
+            mo_Stations.AppendFormat("%s%ld", sep, members[k]->get_Loc_count());
+        }
+        mo_Name += ")";
+        mo_Section.Empty();
+        if (section)
+            mo_Section.Format("%s %.0lf %.0lf", section->get_name().GetString(), section->get_Width(),
+                              section->get_Depth());
+        // Story and member names come from the model file: a path separator
+        // in them must not lead the report out of the report folder.
+        mo_Output.Format("col-%s-%s.txt", story_name.GetString(), first->get_name().GetString());
+        mo_Output.Replace('/', '_');
+        mo_Output.Replace('\\', '_');
+    }
+    CString title;
+    title.Format("%s, num=%lu", inq_CmdInfo()->mo_Name.GetString(), static_cast<unsigned long>(members.size()));
+    dlg_set_title(title);
+    dlg_flushControl_Item();
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::DLG() {
+    if (get_dlg_type() == 2) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(200, "計算", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("1. 配筋方法");
+    ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
+    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_Column_RC::ml_Active_ID, 1);
+    if (CKT_DrawCtl_Column* ctl = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr)
+        dlg_item_checkbox("1.3 原配筋量先歸零, y\n勾選,即計算後更新各柱配筋圖\n不勾選\n 1 若計算量<柱配筋圖繪圖柱之配筋量,"
+                          "則該柱配筋量照舊\n 2 若計算量>柱配筋圖繪圖柱之配筋量,則異動該繪圖柱配筋量",
+                          ctl->mb_Rebar_Reset, 1);
+    if (method_code() == 4) {
+        dlg_item_checkbox("1.4 組合載重", mb_Load_Combination, 1);
+        dlg_item_checkbox("1.5 韌性載重(15章韌性規定)", mb_Load_Ductile, 1);
+    }
+    dlg_item_group("2. 指定設計對象");
+    dlg_item_text("2.1 柱名", mo_Name, 0, 1);
+    dlg_item_text("2.2 斷面", mo_Section, 0, 0);
+    dlg_item_text("2.3 柱高", mo_Height, 0, 0);
+    dlg_item_text("2.4 內力斷面數", mo_Stations, 0, 0);
+    dlg_item_group("3. 配筋內容");
+    dlg_item_combo("3.1 主筋", mo_Bar_Names, ml_Bar_Main, 1);
+    dlg_item_combo("3.2 圍束箍筋", mo_Bar_Names, ml_Bar_Confined, 1);
+    dlg_item_combo("3.3 中段箍筋", mo_Bar_Names, ml_Bar_Middle, 1);
+    dlg_item_group("4. 材料參數");
+    dlg_item_double("4.1 fc", md_fc, kFc[0], kFc[1], 1);
+    dlg_item_double("4.2 fy", md_fy, kFy[0], kFy[1], 1);
+    dlg_item_double("4.3 fys", md_fys, kFy[0], kFy[1], 1);
+    dlg_item_double("4.4 Es", md_Es, 0, 4080000, 1);
+    dlg_item_double("4.5 ecu", md_ecu, 0.001, 0.005, 1);
+    dlg_item_group("5. 檔案");
+    dlg_item_text("5.1 Path", mo_Path, 0, 0);
+    dlg_item_text("5.2 輸出檔", mo_Output, 0, 1);
+    dlg_item_group("6. 柱計算書之內容");
+    CVORN_DesignCtl_Column_RC::get()->edit_ui_Output_Option(this);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::OnGridNotify(unsigned long long code, long long item) {
+    if (code == 22 && dlg_getItemID(item) == ml_Id_Method) {
+        DLG();
+        update_fields();
+    }
+    return 0;
+}
+
+long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
+    const long result = [&]() -> long {
+        const std::vector<CKT_Member_Line*> members = picked();
+        if (members.empty()) {
+            AfxMessageBox("NG:尚未選取桿件", MB_OK);
+            return 0;
+        }
+        if (mo_Output.IsEmpty()) {
+            AfxMessageBox("無暫存檔名 ?", MB_OK);
+            return 0;
+        }
+        mo_Material.set_fc(md_fc);
+        mo_Material.set_fy(md_fy);
+        mo_Material.set_fys(md_fys);
+        mo_Material.set_Es(md_Es);
+        mo_Material.set_ecu(md_ecu);
+        mo_Parameter.set_Rebar(0, ml_Bar_Main);
+        mo_Parameter.set_Stirrup(CKT_Parameter_RC_Column::ZONE_CONFINED, ml_Bar_Confined);
+        mo_Parameter.set_Stirrup(CKT_Parameter_RC_Column::ZONE_MIDDLE, ml_Bar_Middle);
+        CKT_Floor* story = story_of(members.front());
+        const double cover =
+            story ? story->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
+        // A failed design is kept as its message here and shown once, with
+        // the others, instead of a box per member.
+        Column_Design_Failures_Logged quiet;
+        struct designed {
+            std::vector<CVORN_Force> forces;
+            std::vector<double> As, fai;
+            CVORN_Capacity_Table* table = nullptr;
+        };
+        std::vector<designed> results(members.size());
+        CString failures;
+        long failed = 0;
+        const long method = method_code();
+        if (method == 3) {
+            for (CKT_Member_Line* m : members) {
+                CString message;
+                int ok = 0;
+                try {
+                    ok = m->design_by_analyzing_program(mo_Material, mo_Parameter, cover, message);
+                } catch (const CString& reason) {
+                    message += reason;
+                }
+                if (!ok) {
+                    failures += message + "\n";
+                    ++failed;
+                }
+            }
+        } else if (method == 4) {
+            CString missing;
+            for (CKT_Member_Line* m : members) {
+                long count = 0;
+                CString text;
+                int read = 0;
+                try {
+                    read = m->read_forces(count, text);
+                } catch (const CString& reason) {
+                    text += reason;
+                }
+                if (!read) missing.AppendFormat("%s\n", text.IsEmpty() ? m->get_name().GetString() : text.GetString());
+            }
+            if (!missing.IsEmpty()) {
+                CString box;
+                box.Format("無法設計:此桿件無內力資料 或 內力資料不完整 \n  %s", missing.GetString());
+                AfxMessageBox(box, MB_OK);
+                return 0;
+            }
+            std::vector<CKT_Column_RC*> columns;
+            for (CKT_Member_Line* m : members)
+                if (auto* c = dynamic_cast<CKT_Column_RC*>(m)) columns.push_back(c);
+            if (mp_Building->prepare_RC_Column_tables_UI(columns) < 0) return 0;
+            for (size_t k = 0; k < members.size(); ++k) {
+                CKT_Member_Line* m = members[k];
+                designed& d = results[k];
+                if (mb_Load_Combination) m->cal_combination_forces(d.forces);
+                if (mb_Load_Ductile) m->Ductile_calculate_forces(d.forces, nullptr);
+                if (d.forces.empty()) {
+                    failures.AppendFormat("%s :無組合載重或韌性載重\n", m->get_name().GetString());
+                    ++failed;
+                    continue;
+                }
+                CString message;
+                if (!m->design_by_forces(mo_Material, mo_Parameter, cover, d.forces, d.As, d.fai, d.table, message)) {
+                    failures += message + "\n";
+                    ++failed;
+                }
+            }
+        }
+        if (failed) {
+            AfxMessageBox(failures, MB_OK);
+            return 0;
+        }
+        CString report;
+        CKT_Member_Line::ColumnBrace_output_design_convention(report);
+        const double area = REBAR_AREA(ml_Bar_Main), diameter = REBAR_DIAMETER(ml_Bar_Main);
+        for (size_t k = 0; k < members.size(); ++k) {
+            designed& d = results[k];
+            members[k]->ColumnBrace_output_design(report, md_fc, md_fy, md_fys, md_Es, md_ecu, area, diameter, cover,
+                                                  nullptr, d.table);
+            members[k]->ColumnBrace_output_force_As(report, d.forces, d.As, d.fai);
+        }
+        if (mb_Open_Report) KTUI_invoke_text_editor2(mo_Output.GetString(), 0, report.GetString());
+        std::vector<CKT_Member_Line*> list = members;
+        CString text;
+        mp_Building->update_drawing_column(list, text);
+        return 1;
+    }();
+    redraw_all_views(1);
+    return result;
+}
