@@ -145,7 +145,8 @@ public:
     // Every joint without a column below gets the first girder, story by
     // story, whose axis passes through it, and the girder the joint.
     void complete_details_joints();
-    // Walls with a shell section that lie in no frame line get one (named
+    // Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
+    // outline under its top beam); those in no frame line get one (named
     // "wall-<key>-<index>" by direction and place in Frames); the lines made
     // are listed in one message. Their number.
     long complete_details_walls();
@@ -159,6 +160,28 @@ public:
     // beams (type 2) or columns (type 1): 1 when any pair differs.
     int compare_members(unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups, CString& indent,
                         CString& out);
+
+    // ---- update pass, stubs and story defaults (CKT_Building_update.cpp) -------
+    // Every wall's box into the box cache, then every wall, column and beam
+    // updated, the columns' net lengths, every brace updated: 1.
+    long update() override;
+    // The box of r from the cache; one not cached yet is asked of r and kept.
+    int inq_object_BBox(CRecord* r, MKT_RangeUVW& box);
+    // Below the bottom joint of every column without a column under it and
+    // with beams there: a stub column as deep as the deepest of those beams
+    // ("<column>.1", from a joint found there or a new "<joint>-1"), in the
+    // story of the beams. The stubs are appended to out.
+    void model_create_column_IEnd(std::vector<CKT_Column*>& out);
+    // Every story (the base story too) takes the model-wide RC design
+    // defaults (bottom or upper story values for girders and beams), floor
+    // groups of its own (its place in the list) and fresh name prefixes.
+    void init_floor_design_parameters();
+    // Each story but the base story computes its material properties: 1
+    // when every one did, 0 otherwise (all are still run).
+    int init_floors_material_properties();
+    // The stories' beam (column) name prefixes, computed anew.
+    void init_floors_prefix_beam();
+    void init_floors_prefix_column();
 
     // ---- frame system (CKT_Frame_system.cpp) ----------------------------------
     // Deletes every frame line (the members keep no floor frame); not done.

@@ -14,6 +14,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "COleDateTime.h"
 #include "CStdioFile.h"
@@ -52,6 +53,9 @@ const CVORN_Version kVersion_Bits_Last(2018, 5, 2, 1);
 
 // Files up to this version keep no beam supports, outlines or solids.
 const CVORN_Version kVersion_Beams_Incomplete_Last(2026, 12, 12, 1);
+
+// Files of the program's own versions up to this one keep no wall outlines.
+const CVORN_Version kVersion_Walls_Plain_Last(2026, 12, 12, 2);
 
 // Older files need the relations between beam drawings and beams, and
 // between column drawings and columns, rebuilt.
@@ -452,6 +456,14 @@ int CKT_Building::read_binary_file(const CString& path) {
     if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Beams_Incomplete_Last)) {
         std::vector<CString> problems;
         complete_beams(*this, problems);
+    }
+    // Walls of such files take their outline from their joints and their
+    // solid from it.
+    const CVORN_Version& version = mp_Channel->get_FileVersioni();
+    if (version >= kVersion_Own_Data && version <= kVersion_Walls_Plain_Last) {
+        complete_details_walls();
+        for (CKT_Floor* story : mo_Floors.get_list())
+            for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     }
     return 1;
 }

@@ -82,8 +82,7 @@ long CKT_Building::complete_details_walls() {
     std::vector<CKT_Frame*> frames = mo_Frames.get_list();
     const size_t start = frames.size();
     for (CKT_Floor* story : mo_Floors.get_list())
-        for (CKT_Wall* wall : story->get_Walls().get_list())
-            if (wall->get_Shell_Section() && !wall->get_FloorFrame()) wall->update_frame(frames);
+        for (CKT_Wall* wall : story->get_Walls().get_list()) wall->step1_setup_details(frames);
     if (frames.size() == start) return 0;
     CString text;
     text.Format("因為牆必須新增 %ld 個構架\n", static_cast<long>(frames.size() - start));

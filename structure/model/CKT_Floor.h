@@ -121,6 +121,10 @@ public:
     void get_column_count(long& all, long& rc, long& steel);
 
     int is_dummy_base() const { return get_name() == DUMMY_BASE ? 1 : 0; }
+    // 1 for the lowest story of the building without the base story, and
+    // for the story right above it when that lowest story holds nothing; 0
+    // otherwise and outside a building.
+    int is_bottom_floor();
 
     // ---- material and name prefixes -----------------------------------------
     // Copies the story material's fc', fy and fys into the material block,

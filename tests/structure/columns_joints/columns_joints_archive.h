@@ -10,6 +10,7 @@
 #include "CMemFile.h"
 #include "CRecord.h"
 #include "CVORN_XAR.h"
+#include "vorn_project_version.h"
 
 namespace m3_test {
 
@@ -18,7 +19,7 @@ namespace m3_test {
 struct xar_scope {
     xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
         CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 12, 12, 2);
+        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
     }
     ~xar_scope() {
         CRecord::XAR_clear();

@@ -15,6 +15,7 @@
 #include "CVORN_XAR.h"
 #include "display_sink.h"
 #include "model_builder.h"
+#include "vorn_project_version.h"
 
 namespace floor_frame_test {
 
@@ -38,7 +39,7 @@ std::string store(T& object) {
 class model_file_version_scope {
 public:
     model_file_version_scope() : m_saved(CKT_Database_Channel::mo_FileVersioni) {
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 12, 12, 2);
+        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
     }
     ~model_file_version_scope() { CKT_Database_Channel::mo_FileVersioni = m_saved; }
 

@@ -13,6 +13,7 @@
 #include "CVORN_XAR.h"
 #include "private_profile.h"
 #include "temp_dir.h"
+#include "vorn_project_version.h"
 
 IMPLEMENT_SERIAL(TGroupBeam, CKT_Beam_RC, 0)
 
@@ -54,7 +55,7 @@ const auto* const profile_environment = ::testing::AddGlobalTestEnvironment(new 
 struct xar_scope {
     xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
         CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2026, 12, 12, 2);
+        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
     }
     ~xar_scope() {
         CRecord::XAR_clear();
