@@ -210,6 +210,17 @@ public:
     int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
     void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
 
+    // ---- limits on longitudinal beam bars as text (CKT_Building_limits.cpp) --------
+    // Appends "// 梁主筋根數限制", then per story (the base story left out,
+    // an empty line between stories) "<story>.limit.girder=<12 counts>;" and
+    // " <story>.limit.beam=<12 counts>;".
+    void Beam_Limit_Longitude_Rebar_list(CString& out);
+    // Sets each story's two rules from the keys "<story>.limit.girder" and
+    // "<story>.limit.beam": twelve integers set a rule, anything else (a
+    // missing key too) gives it its default and is reported once for all.
+    // 1 when every rule was set.
+    int Beam_Limit_Longitude_Rebar_read(std::map<CString, CString>& keys);
+
     // Factors applied to lengths and forces read from analysis result tables
     // (moments take both); 1 until an import sets them.
     void get_unit_scale(double& length, double& force) const;

@@ -172,6 +172,9 @@ public:
     // (closer than 5 joint tolerances to the axis and at least that far from
     // both ends); null when none.
     CKT_Beam* search_girder(CKT_Joint* joint);
+    // Appends every wall whose box (from the building's box cache) meets
+    // box; out is not cleared. How many were appended.
+    long search_close_walls(MKT_RangeUVW& box, std::vector<CKT_Wall*>& out);
     // 1 when every beam (kind 2) or column (kind 1) of this story has a
     // similar partner on the other story; else the names of those without
     // one are appended to report, joined by ",", and 0. Other kinds: 0.
