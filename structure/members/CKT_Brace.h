@@ -18,4 +18,10 @@ public:
     void cal_xoy(double t, MKT_ReferencePlane& plane) override;
     // The section swept from end i along the brace over its c-c length.
     void prepare_model() override;
+
+    // ---- frame line (CKT_Brace_frame.cpp) -------------------------------------------
+    // The floor frame of the brace's story, in the first of the building's
+    // frame lines, that lists the brace; null when none does or outside a
+    // building.
+    CKT_FloorFrame* get_FloorFrame() override;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "CRBD_Manager.h"
+#include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -260,6 +261,52 @@ TEST_F(Menus, ColumnItemsAndGoFrame) {
     for (CKT_Frame* f : building->get_Frames().get_list())
         if (f->get_mmVisible()) shown.push_back(f->get_name().str());
     EXPECT_EQ(shown, (std::vector<std::string>{"XX-1", "YY-1"}));
+}
+
+TEST_F(Menus, RCBraceItemsAndGoFrame) {
+    auto building = small_grid(1, 1);
+    CKT_Floor* story = building->get_Floors().get_at(0);
+    auto brace_from = [&](const char* name, const char* i, const char* j) {
+        auto* brace = new CKT_Brace_RC;
+        brace->set_name(name);
+        EXPECT_TRUE(story->add_record(brace));
+        brace->set_endi(building->get_JPoints().search_name(i));
+        brace->set_endj(building->get_JPoints().search_name(j));
+        brace->CKT_Member_Line::update();
+        return brace;
+    };
+    CKT_Brace_RC* in_line = brace_from("D1", "J0-0-0", "J1-1-0");  // in the plane of XX-1
+    std::vector<CKT_Frame*> frames;
+    building->frame_system_update(frames);
+    CKT_Brace_RC* across = brace_from("D2", "J0-0-0", "J1-1-1");  // across the bay, added later
+    ASSERT_NE(in_line->get_FloorFrame(), nullptr);
+    EXPECT_EQ(in_line->get_frame()->get_name(), "XX-1");
+    EXPECT_EQ(across->get_FloorFrame(), nullptr);
+
+    std::vector<CVORN_MenuItem> items;
+    EXPECT_EQ(in_line->Menuitem_append(nullptr, items), in_line->get_fieldid());
+    std::vector<Shown> own;
+    for (const Shown& c : commands_of(items))
+        if (c.command == "Design_ColumnRC" || c.command == "talm.read.forces" || c.command == "goFrame" ||
+            c.command == "del2")
+            own.push_back(c);
+    EXPECT_EQ(own, (std::vector<Shown>{{"單柱設計", "Design_ColumnRC", false},
+                                       {"檢視內力", "talm.read.forces", false},
+                                       {"goFrame", "goFrame", false},
+                                       {"del", "del2", false}}));
+    EXPECT_EQ(find_item(items, "CKT_DrawColumns.edit.rebar"), nullptr);
+    EXPECT_EQ(items.front().mo_Label.str().rfind("1F,", 0), 0u) << items.front().mo_Label;
+    items.clear();
+    across->Menuitem_append(nullptr, items);
+    EXPECT_TRUE(find_item(items, "goFrame")->is_grey());
+
+    CVORN_MenuItem go = *find_item(items, "goFrame");
+    std::vector<CRecord*> selection{in_line};
+    EXPECT_EQ(in_line->Menuitem_execute(go, selection), 1);
+    std::vector<std::string> shown;
+    for (CKT_Frame* f : building->get_Frames().get_list())
+        if (f->get_mmVisible()) shown.push_back(f->get_name().str());
+    EXPECT_EQ(shown, (std::vector<std::string>{"XX-1"}));
 }
 
 }  // namespace
