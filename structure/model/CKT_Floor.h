@@ -46,6 +46,8 @@
 
 class CKT_Group;
 class CKT_Material;
+class CTALM_Entity_Attribute;
+class CVORN_TimeHistory;
 class CVORN_DLG_ProgressCtl_Std;
 
 class CKT_Floor : public CKT_Structure {
@@ -141,6 +143,15 @@ public:
     // story: its own with "-1"); 2 its own name; 3 an elevation label by the
     // column drawing controller's formats; any other mode empty.
     CString cal_prefix_column(long mode);
+
+    // ---- time-history display (CKT_Floor_time_history.cpp) ----------------------
+    // A beam's state at a step of the time history: 3 from its second status
+    // step on, else 2 from its first, else 1.
+    static long TimeHistory_state(long step, long first, long second);
+    // The story in the time-history display: nothing without active display
+    // options; while no time-history results exist (history null: the data
+    // set comes with the time-history runs) the story as it is always drawn.
+    int TimeHistory_disp_record(CVORN_TimeHistory* history, CTALM_Entity_Attribute* attributes);
 
     // ---- context menu (CKT_Floor_menu.cpp) -------------------------------------
     // The story's name with its elevation and height, the standard items,

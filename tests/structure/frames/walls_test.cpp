@@ -349,3 +349,41 @@ TEST(BuildingModel, StoriesStartWithTheDesignDefaultsOfTheirPlace) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(StoryTimeHistory, BeamStatesFollowTheirTwoStatusSteps) {
+    struct Case {
+        long step, state;
+    } cases[] = {{0, 1}, {9, 1}, {10, 2}, {19, 2}, {20, 3}, {500, 3}};
+    for (const Case& c : cases) EXPECT_EQ(CKT_Floor::TimeHistory_state(c.step, 10, 20), c.state) << c.step;
+}
+
+TEST(StoryTimeHistory, WithoutResultsTheStoryIsDrawnPlain) {
+    WallModel m;
+    m.wall("W1", {0, 0, 0}, {600, 0, 0});
+    CKT_Structure_DisplayOption options;
+    options.mbWall_Line = 1;
+    PolylineSink plain, history;
+    CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;
+    CVORN_DisplayOption::mp_Active = nullptr;
+    {
+        display_sink_scope scope(&history);
+        EXPECT_EQ(m.story->TimeHistory_disp_record(nullptr, nullptr), 0);
+    }
+    EXPECT_TRUE(history.lines.empty());
+    CVORN_DisplayOption::mp_Active = &options;
+    {
+        display_sink_scope scope(&plain);
+        m.story->disp_record();
+    }
+    {
+        display_sink_scope scope(&history);
+        m.story->TimeHistory_disp_record(nullptr, nullptr);
+    }
+    CVORN_DisplayOption::mp_Active = previous;
+    EXPECT_FALSE(plain.lines.empty());
+    EXPECT_EQ(history.lines.size(), plain.lines.size());
+}
+
+}  // namespace
