@@ -196,6 +196,12 @@ public:
     // Places one new beam into the existing lines, or starts a line named
     // with the first free number of its prefix. Always 1.
     int frame_system_update_beam1(CKT_Beam* beam);
+    // Every frame line's name label and direction arrow rebuilt
+    // (CKT_Frame::update_label).
+    void update_frame_label(CKT_Parameters_Frame* parameters);
+    // With the frame-label switch of the active display options on, every
+    // frame line's label and arrow.
+    void disp_ele() override;
     // Appends "count of frames: <n>".
     void frame_system_report(CString& text);
     // No lines come from the analysis program: frames emptied, 0.

@@ -450,6 +450,8 @@ int CKT_Building::read_binary_file(const CString& path) {
     XAR_set_waiting_pointers();
     XAR_clear();
 
+    // The frame lines' labels are not kept in the file.
+    update_frame_label(nullptr);
     FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
     // Files before beams kept their supports, outlines and solids get them
     // now, as an import does.

@@ -95,7 +95,10 @@ long CKT_Building::complete_details_walls() {
         text.AppendFormat("%ld %s\n", static_cast<long>(i - start + 1), name.GetString());
         // A line that cannot be filed under its name does not stay half made:
         // its walls leave it.
-        if (!add_record(frame)) delete frame;
+        if (!add_record(frame))
+            delete frame;
+        else
+            frame->update_label(nullptr);
     }
     AfxMessageBox(text, MB_OK);
     return static_cast<long>(frames.size() - start);

@@ -387,3 +387,62 @@ TEST(StoryTimeHistory, WithoutResultsTheStoryIsDrawnPlain) {
 }
 
 }  // namespace
+
+namespace {
+
+class LabelSink : public PolylineSink {
+public:
+    void draw_text(CRecord&, const CString& text, const MKT_ReferencePlane& plane, double, double, long) override {
+        texts.push_back(text.str());
+        origins.push_back(plane.get_origin());
+    }
+    std::vector<std::string> texts;
+    std::vector<MKT_Vector3d> origins;
+};
+
+TEST(FrameLabels, TheNameEndsBeforeTheStartAndTheArrowPointsAlongTheLine) {
+    auto building = grid_building(Grid{});
+    CKT_Frame* xx1 = building->get_Frames().search_name("XX-1");
+    ASSERT_EQ(xx1, nullptr);  // no frame system yet
+    std::vector<CKT_Frame*> frames;
+    building->frame_system_update(frames);
+    xx1 = building->get_Frames().search_name("XX-1");
+    ASSERT_NE(xx1, nullptr);
+    // Built with the frame system from the defaults: 450 cm before the
+    // start point, the arrow from 400 to 200 cm before it, a head 16 x 20.
+    EXPECT_EQ(xx1->get_Label_Name().get_string(), "XX-1");
+    EXPECT_EQ(xx1->get_Label_Name().get_placement(), 8);
+    expect_point(xx1->get_Label_Name().get_position(), -450, 0, 0);
+    const std::vector<MKT_Vector3d>& arrow = xx1->get_Label_Arrow().inq_data();
+    ASSERT_EQ(arrow.size(), 5u);
+    expect_point(arrow[0], -400, 0, 0);
+    expect_point(arrow[1], -200, 0, 0);
+    expect_point(arrow[2], -220, -8, 0);
+    expect_point(arrow[3], -220, 8, 0);
+
+    // Other parameters, and the labels drawn only with the label switch.
+    CKT_Parameters_Frame p = CKT_Frame::mo_Parameters;
+    p.md_Str_Start = -100;
+    building->update_frame_label(&p);
+    expect_point(xx1->get_Label_Name().get_position(), -100, 0, 0);
+    CKT_Structure_DisplayOption options;
+    options.mo_Frame.assign(2, 0);
+    CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;
+    CVORN_DisplayOption::mp_Active = &options;
+    LabelSink off, on;
+    {
+        display_sink_scope scope(&off);
+        building->disp_ele();
+    }
+    options.mo_Frame[CKT_Structure_DisplayOption::Label] = 1;
+    {
+        display_sink_scope scope(&on);
+        building->disp_ele();
+    }
+    CVORN_DisplayOption::mp_Active = previous;
+    EXPECT_TRUE(off.texts.empty() && off.lines.empty());
+    EXPECT_EQ(on.texts.size(), building->get_Frames().get_list().size());
+    EXPECT_EQ(on.lines.size(), building->get_Frames().get_list().size());
+}
+
+}  // namespace
