@@ -172,6 +172,11 @@ public:
     // ("<column>.1", from a joint found there or a new "<joint>-1"), in the
     // story of the beams. The stubs are appended to out.
     void model_create_column_IEnd(std::vector<CKT_Column*>& out);
+    // Every beam, brace and column of every story rebuilds its spine curve
+    // (story by story, in that order).
+    void create_member_spine_curve();
+    // Every frame section rebuilds its section outline.
+    void create_section_curve();
     // Every story (the base story too) takes the model-wide RC design
     // defaults (bottom or upper story values for girders and beams), floor
     // groups of its own (its place in the list) and fresh name prefixes.

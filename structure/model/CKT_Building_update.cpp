@@ -35,6 +35,18 @@ long CKT_Building::update() {
     return 1;
 }
 
+void CKT_Building::create_member_spine_curve() {
+    for (CKT_Floor* story : mo_Floors.get_list()) {
+        for (CKT_Beam* beam : story->get_Beams().get_list()) beam->create_member_spine_curve();
+        for (CKT_Brace* brace : story->get_Braces().get_list()) brace->create_member_spine_curve();
+        for (CKT_Column* column : story->get_Columns().get_list()) column->create_member_spine_curve();
+    }
+}
+
+void CKT_Building::create_section_curve() {
+    for (CKT_Frame_Section* section : mo_Frame_Sections.get_list()) section->create_section_curve();
+}
+
 int CKT_Building::inq_object_BBox(CRecord* r, MKT_RangeUVW& box) {
     if (!r) return 0;
     auto found = mo_BBox_Cache.find(r);

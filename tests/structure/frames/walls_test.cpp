@@ -245,6 +245,13 @@ TEST(BuildingUpdate, WallsGoIntoTheBoxCacheAndOtherEntriesStay) {
     expect_point(box.get_high(), 600, 10, 900);
     EXPECT_NE(wall->SolidModel_get(), nullptr);
     for (CKT_Frame* f : frames) delete f;
+
+    // The spine pass reaches every member of every story.
+    for (CKT_Floor* s : building->get_Floors().get_list())
+        for (CKT_Beam* beam : s->get_Beams().get_list()) beam->set_curve1(nullptr);
+    building->create_member_spine_curve();
+    for (CKT_Floor* s : building->get_Floors().get_list())
+        for (CKT_Beam* beam : s->get_Beams().get_list()) EXPECT_NE(beam->get_curve1(), nullptr) << beam->get_name();
 }
 
 TEST(BuildingModel, AColumnEndOverBeamsGetsAStubAsDeepAsTheDeepestBeam) {
