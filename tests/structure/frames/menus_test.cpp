@@ -2,6 +2,8 @@
 // items as data, and the commands they run headless.
 #include <gtest/gtest.h>
 
+#include "CFileDialog.h"
+#include "CKT_Polyline.h"
 #include "CRBD_Manager.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
@@ -13,6 +15,7 @@
 #include "MessageService.h"
 #include "frame_fixtures.h"
 #include "model_builder.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -307,6 +310,47 @@ TEST_F(Menus, RCBraceItemsAndGoFrame) {
     for (CKT_Frame* f : building->get_Frames().get_list())
         if (f->get_mmVisible()) shown.push_back(f->get_name().str());
     EXPECT_EQ(shown, (std::vector<std::string>{"XX-1"}));
+}
+
+TEST_F(Menus, BiaxialPlyGroupsBecomePolylinesUnderTheSubject) {
+    auto building = vorn_test::model_builder().story("1F", 300).dummy_base().build();
+    vorn_test::TempDir dir;
+    const std::string header = "----------==========---(Ton)--===(T-M)==---(T-M)--\n";
+    vorn_test::write_bytes(dir.file("ply.txt"),
+                           header + "1, 2, 30, 40, 50\n4, 5, 31, 41, 51\n" +  // two points
+                               header + "1 2 3 4\n5 6 7 8\n" +              // four numbers: no point
+                               header + "1, 2, 32, 42, 52\n" +               // one point: no ply
+                               header + "9,9,33,43,53\n9,9,34,44,54\nend\n9,9,35,45,55\n");  // stops at "end"
+    CFileDialog::set_handler([&](const CFileDialog::Request& r) -> std::optional<std::string> {
+        EXPECT_EQ(r.default_ext, "txt");
+        return dir.file("ply.txt");
+    });
+    // The subject: a record whose children take the plies in turn.
+    CKT_Structure subject;
+    auto* first = new CKT_Structure;
+    auto* second = new CKT_Structure;
+    subject.add_record(first);
+    subject.add_record(second);
+    std::vector<CVORN_MenuItem> items;
+    building->Menuitem_child_append(nullptr, &building->get_Collections(), items);
+    CVORN_MenuItem import = *find_item(items, "import Biaxial ply");
+    import.mp_Record = &subject;
+    std::vector<CRecord*> selection;
+    EXPECT_EQ(building->Menuitem_execute(import, selection), 1);
+    CFileDialog::set_handler(nullptr);
+    ASSERT_EQ(first->get_fieldcount(), 2);
+    ASSERT_EQ(second->get_fieldcount(), 2);
+    auto* ply1 = dynamic_cast<CKT_Polyline*>(first->get_field(1));
+    auto* ply2 = dynamic_cast<CKT_Polyline*>(second->get_field(1));
+    ASSERT_NE(ply1, nullptr);
+    ASSERT_NE(ply2, nullptr);
+    // Reversed, each point (fourth, fifth, third).
+    ASSERT_EQ(ply1->inq_data().size(), 2u);
+    EXPECT_EQ(ply1->inq_data()[0].x, 41);
+    EXPECT_EQ(ply1->inq_data()[0].y, 51);
+    EXPECT_EQ(ply1->inq_data()[0].z, 31);
+    EXPECT_EQ(ply1->inq_data()[1].z, 30);
+    EXPECT_EQ(ply2->inq_data().size(), 2u);
 }
 
 }  // namespace
