@@ -24,4 +24,8 @@ public:
     // frame lines, that lists the brace; null when none does or outside a
     // building.
     CKT_FloorFrame* get_FloorFrame() override;
+    // "System_PreDestory" (any case): the brace leaves that floor frame
+    // first; then, as every text, to the line member.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
 };

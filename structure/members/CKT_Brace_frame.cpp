@@ -1,4 +1,4 @@
-// The frame line a brace lies in.
+// The frame line a brace lies in, and leaving it when the brace is deleted.
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
@@ -15,4 +15,10 @@ CKT_FloorFrame* CKT_Brace::get_FloorFrame() {
         if (floor_frame && CRecordP::find_objP(&floor_frame->get_BracePs(), this)) return floor_frame;
     }
     return nullptr;
+}
+
+long CKT_Brace::record_notify(const char* what, void* p, void* q, CVORN_MenuItem* item) {
+    if (what && CString(what).CompareNoCase("System_PreDestory") == 0)
+        if (CKT_FloorFrame* floor_frame = get_FloorFrame()) floor_frame->rem_member(this);
+    return CKT_Member_Line::record_notify(what, p, q, item);
 }

@@ -5,6 +5,7 @@
 #include "CFileDialog.h"
 #include "CKT_Polyline.h"
 #include "CRBD_Manager.h"
+#include "CRecordP.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -310,6 +311,13 @@ TEST_F(Menus, RCBraceItemsAndGoFrame) {
     for (CKT_Frame* f : building->get_Frames().get_list())
         if (f->get_mmVisible()) shown.push_back(f->get_name().str());
     EXPECT_EQ(shown, (std::vector<std::string>{"XX-1"}));
+
+    // Deleted, the brace leaves the floor frame that listed it.
+    CKT_FloorFrame* floor_frame = in_line->get_FloorFrame();
+    const long braces = floor_frame->get_BracePs().get_count();
+    EXPECT_EQ(CRecord::del_record(in_line), 1);
+    EXPECT_EQ(floor_frame->get_BracePs().get_count(), braces - 1);
+    for (CRecordP* p : floor_frame->get_BracePs().get_list()) EXPECT_NE(p->get_obj(), nullptr);
 }
 
 TEST_F(Menus, BiaxialPlyGroupsBecomePolylinesUnderTheSubject) {
