@@ -12,7 +12,6 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "display_painter.h"
 #include "display_pick.h"
-#include "frame_labels.h"
 #include "view_input.h"
 #include "wall_panels.h"
 
@@ -45,7 +44,6 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     CKTUI_Manager::get()->run_guarded("display", [&] {
         m_list.build(root);
         draw_walls(root, m_list);
-        draw_frame_labels(root, m_list);
         return 1L;
     });
     update();

@@ -1,5 +1,6 @@
 #include "CKT_Building.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Wall.h"
 #include "etabs_import.h"
 
 namespace vorn::etabs {
@@ -10,6 +11,9 @@ std::vector<CString> complete_building(CKT_Building& building) {
     building.frame_system_update(frames);
     building.complete_details_joints();
     building.complete_details_walls();
+    // The walls' solids, from the outlines the completion gave them.
+    for (CKT_Floor* story : building.get_Floors().get_list())
+        for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     std::vector<CKT_Member_Line*> members;
     building.frame_system_members_outside(members);
     std::vector<CString> outside;

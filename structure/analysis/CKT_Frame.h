@@ -24,6 +24,7 @@
 
 #include "CKT_FloorFrame.h"
 #include "CKT_Parameters_Frame.h"
+#include "CKT_Polyline.h"
 #include "CKT_String.h"
 #include "CKT_Structure.h"
 #include "CRecords.h"
@@ -189,6 +190,17 @@ public:
     // The text record that floor frames write their story's name with.
     CKT_String& get_Label_Floor() { return mo_Label_Floor; }
 
+    // ---- name label and direction arrow (CKT_Frame_label.cpp) -----------------------
+    // Rebuilds both in the plan from the parameters (null: the class-wide
+    // ones): the name ends Str_Start before the start point along U, the
+    // arrow runs from Arrow_Start to Arrow_End along U with its head at the
+    // end. Kept in memory only: the building rebuilds them.
+    void update_label(CKT_Parameters_Frame* parameters);
+    // Draws the label and the arrow.
+    void disp_label();
+    CKT_String& get_Label_Name() { return mo_Str_Name; }
+    CKT_Polyline& get_Label_Arrow() { return mo_Ply_Direction; }
+
     // ---- class-wide parameters ---------------------------------------------------
     static CKT_Parameters_Frame& get_parameters() { return mo_Parameters; }
     static void set_parameters(CKT_Parameters_Frame& parameters) { mo_Parameters = parameters; }
@@ -207,4 +219,6 @@ private:
     double md_UShear_Angle = 0.0;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;
     CKT_String mo_Label_Floor;
+    CKT_String mo_Str_Name;
+    CKT_Polyline mo_Ply_Direction;
 };

@@ -714,6 +714,7 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
     frame_system_members_outside(outside);
     if (!outside.empty())
         KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, frame_system_outside_text(outside), 0);
+    update_frame_label(nullptr);
     ml_FrameSystem_Done = 1;
     return 1;
 }
@@ -748,6 +749,7 @@ int CKT_Building::frame_system_update_beam1(CKT_Beam* beam) {
     }
     frame->update_ends();
     set_beam_directions(frame);
+    frame->update_label(nullptr);
     CKTUI_Manager::get()->KTUI_output_strings("核算未歸屬構架之桿件...");
     std::vector<CKT_Member_Line*> outside;
     frame_system_members_outside(outside);

@@ -38,4 +38,14 @@ public:
     void cal_xoy(double t, MKT_ReferencePlane& plane) override;
     // The section swept from end i along the brace over its c-c length.
     void prepare_model() override;
+
+    // ---- frame line (CKT_Brace_frame.cpp) -------------------------------------------
+    // The floor frame of the brace's story, in the first of the building's
+    // frame lines, that lists the brace; null when none does or outside a
+    // building.
+    CKT_FloorFrame* get_FloorFrame() override;
+    // "System_PreDestory" (any case): the brace leaves that floor frame
+    // first; then, as every text, to the line member.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
 };

@@ -23,4 +23,11 @@ public:
                                     CString& text) override;
     // 1 when the column rebar exists and holds bars.
     int is_designed() override;
+
+    // ---- context menu (CKT_Column_menu.cpp) ------------------------------------------
+    // Title, "單柱設計", "檢視內力", the tree items, "goFrame" (grey outside
+    // every frame line), "del", then the line member's items.
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    // "goFrame" as the columns run it; anything else to the line member.
+    long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
 };

@@ -1,7 +1,9 @@
-// The context menus of RC and steel columns, and their "goFrame" command,
-// which shows the frame lines the column lies in and hides the others.
+// The context menus of RC and steel columns and of RC braces, and their
+// "goFrame" command, which shows the frame lines the member lies in and
+// hides the others.
 #include <algorithm>
 
+#include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
@@ -15,7 +17,7 @@ namespace {
 // item whose argument text is not set keeps the previous item's.
 class MenuBuilder {
 public:
-    MenuBuilder(CKT_Column& column, std::vector<CVORN_MenuItem>& items) : m_column(column), m_items(items) {}
+    MenuBuilder(CKT_Member_Line& member, std::vector<CVORN_MenuItem>& items) : m_column(member), m_items(items) {}
 
     void title(const CString& member_text) {
         CKT_Floor* story = static_cast<CKT_Floor*>(m_column.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
@@ -56,10 +58,37 @@ public:
     }
 
 private:
-    CKT_Column& m_column;
+    CKT_Member_Line& m_column;
     std::vector<CVORN_MenuItem>& m_items;
     CVORN_MenuItem m_item;
 };
+
+// "goFrame" of columns and braces: the member's frame lines shown (with the
+// records above them), every other line of the building hidden.
+long go_frame_of(CKT_Member_Line& member, CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
+    if (item.mo_Command != "goFrame") return member.CKT_Member_Line::Menuitem_execute(item, selected);
+    std::vector<CKT_Frame*> mine;
+    member.get_frames(mine);
+    auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    bool changed = false;
+    if (building) {
+        for (CKT_Frame* frame : building->get_Frames().get_list()) {
+            if (std::find(mine.begin(), mine.end(), frame) == mine.end()) {
+                if (frame->get_mmVisible()) changed = true;
+                frame->set_visible(0, 0);
+                continue;
+            }
+            for (CRecord* r = frame; r; r = r->get_father()) {
+                if (r->get_mmVisible()) continue;
+                changed = true;
+                r->set_visible(1, r == frame ? 1 : 0);
+            }
+        }
+    }
+    if (changed) member.redraw_window();
+    if (!mine.empty() && mine.front()) mine.front()->TreeNode_set_FirstVisible();
+    return 1;
+}
 
 }  // namespace
 
@@ -85,28 +114,7 @@ long CKT_Column_ST::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_Men
 }
 
 long CKT_Column::go_frame(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
-    if (item.mo_Command != "goFrame") return CKT_Member_Line::Menuitem_execute(item, selected);
-    std::vector<CKT_Frame*> mine;
-    get_frames(mine);
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    bool changed = false;
-    if (building) {
-        for (CKT_Frame* frame : building->get_Frames().get_list()) {
-            if (std::find(mine.begin(), mine.end(), frame) == mine.end()) {
-                if (frame->get_mmVisible()) changed = true;
-                frame->set_visible(0, 0);
-                continue;
-            }
-            for (CRecord* r = frame; r; r = r->get_father()) {
-                if (r->get_mmVisible()) continue;
-                changed = true;
-                r->set_visible(1, r == frame ? 1 : 0);
-            }
-        }
-    }
-    if (changed) redraw_window();
-    if (!mine.empty()) mine.front()->TreeNode_set_FirstVisible();
-    return 1;
+    return go_frame_of(*this, item, selected);
 }
 
 long CKT_Column_RC::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
@@ -115,4 +123,18 @@ long CKT_Column_RC::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>
 
 long CKT_Column_ST::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
     return go_frame(item, selected);
+}
+
+long CKT_Brace_RC::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) {
+    MenuBuilder menu(*this, items);
+    menu.head(get_Display_Name()->get_string());
+    menu.command("Design_ColumnRC", "單柱設計", nullptr);
+    menu.command("talm.read.forces", "檢視內力", "");
+    menu.tail();
+    CKT_Member_Line::Menuitem_append(manager, items);
+    return get_fieldid();
+}
+
+long CKT_Brace_RC::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
+    return go_frame_of(*this, item, selected);
 }

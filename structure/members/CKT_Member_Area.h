@@ -37,6 +37,11 @@ public:
     static std::vector<CString> mo_DisplayName_Format_Names;
     static std::vector<CString> mo_DisplayName_Formats;
 
+protected:
+    // The field itself, for kinds that read it from a file as a pointer id
+    // (the pointer table fills it in place).
+    CKT_Shell_Section*& shell_section_slot() { return mp_Shell_Section; }
+
 private:
     CKT_Shell_Section* mp_Shell_Section = nullptr;
 };

@@ -145,7 +145,8 @@ public:
     // Every joint without a column below gets the first girder, story by
     // story, whose axis passes through it, and the girder the joint.
     void complete_details_joints();
-    // Walls with a shell section that lie in no frame line get one (named
+    // Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
+    // outline under its top beam); those in no frame line get one (named
     // "wall-<key>-<index>" by direction and place in Frames); the lines made
     // are listed in one message. Their number.
     long complete_details_walls();
@@ -160,6 +161,33 @@ public:
     int compare_members(unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups, CString& indent,
                         CString& out);
 
+    // ---- update pass, stubs and story defaults (CKT_Building_update.cpp) -------
+    // Every wall's box into the box cache, then every wall, column and beam
+    // updated, the columns' net lengths, every brace updated: 1.
+    long update() override;
+    // The box of r from the cache; one not cached yet is asked of r and kept.
+    int inq_object_BBox(CRecord* r, MKT_RangeUVW& box);
+    // Below the bottom joint of every column without a column under it and
+    // with beams there: a stub column as deep as the deepest of those beams
+    // ("<column>.1", from a joint found there or a new "<joint>-1"), in the
+    // story of the beams. The stubs are appended to out.
+    void model_create_column_IEnd(std::vector<CKT_Column*>& out);
+    // Every beam, brace and column of every story rebuilds its spine curve
+    // (story by story, in that order).
+    void create_member_spine_curve();
+    // Every frame section rebuilds its section outline.
+    void create_section_curve();
+    // Every story (the base story too) takes the model-wide RC design
+    // defaults (bottom or upper story values for girders and beams), floor
+    // groups of its own (its place in the list) and fresh name prefixes.
+    void init_floor_design_parameters();
+    // Each story but the base story computes its material properties: 1
+    // when every one did, 0 otherwise (all are still run).
+    int init_floors_material_properties();
+    // The stories' beam (column) name prefixes, computed anew.
+    void init_floors_prefix_beam();
+    void init_floors_prefix_column();
+
     // ---- frame system (CKT_Frame_system.cpp) ----------------------------------
     // Deletes every frame line (the members keep no floor frame); not done.
     void frame_system_clear();
@@ -173,6 +201,12 @@ public:
     // Places one new beam into the existing lines, or starts a line named
     // with the first free number of its prefix. Always 1.
     int frame_system_update_beam1(CKT_Beam* beam);
+    // Every frame line's name label and direction arrow rebuilt
+    // (CKT_Frame::update_label).
+    void update_frame_label(CKT_Parameters_Frame* parameters);
+    // With the frame-label switch of the active display options on, every
+    // frame line's label and arrow.
+    void disp_ele() override;
     // Appends "count of frames: <n>".
     void frame_system_report(CString& text);
     // No lines come from the analysis program: frames emptied, 0.
@@ -186,6 +220,17 @@ public:
 
     int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
     void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
+
+    // ---- limits on longitudinal beam bars as text (CKT_Building_limits.cpp) --------
+    // Appends "// 梁主筋根數限制", then per story (the base story left out,
+    // an empty line between stories) "<story>.limit.girder=<12 counts>;" and
+    // " <story>.limit.beam=<12 counts>;".
+    void Beam_Limit_Longitude_Rebar_list(CString& out);
+    // Sets each story's two rules from the keys "<story>.limit.girder" and
+    // "<story>.limit.beam": twelve integers set a rule, anything else (a
+    // missing key too) gives it its default and is reported once for all.
+    // 1 when every rule was set.
+    int Beam_Limit_Longitude_Rebar_read(std::map<CString, CString>& keys);
 
     // Factors applied to lengths and forces read from analysis result tables
     // (moments take both); 1 until an import sets them.

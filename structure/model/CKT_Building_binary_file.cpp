@@ -14,6 +14,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "COleDateTime.h"
 #include "CStdioFile.h"
@@ -52,6 +53,9 @@ const CVORN_Version kVersion_Bits_Last(2018, 5, 2, 1);
 
 // Files up to this version keep no beam supports, outlines or solids.
 const CVORN_Version kVersion_Beams_Incomplete_Last(2026, 12, 12, 1);
+
+// Files of the program's own versions up to this one keep no wall outlines.
+const CVORN_Version kVersion_Walls_Plain_Last(2026, 12, 12, 2);
 
 // Older files need the relations between beam drawings and beams, and
 // between column drawings and columns, rebuilt.
@@ -446,12 +450,22 @@ int CKT_Building::read_binary_file(const CString& path) {
     XAR_set_waiting_pointers();
     XAR_clear();
 
+    // The frame lines' labels are not kept in the file.
+    update_frame_label(nullptr);
     FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
     // Files before beams kept their supports, outlines and solids get them
     // now, as an import does.
     if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Beams_Incomplete_Last)) {
         std::vector<CString> problems;
         complete_beams(*this, problems);
+    }
+    // Walls of such files take their outline from their joints and their
+    // solid from it.
+    const CVORN_Version& version = mp_Channel->get_FileVersioni();
+    if (version >= kVersion_Own_Data && version <= kVersion_Walls_Plain_Last) {
+        complete_details_walls();
+        for (CKT_Floor* story : mo_Floors.get_list())
+            for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     }
     return 1;
 }

@@ -1,13 +1,20 @@
 // The context menus of the building and of its children in the model tree,
 // and the menu commands the building runs itself.
+#include <algorithm>
+
+#include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_Polyline.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "CVORN_MenuCtl.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -117,7 +124,62 @@ long CKT_Building::Menuitem_child_append(CRBD_Manager*, CRecord* child, std::vec
 
 int CKT_Building::Menuitem_child_is_owner(CRecord* child) { return child == &mo_Else ? 1 : 0; }
 
+namespace {
+
+// The points of one group of a biaxial ply file: each line split into
+// numbers up to the first line that gives none; a line of five numbers is
+// the point (fourth, fifth, third).
+std::vector<MKT_Vector3d> biaxial_points(const std::vector<CString>& lines) {
+    std::vector<MKT_Vector3d> points;
+    for (const CString& line : lines) {
+        std::vector<double> values;
+        string_2_tokens(line, values, ", \t");
+        if (values.empty()) break;
+        if (values.size() == 5) points.emplace_back(values[3], values[4], values[2]);
+    }
+    return points;
+}
+
+// "import Biaxial ply": each group of more than one point becomes a 3-D
+// polyline through its points in reverse order, polyline i filed under field
+// i + 1 of the first field of the item's subject.
+long import_biaxial_ply(CVORN_MenuItem& item) {
+    CFileDialog dialog(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST, "text files(*.txt)|*.txt|All Files (*.*)|*.*||");
+    if (dialog.DoModal() != IDOK) return 1;
+    std::vector<std::vector<CString>> groups;
+    try {
+        CVORN_Ctl_CStdioFile::read_groups(dialog.GetPathName(), "----------==========---(Ton)--===(T-M)==---(T-M)--",
+                                          groups);
+    } catch (const CString& e) {
+        AfxMessageBox(e, MB_OK);
+        return 1;
+    }
+    CRecord* subject = item.mp_Record;
+    CRecord* first = subject ? subject->get_field(0) : nullptr;
+    long made = 0;
+    for (const std::vector<CString>& group : groups) {
+        std::vector<MKT_Vector3d> points = biaxial_points(group);
+        if (points.size() < 2) continue;
+        std::reverse(points.begin(), points.end());
+        CRecord* target = first ? first->get_field(made + 1) : nullptr;
+        ++made;
+        if (!target) {
+            // Nowhere to file it: reported, nothing half made.
+            CVORN_Error::report("CKT_Building::Menuitem_execute", __LINE__, "NG: import Biaxial ply: no place for a ply");
+            continue;
+        }
+        auto* ply = new CKT_Polyline;
+        ply->init(3, points);
+        if (!target->add_record(ply)) delete ply;
+    }
+    if (subject) subject->set_node_expand(0, 0);
+    return 1;
+}
+
+}  // namespace
+
 long CKT_Building::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
+    if (item.mo_Command == "import Biaxial ply") return import_biaxial_ply(item);
     if (item.mo_Command == "CKT_Frame.visible.with.column") {
         for (CKT_Frame* frame : mo_Frames.get_list()) {
             std::vector<CKT_Column*> columns;

@@ -82,8 +82,7 @@ long CKT_Building::complete_details_walls() {
     std::vector<CKT_Frame*> frames = mo_Frames.get_list();
     const size_t start = frames.size();
     for (CKT_Floor* story : mo_Floors.get_list())
-        for (CKT_Wall* wall : story->get_Walls().get_list())
-            if (wall->get_Shell_Section() && !wall->get_FloorFrame()) wall->update_frame(frames);
+        for (CKT_Wall* wall : story->get_Walls().get_list()) wall->step1_setup_details(frames);
     if (frames.size() == start) return 0;
     CString text;
     text.Format("因為牆必須新增 %ld 個構架\n", static_cast<long>(frames.size() - start));
@@ -96,7 +95,10 @@ long CKT_Building::complete_details_walls() {
         text.AppendFormat("%ld %s\n", static_cast<long>(i - start + 1), name.GetString());
         // A line that cannot be filed under its name does not stay half made:
         // its walls leave it.
-        if (!add_record(frame)) delete frame;
+        if (!add_record(frame))
+            delete frame;
+        else
+            frame->update_label(nullptr);
     }
     AfxMessageBox(text, MB_OK);
     return static_cast<long>(frames.size() - start);

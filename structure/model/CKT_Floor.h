@@ -47,6 +47,8 @@
 class CKT_Beam_RC_Union;
 class CKT_Group;
 class CKT_Material;
+class CTALM_Entity_Attribute;
+class CVORN_TimeHistory;
 class CVORN_DLG_ProgressCtl_Std;
 
 class CKT_Floor : public CKT_Structure {
@@ -122,6 +124,10 @@ public:
     void get_column_count(long& all, long& rc, long& steel);
 
     int is_dummy_base() const { return get_name() == DUMMY_BASE ? 1 : 0; }
+    // 1 for the lowest story of the building without the base story, and
+    // for the story right above it when that lowest story holds nothing; 0
+    // otherwise and outside a building.
+    int is_bottom_floor();
 
     // ---- material and name prefixes -----------------------------------------
     // Copies the story material's fc', fy and fys into the material block,
@@ -138,6 +144,15 @@ public:
     // story: its own with "-1"); 2 its own name; 3 an elevation label by the
     // column drawing controller's formats; any other mode empty.
     CString cal_prefix_column(long mode);
+
+    // ---- time-history display (CKT_Floor_time_history.cpp) ----------------------
+    // A beam's state at a step of the time history: 3 from its second status
+    // step on, else 2 from its first, else 1.
+    static long TimeHistory_state(long step, long first, long second);
+    // The story in the time-history display: nothing without active display
+    // options; while no time-history results exist (history null: the data
+    // set comes with the time-history runs) the story as it is always drawn.
+    int TimeHistory_disp_record(CVORN_TimeHistory* history, CTALM_Entity_Attribute* attributes);
 
     // ---- context menu (CKT_Floor_menu.cpp) -------------------------------------
     // The story's name with its elevation and height, the standard items,
@@ -169,6 +184,9 @@ public:
     // (closer than 5 joint tolerances to the axis and at least that far from
     // both ends); null when none.
     CKT_Beam* search_girder(CKT_Joint* joint);
+    // Appends every wall whose box (from the building's box cache) meets
+    // box; out is not cleared. How many were appended.
+    long search_close_walls(MKT_RangeUVW& box, std::vector<CKT_Wall*>& out);
     // 1 when every beam (kind 2) or column (kind 1) of this story has a
     // similar partner on the other story; else the names of those without
     // one are appended to report, joined by ",", and 0. Other kinds: 0.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CKT_Beam.h"
+#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
@@ -108,4 +109,19 @@ int CKT_Floor::is_similar(unsigned long kind, double tol, CKT_Floor* other, CStr
         report += alone[k];
     }
     return 0;
+}
+
+long CKT_Floor::search_close_walls(MKT_RangeUVW& box, std::vector<CKT_Wall*>& out) {
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    if (!building) return 0;
+    long appended = 0;
+    for (CKT_Wall* wall : mo_Walls.get_list()) {
+        MKT_RangeUVW wall_box;
+        wall_box.set_empty();
+        building->inq_object_BBox(wall, wall_box);
+        if (box.is_disjoint(wall_box)) continue;
+        out.push_back(wall);
+        ++appended;
+    }
+    return appended;
 }

@@ -127,7 +127,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         return out;
     };
     EXPECT_TRUE(texts_of(plan, beam->get_Display_Name()).empty());
-    EXPECT_TRUE(texts_of(plan, frame_line).empty());
+    EXPECT_TRUE(texts_of(plan, &frame_line->get_Label_Name()).empty());
     for (const char* label : {"1.4 構架編號", "2.1 joint.point", "3.1 柱 Name", "4.1 梁 Name", "6.3 牆 1-Line", "6.4 牆 2D"}) {
         QAction* action = frame.display_switch_action(label);
         ASSERT_NE(action, nullptr) << label;
@@ -140,7 +140,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     for (CViewKT_VORN* v : frame.views()) {
         EXPECT_EQ(texts_of(*v, beam->get_Display_Name()), std::vector<std::string>{beam_name.str()})
             << v->get_style().str();
-        EXPECT_EQ(texts_of(*v, frame_line), std::vector<std::string>{frame_line->get_name().str()})
+        EXPECT_EQ(texts_of(*v, &frame_line->get_Label_Name()), std::vector<std::string>{frame_line->get_name().str()})
             << v->get_style().str();
         EXPECT_EQ(texts_of(*v, joint), std::vector<std::string>{joint->get_name().str()}) << v->get_style().str();
         EXPECT_EQ(texts_of(*v, column->get_Display_Name()),

@@ -38,6 +38,8 @@ public:
         GIRDER_2LINE = 22,
         GIRDER_3D = 23,
         GIRDER_TEXT = 24,
+        WALL_3D = 29,
+        WALL_TEXT = 30,
         ENTITY_COUNT = 35,
     };
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "CArchive.h"
+#include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
@@ -134,6 +135,16 @@ void BinaryFileTest::TearDown() {
     CRecord::set_Serialize_file_type(1);
     CVORN_XAR::get().FileVersioni_set_bits('@', "64M");
     CRecord::XAR_clear();
+}
+
+void QuietBinaryFileTest::SetUp() {
+    BinaryFileTest::SetUp();
+    CKTUI_Manager::get()->set_output_sink([](const std::string&) {});
+}
+
+void QuietBinaryFileTest::TearDown() {
+    CKTUI_Manager::get()->set_output_sink({});
+    BinaryFileTest::TearDown();
 }
 
 std::vector<std::string> BinaryFileTest::boxes() const {

@@ -67,4 +67,11 @@ protected:
     std::vector<std::string> boxes() const;
 };
 
+// The same, with the progress output of loading and saving silenced.
+class QuietBinaryFileTest : public BinaryFileTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
 }  // namespace binary_file_test

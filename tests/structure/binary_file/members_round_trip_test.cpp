@@ -16,17 +16,7 @@ using namespace binary_file_test;
 
 namespace {
 
-class MembersRoundTrip : public BinaryFileTest {
-protected:
-    void SetUp() override {
-        BinaryFileTest::SetUp();
-        CKTUI_Manager::get()->set_output_sink([](const std::string&) {});
-    }
-    void TearDown() override {
-        CKTUI_Manager::get()->set_output_sink({});
-        BinaryFileTest::TearDown();
-    }
-};
+class MembersRoundTrip : public QuietBinaryFileTest {};
 
 }  // namespace
 

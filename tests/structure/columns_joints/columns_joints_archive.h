@@ -11,6 +11,7 @@
 #include "CMemFile.h"
 #include "CRecord.h"
 #include "CVORN_XAR.h"
+#include "vorn_project_version.h"
 
 #include "record_archive.h"
 

@@ -16,6 +16,7 @@
 #include "CVORN_XAR.h"
 #include "display_sink.h"
 #include "model_builder.h"
+#include "vorn_project_version.h"
 
 namespace floor_frame_test {
 

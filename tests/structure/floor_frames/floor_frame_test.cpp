@@ -133,7 +133,8 @@ TEST(FloorFrame, BracesAndWalls) {
     m.frame->add_record(ff);
     EXPECT_EQ(ff->ins_record(*m.frame, brace), 1);
     EXPECT_EQ(ff->ins_record(*m.frame, brace), 0);
-    EXPECT_EQ(brace->get_FloorFrame(), nullptr);  // braces keep no link
+    // Braces keep no link: the floor frame that lists one is found.
+    EXPECT_EQ(brace->get_FloorFrame(), ff);
     EXPECT_EQ(ff->ins_record(*m.frame, w1), 1);
     EXPECT_EQ(w1->get_FloorFrame(), ff);
     // Another wall of a name already listed is not taken.

@@ -2,7 +2,11 @@
 // items as data, and the commands they run headless.
 #include <gtest/gtest.h>
 
+#include "CFileDialog.h"
+#include "CKT_Polyline.h"
 #include "CRBD_Manager.h"
+#include "CRecordP.h"
+#include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -12,6 +16,7 @@
 #include "MessageService.h"
 #include "frame_fixtures.h"
 #include "model_builder.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -260,6 +265,100 @@ TEST_F(Menus, ColumnItemsAndGoFrame) {
     for (CKT_Frame* f : building->get_Frames().get_list())
         if (f->get_mmVisible()) shown.push_back(f->get_name().str());
     EXPECT_EQ(shown, (std::vector<std::string>{"XX-1", "YY-1"}));
+}
+
+TEST_F(Menus, RCBraceItemsAndGoFrame) {
+    auto building = small_grid(1, 1);
+    CKT_Floor* story = building->get_Floors().get_at(0);
+    auto brace_from = [&](const char* name, const char* i, const char* j) {
+        auto* brace = new CKT_Brace_RC;
+        brace->set_name(name);
+        EXPECT_TRUE(story->add_record(brace));
+        brace->set_endi(building->get_JPoints().search_name(i));
+        brace->set_endj(building->get_JPoints().search_name(j));
+        brace->CKT_Member_Line::update();
+        return brace;
+    };
+    CKT_Brace_RC* in_line = brace_from("D1", "J0-0-0", "J1-1-0");  // in the plane of XX-1
+    std::vector<CKT_Frame*> frames;
+    building->frame_system_update(frames);
+    CKT_Brace_RC* across = brace_from("D2", "J0-0-0", "J1-1-1");  // across the bay, added later
+    ASSERT_NE(in_line->get_FloorFrame(), nullptr);
+    EXPECT_EQ(in_line->get_frame()->get_name(), "XX-1");
+    EXPECT_EQ(across->get_FloorFrame(), nullptr);
+
+    std::vector<CVORN_MenuItem> items;
+    EXPECT_EQ(in_line->Menuitem_append(nullptr, items), in_line->get_fieldid());
+    std::vector<Shown> own;
+    for (const Shown& c : commands_of(items))
+        if (c.command == "Design_ColumnRC" || c.command == "talm.read.forces" || c.command == "goFrame" ||
+            c.command == "del2")
+            own.push_back(c);
+    EXPECT_EQ(own, (std::vector<Shown>{{"單柱設計", "Design_ColumnRC", false},
+                                       {"檢視內力", "talm.read.forces", false},
+                                       {"goFrame", "goFrame", false},
+                                       {"del", "del2", false}}));
+    EXPECT_EQ(find_item(items, "CKT_DrawColumns.edit.rebar"), nullptr);
+    EXPECT_EQ(items.front().mo_Label.str().rfind("1F,", 0), 0u) << items.front().mo_Label;
+    items.clear();
+    across->Menuitem_append(nullptr, items);
+    EXPECT_TRUE(find_item(items, "goFrame")->is_grey());
+
+    CVORN_MenuItem go = *find_item(items, "goFrame");
+    std::vector<CRecord*> selection{in_line};
+    EXPECT_EQ(in_line->Menuitem_execute(go, selection), 1);
+    std::vector<std::string> shown;
+    for (CKT_Frame* f : building->get_Frames().get_list())
+        if (f->get_mmVisible()) shown.push_back(f->get_name().str());
+    EXPECT_EQ(shown, (std::vector<std::string>{"XX-1"}));
+
+    // Deleted, the brace leaves the floor frame that listed it.
+    CKT_FloorFrame* floor_frame = in_line->get_FloorFrame();
+    const long braces = floor_frame->get_BracePs().get_count();
+    EXPECT_EQ(CRecord::del_record(in_line), 1);
+    EXPECT_EQ(floor_frame->get_BracePs().get_count(), braces - 1);
+    for (CRecordP* p : floor_frame->get_BracePs().get_list()) EXPECT_NE(p->get_obj(), nullptr);
+}
+
+TEST_F(Menus, BiaxialPlyGroupsBecomePolylinesUnderTheSubject) {
+    auto building = vorn_test::model_builder().story("1F", 300).dummy_base().build();
+    vorn_test::TempDir dir;
+    const std::string header = "----------==========---(Ton)--===(T-M)==---(T-M)--\n";
+    vorn_test::write_bytes(dir.file("ply.txt"),
+                           header + "1, 2, 30, 40, 50\n4, 5, 31, 41, 51\n" +  // two points
+                               header + "1 2 3 4\n5 6 7 8\n" +              // four numbers: no point
+                               header + "1, 2, 32, 42, 52\n" +               // one point: no ply
+                               header + "9,9,33,43,53\n9,9,34,44,54\nend\n9,9,35,45,55\n");  // stops at "end"
+    CFileDialog::set_handler([&](const CFileDialog::Request& r) -> std::optional<std::string> {
+        EXPECT_EQ(r.default_ext, "txt");
+        return dir.file("ply.txt");
+    });
+    // The subject: a record whose children take the plies in turn.
+    CKT_Structure subject;
+    auto* first = new CKT_Structure;
+    auto* second = new CKT_Structure;
+    subject.add_record(first);
+    subject.add_record(second);
+    std::vector<CVORN_MenuItem> items;
+    building->Menuitem_child_append(nullptr, &building->get_Collections(), items);
+    CVORN_MenuItem import = *find_item(items, "import Biaxial ply");
+    import.mp_Record = &subject;
+    std::vector<CRecord*> selection;
+    EXPECT_EQ(building->Menuitem_execute(import, selection), 1);
+    CFileDialog::set_handler(nullptr);
+    ASSERT_EQ(first->get_fieldcount(), 2);
+    ASSERT_EQ(second->get_fieldcount(), 2);
+    auto* ply1 = dynamic_cast<CKT_Polyline*>(first->get_field(1));
+    auto* ply2 = dynamic_cast<CKT_Polyline*>(second->get_field(1));
+    ASSERT_NE(ply1, nullptr);
+    ASSERT_NE(ply2, nullptr);
+    // Reversed, each point (fourth, fifth, third).
+    ASSERT_EQ(ply1->inq_data().size(), 2u);
+    EXPECT_EQ(ply1->inq_data()[0].x, 41);
+    EXPECT_EQ(ply1->inq_data()[0].y, 51);
+    EXPECT_EQ(ply1->inq_data()[0].z, 31);
+    EXPECT_EQ(ply1->inq_data()[1].z, 30);
+    EXPECT_EQ(ply2->inq_data().size(), 2u);
 }
 
 }  // namespace

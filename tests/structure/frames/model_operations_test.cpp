@@ -3,10 +3,12 @@
 // the story searches along a segment.
 #include <gtest/gtest.h>
 
+#include "CExtraRule_Beam.h"
 #include "CKT_Building.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
+#include "CVORN_Error.h"
 #include "MessageService.h"
 #include "frame_fixtures.h"
 #include "model_builder.h"
@@ -226,6 +228,68 @@ TEST(ModelOperations, WallJointsThicknessAndMenu) {
     wall->Menuitem_append(nullptr, items);
     EXPECT_FALSE(items[items.size() - 3].is_grey());
     vorn::MessageService::get().reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ModelOperations, BeamBarLimitsAreListedAndReadAsKeys) {
+    auto building = vorn_test::model_builder().story("A", 300).story("B", 300).dummy_base().build();
+    CKT_Floor* a = building->get_floor("A");
+    a->get_mpParameter_RC_Girder()->mo_ExtraRule.set_data({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+    CString text;
+    building->Beam_Limit_Longitude_Rebar_list(text);
+    CString girder_b, beam_a, beam_b;
+    building->get_floor("B")->get_mpParameter_RC_Girder()->mo_ExtraRule.write_data(girder_b);
+    a->get_mpParameter_RC_Beam()->mo_ExtraRule.write_data(beam_a);
+    building->get_floor("B")->get_mpParameter_RC_Beam()->mo_ExtraRule.write_data(beam_b);
+    EXPECT_EQ(text.str(), "// 梁主筋根數限制\nA.limit.girder=1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;\n A.limit.beam=" +
+                              beam_a.str() + ";\n\nB.limit.girder=" + girder_b.str() + ";\n B.limit.beam=" +
+                              beam_b.str() + ";\n");
+
+    // Twelve integers set a rule; eleven, or none, give it its kind's default.
+    std::map<CString, CString> keys{{"A.limit.girder", "12 11 10 9 8 7 6 5 4 3 2 1"},
+                                    {"A.limit.beam", "1,1,1,1,1,1,1,1,1,1,1,1"},
+                                    {"B.limit.girder", "1,1,1,1,1,1,1,1,1,1,1"}};
+    building->get_floor("B")->get_mpParameter_RC_Girder()->mo_ExtraRule.set_data({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
+    CVORN_Error::Capture errors;
+    EXPECT_EQ(building->Beam_Limit_Longitude_Rebar_read(keys), 0);
+    ASSERT_EQ(errors.count(), 1u);
+    EXPECT_EQ(errors.reports()[0].function, "CKT_Building::Beam_Limit_Longitude_Rebar_read");
+    EXPECT_EQ(a->get_mpParameter_RC_Girder()->mo_ExtraRule.get_data()[0], 12);
+    EXPECT_EQ(a->get_mpParameter_RC_Beam()->mo_ExtraRule.get_data()[11], 1);
+    CExtraRule_Beam girder_default, beam_default;
+    girder_default.set_default(CExtraRule_Beam::KIND_GIRDER);
+    beam_default.set_default(CExtraRule_Beam::KIND_BEAM);
+    EXPECT_TRUE(building->get_floor("B")->get_mpParameter_RC_Girder()->mo_ExtraRule == girder_default);
+    EXPECT_TRUE(building->get_floor("B")->get_mpParameter_RC_Beam()->mo_ExtraRule == beam_default);
+}
+
+TEST(ModelOperations, CloseWallsComeFromTheBoxCacheAndAreAppended) {
+    auto building = small_grid();
+    CKT_Floor* story = building->get_Floors().get_at(0);
+    auto* wall = new CKT_Wall;
+    wall->set_name("W1");
+    ASSERT_TRUE(story->add_record(wall));
+    std::vector<CKT_Joint*> corners;
+    for (const char* n : {"J0-0-0", "J0-1-0", "J1-1-0", "J1-0-0"}) corners.push_back(building->get_JPoints().search_name(n));
+    wall->set_joints(corners);
+    std::vector<CKT_Frame*> frames;
+    wall->step1_setup_details(frames);  // no shell section: the corners only
+    building->update();
+    MKT_RangeUVW near, far;
+    near.set_empty();
+    near.add(MKT_Vector3d(590, -5, 100));
+    near.add(MKT_Vector3d(700, 5, 200));
+    far.set_empty();
+    far.add(MKT_Vector3d(601, -5, 100));
+    far.add(MKT_Vector3d(700, 5, 200));
+    std::vector<CKT_Wall*> out;
+    EXPECT_EQ(story->search_close_walls(near, out), 1);
+    EXPECT_EQ(story->search_close_walls(far, out), 0);
+    EXPECT_EQ(story->search_close_walls(near, out), 1);
+    EXPECT_EQ(out, (std::vector<CKT_Wall*>{wall, wall}));
 }
 
 }  // namespace

@@ -205,6 +205,9 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
 
     auto fresh = two_story_building(false);
     CRecord::set_Serialize_file_type(1);
+    // Reading ends with the building's update pass: the model compared with
+    // is an updated one too, as every imported model is.
+    designed->update();
     const std::string binary_before = file_bytes(*designed);
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
