@@ -95,7 +95,16 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_NEAR(d->Extreme_LMR[0].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
-    ASSERT_EQ(d->Rebar_ByForce.size(), 3u);
+    // The by-combination records are kept once, in the beam's record; the
+    // whole design takes them back from there.
+    EXPECT_TRUE(d->Rebar_ByForce.empty());
+    EXPECT_TRUE(d->flexure.records.empty());
+    EXPECT_TRUE(d->shear.records.empty());
+    vorn::beam_design::BeamDesign whole;
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    ASSERT_EQ(whole.Rebar_ByForce.size(), 3u);
+    EXPECT_NEAR(whole.Rebar_ByForce[2].md_Ast, 8.169, 0.01);
+    ASSERT_EQ(whole.Extreme_Stations.size(), 3u);
     // Ends: Vu 12 000 is above φVc/2 = 7 133 but below φVc: the least
     // steel 3.5 b/fyt = 0.05, s = d/2 = 26.81; 3 #7 on top (8.169/3.871).
     EXPECT_NEAR(d->Extreme_LMR[0].md_Avtt_s, 0.05, 1e-9);
@@ -135,7 +144,12 @@ TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     CString text;
     ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
     const vorn::beam_design::BeamDesign* d = f.beam->inq_design();
-    ASSERT_EQ(d->Rebar_ByForce.size(), 6u);
+    vorn::beam_design::BeamDesign whole;
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    ASSERT_EQ(whole.Rebar_ByForce.size(), 6u);
+    // The second file's records follow the first file's.
+    EXPECT_EQ(whole.input.cases[3].file, 1);
+    EXPECT_DOUBLE_EQ(whole.Rebar_ByForce[3].md_Ast, f.beam->get_pRebar_byforce(1, 0, 0)->md_Ast);
     const CVORN_ForceID& id = d->Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST];
     EXPECT_EQ(id.ml_File, 1);
     EXPECT_GT(d->Extreme_LMR[0].md_Ast, 9.0);
