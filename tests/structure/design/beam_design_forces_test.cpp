@@ -150,6 +150,15 @@ TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     // The second file's records follow the first file's.
     EXPECT_EQ(whole.input.cases[3].file, 1);
     EXPECT_DOUBLE_EQ(whole.Rebar_ByForce[3].md_Ast, f.beam->get_pRebar_byforce(1, 0, 0)->md_Ast);
+    // The record's by-combination records cleared after the design: the
+    // whole design has none, and the report is still written.
+    f.beam->clear_rebars_byforce();
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    EXPECT_TRUE(whole.Rebar_ByForce.empty());
+    EXPECT_TRUE(whole.Extreme_Stations.empty());
+    CString report;
+    f.beam->output_report(report);
+    EXPECT_FALSE(report.IsEmpty());
     const CVORN_ForceID& id = d->Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST];
     EXPECT_EQ(id.ml_File, 1);
     EXPECT_GT(d->Extreme_LMR[0].md_Ast, 9.0);
