@@ -244,12 +244,7 @@ void release(std::vector<T>& v) {
 
 void CKT_Beam_RC::keep_last_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result) {
     vorn::beam_design::BeamDesign& d = *result;
-    // The passes' own records are the design's working copies; the
-    // by-combination records and station extremes are in the record now.
-    release(d.flexure.records);
-    release(d.flexure.stations);
-    release(d.shear.records);
-    release(d.shear.stations);
+    // The by-combination records and station extremes are in the record now.
     release(d.Rebar_ByForce);
     release(d.Extreme_Stations);
     if (d.method == 2) {

@@ -98,8 +98,6 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     // The by-combination records are kept once, in the beam's record; the
     // whole design takes them back from there.
     EXPECT_TRUE(d->Rebar_ByForce.empty());
-    EXPECT_TRUE(d->flexure.records.empty());
-    EXPECT_TRUE(d->shear.records.empty());
     vorn::beam_design::BeamDesign whole;
     ASSERT_EQ(f.beam->whole_design(whole), 1);
     ASSERT_EQ(whole.Rebar_ByForce.size(), 3u);
