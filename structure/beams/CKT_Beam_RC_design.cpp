@@ -266,8 +266,13 @@ int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
     std::vector<size_t> before(files.size() + 1, 0);
     for (size_t f = 0; f < files.size(); ++f)
         before[f + 1] = before[f] + (files[f] ? static_cast<size_t>(files[f]->get_LoadingCombination_EQ_count()) : 0);
-    out.Rebar_ByForce.reserve(out.input.cases.size());
-    for (const vorn::beam_design::BeamCase& c : out.input.cases) {
+    // Force files changed since the design (the record is laid out for
+    // other files): none of the records is taken.
+    const bool same_files = mo_Rebar_ByForce.size() == n * before.back();
+    const size_t cases = same_files ? out.input.cases.size() : 0;
+    out.Rebar_ByForce.reserve(cases);
+    for (size_t k = 0; k < cases; ++k) {
+        const vorn::beam_design::BeamCase& c = out.input.cases[k];
         const auto f = static_cast<size_t>(c.file);
         if (c.file < 0 || f >= files.size() || !files[f] || c.combination < 0 || c.station < 0 ||
             static_cast<size_t>(c.station) >= n || before[f] + static_cast<size_t>(c.combination) >= before[f + 1])

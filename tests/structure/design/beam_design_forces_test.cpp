@@ -148,6 +148,11 @@ TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     // The second file's records follow the first file's.
     EXPECT_EQ(whole.input.cases[3].file, 1);
     EXPECT_DOUBLE_EQ(whole.Rebar_ByForce[3].md_Ast, f.beam->get_pRebar_byforce(1, 0, 0)->md_Ast);
+    // A third force file attached after the design: the record is laid out
+    // for two, so the whole design takes none of it.
+    f.attach("f3.s3d", forces(-8));
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    EXPECT_TRUE(whole.Rebar_ByForce.empty());
     // The record's by-combination records cleared after the design: the
     // whole design has none, and the report is still written.
     f.beam->clear_rebars_byforce();
