@@ -273,8 +273,14 @@ public:
     // Keeps a design in the beam's record: the by-combination records, the
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);
-    // The last design of the beam (null before one).
+    // The last design of the beam (null before one), without what the
+    // beam's record keeps: its by-combination records, station extremes and
+    // seismic shear records are in mo_Rebar_ByForce, mo_Extreme_Stations,
+    // mo_Rebar_Vp_CCW/CW and mo_Vp_CCW/CW (whole_design puts them back).
     const vorn::beam_design::BeamDesign* inq_design() const { return mp_Design.get(); }
+    // The last design whole, as the design left it: the kept summary with
+    // the records taken back from the beam's record. 0 before a design.
+    int whole_design(vorn::beam_design::BeamDesign& out);
     // The calculation report of the last design ("<story> <beam>" its
     // title), by the active design control's report options: appended to
     // text, or written to file. 1 when written; 0 for a null file, a beam
@@ -324,8 +330,11 @@ public:
     CString mo_Reserved_Text;
 
 private:
-    // The last design, as the design left it.
+    // The last design, less what the record keeps (see inq_design).
     std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;
+    // Keeps result as the last design, after store_design: drops its
+    // copies of what the record now holds.
+    void keep_last_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result);
     // Stores the design, keeps it as the last one and ends the design:
     // ok, or 0 with its message in text.
     int keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text);

@@ -233,9 +233,67 @@ void CKT_Beam_RC::store_design(const vorn::beam_design::BeamDesign& d, int ok) {
     }
 }
 
+namespace {
+
+template <class T>
+void release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
+}
+
+}  // namespace
+
+void CKT_Beam_RC::keep_last_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result) {
+    vorn::beam_design::BeamDesign& d = *result;
+    // The by-combination records and station extremes are in the record now.
+    release(d.Rebar_ByForce);
+    release(d.Extreme_Stations);
+    if (d.method == 2) {
+        release(d.seismic.Vp_CCW);
+        release(d.seismic.Vp_CW);
+        release(d.Rebar_Vp_CCW);
+        release(d.Rebar_Vp_CW);
+    }
+    mp_Design = result;
+}
+
+int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
+    if (!mp_Design) return 0;
+    out = *mp_Design;
+    // The by-combination records in the design's case order, as far as the
+    // record still holds them (a case past them reports as not designed).
+    const std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
+    const size_t n = static_cast<size_t>(get_Loc_count());
+    std::vector<size_t> before(files.size() + 1, 0);
+    for (size_t f = 0; f < files.size(); ++f)
+        before[f + 1] = before[f] + (files[f] ? static_cast<size_t>(files[f]->get_LoadingCombination_EQ_count()) : 0);
+    // Force files changed since the design (the record is laid out for
+    // other files): none of the records is taken.
+    const bool same_files = mo_Rebar_ByForce.size() == n * before.back();
+    const size_t cases = same_files ? out.input.cases.size() : 0;
+    out.Rebar_ByForce.reserve(cases);
+    for (size_t k = 0; k < cases; ++k) {
+        const vorn::beam_design::BeamCase& c = out.input.cases[k];
+        const auto f = static_cast<size_t>(c.file);
+        if (c.file < 0 || f >= files.size() || !files[f] || c.combination < 0 || c.station < 0 ||
+            static_cast<size_t>(c.station) >= n || before[f] + static_cast<size_t>(c.combination) >= before[f + 1])
+            break;
+        const size_t index = n * (before[f] + static_cast<size_t>(c.combination)) + static_cast<size_t>(c.station);
+        if (index >= mo_Rebar_ByForce.size()) break;
+        out.Rebar_ByForce.push_back(mo_Rebar_ByForce[index]);
+    }
+    out.Extreme_Stations = mo_Extreme_Stations;
+    if (out.method == 2) {
+        out.seismic.Vp_CCW = mo_Vp_CCW;
+        out.seismic.Vp_CW = mo_Vp_CW;
+        out.Rebar_Vp_CCW = mo_Rebar_Vp_CCW;
+        out.Rebar_Vp_CW = mo_Rebar_Vp_CW;
+    }
+    return 1;
+}
+
 int CKT_Beam_RC::keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text) {
     store_design(*result, ok);
-    mp_Design = result;
+    keep_last_design(result);
     if (!ok) {
         text = result->message;
         return 0;
@@ -261,7 +319,7 @@ int CKT_Beam_RC::design_by_program(CString& text) {
         result->message = reason;
         result->Fail_Moment = 1;
         store_design(*result, 0);
-        mp_Design = result;
+        keep_last_design(result);
         text = reason;
         return 0;
     }
@@ -311,7 +369,7 @@ int CKT_Beam_RC::design(long method, CString& text) {
         result->message = gathered;
         result->Fail_Moment = 1;
         store_design(*result, 0);
-        mp_Design = result;
+        keep_last_design(result);
         text = gathered;
         return 0;
     }
@@ -335,7 +393,9 @@ int CKT_Beam_RC::output_report(CString& text) {
         beam.program_name = building->get_database_channel()->get_AnalyzingProgram_Name();
     const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
     const CVORN_DesignCtl_BeamRC fallback;
-    return vorn::beam_design::beam_report(beam, mp_Design.get(), ctl ? *ctl : fallback, text);
+    vorn::beam_design::BeamDesign whole;
+    const bool designed = whole_design(whole) != 0;
+    return vorn::beam_design::beam_report(beam, designed ? &whole : nullptr, ctl ? *ctl : fallback, text);
 }
 
 int CKT_Beam_RC::output_to_file(FILE* file) {

@@ -42,16 +42,24 @@ FlexureInput flexure_input(const BeamDesignInput& in, const CVORN_DesignCtl_Beam
     return f;
 }
 
+// The flexure and shear passes' own results: working values of one
+// design, not kept with it (the by-combination records and the extremes
+// are merged into the design).
+struct Passes {
+    FlexureResult flexure;
+    ShearResult shear;
+};
+
 // The flexural step: bars of the three cores from the section extremes.
 // The failure count.
 long flexure_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, int all_min, int check_4_3,
-                  int apply_main, int apply_other, BeamDesign& out) {
+                  int apply_main, int apply_other, BeamDesign& out, Passes& passes) {
     out.As_Min = As_min(in.fc, in.fy, in.b, in.d);
-    const long failures = design_flexure(flexure_input(in, ctl, out.As_Min, check_4_3), out.flexure);
-    out.Extreme_Stations = out.flexure.stations;
-    for (int z = 0; z < 3; ++z) out.Extreme_LMR[z] = out.flexure.sections[z];
+    const long failures = design_flexure(flexure_input(in, ctl, out.As_Min, check_4_3), passes.flexure);
+    out.Extreme_Stations = passes.flexure.stations;
+    for (int z = 0; z < 3; ++z) out.Extreme_LMR[z] = passes.flexure.sections[z];
     if (failures > 0) {
-        out.message = out.flexure.message;
+        out.message = passes.flexure.message;
         return failures;
     }
     SectionSteel s{out.Extreme_LMR[0].md_Ast, out.Extreme_LMR[0].md_Asb, out.Extreme_LMR[1].md_Ast,
@@ -89,7 +97,8 @@ void finish_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, B
     out.rebar.set_rebar_layers_equal(1);
 }
 
-ShearInput shear_input(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, const BeamDesign& out) {
+ShearInput shear_input(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, const BeamDesign& out,
+                       const Passes& passes) {
     ShearInput s;
     s.fys = in.fys;
     s.fyl = in.fyl;
@@ -105,7 +114,7 @@ ShearInput shear_input(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
     s.stations = static_cast<long>(in.x.size());
     s.cases.reserve(in.cases.size());
     for (const BeamCase& c : in.cases) s.cases.push_back({c.file, c.combination, c.station, c.name, c.x, c.Mu, c.Vu, c.Tu});
-    if (out.flexure.records.size() == in.cases.size()) s.flexure = &out.flexure.records;
+    if (passes.flexure.records.size() == in.cases.size()) s.flexure = &passes.flexure.records;
     for (int z = 0; z < 3; ++z)
         for (int e = 0; e < 2; ++e) s.zone[z][e] = out.shear_zone[z][e];
     return s;
@@ -138,15 +147,15 @@ void take_shear(const CKT_Beam_Section_Rebar_Extreme& from, CKT_Beam_Section_Reb
 
 // The shear and torsion of every case; the failure text on the first
 // failed case. Merges the shear values into the by-combination records.
-int shear_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
-    const int ok = design_shear_torsion(shear_input(in, ctl, out), out.shear);
-    out.Fail_Shear = out.shear.fail_shear;
-    out.Fail_Torsion = out.shear.fail_torsion;
-    out.Rebar_ByForce = out.flexure.records;
+int shear_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out, Passes& passes) {
+    const int ok = design_shear_torsion(shear_input(in, ctl, out, passes), passes.shear);
+    out.Fail_Shear = passes.shear.fail_shear;
+    out.Fail_Torsion = passes.shear.fail_torsion;
+    out.Rebar_ByForce = passes.flexure.records;
     out.Rebar_ByForce.resize(in.cases.size());
-    for (size_t k = 0; k < out.shear.records.size() && k < out.Rebar_ByForce.size(); ++k) {
+    for (size_t k = 0; k < passes.shear.records.size() && k < out.Rebar_ByForce.size(); ++k) {
         CKT_Beam_Section_Rebar& r = out.Rebar_ByForce[k];
-        const CKT_Beam_Section_Rebar& s = out.shear.records[k];
+        const CKT_Beam_Section_Rebar& s = passes.shear.records[k];
         const double Ast = r.md_Ast, Asb = r.md_Asb;
         const CString flexure_message = r.mo_Message;
         r = s;
@@ -155,12 +164,14 @@ int shear_step(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, Bea
         if (r.mo_Message.IsEmpty()) r.mo_Message = flexure_message;
     }
     if (!ok) {
-        out.message += out.shear.message;
+        out.message += passes.shear.message;
         return 0;
     }
     // The shear extremes join the flexural ones.
-    if (out.Extreme_Stations.size() != out.shear.stations.size()) out.Extreme_Stations.resize(out.shear.stations.size());
-    for (size_t i = 0; i < out.shear.stations.size(); ++i) take_shear(out.shear.stations[i], out.Extreme_Stations[i]);
+    if (out.Extreme_Stations.size() != passes.shear.stations.size())
+        out.Extreme_Stations.resize(passes.shear.stations.size());
+    for (size_t i = 0; i < passes.shear.stations.size(); ++i)
+        take_shear(passes.shear.stations[i], out.Extreme_Stations[i]);
     return 1;
 }
 
@@ -274,19 +285,20 @@ double As_min(double fc, double fy, double b, double d) {
 
 int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
     out = BeamDesign();
+    Passes passes;
     out.input = in;
     out.method = 1;
     if (!check_input(in, out)) return 0;
     if (ctl.mb_Design_Longitude) {
         out.Fail_Moment = flexure_step(in, ctl, ctl.mb_As_Min_14_fy, ctl.mb_As_Min_Check, ctl.mb_As_Min_Apply_A,
-                                       ctl.mb_As_Min_Apply_B, out);
+                                       ctl.mb_As_Min_Apply_B, out, passes);
         if (out.Fail_Moment > 0) return 0;
         finish_bars(in, ctl, out);
     }
     if (ctl.mb_Design_Stirrup) {
         zones(in, ctl, out);
-        if (!shear_step(in, ctl, out)) return 0;
-        take_shear_sections(out.shear.sections, out);
+        if (!shear_step(in, ctl, out, passes)) return 0;
+        take_shear_sections(passes.shear.sections, out);
         stirrups(stirrup_rules(in, ctl, out), out);
     }
     torsion_bars(in, ctl, out);
@@ -298,6 +310,7 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     out = BeamDesign();
     out.input = in;
     out.method = 2;
+    Passes passes;
     if (!check_input(in, out)) {
         out.Ductile_Fail_Moment = 1;
         return 0;
@@ -306,7 +319,7 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     // Flexure: the non-ductile pass with the least steel of 7.1 only, then
     // the 15.4.2 rules.
     if (ctl.mb_Design_Longitude) {
-        out.Ductile_Fail_Moment = flexure_step(in, ctl, ctl.mb_As_Min_14_fy, 0, 0, 0, out);
+        out.Ductile_Fail_Moment = flexure_step(in, ctl, ctl.mb_As_Min_14_fy, 0, 0, 0, out, passes);
         out.Fail_Moment = out.Ductile_Fail_Moment;
         if (out.Ductile_Fail_Moment > 0) return 0;
         for (int z = 0; z < 3; ++z) out.Extreme_Before_Ductile[z] = out.Extreme_LMR[z];
@@ -356,7 +369,7 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     }
     // Every combination, as the non-ductile design.
     zones(in, ctl, out);
-    const int ok = shear_step(in, ctl, out);
+    const int ok = shear_step(in, ctl, out, passes);
     out.Ductile_Fail_Shear = out.Fail_Shear;
     out.Ductile_Fail_Torsion = out.Fail_Torsion;
     if (!ok) return 0;

@@ -82,8 +82,6 @@ struct BeamDesign {
     long Stirrup_Type = 0;
     double bounds[4] = {0, 0, 0, 0};
     long shear_zone[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
-    FlexureResult flexure;
-    ShearResult shear;
     // The by-combination records (flexure, shear and torsion of each case).
     std::vector<CKT_Beam_Section_Rebar> Rebar_ByForce;
     // The per-station and the three section extremes.

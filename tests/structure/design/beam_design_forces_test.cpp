@@ -95,7 +95,14 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     EXPECT_NEAR(d->Extreme_LMR[0].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
     EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
-    ASSERT_EQ(d->Rebar_ByForce.size(), 3u);
+    // The by-combination records are kept once, in the beam's record; the
+    // whole design takes them back from there.
+    EXPECT_TRUE(d->Rebar_ByForce.empty());
+    vorn::beam_design::BeamDesign whole;
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    ASSERT_EQ(whole.Rebar_ByForce.size(), 3u);
+    EXPECT_NEAR(whole.Rebar_ByForce[2].md_Ast, 8.169, 0.01);
+    ASSERT_EQ(whole.Extreme_Stations.size(), 3u);
     // Ends: Vu 12 000 is above φVc/2 = 7 133 but below φVc: the least
     // steel 3.5 b/fyt = 0.05, s = d/2 = 26.81; 3 #7 on top (8.169/3.871).
     EXPECT_NEAR(d->Extreme_LMR[0].md_Avtt_s, 0.05, 1e-9);
@@ -135,7 +142,26 @@ TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     CString text;
     ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
     const vorn::beam_design::BeamDesign* d = f.beam->inq_design();
-    ASSERT_EQ(d->Rebar_ByForce.size(), 6u);
+    vorn::beam_design::BeamDesign whole;
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    ASSERT_EQ(whole.Rebar_ByForce.size(), 6u);
+    // The second file's records follow the first file's.
+    EXPECT_EQ(whole.input.cases[3].file, 1);
+    EXPECT_DOUBLE_EQ(whole.Rebar_ByForce[3].md_Ast, f.beam->get_pRebar_byforce(1, 0, 0)->md_Ast);
+    // A third force file attached after the design: the record is laid out
+    // for two, so the whole design takes none of it.
+    f.attach("f3.s3d", forces(-8));
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    EXPECT_TRUE(whole.Rebar_ByForce.empty());
+    // The record's by-combination records cleared after the design: the
+    // whole design has none, and the report is still written.
+    f.beam->clear_rebars_byforce();
+    ASSERT_EQ(f.beam->whole_design(whole), 1);
+    EXPECT_TRUE(whole.Rebar_ByForce.empty());
+    EXPECT_TRUE(whole.Extreme_Stations.empty());
+    CString report;
+    f.beam->output_report(report);
+    EXPECT_FALSE(report.IsEmpty());
     const CVORN_ForceID& id = d->Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST];
     EXPECT_EQ(id.ml_File, 1);
     EXPECT_GT(d->Extreme_LMR[0].md_Ast, 9.0);
