@@ -597,6 +597,17 @@ MKT_Vector3d offset_i(const CKT_Member_Line& m) {
 TEST_F(TextFile, AContinuousBeamIsWrittenAsItsMembersAndAGroupedOneComesBackWhole) {
     auto designed = two_story_building(true);
     add_chain(*designed);
+    // The whole line is a frame line: the unions stand on it in place of
+    // their members.
+    auto* frame = new CKT_Frame;
+    frame->set_name("F1");
+    ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1800, 0, 0)), 1);
+    ASSERT_EQ(designed->add_record(frame), 1);
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = designed->get_floor(name);
+        for (const char* c : {"C1", "C2"}) frame->add_record(story->get_column(c));
+        for (const char* b : {"B1", "B2", "B3"}) frame->add_record(story->get_beam(b));
+    }
     for (const char* name : {"1F", "2F"}) {
         CKT_Floor* story = designed->get_floor(name);
         auto* b3 = dynamic_cast<CKT_Beam_RC*>(story->get_beam("B3"));
@@ -625,10 +636,13 @@ TEST_F(TextFile, AContinuousBeamIsWrittenAsItsMembersAndAGroupedOneComesBackWhol
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 
-    // 1F: the union again, its members whole and in chain order.
+    // 1F: the union again, its members whole and in chain order, on the
+    // frame line in their place.
     CKT_Floor* f1 = fresh->get_floor("1F");
     auto* u = dynamic_cast<CKT_Beam_RC_Union*>(f1->get_beam("B2-B3"));
     ASSERT_NE(u, nullptr);
+    ASSERT_EQ(fresh->get_Frames().get_count(), 1);
+    EXPECT_EQ(u->get_frame(), fresh->get_Frames().get_list().front());
     const auto& members = u->get_members().get_list();
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0]->get_name().str(), "B2");
