@@ -12,6 +12,9 @@ CKT_Column_RC_Union::CKT_Column_RC_Union() {
     mo_Members.set_name("成員");
     mo_Members.set_Visible_Check_by_Father(1);
     mo_Members.set_TreeNodeType(8194);
+    // The members find their story, building and force files through the
+    // union.
+    mo_Members.set_father(this);
     push_fields(&mo_Members);
 }
 

@@ -5,6 +5,7 @@
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_BeamCtl.h"
 #include "CStdioFile.h"
@@ -179,10 +180,15 @@ int CKT_Group_Beam::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Floor* story) {
     std::vector<CString> forward, reverse;
     read_talm_(file, group_name, forward, reverse);
     set_name(group_name);
-    // A union beam ("B1-B2") is found under its joined name once the story
-    // holds it.
+    // A union beam ("B1-B2") is found under its joined name, or made by the
+    // story from its single beams when it can be (a text file holds a
+    // continuous beam as its members and the group rows that name it).
     auto resolve = [story](const CString& beam_name) {
         CKT_Beam* beam = story ? story->get_beam(beam_name) : nullptr;
+        if (!beam && story && is_union_name(beam_name)) {
+            CString name = beam_name, report;
+            if (story->can_create_1_union_beam(name, 0, report)) beam = story->create_1_union_beam(name);
+        }
         if (beam) return beam;
         CString text;
         text.Format("轉換梁編: %s 不含梁 %s", story ? story->get_name().GetString() : "", beam_name.GetString());

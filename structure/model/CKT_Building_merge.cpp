@@ -5,6 +5,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
@@ -40,6 +41,20 @@ void members_between(const std::vector<M*>& candidates, CKT_Member_Line* source,
             (same_point(si, dj, mode, tol) && same_point(sj, di, mode, tol)))
             out.push_back(t);
     }
+}
+
+// The continuous beam of the story's chain of RC beams that covers the
+// source beam end to end, in order along it; null when no chain of two or
+// more single RC beams covers it.
+CKT_Beam_RC_Union* union_over(CKT_Floor* story, CKT_Member_Line* source, long mode, double tol) {
+    MKT_Vector3d p1, p2;
+    source->get_ends_IJ(p1, p2);
+    std::vector<CKT_Beam*> chain;
+    story->search_beams(p1, p2, mode, tol, chain);
+    if (chain.size() < 2) return nullptr;
+    for (CKT_Beam* b : chain)
+        if (!dynamic_cast<CKT_Beam_RC*>(b) || b->inq_source() == SOURCE_UNION) return nullptr;
+    return story->create_1_union_beam(chain);
 }
 
 CString member_text(CKT_Floor* story, CKT_Member_Line* m, const char* why) {
@@ -122,9 +137,12 @@ void CKT_Building::merge_beam_data(CTALM_Building2& pair, double tol, long mode,
         for (CKT_Beam* beam : src->get_Beams().get_list()) {
             std::vector<CKT_Beam_RC*> found;
             members_between<CKT_Beam_RC>(candidates, beam, mode, tol, found);
+            if (found.empty()) {
+                // A chain of RC beams covering the source beam becomes one
+                // continuous beam, which is the match.
+                if (CKT_Beam_RC_Union* u = union_over(des, beam, mode, tol)) found.push_back(u);
+            }
             if (found.size() != 1) {
-                // Several beams under one source beam would be joined into one
-                // union beam, which this build does not make.
                 pair.mo_Unmatched_Beams.push_back(
                     member_text(src, beam, found.empty() ? "" : " (多跨,未合成單跨)"));
                 continue;

@@ -9,9 +9,11 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
@@ -324,12 +326,46 @@ void read_factors_and_rules(CVORN_Ctl_CStdioFile& file, CKT_Building* building, 
     }
 }
 
-// Every line member of the story, invisible ones included, in list order.
+// The story's beams in list order, each continuous beam by its members in
+// chain order: the analysis model a text file is read onto holds the single
+// beams, and a union has no record of its own here (a grouped union comes
+// back from its group row).
+void story_beams(CKT_Floor* f, std::vector<CKT_Beam*>& out) {
+    for (CKT_Beam* b : f->get_Beams().get_list()) {
+        if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
+            for (CKT_Beam_RC* m : u->get_members().get_list()) out.push_back(m);
+        else
+            out.push_back(b);
+    }
+}
+
+// Every line member of the story, invisible ones included, in list order;
+// unions of beams or columns by their members.
 void story_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
     out.clear();
-    for (CKT_Column* c : f->get_Columns().get_list()) out.push_back(c);
-    for (CKT_Beam* b : f->get_Beams().get_list()) out.push_back(b);
+    for (CKT_Column* c : f->get_Columns().get_list()) {
+        if (auto* u = dynamic_cast<CKT_Column_RC_Union*>(c))
+            for (CKT_Column_RC* m : u->get_columns().get_list()) out.push_back(m);
+        else
+            out.push_back(c);
+    }
+    std::vector<CKT_Beam*> beams;
+    story_beams(f, beams);
+    out.insert(out.end(), beams.begin(), beams.end());
     for (CKT_Brace* b : f->get_Braces().get_list()) out.push_back(b);
+}
+
+// The story's line member of that kind and name; a member of a continuous
+// beam or stacked column is found inside its union.
+CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
+    if (CKT_Member_Line* m = building.get_member(floor, kind, name)) return m;
+    CKT_Floor* story = building.get_floor(floor);
+    if (!story) return nullptr;
+    std::vector<CKT_Member_Line*> members;
+    story_members(story, members);
+    for (CKT_Member_Line* m : members)
+        if (m->get_type() == kind && m->get_name() == name) return m;
+    return nullptr;
 }
 
 // Writes the count line with "xxxxx" in place of the count and answers where
@@ -938,8 +974,10 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     get_FloorVector_No_Dummy_Base(floors);
     long count = 0;
     CString line;
-    for (CKT_Floor* f : floors)
-        for (CKT_Beam* b : f->get_Beams().get_list()) {
+    for (CKT_Floor* f : floors) {
+        std::vector<CKT_Beam*> beams;
+        story_beams(f, beams);
+        for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
             if (!rc) continue;
             line.Format(" %8s %3d %8s\n", talm_quoted(f->get_name()).GetString(), static_cast<int>(rc->get_type()),
@@ -948,6 +986,7 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
             rc->write_talm_rebar(file);
             ++count;
         }
+    }
     write_line(file, "\n");
     write_count(file, at, count);
     return 1;
@@ -985,7 +1024,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                 }
             }
             const long kind = talm_long(file, f[1]);
-            CKT_Member_Line* m = get_member(f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
+            CKT_Member_Line* m = talm_member(*this, f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
             if (!m) {
                 report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, f[0].GetString(), kind,
                                     f[2].GetString());
@@ -1025,7 +1064,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kRebar, 3L, static_cast<long>(got));
                 return 0;
             }
-            CKT_Member_Line* m = get_member(f[0], static_cast<ENUM_MEMBER>(talm_long(file, f[1])), f[2]);
+            CKT_Member_Line* m = talm_member(*this, f[0], static_cast<ENUM_MEMBER>(talm_long(file, f[1])), f[2]);
             if (m) {
                 m->read_talm_rebar(file);
                 continue;

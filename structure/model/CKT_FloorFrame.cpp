@@ -9,9 +9,11 @@
 #include "CArchive.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC_Union.h"
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
@@ -255,11 +257,21 @@ void CKT_FloorFrame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
     line += "\n";
     file.get_file()->WriteString(line);
     for (int k = 0; k < 4; ++k) {
-        line.Format("   %ld", lists[k]->get_count());
+        // A continuous beam or stacked column stands for its members: the
+        // text file holds the single members, and the union is made again
+        // from them on reading.
+        std::vector<CString> names;
         for (CRecordP* p : lists[k]->get_list()) {
             CRecord* target = p->get_obj();
-            line.AppendFormat(" %s", talm_field(target ? target->get_name() : p->get_name()).GetString());
+            if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(target))
+                for (CKT_Beam_RC* m : u->get_members().get_list()) names.push_back(m->get_name());
+            else if (auto* c = dynamic_cast<CKT_Column_RC_Union*>(target))
+                for (CKT_Column_RC* m : c->get_columns().get_list()) names.push_back(m->get_name());
+            else
+                names.push_back(target ? target->get_name() : p->get_name());
         }
+        line.Format("   %ld", static_cast<long>(names.size()));
+        for (const CString& name : names) line.AppendFormat(" %s", talm_field(name).GetString());
         if (comments) line.AppendFormat("  %s %s", c.GetString(), tails[k]);
         line += "\n";
         file.get_file()->WriteString(line);
@@ -297,6 +309,17 @@ int CKT_FloorFrame::read_member_line(CVORN_Ctl_CStdioFile& file, int kind, int t
             case KIND_BEAM: member = mp_Floor->get_beam(member_name); break;
             case KIND_BRACE: member = mp_Floor->get_brace(member_name); break;
             default: member = mp_Floor->get_wall(member_name); break;
+        }
+        // A member of a continuous beam or stacked column puts its union on
+        // the line (once).
+        if (!member && kind == KIND_BEAM) {
+            for (CKT_Beam* b : mp_Floor->get_Beams().get_list())
+                if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
+                    if (u->get_members().search_name(member_name)) member = u;
+        } else if (!member && kind == KIND_COLUMN) {
+            for (CKT_Column* c : mp_Floor->get_Columns().get_list())
+                if (auto* u = dynamic_cast<CKT_Column_RC_Union*>(c))
+                    if (u->get_columns().search_name(member_name)) member = u;
         }
         add_record(member);
     }

@@ -8,6 +8,7 @@
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -243,4 +244,43 @@ TEST_F(StructureCommands, AMergeRefusesTheOpenFileAndAFileThatIsNoModel) {
     EXPECT_EQ(shown[0], "NG: 相同檔案無法提取");
     EXPECT_EQ(shown[shown.size() - 2], "NG: 無法讀取外檔資訊");
     EXPECT_EQ(shown.back(), "NG: no file");
+}
+
+// A source beam over two beams of the open model: they become one continuous
+// beam, which takes the source beam's group.
+TEST_F(StructureCommands, AMergeJoinsTheBeamsUnderOneSourceBeamIntoAContinuousBeam) {
+    auto source = framed({"2F", "1F"}, {0, 1200}, true);
+    const std::string path = m_dir.file("other.TALM");
+    vorn_test::write_bytes(path, binary_file_test::file_bytes(*source));
+    m_building = framed({"2F", "1F"}, {0, 600, 1200}, false);
+    for (const char* s : {"2F", "1F"}) {
+        CKT_Floor* story = m_building->get_floor(s);
+        const std::string j1 = std::string(s) + "-1b", j2 = std::string(s) + "-2b";
+        vorn_test::add_line_member<CKT_Beam_RC>(*story, "B2", m_building->get_JPoints().search_name(j2.c_str()),
+                                                m_building->get_JPoints().search_name(j1.c_str()),
+                                                story->get_beam("B1")->get_pFrame_Section());
+    }
+    m_building->get_database_channel()->set_filepath(m_dir.path().string().c_str());
+    CKTUI_Manager::get()->set_database(m_building.get());
+
+    ASSERT_EQ(run("run TALM.access\nset 選檔案=" + path + "\npress 開檔"), "");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"OK: 已經讀取外檔資訊"});
+    for (const char* s : {"2F", "1F"}) {
+        CKT_Floor* story = m_building->get_floor(s);
+        ASSERT_EQ(story->get_Beams().get_count(), 1) << s;
+        auto* u = dynamic_cast<CKT_Beam_RC_Union*>(story->get_beam("B1-B2"));
+        ASSERT_NE(u, nullptr) << s;
+        std::vector<long> dirs;
+        u->inq_directions(dirs);
+        EXPECT_EQ(dirs, (std::vector<long>{1, -1})) << s;
+        CKT_Group_Beam* group = nullptr;
+        int reverse = -1;
+        u->get_group(group, reverse);
+        ASSERT_NE(group, nullptr) << s;
+        EXPECT_EQ(group->get_name(), "G1") << s;
+        EXPECT_EQ(reverse, CString(s) == "2F" ? 1 : 0) << s;
+    }
+    const std::string report = vorn_test::read_bytes(m_dir.file("tmp-merge.txt"));
+    EXPECT_NE(report.find("  匹配梁數:     2\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("未匹配梁"), std::string::npos) << report;
 }

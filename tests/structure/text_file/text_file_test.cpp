@@ -11,6 +11,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
@@ -566,4 +567,108 @@ TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     EXPECT_EQ(read_over(*other, frameless, m_dir), "");
     EXPECT_TRUE(boxes().empty());
     EXPECT_EQ(other->get_Frames().get_count(), 0);
+}
+
+namespace {
+
+// Two more beams on each story, B2 from 2-k to 3-k and B3 from 4-k back to
+// 3-k: the analysis model of a continuous beam B2-B3.
+void add_chain(CKT_Building& b) {
+    auto* sec = vorn_test::add_frame_section_rect(b, "B40X70", 40, 70);
+    for (int k = 1; k <= 2; ++k) {
+        CKT_Floor& story = *b.get_floor(static_cast<long>(2 - k));
+        const double z = k == 1 ? 400 : 720;
+        const std::string j2 = "2-" + std::to_string(k), j3 = "3-" + std::to_string(k), j4 = "4-" + std::to_string(k);
+        CKT_Joint* p3 = vorn_test::add_joint_at(b, j3.c_str(), MKT_Vector3d(1200, 0, z));
+        CKT_Joint* p4 = vorn_test::add_joint_at(b, j4.c_str(), MKT_Vector3d(1800, 0, z));
+        vorn_test::add_line_member<CKT_Beam_RC>(story, "B2", b.get_JPoints().search_name(j2.c_str()), p3, sec);
+        vorn_test::add_line_member<CKT_Beam_RC>(story, "B3", p4, p3, sec);
+    }
+}
+
+MKT_Vector3d offset_i(const CKT_Member_Line& m) {
+    MKT_Vector3d oi, oj;
+    m.get_ends_IJ_translate(oi, oj);
+    return oi;
+}
+
+}  // namespace
+
+// A continuous beam is written as the single beams it joins, each with its
+// own offsets and rebar; a grouped one comes back as the union from its
+// group row, an ungrouped one as its members.
+TEST_F(TextFile, AContinuousBeamIsWrittenAsItsMembersAndAGroupedOneComesBackWhole) {
+    auto designed = two_story_building(true);
+    add_chain(*designed);
+    // The whole line is a frame line: the unions stand on it in place of
+    // their members.
+    auto* frame = new CKT_Frame;
+    frame->set_name("F1");
+    ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1800, 0, 0)), 1);
+    ASSERT_EQ(designed->add_record(frame), 1);
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = designed->get_floor(name);
+        for (const char* c : {"C1", "C2"}) frame->add_record(story->get_column(c));
+        for (const char* b : {"B1", "B2", "B3"}) frame->add_record(story->get_beam(b));
+    }
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = designed->get_floor(name);
+        auto* b3 = dynamic_cast<CKT_Beam_RC*>(story->get_beam("B3"));
+        ASSERT_NE(b3, nullptr);
+        b3->set_endi_translate(MKT_Vector3d(0, 0, -7.5));
+        b3->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0] = 5;
+        std::vector<CKT_Beam*> chain{story->get_beam("B2"), b3};
+        auto* u = story->create_1_union_beam(chain);
+        ASSERT_NE(u, nullptr);
+        if (CString(name) == "1F") {
+            auto* group = new CKT_Group_Beam;
+            group->set_name("GU");
+            story->add_record(group);
+            u->set_group(group, 0);
+        }
+    }
+    const std::string first = talm_bytes(*designed, m_dir);
+    const std::string text = utf8(first);
+    EXPECT_EQ(text.find("B2-B3 "), text.find("B2-B3\t"));  // the union's name only in the group row
+    EXPECT_NE(text.find("\n       1F   1       B3     0.00     0.00    -7.50"), std::string::npos);
+    EXPECT_NE(text.find("\n       2F   1       B3     0.00     0.00    -7.50"), std::string::npos);
+    EXPECT_NE(text.find("\n    6  // number of members"), std::string::npos);  // RC beams: B1, B2, B3 twice
+
+    auto fresh = two_story_building(false);
+    add_chain(*fresh);
+    EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+    EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+
+    // 1F: the union again, its members whole and in chain order, on the
+    // frame line in their place.
+    CKT_Floor* f1 = fresh->get_floor("1F");
+    auto* u = dynamic_cast<CKT_Beam_RC_Union*>(f1->get_beam("B2-B3"));
+    ASSERT_NE(u, nullptr);
+    ASSERT_EQ(fresh->get_Frames().get_count(), 1);
+    EXPECT_EQ(u->get_frame(), fresh->get_Frames().get_list().front());
+    const auto& members = u->get_members().get_list();
+    ASSERT_EQ(members.size(), 2u);
+    EXPECT_EQ(members[0]->get_name().str(), "B2");
+    EXPECT_EQ(members[1]->get_name().str(), "B3");
+    EXPECT_EQ(members[1]->get_endi(), fresh->get_JPoints().search_name("4-1"));
+    EXPECT_EQ(members[1]->get_endj(), fresh->get_JPoints().search_name("3-1"));
+    EXPECT_EQ(members[1]->get_pFrame_Section(), fresh->get_Frame_Sections().search_name("B40X70"));
+    EXPECT_EQ(offset_i(*members[1]).z, -7.5);
+    EXPECT_EQ(members[1]->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0], 5);
+    CKT_Group_Beam* group = nullptr;
+    int reverse = -1;
+    u->get_group(group, reverse);
+    EXPECT_EQ(group, f1->get_Group_Beams()->search_name("GU"));
+    // 2F: no group row holds the union; its members are there, whole.
+    CKT_Floor* f2 = fresh->get_floor("2F");
+    EXPECT_EQ(f2->get_beam("B2-B3"), nullptr);
+    auto* b3 = dynamic_cast<CKT_Beam_RC*>(f2->get_beam("B3"));
+    ASSERT_NE(b3, nullptr);
+    EXPECT_EQ(offset_i(*b3).z, -7.5);
+    EXPECT_EQ(b3->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0], 5);
+
+    // Read again over the union: found, not made twice; members still read.
+    EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+    EXPECT_EQ(f1->get_Beams().get_count(), 2);
+    EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 }
