@@ -1,0 +1,73 @@
+#include "CCmd3Ele_Select1.h"
+
+#include <map>
+
+#include "CKT_Beam.h"
+#include "CKT_Brace.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Floor.h"
+#include "MessageService.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNAMIC(CCmd3Ele_Select1, CCmd3)
+
+CCmd3Ele_Select1::CCmd3Ele_Select1() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+
+long CCmd3Ele_Select1::DoCmd_by_args_A(char* args) {
+    std::vector<CRecord*> records;
+    for (CObject* o : mo_Messenger.mo_Objects)
+        if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
+    if (records.empty() && mp_Building) {
+        std::map<CString, CString> table;
+        CString text = args ? args : "";
+        string_2_table(text, table, "=", ";");
+        for (const auto& [key, value] : table) {
+            if (key.CompareNoCase("members") != 0) continue;
+            std::vector<CString> entries;
+            string_2_tokens(value, entries, ",");
+            for (CString entry : entries) {
+                entry.Trim();
+                const int blank = entry.Find(' ');
+                if (blank <= 0) continue;
+                CKT_Floor* story = mp_Building->get_floor(entry.Left(blank));
+                CString name = entry.Mid(blank + 1);
+                name.Trim();
+                if (!story) continue;
+                if (CKT_Beam* b = story->get_beam(name)) records.push_back(b);
+                else if (CKT_Column* c = story->get_column(name)) records.push_back(c);
+                else if (CKT_Brace* br = story->get_brace(name)) records.push_back(br);
+            }
+        }
+    }
+    if (records.empty()) {
+        AfxMessageBox("NG: no data", MB_OK);
+        return 1;
+    }
+    mo_Highlight = records;
+    return 0;
+}
+
+long CCmd3Ele_Select1::DLG() {
+    mo_Picked.Format("%lu", static_cast<unsigned long>(mo_Highlight.size()));
+    dlg_item_group("0.選取");
+    dlg_item_text("選取數", mo_Picked, 0, 0);
+    return 1;
+}
+
+void CCmd3Ele_Select1::update_dlg(int title) {
+    mo_Picked.Format("%lu", static_cast<unsigned long>(mo_Highlight.size()));
+    dlg_flushControl_Item(&mo_Picked);
+    if (title) {
+        CString t;
+        t.Format("%s, num=%lu", GetRuntimeClass()->m_lpszClassName, static_cast<unsigned long>(mo_Highlight.size()));
+        dlg_set_title(t);
+    }
+}
+
+long CCmd3Ele_Select1::UNDO() {
+    if (mo_Undo.empty()) return 0;
+    mo_Undo.back()();
+    mo_Undo.pop_back();
+    return 1;
+}

@@ -1,0 +1,50 @@
+#pragma once
+// The base of the select-then-apply commands: it holds the records the user
+// picked (the highlight), hands them to the derived command's apply and
+// keeps the undo steps of the applies.
+//
+// Picks: records handed over as argument objects, or headless the text
+// "members=<story> <name>, <story> <name>, ...;" naming beams, columns or
+// braces of the model. A name the model does not hold is left out.
+#include <functional>
+#include <vector>
+
+#include "CCmd3.h"
+#include "CString.h"
+
+class CKT_Building;
+class CRecord;
+
+class CCmd3Ele_Select1 : public CCmd3 {
+    DECLARE_DYNAMIC(CCmd3Ele_Select1)
+
+public:
+    CCmd3Ele_Select1();
+
+    // Takes the picks of args (or the messenger's objects) into the
+    // highlight. 0 when something is picked; 1 (bit 0 set: the command
+    // ends, having done nothing) after "NG: no data" when nothing could be
+    // picked.
+    long DoCmd_by_args_A(char* args);
+    // The base's dialog rows: the number of picked records.
+    long DLG() override;
+    // Refreshes the base's rows; with 1 also the title.
+    void update_dlg(int title);
+    // Takes back the last apply: 1 when there was one.
+    long UNDO() override;
+
+    // The picked records, in the order of picking.
+    std::vector<CRecord*>& get_highlight() { return mo_Highlight; }
+    // Drops the highlight (the records stay in the model).
+    void recover() { mo_Highlight.clear(); }
+
+protected:
+    // An apply that changed the model gives its way back.
+    void push_undo(std::function<void()> undo) { mo_Undo.push_back(std::move(undo)); }
+    CKT_Building* mp_Building = nullptr;
+
+private:
+    std::vector<CRecord*> mo_Highlight;
+    std::vector<std::function<void()>> mo_Undo;
+    CString mo_Picked;
+};
