@@ -14,6 +14,7 @@
 // the order is depth first in field order. Collections do not list
 // themselves among their fields and are never collected by the walk itself.
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 #include "CRecord.h"
@@ -23,8 +24,12 @@
 // already in out stay in front and are not added again. A hidden record and
 // everything under it is skipped unless mb_IgnoreVisible is set. Null fields
 // are skipped; fields added while the walk runs are not visited.
+namespace collect_records_detail {
+
+// The walk itself; seen holds what out holds, so a record is looked up once
+// however large the story.
 template <class T>
-void collect_records_by_rules(CRecord* record, std::vector<T*>& out) {
+void walk(CRecord* record, std::vector<T*>& out, std::unordered_set<const T*>& seen) {
     if (!record) return;
     if (!CRecord::mb_IgnoreVisible && !record->is_visible()) return;
     const long n = record->get_fieldcount();
@@ -32,14 +37,23 @@ void collect_records_by_rules(CRecord* record, std::vector<T*>& out) {
         CRecord* f = record->get_field(i);
         if (!f) continue;
         if (f != record) {
-            collect_records_by_rules(f, out);
+            walk(f, out, seen);
             continue;
         }
         CRecord* scratch = nullptr;
         if (!record->check_Rule(scratch)) continue;
         T* item = dynamic_cast<T*>(record);
-        if (item && std::find(out.begin(), out.end(), item) == out.end()) out.push_back(item);
+        if (item && seen.insert(item).second) out.push_back(item);
     }
+}
+
+}  // namespace collect_records_detail
+
+template <class T>
+void collect_records_by_rules(CRecord* record, std::vector<T*>& out) {
+    if (!record) return;
+    std::unordered_set<const T*> seen(out.begin(), out.end());
+    collect_records_detail::walk(record, out, seen);
 }
 
 // Empties out, walks as above, then puts root first when it passes the rules
