@@ -60,9 +60,7 @@ CCmd3Structure_Design_Building_BeamRC_Rectangle::~CCmd3Structure_Design_Building
 void CCmd3Structure_Design_Building_BeamRC_Rectangle::profile_io(long io) {
     if (io == 0) {
         ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
-        const long count = static_cast<long>(ml_Methods.size());
-        if (design_method >= count) design_method = count - 1;
-        if (design_method < 0) design_method = 0;
+        design_run_clamp_method(design_method, ml_Methods.size());
         moFileName_Details = ini_read(kSection, "moFileName_Details", "result.txt", nullptr);
         moFileName_Log = ini_read(kSection, "moFileName_Log", "log.txt", nullptr);
         ini_read(kSection, "mbOpenFile_Details", "0", nullptr, "%ld", &mbOpenFile_Details);
@@ -103,9 +101,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     dlg_item_Defbutton(201, "放棄", 0);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 配筋方法");
-    const long count = static_cast<long>(mo_Method_Names.size());
-    if (design_method >= count) design_method = count - 1;
-    if (design_method < 0) design_method = 0;
+    design_run_clamp_method(design_method, mo_Method_Names.size());
     ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
     dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
     dlg_item_group("2. 梁配筋圖更新選項");
@@ -159,9 +155,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long
     if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
     const long id = dlg_getItemID(item);
     if (code == 22 && id == ml_Id_Method) {
-        const bool ductile = design_method >= 0 && design_method < static_cast<long>(ml_Methods.size()) &&
-                             ml_Methods[static_cast<size_t>(design_method)] == 2;
-        if (!ductile) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
+        if (design_run_method_code(ml_Methods, design_method) != 2) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
         return 1;
     }
     if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
@@ -175,23 +169,14 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long
 }
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
-    std::vector<CKT_Floor*> chosen;
-    for (size_t k = 0; k < mo_Floors.size(); ++k)
-        if (mb_Chosen[k]) chosen.push_back(mo_Floors[k]);
-    if (chosen.empty()) {
-        AfxMessageBox("無樓層!", MB_OK);
-        return 0;
-    }
+    std::vector<CKT_Floor*> chosen = design_run_chosen_floors(mo_Floors, mb_Chosen);
+    if (chosen.empty()) return 0;
     const long method = ml_Methods[static_cast<size_t>(design_method)];
     const Design_Run_Result r =
         run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log, "");
     if (r.status == KTUI_CMD_FAILED) return 0;
     redraw_all_views(1);
-    if (!design_run_file_is_empty(r.log_path)) {
-        if (mbOpenFile_Details) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
-        if (mb_Open_Log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
-    }
-    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     AfxMessageBox("設計完成", MB_OK);
     return 1;
 }

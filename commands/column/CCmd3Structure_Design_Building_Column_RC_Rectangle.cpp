@@ -15,6 +15,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "collect_records.h"
+#include "column_design_methods.h"
 #include "design_run_command.h"
 #include "record_rules_guard.h"
 
@@ -29,20 +30,7 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Buildi
     if (mp_Building) {
         mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
         if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) ctl->mb_Rebar_Reset = 1;
-        CKT_Database_Channel* channel = mp_Building->get_database_channel();
-        if (!channel->get_forcefile_array().empty()) {
-            CKT_ForceFile* first = channel->get_forcefile_array()[0];
-            if (first->dead_loads_is_ready() != 0 && first->live_loads_is_ready() >= 0) {
-                mo_Method_Names.push_back("VORN 內力配筋");
-                ml_Methods.push_back(4);
-            }
-        }
-        if (channel->rebarfiles_are_ready()) {
-            CString name;
-            name.Format("%s 配筋", channel->get_AnalyzingProgram_Name().GetString());
-            mo_Method_Names.push_back(name);
-            ml_Methods.push_back(3);
-        }
+        column_design_methods(*mp_Building, false, mo_Method_Names, ml_Methods);
     }
     mb_Chosen.assign(mo_Floors.size(), 0);
     ml_Columns.assign(mo_Floors.size(), 0);
@@ -56,29 +44,20 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::~CCmd3Structure_Design_Build
 }
 
 void CCmd3Structure_Design_Building_Column_RC_Rectangle::profile_io(long io) {
+    column_design_method_profile(kSection, io, ml_Methods.size(), design_method, mb_Load_Combination, mb_Load_Ductile);
     if (io == 0) {
-        ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
-        const long count = static_cast<long>(ml_Methods.size());
-        if (design_method > count - 1) design_method = count - 1;
-        if (design_method < 0) design_method = 0;
-        ini_read(kSection, "mb_Load_Combination", "0", nullptr, "%d", &mb_Load_Combination);
-        ini_read(kSection, "mb_Load_Ductile", "0", nullptr, "%d", &mb_Load_Ductile);
         moFileName_Details = ini_read(kSection, "moFileName_Details", "result.txt", nullptr);
         moFileName_Log = ini_read(kSection, "moFileName_Log", "log.txt", nullptr);
         ini_read(kSection, "mbOpenFile_Details", "0", nullptr, "%d", &mbOpenFile_Details);
         return;
     }
-    ini_write(kSection, "design_method", nullptr, "%ld", design_method);
-    ini_write(kSection, "mb_Load_Combination", nullptr, "%ld", static_cast<long>(mb_Load_Combination));
-    ini_write(kSection, "mb_Load_Ductile", nullptr, "%ld", static_cast<long>(mb_Load_Ductile));
     ini_write(kSection, "moFileName_Details", nullptr, "%s", moFileName_Details.GetString());
     ini_write(kSection, "moFileName_Log", nullptr, "%s", moFileName_Log.GetString());
     ini_write(kSection, "mbOpenFile_Details", nullptr, "%ld", static_cast<long>(mbOpenFile_Details));
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::method_code() const {
-    if (design_method < 0 || design_method >= static_cast<long>(ml_Methods.size())) return 0;
-    return ml_Methods[static_cast<size_t>(design_method)];
+    return design_run_method_code(ml_Methods, design_method);
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
@@ -112,16 +91,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
     dlg_item_Defbutton(200, "計算", 1);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1.配筋方法");
-    ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
-    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_Column_RC::ml_Active_ID, 1);
-    if (CKT_DrawCtl_Column* ctl = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr)
-        dlg_item_checkbox("1.3 原配筋量先歸零, y\n勾選,即計算後更新各柱配筋圖\n不勾選\n 1 若計算量<柱配筋圖繪圖柱之配筋量,"
-                          "則該柱配筋量照舊\n 2 若計算量>柱配筋圖繪圖柱之配筋量,則異動該繪圖柱配筋量",
-                          ctl->mb_Rebar_Reset, 1);
-    if (method_code() == 4) {
-        dlg_item_checkbox("1.4 組合載重", mb_Load_Combination, 1);
-        dlg_item_checkbox("1.5 韌性載重", mb_Load_Ductile, 1);
-    }
+    ml_Id_Method = column_design_method_items(*this, mp_Building, mo_Method_Names, design_method, mo_Ctl_Names,
+                                              mb_Load_Combination, mb_Load_Ductile, method_code(), "1.5 韌性載重");
     dlg_item_group("2. 指定樓層-總柱數-RC柱數");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
     for (size_t k = 0; k < mo_Floors.size(); ++k) {
@@ -189,13 +160,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::OnGridNotify(unsigned l
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
-    std::vector<CKT_Floor*> chosen;
-    for (size_t k = 0; k < mo_Floors.size(); ++k)
-        if (mb_Chosen[k]) chosen.push_back(mo_Floors[k]);
-    if (chosen.empty()) {
-        AfxMessageBox("無樓層!", MB_OK);
-        return 0;
-    }
+    std::vector<CKT_Floor*> chosen = design_run_chosen_floors(mo_Floors, mb_Chosen);
+    if (chosen.empty()) return 0;
     const long method = method_code();
     if (method == 4 && !mb_Load_Combination && !mb_Load_Ductile) {
         AfxMessageBox("無組合載重或韌性載重\n", MB_OK);
@@ -233,11 +199,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
         std::fprintf(log, "%s", report.GetString());
         std::fclose(log);
     }
-    if (!design_run_file_is_empty(r.log_path)) {
-        if (mbOpenFile_Details) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
-        if (mb_Open_Log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
-    }
-    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     redraw_all_views(1);
     update_result_buttons();
     return 1;

@@ -12,6 +12,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 
@@ -212,4 +213,30 @@ bool design_run_file_is_empty(const CString& path) {
 void design_run_choose(std::vector<int>& chosen, const std::vector<long>& counts, bool invert) {
     for (size_t k = 0; k < chosen.size() && k < counts.size(); ++k)
         if (counts[k] > 0) chosen[k] = invert ? !chosen[k] : 1;
+}
+
+void design_run_clamp_method(long& method, size_t count) {
+    if (method > static_cast<long>(count) - 1) method = static_cast<long>(count) - 1;
+    if (method < 0) method = 0;
+}
+
+long design_run_method_code(const std::vector<long>& methods, long method) {
+    if (method < 0 || method >= static_cast<long>(methods.size())) return 0;
+    return methods[static_cast<size_t>(method)];
+}
+
+std::vector<CKT_Floor*> design_run_chosen_floors(const std::vector<CKT_Floor*>& floors, const std::vector<int>& chosen) {
+    std::vector<CKT_Floor*> out;
+    for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k)
+        if (chosen[k]) out.push_back(floors[k]);
+    if (out.empty()) AfxMessageBox("無樓層!", MB_OK);
+    return out;
+}
+
+void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open_log) {
+    if (!design_run_file_is_empty(r.log_path)) {
+        if (open_calc) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
+        if (open_log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
+    }
+    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
 }
