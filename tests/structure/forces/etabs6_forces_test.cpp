@@ -21,15 +21,12 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // The building with only story 2F's members, the ETABS 6 files attached and
 // indexed.
 struct etabs6_building : fixture_building {
-    CKT_ForceFile_ETABS6* file = new CKT_ForceFile_ETABS6;
+    CKT_ForceFile_ETABS6* file = nullptr;
     CString error;
     int indexed = 0;
     // The fixture output holds story 2F only.
     explicit etabs6_building(const std::string& output) : fixture_building("3F/../x", false) {
-        building->get_database_channel()->add_forcefile(file);
-        file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
-        file->open_file(CKT_ForceFile_ETABS6::FORCE, output.c_str());
-        file->read_CONKER_input(L, F, error, building->get_Frame_Sections(), nullptr);
+        file = add_etabs6_file(*building, output, error);
         building->get_database_channel()->update_forcefile_offsets();
         file->set_load_case_count(3);
         indexed = file->setup_table_member_force(1, 0, building.get(), error);

@@ -7,7 +7,9 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile_ETABS6.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "model_builder.h"
 #include "private_profile.h"
@@ -39,6 +41,15 @@ fixture_building::fixture_building(const char* upper, bool upper_members) {
 }
 
 std::string fixture(const std::string& name) { return (vorn_test::fixture_dir() / "forces" / name).string(); }
+
+CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string& output, CString& error) {
+    auto* file = new CKT_ForceFile_ETABS6;
+    building.get_database_channel()->add_forcefile(file);
+    file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
+    file->open_file(CKT_ForceFile_ETABS6::FORCE, output.c_str());
+    file->read_CONKER_input(L, F, error, building.get_Frame_Sections(), nullptr);
+    return file;
+}
 
 std::string copy_fixture(const vorn_test::TempDir& dir, const std::string& name) {
     const std::string to = dir.file(name);

@@ -12,6 +12,8 @@
 #include "CString.h"
 #include "temp_dir.h"
 
+class CKT_ForceFile_ETABS6;
+
 namespace forces_test {
 
 constexpr double L = 100.0;
@@ -40,6 +42,10 @@ std::string copy_fixture(const vorn_test::TempDir& dir, const std::string& name)
 // `start`; an empty replacement removes it), written to dir under name.
 std::string edited_fixture(const vorn_test::TempDir& dir, const std::string& from, const std::string& start,
                            const std::string& replacement, const std::string& name);
+
+// An ETABS 6 force file added to the building: the fixture's CONKER input
+// ("etabs6.con") read (its errors in error) and the force output opened.
+CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string& output, CString& error);
 
 // Runs a command on the building with the path as the program's file
 // argument; the status, and the errors and outputs it left.
