@@ -49,9 +49,19 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The rows of beam B1 under loads D and L at 0, 3 and 6 m (the same on
+// every story).
+const char* const kBeamRows = R"(B1.D.0 = 0, -8, 6, 0, 0, 0, 0
+B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
+B1.D.2 = 6, -8, -6, 0, 0, 0, 0
+B1.L.0 = 0, -4, 3, 0, 0, 0, 0
+B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
+B1.L.2 = 6, -4, -3, 0, 0, 0, 0
+)";
+
 // Column forces (tonf, m) of D and L at the two stations of each column;
 // 3F C2 has none. U1 = 1.2 D + 1.6 L.
-const char* const kForces = R"([Load Combinations]
+const std::string kForces = R"([Load Combinations]
 basic.names = D L
 dead.names = D
 live.names = L
@@ -83,21 +93,9 @@ C1.L.0 = 0, 0.5, 0.2, 1, 0.5, -20, 0
 C1.L.1 = 3, -0.5, 0.2, -1, 0.5, -20, 0
 
 [BEAM FORCES.2F]
-B1.D.0 = 0, -8, 6, 0, 0, 0, 0
-B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
-B1.D.2 = 6, -8, -6, 0, 0, 0, 0
-B1.L.0 = 0, -4, 3, 0, 0, 0, 0
-B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
-B1.L.2 = 6, -4, -3, 0, 0, 0, 0
-
+)" + std::string(kBeamRows) + R"(
 [BEAM FORCES.3F]
-B1.D.0 = 0, -8, 6, 0, 0, 0, 0
-B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
-B1.D.2 = 6, -8, -6, 0, 0, 0, 0
-B1.L.0 = 0, -4, 3, 0, 0, 0, 0
-B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
-B1.L.2 = 6, -4, -3, 0, 0, 0, 0
-
+)" + kBeamRows + R"(
 [COLUMN REBAR.2F]
 C1.0 = 0 U1 36 U1 42 U1 45
 C1.1 = 4 U1 30 U1 43 U1 46
@@ -819,11 +817,8 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     ASSERT_TRUE(beam->is_girder());
     b.set_unit_scale(100.0, 1000.0);
     b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
-    vorn_test::write_bytes(dir.file("b.s3d"), std::string(kForces).substr(0, std::string(kForces).find("[COLUMN FORCES]")) +
-                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n"
-                                                  "B1.D.0 = 0, -8, 6, 0, 0, 0, 0\nB1.D.1 = 3, 6, 0.3, 0, 0, 0, 0\n"
-                                                  "B1.D.2 = 6, -8, -6, 0, 0, 0, 0\nB1.L.0 = 0, -4, 3, 0, 0, 0, 0\n"
-                                                  "B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0\nB1.L.2 = 6, -4, -3, 0, 0, 0, 0\n");
+    vorn_test::write_bytes(dir.file("b.s3d"), kForces.substr(0, kForces.find("[COLUMN FORCES]")) +
+                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n" + kBeamRows);
     auto* file = new CKT_ForceFile_QUBEX;
     CString path(dir.file("b.s3d").c_str());
     file->read_Load_Combinations(path);
