@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <vector>
 #include <sstream>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_ETABS6.h"
@@ -41,6 +43,11 @@ fixture_building::fixture_building(const char* upper, bool upper_members) {
 }
 
 std::string fixture(const std::string& name) { return (vorn_test::fixture_dir() / "forces" / name).string(); }
+
+CKT_Beam_RC_Union* union_of_3f_beams(fixture_building& f) {
+    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
+    return f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+}
 
 CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string& output, CString& error) {
     auto* file = new CKT_ForceFile_ETABS6;

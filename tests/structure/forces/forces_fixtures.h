@@ -12,6 +12,7 @@
 #include "CString.h"
 #include "temp_dir.h"
 
+class CKT_Beam_RC_Union;
 class CKT_ForceFile_ETABS6;
 
 namespace forces_test {
@@ -42,6 +43,11 @@ std::string copy_fixture(const vorn_test::TempDir& dir, const std::string& name)
 // `start`; an empty replacement removes it), written to dir under name.
 std::string edited_fixture(const vorn_test::TempDir& dir, const std::string& from, const std::string& start,
                            const std::string& replacement, const std::string& name);
+
+// B'1 and B1 of story 3F/../x joined in one continuous beam (B'1 runs from
+// a2 away from B1: the chain n2 - a2 - e2 runs B'1 backwards, then B1
+// forwards); null when refused.
+CKT_Beam_RC_Union* union_of_3f_beams(fixture_building& f);
 
 // An ETABS 6 force file added to the building: the fixture's CONKER input
 // ("etabs6.con") read (its errors in error) and the force output opened.

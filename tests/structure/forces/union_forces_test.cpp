@@ -50,10 +50,8 @@ TEST(UnionForces, TheDatabasePassFillsTheMembersAndJoinsThem) {
     register_rows(true);
     fixture_building f;
     attach(*f.building);
-    // B'1 runs from a2 away from B1: the chain n2 - a2 - e2 runs B'1
-    // backwards, then B1 forwards.
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    CKT_Beam_RC_Union* u = f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    // B'1 runs backwards, then B1 forwards.
+    CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     // The summary counts the story's continuous beams and their members.
     const command_result summary = run_with_args(*f.building, "CCmd3_Model_Summary", "");
@@ -80,8 +78,7 @@ TEST(UnionForces, AMemberWithoutRowsLeavesTheUnionWithoutForces) {
     register_rows(false);
     fixture_building f;
     attach(*f.building);
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    CKT_Beam_RC_Union* u = f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     CString report;
     CVORN_Error::Capture errors;
@@ -185,8 +182,7 @@ TEST(UnionForces, S3DReadingOfASecondForceFileKeepsTheFirstFilesForces) {
         file->read_Load_Combinations(p);
         f.building->get_database_channel()->add_forcefile(file);
     }
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    CKT_Beam_RC_Union* u = f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     long count = 0;
     CString message;
