@@ -156,8 +156,7 @@ TEST(Etabs6Forces, StoredFormKeepsTheLoadCaseTable) {
 TEST(Etabs6Command, FindsTheFilesBesideTheModelFile) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6_crlf.out")));
+    write_etabs6_model(dir, "etabs6_crlf.out");
     vorn_test::write_bytes(dir.file("conker.in"), vorn_test::read_bytes(fixture("etabs6.con")));
     const command_result r =
         run_with_file(*f.building, "CCmd3_Open_ETABS6_Model", dir.file("frame.EKO"), "conker_input=conker.in;");
@@ -178,10 +177,7 @@ TEST(Etabs6Command, FindsTheFilesBesideTheModelFile) {
 TEST(Etabs6Command, ConkerOutputSetsTheRebarFlags) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6.out")));
-    vorn_test::write_bytes(dir.file("frame.CIN"), vorn_test::read_bytes(fixture("etabs6.con")));
-    vorn_test::write_bytes(dir.file("frame.COT"), vorn_test::read_bytes(fixture("etabs6.cot")));
+    write_etabs6_model(dir, "etabs6.out", "etabs6.con", "etabs6.cot");
     const command_result r = run_with_file(*f.building, "CCmd3_Open_ETABS6_Model", dir.file("frame.EKO"));
     ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.errors;
     EXPECT_FALSE(contains(r.output, "no CONKER output")) << r.output;
@@ -227,9 +223,7 @@ TEST(Etabs6Command, ForceOutputCutAtAnyLineNeverHarmsTheModel) {
 TEST(Etabs6Command, ChineseStoryNameInCodePage950) {
     vorn_test::TempDir dir;
     fixture_building f("三樓");
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6_big5.out")));
-    vorn_test::write_bytes(dir.file("frame.CIN"), vorn_test::read_bytes(fixture("etabs6.con")));
+    write_etabs6_model(dir, "etabs6_big5.out", "etabs6.con");
     const command_result r = run_with_file(*f.building, "CCmd3_Open_ETABS6_Model", dir.file("frame.EKO"));
     ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.errors;
     EXPECT_DOUBLE_EQ(f.bq_3f->get_basic_force(0, 0, 1)->md_M3, 121 * L * F);

@@ -35,14 +35,7 @@ void register_rows(bool with_b1) {
     CKT_AdoDataBase::register_memory_database(DB, {{"Beam Forces", force_fields("Beam"), rows}});
 }
 
-void attach(CKT_Building& building) {
-    auto* file = new CKT_ForceFile_ETABS8;
-    CString path = DB;
-    file->open_mdb_force(path, 0, 0);
-    file->add_basic_load("D");
-    file->add_basic_load("L");
-    building.get_database_channel()->add_forcefile(file);
-}
+void attach(CKT_Building& building) { add_etabs8_file(building, DB, 0, 0); }
 
 }  // namespace
 
