@@ -565,16 +565,20 @@ struct dialog_scope {
     vorn::DialogDriver driver;
 };
 
+// Without forces or analysis bars there is nothing to design with: the
+// dialog command refuses to start.
+void expect_no_design_data(design_fixture& f, const char* command) {
+    SCOPED_TRACE(command);
+    dialog_scope d(f);
+    EXPECT_EQ(d.start(command), KTUI_CMD_FINISHED);
+    EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
+}
+
 }  // namespace
 
 TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     design_fixture f;
-    {
-        // Without forces or analysis bars there is nothing to design with.
-        dialog_scope d(f);
-        EXPECT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_FINISHED);
-        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
-    }
+    expect_no_design_data(f, "CCmd3Structure_Design_Building_BeamRC_Rectangle");
     f.attach_forces();
     // A stored method past the list takes the last one; "開計算檔" starts unchecked.
     ini_write("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method", nullptr, "%ld", 7L);
@@ -744,11 +748,7 @@ TEST(OnlyFloor, OneStoryAloneByClickOrByName) {
 
 TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     design_fixture f;
-    {
-        dialog_scope d(f);
-        EXPECT_EQ(d.start("CCmd3Structure_Design_Column_RC_Rectangle"), KTUI_CMD_FINISHED);
-        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
-    }
+    expect_no_design_data(f, "CCmd3Structure_Design_Column_RC_Rectangle");
     f.attach_forces();
     dialog_scope d(f);
     CKTUI_Manager* ui = CKTUI_Manager::get();
