@@ -27,14 +27,11 @@ constexpr const char* kSection = "CCmd3Structure_Design_Building_Column_RC_Recta
 
 CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Building_Column_RC_Rectangle() {
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mo_Stories.load(mp_Building);
     if (mp_Building) {
-        mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
         if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) ctl->mb_Rebar_Reset = 1;
         column_design_methods(*mp_Building, false, mo_Method_Names, ml_Methods);
     }
-    mb_Chosen.assign(mo_Floors.size(), 0);
-    ml_Columns.assign(mo_Floors.size(), 0);
-    ml_Columns_RC.assign(mo_Floors.size(), 0);
     profile_io(0);
     for (CVORN_DesignCtl_Column_RC* ctl : CVORN_DesignCtl_Column_RC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
 }
@@ -61,7 +58,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::method_code() const {
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
-    if (mo_Floors.empty()) {
+    if (mo_Stories.floors.empty()) {
         AfxMessageBox("No data!", MB_OK);
         return KTUI_CMD_FINISHED;
     }
@@ -69,11 +66,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
         AfxMessageBox("無內力資料, 亦無配筋資料!", MB_OK);
         return KTUI_CMD_FINISHED;
     }
-    for (size_t k = 0; k < mo_Floors.size(); ++k) {
-        long steel = 0;
-        mo_Floors[k]->get_column_count(ml_Columns[k], ml_Columns_RC[k], steel);
-        mb_Chosen[k] = ml_Columns_RC[k] > 0;
-    }
+    mo_Stories.count(Design_Run_Kind::columns);
+    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.chosen[k] = mo_Stories.members_RC[k] > 0;
     mb_Open_Log = 1;
     mo_Path = mp_Building->get_filepath();
     DLG();
@@ -95,14 +89,9 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
                                               mb_Load_Combination, mb_Load_Ductile, method_code(), "1.5 韌性載重");
     dlg_item_group("2. 指定樓層-總柱數-RC柱數");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
-    for (size_t k = 0; k < mo_Floors.size(); ++k) {
-        CString caption;
-        caption.Format("%6s %ld-%ld", mo_Floors[k]->get_name().GetString(), ml_Columns[k], ml_Columns_RC[k]);
-        // Stories with RC columns (those chosen at the start) can be chosen;
-        // a rebuild after another method keeps a story the user unchose
-        // choosable.
-        dlg_item_checkbox(caption, mb_Chosen[k], ml_Columns_RC[k] > 0);
-    }
+    // Stories with RC columns (those chosen at the start) can be chosen; a
+    // rebuild after another method keeps a story the user unchose choosable.
+    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.dlg_item(*this, k);
     dlg_item_group("3.檔案");
     dlg_item_text("3.1 Path", mo_Path, 0, 0);
     dlg_item_text("3.2 計算檔", moFileName_Details, 0, 1);
@@ -133,7 +122,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::OnGridNotify(unsigned l
     }
     if (code != 21) return 0;
     if (id == ml_Id_All || id == ml_Id_Invert) {
-        design_run_choose(mb_Chosen, ml_Columns_RC, id == ml_Id_Invert);
+        design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();
         return 0;
     }
@@ -160,7 +149,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::OnGridNotify(unsigned l
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
-    std::vector<CKT_Floor*> chosen = design_run_chosen_floors(mo_Floors, mb_Chosen);
+    std::vector<CKT_Floor*> chosen = mo_Stories.picked();
     if (chosen.empty()) return 0;
     const long method = method_code();
     if (method == 4 && !mb_Load_Combination && !mb_Load_Ductile) {

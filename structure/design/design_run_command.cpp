@@ -225,12 +225,36 @@ long design_run_method_code(const std::vector<long>& methods, long method) {
     return methods[static_cast<size_t>(method)];
 }
 
-std::vector<CKT_Floor*> design_run_chosen_floors(const std::vector<CKT_Floor*>& floors, const std::vector<int>& chosen) {
+void Design_Run_Stories::load(CKT_Building* building) {
+    floors.clear();
+    if (building) building->get_FloorVector_No_Dummy_Base(floors);
+    chosen.assign(floors.size(), 0);
+    members.assign(floors.size(), 0);
+    members_RC.assign(floors.size(), 0);
+}
+
+void Design_Run_Stories::count(Design_Run_Kind kind) {
+    for (size_t k = 0; k < floors.size(); ++k) {
+        long steel = 0;
+        if (kind == Design_Run_Kind::beams)
+            floors[k]->get_beam_count(members[k], members_RC[k], steel);
+        else
+            floors[k]->get_column_count(members[k], members_RC[k], steel);
+    }
+}
+
+std::vector<CKT_Floor*> Design_Run_Stories::picked() const {
     std::vector<CKT_Floor*> out;
     for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k)
         if (chosen[k]) out.push_back(floors[k]);
     if (out.empty()) AfxMessageBox("無樓層!", MB_OK);
     return out;
+}
+
+long Design_Run_Stories::dlg_item(CCmd3& command, size_t k) {
+    CString caption;
+    caption.Format("%6s %ld-%ld", floors[k]->get_name().GetString(), members[k], members_RC[k]);
+    return command.dlg_item_checkbox(caption, chosen[k], members_RC[k] > 0);
 }
 
 void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open_log) {

@@ -60,8 +60,23 @@ void design_run_clamp_method(long& method, size_t count);
 // The method number of the chosen entry; 0 when it is out of range.
 long design_run_method_code(const std::vector<long>& methods, long method);
 
-// The stories whose entry is chosen; with none, the message box "無樓層!".
-std::vector<CKT_Floor*> design_run_chosen_floors(const std::vector<CKT_Floor*>& floors, const std::vector<int>& chosen);
+// The stories of a whole-building dialog: each with its count of members
+// of the run's kind, of RC ones among them, and whether the user chose it.
+struct Design_Run_Stories {
+    std::vector<CKT_Floor*> floors;
+    std::vector<long> members, members_RC;
+    std::vector<int> chosen;
+    // The building's stories without the dummy and the base (none without a
+    // building): none chosen, no members counted.
+    void load(CKT_Building* building);
+    // Counts every story's members of the kind.
+    void count(Design_Run_Kind kind);
+    // The chosen stories; with none, the message box "無樓層!".
+    std::vector<CKT_Floor*> picked() const;
+    // The story's row "name members-RC", choosable when it has RC members;
+    // answers the row's item id.
+    long dlg_item(CCmd3& command, size_t k);
+};
 
 // After a dialog run: the calculation and log files opened as asked when
 // the log holds anything, and the run's summary shown as output.
