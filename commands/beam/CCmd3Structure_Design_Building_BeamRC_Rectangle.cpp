@@ -20,8 +20,8 @@ constexpr const char* kSection = "CCmd3Structure_Design_Building_BeamRC_Rectangl
 
 CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_BeamRC_Rectangle() {
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mo_Stories.load(mp_Building);
     if (mp_Building) {
-        mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
         if (CKT_DrawCtl_Beam* ctl = mp_Building->get_DrawCtl_Beam()) ctl->mb_Rebar_Reset = 1;
         CKT_Database_Channel* channel = mp_Building->get_database_channel();
         if (channel->rebarfiles_are_ready()) {
@@ -44,9 +44,6 @@ CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_
             }
         }
     }
-    mb_Chosen.assign(mo_Floors.size(), 0);
-    ml_Beams.assign(mo_Floors.size(), 0);
-    ml_Beams_RC.assign(mo_Floors.size(), 0);
     profile_io(0);
     for (CVORN_DesignCtl_BeamRC* ctl : CVORN_DesignCtl_BeamRC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
     CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
@@ -60,9 +57,7 @@ CCmd3Structure_Design_Building_BeamRC_Rectangle::~CCmd3Structure_Design_Building
 void CCmd3Structure_Design_Building_BeamRC_Rectangle::profile_io(long io) {
     if (io == 0) {
         ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
-        const long count = static_cast<long>(ml_Methods.size());
-        if (design_method >= count) design_method = count - 1;
-        if (design_method < 0) design_method = 0;
+        design_run_clamp_method(design_method, ml_Methods.size());
         moFileName_Details = ini_read(kSection, "moFileName_Details", "result.txt", nullptr);
         moFileName_Log = ini_read(kSection, "moFileName_Log", "log.txt", nullptr);
         ini_read(kSection, "mbOpenFile_Details", "0", nullptr, "%ld", &mbOpenFile_Details);
@@ -79,10 +74,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() {
         AfxMessageBox("無內力資料, 亦無配筋資料!", MB_OK);
         return KTUI_CMD_FINISHED;
     }
-    for (size_t k = 0; k < mo_Floors.size(); ++k) {
-        long steel = 0;
-        mo_Floors[k]->get_beam_count(ml_Beams[k], ml_Beams_RC[k], steel);
-    }
+    mo_Stories.count(Design_Run_Kind::beams);
     mbOpenFile_Details = 0;
     mb_Open_Log = 1;
     mo_Path = mp_Building->get_filepath();
@@ -103,9 +95,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     dlg_item_Defbutton(201, "放棄", 0);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 配筋方法");
-    const long count = static_cast<long>(mo_Method_Names.size());
-    if (design_method >= count) design_method = count - 1;
-    if (design_method < 0) design_method = 0;
+    design_run_clamp_method(design_method, mo_Method_Names.size());
     ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
     dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
     dlg_item_group("2. 梁配筋圖更新選項");
@@ -122,11 +112,9 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     dlg_item_group("3. 指定樓層-總數-RC梁");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
     ml_Id_Stories.clear();
-    for (size_t k = 0; k < mo_Floors.size(); ++k) {
-        mb_Chosen[k] = 0;
-        CString caption;
-        caption.Format("%6s %ld-%ld", mo_Floors[k]->get_name().GetString(), ml_Beams[k], ml_Beams_RC[k]);
-        ml_Id_Stories.push_back(dlg_item_checkbox(caption, mb_Chosen[k], ml_Beams_RC[k] > 0));
+    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) {
+        mo_Stories.chosen[k] = 0;
+        ml_Id_Stories.push_back(mo_Stories.dlg_item(*this, k));
     }
     dlg_item_group("4. 檔案");
     dlg_item_text("4.1 Path", mo_Path, 0, 0);
@@ -148,7 +136,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
 
 void CCmd3Structure_Design_Building_BeamRC_Rectangle::refresh_title_and_button() {
     bool any = false;
-    for (int c : mb_Chosen) any = any || c;
+    for (int c : mo_Stories.chosen) any = any || c;
     dlg_enableControl_Item(200, any ? 1 : 0);
     CString title;
     title.Format("RC梁 %s", inq_CmdInfo()->mo_Name.GetString());
@@ -159,13 +147,11 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long
     if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
     const long id = dlg_getItemID(item);
     if (code == 22 && id == ml_Id_Method) {
-        const bool ductile = design_method >= 0 && design_method < static_cast<long>(ml_Methods.size()) &&
-                             ml_Methods[static_cast<size_t>(design_method)] == 2;
-        if (!ductile) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
+        if (design_run_method_code(ml_Methods, design_method) != 2) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
         return 1;
     }
     if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
-        design_run_choose(mb_Chosen, ml_Beams_RC, id == ml_Id_Invert);
+        design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();
         refresh_title_and_button();
         return 0;
@@ -175,23 +161,14 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long
 }
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
-    std::vector<CKT_Floor*> chosen;
-    for (size_t k = 0; k < mo_Floors.size(); ++k)
-        if (mb_Chosen[k]) chosen.push_back(mo_Floors[k]);
-    if (chosen.empty()) {
-        AfxMessageBox("無樓層!", MB_OK);
-        return 0;
-    }
+    std::vector<CKT_Floor*> chosen = mo_Stories.picked();
+    if (chosen.empty()) return 0;
     const long method = ml_Methods[static_cast<size_t>(design_method)];
     const Design_Run_Result r =
         run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log, "");
     if (r.status == KTUI_CMD_FAILED) return 0;
     redraw_all_views(1);
-    if (!design_run_file_is_empty(r.log_path)) {
-        if (mbOpenFile_Details) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
-        if (mb_Open_Log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
-    }
-    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     AfxMessageBox("設計完成", MB_OK);
     return 1;
 }

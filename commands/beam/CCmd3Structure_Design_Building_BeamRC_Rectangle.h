@@ -14,6 +14,7 @@
 
 #include "CCmd3.h"
 #include "CString.h"
+#include "design_run_command.h"
 
 class CKT_Building;
 class CKT_Floor;
@@ -39,9 +40,7 @@ public:
     long design_method = 0;
     std::vector<CString> mo_Ctl_Names;
     // Per story: all beams, RC beams, chosen.
-    std::vector<CKT_Floor*> mo_Floors;
-    std::vector<long> ml_Beams, ml_Beams_RC;
-    std::vector<int> mb_Chosen;
+    Design_Run_Stories mo_Stories;
     CString mo_Path;
     CString moFileName_Details = "result.txt";
     CString moFileName_Log = "log.txt";

@@ -4,37 +4,21 @@
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"
-#include "collect_records.h"
-#include "record_rules_guard.h"
+#include "design_run_collect.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Empty_Floor_BeamRC, CCmd3_Empty_Floor_Rebar)
-
-namespace {
-
-template <class T>
-void below(CKT_Floor* story, std::vector<T*>& out) {
-    record_rules_guard guard(RUNTIME_CLASS(T), SELECT_RECORD_COLLECT, 1);
-    collect_records_by_rules(story, out);
-}
-
-}  // namespace
 
 CCmd3_Empty_Floor_Rebar::Texts CCmd3Structure_Empty_Floor_BeamRC::texts() const {
     return {"樓層-總梁數-配筋梁數", " (無梁)", "尚無梁配筋資料,不必清空", ""};
 }
 
 void CCmd3Structure_Empty_Floor_BeamRC::count(CKT_Floor* story, long& members, long& designed) {
-    std::vector<CKT_Beam*> beams;
-    below(story, beams);
-    members = static_cast<long>(beams.size());
-    designed = 0;
-    for (CKT_Beam* b : beams)
-        if (b->is_designed()) ++designed;
+    count_designed_below<CKT_Beam>(story, members, designed);
 }
 
 void CCmd3Structure_Empty_Floor_BeamRC::clear(CKT_Floor* story) {
     story->empty_rebars(RUNTIME_CLASS(CKT_Beam));
-    below(story, mo_Cleared);
+    collect_below(story, mo_Cleared);
 }
 
 void CCmd3Structure_Empty_Floor_BeamRC::cleared(bool left) {

@@ -15,6 +15,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "collect_records.h"
+#include "column_design_methods.h"
 #include "design_run_command.h"
 #include "record_rules_guard.h"
 
@@ -26,27 +27,11 @@ constexpr const char* kSection = "CCmd3Structure_Design_Building_Column_RC_Recta
 
 CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Building_Column_RC_Rectangle() {
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mo_Stories.load(mp_Building);
     if (mp_Building) {
-        mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
         if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) ctl->mb_Rebar_Reset = 1;
-        CKT_Database_Channel* channel = mp_Building->get_database_channel();
-        if (!channel->get_forcefile_array().empty()) {
-            CKT_ForceFile* first = channel->get_forcefile_array()[0];
-            if (first->dead_loads_is_ready() != 0 && first->live_loads_is_ready() >= 0) {
-                mo_Method_Names.push_back("VORN 內力配筋");
-                ml_Methods.push_back(4);
-            }
-        }
-        if (channel->rebarfiles_are_ready()) {
-            CString name;
-            name.Format("%s 配筋", channel->get_AnalyzingProgram_Name().GetString());
-            mo_Method_Names.push_back(name);
-            ml_Methods.push_back(3);
-        }
+        column_design_methods(*mp_Building, false, mo_Method_Names, ml_Methods);
     }
-    mb_Chosen.assign(mo_Floors.size(), 0);
-    ml_Columns.assign(mo_Floors.size(), 0);
-    ml_Columns_RC.assign(mo_Floors.size(), 0);
     profile_io(0);
     for (CVORN_DesignCtl_Column_RC* ctl : CVORN_DesignCtl_Column_RC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
 }
@@ -56,33 +41,24 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::~CCmd3Structure_Design_Build
 }
 
 void CCmd3Structure_Design_Building_Column_RC_Rectangle::profile_io(long io) {
+    column_design_method_profile(kSection, io, ml_Methods.size(), design_method, mb_Load_Combination, mb_Load_Ductile);
     if (io == 0) {
-        ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
-        const long count = static_cast<long>(ml_Methods.size());
-        if (design_method > count - 1) design_method = count - 1;
-        if (design_method < 0) design_method = 0;
-        ini_read(kSection, "mb_Load_Combination", "0", nullptr, "%d", &mb_Load_Combination);
-        ini_read(kSection, "mb_Load_Ductile", "0", nullptr, "%d", &mb_Load_Ductile);
         moFileName_Details = ini_read(kSection, "moFileName_Details", "result.txt", nullptr);
         moFileName_Log = ini_read(kSection, "moFileName_Log", "log.txt", nullptr);
         ini_read(kSection, "mbOpenFile_Details", "0", nullptr, "%d", &mbOpenFile_Details);
         return;
     }
-    ini_write(kSection, "design_method", nullptr, "%ld", design_method);
-    ini_write(kSection, "mb_Load_Combination", nullptr, "%ld", static_cast<long>(mb_Load_Combination));
-    ini_write(kSection, "mb_Load_Ductile", nullptr, "%ld", static_cast<long>(mb_Load_Ductile));
     ini_write(kSection, "moFileName_Details", nullptr, "%s", moFileName_Details.GetString());
     ini_write(kSection, "moFileName_Log", nullptr, "%s", moFileName_Log.GetString());
     ini_write(kSection, "mbOpenFile_Details", nullptr, "%ld", static_cast<long>(mbOpenFile_Details));
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::method_code() const {
-    if (design_method < 0 || design_method >= static_cast<long>(ml_Methods.size())) return 0;
-    return ml_Methods[static_cast<size_t>(design_method)];
+    return design_run_method_code(ml_Methods, design_method);
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
-    if (mo_Floors.empty()) {
+    if (mo_Stories.floors.empty()) {
         AfxMessageBox("No data!", MB_OK);
         return KTUI_CMD_FINISHED;
     }
@@ -90,11 +66,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
         AfxMessageBox("無內力資料, 亦無配筋資料!", MB_OK);
         return KTUI_CMD_FINISHED;
     }
-    for (size_t k = 0; k < mo_Floors.size(); ++k) {
-        long steel = 0;
-        mo_Floors[k]->get_column_count(ml_Columns[k], ml_Columns_RC[k], steel);
-        mb_Chosen[k] = ml_Columns_RC[k] > 0;
-    }
+    mo_Stories.count(Design_Run_Kind::columns);
+    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.chosen[k] = mo_Stories.members_RC[k] > 0;
     mb_Open_Log = 1;
     mo_Path = mp_Building->get_filepath();
     DLG();
@@ -112,26 +85,13 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
     dlg_item_Defbutton(200, "計算", 1);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1.配筋方法");
-    ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
-    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_Column_RC::ml_Active_ID, 1);
-    if (CKT_DrawCtl_Column* ctl = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr)
-        dlg_item_checkbox("1.3 原配筋量先歸零, y\n勾選,即計算後更新各柱配筋圖\n不勾選\n 1 若計算量<柱配筋圖繪圖柱之配筋量,"
-                          "則該柱配筋量照舊\n 2 若計算量>柱配筋圖繪圖柱之配筋量,則異動該繪圖柱配筋量",
-                          ctl->mb_Rebar_Reset, 1);
-    if (method_code() == 4) {
-        dlg_item_checkbox("1.4 組合載重", mb_Load_Combination, 1);
-        dlg_item_checkbox("1.5 韌性載重", mb_Load_Ductile, 1);
-    }
+    ml_Id_Method = column_design_method_items(*this, mp_Building, mo_Method_Names, design_method, mo_Ctl_Names,
+                                              mb_Load_Combination, mb_Load_Ductile, method_code(), "1.5 韌性載重");
     dlg_item_group("2. 指定樓層-總柱數-RC柱數");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
-    for (size_t k = 0; k < mo_Floors.size(); ++k) {
-        CString caption;
-        caption.Format("%6s %ld-%ld", mo_Floors[k]->get_name().GetString(), ml_Columns[k], ml_Columns_RC[k]);
-        // Stories with RC columns (those chosen at the start) can be chosen;
-        // a rebuild after another method keeps a story the user unchose
-        // choosable.
-        dlg_item_checkbox(caption, mb_Chosen[k], ml_Columns_RC[k] > 0);
-    }
+    // Stories with RC columns (those chosen at the start) can be chosen; a
+    // rebuild after another method keeps a story the user unchose choosable.
+    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.dlg_item(*this, k);
     dlg_item_group("3.檔案");
     dlg_item_text("3.1 Path", mo_Path, 0, 0);
     dlg_item_text("3.2 計算檔", moFileName_Details, 0, 1);
@@ -162,7 +122,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::OnGridNotify(unsigned l
     }
     if (code != 21) return 0;
     if (id == ml_Id_All || id == ml_Id_Invert) {
-        design_run_choose(mb_Chosen, ml_Columns_RC, id == ml_Id_Invert);
+        design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();
         return 0;
     }
@@ -189,13 +149,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::OnGridNotify(unsigned l
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
-    std::vector<CKT_Floor*> chosen;
-    for (size_t k = 0; k < mo_Floors.size(); ++k)
-        if (mb_Chosen[k]) chosen.push_back(mo_Floors[k]);
-    if (chosen.empty()) {
-        AfxMessageBox("無樓層!", MB_OK);
-        return 0;
-    }
+    std::vector<CKT_Floor*> chosen = mo_Stories.picked();
+    if (chosen.empty()) return 0;
     const long method = method_code();
     if (method == 4 && !mb_Load_Combination && !mb_Load_Ductile) {
         AfxMessageBox("無組合載重或韌性載重\n", MB_OK);
@@ -233,11 +188,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
         std::fprintf(log, "%s", report.GetString());
         std::fclose(log);
     }
-    if (!design_run_file_is_empty(r.log_path)) {
-        if (mbOpenFile_Details) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
-        if (mb_Open_Log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
-    }
-    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
+    design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     redraw_all_views(1);
     update_result_buttons();
     return 1;

@@ -16,6 +16,7 @@
 
 #include "CCmd3.h"
 #include "CString.h"
+#include "design_run_command.h"
 
 class CKT_Building;
 class CKT_DrawColumns;
@@ -43,9 +44,7 @@ public:
     int mb_Load_Combination = 0;
     int mb_Load_Ductile = 0;
     // Per story: columns, RC columns, chosen.
-    std::vector<CKT_Floor*> mo_Floors;
-    std::vector<long> ml_Columns, ml_Columns_RC;
-    std::vector<int> mb_Chosen;
+    Design_Run_Stories mo_Stories;
     CString mo_Path;
     CString moFileName_Details = "result.txt";
     CString moFileName_Log = "log.txt";

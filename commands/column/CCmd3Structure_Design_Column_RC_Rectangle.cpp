@@ -20,6 +20,8 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "column_brace_design.h"
+#include "column_design_methods.h"
+#include "design_run_command.h"
 #include "string_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Column_RC_Rectangle, CCmd3)
@@ -40,20 +42,7 @@ CKT_Floor* story_of(CKT_Member_Line* m) { return dynamic_cast<CKT_Floor*>(m->get
 CCmd3Structure_Design_Column_RC_Rectangle::CCmd3Structure_Design_Column_RC_Rectangle() {
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
     if (mp_Building) {
-        CKT_Database_Channel* channel = mp_Building->get_database_channel();
-        if (channel->rebarfiles_are_ready()) {
-            CString name;
-            name.Format("%s 配筋", channel->get_AnalyzingProgram_Name().GetString());
-            mo_Method_Names.push_back(name);
-            ml_Methods.push_back(3);
-        }
-        if (!channel->get_forcefile_array().empty()) {
-            CKT_ForceFile* first = channel->get_forcefile_array()[0];
-            if (first->dead_loads_is_ready() != 0 && first->live_loads_is_ready() >= 0) {
-                mo_Method_Names.push_back("VORN 內力配筋");
-                ml_Methods.push_back(4);
-            }
-        }
+        column_design_methods(*mp_Building, true, mo_Method_Names, ml_Methods);
         mo_Path = mp_Building->get_filepath();
     }
     if (const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table())
@@ -70,23 +59,11 @@ CCmd3Structure_Design_Column_RC_Rectangle::~CCmd3Structure_Design_Column_RC_Rect
 }
 
 void CCmd3Structure_Design_Column_RC_Rectangle::profile_io(long io) {
-    if (io == 0) {
-        ini_read(kSection, "design_method", "0", nullptr, "%ld", &design_method);
-        const long count = static_cast<long>(ml_Methods.size());
-        if (design_method > count - 1) design_method = count - 1;
-        if (design_method < 0) design_method = 0;
-        ini_read(kSection, "mb_Load_Combination", "0", nullptr, "%d", &mb_Load_Combination);
-        ini_read(kSection, "mb_Load_Ductile", "0", nullptr, "%d", &mb_Load_Ductile);
-        return;
-    }
-    ini_write(kSection, "design_method", nullptr, "%ld", design_method);
-    ini_write(kSection, "mb_Load_Combination", nullptr, "%ld", static_cast<long>(mb_Load_Combination));
-    ini_write(kSection, "mb_Load_Ductile", nullptr, "%ld", static_cast<long>(mb_Load_Ductile));
+    column_design_method_profile(kSection, io, ml_Methods.size(), design_method, mb_Load_Combination, mb_Load_Ductile);
 }
 
 long CCmd3Structure_Design_Column_RC_Rectangle::method_code() const {
-    if (design_method < 0 || design_method >= static_cast<long>(ml_Methods.size())) return 0;
-    return ml_Methods[static_cast<size_t>(design_method)];
+    return design_run_method_code(ml_Methods, design_method);
 }
 
 long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd() {
@@ -260,16 +237,9 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DLG() {
     dlg_item_Defbutton(200, "計算", 1);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 配筋方法");
-    ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
-    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_Column_RC::ml_Active_ID, 1);
-    if (CKT_DrawCtl_Column* ctl = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr)
-        dlg_item_checkbox("1.3 原配筋量先歸零, y\n勾選,即計算後更新各柱配筋圖\n不勾選\n 1 若計算量<柱配筋圖繪圖柱之配筋量,"
-                          "則該柱配筋量照舊\n 2 若計算量>柱配筋圖繪圖柱之配筋量,則異動該繪圖柱配筋量",
-                          ctl->mb_Rebar_Reset, 1);
-    if (method_code() == 4) {
-        dlg_item_checkbox("1.4 組合載重", mb_Load_Combination, 1);
-        dlg_item_checkbox("1.5 韌性載重(15章韌性規定)", mb_Load_Ductile, 1);
-    }
+    ml_Id_Method = column_design_method_items(*this, mp_Building, mo_Method_Names, design_method, mo_Ctl_Names,
+                                              mb_Load_Combination, mb_Load_Ductile, method_code(),
+                                              "1.5 韌性載重(15章韌性規定)");
     dlg_item_group("2. 指定設計對象");
     dlg_item_text("2.1 柱名", mo_Name, 0, 1);
     dlg_item_text("2.2 斷面", mo_Section, 0, 0);

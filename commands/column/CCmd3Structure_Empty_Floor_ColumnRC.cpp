@@ -20,12 +20,7 @@ CCmd3_Empty_Floor_Rebar::Texts CCmd3Structure_Empty_Floor_ColumnRC::texts() cons
 }
 
 void CCmd3Structure_Empty_Floor_ColumnRC::count(CKT_Floor* story, long& members, long& designed) {
-    std::vector<CKT_Column*> columns;
-    collect_below(story, columns);
-    members = static_cast<long>(columns.size());
-    designed = 0;
-    for (CKT_Column* c : columns)
-        if (c->is_designed()) ++designed;
+    count_designed_below<CKT_Column>(story, members, designed);
 }
 
 void CCmd3Structure_Empty_Floor_ColumnRC::clear(CKT_Floor* story) {

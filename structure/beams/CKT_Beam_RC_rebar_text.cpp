@@ -49,26 +49,30 @@ void read_design_output(CKT_Beam_RC& beam, bool etabs8, double L, size_t n, std:
     records.assign(n, E());
     std::vector<CKT_ForceFile*>& files = beam.inq_ForceFiles();
     const long count = static_cast<long>(n);
-    for (size_t i = 0; i < files.size(); ++i) {
-        auto* file = dynamic_cast<CKT_ForceFile_ETABS8*>(files[i]);
-        if (!file || !file->get_rebar_file().IsOpen()) continue;
-        CStdioFile& text = file->get_rebar_file();
-        const long f = static_cast<long>(i);
-        text.Seek(static_cast<long long>(beam.get_RebarFile_Position(f)), CFile::begin);
-        if (etabs8)
-            E::read_rebars_ETABS8(f, text, *file, count, records, L);
-        else
-            E::read_rebars_ETABS7(f, text, *file, count, records, L);
-    }
+    // Every force file whose design output is open, that output at the
+    // beam's position in it (from position), handed to read.
+    const auto each_output = [&](auto position, auto read) {
+        for (size_t i = 0; i < files.size(); ++i) {
+            auto* file = dynamic_cast<CKT_ForceFile_ETABS8*>(files[i]);
+            if (!file || !file->get_rebar_file().IsOpen()) continue;
+            CStdioFile& text = file->get_rebar_file();
+            const long f = static_cast<long>(i);
+            text.Seek(static_cast<long long>(position(f)), CFile::begin);
+            read(f, text, *file);
+        }
+    };
+    each_output([&](long f) { return beam.get_RebarFile_Position(f); },
+                [&](long f, CStdioFile& text, CKT_ForceFile_ETABS8& file) {
+                    if (etabs8)
+                        E::read_rebars_ETABS8(f, text, file, count, records, L);
+                    else
+                        E::read_rebars_ETABS7(f, text, file, count, records, L);
+                });
     if (!etabs8) return;
-    for (size_t i = 0; i < files.size(); ++i) {
-        auto* file = dynamic_cast<CKT_ForceFile_ETABS8*>(files[i]);
-        if (!file || !file->get_rebar_file().IsOpen()) continue;
-        CStdioFile& text = file->get_rebar_file();
-        const long f = static_cast<long>(i);
-        text.Seek(static_cast<long long>(beam.get_RebarFile_Position1(f)), CFile::begin);
-        E::read_rebars_ETABS8_Phase1(f, text, *file, count, records, L);
-    }
+    each_output([&](long f) { return beam.get_RebarFile_Position1(f); },
+                [&](long f, CStdioFile& text, CKT_ForceFile_ETABS8& file) {
+                    E::read_rebars_ETABS8_Phase1(f, text, file, count, records, L);
+                });
     const double factor = CVORN_DesignCtl_BeamRC::get()->md_ETABS_Torsion_Factor;
     for (E& r : records) {
         const double torsion = 2.0 * r.md_At_s * factor;

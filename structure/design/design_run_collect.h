@@ -15,6 +15,18 @@ void collect_below(CKT_Floor* story, std::vector<T*>& out) {
     collect_records_by_rules(story, out);
 }
 
+// The records of kind T below the story (members) and how many of them
+// carry a design (designed).
+template <class T>
+void count_designed_below(CKT_Floor* story, long& members, long& designed) {
+    std::vector<T*> records;
+    collect_below(story, records);
+    members = static_cast<long>(records.size());
+    designed = 0;
+    for (T* r : records)
+        if (r->is_designed()) ++designed;
+}
+
 // The story's RC braces, then its RC columns, appended to out.
 inline void collect_RC_braces_columns(CKT_Floor* story, std::vector<CKT_Member_Line*>& out) {
     std::vector<CKT_Brace_RC*> braces;

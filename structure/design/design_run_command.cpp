@@ -12,6 +12,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 
@@ -212,4 +213,54 @@ bool design_run_file_is_empty(const CString& path) {
 void design_run_choose(std::vector<int>& chosen, const std::vector<long>& counts, bool invert) {
     for (size_t k = 0; k < chosen.size() && k < counts.size(); ++k)
         if (counts[k] > 0) chosen[k] = invert ? !chosen[k] : 1;
+}
+
+void design_run_clamp_method(long& method, size_t count) {
+    if (method > static_cast<long>(count) - 1) method = static_cast<long>(count) - 1;
+    if (method < 0) method = 0;
+}
+
+long design_run_method_code(const std::vector<long>& methods, long method) {
+    if (method < 0 || method >= static_cast<long>(methods.size())) return 0;
+    return methods[static_cast<size_t>(method)];
+}
+
+void Design_Run_Stories::load(CKT_Building* building) {
+    floors.clear();
+    if (building) building->get_FloorVector_No_Dummy_Base(floors);
+    chosen.assign(floors.size(), 0);
+    members.assign(floors.size(), 0);
+    members_RC.assign(floors.size(), 0);
+}
+
+void Design_Run_Stories::count(Design_Run_Kind kind) {
+    for (size_t k = 0; k < floors.size(); ++k) {
+        long steel = 0;
+        if (kind == Design_Run_Kind::beams)
+            floors[k]->get_beam_count(members[k], members_RC[k], steel);
+        else
+            floors[k]->get_column_count(members[k], members_RC[k], steel);
+    }
+}
+
+std::vector<CKT_Floor*> Design_Run_Stories::picked() const {
+    std::vector<CKT_Floor*> out;
+    for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k)
+        if (chosen[k]) out.push_back(floors[k]);
+    if (out.empty()) AfxMessageBox("無樓層!", MB_OK);
+    return out;
+}
+
+long Design_Run_Stories::dlg_item(CCmd3& command, size_t k) {
+    CString caption;
+    caption.Format("%6s %ld-%ld", floors[k]->get_name().GetString(), members[k], members_RC[k]);
+    return command.dlg_item_checkbox(caption, chosen[k], members_RC[k] > 0);
+}
+
+void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open_log) {
+    if (!design_run_file_is_empty(r.log_path)) {
+        if (open_calc) KTUI_invoke_text_editor(r.calc_path.GetString(), 0);
+        if (open_log) KTUI_invoke_text_editor(r.log_path.GetString(), 0);
+    }
+    CKTUI_Manager::get()->KTUI_output_strings(r.summary);
 }

@@ -53,3 +53,31 @@ bool design_run_file_is_empty(const CString& path);
 // "全選" (invert false) chooses, "反相" (invert true) inverts the choice of,
 // every entry whose count is above 0; the others never change.
 void design_run_choose(std::vector<int>& chosen, const std::vector<long>& counts, bool invert);
+
+// The chosen method entry kept within the count of methods offered (0 when
+// none is offered).
+void design_run_clamp_method(long& method, size_t count);
+// The method number of the chosen entry; 0 when it is out of range.
+long design_run_method_code(const std::vector<long>& methods, long method);
+
+// The stories of a whole-building dialog: each with its count of members
+// of the run's kind, of RC ones among them, and whether the user chose it.
+struct Design_Run_Stories {
+    std::vector<CKT_Floor*> floors;
+    std::vector<long> members, members_RC;
+    std::vector<int> chosen;
+    // The building's stories without the dummy and the base (none without a
+    // building): none chosen, no members counted.
+    void load(CKT_Building* building);
+    // Counts every story's members of the kind.
+    void count(Design_Run_Kind kind);
+    // The chosen stories; with none, the message box "無樓層!".
+    std::vector<CKT_Floor*> picked() const;
+    // The story's row "name members-RC", choosable when it has RC members;
+    // answers the row's item id.
+    long dlg_item(CCmd3& command, size_t k);
+};
+
+// After a dialog run: the calculation and log files opened as asked when
+// the log holds anything, and the run's summary shown as output.
+void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open_log);

@@ -23,6 +23,7 @@
 #include "CKT_Group_Beam.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "beam_fixtures.h"
+#include "record_archive.h"
 #include "beam_rc_design.h"
 #include "vorn_project_version.h"
 #include "CKT_Parameter_RC_Beam.h"
@@ -56,14 +57,12 @@ private:
     CVORN_Version m_saved;
 };
 
-std::string store(CObject* object) {
-    CRecord::XAR_clear();
-    CMemFile out;
-    CArchive ar(&out, CArchive::store);
-    ar.WriteObject(object);
-    ar.Close();
-    CRecord::XAR_clear();
-    return out.data();
+std::string store(CObject* object) { return vorn_test::store_object(object); }
+
+// The object as a structure module of the version would write it.
+std::string store_as(const char* version, CObject* object) {
+    written_version w(version);
+    return store(object);
 }
 
 std::unique_ptr<CKT_Beam_RC> load(const std::string& bytes, const CVORN_Version& version) {
@@ -377,11 +376,7 @@ TEST(BeamRCArchive, SavingKeepsTheDesignInMemoryAndReloadsAllButTheByCombination
     Model m;
     auto* beam = m.beam("2F", "B1", 0, 0, 600, 0);
     give_design(*beam);
-    std::string bytes;
-    {
-        written_version w(VORN_PROJECT_VERSION);
-        bytes = store(beam);
-    }
+    const std::string bytes = store_as(VORN_PROJECT_VERSION, beam);
     // Saving does not change the model.
     ASSERT_EQ(beam->mo_Rebar_ByForce.size(), 6u);
     EXPECT_EQ(beam->mo_Rebar_ByForce[5].md_Ast, 8.5);
@@ -425,11 +420,7 @@ TEST(BeamRCArchive, FilesOfTheFirstVersionsCarryTheCoversOnly) {
         Model m;
         auto* beam = m.beam("2F", "B1", 0, 0, 600, 0);
         give_design(*beam);
-        std::string bytes;
-        {
-            written_version w(version);
-            bytes = store(beam);
-        }
+        const std::string bytes = store_as(version, beam);
         std::unique_ptr<CKT_Beam_RC> copy = load(bytes, CVORN_Version(version));
         ASSERT_TRUE(copy) << version;
         EXPECT_EQ(copy->get_cover_TBLR()[0], 5.0);
@@ -444,11 +435,7 @@ TEST(BeamRCArchive, FilesOf2017ReadTheSpanLinksAndSectionRebarByTheirDate) {
     auto* beam = m.beam("2F", "B1", 0, 0, 600, 0);
     give_design(*beam);
     beam->get_texts().push_back("marker-text");
-    std::string full;
-    {
-        written_version w("2017.4.2.1");
-        full = store(beam);
-    }
+    const std::string full = store_as("2017.4.2.1", beam);
     // Locate the member's texts, the span links (between the rebar
     // record, which ends with its Al, and the analysis rebar per station)
     // and the analysis rebar per section.

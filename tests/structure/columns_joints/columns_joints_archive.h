@@ -13,23 +13,14 @@
 #include "CVORN_XAR.h"
 #include "vorn_project_version.h"
 
+#include "file_version_scope.h"
 #include "record_archive.h"
 
 namespace m3_test {
 
 // Forgets the pointer table also when a load throws, and reads as from a
 // model file of the current version (whose header would set it).
-struct xar_scope {
-    xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
-        CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
-    }
-    ~xar_scope() {
-        CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = saved;
-    }
-    CVORN_Version saved;
-};
+using xar_scope = vorn_test::file_version_scope;
 
 // The objects, each with its class tag, in order.
 inline std::string store_objects(const std::vector<const CObject*>& objects) {

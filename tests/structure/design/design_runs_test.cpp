@@ -49,9 +49,19 @@ namespace {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The rows of beam B1 under loads D and L at 0, 3 and 6 m (the same on
+// every story).
+const char* const kBeamRows = R"(B1.D.0 = 0, -8, 6, 0, 0, 0, 0
+B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
+B1.D.2 = 6, -8, -6, 0, 0, 0, 0
+B1.L.0 = 0, -4, 3, 0, 0, 0, 0
+B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
+B1.L.2 = 6, -4, -3, 0, 0, 0, 0
+)";
+
 // Column forces (tonf, m) of D and L at the two stations of each column;
 // 3F C2 has none. U1 = 1.2 D + 1.6 L.
-const char* const kForces = R"([Load Combinations]
+const std::string kForces = R"([Load Combinations]
 basic.names = D L
 dead.names = D
 live.names = L
@@ -83,21 +93,9 @@ C1.L.0 = 0, 0.5, 0.2, 1, 0.5, -20, 0
 C1.L.1 = 3, -0.5, 0.2, -1, 0.5, -20, 0
 
 [BEAM FORCES.2F]
-B1.D.0 = 0, -8, 6, 0, 0, 0, 0
-B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
-B1.D.2 = 6, -8, -6, 0, 0, 0, 0
-B1.L.0 = 0, -4, 3, 0, 0, 0, 0
-B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
-B1.L.2 = 6, -4, -3, 0, 0, 0, 0
-
+)" + std::string(kBeamRows) + R"(
 [BEAM FORCES.3F]
-B1.D.0 = 0, -8, 6, 0, 0, 0, 0
-B1.D.1 = 3, 6, 0.3, 0, 0, 0, 0
-B1.D.2 = 6, -8, -6, 0, 0, 0, 0
-B1.L.0 = 0, -4, 3, 0, 0, 0, 0
-B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0
-B1.L.2 = 6, -4, -3, 0, 0, 0, 0
-
+)" + kBeamRows + R"(
 [COLUMN REBAR.2F]
 C1.0 = 0 U1 36 U1 42 U1 45
 C1.1 = 4 U1 30 U1 43 U1 46
@@ -567,16 +565,20 @@ struct dialog_scope {
     vorn::DialogDriver driver;
 };
 
+// Without forces or analysis bars there is nothing to design with: the
+// dialog command refuses to start.
+void expect_no_design_data(design_fixture& f, const char* command) {
+    SCOPED_TRACE(command);
+    dialog_scope d(f);
+    EXPECT_EQ(d.start(command), KTUI_CMD_FINISHED);
+    EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
+}
+
 }  // namespace
 
 TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     design_fixture f;
-    {
-        // Without forces or analysis bars there is nothing to design with.
-        dialog_scope d(f);
-        EXPECT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_FINISHED);
-        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
-    }
+    expect_no_design_data(f, "CCmd3Structure_Design_Building_BeamRC_Rectangle");
     f.attach_forces();
     // A stored method past the list takes the last one; "開計算檔" starts unchecked.
     ini_write("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method", nullptr, "%ld", 7L);
@@ -746,11 +748,7 @@ TEST(OnlyFloor, OneStoryAloneByClickOrByName) {
 
 TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     design_fixture f;
-    {
-        dialog_scope d(f);
-        EXPECT_EQ(d.start("CCmd3Structure_Design_Column_RC_Rectangle"), KTUI_CMD_FINISHED);
-        EXPECT_EQ(d.last_message(), "無內力資料, 亦無配筋資料!");
-    }
+    expect_no_design_data(f, "CCmd3Structure_Design_Column_RC_Rectangle");
     f.attach_forces();
     dialog_scope d(f);
     CKTUI_Manager* ui = CKTUI_Manager::get();
@@ -819,11 +817,8 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     ASSERT_TRUE(beam->is_girder());
     b.set_unit_scale(100.0, 1000.0);
     b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
-    vorn_test::write_bytes(dir.file("b.s3d"), std::string(kForces).substr(0, std::string(kForces).find("[COLUMN FORCES]")) +
-                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n"
-                                                  "B1.D.0 = 0, -8, 6, 0, 0, 0, 0\nB1.D.1 = 3, 6, 0.3, 0, 0, 0, 0\n"
-                                                  "B1.D.2 = 6, -8, -6, 0, 0, 0, 0\nB1.L.0 = 0, -4, 3, 0, 0, 0, 0\n"
-                                                  "B1.L.1 = 3, 3, 0.125, 0, 0, 0, 0\nB1.L.2 = 6, -4, -3, 0, 0, 0, 0\n");
+    vorn_test::write_bytes(dir.file("b.s3d"), kForces.substr(0, kForces.find("[COLUMN FORCES]")) +
+                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n" + kBeamRows);
     auto* file = new CKT_ForceFile_QUBEX;
     CString path(dir.file("b.s3d").c_str());
     file->read_Load_Combinations(path);

@@ -21,15 +21,12 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 // The building with only story 2F's members, the ETABS 6 files attached and
 // indexed.
 struct etabs6_building : fixture_building {
-    CKT_ForceFile_ETABS6* file = new CKT_ForceFile_ETABS6;
+    CKT_ForceFile_ETABS6* file = nullptr;
     CString error;
     int indexed = 0;
     // The fixture output holds story 2F only.
     explicit etabs6_building(const std::string& output) : fixture_building("3F/../x", false) {
-        building->get_database_channel()->add_forcefile(file);
-        file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
-        file->open_file(CKT_ForceFile_ETABS6::FORCE, output.c_str());
-        file->read_CONKER_input(L, F, error, building->get_Frame_Sections(), nullptr);
+        file = add_etabs6_file(*building, output, error);
         building->get_database_channel()->update_forcefile_offsets();
         file->set_load_case_count(3);
         indexed = file->setup_table_member_force(1, 0, building.get(), error);
@@ -159,8 +156,7 @@ TEST(Etabs6Forces, StoredFormKeepsTheLoadCaseTable) {
 TEST(Etabs6Command, FindsTheFilesBesideTheModelFile) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6_crlf.out")));
+    write_etabs6_model(dir, "etabs6_crlf.out");
     vorn_test::write_bytes(dir.file("conker.in"), vorn_test::read_bytes(fixture("etabs6.con")));
     const command_result r =
         run_with_file(*f.building, "CCmd3_Open_ETABS6_Model", dir.file("frame.EKO"), "conker_input=conker.in;");
@@ -181,10 +177,7 @@ TEST(Etabs6Command, FindsTheFilesBesideTheModelFile) {
 TEST(Etabs6Command, ConkerOutputSetsTheRebarFlags) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6.out")));
-    vorn_test::write_bytes(dir.file("frame.CIN"), vorn_test::read_bytes(fixture("etabs6.con")));
-    vorn_test::write_bytes(dir.file("frame.COT"), vorn_test::read_bytes(fixture("etabs6.cot")));
+    write_etabs6_model(dir, "etabs6.out", "etabs6.con", "etabs6.cot");
     const command_result r = run_with_file(*f.building, "CCmd3_Open_ETABS6_Model", dir.file("frame.EKO"));
     ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.errors;
     EXPECT_FALSE(contains(r.output, "no CONKER output")) << r.output;
@@ -230,9 +223,7 @@ TEST(Etabs6Command, ForceOutputCutAtAnyLineNeverHarmsTheModel) {
 TEST(Etabs6Command, ChineseStoryNameInCodePage950) {
     vorn_test::TempDir dir;
     fixture_building f("三樓");
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6_big5.out")));
-    vorn_test::write_bytes(dir.file("frame.CIN"), vorn_test::read_bytes(fixture("etabs6.con")));
+    write_etabs6_model(dir, "etabs6_big5.out", "etabs6.con");
     const command_result r = run_with_file(*f.building, "CCmd3_Open_ETABS6_Model", dir.file("frame.EKO"));
     ASSERT_EQ(r.status, KTUI_CMD_FINISHED) << r.errors;
     EXPECT_DOUBLE_EQ(f.bq_3f->get_basic_force(0, 0, 1)->md_M3, 121 * L * F);

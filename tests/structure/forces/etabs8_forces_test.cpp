@@ -55,15 +55,7 @@ struct database {
     ~database() { CKT_AdoDataBase::unregister_memory_database(DB); }
 };
 
-CKT_ForceFile_ETABS8* attach(CKT_Building& building) {
-    auto* file = new CKT_ForceFile_ETABS8;
-    CString path = DB;
-    file->open_mdb_force(path, 1, 1);
-    file->add_basic_load("D");
-    file->add_basic_load("L");
-    building.get_database_channel()->add_forcefile(file);
-    return file;
-}
+CKT_ForceFile_ETABS8* attach(CKT_Building& building) { return add_etabs8_file(building, DB, 1, 1); }
 
 }  // namespace
 

@@ -25,14 +25,7 @@ struct database {
     ~database() { CKT_AdoDataBase::unregister_memory_database(DB); }
 };
 
-void attach(CKT_Building& building) {
-    auto* file = new CKT_ForceFile_ETABS8;
-    CString path = DB;
-    file->open_mdb_force(path, 0, 0);
-    file->add_basic_load("D");
-    file->add_basic_load("L");
-    building.get_database_channel()->add_forcefile(file);
-}
+void attach(CKT_Building& building) { add_etabs8_file(building, DB, 0, 0); }
 
 // Beam rows of B'1 (m 1) and 3F B1 (m 2), 2F B1 (m 3), stations 0, 2.5 and
 // 5 m, written station-last-first and loads interleaved, with a combination

@@ -4,10 +4,15 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Beam_RC_Union.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile_ETABS6.h"
+#include "CKT_ForceFile_ETABS8.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "model_builder.h"
 #include "private_profile.h"
@@ -39,6 +44,38 @@ fixture_building::fixture_building(const char* upper, bool upper_members) {
 }
 
 std::string fixture(const std::string& name) { return (vorn_test::fixture_dir() / "forces" / name).string(); }
+
+CKT_Beam_RC_Union* union_of_3f_beams(fixture_building& f) {
+    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
+    return f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+}
+
+CKT_ForceFile_ETABS8* add_etabs8_file(CKT_Building& building, const char* db, int beams, int columns) {
+    auto* file = new CKT_ForceFile_ETABS8;
+    CString path = db;
+    file->open_mdb_force(path, beams, columns);
+    file->add_basic_load("D");
+    file->add_basic_load("L");
+    building.get_database_channel()->add_forcefile(file);
+    return file;
+}
+
+std::string write_etabs6_model(const vorn_test::TempDir& dir, const char* out, const char* cin, const char* cot) {
+    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
+    if (out) vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture(out)));
+    if (cin) vorn_test::write_bytes(dir.file("frame.CIN"), vorn_test::read_bytes(fixture(cin)));
+    if (cot) vorn_test::write_bytes(dir.file("frame.COT"), vorn_test::read_bytes(fixture(cot)));
+    return dir.file("frame.EKO");
+}
+
+CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string& output, CString& error) {
+    auto* file = new CKT_ForceFile_ETABS6;
+    building.get_database_channel()->add_forcefile(file);
+    file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
+    file->open_file(CKT_ForceFile_ETABS6::FORCE, output.c_str());
+    file->read_CONKER_input(L, F, error, building.get_Frame_Sections(), nullptr);
+    return file;
+}
 
 std::string copy_fixture(const vorn_test::TempDir& dir, const std::string& name) {
     const std::string to = dir.file(name);

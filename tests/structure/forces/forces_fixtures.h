@@ -12,6 +12,10 @@
 #include "CString.h"
 #include "temp_dir.h"
 
+class CKT_Beam_RC_Union;
+class CKT_ForceFile_ETABS6;
+class CKT_ForceFile_ETABS8;
+
 namespace forces_test {
 
 constexpr double L = 100.0;
@@ -40,6 +44,26 @@ std::string copy_fixture(const vorn_test::TempDir& dir, const std::string& name)
 // `start`; an empty replacement removes it), written to dir under name.
 std::string edited_fixture(const vorn_test::TempDir& dir, const std::string& from, const std::string& start,
                            const std::string& replacement, const std::string& name);
+
+// B'1 and B1 of story 3F/../x joined in one continuous beam (B'1 runs from
+// a2 away from B1: the chain n2 - a2 - e2 runs B'1 backwards, then B1
+// forwards); null when refused.
+CKT_Beam_RC_Union* union_of_3f_beams(fixture_building& f);
+
+// An ETABS 6 force file added to the building: the fixture's CONKER input
+// ("etabs6.con") read (its errors in error) and the force output opened.
+CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string& output, CString& error);
+
+// An ETABS 8 force file on the (memory) database db, its beam and column
+// tables opened as asked, with basic loads D and L, added to the building.
+CKT_ForceFile_ETABS8* add_etabs8_file(CKT_Building& building, const char* db, int beams, int columns);
+
+// The files of an ETABS 6 model in dir as the command finds them beside the
+// model file "frame.EKO" (not read): "frame.OUT", "frame.CIN" and
+// "frame.COT" copied from the named fixtures, each left out when null.
+// Answers the model file's path.
+std::string write_etabs6_model(const vorn_test::TempDir& dir, const char* out, const char* cin = nullptr,
+                               const char* cot = nullptr);
 
 // Runs a command on the building with the path as the program's file
 // argument; the status, and the errors and outputs it left.

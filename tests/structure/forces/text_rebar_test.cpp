@@ -278,10 +278,7 @@ TEST(ConkerColumnRebar, TopAndBottomLinesAreTheTwoStations) {
 TEST(ConkerRebarCommand, TheEtabs6CommandReadsTheValues) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
-    vorn_test::write_bytes(dir.file("frame.EKO"), "ETABS 6 model (not read)\n");
-    vorn_test::write_bytes(dir.file("frame.OUT"), vorn_test::read_bytes(fixture("etabs6.out")));
-    vorn_test::write_bytes(dir.file("frame.CIN"), vorn_test::read_bytes(fixture("etabs6.con")));
-    vorn_test::write_bytes(dir.file("frame.COT"), vorn_test::read_bytes(fixture("etabs6.cot")));
+    write_etabs6_model(dir, "etabs6.out", "etabs6.con", "etabs6.cot");
     // Records of an earlier attach do not survive the new one.
     f.b1_2f->mo_Extreme_Program.assign(5, E());
     f.b1_2f->mo_Extreme_Program[2].md_Ast = 99.0;

@@ -35,14 +35,7 @@ void register_rows(bool with_b1) {
     CKT_AdoDataBase::register_memory_database(DB, {{"Beam Forces", force_fields("Beam"), rows}});
 }
 
-void attach(CKT_Building& building) {
-    auto* file = new CKT_ForceFile_ETABS8;
-    CString path = DB;
-    file->open_mdb_force(path, 0, 0);
-    file->add_basic_load("D");
-    file->add_basic_load("L");
-    building.get_database_channel()->add_forcefile(file);
-}
+void attach(CKT_Building& building) { add_etabs8_file(building, DB, 0, 0); }
 
 }  // namespace
 
@@ -50,10 +43,8 @@ TEST(UnionForces, TheDatabasePassFillsTheMembersAndJoinsThem) {
     register_rows(true);
     fixture_building f;
     attach(*f.building);
-    // B'1 runs from a2 away from B1: the chain n2 - a2 - e2 runs B'1
-    // backwards, then B1 forwards.
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    CKT_Beam_RC_Union* u = f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    // B'1 runs backwards, then B1 forwards.
+    CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     // The summary counts the story's continuous beams and their members.
     const command_result summary = run_with_args(*f.building, "CCmd3_Model_Summary", "");
@@ -80,8 +71,7 @@ TEST(UnionForces, AMemberWithoutRowsLeavesTheUnionWithoutForces) {
     register_rows(false);
     fixture_building f;
     attach(*f.building);
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    CKT_Beam_RC_Union* u = f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     CString report;
     CVORN_Error::Capture errors;
@@ -126,6 +116,21 @@ std::string etabs6_with_b2(const vorn_test::TempDir& dir, int beams = 1) {
     return path;
 }
 
+// 2F's B1 and a B2 from B1's I joint out to g1, joined in one continuous
+// beam: the chain e1 - a1 - g1 runs B1 backwards.
+CKT_Beam_RC_Union* union_of_b1_b2(fixture_building& f) {
+    CKT_Building& b = *f.building;
+    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
+    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
+                                                        f.b1_2f->get_pFrame_Section());
+    if (!b2) {
+        ADD_FAILURE() << "B2 not added";
+        return nullptr;
+    }
+    std::vector<CKT_Beam*> chain{f.b1_2f, b2};
+    return b.get_floor("2F")->create_1_union_beam(chain);
+}
+
 }  // namespace
 
 TEST(UnionForces, Etabs6LaysFiveStationsOnEveryMemberInChainOrder) {
@@ -133,20 +138,11 @@ TEST(UnionForces, Etabs6LaysFiveStationsOnEveryMemberInChainOrder) {
     fixture_building f("3F/../x", false);
     CKT_Building& b = *f.building;
     // B2 starts at B1's I joint: the chain e1 - a1 - g1 runs B1 backwards.
-    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
-    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
-                                                        f.b1_2f->get_pFrame_Section());
-    ASSERT_NE(b2, nullptr);
-    std::vector<CKT_Beam*> chain{f.b1_2f, b2};
-    CKT_Beam_RC_Union* u = b.get_floor("2F")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
     ASSERT_NE(u, nullptr);
 
-    auto* file = new CKT_ForceFile_ETABS6;
     CString error;
-    b.get_database_channel()->add_forcefile(file);
-    file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
-    file->open_file(CKT_ForceFile_ETABS6::FORCE, etabs6_with_b2(dir).c_str());
-    file->read_CONKER_input(L, F, error, b.get_Frame_Sections(), nullptr);
+    CKT_ForceFile_ETABS6* file = add_etabs6_file(b, etabs6_with_b2(dir), error);
     b.get_database_channel()->update_forcefile_offsets();
     file->set_load_case_count(3);
     ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();
@@ -179,8 +175,7 @@ TEST(UnionForces, S3DReadingOfASecondForceFileKeepsTheFirstFilesForces) {
         file->read_Load_Combinations(p);
         f.building->get_database_channel()->add_forcefile(file);
     }
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    CKT_Beam_RC_Union* u = f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     long count = 0;
     CString message;
@@ -231,11 +226,7 @@ TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
     CKT_Building& b = *f.building;
-    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
-    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
-                                                        f.b1_2f->get_pFrame_Section());
-    std::vector<CKT_Beam*> chain{f.b1_2f, b2};
-    CKT_Beam_RC_Union* u = b.get_floor("2F")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
     ASSERT_NE(u, nullptr);
 
     // Member m (1 B1, 2 B2), line l: top 10 m + l, bottom 20 m + l, shear
@@ -292,21 +283,13 @@ TEST(UnionForces, Etabs6ReadingOfEveryForceFileThroughTheMemberReading) {
     vorn_test::TempDir dir;
     fixture_building f("3F/../x", false);
     CKT_Building& b = *f.building;
-    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
-    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
-                                                        f.b1_2f->get_pFrame_Section());
-    std::vector<CKT_Beam*> chain{f.b1_2f, b2};
-    CKT_Beam_RC_Union* u = b.get_floor("2F")->create_1_union_beam(chain);
+    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
     ASSERT_NE(u, nullptr);
     const std::string output = etabs6_with_b2(dir);
     std::vector<CKT_ForceFile_ETABS6*> files;
     for (int k = 0; k < 2; ++k) {
-        auto* file = new CKT_ForceFile_ETABS6;
         CString error;
-        b.get_database_channel()->add_forcefile(file);
-        file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
-        file->open_file(CKT_ForceFile_ETABS6::FORCE, output.c_str());
-        file->read_CONKER_input(L, F, error, b.get_Frame_Sections(), nullptr);
+        CKT_ForceFile_ETABS6* file = add_etabs6_file(b, output, error);
         file->set_load_case_count(3);
         files.push_back(file);
     }
@@ -346,12 +329,8 @@ TEST(UnionForces, Etabs6FindsMembersWhateverTheirOrderInTheStory) {
     ASSERT_NE(u, nullptr);
     ASSERT_EQ(story.get_Beams().get_list().front(), b3);
 
-    auto* file = new CKT_ForceFile_ETABS6;
     CString error;
-    b.get_database_channel()->add_forcefile(file);
-    file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, fixture("etabs6.con").c_str());
-    file->open_file(CKT_ForceFile_ETABS6::FORCE, etabs6_with_b2(dir, 2).c_str());
-    file->read_CONKER_input(L, F, error, b.get_Frame_Sections(), nullptr);
+    CKT_ForceFile_ETABS6* file = add_etabs6_file(b, etabs6_with_b2(dir, 2), error);
     b.get_database_channel()->update_forcefile_offsets();
     file->set_load_case_count(3);
     ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();

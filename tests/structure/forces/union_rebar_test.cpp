@@ -40,8 +40,7 @@ CKT_Beam_RC_Union* rebar_union(fixture_building& f) {
     file->add_LoadingCombination_EQ("U1", CKT_LoadingCombination());
     f.building->get_database_channel()->add_forcefile(file);
     f.building->get_database_channel()->ml_Program = 5;
-    std::vector<CKT_Beam*> chain{f.bq_3f, f.b1_3f};
-    return f.building->get_floor("3F/../x")->create_1_union_beam(chain);
+    return union_of_3f_beams(f);
 }
 
 }  // namespace

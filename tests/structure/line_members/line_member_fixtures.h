@@ -18,6 +18,7 @@
 #include "CVORN_XAR.h"
 #include "CVORN_Error.h"
 #include "archive_bytes.h"
+#include "file_version_scope.h"
 #include "vorn_project_version.h"
 
 namespace m1_test {
@@ -45,17 +46,7 @@ CKT_LoadingCombination combination(const std::vector<Term>& terms);
 
 // Forgets the pointer table also when a load throws, and reads archives as
 // files of the current version (whose member part ends with the text list).
-struct xar_scope {
-    xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
-        CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
-    }
-    ~xar_scope() {
-        CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = saved;
-    }
-    CVORN_Version saved;
-};
+using xar_scope = vorn_test::file_version_scope;
 
 // Writes the objects with their class tags, in order.
 std::string store_objects(const std::vector<const CObject*>& objects);

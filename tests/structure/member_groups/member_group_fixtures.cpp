@@ -11,6 +11,7 @@
 #include "CMemFile.h"
 #include "CStdioFile.h"
 #include "CVORN_XAR.h"
+#include "file_version_scope.h"
 #include "private_profile.h"
 #include "record_archive.h"
 #include "temp_dir.h"
@@ -53,17 +54,7 @@ const auto* const profile_environment = ::testing::AddGlobalTestEnvironment(new 
 
 // One archive at a time: a clean pointer table, and the model file version
 // of a file written now (the members read their text lists from it).
-struct xar_scope {
-    xar_scope() : saved(CKT_Database_Channel::mo_FileVersioni) {
-        CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
-    }
-    ~xar_scope() {
-        CRecord::XAR_clear();
-        CKT_Database_Channel::mo_FileVersioni = saved;
-    }
-    CVORN_Version saved;
-};
+using xar_scope = vorn_test::file_version_scope;
 
 }  // namespace
 
