@@ -125,6 +125,36 @@ public:
     // length; see the member's message for a station count of 0 or above
     // 255 (0, nothing stored) and for an empty zone (counts stored).
     int cal_middle_loc_BE() override;
+    // ---- force inquiries by zone (CKT_Beam_force_inquiries.cpp) ---------------
+    // The stirrup zone layout (0 three zones, 2 wall from the left support,
+    // 3 wall to the right support, 4 wall over the whole span), kept in
+    // mb_Stirrup_Type, with the zone bounds (0, end of the left zone, start
+    // of the right zone, length). A beam the design cannot read: type 0.
+    long cal_stirrup_type(double bounds[4]);
+    // First and last station (-1 none) of the left, middle and right
+    // stirrup zones for the bounds and type of cal_stirrup_type.
+    void get_loc_BE_Shear(const double bounds[4], long& left1, long& left2, long& mid1, long& mid2, long& right1,
+                          long& right2);
+    // The largest |V2| of one basic load of force file 0 in each stirrup zone.
+    void inq_3_shear_BasicLoad(long load, double* v);
+    // The most negative combined M3 per top zone, the largest per bottom
+    // zone and the largest |V2| per stirrup zone over every combination of
+    // every force file (the forces read first); 0 with the reader's text
+    // when the forces or the zones cannot be had.
+    int inq_forces(double* top, double* bottom, double* shear, CString& message);
+    // The governing signed moment (by the top zones when negative, the
+    // bottom zones otherwise), |V2| with their cases, and the largest
+    // torsion. Ties keep the first file, combination and station.
+    int inq_forces2(double* moment, CVORN_ForceID* momentId, double* shear, CVORN_ForceID* shearId, double& torsion,
+                    CString& message);
+    // The stirrup zone of a station: 0 left, 1 middle, 2 right.
+    long inq_loc_shear(long& station);
+    // The strengths (kgf-cm, not negated, no T-beam factor) of the first and
+    // second core of the beam's first drawn span with strength factor psi and
+    // fy factor alpha: bottom bars in tension (mp1, mp2), top bars in tension
+    // (mn1, mn2). The first core is the span's left one unless the beam runs
+    // against its group's string. All 0 without a drawn span.
+    void cal_mp(double psi, double alpha, double& mp1, double& mp2, double& mn1, double& mn2);
     // The failure text of one station: kind "shear" or "torsion", the
     // combination of force file f, the station and its Vu, Tu, Mu.
     void set_error_message(const char* kind, CString& out, long file, long combination, long station);

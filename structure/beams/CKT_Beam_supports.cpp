@@ -632,7 +632,9 @@ long CKT_Beam::wall_search(long lr, std::vector<float>* above, std::vector<float
     LocalFrame frame;
     if (!frame.init(p0, p1)) return 0;
     const MKT_RangeUVW box = local_box(p0.distance(p1), get_b(), get_h(), 3.0);
-    CKT_Floor* story = story_of(mp_FloorFrame);
+    // The floor frame is kept by its frame line, not by the story: it names
+    // its story itself.
+    CKT_Floor* story = mp_FloorFrame->get_mpFloor() ? mp_FloorFrame->get_mpFloor() : story_of(this);
     std::vector<float> on_top, under;
     auto scan = [&](CKT_Floor* floor, size_t k0, size_t k1, std::vector<float>& list) {
         if (!floor) return;
