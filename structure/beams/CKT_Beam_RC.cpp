@@ -13,6 +13,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_Version.h"
 #include "archive_vectors.h"
+#include "beam_design.h"
 
 IMPLEMENT_SERIAL(CKT_Beam_RC, CKT_Beam, 0)
 
@@ -125,6 +126,13 @@ void CKT_Beam_RC::copy_design(const CKT_Beam_RC& o) {
     mo_Vp_CW = o.mo_Vp_CW;
     mo_Ductile_Message = o.mo_Ductile_Message;
     mo_Reserved_Text = o.mo_Reserved_Text;
+    // The last design is the beam's own: a copy, never the other's, which
+    // the other's next design or its deletion would change under this beam.
+    mp_Design.reset();
+    if (o.mp_Design) {
+        mp_Design = std::make_shared<vorn::beam_design::BeamDesignSummary>();
+        *mp_Design = *o.mp_Design;
+    }
 }
 
 void CKT_Beam_RC::Serialize(CArchive& ar) {

@@ -50,6 +50,7 @@ class CKT_Draw;
 class CKT_Frame;
 namespace vorn::beam_design {
 struct BeamDesign;
+struct BeamDesignSummary;
 struct BeamDesignInput;
 }  // namespace vorn::beam_design
 
@@ -63,8 +64,9 @@ public:
     // Tells the spans the beam goes, then deletes the rebar record.
     ~CKT_Beam_RC() override;
     CKT_Beam_RC(const CKT_Beam_RC&) = delete;
-    // The beam part, then the design state; the rebar record's content is
-    // copied into this beam's own record; the span links are not copied.
+    // The beam part, then the design state and a copy of the last design;
+    // the rebar record's content is copied into this beam's own record; the
+    // span links are not copied.
     CKT_Beam_RC& operator=(const CKT_Beam_RC& other);
 
     // Top, bottom, left, right.
@@ -304,10 +306,11 @@ public:
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);
     // The last design of the beam (null before one), without what the
-    // beam's record keeps: its by-combination records, station extremes and
-    // seismic shear records are in mo_Rebar_ByForce, mo_Extreme_Stations,
+    // beam's record keeps: its by-combination records, station extremes,
+    // section extremes and seismic shear records are in mo_Rebar_ByForce,
+    // mo_Extreme_Stations, mo_Extreme_LMR, mo_Extreme_Before_Ductile,
     // mo_Rebar_Vp_CCW/CW and mo_Vp_CCW/CW (whole_design puts them back).
-    const vorn::beam_design::BeamDesign* inq_design() const { return mp_Design.get(); }
+    const vorn::beam_design::BeamDesignSummary* inq_design() const { return mp_Design.get(); }
     // The last design whole, as the design left it: the kept summary with
     // the records taken back from the beam's record. 0 before a design.
     int whole_design(vorn::beam_design::BeamDesign& out);
@@ -360,14 +363,15 @@ public:
     CString mo_Reserved_Text;
 
 private:
-    // The last design, less what the record keeps (see inq_design).
-    std::shared_ptr<vorn::beam_design::BeamDesign> mp_Design;
+    // The last design, less what the record keeps (see inq_design). Each
+    // beam has its own: a copied beam gets a copy.
+    std::shared_ptr<vorn::beam_design::BeamDesignSummary> mp_Design;
     // Keeps result as the last design, after store_design: drops its
-    // copies of what the record now holds.
-    void keep_last_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result);
+    // copies of what the record now holds (result is left without them).
+    void keep_last_design(vorn::beam_design::BeamDesign& result);
     // Stores the design, keeps it as the last one and ends the design:
     // ok, or 0 with its message in text.
-    int keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text);
+    int keep_design(vorn::beam_design::BeamDesign& result, int ok, CString& text);
     // The stored form after the covers (see the head of this file).
     void Serialize_design(CArchive& ar);
     void disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*));

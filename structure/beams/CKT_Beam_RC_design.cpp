@@ -3,6 +3,8 @@
 // design kept with the beam.
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -242,9 +244,9 @@ void release(std::vector<T>& v) {
 
 }  // namespace
 
-void CKT_Beam_RC::keep_last_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result) {
-    vorn::beam_design::BeamDesign& d = *result;
-    // The by-combination records and station extremes are in the record now.
+void CKT_Beam_RC::keep_last_design(vorn::beam_design::BeamDesign& d) {
+    // The by-combination records, station and section extremes are in the
+    // record now: the summary leaves the section extremes out.
     release(d.Rebar_ByForce);
     release(d.Extreme_Stations);
     if (d.method == 2) {
@@ -253,12 +255,18 @@ void CKT_Beam_RC::keep_last_design(const std::shared_ptr<vorn::beam_design::Beam
         release(d.Rebar_Vp_CCW);
         release(d.Rebar_Vp_CW);
     }
-    mp_Design = result;
+    auto kept = std::make_shared<vorn::beam_design::BeamDesignSummary>();
+    *kept = std::move(static_cast<vorn::beam_design::BeamDesignSummary&>(d));
+    mp_Design = std::move(kept);
 }
 
 int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
     if (!mp_Design) return 0;
-    out = *mp_Design;
+    static_cast<vorn::beam_design::BeamDesignSummary&>(out) = *mp_Design;
+    for (int z = 0; z < 3; ++z) {
+        out.Extreme_LMR[z] = mo_Extreme_LMR[z];
+        out.Extreme_Before_Ductile[z] = mo_Extreme_Before_Ductile[z];
+    }
     // The by-combination records in the design's case order, as far as the
     // record still holds them (a case past them reports as not designed).
     const std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
@@ -291,11 +299,11 @@ int CKT_Beam_RC::whole_design(vorn::beam_design::BeamDesign& out) {
     return 1;
 }
 
-int CKT_Beam_RC::keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign>& result, int ok, CString& text) {
-    store_design(*result, ok);
+int CKT_Beam_RC::keep_design(vorn::beam_design::BeamDesign& result, int ok, CString& text) {
+    store_design(result, ok);
     keep_last_design(result);
     if (!ok) {
-        text = result->message;
+        text = mp_Design->message;
         return 0;
     }
     complete_design();
@@ -303,8 +311,8 @@ int CKT_Beam_RC::keep_design(const std::shared_ptr<vorn::beam_design::BeamDesign
 }
 
 int CKT_Beam_RC::design_by_program(CString& text) {
-    auto result = std::make_shared<vorn::beam_design::BeamDesign>();
-    result->method = 3;
+    vorn::beam_design::BeamDesign result;
+    result.method = 3;
     begin_design(3);
     init_rebars();
     clear_rebars_byforce();
@@ -316,9 +324,9 @@ int CKT_Beam_RC::design_by_program(CString& text) {
     if (!design_input(in, reason, false) || (settings.mb_Design_Longitude && !inq_rebars_ready(0))) {
         if (reason.IsEmpty())
             reason = vorn_format("%s, skipped...無配筋資料 或 配筋資料不完整", who_am_I().GetString()).c_str();
-        result->message = reason;
-        result->Fail_Moment = 1;
-        store_design(*result, 0);
+        result.message = reason;
+        result.Fail_Moment = 1;
+        store_design(result, 0);
         keep_last_design(result);
         text = reason;
         return 0;
@@ -345,7 +353,7 @@ int CKT_Beam_RC::design_by_program(CString& text) {
         mo_Extreme_Program, get_Loc_count(), zones, story ? story->get_Amplify_Rebar_Beam_RC() : none,
         settings.mb_Design_Longitude, settings.mb_Design_Stirrup, settings.mb_Design_Torsion, program,
         settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
-    const int ok = vorn::beam_design::design_by_program(in, amplified, is_cantilever() != 0, settings, *result);
+    const int ok = vorn::beam_design::design_by_program(in, amplified, is_cantilever() != 0, settings, result);
     return keep_design(result, ok, text);
 }
 
@@ -360,15 +368,15 @@ int CKT_Beam_RC::design(long method, CString& text) {
         text = vorn_format("無法設計:此桿件無內力資料 或 內力資料不完整 \n  %s", reason.GetString()).c_str();
         return 0;
     }
-    auto result = std::make_shared<vorn::beam_design::BeamDesign>();
-    result->method = method;
+    vorn::beam_design::BeamDesign result;
+    result.method = method;
     begin_design(method);
     vorn::beam_design::BeamDesignInput in;
     CString gathered;
     if (!design_input(in, gathered)) {
-        result->message = gathered;
-        result->Fail_Moment = 1;
-        store_design(*result, 0);
+        result.message = gathered;
+        result.Fail_Moment = 1;
+        store_design(result, 0);
         keep_last_design(result);
         text = gathered;
         return 0;
@@ -376,8 +384,8 @@ int CKT_Beam_RC::design(long method, CString& text) {
     const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
     const CVORN_DesignCtl_BeamRC fallback;
     const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
-    const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, *result)
-                               : vorn::beam_design::design_non_ductile(in, settings, *result);
+    const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, result)
+                               : vorn::beam_design::design_non_ductile(in, settings, result);
     return keep_design(result, ok, text);
 }
 

@@ -72,7 +72,9 @@ struct BeamDesignInput {
     double Ast_I = 0, Asb_I = 0, Ast_J = 0, Asb_J = 0;
 };
 
-struct BeamDesign {
+// Everything of a design but the six section extremes: what a beam keeps of
+// its last design (the extremes are in the beam's record).
+struct BeamDesignSummary {
     // What the design was given (the reports print it).
     BeamDesignInput input;
     long method = 0;
@@ -84,19 +86,24 @@ struct BeamDesign {
     long shear_zone[3][2] = {{-1, -1}, {-1, -1}, {-1, -1}};
     // The by-combination records (flexure, shear and torsion of each case).
     std::vector<CKT_Beam_Section_Rebar> Rebar_ByForce;
-    // The per-station and the three section extremes.
+    // The per-station extremes.
     std::vector<CKT_Beam_Section_Rebar_Extreme> Extreme_Stations;
-    CKT_Beam_Section_Rebar_Extreme Extreme_LMR[3];
     CVORN_MemberRebar_BeamRC rebar;
     vorn::beam_rules::SideBars side;
     // Ductile girders.
     long Ductile_Fail_Moment = 0, Ductile_Fail_Shear = 0, Ductile_Fail_Torsion = 0;
     int Ductile_Adjusted_Top[3] = {0, 0, 0}, Ductile_Adjusted_Bot[3] = {0, 0, 0};
-    CKT_Beam_Section_Rebar_Extreme Extreme_Before_Ductile[3];
     CString Ductile_Message;
     vorn::ductile::SeismicShear seismic;
     std::vector<CKT_Beam_Section_Rebar> Rebar_Vp_CCW, Rebar_Vp_CW;
     double hinge_spacing = 0;
+};
+
+struct BeamDesign : BeamDesignSummary {
+    // The three section extremes, and for a ductile girder those before its
+    // bar rules.
+    CKT_Beam_Section_Rebar_Extreme Extreme_LMR[3];
+    CKT_Beam_Section_Rebar_Extreme Extreme_Before_Ductile[3];
 };
 
 // The design from the analysis program's rebar (method 3): program holds

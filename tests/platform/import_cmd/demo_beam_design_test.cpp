@@ -38,7 +38,7 @@ TEST(DemoBeamDesign, Girder2FB1DesignsFromTheDemoForces) {
     for (long method : {1L, 2L}) {
         CString text;
         ASSERT_EQ(beam->design(method, text), 1) << text.str();
-        const vorn::beam_design::BeamDesign* d = beam->inq_design();
+        const vorn::beam_design::BeamDesignSummary* d = beam->inq_design();
         ASSERT_NE(d, nullptr);
         // Bars at both ends and in the middle, stirrups in all three.
         for (int z = 0; z < 3; ++z) {

@@ -84,29 +84,32 @@ TEST(BeamDesignFromForces, NonDuctileBeamKeepsItsDesign) {
     f.attach("f1.s3d", forces(-8));
     CString text;
     ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
-    const vorn::beam_design::BeamDesign* d = f.beam->inq_design();
+    const vorn::beam_design::BeamDesignSummary* d = f.beam->inq_design();
     ASSERT_NE(d, nullptr);
     EXPECT_EQ(d->method, 1);
+    const CKT_Beam_Section_Rebar_Extreme* s = f.beam->mo_Extreme_LMR;
     EXPECT_EQ(f.beam->get_design_method(nullptr), 1);
     // d = 60 − (4 + 1.27 + 2.222/2) = 53.62; As,min = 14/4200 · 40 · 53.62
     // = 7.149. Ends: Mu 1.6e6, Rn = 15.458, As = 8.169; middle Mu 1.2e6
     // needs 6.07, raised to As,min.
     EXPECT_NEAR(d->As_Min, 7.149, 1e-3);
-    EXPECT_NEAR(d->Extreme_LMR[0].md_Ast, 8.169, 0.01);
-    EXPECT_NEAR(d->Extreme_LMR[2].md_Ast, 8.169, 0.01);
-    EXPECT_NEAR(d->Extreme_LMR[1].md_Asb, 7.149, 1e-3);
-    // The by-combination records are kept once, in the beam's record; the
-    // whole design takes them back from there.
+    EXPECT_NEAR(s[0].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(s[2].md_Ast, 8.169, 0.01);
+    EXPECT_NEAR(s[1].md_Asb, 7.149, 1e-3);
+    // The by-combination records and the section extremes are kept once, in
+    // the beam's record; the whole design takes them back from there.
     EXPECT_TRUE(d->Rebar_ByForce.empty());
     vorn::beam_design::BeamDesign whole;
     ASSERT_EQ(f.beam->whole_design(whole), 1);
     ASSERT_EQ(whole.Rebar_ByForce.size(), 3u);
     EXPECT_NEAR(whole.Rebar_ByForce[2].md_Ast, 8.169, 0.01);
     ASSERT_EQ(whole.Extreme_Stations.size(), 3u);
+    EXPECT_EQ(whole.Extreme_LMR[0].md_Ast, s[0].md_Ast);
+    EXPECT_EQ(whole.Extreme_LMR[1].md_Asb, s[1].md_Asb);
     // Ends: Vu 12 000 is above φVc/2 = 7 133 but below φVc: the least
     // steel 3.5 b/fyt = 0.05, s = d/2 = 26.81; 3 #7 on top (8.169/3.871).
-    EXPECT_NEAR(d->Extreme_LMR[0].md_Avtt_s, 0.05, 1e-9);
-    EXPECT_NEAR(d->Extreme_LMR[0].md_s, 26.81, 1e-9);
+    EXPECT_NEAR(s[0].md_Avtt_s, 0.05, 1e-9);
+    EXPECT_NEAR(s[0].md_s, 26.81, 1e-9);
     EXPECT_EQ(d->rebar.mo_Core[0].mo_Group[0].inq_count(), 3);
     // The beam's record keeps the design.
     CKT_Beam_RC& b = *f.beam;
@@ -141,7 +144,7 @@ TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     f.attach("f2.s3d", forces(-10));
     CString text;
     ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
-    const vorn::beam_design::BeamDesign* d = f.beam->inq_design();
+    const CKT_Beam_Section_Rebar_Extreme* s = f.beam->mo_Extreme_LMR;
     vorn::beam_design::BeamDesign whole;
     ASSERT_EQ(f.beam->whole_design(whole), 1);
     ASSERT_EQ(whole.Rebar_ByForce.size(), 6u);
@@ -162,9 +165,9 @@ TEST(BeamDesignFromForces, EveryForceFileIsDesigned) {
     CString report;
     f.beam->output_report(report);
     EXPECT_FALSE(report.IsEmpty());
-    const CVORN_ForceID& id = d->Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST];
+    const CVORN_ForceID& id = s[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AST];
     EXPECT_EQ(id.ml_File, 1);
-    EXPECT_GT(d->Extreme_LMR[0].md_Ast, 9.0);
+    EXPECT_GT(s[0].md_Ast, 9.0);
 }
 
 TEST(BeamDesignFromForces, BeamsThatCannotBeDesignedSayWhy) {
@@ -188,21 +191,25 @@ TEST(BeamDesignFromForces, BeamsThatCannotBeDesignedSayWhy) {
 
 namespace {
 
-// The report of the fixture's beam after a design by method, with every
-// report option on or every one off (the active control's options are put
-// back afterwards).
-std::string report(beam_fixture& f, long method, bool all_on) {
-    CString text;
-    EXPECT_EQ(f.beam->design(method, text), 1) << text.str();
+// The report of a beam's last design, with every report option on or every
+// one off (the active control's options are put back afterwards).
+std::string report_of(CKT_Beam_RC& beam, bool all_on = true) {
     CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
     const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
     ctl->mo_Output_Option.turn_all(all_on ? 1 : 0);
     // Every beam is written (the beam is in no group and unmarked).
     ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
     CString out;
-    EXPECT_EQ(f.beam->output_report(out), 1);
+    EXPECT_EQ(beam.output_report(out), 1);
     ctl->mo_Output_Option.mb_Options = kept;
     return out.str();
+}
+
+// The report of the fixture's beam after a design by method.
+std::string report(beam_fixture& f, long method, bool all_on) {
+    CString text;
+    EXPECT_EQ(f.beam->design(method, text), 1) << text.str();
+    return report_of(*f.beam, all_on);
 }
 
 }  // namespace
@@ -251,6 +258,45 @@ TEST(BeamDesignReport, UndesignedAndFailedBeams) {
     EXPECT_NE(out.str().find("非耐震設計 ***failure in moment design"), std::string::npos) << out.str();
     EXPECT_EQ(out.str().find("nan"), std::string::npos);
     EXPECT_EQ(out.str().find("inf"), std::string::npos);
+}
+
+TEST(BeamDesignReport, ACopiedBeamReportsItsOwnLastDesign) {
+    beam_fixture f;
+    f.attach("f1.s3d", forces(-8));
+    // A second beam of the story takes the designed girder (ductile: the
+    // extremes before the bar rules are reported too).
+    auto* copy = f.model.beam("2F", "B2", 0, 300, 600, 300, 40, 60);
+    ASSERT_NE(copy, nullptr);
+    CString text;
+    ASSERT_EQ(f.beam->design(2, text), 1) << text.str();
+    const std::string ductile = report_of(*f.beam);
+    ASSERT_NE(ductile.find("核算seismic shear"), std::string::npos) << ductile;
+    *copy = *f.beam;
+    ASSERT_NE(copy->inq_design(), nullptr);
+    EXPECT_NE(copy->inq_design(), f.beam->inq_design());
+    EXPECT_EQ(report_of(*copy), ductile);
+    // Designing either one again leaves the other's report as it was.
+    ASSERT_EQ(f.beam->design(1, text), 1) << text.str();
+    const std::string non_ductile = report_of(*f.beam);
+    ASSERT_NE(non_ductile, ductile);
+    EXPECT_EQ(report_of(*copy), ductile);
+    // The copy designed on its own (its frame is its own: its report may
+    // differ from the source's); the source designed again leaves it.
+    ASSERT_EQ(copy->design(1, text), 1) << text.str();
+    const std::string own = report_of(*copy);
+    ASSERT_NE(own, ductile);
+    ASSERT_EQ(f.beam->design(2, text), 1) << text.str();
+    EXPECT_EQ(report_of(*f.beam), ductile);
+    EXPECT_EQ(report_of(*copy), own);
+    // Copied back, then the source deleted: the copy keeps its report.
+    *copy = *f.beam;
+    CRecord::del_record(f.beam);
+    f.beam = nullptr;
+    EXPECT_EQ(report_of(*copy), ductile);
+    // A beam never designed copied over a designed one: no design left.
+    auto* fresh = f.model.beam("2F", "B3", 0, 600, 600, 600, 40, 60);
+    *copy = *fresh;
+    EXPECT_EQ(copy->inq_design(), nullptr);
 }
 
 TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {

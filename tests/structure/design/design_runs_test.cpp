@@ -310,7 +310,7 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     // Stopped after the first story: its row only, the run says where it
     // stopped, the beam of the later story keeps its design of before.
     {
-        const vorn::beam_design::BeamDesign* before = b2->inq_design();
+        const vorn::beam_design::BeamDesignSummary* before = b2->inq_design();
         abort_after first(1);
         sink_scope stop(&first);
         run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
