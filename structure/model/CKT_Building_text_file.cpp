@@ -22,6 +22,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Member_Line.h"
 #include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
@@ -38,6 +39,9 @@
 #include "vorn_project_version.h"
 
 namespace {
+
+// Cell of the joint grid the members search while they update (cm).
+constexpr double kJointLocatorCell = 150.0;
 
 // A text file written into memory: converted like a file on disk (code page
 // 950 unless set otherwise), its positions byte positions in the content, so
@@ -649,7 +653,14 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         rename(f->get_Columns());
         rename(f->get_Walls());
     }
-    update();
+    {
+        // The members look for the joints near their ends through a grid of
+        // the joints (which stand still while the members update) instead of
+        // walking every joint of the building per member.
+        CKT_Joint_Locator locator(mo_Joints, kJointLocatorCell);
+        locator.install();
+        update();
+    }
     return 1;
 }
 
