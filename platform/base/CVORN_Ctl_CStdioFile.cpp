@@ -87,19 +87,39 @@ int CVORN_Ctl_CStdioFile::cal_row_type(const char* line, CString& cleaned) const
 
 bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
     CStdioFile& f = file();
-    CString raw;
+    // A file read whole is looked at in place: no copy per line.
+    const std::string_view text = f.GetText();
+    CString held;
+    CString cleaned;
     for (;;) {
         const ULONGLONG pos = f.GetPosition();
-        if (!f.ReadString(raw)) return false;
-        CString cleaned;
-        const int type = classify(raw.view(), cleaned, nullptr);
+        std::string_view raw;
+        if (!text.empty()) {
+            if (pos >= text.size()) return false;
+            const size_t at = static_cast<size_t>(pos);
+            const size_t eol = text.find('\n', at);
+            const size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
+            size_t stop = eol == std::string_view::npos ? text.size() : eol;
+            if (stop > at && text[stop - 1] == '\r') --stop;
+            raw = text.substr(at, stop - at);
+            f.Seek(static_cast<LONGLONG>(next), CFile::begin);
+        } else {
+            if (!f.ReadString(held)) return false;
+            raw = held.view();
+        }
+        const int type = classify(raw, cleaned, nullptr);
         if (type == row_blank || type == row_comment) continue;
         if (type == row_section) {
             f.Seek(static_cast<LONGLONG>(pos), CFile::begin);
             return false;
         }
-        line.raw = std::move(raw);
         line.cleaned = std::move(cleaned);
+        if (text.empty()) {
+            line.held = std::move(held);
+            line.raw = line.held.view();
+        } else {
+            line.raw = raw;
+        }
         ml_LastLinePos = pos;
         mb_HasLastLine = true;
         return true;
@@ -333,10 +353,9 @@ int CVORN_Ctl_CStdioFile::read_n_fields(std::vector<CString>& fields) {
 }
 
 int CVORN_Ctl_CStdioFile::read_n_fields(CStringArray& fields, int wanted) {
-    std::vector<CString> read;
-    const int n = read_n_fields(read);
     fields.RemoveAll();
-    for (const CString& s : read) fields.Add(s);
+    Line l;
+    const int n = next_data_line(l) ? string_2_tokens(l.cleaned, fields, mo_Separators) : 0;
     while (fields.GetSize() < wanted) fields.Add(CString());
     return n;
 }
@@ -427,7 +446,7 @@ bool CVORN_Ctl_CStdioFile::find_key(const char* section, const char* key, CStrin
     const std::string_view k(key ? key : "");
     Line l;
     while (!k.empty() && next_data_line(l)) {
-        const std::string_view line = trim_left(l.raw.view());
+        const std::string_view line = trim_left(l.raw);
         if (!line.starts_with(k)) continue;
         value_text = CString(trim(strip_comment(line.substr(k.size()))));
         return true;

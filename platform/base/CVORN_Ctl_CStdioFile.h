@@ -156,8 +156,9 @@ private:
         ULONGLONG body_pos;  // start of the line after it
     };
     struct Line {
-        CString raw;
-        CString cleaned;  // without its comment, trimmed
+        std::string_view raw;  // the file's text, or held
+        CString cleaned;       // without its comment, trimmed
+        CString held;          // the line when the file gives no text to view
     };
 
     CStdioFile& file() const;

@@ -22,6 +22,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Member_Line.h"
 #include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
@@ -31,12 +32,70 @@
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Version.h"
+#include "atomic_write.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 #include "text_codec.h"
 #include "vorn_project_version.h"
 
 namespace {
+
+// Cell of the joint grid the members search while they update (cm).
+constexpr double kJointLocatorCell = 150.0;
+
+// A text file written into memory: converted like a file on disk (code page
+// 950 unless set otherwise), its positions byte positions in the content, so
+// a count written after its records can go back in place.
+class TextFileBuffer : public CStdioFile {
+public:
+    explicit TextFileBuffer(const CString& path) {
+        m_path = path;
+        m_flags = modeCreate | modeWrite | typeText;
+    }
+    void Write(const void* buf, UINT count) override {
+        std::string_view text(static_cast<const char*>(buf), count);
+        std::string crlf;
+        if (IsCRLF()) {
+            crlf.reserve(text.size() + text.size() / 16);
+            for (char c : text) {
+                if (c == '\n') crlf += '\r';
+                crlf += c;
+            }
+            text = crlf;
+        }
+        std::string encoded;
+        try {
+            encoded = vorn::encode(text, GetEncoding());
+        } catch (const vorn::CodecError& e) {
+            throw CString("cannot write to \"" + m_path.str() + "\": " + e.what());
+        }
+        const size_t keep = std::min(encoded.size(), m_bytes.size() - m_at);
+        m_bytes.replace(m_at, keep, encoded);
+        m_at += encoded.size();
+    }
+    ULONGLONG Seek(LONGLONG offset, UINT from) override {
+        const LONGLONG base = from == current ? static_cast<LONGLONG>(m_at)
+                              : from == end   ? static_cast<LONGLONG>(m_bytes.size())
+                                              : 0;
+        LONGLONG to = 0;
+        if (__builtin_add_overflow(base, offset, &to) || to < 0 || to > static_cast<LONGLONG>(m_bytes.size()))
+            throw CString("cannot seek in \"" + m_path.str() + "\": position out of range");
+        m_at = static_cast<size_t>(to);
+        return m_at;
+    }
+    ULONGLONG GetPosition() const override { return m_at; }
+    ULONGLONG GetLength() const override { return m_bytes.size(); }
+    bool IsOpen() const override { return true; }
+    void Flush() override {}
+    void Close() override {}
+    void Abort() override {}
+
+    const std::string& bytes() const { return m_bytes; }
+
+private:
+    std::string m_bytes;
+    size_t m_at = 0;
+};
 
 const char* const kIndent = "\r\n   ";
 const char* const kCompleted = " :  completed !";
@@ -497,31 +556,20 @@ void CKT_Building::write_talm_file(const CString& path) {
         text.Format("NGS: 分析程式代碼 %ld 不能存成文字模型檔", mp_Channel->get_program_id());
         throw text;
     }
-    const std::filesystem::path target(path.str());
-    std::filesystem::path temp = target;
-    temp += ".part";
-    {
-        CStdioFile file;
-        CString error;
-        if (!file.Open(temp.string().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-            CString text;
-            text.Format("NG: 開檔失敗 %s\n%s", path.GetString(), error.GetString());
-            throw text;
-        }
-        try {
-            write_talm(file, 0);
-            file.Close();
-        } catch (...) {
-            file.Abort();
-            std::error_code ec;
-            std::filesystem::remove(temp, ec);
-            throw;
-        }
+    // The new content goes to a temporary file beside the target that takes
+    // its place only when complete and on disk; any failure keeps the old file.
+    vorn::AtomicFile target;
+    std::string error;
+    if (!target.open(path.str(), &error)) {
+        CString text;
+        text.Format("NG: 開檔失敗 %s\n%s", path.GetString(), error.c_str());
+        throw text;
     }
-    std::error_code ec;
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-        std::filesystem::remove(temp, ec);
+    TextFileBuffer file(path);
+    write_talm(file, 0);
+    const std::string& bytes = file.bytes();
+    if (!target.write(bytes.data(), bytes.size(), &error)) throw CString(error);
+    if (!target.commit(&error)) {
         CString text;
         text.Format("NG: 存檔失敗 %s", path.GetString());
         throw text;
@@ -605,7 +653,14 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         rename(f->get_Columns());
         rename(f->get_Walls());
     }
-    update();
+    {
+        // The members look for the joints near their ends through a grid of
+        // the joints (which stand still while the members update) instead of
+        // walking every joint of the building per member.
+        CKT_Joint_Locator locator(mo_Joints, kJointLocatorCell);
+        locator.install();
+        update();
+    }
     return 1;
 }
 

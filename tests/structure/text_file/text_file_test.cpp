@@ -2,8 +2,11 @@
 // the same analysis model, written again byte for byte; its error texts per
 // section; cut files, line ends and encodings.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <random>
 #include <string>
@@ -399,6 +402,68 @@ TEST_F(TextFile, ACharacterWithoutABig5FormIsRefusedBeforeAnythingIsWritten) {
         EXPECT_NE(e.str().find("樓層"), std::string::npos) << e.str();
     }
     EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+}
+
+// The names in a folder, sorted.
+std::vector<std::string> folder_names(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
+    const std::filesystem::path dir = m_dir.path() / "models";
+    std::filesystem::create_directory(dir);
+    const std::string path = (dir / "model.txt").string();
+    const std::string part = path + ".part";  // the user's own file of that name
+    vorn_test::write_bytes(path, "the model saved before");
+    vorn_test::write_bytes(part, "the user's notes");
+    const std::vector<std::string> names = {"model.txt", "model.txt.part"};
+
+    // A name without a Big5 form: refused, the old file and the folder as they were.
+    auto refused = two_story_building(true, "2F\xF0\x9F\x8F\xA2");
+    EXPECT_THROW(refused->write_talm_file(path.c_str()), CString);
+    EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+    EXPECT_EQ(vorn_test::read_bytes(part), "the user's notes");
+    EXPECT_EQ(folder_names(dir), names);
+
+    // A folder that cannot be written to (root writes anywhere: not checked then).
+    if (::geteuid() != 0) {
+        auto good = two_story_building(true);
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        try {
+            good->write_talm_file(path.c_str());
+            ADD_FAILURE() << "written";
+        } catch (const CString& e) {
+            EXPECT_EQ(e.str().rfind("NG: 開檔失敗 " + path + "\n", 0), 0u) << e.str();
+        }
+        std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+        EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+        EXPECT_EQ(folder_names(dir), names);
+    }
+
+    // An old file its owner made read-only is not replaced, whoever saves.
+    {
+        auto good = two_story_building(true);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+        try {
+            good->write_talm_file(path.c_str());
+            ADD_FAILURE() << "written";
+        } catch (const CString& e) {
+            EXPECT_NE(e.str().find("read-only"), std::string::npos) << e.str();
+        }
+        std::filesystem::permissions(path, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+        EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+        EXPECT_EQ(folder_names(dir), names);
+    }
+
+    // A good save replaces the file and leaves the user's ".part" file alone.
+    auto good = two_story_building(true);
+    good->write_talm_file(path.c_str());
+    EXPECT_EQ(vorn_test::read_bytes(path), talm_bytes(*good, m_dir));
+    EXPECT_EQ(vorn_test::read_bytes(part), "the user's notes");
+    EXPECT_EQ(folder_names(dir), names);
 }
 
 TEST_F(TextFile, DrawingAndUnknownSectionsAreListedAsNotRead) {
