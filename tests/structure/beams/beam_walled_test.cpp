@@ -26,12 +26,7 @@ struct Line {
     CKT_Material* material = nullptr;
 
     Line() {
-        material = new CKT_Material;
-        material->set_name("C280");
-        material->set_fc(280);
-        material->set_fy(4200);
-        material->set_fys(2800);
-        m.building->get_Materials().add_record(material);
+        material = m.c280();
         frame = new CKT_Frame;
         frame->set_name("F1");
         frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1000, 0, 0));
