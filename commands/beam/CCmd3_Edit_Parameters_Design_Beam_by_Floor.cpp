@@ -100,8 +100,11 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::DLG() {
     ml_Id_Stirrup[1] = dlg_item_double(" 大梁端部範圍(.25) >= ? Ln", mo_Girder.stirrup.md_End_Range_Factor_Ln, 0, 0.5, 1);
     ml_Id_Stirrup[2] = dlg_item_double(" 小梁端部範圍(0) >= ? H", mo_Beam.stirrup.md_End_Range_Factor_H, 0, 2, 1);
     ml_Id_Stirrup[3] = dlg_item_double(" 小梁端部範圍(.25) >= ? Ln", mo_Beam.stirrup.md_End_Range_Factor_Ln, 0, 0.5, 1);
-    // The wall-effect settings (group 2) have no place in the stories'
-    // stored parameter records yet, so the dialog does not offer them.
+    // The wall settings hold for girders and beams alike: the dialog shows
+    // the girder record's and gives them to both records of a story.
+    dlg_item_group("2. wall(大小梁都有效)");
+    ml_Id_Wall = dlg_item_checkbox("2.1 要考慮牆效應", mo_Girder.walled.mb_Consider_Wall, 1);
+    ml_Id_Wall_Tol = dlg_item_double("2.2 主筋ld誤差\ndef=0.cm", mo_Girder.walled.md_Tol_Ld, -10, 10, 1);
     dlg_item_group("3. 各樓層配筋放大係數:");
     dlg_item_buttons("Sample 1/t檢視現值 1", 0, 2, &ml_Id_Sample, &ml_Id_Show, nullptr);
     dlg_item_buttons("Read 1", 0, 1, &ml_Id_Read, nullptr);
@@ -139,6 +142,8 @@ void CCmd3_Edit_Parameters_Design_Beam_by_Floor::to_rows() {
         if (!row.checked || !row.enabled) continue;
         row.girder.stirrup = mo_Girder.stirrup;
         row.beam.stirrup = mo_Beam.stirrup;
+        row.girder.walled = mo_Girder.walled;
+        row.beam.walled = mo_Girder.walled;
     }
 }
 
@@ -149,6 +154,10 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::OnGridNotify(unsigned long long
         return 0;
     }
     if (code == 20) {
+        if (id == ml_Id_Wall) {
+            to_rows();
+            return 0;
+        }
         if (id == ml_Id_Single) {
             if (mb_Single) {
                 bool kept = false;
@@ -332,6 +341,8 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::differences() const {
         if (!row.enabled) continue;
         if (!(row.girder.stirrup == row.floor->get_mpParameter_RC_Girder()->stirrup)) ++count;
         if (!(row.beam.stirrup == row.floor->get_mpParameter_RC_Beam()->stirrup)) ++count;
+        if (!(row.girder.walled == row.floor->get_mpParameter_RC_Girder()->walled)) ++count;
+        if (!(row.beam.walled == row.floor->get_mpParameter_RC_Beam()->walled)) ++count;
     }
     return count;
 }
@@ -343,6 +354,8 @@ void CCmd3_Edit_Parameters_Design_Beam_by_Floor::write_rows() {
         if (!row.enabled) continue;
         row.floor->get_mpParameter_RC_Girder()->stirrup = row.girder.stirrup;
         row.floor->get_mpParameter_RC_Beam()->stirrup = row.beam.stirrup;
+        row.floor->get_mpParameter_RC_Girder()->walled = row.girder.walled;
+        row.floor->get_mpParameter_RC_Beam()->walled = row.beam.walled;
     }
     ml_Limit_Reads = 0;
     set_model_changed(1);

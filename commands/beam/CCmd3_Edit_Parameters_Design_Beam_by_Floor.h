@@ -1,10 +1,11 @@
 #pragma once
-// Edits the per-story beam design settings: the stirrup end zones of the
-// stories' girder and beam parameter records (on working copies, written to
-// the stories on "存檔" or when the command ends, after "Confirm to change
-// data"); the stories' rebar amplification factors, exchanged through a text
-// file; and the building's limits on the number of main bars per story with
-// their switch, listed and read through a text file. Files read take effect
+// Edits the per-story beam design settings: the stirrup end zones and the
+// walled-beam settings of the stories' girder and beam parameter records
+// (on working copies, written to the stories on "存檔" or when the command
+// ends, after "Confirm to change data"); the stories' rebar amplification
+// factors, exchanged through a text file; and the building's limits on the
+// number of main bars per story with their switch, listed and read through
+// a text file. Files read take effect
 // at once; a file that fails to read changes nothing.
 #include <vector>
 
@@ -69,6 +70,7 @@ private:
     CString mo_Folder;
     long ml_Id_Single = -1, ml_Id_All = -1, ml_Id_Invert = -1;
     long ml_Id_Stirrup[4] = {-1, -1, -1, -1};
+    long ml_Id_Wall = -1, ml_Id_Wall_Tol = -1;
     long ml_Id_Sample = -1, ml_Id_Show = -1, ml_Id_Read = -1, ml_Id_Clear = -1;
     long ml_Id_Limit = -1, ml_Id_Limit_Show = -1, ml_Id_Limit_Read = -1;
     int mb_Limit_Start = 0;

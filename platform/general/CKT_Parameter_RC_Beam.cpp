@@ -1,6 +1,23 @@
 #include "CKT_Parameter_RC_Beam.h"
 
 #include "CArchive.h"
+#include "CKT_Database_Channel.h"
+#include "CVORN_Version.h"
+#include "vorn_project_version.h"
+
+namespace {
+
+// Model files carry the walled-beam settings from this version on.
+const CVORN_Version kVersion_Walled_Beam(2026, 12, 12, 3);
+
+// The version of the model file being written: the one its header carries.
+CVORN_Version written_version() {
+    CVORN_Version written;
+    if (!written.GetVersionInfo("KTDLL_Structure", "FileVersion")) written.init(VORN_PROJECT_VERSION);
+    return written;
+}
+
+}  // namespace
 
 CKT_Parameter_RC_Beam::CKT_Parameter_RC_Beam() { mo_ExtraRule.set_default(CExtraRule_Beam::KIND_BEAM); }
 
@@ -22,4 +39,11 @@ void CKT_Parameter_RC_Beam::Serialize(CArchive& ar) {
     }
     stirrup.Serialize(ar);
     mo_ExtraRule.Serialize(ar);
+    if (ar.IsStoring()) {
+        if (written_version() >= kVersion_Walled_Beam) walled.Serialize(ar);
+    } else if (CKT_Database_Channel::mo_FileVersioni >= kVersion_Walled_Beam) {
+        walled.Serialize(ar);
+    } else {
+        walled = CWalledBeam();
+    }
 }

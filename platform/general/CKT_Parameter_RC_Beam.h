@@ -13,10 +13,12 @@
 //
 // Stored form: the prefix code; rebar 1, 2, 3, stirrup and waist bar as
 // int32; the end and the middle spacing limit as doubles; the end zones;
-// the bar limits.
+// the bar limits; from model files of version 2026.12.12.3 on the
+// walled-beam settings (files before keep the defaults: off, 0 cm).
 #include "CExtraRule_Beam.h"
 #include "CKT_Parameter_RC.h"
 #include "CStirrup_Beam.h"
+#include "CWalledBeam.h"
 
 class CKT_Parameter_RC_Beam : public CKT_Parameter_RC {
 public:
@@ -43,6 +45,7 @@ public:
 
     CStirrup_Beam stirrup;
     CExtraRule_Beam mo_ExtraRule;
+    CWalledBeam walled;
 
 private:
     int32_t ml_Rebar[3] = {BAR_7, BAR_7, BAR_7};

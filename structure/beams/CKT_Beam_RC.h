@@ -179,6 +179,21 @@ public:
     // owns the entries, which are neither freed nor filled here).
     void material_calculate(std::vector<CVORN_RebarUse*>& uses);
 
+    // ---- beams along walls (CKT_Beam_RC_walled.cpp) -----------------------------
+    // 1 when the beam runs along a wall: among the walls standing on the
+    // beam, or else among those under it (wall_search in frame order), there
+    // is exactly one, at least 0.9 of the net length long. With check_ends a
+    // beam with a column below both ends, or below neither, is not walled.
+    int WalledBeam_is(int check_ends);
+    // A walled beam with a column at exactly one end, on a story whose girder
+    // parameters consider walls, that is shorter than the development length
+    // of its neighbour's top bars (plus the parameters' tolerance) takes the
+    // neighbour's bars: the neighbour is the RC beam across the end without
+    // the column, its section at the shared end; each of the beam's three
+    // sections gets at least its top and bottom bars. 1 when the beam is such
+    // a beam (also when its bars were enough), else 0.
+    int WalledBeam_adjust();
+
     // ---- what the beam groups ask of an RC beam -------------------------------
     // Gathers the analysis program's per-station rebar into the left, middle
     // and right section records, once. Comes with the beam work: until then

@@ -74,6 +74,7 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     }
     in.girder = is_girder() != 0;
     in.short_beam = is_short() != 0;
+    in.walled = parameter.walled.mb_Consider_Wall && WalledBeam_is(1);
     in.L = inq_c2c_length();
     in.net_length = inq_net_length();
     get_support_width(0, in.wL, in.wR);

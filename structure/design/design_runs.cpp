@@ -139,6 +139,8 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
         story->get_beam_count(all, rc, steel);
         const long failed = method == 3 ? story->beam_design_by_analyzing_program(dlg, calc, log)
                                         : story->beam_design_by_forces(dlg, calc, log, method == 2 ? 1 : 0);
+        // Short beams along walls take their neighbours' bars.
+        story->WalledBeam_adjust();
         if (log)
             std::fprintf(log, "%10s  %8ld %8ld %8ld %8ld\n", story->get_name().GetString(), all, rc, rc - failed,
                          failed);

@@ -1,11 +1,13 @@
 // The RC beam's side of the bar balancing: what the rules of
 // design_runs_balance.h ask of a beam, from the beam, its group's attributes
-// and its rebar record. Beam unions and walled beams are not part of this
-// build (no beam stands for a union, none is walled).
+// and its rebar record. Beam unions are not part of this build (no beam
+// stands for a union); a beam along a wall is walled on a story whose girder
+// parameters consider walls.
 #include <algorithm>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Group_Beam.h"
 #include "design_runs_balance.h"
@@ -22,7 +24,10 @@ public:
         for (CKT_Member_Line* m : members)
             if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m)) out.push_back(rc);
     }
-    bool walled(CKT_Beam_RC*) override { return false; }
+    bool walled(CKT_Beam_RC* beam) override {
+        auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        return story && story->is_WalledBeam() && beam->WalledBeam_is(1);
+    }
     CKT_Beam_RC* neighbour(CKT_Beam_RC* beam, int end) override {
         return dynamic_cast<CKT_Beam_RC*>(end == 0 ? beam->get_beam_L() : beam->get_beam_R());
     }

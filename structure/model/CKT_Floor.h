@@ -261,6 +261,15 @@ public:
     // kind); any other kind does nothing.
     void empty_rebars(const CRuntimeClass* kind);
 
+    // ---- beams along walls (CKT_Beam_RC_walled.cpp) ---------------------------
+    // The switch of the walled-beam settings of the story's girder
+    // parameters.
+    int is_WalledBeam() { return mo_Parameter_RC_Girder.walled.mb_Consider_Wall != 0; }
+    // With the switch on, every RC beam below the story that is not a member
+    // of a continuous beam runs CKT_Beam_RC::WalledBeam_adjust; answers how
+    // many were adjusted (0 with the switch off).
+    long WalledBeam_adjust();
+
 protected:
     // The material of the frame section of the story's first RC beam, else
     // of its first RC column; null when there is none.

@@ -123,6 +123,38 @@ TEST(BeamParametersByFloor, TwoStoriesChangedOthersUntouchedAndKeptInTheFile) {
     EXPECT_EQ(f.girder_h(loaded, "1F"), h0);
 }
 
+TEST(BeamParametersByFloor, TheWallSettingsReachBothRecordsOfEveryChosenStory) {
+    floor_fixture f;
+    auto* cmd = f.start();
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.driver.set("1.1.1 單樓作業", "0"), "");
+    ASSERT_EQ(f.driver.set("1F", "1"), "");
+    ASSERT_EQ(f.driver.set("2.1 要考慮牆效應", "1"), "");
+    ASSERT_EQ(f.set_exact("2.2 主筋ld誤差\ndef=0.cm", "7.5"), "");
+    EXPECT_NE(f.set_exact("2.2 主筋ld誤差\ndef=0.cm", "11"), "") << "outside -10..10";
+    f.driver.run_line("answer yes");
+    ASSERT_EQ(f.driver.press("存檔"), "");
+    EXPECT_EQ(f.last_box(), "Confirm to change data");
+    CKTUI_Manager::get()->end_all_commands();
+    const CWalledBeam on{1, 7.5};
+    for (const char* s : {"3F", "1F"}) {
+        EXPECT_EQ(f.building->get_floor(s)->get_mpParameter_RC_Girder()->walled, on) << s;
+        EXPECT_EQ(f.building->get_floor(s)->get_mpParameter_RC_Beam()->walled, on) << s;
+    }
+    for (const char* s : {"4F", "2F"}) {
+        EXPECT_EQ(f.building->get_floor(s)->get_mpParameter_RC_Girder()->walled, CWalledBeam()) << s;
+        EXPECT_EQ(f.building->get_floor(s)->get_mpParameter_RC_Beam()->walled, CWalledBeam()) << s;
+    }
+    // Kept in the model file.
+    vorn_test::write_bytes(f.dir.file("walls.TALM"), binary_file_test::file_bytes(*f.building));
+    CKT_Building loaded;
+    CString path(f.dir.file("walls.TALM"));
+    ASSERT_EQ(loaded.load_file(path), 1);
+    EXPECT_EQ(loaded.get_floor("1F")->get_mpParameter_RC_Beam()->walled, on);
+    EXPECT_TRUE(loaded.get_floor("3F")->is_WalledBeam());
+    EXPECT_FALSE(loaded.get_floor("2F")->is_WalledBeam());
+}
+
 TEST(BeamParametersByFloor, SingleStoryModeAndARefusedSave) {
     floor_fixture f;
     auto* cmd = f.start();

@@ -69,4 +69,15 @@ CKT_Wall* Model::wall(const char* story_name, const char* name, double x1, doubl
 
 void Model::complete() { complete_beams(*building, problems); }
 
+CKT_Material* Model::c280() {
+    if (CKT_Material* m = building->get_Materials().search_name("C280")) return m;
+    auto* material = new CKT_Material;
+    material->set_name("C280");
+    material->set_fc(280);
+    material->set_fy(4200);
+    material->set_fys(2800);
+    building->get_Materials().add_record(material);
+    return material;
+}
+
 }  // namespace beam_test

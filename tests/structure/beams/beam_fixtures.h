@@ -13,6 +13,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Material.h"
 #include "CKT_Wall.h"
 #include "CVORN_Error.h"
 #include "model_builder.h"
@@ -46,6 +47,9 @@ struct Model {
     CKT_Wall* wall(const char* story_name, const char* name, double x1, double y1, double x2, double y2, double t);
     // Completes every beam; the problem lines are kept.
     void complete();
+    // Material "C280" of the building (fc' 280, fy 4200, fys 2800), made on
+    // first use.
+    CKT_Material* c280();
 
     std::unique_ptr<CKT_Building> building;
     std::vector<CString> problems;

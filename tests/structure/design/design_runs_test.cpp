@@ -17,6 +17,7 @@
 #include "CKT_Column_ST.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
+#include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CCmd.h"
@@ -796,6 +797,23 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     EXPECT_EQ(d.last_message(), "NG: select ?");
 }
 
+namespace {
+
+// Story 2F's beam rows (tonf, m) as the building's S3D force file in dir,
+// which becomes the model folder.
+void attach_beam_forces(CKT_Building& b, vorn_test::TempDir& dir, const std::string& rows) {
+    b.set_unit_scale(100.0, 1000.0);
+    b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+    vorn_test::write_bytes(dir.file("b.s3d"), kForces.substr(0, kForces.find("[COLUMN FORCES]")) +
+                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n" + rows);
+    auto* file = new CKT_ForceFile_QUBEX;
+    CString path(dir.file("b.s3d").c_str());
+    file->read_Load_Combinations(path);
+    b.get_database_channel()->add_forcefile(file);
+}
+
+}  // namespace
+
 TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     // Story 2F of the beam tests' model: B1 (40 x 60) between two 50 x 50
     // columns, a girder; fc' 280, fy 4200, fys 2800; forces in tonf and m.
@@ -803,26 +821,13 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     beam_test::Model model;
     CKT_Building& b = *model.building;
-    auto* material = new CKT_Material;
-    material->set_name("C280");
-    material->set_fc(280);
-    material->set_fy(4200);
-    material->set_fys(2800);
-    b.get_Materials().add_record(material);
     model.column("2F", 0, 0, 50, 50);
     model.column("2F", 600, 0, 50, 50);
     CKT_Beam_RC* beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
-    beam->get_pFrame_Section()->set_pMaterial(material);
+    beam->get_pFrame_Section()->set_pMaterial(model.c280());
     model.complete();
     ASSERT_TRUE(beam->is_girder());
-    b.set_unit_scale(100.0, 1000.0);
-    b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
-    vorn_test::write_bytes(dir.file("b.s3d"), kForces.substr(0, kForces.find("[COLUMN FORCES]")) +
-                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n" + kBeamRows);
-    auto* file = new CKT_ForceFile_QUBEX;
-    CString path(dir.file("b.s3d").c_str());
-    file->read_Load_Combinations(path);
-    b.get_database_channel()->add_forcefile(file);
+    attach_beam_forces(b, dir, kBeamRows);
     abort_after none(-1);
     sink_scope scope(&none);
     std::vector<CKT_Floor*> stories{b.get_floor("2F")};
@@ -880,4 +885,76 @@ TEST(BeamDesignRun, BalancingWorksOnTheBeamsRebarRecords) {
     EXPECT_EQ(r2.mo_Core[0].mo_Group[0].inq_count(), 6);
     EXPECT_EQ(r1.mo_Core[0].mo_Group[0].inq_count(), 4);
     EXPECT_EQ(r2.mo_Core[2].mo_Group[0].inq_count(), 4);
+}
+
+TEST(BeamDesignRun, AShortBeamAlongAWallTakesItsNeighboursBarsAfterItsStory) {
+    // Story 2F of the beam tests' model on frame line F1: B1 0-185 along wall
+    // W1 with a 50 x 50 column at x 0 only (net length 160), B2 185-785 with
+    // a column at its right end; 40 x 60, fc' 280, fy 4200, fys 2800; B1
+    // lightly loaded, B2 heavily (more bars than the 3.2.5 count difference
+    // lets run through). With the story's walls considered (tolerance 30:
+    // 160 < 137.63 + 30) every section of B1 ends with at least the bars of
+    // B2's left end; without, B1 keeps its own fewer bars.
+    for (int consider : {0, 1}) {
+        SCOPED_TRACE(consider);
+        vorn_test::TempDir dir;
+        setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+        beam_test::Model model;
+        CKT_Building& b = *model.building;
+        model.column("2F", 0, 0, 50, 50);
+        model.column("2F", 785, 0, 50, 50);
+        auto* frame = new CKT_Frame;
+        frame->set_name("F1");
+        frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1000, 0, 0));
+        b.get_Frames().add_record(frame);
+        CKT_Beam_RC* b1 = model.beam("2F", "B1", 0, 0, 185, 0, 40, 60);
+        CKT_Beam_RC* b2 = model.beam("2F", "B2", 185, 0, 785, 0, 40, 60);
+        for (CKT_Beam_RC* beam : {b1, b2}) {
+            beam->get_pFrame_Section()->set_pMaterial(model.c280());
+            frame->add_record(beam);
+        }
+        model.wall("2F", "W1", 0, 0, 185, 0, 20);
+        model.complete();
+        CKT_Floor& story = model.story("2F");
+        story.get_mpParameter_RC_Girder()->walled = {consider, 30.0};
+        story.get_mpParameter_RC_Beam()->walled = {consider, 30.0};
+        const std::string rows = R"(B1.D.0 = 0, -0.5, 0.5, 0, 0, 0, 0
+B1.D.1 = 0.925, 0.1, 0, 0, 0, 0, 0
+B1.D.2 = 1.85, -0.5, -0.5, 0, 0, 0, 0
+B1.L.0 = 0, 0, 0, 0, 0, 0, 0
+B1.L.1 = 0.925, 0, 0, 0, 0, 0, 0
+B1.L.2 = 1.85, 0, 0, 0, 0, 0, 0
+B2.D.0 = 0, -20, 15, 0, 0, 0, 0
+B2.D.1 = 3, 15, 0.75, 0, 0, 0, 0
+B2.D.2 = 6, -20, -15, 0, 0, 0, 0
+B2.L.0 = 0, -10, 7.5, 0, 0, 0, 0
+B2.L.1 = 3, 7.5, 0.3, 0, 0, 0, 0
+B2.L.2 = 6, -10, -7.5, 0, 0, 0, 0
+)";
+        attach_beam_forces(b, dir, rows);
+        abort_after none(-1);
+        sink_scope scope(&none);
+        std::vector<CKT_Floor*> stories{&story};
+        FILE* log = std::fopen(dir.file("log.txt").c_str(), "w");
+        EXPECT_EQ(b.design_beams(stories, 1, nullptr, log), 1);
+        std::fclose(log);
+        const std::string text = vorn_test::read_bytes(dir.file("log.txt"));
+        ASSERT_TRUE(contains(text, "        2F         2        2        2        0\n")) << text;
+        ASSERT_EQ(b1->WalledBeam_is(1), 1);
+        // The design saw B1 as walled only with the switch; B2 never.
+        ASSERT_NE(b1->inq_design(), nullptr);
+        EXPECT_EQ(b1->inq_design()->input.walled, consider == 1);
+        EXPECT_FALSE(b2->inq_design()->input.walled);
+        const CKT_Beam_Section_Rebar_Core& neighbour = *b2->get_rebar_design_LMR(0);
+        const double top = neighbour.mo_Group[0].inq_area(), bottom = neighbour.mo_Group[1].inq_area();
+        if (!consider) {
+            EXPECT_LT(b1->get_rebar_design_LMR(0)->mo_Group[0].inq_area(), top);
+            continue;
+        }
+        for (long i = 0; i < 3; ++i) {
+            EXPECT_GE(b1->get_rebar_design_LMR(i)->mo_Group[0].inq_area(), top) << i;
+            EXPECT_GE(b1->get_rebar_design_LMR(i)->mo_Group[1].inq_area(), bottom) << i;
+        }
+    }
+    unsetenv("XDG_DATA_HOME");
 }
