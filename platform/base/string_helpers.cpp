@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <numeric>
 
@@ -298,6 +299,33 @@ bool text_to_double(std::string_view text, double& value) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
     value = v;
+    return true;
+}
+
+bool text_to_double_quick(std::string_view text, double& value) {
+    // An integer of at most 15 digits is exact in a double, and so is a power
+    // of ten up to 1e22: one division of the two rounds as from_chars does.
+    static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                      1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    const bool negative = p != end && *p == '-';
+    if (negative) ++p;
+    uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    const char* const first = p;
+    while (p != end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), ++digits;
+    bool plain = p != first;
+    if (plain && p != end && *p == '.') {
+        const char* const point = ++p;
+        while (p != end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), ++digits;
+        decimals = static_cast<int>(p - point);
+        plain = decimals > 0;
+    }
+    if (!plain || p != end || digits > 15) return text_to_double(text, value);
+    double v = static_cast<double>(mantissa);
+    if (decimals > 0) v /= tens[decimals];
+    value = negative ? -v : v;
     return true;
 }
 

@@ -72,3 +72,7 @@ void sort_mix_string(const std::vector<CString>& names, std::vector<long>& order
 // accepted; infinities and NaN are not numbers; integers must fit in a long.
 bool text_to_double(std::string_view text, double& value);
 bool text_to_long(std::string_view text, long& value);
+// text_to_double with a quick path for the plain decimals of exchange files
+// ("-12", "0.125", at most 15 digits): the same value, correctly rounded, and
+// the same answer for every other text, which text_to_double reads.
+bool text_to_double_quick(std::string_view text, double& value);

@@ -124,6 +124,12 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
         KeyEqual()(mo_Entries[mo_Next].key, key))
         return mo_Next++;
     const Section& s = mo_Sections[static_cast<size_t>(section)];
+    // A section's members read in file order start at its first key, also
+    // when the sections themselves are read in another order.
+    if (!s.entries.empty() && KeyEqual()(mo_Entries[s.entries.front()].key, key)) {
+        mo_Next = s.entries.front() + 1;
+        return s.entries.front();
+    }
     const KeyHash hash;
     const KeyEqual equal;
     if (!s.indexed) {
@@ -191,7 +197,11 @@ CString CKT_ForceFile_QUBEX::ini_read(const char* section, const char* key, cons
 }
 
 long CKT_ForceFile_QUBEX::ini_read_long(const char* section, const char* key, long def) const {
+    // A setting read between a member's keys (its station count) leaves the
+    // members' read order where it was.
+    const size_t next = mo_Next;
     const std::string_view* v = find_value(section, key);
+    mo_Next = next;
     if (!v) return def;
     long value = 0;
     if (!text_to_long(*v, value)) {

@@ -245,6 +245,23 @@ double number(std::string_view text, const CString& file, long line, const char*
     return value;
 }
 
+// The fields of a value split as CKT_ForceFile_QUBEX::split_value splits
+// them, without a vector: at most eight are kept, enough to tell that a
+// value does not hold seven.
+int split_seven(std::string_view value, std::string_view (&tokens)[8]) {
+    const auto sep = [](char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; };
+    int count = 0;
+    size_t i = 0;
+    while (i < value.size() && count < 8) {
+        while (i < value.size() && sep(value[i])) ++i;
+        size_t j = i;
+        while (j < value.size() && !sep(value[j])) ++j;
+        if (j > i) tokens[count++] = value.substr(i, j - i);
+        i = j;
+    }
+    return count;
+}
+
 long qubex_station_count(const CKT_ForceFile_QUBEX& file, const char* counts) {
     const long n = file.ini_read_long(counts, "Loc", 0);
     if (n == 0) throw CKT_ForceFile_QUBEX::missing_key_text(counts, "Loc", 1);
@@ -302,7 +319,6 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
     section.Format("%s.%s", counts, story_name(member).GetString());
     const long at = file.section_index(section.view());
     const std::vector<CString>& loads = file.get_moLoadNames_Basic();
-    std::vector<std::string_view> tokens;
     // "<member>.<basic load>.<station>", built without formatting.
     std::string key;
     const std::string& name = member.get_name().str();
@@ -319,12 +335,13 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
         for (long j = 0; j < n; ++j) {
             key.assign(name).append(".").append(loads[i].str()).append(".").append(std::to_string(j));
             const std::string_view* value = file.find_value(at, key);
-            if (CKT_ForceFile_QUBEX::split_value(value ? *value : std::string_view(), tokens) != 7)
+            std::string_view tokens[8];
+            if (split_seven(value ? *value : std::string_view(), tokens) != 7)
                 throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), 0);
             double v[7];
             for (int t = 0; t < 7; ++t) {
-                if (text_to_double(tokens[static_cast<size_t>(t)], v[t])) continue;
-                number(tokens[static_cast<size_t>(t)], file.get_path(), file.line_of(at, key), key.c_str());
+                if (text_to_double_quick(tokens[t], v[t])) continue;
+                number(tokens[t], file.get_path(), file.line_of(at, key), key.c_str());
             }
             if (i == 0 && file_index == 0) locs[static_cast<size_t>(j)] = v[0] * L;
             CVORN_Force* record = row + j;

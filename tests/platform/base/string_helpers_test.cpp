@@ -1,6 +1,8 @@
 // The shared text helpers on the inputs their callers give them.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -192,6 +194,45 @@ TEST(NumberText, StrictAndInTheCLocale) {
     EXPECT_FALSE(text_to_long("12.0", n));
     EXPECT_FALSE(text_to_long("99999999999999999999", n));
     EXPECT_EQ(n, 12);
+}
+
+// The quick reading must answer exactly as text_to_double, bit for bit,
+// for the plain decimals it takes itself and for every other text.
+TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
+    const char* const tokens[] = {
+        "0", "-0", "0.0", "-0.000", "1", "-1", "12", "0.125", "-5.875", "1.5e+3", "1e3", "1E-2", "+2", "+-2",
+        "-+2", "--2", ".5", "-.5", "1.", "-1.", ".", "-", "+", "", " ", " 1", "1 ", "\t2.5", "nan", "NaN", "-nan",
+        "inf", "-inf", "infinity", "1.5x", "1.5.2", "1..5", "0x10", "1,5", "1e999", "-1e999", "4.9e-324", "1e-400",
+        "123456789012345", "1234567890123456", "12345678901234567890", "0.123456789012345",
+        "0.1234567890123456", "99999999999999.9", "999999999999999.9", "0.000000000000001",
+        "0.0000000000000001", "00000000000000012", "3.14159265358979", "2.718281828459045", "0.1", "0.2", "0.3",
+        "-9007199254740993", "1e", "1e+", "5-", "1_000", "１", "٣",
+    };
+    for (const char* text : tokens) {
+        SCOPED_TRACE(text);
+        double strict = -123, quick = -123;
+        const bool ok = text_to_double(text, strict);
+        EXPECT_EQ(text_to_double_quick(text, quick), ok);
+        EXPECT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0);
+    }
+    // Every plain decimal of up to 15 digits, a pseudo-random sweep.
+    uint64_t state = 12345;
+    for (int n = 0; n < 200000; ++n) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        const int digits = 1 + static_cast<int>((state >> 33) % 15);
+        const int decimals = static_cast<int>((state >> 40) % static_cast<uint64_t>(digits));
+        std::string text = (state >> 63) ? "-" : "";
+        uint64_t r = state;
+        for (int d = 0; d < digits; ++d) {
+            if (d == digits - decimals && decimals > 0) text += '.';
+            r = r * 2862933555777941757ull + 3037000493ull;
+            text += static_cast<char>('0' + (r >> 60) % 10);
+        }
+        double strict = -123, quick = -123;
+        ASSERT_TRUE(text_to_double(text, strict)) << text;
+        ASSERT_TRUE(text_to_double_quick(text, quick)) << text;
+        ASSERT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0) << text;
+    }
 }
 
 TEST(MemoryBytes, ValuesComeBackAndShortSnapshotsThrow) {
