@@ -8,6 +8,7 @@
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"
+#include "named_members.h"
 #include "string_helpers.h"
 
 IMPLEMENT_DYNAMIC(CCmd3Ele_Select1, CCmd3)
@@ -18,28 +19,7 @@ long CCmd3Ele_Select1::DoCmd_by_args_A(char* args) {
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)
         if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
-    if (records.empty() && mp_Building) {
-        std::map<CString, CString> table;
-        CString text = args ? args : "";
-        string_2_table(text, table, "=", ";");
-        for (const auto& [key, value] : table) {
-            if (key.CompareNoCase("members") != 0) continue;
-            std::vector<CString> entries;
-            string_2_tokens(value, entries, ",");
-            for (CString entry : entries) {
-                entry.Trim();
-                const int blank = entry.Find(' ');
-                if (blank <= 0) continue;
-                CKT_Floor* story = mp_Building->get_floor(entry.Left(blank));
-                CString name = entry.Mid(blank + 1);
-                name.Trim();
-                if (!story) continue;
-                if (CKT_Beam* b = story->get_beam(name)) records.push_back(b);
-                else if (CKT_Column* c = story->get_column(name)) records.push_back(c);
-                else if (CKT_Brace* br = story->get_brace(name)) records.push_back(br);
-            }
-        }
-    }
+    if (records.empty() && mp_Building) collect_named_members(*mp_Building, args, true, records);
     if (records.empty()) {
         AfxMessageBox("NG: no data", MB_OK);
         return 1;

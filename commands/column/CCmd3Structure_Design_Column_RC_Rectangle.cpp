@@ -23,6 +23,7 @@
 #include "column_design_methods.h"
 #include "design_run_command.h"
 #include "string_helpers.h"
+#include "named_members.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Column_RC_Rectangle, CCmd3)
 
@@ -88,28 +89,8 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)
         if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
-    if (records.empty() && mp_Building) {
-        // "members=<story> <name>, ...;": each a pick step.
-        std::map<CString, CString> table;
-        CString text = args ? args : "";
-        string_2_table(text, table, "=", ";");
-        for (const auto& [key, value] : table) {
-            if (key.CompareNoCase("members") != 0) continue;
-            std::vector<CString> entries;
-            string_2_tokens(value, entries, ",");
-            for (CString entry : entries) {
-                entry.Trim();
-                const int blank = entry.Find(' ');
-                if (blank <= 0) continue;
-                CKT_Floor* story = mp_Building->get_floor(entry.Left(blank));
-                CString name = entry.Mid(blank + 1);
-                name.Trim();
-                if (!story) continue;
-                if (CKT_Column* c = story->get_column(name)) records.push_back(c);
-                else if (CKT_Brace* b = story->get_brace(name)) records.push_back(b);
-            }
-        }
-    }
+    // "members=<story> <name>, ...;": each a pick step.
+    if (records.empty() && mp_Building) collect_named_members(*mp_Building, args, false, records);
     if (records.empty()) {
         AfxMessageBox("NG: select ?", MB_OK);
         return KTUI_CMD_NOTHING;
