@@ -13,6 +13,7 @@
 #include "CKT_Material.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CKT_Beam_RC_Union.h"
 #include "design_run_collect.h"
 #include "column_brace_design.h"
 
@@ -57,6 +58,8 @@ long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FIL
     Working_Line line(dlg, story);
     std::vector<CKT_Beam_RC*> beams;
     collect_below(&story, beams);
+    // A continuous beam is designed whole: its members are not designed again.
+    CKT_Beam_RC_Union::exclude_member(beams, nullptr);
     long failed = 0;
     for (CKT_Beam_RC* beam : beams) {
         line.add(beam->get_name());

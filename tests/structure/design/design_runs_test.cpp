@@ -12,6 +12,7 @@
 #include <string>
 
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
@@ -329,6 +330,33 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     std::vector<CKT_Floor*> none_stories;
     out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none_stories, 3, calc, log); });
     EXPECT_EQ(out.log, header + std::string(47, '-') + "\n\n");
+}
+
+TEST(BeamDesignRun, AContinuousBeamIsDesignedWholeNotItsMembersAgain) {
+    design_fixture f;
+    f.attach_forces();
+    // 3F: B1 (with forces) and B2 beyond it (none) joined into one beam.
+    CKT_Floor& story = *f.building->get_floor("3F");
+    auto* section = f.building->get_Frame_Sections().get_list().back();
+    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(
+        story, "B2", f.building->get_JPoints().search_name("e13F"), vorn_test::add_joint_at(*f.building, "g13F", MKT_Vector3d(1200, 0, 700)),
+        section);
+    ASSERT_NE(b2, nullptr);
+    std::vector<CString> problems;
+    complete_beams(*f.building, problems);
+    std::vector<CKT_Beam*> chain{story.get_beam("B1"), b2};
+    CKT_Beam_RC_Union* joined = story.create_1_union_beam(chain);
+    ASSERT_NE(joined, nullptr);
+    abort_after none(-1);
+    sink_scope scope(&none);
+    std::vector<CKT_Floor*> stories{&story};
+    run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
+    // The members are not designed (nor listed) on their own: only the
+    // continuous beam is, and it fails for its member without forces.
+    EXPECT_FALSE(contains(out.calc, "begin of beam = 3F B1")) << out.calc.substr(0, 200);
+    EXPECT_FALSE(contains(out.log, "3F_B1 is NG")) << out.log;
+    EXPECT_FALSE(contains(out.log, "3F_B2 is NG")) << out.log;
+    EXPECT_TRUE(contains(out.log, "3F_" + std::string(joined->get_name().GetString()) + " is NG")) << out.log;
 }
 
 TEST(DesignNGMessages, TablePerStoryAndEachFailingMembersMessage) {
