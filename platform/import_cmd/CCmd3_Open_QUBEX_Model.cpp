@@ -126,18 +126,12 @@ long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
     CString folder = (where.parent_path() / "").string().c_str();
     CString name = where.filename().string().c_str();
     auto index_rebar = [&]() {
-        // The report of an earlier attach goes: the indexing writes its own.
-        std::error_code gone;
-        std::filesystem::remove(where.parent_path() / "tmp-rebar-info.txt", gone);
+        vorn::attach::drop_rebar_report(where);
         if (has_rebar) {
             s3d->setup_table_member_rebar(folder, name, 1, 0, building);
             return;
         }
-        for (CKT_Floor* story : building->get_Floors().get_list()) {
-            for (CKT_Beam* b : story->get_Beams().get_list()) b->clear_Rebar_Status();
-            for (CKT_Column* c : story->get_Columns().get_list()) c->clear_Rebar_Status();
-        }
-        channel->mb_Rebar_Ready = 0;
+        vorn::attach::clear_rebar(*building);
     };
     if (!building->member_read_forces_swap({file.release()}, report, index_rebar)) {
         kept.restore(*building);

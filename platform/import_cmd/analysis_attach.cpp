@@ -9,6 +9,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
 #include "atomic_write.h"
 #include "etabs_text_reader.h"
 #include "string_helpers.h"
@@ -209,6 +210,19 @@ int read_text_rebar(CKT_Member_Line& member, CString& why) {
     why = member.get_status_text();
     // Values read with some sections the program could not design: read.
     return member.get_status_text() == "部分斷面配筋異常" ? 1 : 0;
+}
+
+void drop_rebar_report(const std::filesystem::path& beside) {
+    std::error_code gone;
+    std::filesystem::remove(beside.parent_path() / "tmp-rebar-info.txt", gone);
+}
+
+void clear_rebar(CKT_Building& building) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        for (CKT_Beam* b : story->get_Beams().get_list()) b->clear_Rebar_Status();
+        for (CKT_Column* c : story->get_Columns().get_list()) c->clear_Rebar_Status();
+    }
+    building.get_database_channel()->mb_Rebar_Ready = 0;
 }
 
 }  // namespace vorn::attach

@@ -75,6 +75,14 @@ CString attached_line(const char* command, const CString& path, CKT_Building& bu
 CString read_member_rebar(CKT_Building& building, const std::filesystem::path& beside,
                           const std::function<int(CKT_Member_Line&, CString&)>& read, bool append);
 
+// Before a new attach indexes the analysis rebar: the rebar report of an
+// earlier attach beside `beside` goes (the indexing writes its own).
+void drop_rebar_report(const std::filesystem::path& beside);
+
+// A file without analysis rebar: every beam and column forgets the rebar it
+// had read, and the channel has none.
+void clear_rebar(CKT_Building& building);
+
 // The reading of the text formats: a member with analysis rebar reads it by
 // the member's rebar reading (by force-file class and program); a member
 // without is passed over (-1: the indexing has listed it). Read with some
