@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -33,6 +34,21 @@ void put(FILE* file, const CString& text) {
 
 void put_line(FILE* file, char c) {
     if (file) std::fprintf(file, "%s\n", std::string(47, c).c_str());
+}
+
+// The head of a run's log table (its title and column names, then a line of
+// "="), and the progress over its n members.
+void start_run_table(FILE* log, CVORN_DLG_ProgressCtl_Std* dlg, const char* title, const char* columns, long n) {
+    if (log) {
+        std::fputs(title, log);
+        std::fputs(columns, log);
+    }
+    put_line(log, '=');
+    if (dlg) {
+        dlg->set_step(1);
+        dlg->set_range(0, n);
+        dlg->display_txt("");
+    }
 }
 
 // The dialog, the building and the run's own arguments, in slot order.
@@ -120,19 +136,12 @@ int CKT_Building::design_beams(std::vector<CKT_Floor*>& floors, long method, FIL
 
 void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                                  FILE* calc, FILE* log) {
-    if (log) {
-        std::fputs("各樓層設計狀況---RC梁:\n", log);
-        std::fputs("      樓層    梁總數   RC梁數   RC成功   RC失敗\n", log);
-    }
-    put_line(log, '=');
     std::vector<CKT_Beam_RC*> design;
     for (CKT_Floor* story : floors) collect_below(story, design);
+    // The members of continuous beams are designed as part of them.
+    CKT_Beam_RC_Union::exclude_member(design, nullptr);
     const long n = static_cast<long>(design.size());
-    if (dlg) {
-        dlg->set_step(1);
-        dlg->set_range(0, n);
-        dlg->display_txt("");
-    }
+    start_run_table(log, dlg, "各樓層設計狀況---RC梁:\n", "      樓層    梁總數   RC梁數   RC成功   RC失敗\n", n);
     for (size_t k = 0; k < floors.size(); ++k) {
         CKT_Floor* story = floors[k];
         long all = 0, rc = 0, steel = 0;
@@ -190,21 +199,10 @@ void CKT_Building::design_columns(std::vector<CKT_Floor*>& floors, long method, 
 
 void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                                    int load_combination, int ductile_load, FILE* calc, FILE* log) {
-    if (log) {
-        std::fputs("各樓層設計狀況---RC柱:\n", log);
-        std::fputs("      樓層    柱總數   RC柱數   RC成功   RC失敗\n", log);
-    }
-    put_line(log, '=');
     std::vector<CKT_Member_Line*> members;
-    for (CKT_Floor* story : floors) {
-        collect_RC_braces_columns(story, members);
-    }
+    for (CKT_Floor* story : floors) collect_RC_braces_columns(story, members);
     const long n = static_cast<long>(members.size());
-    if (dlg) {
-        dlg->set_step(1);
-        dlg->set_range(0, n);
-        dlg->display_txt("");
-    }
+    start_run_table(log, dlg, "各樓層設計狀況---RC柱:\n", "      樓層    柱總數   RC柱數   RC成功   RC失敗\n", n);
     for (size_t k = 0; k < floors.size(); ++k) {
         CKT_Floor* story = floors[k];
         long all = 0, rc = 0, steel = 0;
