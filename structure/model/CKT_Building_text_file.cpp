@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -607,21 +608,19 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         }
         for (CKT_Floor* f : mo_Floors.get_list())
             for (CKT_Beam* b : f->get_Beams().get_list()) b->update_DisplayName_plane();
-        step("read_talm_member_transform");
-        if (!read_talm_member_transform(file, report, kIndent)) throw report;
-        took();
-        step("read_talm_group_beam");
-        if (!read_talm_group_beam(file, report, kIndent)) throw report;
-        took();
-        step("read_talm_member_rebar");
-        if (!read_talm_member_rebar(file, report, kIndent)) throw report;
-        took();
-        step("read_talm_group_column");
-        if (!read_talm_group_column(file, report, kIndent)) throw report;
-        took();
-        step("read_talm_ushear");
-        if (!read_talm_ushear(file, report, kIndent)) throw report;
-        took();
+        using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
+        const std::pair<const char*, section_reader> sections[] = {
+            {"read_talm_member_transform", &CKT_Building::read_talm_member_transform},
+            {"read_talm_group_beam", &CKT_Building::read_talm_group_beam},
+            {"read_talm_member_rebar", &CKT_Building::read_talm_member_rebar},
+            {"read_talm_group_column", &CKT_Building::read_talm_group_column},
+            {"read_talm_ushear", &CKT_Building::read_talm_ushear},
+        };
+        for (const auto& [name, read] : sections) {
+            step(name);
+            if (!(this->*read)(file, report, kIndent)) throw report;
+            took();
+        }
         step("Attribute_by_GroupBeam");
         for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
         validate_GroupBeam_Attributes(&report);
