@@ -82,6 +82,13 @@ long CKT_ForceFile::add_LoadingCombination_EQ(const char* name, const CKT_Loadin
     return index;
 }
 
+void CKT_ForceFile::get_LoadingCombination_EQs2(std::vector<long>& on, std::vector<long>& off) const {
+    on.clear();
+    off.clear();
+    for (size_t n = 0; n < mo_Combinations.size(); ++n)
+        (mo_Combinations[n].mb_Design ? on : off).push_back(static_cast<long>(n));
+}
+
 CKT_LoadingCombination* CKT_ForceFile::get_LoadingCombination_EQ(long n) {
     if (n < 0 || n >= get_LoadingCombination_EQ_count()) {
         CString text;

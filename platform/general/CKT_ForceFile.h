@@ -85,6 +85,9 @@ public:
     // Combination n; null for an index outside the list (reported).
     CKT_LoadingCombination* get_LoadingCombination_EQ(long n);
     long get_LoadingCombination_EQ_count() const { return static_cast<long>(mo_Combinations.size()); }
+    // The indices of the combinations switched on for design, and of those
+    // switched off, in list order.
+    void get_LoadingCombination_EQs2(std::vector<long>& on, std::vector<long>& off) const;
     // Name of combination n; empty for an index outside the list.
     CString get_moLoadNames_Combination(long n) const;
     std::vector<CString>& get_moLoadNames_Combination() { return mo_LoadNames_Combination; }

@@ -23,3 +23,9 @@ CString CVORN_ForceID::inq_name(const std::vector<CKT_ForceFile*>& files) const 
     if (ml_Type == 3 || ml_Load < 0 || ml_Load >= file->get_LoadingCombination_EQ_count()) return CString("?");
     return name + file->get_moLoadNames_Combination(ml_Load);
 }
+
+CString CVORN_ForceID::inq_name_beam(const std::vector<CKT_ForceFile*>& files) const {
+    if (ml_Type == 2) return ml_Load == 0 ? "韌性.CCW" : "韌性.CW";
+    if (ml_Type == 0) return CString();
+    return inq_name(files);
+}

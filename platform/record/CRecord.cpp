@@ -8,10 +8,24 @@
 #include "CArchive.h"
 #include "CAttribute.h"
 #include "CRecordTreeView.h"
+#include "CVORN_DLGx.h"
 #include "CVORN_Error.h"
 #include "CVORN_XAR.h"
 
 IMPLEMENT_SERIAL(CRecord, CObject, 0)
+
+namespace {
+
+// Dialog rows that choose among records show the records' names.
+const bool kRecordRowsNamed = [] {
+    CVORN_DLGx::set_record_namer([](const CObject* o) {
+        const auto* record = dynamic_cast<const CRecord*>(o);
+        return record ? record->get_name() : CString(o->GetRuntimeClass()->m_lpszClassName);
+    });
+    return true;
+}();
+
+}  // namespace
 
 CVORN_Version CRecord::mo_FileVersioni;
 int CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 1;

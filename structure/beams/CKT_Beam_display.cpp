@@ -39,15 +39,6 @@ CString beam_prefix(const CString& story) {
 }
 
 // The combinations of a force file with their design flag set.
-std::vector<long> designed_combinations(CKT_ForceFile* file) {
-    std::vector<long> out;
-    for (long c = 0; c < file->get_LoadingCombination_EQ_count(); ++c) {
-        CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(c);
-        if (combination && combination->mb_Design) out.push_back(c);
-    }
-    return out;
-}
-
 void append_station(CString& out, double loc, double m3, double v2, double t) {
     out.AppendFormat("%9.3f %10.3f %10.3f %10.3f\n", loc / 100.0, m3 / 100000.0, v2 / 1000.0, t / 100000.0);
 }
@@ -311,12 +302,12 @@ int CKT_Beam::output_forces(CString& out, int basic, int combinations, int ducti
     for (size_t f = 0; f < files.size(); ++f) {
         CKT_ForceFile* file = files[f];
         if (f > 0) out += "\n";
-        const std::vector<long> designed = designed_combinations(file);
+        std::vector<long> designed, off;
+        file->get_LoadingCombination_EQs2(designed, off);
         out.AppendFormat("       ForceFile-%d = %s%s\n", static_cast<int>(f + 1), channel->get_filepath().GetString(),
                          file->get_filename().GetString());
         out.AppendFormat("       Combo Load  = %3lu (不含關閉數%lu)\n", static_cast<unsigned long>(designed.size()),
-                         static_cast<unsigned long>(file->get_LoadingCombination_EQ_count()) -
-                             static_cast<unsigned long>(designed.size()));
+                         static_cast<unsigned long>(off.size()));
         out.AppendFormat("       Basic Load  = %3ld\n", file->get_basic_load_count());
         out.AppendFormat("       Locations   = %3ld\n", n);
         if (basic) {

@@ -81,7 +81,8 @@ int CKT_Beam::Read_QUBEX_Forces(long file, long& loads, CString& message) {
     vorn::forces::read_qubex(*this, *force_file, file, true);
     if (!cal_middle_loc_BE()) {
         CString text;
-        text.Format("NG: %s: its %ld stations cannot be split into zones", who_am_I().GetString(), get_Loc_count());
+        text.Format("內力位置異常: [BEAM FORCES.%s]\n beam=%s", vorn::forces::story_name(*this).GetString(),
+                    get_name().GetString());
         throw text;
     }
     loads = force_file->get_basic_load_count();

@@ -26,12 +26,7 @@ const char* const kDetailsRule =
 const char* const kSectionsRule = "=========Left=============Middle==============Right==============\n";
 
 std::string name_of(const CVORN_ForceID& id, const std::vector<CKT_ForceFile*>& files) {
-    // The seismic design shears of a ductile girder (kind 2).
-    if (id.ml_Type == 2) return id.ml_Load == 0 ? "韌性.CCW" : "韌性.CW";
-    // The design names combinations only: an identifier of kind 0 was
-    // never set (no case gave the value).
-    if (id.ml_Type == 0) return "";
-    return id.inq_name(files).str();
+    return id.inq_name_beam(files).str();
 }
 
 struct Names {

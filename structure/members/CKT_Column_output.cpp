@@ -72,17 +72,13 @@ int CKT_Column::output_forces(CString& out, int basic, int combinations, int, lo
     for (size_t k = 0; k < files.size(); ++k) {
         CKT_ForceFile* file = files[k];
         const long file_index = static_cast<long>(k);
-        const long combos = file->get_LoadingCombination_EQ_count();
-        unsigned long active = 0;
-        for (long n = 0; n < combos; ++n) {
-            CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(n);
-            if (combination && combination->mb_Design) ++active;
-        }
+        std::vector<long> on, off;
+        file->get_LoadingCombination_EQs2(on, off);
         if (k > 0) out += "\n";
         out.AppendFormat("       ForceFile-%d = %s%s\n", static_cast<int>(k + 1), folder.GetString(),
                          file->get_filename().GetString());
-        out.AppendFormat("       Combo Load  = %3lu (不含關閉數%lu)\n", active,
-                         static_cast<unsigned long>(combos) - active);
+        out.AppendFormat("       Combo Load  = %3lu (不含關閉數%lu)\n", static_cast<unsigned long>(on.size()),
+                         static_cast<unsigned long>(off.size()));
         out.AppendFormat("       Basic Load  = %3ld\n", file->get_basic_load_count());
         out.AppendFormat("       Locations   = %3ld\n", stations);
 
@@ -118,9 +114,7 @@ int CKT_Column::output_forces(CString& out, int basic, int combinations, int, lo
                 out += "       ID           POINT     MOMENT      SHEAR     MOMENT      SHEAR      FORCE     MOMENT\n";
             }
             out += kDashLine;
-            for (long n = 0; n < combos; ++n) {
-                CKT_LoadingCombination* combination = file->get_LoadingCombination_EQ(n);
-                if (!combination || !combination->mb_Design) continue;
+            for (long n : on) {
                 append_name(out, layout, file->get_moLoadNames_Combination(n), stations);
                 for (long s = stations - 1; s >= 0; --s) {
                     if (s != stations - 1) append_row_indent(out, layout);

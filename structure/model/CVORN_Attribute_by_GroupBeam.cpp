@@ -41,6 +41,18 @@ void group_beams(CKT_Group_Beam* group, std::vector<CKT_Beam*>& out) {
         if (auto* b = dynamic_cast<CKT_Beam*>(m)) out.push_back(b);
 }
 
+// A cantilever row may name only groups whose every beam is a cantilever.
+void require_cantilevers(CKT_Group_Beam* group, const CString& row) {
+    std::vector<CKT_Beam*> beams;
+    group_beams(group, beams);
+    for (CKT_Beam* beam : beams) {
+        if (beam->is_cantilever()) continue;
+        CString text;
+        text.Format("NG: %s 非懸臂梁, \ninput:%s", beam->who_am_I().GetString(), row.GetString());
+        throw text;
+    }
+}
+
 // The position of the story in the building's list; -1 when it has none.
 long story_index(CKT_Building* b, CKT_Floor* f) {
     if (!b || !f) return -1;
@@ -329,8 +341,7 @@ void CVORN_Attribute_by_GroupBeam::validate(long type, CVORN_Ctl_CStdioFile& fil
             std::vector<CKT_Group_Beam*> groups;
             str_2_GroupBeams(row, file.inq_separators(), groups);
             for (CKT_Group_Beam* g : groups) {
-                // Whether a beam is a cantilever comes with the beams' support
-                // data; the rows are taken as the user gives them until then.
+                if (type == CANTILEVER) require_cantilevers(g, row);
                 add(type, g, i);
             }
         }

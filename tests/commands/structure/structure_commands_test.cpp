@@ -22,6 +22,7 @@
 #include "plugin_loader.h"
 #include "private_profile.h"
 #include "binary_file_support.h"
+#include "command_args.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 
@@ -283,4 +284,42 @@ TEST_F(StructureCommands, AMergeJoinsTheBeamsUnderOneSourceBeamIntoAContinuousBe
     const std::string report = vorn_test::read_bytes(m_dir.file("tmp-merge.txt"));
     EXPECT_NE(report.find("  匹配梁數:     2\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("未匹配梁"), std::string::npos) << report;
+}
+
+TEST_F(StructureCommands, SharedHelpersTakeRecordsFindTheBuildingAndOfferAChoice) {
+    // Argument objects: records up to the first that is not one.
+    CKT_Floor* story = m_building->get_floor("2F");
+    CCmd not_a_record;
+    std::vector<CObject*> objects = {story, &not_a_record, m_building.get()};
+    std::vector<CRecord*> records = {m_building.get()};
+    EXPECT_EQ(pointer_2_objects(&objects, records), 1);
+    EXPECT_EQ(records, std::vector<CRecord*>{story});
+    EXPECT_EQ(boxes(), std::vector<std::string>{"NG: pointer_2_objects"});
+    std::vector<CObject*> only_other = {&not_a_record};
+    EXPECT_EQ(pointer_2_objects(&only_other, records), 0);
+    EXPECT_TRUE(records.empty());
+    EXPECT_EQ(pointer_2_objects(nullptr, records), 0);
+
+    // The building from itself and from one of its stories; none from a
+    // record outside any building.
+    CKT_Building* found = nullptr;
+    find_ancestor(m_building.get(), found);
+    EXPECT_EQ(found, m_building.get());
+    find_ancestor(story, found);
+    EXPECT_EQ(found, m_building.get());
+    CKT_Floor loose;
+    find_ancestor(&loose, found);
+    EXPECT_EQ(found, nullptr);
+
+    // A choice row among the stories writes the chosen one back.
+    CVORN_DLGx grid;
+    grid.dlg_init(2, 0, 1);
+    CRecord* chosen = story;
+    std::vector<CRecord*> stories(m_building->get_Floors().get_list().begin(), m_building->get_Floors().get_list().end());
+    const long id = dlg_item_records(&grid, "樓層", stories, &chosen, 1);
+    ASSERT_NE(grid.dlg_find_row(id), nullptr);
+    vorn::DialogDriver on_grid(&grid);
+    EXPECT_EQ(on_grid.set("樓層", "1F"), "");
+    EXPECT_EQ(chosen, m_building->get_floor("1F"));
+    EXPECT_EQ(dlg_item_records(nullptr, "樓層", stories, &chosen, 1), -1);
 }

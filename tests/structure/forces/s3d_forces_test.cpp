@@ -193,6 +193,22 @@ TEST(S3DForces, ReaderErrors) {
     }
 }
 
+TEST(S3DForces, MoreStationsThanABeamCanZoneNameTheSectionAndBeam) {
+    // 256 stations: one more than a beam can split into zones.
+    vorn_test::TempDir dir;
+    std::ostringstream text;
+    text << "[Load Combinations]\nbasic.names = D, L;EQX\ndead.names = D\nlive.names = L\n"
+            "combo.title = U\ncombo.start = 1\ncombo.stop = 2\nU1 = 1.2 1.6 0\nU2 = 0.9, 0, -1\n\n"
+            "[BEAM FORCES]\nLoc = 256\n\n[BEAM FORCES.2F]\n";
+    for (const char* load : {"D", "L", "EQX"})
+        for (int j = 0; j < 256; ++j) text << "B1." << load << "." << j << " = " << j / 25.6 << " 1 2 3 4 5 6\n";
+    const std::string path = dir.file("many.s3d");
+    vorn_test::write_bytes(path, text.str());
+    fixture_building f;
+    attach(*f.building, path);
+    EXPECT_EQ(beam_error(*f.b1_2f), "內力位置異常: [BEAM FORCES.2F]\n beam=B1");
+}
+
 TEST(S3DCommand, AttachesForcesAndReportsTheRebar) {
     vorn_test::TempDir dir;
     fixture_building f;

@@ -163,6 +163,24 @@ TEST_F(Attributes, BadRowsSayWhatIsWrong) {
     }
 }
 
+TEST_F(Attributes, ACantileverRowNamingAnotherBeamFails) {
+    auto b = sample_stories();
+    // A beam with no neighbour in its frame line is no cantilever.
+    CKT_Floor* story = b->get_floor("5F");
+    auto* beam = new CKT_Beam;
+    beam->set_name("B7");
+    story->add_record(beam);
+    auto* g = dynamic_cast<CKT_Group_Beam*>(story->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), "b28"));
+    ASSERT_NE(g, nullptr);
+    g->push_beam(beam, 1);
+    const std::string got = validate_rows(*b, A::CANTILEVER, {"group= 1", "type= yes", "line= 1", "5F 5F b28"});
+    const std::string expected = "NG: " + beam->who_am_I().str() + " 非懸臂梁, \ninput:5F 5F b28";
+    EXPECT_EQ(got, expected);
+    EXPECT_TRUE(b->get_Attribute_by_GroupBeam().inq_group_IDs(A::CANTILEVER)->empty());
+    // The other kinds take the same group.
+    EXPECT_EQ(validate_rows(*b, A::PLOTTYPE, {"group= 1", "type= beam", "line= 1", "5F 5F b28"}), "");
+}
+
 TEST_F(Attributes, StoriesGivenEitherWayRoundNameTheSameGroups) {
     auto b = sample_stories();
     A& a = b->get_Attribute_by_GroupBeam();
