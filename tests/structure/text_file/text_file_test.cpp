@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
+#include "CKT_FloorFrame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
@@ -771,6 +773,12 @@ TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar)
         EXPECT_EQ(stack[0]->get_name().str(), "C3");
         EXPECT_EQ(stack[1]->get_name().str(), "C3A");
         EXPECT_EQ(stack[1]->get_rotate_degree(), 90) << name;
+        std::vector<CKT_FloorFrame*> on_line;
+        c->inq_FloorFrames(on_line);
+        EXPECT_EQ(on_line.size(), 1u) << name;
+        std::vector<CKT_FloorFrame*> member_on_line;
+        stack[0]->inq_FloorFrames(member_on_line);
+        EXPECT_TRUE(member_on_line.empty()) << name;
 
         CKT_Group_Beam* group = nullptr;
         int reverse = -1;
@@ -785,4 +793,41 @@ TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar)
     EXPECT_EQ(fresh->get_floor("1F")->get_Beams().get_count(), 2);
     EXPECT_EQ(fresh->get_floor("1F")->get_Columns().get_count(), 3);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+
+    // A file of an earlier writer lists the unions' members only: the
+    // unions that a group row names come back from it, the others as their
+    // members.
+    std::string older = first;
+    auto drop_rows = [&older](const std::string& head, int lines) {
+        const size_t at = older.find("\n" + head);
+        ASSERT_NE(at, std::string::npos) << head;
+        size_t end = at;
+        for (int k = 0; k < lines; ++k) end = older.find('\n', end + 1);
+        older.erase(at, end - at);
+    };
+    for (const char* story : {"1F", "2F"}) {
+        const std::string s = story;
+        drop_rows("       " + s + "   0   C3-C3A", 2);
+        drop_rows("       " + s + "   1    B2-B3", 2);  // the transform record
+        drop_rows("       " + s + "   1    B2-B3", 7);  // the rebar record
+    }
+    const size_t transform = older.find(" // number of members");
+    ASSERT_NE(transform, std::string::npos);
+    // The count: the five characters before "  //".
+    char count[16];
+    std::snprintf(count, sizeof count, "%5ld", std::stol(older.substr(transform - 6, 5)) - 4);
+    older.replace(transform - 6, 5, count);
+    older.replace(older.find("    8  // number of members"), 5, "    6");
+    auto earlier = two_story_building(false);
+    add_chain(*earlier);
+    EXPECT_EQ(read_over(*earlier, older, m_dir), "");
+    CKT_Floor* f1 = earlier->get_floor("1F");
+    CKT_Floor* f2 = earlier->get_floor("2F");
+    ASSERT_NE(dynamic_cast<CKT_Beam_RC_Union*>(f1->get_beam("B2-B3")), nullptr);
+    auto* c = dynamic_cast<CKT_Column_RC_Union*>(f1->get_column("C3-C3A"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->get_Group_Name(), "CA");
+    EXPECT_NE(f2->get_beam("B3"), nullptr);
+    EXPECT_NE(f2->get_column("C3A"), nullptr);
+    EXPECT_EQ(offset_i(*f2->get_beam("B3")).z, -7.5);
 }
