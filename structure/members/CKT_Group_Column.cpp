@@ -6,6 +6,7 @@
 #include "CArchive.h"
 #include "CKT_Brace.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Column_RC_Union.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -198,7 +199,14 @@ int CKT_Group_Column::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Floor* story) {
     set_name(group_name);
     if (!story) return 1;
     for (const CString& member_name : names) {
-        if (CKT_Column* column = story->get_column(member_name))
+        CKT_Column* column = story->get_column(member_name);
+        // A stacked column ("C1-C1A") is made by the story from its single
+        // columns when the model holds them single.
+        if (!column && is_union_name(member_name)) {
+            CString name = member_name, report;
+            if (story->can_create_1_union_column(name, report)) column = story->create_1_union_column(name);
+        }
+        if (column)
             column->set_group(this, 0);
         else if (CKT_Brace* brace = story->get_brace(member_name))
             brace->set_group(this, 1);

@@ -9,6 +9,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Column_RC_Union.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
@@ -55,6 +56,26 @@ CKT_Beam_RC_Union* union_over(CKT_Floor* story, CKT_Member_Line* source, long mo
     for (CKT_Beam* b : chain)
         if (!dynamic_cast<CKT_Beam_RC*>(b) || b->inq_source() == SOURCE_UNION) return nullptr;
     return story->create_1_union_beam(chain);
+}
+
+// The stacked column of the story's RC columns between the source column's
+// two ends, bottom first, as the only entry; the single column when just one
+// lies there; empty when none does or a stacked column cannot be made of them.
+std::vector<CKT_Column_RC*> column_union_over(CKT_Floor* story, CKT_Member_Line* source, double tol) {
+    MKT_Vector3d p1, p2;
+    source->get_ends_IJ(p1, p2);
+    std::vector<CKT_Column*> between;
+    story->search_columns(p1, p2, tol, between);
+    std::vector<CKT_Column*> columns;
+    for (CKT_Column* c : between)
+        if (dynamic_cast<CKT_Column_RC*>(c)) columns.push_back(c);
+    if (columns.size() == 1) return {static_cast<CKT_Column_RC*>(columns.front())};
+    for (CKT_Column* c : columns)
+        if (c->inq_source() == SOURCE_UNION) return {};
+    if (columns.size() < 2) return {};
+    CKT_Column_RC_Union* u = story->create_1_union_column(columns);
+    if (!u) return {};
+    return {u};
 }
 
 CString member_text(CKT_Floor* story, CKT_Member_Line* m, const char* why) {
@@ -169,6 +190,13 @@ void CKT_Building::merge_columngroup(CTALM_Building2& pair, double tol, long mod
             if (name.IsEmpty()) continue;
             std::vector<CKT_Column_RC*> found;
             members_between<CKT_Column_RC>(candidates, column, mode, tol, found);
+            // Otherwise the RC columns between the source column's ends in
+            // space: one is the match, several become one stacked column,
+            // which is the match.
+            if (found.size() != 1) {
+                std::vector<CKT_Column_RC*> stacked = column_union_over(des, column, tol);
+                if (!stacked.empty()) found = stacked;
+            }
             if (found.size() != 1) {
                 pair.mo_Unmatched_Columns.push_back(
                     member_text(src, column, found.empty() ? "" : " (多根,未合成單柱)"));

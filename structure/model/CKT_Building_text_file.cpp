@@ -386,28 +386,26 @@ void read_factors_and_rules(CVORN_Ctl_CStdioFile& file, CKT_Building* building, 
     }
 }
 
-// The story's beams in list order, each continuous beam by its members in
-// chain order: the analysis model a text file is read onto holds the single
-// beams, and a union has no record of its own here (a grouped union comes
-// back from its group row).
+// The story's beams in list order, each continuous beam followed by its
+// members in chain order: the analysis model a text file is read onto holds
+// the single beams, and the union's own record made again from its name
+// takes them back when the file is read.
 void story_beams(CKT_Floor* f, std::vector<CKT_Beam*>& out) {
     for (CKT_Beam* b : f->get_Beams().get_list()) {
+        out.push_back(b);
         if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
             for (CKT_Beam_RC* m : u->get_members().get_list()) out.push_back(m);
-        else
-            out.push_back(b);
     }
 }
 
 // Every line member of the story, invisible ones included, in list order;
-// unions of beams or columns by their members.
+// unions of beams or columns each followed by their members.
 void story_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
     out.clear();
     for (CKT_Column* c : f->get_Columns().get_list()) {
+        out.push_back(c);
         if (auto* u = dynamic_cast<CKT_Column_RC_Union*>(c))
             for (CKT_Column_RC* m : u->get_columns().get_list()) out.push_back(m);
-        else
-            out.push_back(c);
     }
     std::vector<CKT_Beam*> beams;
     story_beams(f, beams);
@@ -425,6 +423,20 @@ CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_
     story_members(story, members);
     for (CKT_Member_Line* m : members)
         if (m->get_type() == kind && m->get_name() == name) return m;
+    return nullptr;
+}
+
+// The continuous beam or stacked column that a record names ("B1-B2"), made
+// again on the story from its single members when the model holds them and
+// they can be joined; null otherwise.
+CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
+    CKT_Floor* story = building.get_floor(floor);
+    if (!story || !CKT_Group::is_union_name(name)) return nullptr;
+    CString joined = name, report;
+    if (kind == MEMBER_BEAM && story->can_create_1_union_beam(joined, 0, report))
+        return story->create_1_union_beam(joined);
+    if (kind == MEMBER_COLUMN && story->can_create_1_union_column(joined, report))
+        return story->create_1_union_column(joined);
     return nullptr;
 }
 
@@ -1079,6 +1091,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             }
             const long kind = talm_long(file, f[1]);
             CKT_Member_Line* m = talm_member(*this, f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
+            if (!m) m = talm_union(*this, f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
             if (!m) {
                 report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, f[0].GetString(), kind,
                                     f[2].GetString());

@@ -45,6 +45,7 @@
 #include "CVORN_Material_Properties.h"
 
 class CKT_Beam_RC_Union;
+class CKT_Column_RC_Union;
 class CKT_Group;
 class CKT_Material;
 class CTALM_Entity_Attribute;
@@ -246,6 +247,23 @@ public:
     long disassemble_union_beams(std::vector<CRecord*>& selected);
     // Every beam, brace and column rebuilds its spine curve.
     void create_member_spine_curve();
+
+    // ---- stacked columns (CKT_Floor_union_column.cpp) -------------------------
+    // 1 when the columns named in `name` (separated by blanks or '-') make a
+    // stacked column here: no record of that name yet, two or more names,
+    // every name a column of the story. report = the story's name and the
+    // reason.
+    int can_create_1_union_column(CString& name, CString& report);
+    // The stacked column of the named columns (names the story lacks are
+    // left out) or of the given columns, bottom first: filed in the story,
+    // updated. Columns that are not single RC columns of this story, and
+    // repeats, are reported and left out; null when fewer than two remain.
+    CKT_Column_RC_Union* create_1_union_column(CString& name);
+    CKT_Column_RC_Union* create_1_union_column(std::vector<CKT_Column*>& columns);
+    // Deletes every stacked column of the stories after asking, each giving
+    // its columns back; "查無串柱" and 0 when there is none, 0 when refused,
+    // else 1.
+    static int delete_all_unions_column(std::vector<CKT_Floor*>& stories);
 
     // ---- per-story design of the whole-building runs (design_runs_floor.cpp) ---
     // Each designs the story's RC members, writes their design details to

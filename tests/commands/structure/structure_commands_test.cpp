@@ -10,6 +10,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
@@ -322,4 +323,53 @@ TEST_F(StructureCommands, SharedHelpersTakeRecordsFindTheBuildingAndOfferAChoice
     EXPECT_EQ(on_grid.set("樓層", "1F"), "");
     EXPECT_EQ(chosen, m_building->get_floor("1F"));
     EXPECT_EQ(dlg_item_records(nullptr, "樓層", stories, &chosen, 1), -1);
+// A source column over two or three columns of the open model, one above
+// the other: they become one stacked column, which takes the source
+// column's group and is its match.
+TEST_F(StructureCommands, AMergeJoinsTheColumnsUnderOneSourceColumnIntoAStackedColumn) {
+    auto source = framed({"2F", "1F"}, {0, 600}, true);
+    const std::string path = m_dir.file("other.TALM");
+    vorn_test::write_bytes(path, binary_file_test::file_bytes(*source));
+    m_building = framed({"2F", "1F"}, {0, 600}, false);
+    struct Split {
+        const char* story;
+        int pieces;
+        const char* stacked;
+    } splits[] = {{"2F", 2, "C1-C1A"}, {"1F", 3, "C1-C1A-C1B"}};
+    for (const Split& s : splits) {
+        CKT_Floor* story = m_building->get_floor(s.story);
+        CKT_Column* whole = story->get_column("C1");
+        CKT_Joint* foot = whole->get_endi();
+        CKT_Joint* head = whole->get_endj();
+        CKT_Frame_Section* sec = whole->get_pFrame_Section();
+        CRecord::del_record(whole);
+        const double bottom = foot->get_point().z, step = 300.0 / s.pieces;
+        const char* names[] = {"C1", "C1A", "C1B"};
+        for (int k = 0; k < s.pieces; ++k) {
+            CKT_Joint* top = head;
+            if (k + 1 < s.pieces) {
+                const std::string j = std::string(s.story) + "-m" + std::to_string(k);
+                top = vorn_test::add_joint_at(*m_building, j.c_str(), MKT_Vector3d(0, 0, bottom + step * (k + 1)));
+            }
+            vorn_test::add_line_member<CKT_Column_RC>(*story, names[k], foot, top, sec);
+            foot = top;
+        }
+    }
+    m_building->get_database_channel()->set_filepath(m_dir.path().string().c_str());
+    CKTUI_Manager::get()->set_database(m_building.get());
+
+    ASSERT_EQ(run("run TALM.access\nset 選檔案=" + path + "\npress 開檔"), "");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"OK: 已經讀取外檔資訊"});
+    for (const Split& s : splits) {
+        CKT_Floor* story = m_building->get_floor(s.story);
+        EXPECT_EQ(story->get_Columns().get_count(), 2) << s.story;
+        auto* u = dynamic_cast<CKT_Column_RC_Union*>(story->get_column(s.stacked));
+        ASSERT_NE(u, nullptr) << s.story;
+        EXPECT_EQ(u->get_columns().get_count(), s.pieces) << s.story;
+        EXPECT_EQ(u->get_Group_Name(), "CX") << s.story;
+        EXPECT_EQ(story->get_column("C2")->get_Group_Name(), "CX") << s.story;
+    }
+    const std::string report = vorn_test::read_bytes(m_dir.file("tmp-merge.txt"));
+    EXPECT_NE(report.find("  匹配柱數:     4\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("未匹配柱"), std::string::npos) << report;
 }

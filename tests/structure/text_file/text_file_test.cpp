@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -17,9 +18,11 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
+#include "CKT_FloorFrame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
@@ -637,17 +640,25 @@ TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
 namespace {
 
 // Two more beams on each story, B2 from 2-k to 3-k and B3 from 4-k back to
-// 3-k: the analysis model of a continuous beam B2-B3.
+// 3-k: the analysis model of a continuous beam B2-B3. Under 4-k two columns
+// one above the other, C3 from the story's foot to M-k and C3A from M-k to
+// 4-k: the analysis model of a stacked column C3-C3A.
 void add_chain(CKT_Building& b) {
     auto* sec = vorn_test::add_frame_section_rect(b, "B40X70", 40, 70);
+    CKT_Joint* foot = vorn_test::add_joint_at(b, "4-0", MKT_Vector3d(1800, 0, 0));
     for (int k = 1; k <= 2; ++k) {
         CKT_Floor& story = *b.get_floor(static_cast<long>(2 - k));
         const double z = k == 1 ? 400 : 720;
         const std::string j2 = "2-" + std::to_string(k), j3 = "3-" + std::to_string(k), j4 = "4-" + std::to_string(k);
+        const std::string mid = "M-" + std::to_string(k);
         CKT_Joint* p3 = vorn_test::add_joint_at(b, j3.c_str(), MKT_Vector3d(1200, 0, z));
         CKT_Joint* p4 = vorn_test::add_joint_at(b, j4.c_str(), MKT_Vector3d(1800, 0, z));
+        CKT_Joint* pm = vorn_test::add_joint_at(b, mid.c_str(), MKT_Vector3d(1800, 0, z - 150));
         vorn_test::add_line_member<CKT_Beam_RC>(story, "B2", b.get_JPoints().search_name(j2.c_str()), p3, sec);
         vorn_test::add_line_member<CKT_Beam_RC>(story, "B3", p4, p3, sec);
+        vorn_test::add_line_member<CKT_Column_RC>(story, "C3", foot, pm, sec);
+        vorn_test::add_line_member<CKT_Column_RC>(story, "C3A", pm, p4, sec);
+        foot = p4;
     }
 }
 
@@ -659,10 +670,11 @@ MKT_Vector3d offset_i(const CKT_Member_Line& m) {
 
 }  // namespace
 
-// A continuous beam is written as the single beams it joins, each with its
-// own offsets and rebar; a grouped one comes back as the union from its
-// group row, an ungrouped one as its members.
-TEST_F(TextFile, AContinuousBeamIsWrittenAsItsMembersAndAGroupedOneComesBackWhole) {
+// Continuous beams and stacked columns are written as their own records
+// followed by their members' (offsets, marks, rebar); read over the analysis
+// model of single members they are made again from their names, whether a
+// group names them or not, and the file is written again byte for byte.
+TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar) {
     auto designed = two_story_building(true);
     add_chain(*designed);
     // The whole line is a frame line: the unions stand on it in place of
@@ -673,7 +685,7 @@ TEST_F(TextFile, AContinuousBeamIsWrittenAsItsMembersAndAGroupedOneComesBackWhol
     ASSERT_EQ(designed->add_record(frame), 1);
     for (const char* name : {"1F", "2F"}) {
         CKT_Floor* story = designed->get_floor(name);
-        for (const char* c : {"C1", "C2"}) frame->add_record(story->get_column(c));
+        for (const char* c : {"C1", "C2", "C3", "C3A"}) frame->add_record(story->get_column(c));
         for (const char* b : {"B1", "B2", "B3"}) frame->add_record(story->get_beam(b));
     }
     for (const char* name : {"1F", "2F"}) {
@@ -682,58 +694,140 @@ TEST_F(TextFile, AContinuousBeamIsWrittenAsItsMembersAndAGroupedOneComesBackWhol
         ASSERT_NE(b3, nullptr);
         b3->set_endi_translate(MKT_Vector3d(0, 0, -7.5));
         b3->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0] = 5;
+        story->get_column("C3A")->set_rotate_degree(90);
         std::vector<CKT_Beam*> chain{story->get_beam("B2"), b3};
         auto* u = story->create_1_union_beam(chain);
         ASSERT_NE(u, nullptr);
+        // The continuous beam's own bars, which its members do not give.
+        u->get_MemberRebar()->mo_Core[2].mo_Group[0].ml_Num[1] = 7;
+        u->set_Mark_Drawing(0);
+        CString stack = "C3-C3A";
+        CString report;
+        ASSERT_EQ(story->can_create_1_union_column(stack, report), 1) << report;
+        CKT_Column_RC_Union* c = story->create_1_union_column(stack);
+        ASSERT_NE(c, nullptr);
         if (CString(name) == "1F") {
             auto* group = new CKT_Group_Beam;
             group->set_name("GU");
             story->add_record(group);
             u->set_group(group, 0);
+            c->set_group(story->get_Group_Columns()->search_name("CA"), 0);
         }
     }
     const std::string first = talm_bytes(*designed, m_dir);
     const std::string text = utf8(first);
-    EXPECT_EQ(text.find("B2-B3 "), text.find("B2-B3\t"));  // the union's name only in the group row
-    EXPECT_NE(text.find("\n       1F   1       B3     0.00     0.00    -7.50"), std::string::npos);
-    EXPECT_NE(text.find("\n       2F   1       B3     0.00     0.00    -7.50"), std::string::npos);
-    EXPECT_NE(text.find("\n    6  // number of members"), std::string::npos);  // RC beams: B1, B2, B3 twice
+    // Each union's record comes before its members' records.
+    for (const char* story : {"1F", "2F"}) {
+        const std::string s = story;
+        const size_t u = text.find("\n       " + s + "   1    B2-B3     0.00"),
+                     b2 = text.find("\n       " + s + "   1       B2     0.00");
+        EXPECT_LT(u, b2) << s;
+        EXPECT_NE(b2, std::string::npos) << s;
+        EXPECT_LT(text.find("\n       " + s + "   0   C3-C3A"), text.find("\n       " + s + "   0       C3 ")) << s;
+        EXPECT_NE(text.find("\n       " + s + "   1       B3     0.00     0.00    -7.50"), std::string::npos) << s;
+    }
+    // RC beams: B1, B2-B3, B2, B3 on each story.
+    EXPECT_NE(text.find("\n    8  // number of members"), std::string::npos);
+
+    // Kept as the binary file keeps them.
+    CKT_Building loaded;
+    {
+        vorn_test::write_bytes(m_dir.file("designed.TALM"), file_bytes(*designed));
+        CVORN_Error::Capture errors;
+        CString path(m_dir.file("designed.TALM"));
+        ASSERT_EQ(loaded.load_file(path), 1);
+    }
 
     auto fresh = two_story_building(false);
     add_chain(*fresh);
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 
-    // 1F: the union again, its members whole and in chain order, on the
-    // frame line in their place.
-    CKT_Floor* f1 = fresh->get_floor("1F");
-    auto* u = dynamic_cast<CKT_Beam_RC_Union*>(f1->get_beam("B2-B3"));
-    ASSERT_NE(u, nullptr);
-    ASSERT_EQ(fresh->get_Frames().get_count(), 1);
-    EXPECT_EQ(u->get_frame(), fresh->get_Frames().get_list().front());
-    const auto& members = u->get_members().get_list();
-    ASSERT_EQ(members.size(), 2u);
-    EXPECT_EQ(members[0]->get_name().str(), "B2");
-    EXPECT_EQ(members[1]->get_name().str(), "B3");
-    EXPECT_EQ(members[1]->get_endi(), fresh->get_JPoints().search_name("4-1"));
-    EXPECT_EQ(members[1]->get_endj(), fresh->get_JPoints().search_name("3-1"));
-    EXPECT_EQ(members[1]->get_pFrame_Section(), fresh->get_Frame_Sections().search_name("B40X70"));
-    EXPECT_EQ(offset_i(*members[1]).z, -7.5);
-    EXPECT_EQ(members[1]->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0], 5);
-    CKT_Group_Beam* group = nullptr;
-    int reverse = -1;
-    u->get_group(group, reverse);
-    EXPECT_EQ(group, f1->get_Group_Beams()->search_name("GU"));
-    // 2F: no group row holds the union; its members are there, whole.
-    CKT_Floor* f2 = fresh->get_floor("2F");
-    EXPECT_EQ(f2->get_beam("B2-B3"), nullptr);
-    auto* b3 = dynamic_cast<CKT_Beam_RC*>(f2->get_beam("B3"));
-    ASSERT_NE(b3, nullptr);
-    EXPECT_EQ(offset_i(*b3).z, -7.5);
-    EXPECT_EQ(b3->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0], 5);
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = fresh->get_floor(name);
+        auto* u = dynamic_cast<CKT_Beam_RC_Union*>(story->get_beam("B2-B3"));
+        ASSERT_NE(u, nullptr) << name;
+        EXPECT_EQ(story->get_Beams().get_count(), 2) << name;
+        ASSERT_EQ(fresh->get_Frames().get_count(), 1);
+        EXPECT_EQ(u->get_frame(), fresh->get_Frames().get_list().front()) << name;
+        const auto& members = u->get_members().get_list();
+        ASSERT_EQ(members.size(), 2u) << name;
+        EXPECT_EQ(members[0]->get_name().str(), "B2");
+        EXPECT_EQ(members[1]->get_name().str(), "B3");
+        const std::string j3 = std::string(name) == "1F" ? "3-1" : "3-2";
+        EXPECT_EQ(members[1]->get_endj(), fresh->get_JPoints().search_name(j3.c_str())) << name;
+        EXPECT_EQ(members[1]->get_pFrame_Section(), fresh->get_Frame_Sections().search_name("B40X70"));
+        EXPECT_EQ(offset_i(*members[1]).z, -7.5) << name;
+        EXPECT_EQ(members[1]->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0], 5) << name;
+        EXPECT_EQ(u->get_Mark_Drawing(), 0) << name;
+        EXPECT_EQ(u->get_MemberRebar()->mo_Core[2].mo_Group[0].ml_Num[1], 7) << name;
+        auto* kept = dynamic_cast<CKT_Beam_RC_Union*>(loaded.get_floor(name)->get_beam("B2-B3"));
+        ASSERT_NE(kept, nullptr) << name;
+        EXPECT_EQ(u->get_MemberRebar()->inq_talm_text(), kept->get_MemberRebar()->inq_talm_text()) << name;
 
-    // Read again over the union: found, not made twice; members still read.
+        auto* c = dynamic_cast<CKT_Column_RC_Union*>(story->get_column("C3-C3A"));
+        ASSERT_NE(c, nullptr) << name;
+        EXPECT_EQ(story->get_Columns().get_count(), 3) << name;
+        const auto& stack = c->get_columns().get_list();
+        ASSERT_EQ(stack.size(), 2u) << name;
+        EXPECT_EQ(stack[0]->get_name().str(), "C3");
+        EXPECT_EQ(stack[1]->get_name().str(), "C3A");
+        EXPECT_EQ(stack[1]->get_rotate_degree(), 90) << name;
+        std::vector<CKT_FloorFrame*> on_line;
+        c->inq_FloorFrames(on_line);
+        EXPECT_EQ(on_line.size(), 1u) << name;
+        std::vector<CKT_FloorFrame*> member_on_line;
+        stack[0]->inq_FloorFrames(member_on_line);
+        EXPECT_TRUE(member_on_line.empty()) << name;
+
+        CKT_Group_Beam* group = nullptr;
+        int reverse = -1;
+        u->get_group(group, reverse);
+        const bool grouped = std::string(name) == "1F";
+        EXPECT_EQ(group, grouped ? story->get_Group_Beams()->search_name("GU") : nullptr) << name;
+        EXPECT_EQ(c->get_Group_Name(), grouped ? "CA" : "") << name;
+    }
+
+    // Read again over the unions: found, not made twice; members still read.
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
-    EXPECT_EQ(f1->get_Beams().get_count(), 2);
+    EXPECT_EQ(fresh->get_floor("1F")->get_Beams().get_count(), 2);
+    EXPECT_EQ(fresh->get_floor("1F")->get_Columns().get_count(), 3);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+
+    // A file of an earlier writer lists the unions' members only: the
+    // unions that a group row names come back from it, the others as their
+    // members.
+    std::string older = first;
+    auto drop_rows = [&older](const std::string& head, int lines) {
+        const size_t at = older.find("\n" + head);
+        ASSERT_NE(at, std::string::npos) << head;
+        size_t end = at;
+        for (int k = 0; k < lines; ++k) end = older.find('\n', end + 1);
+        older.erase(at, end - at);
+    };
+    for (const char* story : {"1F", "2F"}) {
+        const std::string s = story;
+        drop_rows("       " + s + "   0   C3-C3A", 2);
+        drop_rows("       " + s + "   1    B2-B3", 2);  // the transform record
+        drop_rows("       " + s + "   1    B2-B3", 7);  // the rebar record
+    }
+    const size_t transform = older.find(" // number of members");
+    ASSERT_NE(transform, std::string::npos);
+    // The count: the five characters before "  //".
+    char count[16];
+    std::snprintf(count, sizeof count, "%5ld", std::stol(older.substr(transform - 6, 5)) - 4);
+    older.replace(transform - 6, 5, count);
+    older.replace(older.find("    8  // number of members"), 5, "    6");
+    auto earlier = two_story_building(false);
+    add_chain(*earlier);
+    EXPECT_EQ(read_over(*earlier, older, m_dir), "");
+    CKT_Floor* f1 = earlier->get_floor("1F");
+    CKT_Floor* f2 = earlier->get_floor("2F");
+    ASSERT_NE(dynamic_cast<CKT_Beam_RC_Union*>(f1->get_beam("B2-B3")), nullptr);
+    auto* c = dynamic_cast<CKT_Column_RC_Union*>(f1->get_column("C3-C3A"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->get_Group_Name(), "CA");
+    EXPECT_NE(f2->get_beam("B3"), nullptr);
+    EXPECT_NE(f2->get_column("C3A"), nullptr);
+    EXPECT_EQ(offset_i(*f2->get_beam("B3")).z, -7.5);
 }
