@@ -173,6 +173,9 @@ protected:
         for (const auto& r : vorn::MessageService::get().records()) out.push_back(r.text);
         return out;
     }
+    // The small models here leave the display-name formats unset: their
+    // reports are not what these tests look at.
+    CVORN_Error::Capture m_quiet;
 };
 
 }  // namespace
