@@ -55,6 +55,7 @@ class CKT_Brace;
 class CKT_Column;
 class CKT_Database_Channel;
 class CKT_ForceFile;
+class CKT_DrawCtl;
 class CKT_DrawCtl_Beam;
 class CKT_DrawCtl_Column;
 class CKT_Group;
@@ -132,6 +133,23 @@ public:
     // hides the others; "CKT_Joint.purge" purges the joints and tells how
     // many went; anything else goes to the record base.
     long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
+    // The commands above and the drawing controllers' below, which the
+    // building runs itself.
+    int Menuitem_runs_itself(const CString& command) override;
+
+    // ---- drawing controllers' commands and upkeep (CKT_Building_drawings.cpp) ----
+    // "CKT_DrawCtl_Beam.empty" / "CKT_DrawCtl_Column.empty": deletes every
+    // beam (column) sheet of the controller; with "confirm=yes" in the
+    // arguments only after a Yes to "delete <n>張圖紙 ? (Y/N)". When any
+    // went, the command ends (KTUI_NOTIFY_END_COMMAND) and the views are
+    // redrawn. Answers 1.
+    long DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments);
+    // The drawings' links to the model after a text model file is read: the
+    // drawn spans to their RC beams, the column drawings to their members;
+    // then both controllers update with their recompute switches off (the
+    // beam controller's put back after, the column controller's left off).
+    void read_talm_relate_drawings();
+    void read_talm_update_drawings();
 
     // ---- model operations (CKT_Building_model.cpp) ------------------------------
     // A new joint of that name at the point, filed in Joints; null when the

@@ -449,6 +449,8 @@ int CKT_Building::read_binary_file(const CString& path) {
     set_name(building_name);
     XAR_set_waiting_pointers();
     XAR_clear();
+    // The beams' links to drawn spans are stored, the spans' lists are not.
+    mp_DrawCtl_Beam->restore_DrawSpan_links();
 
     // The frame lines' labels are not kept in the file.
     update_frame_label(nullptr);

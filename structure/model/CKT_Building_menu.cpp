@@ -7,6 +7,7 @@
 #include "CKT_Building.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet.h"
 #include "CKT_Polyline.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "CVORN_MenuCtl.h"
@@ -195,5 +196,20 @@ long CKT_Building::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>&
         CKTUI_Manager::get()->call_UIM_CMD("redraw");
         return 1;
     }
+    if (item.mo_Command == "CKT_DrawCtl_Beam.empty")
+        return DrawCtl_empty(*mp_DrawCtl_Beam, RUNTIME_CLASS(CKT_DrawSheet_Beam), item.mo_Arguments);
+    if (item.mo_Command == "CKT_DrawCtl_Column.empty")
+        return DrawCtl_empty(*mp_DrawCtl_Column, RUNTIME_CLASS(CKT_DrawSheet_Column), item.mo_Arguments);
+    if (item.mo_Command == "RD.CKT_DrawCtl_Beam.relink") {
+        mp_DrawCtl_Beam->relate_DrawSpan_2_BeamRC();
+        return 1;
+    }
     return CKT_Structure::Menuitem_execute(item, selected);
+}
+
+int CKT_Building::Menuitem_runs_itself(const CString& command) {
+    for (const char* own : {"import Biaxial ply", "CKT_Frame.visible.with.column", "CKT_Joint.purge",
+                            "CKT_DrawCtl_Beam.empty", "CKT_DrawCtl_Column.empty", "RD.CKT_DrawCtl_Beam.relink"})
+        if (command == own) return 1;
+    return CKT_Structure::Menuitem_runs_itself(command);
 }

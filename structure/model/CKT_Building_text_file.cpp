@@ -645,6 +645,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     for (const CString& name : unknown_sections(file))
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";
 
+    read_talm_relate_drawings();
     // The tree as the engineer finds a model opened: the collections closed,
     // their names counting what was read.
     CKTUI_Manager::get()->KTUI_output_strings("collapse tree...");
@@ -672,6 +673,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         locator.install();
         update();
     }
+    read_talm_update_drawings();
     return 1;
 }
 

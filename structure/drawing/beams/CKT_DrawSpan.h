@@ -7,17 +7,41 @@
 // Rebar: the bars the drawing shows, three cores in the span's own left,
 // middle and right order. The drawing work fills it and gives it its
 // stored form; until then it lives with the span in memory.
+//
+// Model beams: a span stands, on each story of its drawing, for the beam of
+// its model name ("nil" in a new span). The RC beams it draws are listed
+// (not owned, each with its serial, so that a beam that went is never
+// reached); each of them keeps a link back to the span. Setting the list
+// moves the links; a span that goes takes its links with it. The model
+// name and the list live in memory: the binary model file keeps only the
+// beams' links.
 #include <vector>
 
 #include "CKT_Structure.h"
 #include "CVORN_MemberRebar_BeamRC.h"
+
+class CKT_Beam_RC;
 
 class CKT_DrawSpan : public CKT_Structure {
     DECLARE_SERIAL(CKT_DrawSpan)
 
 public:
     CKT_DrawSpan() = default;
-    ~CKT_DrawSpan() override = default;
+    ~CKT_DrawSpan() override;
+
+    const CString& get_model_name() const { return mo_Model_Name; }
+    void get_model_name(CString& out) const { out = mo_Model_Name; }
+    void set_model_name(const char* name) { mo_Model_Name = name ? name : ""; }
+    // The RC beams the span draws, in order (those that still live).
+    std::vector<CKT_Beam_RC*> inq_beam_RCs() const;
+    void get_Beam_RCs(std::vector<CKT_Beam_RC*>& out) const { out = inq_beam_RCs(); }
+    // Replaces the list: the beams of the old list drop their link to the
+    // span, each beam of the new one links it.
+    void set_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams);
+    // Takes a beam that links the span into the list (once).
+    void add_Beam_RC(CKT_Beam_RC* beam);
+    // Code 1: record r goes away; a listed beam is dropped from the list.
+    long record_notify1(long code, CRecord* r) override;
 
     // Empties both lists, then fills main with the distinct main-bar ids and
     // stirrups with the distinct stirrup-bar ids (ids of the active rebar
@@ -29,9 +53,19 @@ public:
     void reset_rebar() { mo_Rebar.reset_data(); }
     // Kind 1: 1 when a core has top or bottom bars; 0 otherwise.
     int is_ready_rebar(long kind);
-    // The record part, and the rebar of another span.
+    // The record part, the model name and the rebar of another span (not
+    // its beams).
     void copy(CRecord* other) override;
 
 private:
+    struct Beam_Link {
+        CKT_Beam_RC* beam;
+        ULONGLONG serial;
+    };
+    // The beam of a link while it lives, else null.
+    static CKT_Beam_RC* live(const Beam_Link& link);
+
+    CString mo_Model_Name = "nil";
+    std::vector<Beam_Link> mo_Beam_RCs;
     CVORN_MemberRebar_BeamRC mo_Rebar;
 };

@@ -1,9 +1,13 @@
 #pragma once
 // The building's beam drawing controller ("梁配筋圖"): the root of the beam
-// drawing sheets. The building creates it, keeps it among its tree children
-// and deletes it. The sheets, drawing parameters and their profile settings
-// come with the drawing work; until then the controller is a named record
-// whose children (its sheets) it stores and drops.
+// drawing sheets (CKT_DrawSheet_Beam, each holding continuous-beam drawings
+// of drawn spans). The building creates it, keeps it among its tree
+// children and deletes it. The layout of the sheets, the drawing parameters
+// and their profile settings come with the drawing work.
+//
+// Drawn spans and RC beams point at each other: a span lists the RC beams
+// it draws, each of those beams keeps a link to the span ("配筋").
+// relate_DrawSpan_2_BeamRC rebuilds both sides from the spans' model names.
 //
 // The ordering of beam runs on the sheets reads four settings of it: whether
 // girders and whether other beams count (both on by default; both off counts
@@ -12,15 +16,29 @@
 #include <vector>
 
 #include "CKT_DrawBeams_Parameters.h"
-#include "CKT_Structure.h"
+#include "CKT_DrawCtl.h"
 #include "CString.h"
 
-class CKT_DrawCtl_Beam : public CKT_Structure {
+class CKT_DrawBeams;
+
+class CKT_DrawCtl_Beam : public CKT_DrawCtl {
     DECLARE_SERIAL(CKT_DrawCtl_Beam)
 
 public:
     CKT_DrawCtl_Beam();
     ~CKT_DrawCtl_Beam() override = default;
+
+    // Updates every beam sheet under the recompute switches: 1.
+    long update() override;
+    // Empties the drawn-span links of every RC beam of every story of the
+    // building, then links every span of every drawing under the controller
+    // to its RC beams again.
+    void relate_DrawSpan_2_BeamRC();
+    // After a binary model file is read: each drawn span takes back the RC
+    // beams whose links name it (a span's own list is not stored).
+    void restore_DrawSpan_links();
+    // Every continuous-beam drawing under the controller, sheet by sheet.
+    void get_DrawBeams(std::vector<CKT_DrawBeams*>& out) const;
 
     int get_Rank_Girders() const { return ml_Rank_Girders; }
     int get_Rank_Beams() const { return ml_Rank_Beams; }
@@ -37,10 +55,6 @@ public:
     // keeps bars larger than the design's (0); the design commands set it
     // for their run and set it back to 1 when they end.
     int mb_Rebar_Reset = 1;
-    // Updating recomputes the spans' geometric boundaries, and the bars of
-    // the drawn groups.
-    int mb_ReCompute_Boundary = 1;
-    int mb_ReCompute_Group_Rebar = 1;
     // Bottom bars of neighbouring spans run through when the depths differ by
     // no more than this (cm).
     double md_Tol_Level = 3.0;

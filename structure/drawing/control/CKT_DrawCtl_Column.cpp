@@ -1,6 +1,13 @@
 #include "CKT_DrawCtl_Column.h"
 
-IMPLEMENT_SERIAL(CKT_DrawCtl_Column, CKT_Structure, 0)
+#include "CKT_Brace.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawSheet.h"
+#include "CKT_Floor.h"
+
+IMPLEMENT_SERIAL(CKT_DrawCtl_Column, CKT_DrawCtl, 0)
 
 CKT_DrawCtl_Column::CKT_DrawCtl_Column() {
     set_name("柱配筋圖");
@@ -19,4 +26,43 @@ CString CKT_DrawCtl_Column::get_FloorGroup_Format(int i) const {
 
 void CKT_DrawCtl_Column::set_FloorGroup_Format(int i, const char* format) {
     if (i >= 0 && i < FORMAT_COUNT) mo_FloorGroup_Formats[i] = format;
+}
+
+long CKT_DrawCtl_Column::update() { return update_sheets(RUNTIME_CLASS(CKT_DrawSheet_Column)); }
+
+void CKT_DrawCtl_Column::get_DrawColumns(std::vector<CKT_DrawColumns*>& out) const {
+    out.clear();
+    get_drawings(out);
+}
+
+CKT_DrawCtl_Column::~CKT_DrawCtl_Column() { CKT_DrawCtl_Column::empty(); }
+
+void CKT_DrawCtl_Column::empty() {
+    // A drawing that goes clears the links of the members it finds; a link
+    // read from a file may point to a drawing that finds none.
+    clear_plot_links();
+    CKT_DrawCtl::empty();
+}
+
+void CKT_DrawCtl_Column::clear_plot_links() {
+    CKT_Building* building = get_building();
+    if (!building) return;
+    std::vector<CKT_Floor*> stories;
+    building->get_FloorVector_No_Dummy_Base(stories);
+    for (CKT_Floor* story : stories) {
+        for (CKT_Column* column : story->get_Columns().get_list())
+            if (dynamic_cast<CKT_Column_RC*>(column)) column->set_plot(nullptr);
+        for (CKT_Brace* brace : story->get_Braces().get_list()) brace->set_plot(nullptr);
+    }
+}
+
+void CKT_DrawCtl_Column::relate_plot_2_member() {
+    clear_plot_links();
+    std::vector<CKT_DrawColumns*> drawings;
+    get_DrawColumns(drawings);
+    for (CKT_DrawColumns* drawing : drawings) {
+        std::vector<CKT_Member_Line*> members;
+        drawing->get_members(members);
+        for (CKT_Member_Line* m : members) m->set_plot(drawing);
+    }
 }

@@ -15,18 +15,39 @@
 //     a group that reaches the lowest story).
 //
 // The values are those a new profile gives.
-#include "CKT_Structure.h"
+//
+// The sheets (CKT_DrawSheet_Column) hold the column drawings; every RC
+// column and brace points to at most one drawing (its plot),
+// relate_plot_2_member sets those links again.
+#include <vector>
+
+#include "CKT_DrawCtl.h"
 #include "CString.h"
 #include "CVORN_Unit.h"
 
-class CKT_DrawCtl_Column : public CKT_Structure {
+class CKT_DrawColumns;
+
+class CKT_DrawCtl_Column : public CKT_DrawCtl {
     DECLARE_SERIAL(CKT_DrawCtl_Column)
 
 public:
     enum { FORMAT_RANGE = 0, FORMAT_TOP = 1, FORMAT_TO = 2, FORMAT_BOTTOM = 3, FORMAT_COUNT = 4 };
 
     CKT_DrawCtl_Column();
-    ~CKT_DrawCtl_Column() override = default;
+    ~CKT_DrawCtl_Column() override;
+
+    // Deletes every sheet; the RC columns and braces drop their links to
+    // the drawings first.
+    void empty() override;
+    // Updates every column sheet under the recompute switches: 1.
+    long update() override;
+    // Clears the plot link of every RC column and every brace of the
+    // building's stories (the base story left out), then points the members
+    // of each column drawing, in order, to it: a member that several
+    // drawings name ends with the last of them.
+    void relate_plot_2_member();
+    // Every column drawing under the controller, sheet by sheet.
+    void get_DrawColumns(std::vector<CKT_DrawColumns*>& out) const;
 
     const CVORN_Unit& get_unit() const { return mo_Unit; }
     CVORN_Unit& get_unit() { return mo_Unit; }
@@ -45,6 +66,10 @@ public:
     int mb_Rebar_Reset = 1;
 
 private:
+    // The plot link of every RC column and every brace of the building's
+    // stories (the base story left out) cleared.
+    void clear_plot_links();
+
     CVORN_Unit mo_Unit;
     long ml_FloorGroup_Style = 0;
     CString mo_FloorGroup_Formats[FORMAT_COUNT];

@@ -1,0 +1,55 @@
+// The building's commands on its drawing controllers, and the drawings'
+// upkeep after a text model file is read.
+#include <map>
+#include <vector>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet.h"
+#include "KTUI_notify.h"
+#include "MessageService.h"
+#include "string_helpers.h"
+
+long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments) {
+    std::map<CString, CString> keys;
+    string_2_table(arguments, keys, "=", ";");
+    // The sheets are the controller's own children: hidden ones count too.
+    std::vector<CKT_DrawSheet*> all, sheets;
+    control.get_DrawSheets(all);
+    for (CKT_DrawSheet* sheet : all)
+        if (sheet->IsKindOf(sheet_class)) sheets.push_back(sheet);
+    const auto confirm = keys.find("confirm");
+    if (confirm != keys.end() && confirm->second == "yes") {
+        CString question;
+        question.Format("delete %lu張圖紙 ? (Y/N)", static_cast<unsigned long>(sheets.size()));
+        if (AfxMessageBox(question, MB_YESNO) != IDYES) return 1;
+    }
+    long deleted = 0;
+    for (CKT_DrawSheet* sheet : sheets) deleted += CRecord::del_record(sheet);
+    // The members keep no link to a column drawing that went.
+    if (deleted > 0 && &control == mp_DrawCtl_Column.get()) mp_DrawCtl_Column->relate_plot_2_member();
+    if (deleted > 0) {
+        CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
+        CKTUI_Manager::get()->call_UIM_CMD("redraw");
+    }
+    return 1;
+}
+
+void CKT_Building::read_talm_relate_drawings() {
+    CKTUI_Manager::get()->KTUI_output_strings("relate model span to plot pan...");
+    mp_DrawCtl_Beam->relate_DrawSpan_2_BeamRC();
+    mp_DrawCtl_Column->relate_plot_2_member();
+    KTUI_time_difference(1, " ", "\r\n");
+}
+
+void CKT_Building::read_talm_update_drawings() {
+    {
+        DrawCtl_flags_scope off(*mp_DrawCtl_Beam, 0, 0);
+        mp_DrawCtl_Beam->update();
+    }
+    mp_DrawCtl_Column->set_flag_ReCompute_Boundary(0);
+    mp_DrawCtl_Column->set_flag_ReCompute_Group_Rebar(0);
+    mp_DrawCtl_Column->update();
+}
