@@ -25,6 +25,7 @@
 #include "CVORN_SolidModel.h"
 #include "CVORN_XAR.h"
 #include "MKT_ReferencePlane.h"
+#include "member_display_name.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_Column, CKT_Member_Line, 0)
@@ -400,17 +401,7 @@ void CKT_Column::update_DisplayName() {
     if (story && get_ancestor(RUNTIME_CLASS(CKT_Building)))
         floor_text = story->get_mpParameter_RC_Column()->get_prevfix();
 
-    CString text = mo_DisplayName_Format_Floor;
-    const long id = ml_DisplayName_Format_ID;
-    if (id >= 0 && id < static_cast<long>(mo_DisplayName_Formats.size())) {
-        text += mo_DisplayName_Formats[static_cast<size_t>(id)];
-    } else {
-        CVORN_Error::report("CKT_Column::update_DisplayName", 420, "NGS");
-        text += "%name%";
-    }
-    text.Replace("%floor%", floor_text);
-    text.Replace("%group%", get_Group_Name());
-    text.Replace("%name%", get_name());
+    CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);
     if (text.Find("%section%") >= 0) {
         CString section_text;
         CKT_Frame_Section* section = get_pFrame_Section();
