@@ -20,6 +20,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "beam_design.h"
 #include "golden.h"
+#include "s3d_forces.h"
 #include "temp_dir.h"
 
 namespace {
@@ -52,28 +53,11 @@ struct beam_fixture {
 
     beam_fixture() {
         vorn::MessageService::get().reset();
-        CKT_Building& b = *building;
-        auto* material = new CKT_Material;
-        material->set_name("C280");
-        material->set_fc(280);
-        material->set_fy(4200);
-        material->set_fys(2800);
-        b.get_Materials().add_record(material);
-        model.column("2F", 0, 0, 50, 50);
-        model.column("2F", 600, 0, 50, 50);
-        beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
-        beam->get_pFrame_Section()->set_pMaterial(material);
+        beam = model.girder_2f();
         model.complete();
-        b.set_unit_scale(100.0, 1000.0);
-        b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+        vorn_test::use_model_folder(*building, dir);
     }
-    void attach(const char* name, const std::string& text) {
-        vorn_test::write_bytes(dir.file(name), text);
-        auto* file = new CKT_ForceFile_QUBEX;
-        CString path(dir.file(name).c_str());
-        file->read_Load_Combinations(path);
-        building->get_database_channel()->add_forcefile(file);
-    }
+    void attach(const char* name, const std::string& text) { vorn_test::attach_s3d_text(*building, dir, name, text); }
 };
 
 }  // namespace
