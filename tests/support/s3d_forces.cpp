@@ -1,5 +1,7 @@
 #include "s3d_forces.h"
 
+#include <memory>
+
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -12,11 +14,13 @@ void use_model_folder(CKT_Building& building, const TempDir& dir) {
 }
 
 CKT_ForceFile_QUBEX* attach_s3d(CKT_Building& building, const std::string& path) {
-    auto* file = new CKT_ForceFile_QUBEX;
+    // A file that cannot be read throws and is not kept.
+    auto file = std::make_unique<CKT_ForceFile_QUBEX>();
     CString text_path(path.c_str());
     file->read_Load_Combinations(text_path);
-    building.get_database_channel()->add_forcefile(file);
-    return file;
+    CKT_ForceFile_QUBEX* attached = file.get();
+    building.get_database_channel()->add_forcefile(file.release());
+    return attached;
 }
 
 CKT_ForceFile_QUBEX* attach_s3d_text(CKT_Building& building, const TempDir& dir, const std::string& name,

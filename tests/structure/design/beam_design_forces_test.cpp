@@ -302,17 +302,9 @@ TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
     EXPECT_EQ(b.mo_Extreme_Program[0].md_Ast, 9.0);
     EXPECT_EQ(b.get_design_method(nullptr), 3);
     EXPECT_GT(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), 0);
-    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
-    for (bool on : {true, false}) {
-        ctl->mo_Output_Option.turn_all(on ? 1 : 0);
-        ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
-        CString out;
-        EXPECT_EQ(b.output_report(out), 1);
+    for (bool on : {true, false})
         vorn_test::expect_golden(on ? "beam_design_report_method3_on.txt" : "beam_design_report_method3_off.txt",
-                                 out.str());
-    }
-    ctl->mo_Output_Option.mb_Options = kept;
+                                 report_of(b, on));
     // No rebar from the program: the reason, no bars.
     b.mo_Extreme_Program.clear();
     EXPECT_EQ(b.design(3, text), 0);
