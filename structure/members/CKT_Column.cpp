@@ -26,6 +26,7 @@
 #include "CVORN_XAR.h"
 #include "MKT_ReferencePlane.h"
 #include "member_display_name.h"
+#include "story_group.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_Column, CKT_Member_Line, 0)
@@ -367,22 +368,10 @@ void CKT_Column::set_group(CKT_Group* group, int reversed) {
 
 void CKT_Column::set_group_name(const CString& name) {
     if (name.IsEmpty()) return;
-    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    if (!story) {
-        CVORN_Error::report("CKT_Column::set_group_name", __LINE__, "NGS: the column is in no story");
-        return;
-    }
-    CKT_Group* group = story->floorgroup_search_group(RUNTIME_CLASS(CKT_Column), name);
-    if (!group) {
-        auto* made = new CKT_Group_Column;
-        made->set_name(name);
-        if (!story->add_record(made)) {
-            delete made;
-            return;
-        }
-        group = made;
-    }
-    set_group(group, 0);
+    if (CKT_Group* group = story_group_named<CKT_Group_Column>(*this, RUNTIME_CLASS(CKT_Column), name,
+                                                               "CKT_Column::set_group_name", __LINE__,
+                                                               "NGS: the column is in no story"))
+        set_group(group, 0);
 }
 
 void CKT_Column::get_group_members(std::vector<CKT_Member_Line*>& out) {
