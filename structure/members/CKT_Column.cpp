@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CArchive.h"
+#include "archive_vectors.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
 #include "CKT_Circle.h"
@@ -23,7 +24,6 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Error.h"
 #include "CVORN_SolidModel.h"
-#include "CVORN_XAR.h"
 #include "MKT_ReferencePlane.h"
 #include "member_display_name.h"
 #include "story_group.h"
@@ -46,21 +46,6 @@ constexpr long kLabelNodeType = 4096;
 // A size as the dimension text writes it: the integer part of value + 0.2,
 // so 39.85 reads 40 and 39.75 reads 39.
 int dimension_integer(double value) { return static_cast<int>(value + 0.2); }
-
-// Reads and writes a pointer list of the model file: int32 count, then ids.
-// The count is checked by the pointer table before anything is allocated.
-template <class T>
-void serialize_pointers(CArchive& ar, std::vector<T*>& list) {
-    CVORN_XAR& xar = CVORN_XAR::get();
-    if (ar.IsStoring()) {
-        xar.write_ptrs(ar, list);
-        return;
-    }
-    std::vector<ULONGLONG> ids;
-    xar.read_ptrs(ar, ids);
-    list.assign(ids.size(), nullptr);
-    for (size_t k = 0; k < ids.size(); ++k) xar.get_pointer(ids[k], list[k]);
-}
 
 void serialize_doubles(CArchive& ar, std::vector<double>& values) {
     if (ar.IsStoring()) {
@@ -482,7 +467,7 @@ void CKT_Column::Serialize(CArchive& ar) {
     else
         ar >> mu_Check_BCShear_NG_I >> mu_Check_BCShear_NG_J;
     mo_Curve_2D.Serialize(ar);
-    serialize_pointers(ar, mo_FloorFrames);
-    serialize_pointers(ar, mo_UShear_FloorFrames);
+    Serialize_pointer_vector(ar, mo_FloorFrames);
+    Serialize_pointer_vector(ar, mo_UShear_FloorFrames);
     serialize_doubles(ar, mo_UShear_Values);
 }
