@@ -26,9 +26,7 @@ struct etabs6_building : fixture_building {
     int indexed = 0;
     // The fixture output holds story 2F only.
     explicit etabs6_building(const std::string& output) : fixture_building("3F/../x", false) {
-        file = add_etabs6_file(*building, output, error);
-        building->get_database_channel()->update_forcefile_offsets();
-        file->set_load_case_count(3);
+        file = add_etabs6_cases(*building, output, error);
         indexed = file->setup_table_member_force(1, 0, building.get(), error);
     }
 };

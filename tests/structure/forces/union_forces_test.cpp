@@ -124,14 +124,6 @@ CKT_Beam_RC* beam_from_b1_start(fixture_building& f, const char* name, CKT_Joint
                                                    f.b1_2f->get_pFrame_Section());
 }
 
-// The ETABS 6 output as the building's force file of three load cases.
-CKT_ForceFile_ETABS6* etabs6_file(CKT_Building& b, const std::string& output, CString& error) {
-    CKT_ForceFile_ETABS6* file = add_etabs6_file(b, output, error);
-    b.get_database_channel()->update_forcefile_offsets();
-    file->set_load_case_count(3);
-    return file;
-}
-
 // 2F's B1 and a B2 from B1's I joint out to g1, joined in one continuous
 // beam: the chain e1 - a1 - g1 runs B1 backwards.
 CKT_Beam_RC_Union* union_of_b1_b2(fixture_building& f) {
@@ -145,18 +137,25 @@ CKT_Beam_RC_Union* union_of_b1_b2(fixture_building& f) {
     return b.get_floor("2F")->create_1_union_beam(chain);
 }
 
+// The building with only story 2F's members, B1 and B2 joined as above,
+// and a folder for the files a test writes.
+struct b1_b2_union {
+    vorn_test::TempDir dir;
+    fixture_building f{"3F/../x", false};
+    CKT_Building& b = *f.building;
+    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+};
+
 }  // namespace
 
 TEST(UnionForces, Etabs6LaysFiveStationsOnEveryMemberInChainOrder) {
-    vorn_test::TempDir dir;
-    fixture_building f("3F/../x", false);
-    CKT_Building& b = *f.building;
     // B2 starts at B1's I joint: the chain e1 - a1 - g1 runs B1 backwards.
-    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+    b1_b2_union model;
+    auto& [dir, f, b, u] = model;
     ASSERT_NE(u, nullptr);
 
     CString error;
-    CKT_ForceFile_ETABS6* file = etabs6_file(b, etabs6_with_b2(dir), error);
+    CKT_ForceFile_ETABS6* file = add_etabs6_cases(b, etabs6_with_b2(dir), error);
     ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();
 
     long loads = 0;
@@ -228,10 +227,8 @@ std::string conker_line(const char* station, int top_combo, double top, int bott
 }  // namespace
 
 TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
-    vorn_test::TempDir dir;
-    fixture_building f("3F/../x", false);
-    CKT_Building& b = *f.building;
-    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+    b1_b2_union model;
+    auto& [dir, f, b, u] = model;
     ASSERT_NE(u, nullptr);
 
     // Member m (1 B1, 2 B2), line l: top 10 m + l, bottom 20 m + l, shear
@@ -285,10 +282,8 @@ TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
 }
 
 TEST(UnionForces, Etabs6ReadingOfEveryForceFileThroughTheMemberReading) {
-    vorn_test::TempDir dir;
-    fixture_building f("3F/../x", false);
-    CKT_Building& b = *f.building;
-    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+    b1_b2_union model;
+    auto& [dir, f, b, u] = model;
     ASSERT_NE(u, nullptr);
     const std::string output = etabs6_with_b2(dir);
     std::vector<CKT_ForceFile_ETABS6*> files;
@@ -333,7 +328,7 @@ TEST(UnionForces, Etabs6FindsMembersWhateverTheirOrderInTheStory) {
     ASSERT_EQ(story.get_Beams().get_list().front(), b3);
 
     CString error;
-    CKT_ForceFile_ETABS6* file = etabs6_file(b, etabs6_with_b2(dir, 2), error);
+    CKT_ForceFile_ETABS6* file = add_etabs6_cases(b, etabs6_with_b2(dir, 2), error);
     ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();
 
     long loads = 0;
