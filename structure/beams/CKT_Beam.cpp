@@ -13,6 +13,7 @@
 #include "CKT_Polyline.h"
 #include "CVORN_Error.h"
 #include "CVORN_XAR.h"
+#include "story_group.h"
 
 IMPLEMENT_SERIAL(CKT_Beam, CKT_Member_Line, 0)
 
@@ -150,22 +151,10 @@ void CKT_Beam::set_group(CKT_Group* group, int reverse) {
 
 void CKT_Beam::set_group_name(const CString& name, int reverse) {
     if (name.IsEmpty()) return;
-    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    if (!story) {
-        CVORN_Error::report("CKT_Beam::set_group_name", __LINE__, "NGS: the beam is in no story");
-        return;
-    }
-    CKT_Group* group = story->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), name);
-    if (!group) {
-        auto* made = new CKT_Group_Beam;
-        made->set_name(name);
-        if (!story->add_record(made)) {
-            delete made;
-            return;
-        }
-        group = made;
-    }
-    set_group(group, reverse);
+    if (CKT_Group* group = story_group_named<CKT_Group_Beam>(*this, RUNTIME_CLASS(CKT_Beam), name,
+                                                             "CKT_Beam::set_group_name", __LINE__,
+                                                             "NGS: the beam is in no story"))
+        set_group(group, reverse);
 }
 
 void CKT_Beam::get_group_members(std::vector<CKT_Member_Line*>& out) {

@@ -6,6 +6,7 @@
 
 #include "CKT_Beam.h"
 #include "member_attributes.h"
+#include "member_display_name.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
@@ -53,17 +54,7 @@ void CKT_Beam::update_DisplayName() {
     if (building && !building->get_DrawCtl_Beam()) return;
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());
-    CString text = mo_DisplayName_Format_Floor;
-    const long id = ml_DisplayName_Format_ID;
-    if (id >= 0 && id < static_cast<long>(mo_DisplayName_Formats.size())) {
-        text += mo_DisplayName_Formats[static_cast<size_t>(id)];
-    } else {
-        CVORN_Error::report("CKT_Beam::update_DisplayName", 685, "NGS");
-        text += "%name%";
-    }
-    text.Replace("%floor%", floor_text);
-    text.Replace("%group%", get_Group_Name());
-    text.Replace("%name%", get_name());
+    CString text = member_display_text(*this, floor_text, "CKT_Beam::update_DisplayName", 685);
     if (text.Find("%section%") >= 0) {
         CString section_text;
         if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(get_pFrame_Section()))

@@ -7,6 +7,7 @@
 #include "CKT_ForceFile_ETABS6.h"
 #include "CKT_ForceFile_QUBEX.h"
 #include "KT_CStdioFile_locate.h"
+#include "etabs6_force_reader.h"
 #include "member_force_readers.h"
 #include "string_helpers.h"
 
@@ -17,58 +18,38 @@ const char* const STATION_WORDS[5] = {"END-I", "1/4-PT", "1/2-PT", "3/4-PT", "EN
 }  // namespace
 
 int CKT_Beam::Read_Etabs6_Forces(long file, long& loads, CString& message) {
-    loads = 0;
-    CKT_ForceFile_ETABS6* force_file = nullptr;
-    CStdioFile* block = vorn::forces::etabs6_block(*this, file, force_file, message);
-    if (!block) return 0;
-    std::vector<double>& locs = *get_Loc_array();
-    if (locs.empty()) {
+    auto lay_stations = [&] {
+        std::vector<double>& locs = *get_Loc_array();
         const double quarter = inq_c2c_length() / 4.0;
         double x = 0.0;
         for (int j = 0; j < 5; ++j, x += quarter) locs.push_back(x);
-        const int split = cal_middle_loc_BE();
-        if (!split) return split;
-    }
-    if (locs.size() != 5) {
-        message.AppendFormat("NG: %s has %zu stations; the ETABS 6 force output gives 5", who_am_I().GetString(),
-                             locs.size());
-        return 0;
-    }
-    if (file == 0) init_forces();
-
-    double L = 1.0, F = 1.0;
-    vorn::forces::unit_scales(*this, L, F);
-    CStdioFile& text = *block;
-    const long basic_count = force_file->get_basic_load_count();
-    std::vector<CString> fields;
-    auto fail = [&](long station, const char* what) {
-        return vorn::forces::etabs6_fail(*this, *force_file, STATION_WORDS[station], what, message);
+        return cal_middle_loc_BE();
     };
-    for (long d = 0; d < force_file->get_load_case_count(); ++d) {
-        const long k = force_file->inq_load_case_basic(d);
-        if (k >= basic_count) return fail(0, "load case of no basic load");
+    std::vector<CString> fields;
+    auto read_case = [&](long k, CStdioFile& text, double L, double F, const vorn::forces::Etabs6Fail& fail) {
         double torsion = 0.0;
         for (long j = 0; j < 5; ++j) {
-            if (!KT_CStdioFile_locate_n_fields_after(text, STATION_WORDS[j], fields))
-                return fail(j, "the station line is missing");
+            const char* word = STATION_WORDS[j];
+            if (!KT_CStdioFile_locate_n_fields_after(text, word, fields))
+                return fail(word, "the station line is missing");
             if (k < 0) continue;
             if (fields.size() < 2 || (j == 0 && fields.size() < 6))
-                return fail(j, j == 0 ? "6 fields expected after the station" : "2 fields expected after the station");
+                return fail(word, j == 0 ? "6 fields expected after the station" : "2 fields expected after the station");
             double values[6] = {0, 0, 0, 0, 0, 0};
             for (size_t f = 0; f < (j == 0 ? 6u : 2u); ++f) {
-                if (!text_to_double(fields[f].view(), values[f])) return fail(j, "a field is no number");
+                if (!text_to_double(fields[f].view(), values[f])) return fail(word, "a field is no number");
             }
             if (j == 0) torsion = values[5] * L * F;
             CVORN_Force* record = get_basic_force(file, k, j);
-            if (!record) return fail(j, "no force record");
+            if (!record) return fail(word, "no force record");
             vorn::forces::stamp(*record, file, k, j);
             record->md_M3 = values[0] * L * F;
             record->md_V2 = values[1] * F;
             record->md_T = torsion;
         }
-    }
-    loads = basic_count;
-    return 1;
+        return 1;
+    };
+    return vorn::forces::read_etabs6(*this, file, loads, message, 5, STATION_WORDS[0], lay_stations, read_case);
 }
 
 int CKT_Beam::Read_QUBEX_Forces(long file, long& loads, CString& message) {

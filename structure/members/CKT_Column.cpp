@@ -6,6 +6,7 @@
 #include <set>
 
 #include "CArchive.h"
+#include "archive_vectors.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
 #include "CKT_Circle.h"
@@ -23,8 +24,9 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Error.h"
 #include "CVORN_SolidModel.h"
-#include "CVORN_XAR.h"
 #include "MKT_ReferencePlane.h"
+#include "member_display_name.h"
+#include "story_group.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_Column, CKT_Member_Line, 0)
@@ -44,21 +46,6 @@ constexpr long kLabelNodeType = 4096;
 // A size as the dimension text writes it: the integer part of value + 0.2,
 // so 39.85 reads 40 and 39.75 reads 39.
 int dimension_integer(double value) { return static_cast<int>(value + 0.2); }
-
-// Reads and writes a pointer list of the model file: int32 count, then ids.
-// The count is checked by the pointer table before anything is allocated.
-template <class T>
-void serialize_pointers(CArchive& ar, std::vector<T*>& list) {
-    CVORN_XAR& xar = CVORN_XAR::get();
-    if (ar.IsStoring()) {
-        xar.write_ptrs(ar, list);
-        return;
-    }
-    std::vector<ULONGLONG> ids;
-    xar.read_ptrs(ar, ids);
-    list.assign(ids.size(), nullptr);
-    for (size_t k = 0; k < ids.size(); ++k) xar.get_pointer(ids[k], list[k]);
-}
 
 void serialize_doubles(CArchive& ar, std::vector<double>& values) {
     if (ar.IsStoring()) {
@@ -366,22 +353,10 @@ void CKT_Column::set_group(CKT_Group* group, int reversed) {
 
 void CKT_Column::set_group_name(const CString& name) {
     if (name.IsEmpty()) return;
-    auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    if (!story) {
-        CVORN_Error::report("CKT_Column::set_group_name", __LINE__, "NGS: the column is in no story");
-        return;
-    }
-    CKT_Group* group = story->floorgroup_search_group(RUNTIME_CLASS(CKT_Column), name);
-    if (!group) {
-        auto* made = new CKT_Group_Column;
-        made->set_name(name);
-        if (!story->add_record(made)) {
-            delete made;
-            return;
-        }
-        group = made;
-    }
-    set_group(group, 0);
+    if (CKT_Group* group = story_group_named<CKT_Group_Column>(*this, RUNTIME_CLASS(CKT_Column), name,
+                                                               "CKT_Column::set_group_name", __LINE__,
+                                                               "NGS: the column is in no story"))
+        set_group(group, 0);
 }
 
 void CKT_Column::get_group_members(std::vector<CKT_Member_Line*>& out) {
@@ -400,17 +375,7 @@ void CKT_Column::update_DisplayName() {
     if (story && get_ancestor(RUNTIME_CLASS(CKT_Building)))
         floor_text = story->get_mpParameter_RC_Column()->get_prevfix();
 
-    CString text = mo_DisplayName_Format_Floor;
-    const long id = ml_DisplayName_Format_ID;
-    if (id >= 0 && id < static_cast<long>(mo_DisplayName_Formats.size())) {
-        text += mo_DisplayName_Formats[static_cast<size_t>(id)];
-    } else {
-        CVORN_Error::report("CKT_Column::update_DisplayName", 420, "NGS");
-        text += "%name%";
-    }
-    text.Replace("%floor%", floor_text);
-    text.Replace("%group%", get_Group_Name());
-    text.Replace("%name%", get_name());
+    CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);
     if (text.Find("%section%") >= 0) {
         CString section_text;
         CKT_Frame_Section* section = get_pFrame_Section();
@@ -502,7 +467,7 @@ void CKT_Column::Serialize(CArchive& ar) {
     else
         ar >> mu_Check_BCShear_NG_I >> mu_Check_BCShear_NG_J;
     mo_Curve_2D.Serialize(ar);
-    serialize_pointers(ar, mo_FloorFrames);
-    serialize_pointers(ar, mo_UShear_FloorFrames);
+    Serialize_pointer_vector(ar, mo_FloorFrames);
+    Serialize_pointer_vector(ar, mo_UShear_FloorFrames);
     serialize_doubles(ar, mo_UShear_Values);
 }

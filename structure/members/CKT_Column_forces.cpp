@@ -7,34 +7,17 @@
 #include "CKT_ForceFile_ETABS6.h"
 #include "CKT_ForceFile_QUBEX.h"
 #include "KT_CStdioFile_locate.h"
+#include "etabs6_force_reader.h"
 #include "member_force_readers.h"
 #include "string_helpers.h"
 
 int CKT_Column::Read_Etabs6_Forces(long file, long& loads, CString& message) {
-    loads = 0;
-    CKT_ForceFile_ETABS6* force_file = nullptr;
-    CStdioFile* block = vorn::forces::etabs6_block(*this, file, force_file, message);
-    if (!block) return 0;
-    std::vector<double>& locs = *get_Loc_array();
-    if (locs.empty()) locs = {0.0, inq_c2c_length()};
-    if (locs.size() != 2) {
-        message.AppendFormat("NG: %s has %zu stations; the ETABS 6 force output gives 2", who_am_I().GetString(),
-                             locs.size());
-        return 0;
-    }
-    if (file == 0) init_forces();
-
-    double L = 1.0, F = 1.0;
-    vorn::forces::unit_scales(*this, L, F);
-    CStdioFile& text = *block;
-    const long basic_count = force_file->get_basic_load_count();
-    std::vector<CString> fields;
-    auto fail = [&](const char* word, const char* what) {
-        return vorn::forces::etabs6_fail(*this, *force_file, word, what, message);
+    auto lay_stations = [&] {
+        *get_Loc_array() = {0.0, inq_c2c_length()};
+        return 1;
     };
-    for (long d = 0; d < force_file->get_load_case_count(); ++d) {
-        const long k = force_file->inq_load_case_basic(d);
-        if (k >= basic_count) return fail("TOP", "load case of no basic load");
+    std::vector<CString> fields;
+    auto read_case = [&](long k, CStdioFile& text, double L, double F, const vorn::forces::Etabs6Fail& fail) {
         if (!KT_CStdioFile_locate_n_fields_after(text, "TOP", fields)) return fail("TOP", "the station line is missing");
         double top[6] = {0, 0, 0, 0, 0, 0};
         if (k >= 0) {
@@ -44,7 +27,7 @@ int CKT_Column::Read_Etabs6_Forces(long file, long& loads, CString& message) {
         }
         if (!KT_CStdioFile_locate_n_fields_after(text, "BOTTOM", fields))
             return fail("BOTTOM", "the station line is missing");
-        if (k < 0) continue;
+        if (k < 0) return 1;
         double bottom[2] = {0, 0};
         if (fields.size() != 2) return fail("BOTTOM", "2 fields expected after the station");
         for (size_t f = 0; f < 2; ++f)
@@ -66,9 +49,9 @@ int CKT_Column::Read_Etabs6_Forces(long file, long& loads, CString& message) {
         at_bottom->md_V2 = at_top->md_V2;
         at_bottom->md_V3 = at_top->md_V3;
         at_bottom->md_T = at_top->md_T;
-    }
-    loads = basic_count;
-    return 1;
+        return 1;
+    };
+    return vorn::forces::read_etabs6(*this, file, loads, message, 2, "TOP", lay_stations, read_case);
 }
 
 int CKT_Column::Read_QUBEX_Forces(long file, long& loads, CString& message) {

@@ -427,8 +427,6 @@ private:
     // refuse one that refers to itself.
     struct CombinationPath;
     void add_combination(long file, long combination, long station, CVORN_Force& out, CombinationPath& path);
-    void add_combination3(long file, long combination, long station, double& m3, double& v2, double& t,
-                          CombinationPath& path);
     void set_position(int files, int index, unsigned long pos, int which, const char* function);
     unsigned long get_position(long index, int which, const char* function) const;
     CString get_story_name() const;

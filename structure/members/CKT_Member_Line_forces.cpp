@@ -141,40 +141,15 @@ void CKT_Member_Line::cal_combination_force(long file, long combination, long st
     out.ml_Loc = station;
 }
 
-void CKT_Member_Line::add_combination3(long file, long combination, long station, double& m3, double& v2, double& t,
-                                       CombinationPath& path) {
-    CKT_ForceFile* force_file = inq_ForceFile(file);
-    if (!force_file) return;
-    CKT_LoadingCombination* comb = force_file->get_LoadingCombination_EQ(combination);
-    if (!comb) return;
-    enter_combination(path, force_file, file, combination);
-    double* factors = nullptr;
-    long* ids = nullptr;
-    unsigned char* types = nullptr;
-    const long terms = comb->get_data(factors, ids, types);
-    for (long k = 0; k < terms; ++k) {
-        if (types[k] == CKT_LoadingCombination::TERM_BASIC || types[k] == CKT_LoadingCombination::TERM_BASIC2) {
-            if (CVORN_Force* basic = get_basic_force(file, ids[k], station)) {
-                m3 += factors[k] * basic->md_M3;
-                v2 += factors[k] * basic->md_V2;
-                t += factors[k] * basic->md_T;
-            }
-        } else if (types[k] == CKT_LoadingCombination::TERM_COMBINATION) {
-            double inner_m3 = 0.0, inner_v2 = 0.0, inner_t = 0.0;
-            add_combination3(file, ids[k], station, inner_m3, inner_v2, inner_t, path);
-            m3 += factors[k] * inner_m3;
-            v2 += factors[k] * inner_v2;
-            t += factors[k] * inner_t;
-        }
-    }
-    path.combinations.pop_back();
-}
-
 void CKT_Member_Line::cal_combination_force(long file, long combination, long station, double& outM3,
                                             double& outV2, double& outT) {
     outM3 = outV2 = outT = 0.0;
+    CVORN_Force sum;
     CombinationPath path;
-    add_combination3(file, combination, station, outM3, outV2, outT, path);
+    add_combination(file, combination, station, sum, path);
+    outM3 = sum.md_M3;
+    outV2 = sum.md_V2;
+    outT = sum.md_T;
 }
 
 void CKT_Member_Line::cal_combination_forces(std::vector<CVORN_Force>& out) {

@@ -80,4 +80,20 @@ CKT_Material* Model::c280() {
     return material;
 }
 
+CKT_Beam_RC* Model::girder_2f() {
+    column("2F", 0, 0, 50, 50);
+    column("2F", 600, 0, 50, 50);
+    CKT_Beam_RC* b1 = beam("2F", "B1", 0, 0, 600, 0, 40, 60);
+    b1->get_pFrame_Section()->set_pMaterial(c280());
+    return b1;
+}
+
+CKT_Frame* Model::frame_f1() {
+    auto* frame = new CKT_Frame;
+    frame->set_name("F1");
+    frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1000, 0, 0));
+    building->get_Frames().add_record(frame);
+    return frame;
+}
+
 }  // namespace beam_test

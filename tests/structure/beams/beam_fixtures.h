@@ -12,6 +12,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CKT_Wall.h"
@@ -50,6 +51,11 @@ struct Model {
     // Material "C280" of the building (fc' 280, fy 4200, fys 2800), made on
     // first use.
     CKT_Material* c280();
+    // Story 2F's girder B1 (40 × 60, of c280()) between the tops of columns
+    // 50 × 50 at x 0 and 600; not completed yet.
+    CKT_Beam_RC* girder_2f();
+    // Frame line F1 of the building along x from the origin, 1000 long.
+    CKT_Frame* frame_f1();
 
     std::unique_ptr<CKT_Building> building;
     std::vector<CString> problems;

@@ -20,6 +20,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "beam_design.h"
 #include "golden.h"
+#include "s3d_forces.h"
 #include "temp_dir.h"
 
 namespace {
@@ -52,28 +53,11 @@ struct beam_fixture {
 
     beam_fixture() {
         vorn::MessageService::get().reset();
-        CKT_Building& b = *building;
-        auto* material = new CKT_Material;
-        material->set_name("C280");
-        material->set_fc(280);
-        material->set_fy(4200);
-        material->set_fys(2800);
-        b.get_Materials().add_record(material);
-        model.column("2F", 0, 0, 50, 50);
-        model.column("2F", 600, 0, 50, 50);
-        beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
-        beam->get_pFrame_Section()->set_pMaterial(material);
+        beam = model.girder_2f();
         model.complete();
-        b.set_unit_scale(100.0, 1000.0);
-        b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+        vorn_test::use_model_folder(*building, dir);
     }
-    void attach(const char* name, const std::string& text) {
-        vorn_test::write_bytes(dir.file(name), text);
-        auto* file = new CKT_ForceFile_QUBEX;
-        CString path(dir.file(name).c_str());
-        file->read_Load_Combinations(path);
-        building->get_database_channel()->add_forcefile(file);
-    }
+    void attach(const char* name, const std::string& text) { vorn_test::attach_s3d_text(*building, dir, name, text); }
 };
 
 }  // namespace
@@ -318,17 +302,9 @@ TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
     EXPECT_EQ(b.mo_Extreme_Program[0].md_Ast, 9.0);
     EXPECT_EQ(b.get_design_method(nullptr), 3);
     EXPECT_GT(b.get_rebar()->mo_Core[0].mo_Group[0].inq_count(), 0);
-    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    const std::vector<int> kept = ctl->mo_Output_Option.mb_Options;
-    for (bool on : {true, false}) {
-        ctl->mo_Output_Option.turn_all(on ? 1 : 0);
-        ctl->mo_Output_Option.mb_Options[0] = ctl->mo_Output_Option.mb_Options[1] = 0;
-        CString out;
-        EXPECT_EQ(b.output_report(out), 1);
+    for (bool on : {true, false})
         vorn_test::expect_golden(on ? "beam_design_report_method3_on.txt" : "beam_design_report_method3_off.txt",
-                                 out.str());
-    }
-    ctl->mo_Output_Option.mb_Options = kept;
+                                 report_of(b, on));
     // No rebar from the program: the reason, no bars.
     b.mo_Extreme_Program.clear();
     EXPECT_EQ(b.design(3, text), 0);

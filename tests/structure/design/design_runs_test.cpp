@@ -43,6 +43,7 @@
 #include "binary_file_support.h"
 #include "design_run_command.h"
 #include "model_builder.h"
+#include "s3d_forces.h"
 #include "temp_dir.h"
 
 VORN_TEST_PRIVATE_PROFILE();
@@ -141,20 +142,13 @@ struct design_fixture {
             if (k == 0) vorn_test::add_line_member<CKT_Column_ST>(story, "S1", joint("s0", 900, z[k]),
                                                                    joint("s1", 900, z[k + 1]), section);
         }
-        b.set_unit_scale(100.0, 1000.0);
-        b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
+        vorn_test::use_model_folder(b, dir);
     }
     ~design_fixture() {
         CVORN_Capacity_Control::get_control().empty_tables();
         unsetenv("XDG_DATA_HOME");
     }
-    void attach_forces() {
-        vorn_test::write_bytes(dir.file("forces.s3d"), kForces);
-        auto* file = new CKT_ForceFile_QUBEX;
-        CString path(dir.file("forces.s3d").c_str());
-        file->read_Load_Combinations(path);
-        building->get_database_channel()->add_forcefile(file);
-    }
+    void attach_forces() { vorn_test::attach_s3d_text(*building, dir, "forces.s3d", kForces); }
     CKT_Column_RC* column(const char* story, const char* name) {
         return dynamic_cast<CKT_Column_RC*>(building->get_floor(story)->get_column(name));
     }
@@ -830,14 +824,10 @@ namespace {
 // Story 2F's beam rows (tonf, m) as the building's S3D force file in dir,
 // which becomes the model folder.
 void attach_beam_forces(CKT_Building& b, vorn_test::TempDir& dir, const std::string& rows) {
-    b.set_unit_scale(100.0, 1000.0);
-    b.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
-    vorn_test::write_bytes(dir.file("b.s3d"), kForces.substr(0, kForces.find("[COLUMN FORCES]")) +
-                                                  "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n" + rows);
-    auto* file = new CKT_ForceFile_QUBEX;
-    CString path(dir.file("b.s3d").c_str());
-    file->read_Load_Combinations(path);
-    b.get_database_channel()->add_forcefile(file);
+    vorn_test::use_model_folder(b, dir);
+    vorn_test::attach_s3d_text(b, dir, "b.s3d",
+                               kForces.substr(0, kForces.find("[COLUMN FORCES]")) +
+                                   "[COLUMN FORCES]\nLoc = 2\n\n[BEAM FORCES.2F]\n" + rows);
 }
 
 }  // namespace
@@ -849,10 +839,7 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
     beam_test::Model model;
     CKT_Building& b = *model.building;
-    model.column("2F", 0, 0, 50, 50);
-    model.column("2F", 600, 0, 50, 50);
-    CKT_Beam_RC* beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
-    beam->get_pFrame_Section()->set_pMaterial(model.c280());
+    CKT_Beam_RC* beam = model.girder_2f();
     model.complete();
     ASSERT_TRUE(beam->is_girder());
     attach_beam_forces(b, dir, kBeamRows);
@@ -931,10 +918,7 @@ TEST(BeamDesignRun, AShortBeamAlongAWallTakesItsNeighboursBarsAfterItsStory) {
         CKT_Building& b = *model.building;
         model.column("2F", 0, 0, 50, 50);
         model.column("2F", 785, 0, 50, 50);
-        auto* frame = new CKT_Frame;
-        frame->set_name("F1");
-        frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1000, 0, 0));
-        b.get_Frames().add_record(frame);
+        CKT_Frame* frame = model.frame_f1();
         CKT_Beam_RC* b1 = model.beam("2F", "B1", 0, 0, 185, 0, 40, 60);
         CKT_Beam_RC* b2 = model.beam("2F", "B2", 185, 0, 785, 0, 40, 60);
         for (CKT_Beam_RC* beam : {b1, b2}) {

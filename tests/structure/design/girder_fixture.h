@@ -9,13 +9,9 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
-#include "CKT_Database_Channel.h"
-#include "CKT_ForceFile_QUBEX.h"
-#include "CKT_Frame.h"
-#include "CKT_Frame_Section.h"
-#include "CKT_Material.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "s3d_forces.h"
 #include "temp_dir.h"
 
 namespace girder_test {
@@ -44,31 +40,13 @@ struct Girder {
 
     Girder(const std::string& force_text, const std::function<void(beam_test::Model&)>& extra) {
         vorn::MessageService::get().reset();
-        auto* material = new CKT_Material;
-        material->set_name("C280");
-        material->set_fc(280);
-        material->set_fy(4200);
-        material->set_fys(2800);
-        building.get_Materials().add_record(material);
-        model.column("2F", 0, 0, 50, 50);
-        model.column("2F", 600, 0, 50, 50);
-        beam = model.beam("2F", "B1", 0, 0, 600, 0, 40, 60);
-        beam->get_pFrame_Section()->set_pMaterial(material);
+        beam = model.girder_2f();
         if (extra) extra(model);
         // The beam on frame line F1, where it looks for walls.
-        auto* frame = new CKT_Frame;
-        frame->set_name("F1");
-        frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1000, 0, 0));
-        building.get_Frames().add_record(frame);
-        frame->add_record(beam);
+        model.frame_f1()->add_record(beam);
         model.complete();
-        building.set_unit_scale(100.0, 1000.0);
-        building.get_database_channel()->set_filepath(CString((dir.path().string() + "/").c_str()));
-        vorn_test::write_bytes(dir.file("f.s3d"), force_text);
-        auto* file = new CKT_ForceFile_QUBEX;
-        CString path(dir.file("f.s3d").c_str());
-        file->read_Load_Combinations(path);
-        building.get_database_channel()->add_forcefile(file);
+        vorn_test::use_model_folder(building, dir);
+        vorn_test::attach_s3d_text(building, dir, "f.s3d", force_text);
     }
 };
 

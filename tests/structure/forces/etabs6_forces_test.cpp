@@ -26,9 +26,7 @@ struct etabs6_building : fixture_building {
     int indexed = 0;
     // The fixture output holds story 2F only.
     explicit etabs6_building(const std::string& output) : fixture_building("3F/../x", false) {
-        file = add_etabs6_file(*building, output, error);
-        building->get_database_channel()->update_forcefile_offsets();
-        file->set_load_case_count(3);
+        file = add_etabs6_cases(*building, output, error);
         indexed = file->setup_table_member_force(1, 0, building.get(), error);
     }
 };
@@ -119,6 +117,30 @@ TEST(Etabs6Forces, AShortLineFailsAndLeavesTheMemberWithoutForces) {
         EXPECT_EQ(m->Read_Etabs6_Forces(0, loads, message), 0);
         EXPECT_TRUE(contains(message.str(), c.expected)) << message.str();
         EXPECT_EQ(m->inq_forces_ready(), 0) << "a design then refuses the member";
+    }
+}
+
+TEST(Etabs6Forces, AMemberWithOtherStationsIsRefused) {
+    // The output gives a beam five stations and a column two; a member that
+    // already has another count keeps it and reads nothing.
+    etabs6_building b(fixture("etabs6.out"));
+    ASSERT_EQ(b.indexed, 1) << b.error.str();
+    const struct {
+        CKT_Member_Line* member;
+        const char* expected;
+    } cases[] = {
+        {b.b1_2f, " has 3 stations; the ETABS 6 force output gives 5"},
+        {b.c1_2f, "col: 2F C1 has 3 stations; the ETABS 6 force output gives 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.expected);
+        *c.member->get_Loc_array() = {0, 100, 200};
+        long loads = 7;
+        CString message;
+        EXPECT_EQ(c.member->Read_Etabs6_Forces(0, loads, message), 0);
+        EXPECT_EQ(loads, 0);
+        EXPECT_TRUE(contains(message.str(), c.expected)) << message.str();
+        EXPECT_EQ(*c.member->get_Loc_array(), (std::vector<double>{0, 100, 200}));
     }
 }
 

@@ -77,6 +77,13 @@ CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string&
     return file;
 }
 
+CKT_ForceFile_ETABS6* add_etabs6_cases(CKT_Building& building, const std::string& output, CString& error) {
+    CKT_ForceFile_ETABS6* file = add_etabs6_file(building, output, error);
+    building.get_database_channel()->update_forcefile_offsets();
+    file->set_load_case_count(3);
+    return file;
+}
+
 std::string copy_fixture(const vorn_test::TempDir& dir, const std::string& name) {
     const std::string to = dir.file(name);
     vorn_test::write_bytes(to, vorn_test::read_bytes(fixture(name)));

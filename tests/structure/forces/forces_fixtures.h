@@ -53,6 +53,9 @@ CKT_Beam_RC_Union* union_of_3f_beams(fixture_building& f);
 // An ETABS 6 force file added to the building: the fixture's CONKER input
 // ("etabs6.con") read (its errors in error) and the force output opened.
 CKT_ForceFile_ETABS6* add_etabs6_file(CKT_Building& building, const std::string& output, CString& error);
+// add_etabs6_file, then the force files' offsets updated and the three load
+// cases of the fixture outputs set.
+CKT_ForceFile_ETABS6* add_etabs6_cases(CKT_Building& building, const std::string& output, CString& error);
 
 // An ETABS 8 force file on the (memory) database db, its beam and column
 // tables opened as asked, with basic loads D and L, added to the building.

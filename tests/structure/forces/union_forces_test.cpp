@@ -16,6 +16,7 @@
 #include "MKT_Vector3d.h"
 #include "forces_fixtures.h"
 #include "model_builder.h"
+#include "s3d_forces.h"
 
 using namespace forces_test;
 
@@ -116,13 +117,18 @@ std::string etabs6_with_b2(const vorn_test::TempDir& dir, int beams = 1) {
     return path;
 }
 
+// A beam of 2F named name, of B1's section, from B1's I joint out to the
+// far end given.
+CKT_Beam_RC* beam_from_b1_start(fixture_building& f, const char* name, CKT_Joint* far_end) {
+    return vorn_test::add_line_member<CKT_Beam_RC>(*f.building->get_floor("2F"), name, f.b1_2f->get_endi(), far_end,
+                                                   f.b1_2f->get_pFrame_Section());
+}
+
 // 2F's B1 and a B2 from B1's I joint out to g1, joined in one continuous
 // beam: the chain e1 - a1 - g1 runs B1 backwards.
 CKT_Beam_RC_Union* union_of_b1_b2(fixture_building& f) {
     CKT_Building& b = *f.building;
-    auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
-    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2", f.b1_2f->get_endi(), g1,
-                                                        f.b1_2f->get_pFrame_Section());
+    auto* b2 = beam_from_b1_start(f, "B2", vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400)));
     if (!b2) {
         ADD_FAILURE() << "B2 not added";
         return nullptr;
@@ -131,20 +137,25 @@ CKT_Beam_RC_Union* union_of_b1_b2(fixture_building& f) {
     return b.get_floor("2F")->create_1_union_beam(chain);
 }
 
+// The building with only story 2F's members, B1 and B2 joined as above,
+// and a folder for the files a test writes.
+struct b1_b2_union {
+    vorn_test::TempDir dir;
+    fixture_building f{"3F/../x", false};
+    CKT_Building& b = *f.building;
+    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+};
+
 }  // namespace
 
 TEST(UnionForces, Etabs6LaysFiveStationsOnEveryMemberInChainOrder) {
-    vorn_test::TempDir dir;
-    fixture_building f("3F/../x", false);
-    CKT_Building& b = *f.building;
     // B2 starts at B1's I joint: the chain e1 - a1 - g1 runs B1 backwards.
-    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+    b1_b2_union model;
+    auto& [dir, f, b, u] = model;
     ASSERT_NE(u, nullptr);
 
     CString error;
-    CKT_ForceFile_ETABS6* file = add_etabs6_file(b, etabs6_with_b2(dir), error);
-    b.get_database_channel()->update_forcefile_offsets();
-    file->set_load_case_count(3);
+    CKT_ForceFile_ETABS6* file = add_etabs6_cases(b, etabs6_with_b2(dir), error);
     ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();
 
     long loads = 0;
@@ -169,12 +180,7 @@ TEST(UnionForces, Etabs6LaysFiveStationsOnEveryMemberInChainOrder) {
 
 TEST(UnionForces, S3DReadingOfASecondForceFileKeepsTheFirstFilesForces) {
     fixture_building f;
-    for (int k = 0; k < 2; ++k) {
-        auto* file = new CKT_ForceFile_QUBEX;
-        CString p = fixture("s3d_small.s3d").c_str();
-        file->read_Load_Combinations(p);
-        f.building->get_database_channel()->add_forcefile(file);
-    }
+    for (int k = 0; k < 2; ++k) vorn_test::attach_s3d(*f.building, fixture("s3d_small.s3d"));
     CKT_Beam_RC_Union* u = union_of_3f_beams(f);
     ASSERT_NE(u, nullptr);
     long count = 0;
@@ -203,30 +209,26 @@ std::string conker_line(const char* station, int top_combo, double top, int bott
                         int shear_combo, double shear) {
     std::string line(80, ' ');
     auto put = [&](size_t at, const std::string& text) { line.replace(at, text.size(), text); };
-    char field[16];
+    auto put_value = [&](size_t at, const char* format, auto value) {
+        char field[16];
+        std::snprintf(field, sizeof field, format, value);
+        put(at, field);
+    };
     put(6, station);
-    std::snprintf(field, sizeof field, "%2d", top_combo);
-    put(34, field);
-    std::snprintf(field, sizeof field, "%2d", bottom_combo);
-    put(44, field);
-    std::snprintf(field, sizeof field, "%2d", shear_combo);
-    put(54, field);
-    std::snprintf(field, sizeof field, "%6.2f", top);
-    put(58, field);
-    std::snprintf(field, sizeof field, "%6.2f", bottom);
-    put(65, field);
-    std::snprintf(field, sizeof field, "%6.1f", shear);
-    put(72, field);
+    put_value(34, "%2d", top_combo);
+    put_value(44, "%2d", bottom_combo);
+    put_value(54, "%2d", shear_combo);
+    put_value(58, "%6.2f", top);
+    put_value(65, "%6.2f", bottom);
+    put_value(72, "%6.1f", shear);
     return line + "\n";
 }
 
 }  // namespace
 
 TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
-    vorn_test::TempDir dir;
-    fixture_building f("3F/../x", false);
-    CKT_Building& b = *f.building;
-    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+    b1_b2_union model;
+    auto& [dir, f, b, u] = model;
     ASSERT_NE(u, nullptr);
 
     // Member m (1 B1, 2 B2), line l: top 10 m + l, bottom 20 m + l, shear
@@ -280,10 +282,8 @@ TEST(UnionRebar, ConkerOutputLaysFiveRecordsOnEveryMemberInChainOrder) {
 }
 
 TEST(UnionForces, Etabs6ReadingOfEveryForceFileThroughTheMemberReading) {
-    vorn_test::TempDir dir;
-    fixture_building f("3F/../x", false);
-    CKT_Building& b = *f.building;
-    CKT_Beam_RC_Union* u = union_of_b1_b2(f);
+    b1_b2_union model;
+    auto& [dir, f, b, u] = model;
     ASSERT_NE(u, nullptr);
     const std::string output = etabs6_with_b2(dir);
     std::vector<CKT_ForceFile_ETABS6*> files;
@@ -320,19 +320,15 @@ TEST(UnionForces, Etabs6FindsMembersWhateverTheirOrderInTheStory) {
     CKT_Floor& story = *b.get_floor("2F");
     auto* g1 = vorn_test::add_joint_at(b, "g1", MKT_Vector3d(-300, 0, 400));
     auto* h1 = vorn_test::add_joint_at(b, "h1", MKT_Vector3d(0, 500, 400));
-    auto* b2 = vorn_test::add_line_member<CKT_Beam_RC>(story, "B2", f.b1_2f->get_endi(), g1,
-                                                        f.b1_2f->get_pFrame_Section());
-    auto* b3 = vorn_test::add_line_member<CKT_Beam_RC>(story, "B3", f.b1_2f->get_endi(), h1,
-                                                        f.b1_2f->get_pFrame_Section());
+    auto* b2 = beam_from_b1_start(f, "B2", g1);
+    auto* b3 = beam_from_b1_start(f, "B3", h1);
     std::vector<CKT_Beam*> chain{b2, f.b1_2f};
     CKT_Beam_RC_Union* u = story.create_1_union_beam(chain);
     ASSERT_NE(u, nullptr);
     ASSERT_EQ(story.get_Beams().get_list().front(), b3);
 
     CString error;
-    CKT_ForceFile_ETABS6* file = add_etabs6_file(b, etabs6_with_b2(dir, 2), error);
-    b.get_database_channel()->update_forcefile_offsets();
-    file->set_load_case_count(3);
+    CKT_ForceFile_ETABS6* file = add_etabs6_cases(b, etabs6_with_b2(dir, 2), error);
     ASSERT_EQ(file->setup_table_member_force(1, 0, &b, error), 1) << error.str();
 
     long loads = 0;
