@@ -323,6 +323,8 @@ TEST_F(StructureCommands, SharedHelpersTakeRecordsFindTheBuildingAndOfferAChoice
     EXPECT_EQ(on_grid.set("樓層", "1F"), "");
     EXPECT_EQ(chosen, m_building->get_floor("1F"));
     EXPECT_EQ(dlg_item_records(nullptr, "樓層", stories, &chosen, 1), -1);
+}
+
 // A source column over two or three columns of the open model, one above
 // the other: they become one stacked column, which takes the source
 // column's group and is its match.
