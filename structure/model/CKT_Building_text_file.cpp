@@ -2,8 +2,11 @@
 // sections, member transforms and member rebar, frame lines, floor groups
 // and member groups, and the story-shear settings.
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -984,6 +987,39 @@ void CKT_Building::read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Bui
 
 // ---- member transforms and member rebar -------------------------------------------------------
 
+namespace {
+
+// The pieces of a table row as Format's plain conversions write them, put
+// straight into one string: a row per member in a big building's file.
+// "%<width>s": right-justified to the width in display columns.
+void append_right(std::string& out, std::string_view text, int width) {
+    const int pad = width - vorn::display_width(text);
+    if (pad > 0) out.append(static_cast<size_t>(pad), ' ');
+    out.append(text);
+}
+
+// "%<width>d".
+void append_int(std::string& out, long v, int width) {
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    append_right(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+}
+
+// "%<width>.<precision>f": to_chars gives printf's digits exactly.
+void append_fixed(std::string& out, double v, int precision, int width) {
+    char b[512];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) {
+        CString text;
+        text.Format("%*.*f", width, precision, v);
+        out.append(text.view());
+        return;
+    }
+    append_right(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+}
+
+}  // namespace
+
 int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
     const ULONGLONG at = write_count_placeholder(file);
@@ -993,24 +1029,42 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
     long count = 0;
-    CString line;
+    std::string rows;
     for (CKT_Floor* f : floors) {
         std::vector<CKT_Member_Line*> members;
         story_members(f, members);
+        const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
             MKT_Vector3d oi, oj, pi, pj;
             double degrees = 0;
             m->get_translate_rotate(oi, oj, degrees);
             m->get_ends_IJ(pi, pj);
-            line.Format(" %8s %3d %8s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f  %3d %2d %2d\n",
-                        talm_quoted(f->get_name()).GetString(), static_cast<int>(m->get_type()),
-                        talm_quoted(m->get_name()).GetString(), oi.x,
-                        oi.y, oi.z, oj.x, oj.y, oj.z, degrees, m->get_Mark_Drawing(),
-                        m->get_endi_UShear_Plastic_Hinge(), m->get_endj_UShear_Plastic_Hinge());
-            write_line(file, line);
-            line.Format(" %s %8.2lf %8.2lf %8.2lf %8.2lf %8.2lf %8.2lf\n", "                     ", pi.x, pi.y, pi.z,
-                        pj.x, pj.y, pj.z);
-            write_line(file, line);
+            // " %8s %3d %8s" then the offsets and the angle "%8.2f" each,
+            // "  %3d %2d %2d"; the next line the end points, "%8.2f" each.
+            rows.clear();
+            rows += ' ';
+            append_right(rows, floor.view(), 8);
+            rows += ' ';
+            append_int(rows, static_cast<int>(m->get_type()), 3);
+            rows += ' ';
+            append_right(rows, talm_quoted(m->get_name()).view(), 8);
+            for (double v : {oi.x, oi.y, oi.z, oj.x, oj.y, oj.z, degrees}) {
+                rows += ' ';
+                append_fixed(rows, v, 2, 8);
+            }
+            rows += "  ";
+            append_int(rows, static_cast<int>(m->get_Mark_Drawing()), 3);
+            rows += ' ';
+            append_int(rows, static_cast<int>(m->get_endi_UShear_Plastic_Hinge()), 2);
+            rows += ' ';
+            append_int(rows, static_cast<int>(m->get_endj_UShear_Plastic_Hinge()), 2);
+            rows += "\n                      ";
+            for (double v : {pi.x, pi.y, pi.z, pj.x, pj.y, pj.z}) {
+                rows += ' ';
+                append_fixed(rows, v, 2, 8);
+            }
+            rows += '\n';
+            file.get_file()->WriteString(rows.c_str());
             ++count;
         }
     }
