@@ -1112,8 +1112,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         file.locate_section_next(kTransform);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kTransform);
+        // The rows' fields, their lists kept from row to row.
+        std::vector<CString> f, xyz;
         for (long i = 0; i < count; ++i) {
-            std::vector<CString> f;
             const int got = file.read_n_fields(f);
             if (got != wanted) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform,
@@ -1123,7 +1124,6 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             if (coordinates) {
                 // The joints' coordinates: for other programs; the model's own
                 // joints stand.
-                std::vector<CString> xyz;
                 const int n = file.read_n_fields(xyz);
                 if (n != 6) {
                     report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform, 6L,
