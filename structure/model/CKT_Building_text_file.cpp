@@ -3,6 +3,7 @@
 // and member groups, and the story-shear settings.
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -67,15 +68,24 @@ public:
             }
             text = crlf;
         }
+        // ASCII is the same in every encoding the file takes: most rows go
+        // in as they are.
+        if (GetEncoding() != vorn::Encoding::cp950 || vorn::is_ascii(text)) {
+            put(text);
+            return;
+        }
         std::string encoded;
         try {
             encoded = vorn::encode(text, GetEncoding());
         } catch (const vorn::CodecError& e) {
             throw CString("cannot write to \"" + m_path.str() + "\": " + e.what());
         }
-        const size_t keep = std::min(encoded.size(), m_bytes.size() - m_at);
-        m_bytes.replace(m_at, keep, encoded);
-        m_at += encoded.size();
+        put(encoded);
+    }
+    void put(std::string_view bytes) {
+        const size_t keep = std::min(bytes.size(), m_bytes.size() - m_at);
+        m_bytes.replace(m_at, keep, bytes);
+        m_at += bytes.size();
     }
     ULONGLONG Seek(LONGLONG offset, UINT from) override {
         const LONGLONG base = from == current ? static_cast<LONGLONG>(m_at)
@@ -1005,8 +1015,22 @@ void append_int(std::string& out, long v, int width) {
     append_right(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
 }
 
-// "%<width>.<precision>f": to_chars gives printf's digits exactly.
+// "%<width>.<precision>f": to_chars gives printf's digits exactly. Whole
+// numbers (most offsets, angles and grid coordinates) need no rounding and
+// are written as integers.
 void append_fixed(std::string& out, double v, int precision, int width) {
+    if (precision <= 20 && std::trunc(v) == v && std::fabs(v) < 1e15) {
+        char b[48];
+        char* p = b;
+        if (std::signbit(v)) *p++ = '-';
+        p = std::to_chars(p, b + 24, static_cast<long long>(std::fabs(v))).ptr;
+        if (precision > 0) {
+            *p++ = '.';
+            for (int k = 0; k < precision; ++k) *p++ = '0';
+        }
+        append_right(out, std::string_view(b, static_cast<size_t>(p - b)), width);
+        return;
+    }
     char b[512];
     const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
     if (r.ec != std::errc()) {
