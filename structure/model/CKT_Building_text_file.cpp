@@ -1008,11 +1008,18 @@ void append_right(std::string& out, std::string_view text, int width) {
     out.append(text);
 }
 
+// A number's digits (ASCII: a column each) right-justified to the width.
+void append_digits(std::string& out, std::string_view digits, int width) {
+    if (width > 0 && static_cast<size_t>(width) > digits.size())
+        out.append(static_cast<size_t>(width) - digits.size(), ' ');
+    out.append(digits);
+}
+
 // "%<width>d".
 void append_int(std::string& out, long v, int width) {
     char b[24];
     const auto r = std::to_chars(b, b + sizeof b, v);
-    append_right(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+    append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
 }
 
 // "%<width>.<precision>f": to_chars gives printf's digits exactly. Whole
@@ -1028,7 +1035,7 @@ void append_fixed(std::string& out, double v, int precision, int width) {
             *p++ = '.';
             for (int k = 0; k < precision; ++k) *p++ = '0';
         }
-        append_right(out, std::string_view(b, static_cast<size_t>(p - b)), width);
+        append_digits(out, std::string_view(b, static_cast<size_t>(p - b)), width);
         return;
     }
     char b[512];
@@ -1039,7 +1046,7 @@ void append_fixed(std::string& out, double v, int precision, int width) {
         out.append(text.view());
         return;
     }
-    append_right(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+    append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
 }
 
 }  // namespace
