@@ -45,8 +45,10 @@
 
 namespace {
 
-// Cell of the joint grid the members search while they update (cm).
-constexpr double kJointLocatorCell = 150.0;
+// Cell of the joint grid the members search while they update (cm): twice
+// the widest search (the 150 cm cluster of a joint), so that a search looks
+// at two cells along each axis instead of three.
+constexpr double kJointLocatorCell = 300.0;
 
 // A text file written into memory: converted like a file on disk (code page
 // 950 unless set otherwise), its positions byte positions in the content, so
