@@ -46,8 +46,8 @@
 namespace {
 
 // Cell of the joint grid the members search while they update (cm): twice
-// the widest search (the 150 cm cluster of a joint), so that a search looks
-// at two cells along each axis instead of three.
+// the 150 cm of a joint's cluster, the search made most, which so looks at
+// no more than two cells along each axis instead of three.
 constexpr double kJointLocatorCell = 300.0;
 
 // A text file written into memory: converted like a file on disk (code page
