@@ -60,8 +60,13 @@ void put_long(std::string& out, long v) {
     out.append(b, static_cast<size_t>(r.ptr - b));
 }
 
-// As "%.17g" writes it.
+// As "%.17g" writes it: whole numbers (the many zeros) as their digits.
 void put_double(std::string& out, double v) {
+    if (std::trunc(v) == v && std::fabs(v) < 1e15) {
+        if (std::signbit(v)) out += '-';
+        put_long(out, static_cast<long>(std::fabs(v)));
+        return;
+    }
     char b[48];
     const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
     out.append(b, static_cast<size_t>(r.ptr - b));
