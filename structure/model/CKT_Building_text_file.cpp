@@ -1114,16 +1114,23 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
     long count = 0;
-    CString line;
+    std::string line;
     for (CKT_Floor* f : floors) {
         std::vector<CKT_Beam*> beams;
         story_beams(f, beams);
+        const CString floor = talm_quoted(f->get_name());
         for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
             if (!rc) continue;
-            line.Format(" %8s %3d %8s\n", talm_quoted(f->get_name()).GetString(), static_cast<int>(rc->get_type()),
-                        talm_quoted(rc->get_name()).GetString());
-            write_line(file, line);
+            // " %8s %3d %8s"
+            line.assign(1, ' ');
+            append_right(line, floor.view(), 8);
+            line += ' ';
+            append_int(line, static_cast<int>(rc->get_type()), 3);
+            line += ' ';
+            append_right(line, talm_quoted(rc->get_name()).view(), 8);
+            line += '\n';
+            file.get_file()->WriteString(line.c_str());
             rc->write_talm_rebar(file);
             ++count;
         }
