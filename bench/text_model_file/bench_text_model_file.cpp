@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <vector>
 
 #include "CKT_Building.h"
+#include "CKTUI_Manager.h"
 #include "CKT_Database_Channel.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -50,6 +52,14 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
     const std::string text = (folder / "bench-model.txt").string();
     const std::string copy = (folder / "bench-copy.txt").string();
+
+    // The modules set up as the program's start-up does (the members' display
+    // names take their formats from it), on a fresh profile of the bench's
+    // own so that no user's settings change what is timed.
+    const std::string profile = (folder / "bench-profile.ini").string();
+    std::filesystem::remove(profile);
+    setenv("VORN_TALM_PROFILE", profile.c_str(), 1);
+    CKTUI_Manager::get()->setup_members();
 
     CKT_Building building;
     CString model(argv[1]);

@@ -33,11 +33,11 @@ bool bar_id(const CString& name, long& id) {
     return id >= 0;
 }
 
-// The fields of a text row as views into it; a row with quotes is split by
-// string_2_tokens into held, which the views then point into. Rows carry
+// The fields of a text row, appended to out as views into it; a row with
+// quotes is split by string_2_tokens into held, which the views then point
+// into. Rows carry
 // about a hundred thousand of these fields in a big building's file.
 void row_fields(const CString& row, std::vector<CString>& held, std::vector<std::string_view>& out) {
-    out.clear();
     const std::string_view text = row.view();
     if (text.find('"') != std::string_view::npos) {
         string_2_tokens(row.GetString(), held, kSeparators);
@@ -60,8 +60,13 @@ void put_long(std::string& out, long v) {
     out.append(b, static_cast<size_t>(r.ptr - b));
 }
 
-// As "%.17g" writes it.
+// As "%.17g" writes it: whole numbers (the many zeros) as their digits.
 void put_double(std::string& out, double v) {
+    if (std::trunc(v) == v && std::fabs(v) < 1e15) {
+        if (std::signbit(v)) out += '-';
+        put_long(out, static_cast<long>(std::fabs(v)));
+        return;
+    }
     char b[48];
     const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
     out.append(b, static_cast<size_t>(r.ptr - b));
@@ -235,34 +240,39 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
     static const char* const kTags[6] = {"T", "B", "S", "A", "R", "W"};
     static const size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
     std::vector<CString> held[6];
-    std::vector<std::string_view> f[6];
+    // The fields of the six rows one after the other in one list; row i's
+    // start at first[i].
+    std::vector<std::string_view> fields;
+    fields.reserve(80);
+    size_t first[6] = {};
     for (size_t i = 0; i < 6; ++i) {
-        f[i].reserve(kCounts[i] + 1);
-        row_fields(lines[i], held[i], f[i]);
-        if (f[i].size() != kCounts[i] || f[i][0] != std::string_view(kTags[i])) return 0;
+        first[i] = fields.size();
+        row_fields(lines[i], held[i], fields);
+        if (fields.size() - first[i] != kCounts[i] || fields[first[i]] != std::string_view(kTags[i])) return 0;
     }
+    auto f = [&](size_t i, size_t k) { return fields[first[i] + k]; };  // field k of row i
     CVORN_MemberRebar_BeamRC r;
     for (int g = 0; g < 2; ++g)
         for (int c = 0; c < 3; ++c) {
             const size_t at = 1 + 6 * c;
             CKT_Beam_Rebar_Group& grp = r.mo_Core[c].mo_Group[g];
-            if (!bar_id(f[g][at], grp.ml_Size)) return 0;
+            if (!bar_id(f(g, at), grp.ml_Size)) return 0;
             for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
-                if (!to_long(f[g][at + 1 + k], grp.ml_Num[k]) || grp.ml_Num[k] < 0) return 0;
+                if (!to_long(f(g, at + 1 + k), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return 0;
         }
     for (int c = 0; c < 3; ++c) {
         CVORN_Stirrup& s = r.mo_Core[c].mo_Stirrup;
         CKT_Beam_Section_Rebar_Core& core = r.mo_Core[c];
-        if (!to_long(f[2][1 + 3 * c], s.ml_Num) || !bar_id(f[2][2 + 3 * c], s.ml_Size) ||
-            !to_double(f[2][3 + 3 * c], s.md_Spacing))
+        if (!to_long(f(2, 1 + 3 * c), s.ml_Num) || !bar_id(f(2, 2 + 3 * c), s.ml_Size) ||
+            !to_double(f(2, 3 + 3 * c), s.md_Spacing))
             return 0;
-        if (!to_double(f[3][1 + 3 * c], core.md_As_Top) || !to_double(f[3][2 + 3 * c], core.md_As_Bot) ||
-            !to_double(f[3][3 + 3 * c], core.md_Avtt_s) || !to_double(f[4][1 + 2 * c], core.md_Av_s) ||
-            !to_double(f[4][2 + 2 * c], core.md_At_s))
+        if (!to_double(f(3, 1 + 3 * c), core.md_As_Top) || !to_double(f(3, 2 + 3 * c), core.md_As_Bot) ||
+            !to_double(f(3, 3 + 3 * c), core.md_Avtt_s) || !to_double(f(4, 1 + 2 * c), core.md_Av_s) ||
+            !to_double(f(4, 2 + 2 * c), core.md_At_s))
             return 0;
     }
-    if (!bar_id(f[5][1], r.ml_Torsion_Size) || !to_long(f[5][2], r.ml_Torsion_Num) || r.ml_Torsion_Num < 0 ||
-        !to_double(f[5][3], r.md_Al))
+    if (!bar_id(f(5, 1), r.ml_Torsion_Size) || !to_long(f(5, 2), r.ml_Torsion_Num) || r.ml_Torsion_Num < 0 ||
+        !to_double(f(5, 3), r.md_Al))
         return 0;
     for (int c = 0; c < 3; ++c) mo_Core[c] = r.mo_Core[c];
     ml_Torsion_Size = r.ml_Torsion_Size;
@@ -272,11 +282,8 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
 }
 
 int CVORN_MemberRebar_BeamRC::read_talm(CVORN_Ctl_CStdioFile& file) {
-    std::vector<CString> lines;
-    for (int i = 0; i < 6; ++i) {
-        CString line;
+    std::vector<CString> lines(6);
+    for (CString& line : lines)
         if (!file.read_string(line)) return 0;
-        lines.push_back(line);
-    }
     return read_talm_lines(lines);
 }

@@ -39,52 +39,40 @@ bool outline_points(CKT_Curve* curve, MKT_Vector3d& a, MKT_Vector3d& b) {
     return true;
 }
 
-// The parameters (fractions of a-b) where the curve crosses the line a-b.
-void crossings(const MKT_Vector3d& a, const MKT_Vector3d& b, CKT_Curve* curve, std::vector<double>& out) {
-    std::vector<MKT_Vector3d> points;
-    curve->inq_display_points(points);
-    for (size_t k = 0; k + 1 < points.size(); ++k) {
-        double ta = 0.0, tb = 0.0;
-        if (line_seg_cross2(a, b, points[k], points[k + 1], 1e-9, ta, tb)) out.push_back(ta);
-    }
-}
+// The points of the curves at each end of a beam, taken once for both of its
+// outlines.
+using EndCurves = std::vector<std::vector<MKT_Vector3d>>;
 
 // Cuts or extends one two-point outline at the curves of each end; cut[e]
 // tells whether end e was cut or extended.
-void trim_outline(CKT_Polyline* outline, const std::vector<CKT_Curve*> curves[2], bool cut[2]) {
+void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2]) {
     MKT_Vector3d a, b;
     cut[0] = cut[1] = false;
     if (!outline_points(outline, a, b) || a.distance(b) <= 0.0) return;
     double s = 0.0, e = 1.0;
     // The start is cut by the curves of joint I in the first half of the
     // outline (the face farthest in), the end by those of joint J in the
-    // second half.
-    for (CKT_Curve* curve : curves[0]) {
-        std::vector<double> t;
-        crossings(a, b, curve, t);
-        for (double v : t)
-            if (v > s && v <= 0.5) {
-                s = v;
-                cut[0] = true;
+    // second half: at the parameters (fractions of a-b) where a curve
+    // crosses the line a-b.
+    for (int end = 0; end < 2; ++end)
+        for (const std::vector<MKT_Vector3d>& points : curves[end])
+            for (size_t k = 0; k + 1 < points.size(); ++k) {
+                double v = 0.0, tb = 0.0;
+                if (!line_seg_cross2(a, b, points[k], points[k + 1], 1e-9, v, tb)) continue;
+                if (end == 0 && v > s && v <= 0.5) {
+                    s = v;
+                    cut[0] = true;
+                } else if (end == 1 && v < e && v >= 0.5) {
+                    e = v;
+                    cut[1] = true;
+                }
             }
-    }
-    for (CKT_Curve* curve : curves[1]) {
-        std::vector<double> t;
-        crossings(a, b, curve, t);
-        for (double v : t)
-            if (v < e && v >= 0.5) {
-                e = v;
-                cut[1] = true;
-            }
-    }
     // An end not cut reaches out to the first curve beyond it.
     const MKT_Vector3d back = a - b, ahead = b - a;
     if (!cut[0]) {
         double best = 0.0;
         bool hit = false;
-        for (CKT_Curve* curve : curves[0]) {
-            std::vector<MKT_Vector3d> points;
-            curve->inq_display_points(points);
+        for (const std::vector<MKT_Vector3d>& points : curves[0]) {
             double t = 0.0;
             if (ray_polyline_hit2(a, back, points, 1e-9, t) && (!hit || t < best)) {
                 best = t;
@@ -99,9 +87,7 @@ void trim_outline(CKT_Polyline* outline, const std::vector<CKT_Curve*> curves[2]
     if (!cut[1]) {
         double best = 0.0;
         bool hit = false;
-        for (CKT_Curve* curve : curves[1]) {
-            std::vector<MKT_Vector3d> points;
-            curve->inq_display_points(points);
+        for (const std::vector<MKT_Vector3d>& points : curves[1]) {
             double t = 0.0;
             if (ray_polyline_hit2(b, ahead, points, 1e-9, t) && (!hit || t < best)) {
                 best = t;
@@ -170,9 +156,16 @@ void CKT_Beam::trim_curves_2D() {
     const std::vector<CKT_Member_Line*> exclude{this};
     get_endi()->get_curves_2d(exclude, curves[0]);
     get_endj()->get_curves_2d(exclude, curves[1]);
+    // The curves at the ends are other members' and stay as they are while
+    // this beam's outlines are cut.
+    EndCurves points[2];
+    for (int end = 0; end < 2; ++end) {
+        points[end].resize(curves[end].size());
+        for (size_t k = 0; k < curves[end].size(); ++k) curves[end][k]->inq_display_points(points[end][k]);
+    }
     bool cut_upper[2] = {false, false}, cut_lower[2] = {false, false};
-    if (auto* upper = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Upper)) trim_outline(upper, curves, cut_upper);
-    if (auto* lower = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Lower)) trim_outline(lower, curves, cut_lower);
+    if (auto* upper = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Upper)) trim_outline(upper, points, cut_upper);
+    if (auto* lower = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Lower)) trim_outline(lower, points, cut_lower);
     // Walls under an end that no curve cut.
     std::vector<CKT_Wall*> walls;
     bool searched = false;

@@ -62,15 +62,16 @@ double column_width_along(CKT_Column* column, const MKT_Vector3d& axis) {
         const MKT_Vector3d centre = (u + w) * 0.5;
         MKT_Vector3d d(axis.x, axis.y, 0.0);
         const MKT_Vector3d a0 = centre - d * 1000.0, a1 = centre + d * 1000.0;
-        std::vector<MKT_Vector3d> hits;
-        for (int k = 0; k < 4 && hits.size() < 2; ++k) {
+        MKT_Vector3d hits[2];
+        int found = 0;
+        for (int k = 0; k < 4 && found < 2; ++k) {
             double ta = 0.0, tb = 0.0;
             if (!line_seg_cross2(a0, a1, corners[k], corners[(k + 1) % 4], 0.0, ta, tb)) continue;
             if (ta < 0.0 || ta > 1.0) continue;
-            hits.push_back(a0 + (a1 - a0) * ta);
+            hits[found++] = a0 + (a1 - a0) * ta;
             ++k;  // the next edge shares the corner just hit
         }
-        if (hits.size() < 2) {
+        if (found < 2) {
             const MKT_Vector3d diagonal = u + w;
             return std::hypot(diagonal.x, diagonal.y);
         }

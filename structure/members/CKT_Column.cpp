@@ -116,8 +116,12 @@ void CKT_Column::cal_xoy(double t, MKT_ReferencePlane& plane) { cal_xoy(t, get_r
 double CKT_Column::cal_net_length() {
     std::vector<CKT_Beam*> beams;
     inq_beams_connected(1, beams);
+    return cal_net_length(beams);
+}
+
+double CKT_Column::cal_net_length(const std::vector<CKT_Beam*>& top_beams) {
     double depth = 0.0;
-    for (CKT_Beam* beam : beams)
+    for (CKT_Beam* beam : top_beams)
         if (CKT_Frame_Section* section = beam->get_pFrame_Section()) depth = std::max(depth, section->get_Depth());
     double length = 0.0;
     if (get_endi() && get_endj()) {

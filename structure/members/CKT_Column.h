@@ -52,6 +52,9 @@ public:
     // Clear height: the c-c length less the deepest beam framing in at the
     // top (0 without beams); also stored as the member's net length.
     double cal_net_length();
+    // The same with the beams framing in at the top given (as
+    // inq_beams_connected(1, ...) finds them): for a pass over a whole story.
+    double cal_net_length(const std::vector<CKT_Beam*>& top_beams);
     // Section extent seen along two directions: a rectangle's sides taken in
     // the top plane (|w . d| with w = x b + y h), a circle's diameter twice,
     // an ellipse's width and depth. Other sections leave the outputs alone.

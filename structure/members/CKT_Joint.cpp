@@ -209,8 +209,9 @@ CKT_Column* CKT_Joint::get_column_IJ(long which) const { return which ? get_colu
 void CKT_Joint::get_beams_IJ1(long which, std::vector<CKT_Beam*>& out) const {
     if (which != 0 && which != 1) return;
     const CRecords<CRecordP*>& list = which == 0 ? mo_Beams_IEnd : mo_Beams_JEnd;
+    // The list holds links already: only their targets need a cast.
     for (CRecordP* link : list.get_list())
-        if (CKT_Beam* beam = beam_of(link)) out.push_back(beam);
+        if (CKT_Beam* beam = link ? dynamic_cast<CKT_Beam*>(link->get_obj()) : nullptr) out.push_back(beam);
 }
 
 void CKT_Joint::get_beams_IJ(std::vector<CKT_Beam*>& out) const {

@@ -4,6 +4,7 @@
 // design report.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -162,14 +163,18 @@ void CKT_Member_Line::set_rebar_column(CMemRebar_Column* rebar) {
 void CKT_Member_Line::read_talm_rebar(CVORN_Ctl_CStdioFile& file) {
     // Six rows follow every RC beam's header line; a member without a rebar
     // object still passes over them, so the next record stays in step.
-    CVORN_MemberRebar_BeamRC scratch;
-    CVORN_MemberRebar_BeamRC& target = mp_MemberRebar ? *mp_MemberRebar : scratch;
+    std::optional<CVORN_MemberRebar_BeamRC> scratch;
+    CVORN_MemberRebar_BeamRC& target = mp_MemberRebar ? *mp_MemberRebar : scratch.emplace();
     if (!target.read_talm(file)) file.throw_error("NG: %s: member rebar rows", get_name().GetString());
 }
 
 void CKT_Member_Line::write_talm_rebar(CVORN_Ctl_CStdioFile& file) {
+    if (mp_MemberRebar) {
+        file.get_file()->WriteString(mp_MemberRebar->inq_talm_text().GetString());
+        return;
+    }
     const CVORN_MemberRebar_BeamRC empty;
-    file.get_file()->WriteString((mp_MemberRebar ? mp_MemberRebar->inq_talm_text() : empty.inq_talm_text()).GetString());
+    file.get_file()->WriteString(empty.inq_talm_text().GetString());
 }
 
 // ---- section rebar per station ------------------------------------------------------------

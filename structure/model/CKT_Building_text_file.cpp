@@ -2,8 +2,12 @@
 // sections, member transforms and member rebar, frame lines, floor groups
 // and member groups, and the story-shear settings.
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -41,8 +45,10 @@
 
 namespace {
 
-// Cell of the joint grid the members search while they update (cm).
-constexpr double kJointLocatorCell = 150.0;
+// Cell of the joint grid the members search while they update (cm): twice
+// the 150 cm of a joint's cluster, the search made most, which so looks at
+// no more than two cells along each axis instead of three.
+constexpr double kJointLocatorCell = 300.0;
 
 // A text file written into memory: converted like a file on disk (code page
 // 950 unless set otherwise), its positions byte positions in the content, so
@@ -64,15 +70,24 @@ public:
             }
             text = crlf;
         }
+        // ASCII is the same in every encoding the file takes: most rows go
+        // in as they are.
+        if (GetEncoding() != vorn::Encoding::cp950 || vorn::is_ascii(text)) {
+            put(text);
+            return;
+        }
         std::string encoded;
         try {
             encoded = vorn::encode(text, GetEncoding());
         } catch (const vorn::CodecError& e) {
             throw CString("cannot write to \"" + m_path.str() + "\": " + e.what());
         }
-        const size_t keep = std::min(encoded.size(), m_bytes.size() - m_at);
-        m_bytes.replace(m_at, keep, encoded);
-        m_at += encoded.size();
+        put(encoded);
+    }
+    void put(std::string_view bytes) {
+        const size_t keep = std::min(bytes.size(), m_bytes.size() - m_at);
+        m_bytes.replace(m_at, keep, bytes);
+        m_at += bytes.size();
     }
     ULONGLONG Seek(LONGLONG offset, UINT from) override {
         const LONGLONG base = from == current ? static_cast<LONGLONG>(m_at)
@@ -998,6 +1013,60 @@ void CKT_Building::read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Bui
 
 // ---- member transforms and member rebar -------------------------------------------------------
 
+namespace {
+
+// The pieces of a table row as Format's plain conversions write them, put
+// straight into one string: a row per member in a big building's file.
+// "%<width>s": right-justified to the width in display columns.
+void append_right(std::string& out, std::string_view text, int width) {
+    const int pad = width - vorn::display_width(text);
+    if (pad > 0) out.append(static_cast<size_t>(pad), ' ');
+    out.append(text);
+}
+
+// A number's digits (ASCII: a column each) right-justified to the width.
+void append_digits(std::string& out, std::string_view digits, int width) {
+    if (width > 0 && static_cast<size_t>(width) > digits.size())
+        out.append(static_cast<size_t>(width) - digits.size(), ' ');
+    out.append(digits);
+}
+
+// "%<width>d".
+void append_int(std::string& out, long v, int width) {
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+}
+
+// "%<width>.<precision>f": to_chars gives printf's digits exactly. Whole
+// numbers (most offsets, angles and grid coordinates) need no rounding and
+// are written as integers.
+void append_fixed(std::string& out, double v, int precision, int width) {
+    if (precision <= 20 && std::trunc(v) == v && std::fabs(v) < 1e15) {
+        char b[48];
+        char* p = b;
+        if (std::signbit(v)) *p++ = '-';
+        p = std::to_chars(p, b + 24, static_cast<long long>(std::fabs(v))).ptr;
+        if (precision > 0) {
+            *p++ = '.';
+            for (int k = 0; k < precision; ++k) *p++ = '0';
+        }
+        append_digits(out, std::string_view(b, static_cast<size_t>(p - b)), width);
+        return;
+    }
+    char b[512];
+    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
+    if (r.ec != std::errc()) {
+        CString text;
+        text.Format("%*.*f", width, precision, v);
+        out.append(text.view());
+        return;
+    }
+    append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+}
+
+}  // namespace
+
 int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
     const ULONGLONG at = write_count_placeholder(file);
@@ -1007,24 +1076,42 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
     long count = 0;
-    CString line;
+    std::string rows;
     for (CKT_Floor* f : floors) {
         std::vector<CKT_Member_Line*> members;
         story_members(f, members);
+        const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
             MKT_Vector3d oi, oj, pi, pj;
             double degrees = 0;
             m->get_translate_rotate(oi, oj, degrees);
             m->get_ends_IJ(pi, pj);
-            line.Format(" %8s %3d %8s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f  %3d %2d %2d\n",
-                        talm_quoted(f->get_name()).GetString(), static_cast<int>(m->get_type()),
-                        talm_quoted(m->get_name()).GetString(), oi.x,
-                        oi.y, oi.z, oj.x, oj.y, oj.z, degrees, m->get_Mark_Drawing(),
-                        m->get_endi_UShear_Plastic_Hinge(), m->get_endj_UShear_Plastic_Hinge());
-            write_line(file, line);
-            line.Format(" %s %8.2lf %8.2lf %8.2lf %8.2lf %8.2lf %8.2lf\n", "                     ", pi.x, pi.y, pi.z,
-                        pj.x, pj.y, pj.z);
-            write_line(file, line);
+            // " %8s %3d %8s" then the offsets and the angle "%8.2f" each,
+            // "  %3d %2d %2d"; the next line the end points, "%8.2f" each.
+            rows.clear();
+            rows += ' ';
+            append_right(rows, floor.view(), 8);
+            rows += ' ';
+            append_int(rows, static_cast<int>(m->get_type()), 3);
+            rows += ' ';
+            append_right(rows, talm_quoted(m->get_name()).view(), 8);
+            for (double v : {oi.x, oi.y, oi.z, oj.x, oj.y, oj.z, degrees}) {
+                rows += ' ';
+                append_fixed(rows, v, 2, 8);
+            }
+            rows += "  ";
+            append_int(rows, static_cast<int>(m->get_Mark_Drawing()), 3);
+            rows += ' ';
+            append_int(rows, static_cast<int>(m->get_endi_UShear_Plastic_Hinge()), 2);
+            rows += ' ';
+            append_int(rows, static_cast<int>(m->get_endj_UShear_Plastic_Hinge()), 2);
+            rows += "\n                      ";
+            for (double v : {pi.x, pi.y, pi.z, pj.x, pj.y, pj.z}) {
+                rows += ' ';
+                append_fixed(rows, v, 2, 8);
+            }
+            rows += '\n';
+            file.get_file()->WriteString(rows.c_str());
             ++count;
         }
     }
@@ -1041,16 +1128,23 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
     long count = 0;
-    CString line;
+    std::string line;
     for (CKT_Floor* f : floors) {
         std::vector<CKT_Beam*> beams;
         story_beams(f, beams);
+        const CString floor = talm_quoted(f->get_name());
         for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
             if (!rc) continue;
-            line.Format(" %8s %3d %8s\n", talm_quoted(f->get_name()).GetString(), static_cast<int>(rc->get_type()),
-                        talm_quoted(rc->get_name()).GetString());
-            write_line(file, line);
+            // " %8s %3d %8s"
+            line.assign(1, ' ');
+            append_right(line, floor.view(), 8);
+            line += ' ';
+            append_int(line, static_cast<int>(rc->get_type()), 3);
+            line += ' ';
+            append_right(line, talm_quoted(rc->get_name()).view(), 8);
+            line += '\n';
+            file.get_file()->WriteString(line.c_str());
             rc->write_talm_rebar(file);
             ++count;
         }
@@ -1072,8 +1166,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         file.locate_section_next(kTransform);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kTransform);
+        // The rows' fields, their lists kept from row to row.
+        std::vector<CString> f, xyz;
         for (long i = 0; i < count; ++i) {
-            std::vector<CString> f;
             const int got = file.read_n_fields(f);
             if (got != wanted) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform,
@@ -1083,7 +1178,6 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             if (coordinates) {
                 // The joints' coordinates: for other programs; the model's own
                 // joints stand.
-                std::vector<CString> xyz;
                 const int n = file.read_n_fields(xyz);
                 if (n != 6) {
                     report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform, 6L,

@@ -1,6 +1,8 @@
 // The building's update pass with its box cache, the column stubs below
 // column ends, and the stories' design defaults and name prefixes.
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
@@ -11,7 +13,32 @@
 #include "CKT_Joint.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
+#include "CVORN_Support.h"
 #include "CVORN_TALM_Globals.h"
+
+namespace {
+
+// The columns' clear heights of one story in one walk of its beams: each
+// column's beams at its top (the story's beams resting on it, in list order,
+// once each), as CKT_Column::inq_beams_connected(1, ...) finds them one
+// column at a time.
+void cal_story_net_lengths(CKT_Floor* story) {
+    std::unordered_map<const CRecord*, std::vector<CKT_Beam*>> carried;
+    for (CKT_Beam* beam : story->get_Beams().get_list())
+        for (long end = 0; end < 2; ++end) {
+            const CVORN_Support& support = beam->inq_support(0, end, 1);
+            if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
+            std::vector<CKT_Beam*>& beams = carried[support.get_member()];
+            if (beams.empty() || beams.back() != beam) beams.push_back(beam);
+        }
+    const std::vector<CKT_Beam*> none;
+    for (CKT_Column* column : story->get_Columns().get_list()) {
+        auto found = carried.find(column);
+        column->cal_net_length(found == carried.end() ? none : found->second);
+    }
+}
+
+}  // namespace
 
 long CKT_Building::update() {
     const std::vector<CKT_Floor*>& stories = mo_Floors.get_list();
@@ -28,8 +55,7 @@ long CKT_Building::update() {
         for (CKT_Column* column : story->get_Columns().get_list()) column->update();
     for (CKT_Floor* story : stories)
         for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
-    for (CKT_Floor* story : stories)
-        for (CKT_Column* column : story->get_Columns().get_list()) column->cal_net_length();
+    for (CKT_Floor* story : stories) cal_story_net_lengths(story);
     for (CKT_Floor* story : stories)
         for (CKT_Brace* brace : story->get_Braces().get_list()) brace->update();
     return 1;

@@ -2,6 +2,8 @@
 // stored and text forms of each.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "CArchive.h"
 #include "CKT_Beam_Section_Rebar.h"
 #include "CMemFile.h"
@@ -180,6 +182,40 @@ TEST(BeamRebar, MemberRebarArchivesAndReadsBack) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->inq_talm_text(), m.inq_talm_text());
     delete back;
+}
+
+// The text form's numbers as printf's "%.17g" writes them: whole numbers
+// (zeros most of all, negative zero too), fractions, and numbers big enough
+// for an exponent.
+TEST(BeamRebar, MemberRebarTextNumbersAsPrintfDoes) {
+    const double values[] = {0.0, -0.0, 12.0, -3.0, 1e14, 0.1, 2.675, -1e15, 1e17, 123456789.125, 1e-7, 0.3};
+    CVORN_MemberRebar_BeamRC m;
+    for (size_t k = 0; k < 3; ++k) {
+        CKT_Beam_Section_Rebar_Core& c = m.mo_Core[k];
+        c.md_As_Top = values[4 * k];
+        c.md_As_Bot = values[4 * k + 1];
+        c.md_Avtt_s = values[4 * k + 2];
+        c.md_Av_s = values[4 * k + 3];
+        c.md_At_s = values[(4 * k + 5) % 12];
+    }
+    m.md_Al = -0.0;
+    auto g = [](double v) {
+        char b[64];
+        std::snprintf(b, sizeof b, "%.17g", v);
+        return std::string(b);
+    };
+    std::string a = "A", r = "R";
+    for (const CKT_Beam_Section_Rebar_Core& c : m.mo_Core) {
+        a += "  " + g(c.md_As_Top) + " " + g(c.md_As_Bot) + " " + g(c.md_Avtt_s);
+        r += "  " + g(c.md_Av_s) + " " + g(c.md_At_s);
+    }
+    const std::string text = m.inq_talm_text().str();
+    EXPECT_NE(text.find("\n" + a + "\n" + r + "\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nA  0 -0 12  100000000000000 0.10000000000000001 2.6749999999999998  1e+17 "
+                        "123456789.125 9.9999999999999995e-08\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" -0\n"), std::string::npos) << text;  // the W row's Al
 }
 
 TEST(BeamRebar, MemberRebarTextForm) {

@@ -123,6 +123,43 @@ TEST_F(ColumnTest, NetLengthOfColumnsWithoutBeamsAndOfStubColumns) {
     EXPECT_DOUBLE_EQ(stub->cal_net_length(), 0.0);
 }
 
+// The building's update pass sets every column's clear height from one walk
+// of its story's beams: as each column's own walk finds it, by hand 320 less
+// the deepest beam resting on the column's top.
+TEST_F(ColumnTest, TheUpdatePassGivesEachColumnTheNetLengthOfItsOwnWalk) {
+    CKT_Joint* east_bottom = m.joint("J3", 800, 0, 400);
+    CKT_Joint* east = m.joint("J4", 800, 0, 720);
+    CKT_Joint* north_bottom = m.joint("J5", 0, 700, 400);
+    CKT_Joint* north = m.joint("J6", 0, 700, 720);
+    CKT_Joint* far_bottom = m.joint("J7", 1600, 0, 400);
+    CKT_Joint* far = m.joint("J8", 1600, 0, 720);
+    CKT_Column_RC* c2 = m.column(m.f2, "C2", east_bottom, east, c4060);
+    CKT_Column_RC* c3 = m.column(m.f2, "C3", north_bottom, north, c4060);
+    CKT_Column_RC* c4 = m.column(m.f2, "C4", far_bottom, far, c4060);
+    m.beam(m.f2, "B1", top, east, b3060);
+    m.beam(m.f2, "B2", north, top, b3080);
+    // A beam of the story below, at the columns' feet: not at their tops.
+    m.beam(m.f1, "B0", bottom, east_bottom, m.rectangle("B50X100", 50, 100));
+
+    // The beams' display names take the plain name format, as the columns'.
+    const std::vector<CString> beam_formats = CKT_Beam::mo_DisplayName_Formats;
+    const long beam_format = CKT_Beam::ml_DisplayName_Format_ID;
+    CKT_Beam::mo_DisplayName_Formats = {"%name%"};
+    CKT_Beam::set_DisplayName_Format_ID(0);
+    m.building->update();
+    CKT_Beam::mo_DisplayName_Formats = beam_formats;
+    CKT_Beam::set_DisplayName_Format_ID(beam_format);
+    const struct {
+        CKT_Column_RC* column;
+        double net;
+    } cases[] = {{c1, 240.0}, {c2, 260.0}, {c3, 240.0}, {c4, 320.0}};
+    for (const auto& c : cases) {
+        const double after_update = c.column->inq_net_length();
+        EXPECT_DOUBLE_EQ(after_update, c.net) << c.column->get_name().GetString();
+        EXPECT_DOUBLE_EQ(c.column->cal_net_length(), after_update) << c.column->get_name().GetString();
+    }
+}
+
 TEST_F(ColumnTest, BeamsWithAMiddleJointAtTheColumnEnd) {
     CKT_Joint* west = m.joint("J6", -400, 0, 720);
     CKT_Joint* east = m.joint("J7", 400, 0, 720);

@@ -238,6 +238,47 @@ TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 }
 
+// The transform rows' numbers as printf's "%8.2f" writes them: whole numbers,
+// negative zero, halves that round to even, values that round up or away
+// from a carry, and numbers too big for a whole-number shortcut.
+TEST_F(TextFile, TransformRowsWriteTheirNumbersAsPrintfDoes) {
+    auto b = two_story_building(false);
+    const double offsets[][7] = {
+        {0.0, -0.0, 12.0, -3.0, 90.0, 45.5, 1e15},
+        {0.125, -0.125, 2.675, -2.675, 0.005, 99999.996, 1234567.891},
+        {-0.004, 1e-300, 5e15 + 1.0, -123456789012.0, 0.375, 1.005, 180.0},
+    };
+    CKT_Floor* story = b->get_floor("1F");
+    CKT_Member_Line* members[] = {story->get_column("C1"), story->get_column("C2"), story->get_beam("B1")};
+    for (int k = 0; k < 3; ++k) {
+        const double* v = offsets[k];
+        members[k]->set_endi_translate(MKT_Vector3d(v[0], v[1], v[2]));
+        members[k]->set_endj_translate(MKT_Vector3d(v[3], v[4], v[5]));
+        members[k]->set_rotate_degree(v[6]);
+    }
+    const std::string text = utf8(talm_bytes(*b, m_dir));
+    const char* names[] = {"C1", "C2", "B1"};
+    for (int k = 0; k < 3; ++k) {
+        CKT_Member_Line* m = members[k];
+        MKT_Vector3d oi, oj, pi, pj;
+        double degrees = 0;
+        m->get_translate_rotate(oi, oj, degrees);
+        m->get_ends_IJ(pi, pj);
+        char row[512];
+        std::snprintf(row, sizeof row,
+                      "\n %8s %3d %8s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f  %3d %2d %2d\n"
+                      " %21s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n",
+                      "1F", static_cast<int>(m->get_type()), names[k], oi.x, oi.y, oi.z, oj.x, oj.y, oj.z, degrees,
+                      static_cast<int>(m->get_Mark_Drawing()), static_cast<int>(m->get_endi_UShear_Plastic_Hinge()),
+                      static_cast<int>(m->get_endj_UShear_Plastic_Hinge()), "", pi.x, pi.y, pi.z, pj.x, pj.y, pj.z);
+        EXPECT_NE(text.find(row), std::string::npos) << row;
+    }
+    // Hand-checked: ties go to even, a carry runs through the whole number.
+    EXPECT_NE(text.find("     0.12    -0.12     2.67    -2.67     0.01 100000.00 1234567.89"), std::string::npos);
+    EXPECT_NE(text.find("     0.00    -0.00    12.00    -3.00    90.00    45.50 1000000000000000.00"),
+              std::string::npos);
+}
+
 TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
     auto designed = two_story_building(true);
     const std::string good = utf8(talm_bytes(*designed, m_dir));
