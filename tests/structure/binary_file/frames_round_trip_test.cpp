@@ -3,7 +3,9 @@
 // flags) and the shorter form of the earlier versions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
@@ -141,6 +143,24 @@ TEST_F(FramesRoundTrip, AFileOfVersion3LoadsItsFrameLinesAndRebuildsWhatItLacks)
     // Saved again it is a file of this version, which reads back the same.
     const std::string again = file_bytes(*building);
     EXPECT_TRUE(file_bytes(*load(again)) == again);
+}
+
+TEST_F(FramesRoundTrip, AFileOfVersion3IsStillWrittenAsThatVersionWroteIt) {
+    // A save under that version's header writes the fixture again, byte for
+    // byte: the earlier form is kept whole, and the fixture can be made anew.
+    auto building = building_with_frames();
+    std::string written;
+    {
+        version_override file("KTDLL_Structure", "FileVersion", "2026.12.12.3");
+        version_override record_file("KTDLL_Record", "FileVersion", "2026.12.12.3");
+        version_override record_product("KTDLL_Record", "ProductVersion", "2026.12.12.3");
+        written = file_bytes(*building);
+    }
+    const std::string path = (vorn_test::fixture_dir() / "model_files" / "frames-2026.12.12.3.TALM").string();
+    const std::string fixture = vorn_test::read_bytes(path);
+    const auto diff = std::mismatch(written.begin(), written.end(), fixture.begin(), fixture.end());
+    EXPECT_TRUE(written == fixture) << "sizes " << written.size() << " and " << fixture.size()
+                                    << ", first difference at byte " << (diff.first - written.begin());
 }
 
 TEST_F(FramesRoundTrip, ASaveAndALoadKeepTheWholeFrameLine) {
