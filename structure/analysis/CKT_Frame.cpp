@@ -12,10 +12,12 @@
 #include "CKT_Brace.h"
 #include "CKT_Column.h"
 #include "CKT_Curve.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Member_Line.h"
 #include "CKT_Wall.h"
 #include "CVORN_Error.h"
+#include "CVORN_Version.h"
 
 IMPLEMENT_SERIAL(CKT_Frame, CKT_Structure, 0)
 
@@ -24,6 +26,13 @@ CKT_Parameters_Frame CKT_Frame::mo_Parameters;
 namespace {
 
 constexpr double kDegree = 180.0 / std::numbers::pi;
+
+// How far the eye of a frame's elevation view stands off the plane, cm.
+constexpr double kEyeDistance = 1000.0;
+
+// Files of this version and later keep a frame line whole: title, eye
+// points, name label, direction arrow, degree and the shear runs' flags.
+const CVORN_Version kVersion_Frames_Whole(2026, 12, 12, 4);
 
 // An angle in degrees brought into [0, 360].
 double angle_0_360(double a) {
@@ -44,14 +53,21 @@ CKT_Frame::~CKT_Frame() { mo_FloorFrames.empty(); }
 CKT_Frame& CKT_Frame::operator=(const CKT_Frame& other) {
     if (this == &other) return *this;
     CKT_Structure::operator=(other);
+    mo_Str_Title = other.mo_Str_Title;
     mo_Start = other.mo_Start;
     mo_End = other.mo_End;
+    moEyeFrom = other.moEyeFrom;
+    moEyeTo = other.moEyeTo;
     mo_U = other.mo_U;
     mo_V = other.mo_V;
     mo_W = other.mo_W;
     md_Degree_PlaneNormal = other.md_Degree_PlaneNormal;
+    mb_UShear_Done = other.mb_UShear_Done;
+    mb_BCShear_Done = other.mb_BCShear_Done;
     md_UShear_Sign = other.md_UShear_Sign;
     md_UShear_Angle = other.md_UShear_Angle;
+    mo_Str_Name = other.mo_Str_Name;
+    mo_Ply_Direction = other.mo_Ply_Direction;
     // Floor frames are owned: each frame gets copies of its own, never the
     // other frame's records.
     mo_FloorFrames.empty();
@@ -76,9 +92,21 @@ int CKT_Frame::cal_viewing() {
     mo_V = MKT_Vector3d::kZAxis;
     mo_W = mo_U.cross(mo_V);
     mo_W.unitize();
+    place_eye();
     md_Degree_PlaneNormal = std::atan2(mo_W.y, mo_W.x) * kDegree;
     if (md_Degree_PlaneNormal <= -180.0) md_Degree_PlaneNormal += 360.0;
     return 1;
+}
+
+void CKT_Frame::place_eye() {
+    moEyeFrom = mo_Start + mo_W * kEyeDistance;
+    moEyeTo = mo_Start;
+}
+
+void CKT_Frame::get_viewing(MKT_Vector3d& eye_from, MKT_Vector3d& eye_to, MKT_Vector3d& up) const {
+    eye_from = moEyeFrom;
+    eye_to = moEyeTo;
+    up = mo_V;
 }
 
 void CKT_Frame::get_UVW(MKT_Vector3d* u, MKT_Vector3d* v, MKT_Vector3d* w) const {
@@ -153,6 +181,7 @@ int CKT_Frame::extend_ends(const std::vector<MKT_Vector3d>& points, long first, 
             mo_Start.set(p.x, p.y, 0.0);
             length -= t;
             ++count;
+            place_eye();
         }
     }
     return count > 0 ? 1 : 0;
@@ -181,6 +210,7 @@ int CKT_Frame::update_ends() {
     }
     const int result = extend_ends(points, 0, static_cast<long>(points.size()) - 1);
     mo_Start.z = 0.0;
+    place_eye();
     return result;
 }
 
@@ -380,6 +410,33 @@ void CKT_Frame::rank_1_beam_name(long flag, long first_id, long last_id, long& r
 
 void CKT_Frame::Serialize(CArchive& ar) {
     CKT_Structure::Serialize(ar);
+    // The file gets the form of the version its header carries.
+    CVORN_Version version;
+    if (ar.IsStoring())
+        version.GetVersionInfo("KTDLL_Structure", "FileVersion");
+    else
+        version = CKT_Database_Channel::mo_FileVersioni;
+    if (version < kVersion_Frames_Whole) {
+        serialize_short(ar);
+        return;
+    }
+    mo_Str_Title.Serialize(ar);
+    MKT_Vector3d* points[] = {&mo_Start, &mo_End, &moEyeFrom, &moEyeTo, &mo_U, &mo_V, &mo_W};
+    for (MKT_Vector3d* p : points) p->Serialize(ar);
+    mo_FloorFrames.Serialize(ar);
+    mo_Str_Name.Serialize(ar);
+    mo_Ply_Direction.Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << md_Degree_PlaneNormal << mb_UShear_Done << mb_BCShear_Done << md_UShear_Sign << md_UShear_Angle;
+        return;
+    }
+    BYTE ushear_done = 0, bcshear_done = 0;
+    ar >> md_Degree_PlaneNormal >> ushear_done >> bcshear_done >> md_UShear_Sign >> md_UShear_Angle;
+    mb_UShear_Done = ushear_done ? 1 : 0;
+    mb_BCShear_Done = bcshear_done ? 1 : 0;
+}
+
+void CKT_Frame::serialize_short(CArchive& ar) {
     MKT_Vector3d* points[] = {&mo_Start, &mo_End, &mo_U, &mo_V, &mo_W};
     for (MKT_Vector3d* p : points) p->Serialize(ar);
     if (ar.IsStoring())
@@ -387,5 +444,9 @@ void CKT_Frame::Serialize(CArchive& ar) {
     else
         ar >> md_UShear_Sign >> md_UShear_Angle;
     mo_FloorFrames.Serialize(ar);
-    if (!ar.IsStoring()) md_Degree_PlaneNormal = std::atan2(mo_W.y, mo_W.x) * kDegree;
+    if (ar.IsStoring()) return;
+    // What these files leave out follows from the line.
+    md_Degree_PlaneNormal = std::atan2(mo_W.y, mo_W.x) * kDegree;
+    place_eye();
+    mb_UShear_Done = mb_BCShear_Done = 0;
 }

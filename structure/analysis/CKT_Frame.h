@@ -17,8 +17,14 @@
 //
 // The frame parameters (CKT_Parameters_Frame) are one set for the process.
 //
-// Stored form (after the record part): start and end point, U, V, W, the
-// story-shear sign and angle (doubles), the floor frames.
+// Stored form (after the record part): the title; start and end point, eye
+// from, eye to, U, V, W; the floor frames; the name label and the direction
+// arrow; the plane-normal degree (double), the story-shear and joint-shear
+// done flags (a byte each), the story-shear sign and angle (doubles).
+// Files before version 2026.12.12.4 keep only start and end point, U, V, W,
+// the story-shear sign and angle and the floor frames: loading them computes
+// the degree and the eye points from the line and leaves the flags off, and
+// the building rebuilds the labels.
 #include <map>
 #include <vector>
 
@@ -51,15 +57,20 @@ public:
     // Stores the two ends and computes the axes (cal_viewing): 1; 0 when the
     // ends lie closer than Zero_Length in plan (the axes stay as they were).
     int init_data(MKT_Vector3d p1, MKT_Vector3d p2);
-    // From the ends: U along the line in plan, V up, W = U x V, and the plan
-    // direction of W in degrees, (-180, 180]. 0 (nothing changes) when the
-    // ends lie closer than Zero_Length in plan.
+    // From the ends: U along the line in plan, V up, W = U x V, the eye
+    // points of the elevation view, and the plan direction of W in degrees,
+    // (-180, 180]. 0 (nothing changes) when the ends lie closer than
+    // Zero_Length in plan.
     int cal_viewing();
     // The plan direction of the plane's normal W, degrees: -90 for a line
     // running toward +x, 0 toward +y, 90 toward -x, 180 toward -y.
     double get_Degree_PlaneNormal() const { return md_Degree_PlaneNormal; }
     // is_parallel2 with the frame's own direction.
     int is_parallel(double degree) const { return is_parallel2(degree, md_Degree_PlaneNormal); }
+    // The elevation view of the frame: eye point start + 1000 W, target the
+    // start point, up V. The eye moves with the start point (cal_viewing,
+    // extend_ends, update_ends).
+    void get_viewing(MKT_Vector3d& eye_from, MKT_Vector3d& eye_to, MKT_Vector3d& up) const;
     // Copies the axes into the arguments that are not null.
     void get_UVW(MKT_Vector3d* u, MKT_Vector3d* v, MKT_Vector3d* w) const;
     const MKT_Vector3d& get_start() const { return mo_Start; }
@@ -180,6 +191,12 @@ public:
         sign = md_UShear_Sign;
         angle = md_UShear_Angle;
     }
+    // Whether the frame holds results of a story-shear run and of a joint
+    // shear check; set and cleared by those runs, kept in the file.
+    int UShear_get_done() const { return mb_UShear_Done; }
+    void UShear_set_done(int done) { mb_UShear_Done = done ? 1 : 0; }
+    int BCShear_get_done() const { return mb_BCShear_Done; }
+    void BCShear_set_done(int done) { mb_BCShear_Done = done ? 1 : 0; }
 
     // ---- drawings -------------------------------------------------------------
     // The best beam-name rank over the floor frames whose story's field id
@@ -194,11 +211,13 @@ public:
     // Rebuilds both in the plan from the parameters (null: the class-wide
     // ones): the name ends Str_Start before the start point along U, the
     // arrow runs from Arrow_Start to Arrow_End along U with its head at the
-    // end. Kept in memory only: the building rebuilds them.
+    // end. The title gets its text size (20 by 30), its colour (yellow) and
+    // its plane (the origin, axes U and V); its text is left as it is.
     void update_label(CKT_Parameters_Frame* parameters);
     // Draws the label and the arrow.
     void disp_label();
     CKT_String& get_Label_Name() { return mo_Str_Name; }
+    CKT_String& get_Title() { return mo_Str_Title; }
     CKT_Polyline& get_Label_Arrow() { return mo_Ply_Direction; }
 
     // ---- class-wide parameters ---------------------------------------------------
@@ -209,12 +228,23 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // The sequence of files before the title and labels were kept.
+    void serialize_short(CArchive& ar);
+    // The eye of the elevation view follows the start point: 1000 cm off
+    // the plane along W, looking at the start.
+    void place_eye();
+
+    CKT_String mo_Str_Title;
     MKT_Vector3d mo_Start;
     MKT_Vector3d mo_End;
+    MKT_Vector3d moEyeFrom;
+    MKT_Vector3d moEyeTo;
     MKT_Vector3d mo_U{1.0, 0.0, 0.0};
     MKT_Vector3d mo_V{0.0, 0.0, 1.0};
     MKT_Vector3d mo_W{0.0, -1.0, 0.0};
     double md_Degree_PlaneNormal = -90.0;
+    BYTE mb_UShear_Done = 0;
+    BYTE mb_BCShear_Done = 0;
     double md_UShear_Sign = 1.0;
     double md_UShear_Angle = 0.0;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;

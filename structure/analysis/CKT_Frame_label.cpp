@@ -34,6 +34,11 @@ void CKT_Frame::update_label(CKT_Parameters_Frame* parameters) {
     if (!along.unitize()) along = u;
     const MKT_Vector3d back = b - along * p.md_Arrow_H, side = w * (p.md_Arrow_W / 2.0);
     mo_Ply_Direction.init(3, {a, b, back + side, back - side, b});
+    // The title stands in the frame's own plane, at the origin.
+    mo_Str_Title.set_text_size(20.0, 30.0);
+    mo_Str_Title.set_color(1.0f, 1.0f, 0.0f);
+    MKT_ReferencePlane title_plane;
+    if (title_plane.set(MKT_Vector3d(0.0, 0.0, 0.0), u, mo_V)) mo_Str_Title.set_plane(title_plane);
 }
 
 void CKT_Frame::disp_label() {

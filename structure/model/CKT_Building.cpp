@@ -170,8 +170,12 @@ void CKT_Building::empty() {
     mo_Else.empty();
     if (mp_DrawCtl_Beam) mp_DrawCtl_Beam->empty();
     if (mp_DrawCtl_Column) mp_DrawCtl_Column->empty();
-    for (CKT_Floor* story : mo_Floors.get_list()) story->empty();
+    // The frame lines go before the members they list: a floor frame lets
+    // go of its members while they live. A model cut short in reading has
+    // members that never learned of their floor frames, and would leave
+    // those floor frames pointing at deleted members.
     for (CKT_Frame* frame : mo_Frames.get_list()) frame->empty();
+    for (CKT_Floor* story : mo_Floors.get_list()) story->empty();
     if (mp_Channel) mp_Channel->empty();
 }
 

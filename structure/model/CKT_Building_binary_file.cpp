@@ -57,6 +57,10 @@ const CVORN_Version kVersion_Beams_Incomplete_Last(2026, 12, 12, 1);
 // Files of the program's own versions up to this one keep no wall outlines.
 const CVORN_Version kVersion_Walls_Plain_Last(2026, 12, 12, 2);
 
+// Files of the program's own versions up to this one keep frame lines
+// without their name labels and direction arrows.
+const CVORN_Version kVersion_Frame_Labels_Last(2026, 12, 12, 3);
+
 // Older files need the relations between beam drawings and beams, and
 // between column drawings and columns, rebuilt.
 const CVORN_Version kVersion_Draw_Relations_Last(2017, 6, 6, 1);
@@ -452,8 +456,8 @@ int CKT_Building::read_binary_file(const CString& path) {
     // The beams' links to drawn spans are stored, the spans' lists are not.
     mp_DrawCtl_Beam->restore_DrawSpan_links();
 
-    // The frame lines' labels are not kept in the file.
-    update_frame_label(nullptr);
+    // Older files do not keep the frame lines' labels.
+    if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(nullptr);
     FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
     // Files before beams kept their supports, outlines and solids get them
     // now, as an import does.

@@ -160,6 +160,7 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
             delete frame;
             throw CString("構架名稱重複");
         }
+        frame->update_label(nullptr);
     }
     // The lines read are the model's frame system.
     ml_FrameSystem_Done = count > 0 ? 1 : 0;

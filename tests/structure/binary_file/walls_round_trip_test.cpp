@@ -87,16 +87,22 @@ TEST_F(WallsRoundTrip, AWallKeepsItsOutlineFrameLineAndShellSection) {
 TEST_F(WallsRoundTrip, WallsOfTheFirstVersionsGetTheirOutlineFromTheirJoints) {
     auto building = building_with_wall();
     auto no_wall = building_with_wall(false);
-    std::string plain, own, plain_no_wall;
+    std::string plain, own, plain_no_wall, own_no_wall;
     {
         version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.2");
         plain = file_bytes(*building);
         plain_no_wall = file_bytes(*no_wall);
     }
-    own = file_bytes(*building);
+    {
+        // The first version that keeps walls whole (later ones keep more of
+        // the wall's frame line).
+        version_override file_version("KTDLL_Structure", "FileVersion", "2026.12.12.3");
+        own = file_bytes(*building);
+        own_no_wall = file_bytes(*no_wall);
+    }
     // Those files lack the dimensions, eight points and the shell section
     // (the other records of the building grew with this version as well).
-    const size_t others = file_bytes(*no_wall).size() - plain_no_wall.size();
+    const size_t others = own_no_wall.size() - plain_no_wall.size();
     EXPECT_EQ(own.size(), plain.size() + others + 9 * 24 + 8);
 
     vorn_test::TempDir dir;

@@ -41,6 +41,13 @@ TEST(FrameLine, PlaneAxesAndDirectionFollowTheLine) {
         EXPECT_NEAR(w.x, c.w.x, 1e-12);
         EXPECT_NEAR(w.y, c.w.y, 1e-12);
         EXPECT_NEAR(v.z, 1.0, 1e-12);
+        // The elevation view looks at the start from 1000 cm along W.
+        MKT_Vector3d eye_from, eye_to, up;
+        frame.get_viewing(eye_from, eye_to, up);
+        EXPECT_NEAR(eye_from.x, 1000 * c.w.x, 1e-9);
+        EXPECT_NEAR(eye_from.y, 1000 * c.w.y, 1e-9);
+        EXPECT_NEAR(eye_to.distance(MKT_Vector3d(0, 0, 0)), 0.0, 1e-12);
+        EXPECT_NEAR(up.z, 1.0, 1e-12);
     }
     // A line shorter than Zero_Length keeps the axes it had.
     CKT_Frame frame;
@@ -87,6 +94,11 @@ TEST(FrameLine, ExtendEndsCoversThePoints) {
     EXPECT_NEAR(frame.get_start().z, 0, 1e-12);
     EXPECT_NEAR(frame.get_end().x, 700, 1e-12);
     EXPECT_EQ(frame.extend_ends(MKT_Vector3d(300, 0, 0)), 0);
+    // The eye follows the start: (-100, 3 - 1000, 0), looking at it.
+    MKT_Vector3d eye_from, eye_to, up;
+    frame.get_viewing(eye_from, eye_to, up);
+    EXPECT_NEAR(eye_from.distance(MKT_Vector3d(-100, -997, 0)), 0.0, 1e-9);
+    EXPECT_NEAR(eye_to.distance(MKT_Vector3d(-100, 3, 0)), 0.0, 1e-9);
 
     // A line without length takes the first point farther away as its stop,
     // then goes on with the others.

@@ -619,6 +619,8 @@ TEST_F(TextFile, FrameLinesComeBackWithTheirMembers) {
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     ASSERT_EQ(fresh->get_Frames().get_count(), 1);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+    // Its name label is built as it is read (the binary file keeps it).
+    EXPECT_EQ(fresh->get_Frames().get_list().front()->get_Label_Name().get_string().str(), "F 1");
 
     // A second frame of the same name is refused.
     std::string twice = utf8(first);
