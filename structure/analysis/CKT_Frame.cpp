@@ -9,12 +9,14 @@
 
 #include "CArchive.h"
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Brace.h"
 #include "CKT_Column.h"
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CKT_Wall.h"
 #include "CVORN_Error.h"
 #include "CVORN_Version.h"
@@ -43,9 +45,25 @@ double angle_0_360(double a) {
 }  // namespace
 
 CKT_Frame::CKT_Frame() {
+    // The tree shows the name label, the direction arrow, the axis line and
+    // the floor frames as the frame's children; only the floor frames can go.
+    mo_Str_Name.set_name("名稱");
+    mo_Ply_Direction.set_name("方向");
+    mo_Ply_Axis.set_name("軸線");
+    for (CRecord* field : {static_cast<CRecord*>(&mo_Str_Name), static_cast<CRecord*>(&mo_Ply_Direction),
+                           static_cast<CRecord*>(&mo_Ply_Axis)}) {
+        field->set_father(this);
+        field->set_TreeNodeType(0x1000);
+        field->set_mmErasable(0);
+    }
     mo_FloorFrames.set_name("Floors");
     mo_FloorFrames.set_father(this);
-    push_fields(&mo_FloorFrames, nullptr);
+    mo_FloorFrames.set_Visible_Check_by_Father(1);
+    mo_FloorFrames.set_TreeNodeType(0x2002);
+    push_fields(&mo_Str_Name, &mo_Ply_Direction, &mo_Ply_Axis, &mo_FloorFrames, nullptr);
+    // The building draws the label and the arrow (disp_label); the frame
+    // itself shows only when asked to.
+    set_visible(0, 0);
 }
 
 CKT_Frame::~CKT_Frame() { mo_FloorFrames.empty(); }
@@ -126,12 +144,12 @@ double CKT_Frame::pt_2_plane(const MKT_Vector3d& p) const {
 }
 
 int CKT_Frame::pt_on_plane(const MKT_Vector3d& p) const {
-    return std::fabs(pt_2_plane(p)) < mo_Parameters.md_Tol_Normal_Deviation ? 1 : 0;
+    return std::fabs(pt_2_plane(p)) < mo_Parameters.md_Normal_Deviation ? 1 : 0;
 }
 
 int CKT_Frame::is_parallel2(double a, double b) {
     const double d = std::fabs(angle_0_360(a) - angle_0_360(b));
-    const double tol = mo_Parameters.md_Tol_Degree_Parallel;
+    const double tol = mo_Parameters.md_Degree_Parallel;
     return d < tol || std::fabs(d - 180.0) < tol ? 1 : 0;
 }
 
@@ -344,6 +362,36 @@ void CKT_Frame::get_beams(std::vector<CKT_Beam*>& beams) {
 void CKT_Frame::get_columns(std::vector<CKT_Column*>& columns) {
     for (CKT_FloorFrame* floor_frame : mo_FloorFrames.get_list())
         collect_records_P(floor_frame->get_ColumnPs(), columns);
+}
+
+void CKT_Frame::get_beams_RC(std::vector<CKT_Beam_RC*>& beams) {
+    for (CKT_FloorFrame* floor_frame : mo_FloorFrames.get_list()) {
+        std::vector<CKT_Beam*> all;
+        collect_records_P(floor_frame->get_BeamPs(), all);
+        for (CKT_Beam* beam : all)
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) beams.push_back(rc);
+    }
+}
+
+CVORN_Frame_Joint* CKT_Frame::get_joint(CKT_Column* column, long below) {
+    for (CKT_FloorFrame* floor_frame : mo_FloorFrames.get_list())
+        for (CVORN_Frame_Joint& joint : floor_frame->get_joints())
+            if ((below ? joint.mp_Column_Down : joint.mp_Column_Up) == column) return &joint;
+    return nullptr;
+}
+
+int CKT_Frame::rem_column(CKT_Column* column) { return rem_member(column); }
+
+int CKT_Frame::rem_beam(CKT_Beam* beam) { return rem_member(beam); }
+
+void CKT_Frame::get_name_display(CString& out) { out.Format("%ld %s,", get_fieldid(), get_name().GetString()); }
+
+int CKT_Frame::is_visible() { return CVORN_DisplayOption::mp_Active ? CRecord::is_visible() : 0; }
+
+int CKT_Frame::is_visible_MyChild(CRecord* child) {
+    if (child != &mo_FloorFrames) return 0;
+    const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
+    return options && !options->mo_Frame.empty() ? options->mo_Frame[CKT_Structure_DisplayOption::Geometry] : 0;
 }
 
 int CKT_Frame::rem_member(CRecord* member) {

@@ -37,7 +37,12 @@
 #include "MKT_Vector3d.h"
 
 class CKT_Beam;
+class CKT_Beam_RC;
 class CKT_Brace;
+class CKT_Building;
+class CKT_Group_Beam;
+class CVORN_Ctl_CStdioFile;
+class CVORN_Frame_Joint;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Member_Line;
@@ -75,6 +80,15 @@ public:
     void get_UVW(MKT_Vector3d* u, MKT_Vector3d* v, MKT_Vector3d* w) const;
     const MKT_Vector3d& get_start() const { return mo_Start; }
     const MKT_Vector3d& get_end() const { return mo_End; }
+    // Plain copies of the two ends; nothing is recomputed.
+    void set_ends(const MKT_Vector3d& start, const MKT_Vector3d& stop) {
+        mo_Start = start;
+        mo_End = stop;
+    }
+    void get_ends(MKT_Vector3d& start, MKT_Vector3d& stop) const {
+        start = mo_Start;
+        stop = mo_End;
+    }
     // The point in frame coordinates.
     void transform_pt(const MKT_Vector3d& p, MKT_Vector3d& out) const;
     // Signed distance of the point from the frame plane.
@@ -134,6 +148,14 @@ public:
     // Appended, without clearing.
     void get_beams(std::vector<CKT_Beam*>& beams);
     void get_columns(std::vector<CKT_Column*>& columns);
+    // The RC beams of every floor frame's beam list, appended in order.
+    void get_beams_RC(std::vector<CKT_Beam_RC*>& beams);
+    // The first joint, floor frame by floor frame, whose column above
+    // (below 0) or below (below non-zero) is the column; null when none.
+    CVORN_Frame_Joint* get_joint(CKT_Column* column, long below);
+    // rem_member for a column or a beam.
+    int rem_column(CKT_Column* column);
+    int rem_beam(CKT_Beam* beam);
     // Takes the member out of the first floor frame that lists it: 1; 0
     // when none does.
     int rem_member(CRecord* member);
@@ -167,7 +189,8 @@ public:
     // the sub-menu "TRY" with the two merges of this frame with the first
     // other frame shown.
     long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
-    // "Floors" offers its expand item.
+    // The name label and the arrow make the frame the selection and offer
+    // its own menu; "Floors" offers its expand item.
     long Menuitem_child_append(CRBD_Manager* manager, CRecord* child, std::vector<CVORN_MenuItem>& items) override;
     // The two merges: the first other frame of the building that is shown is
     // merged into this one by connecting beams or by their common plane and
@@ -227,6 +250,45 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // ---- text model file (CKT_Frame_talm.cpp) ---------------------------------------
+    // The frame's block: its name, start and stop point, eye from and eye
+    // to, U, V and W (one line of three numbers each), the plane-normal
+    // degree, the number of floor frames, then each floor frame's block.
+    // With comments non-zero every line carries its comment and so does the
+    // first floor frame's block.
+    void write_talm(CVORN_Ctl_CStdioFile& file, int comments);
+    // Reads a block written by write_talm, taking points, axes and degree as
+    // they stand; an empty floor frame is dropped. Also reads the one-line
+    // form of earlier files (name, start x y z, end x y z, floor-frame
+    // count), whose axes follow from the ends. Throws, naming the line, at a
+    // block that does not fit. 1.
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    using CKT_Structure::read_talm;
+    using CKT_Structure::write_talm;
+
+    // ---- tree and display -------------------------------------------------------
+    // "<field id> <name>,".
+    void get_name_display(CString& out) override;
+    // 0 while no display options are active; else as any record.
+    int is_visible() override;
+    // "Floors" shows by the frame geometry switch of the active display
+    // options; the other fields do not show.
+    int is_visible_MyChild(CRecord* child) override;
+    CKT_Polyline& get_Axis() { return mo_Ply_Axis; }
+
+    // ---- beam-name ranking and the rebar output's group table (CKT_Frame_rank.cpp) ----
+    // 1 when frame a sorts before b by the best-ranked group name of their
+    // beams over their stories; frames without rankable group names compare
+    // by their beam names.
+    static int compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b);
+    // Enters "<group> <floor group> <floor rank> <in the reverse string>" ->
+    // beam: 1 when the key was new, 0 when it was there (the first beam
+    // stays).
+    int register_beam_at_map(CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam);
+    // Empties the table; the rebar output does so before it starts.
+    static void init_rebar_group_map();
+    static std::map<CString, CKT_Beam*> mo_Table_Group_2_Beam;
+
 private:
     // The sequence of files before the title and labels were kept.
     void serialize_short(CArchive& ar);
@@ -251,4 +313,5 @@ private:
     CKT_String mo_Label_Floor;
     CKT_String mo_Str_Name;
     CKT_Polyline mo_Ply_Direction;
+    CKT_Polyline mo_Ply_Axis;
 };

@@ -21,14 +21,14 @@ void CKT_Frame::update_label(CKT_Parameters_Frame* parameters) {
     if (!u.unitize() || !w.unitize()) return;
     // The name ends (placement 8: right edge, middle) where the label
     // starts, and reads along U in the plan.
-    take_colour(mo_Str_Name, p.mu_Str_Color);
+    take_colour(mo_Str_Name, p.ml_Str_Color);
     mo_Str_Name.set_string(get_name());
     mo_Str_Name.set_placement(8);
-    mo_Str_Name.set_text_size(p.md_Str_Size[0], p.md_Str_Size[1]);
+    mo_Str_Name.set_text_size(p.md_Str_Size_W, p.md_Str_Size_H);
     MKT_ReferencePlane plane;
     if (plane.set(base + u * p.md_Str_Start, u, w * -1.0)) mo_Str_Name.set_plane(plane);
     // The arrow: its shaft, then a closed head at the end.
-    take_colour(mo_Ply_Direction, p.mu_Arrow_Color);
+    take_colour(mo_Ply_Direction, p.ml_Arrow_Color);
     const MKT_Vector3d a = base + u * p.md_Arrow_Start, b = base + u * p.md_Arrow_End;
     MKT_Vector3d along = b - a;
     if (!along.unitize()) along = u;

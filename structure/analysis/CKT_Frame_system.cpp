@@ -24,6 +24,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_Wall.h"
+#include "CRBD_Manager.h"
 #include "CKTUI_Manager.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
@@ -828,7 +829,12 @@ long CKT_Frame::Menuitem_append(CRBD_Manager*, std::vector<CVORN_MenuItem>& item
     return 0;
 }
 
-long CKT_Frame::Menuitem_child_append(CRBD_Manager*, CRecord* child, std::vector<CVORN_MenuItem>& items) {
+long CKT_Frame::Menuitem_child_append(CRBD_Manager* manager, CRecord* child, std::vector<CVORN_MenuItem>& items) {
+    // Picking the label or the arrow in the plan picks the frame.
+    if (child == &mo_Str_Name || child == &mo_Ply_Direction) {
+        if (manager) manager->set_objects({this});
+        return Menuitem_append(manager, items);
+    }
     if (child == &mo_FloorFrames) {
         CVORN_MenuItem item;
         if (child->Menuitem_append1("TreeNode_Expand2", item)) items.push_back(item);

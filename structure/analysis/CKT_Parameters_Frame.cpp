@@ -1,5 +1,8 @@
 #include "CKT_Parameters_Frame.h"
 
+#include <cerrno>
+#include <cstdlib>
+
 #include "KTUI_profile.h"
 
 namespace {
@@ -8,9 +11,24 @@ constexpr const char* kSection = "CKT_Frame";
 
 void read_double(const char* key, const char* def, double& value) { ini_read(kSection, key, def, nullptr, "%lf", &value); }
 
+// A tolerance: its text converted as a number; a text that is none keeps
+// the value.
+void read_tolerance(const char* key, const char* def, double& value) {
+    const CString text = ini_read(kSection, key, def, nullptr);
+    char* end = nullptr;
+    errno = 0;
+    const double v = std::strtod(text.GetString(), &end);
+    if (end != text.GetString() && errno == 0) value = v;
+}
+
+// A colour: written as a decimal number; the defaults (and older profiles)
+// hold it in hexadecimal ("0x0000FF00").
 void read_color(const char* key, const char* def, uint32_t& value) {
-    unsigned int v = value;
-    if (ini_read(kSection, key, def, nullptr, "%x", &v) == 1) value = v;
+    const CString text = ini_read(kSection, key, def, nullptr);
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long long v = std::strtoull(text.GetString(), &end, 0);
+    if (end != text.GetString() && errno == 0 && v <= 0xFFFFFFFFull) value = static_cast<uint32_t>(v);
 }
 
 }  // namespace
@@ -19,33 +37,35 @@ long CKT_Parameters_Frame::profile_io(long mode) {
     if (mode == 0) {
         if (ml_Loaded) return 1;
         ml_Loaded = 1;
-        read_double("Tolerance.Degree_Parallel", "1.0", md_Tol_Degree_Parallel);
-        read_double("Tolerance.Normal_Deviation", "4.0", md_Tol_Normal_Deviation);
-        read_double("Zero_Length", "1.0", md_Zero_Length);
+        read_tolerance("Tolerance.Degree_Parallel", "1.0", md_Degree_Parallel);
+        read_tolerance("Tolerance.Normal_Deviation", "4.0", md_Normal_Deviation);
+        read_tolerance("Zero_Length", "1.0", md_Zero_Length);
+        // The saved switch is honoured: a check switched off stays off.
         int check = ml_Check_Member_Line;
         if (ini_read(kSection, "Check_Member_Line", "1", nullptr, "%d", &check) == 1) ml_Check_Member_Line = check;
         read_double("Str_Start", "-450.0", md_Str_Start);
-        ini_readPt(kSection, "Str_Size", md_Str_Size, 2, "100.0,100.0");
-        read_color("Str_Color", "0x0000FF00", mu_Str_Color);
+        ini_read(kSection, "Str_Size", "100.0,100.0", nullptr, "%lf,%lf", &md_Str_Size_W, &md_Str_Size_H);
+        read_color("Str_Color", "0x0000FF00", ml_Str_Color);
         read_double("Arrow_Start", "-400.0", md_Arrow_Start);
         read_double("Arrow_End", "-200.0", md_Arrow_End);
         read_double("Arrow_W", "16.0", md_Arrow_W);
         read_double("Arrow_H", "20.0", md_Arrow_H);
-        read_color("Arrow_Color", "0x0000ff00", mu_Arrow_Color);
+        read_color("Arrow_Color", "0x0000ff00", ml_Arrow_Color);
         return 1;
     }
+    if (mode != 1) return 1;
     int ok = 1;
-    ok &= ini_write(kSection, "Tolerance.Degree_Parallel", nullptr, "%lf", md_Tol_Degree_Parallel);
-    ok &= ini_write(kSection, "Tolerance.Normal_Deviation", nullptr, "%lf", md_Tol_Normal_Deviation);
-    ok &= ini_write(kSection, "Zero_Length", nullptr, "%lf", md_Zero_Length);
-    ok &= ini_write(kSection, "Check_Member_Line", nullptr, "%d", static_cast<int>(ml_Check_Member_Line));
+    ok &= ini_write(kSection, "Tolerance.Degree_Parallel", nullptr, "%.5lf", md_Degree_Parallel);
+    ok &= ini_write(kSection, "Tolerance.Normal_Deviation", nullptr, "%.5lf", md_Normal_Deviation);
+    ok &= ini_write(kSection, "Zero_Length", nullptr, "%.5lf", md_Zero_Length);
+    ok &= ini_write(kSection, "Check_Member_Line", nullptr, "%ld", static_cast<long>(ml_Check_Member_Line));
     ok &= ini_write(kSection, "Str_Start", nullptr, "%lf", md_Str_Start);
-    ok &= ini_writePt(kSection, "Str_Size", md_Str_Size, 2);
-    ok &= ini_write(kSection, "Str_Color", nullptr, "0x%08X", static_cast<unsigned int>(mu_Str_Color));
+    ok &= ini_write(kSection, "Str_Size", nullptr, "%lf,%lf", md_Str_Size_W, md_Str_Size_H);
+    ok &= ini_write(kSection, "Str_Color", nullptr, "%lu", static_cast<unsigned long>(ml_Str_Color));
     ok &= ini_write(kSection, "Arrow_Start", nullptr, "%lf", md_Arrow_Start);
     ok &= ini_write(kSection, "Arrow_End", nullptr, "%lf", md_Arrow_End);
     ok &= ini_write(kSection, "Arrow_W", nullptr, "%lf", md_Arrow_W);
     ok &= ini_write(kSection, "Arrow_H", nullptr, "%lf", md_Arrow_H);
-    ok &= ini_write(kSection, "Arrow_Color", nullptr, "0x%08X", static_cast<unsigned int>(mu_Arrow_Color));
+    ok &= ini_write(kSection, "Arrow_Color", nullptr, "%lu", static_cast<unsigned long>(ml_Arrow_Color));
     return ok;
 }

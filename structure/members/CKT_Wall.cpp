@@ -8,6 +8,7 @@
 #include "CVORN_XAR.h"
 
 IMPLEMENT_SERIAL(CKT_Wall, CKT_Member_Area, 0)
+IMPLEMENT_SERIAL(CKT_Wall_RC, CKT_Wall, 0)
 
 namespace {
 

@@ -120,3 +120,13 @@ private:
     MKT_Vector3d mo_Corners[8];
     CKT_FloorFrame* mp_FloorFrame = nullptr;
 };
+
+// A reinforced-concrete wall: a wall of its own class, so that a model file
+// or a command can make one by its class name. It adds nothing to the wall.
+class CKT_Wall_RC : public CKT_Wall {
+    DECLARE_SERIAL(CKT_Wall_RC)
+
+public:
+    CKT_Wall_RC() = default;
+    ~CKT_Wall_RC() override = default;
+};

@@ -14,7 +14,7 @@ int CKT_Wall::update_frame(std::vector<CKT_Frame*>& frames) {
     }
     MKT_Vector3d a = corners[3]->get_point(), b = corners[2]->get_point();
     const double degree = CKT_Frame::modify_ends(a, b);
-    double limit = 2.0 * CKT_Frame::mo_Parameters.md_Tol_Normal_Deviation;
+    double limit = 2.0 * CKT_Frame::mo_Parameters.md_Normal_Deviation;
     CKT_Frame* best = nullptr;
     for (CKT_Frame* frame : frames) {
         if (!frame || !frame->is_parallel(degree)) continue;

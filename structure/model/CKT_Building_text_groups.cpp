@@ -15,6 +15,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_FloorGroup.h"
+#include "CKTUI_Manager.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 
@@ -104,8 +105,8 @@ void skip_lines(CVORN_Ctl_CStdioFile& file, long n, const char* where) {
 
 // ---- frame lines -------------------------------------------------------------------------
 
-// Per frame line: its name and its two ends, then the number of its floor
-// frames and each floor frame's own lines.
+// The section head and the number of frames, then each frame's block; only
+// the first frame's block carries comments.
 void CKT_Building::write_talm_frame(CVORN_Ctl_CStdioFile& file) {
     CString line;
     write_line(file, "\n");
@@ -113,15 +114,10 @@ void CKT_Building::write_talm_frame(CVORN_Ctl_CStdioFile& file) {
     write_line(file, line);
     line.Format("%ld  %s...構架數目\n", mo_Frames.get_count(), file.inq_comment().GetString());
     write_line(file, line);
-    bool first = true;
+    int comments = 1;
     for (CKT_Frame* frame : mo_Frames.get_list()) {
-        const MKT_Vector3d& a = frame->get_start();
-        const MKT_Vector3d& e = frame->get_end();
-        line.Format("%s %.17g %.17g %.17g %.17g %.17g %.17g %ld\n", talm_quoted(frame->get_name()).GetString(), a.x,
-                    a.y, a.z, e.x, e.y, e.z, frame->get_FloorFrames().get_count());
-        write_line(file, line);
-        for (CKT_FloorFrame* ff : frame->get_FloorFrames().get_list()) ff->write_talm(file, first ? 1 : 0);
-        first = false;
+        frame->write_talm(file, comments);
+        comments = 0;
     }
 }
 
@@ -133,25 +129,14 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // The frame lines of the file replace those the analysis model's import
     // built: they are the ones the model was saved with.
     frame_system_clear();
-    for (long i = 0; i < count; ++i) {
-        std::vector<CString> f;
-        if (file.read_n_fields(f) != 8) file.throw_error("NG: FRAME: need= %ld, yours=%ld", 8L, static_cast<long>(f.size()));
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    for (long i = 1; i <= count; ++i) {
+        CString progress;
+        progress.Format("%ld-%ld", count, i);
+        ui->KTUI_output_strings("read_talm_frame", progress, "...");
         auto* frame = new CKT_Frame();
         try {
-            frame->set_name(f[0]);
-            frame->init_data(MKT_Vector3d(talm_double(file, f[1]), talm_double(file, f[2]), talm_double(file, f[3])),
-                             MKT_Vector3d(talm_double(file, f[4]), talm_double(file, f[5]), talm_double(file, f[6])));
-            const long n = talm_long(file, f[7]);
-            for (long k = 0; k < n; ++k) {
-                auto* ff = new CKT_FloorFrame();
-                try {
-                    ff->read_talm(file, this);
-                } catch (...) {
-                    delete ff;
-                    throw;
-                }
-                if (!frame->add_record(ff)) delete ff;
-            }
+            frame->read_talm(file, this);
         } catch (...) {
             delete frame;
             throw;
@@ -161,9 +146,12 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
             throw CString("構架名稱重複");
         }
         frame->update_label(nullptr);
+        KTUI_time_difference(1, " ", "\r\n");
     }
     // The lines read are the model's frame system.
     ml_FrameSystem_Done = count > 0 ? 1 : 0;
+    for (CRecord* node : {static_cast<CRecord*>(&mo_Frames), static_cast<CRecord*>(&mo_Joints)})
+        if (node->TreeNode_inq_item()) node->node_draw_name(nullptr);
     mo_Joints.set_visible(0, 0);
 }
 

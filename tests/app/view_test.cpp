@@ -259,15 +259,15 @@ TEST(FrameLabels, NameAndArrowLieBeforeTheLineStartInTheFrameColoursWhenShown) {
     const display_primitive& name = names[0];
     EXPECT_EQ(name.string, "X1");
     EXPECT_EQ(name.placement, 8);
-    EXPECT_DOUBLE_EQ(name.width, p.md_Str_Size[0]);
-    EXPECT_DOUBLE_EQ(name.height, p.md_Str_Size[1]);
+    EXPECT_DOUBLE_EQ(name.width, p.md_Str_Size_W);
+    EXPECT_DOUBLE_EQ(name.height, p.md_Str_Size_H);
     EXPECT_NEAR(name.plane.get_origin().x, 100 + p.md_Str_Start, 1e-9);
     EXPECT_NEAR(name.plane.get_origin().y, 200, 1e-9);
     EXPECT_NEAR(name.plane.get_origin().z, 0, 1e-9);
     EXPECT_NEAR(name.plane.get_xaxis().x, 1, 1e-9);
     EXPECT_NEAR(name.plane.get_yaxis().y, 1, 1e-9);
     // Green (0x0000FF00 as 0x00BBGGRR) unless the profile says otherwise.
-    if (p.mu_Str_Color == 0x0000FF00u) {
+    if (p.ml_Str_Color == 0x0000FF00u) {
         EXPECT_FLOAT_EQ(name.rgb[0], 0.0f);
         EXPECT_FLOAT_EQ(name.rgb[1], 1.0f);
         EXPECT_FLOAT_EQ(name.rgb[2], 0.0f);

@@ -12,7 +12,8 @@
 // The ordering of beam runs on the sheets reads four settings of it: whether
 // girders and whether other beams count (both on by default; both off counts
 // every beam as both on do), the characters that keep a name out of the
-// ranking, and the name prefixes in rank order (none by default).
+// ranking ("cC" by default), and the name prefixes in rank order ("B, G, b,
+// FB, FG, fb, Fg" by default).
 #include <vector>
 
 #include "CKT_DrawBeams_Parameters.h"
@@ -48,6 +49,15 @@ public:
     void set_Rank_Excluded(const char* characters) { mo_Rank_Excluded = characters; }
     std::vector<CString>& get_Rank_Prefixes() { return mo_Rank_Prefixes; }
 
+    // The ranking settings in the profile section "DrawBeams Parameters":
+    // "scope.m_Girder", "scope.m_Beam", "mo_Ordering_Ignored_Head_Characters"
+    // and "mo_Ordering_Table_Ascending_Header" (the prefixes joined by ", ").
+    // Mode 0 loads (missing keys take the defaults), 1 saves. 1, or 0 when a
+    // save failed.
+    long profile_io(long mode) override;
+    // The prefixes from a text "B, G, b": split at ", ", empty entries left out.
+    static std::vector<CString> split_Rank_Prefixes(const char* text);
+
     // The drawing parameters of the beam drawings.
     CKT_DrawBeams_Parameters& get_Parameters() { return mo_Parameters; }
     // ---- what the beam design runs read and set (not stored) ----
@@ -62,7 +72,7 @@ public:
 private:
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;
-    CString mo_Rank_Excluded;
-    std::vector<CString> mo_Rank_Prefixes;
+    CString mo_Rank_Excluded{"cC"};
+    std::vector<CString> mo_Rank_Prefixes{"B", "G", "b", "FB", "FG", "fb", "Fg"};
     CKT_DrawBeams_Parameters mo_Parameters;
 };

@@ -146,9 +146,12 @@ TEST_F(FramesRoundTrip, AFileOfVersion3LoadsItsFrameLinesAndRebuildsWhatItLacks)
 }
 
 TEST_F(FramesRoundTrip, AFileOfVersion3IsStillWrittenAsThatVersionWroteIt) {
-    // A save under that version's header writes the fixture again, byte for
-    // byte: the earlier form is kept whole, and the fixture can be made anew.
-    auto building = building_with_frames();
+    // Read and saved again under that version's header, the fixture comes
+    // out byte for byte: the earlier form is kept whole.
+    const std::string path = (vorn_test::fixture_dir() / "model_files" / "frames-2026.12.12.3.TALM").string();
+    const std::string fixture = vorn_test::read_bytes(path);
+    auto building = load(fixture);
+    ASSERT_TRUE(building);
     std::string written;
     {
         version_override file("KTDLL_Structure", "FileVersion", "2026.12.12.3");
@@ -156,8 +159,6 @@ TEST_F(FramesRoundTrip, AFileOfVersion3IsStillWrittenAsThatVersionWroteIt) {
         version_override record_product("KTDLL_Record", "ProductVersion", "2026.12.12.3");
         written = file_bytes(*building);
     }
-    const std::string path = (vorn_test::fixture_dir() / "model_files" / "frames-2026.12.12.3.TALM").string();
-    const std::string fixture = vorn_test::read_bytes(path);
     const auto diff = std::mismatch(written.begin(), written.end(), fixture.begin(), fixture.end());
     EXPECT_TRUE(written == fixture) << "sizes " << written.size() << " and " << fixture.size()
                                     << ", first difference at byte " << (diff.first - written.begin());

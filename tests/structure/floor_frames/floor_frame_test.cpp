@@ -820,24 +820,33 @@ TEST(FloorFrameArchive, ACountBeyondTheFileThrows) {
 TEST(FrameParameters, ProfileRoundTrip) {
     CKT_Parameters_Frame p;
     p.profile_io(0);
-    EXPECT_EQ(p.md_Tol_Degree_Parallel, 1.0);
-    EXPECT_EQ(p.md_Tol_Normal_Deviation, 4.0);
+    EXPECT_EQ(p.md_Degree_Parallel, 1.0);
+    EXPECT_EQ(p.md_Normal_Deviation, 4.0);
     EXPECT_EQ(p.ml_Check_Member_Line, 1);
-    EXPECT_EQ(p.md_Str_Size[1], 100.0);
-    EXPECT_EQ(p.mu_Str_Color, 0x0000FF00u);
+    EXPECT_EQ(p.md_Str_Size_H, 100.0);
+    EXPECT_EQ(p.ml_Str_Color, 0x0000FF00u);
 
-    p.md_Tol_Degree_Parallel = 2.5;
+    p.md_Degree_Parallel = 2.5;
     p.ml_Check_Member_Line = 0;
-    p.md_Str_Size[0] = 80.0;
-    p.mu_Arrow_Color = 0x00FF0000u;
+    p.md_Str_Size_W = 80.0;
+    p.ml_Arrow_Color = 0x00FF0000u;
     EXPECT_EQ(p.profile_io(1), 1);
     CKT_Parameters_Frame back;
     back.profile_io(0);
-    EXPECT_EQ(back.md_Tol_Degree_Parallel, 2.5);
+    EXPECT_EQ(back.md_Degree_Parallel, 2.5);
     EXPECT_EQ(back.ml_Check_Member_Line, 0);
-    EXPECT_EQ(back.md_Str_Size[0], 80.0);
-    EXPECT_EQ(back.mu_Arrow_Color, 0x00FF0000u);
-    EXPECT_EQ(ini_read("CKT_Frame", "Arrow_Color"), "0x00FF0000");
+    EXPECT_EQ(back.md_Str_Size_W, 80.0);
+    EXPECT_EQ(back.ml_Arrow_Color, 0x00FF0000u);
+    EXPECT_EQ(ini_read("CKT_Frame", "Arrow_Color"), "16711680");
+    EXPECT_EQ(ini_read("CKT_Frame", "Tolerance.Degree_Parallel"), "2.50000");
+    EXPECT_EQ(ini_read("CKT_Frame", "Check_Member_Line"), "0");
+    // A second load in the same object reads nothing.
+    p.md_Degree_Parallel = 7.0;
+    p.profile_io(0);
+    EXPECT_EQ(p.md_Degree_Parallel, 7.0);
+    // Other modes neither read nor write.
+    EXPECT_EQ(p.profile_io(2), 1);
+    EXPECT_EQ(ini_read("CKT_Frame", "Tolerance.Degree_Parallel"), "2.50000");
     WritePrivateProfileStringKT("CKT_Frame", nullptr, nullptr, nullptr);
 }
 

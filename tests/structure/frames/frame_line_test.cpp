@@ -1,13 +1,20 @@
 // A frame line as a record: its plane and direction, parallel tests, its
-// ends, its order among lines, its floor frames, the ranking of its beam
-// names and its profile settings.
+// ends, its order among lines, its floor frames, its fields in the tree, the
+// ranking of its beam names, the rebar output's group table and its profile
+// settings.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 #include "CKT_Building.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Frame.h"
+#include "CKT_Group_Beam.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "CKT_Wall.h"
 #include "KTUI_profile.h"
 #include "frame_fixtures.h"
 #include "model_builder.h"
@@ -242,10 +249,193 @@ TEST(FrameLine, ProfileIsReadOnceAndCheckMemberLineHonoured) {
     CKT_Parameters_Frame p;
     EXPECT_EQ(p.profile_io(0), 1);
     EXPECT_EQ(p.ml_Check_Member_Line, 0);
-    EXPECT_DOUBLE_EQ(p.md_Tol_Normal_Deviation, 6.5);
+    EXPECT_DOUBLE_EQ(p.md_Normal_Deviation, 6.5);
     ini_write("CKT_Frame", "Tolerance.Normal_Deviation", nullptr, "%s", "9.0");
     p.profile_io(0);
-    EXPECT_DOUBLE_EQ(p.md_Tol_Normal_Deviation, 6.5);
+    EXPECT_DOUBLE_EQ(p.md_Normal_Deviation, 6.5);
+}
+
+TEST(FrameLine, FieldsTreeNameAndVisibility) {
+    OneLine one;
+    CKT_Frame& frame = *one.frame;
+    // The label, the arrow, the axis line and the floor frames, in that order.
+    // (Field 0 is the record itself.)
+    ASSERT_EQ(frame.get_fieldcount(), 5);
+    const char* names[] = {"名稱", "方向", "軸線", "Floors"};
+    for (long i = 0; i < 4; ++i) EXPECT_EQ(frame.get_field(i + 1)->get_name(), names[i]) << i;
+    EXPECT_EQ(frame.get_field(4), &frame.get_FloorFrames());
+    CString display;
+    frame.get_name_display(display);
+    CString expected;
+    expected.Format("%ld XX-1,", frame.get_fieldid());
+    EXPECT_EQ(display, expected);
+
+    // A new frame is hidden, and nothing shows without display options.
+    EXPECT_EQ(frame.get_mmVisible(), 0);
+    CVORN_DisplayOption* previous = CVORN_DisplayOption::mp_Active;
+    CVORN_DisplayOption::mp_Active = nullptr;
+    frame.set_visible(1, 0);
+    EXPECT_EQ(frame.is_visible(), 0);
+    CKT_Structure_DisplayOption options;
+    options.mo_Frame.assign(2, 0);
+    CVORN_DisplayOption::mp_Active = &options;
+    EXPECT_EQ(frame.is_visible(), 1);
+    frame.set_visible(0, 0);
+    EXPECT_EQ(frame.is_visible(), 0);
+    // The floor frames follow the geometry switch; the other fields never
+    // show through the frame.
+    EXPECT_EQ(frame.is_visible_MyChild(&frame.get_FloorFrames()), 0);
+    options.mo_Frame[CKT_Structure_DisplayOption::Geometry] = 1;
+    EXPECT_EQ(frame.is_visible_MyChild(&frame.get_FloorFrames()), 1);
+    EXPECT_EQ(frame.is_visible_MyChild(&frame.get_Label_Name()), 0);
+    CVORN_DisplayOption::mp_Active = previous;
+}
+
+TEST(FrameLine, EndsJointsAndMemberRemoval) {
+    OneLine one;
+    CKT_Frame& frame = *one.frame;
+    // Plain copies: the axes stay those of the line along x.
+    frame.set_ends(MKT_Vector3d(0, 0, 0), MKT_Vector3d(0, 900, 0));
+    MKT_Vector3d a, b;
+    frame.get_ends(a, b);
+    EXPECT_EQ(b.y, 900.0);
+    EXPECT_NEAR(frame.get_Degree_PlaneNormal(), -90.0, 1e-12);
+    frame.init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1200, 0, 0));
+
+    CKT_Beam* b1 = one.beam(0, "B1", 0, 600);
+    CKT_Beam* b2 = one.beam(1, "B2", 0, 600);
+    std::vector<CKT_Beam_RC*> rc;
+    frame.get_beams_RC(rc);
+    EXPECT_EQ(rc.size(), (dynamic_cast<CKT_Beam_RC*>(b1) ? 1u : 0u) + (dynamic_cast<CKT_Beam_RC*>(b2) ? 1u : 0u));
+
+    // Joints: the first whose column above (or below) is the column.
+    CKT_Column column, other;
+    CKT_FloorFrame* upper = frame.get_floor_frame(0);
+    CKT_FloorFrame* lower = frame.get_floor_frame(1);
+    ASSERT_TRUE(upper && lower);
+    lower->get_joints().resize(2);
+    lower->get_joints()[1].mp_Column_Up = &column;
+    upper->get_joints().resize(1);
+    upper->get_joints()[0].mp_Column_Down = &column;
+    upper->get_joints()[0].mp_Column_Up = &other;
+    EXPECT_EQ(frame.get_joint(&column, 0), &lower->get_joints()[1]);
+    EXPECT_EQ(frame.get_joint(&column, 1), &upper->get_joints()[0]);
+    EXPECT_EQ(frame.get_joint(&other, 1), nullptr);
+    lower->get_joints().clear();
+    upper->get_joints().clear();
+
+    // Removal stops at the floor frame that held the member.
+    EXPECT_EQ(frame.rem_beam(b2), 1);
+    EXPECT_EQ(frame.rem_beam(b2), 0);
+    std::vector<CKT_Beam*> left;
+    frame.get_beams(left);
+    EXPECT_EQ(left, std::vector<CKT_Beam*>{b1});
+    EXPECT_EQ(frame.rem_column(&column), 0);
+}
+
+TEST(FrameLine, FramesSortByTheirBestRankedBeamNames) {
+    // One building, four lines across y; default prefixes and ignored
+    // characters of the drawing controller.
+    auto building = vorn_test::model_builder().story("2F", 300).story("1F", 300).dummy_base().build();
+    CKT_DrawCtl_Beam* ctl = building->get_DrawCtl_Beam();
+    ASSERT_EQ(ctl->get_Rank_Prefixes(), (std::vector<CString>{"B", "G", "b", "FB", "FG", "fb", "Fg"}));
+    ASSERT_EQ(ctl->get_Rank_Excluded(), "cC");
+    CKT_Floor& story = *building->get_Floors().get_at(0);
+    auto line = [&](const char* name, double y, std::vector<const char*> beams) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(name);
+        frame->init_data(MKT_Vector3d(0, y, 0), MKT_Vector3d(1200, y, 0));
+        building->add_record(frame);
+        double x = 0;
+        for (const char* b : beams) {
+            const std::string n = b;
+            frame->add_record(add_beam(story, n, joint_at(*building, n + "-i", {x, y, 0}),
+                                       joint_at(*building, n + "-j", {x + 600, y, 0})));
+            x += 600;
+        }
+        return frame;
+    };
+    // By beam names (no groups): A G2 (rank 1), B B9 (rank 0), C FB1 (rank
+    // 3), D cB1 only (no rank), E X3 only (no rank).
+    CKT_Frame* a = line("A", 0, {"G2", "b1"});
+    CKT_Frame* b = line("B", 600, {"B9"});
+    CKT_Frame* c = line("C", 1200, {"FB1"});
+    CKT_Frame* d = line("D", 1800, {"cB1"});
+    CKT_Frame* e = line("E", 2400, {"X3"});
+    std::vector<CKT_Frame*> frames{d, c, a, e, b};
+    std::stable_sort(frames.begin(), frames.end(), [](CKT_Frame* p, CKT_Frame* q) {
+        return CKT_Frame::compare_by_beam_GroupName(p, q) != 0;
+    });
+    EXPECT_EQ(frames[0], b);
+    EXPECT_EQ(frames[1], a);
+    EXPECT_EQ(frames[2], c);
+    // Neither ranks: the numbers tie and neither sorts first.
+    EXPECT_EQ(CKT_Frame::compare_by_beam_GroupName(d, e), 0);
+    EXPECT_EQ(CKT_Frame::compare_by_beam_GroupName(e, d), 0);
+    EXPECT_EQ(CKT_Frame::compare_by_beam_GroupName(b, d), 1);
+    EXPECT_EQ(CKT_Frame::compare_by_beam_GroupName(d, b), 0);
+
+    // A group name ranks before any beam name: C's beam in group B1 puts C
+    // first, and a frame with a group beats one with names only.
+    CKT_Group_Beam group;
+    group.set_name("B1");
+    std::vector<CKT_Beam*> beams;
+    c->get_beams(beams);
+    beams.front()->set_group(&group, 0);
+    EXPECT_EQ(CKT_Frame::compare_by_beam_GroupName(c, b), 1);
+    EXPECT_EQ(CKT_Frame::compare_by_beam_GroupName(b, c), 0);
+    beams.front()->set_group(nullptr, 0);
+}
+
+TEST(FrameLine, RebarGroupTableHoldsTheFirstBeamOfEachKey) {
+    OneLine one;
+    CKT_Beam* b1 = one.beam(0, "B1", 0, 600);
+    CKT_Beam* b2 = one.beam(0, "B2", 600, 1200);
+    CKT_Floor* story = one.building->get_Floors().get_at(0);
+    story->floorgroup_set_id(RUNTIME_CLASS(CKT_Beam), CVORN_FloorGroupID(2, 3));
+    CKT_Group_Beam group;
+    group.set_name("G1");
+    group.push_beam(b2, 1);
+    CKT_Frame::init_rebar_group_map();
+    EXPECT_EQ(one.frame->register_beam_at_map(story, &group, b1), 1);
+    EXPECT_EQ(one.frame->register_beam_at_map(story, &group, b1), 0);
+    // b2 lies in the reverse string: a key of its own.
+    EXPECT_EQ(one.frame->register_beam_at_map(story, &group, b2), 1);
+    const auto& table = CKT_Frame::mo_Table_Group_2_Beam;
+    ASSERT_EQ(table.size(), 2u);
+    EXPECT_EQ(table.at("G1 2 3 0"), b1);
+    EXPECT_EQ(table.at("G1 2 3 1"), b2);
+    CKT_Frame::init_rebar_group_map();
+    EXPECT_TRUE(table.empty());
+    group.remove_beam(b2, 1);
+}
+
+TEST(FrameLine, RankingSettingsComeFromTheProfile) {
+    EXPECT_EQ(CKT_DrawCtl_Beam::split_Rank_Prefixes("B, G, FB"), (std::vector<CString>{"B", "G", "FB"}));
+    EXPECT_TRUE(CKT_DrawCtl_Beam::split_Rank_Prefixes("").empty());
+    CKT_DrawCtl_Beam ctl;
+    ctl.get_Rank_Prefixes() = {"G", "B"};
+    ctl.set_Rank_Excluded("x");
+    ctl.set_Rank_Girders(0);
+    EXPECT_EQ(ctl.profile_io(1), 1);
+    EXPECT_EQ(ini_read("DrawBeams Parameters", "mo_Ordering_Table_Ascending_Header"), "G, B");
+    CKT_DrawCtl_Beam back;
+    back.profile_io(0);
+    EXPECT_EQ(back.get_Rank_Prefixes(), (std::vector<CString>{"G", "B"}));
+    EXPECT_EQ(back.get_Rank_Excluded(), "x");
+    EXPECT_EQ(back.get_Rank_Girders(), 0);
+    EXPECT_EQ(back.get_Rank_Beams(), 1);
+    WritePrivateProfileStringKT("DrawBeams Parameters", nullptr, nullptr, nullptr);
+}
+
+TEST(FrameLine, AnRcWallIsMadeByItsClassName) {
+    const CRuntimeClass* cls = CRuntimeClass::FromName("CKT_Wall_RC");
+    ASSERT_NE(cls, nullptr);
+    std::unique_ptr<CObject> made(cls->CreateObject());
+    auto* wall = dynamic_cast<CKT_Wall_RC*>(made.get());
+    ASSERT_NE(wall, nullptr);
+    EXPECT_TRUE(wall->IsKindOf(RUNTIME_CLASS(CKT_Wall)));
+    EXPECT_EQ(cls->m_wSchema, 0u);
 }
 
 }  // namespace

@@ -169,6 +169,22 @@ TEST_F(Menus, FrameItemsAndTheirMerges) {
     EXPECT_EQ(connect.mp_Record, first);
     EXPECT_EQ(connect.ml_ID, 1);
 
+    // The name label and the arrow stand for their frame: picked, the frame
+    // becomes the selection and offers its own menu.
+    for (CRecord* child : {static_cast<CRecord*>(&second->get_Label_Name()),
+                           static_cast<CRecord*>(&second->get_Label_Arrow())}) {
+        std::vector<CVORN_MenuItem> picked;
+        CRBD_Manager pick;
+        EXPECT_EQ(second->Menuitem_child_append(&pick, child, picked), 0);
+        EXPECT_EQ(pick.get_objects(), std::vector<CRecord*>{second});
+        ASSERT_FALSE(picked.empty());
+        EXPECT_EQ(picked.front().mo_Label, "XX-2");
+        EXPECT_NE(find_item(picked, "CKT_Frame.Orient"), nullptr);
+    }
+    std::vector<CVORN_MenuItem> none;
+    second->Menuitem_child_append(nullptr, &second->get_Axis(), none);
+    EXPECT_TRUE(none.empty());
+
     // No other line shown: nothing to merge.
     first->set_visible(1, 0);
     second->set_visible(0, 0);

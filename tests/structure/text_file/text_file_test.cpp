@@ -615,12 +615,60 @@ TEST_F(TextFile, FrameLinesComeBackWithTheirMembers) {
     ASSERT_EQ(frame->get_FloorFrames().get_count(), 2);
     const std::string first = talm_bytes(*designed, m_dir);
 
+    // The frame's block, line by line (worked by hand: U = +x, W = U x V =
+    // -y, the eye 1000 cm along W, the normal at -90 degrees).
+    const std::string text = utf8(first);
+    const std::string block = std::string("\"F 1\"  // name\n") +
+                              "        0.00000         0.00000         0.00000 // moPt_Start\n"
+                              "      600.00000         0.00000         0.00000 // moPt_Stop\n"
+                              "        0.00000     -1000.00000         0.00000 // moEyeFrom\n"
+                              "        0.00000         0.00000         0.00000 // moEyeTo\n"
+                              "        1.00000         0.00000         0.00000 // mo_Uaxis\n"
+                              "        0.00000         0.00000         1.00000 // mo_Vaxis\n"
+                              "        0.00000        -1.00000         0.00000 // mo_Waxis\n"
+                              "      -90.00000" + std::string(31, ' ') + "// md_Degree_PlaneNormal\n"
+                              "   2 //...樓層數\n";
+    const size_t block_at = text.find(block);
+    ASSERT_NE(block_at, std::string::npos) << text.substr(text.find("$VORN_TALM FRAME"));
+    // Only the first floor frame carries comments.
+    const std::string floors = text.substr(block_at + block.size());
+    EXPECT_EQ(floors.rfind("2F  // floor\n", 0), 0u) << floors;
+    EXPECT_NE(floors.find("\n1F\n"), std::string::npos) << floors;
+
     auto fresh = two_story_building(false);
     EXPECT_EQ(read_over(*fresh, first, m_dir), "");
     ASSERT_EQ(fresh->get_Frames().get_count(), 1);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
-    // Its name label is built as it is read (the binary file keeps it).
-    EXPECT_EQ(fresh->get_Frames().get_list().front()->get_Label_Name().get_string().str(), "F 1");
+    // A frame read from the file gets its label and arrow.
+    CKT_Frame* read = fresh->get_Frames().get_list().front();
+    EXPECT_EQ(read->get_Label_Name().get_string(), "F 1");
+
+    // The stored axes and degree are taken as they stand.
+    std::string edited = text;
+    const std::string degree_line = "      -90.00000" + std::string(31, ' ') + "// md_Degree_PlaneNormal\n";
+    edited.replace(edited.find(degree_line), degree_line.size(), "      -89.50000\n");
+    auto kept = two_story_building(false);
+    EXPECT_EQ(read_over(*kept, vorn::utf8_to_cp950(edited), m_dir), "");
+    ASSERT_EQ(kept->get_Frames().get_count(), 1);
+    EXPECT_EQ(kept->get_Frames().get_list().front()->get_Degree_PlaneNormal(), -89.5);
+
+    // The one-line form of earlier files still reads; its axes follow from
+    // the ends, and the file is written again in the block form.
+    std::string one_line = text;
+    one_line.replace(block_at, block.size(), "\"F 1\" 0 0 0 600 0 0 2\n");
+    auto older = two_story_building(false);
+    EXPECT_EQ(read_over(*older, vorn::utf8_to_cp950(one_line), m_dir), "");
+    ASSERT_EQ(older->get_Frames().get_count(), 1);
+    EXPECT_EQ(older->get_Frames().get_list().front()->get_FloorFrames().get_count(), 2);
+    EXPECT_EQ(talm_bytes(*older, m_dir), first);
+
+    // A vector line short of a number fails with the line named.
+    std::string short_line = text;
+    const std::string stop = "      600.00000         0.00000         0.00000 // moPt_Stop\n";
+    short_line.replace(short_line.find(stop), stop.size(), "      600.00000         0.00000\n");
+    auto broken = two_story_building(false);
+    const std::string why = read_over(*broken, vorn::utf8_to_cp950(short_line), m_dir);
+    EXPECT_NE(why.find("moPt_Stop"), std::string::npos) << why;
 
     // A second frame of the same name is refused.
     std::string twice = utf8(first);

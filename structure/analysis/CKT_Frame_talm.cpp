@@ -1,0 +1,96 @@
+// A frame line's block of the text model file.
+#include <vector>
+
+#include "CKT_Frame.h"
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+
+// Shared with the text model file's other sections.
+CString talm_quoted(const CString& name);
+long talm_long(CVORN_Ctl_CStdioFile& file, const CString& text);
+double talm_double(CVORN_Ctl_CStdioFile& file, const CString& text);
+
+namespace {
+
+// The fields of the one-line form of earlier files: name, start x y z, end
+// x y z, floor-frame count.
+constexpr int kOneLineFields = 8;
+
+void write_point(CStdioFile& out, const MKT_Vector3d& p, const char* comment, const CString& marker, int comments) {
+    CString line;
+    line.Format("%15.5lf %15.5lf %15.5lf", p.x, p.y, p.z);
+    if (comments) line.AppendFormat(" %s %s", marker.GetString(), comment);
+    out.WriteString(line + "\n");
+}
+
+MKT_Vector3d read_point(CVORN_Ctl_CStdioFile& file, const char* what) {
+    std::vector<double> v;
+    const int n = file.read_n_fields_0(v);
+    if (n != 3) file.throw_error("NG: FRAME %s: need= %ld, yours=%ld", what, 3L, static_cast<long>(n < 0 ? 0 : n));
+    return MKT_Vector3d(v[0], v[1], v[2]);
+}
+
+}  // namespace
+
+void CKT_Frame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
+    CStdioFile& out = *file.get_file();
+    const CString& marker = file.inq_comment();
+    CString line = talm_quoted(get_name());
+    if (comments) line.AppendFormat("  %s name", marker.GetString());
+    out.WriteString(line + "\n");
+    write_point(out, mo_Start, "moPt_Start", marker, comments);
+    write_point(out, mo_End, "moPt_Stop", marker, comments);
+    write_point(out, moEyeFrom, "moEyeFrom", marker, comments);
+    write_point(out, moEyeTo, "moEyeTo", marker, comments);
+    write_point(out, mo_U, "mo_Uaxis", marker, comments);
+    write_point(out, mo_V, "mo_Vaxis", marker, comments);
+    write_point(out, mo_W, "mo_Waxis", marker, comments);
+    line.Format("%15.5lf", md_Degree_PlaneNormal);
+    if (comments) line.AppendFormat(" %32s md_Degree_PlaneNormal", marker.GetString());
+    out.WriteString(line + "\n");
+    line.Format("   %ld", mo_FloorFrames.get_count());
+    if (comments) line.AppendFormat(" %s...樓層數", marker.GetString());
+    out.WriteString(line + "\n");
+    // Only the first floor frame of a commented block carries comments.
+    int floor_comments = comments;
+    for (CKT_FloorFrame* floor_frame : mo_FloorFrames.get_list()) {
+        floor_frame->write_talm(file, floor_comments);
+        floor_comments = 0;
+    }
+}
+
+int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
+    std::vector<CString> head;
+    const int fields = file.read_n_fields(head);
+    if (fields == 0) file.throw_error("NG: FRAME: 沒有構架名稱");
+    set_name(head[0]);
+    long count = 0;
+    if (fields == kOneLineFields) {
+        // The one-line form keeps only the ends: the axes follow from them.
+        init_data(MKT_Vector3d(talm_double(file, head[1]), talm_double(file, head[2]), talm_double(file, head[3])),
+                  MKT_Vector3d(talm_double(file, head[4]), talm_double(file, head[5]), talm_double(file, head[6])));
+        count = talm_long(file, head[7]);
+    } else {
+        mo_Start = read_point(file, "moPt_Start");
+        mo_End = read_point(file, "moPt_Stop");
+        moEyeFrom = read_point(file, "moEyeFrom");
+        moEyeTo = read_point(file, "moEyeTo");
+        mo_U = read_point(file, "mo_Uaxis");
+        mo_V = read_point(file, "mo_Vaxis");
+        mo_W = read_point(file, "mo_Waxis");
+        if (!file.read_1_field(md_Degree_PlaneNormal)) file.throw_error("NG: FRAME: 沒有 md_Degree_PlaneNormal");
+        if (!file.read_1_field(count)) file.throw_error("NG: FRAME: 沒有樓層數");
+    }
+    if (count < 0) file.throw_error("NG: FRAME: 樓層數=%ld", count);
+    for (long k = 0; k < count; ++k) {
+        auto* floor_frame = new CKT_FloorFrame();
+        try {
+            floor_frame->read_talm(file, building);
+        } catch (...) {
+            delete floor_frame;
+            throw;
+        }
+        if (floor_frame->is_empty() || !add_record(floor_frame)) delete floor_frame;
+    }
+    return 1;
+}
