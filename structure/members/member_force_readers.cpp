@@ -299,8 +299,7 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
 
     double L = 1.0, F = 1.0;
     unit_scales(member, L, F);
-    CString section;
-    section.Format("%s.%s", counts, story_name(member).GetString());
+    const CString section = CString(counts) + "." + story_name(member);
     const long at = file.section_index(section.view());
     const std::vector<CString>& loads = file.get_moLoadNames_Basic();
     // "<member>.<basic load>.<station>", built without formatting: the
