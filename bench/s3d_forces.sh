@@ -5,14 +5,15 @@
 #
 #     bench/s3d_forces.sh [STORIES NX NY] [RUNS]
 #
-# The attach is the CPU time (perf's task clock) of talm importing the model
-# and attaching the file, less that of importing it alone; each figure is
+# The attach is the slope of one against six attaches in one talm process:
+# the CPU time (perf's task clock) of importing the model and attaching the
+# file six times, less that of attaching it once, over five; each figure is
 # the least of RUNS runs (the file in the page cache). Needs a release build
 # (scripts/build release) and perf (Debian linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 stories=${1:-40} nx=${2:-10} ny=${3:-8} runs=${4:-5}
-talm=build-release/bin/talm
+talm=${TALM:-build-release/bin/talm}  # TALM=... times another build
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 /usr/bin/python3 bench/make_synthetic_e2k.py "$stories" "$nx" "$ny" > "$dir/b.e2k"
@@ -31,14 +32,17 @@ least() {
 }
 
 wc_time=$(least wc -l "$dir/b.s3d")
-import_time=$(least "$talm" "$dir/b.e2k")
-attach_time=$(least "$talm" "$dir/b.e2k" --run "Open_QUBEX_Model path=$dir/b.s3d;")
+attach="Open_QUBEX_Model path=$dir/b.s3d;"
+import_time=$(least "$talm" "$dir/b.e2k" --run "$attach")
+six=()
+for _ in 1 2 3 4 5 6; do six+=(--run "$attach"); done
+attach_time=$(least "$talm" "$dir/b.e2k" "${six[@]}")
 size=$(stat -c %s "$dir/b.s3d")
 lines=$(wc -l < "$dir/b.s3d")
 awk -v s="$size" -v l="$lines" -v w="$wc_time" -v i="$import_time" -v a="$attach_time" -v st="$stories" \
     -v nx="$nx" -v ny="$ny" 'BEGIN {
-  d = a - i; if (d < 0) d = 0
+  d = (a - i) / 5; if (d < 0) d = 0
   printf "%d stories, %d x %d bays: S3D %.1f MB, %d lines\n", st, nx, ny, s / 1e6, l
-  printf "  wc -l %.4f s; import %.3f s; import + attach %.3f s; attach %.3f s (%.2f us a line)\n", w, i, a, d, d / l * 1e6
+  printf "  wc -l %.4f s; import + 1 attach %.3f s; import + 6 attaches %.3f s; attach %.3f s (%.2f us a line)\n", w, i, a, d, d / l * 1e6
   if (w > 0) printf "  attach / wc -l = %.0f\n", d / w
 }'

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <numeric>
@@ -302,31 +303,86 @@ bool text_to_double(std::string_view text, double& value) {
     return true;
 }
 
-bool text_to_double_quick(std::string_view text, double& value) {
-    // An integer of at most 15 digits is exact in a double, and so is a power
-    // of ten up to 1e22: one division of the two rounds as from_chars does.
+namespace {
+
+bool is_field_separator(char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; }
+
+// The digits that begin at p, read into mantissa (which wraps when there are
+// more than 19): where they end.
+inline const char* read_digits(const char* p, const char* const end, uint64_t& mantissa) {
+    for (; p != end; ++p) {
+        const unsigned digit = static_cast<unsigned char>(*p) - static_cast<unsigned>('0');
+        if (digit > 9) break;
+        mantissa = mantissa * 10 + digit;
+    }
+    return p;
+}
+
+// Reads the plain decimal ("-12", "0.125", at most 15 digits) that begins at
+// p: where it ends, or null when no plain decimal begins there. An integer of
+// at most 15 digits is exact in a double, and so is a power of ten up to
+// 1e22: one division of the two rounds as from_chars does.
+inline const char* plain_decimal(const char* p, const char* const end, double& value) {
     static constexpr double tens[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-    const char* p = text.data();
-    const char* const end = p + text.size();
     const bool negative = p != end && *p == '-';
     if (negative) ++p;
     uint64_t mantissa = 0;
-    int digits = 0, decimals = 0;
     const char* const first = p;
-    while (p != end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), ++digits;
-    bool plain = p != first;
-    if (plain && p != end && *p == '.') {
+    p = read_digits(p, end, mantissa);
+    if (p == first) return nullptr;
+    ptrdiff_t digits = p - first, decimals = 0;
+    if (p != end && *p == '.') {
         const char* const point = ++p;
-        while (p != end && is_digit(*p)) mantissa = mantissa * 10 + static_cast<unsigned>(*p++ - '0'), ++digits;
-        decimals = static_cast<int>(p - point);
-        plain = decimals > 0;
+        p = read_digits(p, end, mantissa);
+        decimals = p - point;
+        if (decimals == 0) return nullptr;
+        digits += decimals;
     }
-    if (!plain || p != end || digits > 15) return text_to_double(text, value);
+    if (digits > 15) return nullptr;
     double v = static_cast<double>(mantissa);
     if (decimals > 0) v /= tens[decimals];
     value = negative ? -v : v;
+    return p;
+}
+
+}  // namespace
+
+bool text_to_double_quick(std::string_view text, double& value) {
+    const char* const end = text.data() + text.size();
+    double v = 0.0;
+    const char* const after = plain_decimal(text.data(), end, v);
+    if (!after || after != end) return text_to_double(text, value);
+    value = v;
     return true;
+}
+
+int read_number_fields(std::string_view text, double* values, int count, int& bad, std::string_view& bad_text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    int fields = 0;
+    bad = -1;
+    bad_text = {};
+    for (;;) {
+        while (p != end && is_field_separator(*p)) ++p;
+        if (p == end) return fields;
+        if (fields == count) return count + 1;
+        double v = 0.0;
+        const char* const after = plain_decimal(p, end, v);
+        if (after && (after == end || is_field_separator(*after))) {
+            values[fields] = v;
+            p = after;
+        } else {
+            const char* const start = p;
+            while (p != end && !is_field_separator(*p)) ++p;
+            const std::string_view field(start, static_cast<size_t>(p - start));
+            if (!text_to_double(field, values[fields]) && bad < 0) {
+                bad = fields;
+                bad_text = field;
+            }
+        }
+        ++fields;
+    }
 }
 
 bool text_to_long(std::string_view text, long& value) {

@@ -76,3 +76,9 @@ bool text_to_long(std::string_view text, long& value);
 // ("-12", "0.125", at most 15 digits): the same value, correctly rounded, and
 // the same answer for every other text, which text_to_double reads.
 bool text_to_double_quick(std::string_view text, double& value);
+// The numbers of a value of fields split at blanks, tabs, commas and
+// semicolons, each read as text_to_double_quick reads it, in one pass: up to
+// count values are stored, and the answer is the number of fields, count + 1
+// when there are more. bad is the index of the first field that is no number
+// (-1 when every one is), bad_text that field.
+int read_number_fields(std::string_view text, double* values, int count, int& bad, std::string_view& bad_text);

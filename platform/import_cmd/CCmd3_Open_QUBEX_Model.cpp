@@ -40,18 +40,25 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
             // The keys of a member come one after another: each member is
             // looked at where its keys begin.
             std::string previous;
+            // The "<member>.<basic load>" of the key before, when it was one
+            // of previous's: the keys of its stations follow it.
+            std::string_view previous_head;
             std::set<std::string>& seen = in_file[{beams, story_name.str()}];
             for (std::string_view key : file.section_keys(s)) {
                 // "<member>.<basic load>.<station>"
                 const size_t last = key.rfind('.');
                 if (last == std::string_view::npos) continue;
                 const std::string_view head = key.substr(0, last);
+                if (!previous_head.empty() && head == previous_head) continue;
                 if (!previous.empty() && head.size() > previous.size() && head[previous.size()] == '.' &&
                     head.substr(0, previous.size()) == previous) {
                     const std::string_view load = head.substr(previous.size() + 1);
                     bool same = false;
                     for (const CString& l : loads) same |= l.view() == load;
-                    if (same) continue;
+                    if (same) {
+                        previous_head = head;
+                        continue;
+                    }
                 }
                 std::string member;
                 for (const CString& load : loads) {
@@ -62,6 +69,7 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
                 }
                 if (member.empty()) continue;
                 previous = member;
+                previous_head = head;
                 if (!seen.insert(member).second) continue;
                 const bool found =
                     story && (beams ? story->get_beam(member.c_str()) != nullptr : story->get_column(member.c_str()) != nullptr);
@@ -71,12 +79,13 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
     }
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         if (story->is_dummy_base()) continue;
-        auto check = [&](CKT_Member_Line* m, int beams) {
-            const std::set<std::string>& members = in_file[{beams, story->get_name().str()}];
+        auto check = [&](CKT_Member_Line* m, const std::set<std::string>& members) {
             if (!members.count(m->get_name().str())) model_only.push_back(story->get_name() + " " + m->get_name());
         };
-        for (CKT_Beam* b : story->get_Beams().get_list()) check(b, 1);
-        for (CKT_Column* c : story->get_Columns().get_list()) check(c, 0);
+        const std::set<std::string>& beams = in_file[{1, story->get_name().str()}];
+        for (CKT_Beam* b : story->get_Beams().get_list()) check(b, beams);
+        const std::set<std::string>& columns = in_file[{0, story->get_name().str()}];
+        for (CKT_Column* c : story->get_Columns().get_list()) check(c, columns);
     }
 }
 

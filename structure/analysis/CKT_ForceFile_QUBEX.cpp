@@ -1,5 +1,6 @@
 #include "CKT_ForceFile_QUBEX.h"
 
+#include <cstring>
 #include <filesystem>
 
 #include "CArchive.h"
@@ -25,11 +26,14 @@ std::string lower_ascii(std::string_view s) {
     return out;
 }
 
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
 std::string_view trim(std::string_view s) {
-    const char* blanks = " \t\r";
-    const size_t b = s.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return {};
-    return s.substr(b, s.find_last_not_of(blanks) - b + 1);
+    const char* b = s.data();
+    const char* e = b + s.size();
+    while (b != e && is_blank(*b)) ++b;
+    while (e != b && is_blank(e[-1])) --e;
+    return std::string_view(b, static_cast<size_t>(e - b));
 }
 
 }  // namespace
@@ -67,10 +71,12 @@ void CKT_ForceFile_QUBEX::index_file() {
 
     long current = -1;
     long number = 0;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = text.find('\n', at);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view line = trim(text.substr(at, end - at));
+    const char* at = text.data();
+    const char* const stop = at + text.size();
+    while (at < stop) {
+        const void* const found = std::memchr(at, '\n', static_cast<size_t>(stop - at));
+        const char* const end = found ? static_cast<const char*>(found) : stop;
+        std::string_view line = trim(std::string_view(at, static_cast<size_t>(end - at)));
         at = end + 1;
         ++number;
         if (number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) line = trim(line.substr(3));
@@ -107,6 +113,8 @@ size_t CKT_ForceFile_QUBEX::KeyHash::operator()(std::string_view k) const {
 
 bool CKT_ForceFile_QUBEX::KeyEqual::operator()(std::string_view a, std::string_view b) const {
     if (a.size() != b.size()) return false;
+    // Keys are mostly asked for as the file writes them.
+    if (a.empty() || std::memcmp(a.data(), b.data(), a.size()) == 0) return true;
     for (size_t i = 0; i < a.size(); ++i) {
         char x = a[i], y = b[i];
         if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');

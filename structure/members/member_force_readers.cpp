@@ -1,5 +1,6 @@
 #include "member_force_readers.h"
 
+#include <charconv>
 #include <string>
 #include <vector>
 
@@ -245,23 +246,6 @@ double number(std::string_view text, const CString& file, long line, const char*
     return value;
 }
 
-// The fields of a value split as CKT_ForceFile_QUBEX::split_value splits
-// them, without a vector: at most eight are kept, enough to tell that a
-// value does not hold seven.
-int split_seven(std::string_view value, std::string_view (&tokens)[8]) {
-    const auto sep = [](char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; };
-    int count = 0;
-    size_t i = 0;
-    while (i < value.size() && count < 8) {
-        while (i < value.size() && sep(value[i])) ++i;
-        size_t j = i;
-        while (j < value.size() && !sep(value[j])) ++j;
-        if (j > i) tokens[count++] = value.substr(i, j - i);
-        i = j;
-    }
-    return count;
-}
-
 long qubex_station_count(const CKT_ForceFile_QUBEX& file, const char* counts) {
     const long n = file.ini_read_long(counts, "Loc", 0);
     if (n == 0) throw CKT_ForceFile_QUBEX::missing_key_text(counts, "Loc", 1);
@@ -315,34 +299,46 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
 
     double L = 1.0, F = 1.0;
     unit_scales(member, L, F);
-    CString section;
-    section.Format("%s.%s", counts, story_name(member).GetString());
+    const CString section = CString(counts) + "." + story_name(member);
     const long at = file.section_index(section.view());
     const std::vector<CString>& loads = file.get_moLoadNames_Basic();
-    // "<member>.<basic load>.<station>", built without formatting.
+    // "<member>.<basic load>.<station>", built without formatting: the
+    // member's and the load's part once a load, the station's digits after it.
     std::string key;
     const std::string& name = member.get_name().str();
+    // The file's records are one after another, load by load and station by
+    // station: when the table holds the last of them, each load's row
+    // follows the one before; otherwise each load is checked at its first
+    // and last station.
+    CVORN_Force* const first = loads.empty() ? nullptr : member.get_basic_force(file_index, 0, 0);
+    const std::vector<CVORN_Force>& table = member.get_basic_forces();
+    const bool whole = first && static_cast<size_t>(first - table.data()) + loads.size() * static_cast<size_t>(n) <=
+                                    table.size();
     for (size_t i = 0; i < loads.size(); ++i) {
-        // A load's records are one after another, station by station: the
-        // first and the last checked, the rest between them.
-        CVORN_Force* row = member.get_basic_force(file_index, static_cast<long>(i), 0);
-        if (!row || !member.get_basic_force(file_index, static_cast<long>(i), n - 1)) {
+        CVORN_Force* row = whole ? first + i * static_cast<size_t>(n)
+                           : i == 0 ? first
+                                    : member.get_basic_force(file_index, static_cast<long>(i), 0);
+        if (!row || (!whole && !member.get_basic_force(file_index, static_cast<long>(i), n - 1))) {
             CString text;
             text.Format("NG: %s: no force records for %s, load %s", file.get_path().GetString(),
                         member.get_name().GetString(), loads[i].GetString());
             throw text;
         }
+        key.assign(name).append(".").append(loads[i].str()).append(".");
+        const size_t head = key.size();
         for (long j = 0; j < n; ++j) {
-            key.assign(name).append(".").append(loads[i].str()).append(".").append(std::to_string(j));
+            char digits[24];
+            key.resize(head);
+            key.append(digits, std::to_chars(digits, digits + sizeof digits, j).ptr);
             const std::string_view* value = file.find_value(at, key);
-            std::string_view tokens[8];
-            if (split_seven(value ? *value : std::string_view(), tokens) != 7)
-                throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), 0);
+            // Split and read in one pass; a value of any other count of
+            // fields is missing before any of its numbers is bad.
             double v[7];
-            for (int t = 0; t < 7; ++t) {
-                if (text_to_double_quick(tokens[t], v[t])) continue;
-                number(tokens[t], file.get_path(), file.line_of(at, key), key.c_str());
-            }
+            int bad = -1;
+            std::string_view bad_text;
+            if (read_number_fields(value ? *value : std::string_view(), v, 7, bad, bad_text) != 7)
+                throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), 0);
+            if (bad >= 0) number(bad_text, file.get_path(), file.line_of(at, key), key.c_str());
             if (i == 0 && file_index == 0) locs[static_cast<size_t>(j)] = v[0] * L;
             CVORN_Force* record = row + j;
             stamp(*record, file_index, static_cast<long>(i), j);

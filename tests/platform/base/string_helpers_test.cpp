@@ -1,6 +1,7 @@
 // The shared text helpers on the inputs their callers give them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <map>
@@ -215,6 +216,10 @@ TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
         EXPECT_EQ(text_to_double_quick(text, quick), ok);
         EXPECT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0);
     }
+    // A text with no characters at all (a missing value) is no number either.
+    double none = -123;
+    EXPECT_FALSE(text_to_double_quick(std::string_view(), none));
+    EXPECT_EQ(none, -123);
     // Every plain decimal of up to 15 digits, a pseudo-random sweep.
     uint64_t state = 12345;
     for (int n = 0; n < 200000; ++n) {
@@ -232,6 +237,68 @@ TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
         ASSERT_TRUE(text_to_double(text, strict)) << text;
         ASSERT_TRUE(text_to_double_quick(text, quick)) << text;
         ASSERT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0) << text;
+    }
+}
+
+// Reading a value's fields in one pass answers as splitting them and reading
+// each with text_to_double_quick: the same count (at most one over), the same
+// values bit for bit, the same first bad field.
+TEST(NumberText, FieldsReadInOnePassAnswerAsSplitThenRead) {
+    const char* const values[] = {
+        "0 0.000 1.000 2.000 3.000 4.000 5.000",
+        "10.9 1221 1222 1223 1224 1225 1226",
+        "-1.5,2;3\t4  5 , 6 ;7",
+        " ,; 1 2 3 4 5 6 7 ;, ",
+        "1e3 +2 .5 1. -0 0.1234567890123456 12345678901234567890",
+        "1 2 3 4 5 6",
+        "1 2 3 4 5 6 7 8",
+        "1 2 3 4 5 6 7 8 9 x",
+        "",
+        " ; ",
+        "10.9 1221 12x2 1223 1224 1225 1226",
+        "1 2 3 4 5 nan 7x",
+        "1-2 2 3 4 5 6 7",
+        "1.5.2 - + -- 1..5 1,5 inf",
+        "0x10 1e999 -.e 1e 5- 2 3",
+        "12.375\r 3",
+        "１ 2 3 4 5 6 7",
+    };
+    double none[7];
+    int bad = 99;
+    std::string_view bad_text = "unset";
+    EXPECT_EQ(read_number_fields(std::string_view(), none, 7, bad, bad_text), 0);
+    EXPECT_EQ(bad, -1);
+    EXPECT_TRUE(bad_text.empty());
+    for (const char* value : values) {
+        SCOPED_TRACE(value);
+        // As split_value splits: at blanks, tabs, commas and semicolons.
+        std::vector<std::string_view> fields;
+        std::string_view rest = value;
+        const auto sep = [](char c) { return c == ' ' || c == ',' || c == ';' || c == '\t'; };
+        while (!rest.empty()) {
+            size_t i = 0;
+            while (i < rest.size() && sep(rest[i])) ++i;
+            size_t j = i;
+            while (j < rest.size() && !sep(rest[j])) ++j;
+            if (j > i) fields.push_back(rest.substr(i, j - i));
+            rest.remove_prefix(j);
+        }
+        double read[7];
+        bad = 99;
+        bad_text = "unset";
+        const int count = read_number_fields(value, read, 7, bad, bad_text);
+        EXPECT_EQ(count, static_cast<int>(std::min<size_t>(fields.size(), 8)));
+        int expected_bad = -1;
+        for (int t = 0; t < std::min(count, 7); ++t) {
+            double quick = 0;
+            if (!text_to_double_quick(fields[static_cast<size_t>(t)], quick)) {
+                if (expected_bad < 0) expected_bad = t;
+                continue;
+            }
+            EXPECT_EQ(std::memcmp(&quick, &read[t], sizeof quick), 0) << t;
+        }
+        EXPECT_EQ(bad, expected_bad);
+        EXPECT_EQ(bad_text, expected_bad < 0 ? std::string_view() : fields[static_cast<size_t>(expected_bad)]);
     }
 }
 

@@ -158,6 +158,36 @@ TEST(S3DForces, BeamsAndColumnsScaledByTheBuildingsUnits) {
     }
 }
 
+TEST(S3DForces, ASecondFileFillsTheLoadsAfterTheFirstFiles) {
+    vorn_test::TempDir dir;
+    fixture_building f;
+    attach(*f.building, fixture("s3d_norebar.s3d"));
+    // The second file: the same members, their values shifted by 10000.
+    const std::string second =
+        edited_fixture(dir, "s3d_norebar.s3d", "B1.L.1", "B1.L.1 = 10.9 11221 11222 11223 11224 11225 11226",
+                       "second.s3d");
+    attach(*f.building, second);
+    CKT_Beam& beam = *f.b1_2f;
+    long loads = 0;
+    CString message;
+    ASSERT_EQ(beam.Read_QUBEX_Forces(0, loads, message), 1) << message.str();
+    ASSERT_EQ(beam.Read_QUBEX_Forces(1, loads, message), 1) << message.str();
+    EXPECT_EQ(beam.get_basic_forces().size(), 18u);
+    for (long file : {0L, 1L}) {
+        for (long load = 0; load < 3; ++load) {
+            for (long station = 0; station < 3; ++station) {
+                SCOPED_TRACE(file * 100 + load * 10 + station);
+                const CVORN_Force& r = *beam.get_basic_force(file, load, station);
+                EXPECT_EQ(r.ml_File, file);
+                EXPECT_EQ(r.ml_Load, load);
+                EXPECT_EQ(r.ml_Loc, station);
+                const double shift = file == 1 && load == 1 && station == 1 ? 10000 : 0;
+                EXPECT_DOUBLE_EQ(r.md_M3, (value(1, load, station, 1) + shift) * L * F);
+            }
+        }
+    }
+}
+
 TEST(S3DForces, ChineseStoryNameInCodePage950) {
     fixture_building f("三樓");
     // Only the upper story's members are in the file.
@@ -184,6 +214,14 @@ TEST(S3DForces, ReaderErrors) {
         {"B1.L.1", "", "[BEAM FORCES.2F]B1.L.1=?"},
         {"B1.L.1", "B1.L.1 = 10.9 1221 12x2 1223 1224 1225 1226",
          "line 23: B1.L.1: a number expected, not \"12x2\""},
+        // A wrong count of fields is told before any bad number in them.
+        {"B1.L.1", "B1.L.1 = 10.9 1221 12x2 1223 1224 1225", "[BEAM FORCES.2F]B1.L.1=?"},
+        {"B1.L.1", "B1.L.1 = 10.9 1221 12x2 1223 1224 1225 1226 x", "[BEAM FORCES.2F]B1.L.1=?"},
+        {"B1.L.1", "B1.L.1 = ,;", "[BEAM FORCES.2F]B1.L.1=?"},
+        // The first bad number is named, wherever it stands.
+        {"B1.L.1", "B1.L.1 = 1e1 1221 1222 1223 1224 1225 1226-", "line 23: B1.L.1: a number expected, not \"1226-\""},
+        {"B1.L.1", "B1.L.1 = x1 1221 1222 nan 1224 1225 1226", "line 23: B1.L.1: a number expected, not \"x1\""},
+        {"B1.L.1", "B1.L.1 = 10.9;1221,1.2.3 ;inf 1224 1225 1226", "line 23: B1.L.1: a number expected, not \"1.2.3\""},
     };
     for (const Case& c : cases) {
         fixture_building f;
