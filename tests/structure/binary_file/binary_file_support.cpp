@@ -11,6 +11,7 @@
 #include "CKT_Database_Channel.h"
 #include "CMemFile.h"
 #include "COleDateTime.h"
+#include "CVORN_Error.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
 #include "MessageService.h"
@@ -58,6 +59,16 @@ std::string write(CKT_Building& building, bool with_body) {
 COleDateTime fixed_time() { return COleDateTime(2026, 12, 12, 9, 30, 15); }
 
 std::string file_bytes(CKT_Building& building) { return write(building, true); }
+
+void load_bytes(const std::string& bytes, CKT_Building& building) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("saved.TALM");
+    vorn_test::write_bytes(path, bytes);
+    CVORN_Error::Capture errors;
+    CString file(path.c_str());
+    EXPECT_EQ(building.load_file(file), 1);
+    EXPECT_EQ(errors.count(), 0u) << (errors.count() ? errors.reports()[0].text.str() : "");
+}
 
 std::string header_bytes(CKT_Building& building) { return write(building, false); }
 

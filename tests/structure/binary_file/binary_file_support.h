@@ -23,6 +23,9 @@ COleDateTime fixed_time();
 std::string file_bytes(CKT_Building& building);
 // The header alone.
 std::string header_bytes(CKT_Building& building);
+// Opens bytes that a save wrote into building, through a file as the open
+// command does; the test fails when the load fails or reports an error.
+void load_bytes(const std::string& bytes, CKT_Building& building);
 
 // A building with stories (one with a Chinese name), a base story, floor
 // groups, project texts, unit scales, switches and an analysis link.

@@ -35,13 +35,8 @@ TEST_F(MembersRoundTrip, AModelWithMembersSavesLoadsAndSavesAgainToTheSameBytes)
     ASSERT_NE(vorn_test::add_line_member<CKT_Beam_RC>(*story, "B1", a1, b1, beam_section), nullptr);
 
     const std::string first = file_bytes(*building);
-    vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("members.TALM"), first);
     CKT_Building loaded;
-    CVORN_Error::Capture errors;
-    CString path(dir.file("members.TALM"));
-    ASSERT_EQ(loaded.load_file(path), 1);
-    EXPECT_EQ(errors.count(), 0u) << (errors.count() ? errors.reports()[0].text.str() : "");
+    load_bytes(first, loaded);
     EXPECT_EQ(file_bytes(loaded), first);
 
     // The members point at the loaded joints and sections.

@@ -65,13 +65,8 @@ TEST_F(WallsRoundTrip, AWallKeepsItsOutlineFrameLineAndShellSection) {
     EXPECT_NEAR(wall->get_dimension().y, 250.0, 1e-9);  // 320 less the beam's 70
 
     const std::string first = file_bytes(*building);
-    vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("walls.TALM"), first);
     CKT_Building loaded;
-    CVORN_Error::Capture errors;
-    CString path(dir.file("walls.TALM"));
-    ASSERT_EQ(loaded.load_file(path), 1);
-    EXPECT_EQ(errors.count(), 0u) << (errors.count() ? errors.reports()[0].text.str() : "");
+    load_bytes(first, loaded);
     EXPECT_TRUE(file_bytes(loaded) == first);
     CKT_Wall* read = wall_of(loaded);
     ASSERT_NE(read, nullptr);

@@ -433,13 +433,8 @@ TEST_F(DrawCtl, SheetsDrawingsAndSpansComeBackFromTheBinaryFile) {
     m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
     m.building->get_DrawCtl_Column()->relate_plot_2_member();
     const std::string first = file_bytes(*m.building);
-    vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("sheets.TALM"), first);
     CKT_Building loaded;
-    CVORN_Error::Capture errors;
-    CString path(dir.file("sheets.TALM"));
-    ASSERT_EQ(loaded.load_file(path), 1);
-    EXPECT_EQ(errors.count(), 0u);
+    load_bytes(first, loaded);
     EXPECT_TRUE(file_bytes(loaded) == first);
 
     std::vector<CKT_DrawSheet*> sheets;
