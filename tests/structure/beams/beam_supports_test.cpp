@@ -15,7 +15,6 @@ using beam_test::Model;
 namespace {
 
 const CVORN_Support& lower(CKT_Beam* beam, long end) { return beam->inq_support(0, end, 1); }
-const CVORN_Support& upper(CKT_Beam* beam, long end) { return beam->inq_support(0, end, 0); }
 
 }  // namespace
 
@@ -239,9 +238,11 @@ TEST(BeamSupports, BadBeamsAreListedAndLeaveNoNaN) {
     EXPECT_EQ(m.problems[2], "beam \"FLOAT\" on story \"2F\": no support at either end");
     for (CKT_Beam* beam : m.story("2F").get_Beams().get_list()) {
         EXPECT_TRUE(std::isfinite(beam->inq_net_length())) << beam->get_name().GetString();
-        for (long k = 0; k < 2; ++k)
-            if (auto* c = dynamic_cast<CKT_Polyline*>(beam->get_Curve_2D(k)))
+        for (long k = 0; k < 2; ++k) {
+            if (auto* c = dynamic_cast<CKT_Polyline*>(beam->get_Curve_2D(k))) {
                 for (const MKT_Vector3d& p : c->inq_data()) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y));
+            }
+        }
     }
 }
 

@@ -44,8 +44,11 @@ TEST_F(WalledBeamSettings, ASaveAndALoadKeepThem) {
     EXPECT_EQ(story->get_mpParameter_RC_Beam()->walled, (CWalledBeam{1, -3.0}));
     EXPECT_TRUE(story->is_WalledBeam());
     // The other stories keep theirs off.
-    for (CKT_Floor* other : loaded.get_Floors().get_list())
-        if (other != story) EXPECT_FALSE(other->is_WalledBeam()) << other->get_name().GetString();
+    for (CKT_Floor* other : loaded.get_Floors().get_list()) {
+        if (other != story) {
+            EXPECT_FALSE(other->is_WalledBeam()) << other->get_name().GetString();
+        }
+    }
     EXPECT_TRUE(file_bytes(loaded) == bytes);
 }
 

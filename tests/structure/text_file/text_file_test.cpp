@@ -905,7 +905,7 @@ TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar)
     const size_t transform = older.find(" // number of members");
     ASSERT_NE(transform, std::string::npos);
     // The count: the five characters before "  //".
-    char count[16];
+    char count[32];
     std::snprintf(count, sizeof count, "%5ld", std::stol(older.substr(transform - 6, 5)) - 4);
     older.replace(transform - 6, 5, count);
     older.replace(older.find("    8  // number of members"), 5, "    6");
