@@ -1,5 +1,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 
+#include "number_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -67,9 +69,7 @@ void put_double(std::string& out, double v) {
         put_long(out, static_cast<long>(std::fabs(v)));
         return;
     }
-    char b[48];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
-    out.append(b, static_cast<size_t>(r.ptr - b));
+    vorn::append_g17(out, v);
 }
 
 bool to_long(const CString& text, long& v) {

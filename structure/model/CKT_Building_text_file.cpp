@@ -40,6 +40,7 @@
 #include "atomic_write.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "number_text.h"
 #include "text_codec.h"
 #include "vorn_project_version.h"
 
@@ -1054,15 +1055,10 @@ void append_fixed(std::string& out, double v, int precision, int width) {
         append_digits(out, std::string_view(b, static_cast<size_t>(p - b)), width);
         return;
     }
-    char b[512];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) {
-        CString text;
-        text.Format("%*.*f", width, precision, v);
-        out.append(text.view());
-        return;
-    }
-    append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+    const size_t start = out.size();
+    vorn::append_fixed(out, v, precision);
+    const size_t length = out.size() - start;
+    if (width > 0 && static_cast<size_t>(width) > length) out.insert(start, static_cast<size_t>(width) - length, ' ');
 }
 
 }  // namespace
