@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace vorn {
 namespace {
@@ -24,25 +25,40 @@ constexpr Pow10 kPow10;
 
 // a = m * 2^-s exactly (a > 0 finite, below 2^53, so s >= 0).
 void split(double a, uint64_t& m, int& s) {
-    int e = 0;
-    const double f = std::frexp(a, &e);
-    m = static_cast<uint64_t>(std::ldexp(f, 53));
-    s = 53 - e;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);
+    m = bits & ((uint64_t{1} << 52) - 1);
+    if (biased == 0) {  // subnormal
+        s = 1074;
+        return;
+    }
+    m |= uint64_t{1} << 52;
+    s = 1075 - biased;
 }
 
-// m * 10^p / 2^s, cut toward zero (round = false) or to the nearest, ties to
-// even (round = true), as printf rounds the exact binary value. m < 2^53 and
-// p <= 22 keep the product below 2^127.
-u128 scaled(uint64_t m, int p, int s, bool round) {
+// m * 10^p / 2^s, cut toward zero, and whether the part cut off is more than
+// half a unit (1), exactly half (0) or less (-1). m < 2^53 and p <= 22 keep
+// the product below 2^127.
+u128 scaled(uint64_t m, int p, int s, int& rest) {
     const u128 product = static_cast<u128>(m) * kPow10.v[p];
-    if (s <= 0) return product;
-    if (s >= 128) return 0;  // below a half unit: the product is under 2^127
+    if (s <= 0) {
+        rest = -1;
+        return product;
+    }
+    if (s >= 128) {  // below a half unit: the product is under 2^127
+        rest = -1;
+        return 0;
+    }
     const u128 q = product >> s;
-    if (!round) return q;
-    const u128 rest = product - (q << s);
+    const u128 cut = product - (q << s);
     const u128 half = static_cast<u128>(1) << (s - 1);
-    return rest > half || (rest == half && (q & 1)) ? q + 1 : q;
+    rest = cut > half ? 1 : cut == half ? 0 : -1;
+    return q;
 }
+
+// Rounded to the nearest, ties to even, as printf rounds the exact value.
+u128 rounded(u128 q, int rest) { return rest > 0 || (rest == 0 && (q & 1)) ? q + 1 : q; }
 
 void append_u64(std::string& out, uint64_t v) {
     char b[24];
@@ -61,12 +77,15 @@ void append_g17(std::string& out, double v) {
         uint64_t m = 0;
         int s = 0;
         split(a, m, s);
-        int x = static_cast<int>(std::floor(std::log10(a)));
+        // a lies in [2^(52 - s), 2^(53 - s)): its decimal exponent is this
+        // estimate or the one above it.
+        int x = static_cast<int>(std::floor((52 - s) * 0.30102999566398120));
         // The decimal exponent x of a: 10^16 <= a * 10^(16 - x) < 10^17.
         for (int tries = 0; tries < 3; ++tries) {
             const int p = 16 - x;
             if (p < 0 || p > kMaxPow) break;
-            const u128 q = scaled(m, p, s, false);
+            int rest = 0;
+            const u128 q = scaled(m, p, s, rest);
             if (q < kPow10.v[16]) {
                 --x;
                 continue;
@@ -75,7 +94,7 @@ void append_g17(std::string& out, double v) {
                 ++x;
                 continue;
             }
-            u128 n = scaled(m, p, s, true);
+            u128 n = rounded(q, rest);
             if (n == kPow10.v[17]) {  // rounding carried into a new digit
                 n = kPow10.v[16];
                 ++x;
@@ -115,7 +134,9 @@ void append_fixed(std::string& out, double v, int precision) {
             uint64_t m = 0;
             int s = 0;
             split(a, m, s);
-            n = static_cast<uint64_t>(scaled(m, precision, s, true));
+            int rest = 0;
+            const u128 q = scaled(m, precision, s, rest);
+            n = static_cast<uint64_t>(rounded(q, rest));
         }
         const auto unit = static_cast<uint64_t>(kPow10.v[precision]);
         if (std::signbit(v)) out += '-';

@@ -86,6 +86,11 @@ public:
         put(encoded);
     }
     void put(std::string_view bytes) {
+        if (m_at == m_bytes.size()) {  // at the end, where nearly every row goes
+            m_bytes.append(bytes);
+            m_at = m_bytes.size();
+            return;
+        }
         const size_t keep = std::min(bytes.size(), m_bytes.size() - m_at);
         m_bytes.replace(m_at, keep, bytes);
         m_at += bytes.size();
