@@ -189,6 +189,11 @@ void CVORN_MemberRebar_BeamRC::update_criticalx(CVORN_MemberRebar_BeamRC& into, 
 CString CVORN_MemberRebar_BeamRC::inq_talm_text() const {
     std::string out;
     out.reserve(256);
+    append_talm_text(out);
+    return CString(std::move(out));
+}
+
+void CVORN_MemberRebar_BeamRC::append_talm_text(std::string& out) const {
     auto bar = [&out](long size) { out += bar_name(size).view(); };
     for (int g = 0; g < 2; ++g) {
         out += g == 0 ? "T" : "B";
@@ -234,7 +239,6 @@ CString CVORN_MemberRebar_BeamRC::inq_talm_text() const {
     out += ' ';
     put_double(out, md_Al);
     out += "\n";
-    return CString(std::move(out));
 }
 
 void CVORN_MemberRebar_BeamRC::write_talm(CStdioFile& file) { file.WriteString(inq_talm_text().GetString()); }

@@ -1131,7 +1131,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
         std::vector<CKT_Member_Line*> members;
         story_members(f, members);
         counts[story] = static_cast<long>(members.size());
-        rows.reserve(members.size() * 160);
+        rows.reserve(members.size() * 180);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
             MKT_Vector3d oi, oj, pi, pj;
@@ -1186,7 +1186,7 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Beam*> beams;
         story_beams(f, beams);
-        rows.reserve(beams.size() * 300);
+        rows.reserve(beams.size() * 320);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
@@ -1199,7 +1199,10 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
             append_right(rows, talm_quoted(rc->get_name()).view(), 8);
             rows += '\n';
             const CVORN_MemberRebar_BeamRC* rebar = rc->get_MemberRebar();
-            rows += rebar ? rebar->inq_talm_text().view() : no_rebar.view();
+            if (rebar)
+                rebar->append_talm_text(rows);
+            else
+                rows += no_rebar.view();
             ++counts[story];
         }
     });
