@@ -1,7 +1,10 @@
 // Times the text model file of a binary model file: writing it, and reading
 // it back over the same model (indexing the sections included), each the
 // best of five runs; and, for the same file, copying it and counting its
-// lines in the same process, the raw baselines.
+// lines in the same process, the raw baselines. The save syncs the file to
+// disk before it replaces the old one, which `cp` does not: the copy synced
+// the same way is timed too, so the two parts of the write can be told apart.
+// The write is timed on one thread and on the default number of threads.
 //
 //   bench_text_model_file model.TALM [folder for the files written]
 #include <algorithm>
@@ -13,7 +16,11 @@
 #include <functional>
 #include <vector>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "CKT_Building.h"
+#include "CKT_Building_text_threads.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Database_Channel.h"
 #include "CStdioFile.h"
@@ -67,6 +74,10 @@ int main(int argc, char** argv) {
     // A full text file whatever the analysis program.
     if (building.get_database_channel()->get_program_id() == 0) building.get_database_channel()->set_program_id(6);
 
+    const int threads = text_write_threads();
+    set_text_write_threads(1);
+    const double write_one = best_of(5, [&] { building.write_talm_file(text.c_str()); });
+    set_text_write_threads(threads);
     const double write = best_of(5, [&] { building.write_talm_file(text.c_str()); });
     long lines = 0;
     const double read = best_of(5, [&] {
@@ -80,10 +91,20 @@ int main(int argc, char** argv) {
     const double cp = best_of(5, [&] {
         std::filesystem::copy_file(text, copy, std::filesystem::copy_options::overwrite_existing);
     });
+    const double cp_sync = best_of(5, [&] {
+        std::filesystem::copy_file(text, copy, std::filesystem::copy_options::overwrite_existing);
+        const int fd = ::open(copy.c_str(), O_RDONLY);
+        if (fd >= 0) {
+            ::fsync(fd);
+            ::close(fd);
+        }
+    });
     const double wc = best_of(5, [&] { lines = count_lines(text); });
     const auto size = std::filesystem::file_size(text);
     std::printf("file %s: %.1f MB, %ld lines\n", text.c_str(), static_cast<double>(size) / 1e6, lines);
     std::printf("write  %.3f s   cp     %.4f s   ratio %.0f\n", write, cp, write / cp);
+    std::printf("write  %.3f s   cp + sync %.4f s   ratio %.1f\n", write, cp_sync, write / cp_sync);
+    std::printf("write on 1 thread  %.3f s (%d threads: %.3f s)\n", write_one, threads, write);
     std::printf("read   %.3f s   wc -l  %.4f s   ratio %.0f\n", read, wc, read / wc);
     std::filesystem::remove(copy);
     return 0;

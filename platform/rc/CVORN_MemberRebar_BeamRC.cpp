@@ -1,5 +1,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 
+#include "number_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -55,6 +57,10 @@ void row_fields(const CString& row, std::vector<CString>& held, std::vector<std:
 }
 
 void put_long(std::string& out, long v) {
+    if (v >= 0 && v < 10) {  // bar counts, mostly
+        out += static_cast<char>('0' + v);
+        return;
+    }
     char b[24];
     const auto r = std::to_chars(b, b + sizeof b, v);
     out.append(b, static_cast<size_t>(r.ptr - b));
@@ -67,9 +73,7 @@ void put_double(std::string& out, double v) {
         put_long(out, static_cast<long>(std::fabs(v)));
         return;
     }
-    char b[48];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
-    out.append(b, static_cast<size_t>(r.ptr - b));
+    vorn::append_g17(out, v);
 }
 
 bool to_long(const CString& text, long& v) {
@@ -185,6 +189,11 @@ void CVORN_MemberRebar_BeamRC::update_criticalx(CVORN_MemberRebar_BeamRC& into, 
 CString CVORN_MemberRebar_BeamRC::inq_talm_text() const {
     std::string out;
     out.reserve(256);
+    append_talm_text(out);
+    return CString(std::move(out));
+}
+
+void CVORN_MemberRebar_BeamRC::append_talm_text(std::string& out) const {
     auto bar = [&out](long size) { out += bar_name(size).view(); };
     for (int g = 0; g < 2; ++g) {
         out += g == 0 ? "T" : "B";
@@ -230,7 +239,6 @@ CString CVORN_MemberRebar_BeamRC::inq_talm_text() const {
     out += ' ';
     put_double(out, md_Al);
     out += "\n";
-    return CString(std::move(out));
 }
 
 void CVORN_MemberRebar_BeamRC::write_talm(CStdioFile& file) { file.WriteString(inq_talm_text().GetString()); }

@@ -12,6 +12,9 @@
 //   "W" side bar size name, bars per face, required Al
 // Stored form (version 1): CRecord's, int32 version, three cores, int32
 // side bar size, int32 bars per face, double Al.
+#include <string>
+#include <vector>
+
 #include "CKT_Beam_Section_Rebar_Core.h"
 #include "CRecord.h"
 
@@ -50,6 +53,7 @@ public:
 
     // The six text lines, each ending in "\n".
     CString inq_talm_text() const;
+    void append_talm_text(std::string& out) const;  // the same lines added to out
     int read_talm_lines(const std::vector<CString>& lines);
 
     CKT_Beam_Section_Rebar_Core mo_Core[3];

@@ -133,8 +133,16 @@ char32_t utf8_next(std::string_view s, size_t& i) {
 }
 
 bool is_ascii(std::string_view bytes) {
-    for (unsigned char c : bytes)
-        if (c >= 0x80) return false;
+    // Eight bytes at a time: a file's rows are long and nearly all ASCII.
+    const char* p = bytes.data();
+    size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        uint64_t word;
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL) return false;
+    }
+    for (; i < bytes.size(); ++i)
+        if (static_cast<unsigned char>(p[i]) >= 0x80) return false;
     return true;
 }
 

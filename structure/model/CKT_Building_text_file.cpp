@@ -2,13 +2,17 @@
 // sections, member transforms and member rebar, frame lines, floor groups
 // and member groups, and the story-shear settings.
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -27,6 +31,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Building_text_threads.h"
 #include "CKT_Joint_Locator.h"
 #include "CKT_Member_Line.h"
 #include "CKT_Wall.h"
@@ -35,11 +40,13 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
+#include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Version.h"
 #include "atomic_write.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "number_text.h"
 #include "text_codec.h"
 #include "vorn_project_version.h"
 
@@ -85,6 +92,11 @@ public:
         put(encoded);
     }
     void put(std::string_view bytes) {
+        if (m_at == m_bytes.size()) {  // at the end, where nearly every row goes
+            m_bytes.append(bytes);
+            m_at = m_bytes.size();
+            return;
+        }
         const size_t keep = std::min(bytes.size(), m_bytes.size() - m_at);
         m_bytes.replace(m_at, keep, bytes);
         m_at += bytes.size();
@@ -1054,18 +1066,56 @@ void append_fixed(std::string& out, double v, int precision, int width) {
         append_digits(out, std::string_view(b, static_cast<size_t>(p - b)), width);
         return;
     }
-    char b[512];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
-    if (r.ec != std::errc()) {
-        CString text;
-        text.Format("%*.*f", width, precision, v);
-        out.append(text.view());
-        return;
-    }
-    append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
+    const size_t start = out.size();
+    vorn::append_fixed(out, v, precision);
+    const size_t length = out.size() - start;
+    if (width > 0 && static_cast<size_t>(width) > length) out.insert(start, static_cast<size_t>(width) - length, ' ');
 }
 
 }  // namespace
+
+namespace {
+
+std::atomic<int> g_text_write_threads{
+    static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
+
+// The rows of each story, formatted by `format(index, rows)` on up to
+// text_write_threads() threads, answered in story order. The first error
+// met stops the others and is thrown again here.
+template <class Format>
+std::vector<std::string> format_stories(const std::vector<CKT_Floor*>& floors, const Format& format) {
+    std::vector<std::string> rows(floors.size());
+    std::atomic<size_t> next{0};
+    std::exception_ptr error;
+    std::mutex error_lock;
+    auto work = [&] {
+        try {
+            for (size_t i = next++; i < floors.size(); i = next++) format(i, rows[i]);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(error_lock);
+            if (!error) error = std::current_exception();
+            next = floors.size();
+        }
+    };
+    const size_t threads = std::min(static_cast<size_t>(text_write_threads()), floors.size());
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: fewer do the work
+        }
+    }
+    work();
+    for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
+    return rows;
+}
+
+}  // namespace
+
+int text_write_threads() { return g_text_write_threads.load(); }
+void set_text_write_threads(int threads) { g_text_write_threads = std::max(1, threads); }
 
 int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
@@ -1075,20 +1125,19 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_comment(0, "  FLOOR   TYPE    ID      DXi      DYi      DZi      DXj      DYj      DZj    Angle Draw  I  J");
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
-    long count = 0;
-    std::string rows;
-    for (CKT_Floor* f : floors) {
+    std::vector<long> counts(floors.size());
+    const std::vector<std::string> stories = format_stories(floors, [&](size_t story, std::string& rows) {
+        CKT_Floor* f = floors[story];
         std::vector<CKT_Member_Line*> members;
         story_members(f, members);
+        counts[story] = static_cast<long>(members.size());
+        rows.reserve(members.size() * 180);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
             MKT_Vector3d oi, oj, pi, pj;
             double degrees = 0;
             m->get_translate_rotate(oi, oj, degrees);
             m->get_ends_IJ(pi, pj);
-            // " %8s %3d %8s" then the offsets and the angle "%8.2f" each,
-            // "  %3d %2d %2d"; the next line the end points, "%8.2f" each.
-            rows.clear();
             rows += ' ';
             append_right(rows, floor.view(), 8);
             rows += ' ';
@@ -1111,9 +1160,12 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
                 append_fixed(rows, v, 2, 8);
             }
             rows += '\n';
-            file.get_file()->WriteString(rows.c_str());
-            ++count;
         }
+    });
+    long count = 0;
+    for (size_t i = 0; i < floors.size(); ++i) {
+        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
+        count += counts[i];
     }
     write_line(file, "\n");
     write_count(file, at, count);
@@ -1127,27 +1179,37 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     file.write_comment(0, "  FLOOR   TYPE    ID");
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
-    long count = 0;
-    std::string line;
-    for (CKT_Floor* f : floors) {
+    // The rows of a beam without rebar of its own: those of an empty record.
+    const CString no_rebar = CVORN_MemberRebar_BeamRC().inq_talm_text();
+    std::vector<long> counts(floors.size());
+    const std::vector<std::string> stories = format_stories(floors, [&](size_t story, std::string& rows) {
+        CKT_Floor* f = floors[story];
         std::vector<CKT_Beam*> beams;
         story_beams(f, beams);
+        rows.reserve(beams.size() * 320);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
             if (!rc) continue;
-            // " %8s %3d %8s"
-            line.assign(1, ' ');
-            append_right(line, floor.view(), 8);
-            line += ' ';
-            append_int(line, static_cast<int>(rc->get_type()), 3);
-            line += ' ';
-            append_right(line, talm_quoted(rc->get_name()).view(), 8);
-            line += '\n';
-            file.get_file()->WriteString(line.c_str());
-            rc->write_talm_rebar(file);
-            ++count;
+            rows += ' ';
+            append_right(rows, floor.view(), 8);
+            rows += ' ';
+            append_int(rows, static_cast<int>(rc->get_type()), 3);
+            rows += ' ';
+            append_right(rows, talm_quoted(rc->get_name()).view(), 8);
+            rows += '\n';
+            const CVORN_MemberRebar_BeamRC* rebar = rc->get_MemberRebar();
+            if (rebar)
+                rebar->append_talm_text(rows);
+            else
+                rows += no_rebar.view();
+            ++counts[story];
         }
+    });
+    long count = 0;
+    for (size_t i = 0; i < floors.size(); ++i) {
+        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
+        count += counts[i];
     }
     write_line(file, "\n");
     write_count(file, at, count);

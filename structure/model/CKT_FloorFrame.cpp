@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <numbers>
+#include <typeinfo>
 
 #include "CArchive.h"
 #include "CKT_Beam.h"
@@ -263,15 +264,23 @@ void CKT_FloorFrame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
         std::vector<CString> names;
         for (CRecordP* p : lists[k]->get_list()) {
             CRecord* target = p->get_obj();
-            if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(target))
-                for (CKT_Beam_RC* m : u->get_members().get_list()) names.push_back(m->get_name());
-            else if (auto* c = dynamic_cast<CKT_Column_RC_Union*>(target))
-                for (CKT_Column_RC* m : c->get_columns().get_list()) names.push_back(m->get_name());
+            // Unions are rare among the members and have no subclasses: their
+            // exact type is checked first, a failed cast costs much more.
+            const std::type_info* type = target ? &typeid(*target) : nullptr;
+            if (type && *type == typeid(CKT_Beam_RC_Union))
+                for (CKT_Beam_RC* m : dynamic_cast<CKT_Beam_RC_Union*>(target)->get_members().get_list())
+                    names.push_back(m->get_name());
+            else if (type && *type == typeid(CKT_Column_RC_Union))
+                for (CKT_Column_RC* m : dynamic_cast<CKT_Column_RC_Union*>(target)->get_columns().get_list())
+                    names.push_back(m->get_name());
             else
                 names.push_back(target ? target->get_name() : p->get_name());
         }
         line.Format("   %ld", static_cast<long>(names.size()));
-        for (const CString& name : names) line.AppendFormat(" %s", talm_field(name).GetString());
+        for (const CString& name : names) {
+            line += " ";
+            line += talm_field(name);
+        }
         if (comments) line.AppendFormat("  %s %s", c.GetString(), tails[k]);
         line += "\n";
         file.get_file()->WriteString(line);

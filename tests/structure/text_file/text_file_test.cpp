@@ -17,6 +17,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "CKT_Building_text_threads.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
@@ -277,6 +278,30 @@ TEST_F(TextFile, TransformRowsWriteTheirNumbersAsPrintfDoes) {
     EXPECT_NE(text.find("     0.12    -0.12     2.67    -2.67     0.01 100000.00 1234567.89"), std::string::npos);
     EXPECT_NE(text.find("     0.00    -0.00    12.00    -3.00    90.00    45.50 1000000000000000.00"),
               std::string::npos);
+}
+
+// Stories are formatted on several threads and written in order: the file is
+// the same whatever the number of threads, a story name of Chinese
+// characters and designed areas included.
+TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
+    auto b = two_story_building(true, "屋頂");
+    CKT_Beam_RC* beam = dynamic_cast<CKT_Beam_RC*>(b->get_floor("1F")->get_beam("B1"));
+    ASSERT_NE(beam, nullptr);
+    ASSERT_NE(beam->get_MemberRebar(), nullptr);
+    beam->get_MemberRebar()->mo_Core[0].md_As_Top = 11.613;
+    beam->get_MemberRebar()->mo_Core[2].md_Av_s = 0.1 / 3.0;
+    const int kept = text_write_threads();
+    set_text_write_threads(1);
+    const std::string one = talm_bytes(*b, m_dir);
+    for (int threads : {2, 3, 16}) {
+        set_text_write_threads(threads);
+        EXPECT_EQ(talm_bytes(*b, m_dir), one) << threads;
+    }
+    set_text_write_threads(kept);
+    const std::string text = utf8(one);
+    EXPECT_NE(text.find("\nA  11.613 0 0  0 0 0  0 0 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nR  0 0  0 0  0.033333333333333333 0\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n     屋頂   0       C1"), std::string::npos) << text;
 }
 
 TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {

@@ -1,0 +1,14 @@
+#pragma once
+// Numbers appended to text exactly as printf writes them, without printf:
+// the file writers format over a million numbers per building.
+#include <string>
+
+namespace vorn {
+
+// As "%.17g" writes v.
+void append_g17(std::string& out, double v);
+
+// As "%.*f" writes v with the given precision (no width).
+void append_fixed(std::string& out, double v, int precision);
+
+}  // namespace vorn
