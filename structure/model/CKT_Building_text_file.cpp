@@ -1080,20 +1080,27 @@ std::atomic<int> g_text_write_threads{
     static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
 
 // The rows of each story, formatted by `format(index, rows)` on up to
-// text_write_threads() threads, answered in story order. The first error
-// met stops the others and is thrown again here.
+// text_write_threads() threads, answered in story order. An error stops the
+// taking of further stories; the error of the earliest story that failed is
+// thrown again here, as one thread would have met it (stories are taken in
+// order, so every story before a failed one has been taken and finishes).
 template <class Format>
 std::vector<std::string> format_stories(const std::vector<CKT_Floor*>& floors, const Format& format) {
     std::vector<std::string> rows(floors.size());
     std::atomic<size_t> next{0};
     std::exception_ptr error;
+    size_t error_story = floors.size();
     std::mutex error_lock;
     auto work = [&] {
+        size_t i = 0;
         try {
-            for (size_t i = next++; i < floors.size(); i = next++) format(i, rows[i]);
+            for (i = next++; i < floors.size(); i = next++) format(i, rows[i]);
         } catch (...) {
             const std::lock_guard<std::mutex> lock(error_lock);
-            if (!error) error = std::current_exception();
+            if (i < error_story) {
+                error = std::current_exception();
+                error_story = i;
+            }
             next = floors.size();
         }
     };

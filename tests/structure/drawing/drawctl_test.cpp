@@ -231,8 +231,11 @@ TEST_F(DrawCtl, EmptyingAsksDeletesAllSheetsOfItsKindAndEndsTheCommand) {
         EXPECT_EQ(std::count(texts.begin(), texts.end(), CString("redraw")), deleted ? 1 : 0);
         EXPECT_EQ(questions(), c.question ? std::vector<std::string>{c.question} : std::vector<std::string>{});
         // No beam keeps a link to a span that went; a kept one stays linked.
-        if (beams) EXPECT_EQ(spans_of(m.beam[0][2]).size(), deleted ? 0u : 1u);
-        if (!beams && deleted) EXPECT_EQ(m.column[0]->plot(), nullptr);
+        if (beams) {
+            EXPECT_EQ(spans_of(m.beam[0][2]).size(), deleted ? 0u : 1u);
+        } else if (deleted) {
+            EXPECT_EQ(m.column[0]->plot(), nullptr);
+        }
     }
 }
 
