@@ -16,6 +16,7 @@
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CKT_Update_Pass_Cache.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "display_sink.h"
@@ -289,14 +290,22 @@ void CKT_Joint::get_frames(std::vector<CKT_Frame*>& out) {
 }
 
 void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
-    std::vector<CKT_Joint*> cluster{this};
-    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)))) {
-        std::vector<CKT_Joint*> near;
-        CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
-        for (CKT_Joint* other : near)
-            if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance)
-                cluster.push_back(other);
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
+    const std::vector<CKT_Joint*>* known = cache ? cache->cluster(this) : nullptr;
+    std::vector<CKT_Joint*> found;
+    if (!known) {
+        found.push_back(this);
+        if (building) {
+            std::vector<CKT_Joint*> near;
+            CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
+            for (CKT_Joint* other : near)
+                if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance)
+                    found.push_back(other);
+        }
+        if (cache) known = &cache->store_cluster(this, std::move(found));
     }
+    const std::vector<CKT_Joint*>& cluster = known ? *known : found;
     for (CKT_Joint* joint : cluster) {
         CKT_Column* column = joint->get_column_down();
         if (column && column->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) && !excluded(exclude, column)) {
