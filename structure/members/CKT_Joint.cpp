@@ -37,6 +37,14 @@ constexpr long kLinkNodeType = 32770;
 // Joints closer than this to a joint form its cluster for the outlines.
 constexpr double kClusterDistance = 150.0;
 
+// The member a link points at when it is of class T: the records' own class
+// test, which the completion after a read asks some hundred thousand times
+// (a language cast across the libraries compares the class names).
+template <class T>
+T* kind_of(CRecord* r) {
+    return r && r->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<T*>(r) : nullptr;
+}
+
 // The name prefix of the link of that kind: column up, column down, girder.
 const char* link_prefix(int kind) {
     switch (kind) {
@@ -197,11 +205,11 @@ int CKT_Joint::add_beam_by_IEndPt(CKT_Beam* beam) { return add_beam(mo_Beams_IEn
 
 int CKT_Joint::add_beam_by_JEndPt(CKT_Beam* beam) { return add_beam(mo_Beams_JEnd, beam); }
 
-CKT_Beam* CKT_Joint::get_girder() const { return dynamic_cast<CKT_Beam*>(link_target(LINK_GIRDER)); }
+CKT_Beam* CKT_Joint::get_girder() const { return kind_of<CKT_Beam>(link_target(LINK_GIRDER)); }
 
-CKT_Column* CKT_Joint::get_column_up() const { return dynamic_cast<CKT_Column*>(link_target(LINK_UP)); }
+CKT_Column* CKT_Joint::get_column_up() const { return kind_of<CKT_Column>(link_target(LINK_UP)); }
 
-CKT_Column* CKT_Joint::get_column_down() const { return dynamic_cast<CKT_Column*>(link_target(LINK_DOWN)); }
+CKT_Column* CKT_Joint::get_column_down() const { return kind_of<CKT_Column>(link_target(LINK_DOWN)); }
 
 CKT_Column* CKT_Joint::get_column_IJ(long which) const { return which ? get_column_up() : get_column_down(); }
 
@@ -212,7 +220,7 @@ void CKT_Joint::get_beams_IJ1(long which, std::vector<CKT_Beam*>& out) const {
     const CRecords<CRecordP*>& list = which == 0 ? mo_Beams_IEnd : mo_Beams_JEnd;
     // The list holds links already: only their targets need a cast.
     for (CRecordP* link : list.get_list())
-        if (CKT_Beam* beam = link ? dynamic_cast<CKT_Beam*>(link->get_obj()) : nullptr) out.push_back(beam);
+        if (CKT_Beam* beam = link ? kind_of<CKT_Beam>(link->get_obj()) : nullptr) out.push_back(beam);
 }
 
 void CKT_Joint::get_beams_IJ(std::vector<CKT_Beam*>& out) const {
