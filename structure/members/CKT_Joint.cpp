@@ -20,6 +20,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "display_sink.h"
+#include "record_kind.h"
 #include "record_rules_guard.h"
 
 IMPLEMENT_SERIAL(CKT_Joint, CKT_Point3d, 0)
@@ -36,14 +37,6 @@ constexpr long kLinkNodeType = 32770;
 
 // Joints closer than this to a joint form its cluster for the outlines.
 constexpr double kClusterDistance = 150.0;
-
-// The member a link points at when it is of class T: the records' own class
-// test, which the completion after a read asks some hundred thousand times
-// (a language cast across the libraries compares the class names).
-template <class T>
-T* kind_of(CRecord* r) {
-    return r && r->IsKindOf(RUNTIME_CLASS(T)) ? static_cast<T*>(r) : nullptr;
-}
 
 // The name prefix of the link of that kind: column up, column down, girder.
 const char* link_prefix(int kind) {
