@@ -1241,22 +1241,28 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         file.locate_section_next(kRebar);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kRebar);
+        // The member lines' fields as views into them, the lists kept from
+        // member to member.
+        std::vector<std::string_view> f;
+        CString row;
+        std::vector<CString> held;
         for (long i = 0; i < count; ++i) {
-            std::vector<CString> f;
-            const int got = file.read_n_fields(f);
+            const int got = file.read_n_views(f, row, held);
             if (got != 3) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kRebar, 3L, static_cast<long>(got));
                 return 0;
             }
-            CKT_Member_Line* m = talm_member(*this, f[0], static_cast<ENUM_MEMBER>(talm_long(file, f[1])), f[2]);
+            const ENUM_MEMBER kind = static_cast<ENUM_MEMBER>(talm_long(file, f[1]));
+            const CString floor(f[0]), name(f[2]);
+            CKT_Member_Line* m = talm_member(*this, floor, kind, name);
             if (m) {
                 m->read_talm_rebar(file);
                 continue;
             }
-            report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, f[0].GetString(), f[2].GetString());
+            report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
             for (int k = 0; k < 6; ++k) {
                 CString skipped;
-                if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", f[2].GetString());
+                if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", name.GetString());
             }
         }
     } catch (const CString& e) {
