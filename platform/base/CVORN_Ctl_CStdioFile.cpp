@@ -352,6 +352,19 @@ int CVORN_Ctl_CStdioFile::read_n_fields(std::vector<CString>& fields) {
     return string_2_tokens(l.cleaned, fields, mo_Separators);
 }
 
+int CVORN_Ctl_CStdioFile::read_n_views(std::vector<std::string_view>& fields, CString& line,
+                                       std::vector<CString>& held) {
+    fields.clear();
+    Line l;
+    if (!next_data_line(l)) return 0;
+    line = std::move(l.cleaned);
+    const int n = string_2_views(line.GetString(), fields, mo_Separators);
+    if (n >= 0) return n;
+    string_2_tokens(line.GetString(), held, mo_Separators);
+    for (const CString& f : held) fields.push_back(f.view());
+    return static_cast<int>(fields.size());
+}
+
 int CVORN_Ctl_CStdioFile::read_n_fields(CStringArray& fields, int wanted) {
     fields.RemoveAll();
     Line l;

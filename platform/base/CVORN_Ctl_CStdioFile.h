@@ -30,6 +30,7 @@
 // so they can be located by name in any order. The reading position is the
 // bound file's: callers may read and seek the file directly in between.
 #include <cstdarg>
+#include <string_view>
 #include <vector>
 
 #include "CStdioFile.h"
@@ -104,6 +105,10 @@ public:
     // All fields of the next data line; returns their number, 0 when there is
     // no data line.
     int read_n_fields(std::vector<CString>& fields);
+    // The same as views: into `line`, which holds the data line read, or into
+    // `held` for a line with quotes (split as above); both are the caller's
+    // and keep the views valid until the next read into them.
+    int read_n_views(std::vector<std::string_view>& fields, CString& line, std::vector<CString>& held);
     // The same into an array that always holds at least wanted entries (empty
     // texts after the fields read), so fields up to wanted - 1 can be taken
     // without checking; the answer is still the number of fields on the line.

@@ -20,40 +20,52 @@ std::string_view trim_blanks(std::string_view s) {
     return s;
 }
 
+// The separators as a table: looked up for every character.
+struct SeparatorTable {
+    explicit SeparatorTable(const char* separators) {
+        if (separators)
+            for (const char* q = separators; *q; ++q) is[static_cast<unsigned char>(*q)] = true;
+    }
+    bool is[256] = {};
+};
+
+// A text without quotes (most lines): each token is the text between two
+// separators less its outer blanks, pushed as a view into text.
+template <class Out>
+int split_plain(const char* text, Out&& push, const SeparatorTable& table, int keep_empty) {
+    int count = 0;
+    bool any = false;
+    const char* start = text;
+    for (const char* p = text;; ++p) {
+        const char c = *p;
+        if (c != '\0' && !table.is[static_cast<unsigned char>(c)]) continue;
+        std::string_view token(start, static_cast<size_t>(p - start));
+        while (!token.empty() && is_blank(token.front())) token.remove_prefix(1);
+        while (!token.empty() && is_blank(token.back())) token.remove_suffix(1);
+        if (c == '\0') {
+            if (!token.empty() || (keep_empty && any)) {
+                push(token);
+                ++count;
+            }
+            return count;
+        }
+        any = true;
+        if (!token.empty() || keep_empty) {
+            push(token);
+            ++count;
+        }
+        start = p + 1;
+    }
+}
+
 template <class Out>
 int split_tokens(const char* text, Out&& push, const char* separators, int keep_empty) {
     int count = 0;
     if (!text || !*text) return 0;
-    // The separators as a table: looked up for every character.
-    bool is_separator[256] = {};
-    if (separators)
-        for (const char* q = separators; *q; ++q) is_separator[static_cast<unsigned char>(*q)] = true;
-    if (!std::strchr(text, '"')) {
-        // No quotes (most lines): each token is the text between two
-        // separators less its outer blanks.
-        bool any = false;
-        const char* start = text;
-        for (const char* p = text;; ++p) {
-            const char c = *p;
-            if (c != '\0' && !is_separator[static_cast<unsigned char>(c)]) continue;
-            std::string_view token(start, static_cast<size_t>(p - start));
-            while (!token.empty() && is_blank(token.front())) token.remove_prefix(1);
-            while (!token.empty() && is_blank(token.back())) token.remove_suffix(1);
-            if (c == '\0') {
-                if (!token.empty() || (keep_empty && any)) {
-                    push(CString(token));
-                    ++count;
-                }
-                return count;
-            }
-            any = true;
-            if (!token.empty() || keep_empty) {
-                push(CString(token));
-                ++count;
-            }
-            start = p + 1;
-        }
-    }
+    const SeparatorTable table(separators);
+    const bool (&is_separator)[256] = table.is;
+    if (!std::strchr(text, '"'))
+        return split_plain(text, [&](std::string_view token) { push(CString(token)); }, table, keep_empty);
     std::string cur;
     bool quoted = false;     // inside double quotes
     bool content = false;    // the token has something, maybe only ""
@@ -106,6 +118,13 @@ int string_2_tokens(const char* text, std::vector<CString>& tokens, const char* 
     tokens.clear();
     tokens.reserve(16);  // a line's fields without growing a new vector step by step
     return split_tokens(text, [&](CString&& s) { tokens.push_back(std::move(s)); }, separators, keep_empty);
+}
+
+int string_2_views(const char* text, std::vector<std::string_view>& tokens, const char* separators) {
+    tokens.clear();
+    if (!text || !*text) return 0;
+    if (std::strchr(text, '"')) return -1;
+    return split_plain(text, [&](std::string_view token) { tokens.push_back(token); }, SeparatorTable(separators), 0);
 }
 
 int string_2_tokens(const char* text, CStringArray& tokens, const char* separators, int keep_empty) {

@@ -259,18 +259,22 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
         if (fields.size() - first[i] != kCounts[i] || fields[first[i]] != std::string_view(kTags[i])) return 0;
     }
     auto f = [&](size_t i, size_t k) { return fields[first[i] + k]; };  // field k of row i
-    CVORN_MemberRebar_BeamRC r;
+    // Read into plain values first (not a whole record, which is costly to
+    // make): the record changes only when every field reads.
+    CKT_Beam_Section_Rebar_Core cores[3];
+    long torsion_size = -1, torsion_num = 0;
+    double al = 0.0;
     for (int g = 0; g < 2; ++g)
         for (int c = 0; c < 3; ++c) {
             const size_t at = 1 + 6 * c;
-            CKT_Beam_Rebar_Group& grp = r.mo_Core[c].mo_Group[g];
+            CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[g];
             if (!bar_id(f(g, at), grp.ml_Size)) return 0;
             for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
                 if (!to_long(f(g, at + 1 + k), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return 0;
         }
     for (int c = 0; c < 3; ++c) {
-        CVORN_Stirrup& s = r.mo_Core[c].mo_Stirrup;
-        CKT_Beam_Section_Rebar_Core& core = r.mo_Core[c];
+        CVORN_Stirrup& s = cores[c].mo_Stirrup;
+        CKT_Beam_Section_Rebar_Core& core = cores[c];
         if (!to_long(f(2, 1 + 3 * c), s.ml_Num) || !bar_id(f(2, 2 + 3 * c), s.ml_Size) ||
             !to_double(f(2, 3 + 3 * c), s.md_Spacing))
             return 0;
@@ -279,13 +283,13 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
             !to_double(f(4, 2 + 2 * c), core.md_At_s))
             return 0;
     }
-    if (!bar_id(f(5, 1), r.ml_Torsion_Size) || !to_long(f(5, 2), r.ml_Torsion_Num) || r.ml_Torsion_Num < 0 ||
-        !to_double(f(5, 3), r.md_Al))
+    if (!bar_id(f(5, 1), torsion_size) || !to_long(f(5, 2), torsion_num) || torsion_num < 0 ||
+        !to_double(f(5, 3), al))
         return 0;
-    for (int c = 0; c < 3; ++c) mo_Core[c] = r.mo_Core[c];
-    ml_Torsion_Size = r.ml_Torsion_Size;
-    ml_Torsion_Num = r.ml_Torsion_Num;
-    md_Al = r.md_Al;
+    for (int c = 0; c < 3; ++c) mo_Core[c] = cores[c];
+    ml_Torsion_Size = torsion_size;
+    ml_Torsion_Num = torsion_num;
+    md_Al = al;
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // in the 3-D view.
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
@@ -40,8 +41,22 @@ bool outline_points(CKT_Curve* curve, MKT_Vector3d& a, MKT_Vector3d& b) {
 }
 
 // The points of the curves at each end of a beam, taken once for both of its
-// outlines.
-using EndCurves = std::vector<std::vector<MKT_Vector3d>>;
+// outlines: a polyline's own points (the curves are other members' and stay
+// as they are while the outlines are cut), other curves' display points
+// copied.
+struct EndCurves {
+    void add(CKT_Curve* curve) {
+        if (curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline)) {
+            points.push_back(&static_cast<CKT_Polyline*>(curve)->inq_data());
+            return;
+        }
+        copies.emplace_back();
+        curve->inq_display_points(copies.back());
+        points.push_back(&copies.back());
+    }
+    std::vector<const std::vector<MKT_Vector3d>*> points;
+    std::deque<std::vector<MKT_Vector3d>> copies;
+};
 
 // Cuts or extends one two-point outline at the curves of each end; cut[e]
 // tells whether end e was cut or extended.
@@ -55,8 +70,9 @@ void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2])
     // second half: at the parameters (fractions of a-b) where a curve
     // crosses the line a-b.
     for (int end = 0; end < 2; ++end)
-        for (const std::vector<MKT_Vector3d>& points : curves[end])
-            for (size_t k = 0; k + 1 < points.size(); ++k) {
+        for (const std::vector<MKT_Vector3d>* each : curves[end].points)
+            for (size_t k = 0, n = each->size(); k + 1 < n; ++k) {
+                const std::vector<MKT_Vector3d>& points = *each;
                 double v = 0.0, tb = 0.0;
                 if (!line_seg_cross2(a, b, points[k], points[k + 1], 1e-9, v, tb)) continue;
                 if (end == 0 && v > s && v <= 0.5) {
@@ -72,9 +88,9 @@ void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2])
     if (!cut[0]) {
         double best = 0.0;
         bool hit = false;
-        for (const std::vector<MKT_Vector3d>& points : curves[0]) {
+        for (const std::vector<MKT_Vector3d>* points : curves[0].points) {
             double t = 0.0;
-            if (ray_polyline_hit2(a, back, points, 1e-9, t) && (!hit || t < best)) {
+            if (ray_polyline_hit2(a, back, *points, 1e-9, t) && (!hit || t < best)) {
                 best = t;
                 hit = true;
             }
@@ -87,9 +103,9 @@ void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2])
     if (!cut[1]) {
         double best = 0.0;
         bool hit = false;
-        for (const std::vector<MKT_Vector3d>& points : curves[1]) {
+        for (const std::vector<MKT_Vector3d>* points : curves[1].points) {
             double t = 0.0;
-            if (ray_polyline_hit2(b, ahead, points, 1e-9, t) && (!hit || t < best)) {
+            if (ray_polyline_hit2(b, ahead, *points, 1e-9, t) && (!hit || t < best)) {
                 best = t;
                 hit = true;
             }
@@ -159,10 +175,8 @@ void CKT_Beam::trim_curves_2D() {
     // The curves at the ends are other members' and stay as they are while
     // this beam's outlines are cut.
     EndCurves points[2];
-    for (int end = 0; end < 2; ++end) {
-        points[end].resize(curves[end].size());
-        for (size_t k = 0; k < curves[end].size(); ++k) curves[end][k]->inq_display_points(points[end][k]);
-    }
+    for (int end = 0; end < 2; ++end)
+        for (CKT_Curve* curve : curves[end]) points[end].add(curve);
     bool cut_upper[2] = {false, false}, cut_lower[2] = {false, false};
     if (auto* upper = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Upper)) trim_outline(upper, points, cut_upper);
     if (auto* lower = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Lower)) trim_outline(lower, points, cut_lower);

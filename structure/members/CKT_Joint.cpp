@@ -16,9 +16,11 @@
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CKT_Update_Pass_Cache.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "display_sink.h"
+#include "record_kind.h"
 #include "record_rules_guard.h"
 
 IMPLEMENT_SERIAL(CKT_Joint, CKT_Point3d, 0)
@@ -196,11 +198,11 @@ int CKT_Joint::add_beam_by_IEndPt(CKT_Beam* beam) { return add_beam(mo_Beams_IEn
 
 int CKT_Joint::add_beam_by_JEndPt(CKT_Beam* beam) { return add_beam(mo_Beams_JEnd, beam); }
 
-CKT_Beam* CKT_Joint::get_girder() const { return dynamic_cast<CKT_Beam*>(link_target(LINK_GIRDER)); }
+CKT_Beam* CKT_Joint::get_girder() const { return kind_of<CKT_Beam>(link_target(LINK_GIRDER)); }
 
-CKT_Column* CKT_Joint::get_column_up() const { return dynamic_cast<CKT_Column*>(link_target(LINK_UP)); }
+CKT_Column* CKT_Joint::get_column_up() const { return kind_of<CKT_Column>(link_target(LINK_UP)); }
 
-CKT_Column* CKT_Joint::get_column_down() const { return dynamic_cast<CKT_Column*>(link_target(LINK_DOWN)); }
+CKT_Column* CKT_Joint::get_column_down() const { return kind_of<CKT_Column>(link_target(LINK_DOWN)); }
 
 CKT_Column* CKT_Joint::get_column_IJ(long which) const { return which ? get_column_up() : get_column_down(); }
 
@@ -211,7 +213,7 @@ void CKT_Joint::get_beams_IJ1(long which, std::vector<CKT_Beam*>& out) const {
     const CRecords<CRecordP*>& list = which == 0 ? mo_Beams_IEnd : mo_Beams_JEnd;
     // The list holds links already: only their targets need a cast.
     for (CRecordP* link : list.get_list())
-        if (CKT_Beam* beam = link ? dynamic_cast<CKT_Beam*>(link->get_obj()) : nullptr) out.push_back(beam);
+        if (CKT_Beam* beam = link ? kind_of<CKT_Beam>(link->get_obj()) : nullptr) out.push_back(beam);
 }
 
 void CKT_Joint::get_beams_IJ(std::vector<CKT_Beam*>& out) const {
@@ -289,14 +291,22 @@ void CKT_Joint::get_frames(std::vector<CKT_Frame*>& out) {
 }
 
 void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
-    std::vector<CKT_Joint*> cluster{this};
-    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)))) {
-        std::vector<CKT_Joint*> near;
-        CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
-        for (CKT_Joint* other : near)
-            if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance)
-                cluster.push_back(other);
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
+    const std::vector<CKT_Joint*>* known = cache ? cache->cluster(this) : nullptr;
+    std::vector<CKT_Joint*> found;
+    if (!known) {
+        found.push_back(this);
+        if (building) {
+            std::vector<CKT_Joint*> near;
+            CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
+            for (CKT_Joint* other : near)
+                if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance)
+                    found.push_back(other);
+        }
+        if (cache) known = &cache->store_cluster(this, std::move(found));
     }
+    const std::vector<CKT_Joint*>& cluster = known ? *known : found;
     for (CKT_Joint* joint : cluster) {
         CKT_Column* column = joint->get_column_down();
         if (column && column->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) && !excluded(exclude, column)) {

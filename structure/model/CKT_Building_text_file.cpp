@@ -223,6 +223,23 @@ double talm_double(CVORN_Ctl_CStdioFile& file, const CString& text) {
 
 namespace {
 
+// The same from a view of the field.
+long talm_long(CVORN_Ctl_CStdioFile& file, std::string_view text) {
+    long v = 0;
+    if (!text_to_long(text, v)) file.throw_error("NG: not an integer: %s", CString(text).GetString());
+    return v;
+}
+
+double talm_double(CVORN_Ctl_CStdioFile& file, std::string_view text) {
+    double v = 0;
+    if (!text_to_double(text, v)) file.throw_error("NG: not a number: %s", CString(text).GetString());
+    return v;
+}
+
+}  // namespace
+
+namespace {
+
 // The name column width: the longest story name, at least 8.
 int name_width(const std::vector<CKT_Floor*>& floors) {
     int n = 8;
@@ -1235,10 +1252,13 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         file.locate_section_next(kTransform);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kTransform);
-        // The rows' fields, their lists kept from row to row.
-        std::vector<CString> f, xyz;
+        // The rows' fields as views into their lines, the lists kept from row
+        // to row.
+        std::vector<std::string_view> f, xyz;
+        CString row, xyz_row;
+        std::vector<CString> held, xyz_held;
         for (long i = 0; i < count; ++i) {
-            const int got = file.read_n_fields(f);
+            const int got = file.read_n_views(f, row, held);
             if (got != wanted) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform,
                                     static_cast<long>(wanted), static_cast<long>(got));
@@ -1247,7 +1267,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             if (coordinates) {
                 // The joints' coordinates: for other programs; the model's own
                 // joints stand.
-                const int n = file.read_n_fields(xyz);
+                const int n = file.read_n_views(xyz, xyz_row, xyz_held);
                 if (n != 6) {
                     report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform, 6L,
                                         static_cast<long>(n));
@@ -1255,11 +1275,12 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                 }
             }
             const long kind = talm_long(file, f[1]);
-            CKT_Member_Line* m = talm_member(*this, f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
-            if (!m) m = talm_union(*this, f[0], static_cast<ENUM_MEMBER>(kind), f[2]);
+            const CString floor(f[0]), name(f[2]);
+            CKT_Member_Line* m = talm_member(*this, floor, static_cast<ENUM_MEMBER>(kind), name);
+            if (!m) m = talm_union(*this, floor, static_cast<ENUM_MEMBER>(kind), name);
             if (!m) {
-                report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, f[0].GetString(), kind,
-                                    f[2].GetString());
+                report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, floor.GetString(), kind,
+                                    name.GetString());
                 continue;
             }
             // The end offsets are applied too: the text keeps what the binary
@@ -1268,9 +1289,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             m->set_endj_translate(MKT_Vector3d(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8])));
             m->set_rotate_degree(talm_double(file, f[9]));
             const bool plain_beam = kind == MEMBER_BEAM && !dynamic_cast<CKT_Beam_RC*>(m);
-            m->set_Mark_Drawing(!plain_beam && f[10] == "1" ? 1 : 0);
-            m->set_endi_UShear_Plastic_Hinge(wanted == 13 && f[11] == "1");
-            m->set_endj_UShear_Plastic_Hinge(wanted == 13 && f[12] == "1");
+            m->set_Mark_Drawing(!plain_beam && f[10] == std::string_view("1") ? 1 : 0);
+            m->set_endi_UShear_Plastic_Hinge(wanted == 13 && f[11] == std::string_view("1"));
+            m->set_endj_UShear_Plastic_Hinge(wanted == 13 && f[12] == std::string_view("1"));
         }
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
@@ -1289,22 +1310,28 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         file.locate_section_next(kRebar);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kRebar);
+        // The member lines' fields as views into them, the lists kept from
+        // member to member.
+        std::vector<std::string_view> f;
+        CString row;
+        std::vector<CString> held;
         for (long i = 0; i < count; ++i) {
-            std::vector<CString> f;
-            const int got = file.read_n_fields(f);
+            const int got = file.read_n_views(f, row, held);
             if (got != 3) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kRebar, 3L, static_cast<long>(got));
                 return 0;
             }
-            CKT_Member_Line* m = talm_member(*this, f[0], static_cast<ENUM_MEMBER>(talm_long(file, f[1])), f[2]);
+            const ENUM_MEMBER kind = static_cast<ENUM_MEMBER>(talm_long(file, f[1]));
+            const CString floor(f[0]), name(f[2]);
+            CKT_Member_Line* m = talm_member(*this, floor, kind, name);
             if (m) {
                 m->read_talm_rebar(file);
                 continue;
             }
-            report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, f[0].GetString(), f[2].GetString());
+            report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
             for (int k = 0; k < 6; ++k) {
                 CString skipped;
-                if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", f[2].GetString());
+                if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", name.GetString());
             }
         }
     } catch (const CString& e) {

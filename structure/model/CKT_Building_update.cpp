@@ -11,6 +11,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
+#include "CKT_Update_Pass_Cache.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
 #include "CVORN_Support.h"
@@ -41,6 +42,9 @@ void cal_story_net_lengths(CKT_Floor* story) {
 }  // namespace
 
 long CKT_Building::update() {
+    // Joint clusters and column rectangles, looked up by many members, are
+    // found once for the whole pass.
+    const CKT_Update_Pass_Cache cache(this);
     const std::vector<CKT_Floor*>& stories = mo_Floors.get_list();
     for (CKT_Floor* story : stories)
         for (CKT_Wall* wall : story->get_Walls().get_list()) {

@@ -28,6 +28,7 @@
 #include "CVORN_MenuItem.h"
 #include "CVORN_XAR.h"
 #include "archive_vectors.h"
+#include "record_kind.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_FloorFrame, CKT_Structure, 0)
@@ -138,19 +139,19 @@ int CKT_FloorFrame::add_record(CRecord* record) {
     if (!record) return 0;
     // A member is listed once: a second reference would outlive the member,
     // which takes only one away when it goes.
-    if (auto* beam = dynamic_cast<CKT_Beam*>(record)) {
+    if (auto* beam = kind_of<CKT_Beam>(record)) {
         if (CRecordP::find_objP(&mo_BeamPs, beam)) return 0;
         leave_other(beam, beam->get_FloorFrame());
         beam->set_pointer(this);
         mo_BeamPs.add_record(new CRecordP(beam));
-    } else if (auto* column = dynamic_cast<CKT_Column*>(record)) {
+    } else if (auto* column = kind_of<CKT_Column>(record)) {
         if (CRecordP::find_objP(&mo_ColumnPs, column)) return 0;
         column->set_pointer(this);
         mo_ColumnPs.add_record(new CRecordP(column));
     } else if (record->IsKindOf(RUNTIME_CLASS(CKT_Brace))) {
         if (CRecordP::find_objP(&mo_BracePs, record)) return 0;
         mo_BracePs.add_record(new CRecordP(record));
-    } else if (auto* wall = dynamic_cast<CKT_Wall*>(record)) {
+    } else if (auto* wall = kind_of<CKT_Wall>(record)) {
         if (CRecordP::find_objP(&mo_WallPs, wall)) return 0;
         leave_other(wall, wall->get_FloorFrame());
         mo_WallPs.add_record(new CRecordP(wall));

@@ -137,6 +137,27 @@ TEST_F(CtlFile, DataLinesSkipCommentsAndBlanksAndStopAtTheNextSection) {
     EXPECT_EQ(value, 2);
 }
 
+// Fields as views: those of the same lines read as strings, a line with
+// quotes ("GL 1") included, and nothing once the section ends.
+TEST_F(CtlFile, FieldViewsAreTheFieldsOfTheSameLines) {
+    open(kModel);
+    std::vector<std::vector<std::string>> as_fields, as_views;
+    ctl.locate_section_next("STORY DATA");
+    for (std::vector<CString> fields; ctl.read_n_fields(fields) > 0;) as_fields.push_back(as_strings(fields));
+    ctl.locate_section_next("STORY DATA");
+    std::vector<std::string_view> views;
+    CString line;
+    std::vector<CString> held;
+    for (int n; (n = ctl.read_n_views(views, line, held)) > 0;) {
+        EXPECT_EQ(n, static_cast<int>(views.size()));
+        as_views.emplace_back(views.begin(), views.end());
+    }
+    EXPECT_TRUE(views.empty());
+    EXPECT_EQ(as_views, as_fields);
+    ASSERT_EQ(as_views.size(), 3u);
+    EXPECT_EQ(as_views[2], (std::vector<std::string>{"1F", "GL 1", "2"}));
+}
+
 TEST_F(CtlFile, ArrayWithAWantedCountCanAlwaysBeIndexedThatFar) {
     open(kModel);
     ctl.locate_section_next("STORY DATA");

@@ -52,7 +52,17 @@ TEST(StringToTokens, SplitsAsCallersRelyOn) {
         std::vector<CString> tokens = {"stale"};
         EXPECT_EQ(string_2_tokens(c.text, tokens, c.separators, c.keep_empty), static_cast<int>(c.expected.size()));
         EXPECT_EQ(as_strings(tokens), c.expected);
+        // The views of a text without quotes are the same tokens; a text with
+        // quotes is left to the splitter above.
+        if (c.keep_empty) continue;
+        std::vector<std::string_view> views = {"stale"};
+        const bool quoted = std::string_view(c.text).find('"') != std::string_view::npos;
+        EXPECT_EQ(string_2_views(c.text, views, c.separators), quoted ? -1 : static_cast<int>(c.expected.size()));
+        if (!quoted) EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
     }
+    std::vector<std::string_view> views = {"stale"};
+    EXPECT_EQ(string_2_views(nullptr, views, " "), 0);
+    EXPECT_TRUE(views.empty());
     CStringArray array;
     EXPECT_EQ(string_2_tokens("a b", array, " "), 2);
     EXPECT_EQ(array[1], "b");

@@ -452,3 +452,106 @@ TEST(JointLocator, PointsFarBeyondAnyBuildingAreFoundByTrueDistance) {
 }
 
 }  // namespace
+
+// ---- the building's update pass -----------------------------------------------------
+
+#include "CKT_Polyline.h"
+#include "CKT_Update_Pass_Cache.h"
+#include "CVORN_Support.h"
+
+namespace {
+
+// A bay of turned columns with beams between them and a second joint within
+// a joint cluster of a column top; returns the beams in story order.
+std::vector<CKT_Beam_RC*> turned_bay(ColumnModel& m) {
+    CKT_Frame_Section_Rectangle* c4060 = m.rectangle("C40X60", 40, 60);
+    CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
+    const double xs[3] = {0, 700, 1400}, ys[2] = {0, 600};
+    CKT_Joint* tops[2][3] = {};
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 3; ++i) {
+            const CString n = CString("T") + char('A' + j) + char('1' + i);
+            const CString b = CString("F") + char('A' + j) + char('1' + i);
+            tops[j][i] = m.joint(n.GetString(), xs[i], ys[j], 720);
+            CKT_Column_RC* c = m.column(m.f2, (CString("C") + n).GetString(), m.joint(b.GetString(), xs[i], ys[j], 400),
+                                        tops[j][i], c4060);
+            c->set_rotate_degree(17.0 * (i + 2 * j));
+        }
+    std::vector<CKT_Beam_RC*> beams;
+    int k = 0;
+    auto add = [&](CKT_Joint* a, CKT_Joint* b) {
+        const CString name = CString("B") + char('0' + k++);
+        beams.push_back(m.beam(m.f2, name.GetString(), a, b, b3060));
+        for (long end = 0; end < 2; ++end)
+            if (CKT_Column* c = (end ? b : a)->get_column_down()) ColumnModel::support(beams.back(), end, c, 1);
+    };
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) add(tops[j][i], tops[j][i + 1]);
+    for (int i = 0; i < 3; ++i) add(tops[0][i], tops[1][i]);
+    // A short beam from a joint 80 cm off a column top: both in one cluster.
+    add(m.joint("X1", 780, 0, 720), m.joint("X2", 780, 300, 720));
+    return beams;
+}
+
+std::vector<double> outline_numbers(CKT_Beam* beam) {
+    std::vector<double> out;
+    for (long which = 0; which < 2; ++which)
+        if (auto* line = dynamic_cast<CKT_Polyline*>(beam->get_Curve_2D(which)))
+            for (const MKT_Vector3d& p : line->inq_data()) out.insert(out.end(), {p.x, p.y, p.z});
+    for (long end = 0; end < 2; ++end) {
+        const CVORN_Support& s = beam->inq_support(0, end, 1);
+        out.insert(out.end(), {double(s.get_type()), s.get_width1(), s.get_width2()});
+    }
+    return out;
+}
+
+// The pass looks joint clusters and column rectangles up once: its beams end
+// as those of the same model whose members update one by one, in the same
+// order, with nothing kept between them.
+TEST(UpdatePass, GivesTheBeamsWhatUpdatingEachMemberAloneGives) {
+    // The members' display names take the plain name format.
+    const std::vector<CString> formats = CKT_Beam::mo_DisplayName_Formats, column_formats = CKT_Column::mo_DisplayName_Formats;
+    const long format = CKT_Beam::ml_DisplayName_Format_ID, column_format = CKT_Column::ml_DisplayName_Format_ID;
+    CKT_Beam::mo_DisplayName_Formats = CKT_Column::mo_DisplayName_Formats = {"%name%"};
+    CKT_Beam::set_DisplayName_Format_ID(0);
+    CKT_Column::set_DisplayName_Format_ID(0);
+    ColumnModel pass, alone;
+    const std::vector<CKT_Beam_RC*> by_pass = turned_bay(pass), by_member = turned_bay(alone);
+    pass.building->update();
+    ASSERT_EQ(CKT_Update_Pass_Cache::current(pass.building.get()), nullptr);  // dropped with the pass
+    for (CKT_Column* c : alone.f2->get_Columns().get_list()) c->update();
+    for (CKT_Beam_RC* b : by_member) b->update();
+    CKT_Beam::mo_DisplayName_Formats = formats;
+    CKT_Beam::set_DisplayName_Format_ID(format);
+    CKT_Column::mo_DisplayName_Formats = column_formats;
+    CKT_Column::set_DisplayName_Format_ID(column_format);
+    ASSERT_EQ(by_pass.size(), by_member.size());
+    int supported = 0;
+    for (size_t k = 0; k < by_pass.size(); ++k) {
+        EXPECT_EQ(outline_numbers(by_pass[k]), outline_numbers(by_member[k])) << by_pass[k]->get_name().GetString();
+        supported += by_pass[k]->inq_support(0, 0, 1).get_type() == CVORN_Support::TYPE_C;
+    }
+    EXPECT_GE(supported, 7);  // the turned columns' widths were looked at
+}
+
+// A pass's cache serves its own building only, and an inner pass gives the
+// outer one back when it ends.
+TEST(UpdatePass, CacheServesItsOwnBuildingAndNests) {
+    CKT_Building a, b;
+    EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), nullptr);
+    {
+        CKT_Update_Pass_Cache outer(&a);
+        EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), &outer);
+        EXPECT_EQ(CKT_Update_Pass_Cache::current(&b), nullptr);
+        EXPECT_EQ(CKT_Update_Pass_Cache::current(nullptr), nullptr);
+        {
+            CKT_Update_Pass_Cache inner(&b);
+            EXPECT_EQ(CKT_Update_Pass_Cache::current(&b), &inner);
+            EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), nullptr);
+        }
+        EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), &outer);
+    }
+    EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "CKT_Update_Pass_Cache.h"
+
+namespace {
+thread_local CKT_Update_Pass_Cache* t_Current = nullptr;
+}
+
+CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Building* building)
+    : mp_Building(building), mp_Previous(t_Current) {
+    t_Current = this;
+}
+
+CKT_Update_Pass_Cache::~CKT_Update_Pass_Cache() { t_Current = mp_Previous; }
+
+CKT_Update_Pass_Cache* CKT_Update_Pass_Cache::current(const CKT_Building* building) {
+    return t_Current && building && t_Current->mp_Building == building ? t_Current : nullptr;
+}
+
+const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::cluster(const CKT_Joint* joint) const {
+    auto found = mo_Clusters.find(joint);
+    return found == mo_Clusters.end() ? nullptr : &found->second;
+}
+
+const std::vector<CKT_Joint*>& CKT_Update_Pass_Cache::store_cluster(const CKT_Joint* joint,
+                                                                    std::vector<CKT_Joint*> cluster) {
+    return mo_Clusters[joint] = std::move(cluster);
+}
+
+bool CKT_Update_Pass_Cache::rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) const {
+    auto found = mo_Rectangles.find(column);
+    if (found == mo_Rectangles.end()) return false;
+    u = found->second.first;
+    w = found->second.second;
+    return true;
+}
+
+void CKT_Update_Pass_Cache::store_rectangle(const CKT_Column* column, const MKT_Vector3d& u, const MKT_Vector3d& w) {
+    mo_Rectangles[column] = {u, w};
+}
