@@ -115,7 +115,7 @@ long CKT_Beam_RC::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuI
         if (arguments) item.mo_Arguments = arguments;
         item.mp_Record = target;
         item.mp_Owner = nullptr;
-        item.mu_State = grey ? CVORN_MenuItem::STATE_GREY : 0;
+        item.mu_State = grey ? DWORD{CVORN_MenuItem::STATE_GREY} : DWORD{0};
         item.mu_Shown = 1;
         items.push_back(item);
     };

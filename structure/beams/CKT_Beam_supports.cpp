@@ -40,9 +40,6 @@ CKT_Building* building_of(const CRecord* r) {
     return r ? static_cast<CKT_Building*>(r->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
 }
 
-// The joint's point, or the origin without a joint.
-MKT_Vector3d point_of(const CKT_Joint* joint) { return joint ? joint->get_point() : MKT_Vector3d(); }
-
 // The plan rectangle of a rectangular column: corners 0, U, U + W, W with
 // U = -y x depth and W = x x width of the column's top plane.
 void column_rectangle(CKT_Column* column, CKT_Frame_Section_Rectangle* rect, MKT_Vector3d& u, MKT_Vector3d& w) {

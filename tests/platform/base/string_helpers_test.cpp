@@ -58,7 +58,9 @@ TEST(StringToTokens, SplitsAsCallersRelyOn) {
         std::vector<std::string_view> views = {"stale"};
         const bool quoted = std::string_view(c.text).find('"') != std::string_view::npos;
         EXPECT_EQ(string_2_views(c.text, views, c.separators), quoted ? -1 : static_cast<int>(c.expected.size()));
-        if (!quoted) EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
+        if (!quoted) {
+            EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
+        }
     }
     std::vector<std::string_view> views = {"stale"};
     EXPECT_EQ(string_2_views(nullptr, views, " "), 0);
