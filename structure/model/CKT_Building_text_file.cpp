@@ -1138,6 +1138,33 @@ std::vector<std::string> format_stories(const std::vector<CKT_Floor*>& floors, c
 
 }  // namespace
 
+namespace {
+
+// The head of a member's row: " <story> <type> <name>" in their columns.
+void append_member_head(std::string& rows, const CString& floor, CKT_Member_Line& member) {
+    rows += ' ';
+    append_right(rows, floor.view(), 8);
+    rows += ' ';
+    append_int(rows, static_cast<int>(member.get_type()), 3);
+    rows += ' ';
+    append_right(rows, talm_quoted(member.get_name()).view(), 8);
+}
+
+// The stories' rows in story order, a blank line, and the number of
+// members they hold in the count placed at `at`.
+void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, const std::vector<std::string>& stories,
+                   const std::vector<long>& counts) {
+    long count = 0;
+    for (size_t i = 0; i < stories.size(); ++i) {
+        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
+        count += counts[i];
+    }
+    write_line(file, "\n");
+    write_count(file, at, count);
+}
+
+}  // namespace
+
 int text_write_threads() { return g_text_write_threads.load(); }
 void set_text_write_threads(int threads) { g_text_write_threads = std::max(1, threads); }
 
@@ -1162,12 +1189,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             double degrees = 0;
             m->get_translate_rotate(oi, oj, degrees);
             m->get_ends_IJ(pi, pj);
-            rows += ' ';
-            append_right(rows, floor.view(), 8);
-            rows += ' ';
-            append_int(rows, static_cast<int>(m->get_type()), 3);
-            rows += ' ';
-            append_right(rows, talm_quoted(m->get_name()).view(), 8);
+            append_member_head(rows, floor, *m);
             for (double v : {oi.x, oi.y, oi.z, oj.x, oj.y, oj.z, degrees}) {
                 rows += ' ';
                 append_fixed(rows, v, 2, 8);
@@ -1186,13 +1208,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             rows += '\n';
         }
     });
-    long count = 0;
-    for (size_t i = 0; i < floors.size(); ++i) {
-        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
-        count += counts[i];
-    }
-    write_line(file, "\n");
-    write_count(file, at, count);
+    write_stories(file, at, stories, counts);
     return 1;
 }
 
@@ -1215,12 +1231,7 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
         for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
             if (!rc) continue;
-            rows += ' ';
-            append_right(rows, floor.view(), 8);
-            rows += ' ';
-            append_int(rows, static_cast<int>(rc->get_type()), 3);
-            rows += ' ';
-            append_right(rows, talm_quoted(rc->get_name()).view(), 8);
+            append_member_head(rows, floor, *rc);
             rows += '\n';
             const CVORN_MemberRebar_BeamRC* rebar = rc->get_MemberRebar();
             if (rebar)
@@ -1230,13 +1241,7 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
             ++counts[story];
         }
     });
-    long count = 0;
-    for (size_t i = 0; i < floors.size(); ++i) {
-        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
-        count += counts[i];
-    }
-    write_line(file, "\n");
-    write_count(file, at, count);
+    write_stories(file, at, stories, counts);
     return 1;
 }
 
