@@ -36,6 +36,12 @@ std::string_view trim(std::string_view s) {
     return std::string_view(b, static_cast<size_t>(e - b));
 }
 
+// The entry after the one found last, on this thread: the members read in
+// file order take their keys straight. It is only a guess, checked against
+// the key asked for, so a place left by another file or an older text does
+// no harm.
+thread_local size_t next_entry = 0;
+
 }  // namespace
 
 CKT_ForceFile_QUBEX::~CKT_ForceFile_QUBEX() { close_files(); }
@@ -65,7 +71,7 @@ void CKT_ForceFile_QUBEX::index_file() {
     mo_Entries.clear();
     mo_Sections.clear();
     mo_Section_Index.clear();
-    mo_Next = 0;
+    next_entry = 0;
     const std::string_view text = mo_File.GetText();
     mo_Entries.reserve(text.size() / 32 + 16);
 
@@ -128,18 +134,21 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     constexpr size_t none = static_cast<size_t>(-1);
     if (section < 0 || section >= static_cast<long>(mo_Sections.size())) return none;
     // Read in file order, the key is the one after the last.
-    if (mo_Next < mo_Entries.size() && mo_Entries[mo_Next].section == section &&
-        KeyEqual()(mo_Entries[mo_Next].key, key))
-        return mo_Next++;
+    const size_t next = next_entry;
+    if (next < mo_Entries.size() && mo_Entries[next].section == section && KeyEqual()(mo_Entries[next].key, key)) {
+        next_entry = next + 1;
+        return next;
+    }
     const Section& s = mo_Sections[static_cast<size_t>(section)];
     // A section's members read in file order start at its first key, also
     // when the sections themselves are read in another order.
     if (!s.entries.empty() && KeyEqual()(mo_Entries[s.entries.front()].key, key)) {
-        mo_Next = s.entries.front() + 1;
+        next_entry = s.entries.front() + 1;
         return s.entries.front();
     }
     const KeyHash hash;
     const KeyEqual equal;
+    std::lock_guard<std::mutex> lock(mo_Index_Lock);
     if (!s.indexed) {
         size_t size = 16;
         while (size < 2 * s.entries.size()) size *= 2;
@@ -157,7 +166,7 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     for (size_t at = hash(key) & mask; s.index[at] != 0; at = (at + 1) & mask) {
         const size_t e = s.index[at] - 1;
         if (!equal(mo_Entries[e].key, key)) continue;
-        mo_Next = e + 1;
+        next_entry = e + 1;
         return e;
     }
     return none;
@@ -207,9 +216,9 @@ CString CKT_ForceFile_QUBEX::ini_read(const char* section, const char* key, cons
 long CKT_ForceFile_QUBEX::ini_read_long(const char* section, const char* key, long def) const {
     // A setting read between a member's keys (its station count) leaves the
     // members' read order where it was.
-    const size_t next = mo_Next;
+    const size_t next = next_entry;
     const std::string_view* v = find_value(section, key);
-    mo_Next = next;
+    next_entry = next;
     if (!v) return def;
     long value = 0;
     if (!text_to_long(*v, value)) {
