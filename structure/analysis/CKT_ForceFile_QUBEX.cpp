@@ -186,7 +186,7 @@ void CKT_ForceFile_QUBEX::write_talm(CStdioFile& file, CString&) {
 }
 
 long CKT_ForceFile_QUBEX::section_index(std::string_view section) const {
-    auto it = mo_Section_Index.find(lower_ascii(section));
+    auto it = mo_Section_Index.find(section);
     return it == mo_Section_Index.end() ? -1 : it->second;
 }
 

@@ -109,9 +109,11 @@ private:
     };
     // Keys compared without regard to ASCII case.
     struct KeyHash {
+        using is_transparent = void;
         size_t operator()(std::string_view k) const;
     };
     struct KeyEqual {
+        using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const;
     };
     struct Section {
@@ -134,7 +136,8 @@ private:
     CString mo_Path;
     std::vector<Entry> mo_Entries;
     std::vector<Section> mo_Sections;
-    std::unordered_map<std::string, long> mo_Section_Index;  // lower-case name -> section
+    // Section name (compared without regard to case) -> section.
+    std::unordered_map<std::string, long, KeyHash, KeyEqual> mo_Section_Index;
     // Guards the building of the sections' hash indexes.
     mutable std::mutex mo_Index_Lock;
 };
