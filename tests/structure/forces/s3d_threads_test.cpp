@@ -129,6 +129,18 @@ TEST(S3DThreads, FixtureFilesReadAlikeOnOneAndManyThreads) {
         EXPECT_EQ(b.ok, 1) << b.report;
         EXPECT_EQ(a.members, b.members) << name;
     }
+    {
+        // A continuous beam reads its own beams, which no story lists.
+        fixture_building one, many;
+        ASSERT_NE(union_of_3f_beams(one), nullptr);
+        ASSERT_NE(union_of_3f_beams(many), nullptr);
+        const Attached a = attach_on(*one.building, fixture("s3d_small.s3d"), "1");
+        const Attached b = attach_on(*many.building, fixture("s3d_small.s3d"), "3");
+        EXPECT_EQ(a.ok, 1) << a.report;
+        EXPECT_EQ(a.ok, b.ok);
+        EXPECT_EQ(a.report, b.report);
+        EXPECT_EQ(a.members, b.members);
+    }
     // Two members failing: the same report, each member keeps its forces.
     const std::string bad = broken_copy(fixture("s3d_norebar.s3d"), dir.file("bad.s3d"), {"B'1.L.1", "C1.D.0"});
     fixture_building one, many;
