@@ -1,7 +1,9 @@
 #include "CKT_ForceFile_QUBEX.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
@@ -11,6 +13,7 @@
 #include "CKT_Floor.h"
 #include "CKT_LoadingCombination.h"
 #include "rebar_info_report.h"
+#include "member_force_readers.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_ForceFile_QUBEX, CKT_ForceFile, 0)
@@ -67,15 +70,22 @@ void CKT_ForceFile_QUBEX::open_file(const char* path) {
     set_filename(std::filesystem::path(path).filename().string().c_str());
 }
 
-void CKT_ForceFile_QUBEX::index_file() {
-    mo_Entries.clear();
-    mo_Sections.clear();
-    mo_Section_Index.clear();
-    next_entry = 0;
-    const std::string_view text = mo_File.GetText();
-    mo_Entries.reserve(text.size() / 32 + 16);
+namespace {
 
-    long current = -1;
+// A line of the file that matters to the index: a section's head (its name
+// in key) or a key and its value, with the line's number within its part
+// of the file.
+struct Line {
+    std::string_view key;
+    std::string_view value;
+    long line;
+    bool head;
+};
+
+// The lines of a part of the text (whole lines); first: the part holds the
+// file's first line. Answers the count of lines in the part.
+long scan_lines(std::string_view text, bool first, std::vector<Line>& out) {
+    out.reserve(text.size() / 32 + 16);
     long number = 0;
     const char* at = text.data();
     const char* const stop = at + text.size();
@@ -85,26 +95,79 @@ void CKT_ForceFile_QUBEX::index_file() {
         std::string_view line = trim(std::string_view(at, static_cast<size_t>(end - at)));
         at = end + 1;
         ++number;
-        if (number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) line = trim(line.substr(3));
+        if (first && number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) line = trim(line.substr(3));
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            const std::string_view name = trim(line.substr(1, close - 1));
-            auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(name), static_cast<long>(mo_Sections.size()));
-            if (fresh) mo_Sections.emplace_back().name = CString(name);
-            current = it->second;
+            out.push_back(Line{trim(line.substr(1, close - 1)), {}, number, true});
             continue;
         }
-        if (current < 0) continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
         if (key.empty()) continue;
-        Section& section = mo_Sections[static_cast<size_t>(current)];
-        section.keys.push_back(key);
-        section.entries.push_back(mo_Entries.size());
-        mo_Entries.push_back(Entry{current, key, trim(line.substr(eq + 1)), number});
+        out.push_back(Line{key, trim(line.substr(eq + 1)), number, false});
+    }
+    return number;
+}
+
+// The bytes of a file counted as one member when the threads are chosen.
+constexpr size_t BYTES_A_MEMBER = 4096;
+
+}  // namespace
+
+void CKT_ForceFile_QUBEX::index_file() {
+    mo_Entries.clear();
+    mo_Sections.clear();
+    mo_Section_Index.clear();
+    next_entry = 0;
+    const std::string_view text = mo_File.GetText();
+
+    // The text is cut into parts at line ends and each part's lines are
+    // found on a thread of its own; the parts are then taken in order.
+    // A file under a megabyte or so is scanned on one thread.
+    const size_t threads = vorn::forces::reading_threads(text.size() / BYTES_A_MEMBER);
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    for (size_t t = 1; t < threads && from < text.size(); ++t) {
+        size_t cut = std::max(from, text.size() * t / threads);
+        const size_t nl = text.find('\n', cut);
+        if (nl == std::string_view::npos) break;
+        parts.push_back(text.substr(from, nl + 1 - from));
+        from = nl + 1;
+    }
+    parts.push_back(text.substr(from));
+    std::vector<std::vector<Line>> lines(parts.size());
+    std::vector<long> counts(parts.size(), 0);
+    {
+        std::vector<std::jthread> pool;
+        for (size_t p = 1; p < parts.size(); ++p)
+            pool.emplace_back([&, p]() { counts[p] = scan_lines(parts[p], false, lines[p]); });
+        counts[0] = scan_lines(parts[0], true, lines[0]);
+    }
+
+    size_t total = 0;
+    for (const std::vector<Line>& part : lines) total += part.size();
+    mo_Entries.reserve(total);
+    long current = -1;
+    long before = 0;  // the lines of the parts before
+    for (size_t p = 0; p < parts.size(); ++p) {
+        for (const Line& l : lines[p]) {
+            if (l.head) {
+                auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(l.key), static_cast<long>(mo_Sections.size()));
+                if (fresh) mo_Sections.emplace_back().name = CString(l.key);
+                current = it->second;
+                continue;
+            }
+            if (current < 0) continue;
+            Section& section = mo_Sections[static_cast<size_t>(current)];
+            section.keys.push_back(l.key);
+            section.entries.push_back(mo_Entries.size());
+            mo_Entries.push_back(Entry{current, l.key, l.value, before + l.line});
+        }
+        before += counts[p];
+        std::vector<Line>().swap(lines[p]);
     }
 }
 

@@ -98,6 +98,24 @@ std::string broken_copy(const std::string& from, const std::string& to, const st
     return to;
 }
 
+// A file's index as text: each section's name, then each key with its line
+// and value, the way a keyed read finds them.
+std::string index_of(const std::string& path, const char* threads) {
+    ReadingThreads set(threads);
+    CKT_ForceFile_QUBEX file;
+    file.open_file(path.c_str());
+    std::string out;
+    for (long s = 0; s < file.section_count(); ++s) {
+        out += "[" + file.section_name(s).str() + "]\n";
+        for (std::string_view key : file.section_keys(s)) {
+            const std::string_view* value = file.find_value(s, key);
+            out += std::string(key) + " " + std::to_string(file.line_of(s, key)) + " = " +
+                   (value ? std::string(*value) : "?") + "\n";
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TEST(S3DThreads, ThreadCountFromTheSettingOrTheMembers) {
@@ -121,6 +139,13 @@ TEST(S3DThreads, ThreadCountFromTheSettingOrTheMembers) {
 
 TEST(S3DThreads, FixtureFilesReadAlikeOnOneAndManyThreads) {
     vorn_test::TempDir dir;
+    // The file's lines are found in parts, one a thread; the parts of a
+    // section, a value and a line number cut anywhere join as one.
+    for (const char* name : {"s3d_small.s3d", "s3d_norebar.s3d", "s3d_big5.s3d", "s3d_crlf.s3d"}) {
+        const std::string one = index_of(fixture(name), "1");
+        EXPECT_NE(one.find(" = "), std::string::npos);
+        for (const char* threads : {"2", "3", "5", "8"}) EXPECT_EQ(index_of(fixture(name), threads), one) << name;
+    }
     for (const char* name : {"s3d_small.s3d", "s3d_norebar.s3d"}) {
         fixture_building one, many;
         const Attached a = attach_on(*one.building, fixture(name), "1");
@@ -175,6 +200,7 @@ TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
     EXPECT_EQ(b.ok, 1) << b.report;
     ASSERT_GT(a.members.size(), 200u);
     EXPECT_EQ(a.members, b.members);
+    EXPECT_EQ(index_of(s3d, "4"), index_of(s3d, "1"));
 
     // Failures far apart, in two stories and both kinds of member: the
     // report is the same, in member order.
