@@ -82,10 +82,11 @@ struct Line {
     bool head;
 };
 
-// The lines of a part of the text (whole lines); first: the part holds the
-// file's first line. Answers the count of lines in the part.
-long scan_lines(std::string_view text, bool first, std::vector<Line>& out) {
-    out.reserve(text.size() / 32 + 16);
+// The lines of a part of the text (whole lines) that matter, each handed to
+// take(line) in order; first: the part holds the file's first line. Answers
+// the count of lines in the part.
+template <class Take>
+long scan_lines(std::string_view text, bool first, Take&& take) {
     long number = 0;
     const char* at = text.data();
     const char* const stop = at + text.size();
@@ -100,14 +101,14 @@ long scan_lines(std::string_view text, bool first, std::vector<Line>& out) {
         if (line[0] == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            out.push_back(Line{trim(line.substr(1, close - 1)), {}, number, true});
+            take(Line{trim(line.substr(1, close - 1)), {}, number, true});
             continue;
         }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
         if (key.empty()) continue;
-        out.push_back(Line{key, trim(line.substr(eq + 1)), number, false});
+        take(Line{key, trim(line.substr(eq + 1)), number, false});
     }
     return number;
 }
@@ -138,34 +139,43 @@ void CKT_ForceFile_QUBEX::index_file() {
         from = nl + 1;
     }
     parts.push_back(text.substr(from));
+    long current = -1;
+    long before = 0;  // the lines of the parts before
+    auto take = [&](const Line& l) {
+        if (l.head) {
+            auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(l.key), static_cast<long>(mo_Sections.size()));
+            if (fresh) mo_Sections.emplace_back().name = CString(l.key);
+            current = it->second;
+            return;
+        }
+        if (current < 0) return;
+        Section& section = mo_Sections[static_cast<size_t>(current)];
+        section.keys.push_back(l.key);
+        section.entries.push_back(mo_Entries.size());
+        mo_Entries.push_back(Entry{current, l.key, l.value, before + l.line});
+    };
+    if (parts.size() == 1) {
+        mo_Entries.reserve(text.size() / 32 + 16);
+        scan_lines(text, true, take);
+        return;
+    }
+
     std::vector<std::vector<Line>> lines(parts.size());
     std::vector<long> counts(parts.size(), 0);
     {
+        auto scan = [&](size_t p) {
+            lines[p].reserve(parts[p].size() / 32 + 16);
+            counts[p] = scan_lines(parts[p], p == 0, [&lines, p](const Line& l) { lines[p].push_back(l); });
+        };
         std::vector<std::jthread> pool;
-        for (size_t p = 1; p < parts.size(); ++p)
-            pool.emplace_back([&, p]() { counts[p] = scan_lines(parts[p], false, lines[p]); });
-        counts[0] = scan_lines(parts[0], true, lines[0]);
+        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(scan, p);
+        scan(0);
     }
-
     size_t total = 0;
     for (const std::vector<Line>& part : lines) total += part.size();
     mo_Entries.reserve(total);
-    long current = -1;
-    long before = 0;  // the lines of the parts before
     for (size_t p = 0; p < parts.size(); ++p) {
-        for (const Line& l : lines[p]) {
-            if (l.head) {
-                auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(l.key), static_cast<long>(mo_Sections.size()));
-                if (fresh) mo_Sections.emplace_back().name = CString(l.key);
-                current = it->second;
-                continue;
-            }
-            if (current < 0) continue;
-            Section& section = mo_Sections[static_cast<size_t>(current)];
-            section.keys.push_back(l.key);
-            section.entries.push_back(mo_Entries.size());
-            mo_Entries.push_back(Entry{current, l.key, l.value, before + l.line});
-        }
+        for (const Line& l : lines[p]) take(l);
         before += counts[p];
         std::vector<Line>().swap(lines[p]);
     }

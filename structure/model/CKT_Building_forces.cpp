@@ -116,9 +116,11 @@ int read_member(CKT_Member_Line& m, std::vector<CKT_ForceFile*>& files, Reader r
 
 // Below this many members one thread reads them all.
 constexpr size_t FEW_MEMBERS = 256;
-// The members a thread takes at a time: neighbours, so a thread's reads
-// follow one another in the file.
-constexpr size_t BLOCK = 32;
+// The fewest members a thread takes at a time. A thread takes neighbours,
+// whose reads follow one another in the file; only the first of a block
+// looks its keys up in a section's hash index (built the first time, under
+// a lock), so the blocks are few: about two a thread.
+constexpr size_t FEWEST_A_BLOCK = 32;
 
 // Reads every member (one result slot each: 1 read, or 0 with its text, or
 // an exception that is not the reader's) on threads; S3D readers only, the
@@ -147,12 +149,13 @@ void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& re
     }
     // What a reading looks up lazily is made before the threads start.
     CVORN_DesignCtl_BeamRC::get();
+    const size_t block = std::max(FEWEST_A_BLOCK, (readers.size() + 2 * threads - 1) / (2 * threads));
     std::atomic<size_t> next{0};
     auto work = [&]() {
         for (;;) {
-            const size_t from = next.fetch_add(BLOCK);
+            const size_t from = next.fetch_add(block);
             if (from >= readers.size()) return;
-            const size_t to = std::min(readers.size(), from + BLOCK);
+            const size_t to = std::min(readers.size(), from + block);
             for (size_t i = from; i < to; ++i) read(i);
         }
     };
