@@ -16,10 +16,20 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
 
     std::string bytes;
     try {
-        bytes.reserve(static_cast<size_t>(CFile::GetLength()));
-        char chunk[65536];
-        UINT n;
-        while ((n = CFile::Read(chunk, sizeof chunk)) > 0) bytes.append(chunk, n);
+        // Read straight into the text's buffer, at most 1 GB a call; a file
+        // that grows meanwhile is read on to its end.
+        bytes.resize(static_cast<size_t>(CFile::GetLength()));
+        size_t got = 0;
+        UINT n = 1;
+        while (got < bytes.size() && n > 0) {
+            n = CFile::Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 30)));
+            got += n;
+        }
+        bytes.resize(got);
+        if (n > 0) {
+            char chunk[65536];
+            while ((n = CFile::Read(chunk, sizeof chunk)) > 0) bytes.append(chunk, n);
+        }
         m_encoding = vorn::detect_encoding(bytes);
         if (m_encoding == vorn::Encoding::utf8) {
             // Found valid UTF-8 already: the bytes are the text, without a

@@ -1,7 +1,9 @@
 #include "CKT_ForceFile_QUBEX.h"
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
@@ -11,6 +13,7 @@
 #include "CKT_Floor.h"
 #include "CKT_LoadingCombination.h"
 #include "rebar_info_report.h"
+#include "member_force_readers.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_ForceFile_QUBEX, CKT_ForceFile, 0)
@@ -35,6 +38,12 @@ std::string_view trim(std::string_view s) {
     while (e != b && is_blank(e[-1])) --e;
     return std::string_view(b, static_cast<size_t>(e - b));
 }
+
+// The entry after the one found last, on this thread: the members read in
+// file order take their keys straight. It is only a guess, checked against
+// the key asked for, so a place left by another file or an older text does
+// no harm.
+thread_local size_t next_entry = 0;
 
 }  // namespace
 
@@ -61,15 +70,23 @@ void CKT_ForceFile_QUBEX::open_file(const char* path) {
     set_filename(std::filesystem::path(path).filename().string().c_str());
 }
 
-void CKT_ForceFile_QUBEX::index_file() {
-    mo_Entries.clear();
-    mo_Sections.clear();
-    mo_Section_Index.clear();
-    mo_Next = 0;
-    const std::string_view text = mo_File.GetText();
-    mo_Entries.reserve(text.size() / 32 + 16);
+namespace {
 
-    long current = -1;
+// A line of the file that matters to the index: a section's head (its name
+// in key) or a key and its value, with the line's number within its part
+// of the file.
+struct Line {
+    std::string_view key;
+    std::string_view value;
+    long line;
+    bool head;
+};
+
+// The lines of a part of the text (whole lines) that matter, each handed to
+// take(line) in order; first: the part holds the file's first line. Answers
+// the count of lines in the part.
+template <class Take>
+long scan_lines(std::string_view text, bool first, Take&& take) {
     long number = 0;
     const char* at = text.data();
     const char* const stop = at + text.size();
@@ -79,26 +96,88 @@ void CKT_ForceFile_QUBEX::index_file() {
         std::string_view line = trim(std::string_view(at, static_cast<size_t>(end - at)));
         at = end + 1;
         ++number;
-        if (number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) line = trim(line.substr(3));
+        if (first && number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) line = trim(line.substr(3));
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            const std::string_view name = trim(line.substr(1, close - 1));
-            auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(name), static_cast<long>(mo_Sections.size()));
-            if (fresh) mo_Sections.emplace_back().name = CString(name);
-            current = it->second;
+            take(Line{trim(line.substr(1, close - 1)), {}, number, true});
             continue;
         }
-        if (current < 0) continue;
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
         if (key.empty()) continue;
+        take(Line{key, trim(line.substr(eq + 1)), number, false});
+    }
+    return number;
+}
+
+// The bytes of a file counted as one member when the threads are chosen.
+constexpr size_t BYTES_A_MEMBER = 4096;
+
+}  // namespace
+
+void CKT_ForceFile_QUBEX::index_file() {
+    mo_Entries.clear();
+    mo_Sections.clear();
+    mo_Section_Index.clear();
+    next_entry = 0;
+    const std::string_view text = mo_File.GetText();
+
+    // The text is cut into parts at line ends and each part's lines are
+    // found on a thread of its own; the parts are then taken in order.
+    // A file under a megabyte or so is scanned on one thread.
+    const size_t threads = vorn::forces::reading_threads(text.size() / BYTES_A_MEMBER);
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    for (size_t t = 1; t < threads && from < text.size(); ++t) {
+        size_t cut = std::max(from, text.size() * t / threads);
+        const size_t nl = text.find('\n', cut);
+        if (nl == std::string_view::npos) break;
+        parts.push_back(text.substr(from, nl + 1 - from));
+        from = nl + 1;
+    }
+    parts.push_back(text.substr(from));
+    long current = -1;
+    long before = 0;  // the lines of the parts before
+    auto take = [&](const Line& l) {
+        if (l.head) {
+            auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(l.key), static_cast<long>(mo_Sections.size()));
+            if (fresh) mo_Sections.emplace_back().name = CString(l.key);
+            current = it->second;
+            return;
+        }
+        if (current < 0) return;
         Section& section = mo_Sections[static_cast<size_t>(current)];
-        section.keys.push_back(key);
+        section.keys.push_back(l.key);
         section.entries.push_back(mo_Entries.size());
-        mo_Entries.push_back(Entry{current, key, trim(line.substr(eq + 1)), number});
+        mo_Entries.push_back(Entry{current, l.key, l.value, before + l.line});
+    };
+    if (parts.size() == 1) {
+        mo_Entries.reserve(text.size() / 32 + 16);
+        scan_lines(text, true, take);
+        return;
+    }
+
+    std::vector<std::vector<Line>> lines(parts.size());
+    std::vector<long> counts(parts.size(), 0);
+    {
+        auto scan = [&](size_t p) {
+            lines[p].reserve(parts[p].size() / 32 + 16);
+            counts[p] = scan_lines(parts[p], p == 0, [&lines, p](const Line& l) { lines[p].push_back(l); });
+        };
+        std::vector<std::jthread> pool;
+        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(scan, p);
+        scan(0);
+    }
+    size_t total = 0;
+    for (const std::vector<Line>& part : lines) total += part.size();
+    mo_Entries.reserve(total);
+    for (size_t p = 0; p < parts.size(); ++p) {
+        for (const Line& l : lines[p]) take(l);
+        before += counts[p];
+        std::vector<Line>().swap(lines[p]);
     }
 }
 
@@ -128,18 +207,21 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     constexpr size_t none = static_cast<size_t>(-1);
     if (section < 0 || section >= static_cast<long>(mo_Sections.size())) return none;
     // Read in file order, the key is the one after the last.
-    if (mo_Next < mo_Entries.size() && mo_Entries[mo_Next].section == section &&
-        KeyEqual()(mo_Entries[mo_Next].key, key))
-        return mo_Next++;
+    const size_t next = next_entry;
+    if (next < mo_Entries.size() && mo_Entries[next].section == section && KeyEqual()(mo_Entries[next].key, key)) {
+        next_entry = next + 1;
+        return next;
+    }
     const Section& s = mo_Sections[static_cast<size_t>(section)];
     // A section's members read in file order start at its first key, also
     // when the sections themselves are read in another order.
     if (!s.entries.empty() && KeyEqual()(mo_Entries[s.entries.front()].key, key)) {
-        mo_Next = s.entries.front() + 1;
+        next_entry = s.entries.front() + 1;
         return s.entries.front();
     }
     const KeyHash hash;
     const KeyEqual equal;
+    std::lock_guard<std::mutex> lock(mo_Index_Lock);
     if (!s.indexed) {
         size_t size = 16;
         while (size < 2 * s.entries.size()) size *= 2;
@@ -157,7 +239,7 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     for (size_t at = hash(key) & mask; s.index[at] != 0; at = (at + 1) & mask) {
         const size_t e = s.index[at] - 1;
         if (!equal(mo_Entries[e].key, key)) continue;
-        mo_Next = e + 1;
+        next_entry = e + 1;
         return e;
     }
     return none;
@@ -177,7 +259,7 @@ void CKT_ForceFile_QUBEX::write_talm(CStdioFile& file, CString&) {
 }
 
 long CKT_ForceFile_QUBEX::section_index(std::string_view section) const {
-    auto it = mo_Section_Index.find(lower_ascii(section));
+    auto it = mo_Section_Index.find(section);
     return it == mo_Section_Index.end() ? -1 : it->second;
 }
 
@@ -207,9 +289,9 @@ CString CKT_ForceFile_QUBEX::ini_read(const char* section, const char* key, cons
 long CKT_ForceFile_QUBEX::ini_read_long(const char* section, const char* key, long def) const {
     // A setting read between a member's keys (its station count) leaves the
     // members' read order where it was.
-    const size_t next = mo_Next;
+    const size_t next = next_entry;
     const std::string_view* v = find_value(section, key);
-    mo_Next = next;
+    next_entry = next;
     if (!v) return def;
     long value = 0;
     if (!text_to_long(*v, value)) {

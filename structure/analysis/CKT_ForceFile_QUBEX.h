@@ -24,10 +24,13 @@
 // key after the one read before (the members read in file order) takes it
 // straight; any other is looked up in a hash index of its section, built the
 // first time the section needs one. The file is kept open while the members
-// read.
+// read. Keyed reads may run on several threads at once (the members' forces
+// read side by side): each thread keeps its own place in the file, and a
+// section's hash index is built under a lock.
 //
 // Stored form: the base part only; a model file read back has no S3D file
 // open until it is attached again.
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -106,9 +109,11 @@ private:
     };
     // Keys compared without regard to ASCII case.
     struct KeyHash {
+        using is_transparent = void;
         size_t operator()(std::string_view k) const;
     };
     struct KeyEqual {
+        using is_transparent = void;
         bool operator()(std::string_view a, std::string_view b) const;
     };
     struct Section {
@@ -117,7 +122,8 @@ private:
         std::vector<size_t> entries;
         // Built on the first lookup that misses the next key: an open
         // hash table of entry numbers + 1 (0 free), a power of two at least
-        // twice the keys; the first of a repeated key counts.
+        // twice the keys; the first of a repeated key counts. Built and
+        // looked at under mo_Index_Lock.
         mutable std::vector<size_t> index;
         mutable bool indexed = false;
     };
@@ -130,7 +136,8 @@ private:
     CString mo_Path;
     std::vector<Entry> mo_Entries;
     std::vector<Section> mo_Sections;
-    std::unordered_map<std::string, long> mo_Section_Index;  // lower-case name -> section
-    // The entry after the one found last.
-    mutable size_t mo_Next = 0;
+    // Section name (compared without regard to case) -> section.
+    std::unordered_map<std::string, long, KeyHash, KeyEqual> mo_Section_Index;
+    // Guards the building of the sections' hash indexes.
+    mutable std::mutex mo_Index_Lock;
 };

@@ -100,8 +100,9 @@ void CKT_Member_Line::init_forces() {
     size_t loads = 0;
     for (CKT_ForceFile* f : inq_ForceFiles()) loads += static_cast<size_t>(f->get_basic_load_count());
     const size_t total = n * loads;
+    // The records there are cleared, the new ones come clear.
+    std::fill_n(mo_Forces.begin(), std::min(total, mo_Forces.size()), CVORN_Force());
     if (mo_Forces.size() < total) mo_Forces.resize(total);
-    for (size_t i = 0; i < total; ++i) mo_Forces[i].init();
 }
 
 int CKT_Member_Line::inq_forces_ready() { return !mo_Locs.empty() && !mo_Forces.empty() ? 1 : 0; }

@@ -340,16 +340,20 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                 throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), 0);
             if (bad >= 0) number(bad_text, file.get_path(), file.line_of(at, key), key.c_str());
             if (i == 0 && file_index == 0) locs[static_cast<size_t>(j)] = v[0] * L;
-            CVORN_Force* record = row + j;
-            stamp(*record, file_index, static_cast<long>(i), j);
-            record->md_M3 = v[1] * L * F;
-            record->md_V2 = v[2] * F;
-            record->md_T = v[6] * L * F;
+            // The record written whole at once: a beam's M2, V3 and P are 0.
+            CVORN_Force record;
+            record.ml_File = static_cast<int32_t>(file_index);
+            record.ml_Load = static_cast<int32_t>(i);
+            record.ml_Loc = static_cast<int32_t>(j);
+            record.md_M3 = v[1] * L * F;
+            record.md_V2 = v[2] * F;
+            record.md_T = v[6] * L * F;
             if (!beam) {
-                record->md_M2 = v[3] * L * F;
-                record->md_V3 = v[4] * F;
-                record->md_P = v[5] * F;
+                record.md_M2 = v[3] * L * F;
+                record.md_V3 = v[4] * F;
+                record.md_P = v[5] * F;
             }
+            row[j] = record;
         }
     }
 }

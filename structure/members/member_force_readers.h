@@ -2,6 +2,7 @@
 // What the beam and column force readers share: the member's story, the
 // building's unit scales, and the S3D reading of one member, which differs
 // between beams and columns only in the section and the values kept.
+#include <cstddef>
 #include <functional>
 #include <string_view>
 #include <vector>
@@ -47,6 +48,12 @@ void governing(CVORN_ForceID& id, const CKT_ForceFile& file, const CString& name
 // and key for a value that is no number; the member's dispatch then clears
 // the member's stations and forces.
 void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_index, bool beam);
+
+// The threads that read the forces of `members` members side by side: the
+// environment variable VORN_READ_THREADS when set (1 to 8; 1 reads on the
+// calling thread alone), else 1 for a few members and the machine's cores
+// (at most 8) for more.
+size_t reading_threads(size_t members);
 
 // The S3D file's station count of "BEAM FORCES" or "COLUMN FORCES" ("Loc"):
 // throws "[%s]\n%s=?" when missing, a text naming the file and line when it

@@ -1,7 +1,12 @@
 // The building's reading of every member's forces from the force files, and
 // the attaching of new force files that reads into fresh records and keeps
 // the old ones when any member fails.
+#include <algorithm>
 #include <array>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <thread>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -10,7 +15,9 @@
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Error.h"
+#include "member_force_readers.h"
 
 void CKT_Building::member_read_forces() {
     CKT_Database_Channel* channel = get_database_channel();
@@ -107,7 +114,69 @@ int read_member(CKT_Member_Line& m, std::vector<CKT_ForceFile*>& files, Reader r
     return 1;
 }
 
+// Below this many members one thread reads them all.
+constexpr size_t FEW_MEMBERS = 256;
+// The fewest members a thread takes at a time. A thread takes neighbours,
+// whose reads follow one another in the file; only the first of a block
+// looks its keys up in a section's hash index (built the first time, under
+// a lock), so the blocks are few: about two a thread.
+constexpr size_t FEWEST_A_BLOCK = 32;
+
+// Reads every member (one result slot each: 1 read, or 0 with its text, or
+// an exception that is not the reader's) on threads; S3D readers only, the
+// others read through file positions they share.
+struct Slot {
+    int ok = 0;
+    CString text;
+    std::exception_ptr error;
+};
+
+void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& readers,
+                  std::vector<CKT_ForceFile*>& files, Reader reader, std::vector<Slot>& slots) {
+    slots.assign(readers.size(), Slot{});
+    const size_t threads = reader == Reader::qubex ? vorn::forces::reading_threads(readers.size()) : 1;
+    auto read = [&](size_t i) {
+        Slot& slot = slots[i];
+        try {
+            slot.ok = read_member(*readers[i].second, files, reader, slot.text);
+        } catch (...) {
+            slot.error = std::current_exception();
+        }
+    };
+    if (threads <= 1) {
+        for (size_t i = 0; i < readers.size(); ++i) read(i);
+        return;
+    }
+    // What a reading looks up lazily is made before the threads start.
+    CVORN_DesignCtl_BeamRC::get();
+    const size_t block = std::max(FEWEST_A_BLOCK, (readers.size() + 2 * threads - 1) / (2 * threads));
+    std::atomic<size_t> next{0};
+    auto work = [&]() {
+        for (;;) {
+            const size_t from = next.fetch_add(block);
+            if (from >= readers.size()) return;
+            const size_t to = std::min(readers.size(), from + block);
+            for (size_t i = from; i < to; ++i) read(i);
+        }
+    };
+    std::vector<std::jthread> pool;
+    pool.reserve(threads - 1);
+    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+    work();
+}
+
 }  // namespace
+
+size_t vorn::forces::reading_threads(size_t members) {
+    if (const char* set = std::getenv("VORN_READ_THREADS"); set && *set) {
+        char* end = nullptr;
+        const long n = std::strtol(set, &end, 10);
+        if (end && *end == '\0' && n >= 1) return static_cast<size_t>(std::min<long>(n, 8));
+    }
+    if (members < FEW_MEMBERS) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores, 1, 8);
+}
 
 int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CString& report,
                                           const std::function<void()>& then) {
@@ -144,12 +213,16 @@ int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CSt
     long failed = 0;
     report.Empty();
     const Reader reader = reader_of(*files.front());
-    for (auto& [story, member] : readers) {
-        CString text;
-        if (read_member(*member, files, reader, text)) continue;
+    // The members read side by side, each into its own records; their
+    // results are taken in member order.
+    std::vector<Slot> slots;
+    read_members(readers, files, reader, slots);
+    for (size_t i = 0; i < readers.size(); ++i) {
+        if (slots[i].error) std::rethrow_exception(slots[i].error);
+        if (slots[i].ok) continue;
         ++failed;
-        report.AppendFormat("%s %s: %s\n", story->get_name().GetString(), member->get_name().GetString(),
-                            text.GetString());
+        report.AppendFormat("%s %s: %s\n", readers[i].first->get_name().GetString(),
+                            readers[i].second->get_name().GetString(), slots[i].text.GetString());
     }
     if (!failed && then) {
         try {

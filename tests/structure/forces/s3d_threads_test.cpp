@@ -1,0 +1,216 @@
+// The members' S3D forces read on several threads answer exactly as on one:
+// the same stations and records bit for bit, and on a failure the same
+// report, in member order, with every member keeping what it had.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CKT_ForceFile_QUBEX.h"
+#include "etabs_import.h"
+#include "forces_fixtures.h"
+#include "member_force_readers.h"
+
+using namespace forces_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+// VORN_READ_THREADS set for a scope, restored after.
+struct ReadingThreads {
+    std::string old;
+    bool had = false;
+    explicit ReadingThreads(const char* n) {
+        if (const char* v = std::getenv("VORN_READ_THREADS")) {
+            had = true;
+            old = v;
+        }
+        setenv("VORN_READ_THREADS", n, 1);
+    }
+    ~ReadingThreads() {
+        if (had)
+            setenv("VORN_READ_THREADS", old.c_str(), 1);
+        else
+            unsetenv("VORN_READ_THREADS");
+    }
+};
+
+// Every beam's and column's stations and force records, as bytes.
+std::vector<std::string> snapshot(CKT_Building& building) {
+    std::vector<std::string> out;
+    auto take = [&](CKT_Member_Line* m) {
+        const std::vector<double>& locs = *m->get_Loc_array();
+        std::string s(reinterpret_cast<const char*>(locs.data()), locs.size() * sizeof(double));
+        s += '|';
+        for (const CVORN_Force& f : m->get_basic_forces()) {
+            const int32_t ints[] = {f.ml_Type, f.ml_File, f.ml_Load, f.ml_Loc};
+            const double values[] = {f.md_Reserved, f.md_P, f.md_V2, f.md_V3, f.md_T, f.md_M2, f.md_M3};
+            s.append(reinterpret_cast<const char*>(ints), sizeof ints);
+            s.append(reinterpret_cast<const char*>(values), sizeof values);
+        }
+        out.push_back(m->get_name().str() + ":" + s);
+    };
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        for (CKT_Beam* b : story->get_Beams().get_list()) take(b);
+        for (CKT_Column* c : story->get_Columns().get_list()) take(c);
+    }
+    return out;
+}
+
+struct Attached {
+    int ok = 0;
+    std::string report;
+    std::vector<std::string> members;
+};
+
+// Attaches the S3D file on `threads` threads (after attaching `before`
+// when given, whose forces a failed attach must leave).
+Attached attach_on(CKT_Building& building, const std::string& path, const char* threads) {
+    ReadingThreads set(threads);
+    auto* file = new CKT_ForceFile_QUBEX;
+    CString p = path.c_str();
+    file->read_Load_Combinations(p);
+    CString report;
+    Attached a;
+    a.ok = building.member_read_forces_swap({file}, report);
+    a.report = report.str();
+    a.members = snapshot(building);
+    return a;
+}
+
+// A copy of the file with the lines beginning with each of `starts`
+// replaced by a value of three fields.
+std::string broken_copy(const std::string& from, const std::string& to, const std::vector<std::string>& starts) {
+    std::ifstream in(from, std::ios::binary);
+    std::ofstream out(to, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line)) {
+        for (const std::string& s : starts)
+            if (line.compare(0, s.size(), s) == 0) line = s + " = 1 2 3";
+        out << line << '\n';
+    }
+    return to;
+}
+
+// A file's index as text: each section's name, then each key with its line
+// and value, the way a keyed read finds them.
+std::string index_of(const std::string& path, const char* threads) {
+    ReadingThreads set(threads);
+    CKT_ForceFile_QUBEX file;
+    file.open_file(path.c_str());
+    std::string out;
+    for (long s = 0; s < file.section_count(); ++s) {
+        out += "[" + file.section_name(s).str() + "]\n";
+        for (std::string_view key : file.section_keys(s)) {
+            const std::string_view* value = file.find_value(s, key);
+            out += std::string(key) + " " + std::to_string(file.line_of(s, key)) + " = " +
+                   (value ? std::string(*value) : "?") + "\n";
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+TEST(S3DThreads, ThreadCountFromTheSettingOrTheMembers) {
+    {
+        ReadingThreads one("1");
+        EXPECT_EQ(vorn::forces::reading_threads(100000), 1u);
+    }
+    {
+        ReadingThreads many("4");
+        EXPECT_EQ(vorn::forces::reading_threads(3), 4u) << "the setting holds also for a few members";
+    }
+    {
+        ReadingThreads too_many("64");
+        EXPECT_EQ(vorn::forces::reading_threads(100000), 8u);
+    }
+    ReadingThreads unset("");
+    EXPECT_EQ(vorn::forces::reading_threads(10), 1u);
+    EXPECT_GE(vorn::forces::reading_threads(100000), 1u);
+    EXPECT_LE(vorn::forces::reading_threads(100000), 8u);
+}
+
+TEST(S3DThreads, FixtureFilesReadAlikeOnOneAndManyThreads) {
+    vorn_test::TempDir dir;
+    // The file's lines are found in parts, one a thread; the parts of a
+    // section, a value and a line number cut anywhere join as one.
+    for (const char* name : {"s3d_small.s3d", "s3d_norebar.s3d", "s3d_big5.s3d", "s3d_crlf.s3d"}) {
+        const std::string one = index_of(fixture(name), "1");
+        EXPECT_NE(one.find(" = "), std::string::npos);
+        for (const char* threads : {"2", "3", "5", "8"}) EXPECT_EQ(index_of(fixture(name), threads), one) << name;
+    }
+    for (const char* name : {"s3d_small.s3d", "s3d_norebar.s3d"}) {
+        fixture_building one, many;
+        const Attached a = attach_on(*one.building, fixture(name), "1");
+        const Attached b = attach_on(*many.building, fixture(name), "3");
+        ASSERT_EQ(a.ok, 1) << a.report;
+        EXPECT_EQ(b.ok, 1) << b.report;
+        EXPECT_EQ(a.members, b.members) << name;
+    }
+    {
+        // A continuous beam reads its own beams, which no story lists.
+        fixture_building one, many;
+        ASSERT_NE(union_of_3f_beams(one), nullptr);
+        ASSERT_NE(union_of_3f_beams(many), nullptr);
+        const Attached a = attach_on(*one.building, fixture("s3d_small.s3d"), "1");
+        const Attached b = attach_on(*many.building, fixture("s3d_small.s3d"), "3");
+        EXPECT_EQ(a.ok, 1) << a.report;
+        EXPECT_EQ(a.ok, b.ok);
+        EXPECT_EQ(a.report, b.report);
+        EXPECT_EQ(a.members, b.members);
+    }
+    // Two members failing: the same report, each member keeps its forces.
+    const std::string bad = broken_copy(fixture("s3d_norebar.s3d"), dir.file("bad.s3d"), {"B'1.L.1", "C1.D.0"});
+    fixture_building one, many;
+    const Attached a0 = attach_on(*one.building, fixture("s3d_small.s3d"), "1");
+    const Attached b0 = attach_on(*many.building, fixture("s3d_small.s3d"), "3");
+    const Attached a = attach_on(*one.building, bad, "1");
+    const Attached b = attach_on(*many.building, bad, "3");
+    EXPECT_EQ(a.ok, 0);
+    EXPECT_EQ(b.ok, 0);
+    EXPECT_NE(a.report.find("B'1.L.1=?"), std::string::npos) << a.report;
+    EXPECT_EQ(a.report, b.report);
+    EXPECT_EQ(a.members, a0.members) << "a failed attach leaves the forces as they were";
+    EXPECT_EQ(b.members, b0.members);
+}
+
+TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
+    vorn_test::TempDir dir;
+    const fs::path bench = fs::path(VORN_SOURCE_DIR) / "bench";
+    const std::string e2k = dir.file("b.e2k"), s3d = dir.file("b.s3d");
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (bench / "make_synthetic_e2k.py").string() + "' 3 6 5 > '" + e2k +
+                           "'").c_str()),
+              0);
+    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (bench / "make_synthetic_s3d.py").string() + "' 3 6 5 > '" + s3d +
+                           "'").c_str()),
+              0);
+    CKT_Building one, many;
+    vorn::etabs::import_text_model_file(CString(e2k.c_str()), one);
+    vorn::etabs::import_text_model_file(CString(e2k.c_str()), many);
+    const Attached a = attach_on(one, s3d, "1");
+    const Attached b = attach_on(many, s3d, "4");
+    ASSERT_EQ(a.ok, 1) << a.report;
+    EXPECT_EQ(b.ok, 1) << b.report;
+    ASSERT_GT(a.members.size(), 200u);
+    EXPECT_EQ(a.members, b.members);
+    EXPECT_EQ(index_of(s3d, "4"), index_of(s3d, "1"));
+
+    // Failures far apart, in two stories and both kinds of member: the
+    // report is the same, in member order.
+    const std::string bad = broken_copy(s3d, dir.file("bad.s3d"), {"B7.EQX.4", "C30.LL.2", "B2.DL.0"});
+    const Attached a2 = attach_on(one, bad, "1");
+    const Attached b2 = attach_on(many, bad, "4");
+    EXPECT_EQ(a2.ok, 0);
+    EXPECT_EQ(b2.ok, 0);
+    EXPECT_NE(a2.report.find("B7.EQX.4=?"), std::string::npos) << a2.report;
+    EXPECT_EQ(a2.report, b2.report);
+    EXPECT_EQ(a2.members, a.members);
+    EXPECT_EQ(b2.members, a.members);
+}
