@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
+#include <string_view>
+#include <unordered_set>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
@@ -22,12 +23,12 @@ const char* const COMMAND = "Open_QUBEX_Model";
 
 // The members of the file's force sections ("<kind> FORCES.<story>") that
 // the model lacks, and the model's members that the file lacks: "<story>
-// <member>" each.
+// <member>" each. Member names are views into the file's text.
 void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::vector<CString>& file_only,
                        std::vector<CString>& model_only) {
     const std::vector<CString>& loads = file.get_moLoadNames_Basic();
     // (kind, story) -> the members the file holds there
-    std::map<std::pair<int, std::string>, std::set<std::string>> in_file;
+    std::map<std::pair<int, std::string>, std::unordered_set<std::string_view>> in_file;
     for (int beams = 1; beams >= 0; --beams) {
         const CString prefix = beams ? "BEAM FORCES." : "COLUMN FORCES.";
         for (long s = 0; s < file.section_count(); ++s) {
@@ -39,12 +40,15 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
             CKT_Floor* story = building.get_floor(story_name);
             // The keys of a member come one after another: each member is
             // looked at where its keys begin.
-            std::string previous;
+            std::string_view previous;
             // The "<member>.<basic load>" of the key before, when it was one
             // of previous's: the keys of its stations follow it.
             std::string_view previous_head;
-            std::set<std::string>& seen = in_file[{beams, story_name.str()}];
-            for (std::string_view key : file.section_keys(s)) {
+            const std::vector<std::string_view>& keys = file.section_keys(s);
+            std::unordered_set<std::string_view>& seen = in_file[{beams, story_name.str()}];
+            seen.reserve(keys.size() / 8 + 8);
+            std::string name;
+            for (std::string_view key : keys) {
                 // "<member>.<basic load>.<station>"
                 const size_t last = key.rfind('.');
                 if (last == std::string_view::npos) continue;
@@ -60,31 +64,33 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
                         continue;
                     }
                 }
-                std::string member;
+                std::string_view member;
                 for (const CString& load : loads) {
-                    const std::string tail = "." + load.str();
-                    if (head.size() > tail.size() && head.substr(head.size() - tail.size()) == tail &&
-                        member.size() < head.size() - tail.size())
-                        member = std::string(head.substr(0, head.size() - tail.size()));
+                    const std::string_view tail = load.view();
+                    if (head.size() > tail.size() + 1 && head[head.size() - tail.size() - 1] == '.' &&
+                        head.substr(head.size() - tail.size()) == tail &&
+                        member.size() < head.size() - tail.size() - 1)
+                        member = head.substr(0, head.size() - tail.size() - 1);
                 }
                 if (member.empty()) continue;
                 previous = member;
                 previous_head = head;
                 if (!seen.insert(member).second) continue;
+                name.assign(member);
                 const bool found =
-                    story && (beams ? story->get_beam(member.c_str()) != nullptr : story->get_column(member.c_str()) != nullptr);
+                    story && (beams ? story->get_beam(name.c_str()) != nullptr : story->get_column(name.c_str()) != nullptr);
                 if (!found) file_only.push_back(story_name + " " + CString(member));
             }
         }
     }
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         if (story->is_dummy_base()) continue;
-        auto check = [&](CKT_Member_Line* m, const std::set<std::string>& members) {
-            if (!members.count(m->get_name().str())) model_only.push_back(story->get_name() + " " + m->get_name());
+        auto check = [&](CKT_Member_Line* m, const std::unordered_set<std::string_view>& members) {
+            if (!members.count(m->get_name().view())) model_only.push_back(story->get_name() + " " + m->get_name());
         };
-        const std::set<std::string>& beams = in_file[{1, story->get_name().str()}];
+        const std::unordered_set<std::string_view>& beams = in_file[{1, story->get_name().str()}];
         for (CKT_Beam* b : story->get_Beams().get_list()) check(b, beams);
-        const std::set<std::string>& columns = in_file[{0, story->get_name().str()}];
+        const std::unordered_set<std::string_view>& columns = in_file[{0, story->get_name().str()}];
         for (CKT_Column* c : story->get_Columns().get_list()) check(c, columns);
     }
 }

@@ -181,6 +181,35 @@ TEST(S3DThreads, FixtureFilesReadAlikeOnOneAndManyThreads) {
     EXPECT_EQ(b.members, b0.members);
 }
 
+TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
+    // Keys before any section, a section written twice (the second time in
+    // other letters), an empty one and a repeated key: the parts' keys go
+    // to their sections in file order, whatever part a head falls in.
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("runs.s3d");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "stray = 0\n[Load Combinations]\nbasic.names = D L\n[BEAM FORCES.1F]\n";
+        for (int i = 0; i < 40; ++i) out << "B" << i << ".D.0 = " << i << "\n";
+        out << "[Empty]\n[COLUMN FORCES.1F]\nC1.D.0 = 1\n; a note\n[beam forces.1f]\nB40.D.0 = 40\nB0.D.0 = 99\n";
+    }
+    const std::string one = index_of(path, "1");
+    for (const char* threads : {"2", "3", "5", "8"}) EXPECT_EQ(index_of(path, threads), one) << threads;
+    ReadingThreads set("5");
+    CKT_ForceFile_QUBEX file;
+    file.open_file(path.c_str());
+    ASSERT_EQ(file.section_count(), 4);
+    EXPECT_EQ(file.key_count(), 1 + 40 + 1 + 2);
+    const long beams = file.section_index("BEAM FORCES.1F");
+    ASSERT_EQ(file.section_keys(beams).size(), 42u);
+    EXPECT_EQ(file.section_keys(beams)[40], "B40.D.0");
+    EXPECT_EQ(file.line_of(beams, "B0.D.0"), 5);
+    EXPECT_EQ(file.line_of(beams, "B40.D.0"), 50);
+    EXPECT_EQ(file.line_of("COLUMN FORCES.1F", "C1.D.0"), 47);
+    EXPECT_TRUE(file.section_keys(file.section_index("Empty")).empty());
+    EXPECT_EQ(file.line_of("Load Combinations", "stray"), 0);
+}
+
 TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
     vorn_test::TempDir dir;
     const fs::path bench = fs::path(VORN_SOURCE_DIR) / "bench";
