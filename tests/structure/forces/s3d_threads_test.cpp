@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CKTUI_Manager.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -116,6 +117,16 @@ std::string index_of(const std::string& path, const char* threads) {
     return out;
 }
 
+// The bench generators' synthetic building of 3 stories, 6 x 5 bays: its
+// text model file and its S3D file.
+bool make_synthetic(const std::string& e2k, const std::string& s3d) {
+    const fs::path bench = fs::path(VORN_SOURCE_DIR) / "bench";
+    auto run = [&](const char* script, const std::string& to) {
+        return std::system(("/usr/bin/python3 '" + (bench / script).string() + "' 3 6 5 > '" + to + "'").c_str()) == 0;
+    };
+    return run("make_synthetic_e2k.py", e2k) && run("make_synthetic_s3d.py", s3d);
+}
+
 }  // namespace
 
 TEST(S3DThreads, ThreadCountFromTheSettingOrTheMembers) {
@@ -212,14 +223,8 @@ TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
 
 TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
     vorn_test::TempDir dir;
-    const fs::path bench = fs::path(VORN_SOURCE_DIR) / "bench";
     const std::string e2k = dir.file("b.e2k"), s3d = dir.file("b.s3d");
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (bench / "make_synthetic_e2k.py").string() + "' 3 6 5 > '" + e2k +
-                           "'").c_str()),
-              0);
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (bench / "make_synthetic_s3d.py").string() + "' 3 6 5 > '" + s3d +
-                           "'").c_str()),
-              0);
+    ASSERT_TRUE(make_synthetic(e2k, s3d));
     CKT_Building one, many;
     vorn::etabs::import_text_model_file(CString(e2k.c_str()), one);
     vorn::etabs::import_text_model_file(CString(e2k.c_str()), many);
@@ -242,4 +247,39 @@ TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
     EXPECT_EQ(a2.report, b2.report);
     EXPECT_EQ(a2.members, a.members);
     EXPECT_EQ(b2.members, a.members);
+}
+
+TEST(S3DThreads, MemberCheckOfAGeneratedBuildingAnswersAsOnOneThread) {
+    // The command checks the force sections on the reading threads: the
+    // members the model lacks are still listed beams first, each kind in
+    // the file's order, and those the file lacks in the model's.
+    vorn_test::TempDir dir;
+    const std::string e2k = dir.file("b.e2k"), s3d = dir.file("b.s3d"), renamed = dir.file("renamed.s3d");
+    ASSERT_TRUE(make_synthetic(e2k, s3d));
+    {
+        std::ifstream in(s3d, std::ios::binary);
+        std::ofstream out(renamed, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.compare(0, 3, "B7.") == 0) line = "B97." + line.substr(3);
+            if (line.compare(0, 3, "C3.") == 0) line = "C93." + line.substr(3);
+            out << line << '\n';
+        }
+    }
+    std::string errors[2];
+    int i = 0;
+    for (const char* threads : {"1", "4"}) {
+        ReadingThreads set(threads);
+        CKT_Building building;
+        vorn::etabs::import_text_model_file(CString(e2k.c_str()), building);
+        const command_result r = run_with_file(building, "CCmd3_Open_QUBEX_Model", renamed);
+        EXPECT_EQ(r.status, KTUI_CMD_FAILED) << threads;
+        errors[i++] = r.errors;
+    }
+    EXPECT_NE(errors[0].find("not in the model: 3F B97, 2F B97, 1F B97, 3F C93, 2F C93, ... (6 in all); "
+                             "not in the file: "),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("(6 in all)", errors[0].find("not in the file")), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
 }
