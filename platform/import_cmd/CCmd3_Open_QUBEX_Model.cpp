@@ -1,9 +1,13 @@
 #include "CCmd3_Open_QUBEX_Model.h"
 
+#include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <memory>
-#include <set>
+#include <string_view>
+#include <thread>
+#include <unordered_set>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
@@ -13,6 +17,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
 #include "analysis_attach.h"
+#include "reading_threads.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Open_QUBEX_Model, CCmd3File)
 
@@ -20,14 +25,73 @@ namespace {
 
 const char* const COMMAND = "Open_QUBEX_Model";
 
-// The members of the file's force sections ("<kind> FORCES.<story>") that
-// the model lacks, and the model's members that the file lacks: "<story>
-// <member>" each.
+// A force section ("<kind> FORCES.<story>") and what its check finds: the
+// members it holds (views of the file's names) and those the model lacks.
+struct ForceSection {
+    long section;
+    bool beams;
+    CString story;
+    std::unordered_set<std::string_view> members;
+    std::vector<CString> file_only;
+};
+
+// Looks at each member of a force section where its keys begin.
+void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, const std::vector<CString>& loads,
+                   ForceSection& check) {
+    CKT_Floor* story = building.get_floor(check.story);
+    // The keys of a member come one after another: each member is looked at
+    // where its keys begin.
+    std::string_view previous;
+    // The "<member>.<basic load>" of the key before, when it was one of
+    // previous's: the keys of its stations follow it.
+    std::string_view previous_head;
+    const std::vector<std::string_view>& keys = file.section_keys(check.section);
+    check.members.reserve(keys.size() / 8 + 8);
+    std::string name;
+    for (std::string_view key : keys) {
+        // "<member>.<basic load>.<station>"
+        const size_t last = key.rfind('.');
+        if (last == std::string_view::npos) continue;
+        const std::string_view head = key.substr(0, last);
+        if (!previous_head.empty() && head == previous_head) continue;
+        if (!previous.empty() && head.size() > previous.size() && head[previous.size()] == '.' &&
+            head.substr(0, previous.size()) == previous) {
+            const std::string_view load = head.substr(previous.size() + 1);
+            bool same = false;
+            for (const CString& l : loads) same |= l.view() == load;
+            if (same) {
+                previous_head = head;
+                continue;
+            }
+        }
+        std::string_view member;
+        for (const CString& load : loads) {
+            const std::string_view tail = load.view();
+            if (head.size() > tail.size() + 1 && head[head.size() - tail.size() - 1] == '.' &&
+                head.substr(head.size() - tail.size()) == tail && member.size() < head.size() - tail.size() - 1)
+                member = head.substr(0, head.size() - tail.size() - 1);
+        }
+        if (member.empty()) continue;
+        previous = member;
+        previous_head = head;
+        if (!check.members.insert(member).second) continue;
+        name.assign(member);
+        const bool found = story && (check.beams ? story->get_beam(name.c_str()) != nullptr
+                                                 : story->get_column(name.c_str()) != nullptr);
+        if (!found) check.file_only.push_back(check.story + " " + CString(member));
+    }
+}
+
+// The members of the file's force sections that the model lacks, and the
+// model's members that the file lacks: "<story> <member>" each, beams'
+// sections before columns', in file order. The sections are checked on the
+// reading threads when the file holds many keys (the model and the file
+// are only read meanwhile).
 void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::vector<CString>& file_only,
                        std::vector<CString>& model_only) {
     const std::vector<CString>& loads = file.get_moLoadNames_Basic();
-    // (kind, story) -> the members the file holds there
-    std::map<std::pair<int, std::string>, std::set<std::string>> in_file;
+    std::vector<ForceSection> checks;
+    size_t keys = 0;
     for (int beams = 1; beams >= 0; --beams) {
         const CString prefix = beams ? "BEAM FORCES." : "COLUMN FORCES.";
         for (long s = 0; s < file.section_count(); ++s) {
@@ -35,57 +99,35 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
             if (section.GetLength() <= prefix.GetLength() ||
                 section.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
                 continue;
-            const CString story_name = section.Mid(prefix.GetLength());
-            CKT_Floor* story = building.get_floor(story_name);
-            // The keys of a member come one after another: each member is
-            // looked at where its keys begin.
-            std::string previous;
-            // The "<member>.<basic load>" of the key before, when it was one
-            // of previous's: the keys of its stations follow it.
-            std::string_view previous_head;
-            std::set<std::string>& seen = in_file[{beams, story_name.str()}];
-            for (std::string_view key : file.section_keys(s)) {
-                // "<member>.<basic load>.<station>"
-                const size_t last = key.rfind('.');
-                if (last == std::string_view::npos) continue;
-                const std::string_view head = key.substr(0, last);
-                if (!previous_head.empty() && head == previous_head) continue;
-                if (!previous.empty() && head.size() > previous.size() && head[previous.size()] == '.' &&
-                    head.substr(0, previous.size()) == previous) {
-                    const std::string_view load = head.substr(previous.size() + 1);
-                    bool same = false;
-                    for (const CString& l : loads) same |= l.view() == load;
-                    if (same) {
-                        previous_head = head;
-                        continue;
-                    }
-                }
-                std::string member;
-                for (const CString& load : loads) {
-                    const std::string tail = "." + load.str();
-                    if (head.size() > tail.size() && head.substr(head.size() - tail.size()) == tail &&
-                        member.size() < head.size() - tail.size())
-                        member = std::string(head.substr(0, head.size() - tail.size()));
-                }
-                if (member.empty()) continue;
-                previous = member;
-                previous_head = head;
-                if (!seen.insert(member).second) continue;
-                const bool found =
-                    story && (beams ? story->get_beam(member.c_str()) != nullptr : story->get_column(member.c_str()) != nullptr);
-                if (!found) file_only.push_back(story_name + " " + CString(member));
-            }
+            checks.push_back(ForceSection{s, beams == 1, section.Mid(prefix.GetLength()), {}, {}});
+            keys += file.section_keys(s).size();
         }
+    }
+    const size_t threads = std::min(vorn::reading_threads(keys / 256, 256), std::max<size_t>(checks.size(), 1));
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+        for (size_t i; (i = next.fetch_add(1)) < checks.size();) check_section(building, file, loads, checks[i]);
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+    }
+    // (kind, story) -> the members the file holds there
+    std::map<std::pair<int, std::string>, const std::unordered_set<std::string_view>*> in_file;
+    for (const ForceSection& check : checks) {
+        file_only.insert(file_only.end(), check.file_only.begin(), check.file_only.end());
+        in_file.emplace(std::pair<int, std::string>{check.beams ? 1 : 0, check.story.str()}, &check.members);
     }
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         if (story->is_dummy_base()) continue;
-        auto check = [&](CKT_Member_Line* m, const std::set<std::string>& members) {
-            if (!members.count(m->get_name().str())) model_only.push_back(story->get_name() + " " + m->get_name());
+        auto check = [&](CKT_Member_Line* m, int beams) {
+            const auto it = in_file.find({beams, story->get_name().str()});
+            if (it == in_file.end() || !it->second->count(m->get_name().view()))
+                model_only.push_back(story->get_name() + " " + m->get_name());
         };
-        const std::set<std::string>& beams = in_file[{1, story->get_name().str()}];
-        for (CKT_Beam* b : story->get_Beams().get_list()) check(b, beams);
-        const std::set<std::string>& columns = in_file[{0, story->get_name().str()}];
-        for (CKT_Column* c : story->get_Columns().get_list()) check(c, columns);
+        for (CKT_Beam* b : story->get_Beams().get_list()) check(b, 1);
+        for (CKT_Column* c : story->get_Columns().get_list()) check(c, 0);
     }
 }
 

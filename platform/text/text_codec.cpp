@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <cstring>
 #include <iconv.h>
+#include <atomic>
 #include <mutex>
+#include <thread>
+#include <vector>
+
+#include "reading_threads.h"
 
 namespace vorn {
 namespace {
@@ -191,7 +196,33 @@ size_t invalid_utf8_at(std::string_view s) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view s) { return invalid_utf8_at(s) == s.size(); }
+bool is_valid_utf8(std::string_view s) {
+    // A large text is checked in parts on several threads (from a megabyte
+    // or so; never under 64 KB). The parts are cut where a character begins, so a text is
+    // valid exactly when every part is: a cut that finds more than three
+    // continuation bytes in a row is in invalid text anyway.
+    const size_t threads = reading_threads(s.size() / 4096, 256);
+    if (threads <= 1 || s.size() < 65536) return invalid_utf8_at(s) == s.size();
+    std::vector<std::string_view> parts;
+    size_t from = 0;
+    for (size_t t = 1; t < threads; ++t) {
+        size_t cut = std::max(from, s.size() * t / threads);
+        for (int k = 0; k < 3 && cut < s.size() && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80; ++k) ++cut;
+        parts.push_back(s.substr(from, cut - from));
+        from = cut;
+    }
+    parts.push_back(s.substr(from));
+    std::atomic<bool> bad{false};
+    auto check = [&](size_t p) {
+        if (!bad.load(std::memory_order_relaxed) && invalid_utf8_at(parts[p]) != parts[p].size()) bad = true;
+    };
+    {
+        std::vector<std::jthread> pool;
+        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(check, p);
+        check(0);
+    }
+    return !bad;
+}
 
 Encoding detect_encoding(std::string_view bytes) {
     return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;

@@ -126,7 +126,9 @@ void CKT_ForceFile_QUBEX::index_file() {
     const std::string_view text = mo_File.GetText();
 
     // The text is cut into parts at line ends and each part's lines are
-    // found on a thread of its own; the parts are then taken in order.
+    // found on a thread of its own; the section heads are then taken in
+    // file order, and each part writes its entries and section keys into
+    // their places on its thread again.
     // A file under a megabyte or so is scanned on one thread.
     const size_t threads = vorn::forces::reading_threads(text.size() / BYTES_A_MEMBER);
     std::vector<std::string_view> parts;
@@ -160,25 +162,75 @@ void CKT_ForceFile_QUBEX::index_file() {
         return;
     }
 
+    // Each part's lines are found on a thread of its own, with where its
+    // section heads stand among them.
     std::vector<std::vector<Line>> lines(parts.size());
+    std::vector<std::vector<size_t>> heads(parts.size());
     std::vector<long> counts(parts.size(), 0);
-    {
-        auto scan = [&](size_t p) {
-            lines[p].reserve(parts[p].size() / 32 + 16);
-            counts[p] = scan_lines(parts[p], p == 0, [&lines, p](const Line& l) { lines[p].push_back(l); });
-        };
+    auto on_threads = [&parts](auto&& work) {
         std::vector<std::jthread> pool;
-        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(scan, p);
-        scan(0);
-    }
-    size_t total = 0;
-    for (const std::vector<Line>& part : lines) total += part.size();
-    mo_Entries.reserve(total);
+        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(work, p);
+        work(size_t{0});
+    };
+    on_threads([&](size_t p) {
+        std::vector<Line>& part = lines[p];
+        part.reserve(parts[p].size() / 32 + 16);
+        counts[p] = scan_lines(parts[p], p == 0, [&part, &head = heads[p]](const Line& l) {
+            if (l.head) head.push_back(part.size());
+            part.push_back(l);
+        });
+    });
+
+    // The heads are taken in file order: the keys between two heads (a run)
+    // go to the section of the first, and every run gets its place among
+    // the entries and among its section's keys.
+    struct Run {
+        size_t begin, end;  // lines of the part
+        long section;
+        size_t entry;  // the run's first entry
+        size_t key;    // its first place in the section's keys
+    };
+    std::vector<std::vector<Run>> runs(parts.size());
+    std::vector<size_t> filled;  // keys given to each section so far
+    size_t entries = 0;
     for (size_t p = 0; p < parts.size(); ++p) {
-        for (const Line& l : lines[p]) take(l);
-        before += counts[p];
-        std::vector<Line>().swap(lines[p]);
+        size_t begin = 0;
+        auto close_run = [&](size_t end) {
+            if (current >= 0 && end > begin) {
+                size_t& keys = filled[static_cast<size_t>(current)];
+                runs[p].push_back(Run{begin, end, current, entries, keys});
+                keys += end - begin;
+                entries += end - begin;
+            }
+        };
+        for (size_t h : heads[p]) {
+            close_run(h);
+            take(lines[p][h]);
+            filled.resize(mo_Sections.size(), 0);
+            begin = h + 1;
+        }
+        close_run(lines[p].size());
     }
+    mo_Entries.resize(entries);
+    for (size_t i = 0; i < mo_Sections.size(); ++i) {
+        mo_Sections[i].keys.resize(filled[i]);
+        mo_Sections[i].entries.resize(filled[i]);
+    }
+    std::vector<long> lines_before(parts.size(), 0);
+    for (size_t p = 1; p < parts.size(); ++p) lines_before[p] = lines_before[p - 1] + counts[p - 1];
+    on_threads([&](size_t p) {
+        const std::vector<Line>& part = lines[p];
+        for (const Run& run : runs[p]) {
+            Section& section = mo_Sections[static_cast<size_t>(run.section)];
+            for (size_t i = run.begin, e = run.entry, k = run.key; i < run.end; ++i, ++e, ++k) {
+                const Line& l = part[i];
+                mo_Entries[e] = Entry{run.section, l.key, l.value, lines_before[p] + l.line};
+                section.keys[k] = l.key;
+                section.entries[k] = e;
+            }
+        }
+        std::vector<Line>().swap(lines[p]);
+    });
 }
 
 size_t CKT_ForceFile_QUBEX::KeyHash::operator()(std::string_view k) const {

@@ -18,6 +18,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Error.h"
 #include "member_force_readers.h"
+#include "reading_threads.h"
 
 void CKT_Building::member_read_forces() {
     CKT_Database_Channel* channel = get_database_channel();
@@ -167,16 +168,7 @@ void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& re
 
 }  // namespace
 
-size_t vorn::forces::reading_threads(size_t members) {
-    if (const char* set = std::getenv("VORN_READ_THREADS"); set && *set) {
-        char* end = nullptr;
-        const long n = std::strtol(set, &end, 10);
-        if (end && *end == '\0' && n >= 1) return static_cast<size_t>(std::min<long>(n, 8));
-    }
-    if (members < FEW_MEMBERS) return 1;
-    const unsigned cores = std::thread::hardware_concurrency();
-    return std::clamp<size_t>(cores, 1, 8);
-}
+size_t vorn::forces::reading_threads(size_t members) { return vorn::reading_threads(members, FEW_MEMBERS); }
 
 int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CString& report,
                                           const std::function<void()>& then) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "text_codec.h"
 
 using namespace vorn;
@@ -120,4 +122,49 @@ TEST(TextCodec, Utf8ValidationFindsTheFirstBadSequenceAcrossAsciiRuns) {
         EXPECT_TRUE(is_valid_utf8(good));
         EXPECT_EQ(decode(good, Encoding::utf8), good);
     }
+}
+
+TEST(TextCodec, LargeTextCheckedInPartsAnswersAsOnOneThread) {
+    // From 64 KB on, the text is checked in parts on VORN_READ_THREADS
+    // threads, cut at size * t / threads and moved on to where a character
+    // begins. A character or a bad sequence over every cut is judged as on
+    // one thread.
+    const char* old = std::getenv("VORN_READ_THREADS");
+    const std::string kept = old ? old : "";
+    const size_t size = 200000;
+    struct Case {
+        const char* bytes;
+        bool valid;
+    };
+    const Case cases[] = {
+        {"樓", true},            // three bytes
+        {"\xF0\x9D\x84\x9E", true},  // four bytes
+        {"\xE4\xB8", false},      // cut short
+        {"\x80\x80\x80\x80", false},  // stray continuation bytes
+        {"\xFF", false},
+    };
+    for (const char* threads : {"2", "3", "5", "8"}) {
+        setenv("VORN_READ_THREADS", threads, 1);
+        const size_t n = static_cast<size_t>(std::atoi(threads));
+        for (size_t t = 1; t < n; ++t) {
+            for (size_t back = 0; back <= 4; ++back) {
+                for (const Case& c : cases) {
+                    std::string text(size, 'a');
+                    const std::string bytes = c.bytes;
+                    text.replace(size * t / n - back, bytes.size(), bytes);
+                    EXPECT_EQ(is_valid_utf8(text), c.valid) << threads << " threads, cut " << t << ", " << back
+                                                             << " before it, case " << &c - cases;
+                }
+            }
+        }
+    }
+    setenv("VORN_READ_THREADS", "1", 1);
+    std::string text(size, 'a');
+    EXPECT_TRUE(is_valid_utf8(text));
+    text[size - 1] = '\xC3';
+    EXPECT_FALSE(is_valid_utf8(text));
+    if (old)
+        setenv("VORN_READ_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VORN_READ_THREADS");
 }

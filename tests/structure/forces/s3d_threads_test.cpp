@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "CKTUI_Manager.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -116,6 +117,16 @@ std::string index_of(const std::string& path, const char* threads) {
     return out;
 }
 
+// The bench generators' synthetic building of 3 stories, 6 x 5 bays: its
+// text model file and its S3D file.
+bool make_synthetic(const std::string& e2k, const std::string& s3d) {
+    const fs::path bench = fs::path(VORN_SOURCE_DIR) / "bench";
+    auto run = [&](const char* script, const std::string& to) {
+        return std::system(("/usr/bin/python3 '" + (bench / script).string() + "' 3 6 5 > '" + to + "'").c_str()) == 0;
+    };
+    return run("make_synthetic_e2k.py", e2k) && run("make_synthetic_s3d.py", s3d);
+}
+
 }  // namespace
 
 TEST(S3DThreads, ThreadCountFromTheSettingOrTheMembers) {
@@ -181,16 +192,39 @@ TEST(S3DThreads, FixtureFilesReadAlikeOnOneAndManyThreads) {
     EXPECT_EQ(b.members, b0.members);
 }
 
+TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
+    // Keys before any section, a section written twice (the second time in
+    // other letters), an empty one and a repeated key: the parts' keys go
+    // to their sections in file order, whatever part a head falls in.
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("runs.s3d");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "stray = 0\n[Load Combinations]\nbasic.names = D L\n[BEAM FORCES.1F]\n";
+        for (int i = 0; i < 40; ++i) out << "B" << i << ".D.0 = " << i << "\n";
+        out << "[Empty]\n[COLUMN FORCES.1F]\nC1.D.0 = 1\n; a note\n[beam forces.1f]\nB40.D.0 = 40\nB0.D.0 = 99\n";
+    }
+    const std::string one = index_of(path, "1");
+    for (const char* threads : {"2", "3", "5", "8"}) EXPECT_EQ(index_of(path, threads), one) << threads;
+    ReadingThreads set("5");
+    CKT_ForceFile_QUBEX file;
+    file.open_file(path.c_str());
+    ASSERT_EQ(file.section_count(), 4);
+    EXPECT_EQ(file.key_count(), 1 + 40 + 1 + 2);
+    const long beams = file.section_index("BEAM FORCES.1F");
+    ASSERT_EQ(file.section_keys(beams).size(), 42u);
+    EXPECT_EQ(file.section_keys(beams)[40], "B40.D.0");
+    EXPECT_EQ(file.line_of(beams, "B0.D.0"), 5);
+    EXPECT_EQ(file.line_of(beams, "B40.D.0"), 50);
+    EXPECT_EQ(file.line_of("COLUMN FORCES.1F", "C1.D.0"), 47);
+    EXPECT_TRUE(file.section_keys(file.section_index("Empty")).empty());
+    EXPECT_EQ(file.line_of("Load Combinations", "stray"), 0);
+}
+
 TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
     vorn_test::TempDir dir;
-    const fs::path bench = fs::path(VORN_SOURCE_DIR) / "bench";
     const std::string e2k = dir.file("b.e2k"), s3d = dir.file("b.s3d");
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (bench / "make_synthetic_e2k.py").string() + "' 3 6 5 > '" + e2k +
-                           "'").c_str()),
-              0);
-    ASSERT_EQ(std::system(("/usr/bin/python3 '" + (bench / "make_synthetic_s3d.py").string() + "' 3 6 5 > '" + s3d +
-                           "'").c_str()),
-              0);
+    ASSERT_TRUE(make_synthetic(e2k, s3d));
     CKT_Building one, many;
     vorn::etabs::import_text_model_file(CString(e2k.c_str()), one);
     vorn::etabs::import_text_model_file(CString(e2k.c_str()), many);
@@ -213,4 +247,39 @@ TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
     EXPECT_EQ(a2.report, b2.report);
     EXPECT_EQ(a2.members, a.members);
     EXPECT_EQ(b2.members, a.members);
+}
+
+TEST(S3DThreads, MemberCheckOfAGeneratedBuildingAnswersAsOnOneThread) {
+    // The command checks the force sections on the reading threads: the
+    // members the model lacks are still listed beams first, each kind in
+    // the file's order, and those the file lacks in the model's.
+    vorn_test::TempDir dir;
+    const std::string e2k = dir.file("b.e2k"), s3d = dir.file("b.s3d"), renamed = dir.file("renamed.s3d");
+    ASSERT_TRUE(make_synthetic(e2k, s3d));
+    {
+        std::ifstream in(s3d, std::ios::binary);
+        std::ofstream out(renamed, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) {
+            if (line.compare(0, 3, "B7.") == 0) line = "B97." + line.substr(3);
+            if (line.compare(0, 3, "C3.") == 0) line = "C93." + line.substr(3);
+            out << line << '\n';
+        }
+    }
+    std::string errors[2];
+    int i = 0;
+    for (const char* threads : {"1", "4"}) {
+        ReadingThreads set(threads);
+        CKT_Building building;
+        vorn::etabs::import_text_model_file(CString(e2k.c_str()), building);
+        const command_result r = run_with_file(building, "CCmd3_Open_QUBEX_Model", renamed);
+        EXPECT_EQ(r.status, KTUI_CMD_FAILED) << threads;
+        errors[i++] = r.errors;
+    }
+    EXPECT_NE(errors[0].find("not in the model: 3F B97, 2F B97, 1F B97, 3F C93, 2F C93, ... (6 in all); "
+                             "not in the file: "),
+              std::string::npos)
+        << errors[0];
+    EXPECT_NE(errors[0].find("(6 in all)", errors[0].find("not in the file")), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
 }
