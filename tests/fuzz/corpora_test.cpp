@@ -27,6 +27,8 @@ const Target kTargets[] = {
     {"profile", vorn_fuzz::profile},
     {"etabs_text", vorn_fuzz::etabs_text},
     {"model_file", vorn_fuzz::model_file},
+    {"text_model", vorn_fuzz::text_model},
+    {"s3d", vorn_fuzz::s3d},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

@@ -8,6 +8,7 @@
 // the sound outcome for bad bytes and are caught.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,9 +33,16 @@ int sectioned_text(const uint8_t* data, size_t size);
 int profile(const uint8_t* data, size_t size);
 int etabs_text(const uint8_t* data, size_t size);
 int model_file(const uint8_t* data, size_t size);
+int text_model(const uint8_t* data, size_t size);
+int s3d(const uint8_t* data, size_t size);
 
 // The binary model file of the building, as a save writes it (throws what
 // the writer throws).
 std::string model_bytes(CKT_Building& building);
+
+// The analysis model the text model target reads over: two stories, each
+// with a continuous beam B2-B3 and a stacked column C3-C3A among its single
+// members; designed, as the seed's writer saw it (groups, unions, offsets).
+std::unique_ptr<CKT_Building> text_model_building(bool designed);
 
 }  // namespace vorn_fuzz
