@@ -254,14 +254,22 @@ CString CCmd3_Edit_Parameters_Design_Beam_by_Floor::write_amplify(int sample) {
     return path;
 }
 
+namespace {
+
+// Opens a settings file to read; says so when it cannot.
+bool open_to_read(CStdioFile& file, const CString& path) {
+    if (file.Open(path, CFile::modeRead | CFile::typeText)) return true;
+    CString text;
+    text.Format("NG: 開檔失敗, file=%s", path.GetString());
+    AfxMessageBox(text, MB_OK);
+    return false;
+}
+
+}  // namespace
+
 int CCmd3_Edit_Parameters_Design_Beam_by_Floor::read_amplify(const CString& path) {
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
-        CString text;
-        text.Format("NG: 開檔失敗, file=%s", path.GetString());
-        AfxMessageBox(text, MB_OK);
-        return 0;
-    }
+    if (!open_to_read(file, path)) return 0;
     std::vector<std::pair<CKT_Floor*, CVORN_Amplify_Rebar_Beam_RC>> read;
     long n = 0;
     try {
@@ -315,12 +323,7 @@ int CCmd3_Edit_Parameters_Design_Beam_by_Floor::read_amplify(const CString& path
 
 int CCmd3_Edit_Parameters_Design_Beam_by_Floor::read_limits(const CString& path) {
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
-        CString text;
-        text.Format("NG: 開檔失敗, file=%s", path.GetString());
-        AfxMessageBox(text, MB_OK);
-        return 0;
-    }
+    if (!open_to_read(file, path)) return 0;
     // "key=value;" pairs with "//" comments.
     CString all, line;
     while (file.ReadString(line)) {

@@ -38,14 +38,6 @@ std::vector<std::string> lines_of(const std::string& text) {
     return out;
 }
 
-void bars(CKT_Beam_Section_Rebar_Core& core, long top, long bottom) {
-    core.mo_Group[0].ml_Size = CKT_Parameter_RC::BAR_7;
-    core.mo_Group[0].set_count(top);
-    core.mo_Group[1].ml_Size = CKT_Parameter_RC::BAR_7;
-    core.mo_Group[1].set_count(bottom);
-    core.mo_Stirrup = CVORN_Stirrup(1, CKT_Parameter_RC::BAR_4, 15.0);
-}
-
 }  // namespace
 
 TEST(BeamDesignReport, GirderLinesAgainstHandValues) {
@@ -54,9 +46,9 @@ TEST(BeamDesignReport, GirderLinesAgainstHandValues) {
     // The drawn span: left end 3-#7 at the bottom only, right end 4-#7 at the
     // top only. The design's left end asks for 12.0 cm2 at the top.
     CKT_DrawSpan span;
-    bars(span.get_rebar().mo_Core[0], 0, 3);
-    bars(span.get_rebar().mo_Core[1], 2, 2);
-    bars(span.get_rebar().mo_Core[2], 4, 0);
+    beam_test::give_bars(span.get_rebar().mo_Core[0], 0, 3);
+    beam_test::give_bars(span.get_rebar().mo_Core[1], 2, 2);
+    beam_test::give_bars(span.get_rebar().mo_Core[2], 4, 0);
     g.beam->get_rebar_design_LMR(0)->md_As_Top = 12.0;
     g.beam->add_record(&span);
     const std::vector<std::string> lines =

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_Section_Rebar_Core.h"
 #include "CKT_Beam_ST.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -17,6 +18,7 @@
 #include "CKT_Material.h"
 #include "CKT_Wall.h"
 #include "CVORN_Error.h"
+#include "CVORN_Stirrup.h"
 #include "model_builder.h"
 
 namespace beam_test {
@@ -62,5 +64,15 @@ struct Model {
     int joints = 0;
     int sections = 0;
 };
+
+// Gives a section core #7 top and bottom bars (top and bottom counts) and
+// #4 stirrups at 15 cm.
+inline void give_bars(CKT_Beam_Section_Rebar_Core& core, long top, long bottom) {
+    core.mo_Group[0].ml_Size = CKT_Parameter_RC::BAR_7;
+    core.mo_Group[0].set_count(top);
+    core.mo_Group[1].ml_Size = CKT_Parameter_RC::BAR_7;
+    core.mo_Group[1].set_count(bottom);
+    core.mo_Stirrup = CVORN_Stirrup(1, CKT_Parameter_RC::BAR_4, 15.0);
+}
 
 }  // namespace beam_test

@@ -17,6 +17,7 @@
 #include "beam_fixtures.h"
 
 using beam_test::Model;
+using beam_test::give_bars;
 
 namespace {
 
@@ -57,14 +58,6 @@ struct FramedBeam {
     CVORN_DisplayOption* saved = nullptr;
     long saved_type = 0;
 };
-
-void give_bars(CKT_Beam_Section_Rebar_Core& core, long top, long bottom) {
-    core.mo_Group[0].ml_Size = CKT_Parameter_RC::BAR_7;
-    core.mo_Group[0].set_count(top);
-    core.mo_Group[1].ml_Size = CKT_Parameter_RC::BAR_7;
-    core.mo_Group[1].set_count(bottom);
-    core.mo_Stirrup = CVORN_Stirrup(1, CKT_Parameter_RC::BAR_4, 15.0);
-}
 
 }  // namespace
 

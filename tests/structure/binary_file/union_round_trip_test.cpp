@@ -33,11 +33,7 @@ protected:
 // saves the same bytes.
 void save_and_load(CKT_Building& building, CKT_Building& loaded) {
     const std::string first = file_bytes(building);
-    vorn_test::TempDir dir;
-    vorn_test::write_bytes(dir.file("union.TALM"), first);
-    CVORN_Error::Capture errors;
-    CString path(dir.file("union.TALM"));
-    ASSERT_EQ(loaded.load_file(path), 1);
+    load_bytes(first, loaded);
     EXPECT_EQ(file_bytes(loaded), first);
 }
 
