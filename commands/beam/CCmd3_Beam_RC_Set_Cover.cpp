@@ -125,15 +125,7 @@ CCmd3_Beam_RC_Set_Cover::CCmd3_Beam_RC_Set_Cover() {
 
 CCmd3_Beam_RC_Set_Cover::~CCmd3_Beam_RC_Set_Cover() { profile_io(1); }
 
-long CCmd3_Beam_RC_Set_Cover::try_KTUI_Messenger() {
-    if (mo_Messenger.mo_Text.IsEmpty() && mo_Messenger.mo_Objects.empty()) {
-        MessageBeep(MB_ICONWARNING);
-        return 0;
-    }
-    std::string args = mo_Messenger.mo_Text.str();
-    DoCmd_by_args(args.data());
-    return 1;
-}
+long CCmd3_Beam_RC_Set_Cover::try_KTUI_Messenger() { return run_KTUI_Messenger_as_args(); }
 
 long CCmd3_Beam_RC_Set_Cover::DoCmd_by_args(char* args) {
     // The covers are checked before anything is picked or changed.

@@ -102,15 +102,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
     return KTUI_CMD_STAY;
 }
 
-long CCmd3Structure_Design_Column_RC_Rectangle::try_KTUI_Messenger() {
-    if (mo_Messenger.mo_Text.IsEmpty() && mo_Messenger.mo_Objects.empty()) {
-        MessageBeep(MB_ICONWARNING);
-        return 0;
-    }
-    std::string args = mo_Messenger.mo_Text.str();
-    DoCmd_by_args(args.data());
-    return 1;
-}
+long CCmd3Structure_Design_Column_RC_Rectangle::try_KTUI_Messenger() { return run_KTUI_Messenger_as_args(); }
 
 long CCmd3Structure_Design_Column_RC_Rectangle::aux_notify(unsigned short code, long value) {
     if (code != 1) return 0;

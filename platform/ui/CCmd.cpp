@@ -1,6 +1,9 @@
 #include "CCmd.h"
 
+#include <string>
+
 #include "CKTUI_Manager.h"
+#include "MessageService.h"
 
 IMPLEMENT_DYNAMIC(CCmd, CObject)
 
@@ -15,6 +18,16 @@ void CCmd::profile_io(long) {}
 void CCmd::set_KTUI_Messenger(const CKTUI_Messenger& msg) { mo_Messenger = msg; }
 
 long CCmd::try_KTUI_Messenger() { return 0; }
+
+long CCmd::run_KTUI_Messenger_as_args() {
+    if (mo_Messenger.mo_Text.IsEmpty() && mo_Messenger.mo_Objects.empty()) {
+        MessageBeep(MB_ICONWARNING);
+        return 0;
+    }
+    std::string args = mo_Messenger.mo_Text.str();
+    DoCmd_by_args(args.data());
+    return 1;
+}
 
 long CCmd::try_DynamicMenu(CObject*, CObject*) { return 0; }
 

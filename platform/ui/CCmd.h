@@ -97,6 +97,11 @@ public:
     void set_end_requested() { mb_End_Requested = true; }
 
 protected:
+    // The usual answer to an offered messenger: runs its text as the
+    // command's arguments and takes it (1); with neither text nor objects,
+    // beeps and leaves it (0).
+    long run_KTUI_Messenger_as_args();
+
     CKTUI_Messenger mo_Messenger;
 
 private:

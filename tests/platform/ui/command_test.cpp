@@ -8,6 +8,7 @@
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
 #include "KTUI_profile.h"
+#include "MessageService.h"
 #include "ui_test_support.h"
 
 namespace command_test {
@@ -178,6 +179,29 @@ TEST_F(CommandTest, ArgumentObjectsRunWithArguments) {
     g_log.clear();
     EXPECT_EQ(CKTUI_Manager::get()->run_command("test.echo", {&record}), KTUI_CMD_FINISHED);
     EXPECT_EQ(g_log.front(), "args test.echo []");
+}
+
+TEST_F(CommandTest, AnOfferedMessengerRunsItsTextAsArgumentsOrBeeps) {
+    // A running command that answers an offered messenger the usual way.
+    struct Taker : CCmd3_Test_Echo {
+        long try_KTUI_Messenger() override { return run_KTUI_Messenger_as_args(); }
+    } command;
+    vorn::MessageService::get().reset();
+    g_log.clear();
+    EXPECT_EQ(command.try_KTUI_Messenger(), 0) << "neither text nor objects: left";
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_EQ(vorn::MessageService::get().beeps(), (std::vector<unsigned>{MB_ICONWARNING}));
+
+    CKTUI_Messenger text;
+    text.mo_Text = "cover=4 4 4 4";
+    command.set_KTUI_Messenger(text);
+    EXPECT_EQ(command.try_KTUI_Messenger(), 1);
+    CKTUI_Messenger objects;
+    objects.mo_Objects.push_back(&command);
+    command.set_KTUI_Messenger(objects);
+    EXPECT_EQ(command.try_KTUI_Messenger(), 1) << "objects alone run with empty arguments";
+    EXPECT_EQ(g_log, (std::vector<std::string>{"args  [cover=4 4 4 4]", "args  []"}));
+    EXPECT_EQ(vorn::MessageService::get().beeps().size(), 1u);
 }
 
 TEST_F(CommandTest, UnknownCommandsGiveAClearError) {
