@@ -25,14 +25,13 @@
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
-#include "CStdioFile.h"
-#include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+#include "text_model.h"
 
 using namespace binary_file_test;
 
@@ -397,21 +396,9 @@ TEST_F(DrawCtl, ATextReadRelatesTheDrawingsAndUpdatesThemWithTheirSwitchesOff) {
     beams->set_flag_ReCompute_Group_Rebar(1);
     CKTUI_Manager::get()->clear_records();
 
-    CStdioFile text;
-    ASSERT_TRUE(text.Open(path.c_str(), CFile::modeRead | CFile::typeText));
-    CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &text);
-    try {
-        file.scan_all_sections();
-        CString version;
-        long floors = 0;
-        m.building->get_database_channel()->read_control_data(file, version, floors);
-        file.set_version_text(version);
-        m.building->get_database_channel()->set_FileVersioni(CVORN_Version(version));
-        EXPECT_EQ(m.building->read_talm(file), 1);
-    } catch (const CString& e) {
-        ADD_FAILURE() << e.str();
-    }
+    int answer = 0;
+    EXPECT_EQ(vorn_test::read_text_model_over(*m.building, path, &answer), "");
+    EXPECT_EQ(answer, 1);
     CKT_Frame::get_parameters().ml_Check_Member_Line = check;
 
     const std::vector<std::string> out = CKTUI_Manager::get()->outputs();

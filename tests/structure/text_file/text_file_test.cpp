@@ -38,6 +38,7 @@
 #include "model_builder.h"
 #include "temp_dir.h"
 #include "text_codec.h"
+#include "text_model.h"
 
 using namespace binary_file_test;
 
@@ -129,22 +130,7 @@ std::string talm_bytes(CKT_Building& b, const vorn_test::TempDir& dir) {
 std::string read_over(CKT_Building& target, const std::string& bytes, const vorn_test::TempDir& dir) {
     const std::string path = dir.file("in.txt");
     vorn_test::write_bytes(path, bytes);
-    CStdioFile text;
-    if (!text.Open(path.c_str(), CFile::modeRead | CFile::typeText)) return "cannot open";
-    CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &text);
-    try {
-        file.scan_all_sections();
-        CString version;
-        long floors = 0;
-        target.get_database_channel()->read_control_data(file, version, floors);
-        file.set_version_text(version);
-        target.get_database_channel()->set_FileVersioni(CVORN_Version(version));
-        target.read_talm(file);
-    } catch (const CString& e) {
-        return e.str();
-    }
-    return "";
+    return vorn_test::read_text_model_over(target, path);
 }
 
 std::string utf8(const std::string& cp950) { return vorn::cp950_to_utf8(cp950); }
