@@ -9,6 +9,7 @@
 #include "MessageService.h"
 #include "atomic_write.h"
 #include "beam_section_file.h"
+#include "file_open_prompt.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_BeamRC_Section_Rectangle, CCmd3)
 
@@ -71,12 +72,7 @@ int CCmd3Structure_Design_BeamRC_Section_Rectangle::write_sample() {
 
 int CCmd3Structure_Design_BeamRC_Section_Rectangle::read_and_design(const char* path) {
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
-        CString text;
-        text.Format("NG: 開檔失敗, file=%s", path);
-        AfxMessageBox(text.GetString());
-        return 0;
-    }
+    if (!open_file_or_say(file, path, CFile::modeRead | CFile::typeText, "NG: 開檔失敗, file=")) return 0;
     std::vector<vorn::beam::SectionInput> sections;
     try {
         CVORN_Ctl_CStdioFile ctl;

@@ -11,6 +11,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "file_open_prompt.h"
 #include "string_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Edit_Parameters_Design_Beam_by_Floor, CCmd3)
@@ -226,12 +227,7 @@ CString CCmd3_Edit_Parameters_Design_Beam_by_Floor::write_amplify(int sample) {
     CString path;
     path.Format("%stmp-%s.txt", mo_Folder.GetString(), kDataName);
     CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-        CString text;
-        text.Format("開檔失敗: %s", path.GetString());
-        AfxMessageBox(text, MB_OK);
-        return "";
-    }
+    if (!open_file_or_say(file, path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, "開檔失敗: ")) return "";
     CVORN_Ctl_CStdioFile ctl;
     CKT_Building::init_FileCtl(ctl, &file);
     if (sample) {
@@ -258,11 +254,7 @@ namespace {
 
 // Opens a settings file to read; says so when it cannot.
 bool open_to_read(CStdioFile& file, const CString& path) {
-    if (file.Open(path, CFile::modeRead | CFile::typeText)) return true;
-    CString text;
-    text.Format("NG: 開檔失敗, file=%s", path.GetString());
-    AfxMessageBox(text, MB_OK);
-    return false;
+    return open_file_or_say(file, path, CFile::modeRead | CFile::typeText, "NG: 開檔失敗, file=");
 }
 
 }  // namespace

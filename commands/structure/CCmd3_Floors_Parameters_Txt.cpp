@@ -8,6 +8,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "file_open_prompt.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Floors_Parameters_Txt, CCmd3)
 
@@ -58,11 +59,9 @@ void CCmd3_Floors_Parameters_Txt::read_file() {
     if (dialog.DoModal() != IDOK) return;
     const CString path = dialog.GetPathName();
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) {
-        CString text;
-        text.Format("開檔失敗: %s", path.GetString());
-        AfxMessageBox(text, MB_OK);
-        CKTUI_Manager::get()->KTUI_output_strings(text, nullptr, nullptr, nullptr, nullptr);
+    CString failed;
+    if (!open_file_or_say(file, path, CFile::modeRead | CFile::typeText, "開檔失敗: ", &failed)) {
+        CKTUI_Manager::get()->KTUI_output_strings(failed, nullptr, nullptr, nullptr, nullptr);
         return;
     }
     CVORN_Ctl_CStdioFile ctl;
@@ -94,12 +93,7 @@ void CCmd3_Floors_Parameters_Txt::write_current() {
     CString path;
     path.Format("%s%s", b->get_filepath().GetString(), kReportName);
     CStdioFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText)) {
-        CString text;
-        text.Format("開檔失敗: %s", path.GetString());
-        AfxMessageBox(text, MB_OK);
-        return;
-    }
+    if (!open_file_or_say(file, path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, "開檔失敗: ")) return;
     file.SetCRLF(true);
     CVORN_Ctl_CStdioFile ctl;
     CKT_Building::init_FileCtl(ctl, &file);

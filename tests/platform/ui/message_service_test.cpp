@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
 #include <thread>
 
+#include "CStdioFile.h"
 #include "MessageService.h"
+#include "file_open_prompt.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -86,6 +90,30 @@ TEST_F(MessageServiceTest, QuestionsFromWorkerThreadsAreAllAnsweredAndRecorded) 
     EXPECT_EQ(total_yes, threads * per_thread / 2) << "each scripted answer used exactly once";
     EXPECT_EQ(ms.pending_answers(), 0u);
     EXPECT_EQ(ms.records().size(), static_cast<size_t>(2 * threads * per_thread));
+}
+
+TEST_F(MessageServiceTest, AFileThatCannotBeOpenedIsSaidWithItsPath) {
+    const std::string readable = ::testing::TempDir() + "open_file_or_say.txt";
+    std::FILE* made = std::fopen(readable.c_str(), "w");
+    ASSERT_NE(made, nullptr);
+    std::fclose(made);
+    const std::string missing = ::testing::TempDir() + "no-such-folder/x.txt";
+
+    CStdioFile file;
+    EXPECT_TRUE(open_file_or_say(file, readable.c_str(), CFile::modeRead | CFile::typeText, "開檔失敗: "));
+    EXPECT_TRUE(MessageService::get().records().empty());
+    file.Close();
+
+    CString shown;
+    CStdioFile other;
+    EXPECT_FALSE(open_file_or_say(other, missing.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText,
+                                  "NG: 開檔失敗, file=", &shown));
+    EXPECT_EQ(shown.str(), "NG: 開檔失敗, file=" + missing);
+    auto records = MessageService::get().records();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].text, shown.str());
+    EXPECT_EQ(records[0].type, static_cast<unsigned>(MB_OK));
+    std::remove(readable.c_str());
 }
 
 }  // namespace
