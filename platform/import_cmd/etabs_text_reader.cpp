@@ -240,6 +240,33 @@ private:
     void read_load_combination();
     unsigned releases(const Token& t, bool end_j) const;
 
+    // The entry of list that key stands for: made at its first line, where
+    // name sets its names; the later lines of the same key merge into it.
+    template <class T, class Name>
+    T& merged_entry(std::unordered_map<std::string, size_t>& index, std::vector<T>& list, const std::string& key,
+                    Name name) {
+        auto [it, added] = index.emplace(key, list.size());
+        if (added) {
+            T entry;
+            name(entry);
+            entry.line = m_line;
+            list.push_back(std::move(entry));
+        }
+        return list[it->second];
+    }
+    template <class T>
+    T& named_entry(std::unordered_map<std::string, size_t>& index, std::vector<T>& list, const std::string& name) {
+        return merged_entry(index, list, name, [&](T& entry) { entry.name = CString(name); });
+    }
+    template <class T>
+    T& assign_entry(std::unordered_map<std::string, size_t>& index, std::vector<T>& list, const std::string& label,
+                    const std::string& story) {
+        return merged_entry(index, list, assign_key(label, story), [&](T& entry) {
+            entry.label = CString(label);
+            entry.story = CString(story);
+        });
+    }
+
     void set_elevations();
     void check_sections();
     void check_connectivity();
@@ -462,14 +489,7 @@ void Parser::read_story() {
 // values; ETABS 2013: type, symmetry and strengths), merged by name.
 void Parser::read_material() {
     const std::string& name = name_at(1, "a material name");
-    auto [it, added] = m_materials.emplace(name, m_model.materials.size());
-    if (added) {
-        Material m;
-        m.name = CString(name);
-        m.line = m_line;
-        m_model.materials.push_back(std::move(m));
-    }
-    Material& m = m_model.materials[it->second];
+    Material& m = named_entry(m_materials, m_model.materials, name);
     const auto ps = params(2, {"TYPE", "DESIGNTYPE", "W", "WEIGHTPERVOLUME", "E", "FC", "FY", "FYS"});
     const std::string of = " of material \"" + name + "\"";
     if (const Token* v = find(ps, "TYPE"); v && !is_symmetry_type(v->text)) m.design_type = CString(v->text);
@@ -486,14 +506,7 @@ void Parser::read_material() {
 // Later lines of the same section (stiffness modifiers, rebar) are merged.
 void Parser::read_frame_section() {
     const std::string& name = name_at(1, "a section name");
-    auto [it, added] = m_frame_sections.emplace(name, m_model.frame_sections.size());
-    if (added) {
-        FrameSection s;
-        s.name = CString(name);
-        s.line = m_line;
-        m_model.frame_sections.push_back(std::move(s));
-    }
-    FrameSection& s = m_model.frame_sections[it->second];
+    FrameSection& s = named_entry(m_frame_sections, m_model.frame_sections, name);
     const auto ps = params(2, {"MATERIAL", "SHAPE", "D", "B"});
     const std::string of = " of frame section \"" + name + "\"";
     if (const Token* v = find(ps, "MATERIAL")) s.material = CString(v->text);
@@ -507,14 +520,7 @@ void Parser::read_frame_section() {
 // SLABTHICKNESS, DECKSLABDEPTH.
 void Parser::read_shell_section() {
     const std::string& name = name_at(1, "a section name");
-    auto [it, added] = m_shell_sections.emplace(name, m_model.shell_sections.size());
-    if (added) {
-        ShellSection s;
-        s.name = CString(name);
-        s.line = m_line;
-        m_model.shell_sections.push_back(std::move(s));
-    }
-    ShellSection& s = m_model.shell_sections[it->second];
+    ShellSection& s = named_entry(m_shell_sections, m_model.shell_sections, name);
     const auto ps = params(2, {"MATERIAL", "CONCMATERIAL", "PROPTYPE", "TM", "TB", "WALLTHICKNESS", "SLABTHICKNESS",
                                "SLABDEPTH", "DECKSLABDEPTH"});
     const std::string of = " of shell section \"" + name + "\"";
@@ -638,15 +644,7 @@ unsigned Parser::releases(const Token& t, bool end_j) const {
 void Parser::read_line_assign() {
     const std::string& label = name_at(1, "a line label");
     const std::string& story = name_at(2, "a story");
-    auto [it, added] = m_line_assigns.emplace(assign_key(label, story), m_model.line_assigns.size());
-    if (added) {
-        LineAssign a;
-        a.label = CString(label);
-        a.story = CString(story);
-        a.line = m_line;
-        m_model.line_assigns.push_back(std::move(a));
-    }
-    LineAssign& a = m_model.line_assigns[it->second];
+    LineAssign& a = assign_entry(m_line_assigns, m_model.line_assigns, label, story);
     const auto ps = params(3, {"SECTION", "ANG", "LENGTHOFFI", "LENGTHOFFJ", "RIGIDZONE", "RELEASE"});
     const std::string of = " of line \"" + label + "\" on story \"" + story + "\"";
     if (const Token* v = find(ps, "SECTION")) a.section = upper(v->text) == "NONE" ? CString() : CString(v->text);
@@ -663,15 +661,7 @@ void Parser::read_line_assign() {
 void Parser::read_area_assign() {
     const std::string& label = name_at(1, "an area label");
     const std::string& story = name_at(2, "a story");
-    auto [it, added] = m_area_assigns.emplace(assign_key(label, story), m_model.area_assigns.size());
-    if (added) {
-        AreaAssign a;
-        a.label = CString(label);
-        a.story = CString(story);
-        a.line = m_line;
-        m_model.area_assigns.push_back(std::move(a));
-    }
-    AreaAssign& a = m_model.area_assigns[it->second];
+    AreaAssign& a = assign_entry(m_area_assigns, m_model.area_assigns, label, story);
     if (const Token* v = find(params(3, {"SECTION"}), "SECTION"))
         a.section = upper(v->text) == "NONE" ? CString() : CString(v->text);
 }
@@ -680,14 +670,7 @@ void Parser::read_area_assign() {
 // LOADPATTERN "Dead" TYPE "Dead" SELFWEIGHT 1 (ETABS 2013, LOAD PATTERNS).
 void Parser::read_load_pattern() {
     const std::string& name = name_at(1, "a load name");
-    auto [it, added] = m_load_patterns.emplace(name, m_model.load_patterns.size());
-    if (added) {
-        LoadPattern p;
-        p.name = CString(name);
-        p.line = m_line;
-        m_model.load_patterns.push_back(std::move(p));
-    }
-    LoadPattern& p = m_model.load_patterns[it->second];
+    LoadPattern& p = named_entry(m_load_patterns, m_model.load_patterns, name);
     const auto ps = params(2, {"TYPE", "SELFWEIGHT"});
     if (const Token* v = find(ps, "TYPE")) p.type = CString(v->text);
     if (const Token* v = find(ps, "SELFWEIGHT")) p.self_weight = number(*v, "SELFWEIGHT of load \"" + name + "\"");
@@ -699,14 +682,7 @@ void Parser::read_load_pattern() {
 void Parser::read_load_combination() {
     const std::string& name = name_at(1, "a combination name");
     if (m_tokens.size() < 3) fail("combination \"" + name + "\" without a TYPE or an item");
-    auto [it, added] = m_load_combinations.emplace(name, m_model.load_combinations.size());
-    if (added) {
-        LoadCombination c;
-        c.name = CString(name);
-        c.line = m_line;
-        m_model.load_combinations.push_back(std::move(c));
-    }
-    LoadCombination& c = m_model.load_combinations[it->second];
+    LoadCombination& c = named_entry(m_load_combinations, m_model.load_combinations, name);
     const std::string kind = m_tokens[2].quoted ? std::string() : upper(m_tokens[2].text);
     const bool is_case = kind == "LOAD" || kind == "LOADCASE" || kind == "LOADPATTERN" || kind == "SPEC" ||
                          kind == "CASE";
