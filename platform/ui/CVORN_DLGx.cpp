@@ -121,6 +121,14 @@ CVORN_DlgRow& CVORN_DLGx::add_row(DlgRowKind kind, const char* caption, void* va
     return m_rows.back();
 }
 
+long CVORN_DLGx::add_bounded_row(DlgRowKind kind, const char* caption, void* var, double lower, double upper,
+                                 int enabled) {
+    CVORN_DlgRow& r = add_row(kind, caption, var, enabled);
+    r.lower = lower;
+    r.upper = upper;
+    return r.id;
+}
+
 long CVORN_DLGx::dlg_item_Defbutton(long id, const char* caption, int enabled) {
     CVORN_DlgRow r;
     r.id = id;
@@ -148,53 +156,32 @@ long CVORN_DLGx::dlg_item_text(const char* caption, CString& text, int style, in
 }
 
 long CVORN_DLGx::dlg_item_long(const char* caption, long& value, long lower, long upper, int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::long_value, caption, &value, enabled);
-    r.lower = static_cast<double>(lower);
-    r.upper = static_cast<double>(upper);
-    return r.id;
+    return add_bounded_row(DlgRowKind::long_value, caption, &value, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_int(const char* caption, int& value, int lower, int upper, int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::int_value, caption, &value, enabled);
-    r.lower = lower;
-    r.upper = upper;
-    return r.id;
+    return add_bounded_row(DlgRowKind::int_value, caption, &value, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_byte(const char* caption, BYTE& value, int lower, int upper, int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::byte_value, caption, &value, enabled);
-    r.lower = lower;
-    r.upper = upper;
-    return r.id;
+    return add_bounded_row(DlgRowKind::byte_value, caption, &value, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_double(const char* caption, double& value, double lower, double upper, int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::double_value, caption, &value, enabled);
-    r.lower = lower;
-    r.upper = upper;
-    return r.id;
+    return add_bounded_row(DlgRowKind::double_value, caption, &value, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_length(const char* caption, double& value, double lower, double upper, int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::length, caption, &value, enabled);
-    r.lower = lower;
-    r.upper = upper;
-    return r.id;
+    return add_bounded_row(DlgRowKind::length, caption, &value, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_float(const char* caption, float& value, double lower, double upper, int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::float_value, caption, &value, enabled);
-    r.lower = lower;
-    r.upper = upper;
-    return r.id;
+    return add_bounded_row(DlgRowKind::float_value, caption, &value, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_lengths(const char* caption, std::vector<double>& values, double lower, double upper,
                                   int enabled) {
-    CVORN_DlgRow& r = add_row(DlgRowKind::lengths, caption, &values, enabled);
-    r.lower = lower;
-    r.upper = upper;
-    return r.id;
+    return add_bounded_row(DlgRowKind::lengths, caption, &values, lower, upper, enabled);
 }
 
 long CVORN_DLGx::dlg_item_checkbox(const char* caption, int& flag, int enabled) {

@@ -192,6 +192,8 @@ public:
 
 private:
     CVORN_DlgRow& add_row(DlgRowKind kind, const char* caption, void* var, int enabled);
+    // A value row with its limits; the new row's id.
+    long add_bounded_row(DlgRowKind kind, const char* caption, void* var, double lower, double upper, int enabled);
     CVORN_DlgRow* row(long id);
     long notify(unsigned long long code, long id);
     std::string check_and_store(CVORN_DlgRow& r, const std::string& text);
