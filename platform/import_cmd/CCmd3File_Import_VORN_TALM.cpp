@@ -1,14 +1,13 @@
 #include "CCmd3File_Import_VORN_TALM.h"
 
 #include <cstdio>
-#include <map>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CVORN_Error.h"
 #include "MessageService.h"
-#include "string_helpers.h"
+#include "typed_path.h"
 
 IMPLEMENT_DYNCREATE(CCmd3File_Import_VORN_TALM, CCmd3File)
 
@@ -37,17 +36,6 @@ private:
     CVORN_Error::Sink m_previous;
     CString m_text;
 };
-
-// The path typed after the command name.
-CString typed_path(const char* args) {
-    CString text = args ? args : "";
-    text.Trim();
-    std::map<CString, CString> table;
-    string_2_table(text, table, "=", ";");
-    for (const auto& [key, value] : table)
-        if (key.CompareNoCase("path") == 0) return value;
-    return text;
-}
 
 }  // namespace
 

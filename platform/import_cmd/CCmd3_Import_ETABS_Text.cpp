@@ -1,7 +1,6 @@
 #include "CCmd3_Import_ETABS_Text.h"
 
 #include <filesystem>
-#include <map>
 #include <system_error>
 
 #include "CKTUI_FilePath.h"
@@ -9,22 +8,11 @@
 #include "CKT_Building.h"
 #include "KTUI_text_editor.h"
 #include "etabs_import.h"
-#include "string_helpers.h"
+#include "typed_path.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Import_ETABS_Text, CCmd3File)
 
 namespace {
-
-// The path typed after the command name.
-CString typed_path(const char* args) {
-    CString text = args ? args : "";
-    text.Trim();
-    std::map<CString, CString> table;
-    string_2_table(text, table, "=", ";");
-    for (const auto& [key, value] : table)
-        if (key.CompareNoCase("path") == 0) return value;
-    return text;
-}
 
 long count_walls(CKT_Building& building) {
     long walls = 0;
