@@ -80,11 +80,19 @@ unsigned thread_design_columns(void* p) {
     return 99;
 }
 
-// The line that tells where an aborted run stopped.
-void log_abort(FILE* log, CKT_Floor* last, size_t done, size_t chosen) {
+// The row of story k in the run's log table (members, RC members, RC done,
+// RC failed). True when the user asked to stop and stories remain: the log
+// then tells where the run stopped.
+bool story_row_stops(FILE* log, CVORN_DLG_ProgressCtl_Std* dlg, const std::vector<CKT_Floor*>& floors, size_t k,
+                     long all, long rc, long failed) {
+    CKT_Floor* story = floors[k];
     if (log)
-        std::fprintf(log, "*** 使用者中止: 完成至樓層 %s (%zu/%zu), 其餘樓層未設計\n", last->get_name().GetString(),
-                     done, chosen);
+        std::fprintf(log, "%10s  %8ld %8ld %8ld %8ld\n", story->get_name().GetString(), all, rc, rc - failed, failed);
+    if (!(dlg && dlg->user_want_to_abort() && k + 1 < floors.size())) return false;
+    if (log)
+        std::fprintf(log, "*** 使用者中止: 完成至樓層 %s (%zu/%zu), 其餘樓層未設計\n", story->get_name().GetString(),
+                     k + 1, floors.size());
+    return true;
 }
 
 // The NG report of one member list per story.
@@ -150,13 +158,7 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
                                         : story->beam_design_by_forces(dlg, calc, log, method == 2 ? 1 : 0);
         // Short beams along walls take their neighbours' bars.
         story->WalledBeam_adjust();
-        if (log)
-            std::fprintf(log, "%10s  %8ld %8ld %8ld %8ld\n", story->get_name().GetString(), all, rc, rc - failed,
-                         failed);
-        if (dlg && dlg->user_want_to_abort() && k + 1 < floors.size()) {
-            log_abort(log, story, k + 1, floors.size());
-            break;
-        }
+        if (story_row_stops(log, dlg, floors, k, all, rc, failed)) break;
     }
     put_line(log, '-');
     // The bars of neighbouring spans made to agree, also after an abort,
@@ -210,13 +212,7 @@ void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<C
         const long failed = method == 3 ? story->column_design_by_analyzing_program(dlg, calc, log)
                                         : story->column_design_by_forces(dlg, calc, log, load_combination,
                                                                          ductile_load);
-        if (log)
-            std::fprintf(log, "%10s  %8ld %8ld %8ld %8ld\n", story->get_name().GetString(), all, rc, rc - failed,
-                         failed);
-        if (dlg && dlg->user_want_to_abort() && k + 1 < floors.size()) {
-            log_abort(log, story, k + 1, floors.size());
-            break;
-        }
+        if (story_row_stops(log, dlg, floors, k, all, rc, failed)) break;
     }
     put_line(log, '-');
     CString message;
