@@ -9,30 +9,30 @@ constexpr long BAR_6 = CKT_Parameter_RC::BAR_6;
 constexpr long BAR_7 = CKT_Parameter_RC::BAR_7;
 constexpr long BAR_8 = CKT_Parameter_RC::BAR_8;
 
-CKT_Parameter_RC_Beam make_girder(long main, long stirrup, long waist) {
+// Main bars in all three places, the stirrup and waist bars; stirrups at
+// most 20 cm apart at the ends and mid_spacing in the middle; end range
+// factors end_factor_h (of the depth) and 0.25 (of the clear span); the
+// extra rules of the kind.
+CKT_Parameter_RC_Beam make_beam_parameters(long main, long stirrup, long waist, double mid_spacing,
+                                           double end_factor_h, int kind) {
     CKT_Parameter_RC_Beam p;
     for (int i = 0; i < 3; ++i) p.set_Rebar(i, main);
     p.set_Stirrup(stirrup);
     p.set_Tor(waist);
     p.set_Stirrup_Max_LR(20.0);
-    p.set_Stirrup_Max_M(10.0);
-    p.stirrup.md_End_Range_Factor_H = 2.0;
+    p.set_Stirrup_Max_M(mid_spacing);
+    p.stirrup.md_End_Range_Factor_H = end_factor_h;
     p.stirrup.md_End_Range_Factor_Ln = 0.25;
-    p.mo_ExtraRule.set_default(CExtraRule_Beam::KIND_GIRDER);
+    p.mo_ExtraRule.set_default(kind);
     return p;
 }
 
+CKT_Parameter_RC_Beam make_girder(long main, long stirrup, long waist) {
+    return make_beam_parameters(main, stirrup, waist, 10.0, 2.0, CExtraRule_Beam::KIND_GIRDER);
+}
+
 CKT_Parameter_RC_Beam make_beam(long main, long stirrup, long waist) {
-    CKT_Parameter_RC_Beam p;
-    for (int i = 0; i < 3; ++i) p.set_Rebar(i, main);
-    p.set_Stirrup(stirrup);
-    p.set_Tor(waist);
-    p.set_Stirrup_Max_LR(20.0);
-    p.set_Stirrup_Max_M(15.0);
-    p.stirrup.md_End_Range_Factor_H = 0.0;
-    p.stirrup.md_End_Range_Factor_Ln = 0.25;
-    p.mo_ExtraRule.set_default(CExtraRule_Beam::KIND_BEAM);
-    return p;
+    return make_beam_parameters(main, stirrup, waist, 15.0, 0.0, CExtraRule_Beam::KIND_BEAM);
 }
 
 }  // namespace
