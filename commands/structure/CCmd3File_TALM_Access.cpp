@@ -12,6 +12,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "tree_sync_off.h"
 
 IMPLEMENT_DYNCREATE(CCmd3File_TALM_Access, CCmd3File)
 
@@ -25,18 +26,6 @@ const char* const kCaptions[CCmd3File_TALM_Access::ITEM_COUNT] = {
     "2.4 樓層小版參數", "2.9 梁-樓群",      "2.6 柱-樓群",      "2.10 梁-群組編號",
     "2.7 柱-群組編號",  "2.11 梁-配筋標記", "2.12 梁-配筋圖",   "2.8 柱-配筋圖"};
 const int kShown[CCmd3File_TALM_Access::ITEM_COUNT] = {0, 2, 3, 4, 1, 6, 8, 11, 5, 7, 9, 10};
-
-// Keeps the tree from following records while a model is read or freed.
-class no_tree_sync {
-public:
-    no_tree_sync() : m_saved(CRecord::mbSync_Maintain_CTreeCtrlKT_Doc) { CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 0; }
-    ~no_tree_sync() { CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = m_saved; }
-    no_tree_sync(const no_tree_sync&) = delete;
-    no_tree_sync& operator=(const no_tree_sync&) = delete;
-
-private:
-    int m_saved;
-};
 
 // Whether the record holds, anywhere among its fields, a record of that class.
 bool holds(CRecord* r, const CRuntimeClass* cls, int depth = 0) {
@@ -62,7 +51,7 @@ CCmd3File_TALM_Access::CCmd3File_TALM_Access() : mp_Source(std::make_unique<CKT_
 
 CCmd3File_TALM_Access::~CCmd3File_TALM_Access() {
     profile_io(1);
-    no_tree_sync quiet;
+    tree_sync_off quiet;
     mp_Source.reset();
 }
 
@@ -129,7 +118,7 @@ void CCmd3File_TALM_Access::load_source() {
     mo_File = p.filename().string();
     int loaded = 0;
     {
-        no_tree_sync quiet;
+        tree_sync_off quiet;
         CString path = mo_Source_Path;
         loaded = mp_Source->load_file(path);
     }

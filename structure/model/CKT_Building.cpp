@@ -12,6 +12,7 @@
 #include "CKT_WorkingPlaneCtl.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "tree_sync_off.h"
 
 IMPLEMENT_SERIAL(CKT_Building, CKT_Structure, 0)
 
@@ -20,20 +21,6 @@ namespace {
 // Tree node types of the building's lists.
 constexpr long kNodeOpen = 32770;    // 0x8002: shown with its children
 constexpr long kNodeClosed = 16386;  // 0x4002: children built when opened
-
-// Holds the tree's record-by-record upkeep off while many records go in.
-class tree_sync_off {
-public:
-    tree_sync_off() : m_saved(CRecord::mbSync_Maintain_CTreeCtrlKT_Doc) {
-        CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 0;
-    }
-    ~tree_sync_off() { CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = m_saved; }
-    tree_sync_off(const tree_sync_off&) = delete;
-    tree_sync_off& operator=(const tree_sync_off&) = delete;
-
-private:
-    int m_saved;
-};
 
 // Lists whose items need no name and may share one.
 void allow_any_names(CRecord& list) {

@@ -25,6 +25,7 @@
 #include "MessageService.h"
 #include "archive_vectors.h"
 #include "beam_completion.h"
+#include "tree_sync_off.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -70,20 +71,6 @@ const CVORN_Version kVersion_Draw_Relations_Last(2017, 6, 6, 1);
 bool read_from_file_at_most(const CVORN_Version& file_version, const CVORN_Version& last) {
     return file_version.compare(CVORN_Version()) > 0 && file_version.compare(last) <= 0;
 }
-
-// Holds the tree's record-by-record upkeep off while the model changes.
-class tree_sync_off {
-public:
-    tree_sync_off() : m_saved(CRecord::mbSync_Maintain_CTreeCtrlKT_Doc) {
-        CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 0;
-    }
-    ~tree_sync_off() { CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = m_saved; }
-    tree_sync_off(const tree_sync_off&) = delete;
-    tree_sync_off& operator=(const tree_sync_off&) = delete;
-
-private:
-    int m_saved;
-};
 
 // Set when the header was refused with a message to the user, who then
 // needs no second word on it.
