@@ -8,15 +8,9 @@
 
 #include "CCmd.h"
 #include "CVORN_DLGx.h"
+#include "ascii_lower.h"
 
 namespace {
-
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 bool same_no_case(const CString& a, const CString& b) { return a.CompareNoCase(b) == 0; }
 

@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "ascii_lower.h"
 #include "atomic_write.h"
 #include "c_numeric_locale.h"
 #include "text_codec.h"
@@ -22,13 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
 
 std::string_view trim_blanks(std::string_view s) {
     const char* blanks = " \t\r";
