@@ -25,22 +25,13 @@
 #include "CKT_Group_Column.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "golden.h"
 
 using beam_test::Model;
 
 namespace {
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("VORN_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream want;
-    want << in.rdbuf();
-    EXPECT_EQ(text, want.str());
-}
+using vorn_test::expect_golden;
 
 struct FormatGuard {
     ~FormatGuard() { CKT_Beam::set_DisplayName_Format_ID(0); }

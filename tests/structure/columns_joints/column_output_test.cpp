@@ -10,24 +10,13 @@
 #include "CKT_ForceFile.h"
 #include "CVORN_Error.h"
 #include "column_joint_fixtures.h"
+#include "golden.h"
 
 namespace {
 
 using m3_test::ColumnModel;
 
-// Compares text with the golden file; VORN_UPDATE_GOLDEN=1 writes it instead.
-void expect_golden(const std::string& name, const CString& text) {
-    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
-    if (const char* update = std::getenv("VORN_UPDATE_GOLDEN"); update && std::string(update) == "1") {
-        std::ofstream(path, std::ios::binary) << text.str();
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "no golden " << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text.str(), golden.str()) << "golden " << name;
-}
+using vorn_test::expect_golden;
 
 void set_force(CVORN_Force* f, double P, double V2, double V3, double T, double M2, double M3) {
     ASSERT_NE(f, nullptr);
@@ -94,7 +83,7 @@ TEST_F(ColumnForces, ReportInTheAnalysisProgramsLayoutWithTwoStations) {
     EXPECT_NE(text.Find("    3.200      6.440"), -1);
     EXPECT_NE(text.Find("-35.600"), -1);
     EXPECT_EQ(text.Find("WIND"), -1);
-    expect_golden("column_forces_layout0.txt", text);
+    expect_golden("column_forces_layout0.txt", text.str());
 }
 
 TEST_F(ColumnForces, ReportOneRowPerStationWithAxialForceFirst) {
@@ -103,7 +92,7 @@ TEST_F(ColumnForces, ReportOneRowPerStationWithAxialForceFirst) {
     EXPECT_EQ(c1->output_forces(text, 1, 1, 0, 1), 1);
     EXPECT_NE(text.Find("  3.200    -35.600"), -1);
     EXPECT_EQ(text.Find("WIND"), -1);
-    expect_golden("column_forces_layout1.txt", text);
+    expect_golden("column_forces_layout1.txt", text.str());
 }
 
 TEST_F(ColumnForces, ReportHeadAloneWithoutTables) {

@@ -22,19 +22,6 @@ VORN_TEST_PRIVATE_PROFILE();
 
 }  // namespace
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("VORN_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden " << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << "differs from " << path;
-}
-
 void text_sink::draw_text(CRecord&, const CString& text, const MKT_ReferencePlane& plane, double, double,
                           long placement) {
     texts.push_back({text, plane.get_origin(), placement});

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "golden.h"
 #include "vorn_project_version.h"
 #include "CArchive.h"
 #include "CKT_Building.h"
@@ -64,9 +65,9 @@ void load(const std::string& bytes, T& object) {
     CVORN_XAR::get().XAR_clear();
 }
 
-// Compares text with tests/golden/<name>; with VORN_UPDATE_GOLDEN set the
+// Compares text with tests/golden/<name>; with VORN_UPDATE_GOLDEN=1 the
 // golden is written instead.
-void expect_golden(const std::string& name, const std::string& text);
+using vorn_test::expect_golden;
 
 // Records the texts drawn.
 class text_sink : public display_sink {

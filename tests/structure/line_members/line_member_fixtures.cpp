@@ -75,17 +75,4 @@ std::vector<std::string> report_texts(const CVORN_Error::Capture& capture) {
     return out;
 }
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("VORN_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden " << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << "differs from " << path;
-}
-
 }  // namespace m1_test

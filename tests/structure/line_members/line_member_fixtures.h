@@ -19,6 +19,7 @@
 #include "CVORN_Error.h"
 #include "archive_bytes.h"
 #include "file_version_scope.h"
+#include "golden.h"
 #include "vorn_project_version.h"
 
 namespace m1_test {
@@ -57,8 +58,8 @@ std::vector<CObject*> load_objects(const std::string& bytes, size_t count);
 // The texts of the reports captured.
 std::vector<std::string> report_texts(const CVORN_Error::Capture& capture);
 
-// Compares text with tests/golden/<name>; with VORN_UPDATE_GOLDEN set the
+// Compares text with tests/golden/<name>; with VORN_UPDATE_GOLDEN=1 the
 // golden is written instead.
-void expect_golden(const std::string& name, const std::string& text);
+using vorn_test::expect_golden;
 
 }  // namespace m1_test

@@ -101,19 +101,6 @@ std::string printed(CKT_Group& group, long index) {
     return vorn_test::read_bytes(path);
 }
 
-void expect_golden(const std::string& name, const std::string& text) {
-    const std::string path = std::string(VORN_GOLDEN_DIR) + "/" + name;
-    if (std::getenv("VORN_UPDATE_GOLDEN")) {
-        std::ofstream(path, std::ios::binary) << text;
-        return;
-    }
-    std::ifstream in(path, std::ios::binary);
-    ASSERT_TRUE(in) << "missing golden " << path;
-    std::stringstream golden;
-    golden << in.rdbuf();
-    EXPECT_EQ(text, golden.str()) << "differs from " << path;
-}
-
 std::string store_objects(const std::vector<const CObject*>& objects) {
     return vorn_test::store_objects<xar_scope>(objects);
 }

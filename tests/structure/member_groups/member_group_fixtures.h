@@ -14,6 +14,7 @@
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
 #include "CVORN_Error.h"
+#include "golden.h"
 #include "model_builder.h"
 
 // An RC beam whose girder flag, net length and analysis-program section
@@ -65,9 +66,9 @@ std::vector<std::string> report_texts(const CVORN_Error::Capture& capture);
 // What print_out writes into a UTF-8 file.
 std::string printed(CKT_Group& group, long index);
 
-// Compares text with tests/golden/<name>; with VORN_UPDATE_GOLDEN set the
+// Compares text with tests/golden/<name>; with VORN_UPDATE_GOLDEN=1 the
 // golden is written instead.
-void expect_golden(const std::string& name, const std::string& text);
+using vorn_test::expect_golden;
 
 // Objects written with their class tags, and read back (the caller owns
 // them), the pointers between them resolved after the load.
