@@ -14,18 +14,13 @@
 #include "DialogDriver.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
-#include "plugin_loader.h"
 #include "private_profile.h"
 #include "temp_dir.h"
+#include "test_plugins.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
 namespace {
-
-std::filesystem::path plugin_dir() {
-    const char* dir = std::getenv("VORN_PLUGIN_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VORN_TEST_PLUGIN_DIR);
-}
 
 std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -47,10 +42,7 @@ double shown_value(const std::string& shown, const std::string& caption, int nth
 class BeamCommands : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        vorn::PluginLoadResult r =
-            vorn::load_plugins(plugin_dir(), {"KTDLL_Beam_RC_Cmd.DLL", "VORNLL_Beam_RC_Cmd_Code.DLL"});
-        ASSERT_TRUE(r.missing.empty()) << r.report;
-        CKTUI_Manager::get()->setup_members();
+        vorn_test::load_command_plugins({"KTDLL_Beam_RC_Cmd.DLL", "VORNLL_Beam_RC_Cmd_Code.DLL"});
     }
     void SetUp() override {
         CKTUI_Manager* ui = CKTUI_Manager::get();

@@ -20,28 +20,21 @@
 #include "DialogDriver.h"
 #include "MessageService.h"
 #include "model_builder.h"
-#include "plugin_loader.h"
 #include "private_profile.h"
 #include "binary_file_support.h"
 #include "command_args.h"
 #include "temp_dir.h"
+#include "test_plugins.h"
 #include "text_codec.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
 namespace {
 
-std::filesystem::path plugin_dir() {
-    const char* dir = std::getenv("VORN_PLUGIN_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VORN_TEST_PLUGIN_DIR);
-}
-
 class StructureCommands : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        vorn::PluginLoadResult r = vorn::load_plugins(plugin_dir(), {"KTDLL_Structure_Cmd.DLL"});
-        ASSERT_TRUE(r.missing.empty()) << r.report;
-        CKTUI_Manager::get()->setup_members();
+        vorn_test::load_command_plugins({"KTDLL_Structure_Cmd.DLL"});
     }
     void SetUp() override {
         m_building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();

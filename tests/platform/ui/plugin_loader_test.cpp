@@ -6,16 +6,14 @@
 #include "MessageService.h"
 #include "plugin_loader.h"
 #include "temp_dir.h"
+#include "test_plugins.h"
 #include "ui_test_support.h"
 
 namespace {
 
 using ui_test::UiTest;
 
-std::filesystem::path plugin_dir() {
-    const char* dir = std::getenv("VORN_PLUGIN_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VORN_TEST_PLUGIN_DIR);
-}
+using vorn_test::plugin_dir;
 
 class PluginLoaderTest : public UiTest {};
 

@@ -12,8 +12,8 @@
 #include "CKT_Structure.h"
 #include "CVORN_Error.h"
 #include "binary_file_support.h"
-#include "plugin_loader.h"
 #include "temp_dir.h"
+#include "test_plugins.h"
 
 using namespace binary_file_test;
 
@@ -30,11 +30,6 @@ IMPLEMENT_SERIAL(TUnstorableRecord, CKT_Structure, 0)
 
 namespace {
 
-std::filesystem::path plugin_dir() {
-    const char* dir = std::getenv("VORN_PLUGIN_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VORN_TEST_PLUGIN_DIR);
-}
-
 std::vector<std::string> files_in(const std::filesystem::path& dir) {
     std::vector<std::string> out;
     for (const auto& e : std::filesystem::directory_iterator(dir)) out.push_back(e.path().filename().string());
@@ -45,9 +40,7 @@ std::vector<std::string> files_in(const std::filesystem::path& dir) {
 class FileCommands : public BinaryFileTest {
 protected:
     static void SetUpTestSuite() {
-        vorn::PluginLoadResult r = vorn::load_plugins(plugin_dir(), {"KTDLL_Import_Cmd.dll", "KTDLL_Export_Cmd.dll"});
-        ASSERT_TRUE(r.missing.empty()) << r.report;
-        CKTUI_Manager::get()->setup_members();
+        vorn_test::load_command_plugins({"KTDLL_Import_Cmd.dll", "KTDLL_Export_Cmd.dll"});
     }
     void SetUp() override {
         BinaryFileTest::SetUp();

@@ -14,24 +14,17 @@
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "binary_file_support.h"
-#include "plugin_loader.h"
 #include "temp_dir.h"
+#include "test_plugins.h"
 
 using namespace binary_file_test;
 
 namespace {
 
-std::filesystem::path plugin_dir() {
-    const char* dir = std::getenv("VORN_PLUGIN_DIR");
-    return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path(VORN_TEST_PLUGIN_DIR);
-}
-
 class TextFileCommands : public BinaryFileTest {
 protected:
     static void SetUpTestSuite() {
-        vorn::PluginLoadResult r = vorn::load_plugins(plugin_dir(), {"KTDLL_Import_Cmd.dll", "KTDLL_Export_Cmd.dll"});
-        ASSERT_TRUE(r.missing.empty()) << r.report;
-        CKTUI_Manager::get()->setup_members();
+        vorn_test::load_command_plugins({"KTDLL_Import_Cmd.dll", "KTDLL_Export_Cmd.dll"});
     }
     void SetUp() override {
         BinaryFileTest::SetUp();
