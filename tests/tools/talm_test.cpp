@@ -1,11 +1,6 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,16 +12,12 @@
 #include "CMemFile.h"
 #include "COleDateTime.h"
 #include "model_builder.h"
+#include "run_process.h"
 #include "temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
+using Result = vorn_test::ProcessRun;
 
 // Runs talm with the test plug-in folder and a private profile. A file size
 // limit, when given, makes every larger write of talm fail as on a full disk.
@@ -38,39 +29,7 @@ Result talm(std::vector<std::string> args, const vorn_test::TempDir& dir, bool t
         argv.push_back(TALM_TEST_PLUGIN_DIR);
     }
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-
-    std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    pid_t pid = 0;
-    Result r;
-    // The limit and the ignored signal pass to the child; this process
-    // writes nothing while they hold.
-    rlimit saved_limit{};
-    getrlimit(RLIMIT_FSIZE, &saved_limit);
-    auto saved_signal = std::signal(SIGXFSZ, file_size_limit ? SIG_IGN : SIG_DFL);
-    if (file_size_limit) {
-        rlimit limit{file_size_limit, saved_limit.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    const int spawned = posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ);
-    setrlimit(RLIMIT_FSIZE, &saved_limit);
-    std::signal(SIGXFSZ, saved_signal);
-    if (spawned == 0) {
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = vorn_test::read_bytes(out);
-    r.err = vorn_test::read_bytes(err);
-    return r;
+    return vorn_test::run_process(std::move(argv), dir, file_size_limit);
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }

@@ -1,9 +1,6 @@
 #include "etabs_import.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -33,10 +30,9 @@
 #include "etabs_text_reader.h"
 #include "model_builder.h"
 #include "private_profile.h"
+#include "run_process.h"
 #include "temp_dir.h"
 #include "text_codec.h"
-
-extern char** environ;
 
 using namespace vorn::etabs;
 
@@ -600,35 +596,13 @@ TEST(EtabsImportCommand, BadFileLeavesTheDocumentAsItWas) {
 
 namespace {
 
-struct TalmRun {
-    int status = -1;
-    std::string out, err;
-};
+using TalmRun = vorn_test::ProcessRun;
 
 // talm with the project's plug-ins and a private profile, in folder dir.
 TalmRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir) {
     std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
     argv.insert(argv.end(), args.begin(), args.end());
-    std::vector<char*> cargv;
-    for (auto& a : argv) cargv.push_back(a.data());
-    cargv.push_back(nullptr);
-    const std::string out = dir.file("stdout.txt"), err = dir.file("stderr.txt");
-    posix_spawn_file_actions_t fa;
-    posix_spawn_file_actions_init(&fa);
-    posix_spawn_file_actions_addopen(&fa, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
-    TalmRun r;
-    pid_t pid = 0;
-    if (posix_spawn(&pid, cargv[0], &fa, nullptr, cargv.data(), environ) == 0) {
-        int ws = 0;
-        waitpid(pid, &ws, 0);
-        r.status = WIFEXITED(ws) ? WEXITSTATUS(ws) : 128 + WTERMSIG(ws);
-    }
-    posix_spawn_file_actions_destroy(&fa);
-    r.out = vorn_test::read_bytes(out);
-    r.err = vorn_test::read_bytes(err);
-    return r;
+    return vorn_test::run_process(std::move(argv), dir);
 }
 
 // The --print-tree part of talm's output.
