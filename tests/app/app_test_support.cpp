@@ -1,5 +1,7 @@
 #include "app_test_support.h"
 
+#include <QEventLoop>
+#include <QTimer>
 #include <chrono>
 #include <thread>
 
@@ -29,6 +31,16 @@ void remove_private_profile() {
 }
 
 }  // namespace
+
+void serve_until(const std::function<bool()>& done) {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done()) loop.quit();
+    });
+    poll.start(5);
+    if (!done()) loop.exec();
+}
 
 void use_private_profile() {
     if (private_profile().empty()) {

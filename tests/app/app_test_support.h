@@ -8,6 +8,7 @@
 // CCmd3_AppTest_Idle stays active and records its idle calls.
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,6 +20,9 @@ namespace app_test {
 
 // The process runs the tests with a private profile, removed at exit.
 void use_private_profile();
+
+// Runs the GUI thread's event loop until done() holds.
+void serve_until(const std::function<bool()>& done);
 
 // A test's own profile for as long as it lives; then the private one again.
 class profile_scope {

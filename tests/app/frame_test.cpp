@@ -16,7 +16,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QSysInfo>
-#include <QEventLoop>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -50,15 +49,7 @@ using app_test::CCmd3_AppTest_File;
 
 namespace {
 
-void serve_until(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(5);
-    if (!done()) loop.exec();
-}
+using app_test::serve_until;
 
 QStringList child_labels(record_tree_view& tree, CRecord* record) {
     QStringList labels;

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
@@ -12,21 +11,13 @@
 
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "MessageService.h"
+#include "app_test_support.h"
 #include "gui_messages.h"
 #include "gui_progress_sink.h"
 
 namespace {
 
-// Runs the GUI thread's event loop until done() holds.
-void serve_until(const std::function<bool()>& done) {
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done()) loop.quit();
-    });
-    poll.start(5);
-    if (!done()) loop.exec();
-}
+using app_test::serve_until;
 
 struct MessagesTest : ::testing::Test {
     void SetUp() override { vorn::MessageService::get().reset(); }
