@@ -4,6 +4,7 @@
 
 #include "CRecords.h"
 #include "KTUI_profile.h"
+#include "profile_field.h"
 
 IMPLEMENT_DYNCREATE(CVORN_Ctl_ColumnCheck, CVORN_Ctl)
 
@@ -12,19 +13,11 @@ namespace {
 const char* const section = "CVORN_Ctl_ColumnCheck";
 
 void profile_long(long save, const char* key, const char* def, int32_t& field) {
-    if (save) {
-        ini_write(section, key, nullptr, "%ld", static_cast<long>(field));
-        return;
-    }
-    long value = field;
-    if (ini_read(section, key, def, nullptr, "%ld", &value) == 1) field = static_cast<int32_t>(value);
+    vorn_settings::profile_int(section, save, key, def, field);
 }
 
 void profile_double(long save, const char* key, const char* def, double& field) {
-    if (save)
-        ini_write(section, key, nullptr, "%.6lf", field);
-    else
-        ini_read(section, key, def, nullptr, "%lf", &field);
+    vorn_settings::profile_double(section, save, key, def, "%.6lf", field);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "CArchive.h"
 #include "CRecords.h"
 #include "KTUI_profile.h"
+#include "profile_field.h"
 
 IMPLEMENT_SERIAL(CVORN_Ctl_Ductile, CVORN_Ctl, 0)
 
@@ -14,19 +15,11 @@ namespace {
 const char* const section = "CVORN_Ctl_Ductile";
 
 void profile_long(long mode, const char* key, const char* def, int32_t& field) {
-    if (mode) {
-        ini_write(section, key, nullptr, "%ld", static_cast<long>(field));
-        return;
-    }
-    long value = field;
-    if (ini_read(section, key, def, nullptr, "%ld", &value) == 1) field = static_cast<int32_t>(value);
+    vorn_settings::profile_int(section, mode, key, def, field);
 }
 
 void profile_double(long mode, const char* key, const char* def, const char* write_format, double& field) {
-    if (mode)
-        ini_write(section, key, nullptr, write_format, field);
-    else
-        ini_read(section, key, def, nullptr, "%lf", &field);
+    vorn_settings::profile_double(section, mode, key, def, write_format, field);
 }
 
 void fill_minor_moment_names() {

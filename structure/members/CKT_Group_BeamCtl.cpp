@@ -6,6 +6,7 @@
 #include "CVORN_DLGx.h"
 #include "CVORN_Error.h"
 #include "KTUI_profile.h"
+#include "profile_field.h"
 
 namespace {
 
@@ -32,10 +33,7 @@ void profile_int(long mode, const char* key, const char* def, int& value) {
 }
 
 void profile_double(long mode, const char* key, const char* def, double& value) {
-    if (mode == 0)
-        ini_read(kSection, key, def, nullptr, "%lf", &value);
-    else
-        ini_write(kSection, key, nullptr, "%lf", value);
+    vorn_settings::profile_double(kSection, mode, key, def, "%lf", value);
 }
 
 // Whether the support at a beam end lets the string go on: a column stops

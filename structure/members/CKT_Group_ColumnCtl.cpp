@@ -10,6 +10,7 @@
 #include "CVORN_Error.h"
 #include "KTUI_profile.h"
 #include "plane_geometry.h"
+#include "profile_field.h"
 
 namespace {
 
@@ -23,19 +24,11 @@ void profile_text(long mode, const char* key, const char* def, CString& value) {
 }
 
 void profile_int(long mode, const char* key, const char* def, int& value) {
-    if (mode != 0) {
-        ini_write(kSection, key, nullptr, "%ld", static_cast<long>(value));
-        return;
-    }
-    long read = value;
-    if (ini_read(kSection, key, def, nullptr, "%ld", &read) == 1) value = static_cast<int>(read);
+    vorn_settings::profile_int(kSection, mode, key, def, value);
 }
 
 void profile_double(long mode, const char* key, const char* def, double& value) {
-    if (mode == 0)
-        ini_read(kSection, key, def, nullptr, "%lf", &value);
-    else
-        ini_write(kSection, key, nullptr, "%lf", value);
+    vorn_settings::profile_double(kSection, mode, key, def, "%lf", value);
 }
 
 }  // namespace
