@@ -544,22 +544,16 @@ void CKT_Frame::do_merge_members(CKT_Frame* other) {
         collect_records_P(f->get_BeamPs(), beams);
         collect_records_P(f->get_BracePs(), braces);
         collect_records_P(f->get_WallPs(), walls);
-        for (CKT_Column* c : columns) {
-            f->rem_member(c);
-            add_record(c);
-        }
-        for (CKT_Beam* b : beams) {
-            f->rem_member(b);
-            add_record(b);
-        }
-        for (CKT_Brace* b : braces) {
-            f->rem_member(b);
-            add_record(b);
-        }
-        for (CKT_Wall* w : walls) {
-            f->rem_member(w);
-            add_record(w);
-        }
+        const auto move_over = [&](const auto& members) {
+            for (auto* m : members) {
+                f->rem_member(m);
+                add_record(m);
+            }
+        };
+        move_over(columns);
+        move_over(beams);
+        move_over(braces);
+        move_over(walls);
     }
     for (CKT_FloorFrame* f : floors) other->del_child(f);
 }
