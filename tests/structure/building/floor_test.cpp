@@ -20,6 +20,7 @@
 #include "MessageService.h"
 #include "building_fixtures.h"
 #include "model_builder.h"
+#include "record_archive.h"
 
 namespace {
 
@@ -379,23 +380,8 @@ TEST(Floor, StoredFormRoundTrip) {
     s.get_mpParameter_RC_Slab()->set_Thickness(15);
     s.get_Amplify_Rebar_Beam_RC().set(0, 1.2);
 
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    CVORN_XAR::get().XAR_clear();
-    CMemFile in(file.Detach());
     CKT_Floor back;
-    {
-        CArchive ar(&in, CArchive::load);
-        back.Serialize(ar);
-        EXPECT_EQ(ar.bytes_left(), 0u);
-    }
-    CVORN_XAR::get().XAR_set_waiting_pointers();
-    CVORN_XAR::get().XAR_clear();
+    EXPECT_EQ(vorn_test::load_record(vorn_test::store_record(s), back), 0u);
 
     EXPECT_EQ(back.get_name(), "3F");
     EXPECT_EQ(back.get_Height(), 320);
@@ -425,15 +411,7 @@ TEST(Floor, AStoredFormCutShortThrowsAText) {
     CKT_Floor s;
     s.set_name("3F");
     s.add_record(named<CKT_Beam_RC>("B1"));
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    CVORN_XAR::get().XAR_clear();
-    std::string bytes = file.Detach();
+    std::string bytes = vorn_test::store_record(s);
     bytes.resize(bytes.size() - 8);
     CMemFile in(bytes);
     CKT_Floor back;

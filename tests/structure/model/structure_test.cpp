@@ -9,6 +9,7 @@
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_XAR.h"
 #include "model_fixtures.h"
+#include "record_archive.h"
 
 IMPLEMENT_SERIAL(TItem, CRecord, 0)
 IMPLEMENT_SERIAL(TSubItem, TItem, 0)
@@ -63,15 +64,7 @@ TEST(Structure, TheArchiveCarriesExactlyTheRecordPart) {
     CKT_Structure s;
     s.set_name("S");
     s.set_color(0.5f, 0.5f, 0.25f);
-    CVORN_XAR::get().XAR_clear();
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        s.Serialize(ar);
-        ar.Close();
-    }
-    CVORN_XAR::get().XAR_clear();
-    const std::string bytes = file.Detach();
+    const std::string bytes = vorn_test::store_record(s);
 
     // A plain record reads all of it back and nothing is left over.
     CMemFile in(bytes);
