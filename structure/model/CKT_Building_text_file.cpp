@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -31,6 +32,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Building_text_buffer.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Joint_Locator.h"
 #include "CKT_Member_Line.h"
@@ -57,73 +59,9 @@ namespace {
 // no more than two cells along each axis instead of three.
 constexpr double kJointLocatorCell = 300.0;
 
-// A text file written into memory: converted like a file on disk (code page
-// 950 unless set otherwise), its positions byte positions in the content, so
-// a count written after its records can go back in place.
-class TextFileBuffer : public CStdioFile {
-public:
-    explicit TextFileBuffer(const CString& path) {
-        m_path = path;
-        m_flags = modeCreate | modeWrite | typeText;
-    }
-    void Write(const void* buf, UINT count) override {
-        std::string_view text(static_cast<const char*>(buf), count);
-        std::string crlf;
-        if (IsCRLF()) {
-            crlf.reserve(text.size() + text.size() / 16);
-            for (char c : text) {
-                if (c == '\n') crlf += '\r';
-                crlf += c;
-            }
-            text = crlf;
-        }
-        // ASCII is the same in every encoding the file takes: most rows go
-        // in as they are.
-        if (GetEncoding() != vorn::Encoding::cp950 || vorn::is_ascii(text)) {
-            put(text);
-            return;
-        }
-        std::string encoded;
-        try {
-            encoded = vorn::encode(text, GetEncoding());
-        } catch (const vorn::CodecError& e) {
-            throw CString("cannot write to \"" + m_path.str() + "\": " + e.what());
-        }
-        put(encoded);
-    }
-    void put(std::string_view bytes) {
-        if (m_at == m_bytes.size()) {  // at the end, where nearly every row goes
-            m_bytes.append(bytes);
-            m_at = m_bytes.size();
-            return;
-        }
-        const size_t keep = std::min(bytes.size(), m_bytes.size() - m_at);
-        m_bytes.replace(m_at, keep, bytes);
-        m_at += bytes.size();
-    }
-    ULONGLONG Seek(LONGLONG offset, UINT from) override {
-        const LONGLONG base = from == current ? static_cast<LONGLONG>(m_at)
-                              : from == end   ? static_cast<LONGLONG>(m_bytes.size())
-                                              : 0;
-        LONGLONG to = 0;
-        if (__builtin_add_overflow(base, offset, &to) || to < 0 || to > static_cast<LONGLONG>(m_bytes.size()))
-            throw CString("cannot seek in \"" + m_path.str() + "\": position out of range");
-        m_at = static_cast<size_t>(to);
-        return m_at;
-    }
-    ULONGLONG GetPosition() const override { return m_at; }
-    ULONGLONG GetLength() const override { return m_bytes.size(); }
-    bool IsOpen() const override { return true; }
-    void Flush() override {}
-    void Close() override {}
-    void Abort() override {}
-
-    const std::string& bytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-    size_t m_at = 0;
-};
+// How much of the text model file is written to disk at a time while it is
+// saved.
+constexpr size_t kStreamChunk = 1u << 20;
 
 const char* const kIndent = "\r\n   ";
 const char* const kCompleted = " :  completed !";
@@ -508,6 +446,7 @@ void write_count(CVORN_Ctl_CStdioFile& file, ULONGLONG at, long count) {
 
 // Refuses, naming the record, a text that code page 950 cannot hold.
 void check_cp950(const CString& text, const char* what, const CString& owner) {
+    if (vorn::is_ascii(text.view())) return;  // ASCII is the same in code page 950
     try {
         (void)vorn::utf8_to_cp950(text.view());
     } catch (const vorn::CodecError& e) {
@@ -622,10 +561,12 @@ void CKT_Building::write_talm_file(const CString& path) {
         text.Format("NG: 開檔失敗 %s\n%s", path.GetString(), error.c_str());
         throw text;
     }
-    TextFileBuffer file(path);
+    // The content goes to the file a chunk at a time while the rest is still
+    // being formatted.
+    CKT_TextFileBuffer file(path);
+    file.stream_to(&target, kStreamChunk);
     write_talm(file, 0);
-    const std::string& bytes = file.bytes();
-    if (!target.write(bytes.data(), bytes.size(), &error)) throw CString(error);
+    file.finish();
     if (!target.commit(&error)) {
         CString text;
         text.Format("NG: 存檔失敗 %s", path.GetString());
@@ -1093,53 +1034,6 @@ void append_fixed(std::string& out, double v, int precision, int width) {
 
 namespace {
 
-std::atomic<int> g_text_write_threads{
-    static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
-
-// The rows of each story, formatted by `format(index, rows)` on up to
-// text_write_threads() threads, answered in story order. An error stops the
-// taking of further stories; the error of the earliest story that failed is
-// thrown again here, as one thread would have met it (stories are taken in
-// order, so every story before a failed one has been taken and finishes).
-template <class Format>
-std::vector<std::string> format_stories(const std::vector<CKT_Floor*>& floors, const Format& format) {
-    std::vector<std::string> rows(floors.size());
-    std::atomic<size_t> next{0};
-    std::exception_ptr error;
-    size_t error_story = floors.size();
-    std::mutex error_lock;
-    auto work = [&] {
-        size_t i = 0;
-        try {
-            for (i = next++; i < floors.size(); i = next++) format(i, rows[i]);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(error_lock);
-            if (i < error_story) {
-                error = std::current_exception();
-                error_story = i;
-            }
-            next = floors.size();
-        }
-    };
-    const size_t threads = std::min(static_cast<size_t>(text_write_threads()), floors.size());
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer do the work
-        }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
-    if (error) std::rethrow_exception(error);
-    return rows;
-}
-
-}  // namespace
-
-namespace {
-
 // The head of a member's row: " <story> <type> <name>" in their columns.
 void append_member_head(std::string& rows, const CString& floor, CKT_Member_Line& member) {
     rows += ' ';
@@ -1150,23 +1044,25 @@ void append_member_head(std::string& rows, const CString& floor, CKT_Member_Line
     append_right(rows, talm_quoted(member.get_name()).view(), 8);
 }
 
-// The stories' rows in story order, a blank line, and the number of
-// members they hold in the count placed at `at`.
-void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, const std::vector<std::string>& stories,
-                   const std::vector<long>& counts) {
+// The rows of every story, formatted by `format(story, rows)` (which
+// answers how many members they hold) on the writing threads and written in
+// story order, a blank line, and the number of members in the count placed
+// at `at`.
+void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, size_t stories,
+                   const std::function<long(size_t, std::string&)>& format) {
+    std::vector<long> counts(stories);
     long count = 0;
-    for (size_t i = 0; i < stories.size(); ++i) {
-        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
-        count += counts[i];
-    }
+    format_blocks_in_order(
+        stories, [&](size_t story, std::string& rows) { counts[story] = format(story, rows); },
+        [&](size_t story, std::string& rows) {
+            file.get_file()->Write(rows.data(), static_cast<UINT>(rows.size()));
+            count += counts[story];
+        });
     write_line(file, "\n");
     write_count(file, at, count);
 }
 
 }  // namespace
-
-int text_write_threads() { return g_text_write_threads.load(); }
-void set_text_write_threads(int threads) { g_text_write_threads = std::max(1, threads); }
 
 int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
@@ -1176,12 +1072,10 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_comment(0, "  FLOOR   TYPE    ID      DXi      DYi      DZi      DXj      DYj      DZj    Angle Draw  I  J");
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
-    std::vector<long> counts(floors.size());
-    const std::vector<std::string> stories = format_stories(floors, [&](size_t story, std::string& rows) {
+    write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Member_Line*> members;
         story_members(f, members);
-        counts[story] = static_cast<long>(members.size());
         rows.reserve(members.size() * 180);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
@@ -1207,8 +1101,8 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             }
             rows += '\n';
         }
+        return static_cast<long>(members.size());
     });
-    write_stories(file, at, stories, counts);
     return 1;
 }
 
@@ -1221,13 +1115,13 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     get_FloorVector_No_Dummy_Base(floors);
     // The rows of a beam without rebar of its own: those of an empty record.
     const CString no_rebar = CVORN_MemberRebar_BeamRC().inq_talm_text();
-    std::vector<long> counts(floors.size());
-    const std::vector<std::string> stories = format_stories(floors, [&](size_t story, std::string& rows) {
+    write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Beam*> beams;
         story_beams(f, beams);
         rows.reserve(beams.size() * 320);
         const CString floor = talm_quoted(f->get_name());
+        long count = 0;
         for (CKT_Beam* b : beams) {
             auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
             if (!rc) continue;
@@ -1238,10 +1132,10 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
                 rebar->append_talm_text(rows);
             else
                 rows += no_rebar.view();
-            ++counts[story];
+            ++count;
         }
+        return count;
     });
-    write_stories(file, at, stories, counts);
     return 1;
 }
 

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "CKT_Building_text_buffer.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
@@ -34,6 +36,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CTALM_Building.h"
 #include "MessageService.h"
+#include "atomic_write.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
@@ -290,6 +293,15 @@ TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
     ASSERT_NE(beam->get_MemberRebar(), nullptr);
     beam->get_MemberRebar()->mo_Core[0].md_As_Top = 11.613;
     beam->get_MemberRebar()->mo_Core[2].md_Av_s = 0.1 / 3.0;
+    // Frames, formatted on the threads too: only the first carries comments.
+    for (const char* name : {"F1", "軸 A", "F3"}) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(name);
+        ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(600, 0, 0)), 1);
+        ASSERT_EQ(b->add_record(frame), 1);
+        for (CKT_Floor* f : b->get_Floors().get_list())
+            if (!f->is_dummy_base()) frame->add_record(f->get_column("C1"));
+    }
     const int kept = text_write_threads();
     set_text_write_threads(1);
     const std::string one = talm_bytes(*b, m_dir);
@@ -302,6 +314,97 @@ TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
     EXPECT_NE(text.find("\nA  11.613 0 0  0 0 0  0 0 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nR  0 0  0 0  0.033333333333333333 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n     屋頂   0       C1"), std::string::npos) << text;
+    const std::string frames = text.substr(text.find("$VORN_TALM FRAME"));
+    const size_t first = frames.find("\nF1  // name\n"), second = frames.find("\n\"軸 A\"\n"),
+                 third = frames.find("\nF3\n");
+    ASSERT_NE(third, std::string::npos) << frames;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(frames.find("\n屋頂  // floor\n"), std::string::npos) << frames;
+}
+
+// The blocks of a section come out in order whatever the thread that formats
+// them; a failing block stops the rest, and the error of the earliest failed
+// block is the one thrown, after the blocks before it were written.
+TEST(TextFileThreads, BlocksAreWrittenInOrderAndTheEarliestErrorIsThrown) {
+    const int kept = text_write_threads();
+    for (int threads : {1, 2, 3, 16}) {
+        set_text_write_threads(threads);
+        std::string written;
+        format_blocks_in_order(
+            40, [](size_t i, std::string& text) { text = std::to_string(i) + ","; },
+            [&](size_t, std::string& text) { written += text; });
+        std::string expected;
+        for (int i = 0; i < 40; ++i) expected += std::to_string(i) + ",";
+        EXPECT_EQ(written, expected) << threads;
+
+        written.clear();
+        std::string thrown;
+        try {
+            format_blocks_in_order(
+                40,
+                [](size_t i, std::string& text) {
+                    if (i == 7 || i == 9) throw std::runtime_error("block " + std::to_string(i));
+                    text = std::to_string(i) + ",";
+                },
+                [&](size_t, std::string& text) { written += text; });
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(thrown, "block 7") << threads;
+        EXPECT_EQ(written, "0,1,2,3,4,5,6,") << threads;
+
+        // An error in writing stops the formatting threads too.
+        try {
+            format_blocks_in_order(
+                40, [](size_t, std::string& text) { text = "x"; },
+                [](size_t i, std::string&) {
+                    if (i == 3) throw CString("disk full");
+                });
+            ADD_FAILURE() << "no error";
+        } catch (const CString& e) {
+            EXPECT_EQ(e, "disk full");
+        }
+    }
+    set_text_write_threads(kept);
+}
+
+// Streamed to a file a few bytes at a time, the content is the one kept in
+// memory: counts written back into parts already on disk, over the edge of
+// what is on disk and what is not, and rows of code page 950 characters
+// among ASCII converted by their runs.
+TEST_F(TextFile, StreamedContentIsTheContentKeptInMemory) {
+    auto write = [](CStdioFile& f) {
+        f.WriteString("xxxxx  // number of members\n");
+        f.WriteString("   屋頂   C1 A  12.5\n");
+        for (int i = 0; i < 20; ++i) f.WriteString("row of ASCII only\n");
+        f.WriteString("軸A 軸B\n");
+        const ULONGLONG end = f.GetPosition();
+        f.Seek(0, CFile::begin);
+        f.WriteString("   22");
+        f.Seek(20, CFile::begin);  // "members\n   屋頂" spans several chunks
+        f.WriteString("MEMBERS\n   柱頂");
+        f.Seek(static_cast<LONGLONG>(end), CFile::begin);
+        f.WriteString("end\n");
+    };
+    CKT_TextFileBuffer memory("memory");
+    write(memory);
+    const std::string expected = memory.bytes();
+    EXPECT_EQ(utf8(expected).rfind("   22  // number of MEMBERS\n   柱頂   C1 A  12.5\n", 0), 0u) << utf8(expected);
+
+    for (size_t chunk : {size_t{1}, size_t{7}, size_t{64}, size_t{1} << 20}) {
+        const std::string path = m_dir.file("streamed.txt");
+        vorn::AtomicFile target;
+        std::string error;
+        ASSERT_TRUE(target.open(path, &error)) << error;
+        CKT_TextFileBuffer streamed(path.c_str());
+        streamed.stream_to(&target, chunk);
+        write(streamed);
+        EXPECT_EQ(streamed.GetLength(), expected.size()) << chunk;
+        streamed.finish();
+        ASSERT_TRUE(target.commit(&error)) << error;
+        EXPECT_EQ(vorn_test::read_bytes(path), expected) << chunk;
+    }
 }
 
 TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
