@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace vorn {
 
@@ -185,6 +186,21 @@ bool AtomicFile::commit(std::string* error) {
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) return failed("cannot write", error);
+    // The file replaced is held open across the rename: the system frees its
+    // blocks when the last hold goes, which then happens on a thread of its
+    // own instead of in the rename the save waits for.
+    const int old = ::open(m_target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct ReleaseOld {
+        int fd;
+        ~ReleaseOld() {
+            if (fd < 0) return;
+            try {
+                std::thread([f = fd] { ::close(f); }).detach();
+            } catch (const std::system_error&) {
+                ::close(fd);
+            }
+        }
+    } release{old};
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return failed("cannot write", error);
     m_temp.clear();
     if (!fsync_folder(dir)) {

@@ -75,6 +75,26 @@ TEST(AtomicWrite, WritesOverWrittenBytesAndCommitsLargeContentWhole) {
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"model.txt"});
 }
 
+size_t open_files() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// The replaced file is let go after the save (on a thread of its own): many
+// saves leave no file open.
+TEST(AtomicWrite, ReplacedFilesAreLetGo) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("model.txt");
+    write_bytes(path, "old");
+    const size_t before = open_files();
+    std::string error;
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(vorn::write_file_atomically(path, std::to_string(i), &error)) << error;
+    EXPECT_EQ(read_bytes(path), "19");
+    for (int wait = 0; wait < 200 && open_files() > before; ++wait) ::usleep(10000);
+    EXPECT_EQ(open_files(), before);
+}
+
 TEST(AtomicWrite, ARefusedTargetKeepsItsContent) {
     vorn_test::TempDir dir;
     const std::string read_only = dir.file("read-only.TALM");
