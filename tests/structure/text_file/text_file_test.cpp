@@ -574,6 +574,25 @@ TEST_F(TextFile, ACharacterWithoutABig5FormIsRefusedBeforeAnythingIsWritten) {
         EXPECT_NE(e.str().find("樓層"), std::string::npos) << e.str();
     }
     EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+
+    // Members of both stories without one, checked on any number of
+    // threads: the first story's (the top one: stories are listed from the
+    // top) is the one told, as on one thread.
+    auto members = two_story_building(true);
+    members->get_floor("1F")->get_beam("B1")->set_name("B1\xF0\x9F\x8F\xA2");
+    members->get_floor("2F")->get_beam("B1")->set_name("B2\xF0\x9F\x8F\xA2");
+    const int kept = text_write_threads();
+    for (int threads : {1, 16}) {
+        set_text_write_threads(threads);
+        try {
+            members->write_talm_file(path.c_str());
+            ADD_FAILURE() << "written";
+        } catch (const CString& e) {
+            EXPECT_EQ(e.str().rfind("NG: 桿件 2F: B2", 0), 0u) << e.str();
+        }
+    }
+    set_text_write_threads(kept);
+    EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
 }
 
 // The names in a folder, sorted.
