@@ -14,6 +14,7 @@
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -59,9 +60,9 @@ namespace {
 // no more than two cells along each axis instead of three.
 constexpr double kJointLocatorCell = 300.0;
 
-// How much of the text model file is written to disk at a time while it is
-// saved.
-constexpr size_t kStreamChunk = 1u << 20;
+// The least of the text model file written to disk at a time while it is
+// saved: the small sections gather, a story's rows go in one write.
+constexpr size_t kStreamChunk = 64u << 10;
 
 const char* const kIndent = "\r\n   ";
 const char* const kCompleted = " :  completed !";
@@ -395,6 +396,38 @@ void story_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
     for (CKT_Brace* b : f->get_Braces().get_list()) out.push_back(b);
 }
 
+// The same lists for the writer, which asks for every member of the
+// building: told by an exact type check, as the union classes have no
+// subclasses (a failed language cast across the libraries compares class
+// names).
+void written_beams(CKT_Floor* f, std::vector<CKT_Beam*>& out) {
+    for (CKT_Beam* b : f->get_Beams().get_list()) {
+        out.push_back(b);
+        if (typeid(*b) == typeid(CKT_Beam_RC_Union))
+            for (CKT_Beam_RC* m : static_cast<CKT_Beam_RC_Union*>(b)->get_members().get_list()) out.push_back(m);
+    }
+}
+
+void written_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
+    out.clear();
+    for (CKT_Column* c : f->get_Columns().get_list()) {
+        out.push_back(c);
+        if (typeid(*c) == typeid(CKT_Column_RC_Union))
+            for (CKT_Column_RC* m : static_cast<CKT_Column_RC_Union*>(c)->get_columns().get_list()) out.push_back(m);
+    }
+    std::vector<CKT_Beam*> beams;
+    written_beams(f, beams);
+    out.insert(out.end(), beams.begin(), beams.end());
+    for (CKT_Brace* b : f->get_Braces().get_list()) out.push_back(b);
+}
+
+// An RC beam (a union among them) as such; other classes by the cast.
+CKT_Beam_RC* written_rc_beam(CKT_Beam* b) {
+    const std::type_info& type = typeid(*b);
+    if (type == typeid(CKT_Beam_RC) || type == typeid(CKT_Beam_RC_Union)) return static_cast<CKT_Beam_RC*>(b);
+    return dynamic_cast<CKT_Beam_RC*>(b);
+}
+
 // The story's line member of that kind and name; a member of a continuous
 // beam or stacked column is found inside its union.
 CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
@@ -516,7 +549,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
         check_cp950(f->get_mpParameter_RC_Beam()->get_prevfix(), "小梁前碼", f->get_name());
         check_cp950(f->get_mpParameter_RC_Column()->get_prevfix(), "柱前碼", f->get_name());
         std::vector<CKT_Member_Line*> members;
-        story_members(f, members);
+        written_members(f, members);
         for (CKT_Member_Line* m : members) check_cp950(m->get_name(), "桿件", f->get_name());
         if (auto* g = f->get_Group_Beams())
             for (CKT_Group_Beam* x : g->get_list()) check_cp950(x->get_name(), "梁群組", f->get_name());
@@ -1078,7 +1111,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Member_Line*> members;
-        story_members(f, members);
+        written_members(f, members);
         rows.reserve(members.size() * 180);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
@@ -1121,12 +1154,12 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Beam*> beams;
-        story_beams(f, beams);
+        written_beams(f, beams);
         rows.reserve(beams.size() * 320);
         const CString floor = talm_quoted(f->get_name());
         long count = 0;
         for (CKT_Beam* b : beams) {
-            auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
+            CKT_Beam_RC* rc = written_rc_beam(b);
             if (!rc) continue;
             append_member_head(rows, floor, *rc);
             rows += '\n';
