@@ -10,5 +10,7 @@ void append_g17(std::string& out, double v);
 
 // As "%.*f" writes v with the given precision (no width).
 void append_fixed(std::string& out, double v, int precision);
+// As "%<width>.*f" writes it: right-justified to the width.
+void append_fixed(std::string& out, double v, int precision, int width);
 
 }  // namespace vorn

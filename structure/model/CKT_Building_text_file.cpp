@@ -1044,28 +1044,6 @@ void append_int(std::string& out, long v, int width) {
     append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
 }
 
-// "%<width>.<precision>f": to_chars gives printf's digits exactly. Whole
-// numbers (most offsets, angles and grid coordinates) need no rounding and
-// are written as integers.
-void append_fixed(std::string& out, double v, int precision, int width) {
-    if (precision <= 20 && std::trunc(v) == v && std::fabs(v) < 1e15) {
-        char b[48];
-        char* p = b;
-        if (std::signbit(v)) *p++ = '-';
-        p = std::to_chars(p, b + 24, static_cast<long long>(std::fabs(v))).ptr;
-        if (precision > 0) {
-            *p++ = '.';
-            for (int k = 0; k < precision; ++k) *p++ = '0';
-        }
-        append_digits(out, std::string_view(b, static_cast<size_t>(p - b)), width);
-        return;
-    }
-    const size_t start = out.size();
-    vorn::append_fixed(out, v, precision);
-    const size_t length = out.size() - start;
-    if (width > 0 && static_cast<size_t>(width) > length) out.insert(start, static_cast<size_t>(width) - length, ' ');
-}
-
 }  // namespace
 
 namespace {
@@ -1122,7 +1100,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             append_member_head(rows, floor, *m);
             for (double v : {oi.x, oi.y, oi.z, oj.x, oj.y, oj.z, degrees}) {
                 rows += ' ';
-                append_fixed(rows, v, 2, 8);
+                vorn::append_fixed(rows, v, 2, 8);
             }
             rows += "  ";
             append_int(rows, static_cast<int>(m->get_Mark_Drawing()), 3);
@@ -1133,7 +1111,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             rows += "\n                      ";
             for (double v : {pi.x, pi.y, pi.z, pj.x, pj.y, pj.z}) {
                 rows += ' ';
-                append_fixed(rows, v, 2, 8);
+                vorn::append_fixed(rows, v, 2, 8);
             }
             rows += '\n';
         }
