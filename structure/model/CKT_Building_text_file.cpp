@@ -539,11 +539,8 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
         return;
     }
     // Every text the file will hold must have a code page 950 form: checked
-    // before anything is written, the stories on the writing threads (the
-    // error of the earliest story is the one told).
-    const std::vector<CKT_Floor*>& stories = mo_Floors.get_list();
-    format_blocks_in_order(stories.size(), [&](size_t story, std::string&) {
-        CKT_Floor* f = stories[story];
+    // before anything is written.
+    for (CKT_Floor* f : mo_Floors.get_list()) {
         check_cp950(f->get_name(), "樓層", f->get_name());
         check_cp950(f->get_mpParameter_RC_Girder()->get_prevfix(), "大梁前碼", f->get_name());
         check_cp950(f->get_mpParameter_RC_Beam()->get_prevfix(), "小梁前碼", f->get_name());
@@ -555,7 +552,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
             for (CKT_Group_Beam* x : g->get_list()) check_cp950(x->get_name(), "梁群組", f->get_name());
         if (auto* g = f->get_Group_Columns())
             for (CKT_Group_Column* x : g->get_list()) check_cp950(x->get_name(), "柱群組", f->get_name());
-    }, [](size_t, std::string&) {});
+    }
     for (CKT_Frame* fr : mo_Frames.get_list()) check_cp950(fr->get_name(), "構架", fr->get_name());
     for (const CString* t : {&mp_Channel->get_AnalyzingProgram_Name(), &mp_Channel->get_AnalyzingProgram_Version(),
                              &mp_Channel->get_filename_model(), &mp_Channel->get_filename_force(),
