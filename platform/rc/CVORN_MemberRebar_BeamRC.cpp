@@ -56,14 +56,18 @@ void row_fields(const CString& row, std::vector<CString>& held, std::vector<std:
     }
 }
 
-void put_long(std::string& out, long v) {
+void put_long_digits(std::string& out, long v) {
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    out.append(b, static_cast<size_t>(r.ptr - b));
+}
+
+inline void put_long(std::string& out, long v) {
     if (v >= 0 && v < 10) {  // bar counts, mostly
         out += static_cast<char>('0' + v);
         return;
     }
-    char b[24];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    out.append(b, static_cast<size_t>(r.ptr - b));
+    put_long_digits(out, v);
 }
 
 // As "%.17g" writes it: whole numbers (the many zeros) as their digits.

@@ -1022,7 +1022,9 @@ namespace {
 // straight into one string: a row per member in a big building's file.
 // "%<width>s": right-justified to the width in display columns.
 void append_right(std::string& out, std::string_view text, int width) {
-    const int pad = width - vorn::display_width(text);
+    // An ASCII name (nearly all) is a column a byte.
+    const int columns = vorn::is_ascii(text) ? static_cast<int>(text.size()) : vorn::display_width(text);
+    const int pad = width - columns;
     if (pad > 0) out.append(static_cast<size_t>(pad), ' ');
     out.append(text);
 }
@@ -1045,14 +1047,19 @@ void append_int(std::string& out, long v, int width) {
 
 namespace {
 
-// The head of a member's row: " <story> <type> <name>" in their columns.
+// The head of a member's row: " <story> <type> <name>" in their columns,
+// the name quoted as talm_quoted does it.
 void append_member_head(std::string& rows, const CString& floor, CKT_Member_Line& member) {
     rows += ' ';
     append_right(rows, floor.view(), 8);
     rows += ' ';
     append_int(rows, static_cast<int>(member.get_type()), 3);
     rows += ' ';
-    append_right(rows, talm_quoted(member.get_name()).view(), 8);
+    const std::string_view name = member.get_name().view();
+    if (!name.empty() && name.find_first_of(" ,\t") == std::string_view::npos)
+        append_right(rows, name, 8);
+    else
+        append_right(rows, talm_quoted(member.get_name()).view(), 8);
 }
 
 // The rows of every story, formatted by `format(story, rows)` (which

@@ -293,6 +293,7 @@ TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
     ASSERT_NE(beam->get_MemberRebar(), nullptr);
     beam->get_MemberRebar()->mo_Core[0].md_As_Top = 11.613;
     beam->get_MemberRebar()->mo_Core[2].md_Av_s = 0.1 / 3.0;
+    beam->set_name("B 1");  // quoted in its rows
     // Frames, formatted on the threads too: only the first carries comments.
     for (const char* name : {"F1", "軸 A", "F3"}) {
         auto* frame = new CKT_Frame;
@@ -314,6 +315,8 @@ TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
     EXPECT_NE(text.find("\nA  11.613 0 0  0 0 0  0 0 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nR  0 0  0 0  0.033333333333333333 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n     屋頂   0       C1"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n       1F   1    \"B 1\"     0.00"), std::string::npos) << text;  // transform
+    EXPECT_NE(text.find("\n       1F   1    \"B 1\"\nT  "), std::string::npos) << text;      // rebar
     const std::string frames = text.substr(text.find("$VORN_TALM FRAME"));
     const size_t first = frames.find("\nF1  // name\n"), second = frames.find("\n\"軸 A\"\n"),
                  third = frames.find("\nF3\n");
