@@ -2,6 +2,9 @@
 // the same analysis model, written again byte for byte; its error texts per
 // section; cut files, line ends and encodings.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -604,6 +607,45 @@ std::vector<std::string> folder_names(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A file that cannot be written whole (here: beyond the size a process may
+// write) fails midway through the streaming with the system's word, and the
+// old file stays as it was, with nothing left beside it. Run in a child
+// process, whose file size limit does not reach the other tests.
+TEST_F(TextFile, AStreamedSaveThatCannotFinishKeepsTheOldFile) {
+    const std::filesystem::path dir = m_dir.path() / "limited";
+    std::filesystem::create_directory(dir);
+    const std::string path = (dir / "model.txt").string();
+    vorn_test::write_bytes(path, "the model saved before");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        vorn::AtomicFile target;
+        std::string error;
+        if (!target.open(path, &error)) ::_exit(3);
+        CKT_TextFileBuffer streamed(path.c_str());
+        streamed.stream_to(&target, 16);
+        try {
+            streamed.WriteString("xxxxx  // count\n");
+            for (int i = 0; i < 40; ++i) streamed.WriteString("a row of the file\n");
+            streamed.Seek(0, CFile::begin);
+            streamed.WriteString("   40");
+            streamed.finish();
+            ::_exit(4);  // written past the limit
+        } catch (const CString& e) {
+            ::_exit(e.str().find("cannot write " + path) == 0 ? 0 : 5);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+    EXPECT_EQ(folder_names(dir), std::vector<std::string>{"model.txt"});
 }
 
 TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
