@@ -96,7 +96,7 @@ void put17(char* d, uint64_t n) {
 
 }  // namespace
 
-void append_g17(std::string& out, double v) {
+char* write_g17(char* at, double v) {
     const double a = std::fabs(v);
     // Fixed notation with no more than 17 significant digits between 1e-4
     // and 1e15: computed from the exact binary value; the rest (zero,
@@ -132,10 +132,8 @@ void append_g17(std::string& out, double v) {
             put17(digits, static_cast<uint64_t>(n));
             int last = 17;
             while (last > 0 && digits[last - 1] == '0') --last;
-            // The whole text in place, then one append: at most a sign, "0.",
-            // three zeros and 17 digits.
-            char text[32];
-            char* t = text;
+            // At most a sign, "0.", three zeros and 17 digits.
+            char* t = at;
             if (std::signbit(v)) *t++ = '-';
             if (x >= 0) {
                 std::memcpy(t, digits, static_cast<size_t>(x + 1));
@@ -152,13 +150,16 @@ void append_g17(std::string& out, double v) {
                 std::memcpy(t, digits, static_cast<size_t>(last));
                 t += last;
             }
-            out.append(text, static_cast<size_t>(t - text));
-            return;
+            return t;
         }
     }
-    char b[48];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
-    out.append(b, static_cast<size_t>(r.ptr - b));
+    // The longest, "-2.2250738585072014e-308", is 24 characters.
+    return std::to_chars(at, at + kG17Room, v, std::chars_format::general, 17).ptr;
+}
+
+void append_g17(std::string& out, double v) {
+    char b[kG17Room];
+    out.append(b, static_cast<size_t>(write_g17(b, v) - b));
 }
 
 namespace {
