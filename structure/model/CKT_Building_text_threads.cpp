@@ -30,10 +30,22 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
     std::atomic<size_t> next{0};
     std::mutex lock;
     std::condition_variable finished;
+    // Texts already written, kept for the blocks still to come: a block's
+    // text takes the memory of one before it instead of new memory, which
+    // every thread would fault in and the system would take back again.
+    std::vector<std::string> spare;
 
-    // Formats block i; answers false once blocks are no longer to be taken.
+    // Formats block i.
     auto take = [&](size_t i) {
         std::string text;
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            if (!spare.empty()) {
+                text = std::move(spare.back());
+                spare.pop_back();
+            }
+        }
+        text.clear();
         std::exception_ptr error;
         try {
             format(i, text);
@@ -90,5 +102,7 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
         std::string text = std::move(blocks[w].text);
         guard.unlock();
         write(w, text);
+        guard.lock();
+        spare.push_back(std::move(text));
     }
 }
