@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string_view>
 
 #include "CArchive.h"
@@ -56,25 +57,60 @@ void row_fields(const CString& row, std::vector<CString>& held, std::vector<std:
     }
 }
 
-void put_long(std::string& out, long v) {
-    if (v >= 0 && v < 10) {  // bar counts, mostly
-        out += static_cast<char>('0' + v);
-        return;
-    }
-    char b[24];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    out.append(b, static_cast<size_t>(r.ptr - b));
-}
+// The rows of a record put together in a buffer of their own and appended
+// to the text a few hundred bytes at a time, instead of a string append per
+// piece: a big building's file holds some twenty thousand of these records.
+class RowText {
+public:
+    explicit RowText(std::string& out) : m_out(out) {}
+    ~RowText() { flush(); }
+    RowText(const RowText&) = delete;
+    RowText& operator=(const RowText&) = delete;
 
-// As "%.17g" writes it: whole numbers (the many zeros) as their digits.
-void put_double(std::string& out, double v) {
-    if (std::trunc(v) == v && std::fabs(v) < 1e15) {
-        if (std::signbit(v)) out += '-';
-        put_long(out, static_cast<long>(std::fabs(v)));
-        return;
+    void text(std::string_view t) {
+        if (t.size() > kRoom) {
+            flush();
+            m_out.append(t);
+            return;
+        }
+        room(t.size());
+        std::memcpy(m_at, t.data(), t.size());
+        m_at += t.size();
     }
-    vorn::append_g17(out, v);
-}
+    // A count: as "%ld" writes it.
+    void whole(long v) {
+        room(24);
+        if (v >= 0 && v < 10) {  // bar counts, mostly
+            *m_at++ = static_cast<char>('0' + v);
+            return;
+        }
+        m_at = std::to_chars(m_at, m_at + 24, v).ptr;
+    }
+    // As "%.17g" writes it: whole numbers (the many zeros) as their digits.
+    void number(double v) {
+        room(vorn::kG17Room);
+        if (std::trunc(v) == v && std::fabs(v) < 1e15) {
+            if (std::signbit(v)) *m_at++ = '-';
+            whole(static_cast<long>(std::fabs(v)));
+            return;
+        }
+        m_at = vorn::write_g17(m_at, v);
+    }
+
+private:
+    static constexpr size_t kRoom = 256;
+    void room(size_t n) {
+        if (static_cast<size_t>(m_buffer + sizeof m_buffer - m_at) < n) flush();
+    }
+    void flush() {
+        m_out.append(m_buffer, static_cast<size_t>(m_at - m_buffer));
+        m_at = m_buffer;
+    }
+
+    std::string& m_out;
+    char m_buffer[kRoom + 64];
+    char* m_at = m_buffer;
+};
 
 bool to_long(const CString& text, long& v) {
     char* end = nullptr;
@@ -194,51 +230,52 @@ CString CVORN_MemberRebar_BeamRC::inq_talm_text() const {
 }
 
 void CVORN_MemberRebar_BeamRC::append_talm_text(std::string& out) const {
-    auto bar = [&out](long size) { out += bar_name(size).view(); };
+    RowText row(out);
+    auto bar = [&row](long size) { row.text(bar_name(size).view()); };
     for (int g = 0; g < 2; ++g) {
-        out += g == 0 ? "T" : "B";
+        row.text(g == 0 ? "T" : "B");
         for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
-            out += "  ";
+            row.text("  ");
             bar(c.mo_Group[g].ml_Size);
             for (long n : c.mo_Group[g].ml_Num) {
-                out += ' ';
-                put_long(out, n);
+                row.text(" ");
+                row.whole(n);
             }
         }
-        out += "\n";
+        row.text("\n");
     }
-    out += "S";
+    row.text("S");
     for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
-        out += "  ";
-        put_long(out, c.mo_Stirrup.ml_Num);
-        out += ' ';
+        row.text("  ");
+        row.whole(c.mo_Stirrup.ml_Num);
+        row.text(" ");
         bar(c.mo_Stirrup.ml_Size);
-        out += ' ';
-        put_double(out, c.mo_Stirrup.md_Spacing);
+        row.text(" ");
+        row.number(c.mo_Stirrup.md_Spacing);
     }
-    out += "\nA";
+    row.text("\nA");
     for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
-        out += "  ";
-        put_double(out, c.md_As_Top);
-        out += ' ';
-        put_double(out, c.md_As_Bot);
-        out += ' ';
-        put_double(out, c.md_Avtt_s);
+        row.text("  ");
+        row.number(c.md_As_Top);
+        row.text(" ");
+        row.number(c.md_As_Bot);
+        row.text(" ");
+        row.number(c.md_Avtt_s);
     }
-    out += "\nR";
+    row.text("\nR");
     for (const CKT_Beam_Section_Rebar_Core& c : mo_Core) {
-        out += "  ";
-        put_double(out, c.md_Av_s);
-        out += ' ';
-        put_double(out, c.md_At_s);
+        row.text("  ");
+        row.number(c.md_Av_s);
+        row.text(" ");
+        row.number(c.md_At_s);
     }
-    out += "\nW  ";
+    row.text("\nW  ");
     bar(ml_Torsion_Size);
-    out += ' ';
-    put_long(out, ml_Torsion_Num);
-    out += ' ';
-    put_double(out, md_Al);
-    out += "\n";
+    row.text(" ");
+    row.whole(ml_Torsion_Num);
+    row.text(" ");
+    row.number(md_Al);
+    row.text("\n");
 }
 
 void CVORN_MemberRebar_BeamRC::write_talm(CStdioFile& file) { file.WriteString(inq_talm_text().GetString()); }

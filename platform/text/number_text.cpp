@@ -60,15 +60,43 @@ u128 scaled(uint64_t m, int p, int s, int& rest) {
 // Rounded to the nearest, ties to even, as printf rounds the exact value.
 u128 rounded(u128 q, int rest) { return rest > 0 || (rest == 0 && (q & 1)) ? q + 1 : q; }
 
-void append_u64(std::string& out, uint64_t v) {
-    char b[24];
-    const auto r = std::to_chars(b, b + sizeof b, v);
-    out.append(b, static_cast<size_t>(r.ptr - b));
+// "00" .. "99".
+struct TwoDigits {
+    char v[200];
+    constexpr TwoDigits() : v() {
+        for (int i = 0; i < 100; ++i) {
+            v[2 * i] = static_cast<char>('0' + i / 10);
+            v[2 * i + 1] = static_cast<char>('0' + i % 10);
+        }
+    }
+};
+constexpr TwoDigits kTwoDigits;
+
+// The four digits of v < 10000, leading zeros included.
+void put4(char* d, uint32_t v) {
+    std::memcpy(d, kTwoDigits.v + 2 * (v / 100), 2);
+    std::memcpy(d + 2, kTwoDigits.v + 2 * (v % 100), 2);
 }
+
+// The eight digits of v < 10^8, leading zeros included.
+void put8(char* d, uint32_t v) {
+    put4(d, v / 10000);
+    put4(d + 4, v % 10000);
+}
+
+// The 17 digits of 10^16 <= n < 10^17, in 32-bit pieces (the general
+// conversion takes two digits a step through 64-bit divisions).
+void put17(char* d, uint64_t n) {
+    const auto high = static_cast<uint32_t>(n / 100000000u);  // 9 digits
+    d[0] = static_cast<char>('0' + high / 100000000u);
+    put8(d + 1, high % 100000000u);
+    put8(d + 9, static_cast<uint32_t>(n % 100000000u));
+}
+
 
 }  // namespace
 
-void append_g17(std::string& out, double v) {
+char* write_g17(char* at, double v) {
     const double a = std::fabs(v);
     // Fixed notation with no more than 17 significant digits between 1e-4
     // and 1e15: computed from the exact binary value; the rest (zero,
@@ -100,59 +128,83 @@ void append_g17(std::string& out, double v) {
                 ++x;
             }
             if (x < -4 || x >= 17) break;
-            char digits[24];
-            const auto r = std::to_chars(digits, digits + sizeof digits, static_cast<uint64_t>(n));
-            const int count = static_cast<int>(r.ptr - digits);  // 17
-            int last = count;
+            char digits[17];
+            put17(digits, static_cast<uint64_t>(n));
+            int last = 17;
             while (last > 0 && digits[last - 1] == '0') --last;
-            if (std::signbit(v)) out += '-';
+            // At most a sign, "0.", three zeros and 17 digits.
+            char* t = at;
+            if (std::signbit(v)) *t++ = '-';
             if (x >= 0) {
-                out.append(digits, static_cast<size_t>(x + 1));
+                std::memcpy(t, digits, static_cast<size_t>(x + 1));
+                t += x + 1;
                 if (last > x + 1) {
-                    out += '.';
-                    out.append(digits + x + 1, static_cast<size_t>(last - x - 1));
+                    *t++ = '.';
+                    std::memcpy(t, digits + x + 1, static_cast<size_t>(last - x - 1));
+                    t += last - x - 1;
                 }
             } else {
-                out += "0.";
-                out.append(static_cast<size_t>(-x - 1), '0');
-                out.append(digits, static_cast<size_t>(last));
+                *t++ = '0';
+                *t++ = '.';
+                for (int k = 0; k < -x - 1; ++k) *t++ = '0';
+                std::memcpy(t, digits, static_cast<size_t>(last));
+                t += last;
             }
-            return;
+            return t;
         }
     }
-    char b[48];
-    const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::general, 17);
-    out.append(b, static_cast<size_t>(r.ptr - b));
+    // The longest, "-2.2250738585072014e-308", is 24 characters.
+    return std::to_chars(at, at + kG17Room, v, std::chars_format::general, 17).ptr;
 }
 
-void append_fixed(std::string& out, double v, int precision) {
+void append_g17(std::string& out, double v) {
+    char b[kG17Room];
+    out.append(b, static_cast<size_t>(write_g17(b, v) - b));
+}
+
+namespace {
+
+// v as "%.*f" writes it, into b (48 bytes or more), when below 2^53 with up
+// to 3 decimals (the scaled value then fits 64 bits): the length, or 0 for
+// the library to do.
+size_t fixed_text(char* b, double v, int precision) {
     const double a = std::fabs(v);
-    // Below 2^53 with up to 3 decimals the scaled value fits 64 bits.
-    if (std::isfinite(v) && precision >= 0 && precision <= 3 && a < 9007199254740992.0) {
-        uint64_t n = 0;
-        if (a != 0) {
-            uint64_t m = 0;
-            int s = 0;
-            split(a, m, s);
-            int rest = 0;
-            const u128 q = scaled(m, precision, s, rest);
-            n = static_cast<uint64_t>(rounded(q, rest));
-        }
+    if (!std::isfinite(v) || precision < 0 || precision > 3 || a >= 9007199254740992.0) return 0;
+    // The rounded value's whole part and its decimals as a whole number.
+    uint64_t whole = 0, decimals = 0;
+    if (std::trunc(a) == a) {  // most offsets, angles and grid coordinates
+        whole = static_cast<uint64_t>(a);
+    } else {
+        uint64_t m = 0;
+        int s = 0;
+        split(a, m, s);
+        int rest = 0;
+        const u128 q = scaled(m, precision, s, rest);  // sets rest: a statement of its own
+        const auto n = static_cast<uint64_t>(rounded(q, rest));
         const auto unit = static_cast<uint64_t>(kPow10.v[precision]);
-        if (std::signbit(v)) out += '-';
-        append_u64(out, n / unit);
-        if (precision > 0) {
-            out += '.';
-            char b[4];
-            uint64_t frac = n % unit;
-            for (int k = precision - 1; k >= 0; --k) {
-                b[k] = static_cast<char>('0' + frac % 10);
-                frac /= 10;
-            }
-            out.append(b, static_cast<size_t>(precision));
-        }
-        return;
+        whole = n / unit;
+        decimals = n % unit;
     }
+    char* p = b;
+    if (std::signbit(v)) *p++ = '-';
+    p = std::to_chars(p, p + 24, whole).ptr;
+    if (precision > 0) {
+        *p++ = '.';
+        if (precision == 2) {
+            std::memcpy(p, kTwoDigits.v + 2 * decimals, 2);
+        } else {
+            for (int k = precision - 1; k >= 0; --k) {
+                p[k] = static_cast<char>('0' + decimals % 10);
+                decimals /= 10;
+            }
+        }
+        p += precision;
+    }
+    return static_cast<size_t>(p - b);
+}
+
+// The library's text, for the values fixed_text leaves.
+void append_library_fixed(std::string& out, double v, int precision) {
     char b[512];
     const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed, precision);
     if (r.ec == std::errc()) {
@@ -161,6 +213,36 @@ void append_fixed(std::string& out, double v, int precision) {
     }
     const int n = std::snprintf(b, sizeof b, "%.*f", precision, v);
     if (n > 0) out.append(b, static_cast<size_t>(std::min(n, static_cast<int>(sizeof b) - 1)));
+}
+
+}  // namespace
+
+void append_fixed(std::string& out, double v, int precision) { append_fixed(out, v, precision, 0); }
+
+void append_fixed(std::string& out, double v, int precision, int width) {
+    char b[48];
+    const size_t length = fixed_text(b, v, precision);
+    if (length == 0) {
+        const size_t start = out.size();
+        append_library_fixed(out, v, precision);
+        const size_t written = out.size() - start;
+        if (width > 0 && static_cast<size_t>(width) > written)
+            out.insert(start, static_cast<size_t>(width) - written, ' ');
+        return;
+    }
+    if (width > 0 && static_cast<size_t>(width) > length) {
+        // Padded in place: one append. A width beyond the buffer pads apart.
+        char line[96];
+        const size_t pad = static_cast<size_t>(width) - length;
+        if (pad + length <= sizeof line) {
+            std::memset(line, ' ', pad);
+            std::memcpy(line + pad, b, length);
+            out.append(line, pad + length);
+            return;
+        }
+        out.append(pad, ' ');
+    }
+    out.append(b, length);
 }
 
 }  // namespace vorn

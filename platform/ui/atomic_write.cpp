@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
+#include <thread>
 
 namespace vorn {
 
@@ -42,6 +43,9 @@ void remove_stale_temps(const std::filesystem::path& target) {
     }
 }
 
+// How much is written before the system is asked to start putting it on disk.
+constexpr unsigned long long kWritebackStep = 2ull << 20;
+
 bool fsync_folder(const std::filesystem::path& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return false;
@@ -66,6 +70,7 @@ bool AtomicFile::open(const std::filesystem::path& path, std::string* error) {
     discard();
     m_target = path;
     m_mode = 0644;
+    m_length = m_flushed = 0;
     struct stat st {};
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
@@ -117,6 +122,39 @@ bool AtomicFile::write(const void* data, size_t count, std::string* error) {
         }
         p += w;
         count -= static_cast<size_t>(w);
+        m_length += static_cast<unsigned long long>(w);
+    }
+#if defined(__linux__) && defined(SYNC_FILE_RANGE_WRITE)
+    // Only starts the writing out, without waiting: the fsync of commit()
+    // still stands for the whole file; its errors are the ones reported.
+    if (m_length - m_flushed >= kWritebackStep) {
+        (void)::sync_file_range(m_fd, static_cast<off_t>(m_flushed), static_cast<off_t>(m_length - m_flushed),
+                                SYNC_FILE_RANGE_WRITE);
+        m_flushed = m_length;
+    }
+#endif
+    return true;
+}
+
+bool AtomicFile::write_at(unsigned long long offset, const void* data, size_t count, std::string* error) {
+    if (m_fd < 0) {
+        errno = EBADF;
+        return failed("cannot write", error);
+    }
+    if (offset > m_length || count > m_length - offset) {
+        errno = EINVAL;
+        return failed("cannot write", error);
+    }
+    const char* p = static_cast<const char*>(data);
+    while (count > 0) {
+        const ssize_t w = ::pwrite(m_fd, p, count, static_cast<off_t>(offset));
+        if (w < 0) {
+            if (errno == EINTR) continue;
+            return failed("cannot write", error);
+        }
+        p += w;
+        offset += static_cast<unsigned long long>(w);
+        count -= static_cast<size_t>(w);
     }
     return true;
 }
@@ -148,6 +186,21 @@ bool AtomicFile::commit(std::string* error) {
     const int fd = m_fd;
     m_fd = -1;
     if (::close(fd) != 0) return failed("cannot write", error);
+    // The file replaced is held open across the rename: the system frees its
+    // blocks when the last hold goes, which then happens on a thread of its
+    // own instead of in the rename the save waits for.
+    const int old = ::open(m_target.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    struct ReleaseOld {
+        int fd;
+        ~ReleaseOld() {
+            if (fd < 0) return;
+            try {
+                std::thread([f = fd] { ::close(f); }).detach();
+            } catch (const std::system_error&) {
+                ::close(fd);
+            }
+        }
+    } release{old};
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return failed("cannot write", error);
     m_temp.clear();
     if (!fsync_folder(dir)) {

@@ -29,8 +29,14 @@ public:
     // Starts the new content of path. False (error set) when the target
     // cannot be replaced: read-only, a folder, or no temporary file possible.
     bool open(const std::filesystem::path& path, std::string* error = nullptr);
-    // Appends bytes; false (error set) when they cannot be written.
+    // Appends bytes; false (error set) when they cannot be written. Once a
+    // few megabytes are written the system is asked to start putting them on
+    // disk, so that commit() waits only for the rest.
     bool write(const void* data, size_t count, std::string* error = nullptr);
+    // Writes bytes over ones already written at offset (a count filled in
+    // after its records); false (error set) when they cannot be written or
+    // would reach past the end.
+    bool write_at(unsigned long long offset, const void* data, size_t count, std::string* error = nullptr);
     // Puts the new content in place of the target: fsync, rename, fsync of
     // the folder. False (error set, target untouched) when any step fails.
     bool commit(std::string* error = nullptr);
@@ -46,6 +52,8 @@ private:
     std::filesystem::path m_temp;  // empty while the content has no name
     int m_fd = -1;
     unsigned m_mode = 0644;
+    unsigned long long m_length = 0;   // bytes written
+    unsigned long long m_flushed = 0;  // of them, those already on their way to disk
 };
 
 bool write_file_atomically(const std::filesystem::path& path, const std::string& bytes, std::string* error = nullptr);

@@ -8,11 +8,13 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <thread>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -31,6 +33,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Building_text_buffer.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Joint_Locator.h"
 #include "CKT_Member_Line.h"
@@ -57,73 +60,9 @@ namespace {
 // no more than two cells along each axis instead of three.
 constexpr double kJointLocatorCell = 300.0;
 
-// A text file written into memory: converted like a file on disk (code page
-// 950 unless set otherwise), its positions byte positions in the content, so
-// a count written after its records can go back in place.
-class TextFileBuffer : public CStdioFile {
-public:
-    explicit TextFileBuffer(const CString& path) {
-        m_path = path;
-        m_flags = modeCreate | modeWrite | typeText;
-    }
-    void Write(const void* buf, UINT count) override {
-        std::string_view text(static_cast<const char*>(buf), count);
-        std::string crlf;
-        if (IsCRLF()) {
-            crlf.reserve(text.size() + text.size() / 16);
-            for (char c : text) {
-                if (c == '\n') crlf += '\r';
-                crlf += c;
-            }
-            text = crlf;
-        }
-        // ASCII is the same in every encoding the file takes: most rows go
-        // in as they are.
-        if (GetEncoding() != vorn::Encoding::cp950 || vorn::is_ascii(text)) {
-            put(text);
-            return;
-        }
-        std::string encoded;
-        try {
-            encoded = vorn::encode(text, GetEncoding());
-        } catch (const vorn::CodecError& e) {
-            throw CString("cannot write to \"" + m_path.str() + "\": " + e.what());
-        }
-        put(encoded);
-    }
-    void put(std::string_view bytes) {
-        if (m_at == m_bytes.size()) {  // at the end, where nearly every row goes
-            m_bytes.append(bytes);
-            m_at = m_bytes.size();
-            return;
-        }
-        const size_t keep = std::min(bytes.size(), m_bytes.size() - m_at);
-        m_bytes.replace(m_at, keep, bytes);
-        m_at += bytes.size();
-    }
-    ULONGLONG Seek(LONGLONG offset, UINT from) override {
-        const LONGLONG base = from == current ? static_cast<LONGLONG>(m_at)
-                              : from == end   ? static_cast<LONGLONG>(m_bytes.size())
-                                              : 0;
-        LONGLONG to = 0;
-        if (__builtin_add_overflow(base, offset, &to) || to < 0 || to > static_cast<LONGLONG>(m_bytes.size()))
-            throw CString("cannot seek in \"" + m_path.str() + "\": position out of range");
-        m_at = static_cast<size_t>(to);
-        return m_at;
-    }
-    ULONGLONG GetPosition() const override { return m_at; }
-    ULONGLONG GetLength() const override { return m_bytes.size(); }
-    bool IsOpen() const override { return true; }
-    void Flush() override {}
-    void Close() override {}
-    void Abort() override {}
-
-    const std::string& bytes() const { return m_bytes; }
-
-private:
-    std::string m_bytes;
-    size_t m_at = 0;
-};
+// The least of the text model file written to disk at a time while it is
+// saved: the small sections gather, a story's rows go in one write.
+constexpr size_t kStreamChunk = 64u << 10;
 
 const char* const kIndent = "\r\n   ";
 const char* const kCompleted = " :  completed !";
@@ -457,6 +396,38 @@ void story_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
     for (CKT_Brace* b : f->get_Braces().get_list()) out.push_back(b);
 }
 
+// The same lists for the writer, which asks for every member of the
+// building: told by an exact type check, as the union classes have no
+// subclasses (a failed language cast across the libraries compares class
+// names).
+void written_beams(CKT_Floor* f, std::vector<CKT_Beam*>& out) {
+    for (CKT_Beam* b : f->get_Beams().get_list()) {
+        out.push_back(b);
+        if (typeid(*b) == typeid(CKT_Beam_RC_Union))
+            for (CKT_Beam_RC* m : static_cast<CKT_Beam_RC_Union*>(b)->get_members().get_list()) out.push_back(m);
+    }
+}
+
+void written_members(CKT_Floor* f, std::vector<CKT_Member_Line*>& out) {
+    out.clear();
+    for (CKT_Column* c : f->get_Columns().get_list()) {
+        out.push_back(c);
+        if (typeid(*c) == typeid(CKT_Column_RC_Union))
+            for (CKT_Column_RC* m : static_cast<CKT_Column_RC_Union*>(c)->get_columns().get_list()) out.push_back(m);
+    }
+    std::vector<CKT_Beam*> beams;
+    written_beams(f, beams);
+    out.insert(out.end(), beams.begin(), beams.end());
+    for (CKT_Brace* b : f->get_Braces().get_list()) out.push_back(b);
+}
+
+// An RC beam (a union among them) as such; other classes by the cast.
+CKT_Beam_RC* written_rc_beam(CKT_Beam* b) {
+    const std::type_info& type = typeid(*b);
+    if (type == typeid(CKT_Beam_RC) || type == typeid(CKT_Beam_RC_Union)) return static_cast<CKT_Beam_RC*>(b);
+    return dynamic_cast<CKT_Beam_RC*>(b);
+}
+
 // The story's line member of that kind and name; a member of a continuous
 // beam or stacked column is found inside its union.
 CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
@@ -508,6 +479,7 @@ void write_count(CVORN_Ctl_CStdioFile& file, ULONGLONG at, long count) {
 
 // Refuses, naming the record, a text that code page 950 cannot hold.
 void check_cp950(const CString& text, const char* what, const CString& owner) {
+    if (vorn::is_ascii(text.view())) return;  // ASCII is the same in code page 950
     try {
         (void)vorn::utf8_to_cp950(text.view());
     } catch (const vorn::CodecError& e) {
@@ -574,7 +546,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
         check_cp950(f->get_mpParameter_RC_Beam()->get_prevfix(), "小梁前碼", f->get_name());
         check_cp950(f->get_mpParameter_RC_Column()->get_prevfix(), "柱前碼", f->get_name());
         std::vector<CKT_Member_Line*> members;
-        story_members(f, members);
+        written_members(f, members);
         for (CKT_Member_Line* m : members) check_cp950(m->get_name(), "桿件", f->get_name());
         if (auto* g = f->get_Group_Beams())
             for (CKT_Group_Beam* x : g->get_list()) check_cp950(x->get_name(), "梁群組", f->get_name());
@@ -622,10 +594,12 @@ void CKT_Building::write_talm_file(const CString& path) {
         text.Format("NG: 開檔失敗 %s\n%s", path.GetString(), error.c_str());
         throw text;
     }
-    TextFileBuffer file(path);
+    // The content goes to the file a chunk at a time while the rest is still
+    // being formatted.
+    CKT_TextFileBuffer file(path);
+    file.stream_to(&target, kStreamChunk);
     write_talm(file, 0);
-    const std::string& bytes = file.bytes();
-    if (!target.write(bytes.data(), bytes.size(), &error)) throw CString(error);
+    file.finish();
     if (!target.commit(&error)) {
         CString text;
         text.Format("NG: 存檔失敗 %s", path.GetString());
@@ -1048,7 +1022,9 @@ namespace {
 // straight into one string: a row per member in a big building's file.
 // "%<width>s": right-justified to the width in display columns.
 void append_right(std::string& out, std::string_view text, int width) {
-    const int pad = width - vorn::display_width(text);
+    // An ASCII name (nearly all) is a column a byte.
+    const int columns = vorn::is_ascii(text) ? static_cast<int>(text.size()) : vorn::display_width(text);
+    const int pad = width - columns;
     if (pad > 0) out.append(static_cast<size_t>(pad), ' ');
     out.append(text);
 }
@@ -1067,106 +1043,44 @@ void append_int(std::string& out, long v, int width) {
     append_digits(out, std::string_view(b, static_cast<size_t>(r.ptr - b)), width);
 }
 
-// "%<width>.<precision>f": to_chars gives printf's digits exactly. Whole
-// numbers (most offsets, angles and grid coordinates) need no rounding and
-// are written as integers.
-void append_fixed(std::string& out, double v, int precision, int width) {
-    if (precision <= 20 && std::trunc(v) == v && std::fabs(v) < 1e15) {
-        char b[48];
-        char* p = b;
-        if (std::signbit(v)) *p++ = '-';
-        p = std::to_chars(p, b + 24, static_cast<long long>(std::fabs(v))).ptr;
-        if (precision > 0) {
-            *p++ = '.';
-            for (int k = 0; k < precision; ++k) *p++ = '0';
-        }
-        append_digits(out, std::string_view(b, static_cast<size_t>(p - b)), width);
-        return;
-    }
-    const size_t start = out.size();
-    vorn::append_fixed(out, v, precision);
-    const size_t length = out.size() - start;
-    if (width > 0 && static_cast<size_t>(width) > length) out.insert(start, static_cast<size_t>(width) - length, ' ');
-}
-
 }  // namespace
 
 namespace {
 
-std::atomic<int> g_text_write_threads{
-    static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
-
-// The rows of each story, formatted by `format(index, rows)` on up to
-// text_write_threads() threads, answered in story order. An error stops the
-// taking of further stories; the error of the earliest story that failed is
-// thrown again here, as one thread would have met it (stories are taken in
-// order, so every story before a failed one has been taken and finishes).
-template <class Format>
-std::vector<std::string> format_stories(const std::vector<CKT_Floor*>& floors, const Format& format) {
-    std::vector<std::string> rows(floors.size());
-    std::atomic<size_t> next{0};
-    std::exception_ptr error;
-    size_t error_story = floors.size();
-    std::mutex error_lock;
-    auto work = [&] {
-        size_t i = 0;
-        try {
-            for (i = next++; i < floors.size(); i = next++) format(i, rows[i]);
-        } catch (...) {
-            const std::lock_guard<std::mutex> lock(error_lock);
-            if (i < error_story) {
-                error = std::current_exception();
-                error_story = i;
-            }
-            next = floors.size();
-        }
-    };
-    const size_t threads = std::min(static_cast<size_t>(text_write_threads()), floors.size());
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(work);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer do the work
-        }
-    }
-    work();
-    for (std::thread& t : pool) t.join();
-    if (error) std::rethrow_exception(error);
-    return rows;
-}
-
-}  // namespace
-
-namespace {
-
-// The head of a member's row: " <story> <type> <name>" in their columns.
+// The head of a member's row: " <story> <type> <name>" in their columns,
+// the name quoted as talm_quoted does it.
 void append_member_head(std::string& rows, const CString& floor, CKT_Member_Line& member) {
     rows += ' ';
     append_right(rows, floor.view(), 8);
     rows += ' ';
     append_int(rows, static_cast<int>(member.get_type()), 3);
     rows += ' ';
-    append_right(rows, talm_quoted(member.get_name()).view(), 8);
+    const std::string_view name = member.get_name().view();
+    if (!name.empty() && name.find_first_of(" ,\t") == std::string_view::npos)
+        append_right(rows, name, 8);
+    else
+        append_right(rows, talm_quoted(member.get_name()).view(), 8);
 }
 
-// The stories' rows in story order, a blank line, and the number of
-// members they hold in the count placed at `at`.
-void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, const std::vector<std::string>& stories,
-                   const std::vector<long>& counts) {
+// The rows of every story, formatted by `format(story, rows)` (which
+// answers how many members they hold) on the writing threads and written in
+// story order, a blank line, and the number of members in the count placed
+// at `at`.
+void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, size_t stories,
+                   const std::function<long(size_t, std::string&)>& format) {
+    std::vector<long> counts(stories);
     long count = 0;
-    for (size_t i = 0; i < stories.size(); ++i) {
-        file.get_file()->Write(stories[i].data(), static_cast<UINT>(stories[i].size()));
-        count += counts[i];
-    }
+    format_blocks_in_order(
+        stories, [&](size_t story, std::string& rows) { counts[story] = format(story, rows); },
+        [&](size_t story, std::string& rows) {
+            file.get_file()->Write(rows.data(), static_cast<UINT>(rows.size()));
+            count += counts[story];
+        });
     write_line(file, "\n");
     write_count(file, at, count);
 }
 
 }  // namespace
-
-int text_write_threads() { return g_text_write_threads.load(); }
-void set_text_write_threads(int threads) { g_text_write_threads = std::max(1, threads); }
 
 int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
@@ -1176,12 +1090,10 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     file.write_comment(0, "  FLOOR   TYPE    ID      DXi      DYi      DZi      DXj      DYj      DZj    Angle Draw  I  J");
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
-    std::vector<long> counts(floors.size());
-    const std::vector<std::string> stories = format_stories(floors, [&](size_t story, std::string& rows) {
+    write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Member_Line*> members;
-        story_members(f, members);
-        counts[story] = static_cast<long>(members.size());
+        written_members(f, members);
         rows.reserve(members.size() * 180);
         const CString floor = talm_quoted(f->get_name());
         for (CKT_Member_Line* m : members) {
@@ -1192,7 +1104,7 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             append_member_head(rows, floor, *m);
             for (double v : {oi.x, oi.y, oi.z, oj.x, oj.y, oj.z, degrees}) {
                 rows += ' ';
-                append_fixed(rows, v, 2, 8);
+                vorn::append_fixed(rows, v, 2, 8);
             }
             rows += "  ";
             append_int(rows, static_cast<int>(m->get_Mark_Drawing()), 3);
@@ -1203,12 +1115,12 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
             rows += "\n                      ";
             for (double v : {pi.x, pi.y, pi.z, pj.x, pj.y, pj.z}) {
                 rows += ' ';
-                append_fixed(rows, v, 2, 8);
+                vorn::append_fixed(rows, v, 2, 8);
             }
             rows += '\n';
         }
+        return static_cast<long>(members.size());
     });
-    write_stories(file, at, stories, counts);
     return 1;
 }
 
@@ -1221,15 +1133,15 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     get_FloorVector_No_Dummy_Base(floors);
     // The rows of a beam without rebar of its own: those of an empty record.
     const CString no_rebar = CVORN_MemberRebar_BeamRC().inq_talm_text();
-    std::vector<long> counts(floors.size());
-    const std::vector<std::string> stories = format_stories(floors, [&](size_t story, std::string& rows) {
+    write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Beam*> beams;
-        story_beams(f, beams);
+        written_beams(f, beams);
         rows.reserve(beams.size() * 320);
         const CString floor = talm_quoted(f->get_name());
+        long count = 0;
         for (CKT_Beam* b : beams) {
-            auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
+            CKT_Beam_RC* rc = written_rc_beam(b);
             if (!rc) continue;
             append_member_head(rows, floor, *rc);
             rows += '\n';
@@ -1238,10 +1150,10 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
                 rebar->append_talm_text(rows);
             else
                 rows += no_rebar.view();
-            ++counts[story];
+            ++count;
         }
+        return count;
     });
-    write_stories(file, at, stories, counts);
     return 1;
 }
 

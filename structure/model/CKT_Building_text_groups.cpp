@@ -4,6 +4,8 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "CKT_Building_text_buffer.h"
+#include "CKT_Building_text_threads.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -114,11 +116,20 @@ void CKT_Building::write_talm_frame(CVORN_Ctl_CStdioFile& file) {
     write_line(file, line);
     line.Format("%ld  %s...構架數目\n", mo_Frames.get_count(), file.inq_comment().GetString());
     write_line(file, line);
-    int comments = 1;
-    for (CKT_Frame* frame : mo_Frames.get_list()) {
-        frame->write_talm(file, comments);
-        comments = 0;
-    }
+    // Each frame's block is formatted on the writing threads into a text of
+    // its own, then written in order through the file (which converts it).
+    const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
+    format_blocks_in_order(
+        frames.size(),
+        [&](size_t i, std::string& text) {
+            CKT_TextFileBuffer block(file.get_file()->GetFilePath());
+            block.SetEncoding(vorn::Encoding::utf8);
+            CVORN_Ctl_CStdioFile ctl;
+            init_FileCtl(ctl, &block);
+            frames[i]->write_talm(ctl, i == 0 ? 1 : 0);
+            text = block.bytes();
+        },
+        [&](size_t, std::string& text) { file.get_file()->Write(text.data(), static_cast<UINT>(text.size())); });
 }
 
 void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {

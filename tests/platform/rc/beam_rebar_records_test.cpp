@@ -199,6 +199,8 @@ TEST(BeamRebar, MemberRebarTextNumbersAsPrintfDoes) {
         c.md_At_s = values[(4 * k + 5) % 12];
     }
     m.md_Al = -0.0;
+    m.mo_Core[1].mo_Group[0].ml_Num[0] = -12;  // counts as "%ld" writes them
+    m.mo_Core[1].mo_Group[0].ml_Num[1] = 1234567890123L;
     auto g = [](double v) {
         char b[64];
         std::snprintf(b, sizeof b, "%.17g", v);
@@ -216,6 +218,7 @@ TEST(BeamRebar, MemberRebarTextNumbersAsPrintfDoes) {
               std::string::npos)
         << text;
     EXPECT_NE(text.find(" -0\n"), std::string::npos) << text;  // the W row's Al
+    EXPECT_NE(text.find(" -12 1234567890123 0"), std::string::npos) << text;
 }
 
 TEST(BeamRebar, MemberRebarTextForm) {

@@ -56,6 +56,8 @@ TEST(NumberText, G17AsPrintfWritesIt) {
         {0.0, "0"},
         {-0.0, "-0"},
         {1.0 / 3.0, "0.33333333333333331"},
+        {1.0000000000000002, "1.0000000000000002"},  // zeros inside the digit groups
+        {100000001.5, "100000001.5"},
         {std::numeric_limits<double>::infinity(), "inf"},
     };
     for (const auto& c : cases) {
@@ -87,6 +89,21 @@ TEST(NumberText, FixedAsPrintfWritesIt) {
     for (const auto& c : cases) {
         EXPECT_EQ(fixed(c.v, c.precision), c.expected) << c.expected;
         EXPECT_EQ(fixed(c.v, c.precision), printf_text("%.*f", c.v, c.precision)) << c.expected;
+    }
+    // Right-justified to a width ("%8.2f"): shorter texts padded, longer
+    // ones whole, those the library writes too.
+    struct Wide {
+        double v;
+        const char* expected;
+    } wide[] = {{1.005, "    1.00"}, {-0.001, "   -0.00"}, {-12345.675, "-12345.67"},
+                {123456.5, "123456.50"}, {1e20, "100000000000000000000.00"}, {0.0, "    0.00"}};
+    for (const auto& c : wide) {
+        std::string s = "x";
+        vorn::append_fixed(s, c.v, 2, 8);
+        EXPECT_EQ(s.substr(1), c.expected);
+        char b[64];
+        std::snprintf(b, sizeof b, "%8.2f", c.v);
+        EXPECT_EQ(s.substr(1), b);
     }
 }
 

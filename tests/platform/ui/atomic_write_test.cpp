@@ -38,6 +38,63 @@ TEST(AtomicWrite, ReplacesTheContentAndKeepsThePermissions) {
     EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"model.TALM"});
 }
 
+// Bytes written over ones already written (a count filled in after its
+// records) land in place; past the end is refused and drops the content. A
+// content of several megabytes, whose first parts go to disk while the rest
+// is written, commits whole.
+TEST(AtomicWrite, WritesOverWrittenBytesAndCommitsLargeContentWhole) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("model.txt");
+    write_bytes(path, "old");
+    std::string error;
+    std::string expected;
+    {
+        vorn::AtomicFile file;
+        ASSERT_TRUE(file.open(path, &error)) << error;
+        ASSERT_TRUE(file.write("xxxxx rows\n", 11, &error)) << error;
+        expected = "   42 rows\n";
+        const std::string row(1000, 'r');
+        for (int i = 0; i < 5000; ++i) {  // 5 MB
+            ASSERT_TRUE(file.write(row.data(), row.size(), &error)) << error;
+            expected += row;
+        }
+        ASSERT_TRUE(file.write_at(0, "   42", 5, &error)) << error;
+        ASSERT_TRUE(file.write_at(expected.size() - 2, "RR", 2, &error)) << error;
+        expected.replace(expected.size() - 2, 2, "RR");
+        ASSERT_TRUE(file.commit(&error)) << error;
+    }
+    EXPECT_EQ(read_bytes(path), expected);
+
+    vorn::AtomicFile file;
+    ASSERT_TRUE(file.open(path, &error)) << error;
+    ASSERT_TRUE(file.write("abc", 3, &error)) << error;
+    EXPECT_FALSE(file.write_at(2, "xy", 2, &error));
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_FALSE(file.is_open());
+    EXPECT_EQ(read_bytes(path), expected);
+    EXPECT_EQ(names_in(dir.path()), std::set<std::string>{"model.txt"});
+}
+
+size_t open_files() {
+    size_t n = 0;
+    for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator("/proc/self/fd")) ++n;
+    return n;
+}
+
+// The replaced file is let go after the save (on a thread of its own): many
+// saves leave no file open.
+TEST(AtomicWrite, ReplacedFilesAreLetGo) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("model.txt");
+    write_bytes(path, "old");
+    const size_t before = open_files();
+    std::string error;
+    for (int i = 0; i < 20; ++i) ASSERT_TRUE(vorn::write_file_atomically(path, std::to_string(i), &error)) << error;
+    EXPECT_EQ(read_bytes(path), "19");
+    for (int wait = 0; wait < 200 && open_files() > before; ++wait) ::usleep(10000);
+    EXPECT_EQ(open_files(), before);
+}
+
 TEST(AtomicWrite, ARefusedTargetKeepsItsContent) {
     vorn_test::TempDir dir;
     const std::string read_only = dir.file("read-only.TALM");

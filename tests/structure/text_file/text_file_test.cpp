@@ -2,6 +2,9 @@
 // the same analysis model, written again byte for byte; its error texts per
 // section; cut files, line ends and encodings.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "CKT_Building_text_buffer.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
@@ -34,6 +39,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CTALM_Building.h"
 #include "MessageService.h"
+#include "atomic_write.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
@@ -276,6 +282,16 @@ TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
     ASSERT_NE(beam->get_MemberRebar(), nullptr);
     beam->get_MemberRebar()->mo_Core[0].md_As_Top = 11.613;
     beam->get_MemberRebar()->mo_Core[2].md_Av_s = 0.1 / 3.0;
+    beam->set_name("B 1");  // quoted in its rows
+    // Frames, formatted on the threads too: only the first carries comments.
+    for (const char* name : {"F1", "軸 A", "F3"}) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(name);
+        ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(600, 0, 0)), 1);
+        ASSERT_EQ(b->add_record(frame), 1);
+        for (CKT_Floor* f : b->get_Floors().get_list())
+            if (!f->is_dummy_base()) frame->add_record(f->get_column("C1"));
+    }
     const int kept = text_write_threads();
     set_text_write_threads(1);
     const std::string one = talm_bytes(*b, m_dir);
@@ -288,6 +304,99 @@ TEST_F(TextFile, AnyNumberOfThreadsWritesTheSameBytes) {
     EXPECT_NE(text.find("\nA  11.613 0 0  0 0 0  0 0 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nR  0 0  0 0  0.033333333333333333 0\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\n     屋頂   0       C1"), std::string::npos) << text;
+    EXPECT_NE(text.find("\n       1F   1    \"B 1\"     0.00"), std::string::npos) << text;  // transform
+    EXPECT_NE(text.find("\n       1F   1    \"B 1\"\nT  "), std::string::npos) << text;      // rebar
+    const std::string frames = text.substr(text.find("$VORN_TALM FRAME"));
+    const size_t first = frames.find("\nF1  // name\n"), second = frames.find("\n\"軸 A\"\n"),
+                 third = frames.find("\nF3\n");
+    ASSERT_NE(third, std::string::npos) << frames;
+    EXPECT_LT(first, second);
+    EXPECT_LT(second, third);
+    EXPECT_NE(frames.find("\n屋頂  // floor\n"), std::string::npos) << frames;
+}
+
+// The blocks of a section come out in order whatever the thread that formats
+// them; a failing block stops the rest, and the error of the earliest failed
+// block is the one thrown, after the blocks before it were written.
+TEST(TextFileThreads, BlocksAreWrittenInOrderAndTheEarliestErrorIsThrown) {
+    const int kept = text_write_threads();
+    for (int threads : {1, 2, 3, 16}) {
+        set_text_write_threads(threads);
+        std::string written;
+        format_blocks_in_order(
+            40, [](size_t i, std::string& text) { text = std::to_string(i) + ","; },
+            [&](size_t, std::string& text) { written += text; });
+        std::string expected;
+        for (int i = 0; i < 40; ++i) expected += std::to_string(i) + ",";
+        EXPECT_EQ(written, expected) << threads;
+
+        written.clear();
+        std::string thrown;
+        try {
+            format_blocks_in_order(
+                40,
+                [](size_t i, std::string& text) {
+                    if (i == 7 || i == 9) throw std::runtime_error("block " + std::to_string(i));
+                    text = std::to_string(i) + ",";
+                },
+                [&](size_t, std::string& text) { written += text; });
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        EXPECT_EQ(thrown, "block 7") << threads;
+        EXPECT_EQ(written, "0,1,2,3,4,5,6,") << threads;
+
+        // An error in writing stops the formatting threads too.
+        try {
+            format_blocks_in_order(
+                40, [](size_t, std::string& text) { text = "x"; },
+                [](size_t i, std::string&) {
+                    if (i == 3) throw CString("disk full");
+                });
+            ADD_FAILURE() << "no error";
+        } catch (const CString& e) {
+            EXPECT_EQ(e, "disk full");
+        }
+    }
+    set_text_write_threads(kept);
+}
+
+// Streamed to a file a few bytes at a time, the content is the one kept in
+// memory: counts written back into parts already on disk, over the edge of
+// what is on disk and what is not, and rows of code page 950 characters
+// among ASCII converted by their runs.
+TEST_F(TextFile, StreamedContentIsTheContentKeptInMemory) {
+    auto write = [](CStdioFile& f) {
+        f.WriteString("xxxxx  // number of members\n");
+        f.WriteString("   屋頂   C1 A  12.5\n");
+        for (int i = 0; i < 20; ++i) f.WriteString("row of ASCII only\n");
+        f.WriteString("軸A 軸B\n");
+        const ULONGLONG end = f.GetPosition();
+        f.Seek(0, CFile::begin);
+        f.WriteString("   22");
+        f.Seek(20, CFile::begin);  // "members\n   屋頂" spans several chunks
+        f.WriteString("MEMBERS\n   柱頂");
+        f.Seek(static_cast<LONGLONG>(end), CFile::begin);
+        f.WriteString("end\n");
+    };
+    CKT_TextFileBuffer memory("memory");
+    write(memory);
+    const std::string expected = memory.bytes();
+    EXPECT_EQ(utf8(expected).rfind("   22  // number of MEMBERS\n   柱頂   C1 A  12.5\n", 0), 0u) << utf8(expected);
+
+    for (size_t chunk : {size_t{1}, size_t{7}, size_t{64}, size_t{1} << 20}) {
+        const std::string path = m_dir.file("streamed.txt");
+        vorn::AtomicFile target;
+        std::string error;
+        ASSERT_TRUE(target.open(path, &error)) << error;
+        CKT_TextFileBuffer streamed(path.c_str());
+        streamed.stream_to(&target, chunk);
+        write(streamed);
+        EXPECT_EQ(streamed.GetLength(), expected.size()) << chunk;
+        streamed.finish();
+        ASSERT_TRUE(target.commit(&error)) << error;
+        EXPECT_EQ(vorn_test::read_bytes(path), expected) << chunk;
+    }
 }
 
 TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
@@ -457,6 +566,25 @@ TEST_F(TextFile, ACharacterWithoutABig5FormIsRefusedBeforeAnythingIsWritten) {
         EXPECT_NE(e.str().find("樓層"), std::string::npos) << e.str();
     }
     EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+
+    // Members of both stories without one, checked on any number of
+    // threads: the first story's (the top one: stories are listed from the
+    // top) is the one told, as on one thread.
+    auto members = two_story_building(true);
+    members->get_floor("1F")->get_beam("B1")->set_name("B1\xF0\x9F\x8F\xA2");
+    members->get_floor("2F")->get_beam("B1")->set_name("B2\xF0\x9F\x8F\xA2");
+    const int kept = text_write_threads();
+    for (int threads : {1, 16}) {
+        set_text_write_threads(threads);
+        try {
+            members->write_talm_file(path.c_str());
+            ADD_FAILURE() << "written";
+        } catch (const CString& e) {
+            EXPECT_EQ(e.str().rfind("NG: 桿件 2F: B2", 0), 0u) << e.str();
+        }
+    }
+    set_text_write_threads(kept);
+    EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
 }
 
 // The names in a folder, sorted.
@@ -465,6 +593,45 @@ std::vector<std::string> folder_names(const std::filesystem::path& dir) {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+// A file that cannot be written whole (here: beyond the size a process may
+// write) fails midway through the streaming with the system's word, and the
+// old file stays as it was, with nothing left beside it. Run in a child
+// process, whose file size limit does not reach the other tests.
+TEST_F(TextFile, AStreamedSaveThatCannotFinishKeepsTheOldFile) {
+    const std::filesystem::path dir = m_dir.path() / "limited";
+    std::filesystem::create_directory(dir);
+    const std::string path = (dir / "model.txt").string();
+    vorn_test::write_bytes(path, "the model saved before");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limit = {100, 100};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(2);
+        vorn::AtomicFile target;
+        std::string error;
+        if (!target.open(path, &error)) ::_exit(3);
+        CKT_TextFileBuffer streamed(path.c_str());
+        streamed.stream_to(&target, 16);
+        try {
+            streamed.WriteString("xxxxx  // count\n");
+            for (int i = 0; i < 40; ++i) streamed.WriteString("a row of the file\n");
+            streamed.Seek(0, CFile::begin);
+            streamed.WriteString("   40");
+            streamed.finish();
+            ::_exit(4);  // written past the limit
+        } catch (const CString& e) {
+            ::_exit(e.str().find("cannot write " + path) == 0 ? 0 : 5);
+        }
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
+    EXPECT_EQ(folder_names(dir), std::vector<std::string>{"model.txt"});
 }
 
 TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
