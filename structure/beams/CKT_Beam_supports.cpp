@@ -43,9 +43,9 @@ CKT_Building* building_of(const CRecord* r) {
 // The plan rectangle of a rectangular column: corners 0, U, U + W, W with
 // U = -y x depth and W = x x width of the column's top plane.
 void column_rectangle(CKT_Column* column, CKT_Frame_Section_Rectangle* rect, MKT_Vector3d& u, MKT_Vector3d& w) {
-    CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building_of(column));
-    if (cache && cache->rectangle(column, u, w)) return;
+    if (CKT_Update_Pass_Cache::known_rectangle(column, u, w)) return;
     CKT_Update_Pass_Cache::plan_rectangle(column, *rect, u, w);
+    CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building_of(column));
     if (cache && !cache->frozen()) cache->store_rectangle(column, u, w);
 }
 

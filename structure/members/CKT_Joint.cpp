@@ -302,12 +302,12 @@ void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
 }
 
 void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
-    const std::vector<CKT_Joint*>* known = cache ? cache->cluster(this) : nullptr;
+    const std::vector<CKT_Joint*>* known = CKT_Update_Pass_Cache::known_cluster(this);
     std::vector<CKT_Joint*> found;
     if (!known) {
         get_cluster(found);
+        auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
         if (cache && !cache->frozen()) known = &cache->store_cluster(this, std::move(found));
     }
     const std::vector<CKT_Joint*>& cluster = known ? *known : found;

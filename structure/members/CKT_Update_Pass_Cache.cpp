@@ -32,6 +32,14 @@ CKT_Update_Pass_Cache* CKT_Update_Pass_Cache::current(const CKT_Building* buildi
     return t_Current && building && t_Current->mp_Building == building ? t_Current : nullptr;
 }
 
+const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::known_cluster(const CKT_Joint* joint) {
+    return t_Current ? t_Current->cluster(joint) : nullptr;
+}
+
+bool CKT_Update_Pass_Cache::known_rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) {
+    return t_Current && t_Current->rectangle(column, u, w);
+}
+
 const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::cluster(const CKT_Joint* joint) const {
     auto found = mo_Clusters.find(joint);
     return found == mo_Clusters.end() ? nullptr : &found->second;

@@ -54,6 +54,12 @@ public:
     static void plan_rectangle(CKT_Column* column, const CKT_Frame_Section_Rectangle& rect, MKT_Vector3d& u,
                                MKT_Vector3d& w);
 
+    // What the calling thread's cache holds for a joint or a column, if any.
+    // It holds only its own building's joints and columns, so the asker
+    // need not find its building first.
+    static const std::vector<CKT_Joint*>* known_cluster(const CKT_Joint* joint);
+    static bool known_rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w);
+
     // The joint's cluster as last stored for it, or null.
     const std::vector<CKT_Joint*>* cluster(const CKT_Joint* joint) const;
     const std::vector<CKT_Joint*>& store_cluster(const CKT_Joint* joint, std::vector<CKT_Joint*> cluster);
