@@ -195,30 +195,24 @@ void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Upda
 // stories whose beams meet so, through a joint of one story near one of
 // another, are completed together, in the building's order. All else a beam
 // reads (joints, columns, walls, sections) stays as it is during the phase.
-std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, CKT_Update_Pass_Cache& cache) {
+std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, size_t threads,
+                                    CKT_Update_Pass_Cache& cache) {
     std::unordered_map<const CKT_Beam*, size_t> story_of;
     for (size_t s = 0; s < stories.size(); ++s)
         for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) story_of.emplace(beam, s);
-    std::vector<size_t> parent(stories.size());
-    for (size_t s = 0; s < parent.size(); ++s) parent[s] = s;
-    auto root = [&](size_t s) {
-        while (parent[s] != s) s = parent[s] = parent[parent[s]];
-        return s;
-    };
-    auto join = [&](size_t a, size_t b) {
-        a = root(a);
-        b = root(b);
-        if (a != b) parent[std::max(a, b)] = std::min(a, b);
-    };
-    auto join_beam = [&](size_t s, const CKT_Beam* other) {
-        if (!other) return;
-        auto found = story_of.find(other);
-        if (found != story_of.end()) join(s, found->second);
-    };
+    // Each story's beams and the stories of the beams they meet, looked at
+    // on the pass's threads (nothing here changes the model).
+    std::vector<std::vector<size_t>> meets(stories.size());
     std::vector<char> alone_only(stories.size(), 0);
-    std::vector<CKT_Joint*> scratch;
-    std::vector<CKT_Beam*> beams;
-    for (size_t s = 0; s < stories.size(); ++s)
+    run_items(stories.size(), threads, &cache, [&](size_t s) {
+        std::vector<size_t>& met = meets[s];
+        auto meet = [&](const CKT_Beam* other) {
+            if (!other) return;
+            auto found = story_of.find(other);
+            if (found != story_of.end() && found->second != s) met.push_back(found->second);
+        };
+        std::vector<CKT_Joint*> scratch;
+        std::vector<CKT_Beam*> beams;
         for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
             if (!updates_only_itself(beam)) alone_only[s] = 1;
             for (CKT_Joint* end : {beam->get_endi(), beam->get_endj()}) {
@@ -232,11 +226,27 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, CKT_
                     beams.clear();
                     joint->get_beams_IJ1(0, beams);
                     joint->get_beams_IJ1(1, beams);
-                    for (const CKT_Beam* other : beams) join_beam(s, other);
-                    join_beam(s, joint->get_girder());
+                    for (const CKT_Beam* other : beams) meet(other);
+                    meet(joint->get_girder());
                 }
             }
         }
+        std::sort(met.begin(), met.end());
+        met.erase(std::unique(met.begin(), met.end()), met.end());
+    });
+    std::vector<size_t> parent(stories.size());
+    for (size_t s = 0; s < parent.size(); ++s) parent[s] = s;
+    auto root = [&](size_t s) {
+        while (parent[s] != s) s = parent[s] = parent[parent[s]];
+        return s;
+    };
+    auto join = [&](size_t a, size_t b) {
+        a = root(a);
+        b = root(b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    };
+    for (size_t s = 0; s < stories.size(); ++s)
+        for (size_t t : meets[s]) join(s, t);
     std::vector<StoryGroup> groups;
     std::vector<size_t> group_of(stories.size());
     for (size_t s = 0; s < stories.size(); ++s) {
@@ -284,11 +294,12 @@ long CKT_Building::update() {
             for (CKT_Column* column : story->get_Columns().get_list()) column->update();
         });
         fill_cache(stories, threads, cache);
-        update_groups(beam_groups(stories, cache), threads, &cache, [](CKT_Floor* story) {
+        update_groups(beam_groups(stories, threads, cache), threads, &cache, [](CKT_Floor* story) {
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
         });
     }
-    for (CKT_Floor* story : stories) cal_story_net_lengths(story);
+    // A story's columns take their clear heights from that story's beams.
+    run_items(stories.size(), threads, &cache, [&](size_t s) { cal_story_net_lengths(stories[s]); });
     for (CKT_Floor* story : stories)
         for (CKT_Brace* brace : story->get_Braces().get_list()) brace->update();
     return 1;
