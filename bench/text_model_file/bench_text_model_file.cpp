@@ -21,6 +21,8 @@
 
 #include "CKT_Building.h"
 #include "CKT_Building_text_threads.h"
+#include "CKT_Building_update_threads.h"
+#include "CKT_Joint_Locator.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Database_Channel.h"
 #include "CStdioFile.h"
@@ -80,14 +82,28 @@ int main(int argc, char** argv) {
     set_text_write_threads(threads);
     const double write = best_of(5, [&] { building.write_talm_file(text.c_str()); });
     long lines = 0;
-    const double read = best_of(5, [&] {
+    auto read_once = [&] {
         CStdioFile file;
         if (!file.Open(text.c_str(), CFile::modeRead | CFile::typeText)) throw CString("cannot open");
         CVORN_Ctl_CStdioFile ctl;
         CKT_Building::init_FileCtl(ctl, &file);
         ctl.scan_all_sections();
         building.read_talm(ctl);
-    });
+    };
+    // The members completed after the read on one thread, then on the default number.
+    const int completing = update_threads();
+    set_update_threads(1);
+    const double read_one = best_of(5, read_once);
+    set_update_threads(completing);
+    const double read = best_of(5, read_once);
+    // The completion alone (the update pass the read ends with, with the
+    // joint grid the read installs for it).
+    CKT_Joint_Locator locator(building.get_JPoints(), 300.0);
+    locator.install();
+    set_update_threads(1);
+    const double complete_one = best_of(5, [&] { building.update(); });
+    set_update_threads(completing);
+    const double complete = best_of(5, [&] { building.update(); });
     const double cp = best_of(5, [&] {
         std::filesystem::copy_file(text, copy, std::filesystem::copy_options::overwrite_existing);
     });
@@ -106,6 +122,9 @@ int main(int argc, char** argv) {
     std::printf("write  %.3f s   cp + sync %.4f s   ratio %.1f\n", write, cp_sync, write / cp_sync);
     std::printf("write on 1 thread  %.3f s (%d threads: %.3f s)\n", write_one, threads, write);
     std::printf("read   %.3f s   wc -l  %.4f s   ratio %.0f\n", read, wc, read / wc);
+    std::printf("read, members completed on 1 thread  %.3f s (%d threads: %.3f s)\n", read_one, completing, read);
+    std::printf("members completed alone on 1 thread  %.3f s (%d threads: %.3f s)\n", complete_one, completing,
+                complete);
     std::filesystem::remove(copy);
     return 0;
 }

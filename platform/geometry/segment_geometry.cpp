@@ -6,6 +6,23 @@ namespace {
 
 double cross2(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
 
+// Whether directions a and b (with cross product den) count as parallel:
+// either has no length, or |den| is at most 1e-12 times the product of their
+// lengths. With lengths of ordinary size the squares decide at once when den
+// lies a factor of two or more from that limit (far beyond rounding, so the
+// answer is the one the lengths give); near the limit, and for lengths of
+// extreme size, the lengths are worked out.
+bool parallel2(double dax, double day, double dbx, double dby, double den) {
+    const double a2 = dax * dax + day * day, b2 = dbx * dbx + dby * dby;
+    if (a2 >= 1e-100 && a2 <= 1e100 && b2 >= 1e-100 && b2 <= 1e100) {
+        const double den2 = den * den, limit2 = 1e-24 * (a2 * b2);
+        if (den2 > 4.0 * limit2) return false;
+        if (den2 < 0.25 * limit2) return true;
+    }
+    const double scale = std::hypot(dax, day) * std::hypot(dbx, dby);
+    return !(scale > 0.0) || std::fabs(den) <= 1e-12 * scale;
+}
+
 double signed_area2(const std::vector<MKT_Vector3d>& p, const std::vector<long>& idx) {
     double area = 0.0;
     for (size_t k = 0; k < idx.size(); ++k) {
@@ -30,8 +47,7 @@ int line_line_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const MKT_V
     const double dax = a1.x - a0.x, day = a1.y - a0.y;
     const double dbx = b1.x - b0.x, dby = b1.y - b0.y;
     const double den = cross2(dax, day, dbx, dby);
-    const double scale = std::hypot(dax, day) * std::hypot(dbx, dby);
-    if (!(scale > 0.0) || std::fabs(den) <= 1e-12 * scale) return 0;
+    if (parallel2(dax, day, dbx, dby, den)) return 0;
     const double wx = b0.x - a0.x, wy = b0.y - a0.y;
     ta = cross2(wx, wy, dbx, dby) / den;
     tb = cross2(wx, wy, dax, day) / den;

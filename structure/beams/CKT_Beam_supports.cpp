@@ -43,14 +43,10 @@ CKT_Building* building_of(const CRecord* r) {
 // The plan rectangle of a rectangular column: corners 0, U, U + W, W with
 // U = -y x depth and W = x x width of the column's top plane.
 void column_rectangle(CKT_Column* column, CKT_Frame_Section_Rectangle* rect, MKT_Vector3d& u, MKT_Vector3d& w) {
+    if (CKT_Update_Pass_Cache::known_rectangle(column, u, w)) return;
+    CKT_Update_Pass_Cache::plan_rectangle(column, *rect, u, w);
     CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building_of(column));
-    if (cache && cache->rectangle(column, u, w)) return;
-    MKT_ReferencePlane plane;
-    column->cal_xoy(1.0, plane);
-    u = plane.get_yaxis() * (-rect->get_Depth());
-    w = plane.get_xaxis() * rect->get_Width();
-    u.z = w.z = 0.0;
-    if (cache) cache->store_rectangle(column, u, w);
+    if (cache && !cache->frozen()) cache->store_rectangle(column, u, w);
 }
 
 // The chord of the column's section along the beam axis through its centre.

@@ -290,21 +290,25 @@ void CKT_Joint::get_frames(std::vector<CKT_Frame*>& out) {
     sort_frames_ccw(out, 30.0);
 }
 
-void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
+void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
+    out.clear();
+    out.push_back(this);
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
-    const std::vector<CKT_Joint*>* known = cache ? cache->cluster(this) : nullptr;
+    if (!building) return;
+    std::vector<CKT_Joint*> near;
+    CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
+    for (CKT_Joint* other : near)
+        if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance) out.push_back(other);
+}
+
+void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
+    const std::vector<CKT_Joint*>* known = CKT_Update_Pass_Cache::known_cluster(this);
     std::vector<CKT_Joint*> found;
     if (!known) {
-        found.push_back(this);
-        if (building) {
-            std::vector<CKT_Joint*> near;
-            CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
-            for (CKT_Joint* other : near)
-                if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance)
-                    found.push_back(other);
-        }
-        if (cache) known = &cache->store_cluster(this, std::move(found));
+        get_cluster(found);
+        auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
+        if (cache && !cache->frozen()) known = &cache->store_cluster(this, std::move(found));
     }
     const std::vector<CKT_Joint*>& cluster = known ? *known : found;
     for (CKT_Joint* joint : cluster) {

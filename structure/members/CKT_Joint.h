@@ -94,6 +94,9 @@ public:
     // members in exclude left out; out is sorted and cleared of repeats
     // (also of what it held before).
     void get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out);
+    // This joint and the building's joints closer than 150 to it (in the
+    // building's list order): the cluster whose outlines get_curves_2d takes.
+    void get_cluster(std::vector<CKT_Joint*>& out);
     // The story of the joint: that of the first beam of the I-end list, else
     // of the J-end list, else of the girder, else of the lower column; with
     // only an upper column, the story before that column's story in the

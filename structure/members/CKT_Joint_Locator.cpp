@@ -30,6 +30,12 @@ void CKT_Joint_Locator::install() {
     mb_Installed = true;
 }
 
+CKT_Joint_Locator* CKT_Joint_Locator::installed() { return t_active; }
+
+CKT_Joint_Locator::Share::Share(CKT_Joint_Locator* locator) : mp_Previous(t_active) { t_active = locator; }
+
+CKT_Joint_Locator::Share::~Share() { t_active = mp_Previous; }
+
 CKT_Joint_Locator::Key CKT_Joint_Locator::key_of(const MKT_Vector3d& p) const {
     // Points far beyond any building (a damaged file's 1e39) share the
     // outermost cell, so the index stays a plain integer; the searches still

@@ -29,6 +29,23 @@ public:
     // until another is installed; the previous one comes back afterwards).
     void install();
 
+    // The calling thread's locator, or null.
+    static CKT_Joint_Locator* installed();
+
+    // Makes a locator the calling thread's while it lives (a worker of the
+    // pass that installed it; the locator is only read); the thread's
+    // previous one comes back afterwards.
+    class Share {
+    public:
+        explicit Share(CKT_Joint_Locator* locator);
+        ~Share();
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+
+    private:
+        CKT_Joint_Locator* mp_Previous;
+    };
+
     // Appends the joints whose point lies closer than `radius` to p (3-D
     // distance), in list order.
     void near(const MKT_Vector3d& p, double radius, std::vector<CKT_Joint*>& out) const;

@@ -1,5 +1,9 @@
 #include "CKT_Update_Pass_Cache.h"
 
+#include "CKT_Column.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "MKT_ReferencePlane.h"
+
 namespace {
 thread_local CKT_Update_Pass_Cache* t_Current = nullptr;
 }
@@ -11,8 +15,29 @@ CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Building* building)
 
 CKT_Update_Pass_Cache::~CKT_Update_Pass_Cache() { t_Current = mp_Previous; }
 
+CKT_Update_Pass_Cache::Share::Share(CKT_Update_Pass_Cache* cache) : mp_Previous(t_Current) { t_Current = cache; }
+
+CKT_Update_Pass_Cache::Share::~Share() { t_Current = mp_Previous; }
+
+void CKT_Update_Pass_Cache::plan_rectangle(CKT_Column* column, const CKT_Frame_Section_Rectangle& rect,
+                                           MKT_Vector3d& u, MKT_Vector3d& w) {
+    MKT_ReferencePlane plane;
+    column->cal_xoy(1.0, plane);
+    u = plane.get_yaxis() * (-rect.get_Depth());
+    w = plane.get_xaxis() * rect.get_Width();
+    u.z = w.z = 0.0;
+}
+
 CKT_Update_Pass_Cache* CKT_Update_Pass_Cache::current(const CKT_Building* building) {
     return t_Current && building && t_Current->mp_Building == building ? t_Current : nullptr;
+}
+
+const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::known_cluster(const CKT_Joint* joint) {
+    return t_Current ? t_Current->cluster(joint) : nullptr;
+}
+
+bool CKT_Update_Pass_Cache::known_rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) {
+    return t_Current && t_Current->rectangle(column, u, w);
 }
 
 const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::cluster(const CKT_Joint* joint) const {

@@ -7,6 +7,11 @@
 //
 // The cache holds only what the pass does not change: joints are neither
 // added nor moved by it, and a column's rotation and section stay as read.
+//
+// A pass that completes its stories on several threads fills the cache
+// first and freezes it: from then on it only answers (what it does not hold
+// is computed afresh by the asker, not stored), so its workers may read it
+// at once, each sharing it for its own thread.
 #include <unordered_map>
 #include <vector>
 
@@ -14,6 +19,7 @@
 
 class CKT_Building;
 class CKT_Column;
+class CKT_Frame_Section_Rectangle;
 class CKT_Joint;
 
 class CKT_Update_Pass_Cache {
@@ -26,6 +32,34 @@ public:
     // The calling thread's cache when it serves `building`, else null.
     static CKT_Update_Pass_Cache* current(const CKT_Building* building);
 
+    // Makes a cache the calling thread's while it lives (a worker of the
+    // pass that owns the cache); the thread's previous one comes back after.
+    class Share {
+    public:
+        explicit Share(CKT_Update_Pass_Cache* cache);
+        ~Share();
+        Share(const Share&) = delete;
+        Share& operator=(const Share&) = delete;
+
+    private:
+        CKT_Update_Pass_Cache* mp_Previous;
+    };
+
+    // After freeze() nothing more is stored: askers must not call store_*.
+    void freeze() { mb_Frozen = true; }
+    bool frozen() const { return mb_Frozen; }
+
+    // The plan rectangle sides of a rectangular column, U = -y x depth and
+    // W = x x width of the column's top plane, worked out afresh.
+    static void plan_rectangle(CKT_Column* column, const CKT_Frame_Section_Rectangle& rect, MKT_Vector3d& u,
+                               MKT_Vector3d& w);
+
+    // What the calling thread's cache holds for a joint or a column, if any.
+    // It holds only its own building's joints and columns, so the asker
+    // need not find its building first.
+    static const std::vector<CKT_Joint*>* known_cluster(const CKT_Joint* joint);
+    static bool known_rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w);
+
     // The joint's cluster as last stored for it, or null.
     const std::vector<CKT_Joint*>* cluster(const CKT_Joint* joint) const;
     const std::vector<CKT_Joint*>& store_cluster(const CKT_Joint* joint, std::vector<CKT_Joint*> cluster);
@@ -37,6 +71,7 @@ public:
 private:
     const CKT_Building* mp_Building;
     CKT_Update_Pass_Cache* mp_Previous;
+    bool mb_Frozen = false;
     std::unordered_map<const CKT_Joint*, std::vector<CKT_Joint*>> mo_Clusters;
     std::unordered_map<const CKT_Column*, std::pair<MKT_Vector3d, MKT_Vector3d>> mo_Rectangles;
 };

@@ -1,16 +1,30 @@
 // The building's update pass with its box cache, the column stubs below
 // column ends, and the stories' design defaults and name prefixes.
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Beam_ST.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "CKT_Building_update_threads.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Column_ST.h"
+#include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Update_Pass_Cache.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
@@ -18,6 +32,8 @@
 #include "CVORN_TALM_Globals.h"
 
 namespace {
+
+std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
 
 // The columns' clear heights of one story in one walk of its beams: each
 // column's beams at its top (the story's beams resting on it, in list order,
@@ -39,12 +55,222 @@ void cal_story_net_lengths(CKT_Floor* story) {
     }
 }
 
+// Runs work(k) for every k below count on up to `threads` threads, the
+// calling one among them, each taking the next k; the workers share the
+// calling thread's joint locator and the pass's cache. An exception stops
+// the taking of further items; that of the lowest item is thrown again here.
+template <class Work>
+void run_items(size_t count, size_t threads, CKT_Update_Pass_Cache* cache, const Work& work) {
+    threads = std::min(threads, count);
+    if (threads <= 1) {
+        for (size_t k = 0; k < count; ++k) work(k);
+        return;
+    }
+    std::atomic<size_t> next{0};
+    std::exception_ptr error;
+    size_t error_item = count;
+    std::mutex error_lock;
+    auto take = [&] {
+        size_t k = 0;
+        try {
+            for (k = next++; k < count; k = next++) work(k);
+        } catch (...) {
+            const std::lock_guard<std::mutex> lock(error_lock);
+            if (k < error_item) {
+                error = std::current_exception();
+                error_item = k;
+            }
+            next = count;
+        }
+    };
+    CKT_Joint_Locator* locator = CKT_Joint_Locator::installed();
+    auto worker = [&] {
+        const CKT_Joint_Locator::Share shared_locator(locator);
+        const CKT_Update_Pass_Cache::Share shared_cache(cache);
+        take();
+    };
+    std::vector<std::thread> pool;
+    for (size_t t = 1; t < threads; ++t) {
+        try {
+            pool.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: fewer do the work
+        }
+    }
+    take();
+    for (std::thread& t : pool) t.join();
+    if (error) std::rethrow_exception(error);
+}
+
+// Members whose update changes only themselves (their outlines, supports,
+// lengths, solid and looks) and reads other members without changing them.
+// Unions change their members and joints, and other classes may do more:
+// their stories are completed on the calling thread.
+bool updates_only_itself(const CKT_Column* column) {
+    const CRuntimeClass* kind = column->GetRuntimeClass();
+    return kind == RUNTIME_CLASS(CKT_Column) || kind == RUNTIME_CLASS(CKT_Column_RC) ||
+           kind == RUNTIME_CLASS(CKT_Column_ST);
+}
+
+bool updates_only_itself(const CKT_Beam* beam) {
+    const CRuntimeClass* kind = beam->GetRuntimeClass();
+    return kind == RUNTIME_CLASS(CKT_Beam) || kind == RUNTIME_CLASS(CKT_Beam_RC) || kind == RUNTIME_CLASS(CKT_Beam_ST);
+}
+
+// Stories completed together, in the building's order, and whether they may
+// run beside other groups.
+struct StoryGroup {
+    std::vector<CKT_Floor*> stories;
+    bool alone_only = false;
+};
+
+// Runs update(story) for every story of every group: the groups that may run
+// beside others on up to `threads` threads, then the others on the calling
+// thread, each group's stories in order.
+template <class Update>
+void update_groups(const std::vector<StoryGroup>& groups, size_t threads, CKT_Update_Pass_Cache* cache,
+                   const Update& update) {
+    std::vector<const StoryGroup*> beside, alone;
+    for (const StoryGroup& group : groups) (group.alone_only ? alone : beside).push_back(&group);
+    run_items(beside.size(), threads, cache, [&](size_t k) {
+        for (CKT_Floor* story : beside[k]->stories) update(story);
+    });
+    for (const StoryGroup* group : alone)
+        for (CKT_Floor* story : group->stories) update(story);
+}
+
+// Columns read only their own section, joints and group: every story stands
+// alone.
+std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
+    std::vector<StoryGroup> groups;
+    for (CKT_Floor* story : stories) {
+        StoryGroup group;
+        group.stories.push_back(story);
+        for (CKT_Column* column : story->get_Columns().get_list())
+            if (!updates_only_itself(column)) group.alone_only = true;
+        groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+// Fills the pass's cache with the clusters of every beam end's joint and the
+// rectangles of every rectangular column, worked out on `threads` threads,
+// and freezes it.
+void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Update_Pass_Cache& cache) {
+    std::vector<CKT_Joint*> joints;
+    std::unordered_set<const CKT_Joint*> seen;
+    std::vector<CKT_Column*> columns;
+    for (CKT_Floor* story : stories) {
+        for (CKT_Beam* beam : story->get_Beams().get_list())
+            for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+                if (joint && seen.insert(joint).second) joints.push_back(joint);
+        for (CKT_Column* column : story->get_Columns().get_list())
+            if (dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) columns.push_back(column);
+    }
+    std::vector<std::vector<CKT_Joint*>> clusters(joints.size());
+    std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles(columns.size());
+    const size_t chunk = 256;
+    const size_t joint_chunks = (joints.size() + chunk - 1) / chunk;
+    const size_t column_chunks = (columns.size() + chunk - 1) / chunk;
+    run_items(joint_chunks + column_chunks, threads, &cache, [&](size_t k) {
+        if (k < joint_chunks) {
+            for (size_t i = k * chunk; i < std::min(joints.size(), (k + 1) * chunk); ++i)
+                joints[i]->get_cluster(clusters[i]);
+            return;
+        }
+        k -= joint_chunks;
+        for (size_t i = k * chunk; i < std::min(columns.size(), (k + 1) * chunk); ++i) {
+            auto* rect = static_cast<CKT_Frame_Section_Rectangle*>(columns[i]->get_pFrame_Section());
+            CKT_Update_Pass_Cache::plan_rectangle(columns[i], *rect, rectangles[i].first, rectangles[i].second);
+        }
+    });
+    for (size_t i = 0; i < joints.size(); ++i) cache.store_cluster(joints[i], std::move(clusters[i]));
+    for (size_t i = 0; i < columns.size(); ++i)
+        cache.store_rectangle(columns[i], rectangles[i].first, rectangles[i].second);
+    cache.freeze();
+}
+
+// A beam reads the outlines of the beams at the joints near its ends (the
+// clusters of its end joints), which they draw and cut in the same phase:
+// stories whose beams meet so, through a joint of one story near one of
+// another, are completed together, in the building's order. All else a beam
+// reads (joints, columns, walls, sections) stays as it is during the phase.
+std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, size_t threads,
+                                    CKT_Update_Pass_Cache& cache) {
+    std::unordered_map<const CKT_Beam*, size_t> story_of;
+    for (size_t s = 0; s < stories.size(); ++s)
+        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) story_of.emplace(beam, s);
+    // Each story's beams and the stories of the beams they meet, looked at
+    // on the pass's threads (nothing here changes the model).
+    std::vector<std::vector<size_t>> meets(stories.size());
+    std::vector<char> alone_only(stories.size(), 0);
+    run_items(stories.size(), threads, &cache, [&](size_t s) {
+        std::vector<size_t>& met = meets[s];
+        auto meet = [&](const CKT_Beam* other) {
+            if (!other) return;
+            auto found = story_of.find(other);
+            if (found != story_of.end() && found->second != s) met.push_back(found->second);
+        };
+        std::vector<CKT_Joint*> scratch;
+        std::vector<CKT_Beam*> beams;
+        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
+            if (!updates_only_itself(beam)) alone_only[s] = 1;
+            for (CKT_Joint* end : {beam->get_endi(), beam->get_endj()}) {
+                if (!end) continue;
+                const std::vector<CKT_Joint*>* cluster = cache.cluster(end);
+                if (!cluster) {
+                    end->get_cluster(scratch);
+                    cluster = &scratch;
+                }
+                for (CKT_Joint* joint : *cluster) {
+                    beams.clear();
+                    joint->get_beams_IJ1(0, beams);
+                    joint->get_beams_IJ1(1, beams);
+                    for (const CKT_Beam* other : beams) meet(other);
+                    meet(joint->get_girder());
+                }
+            }
+        }
+        std::sort(met.begin(), met.end());
+        met.erase(std::unique(met.begin(), met.end()), met.end());
+    });
+    std::vector<size_t> parent(stories.size());
+    for (size_t s = 0; s < parent.size(); ++s) parent[s] = s;
+    auto root = [&](size_t s) {
+        while (parent[s] != s) s = parent[s] = parent[parent[s]];
+        return s;
+    };
+    auto join = [&](size_t a, size_t b) {
+        a = root(a);
+        b = root(b);
+        if (a != b) parent[std::max(a, b)] = std::min(a, b);
+    };
+    for (size_t s = 0; s < stories.size(); ++s)
+        for (size_t t : meets[s]) join(s, t);
+    std::vector<StoryGroup> groups;
+    std::vector<size_t> group_of(stories.size());
+    for (size_t s = 0; s < stories.size(); ++s) {
+        const size_t r = root(s);
+        if (r == s) {
+            group_of[s] = groups.size();
+            groups.emplace_back();
+        }
+        StoryGroup& group = groups[group_of[r]];
+        group.stories.push_back(stories[s]);
+        if (alone_only[s]) group.alone_only = true;
+    }
+    return groups;
+}
+
 }  // namespace
+
+int update_threads() { return g_update_threads.load(); }
+void set_update_threads(int threads) { g_update_threads = std::max(1, threads); }
 
 long CKT_Building::update() {
     // Joint clusters and column rectangles, looked up by many members, are
     // found once for the whole pass.
-    const CKT_Update_Pass_Cache cache(this);
+    CKT_Update_Pass_Cache cache(this);
     const std::vector<CKT_Floor*>& stories = mo_Floors.get_list();
     for (CKT_Floor* story : stories)
         for (CKT_Wall* wall : story->get_Walls().get_list()) {
@@ -55,11 +281,25 @@ long CKT_Building::update() {
         }
     for (CKT_Floor* story : stories)
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
-    for (CKT_Floor* story : stories)
-        for (CKT_Column* column : story->get_Columns().get_list()) column->update();
-    for (CKT_Floor* story : stories)
-        for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
-    for (CKT_Floor* story : stories) cal_story_net_lengths(story);
+    const size_t threads = stories.size() > 1 ? static_cast<size_t>(update_threads()) : 1;
+    if (threads <= 1) {
+        for (CKT_Floor* story : stories)
+            for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+        for (CKT_Floor* story : stories)
+            for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
+    } else {
+        // The members' looks come from the drawing settings, made on first use.
+        CKT_DrawCtl_Drawing::get();
+        update_groups(column_groups(stories), threads, &cache, [](CKT_Floor* story) {
+            for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+        });
+        fill_cache(stories, threads, cache);
+        update_groups(beam_groups(stories, threads, cache), threads, &cache, [](CKT_Floor* story) {
+            for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
+        });
+    }
+    // A story's columns take their clear heights from that story's beams.
+    run_items(stories.size(), threads, &cache, [&](size_t s) { cal_story_net_lengths(stories[s]); });
     for (CKT_Floor* story : stories)
         for (CKT_Brace* brace : story->get_Braces().get_list()) brace->update();
     return 1;
