@@ -598,12 +598,15 @@ void CKT_FloorFrame::leave_other(CRecord* member, CKT_FloorFrame* old) {
 // A beam or wall lies in one floor frame: only the floor frame it points to
 // takes the pointer away, so a copy that lists the same members leaves the
 // original's links alone. A column keeps a list and drops this one from it.
+// Asked for every member of every floor frame that goes (all of them when a
+// text model file's frame lines replace the model's): the records' own class
+// test, as add_record uses.
 void CKT_FloorFrame::release_pointer(CRecord* member) {
-    if (auto* beam = dynamic_cast<CKT_Beam*>(member)) {
+    if (auto* beam = kind_of<CKT_Beam>(member)) {
         if (beam->get_FloorFrame() == this) beam->del_pointer(this);
-    } else if (auto* column = dynamic_cast<CKT_Column*>(member)) {
+    } else if (auto* column = kind_of<CKT_Column>(member)) {
         column->del_pointer(this);
-    } else if (auto* wall = dynamic_cast<CKT_Wall*>(member)) {
+    } else if (auto* wall = kind_of<CKT_Wall>(member)) {
         if (wall->get_FloorFrame() == this) wall->del_pointer(this);
     }
 }
