@@ -30,6 +30,7 @@
 #include "archive_vectors.h"
 #include "record_kind.h"
 #include "string_helpers.h"
+#include "union_member_index.h"
 
 IMPLEMENT_SERIAL(CKT_FloorFrame, CKT_Structure, 0)
 
@@ -322,15 +323,8 @@ int CKT_FloorFrame::read_member_line(CVORN_Ctl_CStdioFile& file, int kind, int t
         }
         // A member of a continuous beam or stacked column puts its union on
         // the line (once).
-        if (!member && kind == KIND_BEAM) {
-            for (CKT_Beam* b : mp_Floor->get_Beams().get_list())
-                if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
-                    if (u->get_members().search_name(member_name)) member = u;
-        } else if (!member && kind == KIND_COLUMN) {
-            for (CKT_Column* c : mp_Floor->get_Columns().get_list())
-                if (auto* u = dynamic_cast<CKT_Column_RC_Union*>(c))
-                    if (u->get_columns().search_name(member_name)) member = u;
-        }
+        if (!member && (kind == KIND_BEAM || kind == KIND_COLUMN))
+            member = vorn::union_of_member(*mp_Floor, kind == KIND_BEAM, member_name);
         add_record(member);
     }
     return 1;
