@@ -252,6 +252,22 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
     mo_Sections.clear();
     mo_LineStarts.clear();
     mb_Scanned = false;
+    // A file read whole is looked at in place: no copy per line.
+    const std::string_view text = f.GetText();
+    if (!text.empty()) {
+        CString cleaned, name;
+        for (size_t at = 0; at < text.size();) {
+            size_t next = 0;
+            const std::string_view raw = cut_line(text, at, next);
+            mo_LineStarts.push_back(at);
+            if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
+                classify(raw, cleaned, &name) == row_section)
+                mo_Sections.push_back({name, at, next});
+            at = next;
+        }
+        mb_Scanned = true;
+        return static_cast<int>(mo_Sections.size());
+    }
     try {
         f.Seek(0, CFile::begin);
         CString raw, cleaned, name;
