@@ -21,6 +21,16 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// The line of text that starts at `at`, without its LF or CRLF; next is
+// where the line after it starts.
+std::string_view cut_line(std::string_view text, size_t at, size_t& next) {
+    const size_t eol = text.find('\n', at);
+    next = eol == std::string_view::npos ? text.size() : eol + 1;
+    size_t stop = eol == std::string_view::npos ? text.size() : eol;
+    if (stop > at && text[stop - 1] == '\r') --stop;
+    return text.substr(at, stop - at);
+}
+
 }  // namespace
 
 void CVORN_Ctl_CStdioFile::init(CStdioFile* file, const char* section_prefix, const char* comment_marker,
@@ -96,12 +106,8 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
         std::string_view raw;
         if (!text.empty()) {
             if (pos >= text.size()) return false;
-            const size_t at = static_cast<size_t>(pos);
-            const size_t eol = text.find('\n', at);
-            const size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
-            size_t stop = eol == std::string_view::npos ? text.size() : eol;
-            if (stop > at && text[stop - 1] == '\r') --stop;
-            raw = text.substr(at, stop - at);
+            size_t next = 0;
+            raw = cut_line(text, static_cast<size_t>(pos), next);
             f.Seek(static_cast<LONGLONG>(next), CFile::begin);
         } else {
             if (!f.ReadString(held)) return false;
@@ -124,6 +130,32 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
         mb_HasLastLine = true;
         return true;
     }
+}
+
+size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t most) {
+    out.clear();
+    CStdioFile& f = file();
+    const std::string_view text = f.GetText();
+    size_t at = static_cast<size_t>(f.GetPosition());
+    // The lines as next_data_line takes them: blank and comment lines passed
+    // over, a section line ends the run.
+    while (out.size() < most && at < text.size()) {
+        size_t next = 0;
+        const std::string_view line = trim_left(cut_line(text, at, next));
+        if (!line.empty()) {
+            if (!mo_Prefix.IsEmpty() && line.starts_with(mo_Prefix.view())) break;
+            const std::string_view data = trim(strip_comment(line));
+            if (!data.empty()) out.push_back({data, at, next});
+        }
+        at = next;
+    }
+    return out.size();
+}
+
+void CVORN_Ctl_CStdioFile::pass_line(const DataLine& line) {
+    file().Seek(static_cast<LONGLONG>(line.next), CFile::begin);
+    ml_LastLinePos = line.pos;
+    mb_HasLastLine = true;
 }
 
 // ---- errors -------------------------------------------------------------------
@@ -220,6 +252,22 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
     mo_Sections.clear();
     mo_LineStarts.clear();
     mb_Scanned = false;
+    // A file read whole is looked at in place: no copy per line.
+    const std::string_view text = f.GetText();
+    if (!text.empty()) {
+        CString cleaned, name;
+        for (size_t at = 0; at < text.size();) {
+            size_t next = 0;
+            const std::string_view raw = cut_line(text, at, next);
+            mo_LineStarts.push_back(at);
+            if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
+                classify(raw, cleaned, &name) == row_section)
+                mo_Sections.push_back({name, at, next});
+            at = next;
+        }
+        mb_Scanned = true;
+        return static_cast<int>(mo_Sections.size());
+    }
     try {
         f.Seek(0, CFile::begin);
         CString raw, cleaned, name;

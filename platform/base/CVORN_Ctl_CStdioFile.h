@@ -109,6 +109,21 @@ public:
     // `held` for a line with quotes (split as above); both are the caller's
     // and keep the views valid until the next read into them.
     int read_n_views(std::vector<std::string_view>& fields, CString& line, std::vector<CString>& held);
+    // The data lines ahead, for a reader that takes many lines at once: from
+    // the reading position up to the next section line or the end of the
+    // file, at most `most`, each as a view of its text without its comment,
+    // trimmed (as read_string gives it), with where it starts and where the
+    // line after it starts. The reading position stays. None when the bound
+    // file does not hold its text whole (then read line by line).
+    struct DataLine {
+        std::string_view text;
+        ULONGLONG pos;
+        ULONGLONG next;
+    };
+    size_t peek_data_lines(std::vector<DataLine>& out, size_t most);
+    // Moves past a line of peek_data_lines as if it had been read: the next
+    // read takes the line after it, and errors name it.
+    void pass_line(const DataLine& line);
     // The same into an array that always holds at least wanted entries (empty
     // texts after the fields read), so fields up to wanted - 1 can be taken
     // without checking; the answer is still the number of fields on the line.

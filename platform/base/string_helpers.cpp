@@ -31,13 +31,15 @@ struct SeparatorTable {
 
 // A text without quotes (most lines): each token is the text between two
 // separators less its outer blanks, pushed as a view into text.
+// The text ends at its first NUL, or at stop when one is given.
 template <class Out>
-int split_plain(const char* text, Out&& push, const SeparatorTable& table, int keep_empty) {
+int split_plain(const char* text, Out&& push, const SeparatorTable& table, int keep_empty,
+                const char* stop = nullptr) {
     int count = 0;
     bool any = false;
     const char* start = text;
     for (const char* p = text;; ++p) {
-        const char c = *p;
+        const char c = p == stop ? '\0' : *p;
         if (c != '\0' && !table.is[static_cast<unsigned char>(c)]) continue;
         std::string_view token(start, static_cast<size_t>(p - start));
         while (!token.empty() && is_blank(token.front())) token.remove_prefix(1);
@@ -125,6 +127,14 @@ int string_2_views(const char* text, std::vector<std::string_view>& tokens, cons
     if (!text || !*text) return 0;
     if (std::strchr(text, '"')) return -1;
     return split_plain(text, [&](std::string_view token) { tokens.push_back(token); }, SeparatorTable(separators), 0);
+}
+
+int view_2_views(std::string_view text, std::vector<std::string_view>& tokens, const char* separators) {
+    tokens.clear();
+    if (text.empty()) return 0;
+    if (text.find('"') != std::string_view::npos || text.find('\0') != std::string_view::npos) return -1;
+    return split_plain(text.data(), [&](std::string_view token) { tokens.push_back(token); },
+                       SeparatorTable(separators), 0, text.data() + text.size());
 }
 
 int string_2_tokens(const char* text, CStringArray& tokens, const char* separators, int keep_empty) {

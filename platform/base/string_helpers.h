@@ -26,6 +26,9 @@ int string_2_tokens(const char* text, CStringArray& tokens, const char* separato
 // The same (keep_empty 0) as views into text, for a text without quotes;
 // -1 when it has one (its tokens are no plain parts of it then).
 int string_2_views(const char* text, std::vector<std::string_view>& tokens, const char* separators);
+// The same for a view of a text (no NUL needed after it); -1 also when it
+// holds a NUL (the forms above end the text there).
+int view_2_views(std::string_view text, std::vector<std::string_view>& tokens, const char* separators);
 // The same, each token read as a number in the C locale. Returns the number
 // of values, or -1 when a token is no number (values holds those before it).
 int string_2_tokens(const char* text, std::vector<double>& values, const char* separators);

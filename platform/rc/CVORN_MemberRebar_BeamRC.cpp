@@ -40,10 +40,9 @@ bool bar_id(const CString& name, long& id) {
 // quotes is split by string_2_tokens into held, which the views then point
 // into. Rows carry
 // about a hundred thousand of these fields in a big building's file.
-void row_fields(const CString& row, std::vector<CString>& held, std::vector<std::string_view>& out) {
-    const std::string_view text = row.view();
+void row_fields(std::string_view text, std::vector<CString>& held, std::vector<std::string_view>& out) {
     if (text.find('"') != std::string_view::npos) {
-        string_2_tokens(row.GetString(), held, kSeparators);
+        string_2_tokens(CString(text).GetString(), held, kSeparators);
         for (const CString& f : held) out.push_back(f.view());
         return;
     }
@@ -282,6 +281,15 @@ void CVORN_MemberRebar_BeamRC::write_talm(CStdioFile& file) { file.WriteString(i
 
 int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines) {
     if (lines.size() != 6) return 0;
+    std::string_view rows[6];
+    for (size_t i = 0; i < 6; ++i) rows[i] = lines[i].view();
+    Values values;
+    if (!parse_talm_rows(rows, values)) return 0;
+    take(values);
+    return 1;
+}
+
+int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6], Values& out) {
     static const char* const kTags[6] = {"T", "B", "S", "A", "R", "W"};
     static const size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
     std::vector<CString> held[6];
@@ -292,15 +300,11 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
     size_t first[6] = {};
     for (size_t i = 0; i < 6; ++i) {
         first[i] = fields.size();
-        row_fields(lines[i], held[i], fields);
+        row_fields(rows[i], held[i], fields);
         if (fields.size() - first[i] != kCounts[i] || fields[first[i]] != std::string_view(kTags[i])) return 0;
     }
     auto f = [&](size_t i, size_t k) { return fields[first[i] + k]; };  // field k of row i
-    // Read into plain values first (not a whole record, which is costly to
-    // make): the record changes only when every field reads.
-    CKT_Beam_Section_Rebar_Core cores[3];
-    long torsion_size = -1, torsion_num = 0;
-    double al = 0.0;
+    CKT_Beam_Section_Rebar_Core* cores = out.cores;
     for (int g = 0; g < 2; ++g)
         for (int c = 0; c < 3; ++c) {
             const size_t at = 1 + 6 * c;
@@ -320,14 +324,17 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
             !to_double(f(4, 2 + 2 * c), core.md_At_s))
             return 0;
     }
-    if (!bar_id(f(5, 1), torsion_size) || !to_long(f(5, 2), torsion_num) || torsion_num < 0 ||
-        !to_double(f(5, 3), al))
+    if (!bar_id(f(5, 1), out.torsion_size) || !to_long(f(5, 2), out.torsion_num) || out.torsion_num < 0 ||
+        !to_double(f(5, 3), out.al))
         return 0;
-    for (int c = 0; c < 3; ++c) mo_Core[c] = cores[c];
-    ml_Torsion_Size = torsion_size;
-    ml_Torsion_Num = torsion_num;
-    md_Al = al;
     return 1;
+}
+
+void CVORN_MemberRebar_BeamRC::take(const Values& values) {
+    for (int c = 0; c < 3; ++c) mo_Core[c] = values.cores[c];
+    ml_Torsion_Size = values.torsion_size;
+    ml_Torsion_Num = values.torsion_num;
+    md_Al = values.al;
 }
 
 int CVORN_MemberRebar_BeamRC::read_talm(CVORN_Ctl_CStdioFile& file) {

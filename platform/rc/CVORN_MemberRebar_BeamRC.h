@@ -13,6 +13,7 @@
 // Stored form (version 1): CRecord's, int32 version, three cores, int32
 // side bar size, int32 bars per face, double Al.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CKT_Beam_Section_Rebar_Core.h"
@@ -55,6 +56,18 @@ public:
     CString inq_talm_text() const;
     void append_talm_text(std::string& out) const;  // the same lines added to out
     int read_talm_lines(const std::vector<CString>& lines);
+    // The six rows' values, read apart from any record (plain values, so
+    // rows can be read on several threads and taken later).
+    struct Values {
+        CKT_Beam_Section_Rebar_Core cores[3];
+        long torsion_size = -1;
+        long torsion_num = 0;
+        double al = 0.0;
+    };
+    // 1 when every field of the six rows reads (out then holds them), 0 as
+    // read_talm fails.
+    static int parse_talm_rows(const std::string_view (&rows)[6], Values& out);
+    void take(const Values& values);
 
     CKT_Beam_Section_Rebar_Core mo_Core[3];
     long ml_Torsion_Size = -1;

@@ -472,13 +472,18 @@ int CKT_Beam_RC_Union::rebar_union_members() {
     long stations = 0;
     for (CKT_Beam_RC* b : m) stations += b->get_Loc_count();
     if (m.empty() || stations == 0) return 0;
+    if (!join_member_rebars()) return 0;
+    analyzing_program_cal_section_extreme();
+    return 1;
+}
+
+int CKT_Beam_RC_Union::join_member_rebars() {
     std::vector<long> dirs;
     inq_directions(dirs);
     join_stations(dirs);
     if (!cal_middle_loc_BE()) return 0;
     init_rebars();
     join_extreme_program(dirs);
-    analyzing_program_cal_section_extreme();
     return 1;
 }
 

@@ -139,6 +139,9 @@ private:
     void five_point_stations();
     // mo_Extreme_Program of the members joined by the station rule.
     void join_extreme_program(const std::vector<long>& dirs);
+    // The members' stations and analysis rebar joined into the union's by
+    // the station rule: 1; 0 when the joined stations cannot be zoned.
+    int join_member_rebars();
     // Members read their analysis rebar with `read` (every member, or with
     // everyone false those whose rebar is still empty), then the stations
     // and rebar are joined; with `extremes` the union's sections are

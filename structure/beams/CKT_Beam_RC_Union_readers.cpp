@@ -271,13 +271,7 @@ int CKT_Beam_RC_Union::read_members_then_join(int (CKT_Member_Line::*read)(), bo
         return 0;
     }
     if (extremes) return rebar_union_members();
-    std::vector<long> dirs;
-    inq_directions(dirs);
-    join_stations(dirs);
-    if (!cal_middle_loc_BE()) return 0;
-    init_rebars();
-    join_extreme_program(dirs);
-    return 1;
+    return join_member_rebars();
 }
 
 int CKT_Beam_RC_Union::read_rebars_ETABS7() {

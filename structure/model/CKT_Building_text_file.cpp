@@ -51,6 +51,7 @@
 #include "string_helpers.h"
 #include "number_text.h"
 #include "text_codec.h"
+#include "text_rows_parallel.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -1157,6 +1158,95 @@ int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
+namespace {
+
+// Members under which the rows are read on the calling thread alone.
+constexpr size_t kFewRowMembers = 512;
+
+// How many data lines count members of per lines each take.
+size_t lines_of(long count, size_t per) {
+    if (count <= 0) return 0;
+    return static_cast<size_t>(count) > SIZE_MAX / per ? SIZE_MAX : static_cast<size_t>(count) * per;
+}
+
+// A member transform row (and its coordinates row) read apart from the
+// model; ok when every field the model takes reads, as the row-by-row
+// reading would take it without an error.
+struct TransformRow {
+    std::string_view floor, name;
+    long kind = 0;
+    double values[7] = {};  // end i and end j offsets, rotation
+    std::string_view flags[3];
+    bool ok = false;
+};
+
+void parse_transform_row(std::string_view row, const std::string_view* xyz, int wanted, const char* separators,
+                         std::vector<std::string_view>& f, std::vector<std::string_view>& xyz_fields,
+                         TransformRow& out) {
+    if (view_2_views(row, f, separators) != wanted) return;
+    if (xyz && view_2_views(*xyz, xyz_fields, separators) != 6) return;
+    if (!text_to_long(f[1], out.kind)) return;
+    for (size_t k = 0; k < 7; ++k)
+        if (!text_to_double(f[3 + k], out.values[k])) return;
+    out.floor = f[0];
+    out.name = f[2];
+    for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k];
+    out.ok = true;
+}
+
+// The member a row names, a union made again from its name when it is one;
+// null with the report extended when the model has none.
+CKT_Member_Line* transform_member(CKT_Building& building, const CString& floor, long kind, const CString& name,
+                                  CString& report, const char* indent) {
+    CKT_Member_Line* m = talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
+    if (!m) m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name);
+    if (!m)
+        report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, floor.GetString(), kind,
+                            name.GetString());
+    return m;
+}
+
+// The end offsets are applied too: the text keeps what the binary file
+// keeps.
+void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d& endi, const MKT_Vector3d& endj,
+                   double rotation, std::string_view mark, std::string_view hinge_i, std::string_view hinge_j) {
+    m.set_endi_translate(endi);
+    m.set_endj_translate(endj);
+    m.set_rotate_degree(rotation);
+    const bool plain_beam = kind == MEMBER_BEAM && !dynamic_cast<CKT_Beam_RC*>(&m);
+    m.set_Mark_Drawing(!plain_beam && mark == std::string_view("1") ? 1 : 0);
+    m.set_endi_UShear_Plastic_Hinge(wanted == 13 && hinge_i == std::string_view("1"));
+    m.set_endj_UShear_Plastic_Hinge(wanted == 13 && hinge_j == std::string_view("1"));
+}
+
+// A member's rebar rows (its head line and six rows) read apart from the
+// model.
+struct RebarRows {
+    std::string_view floor, name;
+    long kind = 0;
+    CVORN_MemberRebar_BeamRC::Values values;
+    bool ok = false;
+};
+
+void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* separators,
+                      std::vector<std::string_view>& f, RebarRows& out) {
+    if (view_2_views(lines[0].text, f, separators) != 3 || !text_to_long(f[1], out.kind)) return;
+    const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
+                                      lines[4].text, lines[5].text, lines[6].text};
+    if (!CVORN_MemberRebar_BeamRC::parse_talm_rows(rows, out.values)) return;
+    out.floor = f[0];
+    out.name = f[2];
+    out.ok = true;
+}
+
+}  // namespace
+
+// Both member sections are read in two steps: the rows are read into plain
+// values on several threads (nothing of the model is touched there), then
+// taken into the members in file order on this thread. From the first member
+// whose rows do not read plainly (a field in error, a name in quotes, the
+// section ending early) the rows are read one by one as before, so an error
+// is reported exactly as a row-by-row reading reports it.
 int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kTransform)) {
         report += indent + CString(kTransform) + kNoData;
@@ -1169,12 +1259,32 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         file.locate_section_next(kTransform);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kTransform);
-        // The rows' fields as views into their lines, the lists kept from row
-        // to row.
+        const size_t per = coordinates ? 2 : 1;
+        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+        file.peek_data_lines(lines, lines_of(count, per));
+        const char* separators = file.inq_separators().GetString();
+        std::vector<TransformRow> parsed(lines.size() / per);
+        vorn::read_rows_in_parts(parsed.size(), kFewRowMembers, [&](size_t from, size_t to) {
+            std::vector<std::string_view> f, xyz;
+            for (size_t r = from; r < to; ++r)
+                parse_transform_row(lines[r * per].text, coordinates ? &lines[r * per + 1].text : nullptr, wanted,
+                                    separators, f, xyz, parsed[r]);
+        });
+        long i = 0;
+        for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
+            const TransformRow& row = parsed[static_cast<size_t>(i)];
+            CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report, indent);
+            if (!m) continue;
+            const double* v = row.values;
+            set_transform(*m, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]), v[6],
+                          row.flags[0], row.flags[1], row.flags[2]);
+        }
+        if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
+        // The rest row by row, the field lists kept from row to row.
         std::vector<std::string_view> f, xyz;
         CString row, xyz_row;
         std::vector<CString> held, xyz_held;
-        for (long i = 0; i < count; ++i) {
+        for (; i < count; ++i) {
             const int got = file.read_n_views(f, row, held);
             if (got != wanted) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform,
@@ -1192,23 +1302,13 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                 }
             }
             const long kind = talm_long(file, f[1]);
-            const CString floor(f[0]), name(f[2]);
-            CKT_Member_Line* m = talm_member(*this, floor, static_cast<ENUM_MEMBER>(kind), name);
-            if (!m) m = talm_union(*this, floor, static_cast<ENUM_MEMBER>(kind), name);
-            if (!m) {
-                report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, floor.GetString(), kind,
-                                    name.GetString());
-                continue;
-            }
-            // The end offsets are applied too: the text keeps what the binary
-            // file keeps.
-            m->set_endi_translate(MKT_Vector3d(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5])));
-            m->set_endj_translate(MKT_Vector3d(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8])));
-            m->set_rotate_degree(talm_double(file, f[9]));
-            const bool plain_beam = kind == MEMBER_BEAM && !dynamic_cast<CKT_Beam_RC*>(m);
-            m->set_Mark_Drawing(!plain_beam && f[10] == std::string_view("1") ? 1 : 0);
-            m->set_endi_UShear_Plastic_Hinge(wanted == 13 && f[11] == std::string_view("1"));
-            m->set_endj_UShear_Plastic_Hinge(wanted == 13 && f[12] == std::string_view("1"));
+            CKT_Member_Line* m = transform_member(*this, CString(f[0]), kind, CString(f[2]), report, indent);
+            if (!m) continue;
+            const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
+            const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
+            const double rotation = talm_double(file, f[9]);
+            set_transform(*m, kind, wanted, endi, endj, rotation, f[10], wanted == 13 ? f[11] : std::string_view(),
+                          wanted == 13 ? f[12] : std::string_view());
         }
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
@@ -1227,12 +1327,33 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         file.locate_section_next(kRebar);
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kRebar);
-        // The member lines' fields as views into them, the lists kept from
-        // member to member.
+        constexpr size_t per = 7;  // the member's line and its six rows
+        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+        file.peek_data_lines(lines, lines_of(count, per));
+        const char* separators = file.inq_separators().GetString();
+        std::vector<RebarRows> parsed(lines.size() / per);
+        vorn::read_rows_in_parts(parsed.size(), kFewRowMembers, [&](size_t from, size_t to) {
+            std::vector<std::string_view> f;
+            for (size_t r = from; r < to; ++r) parse_rebar_rows(&lines[r * per], separators, f, parsed[r]);
+        });
+        long i = 0;
+        for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
+            const RebarRows& rows = parsed[static_cast<size_t>(i)];
+            const CString floor(rows.floor), name(rows.name);
+            if (CKT_Member_Line* m = talm_member(*this, floor, static_cast<ENUM_MEMBER>(rows.kind), name)) {
+                // A member without a rebar record passes over its rows.
+                if (CVORN_MemberRebar_BeamRC* rebar = m->get_MemberRebar()) rebar->take(rows.values);
+                continue;
+            }
+            report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
+        }
+        if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
+        // The rest member by member, the field lists kept from member to
+        // member.
         std::vector<std::string_view> f;
         CString row;
         std::vector<CString> held;
-        for (long i = 0; i < count; ++i) {
+        for (; i < count; ++i) {
             const int got = file.read_n_views(f, row, held);
             if (got != 3) {
                 report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kRebar, 3L, static_cast<long>(got));

@@ -20,6 +20,7 @@
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "union_member_index.h"
 
 // Shared with the text model file's other sections.
 CString talm_quoted(const CString& name);
@@ -140,6 +141,9 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // The frame lines of the file replace those the analysis model's import
     // built: they are the ones the model was saved with.
     frame_system_clear();
+    // The members of the stories' unions found by name through an index
+    // (no union is made or taken apart while the lines are read).
+    const vorn::union_member_index_scope unions;
     CKTUI_Manager* ui = CKTUI_Manager::get();
     for (long i = 1; i <= count; ++i) {
         CString progress;

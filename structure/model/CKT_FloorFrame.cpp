@@ -30,6 +30,7 @@
 #include "archive_vectors.h"
 #include "record_kind.h"
 #include "string_helpers.h"
+#include "union_member_index.h"
 
 IMPLEMENT_SERIAL(CKT_FloorFrame, CKT_Structure, 0)
 
@@ -322,15 +323,8 @@ int CKT_FloorFrame::read_member_line(CVORN_Ctl_CStdioFile& file, int kind, int t
         }
         // A member of a continuous beam or stacked column puts its union on
         // the line (once).
-        if (!member && kind == KIND_BEAM) {
-            for (CKT_Beam* b : mp_Floor->get_Beams().get_list())
-                if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(b))
-                    if (u->get_members().search_name(member_name)) member = u;
-        } else if (!member && kind == KIND_COLUMN) {
-            for (CKT_Column* c : mp_Floor->get_Columns().get_list())
-                if (auto* u = dynamic_cast<CKT_Column_RC_Union*>(c))
-                    if (u->get_columns().search_name(member_name)) member = u;
-        }
+        if (!member && (kind == KIND_BEAM || kind == KIND_COLUMN))
+            member = vorn::union_of_member(*mp_Floor, kind == KIND_BEAM, member_name);
         add_record(member);
     }
     return 1;
@@ -598,12 +592,15 @@ void CKT_FloorFrame::leave_other(CRecord* member, CKT_FloorFrame* old) {
 // A beam or wall lies in one floor frame: only the floor frame it points to
 // takes the pointer away, so a copy that lists the same members leaves the
 // original's links alone. A column keeps a list and drops this one from it.
+// Asked for every member of every floor frame that goes (all of them when a
+// text model file's frame lines replace the model's): the records' own class
+// test, as add_record uses.
 void CKT_FloorFrame::release_pointer(CRecord* member) {
-    if (auto* beam = dynamic_cast<CKT_Beam*>(member)) {
+    if (auto* beam = kind_of<CKT_Beam>(member)) {
         if (beam->get_FloorFrame() == this) beam->del_pointer(this);
-    } else if (auto* column = dynamic_cast<CKT_Column*>(member)) {
+    } else if (auto* column = kind_of<CKT_Column>(member)) {
         column->del_pointer(this);
-    } else if (auto* wall = dynamic_cast<CKT_Wall*>(member)) {
+    } else if (auto* wall = kind_of<CKT_Wall>(member)) {
         if (wall->get_FloorFrame() == this) wall->del_pointer(this);
     }
 }

@@ -42,6 +42,7 @@
 #include "atomic_write.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
+#include "reading_threads_scope.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 #include "text_model.h"
@@ -1099,4 +1100,135 @@ TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar)
     EXPECT_NE(f2->get_beam("B3"), nullptr);
     EXPECT_NE(f2->get_column("C3A"), nullptr);
     EXPECT_EQ(offset_i(*f2->get_beam("B3")).z, -7.5);
+}
+
+namespace {
+
+// The designed two stories with a continuous beam B2-B3 and a stacked column
+// C3-C3A on each story, B3 offset and with bars of its own.
+std::unique_ptr<CKT_Building> chained_building() {
+    auto b = two_story_building(true);
+    add_chain(*b);
+    for (const char* name : {"1F", "2F"}) {
+        CKT_Floor* story = b->get_floor(name);
+        auto* b3 = dynamic_cast<CKT_Beam_RC*>(story->get_beam("B3"));
+        b3->set_endi_translate(MKT_Vector3d(0, 0, -7.5));
+        b3->get_MemberRebar()->mo_Core[0].mo_Group[0].ml_Num[0] = 5;
+        std::vector<CKT_Beam*> chain{story->get_beam("B2"), b3};
+        story->create_1_union_beam(chain)->get_MemberRebar()->mo_Core[2].mo_Group[0].ml_Num[1] = 7;
+        CString stack = "C3-C3A";
+        story->create_1_union_column(stack)->set_rotate_degree(90);
+    }
+    return b;
+}
+
+// The number of the line of text that starts at `at` (counted from 1).
+long line_at(const std::string& text, size_t at) {
+    return static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+}
+
+}  // namespace
+
+// The member transform and rebar rows are read on several threads and taken
+// in file order: any number of threads reads the same model, and a file with
+// faults reports the earliest of them, as reading row by row does.
+TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
+    auto designed = chained_building();
+    const std::string good = utf8(talm_bytes(*designed, m_dir));
+    const std::string in = m_dir.file("in.txt");
+    // The row of a member in a section: its transform row or rebar head line.
+    auto row_of = [&good](const char* section, const std::string& head) {
+        const size_t at = good.find("\n" + head, good.find(section));
+        EXPECT_NE(at, std::string::npos) << head;
+        return at + 1;
+    };
+    auto edit_field = [](std::string& t, size_t row, int field, const std::string& to) {
+        // Fields split at blanks; the row's own text only.
+        size_t p = row;
+        for (int k = 0; k <= field; ++k) {
+            while (t[p] == ' ') ++p;
+            if (k < field)
+                while (t[p] != ' ' && t[p] != '\n') ++p;
+        }
+        size_t end = p;
+        while (t[end] != ' ' && t[end] != '\n') ++end;
+        t.replace(p, end - p, to);
+    };
+    const char* T = "MEMBER TRANSFORM";
+    const char* R = "MEMBER REBAR";
+    const size_t c2 = row_of(T, "       2F   0       C2");
+    const size_t b1 = row_of(T, "       2F   1       B1");
+    const size_t rb = row_of(R, "       2F   1       B1");
+    auto where = [&](size_t at, int below) {
+        return " (file " + in + ", line " + std::to_string(line_at(good, at) + below) + ")";
+    };
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> edit;
+        std::string expected;  // the report ends with it; empty: read without an error
+    } cases[] = {
+        {"no fault", [](std::string&) {}, ""},
+        {"a name in quotes", [&](std::string& t) { edit_field(t, c2, 2, "\"C2\""); }, ""},
+        {"a member the model lacks",
+         [&](std::string& t) { edit_field(t, b1, 2, "B9"); }, ""},
+        // A number error names the coordinates row read after the member's.
+        {"a rotation that is no number", [&](std::string& t) { edit_field(t, b1, 9, "x"); },
+         "NG: not a number: x" + where(b1, 1)},
+        {"a short row before a bad number",
+         [&](std::string& t) {
+             edit_field(t, b1, 9, "x");
+             edit_field(t, c2, 12, "");
+         },
+         "... error reading: MEMBER TRANSFORM: need= 13, yours=12"},
+        {"a kind that is no number after a quoted name",
+         [&](std::string& t) {
+             edit_field(t, b1, 1, "k");
+             edit_field(t, c2, 2, "\"C2\"");
+         },
+         "NG: not an integer: k" + where(b1, 1)},
+        {"a rebar row with an unknown bar",
+         [&](std::string& t) { edit_field(t, rb + (good.find('\n', rb) - rb) + 1, 1, "#99"); },
+         "NG: B1: member rebar rows" + where(rb, 6)},
+        {"more rebar members counted than the section holds",
+         [&](std::string& t) {
+             const size_t count = t.find(" // number of members", t.find(R)) - 6;
+             t.replace(count, 5, "   99");
+         },
+         "... error reading: MEMBER REBAR: need= 3, yours=0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = good;
+        c.edit(text);
+        const std::string bytes = vorn::utf8_to_cp950(text);
+        std::string one_report, one_binary, one_text;
+        for (const char* threads : {"1", "2", "3", "16"}) {
+            SCOPED_TRACE(threads);
+            const vorn_test::reading_threads_scope scope(threads);
+            CVORN_Error::Capture errors;
+            auto fresh = two_story_building(false);
+            add_chain(*fresh);
+            const std::string report = read_over(*fresh, bytes, m_dir);
+            if (c.expected.empty()) {
+                EXPECT_EQ(report, "");
+            } else {
+                ASSERT_GE(report.size(), c.expected.size()) << report;
+                EXPECT_EQ(report.substr(report.size() - c.expected.size()), c.expected) << report;
+            }
+            const std::string binary = file_bytes(*fresh);
+            const std::string written = report.empty() ? talm_bytes(*fresh, m_dir) : "";
+            if (std::string(threads) == "1") {
+                one_report = report + fresh->inq_talm_report().str();
+                one_binary = binary;
+                one_text = written;
+                continue;
+            }
+            EXPECT_EQ(report + fresh->inq_talm_report().str(), one_report);
+            EXPECT_TRUE(binary == one_binary);
+            EXPECT_TRUE(written == one_text);
+        }
+        if (std::string(c.what) == "no fault") {
+            EXPECT_EQ(utf8(one_text), good);
+        }
+    }
 }
