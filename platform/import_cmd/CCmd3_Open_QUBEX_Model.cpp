@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 
 #include "CKTUI_FilePath.h"
@@ -45,10 +44,11 @@ void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, cons
     // The "<member>.<basic load>" of the key before, when it was one of
     // previous's: the keys of its stations follow it.
     std::string_view previous_head;
-    const std::vector<std::string_view>& keys = file.section_keys(check.section);
-    check.members.reserve(keys.size() / 8 + 8);
+    const long keys = file.section_key_count(check.section);
+    check.members.reserve(static_cast<size_t>(keys) / 8 + 8);
     std::string name;
-    for (std::string_view key : keys) {
+    for (long k = 0; k < keys; ++k) {
+        const std::string_view key = file.section_key(check.section, k);
         // "<member>.<basic load>.<station>"
         const size_t last = key.rfind('.');
         if (last == std::string_view::npos) continue;
@@ -100,19 +100,15 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
                 section.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
                 continue;
             checks.push_back(ForceSection{s, beams == 1, section.Mid(prefix.GetLength()), {}, {}});
-            keys += file.section_keys(s).size();
+            keys += static_cast<size_t>(file.section_key_count(s));
         }
     }
     const size_t threads = std::min(vorn::reading_threads(keys / 256, 256), std::max<size_t>(checks.size(), 1));
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    // A failure on a thread (memory running out) is thrown again here.
+    vorn::on_threads(threads, [&](size_t) {
         for (size_t i; (i = next.fetch_add(1)) < checks.size();) check_section(building, file, loads, checks[i]);
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-    }
+    });
     // (kind, story) -> the members the file holds there
     std::map<std::pair<int, std::string>, const std::unordered_set<std::string_view>*> in_file;
     for (const ForceSection& check : checks) {
