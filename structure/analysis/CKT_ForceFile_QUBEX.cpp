@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 
@@ -250,13 +251,42 @@ void CKT_ForceFile_QUBEX::index_section(Section& s) {
     }
 }
 
+namespace {
+
+// Eight bytes with their ASCII capitals made small: a byte below 0x80 whose
+// low seven bits are from 'A' to 'Z' gets 0x20 added.
+uint64_t lower_ascii8(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t low7 = w & ~highs;
+    const uint64_t from_a = low7 + ones * (0x80 - 'A');
+    const uint64_t past_z = low7 + ones * (0x80 - 'Z' - 1);
+    return w | ((from_a & ~past_z & ~w & highs) >> 2);
+}
+
+}  // namespace
+
 size_t CKT_ForceFile_QUBEX::KeyHash::operator()(std::string_view k) const {
-    size_t h = 1469598103934665603ull;
-    for (char c : k) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    // Eight bytes a step (keys are short: a member, a load and a station).
+    constexpr uint64_t mul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = k.size() * mul;
+    const char* p = k.data();
+    size_t n = k.size();
+    auto mix = [&h](uint64_t w) {
+        h = (h ^ lower_ascii8(w)) * mul;
+        h ^= h >> 29;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
     }
-    return h;
+    if (n > 0) {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(w);
+    }
+    h ^= h >> 32;
+    return static_cast<size_t>(h * mul) ^ static_cast<size_t>(h >> 17);
 }
 
 bool CKT_ForceFile_QUBEX::KeyEqual::operator()(std::string_view a, std::string_view b) const {
