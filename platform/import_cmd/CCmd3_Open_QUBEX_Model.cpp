@@ -25,13 +25,17 @@ namespace {
 const char* const COMMAND = "Open_QUBEX_Model";
 
 // A force section ("<kind> FORCES.<story>") and what its check finds: the
-// members it holds (views of the file's names) and those the model lacks.
+// members it holds (views of the file's names), those the model lacks, and
+// the model's story of that name with its members of the kind that the
+// section lacks.
 struct ForceSection {
     long section;
     bool beams;
     CString story;
     std::unordered_set<std::string_view> members;
     std::vector<CString> file_only;
+    CKT_Floor* floor = nullptr;
+    std::vector<CString> model_only;
 };
 
 // Looks at each member of a force section where its keys begin.
@@ -80,6 +84,15 @@ void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, cons
                                                  : story->get_column(name.c_str()) != nullptr);
         if (!found) check.file_only.push_back(check.story + " " + CString(member));
     }
+    check.floor = story;
+    if (!story) return;
+    auto lacks = [&](CKT_Member_Line* m) {
+        if (!check.members.count(m->get_name().view())) check.model_only.push_back(story->get_name() + " " + m->get_name());
+    };
+    if (check.beams)
+        for (CKT_Beam* b : story->get_Beams().get_list()) lacks(b);
+    else
+        for (CKT_Column* c : story->get_Columns().get_list()) lacks(c);
 }
 
 // The members of the file's force sections that the model lacks, and the
@@ -99,7 +112,7 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
             if (section.GetLength() <= prefix.GetLength() ||
                 section.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
                 continue;
-            checks.push_back(ForceSection{s, beams == 1, section.Mid(prefix.GetLength()), {}, {}});
+            checks.push_back(ForceSection{s, beams == 1, section.Mid(prefix.GetLength()), {}, {}, nullptr, {}});
             keys += static_cast<size_t>(file.section_key_count(s));
         }
     }
@@ -109,21 +122,31 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
     vorn::on_threads(threads, [&](size_t) {
         for (size_t i; (i = next.fetch_add(1)) < checks.size();) check_section(building, file, loads, checks[i]);
     });
-    // (kind, story) -> the members the file holds there
-    std::map<std::pair<int, std::string>, const std::unordered_set<std::string_view>*> in_file;
+    // (kind, story) -> the section that tells what the file holds there
+    std::map<std::pair<int, std::string>, const ForceSection*> in_file;
     for (const ForceSection& check : checks) {
         file_only.insert(file_only.end(), check.file_only.begin(), check.file_only.end());
-        in_file.emplace(std::pair<int, std::string>{check.beams ? 1 : 0, check.story.str()}, &check.members);
+        in_file.emplace(std::pair<int, std::string>{check.beams ? 1 : 0, check.story.str()}, &check);
     }
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         if (story->is_dummy_base()) continue;
-        auto check = [&](CKT_Member_Line* m, int beams) {
+        for (int beams : {1, 0}) {
             const auto it = in_file.find({beams, story->get_name().str()});
-            if (it == in_file.end() || !it->second->count(m->get_name().view()))
-                model_only.push_back(story->get_name() + " " + m->get_name());
-        };
-        for (CKT_Beam* b : story->get_Beams().get_list()) check(b, 1);
-        for (CKT_Column* c : story->get_Columns().get_list()) check(c, 0);
+            const ForceSection* held = it == in_file.end() ? nullptr : it->second;
+            // Found on the section's thread already, for the story of its name.
+            if (held && held->floor == story) {
+                model_only.insert(model_only.end(), held->model_only.begin(), held->model_only.end());
+                continue;
+            }
+            auto check = [&](CKT_Member_Line* m) {
+                if (!held || !held->members.count(m->get_name().view()))
+                    model_only.push_back(story->get_name() + " " + m->get_name());
+            };
+            if (beams)
+                for (CKT_Beam* b : story->get_Beams().get_list()) check(b);
+            else
+                for (CKT_Column* c : story->get_Columns().get_list()) check(c);
+        }
     }
 }
 

@@ -311,4 +311,25 @@ TEST(S3DThreads, MemberCheckOfAGeneratedBuildingAnswersAsOnOneThread) {
         << errors[0];
     EXPECT_NE(errors[0].find("(6 in all)", errors[0].find("not in the file")), std::string::npos) << errors[0];
     EXPECT_EQ(errors[1], errors[0]);
+
+    // A story whose column section the file names otherwise: its columns
+    // are told apart from the other stories' (checked on the calling
+    // thread), in the same words on one thread and four.
+    const std::string moved = dir.file("moved.s3d");
+    {
+        std::ifstream in(s3d, std::ios::binary);
+        std::ofstream out(moved, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) out << (line == "[COLUMN FORCES.2F]" ? "[COLUMN FORCES.X2F]" : line) << '\n';
+    }
+    i = 0;
+    for (const char* threads : {"1", "4"}) {
+        ReadingThreads set(threads);
+        CKT_Building building;
+        vorn::etabs::import_text_model_file(CString(e2k.c_str()), building);
+        errors[i++] = run_with_file(building, "CCmd3_Open_QUBEX_Model", moved).errors;
+    }
+    EXPECT_NE(errors[0].find("not in the model: X2F C1, X2F C2,"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("not in the file: 2F C1, 2F C2,"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
 }
