@@ -6,7 +6,6 @@
 #include <map>
 #include <memory>
 #include <string_view>
-#include <thread>
 #include <unordered_set>
 
 #include "CKTUI_FilePath.h"
@@ -26,13 +25,17 @@ namespace {
 const char* const COMMAND = "Open_QUBEX_Model";
 
 // A force section ("<kind> FORCES.<story>") and what its check finds: the
-// members it holds (views of the file's names) and those the model lacks.
+// members it holds (views of the file's names), those the model lacks, and
+// the model's story of that name with its members of the kind that the
+// section lacks.
 struct ForceSection {
     long section;
     bool beams;
     CString story;
     std::unordered_set<std::string_view> members;
     std::vector<CString> file_only;
+    CKT_Floor* floor = nullptr;
+    std::vector<CString> model_only;
 };
 
 // Looks at each member of a force section where its keys begin.
@@ -45,10 +48,11 @@ void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, cons
     // The "<member>.<basic load>" of the key before, when it was one of
     // previous's: the keys of its stations follow it.
     std::string_view previous_head;
-    const std::vector<std::string_view>& keys = file.section_keys(check.section);
-    check.members.reserve(keys.size() / 8 + 8);
+    const long keys = file.section_key_count(check.section);
+    check.members.reserve(static_cast<size_t>(keys) / 8 + 8);
     std::string name;
-    for (std::string_view key : keys) {
+    for (long k = 0; k < keys; ++k) {
+        const std::string_view key = file.section_key(check.section, k);
         // "<member>.<basic load>.<station>"
         const size_t last = key.rfind('.');
         if (last == std::string_view::npos) continue;
@@ -80,6 +84,15 @@ void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, cons
                                                  : story->get_column(name.c_str()) != nullptr);
         if (!found) check.file_only.push_back(check.story + " " + CString(member));
     }
+    check.floor = story;
+    if (!story) return;
+    auto lacks = [&](CKT_Member_Line* m) {
+        if (!check.members.count(m->get_name().view())) check.model_only.push_back(story->get_name() + " " + m->get_name());
+    };
+    if (check.beams)
+        for (CKT_Beam* b : story->get_Beams().get_list()) lacks(b);
+    else
+        for (CKT_Column* c : story->get_Columns().get_list()) lacks(c);
 }
 
 // The members of the file's force sections that the model lacks, and the
@@ -99,35 +112,41 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
             if (section.GetLength() <= prefix.GetLength() ||
                 section.Left(prefix.GetLength()).CompareNoCase(prefix) != 0)
                 continue;
-            checks.push_back(ForceSection{s, beams == 1, section.Mid(prefix.GetLength()), {}, {}});
-            keys += file.section_keys(s).size();
+            checks.push_back(ForceSection{s, beams == 1, section.Mid(prefix.GetLength()), {}, {}, nullptr, {}});
+            keys += static_cast<size_t>(file.section_key_count(s));
         }
     }
     const size_t threads = std::min(vorn::reading_threads(keys / 256, 256), std::max<size_t>(checks.size(), 1));
     std::atomic<size_t> next{0};
-    auto work = [&] {
+    // A failure on a thread (memory running out) is thrown again here.
+    vorn::on_threads(threads, [&](size_t) {
         for (size_t i; (i = next.fetch_add(1)) < checks.size();) check_section(building, file, loads, checks[i]);
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-    }
-    // (kind, story) -> the members the file holds there
-    std::map<std::pair<int, std::string>, const std::unordered_set<std::string_view>*> in_file;
+    });
+    // (kind, story) -> the section that tells what the file holds there
+    std::map<std::pair<int, std::string>, const ForceSection*> in_file;
     for (const ForceSection& check : checks) {
         file_only.insert(file_only.end(), check.file_only.begin(), check.file_only.end());
-        in_file.emplace(std::pair<int, std::string>{check.beams ? 1 : 0, check.story.str()}, &check.members);
+        in_file.emplace(std::pair<int, std::string>{check.beams ? 1 : 0, check.story.str()}, &check);
     }
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         if (story->is_dummy_base()) continue;
-        auto check = [&](CKT_Member_Line* m, int beams) {
+        for (int beams : {1, 0}) {
             const auto it = in_file.find({beams, story->get_name().str()});
-            if (it == in_file.end() || !it->second->count(m->get_name().view()))
-                model_only.push_back(story->get_name() + " " + m->get_name());
-        };
-        for (CKT_Beam* b : story->get_Beams().get_list()) check(b, 1);
-        for (CKT_Column* c : story->get_Columns().get_list()) check(c, 0);
+            const ForceSection* held = it == in_file.end() ? nullptr : it->second;
+            // Found on the section's thread already, for the story of its name.
+            if (held && held->floor == story) {
+                model_only.insert(model_only.end(), held->model_only.begin(), held->model_only.end());
+                continue;
+            }
+            auto check = [&](CKT_Member_Line* m) {
+                if (!held || !held->members.count(m->get_name().view()))
+                    model_only.push_back(story->get_name() + " " + m->get_name());
+            };
+            if (beams)
+                for (CKT_Beam* b : story->get_Beams().get_list()) check(b);
+            else
+                for (CKT_Column* c : story->get_Columns().get_list()) check(c);
+        }
     }
 }
 

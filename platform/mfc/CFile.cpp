@@ -97,6 +97,15 @@ UINT CFile::Read(void* buf, UINT count) {
     return static_cast<UINT>(n);
 }
 
+UINT CFile::ReadAt(void* buf, UINT count, ULONGLONG offset) const {
+    if (!m_fp) throw CString("cannot read: no file is open");
+    for (;;) {
+        const ssize_t n = ::pread(fileno(m_fp), buf, count, static_cast<off_t>(offset));
+        if (n >= 0) return static_cast<UINT>(n);
+        if (errno != EINTR) throw file_error("error reading", m_path, errno);
+    }
+}
+
 void CFile::Write(const void* buf, UINT count) {
     if (!m_fp) throw CString("cannot write: no file is open");
     if (count == 0) return;

@@ -36,6 +36,10 @@ public:
     virtual void Close();
     virtual void Abort();  // closes without throwing
     virtual UINT Read(void* buf, UINT count);
+    // Reads at most count bytes from offset of a file opened for reading,
+    // without moving the position; several threads may read at once. 0 at
+    // the end of the file; throws CString on a read error.
+    UINT ReadAt(void* buf, UINT count, ULONGLONG offset) const;
     virtual void Write(const void* buf, UINT count);
     virtual void Flush();
     virtual ULONGLONG Seek(LONGLONG offset, UINT from);

@@ -1,49 +1,87 @@
 #include "CStdioFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "reading_threads.h"
 
 CStdioFile::CStdioFile(const char* path, UINT flags) {
     CString error;
     if (!Open(path, flags, &error)) throw error;
 }
 
+namespace {
+
+// The bytes a thread reads at least when a file is read in parts.
+constexpr size_t BYTES_A_PART = 4096;
+
+}  // namespace
+
+void CStdioFile::read_bytes() {
+    // The buffer is not filled before the read: a large file is read in
+    // parts side by side (from a megabyte or so), each straight into its
+    // place. A file that shrinks meanwhile is read to its new end, one that
+    // grows is read on to its end.
+    size_t size = static_cast<size_t>(CFile::GetLength());
+    m_bytes.reset(new char[size]);
+    const size_t threads = size < 65536 ? 1 : vorn::reading_threads(size / BYTES_A_PART, 256);
+    m_size = vorn::read_in_parts(m_bytes.get(), size, threads, [this](char* to, size_t count, size_t at) {
+        return static_cast<size_t>(ReadAt(to, static_cast<UINT>(std::min<size_t>(count, 1u << 30)), at));
+    });
+    if (m_size < size) return;
+    // Grown meanwhile: the rest follows.
+    if (::fseeko(m_fp, static_cast<off_t>(m_size), SEEK_SET) != 0)
+        throw CString("error reading \"" + m_path.str() + "\": " + std::strerror(errno));
+    char chunk[65536];
+    while (const UINT n = CFile::Read(chunk, sizeof chunk)) {
+        if (m_size + n > size) {
+            size = std::max(2 * size, m_size + n);
+            std::unique_ptr<char[]> more(new char[size]);
+            std::memcpy(more.get(), m_bytes.get(), m_size);
+            m_bytes = std::move(more);
+        }
+        std::memcpy(m_bytes.get() + m_size, chunk, n);
+        m_size += n;
+    }
+}
+
+void CStdioFile::drop_text() {
+    m_text = {};
+    m_bytes.reset();
+    m_size = 0;
+    std::string().swap(m_decoded);
+    m_pos = 0;
+}
+
 BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
     if (!CFile::Open(path, flags, error)) return FALSE;
-    m_text.clear();
-    m_pos = 0;
+    drop_text();
     if (!reading()) return TRUE;
 
-    std::string bytes;
     try {
-        // Read straight into the text's buffer, at most 1 GB a call; a file
-        // that grows meanwhile is read on to its end.
-        bytes.resize(static_cast<size_t>(CFile::GetLength()));
-        size_t got = 0;
-        UINT n = 1;
-        while (got < bytes.size() && n > 0) {
-            n = CFile::Read(bytes.data() + got, static_cast<UINT>(std::min<size_t>(bytes.size() - got, 1u << 30)));
-            got += n;
-        }
-        bytes.resize(got);
-        if (n > 0) {
-            char chunk[65536];
-            while ((n = CFile::Read(chunk, sizeof chunk)) > 0) bytes.append(chunk, n);
-        }
+        read_bytes();
+        std::string_view bytes(m_bytes.get(), m_size);
         m_encoding = vorn::detect_encoding(bytes);
         if (m_encoding == vorn::Encoding::utf8) {
             // Found valid UTF-8 already: the bytes are the text, without a
             // byte-order mark.
-            if (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) bytes.erase(0, 3);
-            m_text = std::move(bytes);
+            if (bytes.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+            m_text = bytes;
         } else {
-            m_text = vorn::decode(bytes, m_encoding);
+            m_decoded = vorn::decode(bytes, m_encoding);
+            m_bytes.reset();
+            m_size = 0;
+            m_text = m_decoded;
         }
     } catch (const CString& e) {
+        drop_text();
         CFile::Abort();
         if (error) *error = e;
         return FALSE;
     } catch (const vorn::CodecError& e) {
+        drop_text();
         CFile::Abort();
         if (error) *error = "cannot read \"" + m_path.str() + "\": " + e.what();
         return FALSE;
@@ -52,16 +90,12 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
 }
 
 void CStdioFile::Close() {
-    m_text.clear();
-    m_text.shrink_to_fit();
-    m_pos = 0;
+    drop_text();
     CFile::Close();
 }
 
 void CStdioFile::Abort() {
-    m_text.clear();
-    m_text.shrink_to_fit();
-    m_pos = 0;
+    drop_text();
     CFile::Abort();
 }
 
@@ -75,7 +109,7 @@ BOOL CStdioFile::ReadString(CString& line) {
     size_t next = eol == std::string::npos ? m_text.size() : eol + 1;
     size_t stop = eol == std::string::npos ? m_text.size() : eol;
     if (stop > m_pos && m_text[stop - 1] == '\r') --stop;
-    line = CString(std::string_view(m_text).substr(m_pos, stop - m_pos));
+    line = CString(m_text.substr(m_pos, stop - m_pos));
     m_pos = next;
     return TRUE;
 }
@@ -89,7 +123,7 @@ UINT CStdioFile::Read(void* buf, UINT count) {
     if (!reading()) return CFile::Read(buf, count);
     if (!IsOpen()) throw CString("cannot read: no file is open");
     size_t n = std::min<size_t>(count, m_text.size() - std::min(m_pos, m_text.size()));
-    std::memcpy(buf, m_text.data() + m_pos, n);
+    if (n > 0) std::memcpy(buf, m_text.data() + m_pos, n);
     m_pos += n;
     return static_cast<UINT>(n);
 }

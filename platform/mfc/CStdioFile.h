@@ -6,6 +6,7 @@
 // the file's encoding: code page 950 unless set otherwise; a character with
 // no code page 950 form throws a CString naming it, it is never dropped.
 // A file opened for reading and writing is a file for writing.
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -47,9 +48,17 @@ public:
 
 private:
     bool reading() const { return (m_flags & (modeWrite | modeReadWrite)) == 0; }
+    // Reads the whole file into m_bytes (m_size bytes).
+    void read_bytes();
+    void drop_text();
 
     vorn::Encoding m_encoding = vorn::Encoding::cp950;
     bool m_crlf = false;
-    std::string m_text;  // decoded content of a file opened for reading
+    // A file opened for reading: its bytes as read (a UTF-8 file's text
+    // stands in them), a code page 950 file's text decoded, and the text.
+    std::unique_ptr<char[]> m_bytes;
+    size_t m_size = 0;
+    std::string m_decoded;
+    std::string_view m_text;
     size_t m_pos = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 // How many threads read a large input side by side.
 #include <cstddef>
+#include <functional>
 
 namespace vorn {
 
@@ -8,5 +9,19 @@ namespace vorn {
 // VORN_READ_THREADS when set (1 to 8; 1 reads on the calling thread alone),
 // else 1 under `few` items and the machine's cores (at most 8) from there.
 size_t reading_threads(size_t items, size_t few);
+
+// Runs work(0) on the calling thread and work(1) .. work(threads - 1) on
+// threads of their own, and returns when all have ended. An exception that
+// leaves a work is carried to the calling thread: the first, by work number,
+// is thrown again once every thread has ended.
+void on_threads(size_t threads, const std::function<void(size_t)>& work);
+
+// Reads an input of `size` bytes into buf (room for size bytes) in as many
+// parts, side by side, each straight into its place: read(to, count, at)
+// reads at most count bytes from offset at (0 at the input's end; it may
+// throw). Answers the bytes read from the start up to the first part that
+// came short (an input that shrank meanwhile).
+size_t read_in_parts(char* buf, size_t size, size_t parts,
+                     const std::function<size_t(char*, size_t, size_t)>& read);
 
 }  // namespace vorn

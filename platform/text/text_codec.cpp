@@ -7,8 +7,6 @@
 #include <cstring>
 #include <iconv.h>
 #include <atomic>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "reading_threads.h"
@@ -213,14 +211,9 @@ bool is_valid_utf8(std::string_view s) {
     }
     parts.push_back(s.substr(from));
     std::atomic<bool> bad{false};
-    auto check = [&](size_t p) {
+    on_threads(parts.size(), [&](size_t p) {
         if (!bad.load(std::memory_order_relaxed) && invalid_utf8_at(parts[p]) != parts[p].size()) bad = true;
-    };
-    {
-        std::vector<std::jthread> pool;
-        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(check, p);
-        check(0);
-    }
+    });
     return !bad;
 }
 

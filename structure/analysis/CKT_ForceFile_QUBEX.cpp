@@ -1,9 +1,10 @@
 #include "CKT_ForceFile_QUBEX.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <thread>
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
@@ -14,6 +15,7 @@
 #include "CKT_LoadingCombination.h"
 #include "rebar_info_report.h"
 #include "member_force_readers.h"
+#include "reading_threads.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_ForceFile_QUBEX, CKT_ForceFile, 0)
@@ -127,9 +129,9 @@ void CKT_ForceFile_QUBEX::index_file() {
 
     // The text is cut into parts at line ends and each part's lines are
     // found on a thread of its own; the section heads are then taken in
-    // file order, and each part writes its entries and section keys into
-    // their places on its thread again.
-    // A file under a megabyte or so is scanned on one thread.
+    // file order, each part writes its entries into their places on its
+    // thread again, and the sections are indexed a section a thread.
+    // A file under a megabyte or so is read on one thread.
     const size_t threads = vorn::forces::reading_threads(text.size() / BYTES_A_MEMBER);
     std::vector<std::string_view> parts;
     size_t from = 0;
@@ -142,23 +144,27 @@ void CKT_ForceFile_QUBEX::index_file() {
     }
     parts.push_back(text.substr(from));
     long current = -1;
-    long before = 0;  // the lines of the parts before
-    auto take = [&](const Line& l) {
-        if (l.head) {
-            auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(l.key), static_cast<long>(mo_Sections.size()));
-            if (fresh) mo_Sections.emplace_back().name = CString(l.key);
-            current = it->second;
-            return;
-        }
-        if (current < 0) return;
-        Section& section = mo_Sections[static_cast<size_t>(current)];
-        section.keys.push_back(l.key);
-        section.entries.push_back(mo_Entries.size());
-        mo_Entries.push_back(Entry{current, l.key, l.value, before + l.line});
+    auto take_head = [&](std::string_view name) {
+        auto [it, fresh] = mo_Section_Index.try_emplace(lower_ascii(name), static_cast<long>(mo_Sections.size()));
+        if (fresh) mo_Sections.emplace_back().name = CString(name);
+        current = it->second;
+    };
+    auto index_sections = [this](size_t count) {
+        std::atomic<size_t> next{0};
+        vorn::on_threads(std::min(count, mo_Sections.size()), [&](size_t) {
+            for (size_t i; (i = next.fetch_add(1)) < mo_Sections.size();) index_section(mo_Sections[i]);
+        });
     };
     if (parts.size() == 1) {
         mo_Entries.reserve(text.size() / 32 + 16);
-        scan_lines(text, true, take);
+        scan_lines(text, true, [&](const Line& l) {
+            if (l.head) return take_head(l.key);
+            if (current < 0) return;
+            Section& section = mo_Sections[static_cast<size_t>(current)];
+            section.entries.push_back(mo_Entries.size());
+            mo_Entries.push_back(Entry{static_cast<int>(current), false, l.key, l.value, l.line});
+        });
+        index_sections(1);
         return;
     }
 
@@ -167,12 +173,7 @@ void CKT_ForceFile_QUBEX::index_file() {
     std::vector<std::vector<Line>> lines(parts.size());
     std::vector<std::vector<size_t>> heads(parts.size());
     std::vector<long> counts(parts.size(), 0);
-    auto on_threads = [&parts](auto&& work) {
-        std::vector<std::jthread> pool;
-        for (size_t p = 1; p < parts.size(); ++p) pool.emplace_back(work, p);
-        work(size_t{0});
-    };
-    on_threads([&](size_t p) {
+    vorn::on_threads(parts.size(), [&](size_t p) {
         std::vector<Line>& part = lines[p];
         part.reserve(parts[p].size() / 32 + 16);
         counts[p] = scan_lines(parts[p], p == 0, [&part, &head = heads[p]](const Line& l) {
@@ -205,41 +206,87 @@ void CKT_ForceFile_QUBEX::index_file() {
         };
         for (size_t h : heads[p]) {
             close_run(h);
-            take(lines[p][h]);
+            take_head(lines[p][h].key);
             filled.resize(mo_Sections.size(), 0);
             begin = h + 1;
         }
         close_run(lines[p].size());
     }
+    // Sized, not filled: every entry and section place is written below.
     mo_Entries.resize(entries);
-    for (size_t i = 0; i < mo_Sections.size(); ++i) {
-        mo_Sections[i].keys.resize(filled[i]);
-        mo_Sections[i].entries.resize(filled[i]);
-    }
+    for (size_t i = 0; i < mo_Sections.size(); ++i) mo_Sections[i].entries.resize(filled[i]);
     std::vector<long> lines_before(parts.size(), 0);
     for (size_t p = 1; p < parts.size(); ++p) lines_before[p] = lines_before[p - 1] + counts[p - 1];
-    on_threads([&](size_t p) {
+    vorn::on_threads(parts.size(), [&](size_t p) {
         const std::vector<Line>& part = lines[p];
         for (const Run& run : runs[p]) {
             Section& section = mo_Sections[static_cast<size_t>(run.section)];
             for (size_t i = run.begin, e = run.entry, k = run.key; i < run.end; ++i, ++e, ++k) {
                 const Line& l = part[i];
-                mo_Entries[e] = Entry{run.section, l.key, l.value, lines_before[p] + l.line};
-                section.keys[k] = l.key;
+                ::new (static_cast<void*>(&mo_Entries[e]))
+                    Entry{static_cast<int>(run.section), false, l.key, l.value, lines_before[p] + l.line};
                 section.entries[k] = e;
             }
         }
         std::vector<Line>().swap(lines[p]);
     });
+    index_sections(parts.size());
 }
 
-size_t CKT_ForceFile_QUBEX::KeyHash::operator()(std::string_view k) const {
-    size_t h = 1469598103934665603ull;
-    for (char c : k) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+void CKT_ForceFile_QUBEX::index_section(Section& s) {
+    const KeyHash hash;
+    const KeyEqual equal;
+    size_t size = 16;
+    while (size < 2 * s.entries.size()) size *= 2;
+    s.index.assign(size, 0);
+    for (size_t e : s.entries) {
+        Entry& entry = mo_Entries[e];
+        size_t at = hash(entry.key) & (size - 1);
+        // The first of a key repeated counts.
+        while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key, entry.key)) at = (at + 1) & (size - 1);
+        if (s.index[at] == 0)
+            s.index[at] = e + 1;
+        else
+            entry.repeat = true;
     }
-    return h;
+}
+
+namespace {
+
+// Eight bytes with their ASCII capitals made small: a byte below 0x80 whose
+// low seven bits are from 'A' to 'Z' gets 0x20 added.
+uint64_t lower_ascii8(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t low7 = w & ~highs;
+    const uint64_t from_a = low7 + ones * (0x80 - 'A');
+    const uint64_t past_z = low7 + ones * (0x80 - 'Z' - 1);
+    return w | ((from_a & ~past_z & ~w & highs) >> 2);
+}
+
+}  // namespace
+
+size_t CKT_ForceFile_QUBEX::KeyHash::operator()(std::string_view k) const {
+    // Eight bytes a step (keys are short: a member, a load and a station).
+    constexpr uint64_t mul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = k.size() * mul;
+    const char* p = k.data();
+    size_t n = k.size();
+    auto mix = [&h](uint64_t w) {
+        h = (h ^ lower_ascii8(w)) * mul;
+        h ^= h >> 29;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(w);
+    }
+    h ^= h >> 32;
+    return static_cast<size_t>(h * mul) ^ static_cast<size_t>(h >> 17);
 }
 
 bool CKT_ForceFile_QUBEX::KeyEqual::operator()(std::string_view a, std::string_view b) const {
@@ -258,9 +305,11 @@ bool CKT_ForceFile_QUBEX::KeyEqual::operator()(std::string_view a, std::string_v
 size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const {
     constexpr size_t none = static_cast<size_t>(-1);
     if (section < 0 || section >= static_cast<long>(mo_Sections.size())) return none;
-    // Read in file order, the key is the one after the last.
+    // Read in file order, the key is the one after the last (unless that is
+    // a later copy of a key: the first copy answers).
     const size_t next = next_entry;
-    if (next < mo_Entries.size() && mo_Entries[next].section == section && KeyEqual()(mo_Entries[next].key, key)) {
+    if (next < mo_Entries.size() && mo_Entries[next].section == section && !mo_Entries[next].repeat &&
+        KeyEqual()(mo_Entries[next].key, key)) {
         next_entry = next + 1;
         return next;
     }
@@ -273,20 +322,6 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     }
     const KeyHash hash;
     const KeyEqual equal;
-    std::lock_guard<std::mutex> lock(mo_Index_Lock);
-    if (!s.indexed) {
-        size_t size = 16;
-        while (size < 2 * s.entries.size()) size *= 2;
-        s.index.assign(size, 0);
-        for (size_t e : s.entries) {
-            size_t at = hash(mo_Entries[e].key) & (size - 1);
-            // The first of a key repeated counts.
-            while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key, mo_Entries[e].key))
-                at = (at + 1) & (size - 1);
-            if (s.index[at] == 0) s.index[at] = e + 1;
-        }
-        s.indexed = true;
-    }
     const size_t mask = s.index.size() - 1;
     for (size_t at = hash(key) & mask; s.index[at] != 0; at = (at + 1) & mask) {
         const size_t e = s.index[at] - 1;

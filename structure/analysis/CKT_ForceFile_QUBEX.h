@@ -20,19 +20,22 @@
 // readers scale them by the building's unit scales.
 //
 // Opening reads the file once and lists every key with its section, value
-// and line, so a keyed read never rescans the file: a read that asks for the
-// key after the one read before (the members read in file order) takes it
-// straight; any other is looked up in a hash index of its section, built the
-// first time the section needs one. The file is kept open while the members
-// read. Keyed reads may run on several threads at once (the members' forces
-// read side by side): each thread keeps its own place in the file, and a
-// section's hash index is built under a lock.
+// and line, and gives every section a hash index of its keys, so a keyed
+// read never rescans the file: a read that asks for the key after the one
+// read before (the members read in file order) takes it straight; any other
+// is looked up in its section's index. A key written twice in a section is
+// read from its first copy, however it is asked for. The file is kept open
+// while the members read. Keyed reads may run on several threads at once
+// (the members' forces read side by side): each thread keeps its own place
+// in the file, and nothing is built after opening.
 //
 // Stored form: the base part only; a model file read back has no S3D file
 // open until it is attached again.
-#include <mutex>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -87,7 +90,10 @@ public:
     // file order.
     long section_count() const { return static_cast<long>(mo_Sections.size()); }
     const CString& section_name(long i) const { return mo_Sections[static_cast<size_t>(i)].name; }
-    const std::vector<std::string_view>& section_keys(long i) const { return mo_Sections[static_cast<size_t>(i)].keys; }
+    long section_key_count(long i) const { return static_cast<long>(mo_Sections[static_cast<size_t>(i)].entries.size()); }
+    std::string_view section_key(long i, long k) const {
+        return mo_Entries[mo_Sections[static_cast<size_t>(i)].entries[static_cast<size_t>(k)]].key;
+    }
     // Whether the file holds any "BEAM REBAR." or "COLUMN REBAR." section.
     int has_rebar_sections() const;
 
@@ -101,8 +107,29 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    // A vector whose elements a resize leaves unwritten: the index's large
+    // arrays are sized once and every element is then written (made) on the
+    // thread that reads its part of the file, not zeroed beforehand. For
+    // plain records only (copied bytewise, nothing to undo).
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        Uninitialised() = default;
+        template <class U>
+        Uninitialised(const Uninitialised<U>&) noexcept {}
+        template <class U, class... Args>
+        void construct(U* at, Args&&... args) {
+            if constexpr (sizeof...(Args) > 0) ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
     struct Entry {
-        long section;
+        int section;
+        // An earlier key of the section is the same: a read finds that one.
+        bool repeat;
         std::string_view key;
         std::string_view value;
         long line;
@@ -118,26 +145,23 @@ private:
     };
     struct Section {
         CString name;
-        std::vector<std::string_view> keys;
-        std::vector<size_t> entries;
-        // Built on the first lookup that misses the next key: an open
-        // hash table of entry numbers + 1 (0 free), a power of two at least
-        // twice the keys; the first of a repeated key counts. Built and
-        // looked at under mo_Index_Lock.
-        mutable std::vector<size_t> index;
-        mutable bool indexed = false;
+        // The section's entries in file order.
+        std::vector<size_t, Uninitialised<size_t>> entries;
+        // An open hash table of entry numbers + 1 (0 free), a power of two
+        // at least twice the keys; the first of a repeated key counts.
+        std::vector<size_t> index;
     };
     void index_file();
+    // Builds a section's hash index and marks its repeated keys.
+    void index_section(Section& section);
     // The entry of key in section; npos when there is none.
     size_t find_entry(long section, std::string_view key) const;
 
     // The file's decoded text holds the keys and values the entries view.
     CStdioFile mo_File;
     CString mo_Path;
-    std::vector<Entry> mo_Entries;
+    std::vector<Entry, Uninitialised<Entry>> mo_Entries;
     std::vector<Section> mo_Sections;
     // Section name (compared without regard to case) -> section.
     std::unordered_map<std::string, long, KeyHash, KeyEqual> mo_Section_Index;
-    // Guards the building of the sections' hash indexes.
-    mutable std::mutex mo_Index_Lock;
 };

@@ -2,6 +2,7 @@
 // and either line end, coming back to a line, writing through the codec.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,57 @@ TEST(CStdioFileRead, InvalidBig5IsAnOpenFailureNamingTheFile) {
     EXPECT_FALSE(f.IsOpen());
     EXPECT_NE(error.Find(path.c_str()), -1) << error.str();
     EXPECT_NE(error.Find("0xFF"), -1) << error.str();
+}
+
+TEST(CStdioFileRead, LargeFileReadInPartsAsOnOneThread) {
+    // From 64 KB on, a file is read in parts on VORN_READ_THREADS threads:
+    // the text, its encoding and a bad byte's place are the same on any
+    // count, wherever the byte falls among the parts.
+    const char* old = std::getenv("VORN_READ_THREADS");
+    const std::string kept = old ? old : "";
+    std::string utf8, big5;
+    for (int i = 0; utf8.size() < 300000; ++i) {
+        utf8 += kUtf8Lf + std::to_string(i) + "\n";
+        big5 += kBig5Lf + std::to_string(i) + "\n";
+    }
+    TempDir dir;
+    const std::string path = dir.file("large.txt");
+    struct Case {
+        const char* name;
+        std::string bytes;
+        vorn::Encoding encoding;
+    };
+    const std::vector<Case> cases = {
+        {"utf8", utf8, vorn::Encoding::utf8},
+        {"utf8 with byte-order mark", "\xEF\xBB\xBF" + utf8, vorn::Encoding::utf8},
+        {"big5", big5, vorn::Encoding::cp950},
+    };
+    for (const char* threads : {"1", "3", "8"}) {
+        setenv("VORN_READ_THREADS", threads, 1);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + threads + " threads");
+            write_bytes(path, c.bytes);
+            CStdioFile f;
+            CString error;
+            ASSERT_TRUE(f.Open(path.c_str(), CFile::modeRead, &error)) << error.str();
+            EXPECT_EQ(f.GetEncoding(), c.encoding);
+            EXPECT_EQ(f.GetText(), utf8);
+        }
+        // A byte that is neither UTF-8 nor Big5, near the end (in the last
+        // part): the file is taken for Big5 and refused at that byte.
+        std::string bad(300000, 'a');
+        for (size_t i = 79; i < bad.size(); i += 80) bad[i] = '\n';
+        bad[bad.size() - 10] = '\xFF';
+        write_bytes(path, bad);
+        CStdioFile f;
+        CString error;
+        EXPECT_FALSE(f.Open(path.c_str(), CFile::modeRead, &error)) << threads;
+        EXPECT_NE(error.Find(("0xFF at byte " + std::to_string(bad.size() - 10)).c_str()), -1) << error.str();
+    }
+    if (old)
+        setenv("VORN_READ_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VORN_READ_THREADS");
 }
 
 TEST(CStdioFileWrite, ConvertsToTheChosenEncodingAndLineEnd) {

@@ -108,7 +108,8 @@ std::string index_of(const std::string& path, const char* threads) {
     std::string out;
     for (long s = 0; s < file.section_count(); ++s) {
         out += "[" + file.section_name(s).str() + "]\n";
-        for (std::string_view key : file.section_keys(s)) {
+        for (long k = 0; k < file.section_key_count(s); ++k) {
+            const std::string_view key = file.section_key(s, k);
             const std::string_view* value = file.find_value(s, key);
             out += std::string(key) + " " + std::to_string(file.line_of(s, key)) + " = " +
                    (value ? std::string(*value) : "?") + "\n";
@@ -212,13 +213,41 @@ TEST(S3DThreads, SectionsSplitAcrossPartsJoinInFileOrder) {
     ASSERT_EQ(file.section_count(), 4);
     EXPECT_EQ(file.key_count(), 1 + 40 + 1 + 2);
     const long beams = file.section_index("BEAM FORCES.1F");
-    ASSERT_EQ(file.section_keys(beams).size(), 42u);
-    EXPECT_EQ(file.section_keys(beams)[40], "B40.D.0");
+    ASSERT_EQ(file.section_key_count(beams), 42);
+    EXPECT_EQ(file.section_key(beams, 40), "B40.D.0");
     EXPECT_EQ(file.line_of(beams, "B0.D.0"), 5);
     EXPECT_EQ(file.line_of(beams, "B40.D.0"), 50);
     EXPECT_EQ(file.line_of("COLUMN FORCES.1F", "C1.D.0"), 47);
-    EXPECT_TRUE(file.section_keys(file.section_index("Empty")).empty());
+    EXPECT_EQ(file.section_key_count(file.section_index("Empty")), 0);
     EXPECT_EQ(file.line_of("Load Combinations", "stray"), 0);
+}
+
+TEST(S3DThreads, ARepeatedKeyIsReadFromItsFirstCopyInAnyOrder) {
+    // "B0.D.0" is written again right after "B2.D.0": read in file order or
+    // not, and on one thread or several, its first copy answers.
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("repeat.s3d");
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Load Combinations]\nbasic.names = D\n[BEAM FORCES.1F]\n";
+        for (int i = 0; i < 3; ++i) out << "B" << i << ".D.0 = " << i << "\n";
+        out << "b0.d.0 = 99\nB3.D.0 = 3\n";
+    }
+    for (const char* threads : {"1", "3"}) {
+        ReadingThreads set(threads);
+        CKT_ForceFile_QUBEX file;
+        file.open_file(path.c_str());
+        const long beams = file.section_index("BEAM FORCES.1F");
+        ASSERT_EQ(file.section_key_count(beams), 5);
+        for (long k = 0; k < 5; ++k) {
+            const std::string_view* v = file.find_value(beams, file.section_key(beams, k));
+            ASSERT_NE(v, nullptr);
+            EXPECT_EQ(*v, k == 3 ? "0" : std::to_string(k == 4 ? 3 : k)) << threads << " threads, key " << k;
+        }
+        ASSERT_NE(file.find_value(beams, "B2.D.0"), nullptr);
+        EXPECT_EQ(file.line_of(beams, "B0.D.0"), 4) << "asked for right after the key before its copy";
+        EXPECT_EQ(*file.find_value(beams, "B3.D.0"), "3");
+    }
 }
 
 TEST(S3DThreads, GeneratedBuildingReadsAlikeOnOneAndManyThreads) {
@@ -281,5 +310,26 @@ TEST(S3DThreads, MemberCheckOfAGeneratedBuildingAnswersAsOnOneThread) {
               std::string::npos)
         << errors[0];
     EXPECT_NE(errors[0].find("(6 in all)", errors[0].find("not in the file")), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], errors[0]);
+
+    // A story whose column section the file names otherwise: its columns
+    // are told apart from the other stories' (checked on the calling
+    // thread), in the same words on one thread and four.
+    const std::string moved = dir.file("moved.s3d");
+    {
+        std::ifstream in(s3d, std::ios::binary);
+        std::ofstream out(moved, std::ios::binary);
+        std::string line;
+        while (std::getline(in, line)) out << (line == "[COLUMN FORCES.2F]" ? "[COLUMN FORCES.X2F]" : line) << '\n';
+    }
+    i = 0;
+    for (const char* threads : {"1", "4"}) {
+        ReadingThreads set(threads);
+        CKT_Building building;
+        vorn::etabs::import_text_model_file(CString(e2k.c_str()), building);
+        errors[i++] = run_with_file(building, "CCmd3_Open_QUBEX_Model", moved).errors;
+    }
+    EXPECT_NE(errors[0].find("not in the model: X2F C1, X2F C2,"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find("not in the file: 2F C1, 2F C2,"), std::string::npos) << errors[0];
     EXPECT_EQ(errors[1], errors[0]);
 }

@@ -1,0 +1,83 @@
+// Work shared out to threads: failures come back to the caller, and an input
+// read in parts side by side answers what was read whole, also when it
+// shrinks meanwhile.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "reading_threads.h"
+
+TEST(ReadingThreads, AFailureOnAThreadIsThrownOnTheCaller) {
+    for (size_t threads : {1u, 2u, 5u}) {
+        std::vector<std::atomic<int>> ran(threads);
+        EXPECT_THROW(vorn::on_threads(threads,
+                                      [&](size_t t) {
+                                          ++ran[t];
+                                          if (t == threads - 1) throw std::bad_alloc();
+                                      }),
+                     std::bad_alloc)
+            << threads;
+        for (size_t t = 0; t < threads; ++t) EXPECT_EQ(ran[t], 1) << "every work runs once, " << threads;
+    }
+    // Two failing: the first by work number is thrown.
+    try {
+        vorn::on_threads(4, [](size_t t) {
+            if (t == 3) throw std::runtime_error("three");
+            if (t == 1) throw std::runtime_error("one");
+        });
+        FAIL() << "nothing thrown";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "one");
+    }
+}
+
+TEST(ReadingThreads, AnInputReadInPartsAnswersItsBytesUpToWhereItEnds) {
+    std::string input(1000, ' ');
+    for (size_t i = 0; i < input.size(); ++i) input[i] = static_cast<char>('a' + i % 26);
+    // The input as it stands when read: `now` bytes of it, `piece` at most a
+    // call.
+    auto reader = [&input](size_t now, size_t piece) {
+        return [&input, now, piece](char* to, size_t count, size_t at) -> size_t {
+            if (at >= now) return 0;
+            const size_t n = std::min({count, piece, now - at});
+            std::memcpy(to, input.data() + at, n);
+            return n;
+        };
+    };
+    struct Case {
+        size_t size;   // the size told before the read
+        size_t now;    // the bytes there when read
+        size_t piece;  // the most a read call gives
+        size_t read;   // bytes answered
+    };
+    const Case cases[] = {
+        {1000, 1000, 1000, 1000},
+        {1000, 1000, 7, 1000},  // short reads go on to the part's end
+        {1000, 640, 1000, 640},  // shrunk: cut within a later part
+        {1000, 10, 3, 10},      // shrunk into the first part
+        {1000, 0, 1000, 0},
+        {0, 0, 1000, 0},
+    };
+    for (size_t parts : {1u, 3u, 8u}) {
+        for (const Case& c : cases) {
+            std::vector<char> buf(std::max<size_t>(c.size, 1), '#');
+            const size_t got = vorn::read_in_parts(buf.data(), c.size, parts, reader(c.now, c.piece));
+            EXPECT_EQ(got, c.read) << parts << " parts, " << c.now << " of " << c.size;
+            EXPECT_EQ(std::string(buf.data(), std::min(got, c.read)), input.substr(0, c.read));
+        }
+    }
+    // A read error on a part's thread reaches the caller.
+    std::vector<char> buf(1000);
+    EXPECT_THROW(vorn::read_in_parts(buf.data(), 1000, 4,
+                                     [](char*, size_t, size_t at) -> size_t {
+                                         if (at >= 750) throw std::runtime_error("error reading");
+                                         return 1;
+                                     }),
+                 std::runtime_error);
+}
