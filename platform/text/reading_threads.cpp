@@ -1,5 +1,7 @@
 #include "reading_threads.h"
 
+#include "held_calls.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <exception>
@@ -19,10 +21,16 @@ size_t vorn::reading_threads(size_t items, size_t few) {
 
 void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
     threads = std::max<size_t>(threads, 1);
+    if (threads == 1) {
+        work(0);
+        return;
+    }
     std::vector<std::exception_ptr> errors(threads);
+    // What a work asks of the user is shown here afterwards, in work order.
+    std::vector<HeldCallList> held(threads);
     auto guarded = [&](size_t t) {
         try {
-            work(t);
+            run_holding(held[t], [&] { work(t); });
         } catch (...) {
             errors[t] = std::current_exception();
         }
@@ -38,6 +46,7 @@ void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
         }
         guarded(0);
     }
+    for (HeldCallList& calls : held) run_held(calls);
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
 }

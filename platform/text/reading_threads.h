@@ -13,7 +13,9 @@ size_t reading_threads(size_t items, size_t few);
 // Runs work(0) on the calling thread and work(1) .. work(threads - 1) on
 // threads of their own, and returns when all have ended. An exception that
 // leaves a work is carried to the calling thread: the first, by work number,
-// is thrown again once every thread has ended.
+// is thrown again once every thread has ended. With more than one thread,
+// the message boxes and beeps of each work are held (held_calls.h) and shown
+// here in work order once every thread has ended.
 void on_threads(size_t threads, const std::function<void(size_t)>& work);
 
 // Reads an input of `size` bytes into buf (room for size bytes) in as many

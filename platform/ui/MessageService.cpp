@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "held_calls.h"
+
 namespace vorn {
 
 namespace {
@@ -58,6 +60,10 @@ int MessageService::headless_answer(unsigned type) {
 }
 
 int MessageService::ask(const char* text, unsigned type) {
+    // A worker of a pass that another thread waits for hands its boxes to
+    // that thread, which shows them when the pass is done.
+    if (HeldCalls::hold([shown = std::string(text ? text : ""), type] { get().ask(shown.c_str(), type); }))
+        return default_button(type);
     MessageRecord rec;
     rec.text = text ? text : "";
     rec.type = type;
@@ -98,6 +104,7 @@ std::optional<std::string> MessageService::ask_text(const char* prompt, const ch
 }
 
 void MessageService::beep(unsigned type) {
+    if (HeldCalls::hold([type] { get().beep(type); })) return;
     BeepHandler handler;
     {
         std::lock_guard<std::mutex> lock(m_mutex);

@@ -4,7 +4,9 @@
 // GUI thread and waits for the answer; without a handler (talm, tests) the
 // answer comes from the queue of scripted answers, else from the default
 // answer. Every question is recorded with its answer. Callable from any
-// thread; the handler is called without the service's lock held.
+// thread; the handler is called without the service's lock held. Boxes and
+// beeps asked on a thread that holds its calls (held_calls.h) are kept for
+// the thread that waits for it, and answered with the box's default button.
 #include <deque>
 #include <functional>
 #include <mutex>

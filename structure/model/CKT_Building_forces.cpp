@@ -17,6 +17,7 @@
 #include "CKT_ForceFile.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Error.h"
+#include "held_calls.h"
 #include "member_force_readers.h"
 #include "reading_threads.h"
 
@@ -130,6 +131,7 @@ struct Slot {
     int ok = 0;
     CString text;
     std::exception_ptr error;
+    vorn::HeldCallList asked;  // message boxes of a read on a thread, shown in member order
 };
 
 void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& readers,
@@ -157,13 +159,16 @@ void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& re
             const size_t from = next.fetch_add(block);
             if (from >= readers.size()) return;
             const size_t to = std::min(readers.size(), from + block);
-            for (size_t i = from; i < to; ++i) read(i);
+            for (size_t i = from; i < to; ++i) vorn::run_holding(slots[i].asked, [&] { read(i); });
         }
     };
-    std::vector<std::jthread> pool;
-    pool.reserve(threads - 1);
-    for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-    work();
+    {
+        std::vector<std::jthread> pool;
+        pool.reserve(threads - 1);
+        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+        work();
+    }
+    for (Slot& slot : slots) vorn::run_held(slot.asked);
 }
 
 }  // namespace

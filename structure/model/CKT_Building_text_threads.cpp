@@ -1,5 +1,7 @@
 #include "CKT_Building_text_threads.h"
 
+#include "held_calls.h"
+
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
@@ -24,6 +26,7 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
     struct Block {
         std::string text;
         std::exception_ptr error;
+        vorn::HeldCallList asked;  // message boxes, shown here before the block is written
         bool done = false;
     };
     std::vector<Block> blocks(count);
@@ -47,8 +50,9 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
         }
         text.clear();
         std::exception_ptr error;
+        vorn::HeldCallList asked;
         try {
-            format(i, text);
+            vorn::run_holding(asked, [&] { format(i, text); });
         } catch (...) {
             error = std::current_exception();
             next = count;  // blocks are taken in order: all before i are taken
@@ -57,6 +61,7 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
             const std::lock_guard<std::mutex> guard(lock);
             blocks[i].text = std::move(text);
             blocks[i].error = error;
+            blocks[i].asked = std::move(asked);
             blocks[i].done = true;
         }
         finished.notify_all();
@@ -98,9 +103,12 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
             guard.lock();
             finished.wait(guard, [&] { return blocks[w].done; });
         }
-        if (blocks[w].error) std::rethrow_exception(blocks[w].error);
+        vorn::HeldCallList asked = std::move(blocks[w].asked);
+        std::exception_ptr error = blocks[w].error;
         std::string text = std::move(blocks[w].text);
         guard.unlock();
+        vorn::run_held(asked);
+        if (error) std::rethrow_exception(error);
         write(w, text);
         guard.lock();
         spare.push_back(std::move(text));

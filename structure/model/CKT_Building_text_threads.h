@@ -16,5 +16,7 @@ void set_text_write_threads(int threads);  // below 1 counts as 1
 // done (the calling thread formats too while it waits). The first error
 // stops the taking of further blocks; the earliest block's error is thrown
 // again here once every thread has stopped, as one thread would have met it.
+// A block's message boxes are shown on the calling thread before it is
+// written (or its error thrown).
 void format_blocks_in_order(size_t count, const std::function<void(size_t, std::string&)>& format,
                             const std::function<void(size_t, std::string&)>& write);

@@ -28,6 +28,7 @@
 #include "CKT_Update_Pass_Cache.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
+#include "held_calls.h"
 #include "CVORN_Support.h"
 #include "CVORN_TALM_Globals.h"
 
@@ -59,6 +60,8 @@ void cal_story_net_lengths(CKT_Floor* story) {
 // calling one among them, each taking the next k; the workers share the
 // calling thread's joint locator and the pass's cache. An exception stops
 // the taking of further items; that of the lowest item is thrown again here.
+// What an item asks of the user (message boxes) is shown here afterwards, in
+// item order, so it is the same on any number of threads.
 template <class Work>
 void run_items(size_t count, size_t threads, CKT_Update_Pass_Cache* cache, const Work& work) {
     threads = std::min(threads, count);
@@ -70,10 +73,11 @@ void run_items(size_t count, size_t threads, CKT_Update_Pass_Cache* cache, const
     std::exception_ptr error;
     size_t error_item = count;
     std::mutex error_lock;
+    std::vector<vorn::HeldCallList> held(count);
     auto take = [&] {
         size_t k = 0;
         try {
-            for (k = next++; k < count; k = next++) work(k);
+            for (k = next++; k < count; k = next++) vorn::run_holding(held[k], [&] { work(k); });
         } catch (...) {
             const std::lock_guard<std::mutex> lock(error_lock);
             if (k < error_item) {
@@ -99,6 +103,7 @@ void run_items(size_t count, size_t threads, CKT_Update_Pass_Cache* cache, const
     }
     take();
     for (std::thread& t : pool) t.join();
+    for (vorn::HeldCallList& calls : held) vorn::run_held(calls);
     if (error) std::rethrow_exception(error);
 }
 

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "held_calls.h"
 #include "reading_threads.h"
 
 namespace vorn {
@@ -30,9 +31,11 @@ void read_rows_in_parts(size_t items, size_t few, const Read& read) {
     auto start = [&](size_t part) { return items * part / threads; };
     const locale_t caller = uselocale(static_cast<locale_t>(0));
     std::vector<std::exception_ptr> errors(threads);
+    // What a part asks of the user is shown here afterwards, in part order.
+    std::vector<HeldCallList> held(threads);
     auto work = [&](size_t part) {
         try {
-            read(start(part), start(part + 1));
+            run_holding(held[part], [&] { read(start(part), start(part + 1)); });
         } catch (...) {
             errors[part] = std::current_exception();
         }
@@ -53,6 +56,7 @@ void read_rows_in_parts(size_t items, size_t few, const Read& read) {
         for (size_t rest = part; rest < threads; ++rest) work(rest);
         work(0);
     }
+    for (HeldCallList& calls : held) run_held(calls);
     for (const std::exception_ptr& e : errors)
         if (e) std::rethrow_exception(e);
 }

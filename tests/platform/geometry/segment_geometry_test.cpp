@@ -41,7 +41,9 @@ TEST(LineCross, ParallelJustBelowTheLimitAndCrossingJustAbove) {
         const MKT_Vector3d b0(0, c.length, 0), b1(c.length, c.length + c.length * c.slope, 0);
         double ta = 7.0, tb = 7.0;
         EXPECT_EQ(line_line_cross2(a0, a1, b0, b1, ta, tb), c.crosses) << c.length << " slope " << c.slope;
-        if (!c.crosses) EXPECT_EQ(ta, 7.0);  // untouched
+        if (!c.crosses) {
+            EXPECT_EQ(ta, 7.0);  // untouched
+        }
     }
 }
 

@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "CStdioFile.h"
 #include "MessageService.h"
 #include "file_open_prompt.h"
+#include "held_calls.h"
+#include "reading_threads.h"
 #include "ui_test_support.h"
 
 namespace {
@@ -114,6 +119,50 @@ TEST_F(MessageServiceTest, AFileThatCannotBeOpenedIsSaidWithItsPath) {
     EXPECT_EQ(records[0].text, shown.str());
     EXPECT_EQ(records[0].type, static_cast<unsigned>(MB_OK));
     std::remove(readable.c_str());
+}
+
+// Work on several threads while the calling thread waits: a box asked by a
+// worker is not handed to the desktop's handler from that worker (it would
+// wait for the GUI thread, which waits for the worker) but shown by the
+// calling thread once the work is done, in work order, whatever the timing;
+// the worker goes on with the box's default answer. On one thread a box is
+// shown at once, as always.
+TEST_F(MessageServiceTest, BoxesOfWorkersAreShownByTheWaitingThreadInWorkOrder) {
+    MessageService& ms = MessageService::get();
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::string> shown;
+    bool elsewhere = false;
+    ms.set_box_handler([&](const std::string& text, unsigned) {
+        if (std::this_thread::get_id() != caller) elsewhere = true;
+        shown.push_back(text);
+        return IDNO;
+    });
+    std::vector<int> answers(4, 0);
+    vorn::on_threads(4, [&](size_t part) {
+        // The later parts ask first.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10 * (4 - static_cast<int>(part))));
+        answers[part] = AfxMessageBox(("part " + std::to_string(part)).c_str(), MB_YESNO);
+        MessageBeep(MB_ICONWARNING);
+    });
+    EXPECT_FALSE(elsewhere);
+    EXPECT_EQ(shown, (std::vector<std::string>{"part 0", "part 1", "part 2", "part 3"}));
+    EXPECT_EQ(answers, (std::vector<int>{IDYES, IDYES, IDYES, IDYES}));  // the default button
+    EXPECT_EQ(ms.beeps().size(), 4u);
+
+    // A work that fails still has its boxes shown before the failure is thrown.
+    shown.clear();
+    EXPECT_THROW(vorn::on_threads(3,
+                                  [&](size_t part) {
+                                      AfxMessageBox(("part " + std::to_string(part)).c_str(), MB_OK);
+                                      if (part == 1) throw std::runtime_error("part 1");
+                                  }),
+                 std::runtime_error);
+    EXPECT_EQ(shown, (std::vector<std::string>{"part 0", "part 1", "part 2"}));
+
+    shown.clear();
+    vorn::on_threads(1, [&](size_t) { EXPECT_EQ(AfxMessageBox("alone", MB_YESNO), IDNO); });
+    EXPECT_EQ(shown, (std::vector<std::string>{"alone"}));
+    ms.set_box_handler(nullptr);
 }
 
 }  // namespace

@@ -347,6 +347,26 @@ TEST(TextFileThreads, BlocksAreWrittenInOrderAndTheEarliestErrorIsThrown) {
         EXPECT_EQ(thrown, "block 7") << threads;
         EXPECT_EQ(written, "0,1,2,3,4,5,6,") << threads;
 
+        // A block's message boxes are shown by the calling thread, in block
+        // order, before the block is written.
+        vorn::MessageService::get().reset();
+        written.clear();
+        format_blocks_in_order(
+            20,
+            [](size_t i, std::string& text) {
+                if (i % 3 == 0) AfxMessageBox(("block " + std::to_string(i)).c_str(), MB_OK);
+                text = std::to_string(i) + ",";
+            },
+            [&](size_t i, std::string& text) {
+                const std::vector<vorn::MessageRecord> asked = vorn::MessageService::get().records();
+                EXPECT_EQ(asked.size(), i / 3 + 1) << threads << " block " << i;
+                if (!asked.empty()) {
+                    EXPECT_EQ(asked.back().text, "block " + std::to_string(i / 3 * 3)) << threads;
+                }
+                written += text;
+            });
+        EXPECT_EQ(vorn::MessageService::get().records().size(), 7u) << threads;
+
         // An error in writing stops the formatting threads too.
         try {
             format_blocks_in_order(
