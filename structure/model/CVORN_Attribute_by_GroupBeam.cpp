@@ -27,6 +27,17 @@ const char* section_name(long type) {
     }
 }
 
+// The cleaned data rows of a kind's raw lines: blank lines, comments and
+// section lines left out.
+std::vector<CString> data_rows(const CVORN_Ctl_CStdioFile& file, const std::vector<CString>& raw) {
+    std::vector<CString> rows;
+    for (const CString& line : raw) {
+        CString cleaned;
+        if (file.cal_row_type(line, cleaned) > CVORN_Ctl_CStdioFile::row_section) rows.push_back(cleaned);
+    }
+    return rows;
+}
+
 CString group_text(CKT_Group_Beam* group) { return group ? group->who_am_I() : CString(); }
 
 // Every beam of a group: its forward items, then its reverse items.
@@ -297,11 +308,7 @@ void CVORN_Attribute_by_GroupBeam::read_talm(long type, CVORN_Ctl_CStdioFile& fi
     file.read_section(name, raw);
     // A kind with no values ("group= 0" and nothing else) is an empty kind,
     // as it was before it was written.
-    std::vector<CString> rows;
-    for (const CString& line : raw) {
-        CString cleaned;
-        if (file.cal_row_type(line, cleaned) > 2) rows.push_back(cleaned);
-    }
+    const std::vector<CString> rows = data_rows(file, raw);
     size_t cursor = 0;
     long n = -1;
     if (rows.size() == 1 && file.locate_v_after(rows, cursor, "group=", n) && n == 0) raw.clear();
@@ -311,11 +318,7 @@ void CVORN_Attribute_by_GroupBeam::validate(long type, CVORN_Ctl_CStdioFile& fil
     empty3(type);
     const std::vector<CString>& raw = inq_RawData(type);
     if (!section_name(type) || raw.empty()) return;
-    std::vector<CString> rows;
-    for (const CString& line : raw) {
-        CString cleaned;
-        if (file.cal_row_type(line, cleaned) > 2) rows.push_back(cleaned);
-    }
+    const std::vector<CString> rows = data_rows(file, raw);
     size_t cursor = 0;
     long n = 0;
     file.locate_v_after(rows, cursor, "group=", n);
