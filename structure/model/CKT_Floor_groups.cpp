@@ -36,6 +36,18 @@ void write_group_block(CRecords<T>* list, const CString& label, const CString& c
     for (T group : groups) group->write_data(text);
 }
 
+// The label of the story's block: its own name, or with by_floor_group the
+// name of the floor group that lists it for the member class. A story no
+// floor group lists keeps its own name.
+CString group_block_label(CKT_Floor& story, const CRuntimeClass* member_class, int by_floor_group) {
+    CString label = story.get_name();
+    if (by_floor_group) {
+        CVORN_FloorGroup* group = nullptr;
+        if (story.floorgroup_inq(member_class, group) >= 0) label = group->inq_name(", ", 1);
+    }
+    return label;
+}
+
 }  // namespace
 
 long CKT_Floor::floorgroup_inq(const CRuntimeClass* cls, CVORN_FloorGroup*& out) {
@@ -113,12 +125,7 @@ int CKT_Floor::delete_all_groups_column(std::vector<CKT_Floor*>& stories) {
 }
 
 void CKT_Floor::write_data_group_beam(int with_comments, const char* mark, int by_floor_group, CString& text) {
-    CString label = get_name();
-    if (by_floor_group) {
-        CVORN_FloorGroup* group = nullptr;
-        // A story no floor group lists keeps its own name as label.
-        if (floorgroup_inq(RUNTIME_CLASS(CKT_Beam), group) >= 0) label = group->inq_name(", ", 1);
-    }
+    const CString label = group_block_label(*this, RUNTIME_CLASS(CKT_Beam), by_floor_group);
     CString comments;
     if (with_comments) {
         // The comment mark stands right-aligned in a field; the examples
@@ -136,11 +143,7 @@ void CKT_Floor::write_data_group_beam(int with_comments, const char* mark, int b
 }
 
 void CKT_Floor::write_data_group_column(int with_comments, const char* mark, int by_floor_group, CString& text) {
-    CString label = get_name();
-    if (by_floor_group) {
-        CVORN_FloorGroup* group = nullptr;
-        if (floorgroup_inq(RUNTIME_CLASS(CKT_Column), group) >= 0) label = group->inq_name(", ", 1);
-    }
+    const CString label = group_block_label(*this, RUNTIME_CLASS(CKT_Column), by_floor_group);
     CString comments;
     if (with_comments) {
         const char* m = mark ? mark : "";
