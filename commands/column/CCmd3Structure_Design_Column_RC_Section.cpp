@@ -223,20 +223,7 @@ CString CCmd3Structure_Design_Column_RC_Section::read_design(const CString& inpu
     std::vector<CString> others;
     control.prepare_RC_Column_tables(columns, needed, missing, others);
     if (!missing.empty()) {
-        CString message = "計算需用柱表資料:\n";
-        message.AppendFormat("柱表總數: %ld \n", static_cast<long>(needed.size()));
-        message.AppendFormat("已有柱表: %ld \n", static_cast<long>(needed.size() - missing.size()));
-        message.AppendFormat("尚需新增: %ld \n", static_cast<long>(missing.size()));
-        message += "\n所有柱表資料如下:\ne: 底邊主筋心距\ns: 側邊主筋心距\nfc' .fy....gx....gy....e/(e+s)\n";
-        message += CString(std::string(60, '-').c_str()) + "\n";
-        for (CVORN_Capacity_Table* t : needed)
-            message.AppendFormat("%s   %s\n", t->inq_name().GetString(), t->inq_status().GetString());
-        if (!others.empty()) {
-            message.AppendFormat("\n*** 其他形狀,無法處理之柱數: %ld \n", static_cast<long>(others.size()));
-            for (size_t k = 0; k < others.size(); ++k)
-                message.AppendFormat("%ld %s\n", static_cast<long>(k + 1), others[k].GetString());
-            message += "\n";
-        }
+        CString message = CVORN_Capacity_Control::tables_needed_text("計算需用柱表資料:", needed, missing, others);
         message += "\nyes:立即新增柱表,並完成設計\n no:中止此項功能\n";
         if (AfxMessageBox(message, MB_YESNO) != IDYES) {
             for (CVORN_Capacity_Table* t : missing) control.delete_table(t);

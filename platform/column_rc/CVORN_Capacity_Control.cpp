@@ -239,6 +239,28 @@ void CVORN_Capacity_Control::prepare_RC_Column_tables(std::vector<CSection_Col>&
     }
 }
 
+CString CVORN_Capacity_Control::tables_needed_text(const char* heading,
+                                                  const std::vector<CVORN_Capacity_Table*>& needed,
+                                                  const std::vector<CVORN_Capacity_Table*>& missing,
+                                                  const std::vector<CString>& others) {
+    CString text = heading;
+    text += "\n";
+    text.AppendFormat("柱表總數: %ld \n", static_cast<long>(needed.size()));
+    text.AppendFormat("已有柱表: %ld \n", static_cast<long>(needed.size() - missing.size()));
+    text.AppendFormat("尚需新增: %ld \n", static_cast<long>(missing.size()));
+    text += "\n所有柱表資料如下:\ne: 底邊主筋心距\ns: 側邊主筋心距\nfc' .fy....gx....gy....e/(e+s)\n";
+    text += CString(std::string(60, '-').c_str()) + "\n";
+    for (CVORN_Capacity_Table* t : needed)
+        text.AppendFormat("%s   %s\n", t->inq_name().GetString(), t->inq_status().GetString());
+    if (!others.empty()) {
+        text.AppendFormat("\n*** 其他形狀,無法處理之柱數: %ld \n", static_cast<long>(others.size()));
+        for (size_t k = 0; k < others.size(); ++k)
+            text.AppendFormat("%ld %s\n", static_cast<long>(k + 1), others[k].GetString());
+        text += "\n";
+    }
+    return text;
+}
+
 CVORN_Capacity_Table* CVORN_Capacity_Control::ready_table(CVORN_Capacity_Table* found, CVORN_Capacity_Table* fresh) {
     CVORN_Capacity_Table* t = found ? found : fresh;
     if (!t->is_computed()) compute_and_write(*t);

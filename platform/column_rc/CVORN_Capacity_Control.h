@@ -90,6 +90,12 @@ public:
     // for every section of another shape.
     void prepare_RC_Column_tables(std::vector<CSection_Col>& sections, std::vector<CVORN_Capacity_Table*>& needed,
                                   std::vector<CVORN_Capacity_Table*>& missing, std::vector<CString>& others);
+    // The list of those tables that asks whether to make the missing ones:
+    // the heading line, the counts, every needed table with its state, then
+    // the sections of another shape.
+    static CString tables_needed_text(const char* heading, const std::vector<CVORN_Capacity_Table*>& needed,
+                                      const std::vector<CVORN_Capacity_Table*>& missing,
+                                      const std::vector<CString>& others);
 
     // ---- keys -----------------------------------------------------------------------
     // e = b - f, s = h - f with f = 2 (cover + tie diameter + bar diameter / 2);

@@ -295,20 +295,7 @@ long CKT_Building::prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& colu
     std::vector<CString> others;
     prepare_RC_Column_tables(columns, needed, created, others);
     if (created.empty()) return 0;
-    CString text = "本棟建築須用柱表資料:\n";
-    text.AppendFormat("柱表總數: %ld \n", static_cast<long>(needed.size()));
-    text.AppendFormat("已有柱表: %ld \n", static_cast<long>(needed.size() - created.size()));
-    text.AppendFormat("尚需新增: %ld \n", static_cast<long>(created.size()));
-    text += "\n所有柱表資料如下:\ne: 底邊主筋心距\ns: 側邊主筋心距\nfc' .fy....gx....gy....e/(e+s)\n";
-    text += CString(std::string(60, '-').c_str()) + "\n";
-    for (CVORN_Capacity_Table* t : needed)
-        text.AppendFormat("%s   %s\n", t->inq_name().GetString(), t->inq_status().GetString());
-    if (!others.empty()) {
-        text.AppendFormat("\n*** 其他形狀,無法處理之柱數: %ld \n", static_cast<long>(others.size()));
-        for (size_t k = 0; k < others.size(); ++k)
-            text.AppendFormat("%ld %s\n", static_cast<long>(k + 1), others[k].GetString());
-        text += "\n";
-    }
+    const CString text = CVORN_Capacity_Control::tables_needed_text("本棟建築須用柱表資料:", needed, created, others);
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
     const long count = static_cast<long>(created.size());
     if (AfxMessageBox(text, MB_YESNO) != IDYES) {

@@ -220,3 +220,20 @@ TEST_F(CapacityTable, ReportedRatioMatchesTheActualBarsSweptDirectly) {
     ASSERT_GT(capacity_M, 0);
     EXPECT_NEAR(d.ratio, std::hypot(mu, pu) / std::hypot(capacity_M, capacity_P), 0.01);
 }
+
+// The question before making missing tables: counts, every needed table with
+// its state, then the sections of another shape, numbered from 1.
+TEST_F(CapacityTable, TablesNeededTextListsTablesAndOtherShapes) {
+    CVORN_Capacity_Table* rect = control().new_table_RECT(350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4);
+    CVORN_Capacity_Table* circ = control().new_table_CIRC(280, 4200, 2.04e6, 0.003, 0.75, 2);
+    const std::string dashes(60, '-');
+    const std::string head =
+        "柱表總數: 2 \n已有柱表: 1 \n尚需新增: 1 \n\n所有柱表資料如下:\ne: 底邊主筋心距\ns: 側邊主筋心距\n"
+        "fc' .fy....gx....gy....e/(e+s)\n" +
+        dashes + "\nRECT 350 4200 0.7000 0.8000 0.4000   尚未計算\nCIRC 280 4200 0.7500 hoop   尚未計算\n";
+
+    EXPECT_EQ(CVORN_Capacity_Control::tables_needed_text("本棟建築須用柱表資料:", {rect, circ}, {circ}, {}).str(),
+              "本棟建築須用柱表資料:\n" + head);
+    EXPECT_EQ(CVORN_Capacity_Control::tables_needed_text("計算需用柱表資料:", {rect, circ}, {circ}, {"C9", "C10"}).str(),
+              "計算需用柱表資料:\n" + head + "\n*** 其他形狀,無法處理之柱數: 2 \n1 C9\n2 C10\n\n");
+}
