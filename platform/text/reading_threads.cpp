@@ -3,8 +3,12 @@
 #include "held_calls.h"
 
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,6 +23,94 @@ size_t vorn::reading_threads(size_t items, size_t few) {
     return std::clamp<size_t>(cores, 1, 8);
 }
 
+namespace {
+
+// Threads kept for on_threads: started when first needed and parked between
+// calls, so a command of several phases starts its threads once, and a call
+// never waits for a thread that the machine has not yet run: the works are
+// taken one by one by whichever thread is free, the caller included. One
+// call uses the pool at a time; a call made meanwhile (from another thread,
+// or from within a work) starts threads of its own.
+class WorkPool {
+public:
+    static WorkPool& get() {
+        static WorkPool pool;
+        return pool;
+    }
+    ~WorkPool() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_wake.notify_all();
+        for (std::thread& t : m_threads) t.join();
+    }
+    // Runs run(0) here, then run(1) .. run(count - 1) on the pool's threads
+    // and here, and returns when all have ended; false (nothing run) when
+    // the pool is in use. run must not throw.
+    bool try_run(size_t count, const std::function<void(size_t)>& run) {
+        std::unique_lock<std::mutex> busy(m_busy, std::try_to_lock);
+        if (!busy.owns_lock()) return false;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            // A thread that cannot start leaves its share to the others.
+            try {
+                while (m_threads.size() + 1 < std::min(count, MOST_THREADS)) m_threads.emplace_back([this] { serve(); });
+            } catch (...) {
+            }
+            m_job = &run;
+            m_count = count;
+            m_next.store(1);
+            ++m_generation;
+        }
+        m_wake.notify_all();
+        run(0);
+        take(run);
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_finished.wait(lock, [this] { return m_active == 0; });
+        m_job = nullptr;
+        return true;
+    }
+
+private:
+    static constexpr size_t MOST_THREADS = 64;
+    WorkPool() = default;
+
+    void take(const std::function<void(size_t)>& run) {
+        for (size_t i; (i = m_next.fetch_add(1)) < m_count;) run(i);
+    }
+    void serve() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        uint64_t seen = m_generation;
+        for (;;) {
+            m_wake.wait(lock, [&] { return m_stop || m_generation != seen; });
+            if (m_stop) return;
+            seen = m_generation;
+            // A call that ended before this thread woke is not joined.
+            if (!m_job) continue;
+            const std::function<void(size_t)>& run = *m_job;
+            ++m_active;
+            lock.unlock();
+            take(run);
+            lock.lock();
+            if (--m_active == 0) m_finished.notify_all();
+        }
+    }
+
+    std::mutex m_busy;  // held by the call that uses the pool
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_finished;
+    std::vector<std::thread> m_threads;
+    const std::function<void(size_t)>* m_job = nullptr;
+    size_t m_count = 0;
+    std::atomic<size_t> m_next{0};
+    size_t m_active = 0;  // threads taking works of the current call
+    uint64_t m_generation = 0;
+    bool m_stop = false;
+};
+
+}  // namespace
+
 void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
     threads = std::max<size_t>(threads, 1);
     if (threads == 1) {
@@ -28,14 +120,14 @@ void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
     std::vector<std::exception_ptr> errors(threads);
     // What a work asks of the user is shown here afterwards, in work order.
     std::vector<HeldCallList> held(threads);
-    auto guarded = [&](size_t t) {
+    const std::function<void(size_t)> guarded = [&](size_t t) {
         try {
             run_holding(held[t], [&] { work(t); });
         } catch (...) {
             errors[t] = std::current_exception();
         }
     };
-    {
+    if (!WorkPool::get().try_run(threads, guarded)) {
         std::vector<std::jthread> pool;
         try {
             pool.reserve(threads - 1);

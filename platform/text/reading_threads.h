@@ -10,8 +10,10 @@ namespace vorn {
 // else 1 under `few` items and the machine's cores (at most 8) from there.
 size_t reading_threads(size_t items, size_t few);
 
-// Runs work(0) on the calling thread and work(1) .. work(threads - 1) on
-// threads of their own, and returns when all have ended. An exception that
+// Runs work(0) on the calling thread and work(1) .. work(threads - 1) side
+// by side on threads kept for the purpose (started once, parked between
+// calls) and on the calling thread, each taken by whichever thread is free
+// first, and returns when all have ended. An exception that
 // leaves a work is carried to the calling thread: the first, by work number,
 // is thrown again once every thread has ended. With more than one thread,
 // the message boxes and beeps of each work are held (held_calls.h) and shown

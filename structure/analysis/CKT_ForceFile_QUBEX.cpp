@@ -60,6 +60,13 @@ void CKT_ForceFile_QUBEX::open_file(const char* path) {
         throw text;
     }
     mo_Path = path;
+    // The index keeps offsets, line numbers and counts in 32 bits.
+    if (mo_File.GetText().size() >= UINT32_MAX) {
+        CString text;
+        text.Format("NG: \"%s\" is too large for an S3D file: 4 GB at most", path);
+        close_files();
+        throw text;
+    }
     index_file();
     if (!find_value(LOADS, "basic.names")) {
         if (section_index(LOADS) < 0) {
@@ -75,21 +82,26 @@ void CKT_ForceFile_QUBEX::open_file(const char* path) {
 namespace {
 
 // A line of the file that matters to the index: a section's head (its name
-// in key) or a key and its value, with the line's number within its part
-// of the file.
+// in key(), an empty value after it) or a key and its value, with the
+// line's number within its part of the file. Shaped as an entry.
 struct Line {
-    std::string_view key;
     std::string_view value;
-    long line;
-    bool head;
+    uint32_t key_back;
+    uint32_t key_size;
+    uint32_t line;
+    uint32_t head;
+    std::string_view key() const { return std::string_view(value.data() - key_back, key_size); }
 };
+
+// Offsets within a text under 4 GB.
+uint32_t u32(size_t n) { return static_cast<uint32_t>(n); }
 
 // The lines of a part of the text (whole lines) that matter, each handed to
 // take(line) in order; first: the part holds the file's first line. Answers
 // the count of lines in the part.
 template <class Take>
-long scan_lines(std::string_view text, bool first, Take&& take) {
-    long number = 0;
+uint32_t scan_lines(std::string_view text, bool first, Take&& take) {
+    uint32_t number = 0;
     const char* at = text.data();
     const char* const stop = at + text.size();
     while (at < stop) {
@@ -103,14 +115,16 @@ long scan_lines(std::string_view text, bool first, Take&& take) {
         if (line[0] == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            take(Line{trim(line.substr(1, close - 1)), {}, number, true});
+            const std::string_view name = trim(line.substr(1, close - 1));
+            take(Line{name.substr(name.size()), u32(name.size()), u32(name.size()), number, 1});
             continue;
         }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
         const std::string_view key = trim(line.substr(0, eq));
         if (key.empty()) continue;
-        take(Line{key, trim(line.substr(eq + 1)), number, false});
+        const std::string_view value = trim(line.substr(eq + 1));
+        take(Line{value, u32(value.data() - key.data()), u32(key.size()), number, 0});
     }
     return number;
 }
@@ -158,11 +172,11 @@ void CKT_ForceFile_QUBEX::index_file() {
     if (parts.size() == 1) {
         mo_Entries.reserve(text.size() / 32 + 16);
         scan_lines(text, true, [&](const Line& l) {
-            if (l.head) return take_head(l.key);
+            if (l.head) return take_head(l.key());
             if (current < 0) return;
             Section& section = mo_Sections[static_cast<size_t>(current)];
-            section.entries.push_back(mo_Entries.size());
-            mo_Entries.push_back(Entry{static_cast<int>(current), false, l.key, l.value, l.line});
+            section.entries.push_back(u32(mo_Entries.size()));
+            mo_Entries.push_back(Entry{l.value, l.key_back, l.key_size, l.line, u32(current), 0});
         });
         index_sections(1);
         return;
@@ -172,7 +186,7 @@ void CKT_ForceFile_QUBEX::index_file() {
     // section heads stand among them.
     std::vector<std::vector<Line>> lines(parts.size());
     std::vector<std::vector<size_t>> heads(parts.size());
-    std::vector<long> counts(parts.size(), 0);
+    std::vector<uint32_t> counts(parts.size(), 0);
     vorn::on_threads(parts.size(), [&](size_t p) {
         std::vector<Line>& part = lines[p];
         part.reserve(parts[p].size() / 32 + 16);
@@ -206,7 +220,7 @@ void CKT_ForceFile_QUBEX::index_file() {
         };
         for (size_t h : heads[p]) {
             close_run(h);
-            take_head(lines[p][h].key);
+            take_head(lines[p][h].key());
             filled.resize(mo_Sections.size(), 0);
             begin = h + 1;
         }
@@ -215,7 +229,7 @@ void CKT_ForceFile_QUBEX::index_file() {
     // Sized, not filled: every entry and section place is written below.
     mo_Entries.resize(entries);
     for (size_t i = 0; i < mo_Sections.size(); ++i) mo_Sections[i].entries.resize(filled[i]);
-    std::vector<long> lines_before(parts.size(), 0);
+    std::vector<uint32_t> lines_before(parts.size(), 0);
     for (size_t p = 1; p < parts.size(); ++p) lines_before[p] = lines_before[p - 1] + counts[p - 1];
     vorn::on_threads(parts.size(), [&](size_t p) {
         const std::vector<Line>& part = lines[p];
@@ -224,8 +238,8 @@ void CKT_ForceFile_QUBEX::index_file() {
             for (size_t i = run.begin, e = run.entry, k = run.key; i < run.end; ++i, ++e, ++k) {
                 const Line& l = part[i];
                 ::new (static_cast<void*>(&mo_Entries[e]))
-                    Entry{static_cast<int>(run.section), false, l.key, l.value, lines_before[p] + l.line};
-                section.entries[k] = e;
+                    Entry{l.value, l.key_back, l.key_size, lines_before[p] + l.line, u32(run.section), 0};
+                section.entries[k] = u32(e);
             }
         }
         std::vector<Line>().swap(lines[p]);
@@ -239,11 +253,12 @@ void CKT_ForceFile_QUBEX::index_section(Section& s) {
     size_t size = 16;
     while (size < 2 * s.entries.size()) size *= 2;
     s.index.assign(size, 0);
-    for (size_t e : s.entries) {
+    for (uint32_t e : s.entries) {
         Entry& entry = mo_Entries[e];
-        size_t at = hash(entry.key) & (size - 1);
+        const std::string_view key = entry.key();
+        size_t at = hash(key) & (size - 1);
         // The first of a key repeated counts.
-        while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key, entry.key)) at = (at + 1) & (size - 1);
+        while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key(), key)) at = (at + 1) & (size - 1);
         if (s.index[at] == 0)
             s.index[at] = e + 1;
         else
@@ -308,15 +323,15 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     // Read in file order, the key is the one after the last (unless that is
     // a later copy of a key: the first copy answers).
     const size_t next = next_entry;
-    if (next < mo_Entries.size() && mo_Entries[next].section == section && !mo_Entries[next].repeat &&
-        KeyEqual()(mo_Entries[next].key, key)) {
+    if (next < mo_Entries.size() && mo_Entries[next].section == static_cast<uint32_t>(section) &&
+        !mo_Entries[next].repeat && KeyEqual()(mo_Entries[next].key(), key)) {
         next_entry = next + 1;
         return next;
     }
     const Section& s = mo_Sections[static_cast<size_t>(section)];
     // A section's members read in file order start at its first key, also
     // when the sections themselves are read in another order.
-    if (!s.entries.empty() && KeyEqual()(mo_Entries[s.entries.front()].key, key)) {
+    if (!s.entries.empty() && KeyEqual()(mo_Entries[s.entries.front()].key(), key)) {
         next_entry = s.entries.front() + 1;
         return s.entries.front();
     }
@@ -325,7 +340,7 @@ size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const
     const size_t mask = s.index.size() - 1;
     for (size_t at = hash(key) & mask; s.index[at] != 0; at = (at + 1) & mask) {
         const size_t e = s.index[at] - 1;
-        if (!equal(mo_Entries[e].key, key)) continue;
+        if (!equal(mo_Entries[e].key(), key)) continue;
         next_entry = e + 1;
         return e;
     }

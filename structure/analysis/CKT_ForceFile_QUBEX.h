@@ -31,6 +31,7 @@
 //
 // Stored form: the base part only; a model file read back has no S3D file
 // open until it is attached again.
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <string>
@@ -92,7 +93,7 @@ public:
     const CString& section_name(long i) const { return mo_Sections[static_cast<size_t>(i)].name; }
     long section_key_count(long i) const { return static_cast<long>(mo_Sections[static_cast<size_t>(i)].entries.size()); }
     std::string_view section_key(long i, long k) const {
-        return mo_Entries[mo_Sections[static_cast<size_t>(i)].entries[static_cast<size_t>(k)]].key;
+        return mo_Entries[mo_Sections[static_cast<size_t>(i)].entries[static_cast<size_t>(k)]].key();
     }
     // Whether the file holds any "BEAM REBAR." or "COLUMN REBAR." section.
     int has_rebar_sections() const;
@@ -126,13 +127,19 @@ private:
             if constexpr (sizeof...(Args) > 0) ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
         }
     };
+    // A key of the file, 32 bytes: the index of the 40-story building holds
+    // some 300 000 of them, and every byte of it is fresh memory on each
+    // attach. The key stands key_back bytes before its value on its line;
+    // offsets and counts fit 32 bits since the file is under 4 GB.
     struct Entry {
-        int section;
-        // An earlier key of the section is the same: a read finds that one.
-        bool repeat;
-        std::string_view key;
         std::string_view value;
-        long line;
+        uint32_t key_back;
+        uint32_t key_size;
+        uint32_t line;
+        uint32_t section : 31;
+        // An earlier key of the section is the same: a read finds that one.
+        uint32_t repeat : 1;
+        std::string_view key() const { return std::string_view(value.data() - key_back, key_size); }
     };
     // Keys compared without regard to ASCII case.
     struct KeyHash {
@@ -146,10 +153,10 @@ private:
     struct Section {
         CString name;
         // The section's entries in file order.
-        std::vector<size_t, Uninitialised<size_t>> entries;
+        std::vector<uint32_t, Uninitialised<uint32_t>> entries;
         // An open hash table of entry numbers + 1 (0 free), a power of two
         // at least twice the keys; the first of a repeated key counts.
-        std::vector<size_t> index;
+        std::vector<uint32_t> index;
     };
     void index_file();
     // Builds a section's hash index and marks its repeated keys.

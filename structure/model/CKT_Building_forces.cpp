@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdlib>
 #include <exception>
-#include <thread>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -162,12 +161,9 @@ void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& re
             for (size_t i = from; i < to; ++i) vorn::run_holding(slots[i].asked, [&] { read(i); });
         }
     };
-    {
-        std::vector<std::jthread> pool;
-        pool.reserve(threads - 1);
-        for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-        work();
-    }
+    // Each member's messages are held in its own slot (the pool's lists stay
+    // empty) and shown in member order.
+    vorn::on_threads(threads, [&](size_t) { work(); });
     for (Slot& slot : slots) vorn::run_held(slot.asked);
 }
 

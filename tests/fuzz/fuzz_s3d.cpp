@@ -18,6 +18,7 @@
 #include "MessageService.h"
 #include "fuzz_support.h"
 #include "model_builder.h"
+#include "reading_threads_scope.h"
 
 namespace vorn_fuzz {
 
@@ -46,35 +47,13 @@ std::unique_ptr<CKT_Building> s3d_building() {
     return b;
 }
 
-// VORN_READ_THREADS set for a scope, put back after.
-class ReadThreads {
-public:
-    explicit ReadThreads(const char* count) {
-        if (const char* v = std::getenv("VORN_READ_THREADS")) {
-            m_had = true;
-            m_old = v;
-        }
-        ::setenv("VORN_READ_THREADS", count, 1);
-    }
-    ~ReadThreads() {
-        if (m_had)
-            ::setenv("VORN_READ_THREADS", m_old.c_str(), 1);
-        else
-            ::unsetenv("VORN_READ_THREADS");
-    }
-
-private:
-    bool m_had = false;
-    std::string m_old;
-};
-
 }  // namespace
 
 int s3d(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
     const std::string path = write_scratch(bytes, ".s3d");
     {
-        ReadThreads threads("2");
+        const vorn_test::reading_threads_scope threads("2");
         std::unique_ptr<CKT_Building> building = s3d_building();
         CKTUI_Manager* ui = CKTUI_Manager::get();
         ui->clear_records();

@@ -9,6 +9,7 @@
 #include <new>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "reading_threads.h"
@@ -34,6 +35,33 @@ TEST(ReadingThreads, AFailureOnAThreadIsThrownOnTheCaller) {
         FAIL() << "nothing thrown";
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "one");
+    }
+}
+
+// The threads are kept between calls: every work of every call runs once,
+// also when a work shares out work of its own or two threads share out work
+// at the same time.
+TEST(ReadingThreads, EveryWorkRunsOnceAcrossCallsNestedAndSideBySide) {
+    std::vector<std::atomic<int>> ran(8 * 8);
+    for (int round = 0; round < 200; ++round) {
+        std::vector<std::atomic<int>> once(5);
+        vorn::on_threads(5, [&](size_t t) { ++once[t]; });
+        for (size_t t = 0; t < once.size(); ++t) ASSERT_EQ(once[t], 1) << "round " << round << ", work " << t;
+    }
+    vorn::on_threads(8, [&](size_t outer) {
+        vorn::on_threads(8, [&](size_t inner) { ++ran[outer * 8 + inner]; });
+    });
+    for (size_t i = 0; i < ran.size(); ++i) EXPECT_EQ(ran[i], 1) << "nested, work " << i;
+
+    std::vector<std::atomic<int>> left(6), right(6);
+    std::thread other([&] {
+        for (int round = 0; round < 50; ++round) vorn::on_threads(6, [&](size_t t) { ++left[t]; });
+    });
+    for (int round = 0; round < 50; ++round) vorn::on_threads(6, [&](size_t t) { ++right[t]; });
+    other.join();
+    for (size_t t = 0; t < 6; ++t) {
+        EXPECT_EQ(left[t], 50) << t;
+        EXPECT_EQ(right[t], 50) << t;
     }
 }
 

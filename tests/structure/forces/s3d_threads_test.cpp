@@ -17,30 +17,14 @@
 #include "etabs_import.h"
 #include "forces_fixtures.h"
 #include "member_force_readers.h"
+#include "reading_threads_scope.h"
 
 using namespace forces_test;
 namespace fs = std::filesystem;
 
 namespace {
 
-// VORN_READ_THREADS set for a scope, restored after.
-struct ReadingThreads {
-    std::string old;
-    bool had = false;
-    explicit ReadingThreads(const char* n) {
-        if (const char* v = std::getenv("VORN_READ_THREADS")) {
-            had = true;
-            old = v;
-        }
-        setenv("VORN_READ_THREADS", n, 1);
-    }
-    ~ReadingThreads() {
-        if (had)
-            setenv("VORN_READ_THREADS", old.c_str(), 1);
-        else
-            unsetenv("VORN_READ_THREADS");
-    }
-};
+using ReadingThreads = vorn_test::reading_threads_scope;
 
 // Every beam's and column's stations and force records, as bytes.
 std::vector<std::string> snapshot(CKT_Building& building) {
