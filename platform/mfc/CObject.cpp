@@ -31,10 +31,22 @@ void CObject::Serialize(CArchive&) {}
 
 CObject* CRuntimeClass::CreateObject() const { return m_pfnCreateObject ? m_pfnCreateObject() : nullptr; }
 
+// A class is derived from base when its chain holds base itself or a class
+// of base's name: two libraries may each hold a copy of one class. The names
+// are compared only when such a copy may exist, that is when base has a
+// registered namesake or a class met on the way is not registered (the
+// registry would have seen a registered namesake).
 bool CRuntimeClass::IsDerivedFrom(const CRuntimeClass* base) const {
     if (!base) return false;
+    bool names_needed = false;
+    for (const CRuntimeClass* c = this; c; c = c->GetBaseClass()) {
+        if (c == base) return true;
+        if (c->m_registration.load(std::memory_order_acquire) == kUnregistered) names_needed = true;
+    }
+    // Read after the chain: a namesake registered meanwhile has marked base first.
+    if (!names_needed && base->m_registration.load(std::memory_order_acquire) == kRegisteredAlone) return false;
     for (const CRuntimeClass* c = this; c; c = c->GetBaseClass())
-        if (c == base || std::strcmp(c->m_lpszClassName, base->m_lpszClassName) == 0) return true;
+        if (std::strcmp(c->m_lpszClassName, base->m_lpszClassName) == 0) return true;
     return false;
 }
 
@@ -42,7 +54,15 @@ void CRuntimeClass::Register(const CRuntimeClass* cls) {
     Registry& r = registry();
     std::lock_guard<std::mutex> lock(r.mutex);
     // The first library to register a name keeps it.
-    if (r.by_name.emplace(cls->m_lpszClassName, cls).second) r.in_order.push_back(cls);
+    auto [it, added] = r.by_name.emplace(cls->m_lpszClassName, cls);
+    if (added) {
+        r.in_order.push_back(cls);
+        cls->m_registration.store(kRegisteredAlone, std::memory_order_release);
+    } else if (it->second != cls) {
+        // The namesakes are marked before the new copy counts as registered.
+        it->second->m_registration.store(kRegisteredWithNamesake, std::memory_order_release);
+        cls->m_registration.store(kRegisteredWithNamesake, std::memory_order_release);
+    }
 }
 
 const CRuntimeClass* CRuntimeClass::FromName(const char* class_name) {

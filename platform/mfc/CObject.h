@@ -2,6 +2,7 @@
 // Run-time classes: every model, command and module class registers itself
 // under its class name, can be created from that name, and answers IsKindOf.
 // The class name and schema are also what the archive writes for an object.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -28,6 +29,13 @@ struct CRuntimeClass {
     static CObject* CreateObject(const char* class_name);
     static void Register(const CRuntimeClass* cls);
     static std::vector<const CRuntimeClass*> AllClasses();
+
+    // Set by Register: whether this class object is known to the registry,
+    // and whether another class object (another library's copy of the
+    // class) carries the same name. Class tests compare names only where a
+    // namesake may exist.
+    enum : unsigned char { kUnregistered = 0, kRegisteredAlone = 1, kRegisteredWithNamesake = 2 };
+    mutable std::atomic<unsigned char> m_registration{kUnregistered};
 };
 
 // A number that one writer (an archive, the pointer table) gives an object

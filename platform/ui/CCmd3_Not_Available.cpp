@@ -35,8 +35,8 @@ int CCmd3_Not_Available::provide(const char* class_name) {
     Stand_Ins& s = stand_ins();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.names.emplace_back(class_name);
-    s.classes.push_back(CRuntimeClass{s.names.back().c_str(), static_cast<int>(sizeof(CCmd3_Not_Available)), 0xFFFF,
-                                      &CCmd3_Not_Available::CreateObject, &base_class});
+    s.classes.emplace_back(s.names.back().c_str(), static_cast<int>(sizeof(CCmd3_Not_Available)), 0xFFFF,
+                           &CCmd3_Not_Available::CreateObject, &base_class);
     CRuntimeClass::Register(&s.classes.back());
     return CRuntimeClass::FromName(class_name) == &s.classes.back() ? 1 : 0;
 }

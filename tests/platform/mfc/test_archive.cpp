@@ -791,4 +791,50 @@ TEST(RuntimeClasses, CreateByNameAndIsKindOf) {
     EXPECT_EQ(CRuntimeClass::FromName("ArPoint"), RUNTIME_CLASS(ArPoint));
 }
 
+// Another library's copy of ArShape (a second class object of the same name)
+// and a class of that library derived from its copy.
+const CRuntimeClass* object_class() { return RUNTIME_CLASS(CObject); }
+const CRuntimeClass g_shape_copy = {"ArShape", static_cast<int>(sizeof(ArShape)), 0xFFFF, nullptr, &object_class};
+const CRuntimeClass* shape_copy() { return &g_shape_copy; }
+const CRuntimeClass g_square_on_copy = {"ArSquareOnCopy", static_cast<int>(sizeof(ArShape)), 0xFFFF, nullptr,
+                                        &shape_copy};
+const CRuntimeClass g_point_copy = {"ArPoint", static_cast<int>(sizeof(ArPoint)), 0xFFFF, nullptr, &object_class};
+
+// A class derives from a class of its base's name held by another library,
+// whether or not that library's classes are registered yet; names that do
+// not match stay apart.
+TEST(RuntimeClasses, CopiesOfOneClassInTwoLibrariesCountAsOne) {
+    auto check = [](const char* when) {
+        SCOPED_TRACE(when);
+        struct Case {
+            const CRuntimeClass* cls;
+            const CRuntimeClass* base;
+            bool derived;
+        } cases[] = {
+            {RUNTIME_CLASS(ArCircle), &g_shape_copy, true},
+            {RUNTIME_CLASS(ArShape), &g_shape_copy, true},
+            {&g_shape_copy, RUNTIME_CLASS(ArShape), true},
+            {&g_square_on_copy, RUNTIME_CLASS(ArShape), true},
+            {&g_square_on_copy, RUNTIME_CLASS(CObject), true},
+            {&g_square_on_copy, RUNTIME_CLASS(ArCircle), false},
+            {&g_square_on_copy, RUNTIME_CLASS(ArPoint), false},
+            {RUNTIME_CLASS(ArCircle), &g_point_copy, false},
+            {RUNTIME_CLASS(ArPoint), &g_point_copy, true},
+            {RUNTIME_CLASS(ArShape), &g_square_on_copy, false},
+            {RUNTIME_CLASS(ArCircle), RUNTIME_CLASS(ArPoint), false},
+        };
+        for (const Case& c : cases)
+            EXPECT_EQ(c.cls->IsDerivedFrom(c.base), c.derived)
+                << c.cls->m_lpszClassName << " from " << c.base->m_lpszClassName;
+    };
+    check("copies not registered");
+    CRuntimeClass::Register(&g_square_on_copy);
+    CRuntimeClass::Register(&g_shape_copy);
+    CRuntimeClass::Register(&g_point_copy);
+    check("copies registered after the first library's classes");
+    // The first library keeps the names.
+    EXPECT_EQ(CRuntimeClass::FromName("ArShape"), RUNTIME_CLASS(ArShape));
+    EXPECT_EQ(CRuntimeClass::FromName("ArSquareOnCopy"), &g_square_on_copy);
+}
+
 }  // namespace

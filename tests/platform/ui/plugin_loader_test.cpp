@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <memory>
 
+#include "CCmd3.h"
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 #include "plugin_loader.h"
@@ -78,6 +80,23 @@ TEST_F(PluginLoaderTest, LoadsInListOrderAndReportsTheLostOnesOnce) {
     EXPECT_EQ(m->find_member("CKTUI_Member_UiTestA")->get_menu_name(), "UiTestA");
     EXPECT_EQ(call_UIM_CMD("hello.UiTestA 3F 梁"), 4);
     EXPECT_EQ(output(), "hello 3F 梁");
+
+    // Class tests across the libraries: a plug-in's command class derives
+    // from the command classes of vorn_ui, not from the other plug-in's.
+    const CRuntimeClass* a = CRuntimeClass::FromName("CCmd3_Hello_UiTestA");
+    const CRuntimeClass* b = CRuntimeClass::FromName("CCmd3_Hello_UiTestB");
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(a->IsDerivedFrom(RUNTIME_CLASS(CCmd3)));
+    EXPECT_TRUE(a->IsDerivedFrom(RUNTIME_CLASS(CCmd)));
+    EXPECT_TRUE(a->IsDerivedFrom(RUNTIME_CLASS(CObject)));
+    EXPECT_TRUE(a->IsDerivedFrom(a));
+    EXPECT_FALSE(a->IsDerivedFrom(b));
+    EXPECT_FALSE(RUNTIME_CLASS(CCmd3)->IsDerivedFrom(a));
+    std::unique_ptr<CObject> made(a->CreateObject());
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(made->IsKindOf(RUNTIME_CLASS(CCmd3)));
+    EXPECT_FALSE(made->IsKindOf(b));
 
     // Loading again changes nothing and reports nothing when all are there.
     vorn::MessageService::get().reset();
