@@ -128,7 +128,9 @@ TEST(ElementPickShapes, MarkersTextsAndTheDrawingBelowARecord) {
         std::vector<CHit> hits;
         root.pickx(hits);
         EXPECT_EQ(names(hits), c.hit);
-        if (!hits.empty()) EXPECT_DOUBLE_EQ(hits[0].md_Distance, c.distance);
+        if (!hits.empty()) {
+            EXPECT_DOUBLE_EQ(hits[0].md_Distance, c.distance);
+        }
     }
 }
 
