@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
 #include "reading_threads.h"
 #include "string_helpers.h"
@@ -294,15 +295,33 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
     // A file read whole is looked at in place: no copy per line.
     const std::string_view text = f.GetText();
     if (!text.empty()) {
-        CString cleaned, name;
-        for (size_t at = 0; at < text.size();) {
-            size_t next = 0;
-            const std::string_view raw = cut_line(text, at, next);
-            mo_LineStarts.push_back(at);
-            if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
-                classify(raw, cleaned, &name) == row_section)
-                mo_Sections.push_back({name, at, next});
-            at = next;
+        // A large text is indexed in parts side by side (from a megabyte or
+        // so), each cut where a line starts, and the parts joined in order.
+        const size_t parts = std::max<size_t>(vorn::reading_threads(text.size() / 4096, 256), 1);
+        auto cut = [&](size_t p) {
+            if (p == parts) return text.size();
+            const size_t eol = text.find('\n', text.size() * p / parts);
+            return eol == std::string_view::npos ? text.size() : eol + 1;
+        };
+        std::vector<std::vector<ULONGLONG>> starts(parts);
+        std::vector<std::vector<Section>> sections(parts);
+        vorn::on_threads(parts, [&](size_t p) {
+            CString cleaned, name;
+            const size_t end = cut(p + 1);
+            for (size_t at = p == 0 ? 0 : cut(p); at < end;) {
+                size_t next = 0;
+                const std::string_view raw = cut_line(text, at, next);
+                starts[p].push_back(at);
+                if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
+                    classify(raw, cleaned, &name) == row_section)
+                    sections[p].push_back({name, at, next});
+                at = next;
+            }
+        });
+        for (size_t p = 0; p < parts; ++p) {
+            mo_LineStarts.insert(mo_LineStarts.end(), starts[p].begin(), starts[p].end());
+            mo_Sections.insert(mo_Sections.end(), std::make_move_iterator(sections[p].begin()),
+                               std::make_move_iterator(sections[p].end()));
         }
         mb_Scanned = true;
         return static_cast<int>(mo_Sections.size());

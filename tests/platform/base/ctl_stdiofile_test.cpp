@@ -390,15 +390,33 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
         return seen;
     };
 
-    open(text);
-    ctl.scan_all_sections();
+    // The file indexed (sections and line starts) on the same threads: an
+    // error names the same line.
+    auto index = [&] {
+        open(text);
+        ctl.scan_all_sections();
+    };
+    auto error_at_last_row = [&] {
+        ctl.locate_section_next("LAST");
+        CString row;
+        ctl.read_string(row);
+        ctl.read_string(row);
+        return thrown_by([&] { ctl.throw_error("bad row"); });
+    };
     std::vector<Seen> rows, few, last;
+    std::vector<CString> names;
+    CString error;
     {
         vorn_test::reading_threads_scope one("1");
+        index();
         rows = peek("ROWS", 1000);
         few = peek("ROWS", 5);
         last = peek("LAST", 1000);
+        names = ctl.inq_section_names();
+        error = error_at_last_row();
     }
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_NE(error.Find("line 52"), -1) << error.GetString();
     ASSERT_EQ(rows.size(), 30u + 3u);  // 30 rows and 3 quoted lines
     EXPECT_EQ(rows.front().text, "B0  1.5, 2\t3");
     EXPECT_EQ(rows[1].text, "\"B 1//x\"  7");
@@ -411,6 +429,9 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
     for (const char* threads : {"2", "3", "8"}) {
         SCOPED_TRACE(threads);
         vorn_test::reading_threads_scope scope(threads);
+        index();
+        EXPECT_EQ(ctl.inq_section_names(), names);
+        EXPECT_EQ(error_at_last_row(), error);
         EXPECT_EQ(peek("ROWS", 1000), rows);
         EXPECT_EQ(peek("ROWS", 5), few);
         EXPECT_EQ(peek("LAST", 1000), last);
