@@ -23,11 +23,11 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
-// The line of text that starts at `at`, without its LF or CRLF; next is
-// where the line after it starts.
 // Under this many lines a section's lines are looked at on the calling thread.
 constexpr size_t kFewPeekLines = 4096;
 
+// The line of text that starts at `at`, without its LF or CRLF; next is
+// where the line after it starts.
 std::string_view cut_line(std::string_view text, size_t at, size_t& next) {
     const size_t eol = text.find('\n', at);
     next = eol == std::string_view::npos ? text.size() : eol + 1;
