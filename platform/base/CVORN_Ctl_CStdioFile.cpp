@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <iterator>
 
+#include "reading_threads.h"
 #include "string_helpers.h"
 
 namespace {
@@ -20,6 +22,9 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
     return s;
 }
+
+// Under this many lines a section's lines are looked at on the calling thread.
+constexpr size_t kFewPeekLines = 4096;
 
 // The line of text that starts at `at`, without its LF or CRLF; next is
 // where the line after it starts.
@@ -137,19 +142,54 @@ size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t 
     CStdioFile& f = file();
     const std::string_view text = f.GetText();
     size_t at = static_cast<size_t>(f.GetPosition());
+    // A long section is looked at in parts side by side: its lines up to the
+    // next indexed section line, cut where lines start. The parts are joined
+    // in file order and end where one met a section line, as the walk from the
+    // front would; what lies past the indexed end is walked after them.
+    if (mb_Scanned && !text.empty() && most > 0) {
+        const auto section = std::lower_bound(mo_Sections.begin(), mo_Sections.end(), at,
+                                              [](const Section& s, size_t pos) { return s.line_pos < pos; });
+        const size_t end = section == mo_Sections.end() ? text.size() : static_cast<size_t>(section->line_pos);
+        const auto first = std::lower_bound(mo_LineStarts.begin(), mo_LineStarts.end(), at);
+        const auto last = std::lower_bound(mo_LineStarts.begin(), mo_LineStarts.end(), end);
+        const size_t lines = static_cast<size_t>(last - first);
+        const size_t parts = std::min(vorn::reading_threads(lines, kFewPeekLines), std::max<size_t>(lines, 1));
+        if (parts > 1 && first != mo_LineStarts.end() && *first == at) {
+            std::vector<std::vector<DataLine>> got(parts);
+            std::vector<char> stopped(parts, 0);
+            auto start = [&](size_t p) {
+                return p == parts ? end : static_cast<size_t>(first[static_cast<std::ptrdiff_t>(lines * p / parts)]);
+            };
+            vorn::on_threads(parts, [&](size_t p) { stopped[p] = peek_range(text, start(p), start(p + 1), got[p], most); });
+            for (size_t p = 0; p < parts; ++p) {
+                for (const DataLine& line : got[p]) {
+                    if (out.size() == most) return out.size();
+                    out.push_back(line);
+                }
+                if (stopped[p]) return out.size();
+            }
+            at = end;
+        }
+    }
+    peek_range(text, at, text.size(), out, most);
+    return out.size();
+}
+
+bool CVORN_Ctl_CStdioFile::peek_range(std::string_view text, size_t at, size_t end, std::vector<DataLine>& out,
+                                      size_t most) const {
     // The lines as next_data_line takes them: blank and comment lines passed
     // over, a section line ends the run.
-    while (out.size() < most && at < text.size()) {
+    while (out.size() < most && at < end) {
         size_t next = 0;
         const std::string_view line = trim_left(cut_line(text, at, next));
         if (!line.empty()) {
-            if (!mo_Prefix.IsEmpty() && line.starts_with(mo_Prefix.view())) break;
+            if (!mo_Prefix.IsEmpty() && line.starts_with(mo_Prefix.view())) return true;
             const std::string_view data = trim(strip_comment(line));
             if (!data.empty()) out.push_back({data, at, next});
         }
         at = next;
     }
-    return out.size();
+    return false;
 }
 
 void CVORN_Ctl_CStdioFile::pass_line(const DataLine& line) {
@@ -255,15 +295,33 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
     // A file read whole is looked at in place: no copy per line.
     const std::string_view text = f.GetText();
     if (!text.empty()) {
-        CString cleaned, name;
-        for (size_t at = 0; at < text.size();) {
-            size_t next = 0;
-            const std::string_view raw = cut_line(text, at, next);
-            mo_LineStarts.push_back(at);
-            if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
-                classify(raw, cleaned, &name) == row_section)
-                mo_Sections.push_back({name, at, next});
-            at = next;
+        // A large text is indexed in parts side by side (from a megabyte or
+        // so), each cut where a line starts, and the parts joined in order.
+        const size_t parts = std::max<size_t>(vorn::reading_threads(text.size() / 4096, 256), 1);
+        auto cut = [&](size_t p) {
+            if (p == parts) return text.size();
+            const size_t eol = text.find('\n', text.size() * p / parts);
+            return eol == std::string_view::npos ? text.size() : eol + 1;
+        };
+        std::vector<std::vector<ULONGLONG>> starts(parts);
+        std::vector<std::vector<Section>> sections(parts);
+        vorn::on_threads(parts, [&](size_t p) {
+            CString cleaned, name;
+            const size_t end = cut(p + 1);
+            for (size_t at = p == 0 ? 0 : cut(p); at < end;) {
+                size_t next = 0;
+                const std::string_view raw = cut_line(text, at, next);
+                starts[p].push_back(at);
+                if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
+                    classify(raw, cleaned, &name) == row_section)
+                    sections[p].push_back({name, at, next});
+                at = next;
+            }
+        });
+        for (size_t p = 0; p < parts; ++p) {
+            mo_LineStarts.insert(mo_LineStarts.end(), starts[p].begin(), starts[p].end());
+            mo_Sections.insert(mo_Sections.end(), std::make_move_iterator(sections[p].begin()),
+                               std::make_move_iterator(sections[p].end()));
         }
         mb_Scanned = true;
         return static_cast<int>(mo_Sections.size());

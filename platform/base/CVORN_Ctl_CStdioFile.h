@@ -188,6 +188,10 @@ private:
     bool next_data_line(Line& line);
     int classify(std::string_view raw, CString& cleaned, CString* section_name) const;
     std::string_view strip_comment(std::string_view text) const;
+    // The data lines of [at, end) of text (end a line start or the text's
+    // end) added to out, up to `most` in all; true when a section line ended
+    // them.
+    bool peek_range(std::string_view text, size_t at, size_t end, std::vector<DataLine>& out, size_t most) const;
     // The first section of that name at or after from, else the first in the file.
     const Section* find_section(const char* name, ULONGLONG from) const;
     void move_to(const Section& s);

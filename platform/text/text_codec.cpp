@@ -84,7 +84,12 @@ std::string convert(std::string_view in, const char* to, const char* from) {
     out.reserve(in.size() + in.size() / 4);
     size_t i = 0;
     while (i < in.size()) {
+        // The ASCII run is found eight bytes at a time and copied whole.
         size_t j = i;
+        for (uint64_t word; j + 8 <= in.size(); j += 8) {
+            std::memcpy(&word, in.data() + j, sizeof word);
+            if (word & 0x8080808080808080ULL) break;
+        }
         while (j < in.size() && static_cast<unsigned char>(in[j]) < 0x80) ++j;
         out.append(in.data() + i, j - i);
         if (j == in.size()) break;

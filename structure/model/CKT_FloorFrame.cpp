@@ -78,6 +78,15 @@ BeamRank rank_run(const std::vector<CKT_Beam_RC*>& run, long flag) {
     return r;
 }
 
+// Whether a floor frame's list holds a reference to the member: the list's
+// own items looked at in place (find_objP asks each item's kind through the
+// general field interface, which costs more than the comparison).
+bool listed(CRecords<CRecordP*>& list, const CRecord* member) {
+    for (CRecordP* p : list.get_list())
+        if (p->get_obj() == member) return true;
+    return false;
+}
+
 bool rank_is_less(const BeamRank& a, const BeamRank& b, bool with_tokens) {
     if (a.rank != b.rank) return a.rank < b.rank;
     if (a.number != b.number) return a.number < b.number;
@@ -141,19 +150,19 @@ int CKT_FloorFrame::add_record(CRecord* record) {
     // A member is listed once: a second reference would outlive the member,
     // which takes only one away when it goes.
     if (auto* beam = kind_of<CKT_Beam>(record)) {
-        if (CRecordP::find_objP(&mo_BeamPs, beam)) return 0;
+        if (listed(mo_BeamPs, beam)) return 0;
         leave_other(beam, beam->get_FloorFrame());
         beam->set_pointer(this);
         mo_BeamPs.add_record(new CRecordP(beam));
     } else if (auto* column = kind_of<CKT_Column>(record)) {
-        if (CRecordP::find_objP(&mo_ColumnPs, column)) return 0;
+        if (listed(mo_ColumnPs, column)) return 0;
         column->set_pointer(this);
         mo_ColumnPs.add_record(new CRecordP(column));
     } else if (record->IsKindOf(RUNTIME_CLASS(CKT_Brace))) {
-        if (CRecordP::find_objP(&mo_BracePs, record)) return 0;
+        if (listed(mo_BracePs, record)) return 0;
         mo_BracePs.add_record(new CRecordP(record));
     } else if (auto* wall = kind_of<CKT_Wall>(record)) {
-        if (CRecordP::find_objP(&mo_WallPs, wall)) return 0;
+        if (listed(mo_WallPs, wall)) return 0;
         leave_other(wall, wall->get_FloorFrame());
         mo_WallPs.add_record(new CRecordP(wall));
         wall->set_pointer(this);
@@ -610,7 +619,9 @@ void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer) {
         CRecordP* p = list.get_at(list.get_count() - 1);
         CRecord* target = p->get_obj();
         const bool linked = mo_Unlinked.erase(p) == 0;
-        CRecord::del_record(p);
+        // A reference takes no notice of its own deletion: the list lets it
+        // go without telling it first.
+        list.del_child(p);
         if (with_pointer && linked && target) release_pointer(target);
     }
 }

@@ -4,13 +4,8 @@
 // takes the results in file order afterwards.
 #include <algorithm>
 #include <cstddef>
-#include <exception>
 #include <locale.h>
-#include <system_error>
-#include <thread>
-#include <vector>
 
-#include "held_calls.h"
 #include "reading_threads.h"
 
 namespace vorn {
@@ -30,35 +25,12 @@ void read_rows_in_parts(size_t items, size_t few, const Read& read) {
     }
     auto start = [&](size_t part) { return items * part / threads; };
     const locale_t caller = uselocale(static_cast<locale_t>(0));
-    std::vector<std::exception_ptr> errors(threads);
-    // What a part asks of the user is shown here afterwards, in part order.
-    std::vector<HeldCallList> held(threads);
-    auto work = [&](size_t part) {
-        try {
-            run_holding(held[part], [&] { read(start(part), start(part + 1)); });
-        } catch (...) {
-            errors[part] = std::current_exception();
-        }
-    };
-    {
-        std::vector<std::jthread> pool;
-        size_t part = 1;
-        for (; part < threads; ++part) {
-            try {
-                pool.emplace_back([&, part] {
-                    uselocale(caller);
-                    work(part);
-                });
-            } catch (const std::system_error&) {
-                break;  // no more threads to be had: the calling thread reads the rest
-            }
-        }
-        for (size_t rest = part; rest < threads; ++rest) work(rest);
-        work(0);
-    }
-    for (HeldCallList& calls : held) run_held(calls);
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+    // The parts run through the common thread runner, which holds what a part
+    // asks of the user and carries a part's exception back, both in part order.
+    on_threads(threads, [&](size_t part) {
+        uselocale(caller);
+        read(start(part), start(part + 1));
+    });
 }
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "reading_threads_scope.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 
@@ -357,3 +358,82 @@ TEST_F(CtlFile, AControlWithoutAFileThrowsInsteadOfCrashing) {
 }
 
 }  // namespace
+
+// The data lines a reader takes many at a time are the same whatever the
+// number of threads they are looked at on: blank and comment lines passed
+// over, comments cut (not inside quotes), a section line ending the run, and
+// at most the number asked for.
+TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
+    std::string text = "$VORN_TALM FIRST\n1\n$VORN_TALM ROWS  // rows\n";
+    for (int i = 0; i < 30; ++i) {
+        text += "  B" + std::to_string(i) + "  1.5, 2\t3   // row " + std::to_string(i) + "\r\n";
+        if (i % 7 == 0) text += "\n   // a comment line\n";
+        if (i % 11 == 0) text += "\"B 1//x\"  7\n";
+    }
+    text += "  $VORN_TALM NEXT\nafter\n";
+    const std::string last_section = "$VORN_TALM LAST\nx 1\n\ny 2 // two\n";
+    text += last_section;
+
+    struct Seen {
+        std::string text;
+        ULONGLONG pos, next;
+        bool operator==(const Seen&) const = default;
+    };
+    auto peek = [&](const char* section, size_t most) {
+        ctl.locate_section_next(section);
+        const ULONGLONG at = file.GetPosition();
+        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+        ctl.peek_data_lines(lines, most);
+        EXPECT_EQ(file.GetPosition(), at);  // the reading position stays
+        std::vector<Seen> seen;
+        for (const auto& l : lines) seen.push_back({std::string(l.text), l.pos, l.next});
+        return seen;
+    };
+
+    // The file indexed (sections and line starts) on the same threads: an
+    // error names the same line.
+    auto index = [&] {
+        open(text);
+        ctl.scan_all_sections();
+    };
+    auto error_at_last_row = [&] {
+        ctl.locate_section_next("LAST");
+        CString row;
+        ctl.read_string(row);
+        ctl.read_string(row);
+        return thrown_by([&] { ctl.throw_error("bad row"); });
+    };
+    std::vector<Seen> rows, few, last;
+    std::vector<CString> names;
+    CString error;
+    {
+        vorn_test::reading_threads_scope one("1");
+        index();
+        rows = peek("ROWS", 1000);
+        few = peek("ROWS", 5);
+        last = peek("LAST", 1000);
+        names = ctl.inq_section_names();
+        error = error_at_last_row();
+    }
+    ASSERT_EQ(names.size(), 4u);
+    EXPECT_NE(error.Find("line 52"), -1) << error.GetString();
+    ASSERT_EQ(rows.size(), 30u + 3u);  // 30 rows and 3 quoted lines
+    EXPECT_EQ(rows.front().text, "B0  1.5, 2\t3");
+    EXPECT_EQ(rows[1].text, "\"B 1//x\"  7");
+    EXPECT_EQ(rows.back().text, "B29  1.5, 2\t3");
+    ASSERT_EQ(few.size(), 5u);
+    ASSERT_EQ(last.size(), 2u);
+    EXPECT_EQ(last.back().text, "y 2");
+    EXPECT_EQ(last.back().next, text.size());
+
+    for (const char* threads : {"2", "3", "8"}) {
+        SCOPED_TRACE(threads);
+        vorn_test::reading_threads_scope scope(threads);
+        index();
+        EXPECT_EQ(ctl.inq_section_names(), names);
+        EXPECT_EQ(error_at_last_row(), error);
+        EXPECT_EQ(peek("ROWS", 1000), rows);
+        EXPECT_EQ(peek("ROWS", 5), few);
+        EXPECT_EQ(peek("LAST", 1000), last);
+    }
+}

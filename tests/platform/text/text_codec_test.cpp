@@ -62,6 +62,26 @@ TEST(TextCodec, InvalidBig5BytesAreReported) {
     }
 }
 
+TEST(TextCodec, AsciiRunsOfAnyLengthAroundChineseConvertWhole) {
+    // ASCII runs are passed over a word at a time: a run of every length
+    // before and after a Chinese text, and an invalid byte after each, lands
+    // where a byte-by-byte walk puts it.
+    for (size_t before = 0; before <= 17; ++before) {
+        for (size_t after = 0; after <= 17; ++after) {
+            const std::string head(before, 'a'), tail(after, '7');
+            EXPECT_EQ(cp950_to_utf8(head + kFloorBig5 + tail + kPlanBig5), head + "樓層" + tail + "結構平面圖")
+                << before << " " << after;
+            EXPECT_EQ(utf8_to_cp950(head + "樓層" + tail), head + kFloorBig5 + tail) << before << " " << after;
+            try {
+                cp950_to_utf8(head + kFloorBig5 + tail + "\xFF\xFF");
+                FAIL() << before << " " << after;
+            } catch (const CodecError& e) {
+                EXPECT_EQ(e.offset(), before + kFloorBig5.size() + after) << e.what();
+            }
+        }
+    }
+}
+
 TEST(TextCodec, DetectionDecidesPerText) {
     struct Case {
         std::string bytes;
