@@ -35,8 +35,13 @@ int CCmd3_Not_Available::provide(const char* class_name) {
     Stand_Ins& s = stand_ins();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.names.emplace_back(class_name);
-    s.classes.emplace_back(s.names.back().c_str(), static_cast<int>(sizeof(CCmd3_Not_Available)), 0xFFFF,
-                           &CCmd3_Not_Available::CreateObject, &base_class);
-    CRuntimeClass::Register(&s.classes.back());
+    // Filled in place: a class object is not copied (its registration stays with it).
+    CRuntimeClass& cls = s.classes.emplace_back();
+    cls.m_lpszClassName = s.names.back().c_str();
+    cls.m_nObjectSize = static_cast<int>(sizeof(CCmd3_Not_Available));
+    cls.m_wSchema = 0xFFFF;
+    cls.m_pfnCreateObject = &CCmd3_Not_Available::CreateObject;
+    cls.m_pfnGetBaseClass = &base_class;
+    CRuntimeClass::Register(&cls);
     return CRuntimeClass::FromName(class_name) == &s.classes.back() ? 1 : 0;
 }

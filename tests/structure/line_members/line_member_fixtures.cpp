@@ -38,8 +38,14 @@ CKT_ForceFile* force_file_of_class(const char* name) {
     static std::map<std::string, std::unique_ptr<CRuntimeClass>> classes;
     auto [it, added] = classes.try_emplace(name);
     if (added) {
-        it->second = std::make_unique<CRuntimeClass>(it->first.c_str(), 0, 0xFFFF, nullptr, &force_file_base);
-        CRuntimeClass::Register(it->second.get());
+        it->second = std::make_unique<CRuntimeClass>();
+        CRuntimeClass& cls = *it->second;
+        cls.m_lpszClassName = it->first.c_str();
+        cls.m_nObjectSize = 0;
+        cls.m_wSchema = 0xFFFF;
+        cls.m_pfnCreateObject = nullptr;
+        cls.m_pfnGetBaseClass = &force_file_base;
+        CRuntimeClass::Register(&cls);
     }
     return new stand_in_force_file(it->second.get());
 }
