@@ -35,8 +35,13 @@ int CCmd3_Not_Available::provide(const char* class_name) {
     Stand_Ins& s = stand_ins();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.names.emplace_back(class_name);
-    s.classes.emplace_back(s.names.back().c_str(), static_cast<int>(sizeof(CCmd3_Not_Available)), 0xFFFF,
-                           &CCmd3_Not_Available::CreateObject, &base_class);
+    // Filled in place: the class object holds an atomic and cannot be copied.
+    CRuntimeClass& c = s.classes.emplace_back();
+    c.m_lpszClassName = s.names.back().c_str();
+    c.m_nObjectSize = static_cast<int>(sizeof(CCmd3_Not_Available));
+    c.m_wSchema = 0xFFFF;
+    c.m_pfnCreateObject = &CCmd3_Not_Available::CreateObject;
+    c.m_pfnGetBaseClass = &base_class;
     CRuntimeClass::Register(&s.classes.back());
     return CRuntimeClass::FromName(class_name) == &s.classes.back() ? 1 : 0;
 }
