@@ -287,7 +287,29 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
     const char* counts = beam ? "BEAM FORCES" : "COLUMN FORCES";
     const long n = qubex_station_count(file, counts);
     std::vector<double>& locs = *member.get_Loc_array();
-    if (file_index == 0) {
+    std::vector<CVORN_Force>& table = member.get_basic_forces();
+    // An empty table that this first file starts: its records are written
+    // whole, in table order, so they are appended to the reserved table
+    // rather than cleared first and then overwritten. The rest of the table
+    // (other files' rows, or what a failure leaves unread) is added clear on
+    // the way out, so the table ends as init_forces would have left it.
+    const bool append = file_index == 0 && n > 0 && table.empty() && member.inq_ForceFile(0) == &file &&
+                        file.get_first_basic_load() == 0;
+    struct Fill {
+        std::vector<CVORN_Force>* table = nullptr;
+        size_t total = 0;
+        ~Fill() {
+            if (table) table->resize(total);  // within the reserved size: no allocation
+        }
+    } fill;
+    if (append) {
+        locs.assign(static_cast<size_t>(n), 0.0);
+        size_t loads_all = 0;
+        for (CKT_ForceFile* f : member.inq_ForceFiles()) loads_all += static_cast<size_t>(f->get_basic_load_count());
+        table.reserve(static_cast<size_t>(n) * loads_all);
+        fill.table = &table;
+        fill.total = static_cast<size_t>(n) * loads_all;
+    } else if (file_index == 0) {
         locs.assign(static_cast<size_t>(n), 0.0);
         member.init_forces();
     } else if (static_cast<long>(locs.size()) != n) {
@@ -310,15 +332,15 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
     // station: when the table holds the last of them, each load's row
     // follows the one before; otherwise each load is checked at its first
     // and last station.
-    CVORN_Force* const first = loads.empty() ? nullptr : member.get_basic_force(file_index, 0, 0);
-    const std::vector<CVORN_Force>& table = member.get_basic_forces();
+    CVORN_Force* const first = append || loads.empty() ? nullptr : member.get_basic_force(file_index, 0, 0);
     const bool whole = first && static_cast<size_t>(first - table.data()) + loads.size() * static_cast<size_t>(n) <=
                                     table.size();
     for (size_t i = 0; i < loads.size(); ++i) {
-        CVORN_Force* row = whole ? first + i * static_cast<size_t>(n)
+        CVORN_Force* row = append  ? nullptr
+                           : whole ? first + i * static_cast<size_t>(n)
                            : i == 0 ? first
                                     : member.get_basic_force(file_index, static_cast<long>(i), 0);
-        if (!row || (!whole && !member.get_basic_force(file_index, static_cast<long>(i), n - 1))) {
+        if (!append && (!row || (!whole && !member.get_basic_force(file_index, static_cast<long>(i), n - 1)))) {
             CString text;
             text.Format("NG: %s: no force records for %s, load %s", file.get_path().GetString(),
                         member.get_name().GetString(), loads[i].GetString());
@@ -353,7 +375,10 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                 record.md_V3 = v[4] * F;
                 record.md_P = v[5] * F;
             }
-            row[j] = record;
+            if (append)
+                table.push_back(record);
+            else
+                row[j] = record;
         }
     }
 }

@@ -231,6 +231,28 @@ TEST(S3DForces, ReaderErrors) {
     }
 }
 
+TEST(S3DForces, AReadStoppedByABadValueLeavesTheRestOfTheTableClear) {
+    // B1's L at station 1 is short of a field: D's records and L's first
+    // stand read, the table is sized for every load and the rest is clear.
+    vorn_test::TempDir dir;
+    fixture_building f;
+    attach(*f.building, edited_fixture(dir, "s3d_norebar.s3d", "B1.L.1", "B1.L.1 = 10.9 1221 1222 1223 1224 1225",
+                                       "edited.s3d"));
+    CKT_Beam& beam = *f.b1_2f;
+    EXPECT_TRUE(contains(beam_error(beam), "[BEAM FORCES.2F]B1.L.1=?"));
+    const std::vector<CVORN_Force>& table = beam.get_basic_forces();
+    ASSERT_EQ(table.size(), 9u);
+    for (size_t i = 0; i < table.size(); ++i) {
+        SCOPED_TRACE(i);
+        const long load = static_cast<long>(i / 3), station = static_cast<long>(i % 3);
+        const bool read = i < 4;
+        EXPECT_EQ(table[i].ml_Load, read ? load : 0);
+        EXPECT_EQ(table[i].ml_Loc, read ? station : 0);
+        EXPECT_DOUBLE_EQ(table[i].md_M3, read ? value(1, load, station, 1) * L * F : 0.0);
+        EXPECT_EQ(table[i].md_V2 == 0.0, !read);
+    }
+}
+
 TEST(S3DForces, MoreStationsThanABeamCanZoneNameTheSectionAndBeam) {
     // 256 stations: one more than a beam can split into zones.
     vorn_test::TempDir dir;
