@@ -4,7 +4,6 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <unordered_set>
@@ -29,6 +28,7 @@
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
 #include "held_calls.h"
+#include "reading_threads.h"
 #include "CVORN_Support.h"
 #include "CVORN_TALM_Globals.h"
 
@@ -56,9 +56,10 @@ void cal_story_net_lengths(CKT_Floor* story) {
     }
 }
 
-// Runs work(k) for every k below count on up to `threads` threads, the
-// calling one among them, each taking the next k; the workers share the
-// calling thread's joint locator and the pass's cache. An exception stops
+// Runs work(k) for every k below count on up to `threads` threads (the
+// common thread runner's, the calling one among them), each taking the next
+// k; the workers share the calling thread's joint locator and the pass's
+// cache. An exception stops
 // the taking of further items; that of the lowest item is thrown again here.
 // What an item asks of the user (message boxes) is shown here afterwards, in
 // item order, so it is the same on any number of threads.
@@ -87,22 +88,14 @@ void run_items(size_t count, size_t threads, CKT_Update_Pass_Cache* cache, const
             next = count;
         }
     };
+    // Every thread, the calling one too, works with the calling thread's
+    // joint locator and the pass's cache.
     CKT_Joint_Locator* locator = CKT_Joint_Locator::installed();
-    auto worker = [&] {
+    vorn::on_threads(threads, [&](size_t) {
         const CKT_Joint_Locator::Share shared_locator(locator);
         const CKT_Update_Pass_Cache::Share shared_cache(cache);
         take();
-    };
-    std::vector<std::thread> pool;
-    for (size_t t = 1; t < threads; ++t) {
-        try {
-            pool.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break;  // no more threads to be had: fewer do the work
-        }
-    }
-    take();
-    for (std::thread& t : pool) t.join();
+    });
     for (vorn::HeldCallList& calls : held) vorn::run_held(calls);
     if (error) std::rethrow_exception(error);
 }
