@@ -5,8 +5,9 @@
 // disk before it replaces the old one, which `cp` does not: the copy synced
 // the same way is timed too, so the two parts of the write can be told apart.
 // The write is timed on one thread and on the default number of threads.
+// With --reads N only the read is timed, the best of N (for profiling it).
 //
-//   bench_text_model_file model.TALM [folder for the files written]
+//   bench_text_model_file model.TALM [folder for the files written] [--reads N]
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include <fcntl.h>
@@ -55,10 +57,11 @@ long count_lines(const std::string& path) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage: bench_text_model_file model.TALM [folder]\n");
+        std::fprintf(stderr, "usage: bench_text_model_file model.TALM [folder] [--reads N]\n");
         return 2;
     }
     const std::filesystem::path folder = argc > 2 ? argv[2] : std::filesystem::temp_directory_path();
+    const int reads_only = argc > 4 && std::string(argv[3]) == "--reads" ? std::max(1, std::atoi(argv[4])) : 0;
     const std::string text = (folder / "bench-model.txt").string();
     const std::string copy = (folder / "bench-copy.txt").string();
 
@@ -92,6 +95,11 @@ int main(int argc, char** argv) {
     };
     // The members completed after the read on one thread, then on the default number.
     const int completing = update_threads();
+    if (reads_only > 0) {
+        const double read = best_of(reads_only, read_once);
+        std::printf("read   %.4f s (best of %d)\n", read, reads_only);
+        return 0;
+    }
     set_update_threads(1);
     const double read_one = best_of(5, read_once);
     set_update_threads(completing);
