@@ -263,6 +263,21 @@ public:
     // count), whose axes follow from the ends. Throws, naming the line, at a
     // block that does not fit. 1.
     int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    // read_talm in steps (see CKT_FloorFrame::TalmLines): the block as
+    // read, its floor frames' members looked up apart, then taken.
+    struct TalmBlock {
+        CString name;
+        bool one_line = false;
+        // Start, stop, eye from, eye to, U, V, W (only start and stop in the
+        // one-line form).
+        MKT_Vector3d points[7];
+        double degree = 0.0;
+        std::vector<CKT_FloorFrame::TalmLines> floors;
+    };
+    // Reads and checks the block, throwing what read_talm throws.
+    static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block);
+    // Takes the name, the geometry and the floor frames that hold members.
+    void take_talm_block(const TalmBlock& block);
     using CKT_Structure::read_talm;
     using CKT_Structure::write_talm;
 

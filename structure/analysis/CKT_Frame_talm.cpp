@@ -60,37 +60,57 @@ void CKT_Frame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
 }
 
 int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
+    TalmBlock block;
+    read_talm_block(file, building, block);
+    for (CKT_FloorFrame::TalmLines& lines : block.floors) CKT_FloorFrame::find_talm_members(lines);
+    take_talm_block(block);
+    return 1;
+}
+
+void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block) {
     std::vector<CString> head;
     const int fields = file.read_n_fields(head);
     if (fields == 0) file.throw_error("NG: FRAME: 沒有構架名稱");
-    set_name(head[0]);
+    block.name = head[0];
     long count = 0;
     if (fields == kOneLineFields) {
         // The one-line form keeps only the ends: the axes follow from them.
-        init_data(MKT_Vector3d(talm_double(file, head[1]), talm_double(file, head[2]), talm_double(file, head[3])),
-                  MKT_Vector3d(talm_double(file, head[4]), talm_double(file, head[5]), talm_double(file, head[6])));
+        block.one_line = true;
+        block.points[0] = MKT_Vector3d(talm_double(file, head[1]), talm_double(file, head[2]), talm_double(file, head[3]));
+        block.points[1] = MKT_Vector3d(talm_double(file, head[4]), talm_double(file, head[5]), talm_double(file, head[6]));
         count = talm_long(file, head[7]);
     } else {
-        mo_Start = read_point(file, "moPt_Start");
-        mo_End = read_point(file, "moPt_Stop");
-        moEyeFrom = read_point(file, "moEyeFrom");
-        moEyeTo = read_point(file, "moEyeTo");
-        mo_U = read_point(file, "mo_Uaxis");
-        mo_V = read_point(file, "mo_Vaxis");
-        mo_W = read_point(file, "mo_Waxis");
-        if (!file.read_1_field(md_Degree_PlaneNormal)) file.throw_error("NG: FRAME: 沒有 md_Degree_PlaneNormal");
+        static const char* const names[] = {"moPt_Start", "moPt_Stop", "moEyeFrom", "moEyeTo",
+                                            "mo_Uaxis",   "mo_Vaxis",  "mo_Waxis"};
+        for (int k = 0; k < 7; ++k) block.points[k] = read_point(file, names[k]);
+        if (!file.read_1_field(block.degree)) file.throw_error("NG: FRAME: 沒有 md_Degree_PlaneNormal");
         if (!file.read_1_field(count)) file.throw_error("NG: FRAME: 沒有樓層數");
     }
     if (count < 0) file.throw_error("NG: FRAME: 樓層數=%ld", count);
     for (long k = 0; k < count; ++k) {
+        CKT_FloorFrame::TalmLines lines;
+        CKT_FloorFrame::read_talm_lines(file, building, lines);
+        block.floors.push_back(std::move(lines));
+    }
+}
+
+void CKT_Frame::take_talm_block(const TalmBlock& block) {
+    set_name(block.name);
+    if (block.one_line) {
+        init_data(block.points[0], block.points[1]);
+    } else {
+        mo_Start = block.points[0];
+        mo_End = block.points[1];
+        moEyeFrom = block.points[2];
+        moEyeTo = block.points[3];
+        mo_U = block.points[4];
+        mo_V = block.points[5];
+        mo_W = block.points[6];
+        md_Degree_PlaneNormal = block.degree;
+    }
+    for (const CKT_FloorFrame::TalmLines& lines : block.floors) {
         auto* floor_frame = new CKT_FloorFrame();
-        try {
-            floor_frame->read_talm(file, building);
-        } catch (...) {
-            delete floor_frame;
-            throw;
-        }
+        floor_frame->take_talm_lines(lines);
         if (floor_frame->is_empty() || !add_record(floor_frame)) delete floor_frame;
     }
-    return 1;
 }

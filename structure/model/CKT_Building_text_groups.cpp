@@ -1,5 +1,6 @@
 // The text model file's frame lines, floor groups and member groups, and
 // story-shear settings.
+#include <exception>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -20,6 +21,7 @@
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "text_rows_parallel.h"
 #include "union_member_index.h"
 
 // Shared with the text model file's other sections.
@@ -31,6 +33,10 @@ namespace {
 
 const char* const kCompleted = " :  completed !";
 const char* const kNoData = " :  no data found !";
+
+// Below this many floor frames the frame lines' names are looked up on the
+// calling thread alone.
+constexpr size_t kFewFloorFrames = 64;
 
 void write_line(CVORN_Ctl_CStdioFile& file, const CString& line) { file.get_file()->WriteString(line); }
 
@@ -144,24 +150,48 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // The members of the stories' unions found by name through an index
     // (no union is made or taken apart while the lines are read).
     const vorn::union_member_index_scope unions;
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    for (long i = 1; i <= count; ++i) {
-        CString progress;
-        progress.Format("%ld-%ld", count, i);
-        ui->KTUI_output_strings("read_talm_frame", progress, "...");
-        auto* frame = new CKT_Frame();
-        try {
-            frame->read_talm(file, this);
-        } catch (...) {
-            delete frame;
-            throw;
+    // The blocks are read first, up to the first that does not fit; their
+    // members are looked up side by side (the model is only read meanwhile);
+    // then the frames are made from them in file order, and the failure, if
+    // any, is thrown where the frame that failed would have been made.
+    std::vector<CKT_Frame::TalmBlock> blocks;
+    std::exception_ptr failure;
+    try {
+        for (long i = 1; i <= count; ++i) {
+            CKT_Frame::TalmBlock block;
+            CKT_Frame::read_talm_block(file, this, block);
+            blocks.push_back(std::move(block));
         }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    std::vector<CKT_FloorFrame::TalmLines*> lines;
+    for (CKT_Frame::TalmBlock& block : blocks)
+        for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
+    vorn::read_rows_in_parts(lines.size(), kFewFloorFrames, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) CKT_FloorFrame::find_talm_members(*lines[i]);
+    });
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    auto progress = [&](long i) {
+        CString text;
+        text.Format("%ld-%ld", count, i);
+        ui->KTUI_output_strings("read_talm_frame", text, "...");
+    };
+    long i = 0;
+    for (const CKT_Frame::TalmBlock& block : blocks) {
+        progress(++i);
+        auto* frame = new CKT_Frame();
+        frame->take_talm_block(block);
         if (!add_record(frame)) {
             delete frame;
             throw CString("構架名稱重複");
         }
         frame->update_label(nullptr);
         KTUI_time_difference(1, " ", "\r\n");
+    }
+    if (failure) {
+        progress(++i);
+        std::rethrow_exception(failure);
     }
     // The lines read are the model's frame system.
     ml_FrameSystem_Done = count > 0 ? 1 : 0;

@@ -299,44 +299,64 @@ void CKT_FloorFrame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
 }
 
 int CKT_FloorFrame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
-    CString name;
-    file.read_1_field(name);
-    CKT_Floor* story = building ? building->get_floor(name) : nullptr;
-    if (!story) file.throw_error("no such floor=%s", name.GetString());
-    mp_Floor = story;
-    set_name(name);
-    const int take = story->is_empty() ? 0 : 1;
-    read_member_line(file, KIND_COLUMN, take);
-    read_member_line(file, KIND_BEAM, take);
-    read_member_line(file, KIND_BRACE, take);
-    if (CKT_Database_Channel::mo_FileVersioni.compare(1, 4, 0, 0) >= 0) read_member_line(file, KIND_WALL, take);
+    TalmLines lines;
+    read_talm_lines(file, building, lines);
+    find_talm_members(lines);
+    take_talm_lines(lines);
     return 1;
 }
 
-int CKT_FloorFrame::read_member_line(CVORN_Ctl_CStdioFile& file, int kind, int take) {
+void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines) {
     static const char* const messages[] = {"柱數不符: %s", "梁數不符: %s", "斜撐數不符: %s", "wall數不符: %s"};
-    std::vector<CString> fields;
-    const int n = file.read_n_fields(fields);
-    long count = -1;
-    if (n < 1 || !text_to_long(fields[0].view(), count) || count != n - 1)
-        file.throw_error(messages[kind], mp_Floor->get_name().GetString());
-    if (!take) return 1;
-    for (int i = 1; i < n; ++i) {
-        const char* member_name = fields[static_cast<size_t>(i)].GetString();
-        CRecord* member = nullptr;
-        switch (kind) {
-            case KIND_COLUMN: member = mp_Floor->get_column(member_name); break;
-            case KIND_BEAM: member = mp_Floor->get_beam(member_name); break;
-            case KIND_BRACE: member = mp_Floor->get_brace(member_name); break;
-            default: member = mp_Floor->get_wall(member_name); break;
-        }
-        // A member of a continuous beam or stacked column puts its union on
-        // the line (once).
-        if (!member && (kind == KIND_BEAM || kind == KIND_COLUMN))
-            member = vorn::union_of_member(*mp_Floor, kind == KIND_BEAM, member_name);
-        add_record(member);
+    file.read_1_field(lines.name);
+    lines.story = building ? building->get_floor(lines.name) : nullptr;
+    if (!lines.story) file.throw_error("no such floor=%s", lines.name.GetString());
+    lines.take = !lines.story->is_empty();
+    const int kinds = CKT_Database_Channel::mo_FileVersioni.compare(1, 4, 0, 0) >= 0 ? 4 : 3;
+    for (int kind = 0; kind < kinds; ++kind) {
+        std::vector<CString>& fields = lines.fields[kind];
+        const int n = file.read_n_fields(fields);
+        long count = -1;
+        if (n < 1 || !text_to_long(fields[0].view(), count) || count != n - 1)
+            file.throw_error(messages[kind], lines.story->get_name().GetString());
+        if (!lines.take) fields.clear();
     }
-    return 1;
+}
+
+void CKT_FloorFrame::find_talm_members(TalmLines& lines) {
+    if (!lines.take) return;
+    CKT_Floor& story = *lines.story;
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<CString>& fields = lines.fields[kind];
+        std::vector<CRecord*>& found = lines.found[kind];
+        found.assign(fields.empty() ? 0 : fields.size() - 1, nullptr);
+        for (size_t i = 1; i < fields.size(); ++i) {
+            const char* name = fields[i].GetString();
+            switch (kind) {
+                case KIND_COLUMN: found[i - 1] = story.get_column(name); break;
+                case KIND_BEAM: found[i - 1] = story.get_beam(name); break;
+                case KIND_BRACE: found[i - 1] = story.get_brace(name); break;
+                default: found[i - 1] = story.get_wall(name); break;
+            }
+        }
+    }
+}
+
+void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
+    mp_Floor = lines.story;
+    set_name(lines.name);
+    if (!lines.take) return;
+    for (int kind = 0; kind < 4; ++kind) {
+        const std::vector<CRecord*>& found = lines.found[kind];
+        for (size_t i = 0; i < found.size(); ++i) {
+            CRecord* member = found[i];
+            // A member of a continuous beam or stacked column puts its union
+            // on the line (once).
+            if (!member && (kind == KIND_BEAM || kind == KIND_COLUMN))
+                member = vorn::union_of_member(*mp_Floor, kind == KIND_BEAM, lines.fields[kind][i + 1].GetString());
+            add_record(member);
+        }
+    }
 }
 
 // ---- story shear --------------------------------------------------------------------
@@ -615,15 +635,21 @@ void CKT_FloorFrame::release_pointer(CRecord* member) {
 }
 
 void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer) {
-    while (list.get_count() > 0) {
-        CRecordP* p = list.get_at(list.get_count() - 1);
-        CRecord* target = p->get_obj();
-        const bool linked = mo_Unlinked.erase(p) == 0;
-        // A reference takes no notice of its own deletion: the list lets it
-        // go without telling it first.
-        list.del_child(p);
-        if (with_pointer && linked && target) release_pointer(target);
+    // The members first, last first, then the references all at once: a
+    // reference has no children and takes no notice of its own deletion, and
+    // no member's release touches the list. The members lie all over the
+    // model (every floor frame of it goes when a text model file's frame
+    // lines replace them), so those a few places on are fetched meanwhile.
+    constexpr size_t kAhead = 8;
+    const std::vector<CRecordP*>& items = list.get_list();
+    for (size_t i = items.size(); i-- > 0;) {
+        if (with_pointer && i >= kAhead)
+            if (CRecord* ahead = items[i - kAhead]->get_obj()) __builtin_prefetch(ahead);
+        CRecordP* p = items[i];
+        const bool linked = mo_Unlinked.empty() || mo_Unlinked.erase(p) == 0;
+        if (with_pointer && linked && p->get_obj()) release_pointer(p->get_obj());
     }
+    list.empty();
 }
 
 void CKT_FloorFrame::empty() {

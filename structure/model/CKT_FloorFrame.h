@@ -109,6 +109,29 @@ public:
     using CKT_Structure::read_talm;
     using CKT_Structure::write_talm;
 
+    // read_talm in three steps, so that the frame section's names are looked
+    // up side by side while the records are still made in file order.
+    // The five lines as read: the story and, when the story takes members,
+    // each line's fields (its count first) and what the names find in the
+    // story's column, beam, brace and wall lists (null where none is found).
+    struct TalmLines {
+        CKT_Floor* story = nullptr;
+        CString name;
+        bool take = false;
+        std::vector<CString> fields[4];
+        std::vector<CRecord*> found[4];
+    };
+    // Reads and checks the lines, throwing what read_talm throws; looks no
+    // member up.
+    static void read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines);
+    // Looks the names up in the story's lists. Only reads the model: the
+    // lines of many floor frames may be looked up on several threads at once.
+    static void find_talm_members(TalmLines& lines);
+    // Takes the story and the members found, in line order; a name found in
+    // no list but held by a continuous beam or stacked column brings its
+    // union (on the calling thread: see union_member_index.h).
+    void take_talm_lines(const TalmLines& lines);
+
     // ---- story shear ------------------------------------------------------------------
     // Σ |Vp| of the joints' lower columns in the frame, times cos θ of the
     // frame's story-shear angle: kgf. 0 without joints or outside a frame.
@@ -206,7 +229,6 @@ private:
     // takes each member's pointer to this floor frame away.
     void release_list(CRecords<CRecordP*>& list, int with_pointer);
     void copy_list(CRecords<CRecordP*>& to, CRecords<CRecordP*>& from);
-    int read_member_line(CVORN_Ctl_CStdioFile& file, int kind, int take);
     // The ancestor frame line, or null.
     CKT_Frame* get_frame();
 
