@@ -3,6 +3,8 @@
 // story similarity.
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
@@ -17,6 +19,7 @@
 #include "CKT_Wall.h"
 #include "MessageService.h"
 #include "plane_geometry.h"
+#include "text_rows_parallel.h"
 
 CKT_Joint* CKT_Building::joint_create(CString& name, MKT_Vector3d& point) {
     auto* joint = new CKT_Joint(point);
@@ -104,24 +107,66 @@ long CKT_Building::complete_details_walls() {
     return static_cast<long>(frames.size() - start);
 }
 
+namespace {
+
+// Below this many frames the frame directions are worked out on the calling
+// thread alone.
+constexpr size_t kFewFrames = 4;
+
+// A frame's beams and braces with the direction each takes along the
+// frame's U axis (1 from end i to end j, 0 against it), and its columns.
+struct FrameDirections {
+    std::vector<std::pair<CKT_Member_Line*, int>> lines;
+    std::vector<CKT_Column*> columns;
+};
+
+// Only reads the model, so frames may be worked out side by side.
+void frame_directions(CKT_Frame& frame, FrameDirections& out) {
+    MKT_Vector3d u;
+    frame.get_UVW(&u, nullptr, nullptr);
+    std::vector<CKT_Beam*> beams;
+    frame.get_beams(beams);
+    std::vector<CKT_Member_Line*> members(beams.begin(), beams.end());
+    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list()) collect_records_P(f->get_BracePs(), members);
+    out.lines.reserve(members.size());
+    for (CKT_Member_Line* m : members) {
+        if (!m->get_endi() || !m->get_endj()) continue;
+        MKT_Vector3d pi, pj;
+        m->get_ends_IJ(pi, pj);
+        out.lines.emplace_back(m, (pj - pi).dot(u) < -0.01 ? 0 : 1);
+    }
+    frame.get_columns(out.columns);
+}
+
+}  // namespace
+
 long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out) {
-    frame_system_members_outside(out);
-    for (CKT_Frame* frame : mo_Frames.get_list()) {
-        MKT_Vector3d u;
-        frame->get_UVW(&u, nullptr, nullptr);
-        std::vector<CKT_Beam*> beams;
-        frame->get_beams(beams);
-        std::vector<CKT_Member_Line*> members(beams.begin(), beams.end());
-        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) collect_records_P(f->get_BracePs(), members);
-        for (CKT_Member_Line* m : members) {
-            if (!m->get_endi() || !m->get_endj()) continue;
-            MKT_Vector3d pi, pj;
-            m->get_ends_IJ(pi, pj);
-            m->set_FrameDirection((pj - pi).dot(u) < -0.01 ? 0 : 1);
+    // The directions are worked out frame by frame side by side, the members
+    // outside every frame found meanwhile (the last item), then set in frame
+    // order on the calling thread: a member listed by two frames takes the
+    // later one's direction.
+    const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
+    std::vector<FrameDirections> directions(frames.size());
+    vorn::read_rows_in_parts(frames.size() + 1, kFewFrames, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (i < frames.size())
+                frame_directions(*frames[i], directions[i]);
+            else
+                frame_system_members_outside(out);
         }
-        std::vector<CKT_Column*> columns;
-        frame->get_columns(columns);
-        for (CKT_Column* c : columns) c->cal_FrameDirection();
+    });
+    // The members lie all over the model: those a few places on are fetched
+    // meanwhile.
+    constexpr size_t kAhead = 8;
+    for (const FrameDirections& d : directions) {
+        for (size_t i = 0; i < d.lines.size(); ++i) {
+            if (i + kAhead < d.lines.size()) __builtin_prefetch(d.lines[i + kAhead].first);
+            d.lines[i].first->set_FrameDirection(d.lines[i].second);
+        }
+        for (size_t i = 0; i < d.columns.size(); ++i) {
+            if (i + kAhead < d.columns.size()) __builtin_prefetch(d.columns[i + kAhead]);
+            d.columns[i]->cal_FrameDirection();
+        }
     }
     return static_cast<long>(out.size());
 }

@@ -346,9 +346,13 @@ void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
     mp_Floor = lines.story;
     set_name(lines.name);
     if (!lines.take) return;
+    // The members lie all over the model: those a few places on are fetched
+    // while one is taken.
+    constexpr size_t kAhead = 8;
     for (int kind = 0; kind < 4; ++kind) {
         const std::vector<CRecord*>& found = lines.found[kind];
         for (size_t i = 0; i < found.size(); ++i) {
+            if (i + kAhead < found.size() && found[i + kAhead]) __builtin_prefetch(found[i + kAhead]);
             CRecord* member = found[i];
             // A member of a continuous beam or stacked column puts its union
             // on the line (once).

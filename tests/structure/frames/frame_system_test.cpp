@@ -15,6 +15,7 @@
 #include "MessageService.h"
 #include "frame_fixtures.h"
 #include "model_builder.h"
+#include "reading_threads_scope.h"
 #include "temp_dir.h"
 
 namespace {
@@ -162,6 +163,44 @@ TEST_F(FrameSystem, LonelyColumnIsReportedAndStaysOutside) {
     EXPECT_EQ(outside.front(), lonely);
     EXPECT_EQ(story->get_column("C9"), lonely);
     EXPECT_EQ(report_file(), CKT_Building::frame_system_outside_text(outside).str());
+}
+
+// The directions worked out again when a text model file's frame lines are
+// read: beams along their line's U axis (the Y beams run against their
+// lines), columns upward, on any number of threads; a beam taken out of its
+// line keeps its flag and is answered as outside.
+TEST_F(FrameSystem, FrameDirectionsFollowEachLineOnAnyThreads) {
+    Grid grid;
+    grid.y_beams_downward = true;
+    auto building = grid_building(grid);
+    build(*building);
+    std::vector<CKT_Beam*> beams;
+    building->get_Frames().get_at(0)->get_beams(beams);
+    ASSERT_FALSE(beams.empty());
+    CKT_Beam* loose = beams.front();
+    ASSERT_EQ(loose->get_FloorFrame()->rem_member(loose), 1);
+    for (const char* threads : {"1", "2", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        for (CKT_Floor* story : building->get_Floors().get_list()) {
+            for (CKT_Beam* b : story->get_Beams().get_list()) b->set_FrameDirection(2);
+            for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(0);
+        }
+        std::vector<CKT_Member_Line*> outside;
+        EXPECT_EQ(building->cal_member_FrameDirection(outside), 1);
+        EXPECT_EQ(outside, std::vector<CKT_Member_Line*>{loose});
+        size_t x = 0, y = 0;
+        for (CKT_Floor* story : building->get_Floors().get_list()) {
+            for (CKT_Beam* b : story->get_Beams().get_list()) {
+                const bool along_y = b->get_name().Left(2) == "BY";
+                (along_y ? y : x) += 1;
+                EXPECT_EQ(b->inq_FrameDirection(), b == loose ? 2 : along_y ? 0 : 1) << b->get_name();
+            }
+            for (CKT_Column* c : story->get_Columns().get_list()) EXPECT_EQ(c->inq_FrameDirection(), 1);
+        }
+        EXPECT_EQ(x, 36u);  // 3 beams x 4 lines x 3 stories
+        EXPECT_EQ(y, 36u);
+    }
 }
 
 TEST_F(FrameSystem, OutsideReportBreaksAfterTheFirstAndEveryFifth) {

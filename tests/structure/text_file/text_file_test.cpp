@@ -882,6 +882,55 @@ TEST_F(TextFile, FrameLinesComeBackWithTheirMembers) {
     EXPECT_NE(report.find("構架名稱重複"), std::string::npos) << report;
 }
 
+// Frames whose members are looked up side by side come back the same on
+// any number of threads, in file order with their members in line order; a
+// block that does not fit fails the reading with its text, after the frames
+// before it are made.
+TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
+    auto designed = two_story_building(true);
+    const char* const lines[][3] = {{"F1", "C1", "C2"}, {"F2", "C2", "C1"}, {"F3", "C1", nullptr}};
+    for (const auto& l : lines) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(l[0]);
+        ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(600, 0, 0)), 1);
+        ASSERT_EQ(designed->add_record(frame), 1);
+        for (CKT_Floor* f : designed->get_Floors().get_list()) {
+            if (f->is_dummy_base()) continue;
+            for (int k = 1; k < 3; ++k)
+                if (l[k]) frame->add_record(f->get_column(l[k]));
+        }
+    }
+    const std::string first = talm_bytes(*designed, m_dir);
+    // The second frame's lower floor frame names a story the building lacks.
+    std::string bad = utf8(first);
+    const size_t f2 = bad.find("\nF2");
+    ASSERT_NE(f2, std::string::npos);
+    const size_t lower = bad.find("\n1F\n", f2);
+    ASSERT_NE(lower, std::string::npos);
+    bad.replace(lower, 4, "\n9F\n");
+    const std::string bad_bytes = vorn::utf8_to_cp950(bad);
+    for (const char* threads : {"1", "2", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        auto fresh = two_story_building(false);
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+        ASSERT_EQ(fresh->get_Frames().get_count(), 3);
+        std::vector<CKT_Column*> columns;
+        fresh->get_Frames().get_at(2)->get_columns(columns);
+        ASSERT_EQ(columns.size(), 2u);
+        EXPECT_EQ(columns[0], fresh->get_floor("2F")->get_column("C1"));
+        EXPECT_EQ(columns[1], fresh->get_floor("1F")->get_column("C1"));
+
+        auto broken = two_story_building(false);
+        const std::string why = read_over(*broken, bad_bytes, m_dir);
+        EXPECT_NE(why.find("key= FRAME"), std::string::npos) << why;
+        EXPECT_NE(why.find("no such floor=9F"), std::string::npos) << why;
+        ASSERT_EQ(broken->get_Frames().get_count(), 1);
+        EXPECT_EQ(broken->get_Frames().get_at(0)->get_name(), "F1");
+    }
+}
+
 TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     CKT_Frame::get_parameters().ml_Check_Member_Line = 1;
     auto designed = two_story_building(true);
