@@ -1,5 +1,6 @@
 // The text model file's frame lines, floor groups and member groups, and
 // story-shear settings.
+#include <algorithm>
 #include <exception>
 #include <vector>
 
@@ -21,7 +22,7 @@
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 #include "string_helpers.h"
-#include "text_rows_parallel.h"
+#include "reading_threads.h"
 #include "union_member_index.h"
 
 // Shared with the text model file's other sections.
@@ -144,16 +145,17 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     file.locate_section_next("FRAME");
     long count = 0;
     if (!file.read_1_field(count)) file.throw_error("NG: FRAME: 沒有構架數目");
-    // The frame lines of the file replace those the analysis model's import
-    // built: they are the ones the model was saved with.
-    frame_system_clear();
     // The members of the stories' unions found by name through an index
     // (no union is made or taken apart while the lines are read).
     const vorn::union_member_index_scope unions;
     // The blocks are read first, up to the first that does not fit; their
-    // members are looked up side by side (the model is only read meanwhile);
-    // then the frames are made from them in file order, and the failure, if
-    // any, is thrown where the frame that failed would have been made.
+    // members are looked up side by side while the calling thread takes the
+    // old frame lines away (the frame lines of the file replace those the
+    // analysis model's import built: they are the ones the model was saved
+    // with); the lookups read only the stories' name indexes, the clearing
+    // touches only the frames and their members' links back. Then the frames
+    // are made in file order, and the failure, if any, is thrown where the
+    // frame that failed would have been made.
     std::vector<CKT_Frame::TalmBlock> blocks;
     std::exception_ptr failure;
     try {
@@ -168,9 +170,22 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     std::vector<CKT_FloorFrame::TalmLines*> lines;
     for (CKT_Frame::TalmBlock& block : blocks)
         for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
-    vorn::read_rows_in_parts(lines.size(), kFewFloorFrames, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) CKT_FloorFrame::find_talm_members(*lines[i]);
-    });
+    const size_t threads = std::min(vorn::reading_threads(lines.size(), kFewFloorFrames), lines.size() + 1);
+    auto find = [&](size_t part, size_t parts) {
+        for (size_t i = lines.size() * part / parts; i < lines.size() * (part + 1) / parts; ++i)
+            CKT_FloorFrame::find_talm_members(*lines[i]);
+    };
+    if (threads <= 1) {
+        frame_system_clear();
+        find(0, 1);
+    } else {
+        vorn::on_threads(threads, [&](size_t k) {
+            if (k == 0)
+                frame_system_clear();
+            else
+                find(k - 1, threads - 1);
+        });
+    }
     CKTUI_Manager* ui = CKTUI_Manager::get();
     auto progress = [&](long i) {
         CString text;
