@@ -921,6 +921,11 @@ TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
         ASSERT_EQ(columns.size(), 2u);
         EXPECT_EQ(columns[0], fresh->get_floor("2F")->get_column("C1"));
         EXPECT_EQ(columns[1], fresh->get_floor("1F")->get_column("C1"));
+        // Read again over the frames read: they go while the names are
+        // looked up, and the same frames come back.
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+        EXPECT_EQ(fresh->get_Frames().get_count(), 3);
 
         auto broken = two_story_building(false);
         const std::string why = read_over(*broken, bad_bytes, m_dir);
