@@ -647,8 +647,11 @@ void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer) {
     constexpr size_t kAhead = 8;
     const std::vector<CRecordP*>& items = list.get_list();
     for (size_t i = items.size(); i-- > 0;) {
-        if (with_pointer && i >= kAhead)
-            if (CRecord* ahead = items[i - kAhead]->get_obj()) __builtin_prefetch(ahead);
+        if (i >= kAhead) {
+            CRecordP* ahead = items[i - kAhead];
+            __builtin_prefetch(ahead->get_attribute());
+            if (with_pointer && ahead->get_obj()) __builtin_prefetch(ahead->get_obj());
+        }
         CRecordP* p = items[i];
         const bool linked = mo_Unlinked.empty() || mo_Unlinked.erase(p) == 0;
         if (with_pointer && linked && p->get_obj()) release_pointer(p->get_obj());
