@@ -80,6 +80,17 @@ CVORN_Attribute_by_GroupBeam::Block<CString>* CVORN_Attribute_by_GroupBeam::text
     return const_cast<Block<CString>*>(static_cast<const CVORN_Attribute_by_GroupBeam*>(this)->text_block(type));
 }
 
+std::vector<CKT_Group_Beam*>* CVORN_Attribute_by_GroupBeam::given_order(long type) {
+    return const_cast<std::vector<CKT_Group_Beam*>*>(
+        static_cast<const CVORN_Attribute_by_GroupBeam*>(this)->given_order(type));
+}
+
+const std::vector<CKT_Group_Beam*>* CVORN_Attribute_by_GroupBeam::given_order(long type) const {
+    if (type == REBAR_SIZE) return &mo_Rebar.order;
+    const Block<CString>* b = text_block(type);
+    return b ? &b->order : nullptr;
+}
+
 const CVORN_Attribute_by_GroupBeam::Block<CString>* CVORN_Attribute_by_GroupBeam::text_block(long type) const {
     switch (type) {
         case PLOTTYPE: return &mo_PlotType;
@@ -109,6 +120,7 @@ void CVORN_Attribute_by_GroupBeam::add(long type, CKT_Group_Beam* group, long in
         throw text;
     }
     (*ids)[group] = static_cast<int32_t>(index);
+    given_order(type)->push_back(group);
 }
 
 void CVORN_Attribute_by_GroupBeam::empty(long type) {
@@ -121,10 +133,12 @@ void CVORN_Attribute_by_GroupBeam::empty3(long type) {
     if (type == REBAR_SIZE) {
         mo_Rebar.values.clear();
         mo_Rebar.ids.clear();
+        mo_Rebar.order.clear();
     }
     if (Block<CString>* b = text_block(type)) {
         b->values.clear();
         b->ids.clear();
+        b->order.clear();
     }
 }
 
@@ -138,7 +152,7 @@ void CVORN_Attribute_by_GroupBeam::get_groups(long type, std::vector<CKT_Group_B
     const Index* ids = type == REBAR_SIZE ? &mo_Rebar.ids : (text_block(type) ? &text_block(type)->ids : nullptr);
     if (!ids) return;
     std::vector<std::pair<int32_t, CKT_Group_Beam*>> sorted;
-    for (const auto& [g, i] : *ids) sorted.emplace_back(i, g);
+    for (CKT_Group_Beam* g : *given_order(type)) sorted.emplace_back(ids->at(g), g);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [i, g] : sorted) out.push_back(g);
@@ -425,8 +439,8 @@ CString CVORN_Attribute_by_GroupBeam::inq_talm_text(long type, const char* prefi
             text += type_2_string(type, i);
             std::vector<std::vector<CKT_Group_Beam*>> by_story(static_cast<size_t>(std::max(stories, 0L)));
             if (ids)
-                for (const auto& [g, v] : *ids) {
-                    if (v != i) continue;
+                for (CKT_Group_Beam* g : *given_order(type)) {
+                    if (ids->at(g) != i) continue;
                     auto* story = dynamic_cast<CKT_Floor*>(g->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
                     const long at = story_index(mp_Owner, story);
                     if (at >= 0 && at < stories) by_story[static_cast<size_t>(at)].push_back(g);

@@ -93,6 +93,9 @@ public:
     struct Block {
         std::vector<V> values;
         Index ids;
+        // The groups of ids in the order they were given: lists and the
+        // written text follow it, never the groups' places in memory.
+        std::vector<CKT_Group_Beam*> order;
         std::vector<CString> raw;
         bool operator==(const Block&) const = default;
     };
@@ -101,6 +104,9 @@ private:
     bool text_kind(long type) const { return type == CANTILEVER || type == PLOTTYPE || type == ANCHOR; }
     Block<CString>* text_block(long type);
     const Block<CString>* text_block(long type) const;
+    // The kind's groups in the order given; null for an unknown kind.
+    std::vector<CKT_Group_Beam*>* given_order(long type);
+    const std::vector<CKT_Group_Beam*>* given_order(long type) const;
     // The number of the kind's values; -1 for an unknown kind.
     long values_of(long type) const;
 

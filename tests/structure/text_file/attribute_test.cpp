@@ -191,6 +191,22 @@ TEST_F(Attributes, StoriesGivenEitherWayRoundNameTheSameGroups) {
     EXPECT_EQ(forward, (std::vector<std::string>{"6F:G3", "6F:G4", "5F:G3", "5F:G4", "4F:G3", "4F:G4"}));
 }
 
+TEST_F(Attributes, GroupsKeepTheOrderTheyWereGivenIn) {
+    // Lists and the written text follow the rows, not where the groups lie
+    // in memory: a model written, read and written again gives the same text.
+    auto b = sample_stories();
+    A& a = b->get_Attribute_by_GroupBeam();
+    ASSERT_EQ(validate_rows(*b, A::PLOTTYPE, {"group= 1", "type= beam", "line= 2", "5F 5F G6 b28 G12", "4F 4F G3 b30 G15 b29"}),
+              "");
+    EXPECT_EQ(named(a, A::PLOTTYPE),
+              (std::vector<std::string>{"5F:G6", "5F:b28", "5F:G12", "4F:G3", "4F:b30", "4F:G15", "4F:b29"}));
+    const std::string text = a.inq_talm_text(A::PLOTTYPE, "$", "//", 0, 0, 1).str();
+    EXPECT_NE(text.find("   5F G6 b28 G12\n   4F G3 b30 G15 b29\n"), std::string::npos) << text;
+    // Emptied, the kind lists nothing and takes new rows afresh.
+    ASSERT_EQ(validate_rows(*b, A::PLOTTYPE, {"group= 1", "type= beam", "line= 1", "3F 3F G5"}), "");
+    EXPECT_EQ(named(a, A::PLOTTYPE), std::vector<std::string>{"3F:G5"});
+}
+
 TEST_F(Attributes, UndoRestoresAKindAsItWas) {
     auto b = sample_stories();
     A& a = b->get_Attribute_by_GroupBeam();
