@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <mutex>
 
 #include "CArchive.h"
@@ -88,19 +89,18 @@ private:
     };
     static constexpr size_t kMinSlots = 1024;
 
-    // Records made together have consecutive serials and are often deleted
-    // together: runs of 64 serials keep neighbouring slots (a few cache
-    // lines), and the runs are scattered by Fibonacci hashing, so no stride
-    // of serials piles its records onto one probe run.
-    size_t home(ULONGLONG serial) const {
-        const ULONGLONG run = ((serial >> 6) * 0x9E3779B97F4A7C15ull) >> 32;
-        return static_cast<size_t>((run << 6) | (serial & 63)) & mask_;
-    }
+    // Fibonacci hashing: the serial's product with 2^64 / phi, its top bits.
+    // Consecutive serials land far apart, and so does any stride of them:
+    // records that outlive their neighbours (one kept of every 64 made, say)
+    // never pile onto one probe run, as they would on runs of neighbouring
+    // slots.
+    size_t home(ULONGLONG serial) const { return static_cast<size_t>((serial * 0x9E3779B97F4A7C15ull) >> shift_); }
 
     void rehash(size_t size) {
         std::vector<Slot> old(size);
         old.swap(slots_);
         mask_ = size - 1;
+        shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
         for (const Slot& s : old) {
             if (!s.record) continue;
             size_t i = home(s.serial);
@@ -113,6 +113,7 @@ private:
     std::vector<Slot> slots_;
     size_t count_ = 0;
     size_t mask_ = 0;
+    unsigned shift_ = 63;
 };
 
 LiveRecords& live_records() {

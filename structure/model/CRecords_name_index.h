@@ -147,16 +147,16 @@ private:
 
     void grow() {
         const uint32_t capacity = mp_Slots ? (mu_Mask + 1u) * 2u : 8u;
-        auto slots = std::make_unique<Slot[]>(capacity);
+        auto table = std::make_unique<Slot[]>(capacity);
         const uint32_t mask = capacity - 1u;
         for (uint32_t i = 0; mp_Slots && i <= mu_Mask; ++i) {
             Slot& s = mp_Slots[i];
             if (!s.record) continue;
             uint32_t j = s.hash & mask;
-            while (slots[j].record) j = (j + 1) & mask;
-            slots[j] = std::move(s);
+            while (table[j].record) j = (j + 1) & mask;
+            table[j] = std::move(s);
         }
-        mp_Slots = std::move(slots);
+        mp_Slots = std::move(table);
         mu_Mask = mask;
     }
 
