@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <mutex>
+#include <unordered_map>
 
 #include "CArchive.h"
 #include "CAttribute.h"
@@ -35,85 +35,10 @@ namespace {
 
 // Records alive by serial: snapshots name records by serial and look them up
 // here before touching them. Records are made and deleted on the GUI thread
-// and on the workers of long computations, hence the lock.
-//
-// An open-addressing table of (serial, record) slots, linear probing from the
-// serial's scrambled home, deletion by shifting the followers back: a record
-// costs no allocation of its own here and is found or dropped with one probe
-// run, where a node-based map allocated, chained and freed a node per record
-// (tens of thousands of reference records come and go on every read of a
-// model). At most half full; it halves again when a quarter of that is left,
-// so a closed model gives its slots back.
-class LiveRecords {
-public:
-    void add(ULONGLONG serial, CRecord* record) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if ((count_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? kMinSlots : slots_.size() * 2);
-        size_t i = home(serial);
-        while (slots_[i].record) i = (i + 1) & mask_;
-        slots_[i] = {serial, record};
-        ++count_;
-    }
-
-    void remove(ULONGLONG serial) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (count_ == 0) return;
-        size_t i = home(serial);
-        while (slots_[i].record && slots_[i].serial != serial) i = (i + 1) & mask_;
-        if (!slots_[i].record) return;
-        for (size_t j = (i + 1) & mask_; slots_[j].record; j = (j + 1) & mask_) {
-            // The follower at j stays when its home lies cyclically in (i, j].
-            const size_t h = home(slots_[j].serial);
-            const bool stays = i <= j ? (i < h && h <= j) : (i < h || h <= j);
-            if (stays) continue;
-            slots_[i] = slots_[j];
-            i = j;
-        }
-        slots_[i] = {};
-        --count_;
-        if (slots_.size() > kMinSlots && count_ * 8 < slots_.size()) rehash(slots_.size() / 2);
-    }
-
-    CRecord* find(ULONGLONG serial) {
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (count_ == 0) return nullptr;
-        for (size_t i = home(serial); slots_[i].record; i = (i + 1) & mask_)
-            if (slots_[i].serial == serial) return slots_[i].record;
-        return nullptr;
-    }
-
-private:
-    struct Slot {
-        ULONGLONG serial = 0;
-        CRecord* record = nullptr;  // null: the slot is free
-    };
-    static constexpr size_t kMinSlots = 1024;
-
-    // Fibonacci hashing: the serial's product with 2^64 / phi, its top bits.
-    // Consecutive serials land far apart, and so does any stride of them:
-    // records that outlive their neighbours (one kept of every 64 made, say)
-    // never pile onto one probe run, as they would on runs of neighbouring
-    // slots.
-    size_t home(ULONGLONG serial) const { return static_cast<size_t>((serial * 0x9E3779B97F4A7C15ull) >> shift_); }
-
-    void rehash(size_t size) {
-        std::vector<Slot> old(size);
-        old.swap(slots_);
-        mask_ = size - 1;
-        shift_ = 64 - static_cast<unsigned>(std::countr_zero(size));
-        for (const Slot& s : old) {
-            if (!s.record) continue;
-            size_t i = home(s.serial);
-            while (slots_[i].record) i = (i + 1) & mask_;
-            slots_[i] = s;
-        }
-    }
-
-    std::mutex mutex_;
-    std::vector<Slot> slots_;
-    size_t count_ = 0;
-    size_t mask_ = 0;
-    unsigned shift_ = 63;
+// and on the worker of a long computation, hence the lock.
+struct LiveRecords {
+    std::mutex mutex;
+    std::unordered_map<ULONGLONG, CRecord*> by_serial;
 };
 
 LiveRecords& live_records() {
@@ -128,11 +53,17 @@ constexpr int32_t kRecordVersion = 1;
 }  // namespace
 
 CRecord::CRecord() : mu_Serial(g_next_serial.fetch_add(1)), mp_Attribute(new CAttribute) {
-    live_records().add(mu_Serial, this);
+    LiveRecords& live = live_records();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    live.by_serial.emplace(mu_Serial, this);
 }
 
 CRecord::~CRecord() {
-    live_records().remove(mu_Serial);
+    {
+        LiveRecords& live = live_records();
+        std::lock_guard<std::mutex> lock(live.mutex);
+        live.by_serial.erase(mu_Serial);
+    }
     if (mpFocus_Input == this) mpFocus_Input = nullptr;
     CRecordTreeView::get().delete_node(this);
     delete_children();
@@ -166,7 +97,12 @@ CRecord& CRecord::operator=(const CRecord& other) {
     return *this;
 }
 
-CRecord* CRecord::find_live(ULONGLONG serial) { return live_records().find(serial); }
+CRecord* CRecord::find_live(ULONGLONG serial) {
+    LiveRecords& live = live_records();
+    std::lock_guard<std::mutex> lock(live.mutex);
+    auto it = live.by_serial.find(serial);
+    return it == live.by_serial.end() ? nullptr : it->second;
+}
 
 // ---- name -------------------------------------------------------------------
 
