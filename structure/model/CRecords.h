@@ -22,11 +22,11 @@
 //
 // The collection has no run-time class of its own (GetRuntimeClass answers
 // CRecord's): owners store it by calling its Serialize from theirs.
-#include <map>
 #include <type_traits>
 #include <vector>
 
 #include "CRecord.h"
+#include "CRecords_name_index.h"
 #include "CString.h"
 
 class CArchive;
@@ -140,9 +140,11 @@ public:
     int Menuitem_is_owner() override;
 
     std::vector<T> mo_Record_List;
-    std::map<CString, T> mo_Name_Index;
+    CRecords_name_index<T> mo_Name_Index;
 
 private:
+    // check_name for a record already known to be of the element class.
+    int accept_name(T item);
     void keep_refused(CObject* obj);
     std::vector<CRecord*> mo_Refused;
 };

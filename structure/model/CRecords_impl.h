@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 
 #include "CArchive.h"
 #include "CAttribute_Records.h"
@@ -44,7 +45,7 @@ int CRecords<T>::add_record(T record) {
         AfxMessageBox("CRecords::add_record", MB_OK);
         return 0;
     }
-    if (!check_name(record)) return 0;
+    if (!accept_name(record)) return 0;
     // Every item has the list as its father, so only a record whose father
     // is this list can be an item already: the list is searched for those
     // alone, and adding stays constant-time.
@@ -71,7 +72,7 @@ int CRecords<T>::ins_record(long index, T record) {
     }
     // A negative index, taken as an unsigned count, is beyond the end.
     if (static_cast<unsigned long>(index) >= mo_Record_List.size()) return add_record(record);
-    if (!check_name(record)) return 0;
+    if (!accept_name(record)) return 0;
     mo_Record_List.insert(mo_Record_List.begin() + index, record);
     record->set_father(this);
     if (get_father()) TreeNode_maintain_node(record);
@@ -82,7 +83,18 @@ template <class T>
 int CRecords<T>::check_name(CRecord* record) {
     T item = dynamic_cast<T>(record);
     if (!item) return 0;
-    const auto* attribute = dynamic_cast<const CAttribute_Records*>(get_attribute());
+    return accept_name(item);
+}
+
+template <class T>
+int CRecords<T>::accept_name(T item) {
+    CRecord* record = item;
+    // The collection's own attribute class is the one met in practice: it
+    // is recognised without the cost of a cast through the hierarchy.
+    const CAttribute* own = get_attribute();
+    const auto* attribute = own && typeid(*own) == typeid(CAttribute_Records)
+                                ? static_cast<const CAttribute_Records*>(own)
+                                : dynamic_cast<const CAttribute_Records*>(own);
     const bool name_required = attribute && attribute->get_mmName_Required();
     const bool repeat_allowed = !attribute || attribute->get_mmRepeat_Allowed();
     const CString& name = record->get_name();
@@ -94,7 +106,7 @@ int CRecords<T>::check_name(CRecord* record) {
         AfxMessageBox(message, MB_OK);
         return 0;
     }
-    if (!name.IsEmpty() && !repeat_allowed && mo_Name_Index.count(name)) {
+    if (!name.IsEmpty() && !repeat_allowed && mo_Name_Index.contains(name.view())) {
         CString message;
         message.Format("NG: repeated name= %s", name.GetString());
         message +=
@@ -104,14 +116,13 @@ int CRecords<T>::check_name(CRecord* record) {
         AfxMessageBox(message, MB_OK);
         return 0;
     }
-    mo_Name_Index[name] = item;
+    mo_Name_Index.assign(name, item);
     return 1;
 }
 
 template <class T>
 T CRecords<T>::search_name(const char* name) const {
-    auto it = mo_Name_Index.find(CString(name));
-    return it == mo_Name_Index.end() ? nullptr : it->second;
+    return mo_Name_Index.find(name ? std::string_view(name) : std::string_view());
 }
 
 template <class T>
@@ -140,7 +151,7 @@ int CRecords<T>::del_all_records() {
 template <class T>
 int CRecords<T>::rem_name_index(CRecord* record) {
     if (!record) return 0;
-    return mo_Name_Index.erase(record->get_name()) ? 1 : 0;
+    return mo_Name_Index.erase(record->get_name().view()) ? 1 : 0;
 }
 
 template <class T>
@@ -210,13 +221,10 @@ void CRecords<T>::keep_refused(CObject* obj) {
 
 template <class T>
 int CRecords<T>::ren_child(CRecord* child) {
-    for (auto it = mo_Name_Index.begin(); it != mo_Name_Index.end(); ++it) {
-        if (it->second != child) continue;
-        mo_Name_Index.erase(it);
-        check_name(child);
-        return 1;
-    }
-    return 0;
+    // The first entry in name order that points at the child goes.
+    if (!mo_Name_Index.erase_first_of(child)) return 0;
+    check_name(child);
+    return 1;
 }
 
 template <class T>
@@ -406,7 +414,7 @@ long CRecords<T>::read_byte(const unsigned char* data) {
     mo_Name_Index.clear();
     for (T item : mo_Record_List) {
         item->set_father(this);
-        mo_Name_Index[item->get_name()] = item;
+        mo_Name_Index.assign(item->get_name(), item);
     }
     return static_cast<long>(pos);
 }

@@ -1,7 +1,10 @@
 // The record tree: fields, ownership, deletion, visibility, copies, extents.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
+#include <thread>
+#include <vector>
 
 #include "CAttribute.h"
 #include "CRecord.h"
@@ -280,6 +283,46 @@ TEST(RecordTree, SerialsNameLiveRecordsOnly) {
     EXPECT_EQ(CRecord::find_live(serial), nullptr);
     TLeaf again;
     EXPECT_NE(again.get_serial(), serial);
+}
+
+// The registry grows and shrinks with the records alive; survivors spaced
+// by strides of serials, records deleted out of order and records made on
+// several threads at once are all found while they live and never after.
+TEST(RecordTree, SerialsStayFoundThroughGrowthShrinkageAndThreads) {
+    for (const size_t stride : {1u, 3u, 64u, 1024u, 4096u}) {
+        std::vector<std::unique_ptr<TLeaf>> made(20000);
+        for (auto& r : made) r = std::make_unique<TLeaf>("x");
+        std::vector<ULONGLONG> gone;
+        // Delete all but every stride-th, odd places first, then even ones.
+        for (size_t pass = 0; pass < 2; ++pass)
+            for (size_t i = pass == 0 ? 1 : 0; i < made.size(); i += 2)
+                if (i % stride != 0) {
+                    gone.push_back(made[i]->get_serial());
+                    made[i].reset();
+                }
+        for (const auto& r : made)
+            if (r) ASSERT_EQ(CRecord::find_live(r->get_serial()), r.get()) << stride;
+        for (ULONGLONG serial : gone) ASSERT_EQ(CRecord::find_live(serial), nullptr) << stride;
+    }
+
+    std::vector<std::thread> workers;
+    std::atomic<int> wrong{0};
+    for (int t = 0; t < 4; ++t)
+        workers.emplace_back([&wrong] {
+            for (int round = 0; round < 50; ++round) {
+                std::vector<std::unique_ptr<CRecord>> mine(200);
+                for (auto& r : mine) r = std::make_unique<CRecord>();
+                for (const auto& r : mine)
+                    if (CRecord::find_live(r->get_serial()) != r.get()) ++wrong;
+                for (size_t i = mine.size(); i-- > 0;) {
+                    const ULONGLONG serial = mine[i]->get_serial();
+                    mine[i].reset();
+                    if (CRecord::find_live(serial)) ++wrong;
+                }
+            }
+        });
+    for (auto& w : workers) w.join();
+    EXPECT_EQ(wrong.load(), 0);
 }
 
 TEST(RecordTree, SwapAttributeHandsBackTheOldOne) {
