@@ -300,8 +300,11 @@ TEST(RecordTree, SerialsStayFoundThroughGrowthShrinkageAndThreads) {
                     gone.push_back(made[i]->get_serial());
                     made[i].reset();
                 }
-        for (const auto& r : made)
-            if (r) ASSERT_EQ(CRecord::find_live(r->get_serial()), r.get()) << stride;
+        for (const auto& r : made) {
+            if (r) {
+                ASSERT_EQ(CRecord::find_live(r->get_serial()), r.get()) << stride;
+            }
+        }
         for (ULONGLONG serial : gone) ASSERT_EQ(CRecord::find_live(serial), nullptr) << stride;
     }
 

@@ -128,8 +128,11 @@ TEST_F(RecordsNames, ALargeListFindsTheLatestOfEachName) {
     EXPECT_EQ(list.rem_record(first_b7), 1);
     EXPECT_EQ(list.search_name("B7"), nullptr);
     delete first_b7;
-    for (int i = 0; i < 400; ++i)
-        if (i != 7) EXPECT_EQ(list.search_name(names[i]), latest[i]) << i;
+    for (int i = 0; i < 400; ++i) {
+        if (i != 7) {
+            EXPECT_EQ(list.search_name(names[i]), latest[i]) << i;
+        }
+    }
 }
 
 // A record indexed twice (renamed and offered to check_name without
