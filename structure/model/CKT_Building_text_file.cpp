@@ -488,6 +488,22 @@ CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_M
     return nullptr;
 }
 
+// Beams under which their names are set on the calling thread alone.
+constexpr size_t kFewBeams = 1024;
+
+// Each beam's name set in plan along the beam: from the beam's own outline
+// onto its own name only, so the beams are done in parts on the threads.
+void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
+    std::vector<CKT_Beam*> beams;
+    for (CKT_Floor* f : floors) {
+        const std::vector<CKT_Beam*>& list = f->get_Beams().get_list();
+        beams.insert(beams.end(), list.begin(), list.end());
+    }
+    vorn::read_rows_in_parts(beams.size(), kFewBeams, [&beams](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) beams[k]->update_DisplayName_plane();
+    });
+}
+
 // Writes the count line with "xxxxx" in place of the count and answers where
 // the count goes.
 ULONGLONG write_count_placeholder(CVORN_Ctl_CStdioFile& file) {
@@ -669,8 +685,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             check_frame_system(*this, report);
             took();
         }
-        for (CKT_Floor* f : mo_Floors.get_list())
-            for (CKT_Beam* b : f->get_Beams().get_list()) b->update_DisplayName_plane();
+        update_beam_name_planes(mo_Floors.get_list());
         using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
         const std::pair<const char*, section_reader> sections[] = {
             {"read_talm_member_transform", &CKT_Building::read_talm_member_transform},
@@ -1201,6 +1216,16 @@ size_t lines_of(long count, size_t per) {
     return static_cast<size_t>(count) > SIZE_MAX / per ? SIZE_MAX : static_cast<size_t>(count) * per;
 }
 
+// The record that a row some rows ahead takes its values into, fetched into
+// the cache while the rows before it are taken (the members lie far apart).
+template <class Row, class Target>
+void prefetch_ahead(const std::vector<Row>& rows, long i, const Target& target) {
+    constexpr size_t kAhead = 8;
+    const size_t at = static_cast<size_t>(i) + kAhead;
+    if (at < rows.size())
+        if (const void* p = target(rows[at])) __builtin_prefetch(p, 1);
+}
+
 // A member transform row (and its coordinates row) read apart from the
 // model; ok when every field the model takes reads, as the row-by-row
 // reading would take it without an error.
@@ -1266,9 +1291,10 @@ struct RebarRows {
     long kind = 0;
     CVORN_MemberRebar_BeamRC::Values values;
     bool ok = false;
-    // The member as looked up while the rows were read.
+    // The member as looked up while the rows were read, and its rebar.
     bool looked_up = false;
     CKT_Member_Line* member = nullptr;
+    CVORN_MemberRebar_BeamRC* rebar = nullptr;
 };
 
 void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* separators,
@@ -1285,8 +1311,9 @@ void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
 }  // namespace
 
 // Both member sections are read in two steps: the rows are read into plain
-// values on several threads (nothing of the model is touched there), then
-// taken into the members in file order on this thread. From the first member
+// values on several threads, the members they name looked up there (the
+// model is only looked at), then taken into the members in file order on
+// this thread. From the first member
 // whose rows do not read plainly (a field in error, a name in quotes, the
 // section ending early) the rows are read one by one as before, so an error
 // is reported exactly as a row-by-row reading reports it.
@@ -1325,6 +1352,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         long i = 0;
         for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
             const TransformRow& row = parsed[static_cast<size_t>(i)];
+            prefetch_ahead(parsed, i, [](const TransformRow& r) { return r.member; });
             const bool found =
                 row.looked_up && std::find(unions.begin(), unions.end(), row.story) == unions.end();
             CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report,
@@ -1396,18 +1424,24 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
             for (size_t r = from; r < to; ++r) {
                 RebarRows& rows = parsed[r];
                 parse_rebar_rows(&lines[r * per], separators, f, rows);
-                if (rows.ok) rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
+                if (!rows.ok) continue;
+                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
+                if (rows.member) rows.rebar = rows.member->get_MemberRebar();
             }
         });
         long i = 0;
         for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
             const RebarRows& rows = parsed[static_cast<size_t>(i)];
+            prefetch_ahead(parsed, i, [](const RebarRows& r) { return r.rebar; });
             CKT_Member_Line* m = rows.member;
-            if (!rows.looked_up)
+            CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
+            if (!rows.looked_up) {
                 m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind), CString(rows.name));
+                rebar = m ? m->get_MemberRebar() : nullptr;
+            }
             if (m) {
                 // A member without a rebar record passes over its rows.
-                if (CVORN_MemberRebar_BeamRC* rebar = m->get_MemberRebar()) rebar->take(rows.values);
+                if (rebar) rebar->take(rows.values);
                 continue;
             }
             const CString floor(rows.floor), name(rows.name);
