@@ -1216,14 +1216,22 @@ size_t lines_of(long count, size_t per) {
     return static_cast<size_t>(count) > SIZE_MAX / per ? SIZE_MAX : static_cast<size_t>(count) * per;
 }
 
-// The record that a row some rows ahead takes its values into, fetched into
-// the cache while the rows before it are taken (the members lie far apart).
+// A row some rows ahead and the part of a record it is taken into (start,
+// bytes), fetched into the cache while the rows before it are taken: the
+// rows were written on other threads and the records lie far apart.
+inline void prefetch_bytes(const void* at, size_t bytes, int write) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t k = 0; k < bytes; k += 64) write ? __builtin_prefetch(p + k, 1) : __builtin_prefetch(p + k, 0);
+}
+
 template <class Row, class Target>
 void prefetch_ahead(const std::vector<Row>& rows, long i, const Target& target) {
     constexpr size_t kAhead = 8;
     const size_t at = static_cast<size_t>(i) + kAhead;
-    if (at < rows.size())
-        if (const void* p = target(rows[at])) __builtin_prefetch(p, 1);
+    if (at >= rows.size()) return;
+    prefetch_bytes(&rows[at], sizeof(Row), 0);
+    const auto [start, bytes] = target(rows[at]);
+    if (start) prefetch_bytes(start, bytes, 1);
 }
 
 // A member transform row (and its coordinates row) read apart from the
@@ -1352,7 +1360,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         long i = 0;
         for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
             const TransformRow& row = parsed[static_cast<size_t>(i)];
-            prefetch_ahead(parsed, i, [](const TransformRow& r) { return r.member; });
+            prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
             const bool found =
                 row.looked_up && std::find(unions.begin(), unions.end(), row.story) == unions.end();
             CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report,
@@ -1432,7 +1440,14 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         long i = 0;
         for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
             const RebarRows& rows = parsed[static_cast<size_t>(i)];
-            prefetch_ahead(parsed, i, [](const RebarRows& r) { return r.rebar; });
+            prefetch_ahead(parsed, i, [](const RebarRows& r) {
+                // What take writes: from the cores to the last figure.
+                const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
+                const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
+                                                   reinterpret_cast<const char*>(r.rebar->mo_Core)
+                                             : 0;
+                return std::pair(first, bytes);
+            });
             CKT_Member_Line* m = rows.member;
             CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
             if (!rows.looked_up) {
