@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "CArchive.h"
@@ -61,15 +62,18 @@ private:
     size_t m_count = 0;
 };
 
-// The fields of a text row, appended to out as views into it; a row with
-// quotes is split by string_2_tokens into held, which the views then point
-// into. Rows carry
-// about a hundred thousand of these fields in a big building's file.
-void row_fields(std::string_view text, std::vector<CString>& held, std::vector<std::string_view>& out) {
+// The fields of a text row as views into it, at most `room` of them into
+// out; a row with quotes is split by string_2_tokens into held, which the
+// views then point into. Answers how many fields the row has, room + 1 for
+// any more than room. Rows carry about a hundred thousand of these fields in
+// a big building's file.
+size_t row_fields(std::string_view text, std::vector<CString>& held, std::string_view* out, size_t room) {
+    size_t n = 0;
     if (text.find('"') != std::string_view::npos) {
         string_2_tokens(CString(text).GetString(), held, kSeparators);
-        for (const CString& f : held) out.push_back(f.view());
-        return;
+        if (held.size() > room) return room + 1;
+        for (const CString& f : held) out[n++] = f.view();
+        return n;
     }
     auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };  // kSeparators
     size_t i = 0;
@@ -77,8 +81,11 @@ void row_fields(std::string_view text, std::vector<CString>& held, std::vector<s
         while (i < text.size() && separator(text[i])) ++i;
         const size_t start = i;
         while (i < text.size() && !separator(text[i])) ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+        if (i == start) continue;
+        if (n == room) return room + 1;
+        out[n++] = text.substr(start, i - start);
     }
+    return n;
 }
 
 // The rows of a record put together in a buffer of their own and appended
@@ -314,19 +321,18 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
 
 int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6], Values& out) {
     static const char* const kTags[6] = {"T", "B", "S", "A", "R", "W"};
-    static const size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
+    static constexpr size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
+    // Each row's fields in a row of their own; a row with more than its count
+    // reads as one with too many.
+    constexpr size_t kMost = 19;
+    static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
     std::vector<CString> held[6];
-    // The fields of the six rows one after the other in one list; row i's
-    // start at first[i]. The list is kept from member to member.
-    thread_local std::vector<std::string_view> fields;
-    fields.clear();
-    size_t first[6] = {};
+    std::string_view fields[6][kMost];
     for (size_t i = 0; i < 6; ++i) {
-        first[i] = fields.size();
-        row_fields(rows[i], held[i], fields);
-        if (fields.size() - first[i] != kCounts[i] || fields[first[i]] != std::string_view(kTags[i])) return 0;
+        const size_t n = row_fields(rows[i], held[i], fields[i], kCounts[i]);
+        if (n != kCounts[i] || fields[i][0] != std::string_view(kTags[i])) return 0;
     }
-    auto f = [&](size_t i, size_t k) { return fields[first[i] + k]; };  // field k of row i
+    auto f = [&](size_t i, size_t k) { return fields[i][k]; };  // field k of row i
     BarIds bars;
     CKT_Beam_Section_Rebar_Core* cores = out.cores;
     for (int g = 0; g < 2; ++g)
