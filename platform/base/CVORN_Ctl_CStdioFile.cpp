@@ -161,12 +161,13 @@ size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t 
                 return p == parts ? end : static_cast<size_t>(first[static_cast<std::ptrdiff_t>(lines * p / parts)]);
             };
             vorn::on_threads(parts, [&](size_t p) { stopped[p] = peek_range(text, start(p), start(p + 1), got[p], most); });
+            size_t found = 0;
+            for (size_t p = 0; p < parts; ++p) found += got[p].size();
+            out.reserve(std::min(found, most));
             for (size_t p = 0; p < parts; ++p) {
-                for (const DataLine& line : got[p]) {
-                    if (out.size() == most) return out.size();
-                    out.push_back(line);
-                }
-                if (stopped[p]) return out.size();
+                const size_t take = std::min(got[p].size(), most - out.size());
+                out.insert(out.end(), got[p].begin(), got[p].begin() + static_cast<std::ptrdiff_t>(take));
+                if (out.size() == most || stopped[p]) return out.size();
             }
             at = end;
         }

@@ -133,8 +133,22 @@ int view_2_views(std::string_view text, std::vector<std::string_view>& tokens, c
     tokens.clear();
     if (text.empty()) return 0;
     if (text.find('"') != std::string_view::npos || text.find('\0') != std::string_view::npos) return -1;
-    return split_plain(text.data(), [&](std::string_view token) { tokens.push_back(token); },
-                       SeparatorTable(separators), 0, text.data() + text.size());
+    const SeparatorTable table(separators);
+    if (table.is[static_cast<unsigned char>(' ')] && table.is[static_cast<unsigned char>('\t')]) {
+        // Blanks separate too (the rows of the model files): a token is a run
+        // of other characters, with no blanks to take off its ends.
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p < end) {
+            while (p < end && table.is[static_cast<unsigned char>(*p)]) ++p;
+            const char* const start = p;
+            while (p < end && !table.is[static_cast<unsigned char>(*p)]) ++p;
+            if (p > start) tokens.emplace_back(start, static_cast<size_t>(p - start));
+        }
+        return static_cast<int>(tokens.size());
+    }
+    return split_plain(text.data(), [&](std::string_view token) { tokens.push_back(token); }, table, 0,
+                       text.data() + text.size());
 }
 
 int string_2_tokens(const char* text, CStringArray& tokens, const char* separators, int keep_empty) {

@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 #include "CArchive.h"
@@ -36,15 +37,43 @@ bool bar_id(const CString& name, long& id) {
     return id >= 0;
 }
 
-// The fields of a text row, appended to out as views into it; a row with
-// quotes is split by string_2_tokens into held, which the views then point
-// into. Rows carry
-// about a hundred thousand of these fields in a big building's file.
-void row_fields(std::string_view text, std::vector<CString>& held, std::vector<std::string_view>& out) {
+// Bar names of one member's rows, each looked up in the rebar table once:
+// a member's rows name a few sizes many times over.
+class BarIds {
+public:
+    bool find(std::string_view name, long& id) {
+        for (size_t k = 0; k < m_count; ++k)
+            if (m_names[k] == name) {
+                id = m_ids[k];
+                return true;
+            }
+        if (!bar_id(CString(name), id)) return false;
+        if (m_count < kKept) {
+            m_names[m_count] = name;
+            m_ids[m_count++] = id;
+        }
+        return true;
+    }
+
+private:
+    static constexpr size_t kKept = 10;  // the bar fields of the six rows
+    std::string_view m_names[kKept];
+    long m_ids[kKept] = {};
+    size_t m_count = 0;
+};
+
+// The fields of a text row as views into it, at most `room` of them into
+// out; a row with quotes is split by string_2_tokens into held, which the
+// views then point into. Answers how many fields the row has, room + 1 for
+// any more than room. Rows carry about a hundred thousand of these fields in
+// a big building's file.
+size_t row_fields(std::string_view text, std::vector<CString>& held, std::string_view* out, size_t room) {
+    size_t n = 0;
     if (text.find('"') != std::string_view::npos) {
         string_2_tokens(CString(text).GetString(), held, kSeparators);
-        for (const CString& f : held) out.push_back(f.view());
-        return;
+        if (held.size() > room) return room + 1;
+        for (const CString& f : held) out[n++] = f.view();
+        return n;
     }
     auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };  // kSeparators
     size_t i = 0;
@@ -52,8 +81,11 @@ void row_fields(std::string_view text, std::vector<CString>& held, std::vector<s
         while (i < text.size() && separator(text[i])) ++i;
         const size_t start = i;
         while (i < text.size() && !separator(text[i])) ++i;
-        if (i > start) out.push_back(text.substr(start, i - start));
+        if (i == start) continue;
+        if (n == room) return room + 1;
+        out[n++] = text.substr(start, i - start);
     }
+    return n;
 }
 
 // The rows of a record put together in a buffer of their own and appended
@@ -148,8 +180,6 @@ bool to_double(std::string_view text, double& v) {
     }
     return to_double(CString(text), v);
 }
-
-bool bar_id(std::string_view name, long& id) { return bar_id(CString(name), id); }
 
 }  // namespace
 
@@ -291,32 +321,32 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
 
 int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6], Values& out) {
     static const char* const kTags[6] = {"T", "B", "S", "A", "R", "W"};
-    static const size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
+    static constexpr size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
+    // Each row's fields in a row of their own; a row with more than its count
+    // reads as one with too many.
+    constexpr size_t kMost = 19;
+    static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
     std::vector<CString> held[6];
-    // The fields of the six rows one after the other in one list; row i's
-    // start at first[i].
-    std::vector<std::string_view> fields;
-    fields.reserve(80);
-    size_t first[6] = {};
+    std::string_view fields[6][kMost];
     for (size_t i = 0; i < 6; ++i) {
-        first[i] = fields.size();
-        row_fields(rows[i], held[i], fields);
-        if (fields.size() - first[i] != kCounts[i] || fields[first[i]] != std::string_view(kTags[i])) return 0;
+        const size_t n = row_fields(rows[i], held[i], fields[i], kCounts[i]);
+        if (n != kCounts[i] || fields[i][0] != std::string_view(kTags[i])) return 0;
     }
-    auto f = [&](size_t i, size_t k) { return fields[first[i] + k]; };  // field k of row i
+    auto f = [&](size_t i, size_t k) { return fields[i][k]; };  // field k of row i
+    BarIds bars;
     CKT_Beam_Section_Rebar_Core* cores = out.cores;
     for (int g = 0; g < 2; ++g)
         for (int c = 0; c < 3; ++c) {
             const size_t at = 1 + 6 * c;
             CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[g];
-            if (!bar_id(f(g, at), grp.ml_Size)) return 0;
+            if (!bars.find(f(g, at), grp.ml_Size)) return 0;
             for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
                 if (!to_long(f(g, at + 1 + k), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return 0;
         }
     for (int c = 0; c < 3; ++c) {
         CVORN_Stirrup& s = cores[c].mo_Stirrup;
         CKT_Beam_Section_Rebar_Core& core = cores[c];
-        if (!to_long(f(2, 1 + 3 * c), s.ml_Num) || !bar_id(f(2, 2 + 3 * c), s.ml_Size) ||
+        if (!to_long(f(2, 1 + 3 * c), s.ml_Num) || !bars.find(f(2, 2 + 3 * c), s.ml_Size) ||
             !to_double(f(2, 3 + 3 * c), s.md_Spacing))
             return 0;
         if (!to_double(f(3, 1 + 3 * c), core.md_As_Top) || !to_double(f(3, 2 + 3 * c), core.md_As_Bot) ||
@@ -324,7 +354,7 @@ int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6],
             !to_double(f(4, 2 + 2 * c), core.md_At_s))
             return 0;
     }
-    if (!bar_id(f(5, 1), out.torsion_size) || !to_long(f(5, 2), out.torsion_num) || out.torsion_num < 0 ||
+    if (!bars.find(f(5, 1), out.torsion_size) || !to_long(f(5, 2), out.torsion_num) || out.torsion_num < 0 ||
         !to_double(f(5, 3), out.al))
         return 0;
     return 1;

@@ -431,16 +431,48 @@ CKT_Beam_RC* written_rc_beam(CKT_Beam* b) {
 
 // The story's line member of that kind and name; a member of a continuous
 // beam or stacked column is found inside its union.
-CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
-    if (CKT_Member_Line* m = building.get_member(floor, kind, name)) return m;
-    CKT_Floor* story = building.get_floor(floor);
+CKT_Member_Line* story_member(CKT_Floor* story, ENUM_MEMBER kind, const CString& name) {
     if (!story) return nullptr;
+    if (CKT_Member_Line* m = story->get_member(kind, name)) return m;
     std::vector<CKT_Member_Line*> members;
     story_members(story, members);
     for (CKT_Member_Line* m : members)
         if (m->get_type() == kind && m->get_name() == name) return m;
     return nullptr;
 }
+
+CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
+    return story_member(building.get_floor(floor), kind, name);
+}
+
+// The members that rows name, looked up while the rows are read on the
+// threads (the lookups only read the model): consecutive rows of one story
+// look their story up once. A kind no story lists is left to the calling
+// thread, where its lookup tells the engineer so in file order.
+class RowMembers {
+public:
+    explicit RowMembers(CKT_Building& building) : m_building(building) {}
+
+    // Whether the member could be looked up here; found is the lookup's
+    // answer (null when the story or the member is not in the model).
+    bool find(std::string_view floor, long kind, std::string_view name, CKT_Member_Line*& found) {
+        if (kind != MEMBER_COLUMN && kind != MEMBER_BEAM && kind != MEMBER_BRACE) return false;
+        if (!m_looked || floor != m_floor) {
+            m_floor = floor;
+            m_story = m_building.get_floor(CString(floor));
+            m_looked = true;
+        }
+        found = story_member(m_story, static_cast<ENUM_MEMBER>(kind), CString(name));
+        return true;
+    }
+    CKT_Floor* story() const { return m_story; }
+
+private:
+    CKT_Building& m_building;
+    std::string_view m_floor;
+    CKT_Floor* m_story = nullptr;
+    bool m_looked = false;
+};
 
 // The continuous beam or stacked column that a record names ("B1-B2"), made
 // again on the story from its single members when the model holds them and
@@ -454,6 +486,22 @@ CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_M
     if (kind == MEMBER_COLUMN && story->can_create_1_union_column(joined, report))
         return story->create_1_union_column(joined);
     return nullptr;
+}
+
+// Beams under which their names are set on the calling thread alone.
+constexpr size_t kFewBeams = 1024;
+
+// Each beam's name set in plan along the beam: from the beam's own outline
+// onto its own name only, so the beams are done in parts on the threads.
+void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
+    std::vector<CKT_Beam*> beams;
+    for (CKT_Floor* f : floors) {
+        const std::vector<CKT_Beam*>& list = f->get_Beams().get_list();
+        beams.insert(beams.end(), list.begin(), list.end());
+    }
+    vorn::read_rows_in_parts(beams.size(), kFewBeams, [&beams](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) beams[k]->update_DisplayName_plane();
+    });
 }
 
 // Writes the count line with "xxxxx" in place of the count and answers where
@@ -637,8 +685,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             check_frame_system(*this, report);
             took();
         }
-        for (CKT_Floor* f : mo_Floors.get_list())
-            for (CKT_Beam* b : f->get_Beams().get_list()) b->update_DisplayName_plane();
+        update_beam_name_planes(mo_Floors.get_list());
         using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
         const std::pair<const char*, section_reader> sections[] = {
             {"read_talm_member_transform", &CKT_Building::read_talm_member_transform},
@@ -1169,6 +1216,24 @@ size_t lines_of(long count, size_t per) {
     return static_cast<size_t>(count) > SIZE_MAX / per ? SIZE_MAX : static_cast<size_t>(count) * per;
 }
 
+// A row some rows ahead and the part of a record it is taken into (start,
+// bytes), fetched into the cache while the rows before it are taken: the
+// rows were written on other threads and the records lie far apart.
+inline void prefetch_bytes(const void* at, size_t bytes, int write) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t k = 0; k < bytes; k += 64) write ? __builtin_prefetch(p + k, 1) : __builtin_prefetch(p + k, 0);
+}
+
+template <class Row, class Target>
+void prefetch_ahead(const std::vector<Row>& rows, long i, const Target& target) {
+    constexpr size_t kAhead = 8;
+    const size_t at = static_cast<size_t>(i) + kAhead;
+    if (at >= rows.size()) return;
+    prefetch_bytes(&rows[at], sizeof(Row), 0);
+    const auto [start, bytes] = target(rows[at]);
+    if (start) prefetch_bytes(start, bytes, 1);
+}
+
 // A member transform row (and its coordinates row) read apart from the
 // model; ok when every field the model takes reads, as the row-by-row
 // reading would take it without an error.
@@ -1178,6 +1243,10 @@ struct TransformRow {
     double values[7] = {};  // end i and end j offsets, rotation
     std::string_view flags[3];
     bool ok = false;
+    // The member as looked up while the rows were read, and its story.
+    bool looked_up = false;
+    CKT_Member_Line* member = nullptr;
+    CKT_Floor* story = nullptr;
 };
 
 void parse_transform_row(std::string_view row, const std::string_view* xyz, int wanted, const char* separators,
@@ -1194,12 +1263,16 @@ void parse_transform_row(std::string_view row, const std::string_view* xyz, int 
     out.ok = true;
 }
 
-// The member a row names, a union made again from its name when it is one;
-// null with the report extended when the model has none.
+// The member a row names (found: as looked up beforehand, when it was), a
+// union made again from its name when it is one; null with the report
+// extended when the model has none. The stories a union was made on are
+// added to unions.
 CKT_Member_Line* transform_member(CKT_Building& building, const CString& floor, long kind, const CString& name,
-                                  CString& report, const char* indent) {
-    CKT_Member_Line* m = talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
-    if (!m) m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name);
+                                  CString& report, const char* indent, CKT_Member_Line* const* found,
+                                  std::vector<CKT_Floor*>& unions) {
+    CKT_Member_Line* m = found ? *found : talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
+    if (!m && (m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name)))
+        unions.push_back(building.get_floor(floor));
     if (!m)
         report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, floor.GetString(), kind,
                             name.GetString());
@@ -1226,6 +1299,10 @@ struct RebarRows {
     long kind = 0;
     CVORN_MemberRebar_BeamRC::Values values;
     bool ok = false;
+    // The member as looked up while the rows were read, and its rebar.
+    bool looked_up = false;
+    CKT_Member_Line* member = nullptr;
+    CVORN_MemberRebar_BeamRC* rebar = nullptr;
 };
 
 void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* separators,
@@ -1242,8 +1319,9 @@ void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
 }  // namespace
 
 // Both member sections are read in two steps: the rows are read into plain
-// values on several threads (nothing of the model is touched there), then
-// taken into the members in file order on this thread. From the first member
+// values on several threads, the members they name looked up there (the
+// model is only looked at), then taken into the members in file order on
+// this thread. From the first member
 // whose rows do not read plainly (a field in error, a name in quotes, the
 // section ending early) the rows are read one by one as before, so an error
 // is reported exactly as a row-by-row reading reports it.
@@ -1266,14 +1344,27 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         std::vector<TransformRow> parsed(lines.size() / per);
         vorn::read_rows_in_parts(parsed.size(), kFewRowMembers, [&](size_t from, size_t to) {
             std::vector<std::string_view> f, xyz;
-            for (size_t r = from; r < to; ++r)
+            RowMembers members(*this);
+            for (size_t r = from; r < to; ++r) {
+                TransformRow& row = parsed[r];
                 parse_transform_row(lines[r * per].text, coordinates ? &lines[r * per + 1].text : nullptr, wanted,
-                                    separators, f, xyz, parsed[r]);
+                                    separators, f, xyz, row);
+                if (!row.ok) continue;
+                row.looked_up = members.find(row.floor, row.kind, row.name, row.member);
+                row.story = members.story();
+            }
         });
+        // A union made on a story changes what its story's later rows find
+        // (its members leave the story's list): those are looked up again.
+        std::vector<CKT_Floor*> unions;
         long i = 0;
         for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
             const TransformRow& row = parsed[static_cast<size_t>(i)];
-            CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report, indent);
+            prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
+            const bool found =
+                row.looked_up && std::find(unions.begin(), unions.end(), row.story) == unions.end();
+            CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report,
+                                                  indent, found ? &row.member : nullptr, unions);
             if (!m) continue;
             const double* v = row.values;
             set_transform(*m, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]), v[6],
@@ -1302,7 +1393,8 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                 }
             }
             const long kind = talm_long(file, f[1]);
-            CKT_Member_Line* m = transform_member(*this, CString(f[0]), kind, CString(f[2]), report, indent);
+            CKT_Member_Line* m =
+                transform_member(*this, CString(f[0]), kind, CString(f[2]), report, indent, nullptr, unions);
             if (!m) continue;
             const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
             const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
@@ -1331,20 +1423,43 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
         file.peek_data_lines(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
+        // Taking rebar rows changes no member's name or story: the members
+        // are looked up with the rows.
         std::vector<RebarRows> parsed(lines.size() / per);
         vorn::read_rows_in_parts(parsed.size(), kFewRowMembers, [&](size_t from, size_t to) {
             std::vector<std::string_view> f;
-            for (size_t r = from; r < to; ++r) parse_rebar_rows(&lines[r * per], separators, f, parsed[r]);
+            RowMembers members(*this);
+            for (size_t r = from; r < to; ++r) {
+                RebarRows& rows = parsed[r];
+                parse_rebar_rows(&lines[r * per], separators, f, rows);
+                if (!rows.ok) continue;
+                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
+                if (rows.member) rows.rebar = rows.member->get_MemberRebar();
+            }
         });
         long i = 0;
         for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
             const RebarRows& rows = parsed[static_cast<size_t>(i)];
-            const CString floor(rows.floor), name(rows.name);
-            if (CKT_Member_Line* m = talm_member(*this, floor, static_cast<ENUM_MEMBER>(rows.kind), name)) {
+            prefetch_ahead(parsed, i, [](const RebarRows& r) {
+                // What take writes: from the cores to the last figure.
+                const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
+                const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
+                                                   reinterpret_cast<const char*>(r.rebar->mo_Core)
+                                             : 0;
+                return std::pair(first, bytes);
+            });
+            CKT_Member_Line* m = rows.member;
+            CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
+            if (!rows.looked_up) {
+                m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind), CString(rows.name));
+                rebar = m ? m->get_MemberRebar() : nullptr;
+            }
+            if (m) {
                 // A member without a rebar record passes over its rows.
-                if (CVORN_MemberRebar_BeamRC* rebar = m->get_MemberRebar()) rebar->take(rows.values);
+                if (rebar) rebar->take(rows.values);
                 continue;
             }
+            const CString floor(rows.floor), name(rows.name);
             report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);

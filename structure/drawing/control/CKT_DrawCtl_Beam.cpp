@@ -1,6 +1,7 @@
 #include "CKT_DrawCtl_Beam.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -8,6 +9,7 @@
 #include "CKT_DrawSheet.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "text_rows_parallel.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Beam, CKT_DrawCtl, 0)
 
@@ -26,6 +28,35 @@ void for_each_beam_RC(CKT_Building* building, F f) {
 // a span may be gone (its own list is what it unlinks when it goes).
 void drop_span_links(CKT_Beam_RC& beam) { beam.get_DrawSpan_links().empty(); }
 
+// Beams under which the links are dropped on the calling thread alone.
+constexpr size_t kFewBeams = 1024;
+
+// drop_span_links on every RC beam of the building. Most beams have no
+// links: their empty lists are emptied in parts on the threads (each beam's
+// own list only); the beams that have links let them go here afterwards, in
+// story and list order, as the records they delete are the building's.
+void drop_all_span_links(CKT_Building* building) {
+    if (!building) return;
+    std::vector<CKT_Beam*> beams;
+    for (CKT_Floor* story : building->get_Floors().get_list()) {
+        const std::vector<CKT_Beam*>& list = story->get_Beams().get_list();
+        beams.insert(beams.end(), list.begin(), list.end());
+    }
+    std::vector<CKT_Beam_RC*> linked(beams.size(), nullptr);
+    vorn::read_rows_in_parts(beams.size(), kFewBeams, [&](size_t from, size_t to) {
+        for (size_t k = from; k < to; ++k) {
+            auto* rc = dynamic_cast<CKT_Beam_RC*>(beams[k]);
+            if (!rc) continue;
+            if (rc->get_DrawSpan_links().get_list().empty())
+                drop_span_links(*rc);
+            else
+                linked[k] = rc;
+        }
+    });
+    for (CKT_Beam_RC* rc : linked)
+        if (rc) drop_span_links(*rc);
+}
+
 }  // namespace
 
 CKT_DrawCtl_Beam::CKT_DrawCtl_Beam() { set_name("梁配筋圖"); }
@@ -38,7 +69,7 @@ void CKT_DrawCtl_Beam::get_DrawBeams(std::vector<CKT_DrawBeams*>& out) const {
 long CKT_DrawCtl_Beam::update() { return update_sheets(RUNTIME_CLASS(CKT_DrawSheet_Beam)); }
 
 void CKT_DrawCtl_Beam::relate_DrawSpan_2_BeamRC() {
-    for_each_beam_RC(get_building(), drop_span_links);
+    drop_all_span_links(get_building());
     std::vector<CKT_DrawBeams*> drawings;
     get_DrawBeams(drawings);
     for (CKT_DrawBeams* drawing : drawings) drawing->relate_DrawSpan_2_BeamRC();

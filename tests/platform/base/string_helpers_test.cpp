@@ -46,6 +46,10 @@ TEST(StringToTokens, SplitsAsCallersRelyOn) {
         {"\"\" x", " ", 0, {"", "x"}},  // an empty quoted field is still a field
         {"", " ", 0, {}},
         {"   ", " ", 1, {"", "", "", ""}},
+        // model file rows: blanks, tabs and commas around and between fields
+        {" \t 3F\t0 ,C1,\t 0.00\t", " ,\t", 0, {"3F", "0", "C1", "0.00"}},
+        {"\t\t", " \t", 0, {}},
+        {"a \t b", "\t", 0, {"a", "b"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -58,6 +62,11 @@ TEST(StringToTokens, SplitsAsCallersRelyOn) {
         std::vector<std::string_view> views = {"stale"};
         const bool quoted = std::string_view(c.text).find('"') != std::string_view::npos;
         EXPECT_EQ(string_2_views(c.text, views, c.separators), quoted ? -1 : static_cast<int>(c.expected.size()));
+        if (!quoted) {
+            EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
+        }
+        views = {"stale"};
+        EXPECT_EQ(view_2_views(c.text, views, c.separators), quoted ? -1 : static_cast<int>(c.expected.size()));
         if (!quoted) {
             EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.expected);
         }

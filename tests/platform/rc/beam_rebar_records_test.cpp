@@ -237,11 +237,14 @@ TEST(BeamRebar, MemberRebarTextForm) {
     CVORN_MemberRebar_BeamRC back;
     ASSERT_EQ(back.read_talm_lines(lines), 1);
     EXPECT_EQ(back.inq_talm_text(), text);
-    // A short line, an unknown bar or a wrong tag leaves the record as it was.
+    // A short or long line, an unknown bar or a wrong tag leaves the record
+    // as it was.
     const struct {
         size_t line;
         const char* text;
     } bad[] = {{0, "T  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0"},
+               {0, "T  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0 0"},
+               {5, "W,\"#5\",2,7.25,1"},
                {1, "B  #88 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"},
                {2, "X  1 #4 10  1 #4 15  2 #4 12.5"},
                {5, "W  #5 2 abc"}};
