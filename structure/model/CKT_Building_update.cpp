@@ -153,27 +153,34 @@ std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
 
 // Fills the pass's cache with the clusters of every beam end's joint and the
 // rectangles of every rectangular column, worked out on `threads` threads,
-// and freezes it.
+// and freezes it. When no beam's update changes joints' members (all are
+// plain beams), the members at each cluster's joints are stored too.
 void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Update_Pass_Cache& cache) {
     std::vector<CKT_Joint*> joints;
     std::unordered_set<const CKT_Joint*> seen;
     std::vector<CKT_Column*> columns;
+    bool plain = true;
     for (CKT_Floor* story : stories) {
-        for (CKT_Beam* beam : story->get_Beams().get_list())
+        for (CKT_Beam* beam : story->get_Beams().get_list()) {
+            if (!updates_only_itself(beam)) plain = false;
             for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
                 if (joint && seen.insert(joint).second) joints.push_back(joint);
+        }
         for (CKT_Column* column : story->get_Columns().get_list())
             if (dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) columns.push_back(column);
     }
     std::vector<std::vector<CKT_Joint*>> clusters(joints.size());
+    std::vector<CKT_Update_Pass_Cache::Cluster_Members> members(plain ? joints.size() : 0);
     std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles(columns.size());
     const size_t chunk = 256;
     const size_t joint_chunks = (joints.size() + chunk - 1) / chunk;
     const size_t column_chunks = (columns.size() + chunk - 1) / chunk;
     run_items(joint_chunks + column_chunks, threads, &cache, [&](size_t k) {
         if (k < joint_chunks) {
-            for (size_t i = k * chunk; i < std::min(joints.size(), (k + 1) * chunk); ++i)
+            for (size_t i = k * chunk; i < std::min(joints.size(), (k + 1) * chunk); ++i) {
                 joints[i]->get_cluster(clusters[i]);
+                if (plain) CKT_Update_Pass_Cache::collect_members(clusters[i], members[i]);
+            }
             return;
         }
         k -= joint_chunks;
@@ -182,7 +189,11 @@ void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Upda
             CKT_Update_Pass_Cache::plan_rectangle(columns[i], *rect, rectangles[i].first, rectangles[i].second);
         }
     });
-    for (size_t i = 0; i < joints.size(); ++i) cache.store_cluster(joints[i], std::move(clusters[i]));
+    cache.reserve_joints(joints.size());
+    for (size_t i = 0; i < joints.size(); ++i) {
+        cache.store_cluster(joints[i], std::move(clusters[i]));
+        if (plain) cache.store_members(joints[i], std::move(members[i]));
+    }
     for (size_t i = 0; i < columns.size(); ++i)
         cache.store_rectangle(columns[i], rectangles[i].first, rectangles[i].second);
     cache.freeze();
@@ -209,25 +220,29 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, size
             auto found = story_of.find(other);
             if (found != story_of.end() && found->second != s) met.push_back(found->second);
         };
-        std::vector<CKT_Joint*> scratch;
-        std::vector<CKT_Beam*> beams;
+        // The story's beam ends, each joint once.
+        std::vector<CKT_Joint*> ends;
         for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
             if (!updates_only_itself(beam)) alone_only[s] = 1;
-            for (CKT_Joint* end : {beam->get_endi(), beam->get_endj()}) {
-                if (!end) continue;
+            for (CKT_Joint* end : {beam->get_endi(), beam->get_endj()})
+                if (end) ends.push_back(end);
+        }
+        std::sort(ends.begin(), ends.end());
+        ends.erase(std::unique(ends.begin(), ends.end()), ends.end());
+        std::vector<CKT_Joint*> scratch;
+        CKT_Update_Pass_Cache::Cluster_Members found;
+        for (CKT_Joint* end : ends) {
+            const CKT_Update_Pass_Cache::Cluster_Members* members = cache.members(end);
+            if (!members) {
                 const std::vector<CKT_Joint*>* cluster = cache.cluster(end);
                 if (!cluster) {
                     end->get_cluster(scratch);
                     cluster = &scratch;
                 }
-                for (CKT_Joint* joint : *cluster) {
-                    beams.clear();
-                    joint->get_beams_IJ1(0, beams);
-                    joint->get_beams_IJ1(1, beams);
-                    for (const CKT_Beam* other : beams) meet(other);
-                    meet(joint->get_girder());
-                }
+                CKT_Update_Pass_Cache::collect_members(*cluster, found);
+                members = &found;
             }
+            for (const CKT_Beam* other : members->beams) meet(other);
         }
         std::sort(met.begin(), met.end());
         met.erase(std::unique(met.begin(), met.end()), met.end());
@@ -283,6 +298,7 @@ long CKT_Building::update() {
     if (threads <= 1) {
         for (CKT_Floor* story : stories)
             for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+        fill_cache(stories, 1, cache);
         for (CKT_Floor* story : stories)
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
     } else {
