@@ -262,11 +262,9 @@ void CKT_Beam::prepare_model() {
             if (!finite(foot)) continue;
             const std::vector<MKT_Vector3d>* outline = columns[k] ? &columns[k]->get_curve_2D()->inq_data() : nullptr;
             if (outline && outline->size() >= 3) {
+                // In plan: the test takes x and y only.
                 MKT_Vector3d plan(e[k].x, e[k].y, 0.0);
-                thread_local std::vector<MKT_Vector3d> flat;  // kept from beam to beam
-                flat.assign(outline->begin(), outline->end());
-                for (MKT_Vector3d& q : flat) q.z = 0.0;
-                if (point_inside_pgn(2, 1.0, plan, static_cast<int>(flat.size()), flat.data())) {
+                if (point_inside_pgn(2, 1.0, plan, static_cast<int>(outline->size()), outline->data())) {
                     p[k] = foot;
                     fixed[k] = true;
                     continue;

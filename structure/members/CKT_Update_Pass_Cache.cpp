@@ -92,6 +92,8 @@ void CKT_Update_Pass_Cache::store_members(const CKT_Joint* joint, Cluster_Member
 
 void CKT_Update_Pass_Cache::reserve_joints(size_t count) { mo_Joints.reserve(count); }
 
+void CKT_Update_Pass_Cache::reserve_columns(size_t count) { mo_Rectangles.reserve(count); }
+
 bool CKT_Update_Pass_Cache::rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) const {
     auto found = mo_Rectangles.find(column);
     if (found == mo_Rectangles.end()) return false;

@@ -78,8 +78,9 @@ public:
     static const Cluster_Members* known_members(const CKT_Joint* joint);
     const Cluster_Members* members(const CKT_Joint* joint) const;
     void store_members(const CKT_Joint* joint, Cluster_Members members);
-    // Room for this many joints' clusters and members.
+    // Room for this many joints' clusters and members, columns' rectangles.
     void reserve_joints(size_t count);
+    void reserve_columns(size_t count);
 
     // A column's plan rectangle sides U and W; false when not stored yet.
     bool rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) const;

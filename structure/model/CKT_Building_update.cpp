@@ -6,7 +6,6 @@
 #include <mutex>
 #include <thread>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -157,18 +156,21 @@ std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
 // plain beams), the members at each cluster's joints are stored too.
 void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Update_Pass_Cache& cache) {
     std::vector<CKT_Joint*> joints;
-    std::unordered_set<const CKT_Joint*> seen;
     std::vector<CKT_Column*> columns;
     bool plain = true;
     for (CKT_Floor* story : stories) {
         for (CKT_Beam* beam : story->get_Beams().get_list()) {
             if (!updates_only_itself(beam)) plain = false;
             for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint && seen.insert(joint).second) joints.push_back(joint);
+                if (joint) joints.push_back(joint);
         }
         for (CKT_Column* column : story->get_Columns().get_list())
             if (dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) columns.push_back(column);
     }
+    // Each joint once (each is worked out on its own: their order does not
+    // matter).
+    std::sort(joints.begin(), joints.end());
+    joints.erase(std::unique(joints.begin(), joints.end()), joints.end());
     std::vector<std::vector<CKT_Joint*>> clusters(joints.size());
     std::vector<CKT_Update_Pass_Cache::Cluster_Members> members(plain ? joints.size() : 0);
     std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles(columns.size());
@@ -194,6 +196,7 @@ void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Upda
         cache.store_cluster(joints[i], std::move(clusters[i]));
         if (plain) cache.store_members(joints[i], std::move(members[i]));
     }
+    cache.reserve_columns(columns.size());
     for (size_t i = 0; i < columns.size(); ++i)
         cache.store_rectangle(columns[i], rectangles[i].first, rectangles[i].second);
     cache.freeze();
