@@ -33,7 +33,9 @@
 
 namespace {
 
-std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
+// One thread a core, up to eight: a 40-story building's completion still
+// gains from the fifth to the eighth.
+std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))};
 
 // The columns' clear heights of one story in one walk of its beams: each
 // column's beams at its top (the story's beams resting on it, in list order,
