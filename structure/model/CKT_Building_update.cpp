@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -42,18 +42,27 @@ std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardw
 // once each), as CKT_Column::inq_beams_connected(1, ...) finds them one
 // column at a time.
 void cal_story_net_lengths(CKT_Floor* story) {
-    std::unordered_map<const CRecord*, std::vector<CKT_Beam*>> carried;
+    // (column, beam) for each beam end resting on a column, in the beams'
+    // order; a beam resting on one column with both ends counts once.
+    std::vector<std::pair<const CRecord*, CKT_Beam*>> carried;
     for (CKT_Beam* beam : story->get_Beams().get_list())
         for (long end = 0; end < 2; ++end) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
             if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
-            std::vector<CKT_Beam*>& beams = carried[support.get_member()];
-            if (beams.empty() || beams.back() != beam) beams.push_back(beam);
+            const std::pair<const CRecord*, CKT_Beam*> rests(support.get_member(), beam);
+            if (carried.empty() || carried.back() != rests) carried.push_back(rests);
         }
-    const std::vector<CKT_Beam*> none;
+    auto by_column = [](const std::pair<const CRecord*, CKT_Beam*>& a, const std::pair<const CRecord*, CKT_Beam*>& b) {
+        return std::less<const CRecord*>()(a.first, b.first);
+    };
+    std::stable_sort(carried.begin(), carried.end(), by_column);
+    std::vector<CKT_Beam*> beams;
     for (CKT_Column* column : story->get_Columns().get_list()) {
-        auto found = carried.find(column);
-        column->cal_net_length(found == carried.end() ? none : found->second);
+        const auto range = std::equal_range(carried.begin(), carried.end(),
+                                            std::pair<const CRecord*, CKT_Beam*>(column, nullptr), by_column);
+        beams.clear();
+        for (auto it = range.first; it != range.second; ++it) beams.push_back(it->second);
+        column->cal_net_length(beams);
     }
 }
 
