@@ -241,8 +241,8 @@ int point_inside_pgn(int n, double tol, const MKT_Vector3d& pt, int npts, const 
     check_points("point_inside_pgn", npts, pgn);
     if (npts < 2) return 0;
     if (n == 3) return inside_polygon3d(tol, pt, std::vector<MKT_Vector3d>(pgn, pgn + npts));
-    std::vector<MKT_Vector2d> flat;
-    flat.reserve(static_cast<size_t>(npts));
+    thread_local std::vector<MKT_Vector2d> flat;  // kept from call to call
+    flat.clear();
     for (int i = 0; i < npts; ++i) flat.emplace_back(pgn[i].x, pgn[i].y);
     return inside_polygon2d(tol, MKT_Vector2d(pt.x, pt.y), flat);
 }

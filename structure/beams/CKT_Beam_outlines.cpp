@@ -2,7 +2,7 @@
 // in the 3-D view.
 #include <algorithm>
 #include <cmath>
-#include <deque>
+#include <list>
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
@@ -54,8 +54,12 @@ struct EndCurves {
         curve->inq_display_points(copies.back());
         points.push_back(&copies.back());
     }
+    void clear() {
+        points.clear();
+        copies.clear();
+    }
     std::vector<const std::vector<MKT_Vector3d>*> points;
-    std::deque<std::vector<MKT_Vector3d>> copies;
+    std::list<std::vector<MKT_Vector3d>> copies;
 };
 
 // Cuts or extends one two-point outline at the curves of each end; cut[e]
@@ -168,13 +172,20 @@ void CKT_Beam::create_curves_2D() {
 void CKT_Beam::trim_curves_2D() {
     if (!mb_Update_trim_curves_2D || !IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) return;
     if (!get_endi() || !get_endj()) return;
-    std::vector<CKT_Curve*> curves[2];
-    const std::vector<CKT_Member_Line*> exclude{this};
+    // The lists are the thread's, kept from beam to beam: a pass trims
+    // thousands of beams, each with lists of the same few sizes.
+    thread_local std::vector<CKT_Curve*> curves[2];
+    thread_local std::vector<CKT_Member_Line*> exclude;
+    thread_local EndCurves points[2];
+    exclude.assign(1, this);
+    for (int end = 0; end < 2; ++end) {
+        curves[end].clear();
+        points[end].clear();
+    }
     get_endi()->get_curves_2d(exclude, curves[0]);
     get_endj()->get_curves_2d(exclude, curves[1]);
     // The curves at the ends are other members' and stay as they are while
     // this beam's outlines are cut.
-    EndCurves points[2];
     for (int end = 0; end < 2; ++end)
         for (CKT_Curve* curve : curves[end]) points[end].add(curve);
     bool cut_upper[2] = {false, false}, cut_lower[2] = {false, false};
@@ -217,8 +228,14 @@ void CKT_Beam::prepare_model() {
     MKT_Vector3d p[2];
     get_ends_IJ(p[0], p[1]);
     if (CKT_Curve* curve = get_curve1()) {
-        std::vector<MKT_Vector3d> points;
-        curve->inq_display_points(points);
+        // A polyline's own points, other curves' display points copied.
+        std::vector<MKT_Vector3d> copied;
+        const std::vector<MKT_Vector3d>* shown = &copied;
+        if (curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline))
+            shown = &static_cast<CKT_Polyline*>(curve)->inq_data();
+        else
+            curve->inq_display_points(copied);
+        const std::vector<MKT_Vector3d>& points = *shown;
         for (size_t k = 1; k + 1 < points.size(); ++k) {
             if (disofpt_line(3, &points[k].x, &points.front().x, &points.back().x) > 0.01) {
                 CVORN_Error::report("CKT_Beam::prepare_model", 140, "NGS");
@@ -245,10 +262,9 @@ void CKT_Beam::prepare_model() {
             if (!finite(foot)) continue;
             const std::vector<MKT_Vector3d>* outline = columns[k] ? &columns[k]->get_curve_2D()->inq_data() : nullptr;
             if (outline && outline->size() >= 3) {
+                // In plan: the test takes x and y only.
                 MKT_Vector3d plan(e[k].x, e[k].y, 0.0);
-                std::vector<MKT_Vector3d> flat(*outline);
-                for (MKT_Vector3d& q : flat) q.z = 0.0;
-                if (point_inside_pgn(2, 1.0, plan, static_cast<int>(flat.size()), flat.data())) {
+                if (point_inside_pgn(2, 1.0, plan, static_cast<int>(outline->size()), outline->data())) {
                     p[k] = foot;
                     fixed[k] = true;
                     continue;
@@ -259,7 +275,8 @@ void CKT_Beam::prepare_model() {
         }
     }
     const double length = p[0].distance(p[1]);
-    std::vector<MKT_Vector3d> shape;
+    thread_local std::vector<MKT_Vector3d> shape;  // kept from beam to beam
+    shape.clear();
     if (!(length > 0.0) || !section->get_outline_points(shape)) return;
     MKT_ReferencePlane xoy;
     cal_xoy(0.0, xoy);

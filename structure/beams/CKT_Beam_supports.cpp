@@ -52,7 +52,11 @@ void column_rectangle(CKT_Column* column, CKT_Frame_Section_Rectangle* rect, MKT
 // The chord of the column's section along the beam axis through its centre.
 double column_width_along(CKT_Column* column, const MKT_Vector3d& axis) {
     CKT_Frame_Section* section = column->get_pFrame_Section();
-    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section)) {
+    // Nearly every column is a plain rectangle: known without a cast.
+    auto* rect = section && section->GetRuntimeClass() == RUNTIME_CLASS(CKT_Frame_Section_Rectangle)
+                     ? static_cast<CKT_Frame_Section_Rectangle*>(section)
+                     : dynamic_cast<CKT_Frame_Section_Rectangle*>(section);
+    if (rect) {
         MKT_Vector3d u, w;
         column_rectangle(column, rect, u, w);
         const MKT_Vector3d corners[4] = {MKT_Vector3d(), u, u + w, w};

@@ -302,27 +302,27 @@ void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
 }
 
 void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
-    const std::vector<CKT_Joint*>* known = CKT_Update_Pass_Cache::known_cluster(this);
-    std::vector<CKT_Joint*> found;
-    if (!known) {
-        get_cluster(found);
-        auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-        CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
-        if (cache && !cache->frozen()) known = &cache->store_cluster(this, std::move(found));
-    }
-    const std::vector<CKT_Joint*>& cluster = known ? *known : found;
-    for (CKT_Joint* joint : cluster) {
-        CKT_Column* column = joint->get_column_down();
-        if (column && column->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) && !excluded(exclude, column)) {
-            CKT_Polyline* outline = column->get_curve_2D();
-            if (outline->get_count() > 0) out.push_back(outline);
+    // The pass may know the cluster's members already.
+    const CKT_Update_Pass_Cache::Cluster_Members* members = CKT_Update_Pass_Cache::known_members(this);
+    CKT_Update_Pass_Cache::Cluster_Members found_members;
+    if (!members) {
+        const std::vector<CKT_Joint*>* known = CKT_Update_Pass_Cache::known_cluster(this);
+        std::vector<CKT_Joint*> found;
+        if (!known) {
+            get_cluster(found);
+            auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+            CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
+            if (cache && !cache->frozen()) known = &cache->store_cluster(this, std::move(found));
         }
-        add_beam_outlines(joint->get_girder(), exclude, out);
-        std::vector<CKT_Beam*> beams;
-        joint->get_beams_IJ1(0, beams);
-        joint->get_beams_IJ1(1, beams);
-        for (CKT_Beam* beam : beams) add_beam_outlines(beam, exclude, out);
+        CKT_Update_Pass_Cache::collect_members(known ? *known : found, found_members);
+        members = &found_members;
     }
+    for (CKT_Column* column : members->columns) {
+        if (excluded(exclude, column)) continue;
+        CKT_Polyline* outline = column->get_curve_2D();
+        if (outline->get_count() > 0) out.push_back(outline);
+    }
+    for (CKT_Beam* beam : members->beams) add_beam_outlines(beam, exclude, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

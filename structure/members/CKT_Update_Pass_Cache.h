@@ -17,6 +17,7 @@
 
 #include "MKT_Vector3d.h"
 
+class CKT_Beam;
 class CKT_Building;
 class CKT_Column;
 class CKT_Frame_Section_Rectangle;
@@ -64,6 +65,23 @@ public:
     const std::vector<CKT_Joint*>* cluster(const CKT_Joint* joint) const;
     const std::vector<CKT_Joint*>& store_cluster(const CKT_Joint* joint, std::vector<CKT_Joint*> cluster);
 
+    // The members at the joints of a joint's cluster whose outlines its
+    // get_curves_2d takes: the RC columns below those joints and their
+    // beams (girders, beams ending there, of any kind), each once, in no
+    // particular order. Stored only by a pass whose beam updates change no
+    // joint's members (no unions), after the columns are updated.
+    struct Cluster_Members {
+        std::vector<CKT_Column*> columns;
+        std::vector<CKT_Beam*> beams;
+    };
+    static void collect_members(const std::vector<CKT_Joint*>& cluster, Cluster_Members& out);
+    static const Cluster_Members* known_members(const CKT_Joint* joint);
+    const Cluster_Members* members(const CKT_Joint* joint) const;
+    void store_members(const CKT_Joint* joint, Cluster_Members members);
+    // Room for this many joints' clusters and members, columns' rectangles.
+    void reserve_joints(size_t count);
+    void reserve_columns(size_t count);
+
     // A column's plan rectangle sides U and W; false when not stored yet.
     bool rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) const;
     void store_rectangle(const CKT_Column* column, const MKT_Vector3d& u, const MKT_Vector3d& w);
@@ -72,6 +90,12 @@ private:
     const CKT_Building* mp_Building;
     CKT_Update_Pass_Cache* mp_Previous;
     bool mb_Frozen = false;
-    std::unordered_map<const CKT_Joint*, std::vector<CKT_Joint*>> mo_Clusters;
+    struct Joint_Entry {
+        std::vector<CKT_Joint*> cluster;
+        bool has_cluster = false;
+        bool has_members = false;
+        Cluster_Members members;
+    };
+    std::unordered_map<const CKT_Joint*, Joint_Entry> mo_Joints;
     std::unordered_map<const CKT_Column*, std::pair<MKT_Vector3d, MKT_Vector3d>> mo_Rectangles;
 };

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <exception>
+#include <functional>
 #include <mutex>
 #include <thread>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -34,25 +33,36 @@
 
 namespace {
 
-std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u))};
+// One thread a core, up to eight: a 40-story building's completion still
+// gains from the fifth to the eighth.
+std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))};
 
 // The columns' clear heights of one story in one walk of its beams: each
 // column's beams at its top (the story's beams resting on it, in list order,
 // once each), as CKT_Column::inq_beams_connected(1, ...) finds them one
 // column at a time.
 void cal_story_net_lengths(CKT_Floor* story) {
-    std::unordered_map<const CRecord*, std::vector<CKT_Beam*>> carried;
+    // (column, beam) for each beam end resting on a column, in the beams'
+    // order; a beam resting on one column with both ends counts once.
+    std::vector<std::pair<const CRecord*, CKT_Beam*>> carried;
     for (CKT_Beam* beam : story->get_Beams().get_list())
         for (long end = 0; end < 2; ++end) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
             if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
-            std::vector<CKT_Beam*>& beams = carried[support.get_member()];
-            if (beams.empty() || beams.back() != beam) beams.push_back(beam);
+            const std::pair<const CRecord*, CKT_Beam*> rests(support.get_member(), beam);
+            if (carried.empty() || carried.back() != rests) carried.push_back(rests);
         }
-    const std::vector<CKT_Beam*> none;
+    auto by_column = [](const std::pair<const CRecord*, CKT_Beam*>& a, const std::pair<const CRecord*, CKT_Beam*>& b) {
+        return std::less<const CRecord*>()(a.first, b.first);
+    };
+    std::stable_sort(carried.begin(), carried.end(), by_column);
+    std::vector<CKT_Beam*> beams;
     for (CKT_Column* column : story->get_Columns().get_list()) {
-        auto found = carried.find(column);
-        column->cal_net_length(found == carried.end() ? none : found->second);
+        const auto range = std::equal_range(carried.begin(), carried.end(),
+                                            std::pair<const CRecord*, CKT_Beam*>(column, nullptr), by_column);
+        beams.clear();
+        for (auto it = range.first; it != range.second; ++it) beams.push_back(it->second);
+        column->cal_net_length(beams);
     }
 }
 
@@ -151,41 +161,81 @@ std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
     return groups;
 }
 
-// Fills the pass's cache with the clusters of every beam end's joint and the
-// rectangles of every rectangular column, worked out on `threads` threads,
-// and freezes it.
-void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Update_Pass_Cache& cache) {
-    std::vector<CKT_Joint*> joints;
-    std::unordered_set<const CKT_Joint*> seen;
+// What the pass works out about a story before its beams are completed: the
+// joints at its beams' ends and its beams, each sorted and once, and whether
+// a beam of another class than the plain ones is among them.
+struct StoryBeams {
+    std::vector<CKT_Joint*> ends;
+    std::vector<const CKT_Beam*> beams;
+    bool alone_only = false;
+    // Worked out for the cache: each end's cluster and its members, and the
+    // plan rectangles of the story's rectangular columns.
+    std::vector<std::vector<CKT_Joint*>> clusters;
+    std::vector<CKT_Update_Pass_Cache::Cluster_Members> members;
     std::vector<CKT_Column*> columns;
-    for (CKT_Floor* story : stories) {
-        for (CKT_Beam* beam : story->get_Beams().get_list())
+    std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles;
+};
+
+template <class T>
+void sort_once(std::vector<T>& list) {
+    std::sort(list.begin(), list.end());
+    list.erase(std::unique(list.begin(), list.end()), list.end());
+}
+
+// Fills the pass's cache with the clusters of every beam end's joint and the
+// rectangles of every rectangular column, story by story on `threads`
+// threads, and freezes it. When no beam's update changes joints' members
+// (all are plain beams), the members at each cluster's joints are stored
+// too. A joint at the ends of two stories' beams is worked out for each, the
+// same both times.
+std::vector<StoryBeams> fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
+                                   CKT_Update_Pass_Cache& cache) {
+    std::vector<StoryBeams> parts(stories.size());
+    run_items(stories.size(), threads, &cache, [&](size_t s) {
+        StoryBeams& part = parts[s];
+        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
+            if (!updates_only_itself(beam)) part.alone_only = true;
+            part.beams.push_back(beam);
             for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint && seen.insert(joint).second) joints.push_back(joint);
-        for (CKT_Column* column : story->get_Columns().get_list())
-            if (dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) columns.push_back(column);
-    }
-    std::vector<std::vector<CKT_Joint*>> clusters(joints.size());
-    std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles(columns.size());
-    const size_t chunk = 256;
-    const size_t joint_chunks = (joints.size() + chunk - 1) / chunk;
-    const size_t column_chunks = (columns.size() + chunk - 1) / chunk;
-    run_items(joint_chunks + column_chunks, threads, &cache, [&](size_t k) {
-        if (k < joint_chunks) {
-            for (size_t i = k * chunk; i < std::min(joints.size(), (k + 1) * chunk); ++i)
-                joints[i]->get_cluster(clusters[i]);
-            return;
+                if (joint) part.ends.push_back(joint);
         }
-        k -= joint_chunks;
-        for (size_t i = k * chunk; i < std::min(columns.size(), (k + 1) * chunk); ++i) {
-            auto* rect = static_cast<CKT_Frame_Section_Rectangle*>(columns[i]->get_pFrame_Section());
-            CKT_Update_Pass_Cache::plan_rectangle(columns[i], *rect, rectangles[i].first, rectangles[i].second);
+        sort_once(part.beams);
+        sort_once(part.ends);
+        part.clusters.resize(part.ends.size());
+        part.members.resize(part.ends.size());
+        for (size_t i = 0; i < part.ends.size(); ++i) {
+            part.ends[i]->get_cluster(part.clusters[i]);
+            CKT_Update_Pass_Cache::collect_members(part.clusters[i], part.members[i]);
         }
+        for (CKT_Column* column : stories[s]->get_Columns().get_list())
+            if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) {
+                part.columns.push_back(column);
+                part.rectangles.emplace_back();
+                CKT_Update_Pass_Cache::plan_rectangle(column, *rect, part.rectangles.back().first,
+                                                      part.rectangles.back().second);
+            }
     });
-    for (size_t i = 0; i < joints.size(); ++i) cache.store_cluster(joints[i], std::move(clusters[i]));
-    for (size_t i = 0; i < columns.size(); ++i)
-        cache.store_rectangle(columns[i], rectangles[i].first, rectangles[i].second);
+    bool plain = true;
+    size_t joints = 0, columns = 0;
+    for (const StoryBeams& part : parts) {
+        if (part.alone_only) plain = false;
+        joints += part.ends.size();
+        columns += part.columns.size();
+    }
+    cache.reserve_joints(joints);
+    cache.reserve_columns(columns);
+    for (StoryBeams& part : parts) {
+        for (size_t i = 0; i < part.ends.size(); ++i) {
+            cache.store_cluster(part.ends[i], std::move(part.clusters[i]));
+            if (plain) cache.store_members(part.ends[i], std::move(part.members[i]));
+        }
+        for (size_t i = 0; i < part.columns.size(); ++i)
+            cache.store_rectangle(part.columns[i], part.rectangles[i].first, part.rectangles[i].second);
+        part.clusters = {};
+        part.members = {};
+    }
     cache.freeze();
+    return parts;
 }
 
 // A beam reads the outlines of the beams at the joints near its ends (the
@@ -193,44 +243,40 @@ void fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads, CKT_Upda
 // stories whose beams meet so, through a joint of one story near one of
 // another, are completed together, in the building's order. All else a beam
 // reads (joints, columns, walls, sections) stays as it is during the phase.
-std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, size_t threads,
-                                    CKT_Update_Pass_Cache& cache) {
-    std::unordered_map<const CKT_Beam*, size_t> story_of;
-    for (size_t s = 0; s < stories.size(); ++s)
-        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) story_of.emplace(beam, s);
-    // Each story's beams and the stories of the beams they meet, looked at
-    // on the pass's threads (nothing here changes the model).
+std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, const std::vector<StoryBeams>& parts,
+                                    size_t threads, CKT_Update_Pass_Cache& cache) {
+    // The stories of the beams each story's beams meet, looked at on the
+    // pass's threads (nothing here changes the model).
     std::vector<std::vector<size_t>> meets(stories.size());
-    std::vector<char> alone_only(stories.size(), 0);
     run_items(stories.size(), threads, &cache, [&](size_t s) {
+        auto holds = [&](size_t t, const CKT_Beam* beam) {
+            return std::binary_search(parts[t].beams.begin(), parts[t].beams.end(), beam);
+        };
         std::vector<size_t>& met = meets[s];
         auto meet = [&](const CKT_Beam* other) {
-            if (!other) return;
-            auto found = story_of.find(other);
-            if (found != story_of.end() && found->second != s) met.push_back(found->second);
+            if (!other || holds(s, other)) return;
+            for (size_t t = 0; t < stories.size(); ++t)
+                if (holds(t, other)) {
+                    met.push_back(t);
+                    return;
+                }
         };
         std::vector<CKT_Joint*> scratch;
-        std::vector<CKT_Beam*> beams;
-        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
-            if (!updates_only_itself(beam)) alone_only[s] = 1;
-            for (CKT_Joint* end : {beam->get_endi(), beam->get_endj()}) {
-                if (!end) continue;
+        CKT_Update_Pass_Cache::Cluster_Members found;
+        for (CKT_Joint* end : parts[s].ends) {
+            const CKT_Update_Pass_Cache::Cluster_Members* members = cache.members(end);
+            if (!members) {
                 const std::vector<CKT_Joint*>* cluster = cache.cluster(end);
                 if (!cluster) {
                     end->get_cluster(scratch);
                     cluster = &scratch;
                 }
-                for (CKT_Joint* joint : *cluster) {
-                    beams.clear();
-                    joint->get_beams_IJ1(0, beams);
-                    joint->get_beams_IJ1(1, beams);
-                    for (const CKT_Beam* other : beams) meet(other);
-                    meet(joint->get_girder());
-                }
+                CKT_Update_Pass_Cache::collect_members(*cluster, found);
+                members = &found;
             }
+            for (const CKT_Beam* other : members->beams) meet(other);
         }
-        std::sort(met.begin(), met.end());
-        met.erase(std::unique(met.begin(), met.end()), met.end());
+        sort_once(met);
     });
     std::vector<size_t> parent(stories.size());
     for (size_t s = 0; s < parent.size(); ++s) parent[s] = s;
@@ -255,7 +301,7 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, size
         }
         StoryGroup& group = groups[group_of[r]];
         group.stories.push_back(stories[s]);
-        if (alone_only[s]) group.alone_only = true;
+        if (parts[s].alone_only) group.alone_only = true;
     }
     return groups;
 }
@@ -283,6 +329,7 @@ long CKT_Building::update() {
     if (threads <= 1) {
         for (CKT_Floor* story : stories)
             for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+        fill_cache(stories, 1, cache);
         for (CKT_Floor* story : stories)
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
     } else {
@@ -291,8 +338,8 @@ long CKT_Building::update() {
         update_groups(column_groups(stories), threads, &cache, [](CKT_Floor* story) {
             for (CKT_Column* column : story->get_Columns().get_list()) column->update();
         });
-        fill_cache(stories, threads, cache);
-        update_groups(beam_groups(stories, threads, cache), threads, &cache, [](CKT_Floor* story) {
+        const std::vector<StoryBeams> parts = fill_cache(stories, threads, cache);
+        update_groups(beam_groups(stories, parts, threads, cache), threads, &cache, [](CKT_Floor* story) {
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
         });
     }

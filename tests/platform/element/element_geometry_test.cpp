@@ -343,3 +343,46 @@ TEST(ElementTransform, MirrorReflectsInThePlane) {
 }
 
 }  // namespace
+
+// ---- extruded solid ----------------------------------------------------------
+
+#include "CVORN_SolidModel_Extrude.h"
+#include "MKT_ReferencePlane.h"
+
+namespace {
+
+// Whether an extrusion of this outline makes a solid.
+int solid_made(const std::vector<MKT_Vector3d>& outline) {
+    CVORN_SolidModel_Extrude solid;
+    MKT_ReferencePlane plane;
+    if (!solid.set(plane, outline, 100.0)) return -1;
+    return solid.init_model();
+}
+
+// Outlines of the same size that differ only in one point, one of them flat
+// (no area), asked in turn and again after more outlines than a thread
+// keeps answers for: each gets its own answer.
+TEST(ElementExtrude, EachOutlineGetsItsOwnAnswer) {
+    const std::vector<MKT_Vector3d> square{{-20, -30, 0}, {20, -30, 0}, {20, 30, 0}, {-20, 30, 0}, {-20, -30, 0}};
+    const std::vector<MKT_Vector3d> flat{{-20, -30, 0}, {20, -30, 0}, {60, -30, 0}, {100, -30, 0}, {-20, -30, 0}};
+    std::vector<MKT_Vector3d> signed_zero = square;
+    signed_zero[0].z = -0.0;
+    std::vector<MKT_Vector3d> flat_zero = flat;
+    flat_zero[0].z = -0.0;
+    const struct {
+        const std::vector<MKT_Vector3d>* outline;
+        int made;
+    } cases[] = {{&square, 1}, {&flat, 0}, {&square, 1}, {&signed_zero, 1}, {&flat_zero, 0}, {&flat, 0}};
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& each : cases) EXPECT_EQ(solid_made(*each.outline), each.made) << "round " << round;
+        // More outlines than are kept, each a solid, the last flat.
+        for (int k = 1; k <= 12; ++k) {
+            std::vector<MKT_Vector3d> wider = square;
+            for (MKT_Vector3d& p : wider) p.x *= 1.0 + k / 8.0;
+            EXPECT_EQ(solid_made(wider), 1) << k;
+        }
+        EXPECT_EQ(solid_made(flat), 0);
+    }
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 // Joints: links and beam lists, what goes when a member goes, the story, the
 // neighbours in a frame, texts, menus, display, the archive, and the joint
 // tables of a point-described model.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "CKT_Frame.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CKT_Update_Pass_Cache.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "display_sink_scope.h"
@@ -244,6 +246,53 @@ TEST_F(JointTest, OutlinesOfRcColumnsBelowAroundTheJointCluster) {
     curves = {below->get_curve_2D()};  // what out held is kept once
     j->get_curves_2d(exclude, curves);
     EXPECT_EQ(curves, std::vector<CKT_Curve*>{below->get_curve_2D()});
+}
+
+// The outlines of the RC beams at the joints of the cluster, whichever of
+// their ends meets it, and of a girder there; a beam beyond the cluster and
+// the beams left out give none. The same worked out afresh and from the
+// members an update pass keeps for the cluster.
+TEST_F(JointTest, OutlinesOfRcBeamsAtTheJointClusterWhicheverEndMeetsIt) {
+    CKT_Joint* near = m.joint("NEAR", 100, 0, 720);
+    CKT_Beam_RC* from_j = beam_from("BI", 600, 0);
+    CKT_Beam_RC* to_j = beam_to("BJ", 0, -600);
+    CKT_Beam_RC* from_near = m.beam(m.f2, "NI", near, m.joint("NIe", 100, 600, 720), b3060);
+    CKT_Beam_RC* to_near = m.beam(m.f2, "NJ", m.joint("NJs", 100, -600, 720), near, b3060);
+    CKT_Beam_RC* girder = m.beam(m.f2, "G", m.joint("Gs", -50, -300, 720), m.joint("Ge", -50, 300, 720), b3060);
+    ASSERT_EQ(near->set_girder(girder), 1);
+    CKT_Beam_RC* beyond = m.beam(m.f2, "FAR", m.joint("F1", 300, 0, 720), m.joint("F2", 900, 0, 720), b3060);
+    std::vector<CKT_Beam_RC*> beams{from_j, to_j, from_near, to_near, girder, beyond};
+    for (CKT_Beam_RC* b : beams) b->create_curves_2D();
+    auto outlines = [](std::initializer_list<CKT_Beam_RC*> of) {
+        std::vector<CKT_Curve*> out;
+        for (CKT_Beam_RC* b : of) out.insert(out.end(), {b->get_Curve_2D(0), b->get_Curve_2D(1)});
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const struct {
+        std::vector<CKT_Member_Line*> exclude;
+        std::vector<CKT_Curve*> expected;
+    } cases[] = {
+        {{}, outlines({from_j, to_j, from_near, to_near, girder})},
+        {{to_j, girder}, outlines({from_j, from_near, to_near})},
+        {{from_j, to_near}, outlines({to_j, from_near, girder})},
+    };
+    std::vector<CKT_Joint*> cluster;
+    j->get_cluster(cluster);
+    CKT_Update_Pass_Cache::Cluster_Members members;
+    CKT_Update_Pass_Cache::collect_members(cluster, members);
+    for (int kept = 0; kept < 2; ++kept) {
+        CKT_Update_Pass_Cache pass(m.building.get());
+        if (kept) {
+            pass.store_members(j, members);
+            pass.freeze();
+        }
+        for (const auto& each : cases) {
+            std::vector<CKT_Curve*> curves;
+            j->get_curves_2d(each.exclude, curves);  // the column below has no outline drawn
+            EXPECT_EQ(curves, each.expected) << (kept ? "kept members" : "afresh");
+        }
+    }
 }
 
 TEST_F(JointTest, ListTextMenuAndCopy) {
