@@ -35,10 +35,73 @@ namespace {
 
 // Records alive by serial: snapshots name records by serial and look them up
 // here before touching them. Records are made and deleted on the GUI thread
-// and on the worker of a long computation, hence the lock.
-struct LiveRecords {
+// and on the workers of a long computation, hence the lock.
+//
+// The serials live in pages of consecutive serials, each page a small array
+// found by its first serial. Records made one after another share a page, so
+// making and deleting them touches a line or two that is already in cache,
+// where a node per record meant touching its neighbours' nodes as well. The
+// page of the last lookup is kept at hand; a page goes with its last record.
+class LiveRecords {
+public:
     std::mutex mutex;
-    std::unordered_map<ULONGLONG, CRecord*> by_serial;
+
+    void add(ULONGLONG serial, CRecord* record) {
+        const ULONGLONG key = serial / kPageSlots;
+        LivePage* page = page_of(key);
+        if (!page) {
+            page = new LivePage;
+            pages_.emplace(key, page);
+            last_key_ = key;
+            last_ = page;
+        }
+        CRecord*& slot = page->slot[serial % kPageSlots];
+        if (!slot) ++page->used;
+        slot = record;
+    }
+
+    void remove(ULONGLONG serial) {
+        const ULONGLONG key = serial / kPageSlots;
+        LivePage* page = page_of(key);
+        if (!page) return;
+        CRecord*& slot = page->slot[serial % kPageSlots];
+        if (!slot) return;
+        slot = nullptr;
+        if (--page->used != 0) return;
+        pages_.erase(key);
+        if (last_ == page) {
+            last_ = nullptr;
+            last_key_ = kNoKey;
+        }
+        delete page;
+    }
+
+    CRecord* find(ULONGLONG serial) {
+        LivePage* page = page_of(serial / kPageSlots);
+        return page ? page->slot[serial % kPageSlots] : nullptr;
+    }
+
+private:
+    static constexpr ULONGLONG kPageSlots = 32;
+    static constexpr ULONGLONG kNoKey = ~ULONGLONG{0};
+
+    struct LivePage {
+        CRecord* slot[kPageSlots] = {};
+        unsigned used = 0;
+    };
+
+    LivePage* page_of(ULONGLONG key) {
+        if (key == last_key_) return last_;
+        auto it = pages_.find(key);
+        if (it == pages_.end()) return nullptr;
+        last_key_ = key;
+        last_ = it->second;
+        return last_;
+    }
+
+    std::unordered_map<ULONGLONG, LivePage*> pages_;
+    ULONGLONG last_key_ = kNoKey;
+    LivePage* last_ = nullptr;
 };
 
 LiveRecords& live_records() {
@@ -55,14 +118,14 @@ constexpr int32_t kRecordVersion = 1;
 CRecord::CRecord() : mu_Serial(g_next_serial.fetch_add(1)), mp_Attribute(new CAttribute) {
     LiveRecords& live = live_records();
     std::lock_guard<std::mutex> lock(live.mutex);
-    live.by_serial.emplace(mu_Serial, this);
+    live.add(mu_Serial, this);
 }
 
 CRecord::~CRecord() {
     {
         LiveRecords& live = live_records();
         std::lock_guard<std::mutex> lock(live.mutex);
-        live.by_serial.erase(mu_Serial);
+        live.remove(mu_Serial);
     }
     if (mpFocus_Input == this) mpFocus_Input = nullptr;
     CRecordTreeView::get().delete_node(this);
@@ -100,8 +163,7 @@ CRecord& CRecord::operator=(const CRecord& other) {
 CRecord* CRecord::find_live(ULONGLONG serial) {
     LiveRecords& live = live_records();
     std::lock_guard<std::mutex> lock(live.mutex);
-    auto it = live.by_serial.find(serial);
-    return it == live.by_serial.end() ? nullptr : it->second;
+    return live.find(serial);
 }
 
 // ---- name -------------------------------------------------------------------
