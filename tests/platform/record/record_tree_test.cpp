@@ -283,6 +283,11 @@ TEST(RecordTree, SerialsNameLiveRecordsOnly) {
     EXPECT_EQ(CRecord::find_live(serial), nullptr);
     TLeaf again;
     EXPECT_NE(again.get_serial(), serial);
+    // Made after the only record near its serial went: found all the same.
+    EXPECT_EQ(CRecord::find_live(again.get_serial()), &again);
+    // Serials never given name nothing.
+    EXPECT_EQ(CRecord::find_live(0), nullptr);
+    EXPECT_EQ(CRecord::find_live(again.get_serial() + 1000000), nullptr);
 }
 
 // The registry grows and shrinks with the records alive; survivors spaced
