@@ -1267,9 +1267,13 @@ void parse_transform_row(std::string_view row, const std::string_view* xyz, int 
 // union made again from its name when it is one; null with the report
 // extended when the model has none. The stories a union was made on are
 // added to unions.
-CKT_Member_Line* transform_member(CKT_Building& building, const CString& floor, long kind, const CString& name,
-                                  CString& report, const char* indent, CKT_Member_Line* const* found,
-                                  std::vector<CKT_Floor*>& unions) {
+CKT_Member_Line* transform_member(CKT_Building& building, std::string_view floor_text, long kind,
+                                  std::string_view name_text, CString& report, const char* indent,
+                                  CKT_Member_Line* const* found, std::vector<CKT_Floor*>& unions) {
+    // Most rows name a member found beforehand: the names are only made
+    // into strings when the model is asked again.
+    if (found && *found) return *found;
+    const CString floor(floor_text), name(name_text);
     CKT_Member_Line* m = found ? *found : talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
     if (!m && (m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name)))
         unions.push_back(building.get_floor(floor));
@@ -1363,7 +1367,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
             const bool found =
                 row.looked_up && std::find(unions.begin(), unions.end(), row.story) == unions.end();
-            CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report,
+            CKT_Member_Line* m = transform_member(*this, row.floor, row.kind, row.name, report,
                                                   indent, found ? &row.member : nullptr, unions);
             if (!m) continue;
             const double* v = row.values;
@@ -1394,7 +1398,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             }
             const long kind = talm_long(file, f[1]);
             CKT_Member_Line* m =
-                transform_member(*this, CString(f[0]), kind, CString(f[2]), report, indent, nullptr, unions);
+                transform_member(*this, f[0], kind, f[2], report, indent, nullptr, unions);
             if (!m) continue;
             const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
             const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
