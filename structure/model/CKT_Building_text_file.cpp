@@ -1320,6 +1320,26 @@ void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
     out.ok = true;
 }
 
+// Takes the first `plain` members' rows into their rebar records on the
+// reading threads, when every one of them was looked up with its rows and
+// no record is named twice (then file order decides, on the calling
+// thread); false when they are left to the calling thread.
+bool take_rebar_apart(const std::vector<RebarRows>& parsed, size_t plain) {
+    std::vector<CVORN_MemberRebar_BeamRC*> records;
+    records.reserve(plain);
+    for (size_t r = 0; r < plain; ++r) {
+        if (!parsed[r].looked_up) return false;
+        if (parsed[r].rebar) records.push_back(parsed[r].rebar);
+    }
+    std::sort(records.begin(), records.end(), std::less<>());
+    if (std::adjacent_find(records.begin(), records.end()) != records.end()) return false;
+    vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            if (parsed[r].rebar) parsed[r].rebar->take(parsed[r].values);
+    });
+    return true;
+}
+
 }  // namespace
 
 // Both member sections are read in two steps: the rows are read into plain
@@ -1441,28 +1461,33 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 if (rows.member) rows.rebar = rows.member->get_MemberRebar();
             }
         });
+        // The members read plainly, up to the first row in error.
+        size_t plain = 0;
+        while (plain < parsed.size() && static_cast<long>(plain) < count && parsed[plain].ok) ++plain;
+        const bool taken = take_rebar_apart(parsed, plain);
         long i = 0;
-        for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
+        for (; static_cast<size_t>(i) < plain; ++i) {
             const RebarRows& rows = parsed[static_cast<size_t>(i)];
-            prefetch_ahead(parsed, i, [](const RebarRows& r) {
-                // What take writes: from the cores to the last figure.
-                const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
-                const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
-                                                   reinterpret_cast<const char*>(r.rebar->mo_Core)
-                                             : 0;
-                return std::pair(first, bytes);
-            });
             CKT_Member_Line* m = rows.member;
-            CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
-            if (!rows.looked_up) {
-                m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind), CString(rows.name));
-                rebar = m ? m->get_MemberRebar() : nullptr;
-            }
-            if (m) {
+            if (!taken) {
+                prefetch_ahead(parsed, i, [](const RebarRows& r) {
+                    // What take writes: from the cores to the last figure.
+                    const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
+                    const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
+                                                       reinterpret_cast<const char*>(r.rebar->mo_Core)
+                                                 : 0;
+                    return std::pair(first, bytes);
+                });
+                CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
+                if (!rows.looked_up) {
+                    m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind),
+                                    CString(rows.name));
+                    rebar = m ? m->get_MemberRebar() : nullptr;
+                }
                 // A member without a rebar record passes over its rows.
-                if (rebar) rebar->take(rows.values);
-                continue;
+                if (m && rebar) rebar->take(rows.values);
             }
+            if (m) continue;
             const CString floor(rows.floor), name(rows.name);
             report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
         }
