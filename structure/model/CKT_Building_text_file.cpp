@@ -1296,6 +1296,30 @@ void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d
     m.set_endj_UShear_Plastic_Hinge(wanted == 13 && hinge_j == std::string_view("1"));
 }
 
+// Sets the first `plain` rows' transforms on the reading threads when every
+// row's member was found with its rows (so no union is made) and no member
+// is named twice (then file order decides, on the calling thread); false
+// when they are left to the calling thread.
+bool transform_apart(const std::vector<TransformRow>& parsed, size_t plain, int wanted) {
+    std::vector<CKT_Member_Line*> members;
+    members.reserve(plain);
+    for (size_t r = 0; r < plain; ++r) {
+        if (!parsed[r].looked_up || !parsed[r].member) return false;
+        members.push_back(parsed[r].member);
+    }
+    std::sort(members.begin(), members.end(), std::less<>());
+    if (std::adjacent_find(members.begin(), members.end()) != members.end()) return false;
+    vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r) {
+            const TransformRow& row = parsed[r];
+            const double* v = row.values;
+            set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
+                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags[0], row.flags[1], row.flags[2]);
+        }
+    });
+    return true;
+}
+
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
@@ -1381,8 +1405,10 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         // A union made on a story changes what its story's later rows find
         // (its members leave the story's list): those are looked up again.
         std::vector<CKT_Floor*> unions;
-        long i = 0;
-        for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
+        size_t plain = 0;
+        while (plain < parsed.size() && static_cast<long>(plain) < count && parsed[plain].ok) ++plain;
+        long i = transform_apart(parsed, plain, wanted) ? static_cast<long>(plain) : 0;
+        for (; static_cast<size_t>(i) < plain; ++i) {
             const TransformRow& row = parsed[static_cast<size_t>(i)];
             prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
             const bool found =

@@ -1328,16 +1328,18 @@ std::unique_ptr<CKT_Building> many_beams_building(bool designed) {
         r->ml_Torsion_Num = n % 7 + 1;
         r->mo_Core[0].mo_Group[0].ml_Num[0] = n % 5 + 1;
         r->mo_Core[2].mo_Group[1].ml_Num[1] = n % 3 + 1;
+        beam->set_rotate_degree(0.5 * n);
+        beam->set_endi_translate(MKT_Vector3d(0, 0, -0.25 * (n % 9)));
     }
     return b;
 }
 
 }  // namespace
 
-// The rebar rows of many members are taken on several threads: the model
-// read is the same on any number of threads, and a member named twice takes
-// the rows named last, as a row-by-row reading gives it.
-TEST_F(TextFile, ManyMembersRebarRowsReadTheSameOnAnyThreads) {
+// The transform and rebar rows of many members are taken on several
+// threads: the model read is the same on any number of threads, and a member
+// named twice takes the rows named last, as a row-by-row reading gives it.
+TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
     CVORN_Error::Capture errors;
     auto designed = many_beams_building(true);
     ASSERT_NE(designed->get_floor("1F")->get_beam("B650")->get_MemberRebar(), nullptr);
@@ -1352,6 +1354,11 @@ TEST_F(TextFile, ManyMembersRebarRowsReadTheSameOnAnyThreads) {
     const size_t head = twice.find("    B650\n", section);
     ASSERT_NE(head, std::string::npos);
     twice.replace(head, 9, "    B101\n");
+    const size_t transform = twice.find("MEMBER TRANSFORM");
+    ASSERT_NE(transform, std::string::npos);
+    const size_t row = twice.find("    B650 ", transform);
+    ASSERT_LT(row, section);
+    twice.replace(row, 9, "    B101 ");
     const std::string twice_bytes = vorn::utf8_to_cp950(twice);
     std::string one_binary;
     for (const char* threads : {"1", "3", "16"}) {
@@ -1366,6 +1373,8 @@ TEST_F(TextFile, ManyMembersRebarRowsReadTheSameOnAnyThreads) {
         EXPECT_EQ(other->get_floor("1F")->get_beam("B101")->get_MemberRebar()->inq_talm_text(), b650);
         EXPECT_EQ(other->get_floor("1F")->get_beam("B650")->get_MemberRebar()->inq_talm_text(),
                   CVORN_MemberRebar_BeamRC().inq_talm_text());
+        EXPECT_EQ(other->get_floor("1F")->get_beam("B101")->get_rotate_degree(), 0.5 * 550);
+        EXPECT_EQ(other->get_floor("1F")->get_beam("B650")->get_rotate_degree(), 0.0);
         const std::string binary = file_bytes(*other);
         if (one_binary.empty())
             one_binary = binary;
