@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "CKT_Joint.h"
 
@@ -12,11 +13,54 @@ thread_local CKT_Joint_Locator* t_active = nullptr;
 CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double cell)
     : mp_Joints(&joints), md_Cell(std::isfinite(cell) && cell >= 1.0 ? cell : 1.0) {
     const std::vector<CKT_Joint*>& list = joints.get_list();
+    size_t slots = 16;
+    while (slots < 2 * list.size()) slots *= 2;
+    mo_Table.assign(slots, Cell{{0, 0, 0}, 0, 0});
+    // Each joint's cell found (made on first use) and counted, then the
+    // joints laid out cell by cell in list order.
+    constexpr size_t kNone = SIZE_MAX;
+    std::vector<size_t> slot_of_joint(list.size(), kNone);
     for (size_t k = 0; k < list.size(); ++k) {
         const MKT_Vector3d& p = list[k]->get_point();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-        mo_Cells[key_of(p)].push_back(static_cast<long>(k));
+        const Key key = key_of(p);
+        const size_t s = slot_of(key);
+        Cell& c = mo_Table[s];
+        if (c.count == 0) {
+            c.key = key;
+            ++ml_Cells;
+        }
+        ++c.count;
+        slot_of_joint[k] = s;
     }
+    uint32_t next = 0;
+    for (Cell& c : mo_Table) {
+        c.begin = next;
+        next += c.count;
+        c.count = 0;
+    }
+    mo_Members.resize(next);
+    for (size_t k = 0; k < list.size(); ++k) {
+        if (slot_of_joint[k] == kNone) continue;
+        Cell& c = mo_Table[slot_of_joint[k]];
+        mo_Members[c.begin + c.count++] = static_cast<long>(k);
+    }
+}
+
+size_t CKT_Joint_Locator::slot_of(const Key& k) const {
+    // The key's slot, or the free slot where it would go.
+    uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ULL;
+    h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4FULL;
+    h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ULL;
+    h ^= h >> 31;
+    const size_t mask = mo_Table.size() - 1;
+    for (size_t s = static_cast<size_t>(h) & mask;; s = (s + 1) & mask)
+        if (mo_Table[s].count == 0 || mo_Table[s].key == k) return s;
+}
+
+const CKT_Joint_Locator::Cell* CKT_Joint_Locator::find(const Key& k) const {
+    const Cell& c = mo_Table[slot_of(k)];
+    return c.count ? &c : nullptr;
 }
 
 CKT_Joint_Locator::~CKT_Joint_Locator() {
@@ -56,14 +100,16 @@ void CKT_Joint_Locator::near(const MKT_Vector3d& p, double radius, std::vector<C
     // A search reaching over very many cells is cheaper as a walk.
     const double cells = double(hi.x - lo.x + 1) * double(hi.y - lo.y + 1) * double(hi.z - lo.z + 1);
     std::vector<long> found;
-    if (cells > 4.0 * static_cast<double>(mo_Cells.size()) + 64.0) {
+    if (cells > 4.0 * static_cast<double>(ml_Cells) + 64.0) {
         for (size_t k = 0; k < list.size(); ++k) found.push_back(static_cast<long>(k));
     } else {
         for (int64_t x = lo.x; x <= hi.x; ++x)
             for (int64_t y = lo.y; y <= hi.y; ++y)
                 for (int64_t z = lo.z; z <= hi.z; ++z) {
-                    auto it = mo_Cells.find(Key{x, y, z});
-                    if (it != mo_Cells.end()) found.insert(found.end(), it->second.begin(), it->second.end());
+                    if (const Cell* c = find(Key{x, y, z})) {
+                        const long* first = mo_Members.data() + c->begin;
+                        found.insert(found.end(), first, first + c->count);
+                    }
                 }
         std::sort(found.begin(), found.end());
     }

@@ -9,7 +9,6 @@
 // The grid is a snapshot: joints added or moved after it was made are not in
 // it, so a pass installs it only while the joints stand still.
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "CRecords.h"
@@ -61,16 +60,24 @@ private:
         int64_t x, y, z;
         bool operator==(const Key& o) const { return x == o.x && y == o.y && z == o.z; }
     };
-    struct KeyHash {
-        size_t operator()(const Key& k) const {
-            return static_cast<size_t>(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
-        }
-    };
     Key key_of(const MKT_Vector3d& p) const;
+
+    // A cell of the grid: its joints are mo_Members[begin, begin + count),
+    // in list order. The cells lie in one open-addressed table (a slot with
+    // no joints is free), so making and dropping the grid costs two
+    // allocations whatever the number of cells.
+    struct Cell {
+        Key key;
+        uint32_t begin, count;
+    };
+    size_t slot_of(const Key& k) const;
+    const Cell* find(const Key& k) const;
 
     const CRecords<CKT_Joint*>* mp_Joints;
     double md_Cell;
-    std::unordered_map<Key, std::vector<long>, KeyHash> mo_Cells;
+    std::vector<Cell> mo_Table;  // a power of two slots, at most half in use
+    std::vector<long> mo_Members;
+    size_t ml_Cells = 0;
     CKT_Joint_Locator* mp_Previous = nullptr;
     bool mb_Installed = false;
 };

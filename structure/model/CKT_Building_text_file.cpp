@@ -1267,9 +1267,13 @@ void parse_transform_row(std::string_view row, const std::string_view* xyz, int 
 // union made again from its name when it is one; null with the report
 // extended when the model has none. The stories a union was made on are
 // added to unions.
-CKT_Member_Line* transform_member(CKT_Building& building, const CString& floor, long kind, const CString& name,
-                                  CString& report, const char* indent, CKT_Member_Line* const* found,
-                                  std::vector<CKT_Floor*>& unions) {
+CKT_Member_Line* transform_member(CKT_Building& building, std::string_view floor_text, long kind,
+                                  std::string_view name_text, CString& report, const char* indent,
+                                  CKT_Member_Line* const* found, std::vector<CKT_Floor*>& unions) {
+    // Most rows name a member found beforehand: the names are only made
+    // into strings when the model is asked again.
+    if (found && *found) return *found;
+    const CString floor(floor_text), name(name_text);
     CKT_Member_Line* m = found ? *found : talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
     if (!m && (m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name)))
         unions.push_back(building.get_floor(floor));
@@ -1290,6 +1294,30 @@ void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d
     m.set_Mark_Drawing(!plain_beam && mark == std::string_view("1") ? 1 : 0);
     m.set_endi_UShear_Plastic_Hinge(wanted == 13 && hinge_i == std::string_view("1"));
     m.set_endj_UShear_Plastic_Hinge(wanted == 13 && hinge_j == std::string_view("1"));
+}
+
+// Sets the first `plain` rows' transforms on the reading threads when every
+// row's member was found with its rows (so no union is made) and no member
+// is named twice (then file order decides, on the calling thread); false
+// when they are left to the calling thread.
+bool transform_apart(const std::vector<TransformRow>& parsed, size_t plain, int wanted) {
+    std::vector<CKT_Member_Line*> members;
+    members.reserve(plain);
+    for (size_t r = 0; r < plain; ++r) {
+        if (!parsed[r].looked_up || !parsed[r].member) return false;
+        members.push_back(parsed[r].member);
+    }
+    std::sort(members.begin(), members.end(), std::less<>());
+    if (std::adjacent_find(members.begin(), members.end()) != members.end()) return false;
+    vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r) {
+            const TransformRow& row = parsed[r];
+            const double* v = row.values;
+            set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
+                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags[0], row.flags[1], row.flags[2]);
+        }
+    });
+    return true;
 }
 
 // A member's rebar rows (its head line and six rows) read apart from the
@@ -1314,6 +1342,26 @@ void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
     out.floor = f[0];
     out.name = f[2];
     out.ok = true;
+}
+
+// Takes the first `plain` members' rows into their rebar records on the
+// reading threads, when every one of them was looked up with its rows and
+// no record is named twice (then file order decides, on the calling
+// thread); false when they are left to the calling thread.
+bool take_rebar_apart(const std::vector<RebarRows>& parsed, size_t plain) {
+    std::vector<CVORN_MemberRebar_BeamRC*> records;
+    records.reserve(plain);
+    for (size_t r = 0; r < plain; ++r) {
+        if (!parsed[r].looked_up) return false;
+        if (parsed[r].rebar) records.push_back(parsed[r].rebar);
+    }
+    std::sort(records.begin(), records.end(), std::less<>());
+    if (std::adjacent_find(records.begin(), records.end()) != records.end()) return false;
+    vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
+        for (size_t r = from; r < to; ++r)
+            if (parsed[r].rebar) parsed[r].rebar->take(parsed[r].values);
+    });
+    return true;
 }
 
 }  // namespace
@@ -1357,13 +1405,15 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         // A union made on a story changes what its story's later rows find
         // (its members leave the story's list): those are looked up again.
         std::vector<CKT_Floor*> unions;
-        long i = 0;
-        for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
+        size_t plain = 0;
+        while (plain < parsed.size() && static_cast<long>(plain) < count && parsed[plain].ok) ++plain;
+        long i = transform_apart(parsed, plain, wanted) ? static_cast<long>(plain) : 0;
+        for (; static_cast<size_t>(i) < plain; ++i) {
             const TransformRow& row = parsed[static_cast<size_t>(i)];
             prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
             const bool found =
                 row.looked_up && std::find(unions.begin(), unions.end(), row.story) == unions.end();
-            CKT_Member_Line* m = transform_member(*this, CString(row.floor), row.kind, CString(row.name), report,
+            CKT_Member_Line* m = transform_member(*this, row.floor, row.kind, row.name, report,
                                                   indent, found ? &row.member : nullptr, unions);
             if (!m) continue;
             const double* v = row.values;
@@ -1394,7 +1444,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             }
             const long kind = talm_long(file, f[1]);
             CKT_Member_Line* m =
-                transform_member(*this, CString(f[0]), kind, CString(f[2]), report, indent, nullptr, unions);
+                transform_member(*this, f[0], kind, f[2], report, indent, nullptr, unions);
             if (!m) continue;
             const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
             const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
@@ -1437,28 +1487,33 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 if (rows.member) rows.rebar = rows.member->get_MemberRebar();
             }
         });
+        // The members read plainly, up to the first row in error.
+        size_t plain = 0;
+        while (plain < parsed.size() && static_cast<long>(plain) < count && parsed[plain].ok) ++plain;
+        const bool taken = take_rebar_apart(parsed, plain);
         long i = 0;
-        for (; i < count && static_cast<size_t>(i) < parsed.size() && parsed[static_cast<size_t>(i)].ok; ++i) {
+        for (; static_cast<size_t>(i) < plain; ++i) {
             const RebarRows& rows = parsed[static_cast<size_t>(i)];
-            prefetch_ahead(parsed, i, [](const RebarRows& r) {
-                // What take writes: from the cores to the last figure.
-                const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
-                const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
-                                                   reinterpret_cast<const char*>(r.rebar->mo_Core)
-                                             : 0;
-                return std::pair(first, bytes);
-            });
             CKT_Member_Line* m = rows.member;
-            CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
-            if (!rows.looked_up) {
-                m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind), CString(rows.name));
-                rebar = m ? m->get_MemberRebar() : nullptr;
-            }
-            if (m) {
+            if (!taken) {
+                prefetch_ahead(parsed, i, [](const RebarRows& r) {
+                    // What take writes: from the cores to the last figure.
+                    const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
+                    const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
+                                                       reinterpret_cast<const char*>(r.rebar->mo_Core)
+                                                 : 0;
+                    return std::pair(first, bytes);
+                });
+                CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
+                if (!rows.looked_up) {
+                    m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind),
+                                    CString(rows.name));
+                    rebar = m ? m->get_MemberRebar() : nullptr;
+                }
                 // A member without a rebar record passes over its rows.
-                if (rebar) rebar->take(rows.values);
-                continue;
+                if (m && rebar) rebar->take(rows.values);
             }
+            if (m) continue;
             const CString floor(rows.floor), name(rows.name);
             report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
         }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -497,6 +498,40 @@ TEST(JointLocator, PointsFarBeyondAnyBuildingAreFoundByTrueDistance) {
         std::vector<CKT_Joint*> found;
         CKT_Joint_Locator::joints_near(joints, c.at, c.radius, found);
         EXPECT_EQ(found, c.expected) << c.at.x << ", " << c.at.z;
+    }
+}
+
+// Many joints, several to a cell and on cell borders, the cells' keys
+// crowding the grid's table: every search answers as the walk of the list
+// does, in list order.
+TEST(JointLocator, AnswersAsTheListWalkDoes) {
+    CRecords<CKT_Joint*> joints;
+    long n = 0;
+    for (int x = -7; x <= 7; ++x)
+        for (int y = -5; y <= 5; ++y)
+            for (int z : {0, 300, 600}) {
+                // Two joints on each point, one on the next cell's border.
+                for (const MKT_Vector3d& p : {MKT_Vector3d(x * 50.0, y * 37.5, z), MKT_Vector3d(x * 50.0, y * 37.5, z),
+                                              MKT_Vector3d(x * 50.0 + 25.0, y * 37.5, z + 0.5)}) {
+                    auto* j = new CKT_Joint(p);
+                    j->set_name(std::to_string(++n).c_str());
+                    joints.add_record(j);
+                }
+            }
+    CKT_Joint_Locator locator(joints, 50);
+    const struct {
+        MKT_Vector3d at;
+        double radius;
+    } cases[] = {
+        {{0, 0, 0}, 1}, {{25, 0, 0}, 26}, {{-350, -187.5, 600}, 60}, {{100, 75, 300}, 120},
+        {{0, 0, 150}, 151}, {{349, 187, 0}, 2}, {{0, 0, 0}, 5000}, {{1e6, 0, 0}, 10},
+    };
+    for (const auto& c : cases) {
+        std::vector<CKT_Joint*> walked, found;
+        for (CKT_Joint* j : joints.get_list())
+            if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
+        locator.near(c.at, c.radius, found);
+        EXPECT_EQ(found, walked) << c.at.x << ", " << c.at.y << ", " << c.at.z << " r " << c.radius;
     }
 }
 

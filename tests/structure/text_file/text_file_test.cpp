@@ -1306,3 +1306,79 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
         }
     }
 }
+
+namespace {
+
+// 600 more RC beams on 1F, apart from the rest; designed gives each rebar
+// of its own.
+std::unique_ptr<CKT_Building> many_beams_building(bool designed) {
+    auto b = two_story_building(designed);
+    auto* sec = vorn_test::add_frame_section_rect(*b, "B30X60", 30, 60);
+    CKT_Floor& story = *b->get_floor("1F");
+    for (int n = 0; n < 600; ++n) {
+        const std::string i = "P" + std::to_string(n) + "I", j = "P" + std::to_string(n) + "J";
+        const double y = 1000.0 + 100.0 * n;
+        CKT_Joint* pi = vorn_test::add_joint_at(*b, i.c_str(), MKT_Vector3d(0, y, 400));
+        CKT_Joint* pj = vorn_test::add_joint_at(*b, j.c_str(), MKT_Vector3d(500, y, 400));
+        const std::string name = "B" + std::to_string(100 + n);
+        auto* beam = vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), pi, pj, sec);
+        if (!designed) continue;
+        CVORN_MemberRebar_BeamRC* r = beam->get_MemberRebar();
+        if (!r) continue;
+        r->ml_Torsion_Num = n % 7 + 1;
+        r->mo_Core[0].mo_Group[0].ml_Num[0] = n % 5 + 1;
+        r->mo_Core[2].mo_Group[1].ml_Num[1] = n % 3 + 1;
+        beam->set_rotate_degree(0.5 * n);
+        beam->set_endi_translate(MKT_Vector3d(0, 0, -0.25 * (n % 9)));
+    }
+    return b;
+}
+
+}  // namespace
+
+// The transform and rebar rows of many members are taken on several
+// threads: the model read is the same on any number of threads, and a member
+// named twice takes the rows named last, as a row-by-row reading gives it.
+TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
+    CVORN_Error::Capture errors;
+    auto designed = many_beams_building(true);
+    ASSERT_NE(designed->get_floor("1F")->get_beam("B650")->get_MemberRebar(), nullptr);
+    const std::string first = talm_bytes(*designed, m_dir);
+    const CString b650 = designed->get_floor("1F")->get_beam("B650")->get_MemberRebar()->inq_talm_text();
+    const CString b101 = designed->get_floor("1F")->get_beam("B101")->get_MemberRebar()->inq_talm_text();
+    ASSERT_NE(b650, b101);
+    // B650's rows named B101 as well: B101 is named twice, its later rows win.
+    std::string twice = utf8(first);
+    const size_t section = twice.find("MEMBER REBAR");
+    ASSERT_NE(section, std::string::npos);
+    const size_t head = twice.find("    B650\n", section);
+    ASSERT_NE(head, std::string::npos);
+    twice.replace(head, 9, "    B101\n");
+    const size_t transform = twice.find("MEMBER TRANSFORM");
+    ASSERT_NE(transform, std::string::npos);
+    const size_t row = twice.find("    B650 ", transform);
+    ASSERT_LT(row, section);
+    twice.replace(row, 9, "    B101 ");
+    const std::string twice_bytes = vorn::utf8_to_cp950(twice);
+    std::string one_binary;
+    for (const char* threads : {"1", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+
+        auto other = many_beams_building(false);
+        EXPECT_EQ(read_over(*other, twice_bytes, m_dir), "");
+        EXPECT_EQ(other->get_floor("1F")->get_beam("B101")->get_MemberRebar()->inq_talm_text(), b650);
+        EXPECT_EQ(other->get_floor("1F")->get_beam("B650")->get_MemberRebar()->inq_talm_text(),
+                  CVORN_MemberRebar_BeamRC().inq_talm_text());
+        EXPECT_EQ(other->get_floor("1F")->get_beam("B101")->get_rotate_degree(), 0.5 * 550);
+        EXPECT_EQ(other->get_floor("1F")->get_beam("B650")->get_rotate_degree(), 0.0);
+        const std::string binary = file_bytes(*other);
+        if (one_binary.empty())
+            one_binary = binary;
+        else
+            EXPECT_TRUE(binary == one_binary);
+    }
+}
