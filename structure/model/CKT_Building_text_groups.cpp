@@ -175,27 +175,13 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
         for (size_t i = lines.size() * part / parts; i < lines.size() * (part + 1) / parts; ++i)
             CKT_FloorFrame::find_talm_members(*lines[i]);
     };
-    // With threads to spare, the old floor frames hand their references over
-    // (their members' links released, as their deletion does) and these are
-    // deleted side by side with the making of the new ones.
-    std::vector<CRecordP*> old_references;
-    auto clear = [&] {
-        if (threads > 1) {
-            const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
-            for (auto f = frames.rbegin(); f != frames.rend(); ++f) {
-                const std::vector<CKT_FloorFrame*>& floors = (*f)->get_FloorFrames().get_list();
-                for (auto ff = floors.rbegin(); ff != floors.rend(); ++ff) (*ff)->release_handing_over(old_references);
-            }
-        }
-        frame_system_clear();
-    };
     if (threads <= 1) {
-        clear();
+        frame_system_clear();
         find(0, 1);
     } else {
         vorn::on_threads(threads, [&](size_t k) {
             if (k == 0)
-                clear();
+                frame_system_clear();
             else
                 find(k - 1, threads - 1);
         });
@@ -207,28 +193,16 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
         ui->KTUI_output_strings("read_talm_frame", text, "...");
     };
     long i = 0;
-    auto take = [&] {
-        for (const CKT_Frame::TalmBlock& block : blocks) {
-            progress(++i);
-            auto* frame = new CKT_Frame();
-            frame->take_talm_block(block);
-            if (!add_record(frame)) {
-                delete frame;
-                throw CString("構架名稱重複");
-            }
-            frame->update_label(nullptr);
-            KTUI_time_difference(1, " ", "\r\n");
+    for (const CKT_Frame::TalmBlock& block : blocks) {
+        progress(++i);
+        auto* frame = new CKT_Frame();
+        frame->take_talm_block(block);
+        if (!add_record(frame)) {
+            delete frame;
+            throw CString("構架名稱重複");
         }
-    };
-    if (old_references.empty()) {
-        take();
-    } else {
-        vorn::on_threads(2, [&](size_t k) {
-            if (k == 0)
-                take();
-            else
-                for (CRecordP* reference : old_references) delete reference;
-        });
+        frame->update_label(nullptr);
+        KTUI_time_difference(1, " ", "\r\n");
     }
     if (failure) {
         progress(++i);

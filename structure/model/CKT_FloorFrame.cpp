@@ -638,7 +638,7 @@ void CKT_FloorFrame::release_pointer(CRecord* member) {
     }
 }
 
-void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer, std::vector<CRecordP*>* kept) {
+void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer) {
     // The members first, last first, then the references all at once: a
     // reference has no children and takes no notice of its own deletion, and
     // no member's release touches the list. The members lie all over the
@@ -656,27 +656,18 @@ void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer, s
         const bool linked = mo_Unlinked.empty() || mo_Unlinked.erase(p) == 0;
         if (with_pointer && linked && p->get_obj()) release_pointer(p->get_obj());
     }
-    if (!kept) {
-        list.empty();
-        return;
-    }
-    kept->insert(kept->end(), items.rbegin(), items.rend());
-    list.rem_records();
+    list.empty();
 }
 
-void CKT_FloorFrame::release_lists(std::vector<CRecordP*>* kept) {
+void CKT_FloorFrame::empty() {
     // Braces keep no pointer back, so their references are dropped without
     // looking at the brace.
-    release_list(mo_ColumnPs, 1, kept);
-    release_list(mo_BeamPs, 1, kept);
-    release_list(mo_BracePs, 0, kept);
-    release_list(mo_WallPs, 1, kept);
+    release_list(mo_ColumnPs, 1);
+    release_list(mo_BeamPs, 1);
+    release_list(mo_BracePs, 0);
+    release_list(mo_WallPs, 1);
     mp_Floor = nullptr;
 }
-
-void CKT_FloorFrame::release_handing_over(std::vector<CRecordP*>& references) { release_lists(&references); }
-
-void CKT_FloorFrame::empty() { release_lists(nullptr); }
 
 long CKT_FloorFrame::record_notify(const char* what, void*, void*, CVORN_MenuItem*) {
     if (!what || CString(what).CompareNoCase("System_PreDestory") != 0) return 0;

@@ -131,11 +131,6 @@ public:
     // no list but held by a continuous beam or stacked column brings its
     // union (on the calling thread: see union_member_index.h).
     void take_talm_lines(const TalmLines& lines);
-    // As the floor frame's deletion does to its members' links, leaving it
-    // empty, but hands its references over to the caller (out of their
-    // lists, out of the tree, not deleted) to be deleted elsewhere: a
-    // reference has no children and takes no notice of its deletion.
-    void release_handing_over(std::vector<CRecordP*>& references);
 
     // ---- story shear ------------------------------------------------------------------
     // Σ |Vp| of the joints' lower columns in the frame, times cos θ of the
@@ -230,12 +225,9 @@ private:
     // Takes the member's pointer to this floor frame away.
     void release_pointer(CRecord* member);
     void leave_other(CRecord* member, CKT_FloorFrame* old);
-    // Deletes every reference of the list, last first (hands them over to
-    // kept, last first, instead when given); with_pointer also takes each
-    // member's pointer to this floor frame away.
-    void release_list(CRecords<CRecordP*>& list, int with_pointer, std::vector<CRecordP*>* kept = nullptr);
-    // release_list of the four lists.
-    void release_lists(std::vector<CRecordP*>* kept);
+    // Deletes every reference of the list, last first; with_pointer also
+    // takes each member's pointer to this floor frame away.
+    void release_list(CRecords<CRecordP*>& list, int with_pointer);
     void copy_list(CRecords<CRecordP*>& to, CRecords<CRecordP*>& from);
     // The ancestor frame line, or null.
     CKT_Frame* get_frame();

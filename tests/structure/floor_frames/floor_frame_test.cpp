@@ -224,49 +224,6 @@ TEST(FloorFrame, MembersLeaveAndFloorFramesLetGo) {
     EXPECT_EQ(m.frame->get_FloorFrames().get_count(), 0);
 }
 
-TEST(FloorFrame, HandingTheReferencesOverLetsGoOfTheMembers) {
-    frame_model m;
-    auto* b1 = m.member<CKT_Beam_RC>(*m.upper, "B1", 0, 700, 600, 700);
-    auto* c1 = m.member<CKT_Column_RC>(*m.upper, "C1", 0, 400, 0, 700);
-    auto* brace = m.member<CKT_Brace>(*m.upper, "K1", 0, 400, 600, 700);
-    auto* wall = new CKT_Wall;
-    wall->set_name("W1");
-    m.upper->add_record(wall);
-    for (CRecord* r : std::initializer_list<CRecord*>{b1, c1, brace, wall}) m.frame->add_record(r);
-    CKT_FloorFrame* ff = floor_frame_of(*m.frame, m.upper);
-    ASSERT_NE(ff, nullptr);
-    // The column is also in a second frame's floor frame: it keeps that one.
-    auto* second = new CKT_Frame;
-    second->set_name("F2");
-    ASSERT_EQ(second->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(0, 1000, 0)), 1);
-    m.building->get_Frames().add_record(second);
-    second->add_record(c1);
-    CKT_FloorFrame* kept = floor_frame_of(*second, m.upper);
-    ASSERT_NE(kept, nullptr);
-
-    std::vector<CRecordP*> references;
-    ff->release_handing_over(references);
-    // Every list's references, each list last first, out of the lists.
-    ASSERT_EQ(references.size(), 4u);
-    std::vector<CRecord*> targets;
-    for (CRecordP* r : references) {
-        targets.push_back(r->get_obj());
-        EXPECT_EQ(r->get_father(), nullptr);
-    }
-    EXPECT_EQ(targets, (std::vector<CRecord*>{c1, b1, brace, wall}));
-    EXPECT_EQ(ff->is_empty(), 1);
-    EXPECT_EQ(b1->get_FloorFrame(), nullptr);
-    EXPECT_EQ(wall->get_FloorFrame(), nullptr);
-    std::vector<CKT_FloorFrame*> of_column;
-    c1->inq_FloorFrames(of_column);
-    EXPECT_EQ(of_column, std::vector<CKT_FloorFrame*>{kept});
-    // The references go on their own; the members stay.
-    for (CRecordP* r : references) delete r;
-    m.frame->empty();
-    EXPECT_EQ(m.upper->get_beam("B1"), b1);
-    EXPECT_EQ(kept->get_ColumnPs().get_count(), 1);
-}
-
 TEST(FloorFrame, EmptyAndNotifications) {
     frame_model m;
     auto* b1 = m.member<CKT_Beam_RC>(*m.upper, "B1", 0, 700, 600, 700);
