@@ -926,6 +926,12 @@ TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
         EXPECT_EQ(read_over(*fresh, first, m_dir), "");
         EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
         EXPECT_EQ(fresh->get_Frames().get_count(), 3);
+        // A failing read over them: they go all the same, the frames before
+        // the bad one are made, and a good read then brings them all back.
+        EXPECT_NE(read_over(*fresh, bad_bytes, m_dir).find("no such floor=9F"), std::string::npos);
+        ASSERT_EQ(fresh->get_Frames().get_count(), 1);
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 
         auto broken = two_story_building(false);
         const std::string why = read_over(*broken, bad_bytes, m_dir);
