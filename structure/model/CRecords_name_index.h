@@ -36,8 +36,16 @@ public:
         for (uint32_t i = 0; i <= mu_Mask; ++i) mp_Slots[i] = other.mp_Slots[i];
         return *this;
     }
-    CRecords_name_index(CRecords_name_index&&) noexcept = default;
-    CRecords_name_index& operator=(CRecords_name_index&&) noexcept = default;
+    // A moved-from index is left empty (its counts go with its table).
+    CRecords_name_index(CRecords_name_index&& other) noexcept { *this = std::move(other); }
+    CRecords_name_index& operator=(CRecords_name_index&& other) noexcept {
+        if (this == &other) return *this;
+        mp_Unnamed = std::exchange(other.mp_Unnamed, nullptr);
+        mp_Slots = std::move(other.mp_Slots);
+        mu_Mask = std::exchange(other.mu_Mask, 0u);
+        mu_Count = std::exchange(other.mu_Count, 0u);
+        return *this;
+    }
 
     size_t size() const { return mu_Count + (mp_Unnamed ? 1u : 0u); }
     bool empty() const { return size() == 0; }

@@ -8,6 +8,7 @@
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CAttribute_Records.h"
@@ -87,6 +88,26 @@ TEST(RecordsNameIndex, CopiesAreIndependentAndClearGivesTheTableBack) {
     EXPECT_EQ(index.capacity(), 0u);
     EXPECT_EQ(index.find("x"), nullptr);
     EXPECT_EQ(copy.find("x"), &b);
+}
+
+TEST(RecordsNameIndex, AMovedFromIndexIsLeftEmptyAndUsable) {
+    CRecord a, b;
+    CRecords_name_index<CRecord*> index;
+    index.assign("x", &a);
+    index.assign("", &b);
+    CRecords_name_index<CRecord*> moved(std::move(index));
+    EXPECT_EQ(moved.find("x"), &a);
+    EXPECT_EQ(moved.find(""), &b);
+    // The index moved from finds nothing and can be filled again.
+    EXPECT_EQ(index.size(), 0u);
+    EXPECT_EQ(index.find("x"), nullptr);
+    EXPECT_FALSE(index.erase_first_of(&a));
+    index.assign("y", &a);
+    EXPECT_EQ(index.find("y"), &a);
+    moved = std::move(index);
+    EXPECT_EQ(moved.find("y"), &a);
+    EXPECT_EQ(moved.find("x"), nullptr);
+    EXPECT_EQ(index.find("y"), nullptr);
 }
 
 class RecordsNames : public testing::Test {
