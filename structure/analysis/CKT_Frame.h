@@ -26,6 +26,7 @@
 // the degree and the eye points from the line and leaves the flags off, and
 // the building rebuilds the labels.
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "CKT_FloorFrame.h"
@@ -277,7 +278,29 @@ public:
     // Reads and checks the block, throwing what read_talm throws.
     static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block);
     // Takes the name, the geometry and the floor frames that hold members.
-    void take_talm_block(const TalmBlock& block);
+    // kept (when given, one entry per floor frame of the block) names the
+    // floor frames to take in as they stand instead of making them.
+    void take_talm_block(const TalmBlock& block, const std::vector<CKT_FloorFrame*>* kept = nullptr);
+    // The floor frames of the model's frame lines kept by a frame section
+    // read again (CKT_Frame_keep.cpp).
+    struct TalmKeep {
+        // Per block, per floor frame: the floor frame kept for it (null
+        // where the lines take nothing).
+        std::vector<std::vector<CKT_FloorFrame*>> kept;
+        // Columns whose list of floor frames must be put into the blocks'
+        // order, with their floor frames in that order.
+        std::vector<std::pair<CKT_Column*, std::vector<CKT_FloorFrame*>>> reorder;
+    };
+    // Whether the settled blocks give again exactly the floor frames the
+    // frame lines hold, in order: then every floor frame is kept (all or
+    // none), and the model after keep_talm_floor_frames, the clear of the
+    // frame lines and the making of the blocks' frames is the model that
+    // clearing them and making every floor frame anew gives.
+    static bool plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks, TalmKeep& keep);
+    // Takes the kept floor frames out of their frame lines, as new and in
+    // the columns' lists in the blocks' order.
+    static void keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks,
+                                       const TalmKeep& keep);
     using CKT_Structure::read_talm;
     using CKT_Structure::write_talm;
 

@@ -62,7 +62,10 @@ void CKT_Frame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
 int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
     TalmBlock block;
     read_talm_block(file, building, block);
-    for (CKT_FloorFrame::TalmLines& lines : block.floors) CKT_FloorFrame::find_talm_members(lines);
+    for (CKT_FloorFrame::TalmLines& lines : block.floors) {
+        CKT_FloorFrame::find_talm_members(lines);
+        CKT_FloorFrame::settle_talm_members(lines);
+    }
     take_talm_block(block);
     return 1;
 }
@@ -94,7 +97,7 @@ void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* buildi
     }
 }
 
-void CKT_Frame::take_talm_block(const TalmBlock& block) {
+void CKT_Frame::take_talm_block(const TalmBlock& block, const std::vector<CKT_FloorFrame*>* kept) {
     set_name(block.name);
     if (block.one_line) {
         init_data(block.points[0], block.points[1]);
@@ -108,9 +111,12 @@ void CKT_Frame::take_talm_block(const TalmBlock& block) {
         mo_W = block.points[6];
         md_Degree_PlaneNormal = block.degree;
     }
-    for (const CKT_FloorFrame::TalmLines& lines : block.floors) {
-        auto* floor_frame = new CKT_FloorFrame();
-        floor_frame->take_talm_lines(lines);
+    for (size_t k = 0; k < block.floors.size(); ++k) {
+        CKT_FloorFrame* floor_frame = kept ? (*kept)[k] : nullptr;
+        if (!floor_frame) {
+            floor_frame = new CKT_FloorFrame();
+            floor_frame->take_talm_lines(block.floors[k]);
+        }
         if (floor_frame->is_empty() || !add_record(floor_frame)) delete floor_frame;
     }
 }

@@ -105,6 +105,8 @@ public:
     int del_pointer(CRecord* record);
     // Appends the column's floor frames that out does not hold yet.
     void inq_FloorFrames(std::vector<CKT_FloorFrame*>& out) const;
+    // The floor frames as the column lists them (the order they took it in).
+    const std::vector<CKT_FloorFrame*>& get_FloorFrames() const { return mo_FloorFrames; }
     // One entry per floor frame: the frame line above it (null when none).
     void get_frames(std::vector<CKT_Frame*>& out) override;
     // Puts the column into the frames of the beams that frame into the

@@ -148,14 +148,15 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // The members of the stories' unions found by name through an index
     // (no union is made or taken apart while the lines are read).
     const vorn::union_member_index_scope unions;
-    // The blocks are read first, up to the first that does not fit; their
-    // members are looked up side by side while the calling thread takes the
-    // old frame lines away (the frame lines of the file replace those the
-    // analysis model's import built: they are the ones the model was saved
-    // with); the lookups read only the stories' name indexes, the clearing
-    // touches only the frames and their members' links back. Then the frames
-    // are made in file order, and the failure, if any, is thrown where the
-    // frame that failed would have been made.
+    // The blocks are read first, up to the first that does not fit, and
+    // their members looked up side by side. The file's frame lines replace
+    // the model's (those the analysis model's import built, or the ones
+    // read before): when the file gives again exactly the floor frames the
+    // frame lines hold (a file read back onto the model it was written
+    // from), those are kept as they stand; otherwise the old frame lines
+    // are cleared and every floor frame is made. Then the frames are made in
+    // file order, and the failure, if any, is thrown where the frame that
+    // failed would have been made.
     std::vector<CKT_Frame::TalmBlock> blocks;
     std::exception_ptr failure;
     try {
@@ -170,22 +171,20 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     std::vector<CKT_FloorFrame::TalmLines*> lines;
     for (CKT_Frame::TalmBlock& block : blocks)
         for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
-    const size_t threads = std::min(vorn::reading_threads(lines.size(), kFewFloorFrames), lines.size() + 1);
-    auto find = [&](size_t part, size_t parts) {
-        for (size_t i = lines.size() * part / parts; i < lines.size() * (part + 1) / parts; ++i)
-            CKT_FloorFrame::find_talm_members(*lines[i]);
-    };
+    const size_t threads = std::min(vorn::reading_threads(lines.size(), kFewFloorFrames), lines.size());
     if (threads <= 1) {
-        frame_system_clear();
-        find(0, 1);
+        for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::find_talm_members(*l);
     } else {
-        vorn::on_threads(threads, [&](size_t k) {
-            if (k == 0)
-                frame_system_clear();
-            else
-                find(k - 1, threads - 1);
+        vorn::on_threads(threads, [&](size_t part) {
+            for (size_t i = lines.size() * part / threads; i < lines.size() * (part + 1) / threads; ++i)
+                CKT_FloorFrame::find_talm_members(*lines[i]);
         });
     }
+    for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::settle_talm_members(*l);
+    CKT_Frame::TalmKeep keep;
+    const bool kept = !failure && CKT_Frame::plan_talm_keep(mo_Frames, blocks, keep);
+    if (kept) CKT_Frame::keep_talm_floor_frames(mo_Frames, blocks, keep);
+    frame_system_clear();
     CKTUI_Manager* ui = CKTUI_Manager::get();
     auto progress = [&](long i) {
         CString text;
@@ -193,16 +192,27 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
         ui->KTUI_output_strings("read_talm_frame", text, "...");
     };
     long i = 0;
-    for (const CKT_Frame::TalmBlock& block : blocks) {
-        progress(++i);
-        auto* frame = new CKT_Frame();
-        frame->take_talm_block(block);
-        if (!add_record(frame)) {
-            delete frame;
-            throw CString("構架名稱重複");
+    size_t taken = 0;  // blocks whose kept floor frames a frame took
+    try {
+        for (const CKT_Frame::TalmBlock& block : blocks) {
+            progress(++i);
+            auto* frame = new CKT_Frame();
+            frame->take_talm_block(block, kept ? &keep.kept[static_cast<size_t>(i - 1)] : nullptr);
+            ++taken;
+            if (!add_record(frame)) {
+                delete frame;
+                throw CString("構架名稱重複");
+            }
+            frame->update_label(nullptr);
+            KTUI_time_difference(1, " ", "\r\n");
         }
-        frame->update_label(nullptr);
-        KTUI_time_difference(1, " ", "\r\n");
+    } catch (...) {
+        // The kept floor frames of the frames not made go as the clear would
+        // have taken them.
+        if (kept)
+            for (size_t b = taken; b < keep.kept.size(); ++b)
+                for (CKT_FloorFrame* floor_frame : keep.kept[b]) delete floor_frame;
+        throw;
     }
     if (failure) {
         progress(++i);

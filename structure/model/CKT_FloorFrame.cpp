@@ -145,27 +145,47 @@ void CKT_FloorFrame::copy_list(CRecords<CRecordP*>& to, CRecords<CRecordP*>& fro
 
 // ---- members ---------------------------------------------------------------------
 
+int CKT_FloorFrame::list_of(CRecord* record) {
+    if (!record) return -1;
+    if (kind_of<CKT_Beam>(record)) return KIND_BEAM;
+    if (kind_of<CKT_Column>(record)) return KIND_COLUMN;
+    if (record->IsKindOf(RUNTIME_CLASS(CKT_Brace))) return KIND_BRACE;
+    if (kind_of<CKT_Wall>(record)) return KIND_WALL;
+    return -1;
+}
+
 int CKT_FloorFrame::add_record(CRecord* record) {
-    if (!record) return 0;
     // A member is listed once: a second reference would outlive the member,
     // which takes only one away when it goes.
-    if (auto* beam = kind_of<CKT_Beam>(record)) {
-        if (listed(mo_BeamPs, beam)) return 0;
-        leave_other(beam, beam->get_FloorFrame());
-        beam->set_pointer(this);
-        mo_BeamPs.add_record(new CRecordP(beam));
-    } else if (auto* column = kind_of<CKT_Column>(record)) {
-        if (listed(mo_ColumnPs, column)) return 0;
-        column->set_pointer(this);
-        mo_ColumnPs.add_record(new CRecordP(column));
-    } else if (record->IsKindOf(RUNTIME_CLASS(CKT_Brace))) {
-        if (listed(mo_BracePs, record)) return 0;
-        mo_BracePs.add_record(new CRecordP(record));
-    } else if (auto* wall = kind_of<CKT_Wall>(record)) {
-        if (listed(mo_WallPs, wall)) return 0;
-        leave_other(wall, wall->get_FloorFrame());
-        mo_WallPs.add_record(new CRecordP(wall));
-        wall->set_pointer(this);
+    switch (list_of(record)) {
+        case KIND_BEAM: {
+            auto* beam = static_cast<CKT_Beam*>(record);
+            if (listed(mo_BeamPs, beam)) return 0;
+            leave_other(beam, beam->get_FloorFrame());
+            beam->set_pointer(this);
+            mo_BeamPs.add_record(new CRecordP(beam));
+            break;
+        }
+        case KIND_COLUMN: {
+            auto* column = static_cast<CKT_Column*>(record);
+            if (listed(mo_ColumnPs, column)) return 0;
+            column->set_pointer(this);
+            mo_ColumnPs.add_record(new CRecordP(column));
+            break;
+        }
+        case KIND_BRACE:
+            if (listed(mo_BracePs, record)) return 0;
+            mo_BracePs.add_record(new CRecordP(record));
+            break;
+        case KIND_WALL: {
+            auto* wall = static_cast<CKT_Wall*>(record);
+            if (listed(mo_WallPs, wall)) return 0;
+            leave_other(wall, wall->get_FloorFrame());
+            mo_WallPs.add_record(new CRecordP(wall));
+            wall->set_pointer(this);
+            break;
+        }
+        default: break;
     }
     return 0;
 }
@@ -302,6 +322,7 @@ int CKT_FloorFrame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building
     TalmLines lines;
     read_talm_lines(file, building, lines);
     find_talm_members(lines);
+    settle_talm_members(lines);
     take_talm_lines(lines);
     return 1;
 }
@@ -342,24 +363,32 @@ void CKT_FloorFrame::find_talm_members(TalmLines& lines) {
     }
 }
 
-void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
-    mp_Floor = lines.story;
-    set_name(lines.name);
+void CKT_FloorFrame::settle_talm_members(TalmLines& lines) {
+    lines.members.clear();
     if (!lines.take) return;
-    // The members lie all over the model: those a few places on are fetched
-    // while one is taken.
-    constexpr size_t kAhead = 8;
     for (int kind = 0; kind < 4; ++kind) {
         const std::vector<CRecord*>& found = lines.found[kind];
         for (size_t i = 0; i < found.size(); ++i) {
-            if (i + kAhead < found.size() && found[i + kAhead]) __builtin_prefetch(found[i + kAhead]);
             CRecord* member = found[i];
             // A member of a continuous beam or stacked column puts its union
-            // on the line (once).
+            // on the line (once: add_record passes over a member listed).
             if (!member && (kind == KIND_BEAM || kind == KIND_COLUMN))
-                member = vorn::union_of_member(*mp_Floor, kind == KIND_BEAM, lines.fields[kind][i + 1].GetString());
-            add_record(member);
+                member = vorn::union_of_member(*lines.story, kind == KIND_BEAM, lines.fields[kind][i + 1].GetString());
+            if (member) lines.members.push_back(member);
         }
+    }
+}
+
+void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
+    mp_Floor = lines.story;
+    set_name(lines.name);
+    // The members lie all over the model: those a few places on are fetched
+    // while one is taken.
+    constexpr size_t kAhead = 8;
+    const std::vector<CRecord*>& members = lines.members;
+    for (size_t i = 0; i < members.size(); ++i) {
+        if (i + kAhead < members.size()) __builtin_prefetch(members[i + kAhead]);
+        add_record(members[i]);
     }
 }
 

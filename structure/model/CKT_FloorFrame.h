@@ -48,6 +48,7 @@ class CKT_DrawBeams;
 class CKT_DrawCtl_Beam;
 class CKT_Floor;
 class CKT_Frame;
+class CKT_Member;
 class CVORN_Ctl_CStdioFile;
 
 class CKT_FloorFrame : public CKT_Structure {
@@ -120,6 +121,8 @@ public:
         bool take = false;
         std::vector<CString> fields[4];
         std::vector<CRecord*> found[4];
+        // What take_talm_lines hands to add_record, in order (settle_talm_members).
+        std::vector<CRecord*> members;
     };
     // Reads and checks the lines, throwing what read_talm throws; looks no
     // member up.
@@ -127,10 +130,33 @@ public:
     // Looks the names up in the story's lists. Only reads the model: the
     // lines of many floor frames may be looked up on several threads at once.
     static void find_talm_members(TalmLines& lines);
-    // Takes the story and the members found, in line order; a name found in
-    // no list but held by a continuous beam or stacked column brings its
-    // union (on the calling thread: see union_member_index.h).
+    // The members the lines bring, in line order: what each name found, or
+    // for a beam or column name found in no list the continuous beam or
+    // stacked column that holds it (on the calling thread: see
+    // union_member_index.h); names that bring nothing are left out.
+    static void settle_talm_members(TalmLines& lines);
+    // Takes the story and the settled members (add_record, in order).
     void take_talm_lines(const TalmLines& lines);
+
+    // ---- a floor frame the text model file gives again ---------------------------------
+    // The list add_record puts the record in: 0 columns, 1 beams, 2 braces,
+    // 3 walls; -1 for a record it ignores (null too).
+    static int list_of(CRecord* record);
+    // Whether this floor frame holds exactly what fresh (a new floor frame)
+    // would hold after taking the settled lines, apart from what
+    // keep_as_taken resets: the same members in the same lists and order,
+    // every reference made by taking (none by copying) with the attribute,
+    // name and children of reference (a new reference), the lists' and its
+    // own attribute and children those of fresh. The columns listed are
+    // appended to columns, the beams and walls to linked (the caller checks
+    // that they point back here).
+    bool holds_talm_lines(const TalmLines& lines, const CKT_FloorFrame& fresh, const CRecordP& reference,
+                          std::vector<CKT_Column*>& columns, std::vector<CKT_Member*>& linked);
+    // For a floor frame that holds_talm_lines: brings the record parts of
+    // itself, its lists and its references to those of fresh and reference,
+    // takes the name and story of the lines, and drops the joints, nesting
+    // spans and extents, as a new floor frame that took the lines would be.
+    void keep_as_taken(const TalmLines& lines, const CKT_FloorFrame& fresh, const CRecordP& reference);
 
     // ---- story shear ------------------------------------------------------------------
     // Σ |Vp| of the joints' lower columns in the frame, times cos θ of the

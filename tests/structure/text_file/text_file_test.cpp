@@ -942,6 +942,160 @@ TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
     }
 }
 
+namespace {
+
+// Three frame lines over the two stories: F1 with C1, C2 and B1, F2 with
+// C2 and C1, F3 with C1 alone; each 1F column sits in two or three floor
+// frames.
+void add_three_frame_lines(CKT_Building& b) {
+    const char* const lines[][4] = {{"F1", "C1", "C2", "B1"}, {"F2", "C2", "C1", nullptr}, {"F3", "C1", nullptr, nullptr}};
+    for (const auto& l : lines) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(l[0]);
+        ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(600, 0, 0)), 1);
+        ASSERT_EQ(b.add_record(frame), 1);
+        for (CKT_Floor* f : b.get_Floors().get_list()) {
+            if (f->is_dummy_base()) continue;
+            for (int k = 1; k < 3; ++k)
+                if (l[k]) frame->add_record(f->get_column(l[k]));
+            if (l[3]) frame->add_record(f->get_beam(l[3]));
+        }
+    }
+}
+
+CKT_FloorFrame* floor_frame_of(CKT_Building& b, long frame, const char* story) {
+    return b.get_Frames().get_at(frame)->inq_floor_frame(b.get_floor(story));
+}
+
+}  // namespace
+
+// A frame section read back over the frame lines it was written from keeps
+// their floor frames; whatever they carry beyond the file (joints, extents,
+// marks, flags, colours, a column's floor frames in another order, ...)
+// the model comes out byte for byte as when the frame lines are cleared
+// first and every floor frame is made anew, on any number of threads. A
+// file that gives other frame lines makes them anew.
+TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
+    CRecord::set_Serialize_file_type(1);
+    auto designed = two_story_building(true);
+    add_three_frame_lines(*designed);
+    const std::string first = talm_bytes(*designed, m_dir);
+    const std::string text = utf8(first);
+    using Change = std::function<void(CKT_Building&)>;
+    const std::pair<const char*, Change> changes[] = {
+        {"nothing", [](CKT_Building&) {}},
+        {"joints",
+         [](CKT_Building& b) {
+             CVORN_Frame_Joint joint;
+             joint.mp_Column_Down = b.get_floor("1F")->get_column("C1");
+             floor_frame_of(b, 0, "1F")->get_joints().push_back(joint);
+         }},
+        {"nesting data and extents", [](CKT_Building& b) { floor_frame_of(b, 0, "2F")->prepare_nesting_data(0, 50.0); }},
+        {"floor frame marks, flags, colour",
+         [](CKT_Building& b) {
+             CKT_FloorFrame* ff = floor_frame_of(b, 1, "1F");
+             ff->mark_set(3, 1);
+             ff->set_mmHitable(0);
+             ff->set_code(7);
+             ff->set_color(0.5f, 0.25f, 0.0f);
+         }},
+        {"floor frame story and name",
+         [](CKT_Building& b) {
+             CKT_FloorFrame* ff = floor_frame_of(b, 2, "1F");
+             ff->set_mpFloor(b.get_floor("2F"));
+             ff->set_name("X");
+         }},
+        {"list flags", [](CKT_Building& b) { floor_frame_of(b, 0, "1F")->get_BeamPs().set_mmErasable(0); }},
+        {"reference marks",
+         [](CKT_Building& b) {
+             CRecordP* p = floor_frame_of(b, 0, "2F")->get_ColumnPs().get_at(1);
+             p->mark_set(1, 1);
+             p->set_mmDisplay(3);
+             p->set_TreeNodeType(5);
+         }},
+        {"reference colour", [](CKT_Building& b) { floor_frame_of(b, 1, "2F")->get_ColumnPs().get_at(0)->set_color(0, 0, 1); }},
+        {"reference name", [](CKT_Building& b) { floor_frame_of(b, 0, "1F")->get_BeamPs().get_at(0)->set_name("B9"); }},
+        {"column's floor frames out of order",
+         [](CKT_Building& b) {
+             CKT_Column* c1 = b.get_floor("1F")->get_column("C1");
+             CKT_FloorFrame* ff = floor_frame_of(b, 0, "1F");
+             ASSERT_EQ(c1->get_FloorFrames().front(), ff);
+             c1->del_pointer(ff);
+             c1->set_pointer(ff);
+         }},
+        {"frame line state",
+         [](CKT_Building& b) {
+             b.get_Frames().get_at(1)->UShear_set_done(1);
+             b.get_Frames().get_at(1)->mark_set(2, 1);
+         }},
+    };
+    // Other files: a member less, another story, another frame name, frames
+    // in another order, a frame name twice (fails after the first two).
+    const size_t f2 = text.find("\nF2");
+    const size_t f3 = text.find("\nF3");
+    ASSERT_NE(f2, std::string::npos);
+    ASSERT_NE(f3, std::string::npos);
+    std::string one_member = text;
+    const size_t c2c1 = one_member.find("   2 C1 C2", f2);
+    ASSERT_NE(c2c1, std::string::npos);
+    one_member.replace(c2c1, 10, "   1 C2   ");
+    std::string other_story = text;
+    const size_t lower = other_story.find("\n1F\n", f3);
+    ASSERT_NE(lower, std::string::npos);
+    other_story.replace(lower, 4, "\n2F\n");
+    std::string renamed = text;
+    renamed.replace(f3, 3, "\nF9");
+    std::string twice = text;
+    twice.replace(f3, 3, "\nF1");
+    const std::string swapped = text.substr(0, f2) + text.substr(f3, text.find("\n$", f3) - f3) +
+                                text.substr(f2, f3 - f2) + text.substr(text.find("\n$", f3));
+    const std::string files[] = {first, vorn::utf8_to_cp950(one_member), vorn::utf8_to_cp950(other_story),
+                                 vorn::utf8_to_cp950(renamed), vorn::utf8_to_cp950(swapped),
+                                 vorn::utf8_to_cp950(twice)};
+
+    for (const char* threads : {"1", "2", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        auto once = two_story_building(false);
+        ASSERT_EQ(read_over(*once, first, m_dir), "");
+        const std::string made = file_bytes(*once);
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(what);
+            auto kept = two_story_building(false);
+            auto cleared = two_story_building(false);
+            for (CKT_Building* b : {kept.get(), cleared.get()}) {
+                ASSERT_EQ(read_over(*b, first, m_dir), "");
+                change(*b);
+            }
+            cleared->frame_system_clear();
+            EXPECT_EQ(read_over(*kept, first, m_dir), "");
+            EXPECT_EQ(read_over(*cleared, first, m_dir), "");
+            EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
+            EXPECT_TRUE(file_bytes(*kept) == made);
+            EXPECT_EQ(talm_bytes(*kept, m_dir), first);
+        }
+        for (size_t i = 1; i < std::size(files); ++i) {
+            SCOPED_TRACE(i);
+            auto over = two_story_building(false);
+            auto cleared = two_story_building(false);
+            auto alone = two_story_building(false);
+            ASSERT_EQ(read_over(*over, first, m_dir), "");
+            ASSERT_EQ(read_over(*cleared, first, m_dir), "");
+            cleared->frame_system_clear();
+            const std::string why = read_over(*over, files[i], m_dir);
+            EXPECT_EQ(why, read_over(*cleared, files[i], m_dir));
+            EXPECT_EQ(why, read_over(*alone, files[i], m_dir));
+            EXPECT_EQ(why.find("構架名稱重複") != std::string::npos, i == 5) << why;
+            EXPECT_TRUE(file_bytes(*over) == file_bytes(*cleared));
+            // A read that fails leaves the sections after the frames as they were.
+            if (why.empty()) EXPECT_TRUE(file_bytes(*over) == file_bytes(*alone));
+            // And back: the first file's frame lines again.
+            EXPECT_EQ(read_over(*over, first, m_dir), "");
+            EXPECT_TRUE(file_bytes(*over) == made);
+        }
+    }
+}
+
 TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     CKT_Frame::get_parameters().ml_Check_Member_Line = 1;
     auto designed = two_story_building(true);

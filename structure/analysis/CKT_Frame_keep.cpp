@@ -1,0 +1,210 @@
+// A frame section read again over the frame lines it was written from: the
+// floor frames that the file gives again exactly as the model holds them
+// are kept, with their references, instead of being deleted and made anew.
+// Kept or made, the model comes out the same: what a kept floor frame holds
+// beyond what taking the lines gives is reset, and anything that cannot be
+// reset to that state sends the whole section the long way.
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <functional>
+#include <typeinfo>
+#include <unordered_set>
+#include <vector>
+
+#include "CAttribute.h"
+#include "CKT_Beam.h"
+#include "CKT_Column.h"
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
+#include "CKT_Member.h"
+#include "CKT_Wall.h"
+
+namespace {
+
+bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+
+// The same attribute: both absent, or of one class with the same stored
+// bytes.
+bool same_attribute(const CAttribute* a, const CAttribute* b) {
+    if (!a || !b) return a == b;
+    if (typeid(*a) != typeid(*b)) return false;
+    if (typeid(*a) == typeid(CAttribute))
+        return a->get_mmFlag() == b->get_mmFlag() && same_bits(a->get_mfRed(), b->get_mfRed()) &&
+               same_bits(a->get_mfGreen(), b->get_mfGreen()) && same_bits(a->get_mfBlue(), b->get_mfBlue()) &&
+               same_bits(a->get_mfAlpha(), b->get_mfAlpha()) && a->get_mmLinePattern() == b->get_mmLinePattern() &&
+               a->get_mmLineWidth() == b->get_mmLineWidth() && a->get_mmLayer() == b->get_mmLayer();
+    thread_local std::vector<unsigned char> bytes_a, bytes_b;
+    bytes_a.clear();
+    bytes_b.clear();
+    a->write_byte(bytes_a);
+    b->write_byte(bytes_b);
+    return bytes_a == bytes_b;
+}
+
+// What reset cannot give back: the attribute and the children. (The rest of
+// the record part is copied over.)
+bool resettable_to(const CRecord& record, const CRecord& fresh) {
+    return record.get_children().empty() && fresh.get_children().empty() &&
+           same_attribute(record.get_attribute(), fresh.get_attribute());
+}
+
+}  // namespace
+
+// ---- floor frames -----------------------------------------------------------------------
+
+bool CKT_FloorFrame::holds_talm_lines(const TalmLines& lines, const CKT_FloorFrame& fresh, const CRecordP& reference,
+                                      std::vector<CKT_Column*>& columns, std::vector<CKT_Member*>& linked) {
+    if (typeid(*this) != typeid(CKT_FloorFrame) || !mo_Unlinked.empty() || !resettable_to(*this, fresh)) return false;
+    CRecords<CRecordP*>* lists[] = {&mo_ColumnPs, &mo_BeamPs, &mo_BracePs, &mo_WallPs};
+    const CRecords<CRecordP*>* fresh_lists[] = {&fresh.mo_ColumnPs, &fresh.mo_BeamPs, &fresh.mo_BracePs,
+                                                &fresh.mo_WallPs};
+    for (int k = 0; k < 4; ++k)
+        if (!resettable_to(*lists[k], *fresh_lists[k])) return false;
+    // The members and references lie all over the model: all of this floor
+    // frame's are fetched at once before they are looked at.
+    for (CRecord* member : lines.members) __builtin_prefetch(member);
+    for (int k = 0; k < 4; ++k)
+        for (CRecordP* p : lists[k]->get_list()) __builtin_prefetch(p);
+    // add_record over the members, in order, into empty lists: each member
+    // goes to the list of its kind unless listed there already.
+    size_t at[4] = {};
+    for (CRecord* member : lines.members) {
+        const int k = list_of(member);
+        if (k < 0) continue;
+        const std::vector<CRecordP*>& items = lists[k]->get_list();
+        if (std::any_of(items.begin(), items.begin() + static_cast<long>(at[k]),
+                        [member](CRecordP* p) { return p->get_obj() == member; }))
+            continue;
+        if (at[k] == items.size() || items[at[k]]->get_obj() != member) return false;
+        ++at[k];
+    }
+    for (int k = 0; k < 4; ++k) {
+        const std::vector<CRecordP*>& items = lists[k]->get_list();
+        if (at[k] != items.size()) return false;
+        constexpr size_t kAhead = 4;
+        for (size_t i = 0; i < items.size(); ++i) {
+            if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead]->get_attribute());
+            CRecordP* p = items[i];
+            if (typeid(*p) != typeid(CRecordP) || p->get_father() != lists[k] ||
+                p->get_name() != reference.get_name() || !resettable_to(*p, reference))
+                return false;
+            CRecord* member = p->get_obj();
+            if (k == 0) columns.push_back(static_cast<CKT_Column*>(member));
+            if (k == 1 || k == 3) linked.push_back(static_cast<CKT_Member*>(member));
+        }
+    }
+    return true;
+}
+
+void CKT_FloorFrame::keep_as_taken(const TalmLines& lines, const CKT_FloorFrame& fresh, const CRecordP& reference) {
+    CRecord::operator=(fresh);
+    CRecords<CRecordP*>* lists[] = {&mo_ColumnPs, &mo_BeamPs, &mo_BracePs, &mo_WallPs};
+    const CRecords<CRecordP*>* fresh_lists[] = {&fresh.mo_ColumnPs, &fresh.mo_BeamPs, &fresh.mo_BracePs,
+                                                &fresh.mo_WallPs};
+    for (int k = 0; k < 4; ++k) {
+        lists[k]->CRecord::operator=(*fresh_lists[k]);
+        for (CRecordP* p : lists[k]->get_list()) p->CRecord::operator=(reference);
+    }
+    mp_Floor = lines.story;
+    set_name(lines.name);
+    mo_Nesting_Spans = fresh.mo_Nesting_Spans;
+    mo_Extent_Min = fresh.mo_Extent_Min;
+    mo_Extent_Max = fresh.mo_Extent_Max;
+    mo_Joints = fresh.mo_Joints;
+}
+
+// ---- frame lines ------------------------------------------------------------------------
+
+bool CKT_Frame::plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks, TalmKeep& keep) {
+    keep.kept.clear();
+    keep.reorder.clear();
+    // The floor frames of the frame lines in order: the file's floor frames
+    // that take members must be these, one for one.
+    std::vector<CKT_FloorFrame*> held;
+    for (CKT_Frame* frame : frames.get_list())
+        for (CKT_FloorFrame* floor_frame : frame->mo_FloorFrames.get_list()) held.push_back(floor_frame);
+    if (held.empty()) return false;
+    const CKT_FloorFrame fresh;
+    const CRecordP reference;
+    // (column, place of the floor frame in held) for every column listed.
+    std::vector<std::pair<CKT_Column*, uint32_t>> listed;
+    // (beam or wall, its floor frame) for every beam and wall listed.
+    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>> pointing;
+    std::vector<CKT_Column*> columns;
+    std::vector<CKT_Member*> linked;
+    size_t next = 0;
+    keep.kept.resize(blocks.size());
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const std::vector<CKT_FloorFrame::TalmLines>& floors = blocks[i].floors;
+        keep.kept[i].assign(floors.size(), nullptr);
+        for (size_t k = 0; k < floors.size(); ++k) {
+            const CKT_FloorFrame::TalmLines& lines = floors[k];
+            // Lines that take nothing make a floor frame that is dropped.
+            if (std::none_of(lines.members.begin(), lines.members.end(),
+                             [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }))
+                continue;
+            if (next == held.size()) return false;
+            CKT_FloorFrame* floor_frame = held[next];
+            columns.clear();
+            linked.clear();
+            if (!floor_frame->holds_talm_lines(lines, fresh, reference, columns, linked)) return false;
+            for (CKT_Column* column : columns) listed.emplace_back(column, static_cast<uint32_t>(next));
+            for (CKT_Member* member : linked) pointing.emplace_back(member, floor_frame);
+            keep.kept[i][k] = floor_frame;
+            ++next;
+        }
+    }
+    if (next != held.size()) return false;
+    // A beam or wall taken again points to the floor frame that takes it:
+    // its own (not another floor frame that also lists it). (Looked at in a
+    // loop of its own: the members' misses overlap.)
+    bool pointed = true;
+    for (const auto& [member, floor_frame] : pointing) pointed &= member->get_FloorFrame() == floor_frame;
+    if (!pointed) return false;
+
+    // A column's list after the clear and the making: the floor frames that
+    // list it taken out (del_pointer, one each), then appended in the
+    // blocks' order (set_pointer). Any other floor frame of the frame lines
+    // in its list would be left pointing nowhere by the clear: not kept then.
+    const std::unordered_set<CKT_FloorFrame*> lined(held.begin(), held.end());
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+        return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+    });
+    std::vector<CKT_FloorFrame*> taking, after;
+    constexpr size_t kAhead = 16;
+    for (size_t a = 0; a < listed.size();) {
+        if (a + kAhead < listed.size()) __builtin_prefetch(&listed[a + kAhead].first->get_FloorFrames());
+        CKT_Column* column = listed[a].first;
+        // Floor frames that go would leave these pointing nowhere.
+        if (!column->get_UShear_FloorFrames().empty()) return false;
+        taking.clear();
+        for (; a < listed.size() && listed[a].first == column; ++a) taking.push_back(held[listed[a].second]);
+        after = column->get_FloorFrames();
+        for (CKT_FloorFrame* floor_frame : taking) {
+            auto it = std::find(after.begin(), after.end(), floor_frame);
+            if (it != after.end()) after.erase(it);
+        }
+        if (std::any_of(after.begin(), after.end(), [&](CKT_FloorFrame* f) { return lined.count(f) != 0; }))
+            return false;
+        for (CKT_FloorFrame* floor_frame : taking)
+            if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
+        if (after != column->get_FloorFrames()) keep.reorder.emplace_back(column, taking);
+    }
+    return true;
+}
+
+void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks,
+                                       const TalmKeep& keep) {
+    for (CKT_Frame* frame : frames.get_list()) frame->mo_FloorFrames.rem_records();
+    const CKT_FloorFrame fresh;
+    const CRecordP reference;
+    for (size_t i = 0; i < blocks.size(); ++i)
+        for (size_t k = 0; k < blocks[i].floors.size(); ++k)
+            if (CKT_FloorFrame* floor_frame = keep.kept[i][k])
+                floor_frame->keep_as_taken(blocks[i].floors[k], fresh, reference);
+    for (const auto& [column, taking] : keep.reorder) {
+        for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
+        for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
+    }
+}
