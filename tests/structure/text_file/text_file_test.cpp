@@ -1297,6 +1297,17 @@ TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar)
     EXPECT_EQ(fresh->get_floor("1F")->get_Beams().get_count(), 2);
     EXPECT_EQ(fresh->get_floor("1F")->get_Columns().get_count(), 3);
     EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+    // The frame line read back over itself (its floor frames kept) comes out
+    // as when it is cleared first and made anew.
+    {
+        CRecord::set_Serialize_file_type(1);
+        auto cleared = two_story_building(false);
+        add_chain(*cleared);
+        ASSERT_EQ(read_over(*cleared, first, m_dir), "");
+        cleared->frame_system_clear();
+        ASSERT_EQ(read_over(*cleared, first, m_dir), "");
+        EXPECT_TRUE(file_bytes(*fresh) == file_bytes(*cleared));
+    }
 
     // A file of an earlier writer lists the unions' members only: the
     // unions that a group row names come back from it, the others as their
