@@ -1096,6 +1096,34 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
     }
 }
 
+// The frame lines an engineer's analysis model builds read back from a file
+// written with the same lines: kept or cleared first, the same model.
+TEST_F(TextFile, FrameLinesOfTheFrameBuilderReadBackOverItsOwnComeOutAsMadeAnew) {
+    CRecord::set_Serialize_file_type(1);
+    auto built = [] {
+        auto b = two_story_building(false);
+        std::vector<CKT_Frame*> frames;
+        b->frame_system_update(frames);
+        return b;
+    };
+    auto designed = two_story_building(true);
+    std::vector<CKT_Frame*> frames;
+    designed->frame_system_update(frames);
+    ASSERT_GT(designed->get_Frames().get_count(), 0);
+    const std::string framed = talm_bytes(*designed, m_dir);
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        auto kept = built();
+        auto cleared = built();
+        cleared->frame_system_clear();
+        EXPECT_EQ(read_over(*kept, framed, m_dir), "");
+        EXPECT_EQ(read_over(*cleared, framed, m_dir), "");
+        EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
+        EXPECT_EQ(talm_bytes(*kept, m_dir), framed);
+    }
+}
+
 TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     CKT_Frame::get_parameters().ml_Check_Member_Line = 1;
     auto designed = two_story_building(true);
