@@ -25,7 +25,8 @@ namespace {
 bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
 // The same attribute: both absent, or of one class with the same stored
-// bytes.
+// bytes (for the plain attribute, the fields its write_byte stores, compared
+// in place).
 bool same_attribute(const CAttribute* a, const CAttribute* b) {
     if (!a || !b) return a == b;
     if (typeid(*a) != typeid(*b)) return false;
