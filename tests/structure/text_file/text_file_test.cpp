@@ -1088,7 +1088,9 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
             EXPECT_EQ(why.find("構架名稱重複") != std::string::npos, i == 5) << why;
             EXPECT_TRUE(file_bytes(*over) == file_bytes(*cleared));
             // A read that fails leaves the sections after the frames as they were.
-            if (why.empty()) EXPECT_TRUE(file_bytes(*over) == file_bytes(*alone));
+            if (why.empty()) {
+                EXPECT_TRUE(file_bytes(*over) == file_bytes(*alone));
+            }
             // And back: the first file's frame lines again.
             EXPECT_EQ(read_over(*over, first, m_dir), "");
             EXPECT_TRUE(file_bytes(*over) == made);
