@@ -161,19 +161,16 @@ std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
     return groups;
 }
 
-// What the pass works out about a story before its beams are completed: the
-// joints at its beams' ends and its beams, each sorted and once, and whether
-// a beam of another class than the plain ones is among them.
+// What the pass works out about a story before its beams are completed: its
+// beams, sorted and once, whether a beam of another class than the plain
+// ones is among them, and the beams of other stories (or of none) at the
+// clusters of its beams' ends, sorted and once. The answers for the cache
+// (each beam end's cluster and members, the rectangular columns' plan
+// rectangles) go to the cache.
 struct StoryBeams {
-    std::vector<CKT_Joint*> ends;
     std::vector<const CKT_Beam*> beams;
     bool alone_only = false;
-    // Worked out for the cache: each end's cluster and its members, and the
-    // plan rectangles of the story's rectangular columns.
-    std::vector<std::vector<CKT_Joint*>> clusters;
-    std::vector<CKT_Update_Pass_Cache::Cluster_Members> members;
-    std::vector<CKT_Column*> columns;
-    std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles;
+    std::vector<const CKT_Beam*> foreign;
 };
 
 template <class T>
@@ -185,56 +182,47 @@ void sort_once(std::vector<T>& list) {
 // Fills the pass's cache with the clusters of every beam end's joint and the
 // rectangles of every rectangular column, story by story on `threads`
 // threads, and freezes it. When no beam's update changes joints' members
-// (all are plain beams), the members at each cluster's joints are stored
+// (all are plain beams), the members at each cluster's joints are kept
 // too. A joint at the ends of two stories' beams is worked out for each, the
 // same both times.
 std::vector<StoryBeams> fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
                                    CKT_Update_Pass_Cache& cache) {
     std::vector<StoryBeams> parts(stories.size());
+    std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
     run_items(stories.size(), threads, &cache, [&](size_t s) {
         StoryBeams& part = parts[s];
+        CKT_Update_Pass_Cache::Story_Answers& known = answers[s];
+        std::vector<CKT_Joint*> ends;
         for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
             if (!updates_only_itself(beam)) part.alone_only = true;
             part.beams.push_back(beam);
             for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint) part.ends.push_back(joint);
+                if (joint) ends.push_back(joint);
         }
         sort_once(part.beams);
-        sort_once(part.ends);
-        part.clusters.resize(part.ends.size());
-        part.members.resize(part.ends.size());
-        for (size_t i = 0; i < part.ends.size(); ++i) {
-            part.ends[i]->get_cluster(part.clusters[i]);
-            CKT_Update_Pass_Cache::collect_members(part.clusters[i], part.members[i]);
+        sort_once(ends);
+        // The thread's lists, kept from story to story.
+        thread_local std::vector<CKT_Joint*> cluster;
+        thread_local CKT_Update_Pass_Cache::Cluster_Members members;
+        for (CKT_Joint* end : ends) {
+            end->get_cluster(cluster);
+            CKT_Update_Pass_Cache::collect_members(cluster, members);
+            known.add_joint(end, cluster, &members);
+            for (const CKT_Beam* other : members.beams)
+                if (!std::binary_search(part.beams.begin(), part.beams.end(), other)) part.foreign.push_back(other);
         }
+        sort_once(part.foreign);
         for (CKT_Column* column : stories[s]->get_Columns().get_list())
             if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) {
-                part.columns.push_back(column);
-                part.rectangles.emplace_back();
-                CKT_Update_Pass_Cache::plan_rectangle(column, *rect, part.rectangles.back().first,
-                                                      part.rectangles.back().second);
+                MKT_Vector3d u, w;
+                CKT_Update_Pass_Cache::plan_rectangle(column, *rect, u, w);
+                known.add_rectangle(column, u, w);
             }
     });
     bool plain = true;
-    size_t joints = 0, columns = 0;
-    for (const StoryBeams& part : parts) {
+    for (const StoryBeams& part : parts)
         if (part.alone_only) plain = false;
-        joints += part.ends.size();
-        columns += part.columns.size();
-    }
-    cache.reserve_joints(joints);
-    cache.reserve_columns(columns);
-    for (StoryBeams& part : parts) {
-        for (size_t i = 0; i < part.ends.size(); ++i) {
-            cache.store_cluster(part.ends[i], std::move(part.clusters[i]));
-            if (plain) cache.store_members(part.ends[i], std::move(part.members[i]));
-        }
-        for (size_t i = 0; i < part.columns.size(); ++i)
-            cache.store_rectangle(part.columns[i], part.rectangles[i].first, part.rectangles[i].second);
-        part.clusters = {};
-        part.members = {};
-    }
-    cache.freeze();
+    cache.adopt(std::move(answers), plain);
     return parts;
 }
 
@@ -243,41 +231,7 @@ std::vector<StoryBeams> fill_cache(const std::vector<CKT_Floor*>& stories, size_
 // stories whose beams meet so, through a joint of one story near one of
 // another, are completed together, in the building's order. All else a beam
 // reads (joints, columns, walls, sections) stays as it is during the phase.
-std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, const std::vector<StoryBeams>& parts,
-                                    size_t threads, CKT_Update_Pass_Cache& cache) {
-    // The stories of the beams each story's beams meet, looked at on the
-    // pass's threads (nothing here changes the model).
-    std::vector<std::vector<size_t>> meets(stories.size());
-    run_items(stories.size(), threads, &cache, [&](size_t s) {
-        auto holds = [&](size_t t, const CKT_Beam* beam) {
-            return std::binary_search(parts[t].beams.begin(), parts[t].beams.end(), beam);
-        };
-        std::vector<size_t>& met = meets[s];
-        auto meet = [&](const CKT_Beam* other) {
-            if (!other || holds(s, other)) return;
-            for (size_t t = 0; t < stories.size(); ++t)
-                if (holds(t, other)) {
-                    met.push_back(t);
-                    return;
-                }
-        };
-        std::vector<CKT_Joint*> scratch;
-        CKT_Update_Pass_Cache::Cluster_Members found;
-        for (CKT_Joint* end : parts[s].ends) {
-            const CKT_Update_Pass_Cache::Cluster_Members* members = cache.members(end);
-            if (!members) {
-                const std::vector<CKT_Joint*>* cluster = cache.cluster(end);
-                if (!cluster) {
-                    end->get_cluster(scratch);
-                    cluster = &scratch;
-                }
-                CKT_Update_Pass_Cache::collect_members(*cluster, found);
-                members = &found;
-            }
-            for (const CKT_Beam* other : members->beams) meet(other);
-        }
-        sort_once(met);
-    });
+std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, const std::vector<StoryBeams>& parts) {
     std::vector<size_t> parent(stories.size());
     for (size_t s = 0; s < parent.size(); ++s) parent[s] = s;
     auto root = [&](size_t s) {
@@ -289,8 +243,14 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
         b = root(b);
         if (a != b) parent[std::max(a, b)] = std::min(a, b);
     };
+    // Each beam of another story joins that story (the first that holds it).
     for (size_t s = 0; s < stories.size(); ++s)
-        for (size_t t : meets[s]) join(s, t);
+        for (const CKT_Beam* other : parts[s].foreign)
+            for (size_t t = 0; t < stories.size(); ++t)
+                if (std::binary_search(parts[t].beams.begin(), parts[t].beams.end(), other)) {
+                    join(s, t);
+                    break;
+                }
     std::vector<StoryGroup> groups;
     std::vector<size_t> group_of(stories.size());
     for (size_t s = 0; s < stories.size(); ++s) {
@@ -339,7 +299,7 @@ long CKT_Building::update() {
             for (CKT_Column* column : story->get_Columns().get_list()) column->update();
         });
         const std::vector<StoryBeams> parts = fill_cache(stories, threads, cache);
-        update_groups(beam_groups(stories, parts, threads, cache), threads, &cache, [](CKT_Floor* story) {
+        update_groups(beam_groups(stories, parts), threads, &cache, [](CKT_Floor* story) {
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
         });
     }
