@@ -295,7 +295,8 @@ void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
     out.push_back(this);
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     if (!building) return;
-    std::vector<CKT_Joint*> near;
+    thread_local std::vector<CKT_Joint*> near;  // kept from joint to joint
+    near.clear();
     CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
     for (CKT_Joint* other : near)
         if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance) out.push_back(other);

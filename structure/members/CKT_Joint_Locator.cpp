@@ -99,7 +99,8 @@ void CKT_Joint_Locator::near(const MKT_Vector3d& p, double radius, std::vector<C
     const Key lo = key_of(p - r), hi = key_of(p + r);
     // A search reaching over very many cells is cheaper as a walk.
     const double cells = double(hi.x - lo.x + 1) * double(hi.y - lo.y + 1) * double(hi.z - lo.z + 1);
-    std::vector<long> found;
+    thread_local std::vector<long> found;  // kept from search to search
+    found.clear();
     if (cells > 4.0 * static_cast<double>(ml_Cells) + 64.0) {
         for (size_t k = 0; k < list.size(); ++k) found.push_back(static_cast<long>(k));
     } else {

@@ -179,50 +179,68 @@ void sort_once(std::vector<T>& list) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-// Fills the pass's cache with the clusters of every beam end's joint and the
-// rectangles of every rectangular column, story by story on `threads`
-// threads, and freezes it. When no beam's update changes joints' members
-// (all are plain beams), the members at each cluster's joints are kept
-// too. A joint at the ends of two stories' beams is worked out for each, the
-// same both times.
-std::vector<StoryBeams> fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
-                                   CKT_Update_Pass_Cache& cache) {
+// Works out what the pass's cache keeps for one story (its beams' end joints'
+// clusters and the members at them, the plan rectangles of its rectangular
+// columns) and what the grouping of the stories needs. Nothing here changes
+// the model.
+void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::Story_Answers& known) {
+    std::vector<CKT_Joint*> ends;
+    for (CKT_Beam* beam : story->get_Beams().get_list()) {
+        if (!updates_only_itself(beam)) part.alone_only = true;
+        part.beams.push_back(beam);
+        for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+            if (joint) ends.push_back(joint);
+    }
+    sort_once(part.beams);
+    sort_once(ends);
+    // The thread's lists, kept from story to story.
+    thread_local std::vector<CKT_Joint*> cluster;
+    thread_local CKT_Update_Pass_Cache::Cluster_Members members;
+    for (CKT_Joint* end : ends) {
+        end->get_cluster(cluster);
+        CKT_Update_Pass_Cache::collect_members(cluster, members);
+        known.add_joint(end, cluster, &members);
+        for (const CKT_Beam* other : members.beams)
+            if (!std::binary_search(part.beams.begin(), part.beams.end(), other)) part.foreign.push_back(other);
+    }
+    sort_once(part.foreign);
+    for (CKT_Column* column : story->get_Columns().get_list())
+        if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) {
+            MKT_Vector3d u, w;
+            CKT_Update_Pass_Cache::plan_rectangle(column, *rect, u, w);
+            known.add_rectangle(column, u, w);
+        }
+}
+
+// Completes the columns and fills the pass's cache, then freezes it. A plain
+// column's update changes neither joints nor links nor what a plan rectangle
+// is made of, so when all columns are plain a story's share of the cache is
+// worked out right after its columns, on the same thread (one round of the
+// threads fewer); otherwise all columns are completed first. When no beam's
+// update changes joints' members (all are plain beams), the members at each
+// cluster's joints are kept too. A joint at the ends of two stories' beams
+// is worked out for each, the same both times.
+std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
+                                                  CKT_Update_Pass_Cache& cache) {
+    const std::vector<StoryGroup> groups = column_groups(stories);
+    const bool plain_columns =
+        std::none_of(groups.begin(), groups.end(), [](const StoryGroup& g) { return g.alone_only; });
+    auto update_columns = [](CKT_Floor* story) {
+        for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+    };
+    if (!plain_columns && threads <= 1)
+        for (CKT_Floor* story : stories) update_columns(story);
+    else if (!plain_columns)
+        update_groups(groups, threads, &cache, update_columns);
     std::vector<StoryBeams> parts(stories.size());
     std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
     run_items(stories.size(), threads, &cache, [&](size_t s) {
-        StoryBeams& part = parts[s];
-        CKT_Update_Pass_Cache::Story_Answers& known = answers[s];
-        std::vector<CKT_Joint*> ends;
-        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
-            if (!updates_only_itself(beam)) part.alone_only = true;
-            part.beams.push_back(beam);
-            for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint) ends.push_back(joint);
-        }
-        sort_once(part.beams);
-        sort_once(ends);
-        // The thread's lists, kept from story to story.
-        thread_local std::vector<CKT_Joint*> cluster;
-        thread_local CKT_Update_Pass_Cache::Cluster_Members members;
-        for (CKT_Joint* end : ends) {
-            end->get_cluster(cluster);
-            CKT_Update_Pass_Cache::collect_members(cluster, members);
-            known.add_joint(end, cluster, &members);
-            for (const CKT_Beam* other : members.beams)
-                if (!std::binary_search(part.beams.begin(), part.beams.end(), other)) part.foreign.push_back(other);
-        }
-        sort_once(part.foreign);
-        for (CKT_Column* column : stories[s]->get_Columns().get_list())
-            if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) {
-                MKT_Vector3d u, w;
-                CKT_Update_Pass_Cache::plan_rectangle(column, *rect, u, w);
-                known.add_rectangle(column, u, w);
-            }
+        if (plain_columns) update_columns(stories[s]);
+        work_out_story(stories[s], parts[s], answers[s]);
     });
-    bool plain = true;
-    for (const StoryBeams& part : parts)
-        if (part.alone_only) plain = false;
-    cache.adopt(std::move(answers), plain);
+    const bool plain_beams =
+        std::none_of(parts.begin(), parts.end(), [](const StoryBeams& part) { return part.alone_only; });
+    cache.adopt(std::move(answers), plain_beams);
     return parts;
 }
 
@@ -287,18 +305,13 @@ long CKT_Building::update() {
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     const size_t threads = stories.size() > 1 ? static_cast<size_t>(update_threads()) : 1;
     if (threads <= 1) {
-        for (CKT_Floor* story : stories)
-            for (CKT_Column* column : story->get_Columns().get_list()) column->update();
-        fill_cache(stories, 1, cache);
+        update_columns_fill_cache(stories, 1, cache);
         for (CKT_Floor* story : stories)
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
     } else {
         // The members' looks come from the drawing settings, made on first use.
         CKT_DrawCtl_Drawing::get();
-        update_groups(column_groups(stories), threads, &cache, [](CKT_Floor* story) {
-            for (CKT_Column* column : story->get_Columns().get_list()) column->update();
-        });
-        const std::vector<StoryBeams> parts = fill_cache(stories, threads, cache);
+        const std::vector<StoryBeams> parts = update_columns_fill_cache(stories, threads, cache);
         update_groups(beam_groups(stories, parts), threads, &cache, [](CKT_Floor* story) {
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
         });
