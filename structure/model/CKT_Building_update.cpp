@@ -147,20 +147,6 @@ void update_groups(const std::vector<StoryGroup>& groups, size_t threads, CKT_Up
         for (CKT_Floor* story : group->stories) update(story);
 }
 
-// Columns read only their own section, joints and group: every story stands
-// alone.
-std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
-    std::vector<StoryGroup> groups;
-    for (CKT_Floor* story : stories) {
-        StoryGroup group;
-        group.stories.push_back(story);
-        for (CKT_Column* column : story->get_Columns().get_list())
-            if (!updates_only_itself(column)) group.alone_only = true;
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
 // What the pass works out about a story before its beams are completed: its
 // beams, sorted and once, whether a beam of another class than the plain
 // ones is among them, and the beams of other stories (or of none) at the
@@ -212,32 +198,50 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
         }
 }
 
-// Completes the columns and fills the pass's cache, then freezes it. A plain
-// column's update changes neither joints nor links nor what a plan rectangle
-// is made of, so when all columns are plain a story's share of the cache is
-// worked out right after its columns, on the same thread (one round of the
-// threads fewer); otherwise all columns are completed first. When no beam's
-// update changes joints' members (all are plain beams), the members at each
-// cluster's joints are kept too. A joint at the ends of two stories' beams
-// is worked out for each, the same both times.
+// Completes the columns and fills the pass's cache, then freezes it. When
+// no beam's update changes joints' members (all are plain beams), the
+// members at each cluster's joints are kept too. A joint at the ends of two
+// stories' beams is worked out for each, the same both times.
+//
+// On several threads, a story whose columns are all plain has them completed
+// by the thread that then works out its answers (one round of the threads
+// fewer): a plain column's update changes neither joints nor links nor what
+// a plan rectangle is made of. A story with columns of other kinds is left
+// out of that round; its columns are completed after it on the calling
+// thread, in the building's order, and then every story's answers are
+// worked out again, as such a completion may change joints and links.
 std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
                                                   CKT_Update_Pass_Cache& cache) {
-    const std::vector<StoryGroup> groups = column_groups(stories);
-    const bool plain_columns =
-        std::none_of(groups.begin(), groups.end(), [](const StoryGroup& g) { return g.alone_only; });
     auto update_columns = [](CKT_Floor* story) {
         for (CKT_Column* column : story->get_Columns().get_list()) column->update();
     };
-    if (!plain_columns && threads <= 1)
-        for (CKT_Floor* story : stories) update_columns(story);
-    else if (!plain_columns)
-        update_groups(groups, threads, &cache, update_columns);
     std::vector<StoryBeams> parts(stories.size());
     std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
-    run_items(stories.size(), threads, &cache, [&](size_t s) {
-        if (plain_columns) update_columns(stories[s]);
-        work_out_story(stories[s], parts[s], answers[s]);
-    });
+    auto work_out_all = [&] {
+        run_items(stories.size(), threads, &cache, [&](size_t s) { work_out_story(stories[s], parts[s], answers[s]); });
+    };
+    if (threads <= 1) {
+        for (CKT_Floor* story : stories) update_columns(story);
+        work_out_all();
+    } else {
+        std::vector<char> alone(stories.size(), 0);
+        run_items(stories.size(), threads, &cache, [&](size_t s) {
+            const std::vector<CKT_Column*>& columns = stories[s]->get_Columns().get_list();
+            if (!std::all_of(columns.begin(), columns.end(), [](const CKT_Column* c) { return updates_only_itself(c); })) {
+                alone[s] = 1;
+                return;
+            }
+            update_columns(stories[s]);
+            work_out_story(stories[s], parts[s], answers[s]);
+        });
+        if (std::find(alone.begin(), alone.end(), 1) != alone.end()) {
+            for (size_t s = 0; s < stories.size(); ++s)
+                if (alone[s]) update_columns(stories[s]);
+            parts.assign(stories.size(), StoryBeams());
+            answers.assign(stories.size(), CKT_Update_Pass_Cache::Story_Answers());
+            work_out_all();
+        }
+    }
     const bool plain_beams =
         std::none_of(parts.begin(), parts.end(), [](const StoryBeams& part) { return part.alone_only; });
     cache.adopt(std::move(answers), plain_beams);
