@@ -7,6 +7,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Curve.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Frame_Section_Circle.h"
@@ -249,7 +250,7 @@ void CKT_Beam::prepare_model() {
     CKT_Column* columns[2] = {nullptr, nullptr};
     for (long end = 0; end < 2; ++end) {
         const CVORN_Support& down = mo_Supports[1 + 2 * end];
-        if (down.get_type() == CVORN_Support::TYPE_C) columns[end] = dynamic_cast<CKT_Column*>(down.get_member());
+        if (down.get_type() == CVORN_Support::TYPE_C) columns[end] = class_cast<CKT_Column, CKT_Column_RC>(down.get_member());
     }
     bool fixed[2] = {false, false};
     for (CKT_Curve* curve : {mp_Curve_2D_Upper, mp_Curve_2D_Lower}) {
