@@ -44,15 +44,16 @@ inline int line_seg_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const
                            const MKT_Vector3d& b1, double tol, double& ta, double& tb) {
     using segment_detail::cross2;
     // As line_line_cross2, the parameter along the segment first: most
-    // segments tried are missed, and then the one along the line is not
-    // needed.
+    // segments tried are missed, and then neither the parallel test nor the
+    // parameter along the line is needed. (For lines found parallel the
+    // answer is 0 whatever the parameter, a division by zero included.)
     const double dax = a1.x - a0.x, day = a1.y - a0.y;
     const double dbx = b1.x - b0.x, dby = b1.y - b0.y;
     const double den = cross2(dax, day, dbx, dby);
-    if (segment_detail::parallel2(dax, day, dbx, dby, den)) return 0;
     const double wx = b0.x - a0.x, wy = b0.y - a0.y;
     const double sb = cross2(wx, wy, dax, day) / den;
     if (sb < -tol || sb > 1.0 + tol) return 0;
+    if (segment_detail::parallel2(dax, day, dbx, dby, den)) return 0;
     ta = cross2(wx, wy, dbx, dby) / den;
     tb = sb;
     return 1;

@@ -34,6 +34,9 @@ TEST(LineCross, SegmentCrossingIsTheLineCrossingToTheBit) {
         {{-300, 200, 0}, {300, -200, 0}, {0.1, 0.1, 0}, {0.3, -0.2, 0}},
         {{0, 0, 0}, {10, 0, 0}, {4, 1, 0}, {4, 2, 0}},  // the segment misses
         {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}},  // parallel
+        {{0, 0, 0}, {10, 0, 0}, {3, 0, 0}, {3, 0, 0}},   // a segment of no length on the line
+        {{0, 0, 0}, {10, 0, 0}, {3, 2, 0}, {3, 2, 0}},   // and off it
+        {{0, 0, 0}, {10, 0, 0}, {2, 0, 0}, {5, 0, 0}},   // along the line
     };
     for (const auto& c : cases) {
         double la = 0.0, lb = 0.0;
