@@ -20,7 +20,12 @@ CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double 
     // joints laid out cell by cell in list order.
     constexpr size_t kNone = SIZE_MAX;
     std::vector<size_t> slot_of_joint(list.size(), kNone);
+    // Each joint's point is a miss of the cache (the joints lie wherever
+    // they were made): the points some joints ahead are asked for early, so
+    // that the misses overlap instead of following one another.
+    constexpr size_t kAhead = 16;
     for (size_t k = 0; k < list.size(); ++k) {
+        if (k + kAhead < list.size()) __builtin_prefetch(&list[k + kAhead]->get_point());
         const MKT_Vector3d& p = list[k]->get_point();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
         const Key key = key_of(p);
