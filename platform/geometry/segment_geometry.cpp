@@ -4,24 +4,8 @@
 
 namespace {
 
-double cross2(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
-
-// Whether directions a and b (with cross product den) count as parallel:
-// either has no length, or |den| is at most 1e-12 times the product of their
-// lengths. With lengths of ordinary size the squares decide at once when den
-// lies a factor of two or more from that limit (far beyond rounding, so the
-// answer is the one the lengths give); near the limit, and for lengths of
-// extreme size, the lengths are worked out.
-bool parallel2(double dax, double day, double dbx, double dby, double den) {
-    const double a2 = dax * dax + day * day, b2 = dbx * dbx + dby * dby;
-    if (a2 >= 1e-100 && a2 <= 1e100 && b2 >= 1e-100 && b2 <= 1e100) {
-        const double den2 = den * den, limit2 = 1e-24 * (a2 * b2);
-        if (den2 > 4.0 * limit2) return false;
-        if (den2 < 0.25 * limit2) return true;
-    }
-    const double scale = std::hypot(dax, day) * std::hypot(dbx, dby);
-    return !(scale > 0.0) || std::fabs(den) <= 1e-12 * scale;
-}
+using segment_detail::cross2;
+using segment_detail::parallel2;
 
 double signed_area2(const std::vector<MKT_Vector3d>& p, const std::vector<long>& idx) {
     double area = 0.0;
@@ -51,16 +35,6 @@ int line_line_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const MKT_V
     const double wx = b0.x - a0.x, wy = b0.y - a0.y;
     ta = cross2(wx, wy, dbx, dby) / den;
     tb = cross2(wx, wy, dax, day) / den;
-    return 1;
-}
-
-int line_seg_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const MKT_Vector3d& b0, const MKT_Vector3d& b1,
-                    double tol, double& ta, double& tb) {
-    double sa = 0.0, sb = 0.0;
-    if (!line_line_cross2(a0, a1, b0, b1, sa, sb)) return 0;
-    if (sb < -tol || sb > 1.0 + tol) return 0;
-    ta = sa;
-    tb = sb;
     return 1;
 }
 

@@ -3,9 +3,33 @@
 // simple polygon: what trimming and extending plan outlines and drawing
 // solids shaded need. Only x and y are read; z is carried along where a
 // point is answered.
+#include <cmath>
 #include <vector>
 
 #include "MKT_Vector3d.h"
+
+namespace segment_detail {
+
+inline double cross2(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+
+// Whether directions a and b (with cross product den) count as parallel:
+// either has no length, or |den| is at most 1e-12 times the product of their
+// lengths. With lengths of ordinary size the squares decide at once when den
+// lies a factor of two or more from that limit (far beyond rounding, so the
+// answer is the one the lengths give); near the limit, and for lengths of
+// extreme size, the lengths are worked out.
+inline bool parallel2(double dax, double day, double dbx, double dby, double den) {
+    const double a2 = dax * dax + day * day, b2 = dbx * dbx + dby * dby;
+    if (a2 >= 1e-100 && a2 <= 1e100 && b2 >= 1e-100 && b2 <= 1e100) {
+        const double den2 = den * den, limit2 = 1e-24 * (a2 * b2);
+        if (den2 > 4.0 * limit2) return false;
+        if (den2 < 0.25 * limit2) return true;
+    }
+    const double scale = std::hypot(dax, day) * std::hypot(dbx, dby);
+    return !(scale > 0.0) || std::fabs(den) <= 1e-12 * scale;
+}
+
+}  // namespace segment_detail
 
 // The crossing of the infinite lines a0-a1 and b0-b1: ta and tb are the
 // fractions along each (0 at the first point, 1 at the second). 0 when the
@@ -14,9 +38,26 @@ int line_line_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const MKT_V
                      double& ta, double& tb);
 
 // The same, answering 1 only when the crossing lies on segment b (tb within
-// [-tol, 1 + tol], tol a fraction); ta is not limited.
-int line_seg_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const MKT_Vector3d& b0, const MKT_Vector3d& b1,
-                    double tol, double& ta, double& tb);
+// [-tol, 1 + tol], tol a fraction); ta is not limited. Inline: the outline
+// cuts try one line against many segments.
+inline int line_seg_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const MKT_Vector3d& b0,
+                           const MKT_Vector3d& b1, double tol, double& ta, double& tb) {
+    using segment_detail::cross2;
+    // As line_line_cross2, the parameter along the segment first: most
+    // segments tried are missed, and then neither the parallel test nor the
+    // parameter along the line is needed. (For lines found parallel the
+    // answer is 0 whatever the parameter, a division by zero included.)
+    const double dax = a1.x - a0.x, day = a1.y - a0.y;
+    const double dbx = b1.x - b0.x, dby = b1.y - b0.y;
+    const double den = cross2(dax, day, dbx, dby);
+    const double wx = b0.x - a0.x, wy = b0.y - a0.y;
+    const double sb = cross2(wx, wy, dax, day) / den;
+    if (sb < -tol || sb > 1.0 + tol) return 0;
+    if (segment_detail::parallel2(dax, day, dbx, dby, den)) return 0;
+    ta = cross2(wx, wy, dbx, dby) / den;
+    tb = sb;
+    return 1;
+}
 
 // The first hit of the ray from `origin` along `direction` (need not be
 // unit) on the polyline of points: the distance along the ray in units of

@@ -27,6 +27,7 @@
 #include "CVORN_MenuItem.h"
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_SolidModel.h"
+#include "class_cast.h"
 
 namespace {
 
@@ -57,7 +58,7 @@ void CKT_Beam::update_DisplayName() {
     CString text = member_display_text(*this, floor_text, "CKT_Beam::update_DisplayName", 685);
     if (text.Find("%section%") >= 0) {
         CString section_text;
-        if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(get_pFrame_Section()))
+        if (auto* rect = class_cast<CKT_Frame_Section_Rectangle>(get_pFrame_Section()))
             section_text.Format("%dX%d", static_cast<int>(rect->get_Width() + 0.2),
                                 static_cast<int>(rect->get_Depth() + 0.2));
         text.Replace("%section%", section_text);
@@ -71,8 +72,8 @@ void CKT_Beam::update_DisplayName() {
 
 void CKT_Beam::update_DisplayName_plane() {
     MKT_Vector3d lower0, lower1, upper0, upper1;
-    auto* lower = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Lower);
-    auto* upper = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Upper);
+    auto* lower = class_cast<CKT_Polyline>(mp_Curve_2D_Lower);
+    auto* upper = class_cast<CKT_Polyline>(mp_Curve_2D_Upper);
     if (!lower || !upper || lower->get_count() < 2 || upper->get_count() < 2) return;
     lower0 = lower->inq_data().front();
     lower1 = lower->inq_data().back();

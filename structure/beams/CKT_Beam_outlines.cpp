@@ -7,6 +7,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Curve.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Frame_Section_Circle.h"
@@ -17,6 +18,7 @@
 #include "CKT_Wall.h"
 #include "CVORN_Error.h"
 #include "CVORN_SolidModel_Extrude.h"
+#include "class_cast.h"
 #include "MKT_RangeUVW.h"
 #include "MKT_ReferencePlane.h"
 #include "display_sink.h"
@@ -33,7 +35,7 @@ bool finite(const MKT_Vector3d& p) { return std::isfinite(p.x) && std::isfinite(
 
 // The two points of an outline; false when it has not two.
 bool outline_points(CKT_Curve* curve, MKT_Vector3d& a, MKT_Vector3d& b) {
-    auto* line = dynamic_cast<CKT_Polyline*>(curve);
+    auto* line = class_cast<CKT_Polyline>(curve);
     if (!line || line->get_count() < 2) return false;
     a = line->inq_data().front();
     b = line->inq_data().back();
@@ -150,13 +152,13 @@ void CKT_Beam::create_curves_2D() {
     MKT_Vector3d s = d.cross(MKT_Vector3d::kZAxis);
     if (!s.unitize()) return;  // a vertical member has no plan outline
     double w = kOtherOutlineWidth;
-    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section))
+    if (auto* rect = class_cast<CKT_Frame_Section_Rectangle>(section))
         w = rect->get_Width();
     else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section))
         w = circle->get_diameter();
     // Outlines the beam has already are redrawn in place.
-    auto* upper = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Upper);
-    auto* lower = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Lower);
+    auto* upper = class_cast<CKT_Polyline>(mp_Curve_2D_Upper);
+    auto* lower = class_cast<CKT_Polyline>(mp_Curve_2D_Lower);
     const bool fresh = !upper || !lower;
     if (fresh) {
         upper = new CKT_Polyline;
@@ -189,8 +191,8 @@ void CKT_Beam::trim_curves_2D() {
     for (int end = 0; end < 2; ++end)
         for (CKT_Curve* curve : curves[end]) points[end].add(curve);
     bool cut_upper[2] = {false, false}, cut_lower[2] = {false, false};
-    if (auto* upper = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Upper)) trim_outline(upper, points, cut_upper);
-    if (auto* lower = dynamic_cast<CKT_Polyline*>(mp_Curve_2D_Lower)) trim_outline(lower, points, cut_lower);
+    if (auto* upper = class_cast<CKT_Polyline>(mp_Curve_2D_Upper)) trim_outline(upper, points, cut_upper);
+    if (auto* lower = class_cast<CKT_Polyline>(mp_Curve_2D_Lower)) trim_outline(lower, points, cut_lower);
     // Walls under an end that no curve cut.
     std::vector<CKT_Wall*> walls;
     bool searched = false;
@@ -206,7 +208,7 @@ void CKT_Beam::trim_curves_2D() {
         if (!cal_support1_wall_transverse(pi, pj, end, 1, 15.0, 10.0, walls, from, at, to)) continue;
         const double half = to - at;
         for (CKT_Curve* curve : {mp_Curve_2D_Upper, mp_Curve_2D_Lower})
-            if (auto* line = dynamic_cast<CKT_Polyline*>(curve)) shorten(line, end, half);
+            if (auto* line = class_cast<CKT_Polyline>(curve)) shorten(line, end, half);
     }
 }
 
@@ -248,7 +250,7 @@ void CKT_Beam::prepare_model() {
     CKT_Column* columns[2] = {nullptr, nullptr};
     for (long end = 0; end < 2; ++end) {
         const CVORN_Support& down = mo_Supports[1 + 2 * end];
-        if (down.get_type() == CVORN_Support::TYPE_C) columns[end] = dynamic_cast<CKT_Column*>(down.get_member());
+        if (down.get_type() == CVORN_Support::TYPE_C) columns[end] = class_cast<CKT_Column, CKT_Column_RC>(down.get_member());
     }
     bool fixed[2] = {false, false};
     for (CKT_Curve* curve : {mp_Curve_2D_Upper, mp_Curve_2D_Lower}) {
@@ -283,7 +285,7 @@ void CKT_Beam::prepare_model() {
     MKT_ReferencePlane plane;
     if (!plane.set(p[0] + xoy.get_yaxis() * (get_h() / 2.0), xoy.get_xaxis() * -1.0, xoy.get_yaxis() * -1.0)) return;
     // A solid the beam has already is rebuilt in place.
-    if (auto* own = dynamic_cast<CVORN_SolidModel_Extrude*>(SolidModel_get_own())) {
+    if (auto* own = class_cast<CVORN_SolidModel_Extrude>(SolidModel_get_own())) {
         if (own->set(plane, shape, length)) own->init_model();
         return;
     }

@@ -295,7 +295,8 @@ void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
     out.push_back(this);
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     if (!building) return;
-    std::vector<CKT_Joint*> near;
+    thread_local std::vector<CKT_Joint*> near;  // kept from joint to joint
+    near.clear();
     CKT_Joint_Locator::joints_near(building->get_JPoints(), get_point(), kClusterDistance, near);
     for (CKT_Joint* other : near)
         if (other != this && get_point().distanceN(other->get_point(), 3) < kClusterDistance) out.push_back(other);
@@ -303,26 +304,28 @@ void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
 
 void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
     // The pass may know the cluster's members already.
-    const CKT_Update_Pass_Cache::Cluster_Members* members = CKT_Update_Pass_Cache::known_members(this);
+    CKT_Update_Pass_Cache::Members_View members;
     CKT_Update_Pass_Cache::Cluster_Members found_members;
-    if (!members) {
-        const std::vector<CKT_Joint*>* known = CKT_Update_Pass_Cache::known_cluster(this);
+    if (!CKT_Update_Pass_Cache::known_members(this, members)) {
+        std::span<CKT_Joint* const> known;
         std::vector<CKT_Joint*> found;
-        if (!known) {
+        if (!CKT_Update_Pass_Cache::known_cluster(this, known)) {
             get_cluster(found);
+            known = found;
             auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
             CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
-            if (cache && !cache->frozen()) known = &cache->store_cluster(this, std::move(found));
+            if (cache && !cache->frozen()) known = cache->store_cluster(this, std::move(found));
         }
-        CKT_Update_Pass_Cache::collect_members(known ? *known : found, found_members);
-        members = &found_members;
+        CKT_Update_Pass_Cache::collect_members(known, found_members);
+        members.columns = found_members.columns;
+        members.beams = found_members.beams;
     }
-    for (CKT_Column* column : members->columns) {
+    for (CKT_Column* column : members.columns) {
         if (excluded(exclude, column)) continue;
         CKT_Polyline* outline = column->get_curve_2D();
         if (outline->get_count() > 0) out.push_back(outline);
     }
-    for (CKT_Beam* beam : members->beams) add_beam_outlines(beam, exclude, out);
+    for (CKT_Beam* beam : members.beams) add_beam_outlines(beam, exclude, out);
     std::sort(out.begin(), out.end());
     out.erase(std::unique(out.begin(), out.end()), out.end());
 }

@@ -20,7 +20,12 @@ CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double 
     // joints laid out cell by cell in list order.
     constexpr size_t kNone = SIZE_MAX;
     std::vector<size_t> slot_of_joint(list.size(), kNone);
+    // Each joint's point is a miss of the cache (the joints lie wherever
+    // they were made): the points some joints ahead are asked for early, so
+    // that the misses overlap instead of following one another.
+    constexpr size_t kAhead = 16;
     for (size_t k = 0; k < list.size(); ++k) {
+        if (k + kAhead < list.size()) __builtin_prefetch(&list[k + kAhead]->get_point());
         const MKT_Vector3d& p = list[k]->get_point();
         if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
         const Key key = key_of(p);
@@ -99,7 +104,8 @@ void CKT_Joint_Locator::near(const MKT_Vector3d& p, double radius, std::vector<C
     const Key lo = key_of(p - r), hi = key_of(p + r);
     // A search reaching over very many cells is cheaper as a walk.
     const double cells = double(hi.x - lo.x + 1) * double(hi.y - lo.y + 1) * double(hi.z - lo.z + 1);
-    std::vector<long> found;
+    thread_local std::vector<long> found;  // kept from search to search
+    found.clear();
     if (cells > 4.0 * static_cast<double>(ml_Cells) + 64.0) {
         for (size_t k = 0; k < list.size(); ++k) found.push_back(static_cast<long>(k));
     } else {

@@ -37,27 +37,45 @@ CKT_Update_Pass_Cache* CKT_Update_Pass_Cache::current(const CKT_Building* buildi
     return t_Current && building && t_Current->mp_Building == building ? t_Current : nullptr;
 }
 
-const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::known_cluster(const CKT_Joint* joint) {
-    return t_Current ? t_Current->cluster(joint) : nullptr;
+bool CKT_Update_Pass_Cache::known_cluster(const CKT_Joint* joint, std::span<CKT_Joint* const>& cluster) {
+    return t_Current && t_Current->cluster(joint, cluster);
 }
 
 bool CKT_Update_Pass_Cache::known_rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) {
     return t_Current && t_Current->rectangle(column, u, w);
 }
 
-const std::vector<CKT_Joint*>* CKT_Update_Pass_Cache::cluster(const CKT_Joint* joint) const {
-    auto found = mo_Joints.find(joint);
-    return found == mo_Joints.end() || !found->second.has_cluster ? nullptr : &found->second.cluster;
+namespace {
+
+// The part [end[k - 1], end[k]) of a flat list.
+template <class T>
+std::span<T* const> part_of(const std::vector<T*>& list, const std::vector<uint32_t>& end, uint32_t k) {
+    const uint32_t from = k == 0 ? 0 : end[k - 1];
+    return std::span<T* const>(list.data() + from, end[k] - from);
 }
 
-const std::vector<CKT_Joint*>& CKT_Update_Pass_Cache::store_cluster(const CKT_Joint* joint,
-                                                                    std::vector<CKT_Joint*> cluster) {
+}  // namespace
+
+bool CKT_Update_Pass_Cache::cluster(const CKT_Joint* joint, std::span<CKT_Joint* const>& out) const {
+    if (const Slot* slot = index_find(mo_Joint_Index, joint)) {
+        const Story_Answers& story = mo_Stories[slot->story];
+        out = part_of(story.mo_Clusters, story.mo_Cluster_End, slot->item);
+        return true;
+    }
+    auto found = mo_Joints.find(joint);
+    if (found == mo_Joints.end() || !found->second.has_cluster) return false;
+    out = found->second.cluster;
+    return true;
+}
+
+std::span<CKT_Joint* const> CKT_Update_Pass_Cache::store_cluster(const CKT_Joint* joint,
+                                                                 std::vector<CKT_Joint*> cluster) {
     Joint_Entry& entry = mo_Joints[joint];
     entry.has_cluster = true;
     return entry.cluster = std::move(cluster);
 }
 
-void CKT_Update_Pass_Cache::collect_members(const std::vector<CKT_Joint*>& cluster, Cluster_Members& out) {
+void CKT_Update_Pass_Cache::collect_members(std::span<CKT_Joint* const> cluster, Cluster_Members& out) {
     out.columns.clear();
     out.beams.clear();
     for (CKT_Joint* joint : cluster) {
@@ -75,13 +93,24 @@ void CKT_Update_Pass_Cache::collect_members(const std::vector<CKT_Joint*>& clust
     once_each(out.beams);
 }
 
-const CKT_Update_Pass_Cache::Cluster_Members* CKT_Update_Pass_Cache::known_members(const CKT_Joint* joint) {
-    return t_Current ? t_Current->members(joint) : nullptr;
+bool CKT_Update_Pass_Cache::known_members(const CKT_Joint* joint, Members_View& members) {
+    return t_Current && t_Current->members(joint, members);
 }
 
-const CKT_Update_Pass_Cache::Cluster_Members* CKT_Update_Pass_Cache::members(const CKT_Joint* joint) const {
+bool CKT_Update_Pass_Cache::members(const CKT_Joint* joint, Members_View& out) const {
+    if (mb_Story_Members) {
+        if (const Slot* slot = index_find(mo_Joint_Index, joint)) {
+            const Story_Answers& story = mo_Stories[slot->story];
+            out.columns = part_of(story.mo_Columns, story.mo_Columns_End, slot->item);
+            out.beams = part_of(story.mo_Beams, story.mo_Beams_End, slot->item);
+            return true;
+        }
+    }
     auto found = mo_Joints.find(joint);
-    return found == mo_Joints.end() || !found->second.has_members ? nullptr : &found->second.members;
+    if (found == mo_Joints.end() || !found->second.has_members) return false;
+    out.columns = found->second.members.columns;
+    out.beams = found->second.members.beams;
+    return true;
 }
 
 void CKT_Update_Pass_Cache::store_members(const CKT_Joint* joint, Cluster_Members members) {
@@ -90,11 +119,13 @@ void CKT_Update_Pass_Cache::store_members(const CKT_Joint* joint, Cluster_Member
     entry.members = std::move(members);
 }
 
-void CKT_Update_Pass_Cache::reserve_joints(size_t count) { mo_Joints.reserve(count); }
-
-void CKT_Update_Pass_Cache::reserve_columns(size_t count) { mo_Rectangles.reserve(count); }
-
 bool CKT_Update_Pass_Cache::rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) const {
+    if (const Slot* slot = index_find(mo_Column_Index, column)) {
+        const std::pair<MKT_Vector3d, MKT_Vector3d>& sides = mo_Stories[slot->story].mo_Rectangles[slot->item];
+        u = sides.first;
+        w = sides.second;
+        return true;
+    }
     auto found = mo_Rectangles.find(column);
     if (found == mo_Rectangles.end()) return false;
     u = found->second.first;
@@ -104,4 +135,75 @@ bool CKT_Update_Pass_Cache::rectangle(const CKT_Column* column, MKT_Vector3d& u,
 
 void CKT_Update_Pass_Cache::store_rectangle(const CKT_Column* column, const MKT_Vector3d& u, const MKT_Vector3d& w) {
     mo_Rectangles[column] = {u, w};
+}
+
+void CKT_Update_Pass_Cache::Story_Answers::add_joint(const CKT_Joint* joint, std::span<CKT_Joint* const> cluster,
+                                                     const Cluster_Members* members) {
+    mo_Joints.push_back(joint);
+    mo_Clusters.insert(mo_Clusters.end(), cluster.begin(), cluster.end());
+    mo_Cluster_End.push_back(static_cast<uint32_t>(mo_Clusters.size()));
+    if (members) {
+        mo_Columns.insert(mo_Columns.end(), members->columns.begin(), members->columns.end());
+        mo_Beams.insert(mo_Beams.end(), members->beams.begin(), members->beams.end());
+    }
+    mo_Columns_End.push_back(static_cast<uint32_t>(mo_Columns.size()));
+    mo_Beams_End.push_back(static_cast<uint32_t>(mo_Beams.size()));
+}
+
+void CKT_Update_Pass_Cache::Story_Answers::add_rectangle(const CKT_Column* column, const MKT_Vector3d& u,
+                                                         const MKT_Vector3d& w) {
+    mo_Rect_Columns.push_back(column);
+    mo_Rectangles.emplace_back(u, w);
+}
+
+std::vector<CKT_Update_Pass_Cache::Slot> CKT_Update_Pass_Cache::index_of(size_t count) {
+    size_t slots = 16;
+    while (slots < 2 * count) slots *= 2;
+    return std::vector<Slot>(slots);
+}
+
+namespace {
+size_t slot_hash(const void* key, size_t mask) {
+    uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ULL;
+    return static_cast<size_t>(h ^ (h >> 29)) & mask;
+}
+}  // namespace
+
+void CKT_Update_Pass_Cache::index_put(std::vector<Slot>& table, const void* key, uint32_t story, uint32_t item) {
+    const size_t mask = table.size() - 1;
+    for (size_t s = slot_hash(key, mask);; s = (s + 1) & mask)
+        if (!table[s].key || table[s].key == key) {
+            table[s] = Slot{key, story, item};
+            return;
+        }
+}
+
+const CKT_Update_Pass_Cache::Slot* CKT_Update_Pass_Cache::index_find(const std::vector<Slot>& table,
+                                                                      const void* key) {
+    if (table.empty() || !key) return nullptr;
+    const size_t mask = table.size() - 1;
+    for (size_t s = slot_hash(key, mask);; s = (s + 1) & mask) {
+        if (table[s].key == key) return &table[s];
+        if (!table[s].key) return nullptr;
+    }
+}
+
+void CKT_Update_Pass_Cache::adopt(std::vector<Story_Answers> stories, bool with_members) {
+    mo_Stories = std::move(stories);
+    mb_Story_Members = with_members;
+    size_t joints = 0, columns = 0;
+    for (const Story_Answers& story : mo_Stories) {
+        joints += story.mo_Joints.size();
+        columns += story.mo_Rect_Columns.size();
+    }
+    mo_Joint_Index = index_of(joints);
+    mo_Column_Index = index_of(columns);
+    for (uint32_t s = 0; s < mo_Stories.size(); ++s) {
+        const Story_Answers& story = mo_Stories[s];
+        for (uint32_t k = 0; k < story.mo_Joints.size(); ++k)
+            if (story.mo_Joints[k]) index_put(mo_Joint_Index, story.mo_Joints[k], s, k);
+        for (uint32_t k = 0; k < story.mo_Rect_Columns.size(); ++k)
+            if (story.mo_Rect_Columns[k]) index_put(mo_Column_Index, story.mo_Rect_Columns[k], s, k);
+    }
+    freeze();
 }

@@ -12,6 +12,8 @@
 // first and freezes it: from then on it only answers (what it does not hold
 // is computed afresh by the asker, not stored), so its workers may read it
 // at once, each sharing it for its own thread.
+#include <cstdint>
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -58,12 +60,12 @@ public:
     // What the calling thread's cache holds for a joint or a column, if any.
     // It holds only its own building's joints and columns, so the asker
     // need not find its building first.
-    static const std::vector<CKT_Joint*>* known_cluster(const CKT_Joint* joint);
+    static bool known_cluster(const CKT_Joint* joint, std::span<CKT_Joint* const>& cluster);
     static bool known_rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w);
 
-    // The joint's cluster as last stored for it, or null.
-    const std::vector<CKT_Joint*>* cluster(const CKT_Joint* joint) const;
-    const std::vector<CKT_Joint*>& store_cluster(const CKT_Joint* joint, std::vector<CKT_Joint*> cluster);
+    // The joint's cluster as last stored for it; false when none is.
+    bool cluster(const CKT_Joint* joint, std::span<CKT_Joint* const>& out) const;
+    std::span<CKT_Joint* const> store_cluster(const CKT_Joint* joint, std::vector<CKT_Joint*> cluster);
 
     // The members at the joints of a joint's cluster whose outlines its
     // get_curves_2d takes: the RC columns below those joints and their
@@ -74,19 +76,56 @@ public:
         std::vector<CKT_Column*> columns;
         std::vector<CKT_Beam*> beams;
     };
-    static void collect_members(const std::vector<CKT_Joint*>& cluster, Cluster_Members& out);
-    static const Cluster_Members* known_members(const CKT_Joint* joint);
-    const Cluster_Members* members(const CKT_Joint* joint) const;
+    // The members as the cache holds them.
+    struct Members_View {
+        std::span<CKT_Column* const> columns;
+        std::span<CKT_Beam* const> beams;
+    };
+    static void collect_members(std::span<CKT_Joint* const> cluster, Cluster_Members& out);
+    static bool known_members(const CKT_Joint* joint, Members_View& members);
+    bool members(const CKT_Joint* joint, Members_View& out) const;
     void store_members(const CKT_Joint* joint, Cluster_Members members);
-    // Room for this many joints' clusters and members, columns' rectangles.
-    void reserve_joints(size_t count);
-    void reserve_columns(size_t count);
 
     // A column's plan rectangle sides U and W; false when not stored yet.
     bool rectangle(const CKT_Column* column, MKT_Vector3d& u, MKT_Vector3d& w) const;
     void store_rectangle(const CKT_Column* column, const MKT_Vector3d& u, const MKT_Vector3d& w);
 
+    // The answers for one story's beam ends and columns, worked out together
+    // (on one of the pass's threads) and kept in a few flat lists, so that
+    // neither storing nor dropping them costs an allocation per joint.
+    class Story_Answers {
+    public:
+        // A joint's cluster and, unless null, the members at it.
+        void add_joint(const CKT_Joint* joint, std::span<CKT_Joint* const> cluster, const Cluster_Members* members);
+        void add_rectangle(const CKT_Column* column, const MKT_Vector3d& u, const MKT_Vector3d& w);
+
+    private:
+        friend class CKT_Update_Pass_Cache;
+        std::vector<const CKT_Joint*> mo_Joints;
+        // Joint k's lists end at these offsets (and begin where joint k-1's end).
+        std::vector<uint32_t> mo_Cluster_End, mo_Columns_End, mo_Beams_End;
+        std::vector<CKT_Joint*> mo_Clusters;
+        std::vector<CKT_Column*> mo_Columns;
+        std::vector<CKT_Beam*> mo_Beams;
+        std::vector<const CKT_Column*> mo_Rect_Columns;
+        std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> mo_Rectangles;
+    };
+    // Takes the stories' answers (a joint or a column in two stories: the
+    // later story's, the same) and freezes the cache; the members only when
+    // `with_members`.
+    void adopt(std::vector<Story_Answers> stories, bool with_members);
+
 private:
+    // Where a joint's or column's answer lies in mo_Stories: an open-
+    // addressed table of a power of two slots, at most half in use.
+    struct Slot {
+        const void* key = nullptr;
+        uint32_t story = 0, item = 0;
+    };
+    static std::vector<Slot> index_of(size_t count);
+    static void index_put(std::vector<Slot>& table, const void* key, uint32_t story, uint32_t item);
+    static const Slot* index_find(const std::vector<Slot>& table, const void* key);
+
     const CKT_Building* mp_Building;
     CKT_Update_Pass_Cache* mp_Previous;
     bool mb_Frozen = false;
@@ -98,4 +137,7 @@ private:
     };
     std::unordered_map<const CKT_Joint*, Joint_Entry> mo_Joints;
     std::unordered_map<const CKT_Column*, std::pair<MKT_Vector3d, MKT_Vector3d>> mo_Rectangles;
+    std::vector<Story_Answers> mo_Stories;
+    bool mb_Story_Members = false;
+    std::vector<Slot> mo_Joint_Index, mo_Column_Index;
 };

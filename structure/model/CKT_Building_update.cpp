@@ -147,33 +147,16 @@ void update_groups(const std::vector<StoryGroup>& groups, size_t threads, CKT_Up
         for (CKT_Floor* story : group->stories) update(story);
 }
 
-// Columns read only their own section, joints and group: every story stands
-// alone.
-std::vector<StoryGroup> column_groups(const std::vector<CKT_Floor*>& stories) {
-    std::vector<StoryGroup> groups;
-    for (CKT_Floor* story : stories) {
-        StoryGroup group;
-        group.stories.push_back(story);
-        for (CKT_Column* column : story->get_Columns().get_list())
-            if (!updates_only_itself(column)) group.alone_only = true;
-        groups.push_back(std::move(group));
-    }
-    return groups;
-}
-
-// What the pass works out about a story before its beams are completed: the
-// joints at its beams' ends and its beams, each sorted and once, and whether
-// a beam of another class than the plain ones is among them.
+// What the pass works out about a story before its beams are completed: its
+// beams, sorted and once, whether a beam of another class than the plain
+// ones is among them, and the beams of other stories (or of none) at the
+// clusters of its beams' ends, sorted and once. The answers for the cache
+// (each beam end's cluster and members, the rectangular columns' plan
+// rectangles) go to the cache.
 struct StoryBeams {
-    std::vector<CKT_Joint*> ends;
     std::vector<const CKT_Beam*> beams;
     bool alone_only = false;
-    // Worked out for the cache: each end's cluster and its members, and the
-    // plan rectangles of the story's rectangular columns.
-    std::vector<std::vector<CKT_Joint*>> clusters;
-    std::vector<CKT_Update_Pass_Cache::Cluster_Members> members;
-    std::vector<CKT_Column*> columns;
-    std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> rectangles;
+    std::vector<const CKT_Beam*> foreign;
 };
 
 template <class T>
@@ -182,59 +165,86 @@ void sort_once(std::vector<T>& list) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-// Fills the pass's cache with the clusters of every beam end's joint and the
-// rectangles of every rectangular column, story by story on `threads`
-// threads, and freezes it. When no beam's update changes joints' members
-// (all are plain beams), the members at each cluster's joints are stored
-// too. A joint at the ends of two stories' beams is worked out for each, the
-// same both times.
-std::vector<StoryBeams> fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
-                                   CKT_Update_Pass_Cache& cache) {
+// Works out what the pass's cache keeps for one story (its beams' end joints'
+// clusters and the members at them, the plan rectangles of its rectangular
+// columns) and what the grouping of the stories needs. Nothing here changes
+// the model.
+void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::Story_Answers& known) {
+    std::vector<CKT_Joint*> ends;
+    for (CKT_Beam* beam : story->get_Beams().get_list()) {
+        if (!updates_only_itself(beam)) part.alone_only = true;
+        part.beams.push_back(beam);
+        for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+            if (joint) ends.push_back(joint);
+    }
+    sort_once(part.beams);
+    sort_once(ends);
+    // The thread's lists, kept from story to story.
+    thread_local std::vector<CKT_Joint*> cluster;
+    thread_local CKT_Update_Pass_Cache::Cluster_Members members;
+    for (CKT_Joint* end : ends) {
+        end->get_cluster(cluster);
+        CKT_Update_Pass_Cache::collect_members(cluster, members);
+        known.add_joint(end, cluster, &members);
+        for (const CKT_Beam* other : members.beams)
+            if (!std::binary_search(part.beams.begin(), part.beams.end(), other)) part.foreign.push_back(other);
+    }
+    sort_once(part.foreign);
+    for (CKT_Column* column : story->get_Columns().get_list())
+        if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) {
+            MKT_Vector3d u, w;
+            CKT_Update_Pass_Cache::plan_rectangle(column, *rect, u, w);
+            known.add_rectangle(column, u, w);
+        }
+}
+
+// Completes the columns and fills the pass's cache, then freezes it. When
+// no beam's update changes joints' members (all are plain beams), the
+// members at each cluster's joints are kept too. A joint at the ends of two
+// stories' beams is worked out for each, the same both times.
+//
+// On several threads, a story whose columns are all plain has them completed
+// by the thread that then works out its answers (one round of the threads
+// fewer): a plain column's update changes neither joints nor links nor what
+// a plan rectangle is made of. A story with columns of other kinds is left
+// out of that round; its columns are completed after it on the calling
+// thread, in the building's order, and then every story's answers are
+// worked out again, as such a completion may change joints and links.
+std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
+                                                  CKT_Update_Pass_Cache& cache) {
+    auto update_columns = [](CKT_Floor* story) {
+        for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+    };
     std::vector<StoryBeams> parts(stories.size());
-    run_items(stories.size(), threads, &cache, [&](size_t s) {
-        StoryBeams& part = parts[s];
-        for (CKT_Beam* beam : stories[s]->get_Beams().get_list()) {
-            if (!updates_only_itself(beam)) part.alone_only = true;
-            part.beams.push_back(beam);
-            for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint) part.ends.push_back(joint);
-        }
-        sort_once(part.beams);
-        sort_once(part.ends);
-        part.clusters.resize(part.ends.size());
-        part.members.resize(part.ends.size());
-        for (size_t i = 0; i < part.ends.size(); ++i) {
-            part.ends[i]->get_cluster(part.clusters[i]);
-            CKT_Update_Pass_Cache::collect_members(part.clusters[i], part.members[i]);
-        }
-        for (CKT_Column* column : stories[s]->get_Columns().get_list())
-            if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section())) {
-                part.columns.push_back(column);
-                part.rectangles.emplace_back();
-                CKT_Update_Pass_Cache::plan_rectangle(column, *rect, part.rectangles.back().first,
-                                                      part.rectangles.back().second);
+    std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
+    auto work_out_all = [&] {
+        run_items(stories.size(), threads, &cache, [&](size_t s) { work_out_story(stories[s], parts[s], answers[s]); });
+    };
+    if (threads <= 1) {
+        for (CKT_Floor* story : stories) update_columns(story);
+        work_out_all();
+    } else {
+        std::vector<char> alone(stories.size(), 0);
+        run_items(stories.size(), threads, &cache, [&](size_t s) {
+            const std::vector<CKT_Column*>& columns = stories[s]->get_Columns().get_list();
+            if (!std::all_of(columns.begin(), columns.end(), [](const CKT_Column* c) { return updates_only_itself(c); })) {
+                alone[s] = 1;
+                return;
             }
-    });
-    bool plain = true;
-    size_t joints = 0, columns = 0;
-    for (const StoryBeams& part : parts) {
-        if (part.alone_only) plain = false;
-        joints += part.ends.size();
-        columns += part.columns.size();
-    }
-    cache.reserve_joints(joints);
-    cache.reserve_columns(columns);
-    for (StoryBeams& part : parts) {
-        for (size_t i = 0; i < part.ends.size(); ++i) {
-            cache.store_cluster(part.ends[i], std::move(part.clusters[i]));
-            if (plain) cache.store_members(part.ends[i], std::move(part.members[i]));
+            update_columns(stories[s]);
+            work_out_story(stories[s], parts[s], answers[s]);
+        });
+        if (std::find(alone.begin(), alone.end(), 1) != alone.end()) {
+            for (size_t s = 0; s < stories.size(); ++s)
+                if (alone[s]) update_columns(stories[s]);
+            parts.assign(stories.size(), StoryBeams());
+            answers.assign(stories.size(), CKT_Update_Pass_Cache::Story_Answers());
+            work_out_all();
         }
-        for (size_t i = 0; i < part.columns.size(); ++i)
-            cache.store_rectangle(part.columns[i], part.rectangles[i].first, part.rectangles[i].second);
-        part.clusters = {};
-        part.members = {};
     }
-    cache.freeze();
+    const bool plain_beams =
+        std::none_of(parts.begin(), parts.end(), [](const StoryBeams& part) { return part.alone_only; });
+    cache.adopt(std::move(answers), plain_beams);
     return parts;
 }
 
@@ -243,41 +253,7 @@ std::vector<StoryBeams> fill_cache(const std::vector<CKT_Floor*>& stories, size_
 // stories whose beams meet so, through a joint of one story near one of
 // another, are completed together, in the building's order. All else a beam
 // reads (joints, columns, walls, sections) stays as it is during the phase.
-std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, const std::vector<StoryBeams>& parts,
-                                    size_t threads, CKT_Update_Pass_Cache& cache) {
-    // The stories of the beams each story's beams meet, looked at on the
-    // pass's threads (nothing here changes the model).
-    std::vector<std::vector<size_t>> meets(stories.size());
-    run_items(stories.size(), threads, &cache, [&](size_t s) {
-        auto holds = [&](size_t t, const CKT_Beam* beam) {
-            return std::binary_search(parts[t].beams.begin(), parts[t].beams.end(), beam);
-        };
-        std::vector<size_t>& met = meets[s];
-        auto meet = [&](const CKT_Beam* other) {
-            if (!other || holds(s, other)) return;
-            for (size_t t = 0; t < stories.size(); ++t)
-                if (holds(t, other)) {
-                    met.push_back(t);
-                    return;
-                }
-        };
-        std::vector<CKT_Joint*> scratch;
-        CKT_Update_Pass_Cache::Cluster_Members found;
-        for (CKT_Joint* end : parts[s].ends) {
-            const CKT_Update_Pass_Cache::Cluster_Members* members = cache.members(end);
-            if (!members) {
-                const std::vector<CKT_Joint*>* cluster = cache.cluster(end);
-                if (!cluster) {
-                    end->get_cluster(scratch);
-                    cluster = &scratch;
-                }
-                CKT_Update_Pass_Cache::collect_members(*cluster, found);
-                members = &found;
-            }
-            for (const CKT_Beam* other : members->beams) meet(other);
-        }
-        sort_once(met);
-    });
+std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, const std::vector<StoryBeams>& parts) {
     std::vector<size_t> parent(stories.size());
     for (size_t s = 0; s < parent.size(); ++s) parent[s] = s;
     auto root = [&](size_t s) {
@@ -289,8 +265,14 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
         b = root(b);
         if (a != b) parent[std::max(a, b)] = std::min(a, b);
     };
+    // Each beam of another story joins that story (the first that holds it).
     for (size_t s = 0; s < stories.size(); ++s)
-        for (size_t t : meets[s]) join(s, t);
+        for (const CKT_Beam* other : parts[s].foreign)
+            for (size_t t = 0; t < stories.size(); ++t)
+                if (std::binary_search(parts[t].beams.begin(), parts[t].beams.end(), other)) {
+                    join(s, t);
+                    break;
+                }
     std::vector<StoryGroup> groups;
     std::vector<size_t> group_of(stories.size());
     for (size_t s = 0; s < stories.size(); ++s) {
@@ -327,19 +309,14 @@ long CKT_Building::update() {
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     const size_t threads = stories.size() > 1 ? static_cast<size_t>(update_threads()) : 1;
     if (threads <= 1) {
-        for (CKT_Floor* story : stories)
-            for (CKT_Column* column : story->get_Columns().get_list()) column->update();
-        fill_cache(stories, 1, cache);
+        update_columns_fill_cache(stories, 1, cache);
         for (CKT_Floor* story : stories)
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
     } else {
         // The members' looks come from the drawing settings, made on first use.
         CKT_DrawCtl_Drawing::get();
-        update_groups(column_groups(stories), threads, &cache, [](CKT_Floor* story) {
-            for (CKT_Column* column : story->get_Columns().get_list()) column->update();
-        });
-        const std::vector<StoryBeams> parts = fill_cache(stories, threads, cache);
-        update_groups(beam_groups(stories, parts, threads, cache), threads, &cache, [](CKT_Floor* story) {
+        const std::vector<StoryBeams> parts = update_columns_fill_cache(stories, threads, cache);
+        update_groups(beam_groups(stories, parts), threads, &cache, [](CKT_Floor* story) {
             for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
         });
     }

@@ -1,6 +1,7 @@
 // Crossings of lines in plan: the parallel test at the edge of its limit
 // (|a x b| at most 1e-12 |a| |b|) for directions of every size.
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,39 @@ TEST(LineCross, CrossingAtHandWorkedFractions) {
     EXPECT_EQ(line_seg_cross2({0, 0, 0}, {10, 0, 0}, {4, 1, 0}, {4, 2, 0}, 1e-9, ta, tb), 0);
     EXPECT_EQ(line_seg_cross2({0, 0, 0}, {10, 0, 0}, {4, 0, 0}, {4, 2, 0}, 1e-9, ta, tb), 1);
     EXPECT_DOUBLE_EQ(tb, 0.0);
+}
+
+// The segment test gives the line crossing's parameters to the bit where the
+// segment is met (near-parallel lines included, where rounding is large),
+// and leaves its outputs as they were where it is missed.
+TEST(LineCross, SegmentCrossingIsTheLineCrossingToTheBit) {
+    const struct {
+        MKT_Vector3d a0, a1, b0, b1;
+    } cases[] = {
+        {{0, 0, 0}, {10, 0, 0}, {4, -2, 0}, {4.3, 2, 0}},
+        {{12.5, -3.25, 7}, {812.75, 1.5, 7}, {400.1, -60.3, 0}, {399.7, 40.9, 0}},
+        {{0, 0, 0}, {1000, 1e-7, 0}, {-5, -1e-9, 0}, {2000, 3e-7, 0}},  // nearly parallel
+        {{-300, 200, 0}, {300, -200, 0}, {0.1, 0.1, 0}, {0.3, -0.2, 0}},
+        {{0, 0, 0}, {10, 0, 0}, {4, 1, 0}, {4, 2, 0}},  // the segment misses
+        {{0, 0, 0}, {10, 0, 0}, {0, 1, 0}, {10, 1, 0}},  // parallel
+        {{0, 0, 0}, {10, 0, 0}, {3, 0, 0}, {3, 0, 0}},   // a segment of no length on the line
+        {{0, 0, 0}, {10, 0, 0}, {3, 2, 0}, {3, 2, 0}},   // and off it
+        {{0, 0, 0}, {10, 0, 0}, {2, 0, 0}, {5, 0, 0}},   // along the line
+    };
+    for (const auto& c : cases) {
+        double la = 0.0, lb = 0.0;
+        const int line = line_line_cross2(c.a0, c.a1, c.b0, c.b1, la, lb);
+        double ta = -7.0, tb = -7.0;
+        const int seg = line_seg_cross2(c.a0, c.a1, c.b0, c.b1, 1e-9, ta, tb);
+        EXPECT_EQ(seg, line && lb >= -1e-9 && lb <= 1.0 + 1e-9);
+        if (seg) {
+            EXPECT_EQ(std::memcmp(&ta, &la, sizeof ta), 0) << ta << " " << la;
+            EXPECT_EQ(std::memcmp(&tb, &lb, sizeof tb), 0) << tb << " " << lb;
+        } else {
+            EXPECT_EQ(ta, -7.0);
+            EXPECT_EQ(tb, -7.0);
+        }
+    }
 }
 
 // Line a along x with length `length`, line b of the same length turned by

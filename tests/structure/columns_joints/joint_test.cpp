@@ -282,16 +282,39 @@ TEST_F(JointTest, OutlinesOfRcBeamsAtTheJointClusterWhicheverEndMeetsIt) {
     j->get_cluster(cluster);
     CKT_Update_Pass_Cache::Cluster_Members members;
     CKT_Update_Pass_Cache::collect_members(cluster, members);
-    for (int kept = 0; kept < 2; ++kept) {
+    // Afresh; from members stored for the joint; from the answers of two
+    // stories (the joint in both, among others' answers), with and without
+    // the members.
+    const char* ways[] = {"afresh", "kept members", "stories' answers", "stories' clusters only"};
+    for (int kept = 0; kept < 4; ++kept) {
         CKT_Update_Pass_Cache pass(m.building.get());
-        if (kept) {
+        if (kept == 1) {
             pass.store_members(j, members);
             pass.freeze();
+        } else if (kept > 1) {
+            std::vector<CKT_Joint*> lone_cluster;
+            near->get_cluster(lone_cluster);
+            CKT_Update_Pass_Cache::Cluster_Members lone_members;
+            lone_members.beams = {beyond};
+            std::vector<CKT_Update_Pass_Cache::Story_Answers> stories(2);
+            stories[0].add_joint(j, cluster, &members);
+            stories[0].add_joint(near, lone_cluster, &lone_members);
+            stories[1].add_joint(beyond->get_endi(), lone_cluster, &lone_members);
+            stories[1].add_joint(j, cluster, &members);
+            pass.adopt(std::move(stories), kept == 2);
+            EXPECT_TRUE(pass.frozen());
+            std::span<CKT_Joint* const> known;
+            ASSERT_TRUE(pass.cluster(j, known));
+            EXPECT_EQ(std::vector<CKT_Joint*>(known.begin(), known.end()), cluster);
+            CKT_Update_Pass_Cache::Members_View view;
+            EXPECT_EQ(pass.members(near, view), kept == 2);
+            if (kept == 2) EXPECT_EQ(std::vector<CKT_Beam*>(view.beams.begin(), view.beams.end()), lone_members.beams);
+            EXPECT_FALSE(pass.cluster(beyond->get_endj(), known));  // no story's
         }
         for (const auto& each : cases) {
             std::vector<CKT_Curve*> curves;
             j->get_curves_2d(each.exclude, curves);  // the column below has no outline drawn
-            EXPECT_EQ(curves, each.expected) << (kept ? "kept members" : "afresh");
+            EXPECT_EQ(curves, each.expected) << ways[kept];
         }
     }
 }

@@ -8,6 +8,8 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building_update_threads.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Column_RC_Union.h"
+#include "CKT_Floor.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
@@ -50,7 +52,9 @@ private:
 // within the joint clusters of 2F's column tops at the origin, whose beams
 // come last in 2F: one thread per story would cut it before 2F's outlines
 // are drawn.
-void frame(ColumnModel& m) {
+// With `stacked`, 2F's last column is a stacked column of two (its story's
+// columns are completed apart from the others').
+void frame(ColumnModel& m, bool stacked) {
     CKT_Frame_Section* sections[3] = {m.rectangle("C40X60", 40, 60), m.rectangle("C70X70", 70, 70),
                                       m.circle("C60", 30)};
     CKT_Frame_Section* girder = m.rectangle("G40X70", 40, 70);
@@ -69,6 +73,15 @@ void frame(ColumnModel& m) {
                 const std::string at = std::string(level.name) + "-" + std::to_string(j) + "-" + std::to_string(i);
                 tops[j][i] = m.joint(("T" + at).c_str(), 800.0 * i, 700.0 * j, level.top);
                 CKT_Joint* bottom = m.joint(("S" + at).c_str(), 800.0 * i, 700.0 * j, level.bottom);
+                if (stacked && level.story == m.f2 && j == kY - 1 && i == kX - 1) {
+                    // Two columns one over the other, made one stacked column.
+                    CKT_Joint* middle = m.joint(("H" + at).c_str(), 800.0 * i, 700.0 * j, 560);
+                    std::vector<CKT_Column*> parts{
+                        m.column(level.story, ("C" + at).c_str(), bottom, middle, sections[0]),
+                        m.column(level.story, ("C" + at + "A").c_str(), middle, tops[j][i], sections[0])};
+                    ASSERT_NE(level.story->create_1_union_column(parts), nullptr);
+                    continue;
+                }
                 CKT_Column_RC* c = m.column(level.story, ("C" + at).c_str(), bottom, tops[j][i], sections[(i + j) % 3]);
                 c->set_rotate_degree(25.0 * (i % 3));
             }
@@ -94,9 +107,9 @@ void frame(ColumnModel& m) {
 }
 
 // The building's stored form after one update pass on that many threads.
-std::string updated(int threads, int* supported) {
+std::string updated(int threads, int* supported, bool stacked = false) {
     ColumnModel m;
-    frame(m);
+    frame(m, stacked);
     set_update_threads(threads);
     m.building->update();
     if (supported) {
@@ -117,6 +130,10 @@ TEST(UpdateThreads, AnyNumberOfThreadsLeavesTheModelOneThreadLeaves) {
     // Every girder end on a column, the secondary beams' ends on girders.
     EXPECT_GE(supported, 3 * 2 * (6 * 7 + 8 * 5) + 3);
     for (int threads : {2, 3, 16}) EXPECT_TRUE(updated(threads, nullptr) == one) << threads << " threads";
+    const std::string stacked = updated(1, nullptr, true);
+    EXPECT_FALSE(stacked == one);
+    for (int threads : {2, 3, 16})
+        EXPECT_TRUE(updated(threads, nullptr, true) == stacked) << threads << " threads, a stacked column";
     set_update_threads(before);
 }
 
