@@ -308,7 +308,9 @@ TEST_F(JointTest, OutlinesOfRcBeamsAtTheJointClusterWhicheverEndMeetsIt) {
             EXPECT_EQ(std::vector<CKT_Joint*>(known.begin(), known.end()), cluster);
             CKT_Update_Pass_Cache::Members_View view;
             EXPECT_EQ(pass.members(near, view), kept == 2);
-            if (kept == 2) EXPECT_EQ(std::vector<CKT_Beam*>(view.beams.begin(), view.beams.end()), lone_members.beams);
+            if (kept == 2) {
+                EXPECT_EQ(std::vector<CKT_Beam*>(view.beams.begin(), view.beams.end()), lone_members.beams);
+            }
             EXPECT_FALSE(pass.cluster(beyond->get_endj(), known));  // no story's
         }
         for (const auto& each : cases) {
