@@ -13,6 +13,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_RebarTableCtl.h"
+#include "blank_runs.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CVORN_MemberRebar_BeamRC, CRecord, 0)
@@ -75,17 +76,13 @@ size_t row_fields(std::string_view text, std::vector<CString>& held, std::string
         for (const CString& f : held) out[n++] = f.view();
         return n;
     }
-    auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };  // kSeparators
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && separator(text[i])) ++i;
-        const size_t start = i;
-        while (i < text.size() && !separator(text[i])) ++i;
-        if (i == start) continue;
-        if (n == room) return room + 1;
-        out[n++] = text.substr(start, i - start);
-    }
-    return n;
+    // kSeparators: blanks, tabs and commas.
+    const bool all = vorn::blank_runs(text, true, [&](size_t start, size_t length) {
+        if (n == room) return false;
+        out[n++] = text.substr(start, length);
+        return true;
+    });
+    return all ? n : room + 1;
 }
 
 // The rows of a record put together in a buffer of their own and appended
