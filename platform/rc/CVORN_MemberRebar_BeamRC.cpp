@@ -42,6 +42,7 @@ bool bar_id(const CString& name, long& id) {
 // a member's rows name a few sizes many times over.
 class BarIds {
 public:
+    BarIds() {}
     bool find(std::string_view name, long& id) {
         for (size_t k = 0; k < m_count; ++k)
             if (m_names[k] == name) {
@@ -58,8 +59,11 @@ public:
 
 private:
     static constexpr size_t kKept = 10;  // the bar fields of the six rows
-    std::string_view m_names[kKept];
-    long m_ids[kKept] = {};
+    // Only the first m_count are set (the views in a union are left unset).
+    union {
+        std::string_view m_names[kKept];
+    };
+    long m_ids[kKept];
     size_t m_count = 0;
 };
 
@@ -323,13 +327,22 @@ int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6],
     // reads as one with too many.
     constexpr size_t kMost = 19;
     static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
+    // A row's views are left unset until its split sets them: only a row
+    // with all its fields is read from (some twenty thousand members'
+    // rows in a big building's file).
+    struct RowViews {
+        RowViews() {}
+        union {
+            std::string_view at[kMost];
+        };
+    };
     std::vector<CString> held[6];
-    std::string_view fields[6][kMost];
+    RowViews fields[6];
     for (size_t i = 0; i < 6; ++i) {
-        const size_t n = row_fields(rows[i], held[i], fields[i], kCounts[i]);
-        if (n != kCounts[i] || fields[i][0] != std::string_view(kTags[i])) return 0;
+        const size_t n = row_fields(rows[i], held[i], fields[i].at, kCounts[i]);
+        if (n != kCounts[i] || fields[i].at[0] != std::string_view(kTags[i])) return 0;
     }
-    auto f = [&](size_t i, size_t k) { return fields[i][k]; };  // field k of row i
+    auto f = [&](size_t i, size_t k) { return fields[i].at[k]; };  // field k of row i
     BarIds bars;
     CKT_Beam_Section_Rebar_Core* cores = out.cores;
     for (int g = 0; g < 2; ++g)
