@@ -160,7 +160,13 @@ size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t 
             auto start = [&](size_t p) {
                 return p == parts ? end : static_cast<size_t>(first[static_cast<std::ptrdiff_t>(lines * p / parts)]);
             };
-            vorn::on_threads(parts, [&](size_t p) { stopped[p] = peek_range(text, start(p), start(p + 1), got[p], most); });
+            // Each part's list grows apart from the others' (the lists side
+            // by side in got would share cache lines as they grow).
+            vorn::on_threads(parts, [&](size_t p) {
+                std::vector<DataLine> mine;
+                stopped[p] = peek_range(text, start(p), start(p + 1), mine, most);
+                got[p] = std::move(mine);
+            });
             // What each part gives and where it goes; the parts are then
             // copied into place side by side.
             std::vector<size_t> take(parts, 0), offset(parts, 0);

@@ -1340,9 +1340,12 @@ std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Re
     std::vector<PartFindings> findings(parts);
     vorn::read_rows_by_part(parsed.size(), parts, [&](size_t part, size_t from, size_t to) {
         parsed.make(from, to);
-        PartFindings& found = findings[part];
+        // Noted apart from the other parts' findings (side by side in
+        // findings they would share cache lines as they grow).
+        PartFindings found;
         read(found, from, to);
         std::sort(found.targets.begin(), found.targets.end(), std::less<>());
+        findings[part] = std::move(found);
     });
     return findings;
 }
