@@ -1366,9 +1366,19 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
+    RebarRows() noexcept : values() {}
+    // The values are plain figures (bar sizes and counts, spacings, areas)
+    // and are left as they are when the table goes: ending each member's
+    // cores would walk the whole table once more on the calling thread.
+    ~RebarRows() {}
+    RebarRows(const RebarRows&) = delete;
+    RebarRows& operator=(const RebarRows&) = delete;
+
     std::string_view floor, name;
     long kind = 0;
-    CVORN_MemberRebar_BeamRC::Values values;
+    union {
+        CVORN_MemberRebar_BeamRC::Values values;
+    };
     bool ok = false;
     // The member as looked up while the rows were read, and its rebar.
     bool looked_up = false;
