@@ -409,13 +409,17 @@ inline const char* plain_decimal(const char* p, const char* const end, double& v
 
 }  // namespace
 
-bool text_to_double_quick(std::string_view text, double& value) {
+bool read_plain_decimal(std::string_view text, double& value) {
     const char* const end = text.data() + text.size();
     double v = 0.0;
     const char* const after = plain_decimal(text.data(), end, v);
-    if (!after || after != end) return text_to_double(text, value);
+    if (!after || after != end) return false;
     value = v;
     return true;
+}
+
+bool text_to_double_quick(std::string_view text, double& value) {
+    return read_plain_decimal(text, value) || text_to_double(text, value);
 }
 
 int read_number_fields(std::string_view text, double* values, int count, int& bad, std::string_view& bad_text) {

@@ -163,6 +163,20 @@ bool to_double(const CString& text, double& v) {
 // The same from a view: from_chars when it takes the whole field, else the
 // C library's reading above (a sign '+', hexadecimal, out of range).
 bool to_long(std::string_view text, long& v) {
+    // A few digits (the bar counts, mostly one digit): read here.
+    if (!text.empty() && text.size() <= 9) {
+        long digits = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+            if (d > 9) break;
+            digits = digits * 10 + static_cast<long>(d);
+        }
+        if (i == text.size()) {
+            v = digits;
+            return true;
+        }
+    }
     long x = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
     if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty()) {
@@ -173,6 +187,8 @@ bool to_long(std::string_view text, long& v) {
 }
 
 bool to_double(std::string_view text, double& v) {
+    // A plain decimal ("11.613", "0"): the same value, read more quickly.
+    if (read_plain_decimal(text, v)) return true;
     double x = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
     if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty() && std::isfinite(x)) {

@@ -1256,7 +1256,7 @@ void parse_transform_row(std::string_view row, const std::string_view* xyz, int 
     if (xyz && view_2_views(*xyz, xyz_fields, separators) != 6) return;
     if (!text_to_long(f[1], out.kind)) return;
     for (size_t k = 0; k < 7; ++k)
-        if (!text_to_double(f[3 + k], out.values[k])) return;
+        if (!text_to_double_quick(f[3 + k], out.values[k])) return;
     out.floor = f[0];
     out.name = f[2];
     for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k];

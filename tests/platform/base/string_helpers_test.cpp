@@ -298,6 +298,15 @@ TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
         const bool ok = text_to_double(text, strict);
         EXPECT_EQ(text_to_double_quick(text, quick), ok);
         EXPECT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0);
+        // The quick path alone reads a plain decimal as the strict reading
+        // does, and leaves anything else to it.
+        double plain = -123;
+        if (read_plain_decimal(text, plain)) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(std::memcmp(&strict, &plain, sizeof strict), 0);
+        } else {
+            EXPECT_EQ(plain, -123);
+        }
     }
     // A text with no characters at all (a missing value) is no number either.
     double none = -123;
@@ -320,6 +329,9 @@ TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
         ASSERT_TRUE(text_to_double(text, strict)) << text;
         ASSERT_TRUE(text_to_double_quick(text, quick)) << text;
         ASSERT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0) << text;
+        double plain = -123;
+        ASSERT_TRUE(read_plain_decimal(text, plain)) << text;
+        ASSERT_EQ(std::memcmp(&strict, &plain, sizeof strict), 0) << text;
     }
 }
 
