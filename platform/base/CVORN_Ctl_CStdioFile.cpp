@@ -160,15 +160,31 @@ size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t 
             auto start = [&](size_t p) {
                 return p == parts ? end : static_cast<size_t>(first[static_cast<std::ptrdiff_t>(lines * p / parts)]);
             };
-            vorn::on_threads(parts, [&](size_t p) { stopped[p] = peek_range(text, start(p), start(p + 1), got[p], most); });
-            size_t found = 0;
-            for (size_t p = 0; p < parts; ++p) found += got[p].size();
-            out.reserve(std::min(found, most));
-            for (size_t p = 0; p < parts; ++p) {
-                const size_t take = std::min(got[p].size(), most - out.size());
-                out.insert(out.end(), got[p].begin(), got[p].begin() + static_cast<std::ptrdiff_t>(take));
-                if (out.size() == most || stopped[p]) return out.size();
+            // Each part's list grows apart from the others' (the lists side
+            // by side in got would share cache lines as they grow).
+            vorn::on_threads(parts, [&](size_t p) {
+                std::vector<DataLine> mine;
+                stopped[p] = peek_range(text, start(p), start(p + 1), mine, most);
+                got[p] = std::move(mine);
+            });
+            // What each part gives and where it goes; the parts are then
+            // copied into place side by side.
+            std::vector<size_t> take(parts, 0), offset(parts, 0);
+            size_t total = 0, used = parts;
+            bool done = false;
+            for (size_t p = 0; p < parts && !done; ++p) {
+                offset[p] = total;
+                take[p] = std::min(got[p].size(), most - total);
+                total += take[p];
+                done = total == most || stopped[p];
+                if (done) used = p + 1;
             }
+            out.resize(total);
+            vorn::on_threads(used, [&](size_t p) {
+                std::copy_n(got[p].begin(), take[p], out.begin() + static_cast<std::ptrdiff_t>(offset[p]));
+                std::vector<DataLine>().swap(got[p]);
+            });
+            if (done) return out.size();
             at = end;
         }
     }

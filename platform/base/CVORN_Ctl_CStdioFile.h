@@ -116,7 +116,14 @@ public:
     // line after it starts. The reading position stays. None when the bound
     // file does not hold its text whole (then read line by line).
     struct DataLine {
-        std::string_view text;
+        // Made without filling: a long section's lines are laid out side by
+        // side, each part written in place by the thread that found it (the
+        // view sits in a union so that it is not set up either).
+        DataLine() {}
+        DataLine(std::string_view t, ULONGLONG p, ULONGLONG n) : text(t), pos(p), next(n) {}
+        union {
+            std::string_view text;
+        };
         ULONGLONG pos;
         ULONGLONG next;
     };

@@ -1,5 +1,7 @@
 #include "string_helpers.h"
 
+#include "blank_runs.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -133,10 +135,26 @@ int view_2_views(std::string_view text, std::vector<std::string_view>& tokens, c
     tokens.clear();
     if (text.empty()) return 0;
     if (text.find('"') != std::string_view::npos || text.find('\0') != std::string_view::npos) return -1;
+    // The model files' rows: blanks and tabs separate, commas too or not,
+    // nothing else; a token is a run of other characters.
+    bool blanks = false, tabs = false, commas = false, others = !separators;
+    for (const char* q = separators; q && *q; ++q) {
+        blanks |= *q == ' ';
+        tabs |= *q == '\t';
+        commas |= *q == ',';
+        others |= *q != ' ' && *q != '\t' && *q != ',';
+    }
+    if (blanks && tabs && !others) {
+        vorn::blank_runs(text, commas, [&](size_t start, size_t length) {
+            tokens.push_back(text.substr(start, length));
+            return true;
+        });
+        return static_cast<int>(tokens.size());
+    }
     const SeparatorTable table(separators);
     if (table.is[static_cast<unsigned char>(' ')] && table.is[static_cast<unsigned char>('\t')]) {
-        // Blanks separate too (the rows of the model files): a token is a run
-        // of other characters, with no blanks to take off its ends.
+        // Blanks separate too, among other separators: a token is a run of
+        // other characters, with no blanks to take off its ends.
         const char* p = text.data();
         const char* const end = p + text.size();
         while (p < end) {
@@ -391,13 +409,17 @@ inline const char* plain_decimal(const char* p, const char* const end, double& v
 
 }  // namespace
 
-bool text_to_double_quick(std::string_view text, double& value) {
+bool read_plain_decimal(std::string_view text, double& value) {
     const char* const end = text.data() + text.size();
     double v = 0.0;
     const char* const after = plain_decimal(text.data(), end, v);
-    if (!after || after != end) return text_to_double(text, value);
+    if (!after || after != end) return false;
     value = v;
     return true;
+}
+
+bool text_to_double_quick(std::string_view text, double& value) {
+    return read_plain_decimal(text, value) || text_to_double(text, value);
 }
 
 int read_number_fields(std::string_view text, double* values, int count, int& bad, std::string_view& bad_text) {

@@ -82,6 +82,9 @@ bool text_to_long(std::string_view text, long& value);
 // ("-12", "0.125", at most 15 digits): the same value, correctly rounded, and
 // the same answer for every other text, which text_to_double reads.
 bool text_to_double_quick(std::string_view text, double& value);
+// Only that quick path: true when the whole text is such a plain decimal
+// (value then as from_chars reads it), false (value kept) otherwise.
+bool read_plain_decimal(std::string_view text, double& value);
 // The numbers of a value of fields split at blanks, tabs, commas and
 // semicolons, each read as text_to_double_quick reads it, in one pass: up to
 // count values are stored, and the answer is the number of fields, count + 1

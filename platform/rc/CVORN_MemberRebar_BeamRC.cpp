@@ -13,6 +13,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_RebarTableCtl.h"
+#include "blank_runs.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CVORN_MemberRebar_BeamRC, CRecord, 0)
@@ -41,6 +42,7 @@ bool bar_id(const CString& name, long& id) {
 // a member's rows name a few sizes many times over.
 class BarIds {
 public:
+    BarIds() {}
     bool find(std::string_view name, long& id) {
         for (size_t k = 0; k < m_count; ++k)
             if (m_names[k] == name) {
@@ -57,8 +59,11 @@ public:
 
 private:
     static constexpr size_t kKept = 10;  // the bar fields of the six rows
-    std::string_view m_names[kKept];
-    long m_ids[kKept] = {};
+    // Only the first m_count are set (the views in a union are left unset).
+    union {
+        std::string_view m_names[kKept];
+    };
+    long m_ids[kKept];
     size_t m_count = 0;
 };
 
@@ -75,17 +80,13 @@ size_t row_fields(std::string_view text, std::vector<CString>& held, std::string
         for (const CString& f : held) out[n++] = f.view();
         return n;
     }
-    auto separator = [](char c) { return c == ' ' || c == ',' || c == '\t'; };  // kSeparators
-    size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && separator(text[i])) ++i;
-        const size_t start = i;
-        while (i < text.size() && !separator(text[i])) ++i;
-        if (i == start) continue;
-        if (n == room) return room + 1;
-        out[n++] = text.substr(start, i - start);
-    }
-    return n;
+    // kSeparators: blanks, tabs and commas.
+    const bool all = vorn::blank_runs(text, true, [&](size_t start, size_t length) {
+        if (n == room) return false;
+        out[n++] = text.substr(start, length);
+        return true;
+    });
+    return all ? n : room + 1;
 }
 
 // The rows of a record put together in a buffer of their own and appended
@@ -162,6 +163,20 @@ bool to_double(const CString& text, double& v) {
 // The same from a view: from_chars when it takes the whole field, else the
 // C library's reading above (a sign '+', hexadecimal, out of range).
 bool to_long(std::string_view text, long& v) {
+    // A few digits (the bar counts, mostly one digit): read here.
+    if (!text.empty() && text.size() <= 9) {
+        long digits = 0;
+        size_t i = 0;
+        for (; i < text.size(); ++i) {
+            const unsigned d = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+            if (d > 9) break;
+            digits = digits * 10 + static_cast<long>(d);
+        }
+        if (i == text.size()) {
+            v = digits;
+            return true;
+        }
+    }
     long x = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
     if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty()) {
@@ -172,6 +187,8 @@ bool to_long(std::string_view text, long& v) {
 }
 
 bool to_double(std::string_view text, double& v) {
+    // A plain decimal ("11.613", "0"): the same value, read more quickly.
+    if (read_plain_decimal(text, v)) return true;
     double x = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), x);
     if (r.ec == std::errc() && r.ptr == text.data() + text.size() && !text.empty() && std::isfinite(x)) {
@@ -326,13 +343,22 @@ int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6],
     // reads as one with too many.
     constexpr size_t kMost = 19;
     static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
+    // A row's views are left unset until its split sets them: only a row
+    // with all its fields is read from (some twenty thousand members'
+    // rows in a big building's file).
+    struct RowViews {
+        RowViews() {}
+        union {
+            std::string_view at[kMost];
+        };
+    };
     std::vector<CString> held[6];
-    std::string_view fields[6][kMost];
+    RowViews fields[6];
     for (size_t i = 0; i < 6; ++i) {
-        const size_t n = row_fields(rows[i], held[i], fields[i], kCounts[i]);
-        if (n != kCounts[i] || fields[i][0] != std::string_view(kTags[i])) return 0;
+        const size_t n = row_fields(rows[i], held[i], fields[i].at, kCounts[i]);
+        if (n != kCounts[i] || fields[i].at[0] != std::string_view(kTags[i])) return 0;
     }
-    auto f = [&](size_t i, size_t k) { return fields[i][k]; };  // field k of row i
+    auto f = [&](size_t i, size_t k) { return fields[i].at[k]; };  // field k of row i
     BarIds bars;
     CKT_Beam_Section_Rebar_Core* cores = out.cores;
     for (int g = 0; g < 2; ++g)

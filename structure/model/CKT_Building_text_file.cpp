@@ -1224,12 +1224,12 @@ inline void prefetch_bytes(const void* at, size_t bytes, int write) {
     for (size_t k = 0; k < bytes; k += 64) write ? __builtin_prefetch(p + k, 1) : __builtin_prefetch(p + k, 0);
 }
 
-template <class Row, class Target>
-void prefetch_ahead(const std::vector<Row>& rows, long i, const Target& target) {
+template <class Rows, class Target>
+void prefetch_ahead(const Rows& rows, long i, const Target& target) {
     constexpr size_t kAhead = 8;
     const size_t at = static_cast<size_t>(i) + kAhead;
     if (at >= rows.size()) return;
-    prefetch_bytes(&rows[at], sizeof(Row), 0);
+    prefetch_bytes(&rows[at], sizeof(rows[at]), 0);
     const auto [start, bytes] = target(rows[at]);
     if (start) prefetch_bytes(start, bytes, 1);
 }
@@ -1256,7 +1256,7 @@ void parse_transform_row(std::string_view row, const std::string_view* xyz, int 
     if (xyz && view_2_views(*xyz, xyz_fields, separators) != 6) return;
     if (!text_to_long(f[1], out.kind)) return;
     for (size_t k = 0; k < 7; ++k)
-        if (!text_to_double(f[3 + k], out.values[k])) return;
+        if (!text_to_double_quick(f[3 + k], out.values[k])) return;
     out.floor = f[0];
     out.name = f[2];
     for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k];
@@ -1296,19 +1296,63 @@ void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d
     m.set_endj_UShear_Plastic_Hinge(wanted == 13 && hinge_j == std::string_view("1"));
 }
 
-// Sets the first `plain` rows' transforms on the reading threads when every
-// row's member was found with its rows (so no union is made) and no member
-// is named twice (then file order decides, on the calling thread); false
-// when they are left to the calling thread.
-bool transform_apart(const std::vector<TransformRow>& parsed, size_t plain, int wanted) {
-    std::vector<CKT_Member_Line*> members;
-    members.reserve(plain);
-    for (size_t r = 0; r < plain; ++r) {
-        if (!parsed[r].looked_up || !parsed[r].member) return false;
-        members.push_back(parsed[r].member);
+// What the rows of one part came to, so that the calling thread takes the
+// rows without walking them again.
+struct PartFindings {
+    size_t first_unread = SIZE_MAX;    // the part's first row not read plainly
+    size_t first_unfound = SIZE_MAX;   // its first plainly read row not found with the rows
+    std::vector<const void*> targets;  // sorted: what its plainly read rows are taken into
+    std::vector<size_t> missing;       // its plainly read rows whose member the model lacks
+};
+
+// How many rows read plainly: up to the first row in error.
+size_t plain_rows(const std::vector<PartFindings>& parts, size_t rows) {
+    for (const PartFindings& part : parts) rows = std::min(rows, part.first_unread);
+    return rows;
+}
+
+// Whether the first `plain` rows may be taken apart: every one found with
+// the rows and no target named twice (a target named twice further on also
+// answers no: then the rows are taken in file order).
+bool apart(const std::vector<PartFindings>& parts, size_t plain) {
+    size_t total = 0;
+    for (const PartFindings& part : parts) {
+        if (part.first_unfound < plain) return false;
+        total += part.targets.size();
     }
-    std::sort(members.begin(), members.end(), std::less<>());
-    if (std::adjacent_find(members.begin(), members.end()) != members.end()) return false;
+    // The parts' sorted runs merged one after the other.
+    std::vector<const void*> all;
+    all.reserve(total);
+    for (const PartFindings& part : parts) {
+        const auto middle = static_cast<std::ptrdiff_t>(all.size());
+        all.insert(all.end(), part.targets.begin(), part.targets.end());
+        std::inplace_merge(all.begin(), all.begin() + middle, all.end(), std::less<>());
+    }
+    return std::adjacent_find(all.begin(), all.end()) == all.end();
+}
+
+// Reads a section's rows into parsed on the reading threads:
+// read(found, from, to) reads a part's rows (made already) and notes what
+// it finds; each part's targets are sorted here.
+template <class Row, class Read>
+std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Read& read) {
+    const size_t parts = vorn::row_parts(parsed.size(), kFewRowMembers);
+    std::vector<PartFindings> findings(parts);
+    vorn::read_rows_by_part(parsed.size(), parts, [&](size_t part, size_t from, size_t to) {
+        parsed.make(from, to);
+        // Noted apart from the other parts' findings (side by side in
+        // findings they would share cache lines as they grow).
+        PartFindings found;
+        read(found, from, to);
+        std::sort(found.targets.begin(), found.targets.end(), std::less<>());
+        findings[part] = std::move(found);
+    });
+    return findings;
+}
+
+// Sets the first `plain` rows' transforms on the reading threads (each
+// row's member its own: see apart).
+void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, int wanted) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r) {
             const TransformRow& row = parsed[r];
@@ -1317,15 +1361,24 @@ bool transform_apart(const std::vector<TransformRow>& parsed, size_t plain, int 
                           MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags[0], row.flags[1], row.flags[2]);
         }
     });
-    return true;
 }
 
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
+    RebarRows() noexcept : values() {}
+    // The values are plain figures (bar sizes and counts, spacings, areas)
+    // and are left as they are when the table goes: ending each member's
+    // cores would walk the whole table once more on the calling thread.
+    ~RebarRows() {}
+    RebarRows(const RebarRows&) = delete;
+    RebarRows& operator=(const RebarRows&) = delete;
+
     std::string_view floor, name;
     long kind = 0;
-    CVORN_MemberRebar_BeamRC::Values values;
+    union {
+        CVORN_MemberRebar_BeamRC::Values values;
+    };
     bool ok = false;
     // The member as looked up while the rows were read, and its rebar.
     bool looked_up = false;
@@ -1345,23 +1398,12 @@ void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
 }
 
 // Takes the first `plain` members' rows into their rebar records on the
-// reading threads, when every one of them was looked up with its rows and
-// no record is named twice (then file order decides, on the calling
-// thread); false when they are left to the calling thread.
-bool take_rebar_apart(const std::vector<RebarRows>& parsed, size_t plain) {
-    std::vector<CVORN_MemberRebar_BeamRC*> records;
-    records.reserve(plain);
-    for (size_t r = 0; r < plain; ++r) {
-        if (!parsed[r].looked_up) return false;
-        if (parsed[r].rebar) records.push_back(parsed[r].rebar);
-    }
-    std::sort(records.begin(), records.end(), std::less<>());
-    if (std::adjacent_find(records.begin(), records.end()) != records.end()) return false;
+// reading threads (each record its own: see apart).
+void take_rebar_apart(const vorn::PartRows<RebarRows>& parsed, size_t plain) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r)
             if (parsed[r].rebar) parsed[r].rebar->take(parsed[r].values);
     });
-    return true;
 }
 
 }  // namespace
@@ -1389,25 +1431,37 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
         file.peek_data_lines(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
-        std::vector<TransformRow> parsed(lines.size() / per);
-        vorn::read_rows_in_parts(parsed.size(), kFewRowMembers, [&](size_t from, size_t to) {
+        vorn::PartRows<TransformRow> parsed(lines.size() / per);
+        const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f, xyz;
             RowMembers members(*this);
             for (size_t r = from; r < to; ++r) {
                 TransformRow& row = parsed[r];
                 parse_transform_row(lines[r * per].text, coordinates ? &lines[r * per + 1].text : nullptr, wanted,
                                     separators, f, xyz, row);
-                if (!row.ok) continue;
+                if (!row.ok) {
+                    found.first_unread = std::min(found.first_unread, r);
+                    continue;
+                }
                 row.looked_up = members.find(row.floor, row.kind, row.name, row.member);
                 row.story = members.story();
+                if (!row.looked_up || !row.member)
+                    found.first_unfound = std::min(found.first_unfound, r);
+                else
+                    found.targets.push_back(row.member);
             }
         });
         // A union made on a story changes what its story's later rows find
         // (its members leave the story's list): those are looked up again.
+        // Rows whose members were all found (so no union is made) and none
+        // named twice are set on the threads.
         std::vector<CKT_Floor*> unions;
-        size_t plain = 0;
-        while (plain < parsed.size() && static_cast<long>(plain) < count && parsed[plain].ok) ++plain;
-        long i = transform_apart(parsed, plain, wanted) ? static_cast<long>(plain) : 0;
+        const size_t plain = plain_rows(findings, std::min(parsed.size(), static_cast<size_t>(count)));
+        long i = 0;
+        if (apart(findings, plain)) {
+            transform_apart(parsed, plain, wanted);
+            i = static_cast<long>(plain);
+        }
         for (; static_cast<size_t>(i) < plain; ++i) {
             const TransformRow& row = parsed[static_cast<size_t>(i)];
             prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
@@ -1475,47 +1529,65 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         const char* separators = file.inq_separators().GetString();
         // Taking rebar rows changes no member's name or story: the members
         // are looked up with the rows.
-        std::vector<RebarRows> parsed(lines.size() / per);
-        vorn::read_rows_in_parts(parsed.size(), kFewRowMembers, [&](size_t from, size_t to) {
+        vorn::PartRows<RebarRows> parsed(lines.size() / per);
+        const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f;
             RowMembers members(*this);
             for (size_t r = from; r < to; ++r) {
                 RebarRows& rows = parsed[r];
                 parse_rebar_rows(&lines[r * per], separators, f, rows);
-                if (!rows.ok) continue;
+                if (!rows.ok) {
+                    found.first_unread = std::min(found.first_unread, r);
+                    continue;
+                }
                 rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
-                if (rows.member) rows.rebar = rows.member->get_MemberRebar();
+                if (!rows.looked_up) {
+                    found.first_unfound = std::min(found.first_unfound, r);
+                    continue;
+                }
+                if (!rows.member) {
+                    found.missing.push_back(r);
+                    continue;
+                }
+                rows.rebar = rows.member->get_MemberRebar();
+                if (rows.rebar) found.targets.push_back(rows.rebar);
             }
         });
-        // The members read plainly, up to the first row in error.
-        size_t plain = 0;
-        while (plain < parsed.size() && static_cast<long>(plain) < count && parsed[plain].ok) ++plain;
-        const bool taken = take_rebar_apart(parsed, plain);
-        long i = 0;
-        for (; static_cast<size_t>(i) < plain; ++i) {
-            const RebarRows& rows = parsed[static_cast<size_t>(i)];
-            CKT_Member_Line* m = rows.member;
-            if (!taken) {
-                prefetch_ahead(parsed, i, [](const RebarRows& r) {
-                    // What take writes: from the cores to the last figure.
-                    const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
-                    const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
-                                                       reinterpret_cast<const char*>(r.rebar->mo_Core)
-                                                 : 0;
-                    return std::pair(first, bytes);
-                });
-                CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
-                if (!rows.looked_up) {
-                    m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind),
-                                    CString(rows.name));
-                    rebar = m ? m->get_MemberRebar() : nullptr;
-                }
-                // A member without a rebar record passes over its rows.
-                if (m && rebar) rebar->take(rows.values);
-            }
-            if (m) continue;
+        // The members read plainly, up to the first row in error: taken on
+        // the threads when each was found with the rows and no record is
+        // named twice, else here in file order.
+        const size_t plain = plain_rows(findings, std::min(parsed.size(), static_cast<size_t>(count)));
+        auto not_in_model = [&](const RebarRows& rows) {
             const CString floor(rows.floor), name(rows.name);
             report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
+        };
+        long i = 0;
+        if (apart(findings, plain)) {
+            take_rebar_apart(parsed, plain);
+            for (const PartFindings& found : findings)
+                for (size_t r : found.missing)
+                    if (r < plain) not_in_model(parsed[r]);
+            i = static_cast<long>(plain);
+        }
+        for (; static_cast<size_t>(i) < plain; ++i) {
+            const RebarRows& rows = parsed[static_cast<size_t>(i)];
+            prefetch_ahead(parsed, i, [](const RebarRows& r) {
+                // What take writes: from the cores to the last figure.
+                const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
+                const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
+                                                   reinterpret_cast<const char*>(r.rebar->mo_Core)
+                                             : 0;
+                return std::pair(first, bytes);
+            });
+            CKT_Member_Line* m = rows.member;
+            CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
+            if (!rows.looked_up) {
+                m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind), CString(rows.name));
+                rebar = m ? m->get_MemberRebar() : nullptr;
+            }
+            // A member without a rebar record passes over its rows.
+            if (m && rebar) rebar->take(rows.values);
+            if (!m) not_in_model(rows);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest member by member, the field lists kept from member to

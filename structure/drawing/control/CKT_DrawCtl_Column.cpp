@@ -6,8 +6,17 @@
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_Floor.h"
+#include "text_rows_parallel.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Column, CKT_DrawCtl, 0)
+
+namespace {
+
+// Stories under which their columns' links are let go on the calling thread
+// alone.
+constexpr size_t kFewStories = 8;
+
+}  // namespace
 
 CKT_DrawCtl_Column::CKT_DrawCtl_Column() {
     set_name("柱配筋圖");
@@ -49,11 +58,14 @@ void CKT_DrawCtl_Column::clear_plot_links() {
     if (!building) return;
     std::vector<CKT_Floor*> stories;
     building->get_FloorVector_No_Dummy_Base(stories);
-    for (CKT_Floor* story : stories) {
-        for (CKT_Column* column : story->get_Columns().get_list())
-            if (dynamic_cast<CKT_Column_RC*>(column)) column->set_plot(nullptr);
-        for (CKT_Brace* brace : story->get_Braces().get_list()) brace->set_plot(nullptr);
-    }
+    // A member's link is its own: the stories let theirs go side by side.
+    vorn::read_rows_in_parts(stories.size(), kFewStories, [&](size_t from, size_t to) {
+        for (size_t s = from; s < to; ++s) {
+            for (CKT_Column* column : stories[s]->get_Columns().get_list())
+                if (dynamic_cast<CKT_Column_RC*>(column)) column->set_plot(nullptr);
+            for (CKT_Brace* brace : stories[s]->get_Braces().get_list()) brace->set_plot(nullptr);
+        }
+    });
 }
 
 void CKT_DrawCtl_Column::relate_plot_2_member() {

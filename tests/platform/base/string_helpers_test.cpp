@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "blank_runs.h"
 #include "memory_bytes.h"
 #include "string_helpers.h"
 
@@ -78,6 +79,67 @@ TEST(StringToTokens, SplitsAsCallersRelyOn) {
     EXPECT_EQ(string_2_tokens("a b", array, " "), 2);
     EXPECT_EQ(array[1], "b");
     EXPECT_EQ(string_2_tokens(nullptr, array, " "), 0);
+}
+
+// Rows of every length up to a few blocks of the mask, of fields and
+// separators of every length (a field or a run of separators across the
+// 64th and 128th character, ending on the last one, a row of one block
+// exactly) split as the character-by-character walk splits them; the same
+// with a room for at most a few fields, as the rebar rows take them.
+TEST(StringToTokens, BlankRunsAreTheFieldsOfTheCharacterWalk) {
+    auto walk = [](std::string_view text, bool commas) {
+        auto separates = [&](char c) { return c == ' ' || c == '\t' || (commas && c == ','); };
+        std::vector<std::string> out;
+        size_t i = 0;
+        while (i < text.size()) {
+            while (i < text.size() && separates(text[i])) ++i;
+            const size_t start = i;
+            while (i < text.size() && !separates(text[i])) ++i;
+            if (i > start) out.emplace_back(text.substr(start, i - start));
+        }
+        return out;
+    };
+    const char alphabet[] = {' ', '\t', ',', 'a', '7', '.', ';', '\0'};
+    uint32_t seed = 12345;
+    auto next = [&] { return (seed = seed * 1103515245u + 12345u) >> 16; };
+    for (size_t length = 0; length <= 200; ++length) {
+        for (int trial = 0; trial < 6; ++trial) {
+            std::string text;
+            // Runs of one kind of character, of lengths 1 to 9 (trial 0: all
+            // one field; trial 1: fields of one character between blanks).
+            while (text.size() < length) {
+                const char c = trial == 0 ? 'a' : trial == 1 ? (text.size() % 2 ? ' ' : '7')
+                                                             : alphabet[next() % sizeof alphabet];
+                text.append(std::min<size_t>(length - text.size(), trial < 2 ? 1 : 1 + next() % 9), c);
+            }
+            for (bool commas : {false, true}) {
+                SCOPED_TRACE(::testing::Message() << "length " << length << " trial " << trial << " commas "
+                                                  << commas);
+                const std::vector<std::string> expected = walk(text, commas);
+                std::vector<std::string> got;
+                EXPECT_TRUE(vorn::blank_runs(text, commas, [&](size_t start, size_t n) {
+                    got.emplace_back(std::string_view(text).substr(start, n));
+                    return true;
+                }));
+                EXPECT_EQ(got, expected);
+                // At most three taken: stops at the fourth.
+                got.clear();
+                const bool all = vorn::blank_runs(text, commas, [&](size_t start, size_t n) {
+                    if (got.size() == 3) return false;
+                    got.emplace_back(std::string_view(text).substr(start, n));
+                    return true;
+                });
+                EXPECT_EQ(all, expected.size() <= 3);
+                EXPECT_EQ(got, std::vector<std::string>(expected.begin(),
+                                                        expected.begin() + std::min<size_t>(expected.size(), 3)));
+                // The views of such a row (without NULs) are the same fields.
+                if (text.find('\0') != std::string::npos) continue;
+                std::vector<std::string_view> views;
+                EXPECT_EQ(view_2_views(text, views, commas ? " ,\t" : " \t"), static_cast<int>(expected.size()));
+                EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), expected);
+            }
+        }
+    }
 }
 
 TEST(StringToTokens, NumbersOrMinusOneForATokenThatIsNone) {
@@ -236,6 +298,15 @@ TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
         const bool ok = text_to_double(text, strict);
         EXPECT_EQ(text_to_double_quick(text, quick), ok);
         EXPECT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0);
+        // The quick path alone reads a plain decimal as the strict reading
+        // does, and leaves anything else to it.
+        double plain = -123;
+        if (read_plain_decimal(text, plain)) {
+            EXPECT_TRUE(ok);
+            EXPECT_EQ(std::memcmp(&strict, &plain, sizeof strict), 0);
+        } else {
+            EXPECT_EQ(plain, -123);
+        }
     }
     // A text with no characters at all (a missing value) is no number either.
     double none = -123;
@@ -258,6 +329,9 @@ TEST(NumberText, QuickReadingAnswersAsTheStrictOne) {
         ASSERT_TRUE(text_to_double(text, strict)) << text;
         ASSERT_TRUE(text_to_double_quick(text, quick)) << text;
         ASSERT_EQ(std::memcmp(&strict, &quick, sizeof strict), 0) << text;
+        double plain = -123;
+        ASSERT_TRUE(read_plain_decimal(text, plain)) << text;
+        ASSERT_EQ(std::memcmp(&strict, &plain, sizeof strict), 0) << text;
     }
 }
 

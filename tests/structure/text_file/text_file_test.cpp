@@ -1583,3 +1583,60 @@ TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
             EXPECT_TRUE(binary == one_binary);
     }
 }
+
+// Rows naming members the model does not hold, spread over the sections (so
+// over the parts they are read in): each reported once, in file order, on
+// any number of threads, and every other member takes its rows.
+TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
+    CVORN_Error::Capture errors;
+    auto designed = many_beams_building(true);
+    const std::string first = utf8(talm_bytes(*designed, m_dir));
+    const CString b102 = designed->get_floor("1F")->get_beam("B102")->get_MemberRebar()->inq_talm_text();
+    std::string renamed = first;
+    const size_t rebar = renamed.find("MEMBER REBAR");
+    ASSERT_NE(rebar, std::string::npos);
+    // The story a row names: its first field.
+    auto story_of = [&](size_t at) {
+        const size_t start = renamed.find_first_not_of(' ', renamed.rfind('\n', at) + 1);
+        return renamed.substr(start, renamed.find(' ', start) - start);
+    };
+    std::vector<std::string> expected;
+    std::string b400_story;
+    for (const char* name : {"B105", "B400", "B698"}) {
+        const std::string head = std::string("    ") + name + "\n";
+        const size_t at = renamed.find(head, rebar);
+        ASSERT_NE(at, std::string::npos) << name;
+        renamed.replace(at, head.size(), std::string("    X") + name + "\n");
+        expected.push_back("MEMBER REBAR: " + story_of(at) + " X" + name + " 不在分析模型中");
+        if (std::string(name) == "B400") b400_story = story_of(at);
+    }
+    const size_t row = renamed.find("    B109 ", renamed.find("MEMBER TRANSFORM"));
+    ASSERT_LT(row, rebar);
+    renamed.replace(row, 9, "    XB109 ");
+    const std::string transform_line = "MEMBER TRANSFORM: " + story_of(row) + " 1 XB109 不在分析模型中";
+    const std::string bytes = vorn::utf8_to_cp950(renamed);
+    std::string one_binary;
+    for (const char* threads : {"1", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
+        const std::string report = fresh->inq_talm_report().str();
+        size_t from = 0;
+        for (const std::string& line : expected) {
+            const size_t at = report.find(line, from);
+            EXPECT_NE(at, std::string::npos) << line << "\n" << report;
+            if (at != std::string::npos) from = at + line.size();
+            EXPECT_EQ(report.find(line, from), std::string::npos) << line;  // once
+        }
+        EXPECT_NE(report.find(transform_line), std::string::npos) << report;
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B102")->get_MemberRebar()->inq_talm_text(), b102);
+        EXPECT_EQ(fresh->get_floor(b400_story.c_str())->get_beam("B400")->get_MemberRebar()->inq_talm_text(),
+                  CVORN_MemberRebar_BeamRC().inq_talm_text());
+        const std::string binary = file_bytes(*fresh);
+        if (one_binary.empty())
+            one_binary = binary;
+        else
+            EXPECT_TRUE(binary == one_binary);
+    }
+}
