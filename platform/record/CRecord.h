@@ -41,6 +41,7 @@
 #include <utility>
 #include <vector>
 
+#include "CAttribute.h"
 #include "CObject.h"
 #include "CString.h"
 #include "CVORN_Version.h"
@@ -49,7 +50,6 @@
 #include "afx_types.h"
 
 class CArchive;
-class CAttribute;
 struct CHit;
 class record_pick_tester;
 class CMatrix;
@@ -256,11 +256,18 @@ public:
     void set_mmDisplay(BYTE value) { mu_Display = value; }
 
     // ---- attribute --------------------------------------------------------
+    // Every record is born with an attribute of class CAttribute held inside
+    // it (no allocation of its own); a record may install another (a subclass
+    // of its kind, the one read from a file) with set_attribute.
     CAttribute* get_attribute() const { return mp_Attribute; }
-    // Installs an attribute the record then owns; the previous one is deleted.
+    // Installs an attribute the record then owns; the previous one is deleted
+    // (the record's built-in one is only set aside). Null leaves the record
+    // without attribute.
     void set_attribute(CAttribute* attribute);
-    // Installs an attribute and hands back the previous one (the caller owns
-    // it): the highlight swaps attributes in and out this way.
+    // Installs an attribute and hands back the previous one: the highlight
+    // swaps attributes in and out this way. The caller owns what it gets,
+    // except the record's built-in attribute, which it gives back with
+    // swap_attribute or set_attribute and never deletes.
     CAttribute* swap_attribute(CAttribute* attribute);
     // Colour components 0 .. 1. Without attribute set does nothing and get
     // answers white.
@@ -511,6 +518,8 @@ private:
     CString mo_Name;
     long ml_Code = 0;
     CRecord* mp_Father = nullptr;
+    // The record's attribute: its built-in one (mo_OwnAttribute) or one it
+    // owns on the heap.
     CAttribute* mp_Attribute = nullptr;
     std::vector<Field> mo_Fields;
     std::vector<CRecord*> mo_Children;
@@ -520,6 +529,9 @@ private:
     long ml_TreeNodeType = 0;
     int mb_OwnNode = 1;
     int ml_MenuChildShift = 0;
+    // The attribute every record starts with; mp_Attribute points here until
+    // another is installed.
+    CAttribute mo_OwnAttribute;
 };
 
 // Orderings of records by name (byte order of the names), for sorting.

@@ -104,6 +104,68 @@ TEST(RecordArchive, ReferenceRecordsAreFoundAndReleased) {
     EXPECT_EQ(CRecordP::find_objP(&list, &b), nullptr);
 }
 
+// A record's attribute is built into the record until another is installed;
+// the file must not tell the two apart: the built-in attribute is stored as
+// the same object, class tag and bytes, as an installed CAttribute of the
+// same values, and whatever the record holds when it is read, the stored
+// attribute is what it holds afterwards.
+TEST(RecordArchive, TheBuiltInAttributeIsStoredAsAnInstalledOneOfTheSameValues) {
+    struct Case {
+        const char* what;
+        void (*paint)(CRecord&);
+    };
+    const Case cases[] = {
+        {"never touched", [](CRecord&) {}},
+        {"coloured", [](CRecord& r) { r.set_color(0.25f, 0.5f, 0.75f); }},
+        {"hidden, width and layer", [](CRecord& r) {
+             r.set_mmVisible(0);
+             r.set_mmLineWidth(3);
+             r.set_mmLinePattern(2);
+             r.set_mmLayer(-7);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecord built_in;
+        CRecord installed;
+        installed.set_attribute(new CAttribute);
+        ASSERT_NE(installed.get_attribute(), built_in.get_attribute());
+        c.paint(built_in);
+        c.paint(installed);
+        const std::string bytes = store_record(built_in);
+        EXPECT_EQ(bytes, store_record(installed));
+
+        // Read into a record holding its built-in attribute, and into one
+        // holding an attribute of another class.
+        CRecord back;
+        load_record(bytes, back);
+        CRecord back_over_obj;
+        back_over_obj.set_attribute(new CAttribute_Obj);
+        load_record(bytes, back_over_obj);
+        for (CRecord* r : {&back, &back_over_obj}) {
+            ASSERT_NE(r->get_attribute(), nullptr);
+            EXPECT_EQ(r->get_attribute()->GetRuntimeClass(), RUNTIME_CLASS(CAttribute));
+            EXPECT_EQ(store_record(*r), bytes);
+        }
+    }
+}
+
+TEST(RecordArchive, AnAttributeOfAnotherClassIsReadBackAsThatClass) {
+    CRecord r;
+    auto* attribute = new CAttribute_Obj;
+    attribute->set_2drv(1);
+    attribute->set_color(0.5f, 0.25f, 0.125f);
+    r.set_attribute(attribute);
+    const std::string bytes = store_record(r);
+    CRecord back;
+    load_record(bytes, back);
+    auto* read = dynamic_cast<CAttribute_Obj*>(back.get_attribute());
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->get_2drv(), 1);
+    EXPECT_FLOAT_EQ(read->get_mfBlue(), 0.125f);
+    EXPECT_EQ(store_record(back), bytes);
+}
+
 TEST(RecordSnapshot, TheRecordPartComesBack) {
     CRecord r;
     r.set_name("before");
