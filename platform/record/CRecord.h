@@ -37,7 +37,10 @@
 // Tree view and message boxes. Tree-node calls go to the installed
 // CRecordTreeView (headless: nothing happens); questions go through
 // AfxMessageBox.
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -256,10 +259,27 @@ public:
     void set_mmDisplay(BYTE value) { mu_Display = value; }
 
     // ---- attribute --------------------------------------------------------
-    // Every record is born with an attribute of class CAttribute held inside
-    // it (no allocation of its own); a record may install another (a subclass
-    // of its kind, the one read from a file) with set_attribute.
+    // Every record is born with an attribute held inside it (no allocation of
+    // its own), of class CAttribute unless its kind's constructor makes it
+    // another (make_attribute); a record may install another one (the one
+    // read from a file) with set_attribute.
     CAttribute* get_attribute() const { return mp_Attribute; }
+    // For constructors: makes the built-in attribute one of class A (a
+    // subclass of CAttribute that fits in the record's room for it) with A's
+    // defaults, and installs it; a heap attribute the record held is deleted.
+    template <class A>
+    A* make_attribute() {
+        static_assert(std::is_base_of_v<CAttribute, A>, "an attribute class");
+        static_assert(sizeof(A) <= kAttributeRoom && alignof(A) <= alignof(CAttribute),
+                      "the attribute fits in the record");
+        static_assert(std::is_nothrow_default_constructible_v<A>, "made without failing");
+        if (mp_Attribute != mp_OwnAttribute) delete mp_Attribute;
+        mp_OwnAttribute->~CAttribute();
+        A* made = ::new (static_cast<void*>(mo_AttributeRoom)) A;
+        mp_OwnAttribute = made;
+        mp_Attribute = made;
+        return made;
+    }
     // Installs an attribute the record then owns; the previous one is deleted
     // (the record's built-in one is only set aside). Null leaves the record
     // without attribute.
@@ -518,7 +538,7 @@ private:
     CString mo_Name;
     long ml_Code = 0;
     CRecord* mp_Father = nullptr;
-    // The record's attribute: its built-in one (mo_OwnAttribute) or one it
+    // The record's attribute: its built-in one (mp_OwnAttribute) or one it
     // owns on the heap.
     CAttribute* mp_Attribute = nullptr;
     std::vector<Field> mo_Fields;
@@ -529,9 +549,12 @@ private:
     long ml_TreeNodeType = 0;
     int mb_OwnNode = 1;
     int ml_MenuChildShift = 0;
-    // The attribute every record starts with; mp_Attribute points here until
-    // another is installed.
-    CAttribute mo_OwnAttribute;
+    // The built-in attribute, made in mo_AttributeRoom (a CAttribute, or the
+    // class make_attribute made); mp_Attribute points at it until another
+    // is installed. It lives as long as the record.
+    static constexpr std::size_t kAttributeRoom = 64;
+    CAttribute* mp_OwnAttribute = nullptr;
+    alignas(CAttribute) unsigned char mo_AttributeRoom[kAttributeRoom];
 };
 
 // Orderings of records by name (byte order of the names), for sorting.
