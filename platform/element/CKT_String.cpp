@@ -17,7 +17,7 @@ bool is_valid_placement(long code) { return code >= 1 && code <= 9; }
 
 }  // namespace
 
-CKT_String::CKT_String() { set_attribute(new CAttribute_Obj); }
+CKT_String::CKT_String() { make_attribute<CAttribute_Obj>(); }
 
 CKT_String& CKT_String::operator=(const CKT_String& other) {
     if (this == &other) return *this;

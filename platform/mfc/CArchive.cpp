@@ -583,11 +583,13 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* expected, UINT* sc
     return cls;
 }
 
-CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected) {
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected) { return ReadOwnedObject(expected, nullptr); }
+
+CObject* CArchive::ReadOwnedObject(const CRuntimeClass* expected, CObject* into) {
     UINT schema = 0;
     DWORD tag = 0;
     const CRuntimeClass* cls = read_class_tag(expected, &schema, &tag);
-    if (cls) return read_new_object(cls, schema);
+    if (cls) return read_new_object(cls, schema, into && into->GetRuntimeClass() == cls ? into : nullptr);
     if (tag == 0) return nullptr;
     if (tag >= m_load_map.size() || m_load_map[tag].is_class)
         fail("object tag " + std::to_string(tag) + " points at no object");
@@ -611,12 +613,12 @@ CObject* CArchive::ReadObject(const CRuntimeClass* expected) {
     return obj;
 }
 
-CObject* CArchive::read_new_object(const CRuntimeClass* cls, UINT schema) {
+CObject* CArchive::read_new_object(const CRuntimeClass* cls, UINT schema, CObject* into) {
     if (m_depth >= kMaxDepth) fail("objects are nested too deeply");
-    CObject* obj = cls->CreateObject();
+    CObject* obj = into ? into : cls->CreateObject();
     if (!obj) fail(std::string("class ") + cls->m_lpszClassName + " cannot be created by name");
     if (m_load_map.size() >= dwBigClassTag - 1) {
-        delete obj;
+        if (!into) delete obj;
         fail("too many objects and classes");
     }
     // Numbered before its contents are read: they may refer back to it.
@@ -631,7 +633,7 @@ CObject* CArchive::read_new_object(const CRuntimeClass* cls, UINT schema) {
         --m_depth;
         m_schema = saved_schema;
         m_load_map[index].object = nullptr;
-        delete obj;
+        if (!into) delete obj;
         throw;
     }
     --m_depth;

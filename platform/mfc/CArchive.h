@@ -102,6 +102,10 @@ public:
     // cycle), as is an object of a class other than expected. Every reader
     // that owns what it reads uses this, or the operator>> below.
     CObject* ReadOwnedObject(const CRuntimeClass* expected);
+    // ReadOwnedObject, but a stored object of exactly the class of `into`
+    // is read into that object, which the caller already owns, instead of
+    // into a new one: answers into, a new object of another class, or null.
+    CObject* ReadOwnedObject(const CRuntimeClass* expected, CObject* into);
     void WriteClass(const CRuntimeClass* cls);
     const CRuntimeClass* ReadClass(const CRuntimeClass* expected = nullptr, UINT* schema = nullptr);
     // Schema of the object being read (as stored with its class).
@@ -132,7 +136,9 @@ private:
     void fill_buffer();
     void check_usable() const;
     [[noreturn]] void fail(const std::string& what) const;
-    CObject* read_new_object(const CRuntimeClass* cls, UINT schema);
+    // Reads an object of class cls into a new object, or into `into` (kept
+    // by its owner also when the read fails).
+    CObject* read_new_object(const CRuntimeClass* cls, UINT schema, CObject* into = nullptr);
     const CRuntimeClass* read_class_tag(const CRuntimeClass* expected, UINT* schema, DWORD* object_tag);
     DWORD next_map_index();
 

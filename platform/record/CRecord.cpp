@@ -115,7 +115,10 @@ constexpr int32_t kRecordVersion = 1;
 
 }  // namespace
 
-CRecord::CRecord() : mu_Serial(g_next_serial.fetch_add(1)), mp_Attribute(new CAttribute) {
+CRecord::CRecord() : mu_Serial(g_next_serial.fetch_add(1)) {
+    static_assert(sizeof(CAttribute) <= kAttributeRoom);
+    mp_OwnAttribute = ::new (static_cast<void*>(mo_AttributeRoom)) CAttribute;
+    mp_Attribute = mp_OwnAttribute;
     LiveRecords& live = live_records();
     std::lock_guard<std::mutex> lock(live.mutex);
     live.add(mu_Serial, this);
@@ -133,8 +136,9 @@ CRecord::~CRecord() {
     for (auto it = mo_Fields.rbegin(); it != mo_Fields.rend(); ++it)
         if (it->owned) delete it->record;
     mo_Fields.clear();
-    delete mp_Attribute;
+    if (mp_Attribute != mp_OwnAttribute) delete mp_Attribute;
     mp_Attribute = nullptr;
+    mp_OwnAttribute->~CAttribute();
 }
 
 void CRecord::delete_children() {
@@ -448,7 +452,7 @@ int CRecord::mark_get(int which) const {
 
 void CRecord::set_attribute(CAttribute* attribute) {
     if (attribute == mp_Attribute) return;
-    delete mp_Attribute;
+    if (mp_Attribute != mp_OwnAttribute) delete mp_Attribute;
     mp_Attribute = attribute;
 }
 
@@ -546,9 +550,10 @@ void CRecord::Serialize(CArchive& ar) {
     mu_Flags = flags;
     ml_TreeNodeType = tree_type;
     mb_OwnNode = own_node ? 1 : 0;
-    CObject* attribute = ar.ReadOwnedObject(RUNTIME_CLASS(CAttribute));
-    // A stored attribute replaces the one the constructor made; a record stored
+    // A stored attribute replaces the one the record holds; one of the class
+    // of the record's built-in attribute is read into it. A record stored
     // without one keeps its own.
+    CObject* attribute = ar.ReadOwnedObject(RUNTIME_CLASS(CAttribute), mp_OwnAttribute);
     if (attribute) set_attribute(static_cast<CAttribute*>(attribute));
 
     int32_t count = 0;

@@ -37,10 +37,14 @@
 // Tree view and message boxes. Tree-node calls go to the installed
 // CRecordTreeView (headless: nothing happens); questions go through
 // AfxMessageBox.
+#include <cstddef>
 #include <cstdint>
+#include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "CAttribute.h"
 #include "CObject.h"
 #include "CString.h"
 #include "CVORN_Version.h"
@@ -49,7 +53,6 @@
 #include "afx_types.h"
 
 class CArchive;
-class CAttribute;
 struct CHit;
 class record_pick_tester;
 class CMatrix;
@@ -256,11 +259,35 @@ public:
     void set_mmDisplay(BYTE value) { mu_Display = value; }
 
     // ---- attribute --------------------------------------------------------
+    // Every record is born with an attribute held inside it (no allocation of
+    // its own), of class CAttribute unless its kind's constructor makes it
+    // another (make_attribute); a record may install another one (the one
+    // read from a file) with set_attribute.
     CAttribute* get_attribute() const { return mp_Attribute; }
-    // Installs an attribute the record then owns; the previous one is deleted.
+    // For constructors: makes the built-in attribute one of class A (a
+    // subclass of CAttribute that fits in the record's room for it) with A's
+    // defaults, and installs it; a heap attribute the record held is deleted.
+    template <class A>
+    A* make_attribute() {
+        static_assert(std::is_base_of_v<CAttribute, A>, "an attribute class");
+        static_assert(sizeof(A) <= kAttributeRoom && alignof(A) <= alignof(CAttribute),
+                      "the attribute fits in the record");
+        static_assert(std::is_nothrow_default_constructible_v<A>, "made without failing");
+        if (mp_Attribute != mp_OwnAttribute) delete mp_Attribute;
+        mp_OwnAttribute->~CAttribute();
+        A* made = ::new (static_cast<void*>(mo_AttributeRoom)) A;
+        mp_OwnAttribute = made;
+        mp_Attribute = made;
+        return made;
+    }
+    // Installs an attribute the record then owns; the previous one is deleted
+    // (the record's built-in one is only set aside). Null leaves the record
+    // without attribute.
     void set_attribute(CAttribute* attribute);
-    // Installs an attribute and hands back the previous one (the caller owns
-    // it): the highlight swaps attributes in and out this way.
+    // Installs an attribute and hands back the previous one: the highlight
+    // swaps attributes in and out this way. The caller owns what it gets,
+    // except the record's built-in attribute, which it gives back with
+    // swap_attribute or set_attribute and never deletes.
     CAttribute* swap_attribute(CAttribute* attribute);
     // Colour components 0 .. 1. Without attribute set does nothing and get
     // answers white.
@@ -511,6 +538,8 @@ private:
     CString mo_Name;
     long ml_Code = 0;
     CRecord* mp_Father = nullptr;
+    // The record's attribute: its built-in one (mp_OwnAttribute) or one it
+    // owns on the heap.
     CAttribute* mp_Attribute = nullptr;
     std::vector<Field> mo_Fields;
     std::vector<CRecord*> mo_Children;
@@ -520,6 +549,12 @@ private:
     long ml_TreeNodeType = 0;
     int mb_OwnNode = 1;
     int ml_MenuChildShift = 0;
+    // The built-in attribute, made in mo_AttributeRoom (a CAttribute, or the
+    // class make_attribute made); mp_Attribute points at it until another
+    // is installed. It lives as long as the record.
+    static constexpr std::size_t kAttributeRoom = 64;
+    CAttribute* mp_OwnAttribute = nullptr;
+    alignas(CAttribute) unsigned char mo_AttributeRoom[kAttributeRoom];
 };
 
 // Orderings of records by name (byte order of the names), for sorting.

@@ -5,7 +5,7 @@
 
 IMPLEMENT_SERIAL(CKT_Structure, CRecord, 0)
 
-CKT_Structure::CKT_Structure() { set_attribute(new CAttribute_Obj); }
+CKT_Structure::CKT_Structure() { make_attribute<CAttribute_Obj>(); }
 
 CKT_Structure::~CKT_Structure() { set_attribute(nullptr); }
 

@@ -14,10 +14,9 @@
 
 template <class T>
 CRecords<T>::CRecords() {
-    auto* attribute = new CAttribute_Records;
+    auto* attribute = make_attribute<CAttribute_Records>();
     attribute->set_mmName_Required(0);
     attribute->set_mmRepeat_Allowed(1);
-    set_attribute(attribute);
     set_TreeNodeType(TREENODE_EXPANDED1 | TREENODE_CONTAINER);
 }
 

@@ -475,6 +475,37 @@ TEST(CArchiveObjects, AnOwnerTakesNewObjectsOnlyNeverABackReference) {
     EXPECT_EQ(nul.ReadOwnedObject(RUNTIME_CLASS(ArPoint)), nullptr);
 }
 
+TEST(CArchiveObjects, AnOwnerCanHaveAnObjectOfItsClassReadIntoOneItHolds) {
+    ArPoint p1;
+    p1.x = 5;
+    ArCircle circle;
+    circle.r = 2.5;
+    const std::string data = store([&](CArchive& ar) {
+        ar << &p1 << &circle << &p1;
+        ar.WriteObject(nullptr);
+    });
+    CMemFile f(data);
+    CArchive ar(&f, CArchive::load);
+    ArPoint held;
+    EXPECT_EQ(ar.ReadOwnedObject(RUNTIME_CLASS(ArPoint), &held), &held);
+    EXPECT_EQ(held.x, 5);
+    // Another class makes a new object, as ReadOwnedObject does.
+    std::unique_ptr<CObject> made(ar.ReadOwnedObject(RUNTIME_CLASS(ArShape), &held));
+    auto* c = dynamic_cast<ArCircle*>(made.get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->r, 2.5);
+    // A later reference names the object read into.
+    EXPECT_EQ(ar.ReadObject(RUNTIME_CLASS(ArPoint)), &held);
+    EXPECT_EQ(ar.ReadOwnedObject(RUNTIME_CLASS(ArPoint), &held), nullptr);
+
+    // A read that fails throws and leaves the object to its owner (the
+    // sanitizer build catches a delete of this one on the stack).
+    CMemFile g(data.substr(0, data.find('\x05') + 2));
+    CArchive cut(&g, CArchive::load);
+    ArPoint kept;
+    EXPECT_THROW(cut.ReadOwnedObject(RUNTIME_CLASS(ArPoint), &kept), CString);
+}
+
 TEST(CArchiveObjects, BigIndexesUseTheLongTags) {
     // Class ArPoint is index 1 and the points 2 .. 0x7FFF; the next class
     // (0x8000) and everything after need the DWORD forms.

@@ -104,6 +104,102 @@ TEST(RecordArchive, ReferenceRecordsAreFoundAndReleased) {
     EXPECT_EQ(CRecordP::find_objP(&list, &b), nullptr);
 }
 
+// A record's attribute is built into the record until another is installed;
+// the file must not tell the two apart: the built-in attribute is stored as
+// the same object, class tag and bytes, as an installed CAttribute of the
+// same values, and whatever the record holds when it is read, the stored
+// attribute is what it holds afterwards.
+TEST(RecordArchive, TheBuiltInAttributeIsStoredAsAnInstalledOneOfTheSameValues) {
+    struct Case {
+        const char* what;
+        void (*paint)(CRecord&);
+    };
+    const Case cases[] = {
+        {"never touched", [](CRecord&) {}},
+        {"coloured", [](CRecord& r) { r.set_color(0.25f, 0.5f, 0.75f); }},
+        {"hidden, width and layer", [](CRecord& r) {
+             r.set_mmVisible(0);
+             r.set_mmLineWidth(3);
+             r.set_mmLinePattern(2);
+             r.set_mmLayer(-7);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CRecord built_in;
+        CRecord installed;
+        installed.set_attribute(new CAttribute);
+        ASSERT_NE(installed.get_attribute(), built_in.get_attribute());
+        c.paint(built_in);
+        c.paint(installed);
+        const std::string bytes = store_record(built_in);
+        EXPECT_EQ(bytes, store_record(installed));
+
+        // Read into a record holding its built-in attribute, and into one
+        // holding an attribute of another class.
+        CRecord back;
+        load_record(bytes, back);
+        CRecord back_over_obj;
+        back_over_obj.set_attribute(new CAttribute_Obj);
+        load_record(bytes, back_over_obj);
+        for (CRecord* r : {&back, &back_over_obj}) {
+            ASSERT_NE(r->get_attribute(), nullptr);
+            EXPECT_EQ(r->get_attribute()->GetRuntimeClass(), RUNTIME_CLASS(CAttribute));
+            EXPECT_EQ(store_record(*r), bytes);
+        }
+    }
+}
+
+// A record kind whose built-in attribute is of a class of its own, as the
+// model's records make theirs.
+class TObjRecord : public CRecord {
+public:
+    TObjRecord() { make_attribute<CAttribute_Obj>(); }
+};
+
+// An attribute of another class is stored with its class and read back as
+// that class, whether it lives on the heap or is the record's built-in one,
+// and whatever the reading record holds.
+TEST(RecordArchive, AnAttributeOfAnotherClassIsReadBackAsThatClass) {
+    TObjRecord built_in;
+    CRecord installed;
+    installed.set_attribute(new CAttribute_Obj);
+    ASSERT_NE(dynamic_cast<CAttribute_Obj*>(built_in.get_attribute()), nullptr);
+    for (CRecord* r : {static_cast<CRecord*>(&built_in), &installed}) {
+        auto* attribute = dynamic_cast<CAttribute_Obj*>(r->get_attribute());
+        attribute->set_2drv(1);
+        attribute->set_color(0.5f, 0.25f, 0.125f);
+    }
+    const std::string bytes = store_record(built_in);
+    EXPECT_EQ(bytes, store_record(installed));
+
+    CRecord plain;
+    TObjRecord obj;
+    CAttribute* obj_own = obj.get_attribute();
+    CRecord swapped_in;
+    swapped_in.set_attribute(new CAttribute);
+    for (CRecord* back : {&plain, static_cast<CRecord*>(&obj), &swapped_in}) {
+        load_record(bytes, *back);
+        auto* read = dynamic_cast<CAttribute_Obj*>(back->get_attribute());
+        ASSERT_NE(read, nullptr);
+        EXPECT_EQ(read->get_2drv(), 1);
+        EXPECT_FLOAT_EQ(read->get_mfBlue(), 0.125f);
+        EXPECT_EQ(store_record(*back), bytes);
+    }
+    // Read into the built-in one of the same class.
+    EXPECT_EQ(obj.get_attribute(), obj_own);
+
+    // A plain attribute stored over a record whose built-in one is of
+    // another class comes back plain.
+    CRecord plain_source;
+    plain_source.set_color(0.0f, 0.5f, 0.0f);
+    const std::string plain_bytes = store_record(plain_source);
+    TObjRecord over;
+    load_record(plain_bytes, over);
+    EXPECT_EQ(over.get_attribute()->GetRuntimeClass(), RUNTIME_CLASS(CAttribute));
+    EXPECT_EQ(store_record(over), plain_bytes);
+}
+
 TEST(RecordSnapshot, TheRecordPartComesBack) {
     CRecord r;
     r.set_name("before");

@@ -347,6 +347,67 @@ TEST(RecordTree, SwapAttributeHandsBackTheOldOne) {
     EXPECT_FLOAT_EQ(g, 0.2f);
 }
 
+// The built-in attribute handed out by swap_attribute comes back the same
+// object; whatever the record holds at the end is freed once (the sanitizer
+// build catches a built-in attribute deleted or a heap one leaked or freed
+// twice).
+TEST(RecordTree, TheBuiltInAttributeGoesOutAndComesBackWhole) {
+    struct Case {
+        const char* what;
+        // Runs on a record coloured green 0.2; answers the green it should
+        // show afterwards, -1 for no attribute (get_color answers white).
+        float (*run)(CRecord&);
+    };
+    const Case cases[] = {
+        {"swapped out and back", [](CRecord& r) {
+             CAttribute* own = r.get_attribute();
+             CAttribute* saved = r.swap_attribute(new CAttribute);
+             EXPECT_EQ(saved, own);
+             delete r.swap_attribute(saved);
+             EXPECT_EQ(r.get_attribute(), own);
+             return 0.2f;
+         }},
+        {"swapped out, set back", [](CRecord& r) {
+             CAttribute* own = r.get_attribute();
+             CAttribute* saved = r.swap_attribute(new CAttribute);
+             r.set_attribute(saved);  // frees the one swapped in
+             EXPECT_EQ(r.get_attribute(), own);
+             return 0.2f;
+         }},
+        {"replaced by a heap one", [](CRecord& r) {
+             auto* other = new CAttribute;
+             other->set_color(0, 0.7f, 0);
+             r.set_attribute(other);
+             EXPECT_EQ(r.get_attribute(), other);
+             return 0.7f;
+         }},
+        {"replaced twice", [](CRecord& r) {
+             r.set_attribute(new CAttribute);
+             r.set_attribute(new CAttribute);
+             return 1.0f;
+         }},
+        {"dropped", [](CRecord& r) {
+             r.set_attribute(nullptr);
+             EXPECT_EQ(r.get_attribute(), nullptr);
+             return -1.0f;
+         }},
+        {"set to itself", [](CRecord& r) {
+             r.set_attribute(r.get_attribute());
+             return 0.2f;
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto r = std::make_unique<CRecord>();
+        r->set_color(0.2f, 0.2f, 0.2f);
+        const float green = c.run(*r);
+        float red, g, b;
+        r->get_color(red, g, b);
+        EXPECT_FLOAT_EQ(g, green < 0 ? 1.0f : green);
+        r.reset();
+    }
+}
+
 TEST(RecordTree, FocusInputIsClearedWhenItsRecordGoes) {
     auto* r = new CRecord;
     CRecord::mpFocus_Input = r;
