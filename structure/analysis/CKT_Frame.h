@@ -25,6 +25,7 @@
 // the story-shear sign and angle and the floor frames: loading them computes
 // the degree and the eye points from the line and leaves the flags off, and
 // the building rebuilds the labels.
+#include <cstdint>
 #include <map>
 #include <utility>
 #include <vector>
@@ -46,6 +47,7 @@ class CVORN_Ctl_CStdioFile;
 class CVORN_Frame_Joint;
 class CKT_Column;
 class CKT_Floor;
+class CKT_Member;
 class CKT_Member_Line;
 class CKT_Wall;
 
@@ -328,6 +330,21 @@ public:
     static std::map<CString, CKT_Beam*> mo_Table_Group_2_Beam;
 
 private:
+    // plan_talm_keep's steps: the floor frames paired one for one and
+    // compared on the reading threads; paired in order, those that take
+    // nothing passed over; the members' links back.
+    static bool pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, const std::vector<TalmBlock>& blocks,
+                                    const CKT_FloorFrame& fresh, const CRecordP& reference, TalmKeep& keep,
+                                    std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
+                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing);
+    static bool pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& held,
+                                         const std::vector<TalmBlock>& blocks, const CKT_FloorFrame& fresh,
+                                         const CRecordP& reference, TalmKeep& keep,
+                                         std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
+                                         std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing);
+    static bool plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
+                                std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
+                                const std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing, TalmKeep& keep);
     // The sequence of files before the title and labels were kept.
     void serialize_short(CArchive& ar);
     // The eye of the elevation view follows the start point: 1000 cm off

@@ -5,6 +5,7 @@
 // beyond what taking the lines gives is reset, and anything that cannot be
 // reset to that state sends the whole section the long way.
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <functional>
@@ -19,6 +20,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Member.h"
 #include "CKT_Wall.h"
+#include "reading_threads.h"
 
 namespace {
 
@@ -132,6 +134,73 @@ bool CKT_Frame::plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<T
     std::vector<std::pair<CKT_Column*, uint32_t>> listed;
     // (beam or wall, its floor frame) for every beam and wall listed.
     std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>> pointing;
+    if (!pair_all_talm_lines(held, blocks, fresh, reference, keep, listed, pointing) &&
+        !pair_talm_lines_in_order(held, blocks, fresh, reference, keep, listed, pointing))
+        return false;
+    return plan_talm_links(held, listed, pointing, keep);
+}
+
+// The common case first: a file written from the model lists no floor frame
+// that takes nothing (those are never kept), so the file's floor frames pair
+// one for one with the model's, and each pair is compared on the reading
+// threads (the comparison only reads the model). Any line that takes nothing
+// or any pair that differs answers false, and the pairing is then worked
+// out in order.
+bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, const std::vector<TalmBlock>& blocks,
+                                    const CKT_FloorFrame& fresh, const CRecordP& reference, TalmKeep& keep,
+                                    std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
+                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing) {
+    std::vector<const CKT_FloorFrame::TalmLines*> lines;
+    for (const TalmBlock& block : blocks)
+        for (const CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
+    if (lines.size() != held.size()) return false;
+    struct Found {
+        std::vector<CKT_Column*> columns;
+        std::vector<CKT_Member*> linked;
+    };
+    std::vector<Found> found(lines.size());
+    std::atomic<bool> same{true};
+    auto compare = [&](size_t from, size_t to) {
+        for (size_t n = from; n < to && same.load(std::memory_order_relaxed); ++n) {
+            const CKT_FloorFrame::TalmLines& l = *lines[n];
+            if (std::none_of(l.members.begin(), l.members.end(),
+                             [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }) ||
+                !held[n]->holds_talm_lines(l, fresh, reference, found[n].columns, found[n].linked))
+                same.store(false, std::memory_order_relaxed);
+        }
+    };
+    constexpr size_t kFewFloorFrames = 64;
+    const size_t threads = std::min(vorn::reading_threads(lines.size(), kFewFloorFrames), lines.size());
+    if (threads <= 1)
+        compare(0, lines.size());
+    else
+        vorn::on_threads(threads, [&](size_t k) {
+            compare(lines.size() * k / threads, lines.size() * (k + 1) / threads);
+        });
+    if (!same.load()) return false;
+    keep.kept.resize(blocks.size());
+    size_t n = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        keep.kept[i].assign(blocks[i].floors.size(), nullptr);
+        for (size_t k = 0; k < blocks[i].floors.size(); ++k, ++n) {
+            for (CKT_Column* column : found[n].columns) listed.emplace_back(column, static_cast<uint32_t>(n));
+            for (CKT_Member* member : found[n].linked) pointing.emplace_back(member, held[n]);
+            keep.kept[i][k] = held[n];
+        }
+    }
+    return true;
+}
+
+// The file's floor frames that take members paired in order with the
+// model's, those that take nothing passed over.
+bool CKT_Frame::pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& held,
+                                         const std::vector<TalmBlock>& blocks, const CKT_FloorFrame& fresh,
+                                         const CRecordP& reference, TalmKeep& keep,
+                                         std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
+                                         std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing) {
+    keep.kept.clear();
+    listed.clear();
+    pointing.clear();
     std::vector<CKT_Column*> columns;
     std::vector<CKT_Member*> linked;
     size_t next = 0;
@@ -156,7 +225,16 @@ bool CKT_Frame::plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<T
             ++next;
         }
     }
-    if (next != held.size()) return false;
+    return next == held.size();
+}
+
+// The members' links back: beams and walls point to the floor frame that
+// takes them; a column's list of floor frames comes out of the clear and
+// the making in an order worked out here (put right when it differs).
+bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
+                                std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
+                                const std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing,
+                                TalmKeep& keep) {
     // A beam or wall taken again points to the floor frame that takes it:
     // its own (not another floor frame that also lists it). (Looked at in a
     // loop of its own: the members' misses overlap.)
