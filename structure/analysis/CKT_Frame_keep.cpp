@@ -169,8 +169,8 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
                 same.store(false, std::memory_order_relaxed);
         }
     };
-    constexpr size_t kFewFloorFrames = 64;
-    const size_t threads = std::min(vorn::reading_threads(lines.size(), kFewFloorFrames), lines.size());
+    const size_t threads =
+        std::min(vorn::reading_threads(lines.size(), CKT_FloorFrame::TALM_FEW_FOR_THREADS), lines.size());
     if (threads <= 1)
         compare(0, lines.size());
     else

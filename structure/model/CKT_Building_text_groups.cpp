@@ -35,10 +35,6 @@ namespace {
 const char* const kCompleted = " :  completed !";
 const char* const kNoData = " :  no data found !";
 
-// Below this many floor frames the frame lines' names are looked up on the
-// calling thread alone.
-constexpr size_t kFewFloorFrames = 64;
-
 void write_line(CVORN_Ctl_CStdioFile& file, const CString& line) { file.get_file()->WriteString(line); }
 
 
@@ -171,7 +167,7 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     std::vector<CKT_FloorFrame::TalmLines*> lines;
     for (CKT_Frame::TalmBlock& block : blocks)
         for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
-    const size_t threads = std::min(vorn::reading_threads(lines.size(), kFewFloorFrames), lines.size());
+    const size_t threads = std::min(vorn::reading_threads(lines.size(), CKT_FloorFrame::TALM_FEW_FOR_THREADS), lines.size());
     if (threads <= 1) {
         for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::find_talm_members(*l);
     } else {

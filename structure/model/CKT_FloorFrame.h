@@ -115,6 +115,9 @@ public:
     // The five lines as read: the story and, when the story takes members,
     // each line's fields (its count first) and what the names find in the
     // story's column, beam, brace and wall lists (null where none is found).
+    // Below this many floor frames a frame section's floor frames are looked
+    // up and compared on the calling thread alone.
+    static constexpr size_t TALM_FEW_FOR_THREADS = 64;
     struct TalmLines {
         CKT_Floor* story = nullptr;
         CString name;

@@ -172,6 +172,21 @@ protected:
     std::string m_folder;
 };
 
+// Runs a read once for each number of reading threads; each must give the
+// same binary file (read answers it).
+void expect_same_binary_on_threads(const std::function<std::string()>& read) {
+    std::string one_binary;
+    for (const char* threads : {"1", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        const std::string binary = read();
+        if (one_binary.empty())
+            one_binary = binary;
+        else
+            EXPECT_TRUE(binary == one_binary);
+    }
+}
+
 }  // namespace
 
 TEST_F(TextFile, ReadBackOntoItsAnalysisModelWritesTheSameFileAndBinary) {
@@ -1561,10 +1576,7 @@ TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
     ASSERT_LT(row, section);
     twice.replace(row, 9, "    B101 ");
     const std::string twice_bytes = vorn::utf8_to_cp950(twice);
-    std::string one_binary;
-    for (const char* threads : {"1", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
+    expect_same_binary_on_threads([&] {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, first, m_dir), "");
         EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
@@ -1576,12 +1588,8 @@ TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
                   CVORN_MemberRebar_BeamRC().inq_talm_text());
         EXPECT_EQ(other->get_floor("1F")->get_beam("B101")->get_rotate_degree(), 0.5 * 550);
         EXPECT_EQ(other->get_floor("1F")->get_beam("B650")->get_rotate_degree(), 0.0);
-        const std::string binary = file_bytes(*other);
-        if (one_binary.empty())
-            one_binary = binary;
-        else
-            EXPECT_TRUE(binary == one_binary);
-    }
+        return file_bytes(*other);
+    });
 }
 
 // Rows naming members the model does not hold, spread over the sections (so
@@ -1615,10 +1623,7 @@ TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
     renamed.replace(row, 9, "    XB109 ");
     const std::string transform_line = "MEMBER TRANSFORM: " + story_of(row) + " 1 XB109 不在分析模型中";
     const std::string bytes = vorn::utf8_to_cp950(renamed);
-    std::string one_binary;
-    for (const char* threads : {"1", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
+    expect_same_binary_on_threads([&] {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
         const std::string report = fresh->inq_talm_report().str();
@@ -1633,10 +1638,6 @@ TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
         EXPECT_EQ(fresh->get_floor("1F")->get_beam("B102")->get_MemberRebar()->inq_talm_text(), b102);
         EXPECT_EQ(fresh->get_floor(b400_story.c_str())->get_beam("B400")->get_MemberRebar()->inq_talm_text(),
                   CVORN_MemberRebar_BeamRC().inq_talm_text());
-        const std::string binary = file_bytes(*fresh);
-        if (one_binary.empty())
-            one_binary = binary;
-        else
-            EXPECT_TRUE(binary == one_binary);
-    }
+        return file_bytes(*fresh);
+    });
 }
