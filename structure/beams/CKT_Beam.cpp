@@ -175,7 +175,11 @@ void CKT_Beam::get_group_members(std::vector<CKT_Member_Line*>& out) {
 
 long CKT_Beam::update() {
     CKT_Member_Line::update();
-    create_curves_2D();
+    if (draw_curves_2D()) {
+        update_DisplayName();
+        // The looks are given again below, from the supports found then.
+        if (!final_looks_cover_early_ones()) set_attribute_descendant(nullptr);
+    }
     cal_supports();
     cal_net_length();
     trim_curves_2D();

@@ -333,4 +333,12 @@ private:
     unsigned char mb_Reduce_End_Moment_Factor[2] = {0, 0};
     CKT_Curve* mp_Curve_2D_Upper = nullptr;
     CKT_Curve* mp_Curve_2D_Lower = nullptr;
+
+    // The outlines drawn (or redrawn in place) from the end points and the
+    // section width; false when the beam has none (no section or ends, a
+    // vertical beam), the old ones then left as they are.
+    bool draw_curves_2D();
+    // Whether the looks given at the end of update() replace all that giving
+    // them before its supports are found would set (CKT_Beam_display.cpp).
+    bool final_looks_cover_early_ones() const;
 };

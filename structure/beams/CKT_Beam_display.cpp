@@ -112,6 +112,24 @@ int CKT_Beam::set_attribute_descendant(CRecord* child) {
     return 1;
 }
 
+// The looks set_attribute_descendant gives replace those it gave earlier in
+// full (colour, line pattern and width, layer, placement), but for the name
+// label's text size, which an entry without one leaves as it was: looks given
+// before the supports are found (a girder then may be a beam at the end, or
+// the other way) last only when one of the two name entries has a size and
+// the other has none. Nothing between the two reads the looks.
+bool CKT_Beam::final_looks_cover_early_ones() const {
+    CKT_DrawCtl_Drawing* ctl = CKT_DrawCtl_Drawing::get();
+    if (!ctl || !get_curve1()) return true;
+    // A beam of a group keeps the group's name entry.
+    if (ctl->ml_Mode_Beam_Color == 1 && get_mpGroup()) return true;
+    auto sized = [&](long entry) {
+        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(entry);
+        return a.mf_TextSize1 > 0 && a.mf_TextSize2 > 0;
+    };
+    return sized(CKT_DrawCtl_Drawing::BEAM_TEXT) == sized(CKT_DrawCtl_Drawing::GIRDER_TEXT);
+}
+
 void CKT_Beam::set_member_attribute(CKT_DrawCtl_Drawing*) {
     update_DisplayName_plane();
     set_attribute_descendant(nullptr);

@@ -141,16 +141,22 @@ void shorten(CKT_Polyline* outline, long end, double length) {
 }  // namespace
 
 void CKT_Beam::create_curves_2D() {
+    if (!draw_curves_2D()) return;
+    update_DisplayName();
+    set_attribute_descendant(nullptr);
+}
+
+bool CKT_Beam::draw_curves_2D() {
     CKT_Frame_Section* section = get_pFrame_Section();
-    if (!section || !get_endi() || !get_endj()) return;
+    if (!section || !get_endi() || !get_endj()) return false;
     std::vector<MKT_Vector3d> shape;
-    if (!section->get_outline_points(shape)) return;
+    if (!section->get_outline_points(shape)) return false;
     MKT_Vector3d a, b;
     get_ends_IJ(a, b);
     MKT_Vector3d d = b - a;
-    if (!finite(a) || !finite(b) || !d.unitize()) return;
+    if (!finite(a) || !finite(b) || !d.unitize()) return false;
     MKT_Vector3d s = d.cross(MKT_Vector3d::kZAxis);
-    if (!s.unitize()) return;  // a vertical member has no plan outline
+    if (!s.unitize()) return false;  // a vertical member has no plan outline
     double w = kOtherOutlineWidth;
     if (auto* rect = class_cast<CKT_Frame_Section_Rectangle>(section))
         w = rect->get_Width();
@@ -167,8 +173,7 @@ void CKT_Beam::create_curves_2D() {
     upper->init_line(a - s * (w / 2.0), b - s * (w / 2.0));
     lower->init_line(a + s * (w / 2.0), b + s * (w / 2.0));
     if (fresh) set_curves_2D(upper, lower);
-    update_DisplayName();
-    set_attribute_descendant(nullptr);
+    return true;
 }
 
 void CKT_Beam::trim_curves_2D() {

@@ -486,3 +486,105 @@ TEST(DisplayAttributes, BraceEntriesByColourModeAndGroup) {
     EXPECT_EQ(brace->is_visible_MyChild(brace->get_Display_Name()), 0);
     CVORN_DisplayOption::mp_Active = active;
 }
+
+namespace {
+
+// The looks of a beam's parts that the drawing table's entries set.
+struct Looks {
+    float red = 0, green = 0, blue = 0;
+    long layer = 0;
+    int pattern = 0, width = 0;
+    double text_width = 0, text_height = 0;
+    long placement = 0;
+    bool operator==(const Looks&) const = default;
+};
+
+Looks looks_of(CRecord* part) {
+    Looks l;
+    part->get_color(l.red, l.green, l.blue);
+    l.layer = part->get_mmLayer();
+    l.pattern = part->get_mmLinePattern();
+    l.width = part->get_mmLineWidth();
+    if (auto* text = dynamic_cast<CKT_String*>(part)) {
+        l.text_width = text->get_text_width();
+        l.text_height = text->get_text_height();
+        l.placement = text->get_placement();
+    }
+    return l;
+}
+
+std::vector<Looks> beam_looks(CKT_Beam& beam) {
+    std::vector<Looks> all;
+    for (CRecord* part : {static_cast<CRecord*>(beam.get_curve1()), static_cast<CRecord*>(beam.get_Display_Name()),
+                          static_cast<CRecord*>(beam.get_Curve_2D(0)), static_cast<CRecord*>(beam.get_Curve_2D(1)),
+                          static_cast<CRecord*>(beam.SolidModel_get())})
+        if (part) all.push_back(looks_of(part));
+    return all;
+}
+
+}  // namespace
+
+TEST(DisplayAttributes, BeamUpdateLooksAsIfGivenBeforeAndAfterItsSupportsAreFound) {
+    // A beam's update gives its parts their looks from the supports it finds.
+    // Looks given before that, from the supports it had (a girder then, a
+    // beam now, or the other way), last only in the name label's text size,
+    // when one name entry has a size and the other none: the update must
+    // leave every part as giving the looks both times does.
+    CKT_DrawCtl_Drawing* ctl = CKT_DrawCtl_Drawing::get();
+    using E = CKT_DrawCtl_Drawing;
+    CTALM_Entity_Attribute& beam_text = ctl->get_entity_attribute(E::BEAM_TEXT);
+    CTALM_Entity_Attribute& girder_text = ctl->get_entity_attribute(E::GIRDER_TEXT);
+    const CTALM_Entity_Attribute saved_beam = beam_text, saved_girder = girder_text;
+    const long saved_mode = ctl->ml_Mode_Beam_Color;
+    struct Case {
+        float beam_size, girder_size;
+        long mode;
+        bool grouped;
+        bool girder_before;  // the supports before the update make a girder
+    };
+    const Case cases[] = {
+        {0, 0, 0, false, true},    {0, 25, 0, false, true},  {25, 0, 0, false, false}, {25, 40, 0, false, true},
+        {25, 0, 0, false, true},   {0, 25, 0, false, false}, {0, 25, 1, true, true},   {0, 25, 1, false, true},
+        {25, 40, 0, false, false},
+    };
+    for (const Case& c : cases) {
+        beam_text.mf_TextSize1 = beam_text.mf_TextSize2 = c.beam_size;
+        girder_text.mf_TextSize1 = girder_text.mf_TextSize2 = c.girder_size;
+        ctl->ml_Mode_Beam_Color = c.mode;
+        std::vector<Looks> looks[2];
+        for (int twice = 0; twice < 2; ++twice) {
+            Model m;
+            // A girder on columns, or a beam with no columns under it.
+            CKT_Beam_RC* beam = c.girder_before ? m.beam("2F", "B1", 0, 0, 600, 0, 40, 60) : m.girder_2f();
+            CKT_Column_RC* far = m.column("2F", 2000, 2000, 50, 50);
+            if (c.grouped) beam->set_group_name("b1", 0);
+            // The supports it had: columns under both ends, or none.
+            for (long end = 0; end < 2; ++end) {
+                if (c.girder_before)
+                    beam->inq_support(0, end, 1).set(CVORN_Support::TYPE_C, far, 50, 50);
+                else
+                    beam->inq_support(0, end, 1).reset();
+            }
+            ASSERT_EQ(beam->is_girder(), c.girder_before ? 1 : 0);
+            if (twice) {
+                beam->CKT_Member_Line::update();
+                beam->create_curves_2D();
+                beam->cal_supports();
+                beam->cal_net_length();
+                beam->trim_curves_2D();
+                beam->prepare_model();
+                beam->set_member_attribute(nullptr);
+            } else {
+                beam->update();
+            }
+            EXPECT_EQ(beam->is_girder(), c.girder_before ? 0 : 1);
+            looks[twice] = beam_looks(*beam);
+            EXPECT_EQ(looks[twice].size(), 5u);
+        }
+        EXPECT_TRUE(looks[0] == looks[1]) << c.beam_size << " " << c.girder_size << " mode " << c.mode
+                                          << (c.girder_before ? " girder before" : " beam before");
+    }
+    beam_text = saved_beam;
+    girder_text = saved_girder;
+    ctl->ml_Mode_Beam_Color = saved_mode;
+}
