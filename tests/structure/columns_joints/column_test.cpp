@@ -2,7 +2,9 @@
 // hand, outlines, joints and the beams framing in, names, groups, floor
 // frames and the archive.
 #include <cmath>
+#include <cstring>
 #include <numbers>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,25 @@ TEST_F(ColumnTest, LocalPlaneTurnsTheAxesByRotationPlus90AtFractionOfTheAxis) {
     loose.cal_xoy(0.5, untouched);
     expect_near(untouched.get_origin(), {1, 2, 3});
     expect_near(untouched.get_xaxis(), {0, 0, 1});
+}
+
+TEST_F(ColumnTest, LocalPlaneOfEachRotationWhateverTheRotationAskedBefore) {
+    // The axes of every angle, asked in turns, are exactly those of a plane
+    // turned afresh (-0 and 0, and an angle that turns no plane, among them).
+    const double angles[] = {0.0, 30.0, 30.0, 0.0, -0.0, 135.0, 0.0, std::nan(""), 30.0, 1e-300, 0.0};
+    for (const double degrees : angles) {
+        SCOPED_TRACE(degrees);
+        MKT_ReferencePlane turned;
+        turned.set(MKT_Vector3d::kOrigin, MKT_Vector3d::kXAxis, MKT_Vector3d::kYAxis);
+        turned.rotate(degrees, MKT_Vector3d::kZAxis);
+        MKT_ReferencePlane plane;
+        c1->cal_xoy(0.5, degrees, plane);
+        for (const auto& [got, want] : {std::pair(plane.get_xaxis(), turned.get_xaxis()),
+                                        std::pair(plane.get_yaxis(), turned.get_yaxis())}) {
+            EXPECT_EQ(std::memcmp(&got, &want, sizeof got), 0);
+        }
+        expect_near(plane.get_origin(), {0, 0, 560});
+    }
 }
 
 // c-c 320, beams 60 and 80 deep at the top: 320 - 80 = 240. Beams at the
