@@ -51,7 +51,9 @@ void append_station(CString& out, double loc, double m3, double v2, double t) {
 
 void CKT_Beam::update_DisplayName() {
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    // A story lies in the building: the walk up goes on from the story.
+    auto* building = static_cast<CKT_Building*>((story ? static_cast<CRecord*>(story) : this)
+                                                    ->get_ancestor(RUNTIME_CLASS(CKT_Building)));
     if (building && !building->get_DrawCtl_Beam()) return;
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());

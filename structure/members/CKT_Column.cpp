@@ -394,7 +394,8 @@ void CKT_Column::get_group_members(std::vector<CKT_Member_Line*>& out) {
 void CKT_Column::update_DisplayName() {
     CString floor_text;
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    if (story && get_ancestor(RUNTIME_CLASS(CKT_Building)))
+    // A story lies in the building: the walk up goes on from the story.
+    if (story && story->get_ancestor(RUNTIME_CLASS(CKT_Building)))
         floor_text = story->get_mpParameter_RC_Column()->get_prevfix();
 
     CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);

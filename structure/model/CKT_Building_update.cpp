@@ -288,6 +288,35 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
     return groups;
 }
 
+// Completes a story's beams in order. A beam's own members (some 18 cache
+// lines of it), its parts' records and its end joints lie apart in memory and
+// are cold when its turn comes: they are asked for a few beams ahead (the beam
+// itself first, then what it points to), so that their loads overlap the work
+// on the beams before. This only reads the model.
+void update_story_beams(CKT_Floor* story) {
+    const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
+    const size_t n = beams.size();
+    constexpr size_t kAhead = 2;
+    auto touch = [](const void* p, size_t bytes) {
+        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+    };
+    auto touch_parts = [&](CKT_Beam* beam) {
+        for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+            if (joint) __builtin_prefetch(&joint->get_point());
+        // A record's attribute pointer lies in its second line.
+        if (const CKT_Curve* line = beam->get_curve1()) touch(line, 128);
+        if (const CVORN_SolidModel* solid = beam->SolidModel_get()) touch(solid, 128);
+        for (long which = 0; which < 2; ++which)
+            if (const CKT_Curve* outline = beam->CKT_Beam::get_Curve_2D(which)) touch(outline, 128);
+    };
+    for (size_t k = 0; k < n && k < 2 * kAhead; ++k) touch(beams[k], sizeof(CKT_Beam));
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) touch(beams[k + 2 * kAhead], sizeof(CKT_Beam));
+        if (k + kAhead < n) touch_parts(beams[k + kAhead]);
+        beams[k]->update();
+    }
+}
+
 }  // namespace
 
 int update_threads() { return g_update_threads.load(); }
@@ -310,15 +339,12 @@ long CKT_Building::update() {
     const size_t threads = stories.size() > 1 ? static_cast<size_t>(update_threads()) : 1;
     if (threads <= 1) {
         update_columns_fill_cache(stories, 1, cache);
-        for (CKT_Floor* story : stories)
-            for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
+        for (CKT_Floor* story : stories) update_story_beams(story);
     } else {
         // The members' looks come from the drawing settings, made on first use.
         CKT_DrawCtl_Drawing::get();
         const std::vector<StoryBeams> parts = update_columns_fill_cache(stories, threads, cache);
-        update_groups(beam_groups(stories, parts), threads, &cache, [](CKT_Floor* story) {
-            for (CKT_Beam* beam : story->get_Beams().get_list()) beam->update();
-        });
+        update_groups(beam_groups(stories, parts), threads, &cache, update_story_beams);
     }
     // A story's columns take their clear heights from that story's beams.
     run_items(stories.size(), threads, &cache, [&](size_t s) { cal_story_net_lengths(stories[s]); });
