@@ -165,6 +165,42 @@ void sort_once(std::vector<T>& list) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
+// Asks for the bytes from p on into the cache, a line at a time; reads
+// nothing (a prefetch never faults).
+void touch(const void* p, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+}
+
+// Asks for what a member's completion reads first of its end joints and of
+// its line and solid records (a record's attribute pointer lies in its second
+// line).
+void touch_member_parts(const CKT_Member_Line* member) {
+    for (const CKT_Joint* joint : {member->get_endi(), member->get_endj()})
+        if (joint) __builtin_prefetch(&joint->get_point());
+    if (const CKT_Curve* line = member->get_curve1()) touch(line, 128);
+    if (const CVORN_SolidModel* solid = member->SolidModel_get()) touch(solid, 128);
+}
+
+// Completes the members in order, each one's own members (the object, some
+// 20 cache lines of it) asked for four members ahead and its parts two ahead:
+// members, their records and joints lie apart in memory and are cold when
+// their turn comes, and so their loads overlap the work on the members
+// before. `parts` asks for more of a member's parts than its line and solid.
+template <class Member, class Parts>
+void update_in_order(const std::vector<Member*>& members, const Parts& parts) {
+    const size_t n = members.size();
+    constexpr size_t kAhead = 2;
+    for (size_t k = 0; k < n && k < 2 * kAhead; ++k) touch(members[k], sizeof(Member));
+    for (size_t k = 0; k < n; ++k) {
+        if (k + 2 * kAhead < n) touch(members[k + 2 * kAhead], sizeof(Member));
+        if (k + kAhead < n) {
+            touch_member_parts(members[k + kAhead]);
+            parts(members[k + kAhead]);
+        }
+        members[k]->update();
+    }
+}
+
 // Works out what the pass's cache keeps for one story (its beams' end joints'
 // clusters and the members at them, the plan rectangles of its rectangular
 // columns) and what the grouping of the stories needs. Nothing here changes
@@ -213,7 +249,7 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
 std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
                                                   CKT_Update_Pass_Cache& cache) {
     auto update_columns = [](CKT_Floor* story) {
-        for (CKT_Column* column : story->get_Columns().get_list()) column->update();
+        update_in_order(story->get_Columns().get_list(), [](const CKT_Column*) {});
     };
     std::vector<StoryBeams> parts(stories.size());
     std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
@@ -288,33 +324,12 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
     return groups;
 }
 
-// Completes a story's beams in order. A beam's own members (some 18 cache
-// lines of it), its parts' records and its end joints lie apart in memory and
-// are cold when its turn comes: they are asked for a few beams ahead (the beam
-// itself first, then what it points to), so that their loads overlap the work
-// on the beams before. This only reads the model.
+// Completes a story's beams in order, their outlines asked for ahead too.
 void update_story_beams(CKT_Floor* story) {
-    const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
-    const size_t n = beams.size();
-    constexpr size_t kAhead = 2;
-    auto touch = [](const void* p, size_t bytes) {
-        for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-    };
-    auto touch_parts = [&](CKT_Beam* beam) {
-        for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-            if (joint) __builtin_prefetch(&joint->get_point());
-        // A record's attribute pointer lies in its second line.
-        if (const CKT_Curve* line = beam->get_curve1()) touch(line, 128);
-        if (const CVORN_SolidModel* solid = beam->SolidModel_get()) touch(solid, 128);
+    update_in_order(story->get_Beams().get_list(), [](CKT_Beam* beam) {
         for (long which = 0; which < 2; ++which)
             if (const CKT_Curve* outline = beam->CKT_Beam::get_Curve_2D(which)) touch(outline, 128);
-    };
-    for (size_t k = 0; k < n && k < 2 * kAhead; ++k) touch(beams[k], sizeof(CKT_Beam));
-    for (size_t k = 0; k < n; ++k) {
-        if (k + 2 * kAhead < n) touch(beams[k + 2 * kAhead], sizeof(CKT_Beam));
-        if (k + kAhead < n) touch_parts(beams[k + kAhead]);
-        beams[k]->update();
-    }
+    });
 }
 
 }  // namespace
