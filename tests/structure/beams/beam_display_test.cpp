@@ -534,8 +534,18 @@ TEST(DisplayAttributes, BeamUpdateLooksAsIfGivenBeforeAndAfterItsSupportsAreFoun
     using E = CKT_DrawCtl_Drawing;
     CTALM_Entity_Attribute& beam_text = ctl->get_entity_attribute(E::BEAM_TEXT);
     CTALM_Entity_Attribute& girder_text = ctl->get_entity_attribute(E::GIRDER_TEXT);
-    const CTALM_Entity_Attribute saved_beam = beam_text, saved_girder = girder_text;
-    const long saved_mode = ctl->ml_Mode_Beam_Color;
+    // The drawing table is the process's: put back as it was however the test ends.
+    struct Restore {
+        CKT_DrawCtl_Drawing* ctl;
+        CTALM_Entity_Attribute &beam, &girder;
+        CTALM_Entity_Attribute saved_beam = beam, saved_girder = girder;
+        long saved_mode = ctl->ml_Mode_Beam_Color;
+        ~Restore() {
+            beam = saved_beam;
+            girder = saved_girder;
+            ctl->ml_Mode_Beam_Color = saved_mode;
+        }
+    } restore{ctl, beam_text, girder_text};
     struct Case {
         float beam_size, girder_size;
         long mode;
@@ -584,7 +594,4 @@ TEST(DisplayAttributes, BeamUpdateLooksAsIfGivenBeforeAndAfterItsSupportsAreFoun
         EXPECT_TRUE(looks[0] == looks[1]) << c.beam_size << " " << c.girder_size << " mode " << c.mode
                                           << (c.girder_before ? " girder before" : " beam before");
     }
-    beam_text = saved_beam;
-    girder_text = saved_girder;
-    ctl->ml_Mode_Beam_Color = saved_mode;
 }
