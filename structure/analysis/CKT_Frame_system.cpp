@@ -30,6 +30,8 @@
 #include "CVORN_MenuItem.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "frame_members_outside.h"
+#include "reading_threads.h"
 
 namespace {
 
@@ -764,26 +766,20 @@ long CKT_Building::frame_system_retrieve_analyzing(std::vector<CKT_Frame*>& fram
 }
 
 long CKT_Building::frame_system_members_outside(std::vector<CKT_Member_Line*>& out) {
-    out.clear();
-    std::unordered_set<CRecord*> placed;
+    std::vector<CRecord*> placed;
     for (CKT_Frame* frame : mo_Frames.get_list()) {
         for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {
             for (CRecords<CRecordP*>* list : {&f->get_ColumnPs(), &f->get_BeamPs(), &f->get_BracePs()})
                 for (CRecordP* p : list->get_list())
-                    if (p && p->get_obj()) placed.insert(p->get_obj());
+                    if (p && p->get_obj()) placed.push_back(p->get_obj());
         }
     }
     std::vector<CKT_Floor*> stories;
     get_FloorVector_No_Dummy_Base(stories);
-    for (CKT_Floor* story : stories) {
-        for (CKT_Beam* b : story->get_Beams().get_list())
-            if (!placed.count(b)) out.push_back(b);
-        for (CKT_Brace* b : story->get_Braces().get_list())
-            if (!placed.count(b)) out.push_back(b);
-        for (CKT_Column* c : story->get_Columns().get_list())
-            if (!placed.count(c)) out.push_back(c);
-    }
-    return static_cast<long>(out.size());
+    vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
+    const std::span<CRecord* const> lists[] = {placed};
+    vorn::on_threads(outside.parts(), [&](size_t part) { outside.find(part, lists); });
+    return outside.take(out);
 }
 
 CString CKT_Building::frame_system_outside_text(std::vector<CKT_Member_Line*>& members) {

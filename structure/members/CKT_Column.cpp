@@ -222,10 +222,14 @@ CString CKT_Column::get_dimension() {
 }
 
 int CKT_Column::cal_FrameDirection() {
-    if (!get_endi() || !get_endj()) return 1;
-    MKT_Vector3d up = MKT_Vector3d::kZAxis;
-    set_FrameDirection(is_reverse(up) ? 0 : 1);
+    if (const int direction = frame_direction(); direction >= 0) set_FrameDirection(direction);
     return 1;
+}
+
+int CKT_Column::frame_direction() const {
+    if (!get_endi() || !get_endj()) return -1;
+    MKT_Vector3d up = MKT_Vector3d::kZAxis;
+    return is_reverse(up) ? 0 : 1;
 }
 
 // ---- joints and beams ------------------------------------------------------------------

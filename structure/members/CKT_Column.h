@@ -77,6 +77,9 @@ public:
     CString get_dimension() override;
     // Frame direction from is_reverse against the vertical: 1.
     int cal_FrameDirection() override;
+    // The frame direction cal_FrameDirection sets (1 running upward, else
+    // 0); -1 without both end joints, when it keeps its own.
+    int frame_direction() const;
 
     // ---- joints and beams ----------------------------------------------------------
     // End i (bottom) at joint i, end j (top) at joint j; the column becomes

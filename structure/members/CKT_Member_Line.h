@@ -183,6 +183,17 @@ public:
     void set_endj_Mark_Ductile_NG(int on) { mu_Ductile_NG_J = on ? 1 : 0; }
     int inq_FrameDirection() const { return mu_FrameDirection; }
     void set_FrameDirection(int direction) { mu_FrameDirection = static_cast<unsigned char>(direction); }
+
+    // ---- fetching ahead: a pass over many members starts fetching what it
+    // will read or write of each a few members before it gets there.
+    // What get_ends_IJ reads of the member itself.
+    void prefetch_ends() const {
+        __builtin_prefetch(&mp_Joint_I);
+        __builtin_prefetch(&mo_Offset_J);
+    }
+    // What set_FrameDirection writes.
+    void prefetch_FrameDirection() const { __builtin_prefetch(&mu_FrameDirection, 1); }
+
     int get_Rebar_Status(RebarStatus which) const { return mu_Rebar_Status[which]; }
     void set_Rebar_Status(RebarStatus which, int on) { mu_Rebar_Status[which] = on ? 1 : 0; }
     void clear_Rebar_Status();

@@ -2,7 +2,10 @@
 // lines walls need, frame directions, and the checks of name prefixes and
 // story similarity.
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -19,7 +22,8 @@
 #include "CKT_Wall.h"
 #include "MessageService.h"
 #include "plane_geometry.h"
-#include "text_rows_parallel.h"
+#include "frame_members_outside.h"
+#include "reading_threads.h"
 
 CKT_Joint* CKT_Building::joint_create(CString& name, MKT_Vector3d& point) {
     auto* joint = new CKT_Joint(point);
@@ -109,66 +113,181 @@ long CKT_Building::complete_details_walls() {
 
 namespace {
 
-// Below this many frames the frame directions are worked out on the calling
-// thread alone.
-constexpr size_t kFewFrames = 4;
+// Below this many floor frames the frame directions are worked out on the
+// calling thread alone.
+constexpr size_t kFewFloorFrames = 16;
+// The floor frames a thread takes at a time, in frame order.
+constexpr size_t kFloorFramesTaken = 8;
 
-// A frame's beams and braces with the direction each takes along the
-// frame's U axis (1 from end i to end j, 0 against it), and its columns.
-struct FrameDirections {
-    std::vector<std::pair<CKT_Member_Line*, int>> lines;
-    std::vector<CKT_Column*> columns;
+// What a run of floor frames gives: their beams and braces with the
+// direction each takes along its frame's U axis (1 from end i to end j, 0
+// against it), their columns with theirs (-1: the column keeps its own),
+// and every member their lists name.
+struct RunDirections {
+    std::vector<std::pair<CKT_Member_Line*, int>> beams, braces;
+    std::vector<std::pair<CKT_Column*, int>> columns;
+    std::vector<CRecord*> placed;
 };
 
-// Only reads the model, so frames may be worked out side by side.
-void frame_directions(CKT_Frame& frame, FrameDirections& out) {
-    MKT_Vector3d u;
-    frame.get_UVW(&u, nullptr, nullptr);
-    std::vector<CKT_Beam*> beams;
-    frame.get_beams(beams);
-    std::vector<CKT_Member_Line*> members(beams.begin(), beams.end());
-    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list()) collect_records_P(f->get_BracePs(), members);
-    out.lines.reserve(members.size());
-    for (CKT_Member_Line* m : members) {
-        if (!m->get_endi() || !m->get_endj()) continue;
-        MKT_Vector3d pi, pj;
-        m->get_ends_IJ(pi, pj);
-        out.lines.emplace_back(m, (pj - pi).dot(u) < -0.01 ? 0 : 1);
+// Where a floor frame's share of its run's lists ends.
+struct FloorFrameEnds {
+    uint32_t beams = 0, braces = 0, columns = 0;
+};
+
+int line_direction(const CKT_Member_Line& m, const MKT_Vector3d& u) {
+    MKT_Vector3d pi, pj;
+    m.get_ends_IJ(pi, pj);
+    return (pj - pi).dot(u) < -0.01 ? 0 : 1;
+}
+
+using FloorFrameOf = std::pair<CKT_Frame*, CKT_FloorFrame*>;
+
+// A reference of a run's floor frames on its way through the stages.
+struct RunItem {
+    enum Kind : uint8_t { beam, brace, column };
+    CRecordP* ref;
+    Kind kind;
+    uint32_t floor_frame;  // in the run
+    CRecord* obj = nullptr;
+    CKT_Member_Line* member = nullptr;  // obj as its list takes it
+};
+
+// Works out a run of floor frames: only reads the model, so runs may be
+// worked out side by side. The members lie all over the model, and each
+// reference leads through its target to the target's end joints: the run's
+// references go through the stages together, each stage a few references
+// behind the one before, so that what a stage reads was fetched meanwhile.
+void run_directions(std::span<const FloorFrameOf> run, RunDirections& out, FloorFrameEnds* ends) {
+    std::vector<RunItem> items;
+    for (size_t i = 0; i < run.size(); ++i) {
+        CKT_FloorFrame& f = *run[i].second;
+        const auto add = [&](CRecords<CRecordP*>& list, RunItem::Kind kind) {
+            for (CRecordP* p : list.get_list())
+                if (p) items.push_back({p, kind, static_cast<uint32_t>(i)});
+        };
+        add(f.get_BeamPs(), RunItem::beam);
+        add(f.get_BracePs(), RunItem::brace);
+        add(f.get_ColumnPs(), RunItem::column);
     }
-    frame.get_columns(out.columns);
+    // Each floor frame's share ends where the next one's begins.
+    size_t settled = 0;
+    const auto settle = [&](size_t upto) {
+        for (; settled < upto; ++settled)
+            ends[settled] = {static_cast<uint32_t>(out.beams.size()), static_cast<uint32_t>(out.braces.size()),
+                             static_cast<uint32_t>(out.columns.size())};
+    };
+    // How many references each stage runs behind the first.
+    constexpr size_t kBehind[] = {0, 16, 24, 32, 40};
+    const size_t n = items.size();
+    const auto at = [&](size_t k, size_t stage) {
+        return k >= kBehind[stage] && k - kBehind[stage] < n ? &items[k - kBehind[stage]] : nullptr;
+    };
+    for (size_t k = 0; k < n + kBehind[4]; ++k) {
+        // The reference: its target pointer lies right after its record part.
+        if (const RunItem* r = at(k, 0)) __builtin_prefetch(static_cast<const CRecord*>(r->ref) + 1);
+        if (RunItem* r = at(k, 1)) {
+            r->obj = r->ref->get_obj();
+            if (r->obj) __builtin_prefetch(r->obj);
+        }
+        if (RunItem* r = at(k, 2)) {
+            if (r->obj) {
+                switch (r->kind) {
+                case RunItem::beam: r->member = dynamic_cast<CKT_Beam*>(r->obj); break;
+                case RunItem::brace: r->member = dynamic_cast<CKT_Member_Line*>(r->obj); break;
+                case RunItem::column: r->member = dynamic_cast<CKT_Column*>(r->obj); break;
+                }
+            }
+            if (r->member) r->member->prefetch_ends();
+        }
+        if (const RunItem* r = at(k, 3)) {
+            if (r->member) {
+                if (const CKT_Joint* i = r->member->get_endi()) __builtin_prefetch(&i->get_point());
+                if (const CKT_Joint* j = r->member->get_endj()) __builtin_prefetch(&j->get_point());
+            }
+        }
+        if (const RunItem* r = at(k, 4)) {
+            settle(r->floor_frame);
+            if (r->obj) out.placed.push_back(r->obj);
+            CKT_Member_Line* m = r->member;
+            if (m && r->kind == RunItem::column)
+                out.columns.emplace_back(static_cast<CKT_Column*>(m), static_cast<CKT_Column*>(m)->frame_direction());
+            else if (m && m->get_endi() && m->get_endj()) {
+                MKT_Vector3d u;
+                run[r->floor_frame].first->get_UVW(&u, nullptr, nullptr);
+                (r->kind == RunItem::beam ? out.beams : out.braces).emplace_back(m, line_direction(*m, u));
+            }
+        }
+    }
+    settle(run.size());
+}
+
+// Which of `parts` parts sets a member's direction: each member always the
+// same one.
+size_t setting_part(const void* member, size_t parts) {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(member) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>((h >> 32) * parts >> 32);
 }
 
 }  // namespace
 
 long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out) {
-    // The directions are worked out frame by frame side by side, the members
-    // outside every frame found meanwhile (the last item), then set in frame
-    // order on the calling thread: a member listed by two frames takes the
-    // later one's direction.
+    // First the floor frames are worked out side by side, a run at a time;
+    // then, side by side again, each part sets the directions of its own
+    // members in frame order (beams, braces, then columns of each frame, so
+    // that a member listed by two frames takes the later one's direction)
+    // and looks for the members outside every frame in its own stories.
     const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
-    std::vector<FrameDirections> directions(frames.size());
-    vorn::read_rows_in_parts(frames.size() + 1, kFewFrames, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            if (i < frames.size())
-                frame_directions(*frames[i], directions[i]);
-            else
-                frame_system_members_outside(out);
-        }
-    });
-    // The members lie all over the model: those a few places on are fetched
-    // meanwhile.
-    constexpr size_t kAhead = 8;
-    for (const FrameDirections& d : directions) {
-        for (size_t i = 0; i < d.lines.size(); ++i) {
-            if (i + kAhead < d.lines.size()) __builtin_prefetch(d.lines[i + kAhead].first);
-            d.lines[i].first->set_FrameDirection(d.lines[i].second);
-        }
-        for (size_t i = 0; i < d.columns.size(); ++i) {
-            if (i + kAhead < d.columns.size()) __builtin_prefetch(d.columns[i + kAhead]);
-            d.columns[i]->cal_FrameDirection();
-        }
+    std::vector<FloorFrameOf> floor_frames;
+    std::vector<size_t> first{0};
+    for (CKT_Frame* frame : frames) {
+        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) floor_frames.emplace_back(frame, f);
+        first.push_back(floor_frames.size());
     }
-    return static_cast<long>(out.size());
+    const size_t runs = (floor_frames.size() + kFloorFramesTaken - 1) / kFloorFramesTaken;
+    std::vector<RunDirections> directions(runs);
+    std::vector<FloorFrameEnds> ends(floor_frames.size());
+    std::atomic<size_t> next_run{0};
+    vorn::on_threads(std::min(vorn::reading_threads(floor_frames.size(), kFewFloorFrames), std::max<size_t>(runs, 1)),
+                     [&](size_t) {
+                         for (size_t r; (r = next_run.fetch_add(1)) < runs;) {
+                             const size_t begin = r * kFloorFramesTaken;
+                             const size_t end = std::min(floor_frames.size(), begin + kFloorFramesTaken);
+                             run_directions(std::span(floor_frames).subspan(begin, end - begin), directions[r],
+                                            &ends[begin]);
+                         }
+                     });
+
+    std::vector<CKT_Floor*> stories;
+    get_FloorVector_No_Dummy_Base(stories);
+    vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
+    std::vector<std::span<CRecord* const>> placed;
+    for (const RunDirections& d : directions) placed.emplace_back(d.placed);
+    const size_t parts = outside.parts();
+    vorn::on_threads(parts, [&](size_t part) {
+        // The part's own members with the directions they take, in the order
+        // they are set.
+        std::vector<std::pair<CKT_Member_Line*, int>> own;
+        const auto take = [&](size_t k, uint32_t FloorFrameEnds::*of, const auto RunDirections::*list_of) {
+            for (size_t g = first[k]; g < first[k + 1]; ++g) {
+                const auto& list = directions[g / kFloorFramesTaken].*list_of;
+                for (size_t i = g % kFloorFramesTaken ? ends[g - 1].*of : 0; i < ends[g].*of; ++i)
+                    if (list[i].second >= 0 && setting_part(list[i].first, parts) == part)
+                        own.emplace_back(list[i].first, list[i].second);
+            }
+        };
+        for (size_t k = 0; k < frames.size(); ++k) {
+            take(k, &FloorFrameEnds::beams, &RunDirections::beams);
+            take(k, &FloorFrameEnds::braces, &RunDirections::braces);
+            take(k, &FloorFrameEnds::columns, &RunDirections::columns);
+        }
+        constexpr size_t kAhead = 8;
+        for (size_t i = 0; i < own.size(); ++i) {
+            if (i + kAhead < own.size()) own[i + kAhead].first->prefetch_FrameDirection();
+            own[i].first->set_FrameDirection(own[i].second);
+        }
+        outside.find(part, placed);
+    });
+    return outside.take(out);
 }
 
 int CKT_Building::check_member_prefix(CString& report) {

@@ -4,12 +4,14 @@
 // placement of one new beam.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
 
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "CKT_FloorFrame.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Wall.h"
 #include "MessageService.h"
@@ -200,6 +202,100 @@ TEST_F(FrameSystem, FrameDirectionsFollowEachLineOnAnyThreads) {
         }
         EXPECT_EQ(x, 36u);  // 3 beams x 4 lines x 3 stories
         EXPECT_EQ(y, 36u);
+    }
+}
+
+// A member listed by two lines takes the later line's direction, and within
+// one line a column's own direction comes after its listing as a brace; the
+// members outside every line come story by story, beams before columns. The
+// same on any number of threads, the stories more than the threads.
+TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder) {
+    Grid grid;
+    grid.stories = 10;
+    grid.y_beams_downward = true;
+    auto building = grid_building(grid);
+    build(*building);
+    CRecords<CKT_Frame*>& frames = building->get_Frames();
+    ASSERT_EQ(frame_names(*building),
+              (std::vector<std::string>{"XX-1", "XX-2", "XX-3", "XX-4", "YY-1", "YY-2", "YY-3", "YY-4"}));
+    CKT_Frame* xx1 = frames.get_at(0);
+    CKT_Frame* xx2 = frames.get_at(1);
+    // XX-1 becomes the last line.
+    ASSERT_EQ(frames.rem_record(xx1), 1);
+    ASSERT_EQ(frames.add_record(xx1), 1);
+    std::vector<CKT_Floor*> stories;
+    building->get_FloorVector_No_Dummy_Base(stories);
+    ASSERT_EQ(stories.size(), 10u);
+    const auto list_also = [](CKT_Frame* frame, size_t k, CKT_Member_Line* member, bool as_brace) {
+        CKT_FloorFrame* f = frame->get_FloorFrames().get_at(static_cast<long>(k));
+        ASSERT_EQ((as_brace ? f->get_BracePs() : f->get_BeamPs()).add_record(new CRecordP(member)), 1);
+    };
+    // Y beams run against their own lines (0) and across the X lines (1).
+    CKT_Beam* before_own = stories[4]->get_beam("BY1-1");
+    CKT_Beam* after_own = stories[4]->get_beam("BY2-1");
+    list_also(xx2, 4, before_own, false);
+    list_also(xx1, 4, after_own, false);
+    // Columns turned downward (0 as columns, 1 as braces across an X line).
+    const auto turned = [&](const char* name) {
+        CKT_Column* c = stories[9]->get_column(name);
+        CKT_Joint* i = c->get_endi();
+        c->set_endi(c->get_endj());
+        c->set_endj(i);
+        return c;
+    };
+    CKT_Column* down = turned("C3-3");
+    CKT_Column* braced_in_own = turned("C1-1");
+    CKT_Column* braced_after = turned("C2-2");
+    // braced_in_own also a brace of the last of its own lines.
+    CKT_Frame* last_own = nullptr;
+    for (CKT_Frame* frame : frames.get_list()) {
+        std::vector<CKT_Column*> columns;
+        frame->get_columns(columns);
+        if (std::count(columns.begin(), columns.end(), braced_in_own)) last_own = frame;
+    }
+    ASSERT_TRUE(last_own);
+    list_also(last_own, 9, braced_in_own, true);
+    list_also(xx1, 9, braced_after, true);
+
+    // Outside: a lonely column at the top and the bottom, a beam taken out
+    // of its line in the middle and at the bottom.
+    CKT_Column* lonely_top = add_column(*stories[0], "C9", joint_at(*building, "L0", {3000, 3000, 2700}),
+                                        joint_at(*building, "L1", {3000, 3000, 3000}));
+    CKT_Column* lonely_bottom = add_column(*stories[9], "C9", joint_at(*building, "L2", {3000, 3000, 0}),
+                                           joint_at(*building, "L3", {3000, 3000, 300}));
+    CKT_Beam* loose_middle = stories[5]->get_beam("BX1-1");
+    CKT_Beam* loose_bottom = stories[9]->get_beam("BX0-2");
+    for (CKT_Beam* b : {loose_middle, loose_bottom}) ASSERT_EQ(b->get_FloorFrame()->rem_member(b), 1);
+    const std::vector<CKT_Member_Line*> expected{lonely_top, loose_middle, loose_bottom, lonely_bottom};
+
+    for (const char* threads : {"1", "2", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        for (CKT_Floor* story : stories) {
+            for (CKT_Beam* b : story->get_Beams().get_list()) b->set_FrameDirection(2);
+            for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(2);
+        }
+        std::vector<CKT_Member_Line*> outside;
+        EXPECT_EQ(building->cal_member_FrameDirection(outside), 4);
+        EXPECT_EQ(outside, expected);
+        std::vector<CKT_Member_Line*> listed;
+        EXPECT_EQ(building->frame_system_members_outside(listed), 4);
+        EXPECT_EQ(listed, expected);
+        for (CKT_Floor* story : stories) {
+            for (CKT_Beam* b : story->get_Beams().get_list()) {
+                const int want = b == loose_middle || b == loose_bottom ? 2
+                                 : b == after_own                      ? 1
+                                 : b->get_name().Left(2) == "BY"       ? 0
+                                                                       : 1;
+                EXPECT_EQ(b->inq_FrameDirection(), want) << story->get_name() << " " << b->get_name();
+            }
+            for (CKT_Column* c : story->get_Columns().get_list()) {
+                const int want = c == lonely_top || c == lonely_bottom       ? 2
+                                 : c == down || c == braced_in_own          ? 0
+                                                                            : 1;
+                EXPECT_EQ(c->inq_FrameDirection(), want) << story->get_name() << " " << c->get_name();
+            }
+        }
     }
 }
 
