@@ -336,7 +336,7 @@ private:
     static bool pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, const std::vector<TalmBlock>& blocks,
                                     const CKT_FloorFrame& fresh, const CRecordP& reference, TalmKeep& keep,
                                     std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
-                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing);
+                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing, bool& linked);
     static bool pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& held,
                                          const std::vector<TalmBlock>& blocks, const CKT_FloorFrame& fresh,
                                          const CRecordP& reference, TalmKeep& keep,

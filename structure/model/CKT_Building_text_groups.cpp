@@ -167,15 +167,9 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     std::vector<CKT_FloorFrame::TalmLines*> lines;
     for (CKT_Frame::TalmBlock& block : blocks)
         for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
-    const size_t threads = std::min(vorn::reading_threads(lines.size(), CKT_FloorFrame::TALM_FEW_FOR_THREADS), lines.size());
-    if (threads <= 1) {
-        for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::find_talm_members(*l);
-    } else {
-        vorn::on_threads(threads, [&](size_t part) {
-            for (size_t i = lines.size() * part / threads; i < lines.size() * (part + 1) / threads; ++i)
-                CKT_FloorFrame::find_talm_members(*lines[i]);
-        });
-    }
+    CKT_FloorFrame::talm_in_parts(lines.size(), [&](size_t from, size_t to) {
+        for (size_t i = from; i < to; ++i) CKT_FloorFrame::find_talm_members(*lines[i]);
+    });
     for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::settle_talm_members(*l);
     CKT_Frame::TalmKeep keep;
     const bool kept = !failure && CKT_Frame::plan_talm_keep(mo_Frames, blocks, keep);

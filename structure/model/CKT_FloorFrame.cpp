@@ -28,6 +28,7 @@
 #include "CVORN_MenuItem.h"
 #include "CVORN_XAR.h"
 #include "archive_vectors.h"
+#include "reading_threads.h"
 #include "record_kind.h"
 #include "string_helpers.h"
 #include "union_member_index.h"
@@ -377,6 +378,15 @@ void CKT_FloorFrame::settle_talm_members(TalmLines& lines) {
             if (member) lines.members.push_back(member);
         }
     }
+}
+
+void CKT_FloorFrame::talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work) {
+    const size_t threads = std::min(vorn::reading_threads(count, TALM_FEW_FOR_THREADS), count);
+    if (threads <= 1) {
+        work(0, count);
+        return;
+    }
+    vorn::on_threads(threads, [&](size_t part) { work(count * part / threads, count * (part + 1) / threads); });
 }
 
 void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {

@@ -29,6 +29,7 @@
 //      0  // wall
 // the comment tails only when asked for. A name that holds a blank, a comma
 // or a tab is written in double quotes, so it reads back as one field.
+#include <functional>
 #include <map>
 #include <unordered_set>
 #include <vector>
@@ -118,6 +119,9 @@ public:
     // Below this many floor frames a frame section's floor frames are looked
     // up and compared on the calling thread alone.
     static constexpr size_t TALM_FEW_FOR_THREADS = 64;
+    // work(from, to) over [0, count) in parts side by side on the reading
+    // threads (on this thread alone below TALM_FEW_FOR_THREADS).
+    static void talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work);
     struct TalmLines {
         CKT_Floor* story = nullptr;
         CString name;
