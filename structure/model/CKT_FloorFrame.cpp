@@ -1,6 +1,7 @@
 #include "CKT_FloorFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -417,7 +418,15 @@ void CKT_FloorFrame::talm_in_parts(size_t count, const std::function<void(size_t
         work(0, count);
         return;
     }
-    vorn::on_threads(threads, [&](size_t part) { work(count * part / threads, count * (part + 1) / threads); });
+    // Taken a few floor frames at a time by whichever thread is free: a
+    // thread that starts late or meets more misses leaves the rest to the
+    // others.
+    const size_t step = std::max<size_t>(count / (threads * 8), 1);
+    std::atomic<size_t> next{0};
+    vorn::on_threads(threads, [&](size_t) {
+        for (size_t from; (from = next.fetch_add(step, std::memory_order_relaxed)) < count;)
+            work(from, std::min(count, from + step));
+    });
 }
 
 bool CKT_FloorFrame::settle_talm_members_found(TalmLines& lines) {

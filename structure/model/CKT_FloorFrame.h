@@ -120,8 +120,8 @@ public:
     // Below this many floor frames a frame section's floor frames are looked
     // up and compared on the calling thread alone.
     static constexpr size_t TALM_FEW_FOR_THREADS = 64;
-    // work(from, to) over [0, count) in parts side by side on the reading
-    // threads (on this thread alone below TALM_FEW_FOR_THREADS).
+    // work(from, to) over [0, count) in parts on the reading threads (on
+    // this thread alone below TALM_FEW_FOR_THREADS), in any order.
     static void talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work);
     struct TalmLines {
         CKT_Floor* story = nullptr;
