@@ -279,6 +279,14 @@ public:
     };
     // Reads and checks the block, throwing what read_talm throws.
     static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block);
+    // The count blocks that follow in the file at once, from the lines
+    // ahead: the blocks' heads here, the floor frames' lines read and their
+    // members looked up (and settled where no union is needed) on the
+    // reading threads. true, with the file past the last block, when every
+    // block fits; false where read_talm_block would throw or the file is not
+    // held whole: then nothing is read and the file stays where it was.
+    static bool read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* building, long count,
+                                 std::vector<TalmBlock>& blocks);
     // Takes the name, the geometry and the floor frames that hold members.
     // kept (when given, one entry per floor frame of the block) names the
     // floor frames to take in as they stand instead of making them.
@@ -336,7 +344,7 @@ private:
     static bool pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, const std::vector<TalmBlock>& blocks,
                                     const CKT_FloorFrame& fresh, const CRecordP& reference, TalmKeep& keep,
                                     std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
-                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing);
+                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing, bool& linked);
     static bool pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& held,
                                          const std::vector<TalmBlock>& blocks, const CKT_FloorFrame& fresh,
                                          const CRecordP& reference, TalmKeep& keep,

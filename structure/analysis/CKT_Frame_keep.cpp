@@ -20,7 +20,6 @@
 #include "CKT_Frame.h"
 #include "CKT_Member.h"
 #include "CKT_Wall.h"
-#include "reading_threads.h"
 
 namespace {
 
@@ -134,9 +133,12 @@ bool CKT_Frame::plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<T
     std::vector<std::pair<CKT_Column*, uint32_t>> listed;
     // (beam or wall, its floor frame) for every beam and wall listed.
     std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>> pointing;
-    if (!pair_all_talm_lines(held, blocks, fresh, reference, keep, listed, pointing) &&
-        !pair_talm_lines_in_order(held, blocks, fresh, reference, keep, listed, pointing))
+    bool linked = false;
+    if (pair_all_talm_lines(held, blocks, fresh, reference, keep, listed, pointing, linked)) {
+        if (linked) return true;
+    } else if (!pair_talm_lines_in_order(held, blocks, fresh, reference, keep, listed, pointing)) {
         return false;
+    }
     return plan_talm_links(held, listed, pointing, keep);
 }
 
@@ -146,10 +148,23 @@ bool CKT_Frame::plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<T
 // threads (the comparison only reads the model). Any line that takes nothing
 // or any pair that differs answers false, and the pairing is then worked
 // out in order.
+// The members' links back are looked at on the threads too: linked answers
+// whether every beam and wall points back to its floor frame and every
+// column's list of floor frames is already what the clear and the making
+// leave (then listed and pointing stay empty); otherwise they are collected
+// for plan_talm_links.
+// A column's list L is that when it is exactly the floor frames that list
+// the column, in the blocks' order. Each floor frame n listing column c
+// finds itself in L and checks its neighbours there: the one before must be
+// an earlier floor frame of the frame lines that lists c, the one after a
+// later one. From any place of L the checks then run to both of its ends,
+// so L holds only floor frames that list c, in order; and each of those
+// found itself in L.
 bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, const std::vector<TalmBlock>& blocks,
                                     const CKT_FloorFrame& fresh, const CRecordP& reference, TalmKeep& keep,
                                     std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
-                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing) {
+                                    std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing, bool& linked) {
+    linked = false;
     std::vector<const CKT_FloorFrame::TalmLines*> lines;
     for (const TalmBlock& block : blocks)
         for (const CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
@@ -159,32 +174,73 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
         std::vector<CKT_Member*> linked;
     };
     std::vector<Found> found(lines.size());
-    std::atomic<bool> same{true};
+    // Each floor frame of the frame lines with its place among them.
+    std::vector<std::pair<CKT_FloorFrame*, uint32_t>> places(held.size());
+    for (size_t n = 0; n < held.size(); ++n) places[n] = {held[n], static_cast<uint32_t>(n)};
+    std::sort(places.begin(), places.end(),
+              [](const auto& a, const auto& b) { return std::less<CKT_FloorFrame*>()(a.first, b.first); });
+    auto place_of = [&](CKT_FloorFrame* floor_frame) -> long {
+        const auto it = std::lower_bound(
+            places.begin(), places.end(), floor_frame,
+            [](const auto& p, CKT_FloorFrame* f) { return std::less<CKT_FloorFrame*>()(p.first, f); });
+        return it != places.end() && it->first == floor_frame ? static_cast<long>(it->second) : -1;
+    };
+    // Whether the floor frame at place m lists column c (its lines hold it:
+    // the comparison of m, wherever it runs, says whether it lists exactly
+    // those).
+    auto lists = [&](long m, CKT_Column* c) {
+        const std::vector<CRecord*>& members = lines[static_cast<size_t>(m)]->members;
+        return std::find(members.begin(), members.end(), static_cast<CRecord*>(c)) != members.end();
+    };
+    auto column_in_order = [&](CKT_Column* c, long n) {
+        if (!c->get_UShear_FloorFrames().empty()) return false;
+        const std::vector<CKT_FloorFrame*>& list = c->get_FloorFrames();
+        const auto it = std::find(list.begin(), list.end(), held[static_cast<size_t>(n)]);
+        if (it == list.end()) return false;
+        if (it != list.begin()) {
+            const long m = place_of(*(it - 1));
+            if (m < 0 || m >= n || !lists(m, c)) return false;
+        }
+        if (it + 1 != list.end()) {
+            const long m = place_of(*(it + 1));
+            if (m <= n || !lists(m, c)) return false;
+        }
+        return true;
+    };
+    std::atomic<bool> same{true}, in_order{true};
     auto compare = [&](size_t from, size_t to) {
         for (size_t n = from; n < to && same.load(std::memory_order_relaxed); ++n) {
             const CKT_FloorFrame::TalmLines& l = *lines[n];
+            Found& f = found[n];
             if (std::none_of(l.members.begin(), l.members.end(),
                              [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }) ||
-                !held[n]->holds_talm_lines(l, fresh, reference, found[n].columns, found[n].linked))
+                !held[n]->holds_talm_lines(l, fresh, reference, f.columns, f.linked)) {
                 same.store(false, std::memory_order_relaxed);
+                break;
+            }
+            if (!in_order.load(std::memory_order_relaxed)) continue;
+            // The columns, then their lists, are fetched all at once before
+            // they are looked at (they lie all over the model).
+            for (CKT_Column* c : f.columns) __builtin_prefetch(&c->get_FloorFrames());
+            for (CKT_Column* c : f.columns) __builtin_prefetch(c->get_FloorFrames().data());
+            bool ok = true;
+            for (CKT_Member* member : f.linked) ok &= member->get_FloorFrame() == held[n];
+            for (size_t i = 0; ok && i < f.columns.size(); ++i) ok = column_in_order(f.columns[i], static_cast<long>(n));
+            if (!ok) in_order.store(false, std::memory_order_relaxed);
         }
     };
-    const size_t threads =
-        std::min(vorn::reading_threads(lines.size(), CKT_FloorFrame::TALM_FEW_FOR_THREADS), lines.size());
-    if (threads <= 1)
-        compare(0, lines.size());
-    else
-        vorn::on_threads(threads, [&](size_t k) {
-            compare(lines.size() * k / threads, lines.size() * (k + 1) / threads);
-        });
+    CKT_FloorFrame::talm_in_parts(lines.size(), compare);
     if (!same.load()) return false;
+    linked = in_order.load();
     keep.kept.resize(blocks.size());
     size_t n = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
         keep.kept[i].assign(blocks[i].floors.size(), nullptr);
         for (size_t k = 0; k < blocks[i].floors.size(); ++k, ++n) {
-            for (CKT_Column* column : found[n].columns) listed.emplace_back(column, static_cast<uint32_t>(n));
-            for (CKT_Member* member : found[n].linked) pointing.emplace_back(member, held[n]);
+            if (!linked) {
+                for (CKT_Column* column : found[n].columns) listed.emplace_back(column, static_cast<uint32_t>(n));
+                for (CKT_Member* member : found[n].linked) pointing.emplace_back(member, held[n]);
+            }
             keep.kept[i][k] = held[n];
         }
     }
@@ -278,10 +334,16 @@ void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::
     for (CKT_Frame* frame : frames.get_list()) frame->mo_FloorFrames.rem_records();
     const CKT_FloorFrame fresh;
     const CRecordP reference;
+    // Each floor frame is brought back on its own (it and its references
+    // only): on the reading threads.
+    std::vector<std::pair<CKT_FloorFrame*, const CKT_FloorFrame::TalmLines*>> taken;
     for (size_t i = 0; i < blocks.size(); ++i)
         for (size_t k = 0; k < blocks[i].floors.size(); ++k)
-            if (CKT_FloorFrame* floor_frame = keep.kept[i][k])
-                floor_frame->keep_as_taken(blocks[i].floors[k], fresh, reference);
+            if (CKT_FloorFrame* floor_frame = keep.kept[i][k]) taken.emplace_back(floor_frame, &blocks[i].floors[k]);
+    auto bring_back = [&](size_t from, size_t to) {
+        for (size_t n = from; n < to; ++n) taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
+    };
+    CKT_FloorFrame::talm_in_parts(taken.size(), bring_back);
     for (const auto& [column, taking] : keep.reorder) {
         for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
         for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);

@@ -1,9 +1,13 @@
 // A frame line's block of the text model file.
+#include <atomic>
+#include <limits>
+#include <string_view>
 #include <vector>
 
 #include "CKT_Frame.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "string_helpers.h"
 
 // Shared with the text model file's other sections.
 CString talm_quoted(const CString& name);
@@ -95,6 +99,88 @@ void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* buildi
         CKT_FloorFrame::read_talm_lines(file, building, lines);
         block.floors.push_back(std::move(lines));
     }
+}
+
+namespace {
+
+// The head of a block from the lines ahead, as read_talm_block reads it:
+// false where that would throw. at moves past the head.
+bool parse_talm_head(const std::vector<CVORN_Ctl_CStdioFile::DataLine>& lines, size_t& at, const char* separators,
+                     CKT_Frame::TalmBlock& block, long& count) {
+    std::vector<CString> f;
+    auto next = [&]() {
+        if (at == lines.size()) return -1;
+        return string_2_tokens(CString(lines[at++].text).GetString(), f, separators);
+    };
+    const int fields = next();
+    if (fields <= 0) return false;
+    block.name = f[0];
+    auto number = [&](size_t i, double& v) { return text_to_double(f[i].view(), v); };
+    if (fields == kOneLineFields) {
+        block.one_line = true;
+        double v[6];
+        for (size_t i = 0; i < 6; ++i)
+            if (!number(i + 1, v[i])) return false;
+        block.points[0] = MKT_Vector3d(v[0], v[1], v[2]);
+        block.points[1] = MKT_Vector3d(v[3], v[4], v[5]);
+        return text_to_long(f[7].view(), count);
+    }
+    for (MKT_Vector3d& point : block.points) {
+        double v[3];
+        if (next() != 3 || !number(0, v[0]) || !number(1, v[1]) || !number(2, v[2])) return false;
+        point = MKT_Vector3d(v[0], v[1], v[2]);
+    }
+    return next() > 0 && number(0, block.degree) && next() > 0 && text_to_long(f[0].view(), count);
+}
+
+}  // namespace
+
+bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* building, long count,
+                                 std::vector<TalmBlock>& blocks) {
+    blocks.clear();
+    std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+    file.peek_data_lines(lines, std::numeric_limits<size_t>::max());
+    // Every block takes a line at least.
+    if (count < 0 || static_cast<size_t>(count) > lines.size()) return false;
+    const char* separators = file.inq_separators().GetString();
+    const size_t per = CKT_FloorFrame::talm_line_count();
+    size_t at = 0;
+    blocks.resize(static_cast<size_t>(count));
+    // Each floor frame's lines and where they start.
+    std::vector<std::pair<CKT_FloorFrame::TalmLines*, size_t>> floors;
+    for (TalmBlock& block : blocks) {
+        long n = 0;
+        if (!parse_talm_head(lines, at, separators, block, n) || n < 0 ||
+            static_cast<size_t>(n) > (lines.size() - at) / per) {
+            blocks.clear();
+            return false;
+        }
+        block.floors.resize(static_cast<size_t>(n));
+        for (CKT_FloorFrame::TalmLines& l : block.floors) {
+            floors.emplace_back(&l, at);
+            at += per;
+        }
+    }
+    std::atomic<bool> fit{true};
+    CKT_FloorFrame::talm_in_parts(floors.size(), [&](size_t from, size_t to) {
+        std::string_view text[5];
+        for (size_t i = from; i < to && fit.load(std::memory_order_relaxed); ++i) {
+            const auto& [l, first] = floors[i];
+            for (size_t k = 0; k < per; ++k) text[k] = lines[first + k].text;
+            if (!CKT_FloorFrame::parse_talm_lines(text, building, separators, *l)) {
+                fit.store(false, std::memory_order_relaxed);
+                return;
+            }
+            CKT_FloorFrame::find_talm_members(*l);
+            CKT_FloorFrame::settle_talm_members_found(*l);
+        }
+    });
+    if (!fit.load()) {
+        blocks.clear();
+        return false;
+    }
+    if (at > 0) file.pass_line(lines[at - 1]);
+    return true;
 }
 
 void CKT_Frame::take_talm_block(const TalmBlock& block, const std::vector<CKT_FloorFrame*>* kept) {

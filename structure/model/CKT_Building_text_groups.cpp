@@ -145,7 +145,9 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // (no union is made or taken apart while the lines are read).
     const vorn::union_member_index_scope unions;
     // The blocks are read first, up to the first that does not fit, and
-    // their members looked up side by side. The file's frame lines replace
+    // their members looked up side by side: all at once from the lines
+    // ahead when every block fits, else block by block (an error is then
+    // reported as the reading in file order meets it). The file's frame lines replace
     // the model's (those the analysis model's import built, or the ones
     // read before): when the file gives again exactly the floor frames the
     // frame lines hold (a file read back onto the model it was written
@@ -155,28 +157,27 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // failed would have been made.
     std::vector<CKT_Frame::TalmBlock> blocks;
     std::exception_ptr failure;
-    try {
-        for (long i = 1; i <= count; ++i) {
-            CKT_Frame::TalmBlock block;
-            CKT_Frame::read_talm_block(file, this, block);
-            blocks.push_back(std::move(block));
+    const bool at_once = CKT_Frame::read_talm_blocks(file, this, count, blocks);
+    if (!at_once) {
+        try {
+            for (long i = 1; i <= count; ++i) {
+                CKT_Frame::TalmBlock block;
+                CKT_Frame::read_talm_block(file, this, block);
+                blocks.push_back(std::move(block));
+            }
+        } catch (...) {
+            failure = std::current_exception();
         }
-    } catch (...) {
-        failure = std::current_exception();
     }
     std::vector<CKT_FloorFrame::TalmLines*> lines;
     for (CKT_Frame::TalmBlock& block : blocks)
         for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
-    const size_t threads = std::min(vorn::reading_threads(lines.size(), CKT_FloorFrame::TALM_FEW_FOR_THREADS), lines.size());
-    if (threads <= 1) {
-        for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::find_talm_members(*l);
-    } else {
-        vorn::on_threads(threads, [&](size_t part) {
-            for (size_t i = lines.size() * part / threads; i < lines.size() * (part + 1) / threads; ++i)
-                CKT_FloorFrame::find_talm_members(*lines[i]);
+    if (!at_once)
+        CKT_FloorFrame::talm_in_parts(lines.size(), [&](size_t from, size_t to) {
+            for (size_t i = from; i < to; ++i) CKT_FloorFrame::find_talm_members(*lines[i]);
         });
-    }
-    for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::settle_talm_members(*l);
+    for (CKT_FloorFrame::TalmLines* l : lines)
+        if (!l->settled) CKT_FloorFrame::settle_talm_members(*l);
     CKT_Frame::TalmKeep keep;
     const bool kept = !failure && CKT_Frame::plan_talm_keep(mo_Frames, blocks, keep);
     if (kept) CKT_Frame::keep_talm_floor_frames(mo_Frames, blocks, keep);

@@ -1,6 +1,7 @@
 #include "CKT_FloorFrame.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -28,6 +29,7 @@
 #include "CVORN_MenuItem.h"
 #include "CVORN_XAR.h"
 #include "archive_vectors.h"
+#include "reading_threads.h"
 #include "record_kind.h"
 #include "string_helpers.h"
 #include "union_member_index.h"
@@ -327,21 +329,52 @@ int CKT_FloorFrame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building
     return 1;
 }
 
+namespace {
+
+// A member line's fields fit when the count first is the number of names
+// after it.
+bool talm_count_fits(const std::vector<CString>& fields, int n) {
+    long count = -1;
+    return n >= 1 && text_to_long(fields[0].view(), count) && count == n - 1;
+}
+
+}  // namespace
+
+size_t CKT_FloorFrame::talm_line_count() {
+    return CKT_Database_Channel::mo_FileVersioni.compare(1, 4, 0, 0) >= 0 ? 5 : 4;
+}
+
 void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines) {
     static const char* const messages[] = {"柱數不符: %s", "梁數不符: %s", "斜撐數不符: %s", "wall數不符: %s"};
     file.read_1_field(lines.name);
     lines.story = building ? building->get_floor(lines.name) : nullptr;
     if (!lines.story) file.throw_error("no such floor=%s", lines.name.GetString());
     lines.take = !lines.story->is_empty();
-    const int kinds = CKT_Database_Channel::mo_FileVersioni.compare(1, 4, 0, 0) >= 0 ? 4 : 3;
+    const int kinds = static_cast<int>(talm_line_count()) - 1;
     for (int kind = 0; kind < kinds; ++kind) {
         std::vector<CString>& fields = lines.fields[kind];
         const int n = file.read_n_fields(fields);
-        long count = -1;
-        if (n < 1 || !text_to_long(fields[0].view(), count) || count != n - 1)
-            file.throw_error(messages[kind], lines.story->get_name().GetString());
+        if (!talm_count_fits(fields, n)) file.throw_error(messages[kind], lines.story->get_name().GetString());
         if (!lines.take) fields.clear();
     }
+}
+
+bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
+                                      TalmLines& lines) {
+    std::vector<CString>& head = lines.fields[0];
+    if (string_2_tokens(CString(text[0]).GetString(), head, separators) == 0) return false;
+    lines.name = head.front();
+    lines.story = building ? building->get_floor(lines.name) : nullptr;
+    if (!lines.story) return false;
+    lines.take = !lines.story->is_empty();
+    const int kinds = static_cast<int>(talm_line_count()) - 1;
+    for (int kind = 0; kind < kinds; ++kind) {
+        std::vector<CString>& fields = lines.fields[kind];
+        const int n = string_2_tokens(CString(text[kind + 1]).GetString(), fields, separators);
+        if (!talm_count_fits(fields, n)) return false;
+        if (!lines.take) fields.clear();
+    }
+    return true;
 }
 
 void CKT_FloorFrame::find_talm_members(TalmLines& lines) {
@@ -377,6 +410,32 @@ void CKT_FloorFrame::settle_talm_members(TalmLines& lines) {
             if (member) lines.members.push_back(member);
         }
     }
+}
+
+void CKT_FloorFrame::talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work) {
+    const size_t threads = std::min(vorn::reading_threads(count, TALM_FEW_FOR_THREADS), count);
+    if (threads <= 1) {
+        work(0, count);
+        return;
+    }
+    // Taken a few floor frames at a time by whichever thread is free: a
+    // thread that starts late or meets more misses leaves the rest to the
+    // others.
+    const size_t step = std::max<size_t>(count / (threads * 8), 1);
+    std::atomic<size_t> next{0};
+    vorn::on_threads(threads, [&](size_t) {
+        for (size_t from; (from = next.fetch_add(step, std::memory_order_relaxed)) < count;)
+            work(from, std::min(count, from + step));
+    });
+}
+
+bool CKT_FloorFrame::settle_talm_members_found(TalmLines& lines) {
+    for (int kind : {KIND_COLUMN, KIND_BEAM})
+        for (CRecord* member : lines.found[kind])
+            if (!member) return false;
+    settle_talm_members(lines);
+    lines.settled = true;
+    return true;
 }
 
 void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {

@@ -29,7 +29,9 @@
 //      0  // wall
 // the comment tails only when asked for. A name that holds a blank, a comma
 // or a tab is written in double quotes, so it reads back as one field.
+#include <functional>
 #include <map>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -118,6 +120,9 @@ public:
     // Below this many floor frames a frame section's floor frames are looked
     // up and compared on the calling thread alone.
     static constexpr size_t TALM_FEW_FOR_THREADS = 64;
+    // work(from, to) over [0, count) in parts on the reading threads (on
+    // this thread alone below TALM_FEW_FOR_THREADS), in any order.
+    static void talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work);
     struct TalmLines {
         CKT_Floor* story = nullptr;
         CString name;
@@ -126,10 +131,20 @@ public:
         std::vector<CRecord*> found[4];
         // What take_talm_lines hands to add_record, in order (settle_talm_members).
         std::vector<CRecord*> members;
+        bool settled = false;
     };
     // Reads and checks the lines, throwing what read_talm throws; looks no
     // member up.
     static void read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines);
+    // The number of lines read_talm_lines reads (the story's, then one per
+    // member kind the file version has).
+    static size_t talm_line_count();
+    // The same from the lines as peeked (talm_line_count of them, each
+    // without its comment and trimmed), split by separators: false where
+    // read_talm_lines would throw. Only reads the model (several floor
+    // frames' lines may be read at once).
+    static bool parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
+                                 TalmLines& lines);
     // Looks the names up in the story's lists. Only reads the model: the
     // lines of many floor frames may be looked up on several threads at once.
     static void find_talm_members(TalmLines& lines);
@@ -138,6 +153,9 @@ public:
     // stacked column that holds it (on the calling thread: see
     // union_member_index.h); names that bring nothing are left out.
     static void settle_talm_members(TalmLines& lines);
+    // settle_talm_members where it needs no union (every beam and column
+    // name found): then on any thread. Whether the lines are settled.
+    static bool settle_talm_members_found(TalmLines& lines);
     // Takes the story and the settled members (add_record, in order).
     void take_talm_lines(const TalmLines& lines);
 

@@ -957,6 +957,91 @@ TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
     }
 }
 
+// Enough floor frames for the frame section to be read on several threads
+// at once: the frames come back the same on any number of threads, and a
+// block that does not fit, late in the section, fails the reading with the
+// text and the line that reading it in file order gives, the frames before
+// it made.
+TEST_F(TextFile, ManyFrameLinesReadAtOnceOrFailAtTheLineInError) {
+    auto designed = two_story_building(true);
+    constexpr int kFrames = 40;  // 80 floor frames
+    for (int i = 1; i <= kFrames; ++i) {
+        auto* frame = new CKT_Frame;
+        frame->set_name(("F" + std::to_string(i)).c_str());
+        ASSERT_EQ(frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(600, 0, 0)), 1);
+        ASSERT_EQ(designed->add_record(frame), 1);
+        for (CKT_Floor* f : designed->get_Floors().get_list()) {
+            if (f->is_dummy_base()) continue;
+            frame->add_record(f->get_column(i % 2 ? "C1" : "C2"));
+            if (i == kFrames) frame->add_record(f->get_beam("B1"));
+        }
+    }
+    const std::string first = talm_bytes(*designed, m_dir);
+    const std::string text = utf8(first);
+    // The 35th frame's block: its name line, then nine lines of head, then
+    // the floor frames (2F first).
+    const size_t block = text.find("\nF35\n") + 1;
+    ASSERT_NE(block, std::string::npos + 1);
+    auto line_at = [&](size_t from, int n) {
+        size_t at = from;
+        for (int k = 0; k < n; ++k) at = text.find('\n', at) + 1;
+        return at;
+    };
+    auto line_number = [&](size_t at) { return 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'); };
+    const size_t degree = line_at(block, 8), story = line_at(block, 10), columns = line_at(block, 11);
+    ASSERT_EQ(text.compare(story, 3, "2F\n"), 0) << text.substr(block, 400);
+    struct Case {
+        size_t at;
+        std::string line;  // in place of the line at `at`
+        const char* why;
+    };
+    const Case cases[] = {
+        {story, "9F", "no such floor=9F"},
+        {columns, "   2 C1", "柱數不符: 2F"},
+        {degree, "   -90.0 deg", ""},  // the degree's first field alone counts
+        {degree, "   minus ninety", "NG: not a number: \"minus\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        std::string bad = text;
+        bad.replace(c.at, text.find('\n', c.at) - c.at, c.line);
+        const std::string bad_bytes = vorn::utf8_to_cp950(bad);
+        std::string model;
+        for (const char* threads : {"1", "2", "3", "16"}) {
+            SCOPED_TRACE(threads);
+            const vorn_test::reading_threads_scope scope(threads);
+            auto fresh = two_story_building(false);
+            EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+            EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+            const std::string why = read_over(*fresh, bad_bytes, m_dir);
+            if (!*c.why) {
+                EXPECT_EQ(why, "");
+                EXPECT_EQ(fresh->get_Frames().get_count(), kFrames);
+            } else {
+                EXPECT_NE(why.find(c.why), std::string::npos) << why;
+                EXPECT_NE(why.find("line " + std::to_string(line_number(c.at)) + ")"), std::string::npos) << why;
+                EXPECT_EQ(fresh->get_Frames().get_count(), 34);
+            }
+            const std::string bytes = talm_bytes(*fresh, m_dir);
+            if (model.empty()) model = bytes;
+            EXPECT_EQ(bytes, model);
+        }
+    }
+    // A count of frames beyond the section's blocks: the frames there are
+    // made, and the reading fails where the next block's name should be.
+    std::string more = text;
+    const size_t count = line_at(text.find("$VORN_TALM FRAME"), 1);
+    more.replace(count, text.find(' ', count) - count, std::to_string(kFrames + 1));
+    for (const char* threads : {"1", "3"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        auto fresh = two_story_building(false);
+        const std::string why = read_over(*fresh, vorn::utf8_to_cp950(more), m_dir);
+        EXPECT_NE(why.find("NG: FRAME: 沒有構架名稱"), std::string::npos) << why;
+        EXPECT_EQ(fresh->get_Frames().get_count(), kFrames);
+    }
+}
+
 namespace {
 
 // Three frame lines over the two stories: F1 with C1, C2 and B1, F2 with
