@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "text_codec.h"
 
@@ -187,4 +189,42 @@ TEST(TextCodec, LargeTextCheckedInPartsAnswersAsOnOneThread) {
         setenv("VORN_READ_THREADS", kept.c_str(), 1);
     else
         unsetenv("VORN_READ_THREADS");
+}
+
+TEST(TextCodec, DecodedInPlaceAsApart) {
+    // A text decoded in its own buffer (the room before it taking the growth)
+    // reads as cp950_to_utf8 gives it: Chinese at the head, in the middle and
+    // at the end, ASCII runs of every length around the 64-byte steps, a
+    // room just large enough; one byte less of room leaves the buffer as it
+    // was, and so does a bad byte, reported at its place.
+    auto in_place = [](const std::string& text, size_t room, std::string* buffer_after = nullptr) {
+        std::string buffer(room, '#');
+        buffer += text;
+        const std::optional<std::string_view> decoded = cp950_to_utf8_in_place(buffer.data(), room, text.size());
+        if (buffer_after) *buffer_after = buffer;
+        return decoded ? std::optional<std::string>(std::string(*decoded)) : std::nullopt;
+    };
+    for (size_t run : {0, 1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 200}) {
+        const std::string ascii(run, '5');
+        for (const std::string& text : {kFloorBig5 + ascii, ascii + kFloorBig5 + ascii + kPlanBig5 + ascii,
+                                        ascii + "\n" + kPlanBig5, ascii}) {
+            const std::string expected = cp950_to_utf8(text);
+            const size_t grown = expected.size() - text.size();
+            EXPECT_EQ(in_place(text, grown), expected) << run;
+            EXPECT_EQ(in_place(text, grown + 100), expected) << run;
+            if (grown == 0) continue;
+            std::string after;
+            EXPECT_EQ(in_place(text, grown - 1, &after), std::nullopt) << run;
+            EXPECT_EQ(after, std::string(grown - 1, '#') + text) << run;
+        }
+        const std::string bad = ascii + kFloorBig5 + ascii + "\xFF" + ascii;
+        std::string buffer = std::string(64, '#') + bad;
+        try {
+            cp950_to_utf8_in_place(buffer.data(), 64, bad.size());
+            FAIL() << run;
+        } catch (const CodecError& e) {
+            EXPECT_EQ(e.offset(), 2 * run + kFloorBig5.size()) << e.what();
+        }
+        EXPECT_EQ(buffer, std::string(64, '#') + bad);
+    }
 }
