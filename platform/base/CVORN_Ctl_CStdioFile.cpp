@@ -324,22 +324,37 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
         std::vector<std::vector<Section>> sections(parts);
         vorn::on_threads(parts, [&](size_t p) {
             CString cleaned, name;
-            const size_t end = cut(p + 1);
-            for (size_t at = p == 0 ? 0 : cut(p); at < end;) {
+            const size_t begin = p == 0 ? 0 : cut(p), end = cut(p + 1);
+            // Each part's lists grow apart from the others' (side by side
+            // in starts they would share cache lines as they grow).
+            std::vector<ULONGLONG> mine;
+            mine.reserve((end - begin) / 32 + 16);
+            std::vector<Section> found;
+            for (size_t at = begin; at < end;) {
                 size_t next = 0;
                 const std::string_view raw = cut_line(text, at, next);
-                starts[p].push_back(at);
+                mine.push_back(at);
                 if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
                     classify(raw, cleaned, &name) == row_section)
-                    sections[p].push_back({name, at, next});
+                    found.push_back({name, at, next});
                 at = next;
             }
+            starts[p] = std::move(mine);
+            sections[p] = std::move(found);
         });
+        // The parts' line starts copied into place side by side, the
+        // sections (few) joined here.
+        std::vector<size_t> offset(parts + 1, 0);
         for (size_t p = 0; p < parts; ++p) {
-            mo_LineStarts.insert(mo_LineStarts.end(), starts[p].begin(), starts[p].end());
+            offset[p + 1] = offset[p] + starts[p].size();
             mo_Sections.insert(mo_Sections.end(), std::make_move_iterator(sections[p].begin()),
                                std::make_move_iterator(sections[p].end()));
         }
+        mo_LineStarts.resize(offset[parts]);
+        vorn::on_threads(parts, [&](size_t p) {
+            std::copy(starts[p].begin(), starts[p].end(), mo_LineStarts.begin() + static_cast<std::ptrdiff_t>(offset[p]));
+            std::vector<ULONGLONG>().swap(starts[p]);
+        });
         mb_Scanned = true;
         return static_cast<int>(mo_Sections.size());
     }

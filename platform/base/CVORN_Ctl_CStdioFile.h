@@ -222,9 +222,30 @@ private:
     CString mo_OutputSeparator;
     CString mo_VersionText;
 
+    // A list whose new places are left unset until written (a file's line
+    // starts are sized first and copied in by the parts that found them).
+    template <class T>
+    struct Unset : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Unset<U>;
+        };
+        Unset() = default;
+        template <class U>
+        Unset(const Unset<U>&) noexcept {}
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... A>
+        void construct(U* p, A&&... a) {
+            ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+        }
+    };
+
     bool mb_Scanned = false;
     std::vector<Section> mo_Sections;
-    std::vector<ULONGLONG> mo_LineStarts;
+    std::vector<ULONGLONG, Unset<ULONGLONG>> mo_LineStarts;
     ULONGLONG ml_LastLinePos = 0;
     bool mb_HasLastLine = false;
 };
