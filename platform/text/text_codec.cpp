@@ -262,6 +262,34 @@ std::string utf8_to_cp950(std::string_view utf8) { return convert(utf8, "CP950",
 
 std::string cp950_to_utf8(std::string_view cp950) { return convert(cp950, "UTF-8", "CP950"); }
 
+namespace {
+
+// A stretch of ASCII that moves on the threads from this length on.
+constexpr size_t kMoveApart = 1 << 20;
+
+// Moves the bytes at from (bytes of them) by shift towards the front, in
+// parts side by side: each part's last shift bytes, which the next part's
+// move overwrites, are set aside first and put in place after its move.
+void move_left(char* from, size_t shift, size_t bytes) {
+    const size_t parts = reading_threads(bytes / 4096, 256);
+    if (shift == 0) return;
+    if (parts <= 1 || bytes / parts <= 2 * shift) {
+        std::memmove(from - shift, from, bytes);
+        return;
+    }
+    auto start = [&](size_t p) { return bytes * p / parts; };
+    std::string aside(parts * shift, '\0');
+    for (size_t p = 0; p + 1 < parts; ++p) std::memcpy(aside.data() + p * shift, from + start(p + 1) - shift, shift);
+    on_threads(parts, [&](size_t p) {
+        const size_t begin = start(p), end = start(p + 1);
+        const size_t own = p + 1 < parts ? end - begin - shift : end - begin;
+        std::memmove(from + begin - shift, from + begin, own);
+        if (p + 1 < parts) std::memcpy(from + end - 2 * shift, aside.data() + p * shift, shift);
+    });
+}
+
+}  // namespace
+
 std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size) {
     const std::string_view in(buffer + room, size);
     // The runs of other characters converted first, the text left as it is
@@ -284,11 +312,22 @@ std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room
         });
     if (shrinks || grown > room) return std::nullopt;
     // Written from the front: the writing never passes the reading, and
-    // after the last run it has caught up, so the ASCII after it stays.
+    // after the last run it has caught up, so the ASCII after it stays. The
+    // longest stretch of ASCII before a run (a file with Chinese near its
+    // head and near its end) moves on the threads once the text before it
+    // has moved.
+    auto before = [&](size_t k) { return runs[k].from - (k > 0 ? runs[k - 1].to : 0); };
+    size_t longest = 0;
+    for (size_t k = 1; k < runs.size(); ++k)
+        if (before(k) > before(longest)) longest = k;
     char* out = buffer + room - grown;
     size_t at = 0;
-    for (const Run& run : runs) {
-        if (out != in.data() + at) std::memmove(out, in.data() + at, run.from - at);
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        if (k == longest && run.from - at >= kMoveApart)
+            move_left(buffer + room + at, static_cast<size_t>(buffer + room + at - out), run.from - at);
+        else if (out != in.data() + at)
+            std::memmove(out, in.data() + at, run.from - at);
         out += run.from - at;
         std::memcpy(out, run.text.data(), run.text.size());
         out += run.text.size();

@@ -228,3 +228,30 @@ TEST(TextCodec, DecodedInPlaceAsApart) {
         EXPECT_EQ(buffer, std::string(64, '#') + bad);
     }
 }
+
+TEST(TextCodec, LongStretchMovedInPartsDecodesAsApart) {
+    // A text with Chinese near its head and near its end: the long stretch of
+    // ASCII between moves in parts side by side (from a megabyte on), each
+    // part's end set aside from the next one's move; the same text on any
+    // number of threads, and with the Chinese only at the end.
+    const char* old = std::getenv("VORN_READ_THREADS");
+    const std::string kept = old ? old : "";
+    std::string middle;
+    for (size_t i = 0; middle.size() < (3u << 20) / 2; ++i) middle += std::to_string(i * 7919) + (i % 9 ? " " : "\n");
+    const std::string head_and_end = "a" + kFloorBig5 + "b" + kPlanBig5 + middle + kPlanBig5 + "z" + kFloorBig5;
+    const std::string end_only = middle + kFloorBig5 + "\n";
+    for (const char* threads : {"1", "3", "8", "16"}) {
+        setenv("VORN_READ_THREADS", threads, 1);
+        for (const std::string* text : {&head_and_end, &end_only}) {
+            const std::string expected = cp950_to_utf8(*text);
+            std::string buffer = std::string(256, '#') + *text;
+            const auto decoded = cp950_to_utf8_in_place(buffer.data(), 256, text->size());
+            ASSERT_TRUE(decoded.has_value()) << threads;
+            EXPECT_TRUE(*decoded == expected) << threads;
+        }
+    }
+    if (old)
+        setenv("VORN_READ_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VORN_READ_THREADS");
+}
