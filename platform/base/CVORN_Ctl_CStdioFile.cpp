@@ -138,12 +138,41 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
 }
 
 size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t most) {
+    DataLineParts parts;
+    peek_data_parts(parts, most);
+    // The parts copied into place side by side.
     out.clear();
+    out.resize(parts.size());
+    vorn::on_threads(parts.parts.size(), [&](size_t p) {
+        std::copy(parts.parts[p].begin(), parts.parts[p].end(), out.begin() + static_cast<std::ptrdiff_t>(parts.first[p]));
+        std::vector<DataLine>().swap(parts.parts[p]);
+    });
+    return out.size();
+}
+
+const CVORN_Ctl_CStdioFile::DataLine& CVORN_Ctl_CStdioFile::DataLineParts::operator[](size_t k) const {
+    // The last part starting at or before k (a part left empty starts where
+    // the next one does).
+    const size_t p = static_cast<size_t>(std::upper_bound(first.begin(), first.end() - 1, k) - first.begin()) - 1;
+    return parts[p][k - first[p]];
+}
+
+const CVORN_Ctl_CStdioFile::DataLine* CVORN_Ctl_CStdioFile::DataLineParts::run(size_t k, size_t n,
+                                                                              DataLine* spare) const {
+    const size_t p = static_cast<size_t>(std::upper_bound(first.begin(), first.end() - 1, k) - first.begin()) - 1;
+    if (k - first[p] + n <= parts[p].size()) return parts[p].data() + (k - first[p]);
+    for (size_t j = 0; j < n; ++j) spare[j] = (*this)[k + j];
+    return spare;
+}
+
+size_t CVORN_Ctl_CStdioFile::peek_data_parts(DataLineParts& out, size_t most) {
+    out.parts.clear();
+    out.first.assign(1, 0);
     CStdioFile& f = file();
     const std::string_view text = f.GetText();
     size_t at = static_cast<size_t>(f.GetPosition());
     // A long section is looked at in parts side by side: its lines up to the
-    // next indexed section line, cut where lines start. The parts are joined
+    // next indexed section line, cut where lines start. The parts are taken
     // in file order and end where one met a section line, as the walk from the
     // front would; what lies past the indexed end is walked after them.
     if (mb_Scanned && !text.empty() && most > 0) {
@@ -167,28 +196,28 @@ size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t 
                 stopped[p] = peek_range(text, start(p), start(p + 1), mine, most);
                 got[p] = std::move(mine);
             });
-            // What each part gives and where it goes; the parts are then
-            // copied into place side by side.
-            std::vector<size_t> take(parts, 0), offset(parts, 0);
-            size_t total = 0, used = parts;
+            // What each part gives, in file order: up to `most` lines, up to
+            // the part that met a section line.
+            size_t total = 0;
             bool done = false;
             for (size_t p = 0; p < parts && !done; ++p) {
-                offset[p] = total;
-                take[p] = std::min(got[p].size(), most - total);
-                total += take[p];
+                got[p].resize(std::min(got[p].size(), most - total));
+                total += got[p].size();
+                out.parts.push_back(std::move(got[p]));
+                out.first.push_back(total);
                 done = total == most || stopped[p];
-                if (done) used = p + 1;
             }
-            out.resize(total);
-            vorn::on_threads(used, [&](size_t p) {
-                std::copy_n(got[p].begin(), take[p], out.begin() + static_cast<std::ptrdiff_t>(offset[p]));
-                std::vector<DataLine>().swap(got[p]);
-            });
-            if (done) return out.size();
+            if (done) return total;
             at = end;
         }
     }
-    peek_range(text, at, text.size(), out, most);
+    // What lies past the indexed end, or the whole run when it is not cut.
+    std::vector<DataLine> rest;
+    peek_range(text, at, text.size(), rest, most - out.size());
+    if (!rest.empty()) {
+        out.first.push_back(out.size() + rest.size());
+        out.parts.push_back(std::move(rest));
+    }
     return out.size();
 }
 
@@ -324,22 +353,37 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
         std::vector<std::vector<Section>> sections(parts);
         vorn::on_threads(parts, [&](size_t p) {
             CString cleaned, name;
-            const size_t end = cut(p + 1);
-            for (size_t at = p == 0 ? 0 : cut(p); at < end;) {
+            const size_t begin = p == 0 ? 0 : cut(p), end = cut(p + 1);
+            // Each part's lists grow apart from the others' (side by side
+            // in starts they would share cache lines as they grow).
+            std::vector<ULONGLONG> mine;
+            mine.reserve((end - begin) / 32 + 16);
+            std::vector<Section> found;
+            for (size_t at = begin; at < end;) {
                 size_t next = 0;
                 const std::string_view raw = cut_line(text, at, next);
-                starts[p].push_back(at);
+                mine.push_back(at);
                 if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
                     classify(raw, cleaned, &name) == row_section)
-                    sections[p].push_back({name, at, next});
+                    found.push_back({name, at, next});
                 at = next;
             }
+            starts[p] = std::move(mine);
+            sections[p] = std::move(found);
         });
+        // The parts' line starts copied into place side by side, the
+        // sections (few) joined here.
+        std::vector<size_t> offset(parts + 1, 0);
         for (size_t p = 0; p < parts; ++p) {
-            mo_LineStarts.insert(mo_LineStarts.end(), starts[p].begin(), starts[p].end());
+            offset[p + 1] = offset[p] + starts[p].size();
             mo_Sections.insert(mo_Sections.end(), std::make_move_iterator(sections[p].begin()),
                                std::make_move_iterator(sections[p].end()));
         }
+        mo_LineStarts.resize(offset[parts]);
+        vorn::on_threads(parts, [&](size_t p) {
+            std::copy(starts[p].begin(), starts[p].end(), mo_LineStarts.begin() + static_cast<std::ptrdiff_t>(offset[p]));
+            std::vector<ULONGLONG>().swap(starts[p]);
+        });
         mb_Scanned = true;
         return static_cast<int>(mo_Sections.size());
     }

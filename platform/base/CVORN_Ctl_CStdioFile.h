@@ -36,6 +36,7 @@
 #include "CStdioFile.h"
 #include "CString.h"
 #include "CStringArray.h"
+#include "uninitialised.h"
 
 class CVORN_Ctl_CStdioFile {
 public:
@@ -128,6 +129,19 @@ public:
         ULONGLONG next;
     };
     size_t peek_data_lines(std::vector<DataLine>& out, size_t most);
+    // The same lines as the parts of a long section found them, not joined
+    // into one list: for readers that take the lines on the threads part by
+    // part (no list of all the lines is written).
+    struct DataLineParts {
+        std::vector<std::vector<DataLine>> parts;
+        std::vector<size_t> first;  // each part's first line, then the number of lines
+        size_t size() const { return first.empty() ? 0 : first.back(); }
+        const DataLine& operator[](size_t k) const;
+        // Lines k .. k + n - 1 side by side: in their part when it holds
+        // them all, else copied into spare (room for n).
+        const DataLine* run(size_t k, size_t n, DataLine* spare) const;
+    };
+    size_t peek_data_parts(DataLineParts& out, size_t most);
     // Moves past a line of peek_data_lines as if it had been read: the next
     // read takes the line after it, and errors name it.
     void pass_line(const DataLine& line);
@@ -224,7 +238,8 @@ private:
 
     bool mb_Scanned = false;
     std::vector<Section> mo_Sections;
-    std::vector<ULONGLONG> mo_LineStarts;
+    // Sized first, then copied in by the parts that found them.
+    std::vector<ULONGLONG, vorn::Uninitialised<ULONGLONG>> mo_LineStarts;
     ULONGLONG ml_LastLinePos = 0;
     bool mb_HasLastLine = false;
 };

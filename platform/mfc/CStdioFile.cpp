@@ -23,11 +23,15 @@ void CStdioFile::read_bytes() {
     // The buffer is not filled before the read: a large file is read in
     // parts side by side (from a megabyte or so), each straight into its
     // place. A file that shrinks meanwhile is read to its new end, one that
-    // grows is read on to its end.
+    // grows is read on to its end. The bytes stand after a room that a code
+    // page 950 text grows into as it is decoded in place (pages never
+    // touched cost nothing).
     size_t size = static_cast<size_t>(CFile::GetLength());
-    m_bytes.reset(new char[size]);
+    m_room = size / 8 + 4096;
+    m_bytes.reset(new char[m_room + size]);
+    char* const into = m_bytes.get() + m_room;
     const size_t threads = size < 65536 ? 1 : vorn::reading_threads(size / BYTES_A_PART, 256);
-    m_size = vorn::read_in_parts(m_bytes.get(), size, threads, [this](char* to, size_t count, size_t at) {
+    m_size = vorn::read_in_parts(into, size, threads, [this](char* to, size_t count, size_t at) {
         return static_cast<size_t>(ReadAt(to, static_cast<UINT>(std::min<size_t>(count, 1u << 30)), at));
     });
     if (m_size < size) return;
@@ -38,11 +42,11 @@ void CStdioFile::read_bytes() {
     while (const UINT n = CFile::Read(chunk, sizeof chunk)) {
         if (m_size + n > size) {
             size = std::max(2 * size, m_size + n);
-            std::unique_ptr<char[]> more(new char[size]);
-            std::memcpy(more.get(), m_bytes.get(), m_size);
+            std::unique_ptr<char[]> more(new char[m_room + size]);
+            std::memcpy(more.get() + m_room, m_bytes.get() + m_room, m_size);
             m_bytes = std::move(more);
         }
-        std::memcpy(m_bytes.get() + m_size, chunk, n);
+        std::memcpy(m_bytes.get() + m_room + m_size, chunk, n);
         m_size += n;
     }
 }
@@ -50,6 +54,7 @@ void CStdioFile::read_bytes() {
 void CStdioFile::drop_text() {
     m_text = {};
     m_bytes.reset();
+    m_room = 0;
     m_size = 0;
     std::string().swap(m_decoded);
     m_pos = 0;
@@ -62,13 +67,15 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
 
     try {
         read_bytes();
-        std::string_view bytes(m_bytes.get(), m_size);
+        std::string_view bytes(m_bytes.get() + m_room, m_size);
         m_encoding = vorn::detect_encoding(bytes);
         if (m_encoding == vorn::Encoding::utf8) {
             // Found valid UTF-8 already: the bytes are the text, without a
             // byte-order mark.
             if (bytes.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) bytes.remove_prefix(3);
             m_text = bytes;
+        } else if (const auto text = vorn::cp950_to_utf8_in_place(m_bytes.get(), m_room, m_size)) {
+            m_text = *text;
         } else {
             m_decoded = vorn::decode(bytes, m_encoding);
             m_bytes.reset();

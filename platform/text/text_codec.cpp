@@ -9,6 +9,10 @@
 #include <atomic>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "reading_threads.h"
 
 namespace vorn {
@@ -69,29 +73,44 @@ private:
     iconv_t m_cd;
 };
 
-std::string convert(std::string_view in, const char* to, const char* from) {
-    if (is_ascii(in)) return std::string(in);
+// Where the run of ASCII that starts at i ends: 64 bytes at a time (a
+// file's rows are long and nearly all ASCII), then byte by byte.
+size_t ascii_run_end(std::string_view in, size_t i) {
+    const char* p = in.data();
+    const size_t n = in.size();
+#if defined(__SSE2__)
+    for (; i + 64 <= n; i += 64) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 16));
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 32));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i + 48));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(a, b), _mm_or_si128(c, d)))) break;
+    }
+#endif
+    for (uint64_t word; i + 8 <= n; i += 8) {
+        std::memcpy(&word, p + i, sizeof word);
+        if (word & 0x8080808080808080ULL) break;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80) ++i;
+    return i;
+}
+
+// Walks the text in runs: ascii(from, to) for each run of ASCII (which
+// stands for itself in both code pages), other(from, to, converted) for
+// each run of other characters, converted by the thread's converter, in
+// text order. In code page 950 a lead byte (0x81-0xFE) takes the byte after
+// it, maybe one in the ASCII range, while 0x80 stands alone.
+template <class Ascii, class Other>
+void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other) {
     // iconv descriptors hold state: one per thread per direction.
     thread_local Iconv to950("CP950", "UTF-8");
     thread_local Iconv from950("UTF-8", "CP950");
     Iconv& cd = std::string_view(to) == "CP950" ? to950 : from950;
-    // ASCII stands for itself in both code pages: only the runs of other
-    // characters go through the converter (a file's Chinese texts are few
-    // among its numbers). In code page 950 a lead byte (0x81-0xFE) takes the
-    // byte after it, maybe one in the ASCII range, while 0x80 stands alone.
     const bool lead_pairs = std::string_view(from) == "CP950";
-    std::string out;
-    out.reserve(in.size() + in.size() / 4);
     size_t i = 0;
     while (i < in.size()) {
-        // The ASCII run is found eight bytes at a time and copied whole.
-        size_t j = i;
-        for (uint64_t word; j + 8 <= in.size(); j += 8) {
-            std::memcpy(&word, in.data() + j, sizeof word);
-            if (word & 0x8080808080808080ULL) break;
-        }
-        while (j < in.size() && static_cast<unsigned char>(in[j]) < 0x80) ++j;
-        out.append(in.data() + i, j - i);
+        const size_t j = ascii_run_end(in, i);
+        if (j > i) ascii(i, j);
         if (j == in.size()) break;
         size_t k = j;
         while (k < in.size() && static_cast<unsigned char>(in[k]) >= 0x80) {
@@ -99,14 +118,27 @@ std::string convert(std::string_view in, const char* to, const char* from) {
             k += lead_pairs && c >= 0x81 && c <= 0xFE ? 2 : 1;
         }
         k = std::min(k, in.size());
+        std::string converted;
         try {
-            out += cd.run(in.substr(j, k - j), from);
+            converted = cd.run(in.substr(j, k - j), from);
         } catch (const CodecError& e) {
             const size_t at = j + e.offset();
             throw CodecError(Iconv::describe(in, at, from), at);
         }
+        other(j, k, converted);
         i = k;
     }
+}
+
+std::string convert(std::string_view in, const char* to, const char* from) {
+    if (is_ascii(in)) return std::string(in);
+    // Only the runs of other characters go through the converter (a file's
+    // Chinese texts are few among its numbers).
+    std::string out;
+    out.reserve(in.size() + in.size() / 4);
+    walk_runs(
+        in, to, from, [&](size_t i, size_t j) { out.append(in.data() + i, j - i); },
+        [&](size_t, size_t, const std::string& converted) { out += converted; });
     return out;
 }
 
@@ -229,6 +261,81 @@ Encoding detect_encoding(std::string_view bytes) {
 std::string utf8_to_cp950(std::string_view utf8) { return convert(utf8, "CP950", "UTF-8"); }
 
 std::string cp950_to_utf8(std::string_view cp950) { return convert(cp950, "UTF-8", "CP950"); }
+
+namespace {
+
+// A stretch of ASCII that moves on the threads from this length on.
+constexpr size_t kMoveApart = 1 << 20;
+
+// Moves the bytes at from (bytes of them) by shift towards the front, in
+// parts side by side: each part's last shift bytes, which the next part's
+// move overwrites, are set aside first and put in place after its move.
+void move_left(char* from, size_t shift, size_t bytes) {
+    const size_t parts = reading_threads(bytes / 4096, 256);
+    if (shift == 0) return;
+    if (parts <= 1 || bytes / parts <= 2 * shift) {
+        std::memmove(from - shift, from, bytes);
+        return;
+    }
+    auto start = [&](size_t p) { return bytes * p / parts; };
+    std::string aside(parts * shift, '\0');
+    for (size_t p = 0; p + 1 < parts; ++p) std::memcpy(aside.data() + p * shift, from + start(p + 1) - shift, shift);
+    on_threads(parts, [&](size_t p) {
+        const size_t begin = start(p), end = start(p + 1);
+        const size_t own = p + 1 < parts ? end - begin - shift : end - begin;
+        std::memmove(from + begin - shift, from + begin, own);
+        if (p + 1 < parts) std::memcpy(from + end - 2 * shift, aside.data() + p * shift, shift);
+    });
+}
+
+}  // namespace
+
+std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size) {
+    const std::string_view in(buffer + room, size);
+    // The runs of other characters converted first, the text left as it is
+    // (so that an error leaves it whole): each run grows (a character takes
+    // at least two bytes in UTF-8), so the decoded text, ending where the
+    // text ends, starts `grown` bytes before it.
+    struct Run {
+        size_t from, to;
+        std::string text;
+    };
+    std::vector<Run> runs;
+    size_t grown = 0;
+    bool shrinks = false;
+    walk_runs(
+        in, "UTF-8", "CP950", [](size_t, size_t) {},
+        [&](size_t from, size_t to, const std::string& converted) {
+            if (converted.size() < to - from) shrinks = true;
+            grown += converted.size() - std::min(converted.size(), to - from);
+            runs.push_back({from, to, converted});
+        });
+    if (shrinks || grown > room) return std::nullopt;
+    // Written from the front: the writing never passes the reading, and
+    // after the last run it has caught up, so the ASCII after it stays. The
+    // longest stretch of ASCII before a run (a file with Chinese near its
+    // head and near its end) moves on the threads once the text before it
+    // has moved.
+    auto before = [&](size_t k) { return runs[k].from - (k > 0 ? runs[k - 1].to : 0); };
+    size_t longest = 0;
+    for (size_t k = 1; k < runs.size(); ++k)
+        if (before(k) > before(longest)) longest = k;
+    char* out = buffer + room - grown;
+    size_t at = 0;
+    for (size_t k = 0; k < runs.size(); ++k) {
+        const Run& run = runs[k];
+        if (k == longest && run.from - at >= kMoveApart)
+            move_left(buffer + room + at, static_cast<size_t>(buffer + room + at - out), run.from - at);
+        else if (out != in.data() + at)
+            std::memmove(out, in.data() + at, run.from - at);
+        out += run.from - at;
+        std::memcpy(out, run.text.data(), run.text.size());
+        out += run.text.size();
+        at = run.to;
+    }
+    if (out != in.data() + at) std::memmove(out, in.data() + at, size - at);
+    return std::string_view(buffer + room - grown, size + grown);
+}
 
 std::string decode(std::string_view bytes, Encoding enc) {
     if (enc == Encoding::cp950) return cp950_to_utf8(bytes);

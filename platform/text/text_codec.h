@@ -2,6 +2,7 @@
 // The one codec every file passes through. Text inside the program is UTF-8;
 // files meant for other programs are code page 950 (Big5). Readers accept both
 // and decide per file.
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -25,6 +26,13 @@ private:
 
 std::string utf8_to_cp950(std::string_view utf8);
 std::string cp950_to_utf8(std::string_view cp950);
+// The code page 950 text at buffer + room (size bytes) decoded to UTF-8 in
+// the same buffer, ending where the text ended: the ASCII after the last
+// other character is not moved, so a file of figures with a few Chinese
+// texts near its head is decoded without being copied. Empty (the buffer
+// untouched) when the text would grow by more than room; throws CodecError
+// as cp950_to_utf8 does, the buffer untouched.
+std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size);
 
 bool is_valid_utf8(std::string_view bytes);
 bool is_ascii(std::string_view bytes);

@@ -43,6 +43,7 @@
 #include "CKT_ForceFile.h"
 #include "CStdioFile.h"
 #include "CString.h"
+#include "uninitialised.h"
 
 class CKT_ForceFile_QUBEX : public CKT_ForceFile {
     DECLARE_SERIAL(CKT_ForceFile_QUBEX)
@@ -108,25 +109,10 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
-    // A vector whose elements a resize leaves unwritten: the index's large
-    // arrays are sized once and every element is then written (made) on the
-    // thread that reads its part of the file, not zeroed beforehand. For
-    // plain records only (copied bytewise, nothing to undo).
+    // The index's large arrays are sized once and every element is then
+    // written on the thread that reads its part of the file.
     template <class T>
-    struct Uninitialised : std::allocator<T> {
-        static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
-        template <class U>
-        struct rebind {
-            using other = Uninitialised<U>;
-        };
-        Uninitialised() = default;
-        template <class U>
-        Uninitialised(const Uninitialised<U>&) noexcept {}
-        template <class U, class... Args>
-        void construct(U* at, Args&&... args) {
-            if constexpr (sizeof...(Args) > 0) ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-        }
-    };
+    using Uninitialised = vorn::Uninitialised<T>;
     // A key of the file, 32 bytes: the index of the 40-story building holds
     // some 300 000 of them, and every byte of it is fresh memory on each
     // attach. The key stands key_back bytes before its value on its line;

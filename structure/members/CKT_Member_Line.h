@@ -206,6 +206,11 @@ public:
     CKT_Group* get_mpGroup() const { return mp_Group; }
     int get_mbGroupReverse() const { return mb_GroupReverse; }
     CVORN_MemberRebar_BeamRC* get_MemberRebar() const { return mp_MemberRebar; }
+
+    // Where the rebar record's pointer stands: readers of many members'
+    // rows fetch it a little before they read it.
+    const void* rebar_slot() const { return &mp_MemberRebar; }
+
     CMemRebar_Column* ColumnBrace_get_rebar() const { return mp_Rebar_Column; }
     // Deletes the column rebar object, if any, and forgets it.
     void ColumnBrace_del_rebar();

@@ -1224,9 +1224,11 @@ inline void prefetch_bytes(const void* at, size_t bytes, int write) {
     for (size_t k = 0; k < bytes; k += 64) write ? __builtin_prefetch(p + k, 1) : __builtin_prefetch(p + k, 0);
 }
 
+// How many rows ahead their targets are fetched.
+constexpr size_t kAhead = 8;
+
 template <class Rows, class Target>
 void prefetch_ahead(const Rows& rows, long i, const Target& target) {
-    constexpr size_t kAhead = 8;
     const size_t at = static_cast<size_t>(i) + kAhead;
     if (at >= rows.size()) return;
     prefetch_bytes(&rows[at], sizeof(rows[at]), 0);
@@ -1351,10 +1353,11 @@ std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Re
 }
 
 // Sets the first `plain` rows' transforms on the reading threads (each
-// row's member its own: see apart).
+// row's member its own: see apart), each member fetched a few rows ahead.
 void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, int wanted) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r) {
+            if (r + kAhead < to && parsed[r + kAhead].member) __builtin_prefetch(parsed[r + kAhead].member, 1);
             const TransformRow& row = parsed[r];
             const double* v = row.values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
@@ -1386,15 +1389,20 @@ struct RebarRows {
     CVORN_MemberRebar_BeamRC* rebar = nullptr;
 };
 
-void parse_rebar_rows(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* separators,
+// A member's head line (story, kind, name): whether it reads.
+bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* separators,
                       std::vector<std::string_view>& f, RebarRows& out) {
-    if (view_2_views(lines[0].text, f, separators) != 3 || !text_to_long(f[1], out.kind)) return;
-    const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
-                                      lines[4].text, lines[5].text, lines[6].text};
-    if (!CVORN_MemberRebar_BeamRC::parse_talm_rows(rows, out.values)) return;
+    if (view_2_views(lines[0].text, f, separators) != 3 || !text_to_long(f[1], out.kind)) return false;
     out.floor = f[0];
     out.name = f[2];
-    out.ok = true;
+    return true;
+}
+
+// The member's six rows, after its head line.
+bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, RebarRows& out) {
+    const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
+                                      lines[4].text, lines[5].text, lines[6].text};
+    return CVORN_MemberRebar_BeamRC::parse_talm_rows(rows, out.values);
 }
 
 // Takes the first `plain` members' rows into their rebar records on the
@@ -1428,17 +1436,19 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kTransform);
         const size_t per = coordinates ? 2 : 1;
-        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
-        file.peek_data_lines(lines, lines_of(count, per));
+        // The lines as the parts that found them hold them (not joined).
+        CVORN_Ctl_CStdioFile::DataLineParts lines;
+        file.peek_data_parts(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
         vorn::PartRows<TransformRow> parsed(lines.size() / per);
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f, xyz;
             RowMembers members(*this);
+            CVORN_Ctl_CStdioFile::DataLine spare[2];
             for (size_t r = from; r < to; ++r) {
                 TransformRow& row = parsed[r];
-                parse_transform_row(lines[r * per].text, coordinates ? &lines[r * per + 1].text : nullptr, wanted,
-                                    separators, f, xyz, row);
+                const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
+                parse_transform_row(l[0].text, coordinates ? &l[1].text : nullptr, wanted, separators, f, xyz, row);
                 if (!row.ok) {
                     found.first_unread = std::min(found.first_unread, r);
                     continue;
@@ -1524,8 +1534,8 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kRebar);
         constexpr size_t per = 7;  // the member's line and its six rows
-        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
-        file.peek_data_lines(lines, lines_of(count, per));
+        CVORN_Ctl_CStdioFile::DataLineParts lines;
+        file.peek_data_parts(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
         // Taking rebar rows changes no member's name or story: the members
         // are looked up with the rows.
@@ -1533,14 +1543,25 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f;
             RowMembers members(*this);
+            CVORN_Ctl_CStdioFile::DataLine spare[per];
             for (size_t r = from; r < to; ++r) {
                 RebarRows& rows = parsed[r];
-                parse_rebar_rows(&lines[r * per], separators, f, rows);
+                const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
+                // The member is looked up from its head line and its rebar
+                // pointer fetched while its rows are read.
+                CKT_Member_Line* member = nullptr;
+                bool looked_up = false;
+                if (parse_rebar_head(l, separators, f, rows)) {
+                    looked_up = members.find(rows.floor, rows.kind, rows.name, member);
+                    if (member) __builtin_prefetch(member->rebar_slot(), 0);
+                    rows.ok = parse_rebar_body(l, rows);
+                }
                 if (!rows.ok) {
                     found.first_unread = std::min(found.first_unread, r);
                     continue;
                 }
-                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
+                rows.looked_up = looked_up;
+                rows.member = member;
                 if (!rows.looked_up) {
                     found.first_unfound = std::min(found.first_unfound, r);
                     continue;

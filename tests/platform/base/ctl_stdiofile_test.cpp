@@ -387,6 +387,22 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
         EXPECT_EQ(file.GetPosition(), at);  // the reading position stays
         std::vector<Seen> seen;
         for (const auto& l : lines) seen.push_back({std::string(l.text), l.pos, l.next});
+        // The same lines left in the parts that found them: each line, and
+        // runs of three across the parts' ends.
+        CVORN_Ctl_CStdioFile::DataLineParts parts;
+        EXPECT_EQ(ctl.peek_data_parts(parts, most), lines.size());
+        EXPECT_EQ(file.GetPosition(), at);
+        EXPECT_EQ(parts.size(), lines.size());
+        auto same = [](const CVORN_Ctl_CStdioFile::DataLine& a, const CVORN_Ctl_CStdioFile::DataLine& b) {
+            return a.text == b.text && a.pos == b.pos && a.next == b.next;
+        };
+        CVORN_Ctl_CStdioFile::DataLine spare[3];
+        for (size_t k = 0; k < parts.size(); ++k) {
+            EXPECT_TRUE(same(parts[k], lines[k])) << k;
+            const size_t n = std::min<size_t>(3, parts.size() - k);
+            const CVORN_Ctl_CStdioFile::DataLine* run = parts.run(k, n, spare);
+            for (size_t j = 0; j < n; ++j) EXPECT_TRUE(same(run[j], lines[k + j])) << k << " " << j;
+        }
         return seen;
     };
 

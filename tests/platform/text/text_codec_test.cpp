@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 #include "text_codec.h"
 
@@ -183,6 +185,71 @@ TEST(TextCodec, LargeTextCheckedInPartsAnswersAsOnOneThread) {
     EXPECT_TRUE(is_valid_utf8(text));
     text[size - 1] = '\xC3';
     EXPECT_FALSE(is_valid_utf8(text));
+    if (old)
+        setenv("VORN_READ_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VORN_READ_THREADS");
+}
+
+TEST(TextCodec, DecodedInPlaceAsApart) {
+    // A text decoded in its own buffer (the room before it taking the growth)
+    // reads as cp950_to_utf8 gives it: Chinese at the head, in the middle and
+    // at the end, ASCII runs of every length around the 64-byte steps, a
+    // room just large enough; one byte less of room leaves the buffer as it
+    // was, and so does a bad byte, reported at its place.
+    auto in_place = [](const std::string& text, size_t room, std::string* buffer_after = nullptr) {
+        std::string buffer(room, '#');
+        buffer += text;
+        const std::optional<std::string_view> decoded = cp950_to_utf8_in_place(buffer.data(), room, text.size());
+        if (buffer_after) *buffer_after = buffer;
+        return decoded ? std::optional<std::string>(std::string(*decoded)) : std::nullopt;
+    };
+    for (size_t run : {0, 1, 7, 8, 9, 63, 64, 65, 127, 128, 129, 200}) {
+        const std::string ascii(run, '5');
+        for (const std::string& text : {kFloorBig5 + ascii, ascii + kFloorBig5 + ascii + kPlanBig5 + ascii,
+                                        ascii + "\n" + kPlanBig5, ascii}) {
+            const std::string expected = cp950_to_utf8(text);
+            const size_t grown = expected.size() - text.size();
+            EXPECT_EQ(in_place(text, grown), expected) << run;
+            EXPECT_EQ(in_place(text, grown + 100), expected) << run;
+            if (grown == 0) continue;
+            std::string after;
+            EXPECT_EQ(in_place(text, grown - 1, &after), std::nullopt) << run;
+            EXPECT_EQ(after, std::string(grown - 1, '#') + text) << run;
+        }
+        const std::string bad = ascii + kFloorBig5 + ascii + "\xFF" + ascii;
+        std::string buffer = std::string(64, '#') + bad;
+        try {
+            cp950_to_utf8_in_place(buffer.data(), 64, bad.size());
+            FAIL() << run;
+        } catch (const CodecError& e) {
+            EXPECT_EQ(e.offset(), 2 * run + kFloorBig5.size()) << e.what();
+        }
+        EXPECT_EQ(buffer, std::string(64, '#') + bad);
+    }
+}
+
+TEST(TextCodec, LongStretchMovedInPartsDecodesAsApart) {
+    // A text with Chinese near its head and near its end: the long stretch of
+    // ASCII between moves in parts side by side (from a megabyte on), each
+    // part's end set aside from the next one's move; the same text on any
+    // number of threads, and with the Chinese only at the end.
+    const char* old = std::getenv("VORN_READ_THREADS");
+    const std::string kept = old ? old : "";
+    std::string middle;
+    for (size_t i = 0; middle.size() < (3u << 20) / 2; ++i) middle += std::to_string(i * 7919) + (i % 9 ? " " : "\n");
+    const std::string head_and_end = "a" + kFloorBig5 + "b" + kPlanBig5 + middle + kPlanBig5 + "z" + kFloorBig5;
+    const std::string end_only = middle + kFloorBig5 + "\n";
+    for (const char* threads : {"1", "3", "8", "16"}) {
+        setenv("VORN_READ_THREADS", threads, 1);
+        for (const std::string* text : {&head_and_end, &end_only}) {
+            const std::string expected = cp950_to_utf8(*text);
+            std::string buffer = std::string(256, '#') + *text;
+            const auto decoded = cp950_to_utf8_in_place(buffer.data(), 256, text->size());
+            ASSERT_TRUE(decoded.has_value()) << threads;
+            EXPECT_TRUE(*decoded == expected) << threads;
+        }
+    }
     if (old)
         setenv("VORN_READ_THREADS", kept.c_str(), 1);
     else
