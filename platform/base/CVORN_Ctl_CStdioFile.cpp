@@ -142,6 +142,9 @@ size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t 
     peek_data_parts(parts, most);
     // The parts copied into place side by side.
     out.clear();
+    // No part when the section holds no data line (the threads would still
+    // run one work).
+    if (parts.parts.empty()) return 0;
     out.resize(parts.size());
     vorn::on_threads(parts.parts.size(), [&](size_t p) {
         std::copy(parts.parts[p].begin(), parts.parts[p].end(), out.begin() + static_cast<std::ptrdiff_t>(parts.first[p]));

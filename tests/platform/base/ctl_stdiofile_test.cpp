@@ -453,3 +453,24 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
         EXPECT_EQ(peek("LAST", 1000), last);
     }
 }
+
+// A section holding no data line (only comments and blanks, or nothing at the
+// end of the file) peeks as no lines on any number of threads.
+TEST_F(CtlFile, ASectionWithoutDataLinesPeeksAsNoLines) {
+    const std::string text = "$VORN_TALM EMPTY\n   // only a comment\n\n$VORN_TALM NEXT\nx 1\n$VORN_TALM END\n";
+    for (const char* threads : {"1", "3", "8"}) {
+        SCOPED_TRACE(threads);
+        vorn_test::reading_threads_scope scope(threads);
+        open(text);
+        ctl.scan_all_sections();
+        for (const char* section : {"EMPTY", "END"}) {
+            SCOPED_TRACE(section);
+            ctl.locate_section_next(section);
+            std::vector<CVORN_Ctl_CStdioFile::DataLine> lines(2);
+            EXPECT_EQ(ctl.peek_data_lines(lines, 1000), 0u);
+            EXPECT_TRUE(lines.empty());
+            CVORN_Ctl_CStdioFile::DataLineParts parts;
+            EXPECT_EQ(ctl.peek_data_parts(parts, 1000), 0u);
+        }
+    }
+}
