@@ -10,12 +10,8 @@
 
 IMPLEMENT_SERIAL(CKT_String, CRecord, 0)
 
-namespace {
-
-bool is_valid_size(double size) { return std::isfinite(size) && size > 0.0; }
-bool is_valid_placement(long code) { return code >= 1 && code <= 9; }
-
-}  // namespace
+bool CKT_String::is_valid_size(double size) { return std::isfinite(size) && size > 0.0; }
+bool CKT_String::is_valid_placement(long code) { return code >= 1 && code <= 9; }
 
 CKT_String::CKT_String() { make_attribute<CAttribute_Obj>(); }
 

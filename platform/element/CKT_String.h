@@ -42,6 +42,9 @@ public:
     long get_placement() const { return ml_Placement; }
     // Codes 1 to 9; another code answers 0 and changes nothing.
     int set_placement(long code);
+    // What the two setters above take.
+    static bool is_valid_size(double size);
+    static bool is_valid_placement(long code);
 
     DWORD get_mmOption() const { return mu_Option; }
     void set_mmOption(DWORD bits) { mu_Option = bits; }

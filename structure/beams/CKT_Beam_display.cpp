@@ -3,6 +3,7 @@
 // check.
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "CKT_Beam.h"
 #include "member_attributes.h"
@@ -115,21 +116,26 @@ int CKT_Beam::set_attribute_descendant(CRecord* child) {
 }
 
 // The looks set_attribute_descendant gives replace those it gave earlier in
-// full (colour, line pattern and width, layer, placement), but for the name
-// label's text size, which an entry without one leaves as it was: looks given
-// before the supports are found (a girder then may be a beam at the end, or
-// the other way) last only when one of the two name entries has a size and
-// the other has none. Nothing between the two reads the looks.
+// full (colour, line pattern and width, layer), but for the name label's text
+// size and placement, which an entry without a size the label takes (or
+// without a placement code it takes) leaves as they were: looks given before
+// the supports are found (a girder then may be a beam at the end, or the
+// other way) last only when one of the two name entries gives the label a
+// size or a placement and the other does not. Nothing between the two reads
+// the looks.
 bool CKT_Beam::final_looks_cover_early_ones() const {
     CKT_DrawCtl_Drawing* ctl = CKT_DrawCtl_Drawing::get();
     if (!ctl || !get_curve1()) return true;
     // A beam of a group keeps the group's name entry.
     if (ctl->ml_Mode_Beam_Color == 1 && get_mpGroup()) return true;
-    auto sized = [&](long entry) {
+    // What member_attribute_text gives the label from an entry.
+    auto gives = [&](long entry) {
         const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(entry);
-        return a.mf_TextSize1 > 0 && a.mf_TextSize2 > 0;
+        const bool size = a.mf_TextSize1 > 0 && a.mf_TextSize2 > 0 && CKT_String::is_valid_size(a.mf_TextSize1) &&
+                          CKT_String::is_valid_size(a.mf_TextSize2);
+        return std::pair{size, CKT_String::is_valid_placement(a.ml_Placement)};
     };
-    return sized(CKT_DrawCtl_Drawing::BEAM_TEXT) == sized(CKT_DrawCtl_Drawing::GIRDER_TEXT);
+    return gives(CKT_DrawCtl_Drawing::BEAM_TEXT) == gives(CKT_DrawCtl_Drawing::GIRDER_TEXT);
 }
 
 void CKT_Beam::set_member_attribute(CKT_DrawCtl_Drawing*) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "vorn_project_version.h"
@@ -527,9 +528,10 @@ std::vector<Looks> beam_looks(CKT_Beam& beam) {
 TEST(DisplayAttributes, BeamUpdateLooksAsIfGivenBeforeAndAfterItsSupportsAreFound) {
     // A beam's update gives its parts their looks from the supports it finds.
     // Looks given before that, from the supports it had (a girder then, a
-    // beam now, or the other way), last only in the name label's text size,
-    // when one name entry has a size and the other none: the update must
-    // leave every part as giving the looks both times does.
+    // beam now, or the other way), last only in the name label's text size
+    // and placement, when one name entry gives the label a size (or a
+    // placement code) and the other does not: the update must leave every
+    // part as giving the looks both times does.
     CKT_DrawCtl_Drawing* ctl = CKT_DrawCtl_Drawing::get();
     using E = CKT_DrawCtl_Drawing;
     CTALM_Entity_Attribute& beam_text = ctl->get_entity_attribute(E::BEAM_TEXT);
@@ -551,15 +553,24 @@ TEST(DisplayAttributes, BeamUpdateLooksAsIfGivenBeforeAndAfterItsSupportsAreFoun
         long mode;
         bool grouped;
         bool girder_before;  // the supports before the update make a girder
+        long beam_place = -1, girder_place = -1;  // placement codes; -1: the table's own
     };
+    constexpr float inf = std::numeric_limits<float>::infinity();
     const Case cases[] = {
         {0, 0, 0, false, true},    {0, 25, 0, false, true},  {25, 0, 0, false, false}, {25, 40, 0, false, true},
         {25, 0, 0, false, true},   {0, 25, 0, false, false}, {0, 25, 1, true, true},   {0, 25, 1, false, true},
         {25, 40, 0, false, false},
+        // A size or a placement code the label does not take gives it none.
+        {25, inf, 0, false, false}, {inf, 25, 0, false, true}, {0, 0, 0, false, false, 4, 0}, {0, 0, 0, false, true, 12, 4},
+        {0, 0, 0, false, false, 4, 7},
     };
     for (const Case& c : cases) {
+        beam_text = restore.saved_beam;
+        girder_text = restore.saved_girder;
         beam_text.mf_TextSize1 = beam_text.mf_TextSize2 = c.beam_size;
         girder_text.mf_TextSize1 = girder_text.mf_TextSize2 = c.girder_size;
+        if (c.beam_place >= 0) beam_text.ml_Placement = c.beam_place;
+        if (c.girder_place >= 0) girder_text.ml_Placement = c.girder_place;
         ctl->ml_Mode_Beam_Color = c.mode;
         std::vector<Looks> looks[2];
         for (int twice = 0; twice < 2; ++twice) {
@@ -591,7 +602,8 @@ TEST(DisplayAttributes, BeamUpdateLooksAsIfGivenBeforeAndAfterItsSupportsAreFoun
             looks[twice] = beam_looks(*beam);
             EXPECT_EQ(looks[twice].size(), 5u);
         }
-        EXPECT_TRUE(looks[0] == looks[1]) << c.beam_size << " " << c.girder_size << " mode " << c.mode
+        EXPECT_TRUE(looks[0] == looks[1]) << c.beam_size << " " << c.girder_size << " places " << c.beam_place << " "
+                                          << c.girder_place << " mode " << c.mode
                                           << (c.girder_before ? " girder before" : " beam before");
     }
 }
