@@ -167,6 +167,14 @@ protected:
         CKTUI_Manager::get()->set_report_folder(m_folder);
         BinaryFileTest::TearDown();
     }
+    // A fresh building with text read onto it: the read reports nothing and
+    // the building writes the same text back.
+    std::unique_ptr<CKT_Building> read_back_fresh(const std::string& text) {
+        auto fresh = two_story_building(false);
+        EXPECT_EQ(read_over(*fresh, text, m_dir), "");
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), text);
+        return fresh;
+    }
     vorn_test::TempDir m_dir;
     int32_t m_check = 1;
     std::string m_folder;
@@ -927,9 +935,7 @@ TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
     for (const char* threads : {"1", "2", "3", "16"}) {
         SCOPED_TRACE(threads);
         const vorn_test::reading_threads_scope scope(threads);
-        auto fresh = two_story_building(false);
-        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
-        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+        auto fresh = read_back_fresh(first);
         ASSERT_EQ(fresh->get_Frames().get_count(), 3);
         std::vector<CKT_Column*> columns;
         fresh->get_Frames().get_at(2)->get_columns(columns);
@@ -1010,9 +1016,7 @@ TEST_F(TextFile, ManyFrameLinesReadAtOnceOrFailAtTheLineInError) {
         for (const char* threads : {"1", "2", "3", "16"}) {
             SCOPED_TRACE(threads);
             const vorn_test::reading_threads_scope scope(threads);
-            auto fresh = two_story_building(false);
-            EXPECT_EQ(read_over(*fresh, first, m_dir), "");
-            EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+            auto fresh = read_back_fresh(first);
             const std::string why = read_over(*fresh, bad_bytes, m_dir);
             if (!*c.why) {
                 EXPECT_EQ(why, "");
