@@ -66,11 +66,35 @@ bool nearest_foot(int n, int stride, double tol, const double* pt, int npts, con
     return found;
 }
 
-double segment_distance2d(const MKT_Vector2d& p, const MKT_Vector2d& a, const MKT_Vector2d& b) {
+// The plan point a + d * t of segment a-b nearest to p, less p: the
+// offset whose length (hypot) is p's distance from the segment.
+MKT_Vector2d segment_offset2d(const MKT_Vector2d& p, const MKT_Vector2d& a, const MKT_Vector2d& b) {
     MKT_Vector2d d = b - a;
     double len2 = d.dot(d);
     double t = len2 > 0.0 ? std::fmin(std::fmax((p - a).dot(d) / len2, 0.0), 1.0) : 0.0;
-    return p.distance(a + d * t);
+    return p - (a + d * t);
+}
+
+// Whether p lies within tol of segment a-b: segment_offset2d's length <= tol.
+// The length is a hypot, which the sum of squares of the same offset decides
+// beforehand except in a thin band about tol; the answer is the same bits
+// either way. With r the exact length and u = 2^-53: the computed sum of
+// squares s lies within r^2 (1 +- 2.1u) and tol * tol within tol^2 (1 +- u),
+// and hypot within 1 ulp of r. So s > tol^2 (1 + 1e-9) gives r > tol (1 +
+// 4e-10), a hypot above tol; s < tol^2 (1 - 1e-9) gives a hypot below tol.
+// Squares that underflow (r below 1e-150) are far inside a tol of at least
+// 1e-100, squares that overflow (r above 1e150) far outside one of at most
+// 1e100; a NaN offset fails both tests and takes the hypot, as does a tol
+// outside those bounds.
+bool within_segment2d(double tol, const MKT_Vector2d& p, const MKT_Vector2d& a, const MKT_Vector2d& b) {
+    const MKT_Vector2d off = segment_offset2d(p, a, b);
+    if (tol >= 1e-100 && tol <= 1e100) {
+        const double s = off.x * off.x + off.y * off.y;
+        const double t2 = tol * tol;
+        if (s > t2 * (1.0 + 1e-9)) return false;
+        if (s < t2 * (1.0 - 1e-9)) return true;
+    }
+    return off.length() <= tol;
 }
 
 double segment_distance3d(const MKT_Vector3d& p, const MKT_Vector3d& a, const MKT_Vector3d& b) {
@@ -80,17 +104,21 @@ double segment_distance3d(const MKT_Vector3d& p, const MKT_Vector3d& a, const MK
     return p.distance(a + d * t);
 }
 
+MKT_Vector2d plan(const MKT_Vector2d& p) { return p; }
+MKT_Vector2d plan(const MKT_Vector3d& p) { return MKT_Vector2d(p.x, p.y); }
+
 // Boundary within tol, then the even-odd rule with half-open edges, so a ray
-// through a vertex counts it once.
-int inside_polygon2d(double tol, const MKT_Vector2d& p, const std::vector<MKT_Vector2d>& pgn) {
-    size_t count = pgn.size();
+// through a vertex counts it once. The polygon's points are taken in plan
+// where they lie (x and y of each), with no copy.
+template <class Point>
+int inside_polygon2d(double tol, const MKT_Vector2d& p, const Point* pgn, size_t count) {
     for (size_t i = 0; i < count; ++i) {
-        if (segment_distance2d(p, pgn[i], pgn[(i + 1) % count]) <= tol) return 1;
+        if (within_segment2d(tol, p, plan(pgn[i]), plan(pgn[i + 1 == count ? 0 : i + 1]))) return 1;
     }
     bool inside = false;
     for (size_t i = 0; i < count; ++i) {
-        const MKT_Vector2d& a = pgn[i];
-        const MKT_Vector2d& b = pgn[(i + 1) % count];
+        const MKT_Vector2d a = plan(pgn[i]);
+        const MKT_Vector2d b = plan(pgn[i + 1 == count ? 0 : i + 1]);
         if ((a.y > p.y) == (b.y > p.y)) continue;
         double x_cross = a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y);
         if (p.x < x_cross) inside = !inside;
@@ -128,7 +156,7 @@ int inside_polygon3d(double tol, const MKT_Vector3d& p, const std::vector<MKT_Ve
     std::vector<MKT_Vector2d> flat;
     flat.reserve(count);
     for (const MKT_Vector3d& q : pgn) flat.emplace_back((q - o).dot(u), (q - o).dot(v));
-    return inside_polygon2d(tol, MKT_Vector2d((p - o).dot(u), (p - o).dot(v)), flat);
+    return inside_polygon2d(tol, MKT_Vector2d((p - o).dot(u), (p - o).dot(v)), flat.data(), flat.size());
 }
 
 }  // namespace
@@ -241,8 +269,5 @@ int point_inside_pgn(int n, double tol, const MKT_Vector3d& pt, int npts, const 
     check_points("point_inside_pgn", npts, pgn);
     if (npts < 2) return 0;
     if (n == 3) return inside_polygon3d(tol, pt, std::vector<MKT_Vector3d>(pgn, pgn + npts));
-    thread_local std::vector<MKT_Vector2d> flat;  // kept from call to call
-    flat.clear();
-    for (int i = 0; i < npts; ++i) flat.emplace_back(pgn[i].x, pgn[i].y);
-    return inside_polygon2d(tol, MKT_Vector2d(pt.x, pt.y), flat);
+    return inside_polygon2d(tol, MKT_Vector2d(pt.x, pt.y), pgn, static_cast<size_t>(npts));
 }

@@ -247,4 +247,107 @@ TEST(PointInsidePgn, UprightAndDegeneratePolygons) {
     EXPECT_THROW(point_inside_pgn(2, 0.3, {0, 0, 0}, 3, nullptr), std::invalid_argument);
 }
 
+// The plain test: within tol of an edge by the hypot of the offset to its
+// nearest point, else the even-odd rule with half-open edges.
+int inside_by_hypot(double tol, const MKT_Vector3d& p, const std::vector<MKT_Vector3d>& pgn) {
+    const size_t n = pgn.size();
+    for (size_t i = 0; i < n; ++i) {
+        const MKT_Vector3d& a = pgn[i];
+        const MKT_Vector3d& b = pgn[(i + 1) % n];
+        const double dx = b.x - a.x, dy = b.y - a.y;
+        const double len2 = dx * dx + dy * dy;
+        const double t =
+            len2 > 0.0 ? std::fmin(std::fmax(((p.x - a.x) * dx + (p.y - a.y) * dy) / len2, 0.0), 1.0) : 0.0;
+        if (std::hypot(p.x - (a.x + dx * t), p.y - (a.y + dy * t)) <= tol) return 1;
+    }
+    bool inside = false;
+    for (size_t i = 0; i < n; ++i) {
+        const MKT_Vector3d& a = pgn[i];
+        const MKT_Vector3d& b = pgn[(i + 1) % n];
+        if ((a.y > p.y) == (b.y > p.y)) continue;
+        if (p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
+    }
+    return inside ? 1 : 0;
+}
+
+TEST(PointInsidePgn, PlanTestAgreesWithTheHypotOnEveryPointNearTheEdges) {
+    // Column outlines (turned rectangles, one far from the origin) and a
+    // concave outline; points on, just within and just beyond tol of every
+    // edge and corner, the last bits of tol around it included.
+    struct Outline {
+        double angle, cx, cy, w, d;
+    };
+    const Outline outlines[] = {{0, 0, 0, 50, 70}, {30, 1200, -800, 60, 60}, {45, 1e5, 2e4, 40, 90},
+                                {89.999, 3, 4, 0.5, 1200}};
+    std::vector<std::vector<MKT_Vector3d>> shapes;
+    for (const Outline& o : outlines) {
+        const double c = std::cos(o.angle * M_PI / 180.0), s = std::sin(o.angle * M_PI / 180.0);
+        std::vector<MKT_Vector3d> shape;
+        for (const auto& [u, v] : {std::pair(-0.5, -0.5), std::pair(0.5, -0.5), std::pair(0.5, 0.5), std::pair(-0.5, 0.5)})
+            shape.emplace_back(o.cx + c * u * o.w - s * v * o.d, o.cy + s * u * o.w + c * v * o.d, 250.0);
+        shapes.push_back(shape);
+    }
+    shapes.push_back(u_outline());
+    const double tols[] = {1.0, 0.0, 0.01, 7.5, 1e-120, 1e120};
+    const double factors[] = {0.0, 0.5, 1 - 1e-8, 1 - 1e-9, 1 - 1e-12, 1 - 1e-15, 1.0, 1 + 1e-15, 1 + 1e-12,
+                              1 + 1e-9, 1 + 1e-8, 2.0, -1.0, -(1 - 1e-12), -(1 + 1e-12)};
+    int checked = 0, near_inside = 0, near_outside = 0;
+    for (const std::vector<MKT_Vector3d>& shape : shapes) {
+        std::vector<MKT_Vector3d> closed = shape;
+        closed.push_back(shape.front());
+        std::vector<double> flat;
+        for (const MKT_Vector3d& q : shape) flat.insert(flat.end(), {q.x, q.y});
+        for (double tol : tols) {
+            std::vector<MKT_Vector3d> points;
+            const size_t n = shape.size();
+            for (size_t i = 0; i < n; ++i) {
+                const MKT_Vector3d& a = shape[i];
+                const MKT_Vector3d& b = shape[(i + 1) % n];
+                MKT_Vector3d e = b - a;
+                e.z = 0.0;
+                e.unitize();
+                const MKT_Vector3d normal(e.y, -e.x, 0.0);
+                // Outward along the corner's bisector too.
+                MKT_Vector3d corner = normal - e;
+                corner.unitize();
+                const double reach = tol > 1e6 || tol == 0.0 ? 1.0 : tol;
+                for (double f : factors)
+                    for (double along : {0.0, 0.25, 0.5, 1.0})
+                        for (const MKT_Vector3d& dir : {normal, corner, e * -1.0}) {
+                            MKT_Vector3d p = a + (b - a) * along + dir * (reach * f);
+                            points.push_back(p);
+                            // The neighbours of its last bits.
+                            points.emplace_back(std::nextafter(p.x, 1e300), p.y, p.z);
+                            points.emplace_back(p.x, std::nextafter(p.y, -1e300), p.z);
+                        }
+            }
+            points.emplace_back(std::nan(""), 0.0, 0.0);
+            points.emplace_back(1e300, -1e300, 0.0);
+            for (const MKT_Vector3d& p : points) {
+                const int expected = inside_by_hypot(tol, p, shape);
+                ASSERT_EQ(point_inside_pgn(2, tol, p, static_cast<int>(n), shape.data()), expected)
+                    << "tol " << tol << " at " << p.x << ", " << p.y;
+                ASSERT_EQ(point_inside_pgn(2, tol, p, static_cast<int>(closed.size()), closed.data()), expected);
+                const double pt[2] = {p.x, p.y};
+                ASSERT_EQ(point_inside_pgn(2, tol, pt, static_cast<int>(n), flat.data()), expected);
+                ++checked;
+            }
+            // Just within and just beyond a tol of 1 from an edge's middle.
+            if (tol == 1.0) {
+                const MKT_Vector3d& a = shape[0];
+                MKT_Vector3d e = shape[1] - a;
+                e.z = 0.0;
+                e.unitize();
+                const MKT_Vector3d mid = (a + shape[1]) * 0.5;
+                near_inside += point_inside_pgn(2, tol, mid + MKT_Vector3d(e.y, -e.x, 0.0) * (1 - 1e-9), 4, shape.data());
+                near_outside += 1 - point_inside_pgn(2, tol, mid + MKT_Vector3d(e.y, -e.x, 0.0) * (1 + 1e-9), 4, shape.data());
+            }
+        }
+    }
+    EXPECT_GT(checked, 10000);
+    // The table reaches both sides of tol, where the sums of squares decide.
+    EXPECT_GT(near_inside, 0);
+    EXPECT_GT(near_outside, 0);
+}
+
 }  // namespace
