@@ -4,13 +4,23 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
+#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
 #include "MKT_ReferencePlane.h"
 
 namespace {
 thread_local CKT_Update_Pass_Cache* t_Current = nullptr;
+
+// The calling thread's story in work: its beam list, the story, its building.
+struct Story_Known {
+    const CRecord* list = nullptr;
+    CKT_Floor* story = nullptr;
+    CKT_Building* building = nullptr;
+};
+thread_local Story_Known t_Story;
 }
 
 CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Building* building)
@@ -23,6 +33,30 @@ CKT_Update_Pass_Cache::~CKT_Update_Pass_Cache() { t_Current = mp_Previous; }
 CKT_Update_Pass_Cache::Share::Share(CKT_Update_Pass_Cache* cache) : mp_Previous(t_Current) { t_Current = cache; }
 
 CKT_Update_Pass_Cache::Share::~Share() { t_Current = mp_Previous; }
+
+CKT_Update_Pass_Cache::Story_In_Work::Story_In_Work(CKT_Floor* story)
+    : mp_List(t_Story.list), mp_Story(t_Story.story), mp_Building(t_Story.building) {
+    // get_ancestor walks from a beam's father, its story's list, to the story
+    // and on: the list must be the story's child and of neither kind asked
+    // for, so that the walk's answers are the story and the story's own
+    // building. Otherwise nothing is known.
+    const CRecord* list = story ? &story->get_Beams() : nullptr;
+    if (list && list->get_father() == story && !list->IsKindOf(RUNTIME_CLASS(CKT_Floor)) &&
+        !list->IsKindOf(RUNTIME_CLASS(CKT_Building)) && !story->IsKindOf(RUNTIME_CLASS(CKT_Building)))
+        t_Story = {list, story, static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building)))};
+    else
+        t_Story = {};
+}
+
+CKT_Update_Pass_Cache::Story_In_Work::~Story_In_Work() { t_Story = {mp_List, mp_Story, mp_Building}; }
+
+bool CKT_Update_Pass_Cache::known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building) {
+    const Story_Known& known = t_Story;
+    if (!known.list || !record || record->get_father() != known.list) return false;
+    story = known.story;
+    building = known.building;
+    return true;
+}
 
 void CKT_Update_Pass_Cache::plan_rectangle(CKT_Column* column, const CKT_Frame_Section_Rectangle& rect,
                                            MKT_Vector3d& u, MKT_Vector3d& w) {

@@ -21,6 +21,8 @@
 
 class CKT_Beam;
 class CKT_Building;
+class CKT_Floor;
+class CRecord;
 class CKT_Column;
 class CKT_Frame_Section_Rectangle;
 class CKT_Joint;
@@ -47,6 +49,28 @@ public:
     private:
         CKT_Update_Pass_Cache* mp_Previous;
     };
+
+    // The story whose beams the calling thread completes while it lives
+    // (within a pass or not), and that story's building, found once: a
+    // record whose father is the story's beam list has them as its story and
+    // building without a walk up its fathers. The thread's previous story
+    // comes back after.
+    class Story_In_Work {
+    public:
+        explicit Story_In_Work(CKT_Floor* story);
+        ~Story_In_Work();
+        Story_In_Work(const Story_In_Work&) = delete;
+        Story_In_Work& operator=(const Story_In_Work&) = delete;
+
+    private:
+        const CRecord* mp_List;
+        CKT_Floor* mp_Story;
+        CKT_Building* mp_Building;
+    };
+    // The story and building of a record listed among the beams of the
+    // calling thread's story in work, as get_ancestor finds them; false for
+    // any other record (the outputs are then left alone).
+    static bool known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building);
 
     // After freeze() nothing more is stored: askers must not call store_*.
     void freeze() { mb_Frozen = true; }

@@ -326,6 +326,7 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
 
 // Completes a story's beams in order, their outlines asked for ahead too.
 void update_story_beams(CKT_Floor* story) {
+    const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
     update_in_order(story->get_Beams().get_list(), [](CKT_Beam* beam) {
         for (long which = 0; which < 2; ++which)
             if (const CKT_Curve* outline = beam->CKT_Beam::get_Curve_2D(which)) touch(outline, 128);

@@ -663,4 +663,62 @@ TEST(UpdatePass, CacheServesItsOwnBuildingAndNests) {
     EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), nullptr);
 }
 
+// The story whose beams a thread completes tells its beams' story and
+// building as get_ancestor does, and nothing of other records.
+TEST(UpdatePass, StoryInWorkKnowsItsOwnBeamsOnly) {
+    ColumnModel m;
+    const std::vector<CKT_Beam_RC*> upper = turned_bay(m);
+    CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
+    CKT_Beam_RC* ground = m.beam(m.f1, "G1", m.joint("G1s", 0, 0, 400), m.joint("G1e", 0, 600, 400), b3060);
+    CKT_Column* column = m.f2->get_Columns().get_list().front();
+    CKT_Floor* story = nullptr;
+    CKT_Building* building = nullptr;
+    const int bottom[2] = {upper.front()->is_bottom_floor(), ground->is_bottom_floor()};
+    EXPECT_EQ(bottom[0], 0);
+    EXPECT_EQ(bottom[1], 1);
+    EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upper.front(), story, building));
+    {
+        const CKT_Update_Pass_Cache::Story_In_Work in_work(m.f2);
+        for (CKT_Beam_RC* beam : upper) {
+            story = nullptr;
+            building = nullptr;
+            ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(beam, story, building));
+            EXPECT_EQ(story, beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            EXPECT_EQ(building, beam->get_ancestor(RUNTIME_CLASS(CKT_Building)));
+            EXPECT_EQ(building, m.building.get());
+        }
+        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(column, story, building));  // another list
+        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(ground, story, building));  // another story
+        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(m.f2, story, building));
+        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(nullptr, story, building));
+        EXPECT_EQ(upper.front()->is_bottom_floor(), bottom[0]);
+        {
+            const CKT_Update_Pass_Cache::Story_In_Work inner(m.f1);
+            ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(ground, story, building));
+            EXPECT_EQ(story, m.f1);
+            EXPECT_EQ(ground->is_bottom_floor(), bottom[1]);
+            EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upper.front(), story, building));
+        }
+        EXPECT_TRUE(CKT_Update_Pass_Cache::known_story(upper.back(), story, building));
+        // A beam taken out of the story is no longer its.
+        CKT_Beam_RC* last = upper.back();
+        ASSERT_TRUE(m.f2->get_Beams().rem_record(last));
+        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(last, story, building));
+        EXPECT_EQ(last->is_bottom_floor(), 0);
+        ASSERT_TRUE(m.f2->add_record(last));
+        EXPECT_TRUE(CKT_Update_Pass_Cache::known_story(last, story, building));
+    }
+    EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upper.front(), story, building));
+    // A story outside any building: the story is known, the building null.
+    CKT_Floor loose;
+    loose.set_name("9F");
+    CKT_Beam_RC* lone = new CKT_Beam_RC;
+    ASSERT_TRUE(loose.add_record(lone));
+    const CKT_Update_Pass_Cache::Story_In_Work in_work(&loose);
+    ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(lone, story, building));
+    EXPECT_EQ(story, &loose);
+    EXPECT_EQ(building, nullptr);
+    EXPECT_EQ(lone->is_bottom_floor(), 0);
+}
+
 }  // namespace
