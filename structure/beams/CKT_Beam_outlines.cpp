@@ -64,6 +64,21 @@ struct EndCurves {
     std::list<std::vector<MKT_Vector3d>> copies;
 };
 
+// The lists a thread's beam completions work in, kept from beam to beam: a
+// pass completes thousands of beams, each with lists of the same few sizes.
+// One thread-local look-up a use; no use calls into another.
+struct Scratch {
+    std::vector<MKT_Vector3d> shape;
+    std::vector<CKT_Curve*> curves[2];
+    std::vector<CKT_Member_Line*> exclude;
+    EndCurves points[2];
+};
+
+Scratch& scratch() {
+    thread_local Scratch lists;
+    return lists;
+}
+
 // Cuts or extends one two-point outline at the curves of each end; cut[e]
 // tells whether end e was cut or extended.
 void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2]) {
@@ -149,7 +164,8 @@ void CKT_Beam::create_curves_2D() {
 bool CKT_Beam::draw_curves_2D() {
     CKT_Frame_Section* section = get_pFrame_Section();
     if (!section || !get_endi() || !get_endj()) return false;
-    std::vector<MKT_Vector3d> shape;
+    std::vector<MKT_Vector3d>& shape = scratch().shape;
+    shape.clear();
     if (!section->get_outline_points(shape)) return false;
     MKT_Vector3d a, b;
     get_ends_IJ(a, b);
@@ -179,11 +195,10 @@ bool CKT_Beam::draw_curves_2D() {
 void CKT_Beam::trim_curves_2D() {
     if (!mb_Update_trim_curves_2D || !IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) return;
     if (!get_endi() || !get_endj()) return;
-    // The lists are the thread's, kept from beam to beam: a pass trims
-    // thousands of beams, each with lists of the same few sizes.
-    thread_local std::vector<CKT_Curve*> curves[2];
-    thread_local std::vector<CKT_Member_Line*> exclude;
-    thread_local EndCurves points[2];
+    Scratch& lists = scratch();
+    std::vector<CKT_Curve*>* curves = lists.curves;
+    std::vector<CKT_Member_Line*>& exclude = lists.exclude;
+    EndCurves* points = lists.points;
     exclude.assign(1, this);
     for (int end = 0; end < 2; ++end) {
         curves[end].clear();
@@ -282,7 +297,7 @@ void CKT_Beam::prepare_model() {
         }
     }
     const double length = p[0].distance(p[1]);
-    thread_local std::vector<MKT_Vector3d> shape;  // kept from beam to beam
+    std::vector<MKT_Vector3d>& shape = scratch().shape;
     shape.clear();
     if (!(length > 0.0) || !section->get_outline_points(shape)) return;
     MKT_ReferencePlane xoy;

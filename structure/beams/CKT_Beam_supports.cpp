@@ -154,6 +154,45 @@ bool inside(const MKT_RangeUVW& box, const MKT_Vector3d& p) {
     return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z && p.z <= hi.z;
 }
 
+// The column under (level 1) or over (level 0) a beam's end and its width
+// along the beam's axis, given the axis: cal_support1_column's work, the
+// axis worked out once for the four ends and levels of cal_supports.
+CKT_Column* support_column(CKT_Beam& beam, long end, long level, const MKT_Vector3d& axis, double& width) {
+    CKT_Joint* joint = beam.get_end(end);
+    if (!joint || !beam.get_endi() || !beam.get_endj()) return nullptr;
+    CKT_Column* own = level == 0 ? joint->get_column_up() : joint->get_column_down();
+    if (own) {
+        width = column_width_along(own, axis);
+        return own;
+    }
+    CKT_Building* building = building_of(&beam);
+    const double b = beam.get_b();
+    if (!building || !(b > 0.0)) return nullptr;
+    std::vector<CKT_Joint*> near;
+    CKT_Joint_Locator::joints_near(building->get_JPoints(), joint->get_point(), 3.0 * b, near);
+    std::vector<MKT_Vector3d> curves[3];
+    if (CKT_Curve* upper = beam.CKT_Beam::get_Curve_2D(0)) upper->inq_display_points(curves[0]);
+    if (CKT_Curve* lower = beam.CKT_Beam::get_Curve_2D(1)) lower->inq_display_points(curves[1]);
+    if (beam.get_curve1()) beam.get_curve1()->inq_display_points(curves[2]);
+    const std::vector<CKT_Joint*>& middle = beam.get_middle_joints();
+    for (CKT_Joint* other : near) {
+        if (other == joint || other == beam.get_endi() || other == beam.get_endj()) continue;
+        if (std::find(middle.begin(), middle.end(), other) != middle.end()) continue;
+        CKT_Column* column = level == 0 ? other->get_column_up() : other->get_column_down();
+        if (!column) continue;
+        double tol = CKT_JointCtl::md_Tol_Coincidence;
+        if (level == 0) tol += column->inq_c2c_length();
+        const std::vector<MKT_Vector3d>& outline = column->get_curve_2D()->inq_data();
+        if (outline.empty()) continue;
+        for (const std::vector<MKT_Vector3d>& curve : curves) {
+            if (curve.empty() || ply_ply_distance3(outline, curve) > tol) continue;
+            width = column_width_along(column, axis);
+            return column;
+        }
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 // ---- ends ---------------------------------------------------------------------------------
@@ -219,12 +258,14 @@ void CKT_Beam::cal_supports() {
     CKT_Floor* story = story_of(this);
     std::vector<CKT_Wall*> walls;
     bool walls_searched = false;
+    MKT_Vector3d axis;
+    cal_axis_IJ(axis);
     for (long end = 0; end < 2; ++end) {
         for (long level = 0; level < 2; ++level) {
             CVORN_Support& support = mo_Supports[level + 2 * end];
             support.reset();
             double width = 0.0;
-            if (CKT_Column* column = cal_support1_column(end, level, width)) {
+            if (CKT_Column* column = support_column(*this, end, level, axis, width)) {
                 support.set(CVORN_Support::TYPE_C, column, static_cast<float>(width), 0.0f);
                 continue;
             }
@@ -248,41 +289,10 @@ void CKT_Beam::cal_supports() {
 }
 
 CKT_Column* CKT_Beam::cal_support1_column(long end, long level, double& width) {
-    CKT_Joint* joint = get_end(end);
-    if (!joint || !get_endi() || !get_endj()) return nullptr;
+    if (!get_end(end) || !get_endi() || !get_endj()) return nullptr;
     MKT_Vector3d axis;
     cal_axis_IJ(axis);
-    CKT_Column* own = level == 0 ? joint->get_column_up() : joint->get_column_down();
-    if (own) {
-        width = column_width_along(own, axis);
-        return own;
-    }
-    CKT_Building* building = building_of(this);
-    const double b = get_b();
-    if (!building || !(b > 0.0)) return nullptr;
-    std::vector<CKT_Joint*> near;
-    CKT_Joint_Locator::joints_near(building->get_JPoints(), joint->get_point(), 3.0 * b, near);
-    std::vector<MKT_Vector3d> curves[3];
-    if (mp_Curve_2D_Upper) mp_Curve_2D_Upper->inq_display_points(curves[0]);
-    if (mp_Curve_2D_Lower) mp_Curve_2D_Lower->inq_display_points(curves[1]);
-    if (get_curve1()) get_curve1()->inq_display_points(curves[2]);
-    const std::vector<CKT_Joint*>& middle = get_middle_joints();
-    for (CKT_Joint* other : near) {
-        if (other == joint || other == get_endi() || other == get_endj()) continue;
-        if (std::find(middle.begin(), middle.end(), other) != middle.end()) continue;
-        CKT_Column* column = level == 0 ? other->get_column_up() : other->get_column_down();
-        if (!column) continue;
-        double tol = CKT_JointCtl::md_Tol_Coincidence;
-        if (level == 0) tol += column->inq_c2c_length();
-        const std::vector<MKT_Vector3d>& outline = column->get_curve_2D()->inq_data();
-        if (outline.empty()) continue;
-        for (const std::vector<MKT_Vector3d>& curve : curves) {
-            if (curve.empty() || ply_ply_distance3(outline, curve) > tol) continue;
-            width = column_width_along(column, axis);
-            return column;
-        }
-    }
-    return nullptr;
+    return support_column(*this, end, level, axis, width);
 }
 
 void CKT_Beam::search_close_walls(double margin, std::vector<CKT_Wall*>& out) {
