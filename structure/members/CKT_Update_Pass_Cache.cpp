@@ -19,8 +19,10 @@ struct Story_Known {
     const CRecord* list = nullptr;
     CKT_Floor* story = nullptr;
     CKT_Building* building = nullptr;
+    uint64_t columns_stay = 0;  // 0: not vouched for
 };
 thread_local Story_Known t_Story;
+thread_local uint64_t t_Story_Serial = 0;
 }
 
 CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Building* building)
@@ -34,21 +36,31 @@ CKT_Update_Pass_Cache::Share::Share(CKT_Update_Pass_Cache* cache) : mp_Previous(
 
 CKT_Update_Pass_Cache::Share::~Share() { t_Current = mp_Previous; }
 
-CKT_Update_Pass_Cache::Story_In_Work::Story_In_Work(CKT_Floor* story)
-    : mp_List(t_Story.list), mp_Story(t_Story.story), mp_Building(t_Story.building) {
+CKT_Update_Pass_Cache::Story_In_Work::Story_In_Work(CKT_Floor* story, bool columns_stay)
+    : mp_List(t_Story.list),
+      mp_Story(t_Story.story),
+      mp_Building(t_Story.building),
+      mb_Columns_Stay(t_Story.columns_stay != 0) {
     // get_ancestor walks from a beam's father, its story's list, to the story
     // and on: the list must be the story's child and of neither kind asked
     // for, so that the walk's answers are the story and the story's own
-    // building. Otherwise nothing is known.
+    // building. Otherwise no story is known.
     const CRecord* list = story ? &story->get_Beams() : nullptr;
     if (list && list->get_father() == story && !list->IsKindOf(RUNTIME_CLASS(CKT_Floor)) &&
         !list->IsKindOf(RUNTIME_CLASS(CKT_Building)) && !story->IsKindOf(RUNTIME_CLASS(CKT_Building)))
-        t_Story = {list, story, static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building)))};
+        t_Story = {list, story, static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))), 0};
     else
         t_Story = {};
+    t_Story.columns_stay = columns_stay ? ++t_Story_Serial : 0;
 }
 
-CKT_Update_Pass_Cache::Story_In_Work::~Story_In_Work() { t_Story = {mp_List, mp_Story, mp_Building}; }
+// The outer story in work comes back under a new number: columns may have
+// changed while this one lived.
+CKT_Update_Pass_Cache::Story_In_Work::~Story_In_Work() {
+    t_Story = {mp_List, mp_Story, mp_Building, mb_Columns_Stay ? ++t_Story_Serial : 0};
+}
+
+uint64_t CKT_Update_Pass_Cache::columns_stay_serial() { return t_Story.columns_stay; }
 
 bool CKT_Update_Pass_Cache::known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building) {
     const Story_Known& known = t_Story;

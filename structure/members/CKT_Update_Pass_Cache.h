@@ -54,10 +54,11 @@ public:
     // (within a pass or not), and that story's building, found once: a
     // record whose father is the story's beam list has them as its story and
     // building without a walk up its fathers. The thread's previous story
-    // comes back after.
+    // comes back after. `columns_stay` vouches that no column changes while
+    // it lives (the story's beams change only themselves).
     class Story_In_Work {
     public:
-        explicit Story_In_Work(CKT_Floor* story);
+        explicit Story_In_Work(CKT_Floor* story, bool columns_stay = false);
         ~Story_In_Work();
         Story_In_Work(const Story_In_Work&) = delete;
         Story_In_Work& operator=(const Story_In_Work&) = delete;
@@ -66,11 +67,17 @@ public:
         const CRecord* mp_List;
         CKT_Floor* mp_Story;
         CKT_Building* mp_Building;
+        bool mb_Columns_Stay;
     };
     // The story and building of a record listed among the beams of the
     // calling thread's story in work, as get_ancestor finds them; false for
     // any other record (the outputs are then left alone).
     static bool known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building);
+    // A number, never the same twice on a thread, standing for the calling
+    // thread's story in work while its columns stay as they are; 0 when no
+    // story in work vouches for that. What is worked out from columns under
+    // one number holds while it lasts.
+    static uint64_t columns_stay_serial();
 
     // After freeze() nothing more is stored: askers must not call store_*.
     void freeze() { mb_Frozen = true; }

@@ -325,9 +325,13 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
 }
 
 // Completes a story's beams in order, their outlines asked for ahead too.
+// Beams that change only themselves leave the columns as they are.
 void update_story_beams(CKT_Floor* story) {
-    const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
-    update_in_order(story->get_Beams().get_list(), [](CKT_Beam* beam) {
+    const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
+    const bool columns_stay =
+        std::all_of(beams.begin(), beams.end(), [](const CKT_Beam* beam) { return updates_only_itself(beam); });
+    const CKT_Update_Pass_Cache::Story_In_Work in_work(story, columns_stay);
+    update_in_order(beams, [](CKT_Beam* beam) {
         for (long which = 0; which < 2; ++which)
             if (const CKT_Curve* outline = beam->CKT_Beam::get_Curve_2D(which)) touch(outline, 128);
     });

@@ -663,6 +663,53 @@ TEST(UpdatePass, CacheServesItsOwnBuildingAndNests) {
     EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), nullptr);
 }
 
+// The widths of the columns along the beams, kept while a story in work
+// vouches that its columns stay, are those worked out afresh; a column
+// turned between two stories in work gives its new width.
+TEST(UpdatePass, ColumnWidthsKeptWhileColumnsStayAreTheFreshOnes) {
+    ColumnModel m;
+    const std::vector<CKT_Beam_RC*> beams = turned_bay(m);
+    auto widths = [&] {
+        std::vector<double> out;
+        for (CKT_Beam_RC* beam : beams) {
+            beam->cal_supports();
+            double w[4] = {0, 0, 0, 0};
+            beam->get_col_width_IJ(&w[0], &w[1], &w[2], &w[3]);
+            out.insert(out.end(), w, w + 4);
+        }
+        return out;
+    };
+    const std::vector<double> fresh = widths();
+    EXPECT_GE(std::count_if(fresh.begin(), fresh.end(), [](double w) { return w > 0.0; }), 7);
+    {
+        const CKT_Update_Pass_Cache::Story_In_Work in_work(m.f2, true);
+        EXPECT_NE(CKT_Update_Pass_Cache::columns_stay_serial(), 0u);
+        EXPECT_EQ(widths(), fresh);
+        EXPECT_EQ(widths(), fresh);  // from the kept widths
+    }
+    EXPECT_EQ(CKT_Update_Pass_Cache::columns_stay_serial(), 0u);
+    // Every column turned: the next story in work works the widths out anew.
+    for (CKT_Column* column : m.f2->get_Columns().get_list()) column->set_rotate_degree(column->get_rotate_degree() + 11.0);
+    const std::vector<double> turned = widths();
+    EXPECT_NE(turned, fresh);
+    {
+        const CKT_Update_Pass_Cache::Story_In_Work in_work(m.f2, true);
+        const uint64_t outer = CKT_Update_Pass_Cache::columns_stay_serial();
+        EXPECT_EQ(widths(), turned);
+        {
+            // An inner story whose beams may change columns keeps nothing,
+            // and the outer one comes back under a new number.
+            const CKT_Update_Pass_Cache::Story_In_Work inner(m.f2, false);
+            EXPECT_EQ(CKT_Update_Pass_Cache::columns_stay_serial(), 0u);
+            for (CKT_Column* column : m.f2->get_Columns().get_list())
+                column->set_rotate_degree(column->get_rotate_degree() - 11.0);
+            EXPECT_EQ(widths(), fresh);
+        }
+        EXPECT_NE(CKT_Update_Pass_Cache::columns_stay_serial(), outer);
+        EXPECT_EQ(widths(), fresh);
+    }
+}
+
 // The story whose beams a thread completes tells its beams' story and
 // building as get_ancestor does, and nothing of other records.
 TEST(UpdatePass, StoryInWorkKnowsItsOwnBeamsOnly) {
