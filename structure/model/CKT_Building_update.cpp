@@ -134,14 +134,17 @@ struct StoryGroup {
 
 // Runs update(story) for every story of every group: the groups that may run
 // beside others on up to `threads` threads, then the others on the calling
-// thread, each group's stories in order.
+// thread, each group's stories in order. With `after`, a group that runs
+// beside others then runs after(story) for each of its stories, in order.
 template <class Update>
 void update_groups(const std::vector<StoryGroup>& groups, size_t threads, CKT_Update_Pass_Cache* cache,
-                   const Update& update) {
+                   const Update& update, void (*after)(CKT_Floor*) = nullptr) {
     std::vector<const StoryGroup*> beside, alone;
     for (const StoryGroup& group : groups) (group.alone_only ? alone : beside).push_back(&group);
     run_items(beside.size(), threads, cache, [&](size_t k) {
         for (CKT_Floor* story : beside[k]->stories) update(story);
+        if (after)
+            for (CKT_Floor* story : beside[k]->stories) after(story);
     });
     for (const StoryGroup* group : alone)
         for (CKT_Floor* story : group->stories) update(story);
@@ -324,6 +327,29 @@ std::vector<StoryGroup> beam_groups(const std::vector<CKT_Floor*>& stories, cons
     return groups;
 }
 
+// Whether each story's columns may take their clear heights right after its
+// group's beams are completed, in the same round of the threads: only when
+// every beam is a plain one (beams of other kinds are completed after the
+// round and may read any column), and when the beams that read columns'
+// clear heights while they are completed (those of the bottom story, at the
+// columns under their ends, to tell a girder) find there only columns of
+// their own story, whose clear heights come after them either way.
+bool clear_heights_with_beams(const std::vector<CKT_Floor*>& stories, const std::vector<StoryGroup>& groups) {
+    for (const StoryGroup& group : groups)
+        if (group.alone_only) return false;
+    for (CKT_Floor* story : stories) {
+        const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
+        // The bottom story is a story's, the same for all its beams.
+        if (beams.empty() || !beams.front()->is_bottom_floor()) continue;
+        for (const CKT_Beam* beam : beams)
+            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()}) {
+                const CKT_Column* column = joint ? joint->get_column_down() : nullptr;
+                if (column && column->get_ancestor(RUNTIME_CLASS(CKT_Floor)) != story) return false;
+            }
+    }
+    return true;
+}
+
 // Completes a story's beams in order, their outlines asked for ahead too.
 // Beams that change only themselves leave the columns as they are.
 void update_story_beams(CKT_Floor* story) {
@@ -357,6 +383,7 @@ long CKT_Building::update() {
     for (CKT_Floor* story : stories)
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     const size_t threads = stories.size() > 1 ? static_cast<size_t>(update_threads()) : 1;
+    bool heights_done = false;
     if (threads <= 1) {
         update_columns_fill_cache(stories, 1, cache);
         for (CKT_Floor* story : stories) update_story_beams(story);
@@ -364,10 +391,13 @@ long CKT_Building::update() {
         // The members' looks come from the drawing settings, made on first use.
         CKT_DrawCtl_Drawing::get();
         const std::vector<StoryBeams> parts = update_columns_fill_cache(stories, threads, cache);
-        update_groups(beam_groups(stories, parts), threads, &cache, update_story_beams);
+        const std::vector<StoryGroup> groups = beam_groups(stories, parts);
+        heights_done = clear_heights_with_beams(stories, groups);
+        update_groups(groups, threads, &cache, update_story_beams, heights_done ? cal_story_net_lengths : nullptr);
     }
     // A story's columns take their clear heights from that story's beams.
-    run_items(stories.size(), threads, &cache, [&](size_t s) { cal_story_net_lengths(stories[s]); });
+    if (!heights_done)
+        run_items(stories.size(), threads, &cache, [&](size_t s) { cal_story_net_lengths(stories[s]); });
     for (CKT_Floor* story : stories)
         for (CKT_Brace* brace : story->get_Braces().get_list()) brace->update();
     return 1;

@@ -54,7 +54,11 @@ private:
 // are drawn.
 // With `stacked`, 2F's last column is a stacked column of two (its story's
 // columns are completed apart from the others').
-void frame(ColumnModel& m, bool stacked) {
+// With `foreign`, a 1F beam lies on the tops of two lone 3F columns: a beam
+// of the bottom story tells a girder by the clear heights of the columns
+// under its ends, here another story's, so those take their clear heights
+// only after every beam is completed.
+void frame(ColumnModel& m, bool stacked, bool foreign = false) {
     CKT_Frame_Section* sections[3] = {m.rectangle("C40X60", 40, 60), m.rectangle("C70X70", 70, 70),
                                       m.circle("C60", 30)};
     CKT_Frame_Section* girder = m.rectangle("G40X70", 40, 70);
@@ -87,6 +91,12 @@ void frame(ColumnModel& m, bool stacked) {
             }
         if (level.story == m.f1)
             m.beam(m.f1, "BZ", m.joint("Z1", 0, 100, 640), m.joint("Z2", 800, 100, 640), secondary);
+        if (foreign && level.story == m.f3) {
+            CKT_Joint* ends[2] = {m.joint("Q1", -3000, 0, 1020), m.joint("Q2", -3000, 700, 1020)};
+            for (int k = 0; k < 2; ++k)
+                m.column(m.f3, k ? "CQ2" : "CQ1", m.joint(k ? "R2" : "R1", -3000, 700.0 * k, 720), ends[k], sections[0]);
+            m.beam(m.f1, "BQ", ends[0], ends[1], girder);
+        }
         int k = 0;
         auto add = [&](CKT_Joint* a, CKT_Joint* b, CKT_Frame_Section* section) {
             const std::string name = std::string("B") + level.name + "-" + std::to_string(k++);
@@ -107,9 +117,9 @@ void frame(ColumnModel& m, bool stacked) {
 }
 
 // The building's stored form after one update pass on that many threads.
-std::string updated(int threads, int* supported, bool stacked = false) {
+std::string updated(int threads, int* supported, bool stacked = false, bool foreign = false) {
     ColumnModel m;
-    frame(m, stacked);
+    frame(m, stacked, foreign);
     set_update_threads(threads);
     m.building->update();
     if (supported) {
@@ -134,6 +144,10 @@ TEST(UpdateThreads, AnyNumberOfThreadsLeavesTheModelOneThreadLeaves) {
     EXPECT_FALSE(stacked == one);
     for (int threads : {2, 3, 16})
         EXPECT_TRUE(updated(threads, nullptr, true) == stacked) << threads << " threads, a stacked column";
+    const std::string foreign = updated(1, nullptr, false, true);
+    EXPECT_FALSE(foreign == one);
+    for (int threads : {2, 3, 16})
+        EXPECT_TRUE(updated(threads, nullptr, false, true) == foreign) << threads << " threads, another story's columns";
     set_update_threads(before);
 }
 
