@@ -3,6 +3,7 @@
 // check.
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "CKT_Beam.h"
@@ -37,8 +38,10 @@ namespace {
 // The story name cut before its first "F" or "f" when that is not its
 // first letter: 3F gives 3, B1F gives B1, F2 stays.
 CString beam_prefix(const CString& story) {
-    const int at = story.FindOneOf("Ff");
-    return at > 0 ? story.Left(at) : story;
+    const std::string_view name = story.view();
+    size_t at = 0;
+    while (at < name.size() && name[at] != 'F' && name[at] != 'f') ++at;
+    return at > 0 && at < name.size() ? CString(name.substr(0, at)) : story;
 }
 
 // The combinations of a force file with their design flag set.
