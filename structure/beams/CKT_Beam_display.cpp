@@ -62,7 +62,9 @@ void CKT_Beam::update_DisplayName() {
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());
     CString text = member_display_text(*this, floor_text, "CKT_Beam::update_DisplayName", 685);
-    if (text.Find("%section%") >= 0) {
+    // Most formats have no word left: then there is nothing to look for.
+    const bool words_left = text.view().find('%') != std::string_view::npos;
+    if (words_left && text.Find("%section%") >= 0) {
         CString section_text;
         if (auto* rect = class_cast<CKT_Frame_Section_Rectangle>(get_pFrame_Section()))
             section_text.Format("%dX%d", static_cast<int>(rect->get_Width() + 0.2),
@@ -72,7 +74,7 @@ void CKT_Beam::update_DisplayName() {
     CString direction;
     if (CKT_Group* group = get_mpGroup())
         if (group->hitest_member(1, this) >= 0) direction = "→";
-    text.Replace("%direction%", direction);
+    if (words_left) text.Replace("%direction%", direction);
     get_Display_Name()->set_string(text);
 }
 
