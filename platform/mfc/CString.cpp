@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 #include "c_numeric_locale.h"
@@ -292,17 +293,51 @@ int CString::Replace(char from, char to) {
     return n;
 }
 
+namespace {
+
+// Replaces every occurrence of `from` (not empty) in `s`, left to right, the
+// search going on after each inserted `to`; neither may lie in `s`.
+int replace_all(std::string& s, std::string_view from, std::string_view to) {
+    size_t pos = s.find(from);
+    if (pos == std::string::npos) return 0;
+    size_t next = s.find(from, pos + from.size());
+    if (next == std::string::npos) {
+        s.replace(pos, from.size(), to);
+        return 1;
+    }
+    // The text after the last occurrence handled is still the original, so
+    // the result is built once instead of shifting the tail at each one.
+    std::string out;
+    out.reserve(s.size() + 2 * to.size());
+    size_t done = 0;
+    int n = 0;
+    for (;;) {
+        out.append(s, done, pos - done);
+        out.append(to);
+        done = pos + from.size();
+        ++n;
+        if (next == std::string::npos) break;
+        pos = next;
+        next = s.find(from, pos + from.size());
+    }
+    out.append(s, done, std::string::npos);
+    s.swap(out);
+    return n;
+}
+
+}  // namespace
+
 int CString::Replace(const char* from, const char* to) {
     if (!from || !*from) return 0;
-    std::string f(from), t(to ? to : "");
-    int n = 0;
-    size_t pos = 0;
-    while ((pos = m_s.find(f, pos)) != std::string::npos) {
-        m_s.replace(pos, f.size(), t);
-        pos += t.size();
-        ++n;
-    }
-    return n;
+    if (!to) to = "";
+    // `from` or `to` may be this very text (or a part of it), which the
+    // replacing changes: then work from copies.
+    const std::less_equal<const char*> le;
+    const char* begin = m_s.data();
+    const char* end = begin + m_s.size();
+    auto inside = [&](const char* p) { return le(begin, p) && le(p, end); };
+    if (inside(from) || inside(to)) return replace_all(m_s, std::string(from), std::string(to));
+    return replace_all(m_s, from, to);
 }
 
 int CString::Remove(char c) {

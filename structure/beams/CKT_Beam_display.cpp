@@ -3,6 +3,7 @@
 // check.
 #include <cmath>
 #include <numbers>
+#include <string_view>
 #include <utility>
 
 #include "CKT_Beam.h"
@@ -37,8 +38,10 @@ namespace {
 // The story name cut before its first "F" or "f" when that is not its
 // first letter: 3F gives 3, B1F gives B1, F2 stays.
 CString beam_prefix(const CString& story) {
-    const int at = story.FindOneOf("Ff");
-    return at > 0 ? story.Left(at) : story;
+    const std::string_view name = story.view();
+    size_t at = 0;
+    while (at < name.size() && name[at] != 'F' && name[at] != 'f') ++at;
+    return at > 0 && at < name.size() ? CString(name.substr(0, at)) : story;
 }
 
 // The combinations of a force file with their design flag set.
@@ -59,7 +62,9 @@ void CKT_Beam::update_DisplayName() {
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());
     CString text = member_display_text(*this, floor_text, "CKT_Beam::update_DisplayName", 685);
-    if (text.Find("%section%") >= 0) {
+    // Most formats have no word left: then there is nothing to look for.
+    const bool words_left = text.view().find('%') != std::string_view::npos;
+    if (words_left && text.Find("%section%") >= 0) {
         CString section_text;
         if (auto* rect = class_cast<CKT_Frame_Section_Rectangle>(get_pFrame_Section()))
             section_text.Format("%dX%d", static_cast<int>(rect->get_Width() + 0.2),
@@ -69,7 +74,7 @@ void CKT_Beam::update_DisplayName() {
     CString direction;
     if (CKT_Group* group = get_mpGroup())
         if (group->hitest_member(1, this) >= 0) direction = "→";
-    text.Replace("%direction%", direction);
+    if (words_left) text.Replace("%direction%", direction);
     get_Display_Name()->set_string(text);
 }
 

@@ -10,10 +10,13 @@
 inline void member_attribute_line(CRecord* record, const CTALM_Entity_Attribute& a, long layer, int pattern,
                                   int by_father) {
     if (!record) return;
-    record->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
-    record->set_mmLinePattern(static_cast<BYTE>(pattern >= 0 ? pattern : a.mu_LinePattern));
-    record->set_mmLineWidth(a.mu_LineWidth);
-    record->set_mmLayer(layer);
+    // The record's own setters, each a call of its own, do just this.
+    if (CAttribute* looks = record->get_attribute()) {
+        looks->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
+        looks->set_mmLinePattern(static_cast<BYTE>(pattern >= 0 ? pattern : a.mu_LinePattern));
+        looks->set_mmLineWidth(a.mu_LineWidth);
+        looks->set_mmLayer(layer);
+    }
     if (by_father) record->set_Visible_Check_by_Father(1);
 }
 
@@ -21,8 +24,10 @@ inline void member_attribute_line(CRecord* record, const CTALM_Entity_Attribute&
 // and its placement code, layer `layer`.
 inline void member_attribute_text(CKT_String* label, const CTALM_Entity_Attribute& a, long layer) {
     if (!label) return;
-    label->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
-    label->set_mmLayer(layer);
+    if (CAttribute* looks = label->get_attribute()) {
+        looks->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
+        looks->set_mmLayer(layer);
+    }
     if (a.mf_TextSize1 > 0 && a.mf_TextSize2 > 0) label->set_text_size(a.mf_TextSize1, a.mf_TextSize2);
     label->set_placement(a.ml_Placement);
 }

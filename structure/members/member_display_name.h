@@ -1,7 +1,75 @@
 #pragma once
 // The display name of a beam or a column from its class's name formats.
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <string_view>
+
 #include "CString.h"
 #include "CVORN_Error.h"
+
+namespace member_display_detail {
+
+// Fills in %floor%, %group% and %name% in one walk over the text, when that
+// is sure to give what replacing the three words one after the other gives:
+// every "%" of the text opens or closes a word, the text between two words
+// holds a character a word is not made of (not a lower-case letter), and no
+// value holds a "%". Then no word the replacing makes can be found again by
+// a later replacing, and no "%" of a value can start or end one. Answers
+// false, the text untouched, when that is not sure.
+inline bool fill_words_at_once(CString& text, std::string_view floor, std::string_view group, std::string_view name) {
+    size_t longest = 0;
+    for (std::string_view value : {floor, group, name}) {
+        for (char c : value)
+            if (c == '%') return false;
+        longest = std::max(longest, value.size());
+    }
+    const std::string_view t = text.view();
+    // A word ("%" and "%" around at least nothing) gives way to a value
+    // no longer than the longest.
+    char room[256];
+    if (t.size() + t.size() / 2 * longest > sizeof room) return false;
+    char* out = room;
+    bool after_word = false, marked = false;
+    for (size_t at = 0; at < t.size();) {
+        const char c = t[at];
+        if (c != '%') {
+            *out++ = c;
+            marked = marked || c < 'a' || c > 'z';
+            ++at;
+            continue;
+        }
+        if (after_word && !marked) return false;
+        size_t close = at + 1;
+        while (close < t.size() && t[close] != '%') ++close;
+        if (close == t.size()) return false;
+        const std::string_view word = t.substr(at + 1, close - at - 1);
+        std::string_view value = t.substr(at, close - at + 1);
+        if (word.size() == 5 && std::memcmp(word.data(), "floor", 5) == 0)
+            value = floor;
+        else if (word.size() == 5 && std::memcmp(word.data(), "group", 5) == 0)
+            value = group;
+        else if (word.size() == 4 && std::memcmp(word.data(), "name", 4) == 0)
+            value = name;
+        for (char v : value) *out++ = v;
+        after_word = true;
+        marked = false;
+        at = close + 1;
+    }
+    text.str().assign(room, static_cast<size_t>(out - room));
+    return true;
+}
+
+}  // namespace member_display_detail
+
+// %floor%, %group% and %name% of `text` replaced by the three values, in
+// that order, as three CString::Replace calls do it.
+inline void fill_display_words(CString& text, const char* floor, const char* group, const char* name) {
+    if (member_display_detail::fill_words_at_once(text, floor, group, name)) return;
+    text.Replace("%floor%", floor);
+    text.Replace("%group%", group);
+    text.Replace("%name%", name);
+}
 
 // The class's floor format followed by its chosen format, with %floor%,
 // %group% and %name% filled in; the member fills in the words of its own
@@ -17,8 +85,7 @@ CString member_display_text(Member& member, const CString& floor_text, const cha
         CVORN_Error::report(where, line, "NGS");
         text += "%name%";
     }
-    text.Replace("%floor%", floor_text);
-    text.Replace("%group%", member.get_Group_Name());
-    text.Replace("%name%", member.get_name());
+    const CString group = member.get_Group_Name();
+    fill_display_words(text, floor_text, group, member.get_name());
     return text;
 }

@@ -114,6 +114,59 @@ TEST(CString, EditingOperations) {
     EXPECT_EQ(t, "12");
 }
 
+// Every occurrence is replaced left to right, the search going on after the
+// text put in: occurrences that overlap count once, and what the replacing
+// builds is never searched again.
+TEST(CString, ReplaceTable) {
+    struct Case {
+        const char* text;
+        const char* from;
+        const char* to;
+        int count;
+        const char* result;
+    };
+    const Case cases[] = {
+        {"%floor%,%name%", "%floor%", "3", 1, "3,%name%"},
+        {"%floor%,%name%", "%floor%", "", 1, ",%name%"},
+        {"%floor%,%name%", "%group%", "G1", 0, "%floor%,%name%"},
+        {"%name%%name%-%name%", "%name%", "B12", 3, "B12B12-B12"},
+        {"%name%%name%", "%name%", "", 2, ""},
+        {"aaaa", "aa", "b", 2, "bb"},
+        {"aaa", "aa", "b", 1, "ba"},
+        {"aaa", "a", "aa", 3, "aaaaaa"},
+        {"abab", "ab", "ba", 2, "baba"},
+        {"xyz", "xyz", "1234567890123456789012345", 1, "1234567890123456789012345"},
+        {"a.b.c.d.e.f.g.h.i.j", ".", "-->", 9, "a-->b-->c-->d-->e-->f-->g-->h-->i-->j"},
+        {"3F,%name%", "%name%", "→", 1, "3F,→"},
+        {"梁梁", "梁", "柱", 2, "柱柱"},
+        {"", "%name%", "x", 0, ""},
+        {"abc", "", "x", 0, "abc"},
+        {"abc", nullptr, "x", 0, "abc"},
+        {"abcb", "b", nullptr, 2, "ac"},
+    };
+    for (const Case& c : cases) {
+        CString s(c.text);
+        EXPECT_EQ(s.Replace(c.from, c.to), c.count) << c.text << " / " << (c.from ? c.from : "null");
+        EXPECT_EQ(s, c.result) << c.text << " / " << (c.from ? c.from : "null");
+    }
+}
+
+// What to replace or what to put in may be the text itself or a part of it.
+TEST(CString, ReplaceWithItsOwnText) {
+    CString s("ab-ab");
+    EXPECT_EQ(s.Replace(s.GetString() + 3, "X"), 2);  // "ab"
+    EXPECT_EQ(s, "X-X");
+    CString t("ab");
+    EXPECT_EQ(t.Replace("a", t.GetString()), 1);
+    EXPECT_EQ(t, "abb");
+    CString u("abc");
+    EXPECT_EQ(u.Replace(u.GetString(), u.GetString() + 1), 1);
+    EXPECT_EQ(u, "bc");
+    CString v("a-b");
+    EXPECT_EQ(v.Replace("-", v.GetString() + v.GetLength()), 1);  // the empty end
+    EXPECT_EQ(v, "ab");
+}
+
 TEST(CString, TokenizeSkipsEmptyTokens) {
     CString s("A, B,,C");
     int pos = 0;

@@ -27,6 +27,7 @@
 #include "MessageService.h"
 #include "beam_fixtures.h"
 #include "golden.h"
+#include "member_display_name.h"
 
 using beam_test::Model;
 
@@ -62,6 +63,47 @@ TEST(BeamNames, EveryDisplayNameFormat) {
     EXPECT_EQ(alone->get_Display_Name()->get_string(), "3,B6");
     ASSERT_EQ(capture.count(), 1u);
     EXPECT_EQ(capture.reports()[0].line, 685);
+}
+
+// The words of a name format filled in at once give what replacing them one
+// after the other gives, whatever the format and the values: where a value
+// or the text between words could make a word again, the replacing is done
+// word by word.
+TEST(BeamNames, FormatWordsFilledAsReplacedOneByOne) {
+    const char* formats[] = {"%floor%,%name%",
+                             "%floor%,%group%%name%",
+                             "%floor%,%group%(%section%)%direction%,%name%",
+                             "%floor%%name%",
+                             "%a%%floor%%name%",
+                             "%name%floor%",
+                             "%%floor%%",
+                             "%gr%floor%oup%",
+                             "x%floor%y%name%z",
+                             "%floor%-group-%name%",
+                             "%floor%name%name%",
+                             "%floor% %name%%group%",
+                             "%FLOOR%,%name%",
+                             "%floor%,%nam",
+                             "%",
+                             "",
+                             "%floor%,%name%%"};
+    const char* values[][3] = {{"3", "B12", "B5"},   {"", "", ""},          {"group", "name", "floor"},
+                               {"%name%", "%floor%", "x"}, {"3", "", "%"}, {"樓", "梁", "→"},
+                               {"name", "", "group"}};
+    for (const char* format : formats)
+        for (const auto& v : values) {
+            CString want(format);
+            want.Replace("%floor%", v[0]);
+            want.Replace("%group%", v[1]);
+            want.Replace("%name%", v[2]);
+            CString got(format);
+            fill_display_words(got, v[0], v[1], v[2]);
+            EXPECT_EQ(got, want) << format << " | " << v[0] << " | " << v[1] << " | " << v[2];
+        }
+    // The usual formats are filled at once.
+    CString usual("%floor%,%group%(%section%)%direction%,%name%");
+    ASSERT_TRUE(member_display_detail::fill_words_at_once(usual, "3", "B12", "B5"));
+    EXPECT_EQ(usual, "3,B12(%section%)%direction%,B5");
 }
 
 TEST(BeamNames, BeamOutsideABuildingHasNoStoryText) {
