@@ -1399,10 +1399,11 @@ bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
 }
 
 // The member's six rows, after its head line.
-bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, RebarRows& out) {
+bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberRebar_BeamRC::Rows_Reader& reader,
+                      RebarRows& out) {
     const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
                                       lines[4].text, lines[5].text, lines[6].text};
-    return CVORN_MemberRebar_BeamRC::parse_talm_rows(rows, out.values);
+    return reader.parse(rows, out.values);
 }
 
 // Takes the first `plain` members' rows into their rebar records on the
@@ -1544,6 +1545,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
             std::vector<std::string_view> f;
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[per];
+            CVORN_MemberRebar_BeamRC::Rows_Reader reader;
             for (size_t r = from; r < to; ++r) {
                 RebarRows& rows = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
@@ -1554,7 +1556,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 if (parse_rebar_head(l, separators, f, rows)) {
                     looked_up = members.find(rows.floor, rows.kind, rows.name, member);
                     if (member) __builtin_prefetch(member->rebar_slot(), 0);
-                    rows.ok = parse_rebar_body(l, rows);
+                    rows.ok = parse_rebar_body(l, reader, rows);
                 }
                 if (!rows.ok) {
                     found.first_unread = std::min(found.first_unread, r);
