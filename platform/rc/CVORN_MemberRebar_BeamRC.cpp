@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -336,53 +337,142 @@ int CVORN_MemberRebar_BeamRC::read_talm_lines(const std::vector<CString>& lines)
     return 1;
 }
 
-int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6], Values& out) {
-    static const char* const kTags[6] = {"T", "B", "S", "A", "R", "W"};
-    static constexpr size_t kCounts[6] = {19, 19, 10, 10, 7, 4};
-    // Each row's fields in a row of their own; a row with more than its count
-    // reads as one with too many.
-    constexpr size_t kMost = 19;
-    static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
-    // A row's views are left unset until its split sets them: only a row
-    // with all its fields is read from (some twenty thousand members'
-    // rows in a big building's file).
-    struct RowViews {
-        RowViews() {}
-        union {
-            std::string_view at[kMost];
-        };
-    };
-    std::vector<CString> held[6];
-    RowViews fields[6];
-    for (size_t i = 0; i < 6; ++i) {
-        const size_t n = row_fields(rows[i], held[i], fields[i].at, kCounts[i]);
-        if (n != kCounts[i] || fields[i].at[0] != std::string_view(kTags[i])) return 0;
-    }
-    auto f = [&](size_t i, size_t k) { return fields[i].at[k]; };  // field k of row i
-    BarIds bars;
+namespace {
+
+constexpr size_t kRows = 6;
+constexpr const char* kTags[kRows] = {"T", "B", "S", "A", "R", "W"};
+constexpr size_t kCounts[kRows] = {19, 19, 10, 10, 7, 4};
+constexpr size_t kMost = 19;  // the most fields of a row
+static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
+
+// Row i of a member's rows into what it gives of out: false when it does not
+// read (its fields not its count, its tag not its own, a field in error).
+// Every field of out is given by exactly one row. Its figures are read by
+// real(text, value), as to_double reads them.
+template <class Real>
+bool parse_row(size_t i, std::string_view text, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out, Real&& real) {
+    // The views are left unset until the split sets them: only a row with
+    // all its fields is read from (some twenty thousand members' rows in a
+    // big building's file).
+    union Views {
+        Views() {}
+        std::string_view at[kMost];
+    } fields;
+    std::vector<CString> held;
+    const size_t n = row_fields(text, held, fields.at, kCounts[i]);
+    if (n != kCounts[i] || fields.at[0] != std::string_view(kTags[i])) return false;
+    auto f = [&](size_t k) { return fields.at[k]; };
     CKT_Beam_Section_Rebar_Core* cores = out.cores;
-    for (int g = 0; g < 2; ++g)
-        for (int c = 0; c < 3; ++c) {
-            const size_t at = 1 + 6 * c;
-            CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[g];
-            if (!bars.find(f(g, at), grp.ml_Size)) return 0;
-            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
-                if (!to_long(f(g, at + 1 + k), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return 0;
-        }
-    for (int c = 0; c < 3; ++c) {
-        CVORN_Stirrup& s = cores[c].mo_Stirrup;
-        CKT_Beam_Section_Rebar_Core& core = cores[c];
-        if (!to_long(f(2, 1 + 3 * c), s.ml_Num) || !bars.find(f(2, 2 + 3 * c), s.ml_Size) ||
-            !to_double(f(2, 3 + 3 * c), s.md_Spacing))
-            return 0;
-        if (!to_double(f(3, 1 + 3 * c), core.md_As_Top) || !to_double(f(3, 2 + 3 * c), core.md_As_Bot) ||
-            !to_double(f(3, 3 + 3 * c), core.md_Avtt_s) || !to_double(f(4, 1 + 2 * c), core.md_Av_s) ||
-            !to_double(f(4, 2 + 2 * c), core.md_At_s))
-            return 0;
+    switch (i) {
+        case 0:
+        case 1:
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = 1 + 6 * static_cast<size_t>(c);
+                CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[i];
+                if (!bars.find(f(at), grp.ml_Size)) return false;
+                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                    if (!to_long(f(at + 1 + static_cast<size_t>(k)), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return false;
+            }
+            return true;
+        case 2:
+            for (size_t c = 0; c < 3; ++c) {
+                CVORN_Stirrup& s = cores[c].mo_Stirrup;
+                if (!to_long(f(1 + 3 * c), s.ml_Num) || !bars.find(f(2 + 3 * c), s.ml_Size) ||
+                    !real(f(3 + 3 * c), s.md_Spacing))
+                    return false;
+            }
+            return true;
+        case 3:
+            for (size_t c = 0; c < 3; ++c)
+                if (!real(f(1 + 3 * c), cores[c].md_As_Top) || !real(f(2 + 3 * c), cores[c].md_As_Bot) ||
+                    !real(f(3 + 3 * c), cores[c].md_Avtt_s))
+                    return false;
+            return true;
+        case 4:
+            for (size_t c = 0; c < 3; ++c)
+                if (!real(f(1 + 2 * c), cores[c].md_Av_s) || !real(f(2 + 2 * c), cores[c].md_At_s)) return false;
+            return true;
+        default:
+            return bars.find(f(1), out.torsion_size) && to_long(f(2), out.torsion_num) && out.torsion_num >= 0 &&
+                   real(f(3), out.al);
     }
-    if (!bars.find(f(5, 1), out.torsion_size) || !to_long(f(5, 2), out.torsion_num) || out.torsion_num < 0 ||
-        !to_double(f(5, 3), out.al))
-        return 0;
+}
+
+// What row i gives of a member's values, copied.
+void copy_row(size_t i, const CVORN_MemberRebar_BeamRC::Values& from, CVORN_MemberRebar_BeamRC::Values& to) {
+    for (size_t c = 0; c < 3; ++c) {
+        const CKT_Beam_Section_Rebar_Core& a = from.cores[c];
+        CKT_Beam_Section_Rebar_Core& b = to.cores[c];
+        switch (i) {
+            case 0:
+            case 1:
+                b.mo_Group[i] = a.mo_Group[i];
+                break;
+            case 2:
+                b.mo_Stirrup = a.mo_Stirrup;
+                break;
+            case 3:
+                b.md_As_Top = a.md_As_Top;
+                b.md_As_Bot = a.md_As_Bot;
+                b.md_Avtt_s = a.md_Avtt_s;
+                break;
+            case 4:
+                b.md_Av_s = a.md_Av_s;
+                b.md_At_s = a.md_At_s;
+                break;
+            default:
+                break;
+        }
+    }
+    if (i == 5) {
+        to.torsion_size = from.torsion_size;
+        to.torsion_num = from.torsion_num;
+        to.al = from.al;
+    }
+}
+
+}  // namespace
+
+int CVORN_MemberRebar_BeamRC::parse_talm_rows(const std::string_view (&rows)[6], Values& out) {
+    BarIds bars;
+    auto real = [](std::string_view text, double& v) { return to_double(text, v); };
+    for (size_t i = 0; i < kRows; ++i)
+        if (!parse_row(i, rows[i], bars, out, real)) return 0;
+    return 1;
+}
+
+int CVORN_MemberRebar_BeamRC::Rows_Reader::parse(const std::string_view (&rows)[6], Values& out) {
+    BarIds bars;
+    for (size_t i = 0; i < kRows; ++i) {
+        if (mb_Read[i] && rows[i] == mo_Rows[i].view()) {
+            copy_row(i, mo_Values, out);
+            continue;
+        }
+        // A figure read before (many are written again and again) is its
+        // value as read then.
+        auto real = [&](std::string_view text, double& v) {
+            if (text.empty() || text.size() > sizeof(Figure::text)) return to_double(text, v);
+            uint64_t words[3] = {0, 0, 0};
+            std::memcpy(words, text.data(), text.size());
+            const uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15ull) ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^
+                                   (words[2] * 0x165667B19E3779F9ull) ^ text.size();
+            Figure& known = mo_Figures[(mixed * 0x94D049BB133111EBull) >> (64 - kFigureBits)];
+            if (known.length == text.size() && std::memcmp(known.text, words, sizeof words) == 0) {
+                v = known.value;
+                return true;
+            }
+            if (!to_double(text, v)) return false;
+            std::memcpy(known.text, words, sizeof words);
+            known.length = text.size();
+            known.value = v;
+            return true;
+        };
+        if (!parse_row(i, rows[i], bars, out, real)) return 0;
+        // Kept as the row that reads so (a row in error is read again).
+        mo_Rows[i] = CString(rows[i]);
+        copy_row(i, out, mo_Values);
+        mb_Read[i] = true;
+    }
     return 1;
 }
 

@@ -67,6 +67,28 @@ public:
     // 1 when every field of the six rows reads (out then holds them), 0 as
     // read_talm fails.
     static int parse_talm_rows(const std::string_view (&rows)[6], Values& out);
+    // Reads the rows of one member after another as parse_talm_rows does: a
+    // row the same as the last row of its kind that read gives the values
+    // read from that one (the beams of a building share their rebar rows
+    // story after story). One reader a thread.
+    class Rows_Reader {
+    public:
+        int parse(const std::string_view (&rows)[6], Values& out);
+
+    private:
+        CString mo_Rows[6];    // the last row of each kind that read
+        bool mb_Read[6] = {};  // whether there is one
+        Values mo_Values;      // what those rows gave
+        // Figures read lately, by their text (up to 24 characters, kept
+        // with zeros after it; length 0 when none): its value as read.
+        struct Figure {
+            char text[24];
+            size_t length = 0;
+            double value = 0.0;
+        };
+        static constexpr int kFigureBits = 8;
+        Figure mo_Figures[size_t{1} << kFigureBits];
+    };
     void take(const Values& values);
 
     CKT_Beam_Section_Rebar_Core mo_Core[3];

@@ -466,6 +466,17 @@ public:
         return true;
     }
     CKT_Floor* story() const { return m_story; }
+    // Fetches ahead where a look-up of the member will start, when it lies
+    // on the story of the last look-up (a story's rows come together).
+    void prefetch(std::string_view floor, long kind, std::string_view name) const {
+        if (!m_story || floor != m_floor) return;
+        if (kind == MEMBER_BEAM)
+            m_story->get_Beams().mo_Name_Index.prefetch(name);
+        else if (kind == MEMBER_COLUMN)
+            m_story->get_Columns().mo_Name_Index.prefetch(name);
+        else if (kind == MEMBER_BRACE)
+            m_story->get_Braces().mo_Name_Index.prefetch(name);
+    }
 
 private:
     CKT_Building& m_building;
@@ -1226,6 +1237,8 @@ inline void prefetch_bytes(const void* at, size_t bytes, int write) {
 
 // How many rows ahead their targets are fetched.
 constexpr size_t kAhead = 8;
+// How many rows ahead of its look-up a member's name is fetched.
+constexpr size_t kNamesAhead = 4;
 
 template <class Rows, class Target>
 void prefetch_ahead(const Rows& rows, long i, const Target& target) {
@@ -1399,10 +1412,11 @@ bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
 }
 
 // The member's six rows, after its head line.
-bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, RebarRows& out) {
+bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberRebar_BeamRC::Rows_Reader& reader,
+                      RebarRows& out) {
     const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
                                       lines[4].text, lines[5].text, lines[6].text};
-    return CVORN_MemberRebar_BeamRC::parse_talm_rows(rows, out.values);
+    return reader.parse(rows, out.values);
 }
 
 // Takes the first `plain` members' rows into their rebar records on the
@@ -1445,13 +1459,19 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             std::vector<std::string_view> f, xyz;
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[2];
-            for (size_t r = from; r < to; ++r) {
+            // Each row read, and where its member's name is looked up
+            // fetched, a few rows before the look-up.
+            auto read = [&](size_t r) {
                 TransformRow& row = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
                 parse_transform_row(l[0].text, coordinates ? &l[1].text : nullptr, wanted, separators, f, xyz, row);
+                if (row.ok) members.prefetch(row.floor, row.kind, row.name);
+            };
+            auto look_up = [&](size_t r) {
+                TransformRow& row = parsed[r];
                 if (!row.ok) {
                     found.first_unread = std::min(found.first_unread, r);
-                    continue;
+                    return;
                 }
                 row.looked_up = members.find(row.floor, row.kind, row.name, row.member);
                 row.story = members.story();
@@ -1459,6 +1479,10 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                     found.first_unfound = std::min(found.first_unfound, r);
                 else
                     found.targets.push_back(row.member);
+            };
+            for (size_t r = from; r < to + kNamesAhead; ++r) {
+                if (r < to) read(r);
+                if (r >= from + kNamesAhead) look_up(r - kNamesAhead);
             }
         });
         // A union made on a story changes what its story's later rows find
@@ -1544,34 +1568,44 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
             std::vector<std::string_view> f;
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[per];
-            for (size_t r = from; r < to; ++r) {
+            CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+            // Each member in three steps, each a few members behind the one
+            // before: its rows read and where its name is looked up fetched;
+            // its look-up and its rebar pointer fetched; what it comes to
+            // noted (in file order).
+            auto read = [&](size_t r) {
                 RebarRows& rows = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
-                // The member is looked up from its head line and its rebar
-                // pointer fetched while its rows are read.
-                CKT_Member_Line* member = nullptr;
-                bool looked_up = false;
-                if (parse_rebar_head(l, separators, f, rows)) {
-                    looked_up = members.find(rows.floor, rows.kind, rows.name, member);
-                    if (member) __builtin_prefetch(member->rebar_slot(), 0);
-                    rows.ok = parse_rebar_body(l, rows);
-                }
+                rows.ok = parse_rebar_head(l, separators, f, rows) && parse_rebar_body(l, reader, rows);
+                if (rows.ok) members.prefetch(rows.floor, rows.kind, rows.name);
+            };
+            auto look_up = [&](size_t r) {
+                RebarRows& rows = parsed[r];
+                if (!rows.ok) return;
+                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
+                if (rows.member) __builtin_prefetch(rows.member->rebar_slot(), 0);
+            };
+            auto note = [&](size_t r) {
+                RebarRows& rows = parsed[r];
                 if (!rows.ok) {
                     found.first_unread = std::min(found.first_unread, r);
-                    continue;
+                    return;
                 }
-                rows.looked_up = looked_up;
-                rows.member = member;
                 if (!rows.looked_up) {
                     found.first_unfound = std::min(found.first_unfound, r);
-                    continue;
+                    return;
                 }
                 if (!rows.member) {
                     found.missing.push_back(r);
-                    continue;
+                    return;
                 }
                 rows.rebar = rows.member->get_MemberRebar();
                 if (rows.rebar) found.targets.push_back(rows.rebar);
+            };
+            for (size_t r = from; r < to + 2 * kNamesAhead; ++r) {
+                if (r < to) read(r);
+                if (r >= from + kNamesAhead && r - kNamesAhead < to) look_up(r - kNamesAhead);
+                if (r >= from + 2 * kNamesAhead) note(r - 2 * kNamesAhead);
             }
         });
         // The members read plainly, up to the first row in error: taken on

@@ -65,6 +65,15 @@ public:
     }
     bool contains(std::string_view name) const { return find(name) != nullptr; }
 
+    // ---- fetching ahead ---------------------------------------------------------
+    // Brings the slot a look-up of name starts at into the cache, so that a
+    // look-up a little later finds it there (a reader looking up member
+    // after member by name asks for it some rows ahead). Changes nothing.
+    void prefetch(std::string_view name) const {
+        if (name.empty() || mu_Count == 0) return;
+        __builtin_prefetch(&mp_Slots[hash_of(name) & mu_Mask]);
+    }
+
     // Maps name to record (not null), replacing what the name mapped to.
     void assign(const CString& name, T record) {
         if (name.IsEmpty()) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <random>
 
 #include "CArchive.h"
 #include "CKT_Beam_Section_Rebar.h"
@@ -267,6 +268,91 @@ TEST(BeamRebar, MemberRebarTextForm) {
         other[5] = w;
         EXPECT_EQ(r.read_talm_lines(other), 0) << w;
         EXPECT_EQ(r.inq_talm_text(), text) << w;
+    }
+}
+
+// Members' rows read one after another answer as each read alone: a row the
+// same as an earlier one, after it, after a row in error, or after the same
+// row in error; a row of the same values written otherwise.
+TEST(BeamRebar, MemberRowsReadInTurnAsAlone) {
+    CVORN_MemberRebar_BeamRC m;
+    sample_member(m);
+    const std::string text = m.inq_talm_text().str();
+    std::vector<std::string> rows;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        rows.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    ASSERT_EQ(rows.size(), 6u);
+    // Each member: the sample's rows with some replaced (row, text).
+    const std::vector<std::vector<std::pair<size_t, std::string>>> members = {
+        {},
+        {},
+        {{0, "T  #7 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}, {5, "W  #5 3 7.5"}},
+        {{0, "T  #7 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}},
+        {{3, "A  1 2 3  4 5 6  7 8 x"}},
+        {{3, "A  1 2 3  4 5 6  7 8 x"}},
+        {{3, "A  1 2 3  4 5 6  7 8 9"}, {4, "R  0.050000000000000003 2  3 4  5 6"}},
+        {{5, "W,\"#5\",+2,7.25"}},
+        {{5, "W,\"#5\",+2,\"\""}},
+        {{3, "A  1 2 3  4 5 6  7 8 0.050000000000000003"}},
+        {{3, "A  1 2 3  4 5 6  7 8 0.0500000000000000031"}},
+        {{3, "A  0.0500000000000000031 2 3  4 5 6  7 8 0.050000000000000003000000001"}},
+        {{3, "A  0.050000000000000003000000001 2 3  4 5 6  7 8 0.0500000000000000031"}},
+        {{2, "S  1 #4 10  1 #4 15  2 #4"}, {5, "W  #5 2 7.25"}},
+        {{1, "B  #88 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}},
+        {},
+        {{4, "R  0.050000000000000003 2  3 4  5 6"}},
+    };
+    CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+    for (size_t k = 0; k < members.size(); ++k) {
+        std::vector<std::string> own = rows;
+        for (const auto& [row, replaced] : members[k]) own[row] = replaced;
+        const std::string_view views[6] = {own[0], own[1], own[2], own[3], own[4], own[5]};
+        CVORN_MemberRebar_BeamRC::Values alone, in_turn;
+        const int expected = CVORN_MemberRebar_BeamRC::parse_talm_rows(views, alone);
+        ASSERT_EQ(reader.parse(views, in_turn), expected) << "member " << k;
+        if (!expected) continue;
+        CVORN_MemberRebar_BeamRC a, b;
+        a.take(alone);
+        b.take(in_turn);
+        EXPECT_EQ(b.inq_talm_text(), a.inq_talm_text()) << "member " << k;
+    }
+}
+
+// Many members whose figures come from more texts than the reader keeps: a
+// figure it no longer holds, or one in the place another held, reads as
+// itself.
+TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
+    std::vector<std::string> figures;
+    for (int k = 0; k < 700; ++k) {
+        char text[40];
+        std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.3f", 0.01 * k + 1.0 / (k + 3));
+        figures.push_back(text);
+    }
+    figures.push_back("0.0500000000000000030000000001");  // longer than kept
+    std::mt19937 pick(7);
+    CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+    for (int member = 0; member < 3000; ++member) {
+        auto any = [&] { return figures[pick() % figures.size()]; };
+        const std::string a = "A  " + any() + " " + any() + " " + any() + "  1 2 3  4 5 " + any();
+        const std::string w = "W  #5 2 " + any();
+        const std::string_view rows[6] = {"T  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0",
+                                          "B  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0",
+                                          "S  1 #4 10  1 #4 15  2 #4 12.5",
+                                          a,
+                                          "R  0 0  0 0  0 0",
+                                          w};
+        CVORN_MemberRebar_BeamRC::Values alone, in_turn;
+        ASSERT_EQ(CVORN_MemberRebar_BeamRC::parse_talm_rows(rows, alone), 1);
+        ASSERT_EQ(reader.parse(rows, in_turn), 1);
+        for (int c = 0; c < 3; ++c) {
+            ASSERT_EQ(in_turn.cores[c].md_As_Top, alone.cores[c].md_As_Top) << a;
+            ASSERT_EQ(in_turn.cores[c].md_As_Bot, alone.cores[c].md_As_Bot) << a;
+            ASSERT_EQ(in_turn.cores[c].md_Avtt_s, alone.cores[c].md_Avtt_s) << a;
+        }
+        ASSERT_EQ(in_turn.al, alone.al) << w;
     }
 }
 
