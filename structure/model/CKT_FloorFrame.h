@@ -141,8 +141,9 @@ public:
     static size_t talm_line_count();
     // The same from the lines as peeked (talm_line_count of them, each
     // without its comment and trimmed), split by separators: false where
-    // read_talm_lines would throw. Only reads the model (several floor
-    // frames' lines may be read at once).
+    // read_talm_lines would throw (one grammar for both: see
+    // talm_line_source.h). Only reads the model (several floor frames'
+    // lines may be read at once).
     static bool parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
                                  TalmLines& lines);
     // Looks the names up in the story's lists. Only reads the model: the
