@@ -340,9 +340,10 @@ bool talm_count_fits(const std::vector<CString>& fields, int n) {
 }
 
 // The lines of a floor frame from either source (talm_line_source.h): the
-// story's, then one per member kind the file version has.
+// story's, then one per member kind the file version has (count lines in
+// all, talm_line_count).
 template <class Lines>
-bool read_lines(Lines& in, CKT_Building* building, CKT_FloorFrame::TalmLines& lines) {
+bool read_lines(Lines& in, size_t count, CKT_Building* building, CKT_FloorFrame::TalmLines& lines) {
     static const char* const messages[] = {"柱數不符: %s", "梁數不符: %s", "斜撐數不符: %s", "wall數不符: %s"};
     std::vector<CString>& head = lines.fields[0];
     // The story's name is the first field; a line without one names none.
@@ -350,7 +351,7 @@ bool read_lines(Lines& in, CKT_Building* building, CKT_FloorFrame::TalmLines& li
     lines.story = building ? building->get_floor(lines.name) : nullptr;
     if (!lines.story) return in.fail("no such floor=%s", lines.name.GetString());
     lines.take = !lines.story->is_empty();
-    const int kinds = static_cast<int>(CKT_FloorFrame::talm_line_count()) - 1;
+    const int kinds = static_cast<int>(count) - 1;
     for (int kind = 0; kind < kinds; ++kind) {
         std::vector<CString>& fields = lines.fields[kind];
         const int n = in.next(fields);
@@ -368,13 +369,14 @@ size_t CKT_FloorFrame::talm_line_count() {
 
 void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines) {
     TalmFileLines in(file);
-    read_lines(in, building, lines);
+    read_lines(in, talm_line_count(), building, lines);
 }
 
 bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
                                       TalmLines& lines) {
-    TalmPeekedLines<std::string_view> in(text, talm_line_count(), separators);
-    return read_lines(in, building, lines);
+    const size_t count = talm_line_count();
+    TalmPeekedLines<std::string_view> in(text, count, separators);
+    return read_lines(in, count, building, lines);
 }
 
 void CKT_FloorFrame::find_talm_members(TalmLines& lines) {
