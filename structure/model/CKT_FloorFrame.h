@@ -121,7 +121,10 @@ public:
     // up and compared on the calling thread alone.
     static constexpr size_t TALM_FEW_FOR_THREADS = 64;
     // work(from, to) over [0, count) in parts on the reading threads (on
-    // this thread alone below TALM_FEW_FOR_THREADS), in any order.
+    // this thread alone below TALM_FEW_FOR_THREADS), in any order. The parts
+    // are handed out as threads come free, so a work must ask no message and
+    // throw nothing (running out of memory aside): the order they would be
+    // shown or thrown in would depend on timing.
     static void talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work);
     struct TalmLines {
         CKT_Floor* story = nullptr;
