@@ -8,11 +8,10 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "string_helpers.h"
+#include "talm_line_source.h"
 
 // Shared with the text model file's other sections.
 CString talm_quoted(const CString& name);
-long talm_long(CVORN_Ctl_CStdioFile& file, const CString& text);
-double talm_double(CVORN_Ctl_CStdioFile& file, const CString& text);
 
 namespace {
 
@@ -27,11 +26,47 @@ void write_point(CStdioFile& out, const MKT_Vector3d& p, const char* comment, co
     out.WriteString(line + "\n");
 }
 
-MKT_Vector3d read_point(CVORN_Ctl_CStdioFile& file, const char* what) {
-    std::vector<double> v;
-    const int n = file.read_n_fields_0(v);
-    if (n != 3) file.throw_error("NG: FRAME %s: need= %ld, yours=%ld", what, 3L, static_cast<long>(n < 0 ? 0 : n));
-    return MKT_Vector3d(v[0], v[1], v[2]);
+// A block's head from either source (talm_line_source.h): its name, then
+// the seven points, the degree and the floor-frame count, or the one-line
+// form; the count not negative.
+template <class Lines>
+bool read_head(Lines& in, CKT_Frame::TalmBlock& block, long& count) {
+    std::vector<CString> f;
+    const int fields = in.next(f);
+    if (fields == 0) return in.fail("NG: FRAME: 沒有構架名稱");
+    block.name = f[0];
+    if (fields == kOneLineFields) {
+        // The one-line form keeps only the ends: the axes follow from them.
+        block.one_line = true;
+        double v[6];
+        for (size_t i = 0; i < 6; ++i)
+            if (!text_to_double(f[i + 1].view(), v[i])) return in.fail("NG: not a number: %s", f[i + 1].GetString());
+        block.points[0] = MKT_Vector3d(v[0], v[1], v[2]);
+        block.points[1] = MKT_Vector3d(v[3], v[4], v[5]);
+        if (!text_to_long(f[7].view(), count)) return in.fail("NG: not an integer: %s", f[7].GetString());
+    } else {
+        static const char* const names[] = {"moPt_Start", "moPt_Stop", "moEyeFrom", "moEyeTo",
+                                            "mo_Uaxis",   "mo_Vaxis",  "mo_Waxis"};
+        for (int k = 0; k < 7; ++k) {
+            // A line of numbers, exactly three.
+            const int n = in.next(f);
+            double v[3];
+            for (int i = 0; i < n; ++i) {
+                double x = 0;
+                if (!text_to_double(f[i].view(), x)) return in.fail("NG: not a number: \"%s\"", f[i].GetString());
+                if (i < 3) v[i] = x;
+            }
+            if (n != 3) return in.fail("NG: FRAME %s: need= %ld, yours=%ld", names[k], 3L, static_cast<long>(n));
+            block.points[k] = MKT_Vector3d(v[0], v[1], v[2]);
+        }
+        // The degree's and the count's first field alone count.
+        if (in.next(f) == 0) return in.fail("NG: FRAME: 沒有 md_Degree_PlaneNormal");
+        if (!text_to_double(f[0].view(), block.degree)) return in.fail("NG: not a number: \"%s\"", f[0].GetString());
+        if (in.next(f) == 0) return in.fail("NG: FRAME: 沒有樓層數");
+        if (!text_to_long(f[0].view(), count)) return in.fail("NG: not a whole number: \"%s\"", f[0].GetString());
+    }
+    if (count < 0) return in.fail("NG: FRAME: 樓層數=%ld", count);
+    return true;
 }
 
 }  // namespace
@@ -75,65 +110,15 @@ int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
 }
 
 void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block) {
-    std::vector<CString> head;
-    const int fields = file.read_n_fields(head);
-    if (fields == 0) file.throw_error("NG: FRAME: 沒有構架名稱");
-    block.name = head[0];
+    TalmFileLines in(file);
     long count = 0;
-    if (fields == kOneLineFields) {
-        // The one-line form keeps only the ends: the axes follow from them.
-        block.one_line = true;
-        block.points[0] = MKT_Vector3d(talm_double(file, head[1]), talm_double(file, head[2]), talm_double(file, head[3]));
-        block.points[1] = MKT_Vector3d(talm_double(file, head[4]), talm_double(file, head[5]), talm_double(file, head[6]));
-        count = talm_long(file, head[7]);
-    } else {
-        static const char* const names[] = {"moPt_Start", "moPt_Stop", "moEyeFrom", "moEyeTo",
-                                            "mo_Uaxis",   "mo_Vaxis",  "mo_Waxis"};
-        for (int k = 0; k < 7; ++k) block.points[k] = read_point(file, names[k]);
-        if (!file.read_1_field(block.degree)) file.throw_error("NG: FRAME: 沒有 md_Degree_PlaneNormal");
-        if (!file.read_1_field(count)) file.throw_error("NG: FRAME: 沒有樓層數");
-    }
-    if (count < 0) file.throw_error("NG: FRAME: 樓層數=%ld", count);
+    read_head(in, block, count);
     for (long k = 0; k < count; ++k) {
         CKT_FloorFrame::TalmLines lines;
         CKT_FloorFrame::read_talm_lines(file, building, lines);
         block.floors.push_back(std::move(lines));
     }
 }
-
-namespace {
-
-// The head of a block from the lines ahead, as read_talm_block reads it:
-// false where that would throw. at moves past the head.
-bool parse_talm_head(const std::vector<CVORN_Ctl_CStdioFile::DataLine>& lines, size_t& at, const char* separators,
-                     CKT_Frame::TalmBlock& block, long& count) {
-    std::vector<CString> f;
-    auto next = [&]() {
-        if (at == lines.size()) return -1;
-        return string_2_tokens(CString(lines[at++].text).GetString(), f, separators);
-    };
-    const int fields = next();
-    if (fields <= 0) return false;
-    block.name = f[0];
-    auto number = [&](size_t i, double& v) { return text_to_double(f[i].view(), v); };
-    if (fields == kOneLineFields) {
-        block.one_line = true;
-        double v[6];
-        for (size_t i = 0; i < 6; ++i)
-            if (!number(i + 1, v[i])) return false;
-        block.points[0] = MKT_Vector3d(v[0], v[1], v[2]);
-        block.points[1] = MKT_Vector3d(v[3], v[4], v[5]);
-        return text_to_long(f[7].view(), count);
-    }
-    for (MKT_Vector3d& point : block.points) {
-        double v[3];
-        if (next() != 3 || !number(0, v[0]) || !number(1, v[1]) || !number(2, v[2])) return false;
-        point = MKT_Vector3d(v[0], v[1], v[2]);
-    }
-    return next() > 0 && number(0, block.degree) && next() > 0 && text_to_long(f[0].view(), count);
-}
-
-}  // namespace
 
 bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* building, long count,
                                  std::vector<TalmBlock>& blocks) {
@@ -144,23 +129,23 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* build
     if (count < 0 || static_cast<size_t>(count) > lines.size()) return false;
     const char* separators = file.inq_separators().GetString();
     const size_t per = CKT_FloorFrame::talm_line_count();
-    size_t at = 0;
+    TalmPeekedLines<CVORN_Ctl_CStdioFile::DataLine> in(lines.data(), lines.size(), separators);
     blocks.resize(static_cast<size_t>(count));
     // Each floor frame's lines and where they start.
     std::vector<std::pair<CKT_FloorFrame::TalmLines*, size_t>> floors;
     for (TalmBlock& block : blocks) {
         long n = 0;
-        if (!parse_talm_head(lines, at, separators, block, n) || n < 0 ||
-            static_cast<size_t>(n) > (lines.size() - at) / per) {
+        if (!read_head(in, block, n) || static_cast<size_t>(n) > in.left() / per) {
             blocks.clear();
             return false;
         }
         block.floors.resize(static_cast<size_t>(n));
         for (CKT_FloorFrame::TalmLines& l : block.floors) {
-            floors.emplace_back(&l, at);
-            at += per;
+            floors.emplace_back(&l, in.taken());
+            in.pass(per);
         }
     }
+    const size_t at = in.taken();
     std::atomic<bool> fit{true};
     CKT_FloorFrame::talm_in_parts(floors.size(), [&](size_t from, size_t to) {
         std::string_view text[5];

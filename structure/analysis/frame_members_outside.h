@@ -30,7 +30,7 @@ public:
     long take(std::vector<CKT_Member_Line*>& out) const;
 
 private:
-    const std::vector<CKT_Floor*>& m_stories;
+    std::vector<CKT_Floor*> m_stories;  // a copy: the caller's list may go first
     std::vector<size_t> m_start;  // the first story of each part, then the end
     std::vector<std::vector<CKT_Member_Line*>> m_found;
 };

@@ -24,6 +24,7 @@
 #include "plane_geometry.h"
 #include "frame_members_outside.h"
 #include "reading_threads.h"
+#include "record_kind.h"
 
 CKT_Joint* CKT_Building::joint_create(CString& name, MKT_Vector3d& point) {
     auto* joint = new CKT_Joint(point);
@@ -190,12 +191,13 @@ void run_directions(std::span<const FloorFrameOf> run, RunDirections& out, Floor
             if (r->obj) __builtin_prefetch(r->obj);
         }
         if (RunItem* r = at(k, 2)) {
-            if (r->obj) {
-                switch (r->kind) {
-                case RunItem::beam: r->member = dynamic_cast<CKT_Beam*>(r->obj); break;
-                case RunItem::brace: r->member = dynamic_cast<CKT_Member_Line*>(r->obj); break;
-                case RunItem::column: r->member = dynamic_cast<CKT_Column*>(r->obj); break;
-                }
+            // The records' own class test: a reference's target is, as a
+            // rule, of its list's kind, and a language cast would compare
+            // the class names across the libraries for each.
+            switch (r->kind) {
+            case RunItem::beam: r->member = kind_of<CKT_Beam>(r->obj); break;
+            case RunItem::brace: r->member = kind_of<CKT_Member_Line>(r->obj); break;
+            case RunItem::column: r->member = kind_of<CKT_Column>(r->obj); break;
             }
             if (r->member) r->member->prefetch_ends();
         }

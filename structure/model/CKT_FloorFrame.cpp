@@ -32,6 +32,7 @@
 #include "reading_threads.h"
 #include "record_kind.h"
 #include "string_helpers.h"
+#include "talm_line_source.h"
 #include "union_member_index.h"
 
 IMPLEMENT_SERIAL(CKT_FloorFrame, CKT_Structure, 0)
@@ -338,6 +339,28 @@ bool talm_count_fits(const std::vector<CString>& fields, int n) {
     return n >= 1 && text_to_long(fields[0].view(), count) && count == n - 1;
 }
 
+// The lines of a floor frame from either source (talm_line_source.h): the
+// story's, then one per member kind the file version has (count lines in
+// all, talm_line_count).
+template <class Lines>
+bool read_lines(Lines& in, size_t count, CKT_Building* building, CKT_FloorFrame::TalmLines& lines) {
+    static const char* const messages[] = {"柱數不符: %s", "梁數不符: %s", "斜撐數不符: %s", "wall數不符: %s"};
+    std::vector<CString>& head = lines.fields[0];
+    // The story's name is the first field; a line without one names none.
+    if (in.next(head) > 0) lines.name = head.front();
+    lines.story = building ? building->get_floor(lines.name) : nullptr;
+    if (!lines.story) return in.fail("no such floor=%s", lines.name.GetString());
+    lines.take = !lines.story->is_empty();
+    const int kinds = static_cast<int>(count) - 1;
+    for (int kind = 0; kind < kinds; ++kind) {
+        std::vector<CString>& fields = lines.fields[kind];
+        const int n = in.next(fields);
+        if (!talm_count_fits(fields, n)) return in.fail(messages[kind], lines.story->get_name().GetString());
+        if (!lines.take) fields.clear();
+    }
+    return true;
+}
+
 }  // namespace
 
 size_t CKT_FloorFrame::talm_line_count() {
@@ -345,36 +368,15 @@ size_t CKT_FloorFrame::talm_line_count() {
 }
 
 void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines) {
-    static const char* const messages[] = {"柱數不符: %s", "梁數不符: %s", "斜撐數不符: %s", "wall數不符: %s"};
-    file.read_1_field(lines.name);
-    lines.story = building ? building->get_floor(lines.name) : nullptr;
-    if (!lines.story) file.throw_error("no such floor=%s", lines.name.GetString());
-    lines.take = !lines.story->is_empty();
-    const int kinds = static_cast<int>(talm_line_count()) - 1;
-    for (int kind = 0; kind < kinds; ++kind) {
-        std::vector<CString>& fields = lines.fields[kind];
-        const int n = file.read_n_fields(fields);
-        if (!talm_count_fits(fields, n)) file.throw_error(messages[kind], lines.story->get_name().GetString());
-        if (!lines.take) fields.clear();
-    }
+    TalmFileLines in(file);
+    read_lines(in, talm_line_count(), building, lines);
 }
 
 bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
                                       TalmLines& lines) {
-    std::vector<CString>& head = lines.fields[0];
-    if (string_2_tokens(CString(text[0]).GetString(), head, separators) == 0) return false;
-    lines.name = head.front();
-    lines.story = building ? building->get_floor(lines.name) : nullptr;
-    if (!lines.story) return false;
-    lines.take = !lines.story->is_empty();
-    const int kinds = static_cast<int>(talm_line_count()) - 1;
-    for (int kind = 0; kind < kinds; ++kind) {
-        std::vector<CString>& fields = lines.fields[kind];
-        const int n = string_2_tokens(CString(text[kind + 1]).GetString(), fields, separators);
-        if (!talm_count_fits(fields, n)) return false;
-        if (!lines.take) fields.clear();
-    }
-    return true;
+    const size_t count = talm_line_count();
+    TalmPeekedLines<std::string_view> in(text, count, separators);
+    return read_lines(in, count, building, lines);
 }
 
 void CKT_FloorFrame::find_talm_members(TalmLines& lines) {

@@ -121,7 +121,10 @@ public:
     // up and compared on the calling thread alone.
     static constexpr size_t TALM_FEW_FOR_THREADS = 64;
     // work(from, to) over [0, count) in parts on the reading threads (on
-    // this thread alone below TALM_FEW_FOR_THREADS), in any order.
+    // this thread alone below TALM_FEW_FOR_THREADS), in any order. The parts
+    // are handed out as threads come free, so a work must ask no message and
+    // throw nothing (running out of memory aside): the order they would be
+    // shown or thrown in would depend on timing.
     static void talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work);
     struct TalmLines {
         CKT_Floor* story = nullptr;
@@ -141,8 +144,9 @@ public:
     static size_t talm_line_count();
     // The same from the lines as peeked (talm_line_count of them, each
     // without its comment and trimmed), split by separators: false where
-    // read_talm_lines would throw. Only reads the model (several floor
-    // frames' lines may be read at once).
+    // read_talm_lines would throw (one grammar for both: see
+    // talm_line_source.h). Only reads the model (several floor frames'
+    // lines may be read at once).
     static bool parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
                                  TalmLines& lines);
     // Looks the names up in the story's lists. Only reads the model: the

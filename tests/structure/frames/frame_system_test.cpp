@@ -244,6 +244,9 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
         return c;
     };
     CKT_Column* down = turned("C3-3");
+    // A target of another kind in a later line's beam list (a binary may
+    // hold one) sets nothing there and is no member outside.
+    list_also(xx1, 9, down, false);
     CKT_Column* braced_in_own = turned("C1-1");
     CKT_Column* braced_after = turned("C2-2");
     // braced_in_own also a brace of the last of its own lines.

@@ -995,22 +995,41 @@ TEST_F(TextFile, ManyFrameLinesReadAtOnceOrFailAtTheLineInError) {
     };
     auto line_number = [&](size_t at) { return 1 + std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'); };
     const size_t degree = line_at(block, 8), story = line_at(block, 10), columns = line_at(block, 11);
+    const size_t start = line_at(block, 1), eye_to = line_at(block, 4), w_axis = line_at(block, 7);
+    const size_t floors = line_at(block, 9), beams = line_at(block, 12), braces = line_at(block, 13),
+                 walls = line_at(block, 14);
     ASSERT_EQ(text.compare(story, 3, "2F\n"), 0) << text.substr(block, 400);
     struct Case {
         size_t at;
         std::string line;  // in place of the line at `at`
         const char* why;
+        int span = 1;  // the lines it stands for
     };
     const Case cases[] = {
         {story, "9F", "no such floor=9F"},
+        {story, " , ", "no such floor= (file"},  // a line of separators names no story
         {columns, "   2 C1", "柱數不符: 2F"},
+        {beams, "   1", "梁數不符: 2F"},
+        {braces, "   none", "斜撐數不符: 2F"},
+        {walls, "   1 W1 W2", "wall數不符: 2F"},
         {degree, "   -90.0 deg", ""},  // the degree's first field alone counts
         {degree, "   minus ninety", "NG: not a number: \"minus\""},
+        {start, "   0.0 0.0", "NG: FRAME moPt_Start: need= 3, yours=2"},
+        {w_axis, "   0.0 0.0 1.0 0.0", "NG: FRAME mo_Waxis: need= 3, yours=4"},
+        // Every field of a point is a number before the count is checked.
+        {eye_to, "   0.0 up 1.0 0.0", "NG: not a number: \"up\""},
+        {floors, "   two", "NG: not a whole number: \"two\""},
+        {floors, "   -1", "NG: FRAME: 樓層數=-1"},
+        // The one-line form of earlier files: the name, the ends and the
+        // floor-frame count; the first field that is no number is named.
+        {block, "F35 0 0 0 600 0 0 2", "", 10},
+        {block, "F35 0 0 0 east west 0 2", "NG: not a number: east (file"},
+        {block, "F35 0 0 0 600 0 0 2.5", "NG: not an integer: 2.5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         std::string bad = text;
-        bad.replace(c.at, text.find('\n', c.at) - c.at, c.line);
+        bad.replace(c.at, line_at(c.at, c.span) - 1 - c.at, c.line);
         const std::string bad_bytes = vorn::utf8_to_cp950(bad);
         std::string model;
         for (const char* threads : {"1", "2", "3", "16"}) {
