@@ -200,9 +200,20 @@ int CKT_Joint::add_beam_by_JEndPt(CKT_Beam* beam) { return add_beam(mo_Beams_JEn
 
 CKT_Beam* CKT_Joint::get_girder() const { return kind_of<CKT_Beam>(link_target(LINK_GIRDER)); }
 
-CKT_Column* CKT_Joint::get_column_up() const { return kind_of<CKT_Column>(link_target(LINK_UP)); }
+namespace {
+// The linked record as a column. Nearly every column is a plain reinforced
+// concrete one: its own class object answers at once, and a record of that
+// very class is a column, as the class chain would say; any other class goes
+// the chain's way.
+CKT_Column* column_of(CRecord* r) {
+    if (r && r->GetRuntimeClass() == RUNTIME_CLASS(CKT_Column_RC)) return static_cast<CKT_Column_RC*>(r);
+    return kind_of<CKT_Column>(r);
+}
+}  // namespace
 
-CKT_Column* CKT_Joint::get_column_down() const { return kind_of<CKT_Column>(link_target(LINK_DOWN)); }
+CKT_Column* CKT_Joint::get_column_up() const { return column_of(link_target(LINK_UP)); }
+
+CKT_Column* CKT_Joint::get_column_down() const { return column_of(link_target(LINK_DOWN)); }
 
 CKT_Column* CKT_Joint::get_column_IJ(long which) const { return which ? get_column_up() : get_column_down(); }
 
