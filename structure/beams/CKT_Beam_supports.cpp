@@ -515,7 +515,8 @@ int CKT_Beam::is_bottom_floor() {
     if (n > 0 && stories[n - 1]->is_dummy_base()) --n;
     if (n == 0) return 0;
     if (stories[n - 1] == story) return 1;
-    return n >= 2 && stories[n - 1]->is_empty() && stories[n - 2] == story ? 1 : 0;
+    // The cheap test first: an empty bottom story matters only to the story above it.
+    return n >= 2 && stories[n - 2] == story && stories[n - 1]->is_empty() ? 1 : 0;
 }
 
 namespace {

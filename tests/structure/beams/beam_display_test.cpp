@@ -15,6 +15,7 @@
 #include "CVORN_Ctl_Material_Volume.h"
 #include "CKT_Frame.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CKT_Update_Pass_Cache.h"
 #include "display_sink.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_LoadingCombination.h"
@@ -111,6 +112,40 @@ TEST(BeamNames, BeamOutsideABuildingHasNoStoryText) {
     beam.set_name("B1");
     beam.update_DisplayName();
     EXPECT_EQ(beam.get_Display_Name()->get_string(), ",B1");
+}
+
+// A beam of the story being completed is named as any other: in a building,
+// in a story outside one, and for the story in work or another.
+TEST(BeamNames, BeamsOfTheStoryInWorkNamedAsOthers) {
+    FormatGuard guard;
+    Model m;
+    auto* b5 = m.beam("3F", "B5", 0, 0, 600, 0, 40, 70);
+    auto* b6 = m.beam("2F", "B6", 0, 100, 600, 100, 39.85, 70);
+    auto* f3 = static_cast<CKT_Floor*>(b5->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    CKT_Floor loose;
+    loose.set_name("9F");
+    auto* lone = new CKT_Beam_RC;
+    lone->set_name("B7");
+    ASSERT_TRUE(loose.add_record(lone));
+    for (long id : {0L, 6L}) {
+        CKT_Beam::set_DisplayName_Format_ID(id);
+        CString want[3];
+        CKT_Beam* beams[3] = {b5, b6, lone};
+        for (int k = 0; k < 3; ++k) {
+            beams[k]->update_DisplayName();
+            want[k] = beams[k]->get_Display_Name()->get_string();
+        }
+        EXPECT_EQ(want[0], id == 0 ? "3,B5" : "3,(40X70),B5");
+        if (id == 0) EXPECT_EQ(want[2], ",B7");
+        for (CKT_Floor* story : {f3, &loose}) {
+            const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
+            for (int k = 0; k < 3; ++k) {
+                beams[k]->get_Display_Name()->set_string("");
+                beams[k]->update_DisplayName();
+                EXPECT_EQ(beams[k]->get_Display_Name()->get_string(), want[k]) << id << " " << k;
+            }
+        }
+    }
 }
 
 TEST(BeamLists, TextListWithSupportTable) {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "CKT_Column_RC_Union.h"
+#include "CKT_Column_ST.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_JointCtl.h"
@@ -74,6 +76,23 @@ TEST_F(JointTest, ColumnLinksAreNamedReferenceRecordsOfTheJoint) {
     EXPECT_EQ(j->get_field("上柱C1"), nullptr);
     j->set_column_up(nullptr);
     EXPECT_EQ(j->get_column_up(), nullptr);
+}
+
+// Every kind of column is a column of the joint, whether plain, a union of
+// columns or steel.
+TEST_F(JointTest, ColumnsOfEveryClassAreTheJointsColumns) {
+    CKT_Column* kinds[] = {new CKT_Column_RC_Union, new CKT_Column_ST, new CKT_Column_RC};
+    for (CKT_Column* column : kinds) {
+        ASSERT_TRUE(m.f3->add_record(column));
+        j->set_column_up(column);
+        j->set_column_down(column);
+        EXPECT_EQ(j->get_column_up(), column) << column->GetRuntimeClass()->m_lpszClassName;
+        EXPECT_EQ(j->get_column_down(), column) << column->GetRuntimeClass()->m_lpszClassName;
+        EXPECT_EQ(j->get_column_IJ(1), column);
+    }
+    j->set_column_down(nullptr);
+    EXPECT_EQ(j->get_column_down(), nullptr);
+    EXPECT_EQ(j->get_column_IJ(0), nullptr);
 }
 
 TEST_F(JointTest, AGirderIsTakenOnce) {
@@ -707,6 +726,27 @@ TEST(UpdatePass, ColumnWidthsKeptWhileColumnsStayAreTheFreshOnes) {
         }
         EXPECT_NE(CKT_Update_Pass_Cache::columns_stay_serial(), outer);
         EXPECT_EQ(widths(), fresh);
+    }
+}
+
+// The bottom story is the lowest one with members: above an empty lowest
+// story, the story above it is the bottom one.
+TEST(UpdatePass, BottomStoryAboveAnEmptyLowestStory) {
+    ColumnModel m;
+    CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
+    CKT_Beam_RC* b2 = m.beam(m.f2, "B2", m.joint("B2s", 0, 0, 720), m.joint("B2e", 0, 600, 720), b3060);
+    CKT_Beam_RC* b3 = m.beam(m.f3, "B3", m.joint("B3s", 0, 0, 1020), m.joint("B3e", 0, 600, 1020), b3060);
+    for (bool in_work : {false, true}) {
+        const CKT_Update_Pass_Cache::Story_In_Work work2(in_work ? m.f2 : nullptr);
+        EXPECT_EQ(b2->is_bottom_floor(), 1) << in_work;
+        EXPECT_EQ(b3->is_bottom_floor(), 0) << in_work;
+    }
+    CKT_Beam_RC* b1 = m.beam(m.f1, "B1", m.joint("B1s", 0, 0, 400), m.joint("B1e", 0, 600, 400), b3060);
+    for (bool in_work : {false, true}) {
+        const CKT_Update_Pass_Cache::Story_In_Work work2(in_work ? m.f2 : nullptr);
+        EXPECT_EQ(b1->is_bottom_floor(), 1) << in_work;
+        EXPECT_EQ(b2->is_bottom_floor(), 0) << in_work;
+        EXPECT_EQ(b3->is_bottom_floor(), 0) << in_work;
     }
 }
 
