@@ -192,7 +192,10 @@ void CKT_Column::cal_M2M3(MKT_Vector3d& m2, MKT_Vector3d& m3) const {
 int CKT_Column::create_curve_2D() {
     CKT_Frame_Section* section = get_pFrame_Section();
     CKT_Curve* outline = section ? section->get_section_curve() : nullptr;
-    std::vector<MKT_Vector3d> points;
+    // The outline is drawn at every update: its points go through a list the
+    // thread keeps.
+    thread_local std::vector<MKT_Vector3d> points;
+    points.clear();
     if (outline) outline->inq_display_points(points);
     // A section whose outline curve was not built yet still has its outline.
     if (points.empty() && section) section->get_outline_points(points);
@@ -202,7 +205,9 @@ int CKT_Column::create_curve_2D() {
     }
     MKT_ReferencePlane top;
     cal_xoy(1.0, top);
-    for (MKT_Vector3d& p : points) p = top.map_pt(p);
+    // map_pt of each point, the z axis worked out once.
+    const MKT_Vector3d z = top.get_zaxis();
+    for (MKT_Vector3d& p : points) p = top.get_origin() + (top.get_xaxis() * p.x + top.get_yaxis() * p.y + z * p.z);
     mo_Curve_2D.init(3, points);
     mo_Curve_2D.set_mmKnotDisplayable(0);
     mo_Curve_2D.set_color(0.0f, 1.0f, 0.0f);

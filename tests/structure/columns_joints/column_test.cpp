@@ -287,6 +287,32 @@ TEST_F(ColumnTest, SectionOutlineSitsInTheTopPlane) {
     EXPECT_EQ(outline->get_count(), 0);
 }
 
+// A turned column's outline is its section's outline mapped point by point
+// into the top plane, to the bit, however many points the outlines drawn
+// before it had.
+TEST_F(ColumnTest, TurnedOutlinesAreTheSectionMappedToTheBit) {
+    CKT_Column_RC* round = m.column(m.f2, "CR", m.joint("R1", 300, 0, 400), m.joint("R2", 300, 0, 720), m.circle("D50", 25));
+    for (double degrees : {0.0, 33.7, -121.3, 270.0}) {
+        for (CKT_Column_RC* column : {round, c1}) {
+            column->set_rotate_degree(degrees);
+            ASSERT_EQ(column->create_curve_2D(), 1);
+            std::vector<MKT_Vector3d> local;
+            if (CKT_Curve* curve = column->get_pFrame_Section()->get_section_curve())
+                curve->inq_display_points(local);
+            else
+                column->get_pFrame_Section()->get_outline_points(local);
+            MKT_ReferencePlane top;
+            column->cal_xoy(1.0, top);
+            CKT_Polyline* outline = column->get_curve_2D();
+            ASSERT_EQ(static_cast<size_t>(outline->get_count()), local.size()) << degrees;
+            for (size_t k = 0; k < local.size(); ++k) {
+                const MKT_Vector3d want = top.map_pt(local[k]);
+                EXPECT_EQ(std::memcmp(&outline->inq_data()[k], &want, sizeof want), 0) << degrees << " " << k;
+            }
+        }
+    }
+}
+
 namespace {
 class CountingSink : public display_sink {
 public:
