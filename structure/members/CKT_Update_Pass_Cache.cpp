@@ -14,9 +14,11 @@
 namespace {
 thread_local CKT_Update_Pass_Cache* t_Current = nullptr;
 
-// The calling thread's story in work: its beam list, the story, its building.
+// The calling thread's story in work: its beam and column lists, the story,
+// its building.
 struct Story_Known {
     const CRecord* list = nullptr;
+    const CRecord* columns = nullptr;
     CKT_Floor* story = nullptr;
     CKT_Building* building = nullptr;
     uint64_t columns_stay = 0;  // 0: not vouched for
@@ -38,17 +40,24 @@ CKT_Update_Pass_Cache::Share::~Share() { t_Current = mp_Previous; }
 
 CKT_Update_Pass_Cache::Story_In_Work::Story_In_Work(CKT_Floor* story, bool columns_stay)
     : mp_List(t_Story.list),
+      mp_Columns(t_Story.columns),
       mp_Story(t_Story.story),
       mp_Building(t_Story.building),
       mb_Columns_Stay(t_Story.columns_stay != 0) {
-    // get_ancestor walks from a beam's father, its story's list, to the story
-    // and on: the list must be the story's child and of neither kind asked
-    // for, so that the walk's answers are the story and the story's own
-    // building. Otherwise no story is known.
-    const CRecord* list = story ? &story->get_Beams() : nullptr;
-    if (list && list->get_father() == story && !list->IsKindOf(RUNTIME_CLASS(CKT_Floor)) &&
-        !list->IsKindOf(RUNTIME_CLASS(CKT_Building)) && !story->IsKindOf(RUNTIME_CLASS(CKT_Building)))
-        t_Story = {list, story, static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))), 0};
+    // get_ancestor walks from a member's father, its story's list, to the
+    // story and on: the list must be the story's child and of neither kind
+    // asked for, so that the walk's answers are the story and the story's own
+    // building. Otherwise no story is known (and no column list, unless it
+    // too is such a child).
+    auto walks_to_story = [story](const CRecord* list) {
+        return list && list->get_father() == story && !list->IsKindOf(RUNTIME_CLASS(CKT_Floor)) &&
+               !list->IsKindOf(RUNTIME_CLASS(CKT_Building));
+    };
+    const CRecord* beams = story ? &story->get_Beams() : nullptr;
+    const CRecord* columns = story ? &story->get_Columns() : nullptr;
+    if (walks_to_story(beams) && !story->IsKindOf(RUNTIME_CLASS(CKT_Building)))
+        t_Story = {beams, walks_to_story(columns) ? columns : nullptr, story,
+                   static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))), 0};
     else
         t_Story = {};
     t_Story.columns_stay = columns_stay ? ++t_Story_Serial : 0;
@@ -57,14 +66,15 @@ CKT_Update_Pass_Cache::Story_In_Work::Story_In_Work(CKT_Floor* story, bool colum
 // The outer story in work comes back under a new number: columns may have
 // changed while this one lived.
 CKT_Update_Pass_Cache::Story_In_Work::~Story_In_Work() {
-    t_Story = {mp_List, mp_Story, mp_Building, mb_Columns_Stay ? ++t_Story_Serial : 0};
+    t_Story = {mp_List, mp_Columns, mp_Story, mp_Building, mb_Columns_Stay ? ++t_Story_Serial : 0};
 }
 
 uint64_t CKT_Update_Pass_Cache::columns_stay_serial() { return t_Story.columns_stay; }
 
 bool CKT_Update_Pass_Cache::known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building) {
     const Story_Known& known = t_Story;
-    if (!known.list || !record || record->get_father() != known.list) return false;
+    const CRecord* father = record ? record->get_father() : nullptr;
+    if (!known.list || !father || (father != known.list && father != known.columns)) return false;
     story = known.story;
     building = known.building;
     return true;

@@ -50,10 +50,10 @@ public:
         CKT_Update_Pass_Cache* mp_Previous;
     };
 
-    // The story whose beams the calling thread completes while it lives
-    // (within a pass or not), and that story's building, found once: a
-    // record whose father is the story's beam list has them as its story and
-    // building without a walk up its fathers. The thread's previous story
+    // The story whose beams or columns the calling thread completes while it
+    // lives (within a pass or not), and that story's building, found once: a
+    // record whose father is the story's beam or column list has them as its
+    // story and building without a walk up its fathers. The thread's previous story
     // comes back after. `columns_stay` vouches that no column changes while
     // it lives (the story's beams change only themselves).
     class Story_In_Work {
@@ -65,13 +65,14 @@ public:
 
     private:
         const CRecord* mp_List;
+        const CRecord* mp_Columns;
         CKT_Floor* mp_Story;
         CKT_Building* mp_Building;
         bool mb_Columns_Stay;
     };
-    // The story and building of a record listed among the beams of the
-    // calling thread's story in work, as get_ancestor finds them; false for
-    // any other record (the outputs are then left alone).
+    // The story and building of a record listed among the beams or columns
+    // of the calling thread's story in work, as get_ancestor finds them;
+    // false for any other record (the outputs are then left alone).
     static bool known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building);
     // A number, never the same twice on a thread, standing for the calling
     // thread's story in work while its columns stay as they are; 0 when no

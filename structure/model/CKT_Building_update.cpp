@@ -252,6 +252,7 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
 std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
                                                   CKT_Update_Pass_Cache& cache) {
     auto update_columns = [](CKT_Floor* story) {
+        const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
         update_in_order(story->get_Columns().get_list(), [](const CKT_Column*) {});
     };
     std::vector<StoryBeams> parts(stories.size());

@@ -750,14 +750,18 @@ TEST(UpdatePass, BottomStoryAboveAnEmptyLowestStory) {
     }
 }
 
-// The story whose beams a thread completes tells its beams' story and
-// building as get_ancestor does, and nothing of other records.
-TEST(UpdatePass, StoryInWorkKnowsItsOwnBeamsOnly) {
+// The story whose members a thread completes tells its beams' and columns'
+// story and building as get_ancestor does, and nothing of other records.
+TEST(UpdatePass, StoryInWorkKnowsItsOwnBeamsAndColumnsOnly) {
     ColumnModel m;
     const std::vector<CKT_Beam_RC*> upper = turned_bay(m);
     CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
     CKT_Beam_RC* ground = m.beam(m.f1, "G1", m.joint("G1s", 0, 0, 400), m.joint("G1e", 0, 600, 400), b3060);
     CKT_Column* column = m.f2->get_Columns().get_list().front();
+    column->update_DisplayName();
+    ASSERT_FALSE(column->get_Display_Name()->get_string().IsEmpty());
+    CKT_Column_RC* upstairs = m.column(m.f3, "C9", m.joint("C9s", 0, 0, 720), m.joint("C9e", 0, 0, 1020),
+                                       m.rectangle("C40X60", 40, 60));
     CKT_Floor* story = nullptr;
     CKT_Building* building = nullptr;
     const int bottom[2] = {upper.front()->is_bottom_floor(), ground->is_bottom_floor()};
@@ -774,7 +778,18 @@ TEST(UpdatePass, StoryInWorkKnowsItsOwnBeamsOnly) {
             EXPECT_EQ(building, beam->get_ancestor(RUNTIME_CLASS(CKT_Building)));
             EXPECT_EQ(building, m.building.get());
         }
-        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(column, story, building));  // another list
+        for (CKT_Column* own : m.f2->get_Columns().get_list()) {
+            story = nullptr;
+            building = nullptr;
+            ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(own, story, building));
+            EXPECT_EQ(story, m.f2);
+            EXPECT_EQ(building, m.building.get());
+        }
+        const CString named = column->get_Display_Name()->get_string();
+        column->get_Display_Name()->set_string("");
+        column->update_DisplayName();
+        EXPECT_EQ(column->get_Display_Name()->get_string(), named);
+        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upstairs, story, building));  // another story
         EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(ground, story, building));  // another story
         EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(m.f2, story, building));
         EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(nullptr, story, building));
