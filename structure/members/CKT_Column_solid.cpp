@@ -6,13 +6,14 @@
 #include "CVORN_Error.h"
 #include "CVORN_SolidModel_Extrude.h"
 #include "MKT_ReferencePlane.h"
+#include "class_cast.h"
 #include "member_attributes.h"
 
 void CKT_Column::prepare_model() {
     if (!get_endi() || !get_endj()) return;
     MKT_ReferencePlane bottom;
     cal_xoy(0.0, bottom);
-    if (auto* own = dynamic_cast<CVORN_SolidModel_Extrude*>(SolidModel_get_own())) {
+    if (auto* own = class_cast<CVORN_SolidModel_Extrude>(SolidModel_get_own())) {
         // Rebuilt in place; a section without outline leaves it as it was.
         make_section_solid(bottom, inq_c2c_length(), *own);
         return;

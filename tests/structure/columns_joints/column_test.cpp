@@ -13,6 +13,7 @@
 #include "CKT_Group_Column.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Error.h"
+#include "CVORN_SolidModel_Extrude.h"
 #include "display_sink_scope.h"
 #include "columns_joints_archive.h"
 #include "column_joint_fixtures.h"
@@ -285,6 +286,21 @@ TEST_F(ColumnTest, SectionOutlineSitsInTheTopPlane) {
     c1->set_pFrame_Section(m.rectangle("flat", 40, 0));
     EXPECT_EQ(c1->create_curve_2D(), 0);
     EXPECT_EQ(outline->get_count(), 0);
+}
+
+// A column's own solid is rebuilt in place, to its new section.
+TEST_F(ColumnTest, OwnSolidRebuiltInPlace) {
+    c1->prepare_model();
+    auto* solid = dynamic_cast<CVORN_SolidModel_Extrude*>(c1->SolidModel_get());
+    ASSERT_NE(solid, nullptr);
+    const std::vector<MKT_Vector3d> before = solid->get_outline();
+    c1->set_pFrame_Section(m.rectangle("C50X80", 50, 80));
+    c1->prepare_model();
+    EXPECT_EQ(c1->SolidModel_get(), solid);
+    EXPECT_NE(solid->get_outline(), before);
+    std::vector<MKT_Vector3d> outline;
+    c1->get_pFrame_Section()->get_outline_points(outline);
+    EXPECT_EQ(solid->get_outline(), outline);
 }
 
 // A turned column's outline is its section's outline mapped point by point
