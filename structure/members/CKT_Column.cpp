@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 #include <set>
+#include <string_view>
 
 #include "CArchive.h"
 #include "archive_vectors.h"
@@ -414,7 +415,8 @@ void CKT_Column::update_DisplayName() {
     if (story && building) floor_text = story->get_mpParameter_RC_Column()->get_prevfix();
 
     CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);
-    if (text.Find("%section%") >= 0) {
+    // Most formats have no word left: then there is nothing to look for.
+    if (text.view().find('%') != std::string_view::npos && text.Find("%section%") >= 0) {
         CString section_text;
         CKT_Frame_Section* section = get_pFrame_Section();
         if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section))
