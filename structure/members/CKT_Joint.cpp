@@ -66,7 +66,9 @@ bool excluded(const std::vector<CKT_Member_Line*>& exclude, const CKT_Member_Lin
 }
 
 void add_beam_outlines(CKT_Beam* beam, const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
-    if (!beam || !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC)) || excluded(exclude, beam)) return;
+    // An RC beam's own class object answers at once; derived classes go the chain's way.
+    if (!beam || excluded(exclude, beam)) return;
+    if (beam->GetRuntimeClass() != RUNTIME_CLASS(CKT_Beam_RC) && !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) return;
     for (long side = 0; side < 2; ++side)
         if (CKT_Curve* curve = beam->get_Curve_2D(side)) out.push_back(curve);
 }

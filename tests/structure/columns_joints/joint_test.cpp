@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "CKT_Beam_ST.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Column_ST.h"
 #include "CKT_FloorFrame.h"
@@ -93,6 +94,30 @@ TEST_F(JointTest, ColumnsOfEveryClassAreTheJointsColumns) {
     j->set_column_down(nullptr);
     EXPECT_EQ(j->get_column_down(), nullptr);
     EXPECT_EQ(j->get_column_IJ(0), nullptr);
+}
+
+// The outlines taken at a joint are those of RC beams and of no other beams.
+TEST_F(JointTest, OutlinesOfRcBeamsOnly) {
+    CKT_Beam_RC* plain = beam_from("B1", 600, 0);
+    auto* steel = new CKT_Beam_ST;
+    steel->set_name("S1");
+    steel->set_pFrame_Section(b3060);
+    ASSERT_TRUE(m.f2->add_record(steel));
+    steel->set_endi(j);
+    steel->set_endj(m.joint("S1e", 0, -600, 720));
+    j->add_beam_by_IEndPt(steel);
+    steel->get_endj()->add_beam_by_JEndPt(steel);
+    steel->create_member_spine_curve();
+    steel->CKT_Member_Line::update();
+    plain->create_curves_2D();
+    steel->create_curves_2D();
+    ASSERT_NE(steel->get_Curve_2D(0), nullptr);
+    std::vector<CKT_Curve*> want{plain->get_Curve_2D(0), plain->get_Curve_2D(1)};
+    std::sort(want.begin(), want.end());
+    std::vector<CKT_Curve*> got;
+    j->get_curves_2d({}, got);
+    std::erase_if(got, [&](CKT_Curve* c) { return c == below->get_curve_2D() || c == above->get_curve_2D(); });
+    EXPECT_EQ(got, want);
 }
 
 TEST_F(JointTest, AGirderIsTakenOnce) {
