@@ -136,7 +136,9 @@ TEST(BeamNames, BeamsOfTheStoryInWorkNamedAsOthers) {
             want[k] = beams[k]->get_Display_Name()->get_string();
         }
         EXPECT_EQ(want[0], id == 0 ? "3,B5" : "3,(40X70),B5");
-        if (id == 0) EXPECT_EQ(want[2], ",B7");
+        if (id == 0) {
+            EXPECT_EQ(want[2], ",B7");
+        }
         for (CKT_Floor* story : {f3, &loose}) {
             const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
             for (int k = 0; k < 3; ++k) {
