@@ -3,7 +3,6 @@
 #include "number_text.h"
 
 #include <algorithm>
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -346,50 +345,14 @@ constexpr size_t kCounts[kRows] = {19, 19, 10, 10, 7, 4};
 constexpr size_t kMost = 19;  // the most fields of a row
 static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
 
-// The fields of row i after its tag, one after another from next(field)
-// (false when the row has no more), into what they give of out: false when
-// one is missing or in error. Every field of out is given by exactly one row.
-// Its figures are read by real(text, value), as to_double reads them.
-template <class Next, class Real>
-bool read_fields(size_t i, Next&& next, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out, Real&& real) {
-    std::string_view f;
-    CKT_Beam_Section_Rebar_Core* cores = out.cores;
-    switch (i) {
-        case 0:
-        case 1:
-            for (int c = 0; c < 3; ++c) {
-                CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[i];
-                if (!next(f) || !bars.find(f, grp.ml_Size)) return false;
-                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
-                    if (!next(f) || !to_long(f, grp.ml_Num[k]) || grp.ml_Num[k] < 0) return false;
-            }
-            return true;
-        case 2:
-            for (size_t c = 0; c < 3; ++c) {
-                CVORN_Stirrup& s = cores[c].mo_Stirrup;
-                if (!next(f) || !to_long(f, s.ml_Num) || !next(f) || !bars.find(f, s.ml_Size) || !next(f) ||
-                    !real(f, s.md_Spacing))
-                    return false;
-            }
-            return true;
-        case 3:
-            for (size_t c = 0; c < 3; ++c)
-                if (!next(f) || !real(f, cores[c].md_As_Top) || !next(f) || !real(f, cores[c].md_As_Bot) ||
-                    !next(f) || !real(f, cores[c].md_Avtt_s))
-                    return false;
-            return true;
-        case 4:
-            for (size_t c = 0; c < 3; ++c)
-                if (!next(f) || !real(f, cores[c].md_Av_s) || !next(f) || !real(f, cores[c].md_At_s)) return false;
-            return true;
-        default:
-            return next(f) && bars.find(f, out.torsion_size) && next(f) && to_long(f, out.torsion_num) &&
-                   out.torsion_num >= 0 && next(f) && real(f, out.al);
-    }
-}
+template <class Real>
+bool read_fields(size_t i, const std::string_view* fields, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out,
+                 Real&& real);
 
 // Row i of a member's rows into what it gives of out: false when it does not
 // read (its fields not its count, its tag not its own, a field in error).
+// Every field of out is given by exactly one row. Its figures are read by
+// real(text, value), as to_double reads them.
 template <class Real>
 bool parse_row(size_t i, std::string_view text, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out, Real&& real) {
     // The views are left unset until the split sets them: only a row with
@@ -402,69 +365,52 @@ bool parse_row(size_t i, std::string_view text, BarIds& bars, CVORN_MemberRebar_
     std::vector<CString> held;
     const size_t n = row_fields(text, held, fields.at, kCounts[i]);
     if (n != kCounts[i] || fields.at[0] != std::string_view(kTags[i])) return false;
-    size_t k = 1;
-    auto next = [&](std::string_view& f) {
-        f = fields.at[k++];
-        return true;
-    };
-    if (held.empty()) return read_fields(i, next, bars, out, real);
     // The names of a row in quotes live in held, only until this returns:
     // none of them is kept for the rows after it.
     BarIds own;
-    return read_fields(i, next, own, out, real);
+    if (!held.empty()) return read_fields(i, fields.at, own, out, real);
+    return read_fields(i, fields.at, bars, out, real);
 }
 
-// What a character of a row is to its fields.
-enum : unsigned char { kInField, kSeparator, kQuote };
-constexpr auto kCharKinds = [] {
-    std::array<unsigned char, 256> kinds{};
-    for (const char c : std::string_view(kSeparators)) kinds[static_cast<unsigned char>(c)] = kSeparator;
-    kinds[static_cast<unsigned char>('"')] = kQuote;
-    return kinds;
-}();
-
-// The fields of a row without quotes, found one after another as they are
-// read (the rows of the file are mostly short: no split into views first).
-class Row_Scan {
-public:
-    explicit Row_Scan(std::string_view text) : m_at(text.data()), m_end(text.data() + text.size()) {}
-    // The next field; false at the row's end, or at a quote (stopped then).
-    bool next(std::string_view& field) {
-        while (m_at != m_end && kind(*m_at) == kSeparator) ++m_at;
-        const char* const start = m_at;
-        while (m_at != m_end && kind(*m_at) == kInField) ++m_at;
-        if (m_at != m_end && kind(*m_at) == kQuote) {
-            m_end = m_at = start;  // nothing more
-            m_stopped = true;
-            return false;
-        }
-        field = std::string_view(start, static_cast<size_t>(m_at - start));
-        return m_at != start;
-    }
-    // Whether the row ends here: only separators left, and no quote met.
-    bool ends() {
-        std::string_view rest;
-        return !next(rest) && !m_stopped;
-    }
-
-private:
-    static unsigned char kind(char c) { return kCharKinds[static_cast<unsigned char>(c)]; }
-    const char* m_at;
-    const char* m_end;
-    bool m_stopped = false;
-};
-
-// Row i as parse_row reads it, its fields read as they are found; a row with
-// a quote, or one that does not read so, is left to parse_row, which answers
-// for it (the same fields, so the same answer and values).
+// The fields of row i (its tag first) into what they give of out.
 template <class Real>
-bool scan_row(size_t i, std::string_view text, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out, Real&& real) {
-    Row_Scan scan(text);
-    std::string_view tag;
-    auto next = [&](std::string_view& f) { return scan.next(f); };
-    if (scan.next(tag) && tag == std::string_view(kTags[i]) && read_fields(i, next, bars, out, real) && scan.ends())
-        return true;
-    return parse_row(i, text, bars, out, real);
+bool read_fields(size_t i, const std::string_view* fields, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out,
+                 Real&& real) {
+    auto f = [&](size_t k) { return fields[k]; };
+    CKT_Beam_Section_Rebar_Core* cores = out.cores;
+    switch (i) {
+        case 0:
+        case 1:
+            for (int c = 0; c < 3; ++c) {
+                const size_t at = 1 + 6 * static_cast<size_t>(c);
+                CKT_Beam_Rebar_Group& grp = cores[c].mo_Group[i];
+                if (!bars.find(f(at), grp.ml_Size)) return false;
+                for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                    if (!to_long(f(at + 1 + static_cast<size_t>(k)), grp.ml_Num[k]) || grp.ml_Num[k] < 0) return false;
+            }
+            return true;
+        case 2:
+            for (size_t c = 0; c < 3; ++c) {
+                CVORN_Stirrup& s = cores[c].mo_Stirrup;
+                if (!to_long(f(1 + 3 * c), s.ml_Num) || !bars.find(f(2 + 3 * c), s.ml_Size) ||
+                    !real(f(3 + 3 * c), s.md_Spacing))
+                    return false;
+            }
+            return true;
+        case 3:
+            for (size_t c = 0; c < 3; ++c)
+                if (!real(f(1 + 3 * c), cores[c].md_As_Top) || !real(f(2 + 3 * c), cores[c].md_As_Bot) ||
+                    !real(f(3 + 3 * c), cores[c].md_Avtt_s))
+                    return false;
+            return true;
+        case 4:
+            for (size_t c = 0; c < 3; ++c)
+                if (!real(f(1 + 2 * c), cores[c].md_Av_s) || !real(f(2 + 2 * c), cores[c].md_At_s)) return false;
+            return true;
+        default:
+            return bars.find(f(1), out.torsion_size) && to_long(f(2), out.torsion_num) && out.torsion_num >= 0 &&
+                   real(f(3), out.al);
+    }
 }
 
 // What row i gives of a member's values, copied.
@@ -536,7 +482,7 @@ int CVORN_MemberRebar_BeamRC::Rows_Reader::parse(const std::string_view (&rows)[
             known.value = v;
             return true;
         };
-        if (!scan_row(i, rows[i], bars, out, real)) return 0;
+        if (!parse_row(i, rows[i], bars, out, real)) return 0;
         // Kept as the row that reads so (a row in error is read again).
         mo_Rows[i] = CString(rows[i]);
         copy_row(i, out, mo_Values);
