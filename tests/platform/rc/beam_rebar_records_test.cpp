@@ -340,7 +340,7 @@ TEST(BeamRebar, MemberRowsReadInTurnAsAlone) {
 // itself.
 TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
     std::vector<std::string> figures;
-    for (int k = 0; k < 700; ++k) {
+    for (int k = 0; k < 2500; ++k) {
         char text[40];
         std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.3f", 0.01 * k + 1.0 / (k + 3));
         figures.push_back(text);
