@@ -345,6 +345,10 @@ constexpr size_t kCounts[kRows] = {19, 19, 10, 10, 7, 4};
 constexpr size_t kMost = 19;  // the most fields of a row
 static_assert(*std::max_element(std::begin(kCounts), std::end(kCounts)) == kMost);
 
+template <class Real>
+bool read_fields(size_t i, const std::string_view* fields, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out,
+                 Real&& real);
+
 // Row i of a member's rows into what it gives of out: false when it does not
 // read (its fields not its count, its tag not its own, a field in error).
 // Every field of out is given by exactly one row. Its figures are read by
@@ -361,7 +365,18 @@ bool parse_row(size_t i, std::string_view text, BarIds& bars, CVORN_MemberRebar_
     std::vector<CString> held;
     const size_t n = row_fields(text, held, fields.at, kCounts[i]);
     if (n != kCounts[i] || fields.at[0] != std::string_view(kTags[i])) return false;
-    auto f = [&](size_t k) { return fields.at[k]; };
+    // The names of a row in quotes live in held, only until this returns:
+    // none of them is kept for the rows after it.
+    BarIds own;
+    if (!held.empty()) return read_fields(i, fields.at, own, out, real);
+    return read_fields(i, fields.at, bars, out, real);
+}
+
+// The fields of row i (its tag first) into what they give of out.
+template <class Real>
+bool read_fields(size_t i, const std::string_view* fields, BarIds& bars, CVORN_MemberRebar_BeamRC::Values& out,
+                 Real&& real) {
+    auto f = [&](size_t k) { return fields[k]; };
     CKT_Beam_Section_Rebar_Core* cores = out.cores;
     switch (i) {
         case 0:

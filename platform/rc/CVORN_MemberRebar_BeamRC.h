@@ -86,7 +86,7 @@ public:
             size_t length = 0;
             double value = 0.0;
         };
-        static constexpr int kFigureBits = 8;
+        static constexpr int kFigureBits = 10;
         Figure mo_Figures[size_t{1} << kFigureBits];
     };
     void take(const Values& values);

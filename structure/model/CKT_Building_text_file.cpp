@@ -51,6 +51,7 @@
 #include "string_helpers.h"
 #include "number_text.h"
 #include "text_codec.h"
+#include "field_count.h"
 #include "text_rows_parallel.h"
 #include "vorn_project_version.h"
 
@@ -1265,10 +1266,10 @@ struct TransformRow {
 };
 
 void parse_transform_row(std::string_view row, const std::string_view* xyz, int wanted, const char* separators,
-                         std::vector<std::string_view>& f, std::vector<std::string_view>& xyz_fields,
-                         TransformRow& out) {
+                         std::vector<std::string_view>& f, vorn::Field_Count& count_fields, TransformRow& out) {
     if (view_2_views(row, f, separators) != wanted) return;
-    if (xyz && view_2_views(*xyz, xyz_fields, separators) != 6) return;
+    // The coordinates row is only counted.
+    if (xyz && count_fields(*xyz) != 6) return;
     if (!text_to_long(f[1], out.kind)) return;
     for (size_t k = 0; k < 7; ++k)
         if (!text_to_double_quick(f[3 + k], out.values[k])) return;
@@ -1456,7 +1457,8 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         const char* separators = file.inq_separators().GetString();
         vorn::PartRows<TransformRow> parsed(lines.size() / per);
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
-            std::vector<std::string_view> f, xyz;
+            std::vector<std::string_view> f;
+            vorn::Field_Count xyz(separators);
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[2];
             // Each row read, and where its member's name is looked up

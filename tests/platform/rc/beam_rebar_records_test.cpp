@@ -304,6 +304,20 @@ TEST(BeamRebar, MemberRowsReadInTurnAsAlone) {
         {{1, "B  #88 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}},
         {},
         {{4, "R  0.050000000000000003 2  3 4  5 6"}},
+        // Bar names in quotes, then the same names plain in the next rows.
+        {{0, "T,\"#8\",5,0,0,0,0,\"#7\",3,0,0,0,0,\"#8\",6,0,0,0,0"}},
+        {{0, "T  \"#8\" 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}, {1, "B  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}},
+        // Separators of every kind, a field too many or too few, a quote
+        // after the last field, a tag not its own.
+        {{3, "\tA,1 2\t3 ,4 5 6  7 8 9  "}, {4, "  R 1 2 3 4 5 6"}},
+        {{4, "R  1 2  3 4  5 6 7"}},
+        {{4, "R  1 2  3 4  5"}},
+        {{5, "W  #5 2 7.25 \"\""}},
+        {{5, "W  #5 2 7.25\""}},
+        {{5, "W  #5 2 \"7.25\""}},
+        {{5, "A  #5 2 7.25"}},
+        {{5, "W"}},
+        {{5, ""}},
     };
     CVORN_MemberRebar_BeamRC::Rows_Reader reader;
     for (size_t k = 0; k < members.size(); ++k) {
@@ -326,7 +340,7 @@ TEST(BeamRebar, MemberRowsReadInTurnAsAlone) {
 // itself.
 TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
     std::vector<std::string> figures;
-    for (int k = 0; k < 700; ++k) {
+    for (int k = 0; k < 2500; ++k) {
         char text[40];
         std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.3f", 0.01 * k + 1.0 / (k + 3));
         figures.push_back(text);

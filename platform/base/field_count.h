@@ -1,0 +1,83 @@
+#pragma once
+// How many fields a model file's row has, counted without keeping them: as
+// view_2_views counts them (-1 for a row with a quote or a NUL), for rows
+// whose only check is their count (the coordinates row under each member
+// transform row, some twenty thousand in a big building's file).
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "string_helpers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace vorn {
+
+class Field_Count {
+public:
+    // The separators as view_2_views is given them.
+    explicit Field_Count(const char* separators) : m_separators(separators) {
+        bool blanks = false, tabs = false, others = !separators;
+        for (const char* q = separators; q && *q; ++q) {
+            blanks |= *q == ' ';
+            tabs |= *q == '\t';
+            m_commas |= *q == ',';
+            others |= *q != ' ' && *q != '\t' && *q != ',';
+        }
+        m_blank_runs = blanks && tabs && !others;
+    }
+
+    int operator()(std::string_view text) {
+#if defined(__SSE2__)
+        // Blanks and tabs separate (commas too, or not): a field is a run of
+        // other characters; 16 characters at a time.
+        if (m_blank_runs) return count_runs(text);
+#endif
+        return view_2_views(text, m_spare, m_separators);
+    }
+
+private:
+#if defined(__SSE2__)
+    int count_runs(std::string_view text) const {
+        const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+        const __m128i comma = _mm_set1_epi8(m_commas ? ',' : ' ');
+        const __m128i quote = _mm_set1_epi8('"'), nul = _mm_setzero_si128();
+        const char* const p = text.data();
+        const size_t size = text.size();
+        uint32_t before = 1;  // whether the character before the block separates
+        int count = 0;
+        for (size_t base = 0; base < size; base += 16) {
+            __m128i v;
+            if (size - base >= 16) {
+                v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + base));
+            } else {
+                // The last characters, blanks after them.
+                char last[16];
+                std::memset(last, ' ', sizeof last);
+                std::memcpy(last, p + base, size - base);
+                v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(last));
+            }
+            const __m128i sep =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, blank), _mm_cmpeq_epi8(v, tab)), _mm_cmpeq_epi8(v, comma));
+            if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, nul)))) return -1;
+            const uint32_t mask = static_cast<uint32_t>(_mm_movemask_epi8(sep));
+            // A field starts where a character does not separate and the one
+            // before it does.
+            count += std::popcount(~mask & ((mask << 1) | before) & 0xFFFFu);
+            before = mask >> 15;
+        }
+        return count;
+    }
+#endif
+
+    const char* m_separators;
+    bool m_commas = false;
+    bool m_blank_runs = false;
+    std::vector<std::string_view> m_spare;
+};
+
+}  // namespace vorn
