@@ -66,9 +66,7 @@ bool excluded(const std::vector<CKT_Member_Line*>& exclude, const CKT_Member_Lin
 }
 
 void add_beam_outlines(CKT_Beam* beam, const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
-    // An RC beam's own class object answers at once; derived classes go the chain's way.
-    if (!beam || excluded(exclude, beam)) return;
-    if (beam->GetRuntimeClass() != RUNTIME_CLASS(CKT_Beam_RC) && !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) return;
+    if (!beam || excluded(exclude, beam) || !kind_of<CKT_Beam_RC, CKT_Beam_RC>(beam)) return;
     for (long side = 0; side < 2; ++side)
         if (CKT_Curve* curve = beam->get_Curve_2D(side)) out.push_back(curve);
 }
@@ -202,20 +200,9 @@ int CKT_Joint::add_beam_by_JEndPt(CKT_Beam* beam) { return add_beam(mo_Beams_JEn
 
 CKT_Beam* CKT_Joint::get_girder() const { return kind_of<CKT_Beam>(link_target(LINK_GIRDER)); }
 
-namespace {
-// The linked record as a column. Nearly every column is a plain reinforced
-// concrete one: its own class object answers at once, and a record of that
-// very class is a column, as the class chain would say; any other class goes
-// the chain's way.
-CKT_Column* column_of(CRecord* r) {
-    if (r && r->GetRuntimeClass() == RUNTIME_CLASS(CKT_Column_RC)) return static_cast<CKT_Column_RC*>(r);
-    return kind_of<CKT_Column>(r);
-}
-}  // namespace
+CKT_Column* CKT_Joint::get_column_up() const { return kind_of<CKT_Column, CKT_Column_RC>(link_target(LINK_UP)); }
 
-CKT_Column* CKT_Joint::get_column_up() const { return column_of(link_target(LINK_UP)); }
-
-CKT_Column* CKT_Joint::get_column_down() const { return column_of(link_target(LINK_DOWN)); }
+CKT_Column* CKT_Joint::get_column_down() const { return kind_of<CKT_Column, CKT_Column_RC>(link_target(LINK_DOWN)); }
 
 CKT_Column* CKT_Joint::get_column_IJ(long which) const { return which ? get_column_up() : get_column_down(); }
 
