@@ -4,6 +4,8 @@
 // lines in the same process, the raw baselines. The save syncs the file to
 // disk before it replaces the old one, which `cp` does not: the copy synced
 // the same way is timed too, so the two parts of the write can be told apart.
+// The `cp` and `wc -l` commands themselves are timed as well, each run as a
+// process of its own, the way the baselines are named and met at a prompt.
 // The write is timed on one thread and on the default number of threads.
 // With --reads N only the read is timed, the best of N (for profiling it).
 //
@@ -19,6 +21,8 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "CKT_Building.h"
@@ -51,6 +55,32 @@ long count_lines(const std::string& path) {
         n += static_cast<long>(std::count(buf.data(), buf.data() + in.gcount(), '\n'));
     }
     return n;
+}
+
+// Runs a command (found on PATH) with its output thrown away; false when it
+// could not be started or did not succeed.
+bool run_command(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return false;
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0) {
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The best of runs of a command; 0 when it cannot be run.
+double command_best_of(int runs, const std::vector<std::string>& args) {
+    bool ran = true;
+    const double best = best_of(runs, [&] { ran = ran && run_command(args); });
+    return ran ? best : 0.0;
 }
 
 }  // namespace
@@ -124,12 +154,18 @@ int main(int argc, char** argv) {
         }
     });
     const double wc = best_of(5, [&] { lines = count_lines(text); });
+    const double cp_command = command_best_of(20, {"cp", text, copy});
+    const double wc_command = command_best_of(20, {"wc", "-l", text});
     const auto size = std::filesystem::file_size(text);
     std::printf("file %s: %.1f MB, %ld lines\n", text.c_str(), static_cast<double>(size) / 1e6, lines);
     std::printf("write  %.3f s   cp     %.4f s   ratio %.0f\n", write, cp, write / cp);
     std::printf("write  %.3f s   cp + sync %.4f s   ratio %.1f\n", write, cp_sync, write / cp_sync);
     std::printf("write on 1 thread  %.3f s (%d threads: %.3f s)\n", write_one, threads, write);
     std::printf("read   %.3f s   wc -l  %.4f s   ratio %.0f\n", read, wc, read / wc);
+    if (cp_command > 0 && wc_command > 0) {
+        std::printf("write  %.3f s   `cp` command    %.4f s   ratio %.1f\n", write, cp_command, write / cp_command);
+        std::printf("read   %.3f s   `wc -l` command %.4f s   ratio %.1f\n", read, wc_command, read / wc_command);
+    }
     std::printf("read, members completed on 1 thread  %.3f s (%d threads: %.3f s)\n", read_one, completing, read);
     std::printf("members completed alone on 1 thread  %.3f s (%d threads: %.3f s)\n", complete_one, completing,
                 complete);

@@ -25,8 +25,13 @@ void* operator new(size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
+// The replacements pair new with malloc and delete with free, which GCC's
+// optimizer does not see when it inlines them into a caller.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, size_t) noexcept { std::free(p); }
+#pragma GCC diagnostic pop
 
 // ---- classes to archive ----------------------------------------------
 // Outside the anonymous namespace: registered by name for the whole program.
