@@ -48,8 +48,10 @@ public:
 
 private:
     bool reading() const { return (m_flags & (modeWrite | modeReadWrite)) == 0; }
-    // Reads the whole file into m_bytes (m_size bytes from m_room).
-    void read_bytes();
+    // Reads the whole file into m_bytes (m_size bytes from m_room). Answers
+    // the blocks of it that hold bytes of 0x80 or over, noted as it was
+    // read; null when the file grew meanwhile (its new end was not noted).
+    std::unique_ptr<vorn::HighBytes> read_bytes();
     void drop_text();
 
     vorn::Encoding m_encoding = vorn::Encoding::cp950;

@@ -100,8 +100,10 @@ size_t ascii_run_end(std::string_view in, size_t i) {
 // each run of other characters, converted by the thread's converter, in
 // text order. In code page 950 a lead byte (0x81-0xFE) takes the byte after
 // it, maybe one in the ASCII range, while 0x80 stands alone.
+// With `high`, the blocks it holds no byte of 0x80 or over in are passed over.
 template <class Ascii, class Other>
-void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other) {
+void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other,
+               const HighBytes* high = nullptr) {
     // iconv descriptors hold state: one per thread per direction.
     thread_local Iconv to950("CP950", "UTF-8");
     thread_local Iconv from950("UTF-8", "CP950");
@@ -109,7 +111,7 @@ void walk_runs(std::string_view in, const char* to, const char* from, const Asci
     const bool lead_pairs = std::string_view(from) == "CP950";
     size_t i = 0;
     while (i < in.size()) {
-        const size_t j = ascii_run_end(in, i);
+        const size_t j = high ? high->next_high(in, i) : ascii_run_end(in, i);
         if (j > i) ascii(i, j);
         if (j == in.size()) break;
         size_t k = j;
@@ -254,8 +256,62 @@ bool is_valid_utf8(std::string_view s) {
     return !bad;
 }
 
-Encoding detect_encoding(std::string_view bytes) {
-    return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+HighBytes::HighBytes(size_t size)
+    : m_size(size), m_marks(new std::atomic<unsigned char>[size / kBlockBytes + 1]) {
+    for (size_t b = 0; b <= size / kBlockBytes; ++b) m_marks[b].store(0, std::memory_order_relaxed);
+}
+
+void HighBytes::note(const char* bytes, size_t count, size_t at) {
+    // A block cut between two parts is noted by both: either may mark it.
+    count = at < m_size ? std::min(count, m_size - at) : 0;
+    for (size_t done = 0; done < count;) {
+        const size_t block = (at + done) / kBlockBytes;
+        const size_t n = std::min(count - done, (block + 1) * kBlockBytes - (at + done));
+        if (ascii_run_end(std::string_view(bytes + done, n), 0) < n) m_marks[block].store(1, std::memory_order_relaxed);
+        done += n;
+    }
+}
+
+size_t HighBytes::next_high(std::string_view text, size_t i) const {
+    const size_t n = text.size();
+    while (i < n) {
+        if (i >= m_size) return ascii_run_end(text, i);
+        const size_t block = i / kBlockBytes;
+        const size_t end = std::min(n, (block + 1) * kBlockBytes);
+        if (block_has_high(block)) {
+            const size_t j = ascii_run_end(text.substr(0, end), i);
+            if (j < end) return j;
+        }
+        i = end;
+    }
+    return n;
+}
+
+Encoding detect_encoding(std::string_view bytes, const HighBytes* high) {
+    if (!high || high->size() != bytes.size()) return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+    // Only the stretches of marked blocks are checked, each on its own: one
+    // starts where a character starts (at the start, or after a block of
+    // ASCII), and a character cut at its end is cut in the text too (ASCII
+    // follows it). Many such bytes are checked on the threads, whole.
+    std::vector<std::string_view> stretches;
+    size_t marked = 0;
+    const size_t blocks = (bytes.size() + HighBytes::kBlockBytes - 1) / HighBytes::kBlockBytes;
+    for (size_t b = 0; b < blocks;) {
+        if (!high->block_has_high(b)) {
+            ++b;
+            continue;
+        }
+        size_t e = b;
+        while (e < blocks && high->block_has_high(e)) ++e;
+        const size_t from = b * HighBytes::kBlockBytes, to = std::min(bytes.size(), e * HighBytes::kBlockBytes);
+        stretches.push_back(bytes.substr(from, to - from));
+        marked += to - from;
+        b = e;
+    }
+    if (marked >= (1u << 20)) return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+    for (std::string_view stretch : stretches)
+        if (invalid_utf8_at(stretch) != stretch.size()) return Encoding::cp950;
+    return Encoding::utf8;
 }
 
 std::string utf8_to_cp950(std::string_view utf8) { return convert(utf8, "CP950", "UTF-8"); }
@@ -290,7 +346,8 @@ void move_left(char* from, size_t shift, size_t bytes) {
 
 }  // namespace
 
-std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size) {
+std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size,
+                                                        const HighBytes* high) {
     const std::string_view in(buffer + room, size);
     // The runs of other characters converted first, the text left as it is
     // (so that an error leaves it whole): each run grows (a character takes
@@ -309,7 +366,8 @@ std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room
             if (converted.size() < to - from) shrinks = true;
             grown += converted.size() - std::min(converted.size(), to - from);
             runs.push_back({from, to, converted});
-        });
+        },
+        high && high->size() == size ? high : nullptr);
     if (shrinks || grown > room) return std::nullopt;
     // Written from the front: the writing never passes the reading, and
     // after the last run it has caught up, so the ASCII after it stays. The

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text_codec.h"
 
@@ -254,4 +255,83 @@ TEST(TextCodec, LongStretchMovedInPartsDecodesAsApart) {
         setenv("VORN_READ_THREADS", kept.c_str(), 1);
     else
         unsetenv("VORN_READ_THREADS");
+}
+
+TEST(TextCodec, MarkedBlocksDecideAndDecodeAsTheWholeText) {
+    // The blocks holding bytes of 0x80 or over noted part by part, in any
+    // order and cut anywhere: the encoding found, the decoded text and a bad
+    // byte's place are what the whole text gives. Other characters at the
+    // head, at the end, at each side of a block's edge, a Big5 character
+    // whose second byte (in the ASCII range) opens an unmarked block, a UTF-8
+    // character across an edge, one cut short before ASCII.
+    constexpr size_t kBlock = HighBytes::kBlockBytes;
+    const std::string one_big5 = "\xA4\x40";  // "一": second byte '@'
+    const std::string floor_utf8 = "樓層";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    auto ascii = [](size_t n) {
+        std::string s;
+        for (size_t i = 0; s.size() < n; ++i) s += i % 40 == 39 ? '\n' : static_cast<char>('0' + i % 10);
+        return s;
+    };
+    auto placed = [&](const std::string& what, std::initializer_list<size_t> at, size_t size) {
+        std::string text = ascii(size);
+        for (size_t p : at) text.replace(p, what.size(), what);
+        return text;
+    };
+    const size_t size = 5 * kBlock + 123;
+    cases.push_back({"plain ASCII", ascii(size)});
+    cases.push_back({"big5 head and end", placed(kPlanBig5, {0, size - kPlanBig5.size()}, size)});
+    cases.push_back({"big5 about the edges", placed(kFloorBig5, {kBlock - 2, 2 * kBlock - 1, 3 * kBlock}, size)});
+    cases.push_back({"big5 second byte opens a block", placed(one_big5, {kBlock - 1, 4 * kBlock - 1}, size)});
+    cases.push_back({"utf8 across an edge", placed(floor_utf8, {kBlock - 1, 3 * kBlock - 2, size - 6}, size)});
+    cases.push_back({"utf8 cut short before ASCII", placed("\xE6\xA8", {2 * kBlock - 2}, size)});
+    cases.push_back({"utf8 then a bad byte late", placed(floor_utf8, {10}, size).replace(4 * kBlock + 7, 1, "\xFF")});
+    cases.push_back({"big5 then a bad byte late", placed(kFloorBig5, {10}, size).replace(4 * kBlock + 7, 1, "\xFF")});
+    // Over a megabyte of other characters: checked whole.
+    std::string many_big5 = "x", many_utf8 = "x";
+    while (many_big5.size() < (1u << 20) + 3 * kBlock) many_big5 += kPlanBig5;
+    while (many_utf8.size() < (1u << 20) + 3 * kBlock) many_utf8 += floor_utf8;
+    cases.push_back({"many big5", many_big5 + "\n"});
+    cases.push_back({"many utf8", many_utf8 + "\n"});
+    cases.push_back({"empty", ""});
+    for (const Case& c : cases) {
+        const std::string& text = c.text;
+        for (size_t step : {size_t{1}, size_t{1000}, kBlock - 1, kBlock, size_t{70000}}) {
+            SCOPED_TRACE(std::string(c.name) + ", noted by " + std::to_string(step));
+            HighBytes high(text.size());
+            // Noted from the end backwards, as threads may finish in any order.
+            for (size_t end = text.size(); end > 0;) {
+                const size_t from = end > step ? end - step : 0;
+                high.note(text.data() + from, end - from, from);
+                end = from;
+            }
+            const Encoding found = detect_encoding(text, &high);
+            EXPECT_EQ(found, detect_encoding(text));
+            if (found == Encoding::utf8) continue;
+            std::string expected, error;
+            size_t error_at = 0;
+            try {
+                expected = cp950_to_utf8(text);
+            } catch (const CodecError& e) {
+                error = e.what();
+                error_at = e.offset();
+            }
+            const size_t room = text.size() / 2 + 16;
+            std::string buffer = std::string(room, '#') + text;
+            try {
+                const auto decoded = cp950_to_utf8_in_place(buffer.data(), room, text.size(), &high);
+                ASSERT_TRUE(decoded.has_value());
+                EXPECT_TRUE(error.empty()) << error;
+                EXPECT_TRUE(*decoded == expected);
+            } catch (const CodecError& e) {
+                EXPECT_EQ(e.what(), error);
+                EXPECT_EQ(e.offset(), error_at);
+                EXPECT_TRUE(buffer == std::string(room, '#') + text);
+            }
+        }
+    }
 }
