@@ -23,12 +23,12 @@ std::unique_ptr<vorn::HighBytes> CStdioFile::read_bytes() {
     // The buffer is not filled before the read: a large file is read in
     // parts side by side (from a megabyte or so), each straight into its
     // place. A file that shrinks meanwhile is read to its new end, one that
-    // grows is read on to its end. The bytes stand after a room that a code
-    // page 950 text grows into as it is decoded in place (pages never
+    // grows is read on to its end. The bytes stand between two rooms that a
+    // code page 950 text grows into as it is decoded in place (pages never
     // touched cost nothing).
     size_t size = static_cast<size_t>(CFile::GetLength());
     m_room = size / 8 + 4096;
-    m_bytes.reset(new char[m_room + size]);
+    m_bytes.reset(new char[m_room + size + m_room]);
     char* const into = m_bytes.get() + m_room;
     const size_t threads = size < 65536 ? 1 : vorn::reading_threads(size / BYTES_A_PART, 256);
     // Each part's bytes are looked through for other characters as soon as
@@ -47,7 +47,7 @@ std::unique_ptr<vorn::HighBytes> CStdioFile::read_bytes() {
     while (const UINT n = CFile::Read(chunk, sizeof chunk)) {
         if (m_size + n > size) {
             size = std::max(2 * size, m_size + n);
-            std::unique_ptr<char[]> more(new char[m_room + size]);
+            std::unique_ptr<char[]> more(new char[m_room + size + m_room]);
             std::memcpy(more.get() + m_room, m_bytes.get() + m_room, m_size);
             m_bytes = std::move(more);
         }
@@ -81,7 +81,7 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
             // byte-order mark.
             if (bytes.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) bytes.remove_prefix(3);
             m_text = bytes;
-        } else if (const auto text = vorn::cp950_to_utf8_in_place(m_bytes.get(), m_room, m_size, high.get())) {
+        } else if (const auto text = vorn::cp950_to_utf8_in_place(m_bytes.get(), m_room, m_size, high.get(), m_room)) {
             m_text = *text;
         } else {
             m_decoded = vorn::decode(bytes, m_encoding);

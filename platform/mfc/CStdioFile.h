@@ -57,9 +57,10 @@ private:
     vorn::Encoding m_encoding = vorn::Encoding::cp950;
     bool m_crlf = false;
     // A file opened for reading: its bytes as read, m_room bytes into
-    // m_bytes (a UTF-8 file's text stands in them, a code page 950 file's
-    // text mostly too, decoded in place), a code page 950 file's text
-    // decoded apart when it grows more than that, and the text.
+    // m_bytes and at least as many before its end (a UTF-8 file's text
+    // stands in them, a code page 950 file's text mostly too, decoded in
+    // place), a code page 950 file's text decoded apart when it grows more
+    // than that, and the text.
     std::unique_ptr<char[]> m_bytes;
     size_t m_room = 0;
     size_t m_size = 0;

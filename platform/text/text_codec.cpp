@@ -347,7 +347,7 @@ void move_left(char* from, size_t shift, size_t bytes) {
 }  // namespace
 
 std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size,
-                                                        const HighBytes* high) {
+                                                        const HighBytes* high, size_t back_room) {
     const std::string_view in(buffer + room, size);
     // The runs of other characters converted first, the text left as it is
     // (so that an error leaves it whole): each run grows (a character takes
@@ -368,19 +368,40 @@ std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room
             runs.push_back({from, to, converted});
         },
         high && high->size() == size ? high : nullptr);
-    if (shrinks || grown > room) return std::nullopt;
-    // Written from the front: the writing never passes the reading, and
-    // after the last run it has caught up, so the ASCII after it stays. The
-    // longest stretch of ASCII before a run (a file with Chinese near its
-    // head and near its end) moves on the threads once the text before it
-    // has moved.
+    if (shrinks) return std::nullopt;
+    // The stretch of ASCII that stays where it is: the one after the last
+    // run (the text decoded ends where it ended), or, with room after the
+    // text, the longest stretch before a run when what follows that run is
+    // short (a file with Chinese near its head and near its end: only the
+    // two ends move). The text before the stretch moves to the front, the
+    // text after it to the back.
     auto before = [&](size_t k) { return runs[k].from - (k > 0 ? runs[k - 1].to : 0); };
+    auto growth = [&](size_t k) { return runs[k].text.size() - (runs[k].to - runs[k].from); };
+    size_t keep = runs.size(), grown_after = 0;
+    if (back_room > 0 && !runs.empty()) {
+        size_t k = 0;
+        for (size_t j = 1; j < runs.size(); ++j)
+            if (before(j) > before(k)) k = j;
+        size_t after = 0;
+        for (size_t j = k; j < runs.size(); ++j) after += growth(j);
+        if (before(k) > size - runs.back().to && size - runs[k].from < kMoveApart && after <= back_room &&
+            grown - after <= room) {
+            keep = k;
+            grown_after = after;
+        }
+    }
+    const size_t grown_before = grown - grown_after;
+    if (grown_before > room) return std::nullopt;
+    // Written from the front: the writing never passes the reading, and
+    // after the last run before the kept stretch it has caught up, so that
+    // stretch stays. The longest stretch of ASCII before a run moves on the
+    // threads once the text before it has moved.
     size_t longest = 0;
-    for (size_t k = 1; k < runs.size(); ++k)
+    for (size_t k = 1; k < keep; ++k)
         if (before(k) > before(longest)) longest = k;
-    char* out = buffer + room - grown;
+    char* out = buffer + room - grown_before;
     size_t at = 0;
-    for (size_t k = 0; k < runs.size(); ++k) {
+    for (size_t k = 0; k < keep; ++k) {
         const Run& run = runs[k];
         if (k == longest && run.from - at >= kMoveApart)
             move_left(buffer + room + at, static_cast<size_t>(buffer + room + at - out), run.from - at);
@@ -391,8 +412,23 @@ std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room
         out += run.text.size();
         at = run.to;
     }
-    if (out != in.data() + at) std::memmove(out, in.data() + at, size - at);
-    return std::string_view(buffer + room - grown, size + grown);
+    if (keep == runs.size()) {
+        if (out != in.data() + at) std::memmove(out, in.data() + at, size - at);
+        return std::string_view(buffer + room - grown_before, size + grown_before);
+    }
+    // Written from the back: the writing never passes the reading either,
+    // and has caught up at the kept stretch's end.
+    char* back = buffer + room + size + grown_after;
+    size_t end = size;
+    for (size_t k = runs.size(); k-- > keep;) {
+        const Run& run = runs[k];
+        back -= end - run.to;
+        std::memmove(back, in.data() + run.to, end - run.to);
+        back -= run.text.size();
+        std::memcpy(back, run.text.data(), run.text.size());
+        end = run.from;
+    }
+    return std::string_view(buffer + room - grown_before, size + grown);
 }
 
 std::string decode(std::string_view bytes, Encoding enc) {

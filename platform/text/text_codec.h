@@ -54,12 +54,15 @@ std::string cp950_to_utf8(std::string_view cp950);
 // The code page 950 text at buffer + room (size bytes) decoded to UTF-8 in
 // the same buffer, ending where the text ended: the ASCII after the last
 // other character is not moved, so a file of figures with a few Chinese
-// texts near its head is decoded without being copied. Empty (the buffer
-// untouched) when the text would grow by more than room; throws CodecError
-// as cp950_to_utf8 does, the buffer untouched. With `high` (the text's bytes
+// texts near its head is decoded without being copied. With back_room bytes
+// after the text, the text may grow into them too: the longest stretch of
+// ASCII then stays where it is when what follows it is short (Chinese near
+// the head and near the end). Empty (the buffer untouched) when the text
+// would grow by more than the rooms take; throws CodecError as
+// cp950_to_utf8 does, the buffer untouched. With `high` (the text's bytes
 // noted), only its marked blocks are looked through for other characters.
 std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size,
-                                                        const HighBytes* high = nullptr);
+                                                        const HighBytes* high = nullptr, size_t back_room = 0);
 
 bool is_valid_utf8(std::string_view bytes);
 bool is_ascii(std::string_view bytes);

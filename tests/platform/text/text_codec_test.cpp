@@ -230,6 +230,51 @@ TEST(TextCodec, DecodedInPlaceAsApart) {
     }
 }
 
+TEST(TextCodec, DecodedInPlaceWithRoomAfterAsApart) {
+    // With room after the text too, the longest stretch of ASCII may stay
+    // where it is, the text before it moving to the front and the text after
+    // it to the back: the decoded text is cp950_to_utf8's wherever it lands,
+    // the rooms are never overrun, and a text that fits the room before it
+    // always decodes. Too little room leaves the buffer as it was.
+    const std::string mark(8, '#');
+    auto in_place = [&](const std::string& text, size_t room, size_t back, std::string* buffer_after) {
+        std::string buffer = mark + std::string(room, '#') + text + std::string(back, '#') + mark;
+        const std::optional<std::string_view> decoded =
+            cp950_to_utf8_in_place(buffer.data() + mark.size(), room, text.size(), nullptr, back);
+        *buffer_after = buffer;
+        EXPECT_EQ(buffer.substr(0, mark.size()), mark);
+        EXPECT_EQ(buffer.substr(buffer.size() - mark.size()), mark);
+        return decoded ? std::optional<std::string>(std::string(*decoded)) : std::nullopt;
+    };
+    const std::string a(300, '5'), b(20, '7');
+    for (const std::string& text :
+         {a + kFloorBig5 + b, b + kFloorBig5 + a, kPlanBig5 + a + kFloorBig5 + b + kPlanBig5 + "z" + kFloorBig5,
+          b + kFloorBig5 + a + kPlanBig5 + b, kFloorBig5 + a + kPlanBig5, a + kFloorBig5 + kPlanBig5 + b, a}) {
+        const std::string expected = cp950_to_utf8(text);
+        const size_t grown = expected.size() - text.size();
+        for (size_t room : {size_t{0}, size_t{2}, grown}) {
+            for (size_t back : {size_t{0}, size_t{1}, grown, grown + 50}) {
+                SCOPED_TRACE(text.substr(0, 24) + " room " + std::to_string(room) + " back " + std::to_string(back));
+                std::string after;
+                const auto decoded = in_place(text, room, back, &after);
+                if (decoded)
+                    EXPECT_EQ(*decoded, expected);
+                else
+                    EXPECT_EQ(after, mark + std::string(room, '#') + text + std::string(back, '#') + mark);
+                if (room >= grown) EXPECT_TRUE(decoded.has_value());
+            }
+        }
+    }
+    // Chinese near the head and at the end: the long stretch between stays.
+    const std::string text = a + kFloorBig5 + a + a + kPlanBig5 + b;
+    std::string buffer = std::string(4, '#') + text + std::string(16, '#');
+    const auto decoded = cp950_to_utf8_in_place(buffer.data(), 4, text.size(), nullptr, 16);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, cp950_to_utf8(text));
+    const size_t stays = a.size() + kFloorBig5.size();
+    EXPECT_EQ(decoded->data() + cp950_to_utf8(a + kFloorBig5).size(), buffer.data() + 4 + stays);
+}
+
 TEST(TextCodec, LongStretchMovedInPartsDecodesAsApart) {
     // A text with Chinese near its head and near its end: the long stretch of
     // ASCII between moves in parts side by side (from a megabyte on), each
