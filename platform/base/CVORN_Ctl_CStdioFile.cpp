@@ -1,12 +1,17 @@
 #include "CVORN_Ctl_CStdioFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <iterator>
 
 #include "reading_threads.h"
 #include "string_helpers.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -34,6 +39,29 @@ std::string_view cut_line(std::string_view text, size_t at, size_t& next) {
     size_t stop = eol == std::string_view::npos ? text.size() : eol;
     if (stop > at && text[stop - 1] == '\r') --stop;
     return text.substr(at, stop - at);
+}
+
+// The start of every line of text[begin, end) (begin starts one), appended
+// to out: the line feeds found sixteen characters at a time.
+void line_starts(std::string_view text, size_t begin, size_t end, std::vector<ULONGLONG>& out) {
+    if (begin >= end) return;
+    out.push_back(begin);
+    // A line feed at e starts a line at e + 1 unless that is the end.
+    auto feed = [&](size_t e) {
+        if (e + 1 < end) out.push_back(e + 1);
+    };
+    const char* const p = text.data();
+    size_t i = begin;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    for (; i + 16 <= end; i += 16) {
+        unsigned mask = static_cast<unsigned>(
+            _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i)), lf)));
+        for (; mask; mask &= mask - 1) feed(i + static_cast<size_t>(std::countr_zero(mask)));
+    }
+#endif
+    for (; i < end; ++i)
+        if (p[i] == '\n') feed(i);
 }
 
 }  // namespace
@@ -354,6 +382,13 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
         };
         std::vector<std::vector<ULONGLONG>> starts(parts);
         std::vector<std::vector<Section>> sections(parts);
+        // A section line is found where the prefix is, not by looking at
+        // every line: the prefix must then stand first on its line (blanks
+        // before it). A prefix that a line's own blanks or end could make
+        // or hide is looked for line by line.
+        const std::string_view prefix = mo_Prefix.view();
+        const bool found_where_it_is = !prefix.empty() && !is_space(prefix.front()) &&
+                                       prefix.find_first_of("\r\n") == std::string_view::npos;
         vorn::on_threads(parts, [&](size_t p) {
             CString cleaned, name;
             const size_t begin = p == 0 ? 0 : cut(p), end = cut(p + 1);
@@ -362,14 +397,28 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
             std::vector<ULONGLONG> mine;
             mine.reserve((end - begin) / 32 + 16);
             std::vector<Section> found;
-            for (size_t at = begin; at < end;) {
+            auto take = [&](size_t at) {
                 size_t next = 0;
                 const std::string_view raw = cut_line(text, at, next);
-                mine.push_back(at);
-                if (!mo_Prefix.IsEmpty() && trim_left(raw).starts_with(mo_Prefix.view()) &&
-                    classify(raw, cleaned, &name) == row_section)
-                    found.push_back({name, at, next});
-                at = next;
+                if (classify(raw, cleaned, &name) == row_section) found.push_back({name, at, next});
+            };
+            if (found_where_it_is) {
+                line_starts(text, begin, end, mine);
+                // A section line ends in its part: the search stops there.
+                const std::string_view part = text.substr(0, end);
+                for (size_t at = part.find(prefix, begin); at < end; at = part.find(prefix, at + 1)) {
+                    size_t line = at;
+                    while (line > begin && text[line - 1] != '\n' && is_space(text[line - 1])) --line;
+                    if (line == begin || text[line - 1] == '\n') take(line);
+                }
+            } else {
+                for (size_t at = begin; at < end;) {
+                    size_t next = 0;
+                    const std::string_view raw = cut_line(text, at, next);
+                    mine.push_back(at);
+                    if (!prefix.empty() && trim_left(raw).starts_with(prefix)) take(at);
+                    at = next;
+                }
             }
             starts[p] = std::move(mine);
             sections[p] = std::move(found);

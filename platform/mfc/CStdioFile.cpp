@@ -19,22 +19,27 @@ constexpr size_t BYTES_A_PART = 4096;
 
 }  // namespace
 
-void CStdioFile::read_bytes() {
+std::unique_ptr<vorn::HighBytes> CStdioFile::read_bytes() {
     // The buffer is not filled before the read: a large file is read in
     // parts side by side (from a megabyte or so), each straight into its
     // place. A file that shrinks meanwhile is read to its new end, one that
-    // grows is read on to its end. The bytes stand after a room that a code
-    // page 950 text grows into as it is decoded in place (pages never
+    // grows is read on to its end. The bytes stand between two rooms that a
+    // code page 950 text grows into as it is decoded in place (pages never
     // touched cost nothing).
     size_t size = static_cast<size_t>(CFile::GetLength());
     m_room = size / 8 + 4096;
-    m_bytes.reset(new char[m_room + size]);
+    m_bytes.reset(new char[m_room + size + m_room]);
     char* const into = m_bytes.get() + m_room;
     const size_t threads = size < 65536 ? 1 : vorn::reading_threads(size / BYTES_A_PART, 256);
-    m_size = vorn::read_in_parts(into, size, threads, [this](char* to, size_t count, size_t at) {
-        return static_cast<size_t>(ReadAt(to, static_cast<UINT>(std::min<size_t>(count, 1u << 30)), at));
+    // Each part's bytes are looked through for other characters as soon as
+    // they are read, while the thread that read them still has them at hand.
+    auto high = std::make_unique<vorn::HighBytes>(size);
+    m_size = vorn::read_in_parts(into, size, threads, [this, &high](char* to, size_t count, size_t at) {
+        const size_t n = ReadAt(to, static_cast<UINT>(std::min<size_t>(count, 1u << 30)), at);
+        high->note(to, n, at);
+        return n;
     });
-    if (m_size < size) return;
+    if (m_size < size) return high;
     // Grown meanwhile: the rest follows.
     if (::fseeko(m_fp, static_cast<off_t>(m_size), SEEK_SET) != 0)
         throw CString("error reading \"" + m_path.str() + "\": " + std::strerror(errno));
@@ -42,13 +47,15 @@ void CStdioFile::read_bytes() {
     while (const UINT n = CFile::Read(chunk, sizeof chunk)) {
         if (m_size + n > size) {
             size = std::max(2 * size, m_size + n);
-            std::unique_ptr<char[]> more(new char[m_room + size]);
+            std::unique_ptr<char[]> more(new char[m_room + size + m_room]);
             std::memcpy(more.get() + m_room, m_bytes.get() + m_room, m_size);
             m_bytes = std::move(more);
         }
         std::memcpy(m_bytes.get() + m_room + m_size, chunk, n);
         m_size += n;
     }
+    if (m_size != high->size()) return nullptr;
+    return high;
 }
 
 void CStdioFile::drop_text() {
@@ -66,15 +73,15 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
     if (!reading()) return TRUE;
 
     try {
-        read_bytes();
+        const std::unique_ptr<vorn::HighBytes> high = read_bytes();
         std::string_view bytes(m_bytes.get() + m_room, m_size);
-        m_encoding = vorn::detect_encoding(bytes);
+        m_encoding = vorn::detect_encoding(bytes, high.get());
         if (m_encoding == vorn::Encoding::utf8) {
             // Found valid UTF-8 already: the bytes are the text, without a
             // byte-order mark.
             if (bytes.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) bytes.remove_prefix(3);
             m_text = bytes;
-        } else if (const auto text = vorn::cp950_to_utf8_in_place(m_bytes.get(), m_room, m_size)) {
+        } else if (const auto text = vorn::cp950_to_utf8_in_place(m_bytes.get(), m_room, m_size, high.get(), m_room)) {
             m_text = *text;
         } else {
             m_decoded = vorn::decode(bytes, m_encoding);

@@ -48,16 +48,19 @@ public:
 
 private:
     bool reading() const { return (m_flags & (modeWrite | modeReadWrite)) == 0; }
-    // Reads the whole file into m_bytes (m_size bytes from m_room).
-    void read_bytes();
+    // Reads the whole file into m_bytes (m_size bytes from m_room). Answers
+    // the blocks of it that hold bytes of 0x80 or over, noted as it was
+    // read; null when the file grew meanwhile (its new end was not noted).
+    std::unique_ptr<vorn::HighBytes> read_bytes();
     void drop_text();
 
     vorn::Encoding m_encoding = vorn::Encoding::cp950;
     bool m_crlf = false;
     // A file opened for reading: its bytes as read, m_room bytes into
-    // m_bytes (a UTF-8 file's text stands in them, a code page 950 file's
-    // text mostly too, decoded in place), a code page 950 file's text
-    // decoded apart when it grows more than that, and the text.
+    // m_bytes and at least as many before its end (a UTF-8 file's text
+    // stands in them, a code page 950 file's text mostly too, decoded in
+    // place), a code page 950 file's text decoded apart when it grows more
+    // than that, and the text.
     std::unique_ptr<char[]> m_bytes;
     size_t m_room = 0;
     size_t m_size = 0;

@@ -100,8 +100,10 @@ size_t ascii_run_end(std::string_view in, size_t i) {
 // each run of other characters, converted by the thread's converter, in
 // text order. In code page 950 a lead byte (0x81-0xFE) takes the byte after
 // it, maybe one in the ASCII range, while 0x80 stands alone.
+// With `high`, the blocks it holds no byte of 0x80 or over in are passed over.
 template <class Ascii, class Other>
-void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other) {
+void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other,
+               const HighBytes* high = nullptr) {
     // iconv descriptors hold state: one per thread per direction.
     thread_local Iconv to950("CP950", "UTF-8");
     thread_local Iconv from950("UTF-8", "CP950");
@@ -109,7 +111,7 @@ void walk_runs(std::string_view in, const char* to, const char* from, const Asci
     const bool lead_pairs = std::string_view(from) == "CP950";
     size_t i = 0;
     while (i < in.size()) {
-        const size_t j = ascii_run_end(in, i);
+        const size_t j = high ? high->next_high(in, i) : ascii_run_end(in, i);
         if (j > i) ascii(i, j);
         if (j == in.size()) break;
         size_t k = j;
@@ -254,8 +256,62 @@ bool is_valid_utf8(std::string_view s) {
     return !bad;
 }
 
-Encoding detect_encoding(std::string_view bytes) {
-    return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+HighBytes::HighBytes(size_t size)
+    : m_size(size), m_marks(new std::atomic<unsigned char>[size / kBlockBytes + 1]) {
+    for (size_t b = 0; b <= size / kBlockBytes; ++b) m_marks[b].store(0, std::memory_order_relaxed);
+}
+
+void HighBytes::note(const char* bytes, size_t count, size_t at) {
+    // A block cut between two parts is noted by both: either may mark it.
+    count = at < m_size ? std::min(count, m_size - at) : 0;
+    for (size_t done = 0; done < count;) {
+        const size_t block = (at + done) / kBlockBytes;
+        const size_t n = std::min(count - done, (block + 1) * kBlockBytes - (at + done));
+        if (ascii_run_end(std::string_view(bytes + done, n), 0) < n) m_marks[block].store(1, std::memory_order_relaxed);
+        done += n;
+    }
+}
+
+size_t HighBytes::next_high(std::string_view text, size_t i) const {
+    const size_t n = text.size();
+    while (i < n) {
+        if (i >= m_size) return ascii_run_end(text, i);
+        const size_t block = i / kBlockBytes;
+        const size_t end = std::min(n, (block + 1) * kBlockBytes);
+        if (block_has_high(block)) {
+            const size_t j = ascii_run_end(text.substr(0, end), i);
+            if (j < end) return j;
+        }
+        i = end;
+    }
+    return n;
+}
+
+Encoding detect_encoding(std::string_view bytes, const HighBytes* high) {
+    if (!high || high->size() != bytes.size()) return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+    // Only the stretches of marked blocks are checked, each on its own: one
+    // starts where a character starts (at the start, or after a block of
+    // ASCII), and a character cut at its end is cut in the text too (ASCII
+    // follows it). Many such bytes are checked on the threads, whole.
+    std::vector<std::string_view> stretches;
+    size_t marked = 0;
+    const size_t blocks = (bytes.size() + HighBytes::kBlockBytes - 1) / HighBytes::kBlockBytes;
+    for (size_t b = 0; b < blocks;) {
+        if (!high->block_has_high(b)) {
+            ++b;
+            continue;
+        }
+        size_t e = b;
+        while (e < blocks && high->block_has_high(e)) ++e;
+        const size_t from = b * HighBytes::kBlockBytes, to = std::min(bytes.size(), e * HighBytes::kBlockBytes);
+        stretches.push_back(bytes.substr(from, to - from));
+        marked += to - from;
+        b = e;
+    }
+    if (marked >= (1u << 20)) return is_valid_utf8(bytes) ? Encoding::utf8 : Encoding::cp950;
+    for (std::string_view stretch : stretches)
+        if (invalid_utf8_at(stretch) != stretch.size()) return Encoding::cp950;
+    return Encoding::utf8;
 }
 
 std::string utf8_to_cp950(std::string_view utf8) { return convert(utf8, "CP950", "UTF-8"); }
@@ -290,7 +346,8 @@ void move_left(char* from, size_t shift, size_t bytes) {
 
 }  // namespace
 
-std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size) {
+std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room, size_t size,
+                                                        const HighBytes* high, size_t back_room) {
     const std::string_view in(buffer + room, size);
     // The runs of other characters converted first, the text left as it is
     // (so that an error leaves it whole): each run grows (a character takes
@@ -309,20 +366,42 @@ std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room
             if (converted.size() < to - from) shrinks = true;
             grown += converted.size() - std::min(converted.size(), to - from);
             runs.push_back({from, to, converted});
-        });
-    if (shrinks || grown > room) return std::nullopt;
-    // Written from the front: the writing never passes the reading, and
-    // after the last run it has caught up, so the ASCII after it stays. The
-    // longest stretch of ASCII before a run (a file with Chinese near its
-    // head and near its end) moves on the threads once the text before it
-    // has moved.
+        },
+        high && high->size() == size ? high : nullptr);
+    if (shrinks) return std::nullopt;
+    // The stretch of ASCII that stays where it is: the one after the last
+    // run (the text decoded ends where it ended), or, with room after the
+    // text, the longest stretch before a run when what follows that run is
+    // short (a file with Chinese near its head and near its end: only the
+    // two ends move). The text before the stretch moves to the front, the
+    // text after it to the back.
     auto before = [&](size_t k) { return runs[k].from - (k > 0 ? runs[k - 1].to : 0); };
+    auto growth = [&](size_t k) { return runs[k].text.size() - (runs[k].to - runs[k].from); };
+    size_t keep = runs.size(), grown_after = 0;
+    if (back_room > 0 && !runs.empty()) {
+        size_t k = 0;
+        for (size_t j = 1; j < runs.size(); ++j)
+            if (before(j) > before(k)) k = j;
+        size_t after = 0;
+        for (size_t j = k; j < runs.size(); ++j) after += growth(j);
+        if (before(k) > size - runs.back().to && size - runs[k].from < kMoveApart && after <= back_room &&
+            grown - after <= room) {
+            keep = k;
+            grown_after = after;
+        }
+    }
+    const size_t grown_before = grown - grown_after;
+    if (grown_before > room) return std::nullopt;
+    // Written from the front: the writing never passes the reading, and
+    // after the last run before the kept stretch it has caught up, so that
+    // stretch stays. The longest stretch of ASCII before a run moves on the
+    // threads once the text before it has moved.
     size_t longest = 0;
-    for (size_t k = 1; k < runs.size(); ++k)
+    for (size_t k = 1; k < keep; ++k)
         if (before(k) > before(longest)) longest = k;
-    char* out = buffer + room - grown;
+    char* out = buffer + room - grown_before;
     size_t at = 0;
-    for (size_t k = 0; k < runs.size(); ++k) {
+    for (size_t k = 0; k < keep; ++k) {
         const Run& run = runs[k];
         if (k == longest && run.from - at >= kMoveApart)
             move_left(buffer + room + at, static_cast<size_t>(buffer + room + at - out), run.from - at);
@@ -333,8 +412,23 @@ std::optional<std::string_view> cp950_to_utf8_in_place(char* buffer, size_t room
         out += run.text.size();
         at = run.to;
     }
-    if (out != in.data() + at) std::memmove(out, in.data() + at, size - at);
-    return std::string_view(buffer + room - grown, size + grown);
+    if (keep == runs.size()) {
+        if (out != in.data() + at) std::memmove(out, in.data() + at, size - at);
+        return std::string_view(buffer + room - grown_before, size + grown_before);
+    }
+    // Written from the back: the writing never passes the reading either,
+    // and has caught up at the kept stretch's end.
+    char* back = buffer + room + size + grown_after;
+    size_t end = size;
+    for (size_t k = runs.size(); k-- > keep;) {
+        const Run& run = runs[k];
+        back -= end - run.to;
+        std::memmove(back, in.data() + run.to, end - run.to);
+        back -= run.text.size();
+        std::memcpy(back, run.text.data(), run.text.size());
+        end = run.from;
+    }
+    return std::string_view(buffer + room - grown_before, size + grown);
 }
 
 std::string decode(std::string_view bytes, Encoding enc) {

@@ -454,6 +454,61 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
     }
 }
 
+// Section lines among rows of every kind, the file cut into parts anywhere:
+// a line is a section line when the prefix stands first on it (blanks, tabs
+// or a carriage return before it), never when it stands after other text or
+// lacks its blank; the last line has no line end. Each section's row is
+// found and named by its line on any number of threads.
+TEST_F(CtlFile, SectionLinesFoundWhereverTheyStandOnAnyNumberOfThreads) {
+    std::string text;
+    long line = 0;
+    auto add = [&](const std::string& row, const char* end = "\n") {
+        text += row + end;
+        ++line;
+    };
+    struct Expected {
+        std::string name, row;
+        long line;
+    };
+    std::vector<Expected> expected;
+    for (int k = 0; k < 40; ++k) {
+        for (int f = 0; f <= k % 5; ++f) add("  1.5  2  3 // $VORN_TALM NO", f % 2 ? "\r\n" : "\n");
+        const std::string name = "S" + std::to_string(k);
+        switch (k % 6) {
+            case 0: add("$VORN_TALM " + name); break;
+            case 1: add("  \t$VORN_TALM " + name + "  // comment", "\r\n"); break;
+            case 2: add("\r$VORN_TALM " + name); break;
+            case 3: add("x $VORN_TALM " + name); continue;
+            case 4: add("$VORN_TALM" + name); continue;
+            case 5: add("$VORN_TALM $VORN_TALM " + name); break;
+        }
+        const std::string row = "r" + std::to_string(k);
+        add(row);
+        expected.push_back({k % 6 == 5 ? "$VORN_TALM " + name : name, row, line});
+    }
+    add("$VORN_TALM END", "");
+    for (const char* threads : {"1", "2", "3", "8", "16"}) {
+        SCOPED_TRACE(threads);
+        vorn_test::reading_threads_scope scope(threads);
+        open(text);
+        ASSERT_EQ(ctl.scan_all_sections(), static_cast<int>(expected.size()) + 1);
+        std::vector<std::string> names;
+        for (const Expected& e : expected) names.push_back(e.name);
+        names.push_back("END");
+        EXPECT_EQ(as_strings(ctl.inq_section_names()), names);
+        for (const Expected& e : expected) {
+            ctl.locate_section_next(e.name.c_str());
+            CString row;
+            ASSERT_EQ(ctl.read_string(row), 1) << e.name;
+            EXPECT_EQ(row.str(), e.row);
+            const CString error = thrown_by([&] { ctl.throw_error("bad row"); });
+            EXPECT_NE(error.Find((" line " + std::to_string(e.line) + ")").c_str()), -1) << error.GetString();
+        }
+        ctl.locate_section_next("END");
+        EXPECT_EQ(file.GetPosition(), text.size());
+    }
+}
+
 // A section holding no data line (only comments and blanks, or nothing at the
 // end of the file) peeks as no lines on any number of threads.
 TEST_F(CtlFile, ASectionWithoutDataLinesPeeksAsNoLines) {

@@ -177,6 +177,36 @@ TEST(CStdioFileRead, LargeFileReadInPartsAsOnOneThread) {
         unsetenv("VORN_READ_THREADS");
 }
 
+TEST(CStdioFileRead, FewChineseTextsInALargeFileReadAsOnOneThread) {
+    // A Big5 file of figures with Chinese near its head, at its end and
+    // where the parts are cut (a character whose second byte, in the ASCII
+    // range, begins the next part): the same text on any count of threads.
+    const char* old = std::getenv("VORN_READ_THREADS");
+    const std::string kept = old ? old : "";
+    std::string big5;
+    for (int i = 0; big5.size() < 300000; ++i) big5 += std::to_string(i * 7919) + (i % 9 ? " " : "\n");
+    big5.resize(300000);
+    const std::string one = "\xA4\x40";  // "一"
+    for (size_t at : {size_t{0}, size_t{4095}, size_t{74999}, size_t{99999}, size_t{149999}, big5.size() - 2})
+        big5.replace(at, 2, one);
+    const std::string expected = vorn::cp950_to_utf8(big5);
+    TempDir dir;
+    const std::string path = dir.file("sparse.txt");
+    write_bytes(path, big5);
+    for (const char* threads : {"1", "2", "3", "4", "8"}) {
+        setenv("VORN_READ_THREADS", threads, 1);
+        CStdioFile f;
+        CString error;
+        ASSERT_TRUE(f.Open(path.c_str(), CFile::modeRead, &error)) << error.str();
+        EXPECT_EQ(f.GetEncoding(), vorn::Encoding::cp950) << threads;
+        EXPECT_TRUE(f.GetText() == expected) << threads;
+    }
+    if (old)
+        setenv("VORN_READ_THREADS", kept.c_str(), 1);
+    else
+        unsetenv("VORN_READ_THREADS");
+}
+
 TEST(CStdioFileWrite, ConvertsToTheChosenEncodingAndLineEnd) {
     struct Case {
         const char* name;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "text_codec.h"
 
@@ -229,6 +230,51 @@ TEST(TextCodec, DecodedInPlaceAsApart) {
     }
 }
 
+TEST(TextCodec, DecodedInPlaceWithRoomAfterAsApart) {
+    // With room after the text too, the longest stretch of ASCII may stay
+    // where it is, the text before it moving to the front and the text after
+    // it to the back: the decoded text is cp950_to_utf8's wherever it lands,
+    // the rooms are never overrun, and a text that fits the room before it
+    // always decodes. Too little room leaves the buffer as it was.
+    const std::string mark(8, '#');
+    auto in_place = [&](const std::string& text, size_t room, size_t back, std::string* buffer_after) {
+        std::string buffer = mark + std::string(room, '#') + text + std::string(back, '#') + mark;
+        const std::optional<std::string_view> decoded =
+            cp950_to_utf8_in_place(buffer.data() + mark.size(), room, text.size(), nullptr, back);
+        *buffer_after = buffer;
+        EXPECT_EQ(buffer.substr(0, mark.size()), mark);
+        EXPECT_EQ(buffer.substr(buffer.size() - mark.size()), mark);
+        return decoded ? std::optional<std::string>(std::string(*decoded)) : std::nullopt;
+    };
+    const std::string a(300, '5'), b(20, '7');
+    for (const std::string& text :
+         {a + kFloorBig5 + b, b + kFloorBig5 + a, kPlanBig5 + a + kFloorBig5 + b + kPlanBig5 + "z" + kFloorBig5,
+          b + kFloorBig5 + a + kPlanBig5 + b, kFloorBig5 + a + kPlanBig5, a + kFloorBig5 + kPlanBig5 + b, a}) {
+        const std::string expected = cp950_to_utf8(text);
+        const size_t grown = expected.size() - text.size();
+        for (size_t room : {size_t{0}, size_t{2}, grown}) {
+            for (size_t back : {size_t{0}, size_t{1}, grown, grown + 50}) {
+                SCOPED_TRACE(text.substr(0, 24) + " room " + std::to_string(room) + " back " + std::to_string(back));
+                std::string after;
+                const auto decoded = in_place(text, room, back, &after);
+                if (decoded)
+                    EXPECT_EQ(*decoded, expected);
+                else
+                    EXPECT_EQ(after, mark + std::string(room, '#') + text + std::string(back, '#') + mark);
+                if (room >= grown) EXPECT_TRUE(decoded.has_value());
+            }
+        }
+    }
+    // Chinese near the head and at the end: the long stretch between stays.
+    const std::string text = a + kFloorBig5 + a + a + kPlanBig5 + b;
+    std::string buffer = std::string(4, '#') + text + std::string(16, '#');
+    const auto decoded = cp950_to_utf8_in_place(buffer.data(), 4, text.size(), nullptr, 16);
+    ASSERT_TRUE(decoded.has_value());
+    EXPECT_EQ(*decoded, cp950_to_utf8(text));
+    const size_t stays = a.size() + kFloorBig5.size();
+    EXPECT_EQ(decoded->data() + cp950_to_utf8(a + kFloorBig5).size(), buffer.data() + 4 + stays);
+}
+
 TEST(TextCodec, LongStretchMovedInPartsDecodesAsApart) {
     // A text with Chinese near its head and near its end: the long stretch of
     // ASCII between moves in parts side by side (from a megabyte on), each
@@ -254,4 +300,83 @@ TEST(TextCodec, LongStretchMovedInPartsDecodesAsApart) {
         setenv("VORN_READ_THREADS", kept.c_str(), 1);
     else
         unsetenv("VORN_READ_THREADS");
+}
+
+TEST(TextCodec, MarkedBlocksDecideAndDecodeAsTheWholeText) {
+    // The blocks holding bytes of 0x80 or over noted part by part, in any
+    // order and cut anywhere: the encoding found, the decoded text and a bad
+    // byte's place are what the whole text gives. Other characters at the
+    // head, at the end, at each side of a block's edge, a Big5 character
+    // whose second byte (in the ASCII range) opens an unmarked block, a UTF-8
+    // character across an edge, one cut short before ASCII.
+    constexpr size_t kBlock = HighBytes::kBlockBytes;
+    const std::string one_big5 = "\xA4\x40";  // "一": second byte '@'
+    const std::string floor_utf8 = "樓層";
+    struct Case {
+        const char* name;
+        std::string text;
+    };
+    std::vector<Case> cases;
+    auto ascii = [](size_t n) {
+        std::string s;
+        for (size_t i = 0; s.size() < n; ++i) s += i % 40 == 39 ? '\n' : static_cast<char>('0' + i % 10);
+        return s;
+    };
+    auto placed = [&](const std::string& what, std::initializer_list<size_t> at, size_t size) {
+        std::string text = ascii(size);
+        for (size_t p : at) text.replace(p, what.size(), what);
+        return text;
+    };
+    const size_t size = 5 * kBlock + 123;
+    cases.push_back({"plain ASCII", ascii(size)});
+    cases.push_back({"big5 head and end", placed(kPlanBig5, {0, size - kPlanBig5.size()}, size)});
+    cases.push_back({"big5 about the edges", placed(kFloorBig5, {kBlock - 2, 2 * kBlock - 1, 3 * kBlock}, size)});
+    cases.push_back({"big5 second byte opens a block", placed(one_big5, {kBlock - 1, 4 * kBlock - 1}, size)});
+    cases.push_back({"utf8 across an edge", placed(floor_utf8, {kBlock - 1, 3 * kBlock - 2, size - 6}, size)});
+    cases.push_back({"utf8 cut short before ASCII", placed("\xE6\xA8", {2 * kBlock - 2}, size)});
+    cases.push_back({"utf8 then a bad byte late", placed(floor_utf8, {10}, size).replace(4 * kBlock + 7, 1, "\xFF")});
+    cases.push_back({"big5 then a bad byte late", placed(kFloorBig5, {10}, size).replace(4 * kBlock + 7, 1, "\xFF")});
+    // Over a megabyte of other characters: checked whole.
+    std::string many_big5 = "x", many_utf8 = "x";
+    while (many_big5.size() < (1u << 20) + 3 * kBlock) many_big5 += kPlanBig5;
+    while (many_utf8.size() < (1u << 20) + 3 * kBlock) many_utf8 += floor_utf8;
+    cases.push_back({"many big5", many_big5 + "\n"});
+    cases.push_back({"many utf8", many_utf8 + "\n"});
+    cases.push_back({"empty", ""});
+    for (const Case& c : cases) {
+        const std::string& text = c.text;
+        for (size_t step : {size_t{1}, size_t{1000}, kBlock - 1, kBlock, size_t{70000}}) {
+            SCOPED_TRACE(std::string(c.name) + ", noted by " + std::to_string(step));
+            HighBytes high(text.size());
+            // Noted from the end backwards, as threads may finish in any order.
+            for (size_t end = text.size(); end > 0;) {
+                const size_t from = end > step ? end - step : 0;
+                high.note(text.data() + from, end - from, from);
+                end = from;
+            }
+            const Encoding found = detect_encoding(text, &high);
+            EXPECT_EQ(found, detect_encoding(text));
+            if (found == Encoding::utf8) continue;
+            std::string expected, error;
+            size_t error_at = 0;
+            try {
+                expected = cp950_to_utf8(text);
+            } catch (const CodecError& e) {
+                error = e.what();
+                error_at = e.offset();
+            }
+            const size_t room = text.size() / 2 + 16;
+            std::string buffer = std::string(room, '#') + text;
+            try {
+                const auto decoded = cp950_to_utf8_in_place(buffer.data(), room, text.size(), &high);
+                ASSERT_TRUE(decoded.has_value());
+                EXPECT_TRUE(error.empty()) << error;
+                EXPECT_TRUE(*decoded == expected);
+            } catch (const CodecError& e) {
+                EXPECT_EQ(e.what(), error);
+                EXPECT_EQ(e.offset(), error_at);
+                EXPECT_TRUE(buffer == std::string(room, '#') + text);
+            }
+        }
+    }
 }
