@@ -257,11 +257,14 @@ TEST(TextCodec, DecodedInPlaceWithRoomAfterAsApart) {
                 SCOPED_TRACE(text.substr(0, 24) + " room " + std::to_string(room) + " back " + std::to_string(back));
                 std::string after;
                 const auto decoded = in_place(text, room, back, &after);
-                if (decoded)
+                if (decoded) {
                     EXPECT_EQ(*decoded, expected);
-                else
+                } else {
                     EXPECT_EQ(after, mark + std::string(room, '#') + text + std::string(back, '#') + mark);
-                if (room >= grown) EXPECT_TRUE(decoded.has_value());
+                }
+                if (room >= grown) {
+                    EXPECT_TRUE(decoded.has_value());
+                }
             }
         }
     }
