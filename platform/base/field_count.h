@@ -2,7 +2,8 @@
 // How many fields a model file's row has, counted without keeping them: as
 // view_2_views counts them (-1 for a row with a quote or a NUL), for rows
 // whose only check is their count (the coordinates row under each member
-// transform row, some twenty thousand in a big building's file).
+// transform row, some twenty thousand in a big building's file); and a
+// row's first few fields alone, for rows whose rest is told apart whole.
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -38,6 +39,32 @@ public:
         if (m_blank_runs) return count_runs(text);
 #endif
         return view_2_views(text, m_spare, m_separators);
+    }
+
+    // The first n fields of a row as view_2_views splits it, into
+    // fields[0 .. n - 1], and where the rest of the row starts (where field
+    // n + 1 starts, else the row's end): so the row's count is n plus the
+    // rest's. False, telling nothing, when the row has fewer fields, or a
+    // quote or a NUL before the rest, or the separators are others than
+    // blanks and tabs (and commas): then the row is split whole.
+    bool head(std::string_view text, size_t n, std::string_view* fields, size_t& rest) const {
+        if (!m_blank_runs) return false;
+        const char* const p = text.data();
+        const size_t size = text.size();
+        const bool commas = m_commas;
+        auto separates = [commas](char c) { return c == ' ' || c == '\t' || (commas && c == ','); };
+        size_t at = 0;
+        for (size_t k = 0; k < n; ++k) {
+            while (at < size && separates(p[at])) ++at;
+            if (at == size) return false;
+            const size_t start = at;
+            for (; at < size && !separates(p[at]); ++at)
+                if (p[at] == '"' || p[at] == '\0') return false;
+            fields[k] = text.substr(start, at - start);
+        }
+        while (at < size && separates(p[at])) ++at;
+        rest = at;
+        return true;
     }
 
 private:

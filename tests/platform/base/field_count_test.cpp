@@ -39,3 +39,57 @@ TEST(FieldCount, CountsAsTheSplitDoes) {
         }
     }
 }
+
+// A row's first fields taken as view_2_views splits the row: the fields are
+// its first ones, and the rest, split alone, gives the others; a row it
+// cannot tell (too few fields, a quote or a NUL before the rest, other
+// separators) is left to the split.
+TEST(FieldCount, HeadIsTheSplitsFirstFields) {
+    const std::vector<std::string> rows = {
+        "",
+        "  ",
+        "1F",
+        "1F 1",
+        "1F 1 B1",
+        "  1F   1   B1  ",
+        "      40F   0       C1     0.00     0.00     0.00     0.00     0.00     0.00     0.00    1  0  0",
+        "1F,1,,B1,0.00\t0.00",
+        "1F\t1\tB1 x",
+        "1F 1 \"B 1\" 0.00",
+        "1F \"1\" B1 0.00",
+        "1F 1 B1 \"0.00\"",
+        std::string("1F 1 B\0 0.00", 12),
+        std::string("1F 1 B1 0.0\0", 12),
+        "1F;1;B1 0.00",
+    };
+    for (const char* separators : {" \t", " ,\t", " \t;", " ,", " "}) {
+        const vorn::Field_Count count(separators);
+        for (const std::string& row : rows) {
+            SCOPED_TRACE('[' + row + "] [" + separators + ']');
+            std::vector<std::string_view> whole, rest;
+            const int n = view_2_views(row, whole, separators);
+            std::string_view head[3];
+            size_t at = 0;
+            if (!count.head(row, 3, head, at)) {
+                // Only a row the split does not give three plain fields of,
+                // or separators other than blanks and tabs.
+                const std::string_view s(separators);
+                const bool blank_runs = s.find(' ') != s.npos && s.find('\t') != s.npos && s.find(';') == s.npos;
+                if (blank_runs) EXPECT_TRUE(n < 3 || row.find('"') != row.npos || row.find('\0') != row.npos);
+                continue;
+            }
+            ASSERT_LE(at, row.size());
+            const int more = view_2_views(std::string_view(row).substr(at), rest, separators);
+            // A quote or a NUL in the rest: the rest's split tells it.
+            if (more < 0) {
+                EXPECT_EQ(n, -1);
+                continue;
+            }
+            ASSERT_EQ(3 + more, n);
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(head[k].data(), whole[static_cast<size_t>(k)].data());
+            for (int k = 0; k < 3; ++k) EXPECT_EQ(head[k], whole[static_cast<size_t>(k)]);
+            if (more > 0) EXPECT_EQ(rest[0].data(), whole[3].data());
+            if (n > 3) EXPECT_EQ(at, static_cast<size_t>(whole[3].data() - row.data()));
+        }
+    }
+}
