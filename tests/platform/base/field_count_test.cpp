@@ -61,6 +61,21 @@ TEST(FieldCount, HeadIsTheSplitsFirstFields) {
         std::string("1F 1 B\0 0.00", 12),
         std::string("1F 1 B1 0.0\0", 12),
         "1F;1;B1 0.00",
+        // Fields across the 16 characters looked at at a time, and rows of
+        // whole blocks.
+        std::string(15, ' ') + "1F 1 B1",
+        std::string(16, ' ') + "1F 1 B1 x",
+        std::string(17, ' ') + "1F\t1\tB1\t\"x\"",
+        "1F 1 abcdefghijk",
+        "1F 1 abcdefghijk x",
+        "1F 1 abcdefghijklmnopqrstuvwxyz0",
+        "1F 1 abcdefghijklm",
+        "1F 1 abcdefghijklmn",
+        "1F 1 abcdefghijklmn x",
+        "1F 1 abcdefghijkl \"",
+        "1F 1 abcdefghijk\" x",
+        std::string(14, ' ') + "1F" + std::string(16, ' ') + "1" + std::string(15, ' ') + "B1",
+        std::string(30, ' ') + "ab cd efghijklmnopqrstuvwxyz0123456789",
     };
     for (const char* separators : {" \t", " ,\t", " \t;", " ,", " "}) {
         const vorn::Field_Count count(separators);
@@ -75,7 +90,12 @@ TEST(FieldCount, HeadIsTheSplitsFirstFields) {
                 // or separators other than blanks and tabs.
                 const std::string_view s(separators);
                 const bool blank_runs = s.find(' ') != s.npos && s.find('\t') != s.npos && s.find(';') == s.npos;
-                if (blank_runs) EXPECT_TRUE(n < 3 || row.find('"') != row.npos || row.find('\0') != row.npos);
+                if (blank_runs) {
+                    EXPECT_LT(n, 3);
+                    // A quote after the first three fields is left to the rest.
+                    EXPECT_NE(row, "1F 1 abcdefghijkl \"");
+                    EXPECT_NE(row, "1F 1 B1 \"0.00\"");
+                }
                 continue;
             }
             ASSERT_LE(at, row.size());
@@ -88,8 +108,10 @@ TEST(FieldCount, HeadIsTheSplitsFirstFields) {
             ASSERT_EQ(3 + more, n);
             for (int k = 0; k < 3; ++k) EXPECT_EQ(head[k].data(), whole[static_cast<size_t>(k)].data());
             for (int k = 0; k < 3; ++k) EXPECT_EQ(head[k], whole[static_cast<size_t>(k)]);
-            if (more > 0) EXPECT_EQ(rest[0].data(), whole[3].data());
-            if (n > 3) EXPECT_EQ(at, static_cast<size_t>(whole[3].data() - row.data()));
+            if (n > 3) {
+                EXPECT_EQ(rest[0].data(), whole[3].data());
+                EXPECT_EQ(at, static_cast<size_t>(whole[3].data() - row.data()));
+            }
         }
     }
 }
