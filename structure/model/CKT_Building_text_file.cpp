@@ -1269,7 +1269,9 @@ struct TransformRow {
     std::string_view floor, name;
     long kind = 0;
     double values[7] = {};  // end i and end j offsets, rotation
-    std::string_view flags[3];
+    // Whether the mark and the two hinge fields are "1" (told while the
+    // row's text is at hand, so taking the row does not go back to it).
+    bool flags[3] = {};
     bool ok = false;
     // The member as looked up while the rows were read, and its story.
     bool looked_up = false;
@@ -1294,7 +1296,7 @@ public:
         if (m_last.data() && m_fields.head(row, 3, head, rest) && row.substr(rest) == m_last) {
             if (!text_to_long(head[1], out.kind)) return;
             std::copy(std::begin(m_values), std::end(m_values), out.values);
-            for (size_t k = 0; k < m_flags; ++k) out.flags[k] = row.substr(rest + m_flag_at[k], m_flag_length[k]);
+            std::copy(std::begin(m_flags), std::end(m_flags), out.flags);
             out.floor = head[0];
             out.name = head[2];
             out.ok = true;
@@ -1307,18 +1309,13 @@ public:
             if (!text_to_double_quick(f[3 + k], out.values[k])) return;
         out.floor = f[0];
         out.name = f[2];
-        size_t flags = 0;
-        for (; flags < 3 && 10 + flags < f.size(); ++flags) out.flags[flags] = f[10 + flags];
+        for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k] == std::string_view("1");
         out.ok = true;
         // Kept for the rows after it: the text from its fourth field on.
         const size_t tail = static_cast<size_t>(f[3].data() - row.data());
         m_last = row.substr(tail);
         std::copy(std::begin(out.values), std::end(out.values), m_values);
-        m_flags = flags;
-        for (size_t k = 0; k < flags; ++k) {
-            m_flag_at[k] = static_cast<size_t>(f[10 + k].data() - row.data()) - tail;
-            m_flag_length[k] = f[10 + k].size();
-        }
+        std::copy(std::begin(out.flags), std::end(out.flags), m_flags);
     }
 
 private:
@@ -1330,8 +1327,7 @@ private:
     // file's text, which outlives the reading), and what it gave.
     std::string_view m_last;
     double m_values[7] = {};
-    size_t m_flags = 0;
-    size_t m_flag_at[3] = {}, m_flag_length[3] = {};
+    bool m_flags[3] = {};
 };
 
 // The member a row names (found: as looked up beforehand, when it was), a
@@ -1355,16 +1351,16 @@ CKT_Member_Line* transform_member(CKT_Building& building, std::string_view floor
 }
 
 // The end offsets are applied too: the text keeps what the binary file
-// keeps.
+// keeps. The flags: whether the mark and hinge fields are "1".
 void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d& endi, const MKT_Vector3d& endj,
-                   double rotation, std::string_view mark, std::string_view hinge_i, std::string_view hinge_j) {
+                   double rotation, const bool (&flags)[3]) {
     m.set_endi_translate(endi);
     m.set_endj_translate(endj);
     m.set_rotate_degree(rotation);
     const bool plain_beam = kind == MEMBER_BEAM && !dynamic_cast<CKT_Beam_RC*>(&m);
-    m.set_Mark_Drawing(!plain_beam && mark == std::string_view("1") ? 1 : 0);
-    m.set_endi_UShear_Plastic_Hinge(wanted == 13 && hinge_i == std::string_view("1"));
-    m.set_endj_UShear_Plastic_Hinge(wanted == 13 && hinge_j == std::string_view("1"));
+    m.set_Mark_Drawing(!plain_beam && flags[0] ? 1 : 0);
+    m.set_endi_UShear_Plastic_Hinge(wanted == 13 && flags[1]);
+    m.set_endj_UShear_Plastic_Hinge(wanted == 13 && flags[2]);
 }
 
 // What the rows of one part came to, so that the calling thread takes the
@@ -1430,7 +1426,7 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
             const TransformRow& row = parsed[r];
             const double* v = row.values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
-                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags[0], row.flags[1], row.flags[2]);
+                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags);
         }
     });
 }
@@ -1572,7 +1568,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             if (!m) continue;
             const double* v = row.values;
             set_transform(*m, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]), v[6],
-                          row.flags[0], row.flags[1], row.flags[2]);
+                          row.flags);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest row by row, the field lists kept from row to row.
@@ -1603,8 +1599,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
             const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
             const double rotation = talm_double(file, f[9]);
-            set_transform(*m, kind, wanted, endi, endj, rotation, f[10], wanted == 13 ? f[11] : std::string_view(),
-                          wanted == 13 ? f[12] : std::string_view());
+            const bool flags[3] = {f[10] == std::string_view("1"), wanted == 13 && f[11] == std::string_view("1"),
+                                   wanted == 13 && f[12] == std::string_view("1")};
+            set_transform(*m, kind, wanted, endi, endj, rotation, flags);
         }
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
