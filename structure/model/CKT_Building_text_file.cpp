@@ -463,7 +463,10 @@ public:
             m_story = m_building.get_floor(CString(floor));
             m_looked = true;
         }
-        found = story_member(m_story, static_cast<ENUM_MEMBER>(kind), CString(name));
+        // Most names are in their story's index; the rest are looked up as
+        // a talm_member look-up does (the members of unions among them).
+        found = indexed(kind, name);
+        if (!found) found = story_member(m_story, static_cast<ENUM_MEMBER>(kind), CString(name));
         return true;
     }
     CKT_Floor* story() const { return m_story; }
@@ -480,6 +483,15 @@ public:
     }
 
 private:
+    // The story's own member of that name, as its lists index it (a row's
+    // name holds no NUL, so it is the name the story is asked for).
+    CKT_Member_Line* indexed(long kind, std::string_view name) const {
+        if (!m_story) return nullptr;
+        if (kind == MEMBER_BEAM) return m_story->get_Beams().mo_Name_Index.find(name);
+        if (kind == MEMBER_COLUMN) return m_story->get_Columns().mo_Name_Index.find(name);
+        return m_story->get_Braces().mo_Name_Index.find(name);
+    }
+
     CKT_Building& m_building;
     std::string_view m_floor;
     CKT_Floor* m_story = nullptr;
@@ -1257,7 +1269,9 @@ struct TransformRow {
     std::string_view floor, name;
     long kind = 0;
     double values[7] = {};  // end i and end j offsets, rotation
-    std::string_view flags[3];
+    // Whether the mark and the two hinge fields are "1" (told while the
+    // row's text is at hand, so taking the row does not go back to it).
+    bool flags[3] = {};
     bool ok = false;
     // The member as looked up while the rows were read, and its story.
     bool looked_up = false;
@@ -1265,19 +1279,56 @@ struct TransformRow {
     CKT_Floor* story = nullptr;
 };
 
-void parse_transform_row(std::string_view row, const std::string_view* xyz, int wanted, const char* separators,
-                         std::vector<std::string_view>& f, vorn::Field_Count& count_fields, TransformRow& out) {
-    if (view_2_views(row, f, separators) != wanted) return;
-    // The coordinates row is only counted.
-    if (xyz && count_fields(*xyz) != 6) return;
-    if (!text_to_long(f[1], out.kind)) return;
-    for (size_t k = 0; k < 7; ++k)
-        if (!text_to_double_quick(f[3 + k], out.values[k])) return;
-    out.floor = f[0];
-    out.name = f[2];
-    for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k];
-    out.ok = true;
-}
+// Reads transform rows one after another: a row whose fields after the
+// member's name are the same text as those of the last row that read takes
+// that row's values (most members of a building have no end offsets and no
+// rotation, row after row). The text alone decides, so the answers do not
+// depend on the order of the rows or on the threads. One reader a part.
+class TransformRows {
+public:
+    TransformRows(const char* separators, int wanted) : m_separators(separators), m_wanted(wanted), m_fields(separators) {}
+
+    void parse(std::string_view row, const std::string_view* xyz, TransformRow& out) {
+        // The coordinates row is only counted.
+        if (xyz && m_fields(*xyz) != 6) return;
+        std::string_view head[3];
+        size_t rest = 0;
+        if (m_last.data() && m_fields.head(row, 3, head, rest) && row.substr(rest) == m_last) {
+            if (!text_to_long(head[1], out.kind)) return;
+            std::copy(std::begin(m_values), std::end(m_values), out.values);
+            std::copy(std::begin(m_flags), std::end(m_flags), out.flags);
+            out.floor = head[0];
+            out.name = head[2];
+            out.ok = true;
+            return;
+        }
+        if (view_2_views(row, m_split, m_separators) != m_wanted) return;
+        const std::vector<std::string_view>& f = m_split;
+        if (!text_to_long(f[1], out.kind)) return;
+        for (size_t k = 0; k < 7; ++k)
+            if (!text_to_double_quick(f[3 + k], out.values[k])) return;
+        out.floor = f[0];
+        out.name = f[2];
+        for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k] == std::string_view("1");
+        out.ok = true;
+        // Kept for the rows after it: the text from its fourth field on.
+        const size_t tail = static_cast<size_t>(f[3].data() - row.data());
+        m_last = row.substr(tail);
+        std::copy(std::begin(out.values), std::end(out.values), m_values);
+        std::copy(std::begin(out.flags), std::end(out.flags), m_flags);
+    }
+
+private:
+    const char* m_separators;
+    int m_wanted;
+    vorn::Field_Count m_fields;
+    std::vector<std::string_view> m_split;
+    // The last row that read, from its fourth field on (a view of the
+    // file's text, which outlives the reading), and what it gave.
+    std::string_view m_last;
+    double m_values[7] = {};
+    bool m_flags[3] = {};
+};
 
 // The member a row names (found: as looked up beforehand, when it was), a
 // union made again from its name when it is one; null with the report
@@ -1300,16 +1351,16 @@ CKT_Member_Line* transform_member(CKT_Building& building, std::string_view floor
 }
 
 // The end offsets are applied too: the text keeps what the binary file
-// keeps.
+// keeps. The flags: whether the mark and hinge fields are "1".
 void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d& endi, const MKT_Vector3d& endj,
-                   double rotation, std::string_view mark, std::string_view hinge_i, std::string_view hinge_j) {
+                   double rotation, const bool (&flags)[3]) {
     m.set_endi_translate(endi);
     m.set_endj_translate(endj);
     m.set_rotate_degree(rotation);
     const bool plain_beam = kind == MEMBER_BEAM && !dynamic_cast<CKT_Beam_RC*>(&m);
-    m.set_Mark_Drawing(!plain_beam && mark == std::string_view("1") ? 1 : 0);
-    m.set_endi_UShear_Plastic_Hinge(wanted == 13 && hinge_i == std::string_view("1"));
-    m.set_endj_UShear_Plastic_Hinge(wanted == 13 && hinge_j == std::string_view("1"));
+    m.set_Mark_Drawing(!plain_beam && flags[0] ? 1 : 0);
+    m.set_endi_UShear_Plastic_Hinge(wanted == 13 && flags[1]);
+    m.set_endj_UShear_Plastic_Hinge(wanted == 13 && flags[2]);
 }
 
 // What the rows of one part came to, so that the calling thread takes the
@@ -1375,7 +1426,7 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
             const TransformRow& row = parsed[r];
             const double* v = row.values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
-                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags[0], row.flags[1], row.flags[2]);
+                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags);
         }
     });
 }
@@ -1405,8 +1456,18 @@ struct RebarRows {
 
 // A member's head line (story, kind, name): whether it reads.
 bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* separators,
-                      std::vector<std::string_view>& f, RebarRows& out) {
-    if (view_2_views(lines[0].text, f, separators) != 3 || !text_to_long(f[1], out.kind)) return false;
+                      const vorn::Field_Count& fields, std::vector<std::string_view>& f, RebarRows& out) {
+    const std::string_view text = lines[0].text;
+    std::string_view head[3];
+    size_t rest = 0;
+    if (fields.head(text, 3, head, rest)) {
+        // Three fields and nothing after them.
+        if (rest != text.size() || !text_to_long(head[1], out.kind)) return false;
+        out.floor = head[0];
+        out.name = head[2];
+        return true;
+    }
+    if (view_2_views(text, f, separators) != 3 || !text_to_long(f[1], out.kind)) return false;
     out.floor = f[0];
     out.name = f[2];
     return true;
@@ -1457,8 +1518,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         const char* separators = file.inq_separators().GetString();
         vorn::PartRows<TransformRow> parsed(lines.size() / per);
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
-            std::vector<std::string_view> f;
-            vorn::Field_Count xyz(separators);
+            TransformRows reader(separators, wanted);
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[2];
             // Each row read, and where its member's name is looked up
@@ -1466,7 +1526,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             auto read = [&](size_t r) {
                 TransformRow& row = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
-                parse_transform_row(l[0].text, coordinates ? &l[1].text : nullptr, wanted, separators, f, xyz, row);
+                reader.parse(l[0].text, coordinates ? &l[1].text : nullptr, row);
                 if (row.ok) members.prefetch(row.floor, row.kind, row.name);
             };
             auto look_up = [&](size_t r) {
@@ -1508,7 +1568,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             if (!m) continue;
             const double* v = row.values;
             set_transform(*m, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]), v[6],
-                          row.flags[0], row.flags[1], row.flags[2]);
+                          row.flags);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest row by row, the field lists kept from row to row.
@@ -1539,8 +1599,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
             const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
             const double rotation = talm_double(file, f[9]);
-            set_transform(*m, kind, wanted, endi, endj, rotation, f[10], wanted == 13 ? f[11] : std::string_view(),
-                          wanted == 13 ? f[12] : std::string_view());
+            const bool flags[3] = {f[10] == std::string_view("1"), wanted == 13 && f[11] == std::string_view("1"),
+                                   wanted == 13 && f[12] == std::string_view("1")};
+            set_transform(*m, kind, wanted, endi, endj, rotation, flags);
         }
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
@@ -1568,6 +1629,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         vorn::PartRows<RebarRows> parsed(lines.size() / per);
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f;
+            const vorn::Field_Count fields(separators);
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[per];
             CVORN_MemberRebar_BeamRC::Rows_Reader reader;
@@ -1578,7 +1640,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
             auto read = [&](size_t r) {
                 RebarRows& rows = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
-                rows.ok = parse_rebar_head(l, separators, f, rows) && parse_rebar_body(l, reader, rows);
+                rows.ok = parse_rebar_head(l, separators, fields, f, rows) && parse_rebar_body(l, reader, rows);
                 if (rows.ok) members.prefetch(rows.floor, rows.kind, rows.name);
             };
             auto look_up = [&](size_t r) {

@@ -14,6 +14,7 @@
 #include <functional>
 #include <random>
 #include <stdexcept>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -1747,5 +1748,70 @@ TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
         EXPECT_EQ(fresh->get_floor(b400_story.c_str())->get_beam("B400")->get_MemberRebar()->inq_talm_text(),
                   CVORN_MemberRebar_BeamRC().inq_talm_text());
         return file_bytes(*fresh);
+    });
+}
+
+// Transform rows alike after the member's name are taken again from the row
+// before, and rebar head lines are split by their first fields only: runs of
+// alike rows, rows that differ only in a flag, a figure spelled otherwise,
+// extra blanks, read as the same file read row by row (its first member's
+// name in quotes in both sections), on any number of threads.
+TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
+    CVORN_Error::Capture errors;
+    auto designed = many_beams_building(true);
+    for (int n = 0; n < 600; ++n) {
+        CKT_Beam* beam = designed->get_floor("1F")->get_beam(("B" + std::to_string(100 + n)).c_str());
+        ASSERT_NE(beam, nullptr);
+        beam->set_rotate_degree(0.5 * (n / 4 % 3));
+        beam->set_endi_translate(MKT_Vector3d(0, 0, -1.5 * (n / 7 % 2)));
+        beam->set_Mark_Drawing(n / 2 % 2);
+        beam->set_endi_UShear_Plastic_Hinge(n / 3 % 2);
+        beam->set_endj_UShear_Plastic_Hinge(n / 5 % 2);
+    }
+    std::string text = utf8(talm_bytes(*designed, m_dir));
+    // The rows of a section after its header, up to the next section.
+    auto rows_of = [&text](const char* section) {
+        size_t at = text.find('\n', text.find(section)) + 1;
+        at = text.find('\n', at) + 1;  // the count line
+        while (text.compare(text.find_first_not_of(' ', at), 2, "//") == 0) at = text.find('\n', at) + 1;
+        return std::pair(at, text.find("\n$", at));
+    };
+    // Spelled otherwise in a few transform rows: the same values.
+    const auto [from, to] = rows_of("MEMBER TRANSFORM");
+    int edits = 0;
+    for (size_t at = text.find("    0.50 ", from); at < to && edits < 40; at = text.find("    0.50 ", at + 9), ++edits) {
+        if (edits % 3 == 0) text.replace(at, 9, "     0.5 ");
+        if (edits % 3 == 1) text.replace(at, 9, "   0.50  ");
+    }
+    ASSERT_GT(edits, 10);
+    // The same file read row by row from its first row on.
+    std::string by_rows = text;
+    for (const char* section : {"MEMBER REBAR", "MEMBER TRANSFORM"}) {
+        const size_t row = rows_of(section).first;
+        const std::string head = by_rows.substr(row, by_rows.find('\n', row) - row);
+        std::istringstream fields(head);
+        std::string story, kind, name;
+        fields >> story >> kind >> name;
+        const size_t at = by_rows.find(" " + name, row) + 1;
+        ASSERT_LT(at, by_rows.find('\n', row)) << head;
+        by_rows.replace(at, name.size(), "\"" + name + "\"");
+    }
+    const std::string plain_bytes = vorn::utf8_to_cp950(text), row_bytes = vorn::utf8_to_cp950(by_rows);
+    std::string alone;
+    {
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, row_bytes, m_dir), "");
+        alone = file_bytes(*fresh);
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B105")->get_endi_UShear_Plastic_Hinge(), 1);
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B105")->get_endj_UShear_Plastic_Hinge(), 1);
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B106")->get_Mark_Drawing(), 1);
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B104")->get_rotate_degree(), 0.5);
+    }
+    expect_same_binary_on_threads([&] {
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, plain_bytes, m_dir), "");
+        const std::string binary = file_bytes(*fresh);
+        EXPECT_TRUE(binary == alone);
+        return binary;
     });
 }
