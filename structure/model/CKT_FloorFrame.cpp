@@ -412,6 +412,13 @@ void CKT_FloorFrame::settle_talm_members(TalmLines& lines) {
             if (member) lines.members.push_back(member);
         }
     }
+    // The names and what they found are done with: let go of them here (on
+    // the thread that read them, where they are still at hand) rather than
+    // all at once when the section is done.
+    for (int kind = 0; kind < 4; ++kind) {
+        std::vector<CString>().swap(lines.fields[kind]);
+        std::vector<CRecord*>().swap(lines.found[kind]);
+    }
 }
 
 void CKT_FloorFrame::talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work) {
