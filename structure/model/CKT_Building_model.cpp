@@ -11,9 +11,11 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
@@ -220,9 +222,9 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, cons
             // rule, of its list's kind, and a language cast would compare
             // the class names across the libraries for each.
             switch (r->kind) {
-            case kBeams: r->member = kind_of<CKT_Beam>(r->obj); break;
+            case kBeams: r->member = kind_of<CKT_Beam, CKT_Beam_RC>(r->obj); break;
             case kBraces: r->member = kind_of<CKT_Member_Line>(r->obj); break;
-            default: r->member = kind_of<CKT_Column>(r->obj); break;
+            default: r->member = kind_of<CKT_Column, CKT_Column_RC>(r->obj); break;
             }
             if (r->member) r->member->prefetch_ends();
         }
