@@ -25,7 +25,7 @@ constexpr uint64_t kSlotHash = 0x9E3779B97F4A7C15ull;
 
 }  // namespace
 
-void vorn::MembersOutside::Marks::fill(size_t count) {
+void vorn::MembersOutside::Marks::reset(size_t count) {
     m_bits = std::bit_width(std::max<size_t>(count * 2, 16) - 1);
     m_slots.assign(size_t{1} << m_bits, nullptr);
 }
@@ -72,7 +72,7 @@ void vorn::MembersOutside::mark(size_t part, std::span<const std::span<CRecord* 
     size_t count = 0;
     for (std::span<CRecord* const> list : placed) count += static_cast<size_t>(std::count_if(list.begin(), list.end(), own));
     Marks& marks = m_marks[part];
-    marks.fill(count);
+    marks.reset(count);
     for (std::span<CRecord* const> list : placed)
         for (CRecord* p : list)
             if (own(p)) marks.add(p);

@@ -46,7 +46,8 @@ private:
     // half full.
     class Marks {
     public:
-        void fill(size_t count);
+        // Empty, with room for count keys.
+        void reset(size_t count);
         void add(const CRecord* key);
         bool has(const CRecord* key) const;
 

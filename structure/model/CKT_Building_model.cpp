@@ -159,8 +159,8 @@ size_t setting_part(const void* member, size_t parts) {
     return static_cast<size_t>((h >> 32) * parts >> 32);
 }
 
-// Sorts items stably into buckets: at[b] .. at[b + 1] of out hold the items
-// of bucket b (bucket_of) in their order.
+// Sorts (value, bucket) items stably by bucket: out[at[b]] .. out[at[b + 1]]
+// are the values of bucket b in their order.
 template <class T>
 void sort_into(const std::vector<std::pair<T, uint32_t>>& items, size_t buckets, std::vector<T>& out,
                std::vector<uint32_t>& at) {
