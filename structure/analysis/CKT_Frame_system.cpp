@@ -31,7 +31,6 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "frame_members_outside.h"
-#include "reading_threads.h"
 
 namespace {
 
@@ -778,7 +777,7 @@ long CKT_Building::frame_system_members_outside(std::vector<CKT_Member_Line*>& o
     get_FloorVector_No_Dummy_Base(stories);
     vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
     const std::span<CRecord* const> lists[] = {placed};
-    vorn::on_threads(outside.parts(), [&](size_t part) { outside.find(part, lists); });
+    outside.find_all(lists);
     return outside.take(out);
 }
 

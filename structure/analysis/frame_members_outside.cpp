@@ -9,45 +9,37 @@
 
 namespace {
 
-// The members of one part's stories, each with whether a frame line names
-// it: an open table keyed by the member's address, about half full.
-class MarkTable {
-public:
-    explicit MarkTable(size_t members)
-        : m_bits(std::bit_width(std::max<size_t>(members * 2, 16) - 1)), m_slots(size_t{1} << m_bits) {}
-    void add(const CRecord* key) {
-        Slot& s = slot(key);
-        s.key = key;
-    }
-    // Marks key when it is one of the part's own.
-    void mark(const CRecord* key) {
-        Slot& s = slot(key);
-        if (s.key) s.placed = true;
-    }
-    bool placed(const CRecord* key) { return slot(key).placed; }
-
-private:
-    struct Slot {
-        const CRecord* key = nullptr;
-        bool placed = false;
-    };
-    // key's slot, or the empty one where it would go.
-    Slot& slot(const CRecord* key) {
-        const size_t mask = m_slots.size() - 1;
-        size_t i = static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - m_bits));
-        while (m_slots[i].key && m_slots[i].key != key) i = (i + 1) & mask;
-        return m_slots[i];
-    }
-    int m_bits;
-    std::vector<Slot> m_slots;
-};
-
 size_t members_of(CKT_Floor* story) {
     return story->get_Beams().get_list().size() + story->get_Braces().get_list().size() +
            story->get_Columns().get_list().size();
 }
 
+uint64_t address_hash(const CRecord* key, uint64_t multiplier) {
+    return (reinterpret_cast<uintptr_t>(key) >> 4) * multiplier;
+}
+
+// The parts and the slots within a part's table hash the address with
+// different multipliers: a part's keys spread over all of its table.
+constexpr uint64_t kPartHash = 0xC2B2AE3D27D4EB4Full;
+constexpr uint64_t kSlotHash = 0x9E3779B97F4A7C15ull;
+
 }  // namespace
+
+void vorn::MembersOutside::Marks::reset(size_t count) {
+    m_bits = std::bit_width(std::max<size_t>(count * 2, 16) - 1);
+    m_slots.assign(size_t{1} << m_bits, nullptr);
+}
+
+size_t vorn::MembersOutside::Marks::slot(const CRecord* key) const {
+    const size_t mask = m_slots.size() - 1;
+    size_t i = static_cast<size_t>(address_hash(key, kSlotHash) >> (64 - m_bits));
+    while (m_slots[i] && m_slots[i] != key) i = (i + 1) & mask;
+    return i;
+}
+
+void vorn::MembersOutside::Marks::add(const CRecord* key) { m_slots[slot(key)] = key; }
+
+bool vorn::MembersOutside::Marks::has(const CRecord* key) const { return m_slots[slot(key)] == key; }
 
 size_t vorn::MembersOutside::parts_for(size_t stories) {
     // Below this many stories the calling thread looks alone.
@@ -57,6 +49,7 @@ size_t vorn::MembersOutside::parts_for(size_t stories) {
 
 vorn::MembersOutside::MembersOutside(const std::vector<CKT_Floor*>& stories, size_t parts)
     : m_stories(stories), m_found(std::clamp<size_t>(parts, 1, std::max<size_t>(stories.size(), 1))) {
+    m_marks.resize(m_found.size());
     size_t total = 0;
     for (CKT_Floor* story : stories) total += members_of(story);
     // A part ends at the story that takes it past its share of the members.
@@ -70,24 +63,39 @@ vorn::MembersOutside::MembersOutside(const std::vector<CKT_Floor*>& stories, siz
     m_start.push_back(stories.size());
 }
 
-void vorn::MembersOutside::find(size_t part, std::span<const std::span<CRecord* const>> placed) {
-    std::vector<CKT_Member_Line*> own;
-    for (size_t s = m_start[part]; s < m_start[part + 1]; ++s) {
-        CKT_Floor* story = m_stories[s];
-        for (CKT_Beam* b : story->get_Beams().get_list()) own.push_back(b);
-        for (CKT_Brace* b : story->get_Braces().get_list()) own.push_back(b);
-        for (CKT_Column* c : story->get_Columns().get_list()) own.push_back(c);
-    }
-    MarkTable table(own.size());
-    for (CKT_Member_Line* m : own)
-        if (m) table.add(m);
+size_t vorn::MembersOutside::marking_part(const CRecord* member) const {
+    return static_cast<size_t>((address_hash(member, kPartHash) >> 32) * m_marks.size() >> 32);
+}
+
+void vorn::MembersOutside::mark(size_t part, std::span<const std::span<CRecord* const>> placed) {
+    const auto own = [&](const CRecord* p) { return p && marking_part(p) == part; };
+    size_t count = 0;
+    for (std::span<CRecord* const> list : placed) count += static_cast<size_t>(std::count_if(list.begin(), list.end(), own));
+    Marks& marks = m_marks[part];
+    marks.reset(count);
     for (std::span<CRecord* const> list : placed)
         for (CRecord* p : list)
-            if (p) table.mark(p);
+            if (own(p)) marks.add(p);
+}
+
+void vorn::MembersOutside::find(size_t part) {
     std::vector<CKT_Member_Line*>& found = m_found[part];
     found.clear();
-    for (CKT_Member_Line* m : own)
-        if (!m || !table.placed(m)) found.push_back(m);
+    const auto look = [&](CKT_Member_Line* m) {
+        const CRecord* key = m;
+        if (!m || !m_marks[marking_part(key)].has(key)) found.push_back(m);
+    };
+    for (size_t s = m_start[part]; s < m_start[part + 1]; ++s) {
+        CKT_Floor* story = m_stories[s];
+        for (CKT_Beam* b : story->get_Beams().get_list()) look(b);
+        for (CKT_Brace* b : story->get_Braces().get_list()) look(b);
+        for (CKT_Column* c : story->get_Columns().get_list()) look(c);
+    }
+}
+
+void vorn::MembersOutside::find_all(std::span<const std::span<CRecord* const>> placed) {
+    on_threads(parts(), [&](size_t part) { mark(part, placed); });
+    on_threads(parts(), [&](size_t part) { find(part); });
 }
 
 long vorn::MembersOutside::take(std::vector<CKT_Member_Line*>& out) const {

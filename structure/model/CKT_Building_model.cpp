@@ -11,9 +11,11 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
@@ -117,22 +119,31 @@ namespace {
 // Below this many floor frames the frame directions are worked out on the
 // calling thread alone.
 constexpr size_t kFewFloorFrames = 16;
-// The floor frames a thread takes at a time, in frame order.
+// The floor frames a thread takes at a time, of one frame, in frame order.
 constexpr size_t kFloorFramesTaken = 8;
 
-// What a run of floor frames gives: their beams and braces with the
-// direction each takes along its frame's U axis (1 from end i to end j, 0
-// against it), their columns with theirs (-1: the column keeps its own),
-// and every member their lists name.
+// A member's kind in a floor frame's lists, in the order the directions are
+// set within a frame.
+enum ListKind : uint8_t { kBeams, kBraces, kColumns, kKinds };
+
+// What a run of floor frames of one frame gives, sorted by the part that
+// uses it: the beams and braces with the direction each takes along the
+// frame's U axis (1 from end i to end j, 0 against it) and the columns with
+// theirs (a column that keeps its own is left out), those of part p and
+// kind k in [set_at[p * kKinds + k], set_at[p * kKinds + k + 1]) in list
+// order; and every member the lists name, those part p marks (see
+// vorn::MembersOutside) in [placed_at[p], placed_at[p + 1]).
 struct RunDirections {
-    std::vector<std::pair<CKT_Member_Line*, int>> beams, braces;
-    std::vector<std::pair<CKT_Column*, int>> columns;
+    std::vector<std::pair<CKT_Member_Line*, int>> set;
+    std::vector<uint32_t> set_at;
     std::vector<CRecord*> placed;
+    std::vector<uint32_t> placed_at;
 };
 
-// Where a floor frame's share of its run's lists ends.
-struct FloorFrameEnds {
-    uint32_t beams = 0, braces = 0, columns = 0;
+// A run: the frame and its floor frames [begin, end) among all of them.
+struct Run {
+    CKT_Frame* frame;
+    size_t begin, end;
 };
 
 int line_direction(const CKT_Member_Line& m, const MKT_Vector3d& u) {
@@ -141,42 +152,58 @@ int line_direction(const CKT_Member_Line& m, const MKT_Vector3d& u) {
     return (pj - pi).dot(u) < -0.01 ? 0 : 1;
 }
 
-using FloorFrameOf = std::pair<CKT_Frame*, CKT_FloorFrame*>;
+// Which of `parts` parts sets a member's direction: each member always the
+// same one.
+size_t setting_part(const void* member, size_t parts) {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(member) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>((h >> 32) * parts >> 32);
+}
+
+// Sorts (value, bucket) items stably by bucket: out[at[b]] .. out[at[b + 1]]
+// are the values of bucket b in their order.
+template <class T>
+void sort_into(const std::vector<std::pair<T, uint32_t>>& items, size_t buckets, std::vector<T>& out,
+               std::vector<uint32_t>& at) {
+    at.assign(buckets + 1, 0);
+    for (const auto& item : items) ++at[item.second + 1];
+    for (size_t b = 0; b < buckets; ++b) at[b + 1] += at[b];
+    std::vector<uint32_t> next(at.begin(), at.end() - 1);
+    out.resize(items.size());
+    for (const auto& [value, bucket] : items) out[next[bucket]++] = value;
+}
 
 // A reference of a run's floor frames on its way through the stages.
 struct RunItem {
-    enum Kind : uint8_t { beam, brace, column };
     CRecordP* ref;
-    Kind kind;
-    uint32_t floor_frame;  // in the run
+    ListKind kind;
     CRecord* obj = nullptr;
     CKT_Member_Line* member = nullptr;  // obj as its list takes it
 };
 
-// Works out a run of floor frames: only reads the model, so runs may be
-// worked out side by side. The members lie all over the model, and each
-// reference leads through its target to the target's end joints: the run's
-// references go through the stages together, each stage a few references
-// behind the one before, so that what a stage reads was fetched meanwhile.
-void run_directions(std::span<const FloorFrameOf> run, RunDirections& out, FloorFrameEnds* ends) {
+// Works out a run of floor frames of one frame for `parts` parts: only
+// reads the model, so runs may be worked out side by side. The members lie
+// all over the model, and each reference leads through its target to the
+// target's end joints: the run's references go through the stages together,
+// each stage a few references behind the one before, so that what a stage
+// reads was fetched meanwhile.
+void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, const vorn::MembersOutside& outside,
+                    RunDirections& out) {
+    const size_t parts = outside.parts();
     std::vector<RunItem> items;
-    for (size_t i = 0; i < run.size(); ++i) {
-        CKT_FloorFrame& f = *run[i].second;
-        const auto add = [&](CRecords<CRecordP*>& list, RunItem::Kind kind) {
+    for (CKT_FloorFrame* f : run) {
+        const auto add = [&](CRecords<CRecordP*>& list, ListKind kind) {
             for (CRecordP* p : list.get_list())
-                if (p) items.push_back({p, kind, static_cast<uint32_t>(i)});
+                if (p) items.push_back({p, kind});
         };
-        add(f.get_BeamPs(), RunItem::beam);
-        add(f.get_BracePs(), RunItem::brace);
-        add(f.get_ColumnPs(), RunItem::column);
+        add(f->get_BeamPs(), kBeams);
+        add(f->get_BracePs(), kBraces);
+        add(f->get_ColumnPs(), kColumns);
     }
-    // Each floor frame's share ends where the next one's begins.
-    size_t settled = 0;
-    const auto settle = [&](size_t upto) {
-        for (; settled < upto; ++settled)
-            ends[settled] = {static_cast<uint32_t>(out.beams.size()), static_cast<uint32_t>(out.braces.size()),
-                             static_cast<uint32_t>(out.columns.size())};
-    };
+    MKT_Vector3d u;
+    frame.get_UVW(&u, nullptr, nullptr);
+    // (member and direction, bucket) and (member named, part), in list order.
+    std::vector<std::pair<std::pair<CKT_Member_Line*, int>, uint32_t>> set;
+    std::vector<std::pair<CRecord*, uint32_t>> placed;
     // How many references each stage runs behind the first.
     constexpr size_t kBehind[] = {0, 16, 24, 32, 40};
     const size_t n = items.size();
@@ -195,9 +222,9 @@ void run_directions(std::span<const FloorFrameOf> run, RunDirections& out, Floor
             // rule, of its list's kind, and a language cast would compare
             // the class names across the libraries for each.
             switch (r->kind) {
-            case RunItem::beam: r->member = kind_of<CKT_Beam>(r->obj); break;
-            case RunItem::brace: r->member = kind_of<CKT_Member_Line>(r->obj); break;
-            case RunItem::column: r->member = kind_of<CKT_Column>(r->obj); break;
+            case kBeams: r->member = kind_of<CKT_Beam, CKT_Beam_RC>(r->obj); break;
+            case kBraces: r->member = kind_of<CKT_Member_Line>(r->obj); break;
+            default: r->member = kind_of<CKT_Column, CKT_Column_RC>(r->obj); break;
             }
             if (r->member) r->member->prefetch_ends();
         }
@@ -208,87 +235,80 @@ void run_directions(std::span<const FloorFrameOf> run, RunDirections& out, Floor
             }
         }
         if (const RunItem* r = at(k, 4)) {
-            settle(r->floor_frame);
-            if (r->obj) out.placed.push_back(r->obj);
+            if (r->obj) placed.emplace_back(r->obj, static_cast<uint32_t>(outside.marking_part(r->obj)));
             CKT_Member_Line* m = r->member;
-            if (m && r->kind == RunItem::column)
-                out.columns.emplace_back(static_cast<CKT_Column*>(m), static_cast<CKT_Column*>(m)->frame_direction());
-            else if (m && m->get_endi() && m->get_endj()) {
-                MKT_Vector3d u;
-                run[r->floor_frame].first->get_UVW(&u, nullptr, nullptr);
-                (r->kind == RunItem::beam ? out.beams : out.braces).emplace_back(m, line_direction(*m, u));
-            }
+            int direction = -1;
+            if (m && r->kind == kColumns)
+                direction = static_cast<CKT_Column*>(m)->frame_direction();
+            else if (m && m->get_endi() && m->get_endj())
+                direction = line_direction(*m, u);
+            if (direction >= 0)
+                set.push_back({{m, direction}, static_cast<uint32_t>(setting_part(m, parts) * kKinds + r->kind)});
         }
     }
-    settle(run.size());
-}
-
-// Which of `parts` parts sets a member's direction: each member always the
-// same one.
-size_t setting_part(const void* member, size_t parts) {
-    const uint64_t h = (reinterpret_cast<uintptr_t>(member) >> 4) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>((h >> 32) * parts >> 32);
+    sort_into(set, parts * kKinds, out.set, out.set_at);
+    sort_into(placed, parts, out.placed, out.placed_at);
 }
 
 }  // namespace
 
 long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out) {
-    // First the floor frames are worked out side by side, a run at a time;
-    // then, side by side again, each part sets the directions of its own
-    // members in frame order (beams, braces, then columns of each frame, so
-    // that a member listed by two frames takes the later one's direction)
-    // and looks for the members outside every frame in its own stories.
+    // First the floor frames are worked out side by side, a run at a time,
+    // each run's results sorted by the part that takes them; then, side by
+    // side again, each part sets the directions of its own members in frame
+    // order (beams, braces, then columns of each frame, so that a member
+    // listed by two frames takes the later one's direction) and marks its
+    // own of the members named; last, each part looks for the members
+    // outside every frame in its own stories.
     const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
-    std::vector<FloorFrameOf> floor_frames;
+    std::vector<CKT_FloorFrame*> floor_frames;
+    std::vector<Run> runs;
+    // The runs of each frame: runs[first[k]] .. runs[first[k + 1]].
     std::vector<size_t> first{0};
     for (CKT_Frame* frame : frames) {
-        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) floor_frames.emplace_back(frame, f);
-        first.push_back(floor_frames.size());
+        const size_t begin = floor_frames.size();
+        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) floor_frames.push_back(f);
+        for (size_t b = begin; b < floor_frames.size(); b += kFloorFramesTaken)
+            runs.push_back({frame, b, std::min(floor_frames.size(), b + kFloorFramesTaken)});
+        first.push_back(runs.size());
     }
-    const size_t runs = (floor_frames.size() + kFloorFramesTaken - 1) / kFloorFramesTaken;
-    std::vector<RunDirections> directions(runs);
-    std::vector<FloorFrameEnds> ends(floor_frames.size());
-    std::atomic<size_t> next_run{0};
-    vorn::on_threads(std::min(vorn::reading_threads(floor_frames.size(), kFewFloorFrames), std::max<size_t>(runs, 1)),
-                     [&](size_t) {
-                         for (size_t r; (r = next_run.fetch_add(1)) < runs;) {
-                             const size_t begin = r * kFloorFramesTaken;
-                             const size_t end = std::min(floor_frames.size(), begin + kFloorFramesTaken);
-                             run_directions(std::span(floor_frames).subspan(begin, end - begin), directions[r],
-                                            &ends[begin]);
-                         }
-                     });
-
     std::vector<CKT_Floor*> stories;
     get_FloorVector_No_Dummy_Base(stories);
     vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
-    std::vector<std::span<CRecord* const>> placed;
-    for (const RunDirections& d : directions) placed.emplace_back(d.placed);
     const size_t parts = outside.parts();
+
+    std::vector<RunDirections> directions(runs.size());
+    std::atomic<size_t> next_run{0};
+    vorn::on_threads(std::min(vorn::reading_threads(floor_frames.size(), kFewFloorFrames), std::max<size_t>(runs.size(), 1)),
+                     [&](size_t) {
+                         for (size_t r; (r = next_run.fetch_add(1)) < runs.size();)
+                             run_directions(*runs[r].frame,
+                                            std::span(floor_frames).subspan(runs[r].begin, runs[r].end - runs[r].begin),
+                                            outside, directions[r]);
+                     });
+
     vorn::on_threads(parts, [&](size_t part) {
         // The part's own members with the directions they take, in the order
         // they are set.
         std::vector<std::pair<CKT_Member_Line*, int>> own;
-        const auto take = [&](size_t k, uint32_t FloorFrameEnds::*of, const auto RunDirections::*list_of) {
-            for (size_t g = first[k]; g < first[k + 1]; ++g) {
-                const auto& list = directions[g / kFloorFramesTaken].*list_of;
-                for (size_t i = g % kFloorFramesTaken ? ends[g - 1].*of : 0; i < ends[g].*of; ++i)
-                    if (list[i].second >= 0 && setting_part(list[i].first, parts) == part)
-                        own.emplace_back(list[i].first, list[i].second);
-            }
-        };
-        for (size_t k = 0; k < frames.size(); ++k) {
-            take(k, &FloorFrameEnds::beams, &RunDirections::beams);
-            take(k, &FloorFrameEnds::braces, &RunDirections::braces);
-            take(k, &FloorFrameEnds::columns, &RunDirections::columns);
-        }
+        for (size_t k = 0; k < frames.size(); ++k)
+            for (size_t kind = 0; kind < kKinds; ++kind)
+                for (size_t r = first[k]; r < first[k + 1]; ++r) {
+                    const RunDirections& d = directions[r];
+                    const size_t b = part * kKinds + kind;
+                    own.insert(own.end(), d.set.begin() + d.set_at[b], d.set.begin() + d.set_at[b + 1]);
+                }
         constexpr size_t kAhead = 8;
         for (size_t i = 0; i < own.size(); ++i) {
             if (i + kAhead < own.size()) own[i + kAhead].first->prefetch_FrameDirection();
             own[i].first->set_FrameDirection(own[i].second);
         }
-        outside.find(part, placed);
+        std::vector<std::span<CRecord* const>> placed;
+        for (const RunDirections& d : directions)
+            placed.emplace_back(std::span(d.placed).subspan(d.placed_at[part], d.placed_at[part + 1] - d.placed_at[part]));
+        outside.mark(part, placed);
     });
+    vorn::on_threads(parts, [&](size_t part) { outside.find(part); });
     return outside.take(out);
 }
 

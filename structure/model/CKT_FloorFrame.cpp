@@ -15,6 +15,7 @@
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
@@ -150,6 +151,11 @@ void CKT_FloorFrame::copy_list(CRecords<CRecordP*>& to, CRecords<CRecordP*>& fro
 
 int CKT_FloorFrame::list_of(CRecord* record) {
     if (!record) return -1;
+    // The kinds exclude one another, so the usual classes may answer first,
+    // by their own class object, without the walks up the class chain.
+    const CRuntimeClass* cls = record->GetRuntimeClass();
+    if (cls == RUNTIME_CLASS(CKT_Beam_RC)) return KIND_BEAM;
+    if (cls == RUNTIME_CLASS(CKT_Column_RC)) return KIND_COLUMN;
     if (kind_of<CKT_Beam>(record)) return KIND_BEAM;
     if (kind_of<CKT_Column>(record)) return KIND_COLUMN;
     if (record->IsKindOf(RUNTIME_CLASS(CKT_Brace))) return KIND_BRACE;
@@ -411,6 +417,13 @@ void CKT_FloorFrame::settle_talm_members(TalmLines& lines) {
                 member = vorn::union_of_member(*lines.story, kind == KIND_BEAM, lines.fields[kind][i + 1].GetString());
             if (member) lines.members.push_back(member);
         }
+    }
+    // The names and what they found are done with: let go of them here (on
+    // the thread that read them, where they are still at hand) rather than
+    // all at once when the section is done.
+    for (int kind = 0; kind < 4; ++kind) {
+        std::vector<CString>().swap(lines.fields[kind]);
+        std::vector<CRecord*>().swap(lines.found[kind]);
     }
 }
 

@@ -155,7 +155,8 @@ public:
     // The members the lines bring, in line order: what each name found, or
     // for a beam or column name found in no list the continuous beam or
     // stacked column that holds it (on the calling thread: see
-    // union_member_index.h); names that bring nothing are left out.
+    // union_member_index.h); names that bring nothing are left out. The
+    // fields and finds are let go of then (settle once).
     static void settle_talm_members(TalmLines& lines);
     // settle_talm_members where it needs no union (every beam and column
     // name found): then on any thread. Whether the lines are settled.

@@ -236,8 +236,8 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
     list_also(xx2, 4, before_own, false);
     list_also(xx1, 4, after_own, false);
     // Columns turned downward (0 as columns, 1 as braces across an X line).
-    const auto turned = [&](const char* name) {
-        CKT_Column* c = stories[9]->get_column(name);
+    const auto turned = [&](const char* name, size_t story = 9) {
+        CKT_Column* c = stories[story]->get_column(name);
         CKT_Joint* i = c->get_endi();
         c->set_endi(c->get_endj());
         c->set_endj(i);
@@ -250,14 +250,25 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
     CKT_Column* braced_in_own = turned("C1-1");
     CKT_Column* braced_after = turned("C2-2");
     // braced_in_own also a brace of the last of its own lines.
-    CKT_Frame* last_own = nullptr;
-    for (CKT_Frame* frame : frames.get_list()) {
-        std::vector<CKT_Column*> columns;
-        frame->get_columns(columns);
-        if (std::count(columns.begin(), columns.end(), braced_in_own)) last_own = frame;
-    }
+    const auto last_own_of = [&](CKT_Column* column) {
+        CKT_Frame* last = nullptr;
+        for (CKT_Frame* frame : frames.get_list()) {
+            std::vector<CKT_Column*> columns;
+            frame->get_columns(columns);
+            if (std::count(columns.begin(), columns.end(), column)) last = frame;
+        }
+        return last;
+    };
+    CKT_Frame* last_own = last_own_of(braced_in_own);
     ASSERT_TRUE(last_own);
     list_also(last_own, 9, braced_in_own, true);
+    // A top-story column braced in a lower floor frame of its last own line:
+    // a line's columns come after all of its braces, wherever they lie.
+    CKT_Column* braced_lower_in_own = turned("C3-1", 0);
+    CKT_Frame* its_last_own = last_own_of(braced_lower_in_own);
+    ASSERT_TRUE(its_last_own);
+    ASSERT_EQ(its_last_own->get_FloorFrames().get_at(0)->get_mpFloor(), stories[0]);
+    list_also(its_last_own, 9, braced_lower_in_own, true);
     list_also(xx1, 9, braced_after, true);
 
     // Outside: a lonely column at the top and the bottom, a beam taken out
@@ -294,7 +305,7 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
             }
             for (CKT_Column* c : story->get_Columns().get_list()) {
                 const int want = c == lonely_top || c == lonely_bottom       ? 2
-                                 : c == down || c == braced_in_own          ? 0
+                                 : c == down || c == braced_in_own || c == braced_lower_in_own ? 0
                                                                             : 1;
                 EXPECT_EQ(c->inq_FrameDirection(), want) << story->get_name() << " " << c->get_name();
             }
