@@ -44,24 +44,34 @@ std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardw
 void cal_story_net_lengths(CKT_Floor* story) {
     // (column, beam) for each beam end resting on a column, in the beams'
     // order; a beam resting on one column with both ends counts once.
-    std::vector<std::pair<const CRecord*, CKT_Beam*>> carried;
+    // Each with its place in that order, so that sorting by column and place
+    // keeps each column's beams in the beams' order.
+    struct Rests {
+        const CRecord* column;
+        size_t place;
+        CKT_Beam* beam;
+    };
+    thread_local std::vector<Rests> carried;  // kept from story to story
+    carried.clear();
     for (CKT_Beam* beam : story->get_Beams().get_list())
         for (long end = 0; end < 2; ++end) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
             if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
-            const std::pair<const CRecord*, CKT_Beam*> rests(support.get_member(), beam);
-            if (carried.empty() || carried.back() != rests) carried.push_back(rests);
+            if (!carried.empty() && carried.back().column == support.get_member() && carried.back().beam == beam)
+                continue;
+            carried.push_back(Rests{support.get_member(), carried.size(), beam});
         }
-    auto by_column = [](const std::pair<const CRecord*, CKT_Beam*>& a, const std::pair<const CRecord*, CKT_Beam*>& b) {
-        return std::less<const CRecord*>()(a.first, b.first);
-    };
-    std::stable_sort(carried.begin(), carried.end(), by_column);
+    std::sort(carried.begin(), carried.end(), [](const Rests& a, const Rests& b) {
+        if (a.column != b.column) return std::less<const CRecord*>()(a.column, b.column);
+        return a.place < b.place;
+    });
+    auto by_column = [](const Rests& a, const CRecord* column) { return std::less<const CRecord*>()(a.column, column); };
     std::vector<CKT_Beam*> beams;
     for (CKT_Column* column : story->get_Columns().get_list()) {
-        const auto range = std::equal_range(carried.begin(), carried.end(),
-                                            std::pair<const CRecord*, CKT_Beam*>(column, nullptr), by_column);
         beams.clear();
-        for (auto it = range.first; it != range.second; ++it) beams.push_back(it->second);
+        for (auto it = std::lower_bound(carried.begin(), carried.end(), column, by_column);
+             it != carried.end() && it->column == column; ++it)
+            beams.push_back(it->beam);
         column->cal_net_length(beams);
     }
 }
