@@ -204,8 +204,11 @@ void CKT_Beam::trim_curves_2D() {
         curves[end].clear();
         points[end].clear();
     }
-    get_endi()->get_curves_2d(exclude, curves[0]);
-    get_endj()->get_curves_2d(exclude, curves[1]);
+    // In no set order, perhaps some twice: an outline is cut at the
+    // farthest crossing in and extended to the nearest hit, which neither
+    // changes.
+    get_endi()->add_curves_2d(exclude, curves[0]);
+    get_endj()->add_curves_2d(exclude, curves[1]);
     // The curves at the ends are other members' and stay as they are while
     // this beam's outlines are cut.
     for (int end = 0; end < 2; ++end)

@@ -303,6 +303,12 @@ void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
 }
 
 void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
+    add_curves_2d(exclude, out);
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
+void CKT_Joint::add_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out) {
     // The pass may know the cluster's members already.
     CKT_Update_Pass_Cache::Members_View members;
     CKT_Update_Pass_Cache::Cluster_Members found_members;
@@ -326,8 +332,6 @@ void CKT_Joint::get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std:
         if (outline->get_count() > 0) out.push_back(outline);
     }
     for (CKT_Beam* beam : members.beams) add_beam_outlines(beam, exclude, out);
-    std::sort(out.begin(), out.end());
-    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 CKT_Floor* CKT_Joint::get_floor() {

@@ -94,6 +94,10 @@ public:
     // members in exclude left out; out is sorted and cleared of repeats
     // (also of what it held before).
     void get_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out);
+    // The same curves appended to out as the cluster's members give them,
+    // neither sorted nor cleared of repeats: for a caller whose answer
+    // depends on neither (cutting outlines at the nearest crossing).
+    void add_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std::vector<CKT_Curve*>& out);
     // This joint and the building's joints closer than 150 to it (in the
     // building's list order): the cluster whose outlines get_curves_2d takes.
     void get_cluster(std::vector<CKT_Joint*>& out);

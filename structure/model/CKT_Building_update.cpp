@@ -37,31 +37,62 @@ namespace {
 // gains from the fifth to the eighth.
 std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))};
 
+// Asks for the bytes from p on into the cache, a line at a time, the last
+// byte's line too; reads nothing (a prefetch never faults).
+void touch(const void* p, size_t bytes) {
+    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
+    if (bytes > 0) __builtin_prefetch(static_cast<const char*>(p) + bytes - 1);
+}
+
+// Asks for the points of a member's end joints: both ends of each point, as
+// a point may straddle two cache lines.
+void touch_ends(const CKT_Member_Line* member) {
+    for (const CKT_Joint* joint : {member->get_endi(), member->get_endj()})
+        if (joint) touch(&joint->get_point(), sizeof(MKT_Vector3d));
+}
+
 // The columns' clear heights of one story in one walk of its beams: each
 // column's beams at its top (the story's beams resting on it, in list order,
 // once each), as CKT_Column::inq_beams_connected(1, ...) finds them one
 // column at a time.
 void cal_story_net_lengths(CKT_Floor* story) {
+    // The columns' end joints, cold by now, asked for some columns ahead
+    // (the first ones while the beams are walked).
+    constexpr size_t kAhead = 4;
+    const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
+    for (size_t k = 0; k < columns.size() && k < kAhead; ++k) touch_ends(columns[k]);
     // (column, beam) for each beam end resting on a column, in the beams'
     // order; a beam resting on one column with both ends counts once.
-    std::vector<std::pair<const CRecord*, CKT_Beam*>> carried;
+    // Each with its place in that order, so that sorting by column and place
+    // keeps each column's beams in the beams' order.
+    struct Rests {
+        const CRecord* column;
+        size_t place;
+        CKT_Beam* beam;
+    };
+    thread_local std::vector<Rests> carried;  // kept from story to story
+    carried.clear();
     for (CKT_Beam* beam : story->get_Beams().get_list())
         for (long end = 0; end < 2; ++end) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
             if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
-            const std::pair<const CRecord*, CKT_Beam*> rests(support.get_member(), beam);
-            if (carried.empty() || carried.back() != rests) carried.push_back(rests);
+            if (!carried.empty() && carried.back().column == support.get_member() && carried.back().beam == beam)
+                continue;
+            carried.push_back(Rests{support.get_member(), carried.size(), beam});
         }
-    auto by_column = [](const std::pair<const CRecord*, CKT_Beam*>& a, const std::pair<const CRecord*, CKT_Beam*>& b) {
-        return std::less<const CRecord*>()(a.first, b.first);
-    };
-    std::stable_sort(carried.begin(), carried.end(), by_column);
+    std::sort(carried.begin(), carried.end(), [](const Rests& a, const Rests& b) {
+        if (a.column != b.column) return std::less<const CRecord*>()(a.column, b.column);
+        return a.place < b.place;
+    });
+    auto by_column = [](const Rests& a, const CRecord* column) { return std::less<const CRecord*>()(a.column, column); };
     std::vector<CKT_Beam*> beams;
-    for (CKT_Column* column : story->get_Columns().get_list()) {
-        const auto range = std::equal_range(carried.begin(), carried.end(),
-                                            std::pair<const CRecord*, CKT_Beam*>(column, nullptr), by_column);
+    for (size_t k = 0; k < columns.size(); ++k) {
+        if (k + kAhead < columns.size()) touch_ends(columns[k + kAhead]);
+        CKT_Column* column = columns[k];
         beams.clear();
-        for (auto it = range.first; it != range.second; ++it) beams.push_back(it->second);
+        for (auto it = std::lower_bound(carried.begin(), carried.end(), column, by_column);
+             it != carried.end() && it->column == column; ++it)
+            beams.push_back(it->beam);
         column->cal_net_length(beams);
     }
 }
@@ -168,18 +199,11 @@ void sort_once(std::vector<T>& list) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-// Asks for the bytes from p on into the cache, a line at a time; reads
-// nothing (a prefetch never faults).
-void touch(const void* p, size_t bytes) {
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-}
-
 // Asks for what a member's completion reads first of its end joints and of
 // its line and solid records (a record's attribute pointer lies in its second
 // line).
 void touch_member_parts(const CKT_Member_Line* member) {
-    for (const CKT_Joint* joint : {member->get_endi(), member->get_endj()})
-        if (joint) __builtin_prefetch(&joint->get_point());
+    touch_ends(member);
     if (const CKT_Curve* line = member->get_curve1()) touch(line, 128);
     if (const CVORN_SolidModel* solid = member->SolidModel_get()) touch(solid, 128);
 }

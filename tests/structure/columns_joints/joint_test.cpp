@@ -687,6 +687,32 @@ TEST(UpdatePass, GivesTheBeamsWhatUpdatingEachMemberAloneGives) {
     EXPECT_GE(supported, 7);  // the turned columns' widths were looked at
 }
 
+// The curves a joint adds, unsorted, for the outline cut are the sorted
+// curves it gives, the members left out included; what out held stays
+// before them.
+TEST(UpdatePass, CurvesAddedAtAJointAreTheCurvesItGives) {
+    ColumnModel m;
+    const std::vector<CKT_Beam_RC*> beams = turned_bay(m);
+    m.building->update();
+    CKT_Polyline held;
+    int curves = 0;
+    for (CKT_Beam_RC* beam : beams)
+        for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+            for (const std::vector<CKT_Member_Line*>& exclude :
+                 {std::vector<CKT_Member_Line*>{}, std::vector<CKT_Member_Line*>{beam}}) {
+                std::vector<CKT_Curve*> given, added{&held};
+                joint->get_curves_2d(exclude, given);
+                joint->add_curves_2d(exclude, added);
+                ASSERT_FALSE(added.empty());
+                EXPECT_EQ(added.front(), &held);
+                added.erase(added.begin());
+                std::sort(added.begin(), added.end());
+                EXPECT_EQ(added, given) << beam->get_name().GetString();
+                curves += static_cast<int>(given.size());
+            }
+    EXPECT_GE(curves, 40);  // columns' and beams' outlines were met
+}
+
 // A pass's cache serves its own building only, and an inner pass gives the
 // outer one back when it ends.
 TEST(UpdatePass, CacheServesItsOwnBuildingAndNests) {
