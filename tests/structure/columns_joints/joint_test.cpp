@@ -531,9 +531,8 @@ TEST(JointCtl, ConnectivityPlacesPointsAtTheStoryLevels) {
 
 // ---- the joint locator ------------------------------------------------------------
 
-#include <cstdlib>
-
 #include "CKT_Joint_Locator.h"
+#include "reading_threads_scope.h"
 
 namespace {
 
@@ -634,10 +633,8 @@ TEST(JointLocator, AGridKeyedOnThreadsAnswersAsTheListWalkDoes) {
         {{0, 0, 450}, 151},       {{1499, 899, 0}, 2},       {{0, 0, 0}, 50000},        {{1e6, 0, 0}, 10},
         {{std::nan(""), 0, 0}, 5},
     };
-    const char* old = std::getenv("VORN_READ_THREADS");
-    const std::string kept = old ? old : "";
     for (const char* threads : {"1", "2", "3", "8"}) {
-        setenv("VORN_READ_THREADS", threads, 1);
+        const vorn_test::reading_threads_scope scope(threads);
         CKT_Joint_Locator locator(joints, 300);
         for (const auto& c : cases) {
             std::vector<CKT_Joint*> walked, found;
@@ -648,10 +645,6 @@ TEST(JointLocator, AGridKeyedOnThreadsAnswersAsTheListWalkDoes) {
                                      << " r " << c.radius;
         }
     }
-    if (old)
-        setenv("VORN_READ_THREADS", kept.c_str(), 1);
-    else
-        unsetenv("VORN_READ_THREADS");
 }
 
 }  // namespace
