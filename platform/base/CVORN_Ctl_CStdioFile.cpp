@@ -41,6 +41,62 @@ std::string_view cut_line(std::string_view text, size_t at, size_t& next) {
     return text.substr(at, stop - at);
 }
 
+// Looks along the line of text that starts at `at` once for its line feed,
+// a quote and the comment marker (whose first character is no blank and
+// which holds no quote, CR or LF). False when a quote comes first: such a
+// line is cut as a whole. Else stop and next as cut_line gives them, and
+// comment where the first marker starts (npos for none).
+bool look_along_line(std::string_view text, size_t at, std::string_view marker, size_t& stop, size_t& next,
+                     size_t& comment) {
+    const char* const p = text.data();
+    const size_t size = text.size();
+    comment = std::string_view::npos;
+    size_t eol = std::string_view::npos;
+    // The character at i is a line feed, a quote or the marker's first:
+    // true when the look is over (or the line is to be cut as a whole).
+    bool quote = false;
+    auto met = [&](size_t i) {
+        const char c = p[i];
+        if (c == '\n') {
+            eol = i;
+            return true;
+        }
+        if (c == '"') {
+            quote = true;
+            return true;
+        }
+        if (text.substr(i).starts_with(marker)) {
+            comment = i;
+            eol = text.find('\n', i + marker.size());
+            return true;
+        }
+        return false;
+    };
+    size_t i = at;
+    bool over = false;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i qt = _mm_set1_epi8('"');
+    const __m128i mk = _mm_set1_epi8(marker.front());
+    for (; !over && i + 16 <= size; i += 16) {
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+        unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, lf), _mm_cmpeq_epi8(b, qt)), _mm_cmpeq_epi8(b, mk))));
+        for (; mask && !over; mask &= mask - 1) over = met(i + static_cast<size_t>(std::countr_zero(mask)));
+    }
+    if (over) i = size;
+#endif
+    for (; !over && i < size; ++i) {
+        const char c = p[i];
+        if (c == '\n' || c == '"' || c == marker.front()) over = met(i);
+    }
+    if (quote) return false;
+    next = eol == std::string_view::npos ? size : eol + 1;
+    stop = eol == std::string_view::npos ? size : eol;
+    if (stop > at && p[stop - 1] == '\r') --stop;
+    return true;
+}
+
 // The start of every line of text[begin, end) (begin starts one), appended
 // to out: the line feeds found sixteen characters at a time.
 void line_starts(std::string_view text, size_t begin, size_t end, std::vector<ULONGLONG>& out) {
@@ -223,7 +279,9 @@ size_t CVORN_Ctl_CStdioFile::peek_data_parts(DataLineParts& out, size_t most) {
             // Each part's list grows apart from the others' (the lists side
             // by side in got would share cache lines as they grow).
             vorn::on_threads(parts, [&](size_t p) {
+                // Room for every line of the part, made once.
                 std::vector<DataLine> mine;
+                mine.reserve(std::min(lines * (p + 1) / parts - lines * p / parts, most));
                 stopped[p] = peek_range(text, start(p), start(p + 1), mine, most);
                 got[p] = std::move(mine);
             });
@@ -255,13 +313,24 @@ size_t CVORN_Ctl_CStdioFile::peek_data_parts(DataLineParts& out, size_t most) {
 bool CVORN_Ctl_CStdioFile::peek_range(std::string_view text, size_t at, size_t end, std::vector<DataLine>& out,
                                       size_t most) const {
     // The lines as next_data_line takes them: blank and comment lines passed
-    // over, a section line ends the run.
+    // over, a section line ends the run. Each line is looked along once for
+    // its end and its comment, unless the marker could stand among a line's
+    // blanks or ends.
+    const std::string_view marker = mo_Comment.view();
+    const bool look_once = !marker.empty() && !is_space(marker.front()) &&
+                           marker.find_first_of("\"\r\n") == std::string_view::npos;
     while (out.size() < most && at < end) {
-        size_t next = 0;
-        const std::string_view line = trim_left(cut_line(text, at, next));
+        size_t next = 0, stop = 0, comment = std::string_view::npos;
+        const bool looked = look_once && look_along_line(text, at, marker, stop, next, comment);
+        const std::string_view line = trim_left(looked ? text.substr(at, stop - at) : cut_line(text, at, next));
         if (!line.empty()) {
             if (!mo_Prefix.IsEmpty() && line.starts_with(mo_Prefix.view())) return true;
-            const std::string_view data = trim(strip_comment(line));
+            std::string_view data = line;
+            if (!looked)
+                data = strip_comment(line);
+            else if (comment != std::string_view::npos)
+                data = line.substr(0, comment - static_cast<size_t>(line.data() - text.data()));
+            data = trim(data);
             if (!data.empty()) out.push_back({data, at, next});
         }
         at = next;

@@ -5,9 +5,13 @@
 #include <cstdint>
 
 #include "CKT_Joint.h"
+#include "text_rows_parallel.h"
 
 namespace {
 thread_local CKT_Joint_Locator* t_active = nullptr;
+
+// Below this many joints the grid is made on the calling thread alone.
+constexpr size_t kFewJoints = 4096;
 }
 
 CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double cell)
@@ -16,23 +20,31 @@ CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double 
     size_t slots = 16;
     while (slots < 2 * list.size()) slots *= 2;
     mo_Table.assign(slots, Cell{{0, 0, 0}, 0, 0});
-    // Each joint's cell found (made on first use) and counted, then the
-    // joints laid out cell by cell in list order.
+    // Each joint's point is a miss of the cache (the joints lie wherever
+    // they were made): the cells' keys are worked out on the threads, each
+    // part its own stretch of the list, and, within a part, the points some
+    // joints ahead are asked for early so that the misses overlap.
+    std::vector<Key> keys(list.size());
+    std::vector<uint8_t> indexed(list.size());
+    vorn::read_rows_in_parts(list.size(), kFewJoints, [&](size_t begin, size_t end) {
+        constexpr size_t kAhead = 16;
+        for (size_t k = begin; k < end; ++k) {
+            if (k + kAhead < end) __builtin_prefetch(&list[k + kAhead]->get_point());
+            const MKT_Vector3d& p = list[k]->get_point();
+            indexed[k] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+            if (indexed[k]) keys[k] = key_of(p);
+        }
+    });
+    // Then, in list order, each joint's cell found (made on first use) and
+    // counted, and the joints laid out cell by cell in list order.
     constexpr size_t kNone = SIZE_MAX;
     std::vector<size_t> slot_of_joint(list.size(), kNone);
-    // Each joint's point is a miss of the cache (the joints lie wherever
-    // they were made): the points some joints ahead are asked for early, so
-    // that the misses overlap instead of following one another.
-    constexpr size_t kAhead = 16;
     for (size_t k = 0; k < list.size(); ++k) {
-        if (k + kAhead < list.size()) __builtin_prefetch(&list[k + kAhead]->get_point());
-        const MKT_Vector3d& p = list[k]->get_point();
-        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
-        const Key key = key_of(p);
-        const size_t s = slot_of(key);
+        if (!indexed[k]) continue;
+        const size_t s = slot_of(keys[k]);
         Cell& c = mo_Table[s];
         if (c.count == 0) {
-            c.key = key;
+            c.key = keys[k];
             ++ml_Cells;
         }
         ++c.count;

@@ -454,6 +454,58 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
     }
 }
 
+// The data lines taken many at a time are cut as the line-by-line reader
+// cuts them, whatever the comment marker: markers whole and cut short, at
+// either end of a line and across sixteen-character blocks, quotes before and
+// after a marker, blank lines with carriage returns, a marker like the
+// section prefix, the last line without its line feed; in a short section
+// and in a long one looked at in parts.
+TEST_F(CtlFile, DataLinesAheadAreCutAsTheLineByLineReaderCutsThem) {
+    const std::vector<std::string> rows = {
+        "a 1 // c", "a 1 / 2 // c", "a/", "a/\r", "/", "//only", "   // indented", "\t\r", "\r", "",
+        "\"q // in\" 1 // out", "b 2 // c \"q\"", "c 3 \"open // x", "d 4\r", "e\r5", "f 6 //\r", "g 7#8 # x",
+        "#", "  # x", "h $ 9", "i 10 $VORN_TALM X", "j \"#\" 11", "k 12 -- m", "-", "l 13 -",
+    };
+    std::string body;
+    for (const std::string& row : rows) body += row + "\n";
+    // Markers on and around the block edges of long lines.
+    for (size_t at = 12; at < 36; ++at) {
+        body += std::string(at, 'x') + "// y\n";
+        body += std::string(at, 'x') + "/ y\n";
+        body += std::string(at, 'x') + "# y \"\n";
+        body += " " + std::string(at, 'x') + "\"#\" -- y\n";
+    }
+    std::string long_body;  // over 4 096 lines
+    for (int i = 0; i < 40; ++i) long_body += body;
+    const std::string endings[] = {"x 1 //", "x 1 /", "x 1 #", "x 1 \"#", "x 1 -", "x 1"};
+    for (const char* marker : {"//", "#", "$", "--", "-", " //", "/\"", "x"}) {
+        SCOPED_TRACE(marker);
+        for (const std::string& ending : endings) {
+            const std::string text = "$VORN_TALM SHORT\n" + body + "$VORN_TALM MIDDLE\nm 1 #\n" +
+                                     "  $VORN_TALM LONG\n" + long_body + ending;
+            for (const char* threads : {"1", "3"}) {
+                vorn_test::reading_threads_scope scope(threads);
+                open(text);
+                ctl.init(&file, "$VORN_TALM ", marker, " ,\t", ", ");
+                ctl.scan_all_sections();
+                for (const char* section : {"SHORT", "MIDDLE", "LONG"})
+                    for (size_t most : {size_t(1000000), size_t(7)}) {
+                        ctl.locate_section_next(section);
+                        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+                        ctl.peek_data_lines(lines, most);
+                        size_t k = 0;
+                        for (CString row; k < most && ctl.read_string(row); ++k) {
+                            ASSERT_LT(k, lines.size()) << section << " " << threads;
+                            ASSERT_EQ(std::string(lines[k].text), row.GetString()) << section << " " << k;
+                            ASSERT_EQ(lines[k].next, file.GetPosition()) << section << " " << k;
+                        }
+                        EXPECT_EQ(lines.size(), k) << section << " " << threads;
+                    }
+            }
+        }
+    }
+}
+
 // Section lines among rows of every kind, the file cut into parts anywhere:
 // a line is a section line when the prefix stands first on it (blanks, tabs
 // or a carriage return before it), never when it stands after other text or

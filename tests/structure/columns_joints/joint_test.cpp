@@ -532,6 +532,7 @@ TEST(JointCtl, ConnectivityPlacesPointsAtTheStoryLevels) {
 // ---- the joint locator ------------------------------------------------------------
 
 #include "CKT_Joint_Locator.h"
+#include "reading_threads_scope.h"
 
 namespace {
 
@@ -601,6 +602,48 @@ TEST(JointLocator, AnswersAsTheListWalkDoes) {
             if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
         locator.near(c.at, c.radius, found);
         EXPECT_EQ(found, walked) << c.at.x << ", " << c.at.y << ", " << c.at.z << " r " << c.radius;
+    }
+}
+
+// A grid of thousands of joints is keyed on the threads: on any number of
+// them, with joints that cannot be placed (not a number) beside the parts' cuts,
+// every search answers as the walk of the list does.
+TEST(JointLocator, AGridKeyedOnThreadsAnswersAsTheListWalkDoes) {
+    CRecords<CKT_Joint*> joints;
+    long n = 0;
+    for (int z = 0; z < 4; ++z)
+        for (int x = -15; x <= 15; ++x)
+            for (int y = -12; y <= 12; ++y)
+                for (const MKT_Vector3d& p : {MKT_Vector3d(x * 100.0, y * 75.0, z * 300.0),
+                                              MKT_Vector3d(x * 100.0 + 50.0, y * 75.0, z * 300.0 + 0.5),
+                                              MKT_Vector3d(x * 100.0, y * 75.0, z * 300.0)}) {
+                    auto* j = new CKT_Joint(p);
+                    j->set_name(std::to_string(++n).c_str());
+                    joints.add_record(j);
+                }
+    const size_t count = joints.get_list().size();  // 9 300
+    for (size_t parts : {2, 3, 8})
+        for (size_t cut = 1; cut < parts; ++cut)
+            joints.get_list()[count * cut / parts + 1]->set_point(MKT_Vector3d(std::nan(""), 0, 0));
+    const struct {
+        MKT_Vector3d at;
+        double radius;
+    } cases[] = {
+        {{0, 0, 0}, 1},           {{50, 0, 0}, 51},          {{-1500, -900, 900}, 160}, {{700, 375, 600}, 400},
+        {{0, 0, 450}, 151},       {{1499, 899, 0}, 2},       {{0, 0, 0}, 50000},        {{1e6, 0, 0}, 10},
+        {{std::nan(""), 0, 0}, 5},
+    };
+    for (const char* threads : {"1", "2", "3", "8"}) {
+        const vorn_test::reading_threads_scope scope(threads);
+        CKT_Joint_Locator locator(joints, 300);
+        for (const auto& c : cases) {
+            std::vector<CKT_Joint*> walked, found;
+            for (CKT_Joint* j : joints.get_list())
+                if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
+            locator.near(c.at, c.radius, found);
+            EXPECT_EQ(found, walked) << threads << " threads, " << c.at.x << ", " << c.at.y << ", " << c.at.z
+                                     << " r " << c.radius;
+        }
     }
 }
 
