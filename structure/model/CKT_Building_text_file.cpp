@@ -52,7 +52,9 @@
 #include "number_text.h"
 #include "text_codec.h"
 #include "field_count.h"
+#include "class_cast.h"
 #include "text_rows_parallel.h"
+#include "runs_named_twice.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -454,9 +456,14 @@ class RowMembers {
 public:
     explicit RowMembers(CKT_Building& building) : m_building(building) {}
 
+    // The hash a name is looked up by (the same for every kind's index),
+    // worked out once for a row's fetch ahead and its look-up.
+    static uint32_t hash(std::string_view name) { return CRecords_name_index<CKT_Member_Line*>::hash_of(name); }
+
     // Whether the member could be looked up here; found is the lookup's
-    // answer (null when the story or the member is not in the model).
-    bool find(std::string_view floor, long kind, std::string_view name, CKT_Member_Line*& found) {
+    // answer (null when the story or the member is not in the model). h is
+    // the name's hash.
+    bool find(std::string_view floor, long kind, std::string_view name, uint32_t h, CKT_Member_Line*& found) {
         if (kind != MEMBER_COLUMN && kind != MEMBER_BEAM && kind != MEMBER_BRACE) return false;
         if (!m_looked || floor != m_floor) {
             m_floor = floor;
@@ -465,31 +472,31 @@ public:
         }
         // Most names are in their story's index; the rest are looked up as
         // a talm_member look-up does (the members of unions among them).
-        found = indexed(kind, name);
+        found = indexed(kind, name, h);
         if (!found) found = story_member(m_story, static_cast<ENUM_MEMBER>(kind), CString(name));
         return true;
     }
     CKT_Floor* story() const { return m_story; }
     // Fetches ahead where a look-up of the member will start, when it lies
     // on the story of the last look-up (a story's rows come together).
-    void prefetch(std::string_view floor, long kind, std::string_view name) const {
+    void prefetch(std::string_view floor, long kind, uint32_t h) const {
         if (!m_story || floor != m_floor) return;
         if (kind == MEMBER_BEAM)
-            m_story->get_Beams().mo_Name_Index.prefetch(name);
+            m_story->get_Beams().mo_Name_Index.prefetch(h);
         else if (kind == MEMBER_COLUMN)
-            m_story->get_Columns().mo_Name_Index.prefetch(name);
+            m_story->get_Columns().mo_Name_Index.prefetch(h);
         else if (kind == MEMBER_BRACE)
-            m_story->get_Braces().mo_Name_Index.prefetch(name);
+            m_story->get_Braces().mo_Name_Index.prefetch(h);
     }
 
 private:
     // The story's own member of that name, as its lists index it (a row's
     // name holds no NUL, so it is the name the story is asked for).
-    CKT_Member_Line* indexed(long kind, std::string_view name) const {
+    CKT_Member_Line* indexed(long kind, std::string_view name, uint32_t h) const {
         if (!m_story) return nullptr;
-        if (kind == MEMBER_BEAM) return m_story->get_Beams().mo_Name_Index.find(name);
-        if (kind == MEMBER_COLUMN) return m_story->get_Columns().mo_Name_Index.find(name);
-        return m_story->get_Braces().mo_Name_Index.find(name);
+        if (kind == MEMBER_BEAM) return m_story->get_Beams().mo_Name_Index.find(name, h);
+        if (kind == MEMBER_COLUMN) return m_story->get_Columns().mo_Name_Index.find(name, h);
+        return m_story->get_Braces().mo_Name_Index.find(name, h);
     }
 
     CKT_Building& m_building;
@@ -1273,6 +1280,7 @@ struct TransformRow {
     // row's text is at hand, so taking the row does not go back to it).
     bool flags[3] = {};
     bool ok = false;
+    uint32_t name_hash = 0;  // the name's, for its look-up
     // The member as looked up while the rows were read, and its story.
     bool looked_up = false;
     CKT_Member_Line* member = nullptr;
@@ -1357,7 +1365,7 @@ void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d
     m.set_endi_translate(endi);
     m.set_endj_translate(endj);
     m.set_rotate_degree(rotation);
-    const bool plain_beam = kind == MEMBER_BEAM && !dynamic_cast<CKT_Beam_RC*>(&m);
+    const bool plain_beam = kind == MEMBER_BEAM && !class_cast<CKT_Beam_RC>(&m);
     m.set_Mark_Drawing(!plain_beam && flags[0] ? 1 : 0);
     m.set_endi_UShear_Plastic_Hinge(wanted == 13 && flags[1]);
     m.set_endj_UShear_Plastic_Hinge(wanted == 13 && flags[2]);
@@ -1382,20 +1390,12 @@ size_t plain_rows(const std::vector<PartFindings>& parts, size_t rows) {
 // the rows and no target named twice (a target named twice further on also
 // answers no: then the rows are taken in file order).
 bool apart(const std::vector<PartFindings>& parts, size_t plain) {
-    size_t total = 0;
+    std::vector<const vorn::Run*> runs;
     for (const PartFindings& part : parts) {
         if (part.first_unfound < plain) return false;
-        total += part.targets.size();
+        runs.push_back(&part.targets);
     }
-    // The parts' sorted runs merged one after the other.
-    std::vector<const void*> all;
-    all.reserve(total);
-    for (const PartFindings& part : parts) {
-        const auto middle = static_cast<std::ptrdiff_t>(all.size());
-        all.insert(all.end(), part.targets.begin(), part.targets.end());
-        std::inplace_merge(all.begin(), all.begin() + middle, all.end(), std::less<>());
-    }
-    return std::adjacent_find(all.begin(), all.end()) == all.end();
+    return !vorn::named_twice(runs);
 }
 
 // Reads a section's rows into parsed on the reading threads:
@@ -1448,6 +1448,7 @@ struct RebarRows {
         CVORN_MemberRebar_BeamRC::Values values;
     };
     bool ok = false;
+    uint32_t name_hash = 0;  // the name's, for its look-up
     // The member as looked up while the rows were read, and its rebar.
     bool looked_up = false;
     CKT_Member_Line* member = nullptr;
@@ -1527,7 +1528,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                 TransformRow& row = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
                 reader.parse(l[0].text, coordinates ? &l[1].text : nullptr, row);
-                if (row.ok) members.prefetch(row.floor, row.kind, row.name);
+                if (!row.ok) return;
+                row.name_hash = RowMembers::hash(row.name);
+                members.prefetch(row.floor, row.kind, row.name_hash);
             };
             auto look_up = [&](size_t r) {
                 TransformRow& row = parsed[r];
@@ -1535,7 +1538,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                     found.first_unread = std::min(found.first_unread, r);
                     return;
                 }
-                row.looked_up = members.find(row.floor, row.kind, row.name, row.member);
+                row.looked_up = members.find(row.floor, row.kind, row.name, row.name_hash, row.member);
                 row.story = members.story();
                 if (!row.looked_up || !row.member)
                     found.first_unfound = std::min(found.first_unfound, r);
@@ -1641,12 +1644,14 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 RebarRows& rows = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
                 rows.ok = parse_rebar_head(l, separators, fields, f, rows) && parse_rebar_body(l, reader, rows);
-                if (rows.ok) members.prefetch(rows.floor, rows.kind, rows.name);
+                if (!rows.ok) return;
+                rows.name_hash = RowMembers::hash(rows.name);
+                members.prefetch(rows.floor, rows.kind, rows.name_hash);
             };
             auto look_up = [&](size_t r) {
                 RebarRows& rows = parsed[r];
                 if (!rows.ok) return;
-                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
+                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.name_hash, rows.member);
                 if (rows.member) __builtin_prefetch(rows.member->rebar_slot(), 0);
             };
             auto note = [&](size_t r) {

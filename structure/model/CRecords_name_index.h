@@ -52,11 +52,22 @@ public:
     // Slots of the table (0 while it holds no name but the empty one).
     size_t capacity() const { return mp_Slots ? mu_Mask + 1u : 0; }
 
+    // The hash a name is indexed by: a reader that fetches a name's slot
+    // ahead of its look-up works it out once for both.
+    static uint32_t hash_of(std::string_view name) {
+        return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
+    }
+
     // The record of that name, or null.
     T find(std::string_view name) const {
         if (name.empty()) return mp_Unnamed;
         if (mu_Count == 0) return nullptr;
-        const uint32_t h = hash_of(name);
+        return find(name, hash_of(name));
+    }
+    // The same with the name's hash_of already worked out.
+    T find(std::string_view name, uint32_t h) const {
+        if (name.empty()) return mp_Unnamed;
+        if (mu_Count == 0) return nullptr;
         for (uint32_t i = h & mu_Mask;; i = (i + 1) & mu_Mask) {
             const Slot& s = mp_Slots[i];
             if (!s.record) return nullptr;
@@ -71,7 +82,12 @@ public:
     // after member by name asks for it some rows ahead). Changes nothing.
     void prefetch(std::string_view name) const {
         if (name.empty() || mu_Count == 0) return;
-        __builtin_prefetch(&mp_Slots[hash_of(name) & mu_Mask]);
+        prefetch(hash_of(name));
+    }
+    // The same by the name's hash_of.
+    void prefetch(uint32_t h) const {
+        if (mu_Count == 0) return;
+        __builtin_prefetch(&mp_Slots[h & mu_Mask]);
     }
 
     // Maps name to record (not null), replacing what the name mapped to.
@@ -157,10 +173,6 @@ private:
         uint32_t hash = 0;
         CString key;
     };
-
-    static uint32_t hash_of(std::string_view name) {
-        return static_cast<uint32_t>(std::hash<std::string_view>{}(name));
-    }
 
     void grow() {
         const uint32_t capacity = mp_Slots ? (mu_Mask + 1u) * 2u : 8u;

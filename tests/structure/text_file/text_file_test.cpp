@@ -44,6 +44,7 @@
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "reading_threads_scope.h"
+#include "runs_named_twice.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 #include "text_model.h"
@@ -1814,4 +1815,63 @@ TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
         EXPECT_TRUE(binary == alone);
         return binary;
     });
+}
+
+// Sorted runs of addresses name one twice when it is in two runs or twice in
+// one, wherever it lies among the ranges the check is cut into (one range a
+// run, checked side by side): a table of runs over one array, then random
+// runs against a plain sort of them all.
+TEST(RunsNamedTwice, FindsAnAddressInTwoRunsOrTwiceInOne) {
+    static char cell[64];
+    auto run = [](std::initializer_list<int> at) {
+        vorn::Run r;
+        for (int i : at) r.push_back(&cell[i]);
+        return r;
+    };
+    struct Case {
+        const char* what;
+        std::vector<vorn::Run> runs;
+        bool twice;
+    };
+    const std::vector<Case> cases = {
+        {"no runs", {}, false},
+        {"one empty run", {run({})}, false},
+        {"all runs empty", {run({}), run({}), run({})}, false},
+        {"one run", {run({1, 2, 5, 9})}, false},
+        {"twice in one run", {run({1, 2, 2, 9})}, true},
+        {"disjoint runs", {run({0, 4}), run({1, 5}), run({2, 63})}, false},
+        {"first address in two runs", {run({0, 4}), run({1, 5}), run({0, 63})}, true},
+        {"last address in two runs", {run({0, 63}), run({1, 5}), run({2, 63})}, true},
+        {"twice in the middle run", {run({0, 1}), run({30, 31, 31, 32}), run({62, 63})}, true},
+        {"empty runs between", {run({}), run({3, 7}), run({}), run({7})}, true},
+        {"one address in every run", {run({9}), run({9}), run({9}), run({9})}, true},
+        {"runs one after another", {run({0, 1, 2}), run({3, 4, 5}), run({6, 7, 8}), run({9, 10})}, false},
+        {"adjacent runs meet", {run({0, 1, 2}), run({2, 3, 4}), run({5, 6})}, true},
+    };
+    // Random runs (each sorted) against a plain check of all of them.
+    std::mt19937 random(7);
+    std::vector<Case> drawn;
+    for (int n = 0; n < 40; ++n) {
+        Case c{"random", {}, false};
+        const int parts = 1 + n % 8;
+        vorn::Run all;
+        for (int p = 0; p < parts; ++p) {
+            vorn::Run r;
+            const int size = static_cast<int>(random() % 12);
+            for (int k = 0; k < size; ++k) r.push_back(&cell[random() % 64]);
+            std::sort(r.begin(), r.end(), std::less<>());
+            all.insert(all.end(), r.begin(), r.end());
+            c.runs.push_back(r);
+        }
+        std::sort(all.begin(), all.end(), std::less<>());
+        c.twice = std::adjacent_find(all.begin(), all.end()) != all.end();
+        drawn.push_back(c);
+    }
+    const std::vector<Case>* tables[] = {&cases, &drawn};
+    for (const std::vector<Case>* table : tables)
+        for (const Case& c : *table) {
+            std::vector<const vorn::Run*> runs;
+            for (const vorn::Run& r : c.runs) runs.push_back(&r);
+            EXPECT_EQ(vorn::named_twice(runs), c.twice) << c.what << " (" << c.runs.size() << " runs)";
+        }
 }
