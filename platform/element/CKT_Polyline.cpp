@@ -36,11 +36,12 @@ CKT_Polyline& CKT_Polyline::operator=(const CKT_Polyline& other) {
 
 int CKT_Polyline::init(long dimension, const std::vector<MKT_Vector3d>& points) {
     if (dimension != 2 && dimension != 3) return 0;
-    std::vector<MKT_Vector3d> copy = points;
+    // Copied into the room the points already have: an outline drawn again
+    // at every update keeps its storage.
+    if (&points != &mo_Points) mo_Points.assign(points.begin(), points.end());
     if (dimension == 2) {
-        for (MKT_Vector3d& p : copy) p.z = 0.0;
+        for (MKT_Vector3d& p : mo_Points) p.z = 0.0;
     }
-    mo_Points = std::move(copy);
     return 1;
 }
 

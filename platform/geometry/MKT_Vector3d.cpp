@@ -19,17 +19,6 @@ double& MKT_Vector3d::operator[](int i) {
 
 double MKT_Vector3d::operator[](int i) const { return const_cast<MKT_Vector3d&>(*this)[i]; }
 
-double MKT_Vector3d::length() const { return std::sqrt(x * x + y * y + z * z); }
-
-int MKT_Vector3d::unitize() {
-    double len = length();
-    if (len <= kZeroLength) return 0;
-    *this /= len;
-    return 1;
-}
-
-double MKT_Vector3d::distance(const MKT_Vector3d& p) const { return (*this - p).length(); }
-
 double MKT_Vector3d::distanceN(const MKT_Vector3d& p, int n) const {
     if (n < 1 || n > 3) throw std::invalid_argument("MKT_Vector3d::distanceN: dimension " + std::to_string(n));
     double sum = 0.0;

@@ -7,6 +7,8 @@
 //   direction, so unitize, angle and parallel tests report failure on it.
 // - Text forms are printed in the C locale with caller-given printf formats.
 // - Serialize writes the three coordinates as little-endian doubles (24 bytes).
+#include <cmath>
+
 #include "CString.h"
 
 class CArchive;
@@ -44,11 +46,17 @@ public:
         return {y * v.z - z * v.y, z * v.x - x * v.z, x * v.y - y * v.x};
     }
 
-    double length() const;
+    // Inline: these are asked for millions of times by a model's completion.
+    double length() const { return std::sqrt(x * x + y * y + z * z); }
     int is_zero() const { return length() <= kZeroLength; }
     // Scales to length 1 and answers 1; a zero vector is left as it is and
     // answers 0.
-    int unitize();
+    int unitize() {
+        double len = length();
+        if (len <= kZeroLength) return 0;
+        *this /= len;
+        return 1;
+    }
 
     double distance(const MKT_Vector3d& p) const;
     // Distance over the first n coordinates (2: plan x, y; 3: space).
@@ -91,3 +99,5 @@ inline bool operator==(const MKT_Vector3d& a, const MKT_Vector3d& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }
 inline bool operator!=(const MKT_Vector3d& a, const MKT_Vector3d& b) { return !(a == b); }
+
+inline double MKT_Vector3d::distance(const MKT_Vector3d& p) const { return (*this - p).length(); }

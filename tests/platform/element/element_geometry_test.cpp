@@ -46,6 +46,15 @@ TEST(ElementPolyline, InitVariants) {
     EXPECT_EQ(p.init(3, 0, nullptr), 1);
     EXPECT_EQ(p.get_count(), 0);
 
+    // From its own points, and over longer and shorter lists.
+    ASSERT_EQ(p.init(3, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}), 1);
+    ASSERT_EQ(p.init(3, p.inq_data()), 1);
+    EXPECT_EQ(p.inq_data(), (Points{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}));
+    ASSERT_EQ(p.init(2, p.inq_data()), 1);
+    EXPECT_EQ(p.inq_data(), (Points{{1, 2, 0}, {4, 5, 0}, {7, 8, 0}}));
+    ASSERT_EQ(p.init(3, {{-1, -2, -3}}), 1);
+    EXPECT_EQ(p.inq_data(), (Points{{-1, -2, -3}}));
+
     p.init_line({0, 0, 0}, {0, 0, 350});
     EXPECT_EQ(p.inq_data(), (Points{{0, 0, 0}, {0, 0, 350}}));
 }

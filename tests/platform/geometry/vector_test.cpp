@@ -58,6 +58,27 @@ TEST(Vector3d, DistanceOverFirstCoordinates) {
     EXPECT_THROW(a.distanceN(b, 0), std::invalid_argument);
 }
 
+// Stored models are compared byte for byte, so length, unitize and distance
+// must keep their exact rounding: the squares summed x, y, z in that order,
+// one square root, each coordinate divided by the length. The vector and
+// point below were picked where any other order, hypot or a multiply by the
+// reciprocal gives a different last bit (values worked out in IEEE doubles).
+TEST(Vector3d, LengthUnitizeAndDistanceKeepTheirRounding) {
+    const MKT_Vector3d v(-524.0707458162173, 88.45845059190378, -260.0896669038415);
+    EXPECT_EQ(v.length(), 0x1.27dafbb7f2806p+9);  // x^2 + (y^2 + z^2): ...805p+9
+
+    MKT_Vector3d u = v;
+    ASSERT_EQ(u.unitize(), 1);
+    EXPECT_EQ(u.x, -0x1.c578ce385be18p-1);
+    EXPECT_EQ(u.y, 0x1.322b0137bc264p-3);
+    EXPECT_EQ(u.z, -0x1.c21ace07b478dp-2);  // z * (1 / length): ...78cp-2
+
+    const MKT_Vector3d p(23.49, -74.66, -99.65);
+    EXPECT_EQ(v.distance(p), 0x1.28b858e36ad04p+9);  // dx^2 + (dy^2 + dz^2): ...d05p+9
+    EXPECT_EQ(p.distance(v), v.distance(p));
+    EXPECT_EQ(v.distanceN(p, 3), v.distance(p));
+}
+
 TEST(Vector3d, AngleBetweenIsUnsigned) {
     struct Case {
         MKT_Vector3d a, b;
