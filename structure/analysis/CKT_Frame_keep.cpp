@@ -44,7 +44,8 @@ static_assert(std::is_same_v<decltype(&CAttribute_Records::write_byte),
 // The same attribute: both absent, or of one class with the same stored
 // bytes. The classes a floor frame, its lists and its references are made
 // with are compared in place, field by field (a model record's attribute
-// stores the 2-D switch after the common fields); any other class by its
+// stores the 2-D switch after the common fields: a field added to
+// CAttribute_Obj::write_byte belongs here too); any other class by its
 // bytes.
 bool same_attribute(const CAttribute* a, const CAttribute* b) {
     if (!a || !b) return a == b;
