@@ -9,11 +9,14 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_set>
 #include <vector>
 
 #include "CAttribute.h"
+#include "CAttribute_Obj.h"
+#include "CAttribute_Records.h"
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
 #include "CKT_FloorFrame.h"
@@ -25,17 +28,33 @@ namespace {
 
 bool same_bits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
 
+// The fields every attribute stores (CAttribute::write_byte), compared in
+// place.
+bool same_common_fields(const CAttribute& a, const CAttribute& b) {
+    return a.get_mmFlag() == b.get_mmFlag() && same_bits(a.get_mfRed(), b.get_mfRed()) &&
+           same_bits(a.get_mfGreen(), b.get_mfGreen()) && same_bits(a.get_mfBlue(), b.get_mfBlue()) &&
+           same_bits(a.get_mfAlpha(), b.get_mfAlpha()) && a.get_mmLinePattern() == b.get_mmLinePattern() &&
+           a.get_mmLineWidth() == b.get_mmLineWidth() && a.get_mmLayer() == b.get_mmLayer();
+}
+
+// A record collection's attribute stores no more than those.
+static_assert(std::is_same_v<decltype(&CAttribute_Records::write_byte),
+                             long (CAttribute::*)(std::vector<unsigned char>&) const>);
+
 // The same attribute: both absent, or of one class with the same stored
-// bytes (for the plain attribute, the fields its write_byte stores, compared
-// in place).
+// bytes. The classes a floor frame, its lists and its references are made
+// with are compared in place, field by field (a model record's attribute
+// stores the 2-D switch after the common fields: a field added to
+// CAttribute_Obj::write_byte belongs here too); any other class by its
+// bytes.
 bool same_attribute(const CAttribute* a, const CAttribute* b) {
     if (!a || !b) return a == b;
-    if (typeid(*a) != typeid(*b)) return false;
-    if (typeid(*a) == typeid(CAttribute))
-        return a->get_mmFlag() == b->get_mmFlag() && same_bits(a->get_mfRed(), b->get_mfRed()) &&
-               same_bits(a->get_mfGreen(), b->get_mfGreen()) && same_bits(a->get_mfBlue(), b->get_mfBlue()) &&
-               same_bits(a->get_mfAlpha(), b->get_mfAlpha()) && a->get_mmLinePattern() == b->get_mmLinePattern() &&
-               a->get_mmLineWidth() == b->get_mmLineWidth() && a->get_mmLayer() == b->get_mmLayer();
+    const std::type_info& type = typeid(*a);
+    if (type != typeid(*b)) return false;
+    if (type == typeid(CAttribute) || type == typeid(CAttribute_Records)) return same_common_fields(*a, *b);
+    if (type == typeid(CAttribute_Obj))
+        return same_common_fields(*a, *b) &&
+               static_cast<const CAttribute_Obj*>(a)->get_2drv() == static_cast<const CAttribute_Obj*>(b)->get_2drv();
     thread_local std::vector<unsigned char> bytes_a, bytes_b;
     bytes_a.clear();
     bytes_b.clear();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CAttribute_Obj.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
@@ -1131,6 +1132,12 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
              ff->set_name("X");
          }},
         {"list flags", [](CKT_Building& b) { floor_frame_of(b, 0, "1F")->get_BeamPs().set_mmErasable(0); }},
+        {"floor frame 2-D switch",
+         [](CKT_Building& b) {
+             static_cast<CAttribute_Obj*>(floor_frame_of(b, 2, "2F")->get_attribute())->set_2drv(1);
+         }},
+        {"list colour", [](CKT_Building& b) { floor_frame_of(b, 0, "2F")->get_ColumnPs().set_color(0.5f, 0.5f, 0.5f); }},
+        {"list layer", [](CKT_Building& b) { floor_frame_of(b, 1, "1F")->get_BeamPs().set_mmLayer(3); }},
         {"reference marks",
          [](CKT_Building& b) {
              CRecordP* p = floor_frame_of(b, 0, "2F")->get_ColumnPs().get_at(1);
