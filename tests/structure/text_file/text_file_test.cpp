@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CAttribute.h"
 #include "CAttribute_Obj.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
@@ -45,6 +46,7 @@
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "reading_threads_scope.h"
+#include "record_bytes.h"
 #include "runs_named_twice.h"
 #include "temp_dir.h"
 #include "text_codec.h"
@@ -1101,6 +1103,23 @@ CKT_FloorFrame* floor_frame_of(CKT_Building& b, long frame, const char* story) {
 // the model comes out byte for byte as when the frame lines are cleared
 // first and every floor frame is made anew, on any number of threads. A
 // file that gives other frame lines makes them anew.
+// A kept floor frame's attribute is compared field by field with a fresh
+// one: the common fields and the 2-D switch, all that a model record's
+// attribute stores. A field added to what it stores must be compared there
+// too (structure/analysis/CKT_Frame_keep.cpp), and this fails until it is.
+TEST(FrameKeep, AModelRecordsAttributeStoresTheCommonFieldsAndTheTwoDSwitchOnly) {
+    CAttribute common;
+    CAttribute_Obj record;
+    record.set_2drv(1);
+    std::vector<unsigned char> common_bytes, record_bytes_written, switch_bytes;
+    common.write_byte(common_bytes);
+    record.write_byte(record_bytes_written);
+    record_bytes::put(switch_bytes, record.get_2drv());
+    ASSERT_EQ(record_bytes_written.size(), common_bytes.size() + switch_bytes.size());
+    EXPECT_TRUE(std::equal(switch_bytes.begin(), switch_bytes.end(),
+                           record_bytes_written.end() - static_cast<long>(switch_bytes.size())));
+}
+
 TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
     CRecord::set_Serialize_file_type(1);
     auto designed = two_story_building(true);
