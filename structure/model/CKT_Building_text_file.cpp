@@ -1403,7 +1403,7 @@ bool apart(const std::vector<PartFindings>& parts, size_t plain) {
 // it finds; each part's targets are sorted here.
 template <class Row, class Read>
 std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Read& read) {
-    const size_t parts = vorn::row_parts(parsed.size(), kFewRowMembers);
+    const size_t parts = vorn::turn_parts(parsed.size(), kFewRowMembers);
     std::vector<PartFindings> findings(parts);
     vorn::read_rows_by_part(parsed.size(), parts, [&](size_t part, size_t from, size_t to) {
         parsed.make(from, to);

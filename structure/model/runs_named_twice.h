@@ -40,8 +40,9 @@ inline bool named_twice_between(const std::vector<const Run*>& runs, const void*
 
 // Whether the runs (each sorted by std::less) name an address twice. An
 // address named twice is named twice within whichever range of addresses
-// holds it: the addresses are cut into as many ranges as runs, at addresses
-// drawn evenly from every run, and the ranges are checked side by side.
+// holds it: the addresses are cut into as many ranges as runs (at most one
+// for each reading thread), at addresses drawn evenly from every run, and the
+// ranges are checked side by side.
 // Where the cuts fall changes only which range finds it.
 inline bool named_twice(const std::vector<const Run*>& runs) {
     if (runs.empty()) return false;
@@ -54,7 +55,7 @@ inline bool named_twice(const std::vector<const Run*>& runs) {
     }
     if (drawn.empty()) return false;
     std::sort(drawn.begin(), drawn.end(), std::less<>());
-    const size_t ranges = runs.size();
+    const size_t ranges = std::min(runs.size(), reading_threads(drawn.size(), 0));
     // Range r: from cuts[r] to before cuts[r + 1]; the first and last are
     // open at their outer ends.
     Run cuts(ranges + 1, nullptr);

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
+#include <exception>
 #include <locale.h>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
+#include "held_calls.h"
 #include "reading_threads.h"
 
 namespace vorn {
@@ -28,9 +31,21 @@ inline size_t row_parts(size_t items, size_t few) {
     return std::min(reading_threads(items, few), std::max<size_t>(items, 1));
 }
 
-// As read_rows_in_parts, in `parts` parts (from row_parts), each told its
-// number: read(part, begin, end). Part p reads [items * p / parts,
-// items * (p + 1) / parts).
+// How many parts read_rows_by_part cuts items into: a few for each reading
+// thread (one where a single thread reads), so that a thread that starts
+// late or a part that reads slowly leaves the parts after it to the others.
+inline size_t turn_parts(size_t items, size_t few) {
+    constexpr size_t kPartsPerThread = 4;
+    const size_t threads = reading_threads(items, few);
+    return std::min(threads == 1 ? 1 : threads * kPartsPerThread, std::max<size_t>(items, 1));
+}
+
+// Reads [0, items) in `parts` parts (from turn_parts), each told its number:
+// read(part, begin, end); part p reads [items * p / parts, items * (p + 1) /
+// parts). The reading threads take the parts in turn, each the next part not
+// yet taken. What a part asks of the user is shown, and the first exception
+// by part number thrown again, once every part is done: in part order, as on
+// any number of threads.
 template <class Read>
 void read_rows_by_part(size_t items, size_t parts, const Read& read) {
     if (parts <= 1) {
@@ -39,12 +54,22 @@ void read_rows_by_part(size_t items, size_t parts, const Read& read) {
     }
     auto start = [&](size_t part) { return items * part / parts; };
     const locale_t caller = uselocale(static_cast<locale_t>(0));
-    // The parts run through the common thread runner, which holds what a part
-    // asks of the user and carries a part's exception back, both in part order.
-    on_threads(parts, [&](size_t part) {
+    std::vector<HeldCallList> held(parts);
+    std::vector<std::exception_ptr> errors(parts);
+    std::atomic<size_t> next{0};
+    on_threads(std::min(parts, reading_threads(items, 0)), [&](size_t) {
         uselocale(caller);
-        read(part, start(part), start(part + 1));
+        for (size_t part; (part = next.fetch_add(1)) < parts;) {
+            try {
+                run_holding(held[part], [&] { read(part, start(part), start(part + 1)); });
+            } catch (...) {
+                errors[part] = std::current_exception();
+            }
+        }
     });
+    for (HeldCallList& calls : held) run_held(calls);
+    for (const std::exception_ptr& e : errors)
+        if (e) std::rethrow_exception(e);
 }
 
 template <class Read>

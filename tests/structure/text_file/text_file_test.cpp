@@ -48,6 +48,7 @@
 #include "reading_threads_scope.h"
 #include "record_bytes.h"
 #include "runs_named_twice.h"
+#include "text_rows_parallel.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 #include "text_model.h"
@@ -1845,8 +1846,8 @@ TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
 
 // Sorted runs of addresses name one twice when it is in two runs or twice in
 // one, wherever it lies among the ranges the check is cut into (one range a
-// run, checked side by side): a table of runs over one array, then random
-// runs against a plain sort of them all.
+// run, at most one a reading thread, checked side by side): a table of runs
+// over one array, then random runs against a plain sort of them all.
 TEST(RunsNamedTwice, FindsAnAddressInTwoRunsOrTwiceInOne) {
     static char cell[64];
     auto run = [](std::initializer_list<int> at) {
@@ -1900,4 +1901,52 @@ TEST(RunsNamedTwice, FindsAnAddressInTwoRunsOrTwiceInOne) {
             for (const vorn::Run& r : c.runs) runs.push_back(&r);
             EXPECT_EQ(vorn::named_twice(runs), c.twice) << c.what << " (" << c.runs.size() << " runs)";
         }
+}
+
+// The rows' parts, more of them than threads, are taken by the threads in
+// turn: each row is read once, by the part that holds it, and what the parts
+// ask of the user and the first part's error come back in part order on any
+// number of threads.
+TEST(RowParts, TakenInTurnReadEachRowOnceAndAnswerInPartOrder) {
+    for (const char* threads : {"1", "2", "3", "16"}) {
+        const vorn_test::reading_threads_scope scope(threads);
+        const size_t items = 1001;
+        const size_t parts = vorn::turn_parts(items, 1);
+        if (std::string(threads) == "1") {
+            EXPECT_EQ(parts, 1u);
+        } else {
+            EXPECT_GT(parts, vorn::reading_threads(items, 1)) << threads;
+        }
+        std::vector<int> read_by(items, -1), times(items, 0);
+        vorn::read_rows_by_part(items, parts, [&](size_t part, size_t from, size_t to) {
+            EXPECT_EQ(from, items * part / parts);
+            EXPECT_EQ(to, items * (part + 1) / parts);
+            for (size_t r = from; r < to; ++r) {
+                read_by[r] = static_cast<int>(part);
+                ++times[r];
+            }
+        });
+        EXPECT_EQ(std::count(times.begin(), times.end(), 1), static_cast<long>(items)) << threads;
+        EXPECT_TRUE(std::is_sorted(read_by.begin(), read_by.end())) << threads;
+
+        // Parts 2, 5 and the last ask and fail; part 2's error is thrown
+        // once every part has asked.
+        vorn::MessageService::get().reset();
+        const size_t many = 64;
+        const size_t cut = vorn::turn_parts(many, 1);
+        std::string thrown;
+        try {
+            vorn::read_rows_by_part(many, cut, [&](size_t part, size_t, size_t) {
+                if (part % 3 == 0) AfxMessageBox(("part " + std::to_string(part)).c_str(), MB_OK);
+                if (part == 2 || part == 5 || part + 1 == cut)
+                    throw std::runtime_error("part " + std::to_string(part));
+            });
+        } catch (const std::runtime_error& e) {
+            thrown = e.what();
+        }
+        const std::vector<vorn::MessageRecord> asked = vorn::MessageService::get().records();
+        ASSERT_EQ(asked.size(), (cut + 2) / 3) << threads;
+        for (size_t k = 0; k < asked.size(); ++k) EXPECT_EQ(asked[k].text, "part " + std::to_string(3 * k)) << threads;
+        EXPECT_EQ(thrown, cut > 2 ? "part 2" : "part 0") << threads;
+    }
 }
