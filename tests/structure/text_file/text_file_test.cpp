@@ -1929,8 +1929,8 @@ TEST(RowParts, TakenInTurnReadEachRowOnceAndAnswerInPartOrder) {
         EXPECT_EQ(std::count(times.begin(), times.end(), 1), static_cast<long>(items)) << threads;
         EXPECT_TRUE(std::is_sorted(read_by.begin(), read_by.end())) << threads;
 
-        // Parts 2, 5 and the last ask and fail; part 2's error is thrown
-        // once every part has asked.
+        // Every third part asks; parts 2, 5 and the last fail, and part 2's
+        // error is thrown once every part has asked.
         vorn::MessageService::get().reset();
         const size_t many = 64;
         const size_t cut = vorn::turn_parts(many, 1);
