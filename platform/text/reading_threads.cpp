@@ -109,6 +109,29 @@ private:
     bool m_stop = false;
 };
 
+// Each work's message boxes held and its exception caught while it runs;
+// afterwards the boxes shown and the first exception thrown, in work order.
+class HeldWorks {
+public:
+    explicit HeldWorks(size_t works) : m_errors(works), m_held(works) {}
+    void run(size_t w, const std::function<void(size_t)>& work) {
+        try {
+            vorn::run_holding(m_held[w], [&] { work(w); });
+        } catch (...) {
+            m_errors[w] = std::current_exception();
+        }
+    }
+    void finish() {
+        for (vorn::HeldCallList& calls : m_held) vorn::run_held(calls);
+        for (const std::exception_ptr& e : m_errors)
+            if (e) std::rethrow_exception(e);
+    }
+
+private:
+    std::vector<std::exception_ptr> m_errors;
+    std::vector<vorn::HeldCallList> m_held;
+};
+
 }  // namespace
 
 void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
@@ -117,16 +140,9 @@ void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
         work(0);
         return;
     }
-    std::vector<std::exception_ptr> errors(threads);
     // What a work asks of the user is shown here afterwards, in work order.
-    std::vector<HeldCallList> held(threads);
-    const std::function<void(size_t)> guarded = [&](size_t t) {
-        try {
-            run_holding(held[t], [&] { work(t); });
-        } catch (...) {
-            errors[t] = std::current_exception();
-        }
-    };
+    HeldWorks works(threads);
+    const std::function<void(size_t)> guarded = [&](size_t t) { works.run(t, work); };
     if (!WorkPool::get().try_run(threads, guarded)) {
         std::vector<std::jthread> pool;
         try {
@@ -138,9 +154,16 @@ void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
         }
         guarded(0);
     }
-    for (HeldCallList& calls : held) run_held(calls);
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
+    works.finish();
+}
+
+void vorn::on_threads_in_turn(size_t works, size_t threads, const std::function<void(size_t)>& work) {
+    HeldWorks held(works);
+    std::atomic<size_t> next{0};
+    on_threads(std::min(works, threads), [&](size_t) {
+        for (size_t w; (w = next.fetch_add(1)) < works;) held.run(w, work);
+    });
+    held.finish();
 }
 
 size_t vorn::read_in_parts(char* buf, size_t size, size_t parts,

@@ -5,14 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <exception>
 #include <locale.h>
 #include <memory>
 #include <new>
 #include <type_traits>
-#include <vector>
 
-#include "held_calls.h"
 #include "reading_threads.h"
 
 namespace vorn {
@@ -54,22 +51,10 @@ void read_rows_by_part(size_t items, size_t parts, const Read& read) {
     }
     auto start = [&](size_t part) { return items * part / parts; };
     const locale_t caller = uselocale(static_cast<locale_t>(0));
-    std::vector<HeldCallList> held(parts);
-    std::vector<std::exception_ptr> errors(parts);
-    std::atomic<size_t> next{0};
-    on_threads(std::min(parts, reading_threads(items, 0)), [&](size_t) {
+    on_threads_in_turn(parts, reading_threads(items, 0), [&](size_t part) {
         uselocale(caller);
-        for (size_t part; (part = next.fetch_add(1)) < parts;) {
-            try {
-                run_holding(held[part], [&] { read(part, start(part), start(part + 1)); });
-            } catch (...) {
-                errors[part] = std::current_exception();
-            }
-        }
+        read(part, start(part), start(part + 1));
     });
-    for (HeldCallList& calls : held) run_held(calls);
-    for (const std::exception_ptr& e : errors)
-        if (e) std::rethrow_exception(e);
 }
 
 template <class Read>
