@@ -30,7 +30,9 @@ namespace {
 // never waits for a thread that the machine has not yet run: the works are
 // taken one by one by whichever thread is free, the caller included. One
 // call uses the pool at a time; a call made meanwhile (from another thread,
-// or from within a work) starts threads of its own.
+// or from within a work) starts threads of its own. The pool keeps no more
+// threads than the machine has cores, the caller's included: more would only
+// take turns on them, and every later call would wake them all.
 class WorkPool {
 public:
     static WorkPool& get() {
@@ -55,7 +57,7 @@ public:
             std::lock_guard<std::mutex> lock(m_mutex);
             // A thread that cannot start leaves its share to the others.
             try {
-                while (m_threads.size() + 1 < std::min(count, MOST_THREADS)) m_threads.emplace_back([this] { serve(); });
+                while (m_threads.size() + 1 < std::min(count, m_most)) m_threads.emplace_back([this] { serve(); });
             } catch (...) {
             }
             m_job = &run;
@@ -63,7 +65,11 @@ public:
             m_next.store(1);
             ++m_generation;
         }
-        m_wake.notify_all();
+        // Only as many threads as the call has works for the others.
+        if (count - 1 >= m_threads.size())
+            m_wake.notify_all();
+        else
+            for (size_t k = 1; k < count; ++k) m_wake.notify_one();
         run(0);
         take(run);
         std::unique_lock<std::mutex> lock(m_mutex);
@@ -74,7 +80,7 @@ public:
 
 private:
     static constexpr size_t MOST_THREADS = 64;
-    WorkPool() = default;
+    WorkPool() : m_most(std::clamp<size_t>(std::thread::hardware_concurrency(), 1, MOST_THREADS)) {}
 
     void take(const std::function<void(size_t)>& run) {
         for (size_t i; (i = m_next.fetch_add(1)) < m_count;) run(i);
@@ -97,7 +103,8 @@ private:
         }
     }
 
-    std::mutex m_busy;  // held by the call that uses the pool
+    const size_t m_most;  // threads at most, the caller's included
+    std::mutex m_busy;    // held by the call that uses the pool
     std::mutex m_mutex;
     std::condition_variable m_wake, m_finished;
     std::vector<std::thread> m_threads;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -62,6 +63,42 @@ TEST(ReadingThreads, EveryWorkRunsOnceAcrossCallsNestedAndSideBySide) {
     for (size_t t = 0; t < 6; ++t) {
         EXPECT_EQ(left[t], 50) << t;
         EXPECT_EQ(right[t], 50) << t;
+    }
+}
+
+// A call may ask for more works than the machine has cores: each runs once,
+// on no more threads than the cores, and the calls after it, close together
+// or apart, find the threads as before.
+TEST(ReadingThreads, ACallOfManyWorksLeavesNoMoreThreadsThanCores) {
+    const size_t cores = std::max<unsigned>(std::thread::hardware_concurrency(), 1);
+    auto distinct_threads = [](const std::vector<std::thread::id>& ids) {
+        std::vector<std::thread::id> sorted(ids);
+        std::sort(sorted.begin(), sorted.end());
+        return static_cast<size_t>(std::unique(sorted.begin(), sorted.end()) - sorted.begin());
+    };
+    for (int round = 0; round < 2; ++round) {
+        std::vector<std::atomic<int>> ran(63);
+        std::vector<std::thread::id> by(63);
+        vorn::on_threads(63, [&](size_t w) {
+            ++ran[w];
+            by[w] = std::this_thread::get_id();
+            // Long enough that every thread there is takes a work.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        for (size_t w = 0; w < ran.size(); ++w) ASSERT_EQ(ran[w], 1) << "round " << round << ", work " << w;
+        EXPECT_LE(distinct_threads(by), cores) << "round " << round;
+    }
+    // Calls of a few works each, some straight after the last, some after
+    // the threads have gone to sleep: every work runs once and what it wrote
+    // is seen here.
+    const std::chrono::microseconds pauses[] = {std::chrono::microseconds(0), std::chrono::microseconds(20),
+                                                std::chrono::microseconds(300), std::chrono::microseconds(3000)};
+    for (int round = 0; round < 120; ++round) {
+        const size_t works = 2 + round % 9;
+        std::vector<size_t> wrote(works, 0);
+        vorn::on_threads(works, [&](size_t w) { wrote[w] += w + 1; });
+        for (size_t w = 0; w < works; ++w) ASSERT_EQ(wrote[w], w + 1) << "round " << round << ", work " << w;
+        std::this_thread::sleep_for(pauses[round % 4]);
     }
 }
 
