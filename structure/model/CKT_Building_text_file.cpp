@@ -1455,11 +1455,18 @@ std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Re
 }
 
 // Sets the first `plain` rows' transforms on the reading threads (each
-// row's member its own: see apart), each member fetched a few rows ahead.
+// row's member its own: see apart), what each member's transform writes
+// fetched a few rows ahead: its start (its type is told from there), its
+// marks and its end offsets.
 void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, int wanted) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r) {
-            if (r + kAhead < to && parsed[r + kAhead].member) __builtin_prefetch(parsed[r + kAhead].member, 1);
+            if (r + kAhead < to)
+                if (const CKT_Member_Line* ahead = parsed[r + kAhead].member) {
+                    __builtin_prefetch(ahead, 1);
+                    ahead->prefetch_FrameDirection();
+                    ahead->prefetch_ends();
+                }
             const TransformRow& row = parsed[r];
             const double* v = row.values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
