@@ -1478,7 +1478,9 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
-    RebarRows() noexcept : values() {}
+    // The values made as a record's are (every field has its own start), not
+    // cleared first: the table is large and each part makes its own rows.
+    RebarRows() noexcept { ::new (static_cast<void*>(&values)) CVORN_MemberRebar_BeamRC::Values; }
     // The values are plain figures (bar sizes and counts, spacings, areas)
     // and are left as they are when the table goes: ending each member's
     // cores would walk the whole table once more on the calling thread.
