@@ -37,6 +37,7 @@
 #include "CKT_Building_text_threads.h"
 #include "CKT_Joint_Locator.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Polyline.h"
 #include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "KTUI_text_editor.h"
@@ -522,6 +523,35 @@ CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_M
 // Beams under which their names are set on the calling thread alone.
 constexpr size_t kFewBeams = 1024;
 
+// How many beams ahead of its name's setting a beam's outline pointers and
+// its name's plane, its outlines and their end points are fetched: each is
+// found through the one before, and the beams, outlines and points lie
+// apart on the heap.
+constexpr size_t kBeamsAhead = 16, kOutlinesAhead = 8, kPointsAhead = 4;
+
+// The beam's own lines the setting reads and writes.
+void prefetch_beam(CKT_Beam* beam) {
+    beam->prefetch_outlines_2D();
+    const char* plane = reinterpret_cast<const char*>(&beam->get_Display_Name()->get_position());
+    __builtin_prefetch(plane, 1);
+    __builtin_prefetch(plane + 64, 1);
+}
+
+// An outline's first lines (what a polyline's type and points are told by).
+void prefetch_outline(const CKT_Curve* c) {
+    if (!c) return;
+    const char* at = reinterpret_cast<const char*>(c);
+    for (size_t k = 0; k < 256; k += 64) __builtin_prefetch(at + k);
+}
+
+// A polyline outline's end points.
+void prefetch_outline_ends(CKT_Curve* c) {
+    const auto* p = class_cast<CKT_Polyline>(c);
+    if (!p || p->get_count() < 1) return;
+    __builtin_prefetch(&p->inq_data().front());
+    __builtin_prefetch(&p->inq_data().back());
+}
+
 // Each beam's name set in plan along the beam: from the beam's own outline
 // onto its own name only, so the beams are done in parts on the threads.
 void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
@@ -531,7 +561,14 @@ void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
         beams.insert(beams.end(), list.begin(), list.end());
     }
     vorn::read_rows_in_parts(beams.size(), kFewBeams, [&beams](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) beams[k]->update_DisplayName_plane();
+        for (size_t k = from; k < to; ++k) {
+            if (k + kBeamsAhead < to) prefetch_beam(beams[k + kBeamsAhead]);
+            if (k + kOutlinesAhead < to)
+                for (int below : {0, 1}) prefetch_outline(beams[k + kOutlinesAhead]->inq_outline_2D(below));
+            if (k + kPointsAhead < to)
+                for (int below : {0, 1}) prefetch_outline_ends(beams[k + kPointsAhead]->inq_outline_2D(below));
+            beams[k]->update_DisplayName_plane();
+        }
     });
 }
 
@@ -1418,11 +1455,18 @@ std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Re
 }
 
 // Sets the first `plain` rows' transforms on the reading threads (each
-// row's member its own: see apart), each member fetched a few rows ahead.
+// row's member its own: see apart), what each member's transform writes
+// fetched a few rows ahead: its start (its type is told from there), its
+// marks and its end offsets.
 void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, int wanted) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r) {
-            if (r + kAhead < to && parsed[r + kAhead].member) __builtin_prefetch(parsed[r + kAhead].member, 1);
+            if (r + kAhead < to)
+                if (const CKT_Member_Line* ahead = parsed[r + kAhead].member) {
+                    __builtin_prefetch(ahead, 1);
+                    ahead->prefetch_FrameDirection();
+                    ahead->prefetch_ends();
+                }
             const TransformRow& row = parsed[r];
             const double* v = row.values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
@@ -1434,7 +1478,9 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
-    RebarRows() noexcept : values() {}
+    // The values made as a record's are (every field has its own start), not
+    // cleared first: the table is large and each part makes its own rows.
+    RebarRows() noexcept { ::new (static_cast<void*>(&values)) CVORN_MemberRebar_BeamRC::Values; }
     // The values are plain figures (bar sizes and counts, spacings, areas)
     // and are left as they are when the table goes: ending each member's
     // cores would walk the whole table once more on the calling thread.
