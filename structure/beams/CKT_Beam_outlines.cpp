@@ -45,23 +45,26 @@ bool outline_points(CKT_Curve* curve, MKT_Vector3d& a, MKT_Vector3d& b) {
 // The points of the curves at each end of a beam, taken once for both of its
 // outlines: a polyline's own points (the curves are other members' and stay
 // as they are while the outlines are cut), other curves' display points
-// copied.
+// copied; and their segments, curve after curve, in one list.
 struct EndCurves {
     void add(CKT_Curve* curve) {
         if (curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline)) {
             points.push_back(&static_cast<CKT_Polyline*>(curve)->inq_data());
-            return;
+        } else {
+            copies.emplace_back();
+            curve->inq_display_points(copies.back());
+            points.push_back(&copies.back());
         }
-        copies.emplace_back();
-        curve->inq_display_points(copies.back());
-        points.push_back(&copies.back());
+        add_plan_segments2(*points.back(), segments);
     }
     void clear() {
         points.clear();
         copies.clear();
+        segments.clear();
     }
     std::vector<const std::vector<MKT_Vector3d>*> points;
     std::list<std::vector<MKT_Vector3d>> copies;
+    std::vector<Plan_Segment2> segments;
 };
 
 // The lists a thread's beam completions work in, kept from beam to beam: a
@@ -91,19 +94,17 @@ void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2])
     // second half: at the parameters (fractions of a-b) where a curve
     // crosses the line a-b.
     for (int end = 0; end < 2; ++end)
-        for (const std::vector<MKT_Vector3d>* each : curves[end].points)
-            for (size_t k = 0, n = each->size(); k + 1 < n; ++k) {
-                const std::vector<MKT_Vector3d>& points = *each;
-                double v = 0.0, tb = 0.0;
-                if (!line_seg_cross2(a, b, points[k], points[k + 1], 1e-9, v, tb)) continue;
-                if (end == 0 && v > s && v <= 0.5) {
-                    s = v;
-                    cut[0] = true;
-                } else if (end == 1 && v < e && v >= 0.5) {
-                    e = v;
-                    cut[1] = true;
-                }
+        for (const Plan_Segment2& segment : curves[end].segments) {
+            double v = 0.0, tb = 0.0;
+            if (!line_seg_cross2(a, b, segment, 1e-9, v, tb)) continue;
+            if (end == 0 && v > s && v <= 0.5) {
+                s = v;
+                cut[0] = true;
+            } else if (end == 1 && v < e && v >= 0.5) {
+                e = v;
+                cut[1] = true;
             }
+        }
     // An end not cut reaches out to the first curve beyond it.
     const MKT_Vector3d back = a - b, ahead = b - a;
     if (!cut[0]) {
