@@ -83,6 +83,32 @@ inline int line_seg_cross2(const MKT_Vector3d& a0, const MKT_Vector3d& a1, const
 int ray_polyline_hit2(const MKT_Vector3d& origin, const MKT_Vector3d& direction,
                       const std::vector<MKT_Vector3d>& polyline, double min_t, double& t);
 
+namespace segment_detail {
+
+// Segment b's part in the first hit of the ray from `origin` through `end`:
+// a hit beyond min_t nearer than `best` (or the first) becomes it.
+inline void ray_hit_segment(const MKT_Vector3d& origin, const MKT_Vector3d& end, const Plan_Segment2& b, double min_t,
+                            int& hit, double& best) {
+    double ta = 0.0, tb = 0.0;
+    if (!line_seg_cross2(origin, end, b, 1e-9, ta, tb) || !(ta > min_t)) return;
+    if (!hit || ta < best) best = ta;
+    hit = 1;
+}
+
+}  // namespace segment_detail
+
+// The same on segments, of one polyline or several: for several, the
+// nearest of the polylines' first hits.
+inline int ray_segments_hit2(const MKT_Vector3d& origin, const MKT_Vector3d& direction,
+                             const std::vector<Plan_Segment2>& segments, double min_t, double& t) {
+    int hit = 0;
+    double best = 0.0;
+    const MKT_Vector3d end = origin + direction;
+    for (const Plan_Segment2& b : segments) segment_detail::ray_hit_segment(origin, end, b, min_t, hit, best);
+    if (hit) t = best;
+    return hit;
+}
+
 // Splits the simple polygon (plan, x-y; the first point may be repeated at
 // the end) into triangles by ear clipping, appending three indices into
 // `points` per triangle, counter-clockwise. Answers the number of triangles;

@@ -127,4 +127,65 @@ TEST(LineCross, SegmentsTakenOnceGiveThePointsAnswersToTheBit) {
     }
 }
 
+// A ray tried against the segments of several polylines taken at once hits
+// first where the nearest of the polylines' own first hits lies, to the bit:
+// hits before the least distance allowed, at a shared corner, on two
+// polylines at once, on none, and beside points that are not numbers.
+TEST(RayHit, SegmentsOfSeveralPolylinesGiveTheNearestPolylineHit) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<std::vector<MKT_Vector3d>> polylines = {
+        {{10, -5, 0}, {10, 5, 0}},                                             // across the ray at 10
+        {{4, -1, 0}, {6, -1, 0}, {6, 1, 0}, {4, 1, 0}, {4, -1, 0}},            // a box from 4 to 6
+        {{10, -5, 0}, {10, 5, 0}},                                             // the first again
+        {{-3, -2, 0}, {-3, 2, 0}},                                             // behind the origin
+        {{2.5, 0, 0}, {2.5, 0, 0}},                                            // a segment of no length
+        {{7, nan, 0}, {7, 3, 0}, {1e-9, -1, 0}, {1e-9, 1, 0}},                // not a number, then at min_t
+        {{1e300, -1, 0}, {1e300, 1, 0}},
+        {{0, 3, 0}, {20, 3, 0}},                                               // beside the ray
+    };
+    const struct {
+        MKT_Vector3d origin, direction;
+        double min_t;
+    } rays[] = {
+        {{0, 0, 0}, {1, 0, 0}, 1e-9},       {{0, 0, 0}, {2.5, 0, 0}, 1e-9}, {{0, 0, 0}, {-1, 0, 0}, 1e-9},
+        {{0, 0, 0}, {1, 0, 0}, 4.5},        {{0, 0, 0}, {1, 0, 0}, 6.0},    {{5, 0, 0}, {0, 1, 0}, 0.0},
+        {{0, 0.5, 0}, {1, 1e-12, 0}, 1e-9}, {{0, 0, 0}, {0, 0, 0}, 1e-9},   {{0, 0, 0}, {nan, 1, 0}, 1e-9},
+    };
+    // Every run of consecutive polylines, as the curves at a beam's end come.
+    for (size_t first = 0; first < polylines.size(); ++first)
+        for (size_t last = first; last <= polylines.size(); ++last) {
+            std::vector<Plan_Segment2> segments;
+            for (size_t k = first; k < last; ++k) add_plan_segments2(polylines[k], segments);
+            for (const auto& ray : rays) {
+                double nearest = 0.0;
+                bool hit = false;
+                for (size_t k = first; k < last; ++k) {
+                    double t = 0.0;
+                    if (ray_polyline_hit2(ray.origin, ray.direction, polylines[k], ray.min_t, t) && (!hit || t < nearest)) {
+                        nearest = t;
+                        hit = true;
+                    }
+                }
+                double t = -7.0;
+                ASSERT_EQ(ray_segments_hit2(ray.origin, ray.direction, segments, ray.min_t, t), hit ? 1 : 0)
+                    << first << ".." << last << " from " << ray.origin.x << " min " << ray.min_t;
+                if (hit)
+                    EXPECT_EQ(std::memcmp(&t, &nearest, sizeof t), 0) << t << " " << nearest;
+                else
+                    EXPECT_EQ(t, -7.0);
+            }
+        }
+    // By hand, the line at 10 and the box: the box's near side at 4 is two
+    // directions of 2 out; beyond 6 (its far side, not beyond itself) the
+    // line at 10 is hit.
+    double t = 0.0;
+    std::vector<Plan_Segment2> segments;
+    for (size_t k = 0; k < 2; ++k) add_plan_segments2(polylines[k], segments);
+    ASSERT_EQ(ray_segments_hit2({0, 0, 0}, {2, 0, 0}, segments, 1e-9, t), 1);
+    EXPECT_EQ(t, 2.0);
+    ASSERT_EQ(ray_segments_hit2({0, 0, 0}, {1, 0, 0}, segments, 6.0, t), 1);
+    EXPECT_EQ(t, 10.0);
+    EXPECT_EQ(ray_segments_hit2({0, 0, 0}, {1, 0, 0}, segments, 10.0, t), 0);
+}
+
 }  // namespace
