@@ -16,6 +16,12 @@ void check_dimension(const char* function, int n, int max) {
     if (n < 1 || n > max) bad_argument(function, "dimension " + std::to_string(n));
 }
 
+// A fraction held to [0, 1], not a number taken as 0: what
+// std::fmin(std::fmax(t, 0.0), 1.0) answers, a zero always +0, with no call
+// into the maths library (the baseline instruction set has no min or max
+// that treats a NaN so).
+inline double clamp_unit(double t) { return t > 0.0 ? (t < 1.0 ? t : 1.0) : 0.0; }
+
 void check_points(const char* function, int count, const void* points) {
     if (count < 0) bad_argument(function, "point count " + std::to_string(count));
     if (count > 0 && !points) bad_argument(function, "no points");
@@ -50,7 +56,7 @@ bool nearest_foot(int n, int stride, double tol, const double* pt, int npts, con
         double t = along / len2;
         double reach = tol / len;
         if (t < -reach || t > 1.0 + reach) continue;
-        t = std::fmin(std::fmax(t, 0.0), 1.0);
+        t = clamp_unit(t);
         double dist2 = 0.0;
         for (int k = 0; k < n; ++k) {
             double d = pt[k] - (a[k] + t * (b[k] - a[k]));
@@ -71,7 +77,7 @@ bool nearest_foot(int n, int stride, double tol, const double* pt, int npts, con
 MKT_Vector2d segment_offset2d(const MKT_Vector2d& p, const MKT_Vector2d& a, const MKT_Vector2d& b) {
     MKT_Vector2d d = b - a;
     double len2 = d.dot(d);
-    double t = len2 > 0.0 ? std::fmin(std::fmax((p - a).dot(d) / len2, 0.0), 1.0) : 0.0;
+    double t = len2 > 0.0 ? clamp_unit((p - a).dot(d) / len2) : 0.0;
     return p - (a + d * t);
 }
 
@@ -100,7 +106,7 @@ bool within_segment2d(double tol, const MKT_Vector2d& p, const MKT_Vector2d& a, 
 double segment_distance3d(const MKT_Vector3d& p, const MKT_Vector3d& a, const MKT_Vector3d& b) {
     MKT_Vector3d d = b - a;
     double len2 = d.dot(d);
-    double t = len2 > 0.0 ? std::fmin(std::fmax((p - a).dot(d) / len2, 0.0), 1.0) : 0.0;
+    double t = len2 > 0.0 ? clamp_unit((p - a).dot(d) / len2) : 0.0;
     return p.distance(a + d * t);
 }
 

@@ -44,11 +44,10 @@ int ray_polyline_hit2(const MKT_Vector3d& origin, const MKT_Vector3d& direction,
     double best = 0.0;
     const MKT_Vector3d end = origin + direction;
     for (size_t k = 0; k + 1 < polyline.size(); ++k) {
-        double ta = 0.0, tb = 0.0;
-        if (!line_seg_cross2(origin, end, polyline[k], polyline[k + 1], 1e-9, ta, tb)) continue;
-        if (!(ta > min_t)) continue;
-        if (!hit || ta < best) best = ta;
-        hit = 1;
+        const MKT_Vector3d& b0 = polyline[k];
+        const MKT_Vector3d& b1 = polyline[k + 1];
+        segment_detail::ray_hit_segment(origin, end, Plan_Segment2{b0.x, b0.y, b1.x - b0.x, b1.y - b0.y}, min_t, hit,
+                                        best);
     }
     if (hit) t = best;
     return hit;

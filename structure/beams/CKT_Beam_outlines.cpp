@@ -2,7 +2,6 @@
 // in the 3-D view.
 #include <algorithm>
 #include <cmath>
-#include <list>
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
@@ -42,26 +41,23 @@ bool outline_points(CKT_Curve* curve, MKT_Vector3d& a, MKT_Vector3d& b) {
     return true;
 }
 
-// The points of the curves at each end of a beam, taken once for both of its
-// outlines: a polyline's own points (the curves are other members' and stay
-// as they are while the outlines are cut), other curves' display points
-// copied.
+// The segments of the curves at each end of a beam, curve after curve, taken
+// once for both of its outlines: a polyline's own points (the curves are
+// other members' and stay as they are while the outlines are cut), other
+// curves' display points.
 struct EndCurves {
     void add(CKT_Curve* curve) {
         if (curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline)) {
-            points.push_back(&static_cast<CKT_Polyline*>(curve)->inq_data());
+            add_plan_segments2(static_cast<CKT_Polyline*>(curve)->inq_data(), segments);
             return;
         }
-        copies.emplace_back();
-        curve->inq_display_points(copies.back());
-        points.push_back(&copies.back());
+        shown.clear();
+        curve->inq_display_points(shown);
+        add_plan_segments2(shown, segments);
     }
-    void clear() {
-        points.clear();
-        copies.clear();
-    }
-    std::vector<const std::vector<MKT_Vector3d>*> points;
-    std::list<std::vector<MKT_Vector3d>> copies;
+    void clear() { segments.clear(); }
+    std::vector<Plan_Segment2> segments;
+    std::vector<MKT_Vector3d> shown;  // a curve's display points, while its segments are taken
 };
 
 // The lists a thread's beam completions work in, kept from beam to beam: a
@@ -91,50 +87,28 @@ void trim_outline(CKT_Polyline* outline, const EndCurves curves[2], bool cut[2])
     // second half: at the parameters (fractions of a-b) where a curve
     // crosses the line a-b.
     for (int end = 0; end < 2; ++end)
-        for (const std::vector<MKT_Vector3d>* each : curves[end].points)
-            for (size_t k = 0, n = each->size(); k + 1 < n; ++k) {
-                const std::vector<MKT_Vector3d>& points = *each;
-                double v = 0.0, tb = 0.0;
-                if (!line_seg_cross2(a, b, points[k], points[k + 1], 1e-9, v, tb)) continue;
-                if (end == 0 && v > s && v <= 0.5) {
-                    s = v;
-                    cut[0] = true;
-                } else if (end == 1 && v < e && v >= 0.5) {
-                    e = v;
-                    cut[1] = true;
-                }
+        for (const Plan_Segment2& segment : curves[end].segments) {
+            double v = 0.0, tb = 0.0;
+            if (!line_seg_cross2(a, b, segment, 1e-9, v, tb)) continue;
+            if (end == 0 && v > s && v <= 0.5) {
+                s = v;
+                cut[0] = true;
+            } else if (end == 1 && v < e && v >= 0.5) {
+                e = v;
+                cut[1] = true;
             }
+        }
     // An end not cut reaches out to the first curve beyond it.
     const MKT_Vector3d back = a - b, ahead = b - a;
-    if (!cut[0]) {
-        double best = 0.0;
-        bool hit = false;
-        for (const std::vector<MKT_Vector3d>* points : curves[0].points) {
-            double t = 0.0;
-            if (ray_polyline_hit2(a, back, *points, 1e-9, t) && (!hit || t < best)) {
-                best = t;
-                hit = true;
-            }
-        }
-        if (hit && best < 1.0) {
-            s = -best;
-            cut[0] = true;
-        }
+    // (The nearest hit on any of an end's curves.)
+    double best = 0.0;
+    if (!cut[0] && ray_segments_hit2(a, back, curves[0].segments, 1e-9, best) && best < 1.0) {
+        s = -best;
+        cut[0] = true;
     }
-    if (!cut[1]) {
-        double best = 0.0;
-        bool hit = false;
-        for (const std::vector<MKT_Vector3d>* points : curves[1].points) {
-            double t = 0.0;
-            if (ray_polyline_hit2(b, ahead, *points, 1e-9, t) && (!hit || t < best)) {
-                best = t;
-                hit = true;
-            }
-        }
-        if (hit && best < 1.0) {
-            e = 1.0 + best;
-            cut[1] = true;
-        }
+    if (!cut[1] && ray_segments_hit2(b, ahead, curves[1].segments, 1e-9, best) && best < 1.0) {
+        e = 1.0 + best;
+        cut[1] = true;
     }
     if (!(e > s)) return;
     outline->init_line(a + (b - a) * s, a + (b - a) * e);

@@ -12,6 +12,17 @@ thread_local CKT_Joint_Locator* t_active = nullptr;
 
 // Below this many joints the grid is made on the calling thread alone.
 constexpr size_t kFewJoints = 4096;
+
+// The cell index floor(q) without a call into the maths library (the
+// baseline instruction set has no rounding instruction): q truncated, one
+// less where that went up. Exact while the truncation is (|q| below 2^52);
+// beyond that, and for what is not a number, std::floor. Only a zero's sign
+// can differ, which the integer index drops.
+double cell_floor(double q) {
+    if (!(std::fabs(q) < 4503599627370496.0)) return std::floor(q);
+    const double t = static_cast<double>(static_cast<int64_t>(q));
+    return t > q ? t - 1.0 : t;
+}
 }
 
 CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double cell)
@@ -103,7 +114,7 @@ CKT_Joint_Locator::Key CKT_Joint_Locator::key_of(const MKT_Vector3d& p) const {
     // compare true distances.
     static constexpr double kOutermost = 2147483647.0;
     auto index = [this](double v) {
-        const double cell = std::floor(v / md_Cell);
+        const double cell = cell_floor(v / md_Cell);
         return static_cast<int64_t>(std::isnan(cell) ? 0.0 : std::clamp(cell, -kOutermost, kOutermost));
     };
     return Key{index(p.x), index(p.y), index(p.z)};

@@ -605,6 +605,36 @@ TEST(JointLocator, AnswersAsTheListWalkDoes) {
     }
 }
 
+// Joints at coordinates whose cell index is awkward to take (just below a
+// cell border or zero, a negative zero, about 2^52 cells out, where the
+// index is no longer exact, and beyond): every search answers as the walk of
+// the list does.
+TEST(JointLocator, CellsOfAwkwardCoordinatesAnswerAsTheListWalkDoes) {
+    const double big = 4503599627370496.0 * 2.0;  // 2^52 cells of 2 cm
+    const double coordinates[] = {0.0,   -0.0,          -1e-300,       1e-300,         -2.0,
+                                  -1.9999999999999998, 1.9999999999999998, 2.0,  -3.0000000000000004,
+                                  big,   std::nextafter(big, 0.0), -big, std::nextafter(-big, 0.0), big * 2.0 + 6.0,
+                                  -1e20, 7e20};
+    CRecords<CKT_Joint*> joints;
+    long n = 0;
+    for (double x : coordinates)
+        for (double y : {0.0, -0.5, 1.5}) {
+            auto* j = new CKT_Joint(MKT_Vector3d(x, y, -x));
+            j->set_name(std::to_string(++n).c_str());
+            joints.add_record(j);
+        }
+    CKT_Joint_Locator locator(joints, 2.0);
+    for (double x : coordinates)
+        for (double radius : {0.5, 1.0, 2.5, 4.0}) {
+            const MKT_Vector3d at(x, 0.25, -x);
+            std::vector<CKT_Joint*> walked, found;
+            for (CKT_Joint* j : joints.get_list())
+                if (j->get_point().distance(at) < radius) walked.push_back(j);
+            locator.near(at, radius, found);
+            EXPECT_EQ(found, walked) << x << " r " << radius;
+        }
+}
+
 // A grid of thousands of joints is keyed on the threads: on any number of
 // them, with joints that cannot be placed (not a number) beside the parts' cuts,
 // every search answers as the walk of the list does.
