@@ -11,7 +11,6 @@
 #include <functional>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 #include "CAttribute.h"
@@ -23,6 +22,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Member.h"
 #include "CKT_Wall.h"
+#include "reading_threads.h"
 
 namespace {
 
@@ -305,13 +305,14 @@ bool CKT_Frame::pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& hel
 
 namespace {
 
-// The buckets the columns listed fall into by address, each worked out on
-// its own (a fixed number, whatever the threads).
-constexpr size_t kColumnBuckets = 64;
+// Below this many links the calling thread works them out alone.
+constexpr size_t kFewLinks = 1024;
 
-size_t column_bucket(const CKT_Column* column) {
+// Which of `parts` parts works out a column (each column always the same
+// one).
+size_t column_part(const CKT_Column* column, size_t parts) {
     const uint64_t h = (reinterpret_cast<uintptr_t>(column) >> 4) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>((h >> 32) * kColumnBuckets >> 32);
+    return static_cast<size_t>((h >> 32) * parts >> 32);
 }
 
 }  // namespace
@@ -319,80 +320,74 @@ size_t column_bucket(const CKT_Column* column) {
 // The members' links back: beams and walls point to the floor frame that
 // takes them; a column's list of floor frames comes out of the clear and
 // the making in an order worked out here (put right when it differs). Only
-// reads the model: worked out on the reading threads, a bucket of columns
-// (and a share of the beams and walls) at a time.
+// reads the model: worked out on the reading threads, each taking a share
+// of the beams and walls and the columns that fall to it.
 bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
                                 std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
                                 const std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing,
                                 TalmKeep& keep) {
-    // A column's listings, in the order of the floor frames (listed comes in
-    // that order), gathered by bucket.
-    std::vector<uint32_t> bucket_at(kColumnBuckets + 1, 0);
-    for (const auto& item : listed) ++bucket_at[column_bucket(item.first) + 1];
-    for (size_t b = 0; b < kColumnBuckets; ++b) bucket_at[b + 1] += bucket_at[b];
-    std::vector<std::pair<CKT_Column*, uint32_t>> by_bucket(listed.size());
-    {
-        std::vector<uint32_t> next(bucket_at.begin(), bucket_at.end() - 1);
-        for (const auto& item : listed) by_bucket[next[column_bucket(item.first)]++] = item;
-    }
-    const std::unordered_set<CKT_FloorFrame*> lined(held.begin(), held.end());
-    std::vector<std::vector<std::pair<CKT_Column*, std::vector<CKT_FloorFrame*>>>> reorder(kColumnBuckets);
+    std::vector<CKT_FloorFrame*> lined(held);
+    std::sort(lined.begin(), lined.end(), std::less<CKT_FloorFrame*>());
+    const auto is_lined = [&](CKT_FloorFrame* f) {
+        return std::binary_search(lined.begin(), lined.end(), f, std::less<CKT_FloorFrame*>());
+    };
+    const size_t parts = vorn::reading_threads(listed.size() + pointing.size(), kFewLinks);
+    std::vector<std::vector<std::pair<CKT_Column*, std::vector<CKT_FloorFrame*>>>> reorder(parts);
     std::atomic<bool> ok{true};
-    CKT_FloorFrame::talm_in_parts(kColumnBuckets, [&](size_t from, size_t to) {
-        for (size_t b = from; b < to && ok.load(std::memory_order_relaxed); ++b) {
-            // A beam or wall taken again points to the floor frame that
-            // takes it: its own (not another floor frame that also lists
-            // it). (Looked at in a loop of its own: the members' misses
-            // overlap.)
-            bool pointed = true;
-            for (size_t i = pointing.size() * b / kColumnBuckets; i < pointing.size() * (b + 1) / kColumnBuckets; ++i)
-                pointed &= pointing[i].first->get_FloorFrame() == pointing[i].second;
-            if (!pointed) {
+    vorn::on_threads(parts, [&](size_t part) {
+        // A beam or wall taken again points to the floor frame that takes
+        // it: its own (not another floor frame that also lists it). (Looked
+        // at in a loop of its own: the members' misses overlap.)
+        bool pointed = true;
+        for (size_t i = pointing.size() * part / parts; i < pointing.size() * (part + 1) / parts; ++i)
+            pointed &= pointing[i].first->get_FloorFrame() == pointing[i].second;
+        if (!pointed) {
+            ok.store(false, std::memory_order_relaxed);
+            return;
+        }
+        // A column's list after the clear and the making: the floor frames
+        // that list it taken out (del_pointer, one each), then appended in
+        // the blocks' order (set_pointer). Any other floor frame of the
+        // frame lines in its list would be left pointing nowhere by the
+        // clear: not kept then.
+        std::vector<std::pair<CKT_Column*, uint32_t>> own;
+        for (const auto& item : listed)
+            if (column_part(item.first, parts) == part) own.push_back(item);
+        std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
+            return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+        });
+        std::vector<CKT_FloorFrame*> taking, after;
+        constexpr size_t kAhead = 16;
+        for (size_t a = 0; a < own.size() && ok.load(std::memory_order_relaxed);) {
+            if (a + kAhead < own.size()) __builtin_prefetch(&own[a + kAhead].first->get_FloorFrames());
+            CKT_Column* column = own[a].first;
+            // Floor frames that go would leave these pointing nowhere.
+            if (!column->get_UShear_FloorFrames().empty()) {
                 ok.store(false, std::memory_order_relaxed);
                 return;
             }
-            // A column's list after the clear and the making: the floor
-            // frames that list it taken out (del_pointer, one each), then
-            // appended in the blocks' order (set_pointer). Any other floor
-            // frame of the frame lines in its list would be left pointing
-            // nowhere by the clear: not kept then.
-            const auto first = by_bucket.begin() + bucket_at[b], last = by_bucket.begin() + bucket_at[b + 1];
-            std::sort(first, last, [](const auto& x, const auto& y) {
-                return std::less<CKT_Column*>()(x.first, y.first) || (x.first == y.first && x.second < y.second);
-            });
-            std::vector<CKT_FloorFrame*> taking, after;
-            constexpr long kAhead = 16;
-            for (auto a = first; a != last;) {
-                if (last - a > kAhead) __builtin_prefetch(&(a + kAhead)->first->get_FloorFrames());
-                CKT_Column* column = a->first;
-                // Floor frames that go would leave these pointing nowhere.
-                if (!column->get_UShear_FloorFrames().empty()) {
-                    ok.store(false, std::memory_order_relaxed);
-                    return;
-                }
-                taking.clear();
-                for (; a != last && a->first == column; ++a) taking.push_back(held[a->second]);
-                after = column->get_FloorFrames();
-                for (CKT_FloorFrame* floor_frame : taking) {
-                    auto it = std::find(after.begin(), after.end(), floor_frame);
-                    if (it != after.end()) after.erase(it);
-                }
-                if (std::any_of(after.begin(), after.end(), [&](CKT_FloorFrame* f) { return lined.count(f) != 0; })) {
-                    ok.store(false, std::memory_order_relaxed);
-                    return;
-                }
-                for (CKT_FloorFrame* floor_frame : taking)
-                    if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
-                if (after != column->get_FloorFrames()) reorder[b].emplace_back(column, taking);
+            taking.clear();
+            for (; a < own.size() && own[a].first == column; ++a) taking.push_back(held[own[a].second]);
+            after = column->get_FloorFrames();
+            for (CKT_FloorFrame* floor_frame : taking) {
+                auto it = std::find(after.begin(), after.end(), floor_frame);
+                if (it != after.end()) after.erase(it);
             }
+            if (std::any_of(after.begin(), after.end(), is_lined)) {
+                ok.store(false, std::memory_order_relaxed);
+                return;
+            }
+            for (CKT_FloorFrame* floor_frame : taking)
+                if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
+            if (after != column->get_FloorFrames()) reorder[part].emplace_back(column, taking);
         }
     });
     if (!ok.load()) return false;
-    // The columns to put right, by address (each is listed in one bucket).
-    for (auto& part : reorder)
-        for (auto& item : part) keep.reorder.push_back(std::move(item));
+    // The columns to put right, by address (each falls to one part).
+    for (auto& own : reorder)
+        for (auto& item : own) keep.reorder.push_back(std::move(item));
     std::sort(keep.reorder.begin(), keep.reorder.end(),
-              [](const auto& x, const auto& y) { return std::less<CKT_Column*>()(x.first, y.first); });
+              [](const auto& a, const auto& b) { return std::less<CKT_Column*>()(a.first, b.first); });
     return true;
 }
 
