@@ -9,6 +9,8 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <numeric>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -188,11 +190,15 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
     for (const TalmBlock& block : blocks)
         for (const CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
     if (lines.size() != held.size()) return false;
-    struct Found {
-        std::vector<CKT_Column*> columns;
-        std::vector<CKT_Member*> linked;
-    };
-    std::vector<Found> found(lines.size());
+    // The columns and the beams and walls each comparison finds, kept at
+    // the floor frame's place (no more than its lines take members): held
+    // in two arrays rather than in small lists that the reading threads
+    // would make and this thread let go of.
+    std::vector<size_t> first(lines.size() + 1, 0);
+    for (size_t n = 0; n < lines.size(); ++n) first[n + 1] = first[n] + lines[n]->members.size();
+    const std::unique_ptr<CKT_Column*[]> found_columns(new CKT_Column*[first.back()]);
+    const std::unique_ptr<CKT_Member*[]> found_linked(new CKT_Member*[first.back()]);
+    std::vector<uint32_t> columns_found(lines.size()), linked_found(lines.size());
     // Each floor frame of the frame lines with its place among them.
     std::vector<std::pair<CKT_FloorFrame*, uint32_t>> places(held.size());
     for (size_t n = 0; n < held.size(); ++n) places[n] = {held[n], static_cast<uint32_t>(n)};
@@ -228,37 +234,49 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
     };
     std::atomic<bool> same{true}, in_order{true};
     auto compare = [&](size_t from, size_t to) {
+        std::vector<CKT_Column*> columns;
+        std::vector<CKT_Member*> linked_members;
         for (size_t n = from; n < to && same.load(std::memory_order_relaxed); ++n) {
             const CKT_FloorFrame::TalmLines& l = *lines[n];
-            Found& f = found[n];
+            columns.clear();
+            linked_members.clear();
             if (std::none_of(l.members.begin(), l.members.end(),
                              [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }) ||
-                !held[n]->holds_talm_lines(l, fresh, reference, f.columns, f.linked)) {
+                !held[n]->holds_talm_lines(l, fresh, reference, columns, linked_members)) {
                 same.store(false, std::memory_order_relaxed);
                 break;
             }
+            std::copy(columns.begin(), columns.end(), found_columns.get() + first[n]);
+            std::copy(linked_members.begin(), linked_members.end(), found_linked.get() + first[n]);
+            columns_found[n] = static_cast<uint32_t>(columns.size());
+            linked_found[n] = static_cast<uint32_t>(linked_members.size());
             if (!in_order.load(std::memory_order_relaxed)) continue;
             // The columns, then their lists, are fetched all at once before
             // they are looked at (they lie all over the model).
-            for (CKT_Column* c : f.columns) __builtin_prefetch(&c->get_FloorFrames());
-            for (CKT_Column* c : f.columns) __builtin_prefetch(c->get_FloorFrames().data());
+            for (CKT_Column* c : columns) __builtin_prefetch(&c->get_FloorFrames());
+            for (CKT_Column* c : columns) __builtin_prefetch(c->get_FloorFrames().data());
             bool ok = true;
-            for (CKT_Member* member : f.linked) ok &= member->get_FloorFrame() == held[n];
-            for (size_t i = 0; ok && i < f.columns.size(); ++i) ok = column_in_order(f.columns[i], static_cast<long>(n));
+            for (CKT_Member* member : linked_members) ok &= member->get_FloorFrame() == held[n];
+            for (size_t i = 0; ok && i < columns.size(); ++i) ok = column_in_order(columns[i], static_cast<long>(n));
             if (!ok) in_order.store(false, std::memory_order_relaxed);
         }
     };
     CKT_FloorFrame::talm_in_parts(lines.size(), compare);
     if (!same.load()) return false;
     linked = in_order.load();
+    if (!linked) {
+        listed.reserve(listed.size() + std::accumulate(columns_found.begin(), columns_found.end(), size_t{0}));
+        pointing.reserve(pointing.size() + std::accumulate(linked_found.begin(), linked_found.end(), size_t{0}));
+    }
     keep.kept.resize(blocks.size());
     size_t n = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
         keep.kept[i].assign(blocks[i].floors.size(), nullptr);
         for (size_t k = 0; k < blocks[i].floors.size(); ++k, ++n) {
             if (!linked) {
-                for (CKT_Column* column : found[n].columns) listed.emplace_back(column, static_cast<uint32_t>(n));
-                for (CKT_Member* member : found[n].linked) pointing.emplace_back(member, held[n]);
+                for (size_t c = 0; c < columns_found[n]; ++c)
+                    listed.emplace_back(found_columns[first[n] + c], static_cast<uint32_t>(n));
+                for (size_t m = 0; m < linked_found[n]; ++m) pointing.emplace_back(found_linked[first[n] + m], held[n]);
             }
             keep.kept[i][k] = held[n];
         }
