@@ -415,17 +415,23 @@ void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::
     const CKT_FloorFrame fresh;
     const CRecordP reference;
     // Each floor frame is brought back on its own (it and its references
-    // only): on the reading threads.
+    // only), and each column's list put right on its own (the list only):
+    // on the reading threads.
     std::vector<std::pair<CKT_FloorFrame*, const CKT_FloorFrame::TalmLines*>> taken;
     for (size_t i = 0; i < blocks.size(); ++i)
         for (size_t k = 0; k < blocks[i].floors.size(); ++k)
             if (CKT_FloorFrame* floor_frame = keep.kept[i][k]) taken.emplace_back(floor_frame, &blocks[i].floors[k]);
+    const size_t floors = taken.size();
     auto bring_back = [&](size_t from, size_t to) {
-        for (size_t n = from; n < to; ++n) taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
+        for (size_t n = from; n < to; ++n) {
+            if (n < floors) {
+                taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
+                continue;
+            }
+            const auto& [column, taking] = keep.reorder[n - floors];
+            for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
+            for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
+        }
     };
-    CKT_FloorFrame::talm_in_parts(taken.size(), bring_back);
-    for (const auto& [column, taking] : keep.reorder) {
-        for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
-        for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
-    }
+    CKT_FloorFrame::talm_in_parts(floors + keep.reorder.size(), bring_back);
 }
