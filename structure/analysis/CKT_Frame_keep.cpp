@@ -9,9 +9,10 @@
 #include <bit>
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <numeric>
 #include <type_traits>
 #include <typeinfo>
-#include <unordered_set>
 #include <vector>
 
 #include "CAttribute.h"
@@ -23,6 +24,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Member.h"
 #include "CKT_Wall.h"
+#include "reading_threads.h"
 
 namespace {
 
@@ -188,11 +190,15 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
     for (const TalmBlock& block : blocks)
         for (const CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
     if (lines.size() != held.size()) return false;
-    struct Found {
-        std::vector<CKT_Column*> columns;
-        std::vector<CKT_Member*> linked;
-    };
-    std::vector<Found> found(lines.size());
+    // The columns and the beams and walls each comparison finds, kept at
+    // the floor frame's place (no more than its lines take members): held
+    // in two arrays rather than in small lists that the reading threads
+    // would make and this thread let go of.
+    std::vector<size_t> first(lines.size() + 1, 0);
+    for (size_t n = 0; n < lines.size(); ++n) first[n + 1] = first[n] + lines[n]->members.size();
+    const std::unique_ptr<CKT_Column*[]> found_columns(new CKT_Column*[first.back()]);
+    const std::unique_ptr<CKT_Member*[]> found_linked(new CKT_Member*[first.back()]);
+    std::vector<uint32_t> columns_found(lines.size()), linked_found(lines.size());
     // Each floor frame of the frame lines with its place among them.
     std::vector<std::pair<CKT_FloorFrame*, uint32_t>> places(held.size());
     for (size_t n = 0; n < held.size(); ++n) places[n] = {held[n], static_cast<uint32_t>(n)};
@@ -228,37 +234,49 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
     };
     std::atomic<bool> same{true}, in_order{true};
     auto compare = [&](size_t from, size_t to) {
+        std::vector<CKT_Column*> columns;
+        std::vector<CKT_Member*> linked_members;
         for (size_t n = from; n < to && same.load(std::memory_order_relaxed); ++n) {
             const CKT_FloorFrame::TalmLines& l = *lines[n];
-            Found& f = found[n];
+            columns.clear();
+            linked_members.clear();
             if (std::none_of(l.members.begin(), l.members.end(),
                              [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }) ||
-                !held[n]->holds_talm_lines(l, fresh, reference, f.columns, f.linked)) {
+                !held[n]->holds_talm_lines(l, fresh, reference, columns, linked_members)) {
                 same.store(false, std::memory_order_relaxed);
                 break;
             }
+            std::copy(columns.begin(), columns.end(), found_columns.get() + first[n]);
+            std::copy(linked_members.begin(), linked_members.end(), found_linked.get() + first[n]);
+            columns_found[n] = static_cast<uint32_t>(columns.size());
+            linked_found[n] = static_cast<uint32_t>(linked_members.size());
             if (!in_order.load(std::memory_order_relaxed)) continue;
             // The columns, then their lists, are fetched all at once before
             // they are looked at (they lie all over the model).
-            for (CKT_Column* c : f.columns) __builtin_prefetch(&c->get_FloorFrames());
-            for (CKT_Column* c : f.columns) __builtin_prefetch(c->get_FloorFrames().data());
+            for (CKT_Column* c : columns) __builtin_prefetch(&c->get_FloorFrames());
+            for (CKT_Column* c : columns) __builtin_prefetch(c->get_FloorFrames().data());
             bool ok = true;
-            for (CKT_Member* member : f.linked) ok &= member->get_FloorFrame() == held[n];
-            for (size_t i = 0; ok && i < f.columns.size(); ++i) ok = column_in_order(f.columns[i], static_cast<long>(n));
+            for (CKT_Member* member : linked_members) ok &= member->get_FloorFrame() == held[n];
+            for (size_t i = 0; ok && i < columns.size(); ++i) ok = column_in_order(columns[i], static_cast<long>(n));
             if (!ok) in_order.store(false, std::memory_order_relaxed);
         }
     };
     CKT_FloorFrame::talm_in_parts(lines.size(), compare);
     if (!same.load()) return false;
     linked = in_order.load();
+    if (!linked) {
+        listed.reserve(listed.size() + std::accumulate(columns_found.begin(), columns_found.end(), size_t{0}));
+        pointing.reserve(pointing.size() + std::accumulate(linked_found.begin(), linked_found.end(), size_t{0}));
+    }
     keep.kept.resize(blocks.size());
     size_t n = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
         keep.kept[i].assign(blocks[i].floors.size(), nullptr);
         for (size_t k = 0; k < blocks[i].floors.size(); ++k, ++n) {
             if (!linked) {
-                for (CKT_Column* column : found[n].columns) listed.emplace_back(column, static_cast<uint32_t>(n));
-                for (CKT_Member* member : found[n].linked) pointing.emplace_back(member, held[n]);
+                for (size_t c = 0; c < columns_found[n]; ++c)
+                    listed.emplace_back(found_columns[first[n] + c], static_cast<uint32_t>(n));
+                for (size_t m = 0; m < linked_found[n]; ++m) pointing.emplace_back(found_linked[first[n] + m], held[n]);
             }
             keep.kept[i][k] = held[n];
         }
@@ -303,48 +321,91 @@ bool CKT_Frame::pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& hel
     return next == held.size();
 }
 
+namespace {
+
+// Below this many links the calling thread works them out alone.
+constexpr size_t kFewLinks = 1024;
+
+// Which of `parts` parts works out a column (each column always the same
+// one).
+size_t column_part(const CKT_Column* column, size_t parts) {
+    const uint64_t h = (reinterpret_cast<uintptr_t>(column) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>((h >> 32) * parts >> 32);
+}
+
+}  // namespace
+
 // The members' links back: beams and walls point to the floor frame that
 // takes them; a column's list of floor frames comes out of the clear and
-// the making in an order worked out here (put right when it differs).
+// the making in an order worked out here (put right when it differs). Only
+// reads the model: worked out on the reading threads, each taking a share
+// of the beams and walls and the columns that fall to it.
 bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
                                 std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
                                 const std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing,
                                 TalmKeep& keep) {
-    // A beam or wall taken again points to the floor frame that takes it:
-    // its own (not another floor frame that also lists it). (Looked at in a
-    // loop of its own: the members' misses overlap.)
-    bool pointed = true;
-    for (const auto& [member, floor_frame] : pointing) pointed &= member->get_FloorFrame() == floor_frame;
-    if (!pointed) return false;
-
-    // A column's list after the clear and the making: the floor frames that
-    // list it taken out (del_pointer, one each), then appended in the
-    // blocks' order (set_pointer). Any other floor frame of the frame lines
-    // in its list would be left pointing nowhere by the clear: not kept then.
-    const std::unordered_set<CKT_FloorFrame*> lined(held.begin(), held.end());
-    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
-        return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
-    });
-    std::vector<CKT_FloorFrame*> taking, after;
-    constexpr size_t kAhead = 16;
-    for (size_t a = 0; a < listed.size();) {
-        if (a + kAhead < listed.size()) __builtin_prefetch(&listed[a + kAhead].first->get_FloorFrames());
-        CKT_Column* column = listed[a].first;
-        // Floor frames that go would leave these pointing nowhere.
-        if (!column->get_UShear_FloorFrames().empty()) return false;
-        taking.clear();
-        for (; a < listed.size() && listed[a].first == column; ++a) taking.push_back(held[listed[a].second]);
-        after = column->get_FloorFrames();
-        for (CKT_FloorFrame* floor_frame : taking) {
-            auto it = std::find(after.begin(), after.end(), floor_frame);
-            if (it != after.end()) after.erase(it);
+    std::vector<CKT_FloorFrame*> lined(held);
+    std::sort(lined.begin(), lined.end(), std::less<CKT_FloorFrame*>());
+    const auto is_lined = [&](CKT_FloorFrame* f) {
+        return std::binary_search(lined.begin(), lined.end(), f, std::less<CKT_FloorFrame*>());
+    };
+    const size_t parts = vorn::reading_threads(listed.size() + pointing.size(), kFewLinks);
+    std::vector<std::vector<std::pair<CKT_Column*, std::vector<CKT_FloorFrame*>>>> reorder(parts);
+    std::atomic<bool> ok{true};
+    vorn::on_threads(parts, [&](size_t part) {
+        // A beam or wall taken again points to the floor frame that takes
+        // it: its own (not another floor frame that also lists it). (Looked
+        // at in a loop of its own: the members' misses overlap.)
+        bool pointed = true;
+        for (size_t i = pointing.size() * part / parts; i < pointing.size() * (part + 1) / parts; ++i)
+            pointed &= pointing[i].first->get_FloorFrame() == pointing[i].second;
+        if (!pointed) {
+            ok.store(false, std::memory_order_relaxed);
+            return;
         }
-        if (std::any_of(after.begin(), after.end(), [&](CKT_FloorFrame* f) { return lined.count(f) != 0; }))
-            return false;
-        for (CKT_FloorFrame* floor_frame : taking)
-            if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
-        if (after != column->get_FloorFrames()) keep.reorder.emplace_back(column, taking);
-    }
+        // A column's list after the clear and the making: the floor frames
+        // that list it taken out (del_pointer, one each), then appended in
+        // the blocks' order (set_pointer). Any other floor frame of the
+        // frame lines in its list would be left pointing nowhere by the
+        // clear: not kept then.
+        std::vector<std::pair<CKT_Column*, uint32_t>> own;
+        for (const auto& item : listed)
+            if (column_part(item.first, parts) == part) own.push_back(item);
+        std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
+            return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
+        });
+        std::vector<CKT_FloorFrame*> taking, after;
+        constexpr size_t kAhead = 16;
+        for (size_t a = 0; a < own.size() && ok.load(std::memory_order_relaxed);) {
+            if (a + kAhead < own.size()) __builtin_prefetch(&own[a + kAhead].first->get_FloorFrames());
+            CKT_Column* column = own[a].first;
+            // Floor frames that go would leave these pointing nowhere.
+            if (!column->get_UShear_FloorFrames().empty()) {
+                ok.store(false, std::memory_order_relaxed);
+                return;
+            }
+            taking.clear();
+            for (; a < own.size() && own[a].first == column; ++a) taking.push_back(held[own[a].second]);
+            after = column->get_FloorFrames();
+            for (CKT_FloorFrame* floor_frame : taking) {
+                auto it = std::find(after.begin(), after.end(), floor_frame);
+                if (it != after.end()) after.erase(it);
+            }
+            if (std::any_of(after.begin(), after.end(), is_lined)) {
+                ok.store(false, std::memory_order_relaxed);
+                return;
+            }
+            for (CKT_FloorFrame* floor_frame : taking)
+                if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
+            if (after != column->get_FloorFrames()) reorder[part].emplace_back(column, taking);
+        }
+    });
+    if (!ok.load()) return false;
+    // The columns to put right, by address (each falls to one part).
+    for (auto& own : reorder)
+        for (auto& item : own) keep.reorder.push_back(std::move(item));
+    std::sort(keep.reorder.begin(), keep.reorder.end(),
+              [](const auto& a, const auto& b) { return std::less<CKT_Column*>()(a.first, b.first); });
     return true;
 }
 
@@ -354,17 +415,23 @@ void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::
     const CKT_FloorFrame fresh;
     const CRecordP reference;
     // Each floor frame is brought back on its own (it and its references
-    // only): on the reading threads.
+    // only), and each column's list put right on its own (the list only):
+    // on the reading threads.
     std::vector<std::pair<CKT_FloorFrame*, const CKT_FloorFrame::TalmLines*>> taken;
     for (size_t i = 0; i < blocks.size(); ++i)
         for (size_t k = 0; k < blocks[i].floors.size(); ++k)
             if (CKT_FloorFrame* floor_frame = keep.kept[i][k]) taken.emplace_back(floor_frame, &blocks[i].floors[k]);
+    const size_t floors = taken.size();
     auto bring_back = [&](size_t from, size_t to) {
-        for (size_t n = from; n < to; ++n) taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
+        for (size_t n = from; n < to; ++n) {
+            if (n < floors) {
+                taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
+                continue;
+            }
+            const auto& [column, taking] = keep.reorder[n - floors];
+            for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
+            for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
+        }
     };
-    CKT_FloorFrame::talm_in_parts(taken.size(), bring_back);
-    for (const auto& [column, taking] : keep.reorder) {
-        for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
-        for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
-    }
+    CKT_FloorFrame::talm_in_parts(floors + keep.reorder.size(), bring_back);
 }

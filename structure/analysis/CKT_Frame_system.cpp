@@ -776,8 +776,7 @@ long CKT_Building::frame_system_members_outside(std::vector<CKT_Member_Line*>& o
     std::vector<CKT_Floor*> stories;
     get_FloorVector_No_Dummy_Base(stories);
     vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
-    const std::span<CRecord* const> lists[] = {placed};
-    outside.find_all(lists);
+    outside.find_all(placed);
     return outside.take(out);
 }
 

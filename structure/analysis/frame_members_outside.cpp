@@ -1,8 +1,11 @@
 #include "frame_members_outside.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 
 #include "CKT_Floor.h"
 #include "reading_threads.h"
@@ -14,32 +17,9 @@ size_t members_of(CKT_Floor* story) {
            story->get_Columns().get_list().size();
 }
 
-uint64_t address_hash(const CRecord* key, uint64_t multiplier) {
-    return (reinterpret_cast<uintptr_t>(key) >> 4) * multiplier;
-}
-
-// The parts and the slots within a part's table hash the address with
-// different multipliers: a part's keys spread over all of its table.
-constexpr uint64_t kPartHash = 0xC2B2AE3D27D4EB4Full;
 constexpr uint64_t kSlotHash = 0x9E3779B97F4A7C15ull;
 
 }  // namespace
-
-void vorn::MembersOutside::Marks::reset(size_t count) {
-    m_bits = std::bit_width(std::max<size_t>(count * 2, 16) - 1);
-    m_slots.assign(size_t{1} << m_bits, nullptr);
-}
-
-size_t vorn::MembersOutside::Marks::slot(const CRecord* key) const {
-    const size_t mask = m_slots.size() - 1;
-    size_t i = static_cast<size_t>(address_hash(key, kSlotHash) >> (64 - m_bits));
-    while (m_slots[i] && m_slots[i] != key) i = (i + 1) & mask;
-    return i;
-}
-
-void vorn::MembersOutside::Marks::add(const CRecord* key) { m_slots[slot(key)] = key; }
-
-bool vorn::MembersOutside::Marks::has(const CRecord* key) const { return m_slots[slot(key)] == key; }
 
 size_t vorn::MembersOutside::parts_for(size_t stories) {
     // Below this many stories the calling thread looks alone.
@@ -49,7 +29,6 @@ size_t vorn::MembersOutside::parts_for(size_t stories) {
 
 vorn::MembersOutside::MembersOutside(const std::vector<CKT_Floor*>& stories, size_t parts)
     : m_stories(stories), m_found(std::clamp<size_t>(parts, 1, std::max<size_t>(stories.size(), 1))) {
-    m_marks.resize(m_found.size());
     size_t total = 0;
     for (CKT_Floor* story : stories) total += members_of(story);
     // A part ends at the story that takes it past its share of the members.
@@ -61,29 +40,49 @@ vorn::MembersOutside::MembersOutside(const std::vector<CKT_Floor*>& stories, siz
         m_start.push_back(s);
     }
     m_start.push_back(stories.size());
+    reserve(0);
 }
 
-size_t vorn::MembersOutside::marking_part(const CRecord* member) const {
-    return static_cast<size_t>((address_hash(member, kPartHash) >> 32) * m_marks.size() >> 32);
+void vorn::MembersOutside::Free::operator()(const CRecord** slots) const { std::free(slots); }
+
+void vorn::MembersOutside::reserve(size_t names) {
+    m_bits = std::bit_width(std::max<size_t>(names * 2, 16) - 1);
+    const size_t slots = size_t{1} << m_bits;
+    m_mask = slots - 1;
+    m_slots.reset(nullptr);
+    m_slots.reset(static_cast<const CRecord**>(std::calloc(slots, sizeof(const CRecord*))));
+    if (!m_slots) throw std::bad_alloc();
 }
 
-void vorn::MembersOutside::mark(size_t part, std::span<const std::span<CRecord* const>> placed) {
-    const auto own = [&](const CRecord* p) { return p && marking_part(p) == part; };
-    size_t count = 0;
-    for (std::span<CRecord* const> list : placed) count += static_cast<size_t>(std::count_if(list.begin(), list.end(), own));
-    Marks& marks = m_marks[part];
-    marks.reset(count);
-    for (std::span<CRecord* const> list : placed)
-        for (CRecord* p : list)
-            if (own(p)) marks.add(p);
+size_t vorn::MembersOutside::first_slot(const CRecord* key) const {
+    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 4) * kSlotHash >> (64 - m_bits));
+}
+
+void vorn::MembersOutside::mark(const CRecord* key) {
+    if (!key) return;
+    // The marks are only read after the round (the threads meet in
+    // between), so the order of the threads' marks does not matter.
+    for (size_t i = first_slot(key);; i = (i + 1) & m_mask) {
+        const std::atomic_ref<const CRecord*> slot(m_slots[i]);
+        const CRecord* seen = slot.load(std::memory_order_relaxed);
+        if (!seen && slot.compare_exchange_strong(seen, key, std::memory_order_relaxed)) return;
+        if (seen == key) return;
+    }
+}
+
+bool vorn::MembersOutside::marked(const CRecord* key) const {
+    for (size_t i = first_slot(key);; i = (i + 1) & m_mask) {
+        const CRecord* seen = m_slots[i];
+        if (seen == key) return true;
+        if (!seen) return false;
+    }
 }
 
 void vorn::MembersOutside::find(size_t part) {
     std::vector<CKT_Member_Line*>& found = m_found[part];
     found.clear();
     const auto look = [&](CKT_Member_Line* m) {
-        const CRecord* key = m;
-        if (!m || !m_marks[marking_part(key)].has(key)) found.push_back(m);
+        if (!m || !marked(m)) found.push_back(m);
     };
     for (size_t s = m_start[part]; s < m_start[part + 1]; ++s) {
         CKT_Floor* story = m_stories[s];
@@ -93,8 +92,11 @@ void vorn::MembersOutside::find(size_t part) {
     }
 }
 
-void vorn::MembersOutside::find_all(std::span<const std::span<CRecord* const>> placed) {
-    on_threads(parts(), [&](size_t part) { mark(part, placed); });
+void vorn::MembersOutside::find_all(std::span<CRecord* const> placed) {
+    reserve(placed.size());
+    on_threads(parts(), [&](size_t part) {
+        for (size_t i = placed.size() * part / parts(); i < placed.size() * (part + 1) / parts(); ++i) mark(placed[i]);
+    });
     on_threads(parts(), [&](size_t part) { find(part); });
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The members of a building's stories that its frame lines leave out, looked
-// for in parts side by side, in two rounds. First each part marks the
-// members the frame lines name that fall to it (by address, marking_part);
-// then, once every part has marked, each part takes a run of stories holding
+// for in parts side by side, in two rounds. First the members the frame
+// lines name are marked (by address, from any number of threads at once);
+// then, once every name is marked, each part takes a run of stories holding
 // about as many members as the others and looks each of their members up in
-// the marks of the part it falls to. Each name is marked once and each
-// member looked up once, however many parts there are.
+// the marks. Each name is marked once and each member looked up once,
+// however many parts there are.
 #include <cstddef>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -24,42 +25,39 @@ public:
     // threads.
     static size_t parts_for(size_t stories);
     size_t parts() const { return m_found.size(); }
-    // The part that marks a member (the same for a member whatever list or
-    // pointer type names it).
-    size_t marking_part(const CRecord* member) const;
-    // Part `part`, first round: marks the pointers of `placed` that fall to
-    // it (null pointers and those of other parts are passed over, so the
-    // lists may be handed whole or already sorted by part). Only reads the
-    // model, so parts may run side by side.
-    void mark(size_t part, std::span<const std::span<CRecord* const>> placed);
-    // Part `part`, second round (after every part has marked): the beams,
+    // First round: room for up to `names` marks, made before any is
+    // marked (the marks of an earlier round go).
+    void reserve(size_t names);
+    // First round: marks a member named (null is passed over). Any number
+    // of threads may mark at once, each name as often as it comes, up to
+    // the names reserved in all; only reads the model.
+    void mark(const CRecord* member);
+    // Fetches the mark's place ahead of mark.
+    void prefetch(const CRecord* member) const { __builtin_prefetch(&m_slots[first_slot(member)], 1); }
+    // Part `part`, second round (after every name is marked): the beams,
     // braces and columns of its stories (in that order, story by story)
-    // that no marked pointer names. Only reads the model and the marks.
+    // that no mark names. Only reads the model and the marks.
     void find(size_t part);
     // Both rounds over `placed`, on the reading threads.
-    void find_all(std::span<const std::span<CRecord* const>> placed);
+    void find_all(std::span<CRecord* const> placed);
     // The members every part found, story by story; their count.
     long take(std::vector<CKT_Member_Line*>& out) const;
 
 private:
-    // The pointers one part marked: an open table keyed by address, at most
-    // half full.
-    class Marks {
-    public:
-        // Empty, with room for count keys.
-        void reset(size_t count);
-        void add(const CRecord* key);
-        bool has(const CRecord* key) const;
-
-    private:
-        size_t slot(const CRecord* key) const;
-        int m_bits = 0;
-        std::vector<const CRecord*> m_slots;
-    };
+    // The marks: an open table keyed by address, at most half full.
+    size_t first_slot(const CRecord* key) const;
+    bool marked(const CRecord* key) const;
 
     std::vector<CKT_Floor*> m_stories;  // a copy: the caller's list may go first
     std::vector<size_t> m_start;  // the first story of each part, then the end
-    std::vector<Marks> m_marks;
+    struct Free {
+        void operator()(const CRecord** slots) const;
+    };
+    int m_bits = 0;
+    size_t m_mask = 0;
+    // Allocated zeroed (fresh pages come zeroed; they are touched first by
+    // the threads that mark); taken through std::atomic_ref while marking.
+    std::unique_ptr<const CRecord*[], Free> m_slots;
     std::vector<std::vector<CKT_Member_Line*>> m_found;
 };
 

@@ -131,13 +131,10 @@ enum ListKind : uint8_t { kBeams, kBraces, kColumns, kKinds };
 // frame's U axis (1 from end i to end j, 0 against it) and the columns with
 // theirs (a column that keeps its own is left out), those of part p and
 // kind k in [set_at[p * kKinds + k], set_at[p * kKinds + k + 1]) in list
-// order; and every member the lists name, those part p marks (see
-// vorn::MembersOutside) in [placed_at[p], placed_at[p + 1]).
+// order.
 struct RunDirections {
     std::vector<std::pair<CKT_Member_Line*, int>> set;
     std::vector<uint32_t> set_at;
-    std::vector<CRecord*> placed;
-    std::vector<uint32_t> placed_at;
 };
 
 // A run: the frame and its floor frames [begin, end) among all of them.
@@ -180,13 +177,13 @@ struct RunItem {
     CKT_Member_Line* member = nullptr;  // obj as its list takes it
 };
 
-// Works out a run of floor frames of one frame for `parts` parts: only
-// reads the model, so runs may be worked out side by side. The members lie
-// all over the model, and each reference leads through its target to the
-// target's end joints: the run's references go through the stages together,
-// each stage a few references behind the one before, so that what a stage
-// reads was fetched meanwhile.
-void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, const vorn::MembersOutside& outside,
+// Works out a run of floor frames of one frame for `parts` parts and marks
+// every member its lists name: only reads the model, so runs may be worked
+// out side by side. The members lie all over the model, and each reference
+// leads through its target to the target's end joints: the run's references
+// go through the stages together, each stage a few references behind the
+// one before, so that what a stage reads was fetched meanwhile.
+void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, vorn::MembersOutside& outside,
                     RunDirections& out) {
     const size_t parts = outside.parts();
     std::vector<RunItem> items;
@@ -201,9 +198,8 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, cons
     }
     MKT_Vector3d u;
     frame.get_UVW(&u, nullptr, nullptr);
-    // (member and direction, bucket) and (member named, part), in list order.
+    // (member and direction, bucket), in list order.
     std::vector<std::pair<std::pair<CKT_Member_Line*, int>, uint32_t>> set;
-    std::vector<std::pair<CRecord*, uint32_t>> placed;
     // How many references each stage runs behind the first.
     constexpr size_t kBehind[] = {0, 16, 24, 32, 40};
     const size_t n = items.size();
@@ -215,7 +211,10 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, cons
         if (const RunItem* r = at(k, 0)) __builtin_prefetch(static_cast<const CRecord*>(r->ref) + 1);
         if (RunItem* r = at(k, 1)) {
             r->obj = r->ref->get_obj();
-            if (r->obj) __builtin_prefetch(r->obj);
+            if (r->obj) {
+                __builtin_prefetch(r->obj);
+                outside.prefetch(r->obj);
+            }
         }
         if (RunItem* r = at(k, 2)) {
             // The records' own class test: a reference's target is, as a
@@ -235,7 +234,7 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, cons
             }
         }
         if (const RunItem* r = at(k, 4)) {
-            if (r->obj) placed.emplace_back(r->obj, static_cast<uint32_t>(outside.marking_part(r->obj)));
+            outside.mark(r->obj);
             CKT_Member_Line* m = r->member;
             int direction = -1;
             if (m && r->kind == kColumns)
@@ -247,27 +246,32 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, cons
         }
     }
     sort_into(set, parts * kKinds, out.set, out.set_at);
-    sort_into(placed, parts, out.placed, out.placed_at);
 }
 
 }  // namespace
 
 long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out) {
     // First the floor frames are worked out side by side, a run at a time,
-    // each run's results sorted by the part that takes them; then, side by
-    // side again, each part sets the directions of its own members in frame
-    // order (beams, braces, then columns of each frame, so that a member
-    // listed by two frames takes the later one's direction) and marks its
-    // own of the members named; last, each part looks for the members
-    // outside every frame in its own stories.
+    // each run's results sorted by the part that takes them, and the
+    // members named marked; then, side by side again, each part sets the
+    // directions of its own members in frame order (beams, braces, then
+    // columns of each frame, so that a member listed by two frames takes the
+    // later one's direction) and looks for the members outside every frame
+    // in its own stories.
     const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
     std::vector<CKT_FloorFrame*> floor_frames;
     std::vector<Run> runs;
     // The runs of each frame: runs[first[k]] .. runs[first[k + 1]].
     std::vector<size_t> first{0};
+    // The names the lists hold, at most.
+    size_t names = 0;
     for (CKT_Frame* frame : frames) {
         const size_t begin = floor_frames.size();
-        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) floor_frames.push_back(f);
+        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {
+            floor_frames.push_back(f);
+            names += f->get_BeamPs().get_list().size() + f->get_BracePs().get_list().size() +
+                     f->get_ColumnPs().get_list().size();
+        }
         for (size_t b = begin; b < floor_frames.size(); b += kFloorFramesTaken)
             runs.push_back({frame, b, std::min(floor_frames.size(), b + kFloorFramesTaken)});
         first.push_back(runs.size());
@@ -276,6 +280,7 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
     get_FloorVector_No_Dummy_Base(stories);
     vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
     const size_t parts = outside.parts();
+    outside.reserve(names);
 
     std::vector<RunDirections> directions(runs.size());
     std::atomic<size_t> next_run{0};
@@ -303,12 +308,8 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
             if (i + kAhead < own.size()) own[i + kAhead].first->prefetch_FrameDirection();
             own[i].first->set_FrameDirection(own[i].second);
         }
-        std::vector<std::span<CRecord* const>> placed;
-        for (const RunDirections& d : directions)
-            placed.emplace_back(std::span(d.placed).subspan(d.placed_at[part], d.placed_at[part + 1] - d.placed_at[part]));
-        outside.mark(part, placed);
+        outside.find(part);
     });
-    vorn::on_threads(parts, [&](size_t part) { outside.find(part); });
     return outside.take(out);
 }
 

@@ -16,7 +16,9 @@
 #include "CKT_Wall.h"
 #include "MessageService.h"
 #include "frame_fixtures.h"
+#include "frame_members_outside.h"
 #include "model_builder.h"
+#include "reading_threads.h"
 #include "reading_threads_scope.h"
 #include "temp_dir.h"
 
@@ -310,6 +312,70 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
                 EXPECT_EQ(c->inq_FrameDirection(), want) << story->get_name() << " " << c->get_name();
             }
         }
+    }
+}
+
+// The members outside, marked from many threads at once into one table:
+// the same answer as a plain set of the names, on any number of threads,
+// whatever the names repeat, hold null or records of no story, and however
+// they fall to the marking threads.
+TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHoldsOnAnyThreads) {
+    Grid grid;
+    grid.stories = 12;
+    auto building = grid_building(grid);
+    std::vector<CKT_Floor*> stories;
+    building->get_FloorVector_No_Dummy_Base(stories);
+    const auto members_of = [](CKT_Floor* story) {
+        std::vector<CKT_Member_Line*> all;
+        for (CKT_Beam* b : story->get_Beams().get_list()) all.push_back(b);
+        for (CKT_Brace* b : story->get_Braces().get_list()) all.push_back(b);
+        for (CKT_Column* c : story->get_Columns().get_list()) all.push_back(c);
+        return all;
+    };
+    // Every seventh member left out, every third named three times, a
+    // null name after every fifth; the names of the first story again at
+    // the end; and records of no story.
+    std::vector<CRecord*> placed;
+    size_t n = 0;
+    for (CKT_Floor* story : stories)
+        for (CKT_Member_Line* m : members_of(story)) {
+            ++n;
+            if (n % 7 == 0) continue;
+            for (size_t k = 0; k < (n % 3 == 0 ? 3u : 1u); ++k) placed.push_back(m);
+            if (n % 5 == 0) placed.push_back(nullptr);
+        }
+    for (CKT_Member_Line* m : members_of(stories.front())) placed.push_back(m);
+    CKT_Column stray_column;
+    CKT_Beam stray_beam;
+    placed.push_back(&stray_column);
+    placed.push_back(&stray_beam);
+    const std::set<const CRecord*> names(placed.begin(), placed.end());
+    std::vector<CKT_Member_Line*> expected;
+    for (CKT_Floor* story : stories)
+        for (CKT_Member_Line* m : members_of(story))
+            if (!names.count(m)) expected.push_back(m);
+    ASSERT_GT(expected.size(), 20u);
+
+    for (const char* threads : {"1", "2", "3", "16"}) {
+        SCOPED_TRACE(threads);
+        const vorn_test::reading_threads_scope scope(threads);
+        vorn::MembersOutside whole(stories, vorn::MembersOutside::parts_for(stories.size()));
+        whole.find_all(placed);
+        std::vector<CKT_Member_Line*> found;
+        EXPECT_EQ(whole.take(found), static_cast<long>(expected.size()));
+        EXPECT_EQ(found, expected);
+        // The names marked a few at a time, the threads taking turns over
+        // them, with room for exactly as many names as there are.
+        vorn::MembersOutside turns(stories, vorn::MembersOutside::parts_for(stories.size()));
+        turns.reserve(placed.size());
+        const size_t parts = vorn::reading_threads(placed.size(), 1);
+        vorn::on_threads(parts, [&](size_t part) {
+            for (size_t i = part * 3; i < placed.size(); i += parts * 3)
+                for (size_t k = i; k < std::min(placed.size(), i + 3); ++k) turns.mark(placed[k]);
+        });
+        vorn::on_threads(turns.parts(), [&](size_t part) { turns.find(part); });
+        EXPECT_EQ(turns.take(found), static_cast<long>(expected.size()));
+        EXPECT_EQ(found, expected);
     }
 }
 

@@ -1175,6 +1175,19 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
              c1->del_pointer(ff);
              c1->set_pointer(ff);
          }},
+        {"every column's floor frames in reverse",
+         [](CKT_Building& b) {
+             size_t turned = 0;
+             for (CKT_Floor* story : b.get_Floors().get_list())
+                 for (CKT_Column* c : story->get_Columns().get_list()) {
+                     const std::vector<CKT_FloorFrame*> list = c->get_FloorFrames();
+                     if (list.size() < 2) continue;
+                     for (CKT_FloorFrame* ff : list) c->del_pointer(ff);
+                     for (auto it = list.rbegin(); it != list.rend(); ++it) c->set_pointer(*it);
+                     ++turned;
+                 }
+             ASSERT_GT(turned, 1u);
+         }},
         {"frame line state",
          [](CKT_Building& b) {
              b.get_Frames().get_at(1)->UShear_set_done(1);
