@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <random>
 
 #include "CArchive.h"
@@ -368,6 +370,34 @@ TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
         }
         ASSERT_EQ(in_turn.al, alone.al) << w;
     }
+}
+
+// The text file's reader makes a member's rebar values without clearing
+// them first (a large table, made anew for every read), so every field
+// must start from its own initializer. Made over memory filled with two
+// different bytes, the values come out byte for byte the same only if no
+// field is left as the memory was. A field added without an initializer
+// fails here; so does one that leaves padding, which the comparison would
+// then have to pass over.
+TEST(BeamRebar, MemberRebarValuesStartTheSameOverAnyMemory) {
+    using Values = CVORN_MemberRebar_BeamRC::Values;
+    alignas(Values) unsigned char zeros[sizeof(Values)], ones[sizeof(Values)];
+    std::memset(zeros, 0x00, sizeof zeros);
+    std::memset(ones, 0xFF, sizeof ones);
+    Values* a = ::new (static_cast<void*>(zeros)) Values;
+    Values* b = ::new (static_cast<void*>(ones)) Values;
+    EXPECT_EQ(std::memcmp(zeros, ones, sizeof(Values)), 0);
+    // And they are the values a cleared record starts from.
+    const Values cleared{};
+    EXPECT_EQ(a->torsion_size, cleared.torsion_size);
+    EXPECT_EQ(a->al, cleared.al);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_TRUE(a->cores[k].mo_Group[0] == cleared.cores[k].mo_Group[0]);
+        EXPECT_TRUE(a->cores[k].mo_Stirrup == cleared.cores[k].mo_Stirrup);
+        EXPECT_EQ(a->cores[k].md_As_Top, cleared.cores[k].md_As_Top);
+    }
+    a->~Values();
+    b->~Values();
 }
 
 TEST(BeamRebar, MemberRebarOperations) {
