@@ -54,6 +54,7 @@
 #include "text_codec.h"
 #include "field_count.h"
 #include "class_cast.h"
+#include "parameter_row_fields.h"
 #include "text_rows_parallel.h"
 #include "runs_named_twice.h"
 #include "vorn_project_version.h"
@@ -268,19 +269,37 @@ void write_rule_lines(CVORN_Ctl_CStdioFile& file, const std::vector<CKT_Floor*>&
 // ---- reading helpers ------------------------------------------------------------------
 
 
-long to_bar(CVORN_Ctl_CStdioFile& file, const CString& name) {
-    const long id = REBAR_ID(name);
-    if (id < 0) file.throw_error("NG: no such bar size: %s", name.GetString());
+long to_bar(CVORN_Ctl_CStdioFile& file, std::string_view name) {
+    const CString text(name);
+    const long id = REBAR_ID(text);
+    if (id < 0) file.throw_error("NG: no such bar size: %s", text.GetString());
     return id;
 }
+
+// A row's field as a view, whether the row was split into strings or into
+// views of its line.
+std::string_view field_view(const CString& f) { return f.view(); }
+std::string_view field_view(std::string_view f) { return f; }
+
+// One data line of a story parameter table and its fields (views into the
+// line, or into held for a row with quotes): a row stays where it was read
+// while its fields are in use.
+struct Param_Row {
+    CString line;
+    std::vector<CString> held;
+    std::vector<std::string_view> fields;
+};
 
 // Reads n data lines of exactly count fields; else throws format filled with
 // count and the section.
 void read_rows(CVORN_Ctl_CStdioFile& file, const char* section, size_t n, int count, const char* format,
-               std::vector<std::vector<CString>>& rows) {
-    rows.assign(n, {});
+               std::vector<Param_Row>& rows) {
+    const CString separators = file.inq_separators();
+    rows.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const int got = file.read_n_fields(rows[i]);
+        Param_Row& r = rows[i];
+        r.fields.clear();
+        const int got = file.read_string(r.line) ? vorn::split_parameter_row(r.line, separators, r.fields, r.held) : 0;
         if (got != count) {
             CString text;
             text.Format(format, count, section);
@@ -289,49 +308,67 @@ void read_rows(CVORN_Ctl_CStdioFile& file, const char* section, size_t n, int co
     }
 }
 
-void take_girder_row(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f, const CVORN_Version& version,
+template <class Fields>
+void take_girder_row(CVORN_Ctl_CStdioFile& file, const Fields& f, const CVORN_Version& version,
                      CKT_Parameter_RC_Beam& p) {
     if (version.compare(1, 2, 0, 0) == 0) {
-        p.set_prevfix(f[1]);
-        const long bar = to_bar(file, f[2]);
+        p.set_prevfix(CString(field_view(f[1])));
+        const long bar = to_bar(file, field_view(f[2]));
         for (int i = 0; i < 3; ++i) p.set_Rebar(i, bar);
-        p.set_Stirrup(to_bar(file, f[3]));
-        p.set_Tor(to_bar(file, f[4]));
+        p.set_Stirrup(to_bar(file, field_view(f[3])));
+        p.set_Tor(to_bar(file, field_view(f[4])));
         return;
     }
     if (version.compare(1, 2, 0, 0) < 0) return;
-    p.set_prevfix(f[1]);
-    for (int i = 0; i < 3; ++i) p.set_Rebar(i, to_bar(file, f[2 + static_cast<size_t>(i)]));
-    p.set_Stirrup(to_bar(file, f[5]));
-    p.set_Tor(to_bar(file, f[6]));
-    p.set_Stirrup_Max_LR(talm_double(file, f[7]));
-    p.set_Stirrup_Max_M(talm_double(file, f[8]));
+    p.set_prevfix(CString(field_view(f[1])));
+    for (int i = 0; i < 3; ++i) p.set_Rebar(i, to_bar(file, field_view(f[2 + static_cast<size_t>(i)])));
+    p.set_Stirrup(to_bar(file, field_view(f[5])));
+    p.set_Tor(to_bar(file, field_view(f[6])));
+    p.set_Stirrup_Max_LR(talm_double(file, field_view(f[7])));
+    p.set_Stirrup_Max_M(talm_double(file, field_view(f[8])));
     if (version.compare(2012, 1, 2, 0) <= 0) p.set_Rebar(1, p.get_Rebar(0));
 }
 
-void take_column_row(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f, bool v1200,
-                     CKT_Parameter_RC_Column& p) {
+template <class Fields>
+void take_column_row(CVORN_Ctl_CStdioFile& file, const Fields& f, bool v1200, CKT_Parameter_RC_Column& p) {
     using C = CKT_Parameter_RC_Column;
-    p.set_prevfix(f[1]);
+    p.set_prevfix(CString(field_view(f[1])));
     size_t at = 2;
     if (v1200) {
-        const long bar = to_bar(file, f[2]);
+        const long bar = to_bar(file, field_view(f[2]));
         for (int i = 0; i < 3; ++i) p.set_Rebar(i, bar);
         at = 3;
     } else {
-        for (int i = 0; i < 3; ++i) p.set_Rebar(i, to_bar(file, f[2 + static_cast<size_t>(i)]));
+        for (int i = 0; i < 3; ++i) p.set_Rebar(i, to_bar(file, field_view(f[2 + static_cast<size_t>(i)])));
         at = 5;
     }
     for (int zone : {C::ZONE_JOINT, C::ZONE_CONFINED, C::ZONE_MIDDLE}) {
-        p.set_Stirrup(zone, to_bar(file, f[at]));
-        p.set_Spacing(zone, talm_double(file, f[at + 1]));
+        p.set_Stirrup(zone, to_bar(file, field_view(f[at])));
+        p.set_Spacing(zone, talm_double(file, field_view(f[at + 1])));
         at += 2;
     }
 }
 
-void take_general_row(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f, CVORN_Material_Properties& m) {
-    for (int i = 0; i < 6; ++i) m.set(i, talm_double(file, f[1 + static_cast<size_t>(i)]));
-    m.set(CVORN_Material_Properties::COVER_COLUMN, talm_double(file, f[7]));
+template <class Fields>
+void take_general_row(CVORN_Ctl_CStdioFile& file, const Fields& f, CVORN_Material_Properties& m) {
+    for (int i = 0; i < 6; ++i) m.set(i, talm_double(file, field_view(f[1 + static_cast<size_t>(i)])));
+    m.set(CVORN_Material_Properties::COVER_COLUMN, talm_double(file, field_view(f[7])));
+}
+
+// A rule's numbers as string_2_tokens reads them into whole numbers (those
+// before the first that is none); a text without quotes is split in place.
+void rule_values(const CString& text, const char* separators, std::vector<std::string_view>& views,
+                 std::vector<long>& values) {
+    if (string_2_views(text.GetString(), views, separators) < 0) {
+        string_2_tokens(text, values, separators);
+        return;
+    }
+    values.clear();
+    for (std::string_view v : views) {
+        long value = 0;
+        if (!text_to_long(v, value)) return;
+        values.push_back(value);
+    }
 }
 
 // The stirrup end-range factors and the rule of one kind, read per story by
@@ -339,14 +376,19 @@ void take_general_row(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& f,
 void read_factors_and_rules(CVORN_Ctl_CStdioFile& file, CKT_Building* building, const CVORN_Version& version,
                             const std::vector<CString>& names, std::vector<CKT_Parameter_RC_Beam>& params,
                             bool girder, int& rule_errors) {
+    // Each key is the story's name (to its first NUL, as "%s" writes it) and
+    // the field's; one buffer serves them all.
+    CString key;
+    auto key_of = [&key](const CString& name, const char* field) -> const CString& {
+        key = name.GetString();
+        key += field;
+        return key;
+    };
     for (size_t i = 0; i < names.size(); ++i) {
         CStirrup_Beam& s = params[i].stirrup;
         if (girder) s.md_End_Range_Factor_H = 2.0;
-        CString key;
-        key.Format("%s.stirrup.md_End_Range_Factor_H=", names[i].GetString());
-        file.locate_v_after(nullptr, key, s.md_End_Range_Factor_H);
-        key.Format("%s.stirrup.md_End_Range_Factor_Ln=", names[i].GetString());
-        file.locate_v_after(nullptr, key, s.md_End_Range_Factor_Ln);
+        file.locate_v_after(nullptr, key_of(names[i], ".stirrup.md_End_Range_Factor_H="), s.md_End_Range_Factor_H);
+        file.locate_v_after(nullptr, key_of(names[i], ".stirrup.md_End_Range_Factor_Ln="), s.md_End_Range_Factor_Ln);
         if (s.md_End_Range_Factor_H <= 0.001 && s.md_End_Range_Factor_Ln <= 0.001) ++rule_errors;
     }
     const int kind = girder ? CExtraRule_Beam::KIND_GIRDER : CExtraRule_Beam::KIND_BEAM;
@@ -360,13 +402,14 @@ void read_factors_and_rules(CVORN_Ctl_CStdioFile& file, CKT_Building* building, 
         file.locate_v_after(nullptr, "Beam_Limit_Longitude_Rebar=", limit);
         building->Beam_Limit_Longitude_Rebar_set(static_cast<int>(limit));
     }
+    const CString separators = file.inq_separators() + ";";
+    CString text;
+    std::vector<std::string_view> views;
+    std::vector<long> values;
     for (size_t i = 0; i < names.size(); ++i) {
-        CString key, text;
-        key.Format(girder ? "%s.limit.girder=" : "%s.limit.beam=", names[i].GetString());
-        file.locate_v_after(nullptr, key, text);
-        std::vector<long> values;
-        CString separators = file.inq_separators() + ";";
-        string_2_tokens(text, values, separators);
+        text.Empty();
+        file.locate_v_after(nullptr, key_of(names[i], girder ? ".limit.girder=" : ".limit.beam="), text);
+        rule_values(text, separators, views, values);
         if (params[i].mo_ExtraRule.set_data(values) && static_cast<int>(values.size()) == CExtraRule_Beam::COUNT)
             continue;
         params[i].mo_ExtraRule.set_default(kind);
@@ -1054,16 +1097,23 @@ int CKT_Building::read_talm_floorparam_all(CVORN_Ctl_CStdioFile& file, CString& 
     get_FloorVector_No_Dummy_Base(floors);
     std::vector<CString> names;
     for (CKT_Floor* f : floors) names.push_back(f->get_name());
-    std::vector<CVORN_Material_Properties> materials(floors.size());
-    std::vector<CKT_Parameter_RC_Slab> slabs(floors.size());
-    std::vector<CKT_Parameter_RC_Beam> beams(floors.size()), girders(floors.size());
-    std::vector<CKT_Parameter_RC_Column> columns(floors.size());
-    for (size_t i = 0; i < floors.size(); ++i) {
-        materials[i] = floors[i]->get_Material_Properties();
-        slabs[i] = *floors[i]->get_mpParameter_RC_Slab();
-        beams[i] = *floors[i]->get_mpParameter_RC_Beam();
-        girders[i] = *floors[i]->get_mpParameter_RC_Girder();
-        columns[i] = *floors[i]->get_mpParameter_RC_Column();
+    // The stories' parameters read into copies (made straight from the
+    // stories'), which replace them only once the whole section has been read.
+    std::vector<CVORN_Material_Properties> materials;
+    std::vector<CKT_Parameter_RC_Slab> slabs;
+    std::vector<CKT_Parameter_RC_Beam> beams, girders;
+    std::vector<CKT_Parameter_RC_Column> columns;
+    materials.reserve(floors.size());
+    slabs.reserve(floors.size());
+    beams.reserve(floors.size());
+    girders.reserve(floors.size());
+    columns.reserve(floors.size());
+    for (CKT_Floor* f : floors) {
+        materials.push_back(f->get_Material_Properties());
+        slabs.push_back(*f->get_mpParameter_RC_Slab());
+        beams.push_back(*f->get_mpParameter_RC_Beam());
+        girders.push_back(*f->get_mpParameter_RC_Girder());
+        columns.push_back(*f->get_mpParameter_RC_Column());
     }
     try {
         read_talm_floorparam_all_(file, this, mp_Channel->get_FileVersioni(), names, materials, slabs, beams, girders,
@@ -1096,18 +1146,18 @@ void CKT_Building::read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Bui
     beams.resize(n);
     girders.resize(n);
     columns.resize(n);
-    std::vector<std::vector<CString>> rows;
+    std::vector<Param_Row> rows;
 
     file.locate_section_next(kGeneral);
     read_rows(file, kGeneral, n, 8, "欄位不足%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_general_row(file, rows[i], materials[i]);
+    for (size_t i = 0; i < n; ++i) take_general_row(file, rows[i].fields, materials[i]);
 
     if (version.compare(2011, 8, 2, 0) >= 0) {
         file.locate_section_next(kSlab);
         read_rows(file, kSlab, n, 3, "欄位不是%d,  table=%s", rows);
         for (size_t i = 0; i < n; ++i) {
-            slabs[i].set_Thickness(talm_double(file, rows[i][1]));
-            slabs[i].set_Thickness_Lower(talm_double(file, rows[i][2]));
+            slabs[i].set_Thickness(talm_double(file, rows[i].fields[1]));
+            slabs[i].set_Thickness_Lower(talm_double(file, rows[i].fields[2]));
         }
     }
 
@@ -1115,19 +1165,19 @@ void CKT_Building::read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Bui
     int rule_errors = 0;
     file.locate_section_next(kGirder);
     read_rows(file, kGirder, n, v1200 ? 5 : 9, "欄位不是%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_girder_row(file, rows[i], version, girders[i]);
+    for (size_t i = 0; i < n; ++i) take_girder_row(file, rows[i].fields, version, girders[i]);
     read_factors_and_rules(file, building, version, names, girders, true, rule_errors);
 
     file.locate_section_next(kBeam);
     read_rows(file, kBeam, n, v1200 ? 5 : 9, "欄位不足%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_girder_row(file, rows[i], version, beams[i]);
+    for (size_t i = 0; i < n; ++i) take_girder_row(file, rows[i].fields, version, beams[i]);
     read_factors_and_rules(file, building, version, names, beams, false, rule_errors);
 
     if (rule_errors) CVORN_Error::report("CKT_Building::read_talm_floorparam_all_", 764, "");
 
     file.locate_section_next(kColumn);
     read_rows(file, kColumn, n, v1200 ? 9 : 11, "欄位不足%d,  table=%s", rows);
-    for (size_t i = 0; i < n; ++i) take_column_row(file, rows[i], v1200, columns[i]);
+    for (size_t i = 0; i < n; ++i) take_column_row(file, rows[i].fields, v1200, columns[i]);
 }
 
 // ---- member transforms and member rebar -------------------------------------------------------

@@ -20,6 +20,7 @@
 
 #include "CAttribute.h"
 #include "CAttribute_Obj.h"
+#include "CExtraRule_Beam.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
@@ -45,9 +46,11 @@
 #include "atomic_write.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
+#include "parameter_row_fields.h"
 #include "reading_threads_scope.h"
 #include "record_bytes.h"
 #include "runs_named_twice.h"
+#include "string_helpers.h"
 #include "text_rows_parallel.h"
 #include "temp_dir.h"
 #include "text_codec.h"
@@ -1961,5 +1964,119 @@ TEST(RowParts, TakenInTurnReadEachRowOnceAndAnswerInPartOrder) {
         ASSERT_EQ(asked.size(), (cut + 2) / 3) << threads;
         for (size_t k = 0; k < asked.size(); ++k) EXPECT_EQ(asked[k].text, "part " + std::to_string(3 * k)) << threads;
         EXPECT_EQ(thrown, cut > 2 ? "part 2" : "part 0") << threads;
+    }
+}
+
+// A story's limit rule read from awkward texts comes out as the plain reading
+// gives it: the text found after the key, split at the file's separators and
+// ";" into whole numbers, taken when all twelve are, else the default.
+TEST_F(TextFile, RuleTextsReadAsThePlainSplitReadsThem) {
+    const char* const texts[] = {
+        "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;",
+        "1,2,3,4,5,6,7,8,9,10,11,12",
+        "\t1\t2 3  4,5 ,6, 7;8;9;;10,,11 12 ;",
+        "-1, +2, 03, 4, 5, 6, 7, 8, 9, 10, 11, 12;",
+        "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12  // kept from an older file",
+        "\"1\", 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;",
+        "\"1, 2\", 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13;",
+        "\"\", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;",
+        "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11;",
+        "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13;",
+        "1, 2, x, 4, 5, 6, 7, 8, 9, 10, 11, 12;",
+        "1.5, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12;",
+        "1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 99999999999999999999;",
+        ";",
+        "",
+    };
+    for (const char* top : {"2F", "屋突%s"}) {
+        auto designed = two_story_building(true, top);
+        const std::string good = utf8(talm_bytes(*designed, m_dir));
+        const std::string key = std::string(top) + ".limit.girder=";
+        for (const char* text : texts)
+            for (bool crlf : {false, true}) {
+                SCOPED_TRACE(std::string(top) + " [" + text + "]" + (crlf ? " CRLF" : ""));
+                std::string bytes = replace_line(good, key, key + text);
+                if (crlf) {
+                    std::string lines;
+                    for (char ch : bytes) lines += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+                    bytes = lines;
+                }
+                // The plain reading of the same bytes.
+                vorn_test::write_bytes(m_dir.file("in.txt"), bytes);
+                CExtraRule_Beam expected;
+                {
+                    CStdioFile in;
+                    ASSERT_TRUE(in.Open(m_dir.file("in.txt").c_str(), CFile::modeRead | CFile::typeText));
+                    CVORN_Ctl_CStdioFile ctl;
+                    CKT_Building::init_FileCtl(ctl, &in);
+                    ctl.scan_all_sections();
+                    ctl.locate_section_next("STORY MATERIAL DATA GIRDER");
+                    CString found;
+                    ASSERT_EQ(ctl.locate_v_after(nullptr, key.c_str(), found), 1);
+                    std::vector<long> values;
+                    string_2_tokens(found, values, ctl.inq_separators() + ";");
+                    if (!expected.set_data(values) || values.size() != CExtraRule_Beam::COUNT)
+                        expected.set_default(CExtraRule_Beam::KIND_GIRDER);
+                }
+                auto fresh = two_story_building(false, top);
+                CVORN_Error::Capture errors;
+                read_over(*fresh, bytes, m_dir);
+                EXPECT_EQ(fresh->get_floor(top)->get_mpParameter_RC_Girder()->mo_ExtraRule, expected);
+                // The other story's rule is read as written.
+                EXPECT_EQ(fresh->get_floor("1F")->get_mpParameter_RC_Girder()->mo_ExtraRule,
+                          designed->get_floor("1F")->get_mpParameter_RC_Girder()->mo_ExtraRule);
+            }
+    }
+}
+
+// A story parameter row's fields found in place are the fields the whole
+// split gives: rows with the empty code "" where the writer puts it and
+// wherever else, other quotes, blanks, tabs, commas, CR, NUL, wrong counts.
+TEST(ParameterRowFields, AreTheFieldsOfTheWholeSplit) {
+    std::vector<std::string> rows = {
+        "   40F      \"\"      #7      #7      #7      #4      #4     20.00    10.00   ",
+        "   40F          280.0   4200.0   2800.0   2800.0     4.00     4.00     4.00",
+        "\"\" #7 #7",
+        "1F \"\"",
+        "1F,\"\",#7,,#4\t20",
+        "1F\t\"\"\t#7\r",
+        "1F \"\"x #7",
+        "1F x\"\" #7",
+        "1F \"\"\"\" #7",
+        "1F \"\" #7 \"\"",
+        "1F \"G 1\" #7",
+        "1F \" \" #7",
+        "1F \"\" #7 \"a",
+        "1F \"",
+        "\"",
+        "\"\"",
+        "",
+        "   ",
+        "1F \"\" #7 x\"y\" z",
+        std::string("1F \"\" #7\0 #8", 12),
+        std::string("1F\0 \"\" #7", 10),
+        "屋頂層 \"\" #7 #7 12.5",
+        "1F \"\" #7 #7 #7 #4 #4 20.00 10.00 extra",
+    };
+    std::mt19937 random(18);
+    const char pieces[] = {' ', ' ', '\t', ',', '"', '"', 'a', '1', '#', '\r', '.'};
+    for (int k = 0; k < 400; ++k) {
+        std::string row;
+        const size_t length = random() % 14;
+        for (size_t i = 0; i < length; ++i) row += pieces[random() % sizeof(pieces)];
+        rows.push_back(row);
+    }
+    for (const char* separators : {" ,\t", " \t", ","}) {
+        for (const std::string& text : rows) {
+            SCOPED_TRACE(std::string("[") + text + "] at [" + separators + "]");
+            const CString line{std::string_view(text)};
+            std::vector<CString> whole;
+            const int expected = string_2_tokens(line.GetString(), whole, separators);
+            std::vector<std::string_view> fields;
+            std::vector<CString> held;
+            ASSERT_EQ(vorn::split_parameter_row(line, separators, fields, held), expected);
+            ASSERT_EQ(fields.size(), whole.size());
+            for (size_t i = 0; i < whole.size(); ++i) EXPECT_EQ(fields[i], whole[i].view()) << i;
+        }
     }
 }
