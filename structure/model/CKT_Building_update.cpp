@@ -54,36 +54,37 @@ void touch_ends(const CKT_Member_Line* member) {
         if (joint) touch(&joint->get_point(), sizeof(MKT_Vector3d));
 }
 
-// Finds a story's columns by their records: an open-addressed table of
-// (column, place in the story's list), kept by the thread from story to
-// story. A column listed twice answers with its first place.
-class Story_Column_Places {
+// Finds the records of a list (a story's columns or beams) by their
+// pointers: an open-addressed table of (record, place in the list), kept by
+// the thread from list to list. A record listed twice answers with its first
+// place.
+class Record_Places {
 public:
-    void fill(const std::vector<CKT_Column*>& columns) {
+    template <class T>
+    void fill(const std::vector<T*>& records) {
         size_t size = 16;
-        while (size < 2 * columns.size()) size *= 2;
+        while (size < 2 * records.size()) size *= 2;
         m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
         m_slots.assign(size, Slot{nullptr, 0});
-        m_first.resize(columns.size());
-        for (size_t k = 0; k < columns.size(); ++k) {
-            Slot* slot = find_slot(columns[k]);
-            if (!slot->column) *slot = Slot{columns[k], k};
+        m_first.resize(records.size());
+        for (size_t k = 0; k < records.size(); ++k) {
+            Slot* slot = find_slot(records[k]);
+            if (!slot->record) *slot = Slot{records[k], k};
             m_first[k] = slot->place;
         }
     }
-    // The record's first place among the story's columns; npos when it is
-    // none of them.
+    // The record's first place in the list; npos when it is not listed.
     size_t place(const CRecord* record) const {
         const Slot* slot = find_slot(record);
-        return slot->column ? slot->place : npos;
+        return slot->record ? slot->place : npos;
     }
-    // The first place of the column listed at k.
+    // The first place of the record listed at k.
     size_t first(size_t k) const { return m_first[k]; }
     static constexpr size_t npos = ~size_t{0};
 
 private:
     struct Slot {
-        const CRecord* column;
+        const CRecord* record;
         size_t place;
     };
     Slot* find_slot(const CRecord* record) { return const_cast<Slot*>(std::as_const(*this).find_slot(record)); }
@@ -91,7 +92,7 @@ private:
         const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)) >> 4;
         size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
         const size_t mask = m_slots.size() - 1;
-        while (m_slots[at].column && m_slots[at].column != record) at = (at + 1) & mask;
+        while (m_slots[at].record && m_slots[at].record != record) at = (at + 1) & mask;
         return &m_slots[at];
     }
     std::vector<Slot> m_slots;
@@ -109,7 +110,7 @@ void cal_story_net_lengths(CKT_Floor* story) {
     constexpr size_t kAhead = 4;
     const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
     for (size_t k = 0; k < columns.size() && k < kAhead; ++k) touch_ends(columns[k]);
-    thread_local Story_Column_Places places;  // kept from story to story
+    thread_local Record_Places places;  // kept from story to story
     places.fill(columns);
     // Each column's deepest beam so far, in the beams' order, the depth
     // taken as CKT_Column::cal_net_length takes it (from 0, a beam only
@@ -127,7 +128,7 @@ void cal_story_net_lengths(CKT_Floor* story) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
             if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
             const size_t at = places.place(support.get_member());
-            if (at == Story_Column_Places::npos) continue;
+            if (at == Record_Places::npos) continue;
             CKT_Frame_Section* section = beam->get_pFrame_Section();
             if (!section) continue;
             const double depth = section->get_Depth();
@@ -287,15 +288,17 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
     }
     sort_once(part.beams);
     sort_once(ends);
-    // The thread's lists, kept from story to story.
+    // The thread's lists and table, kept from story to story.
     thread_local std::vector<CKT_Joint*> cluster;
     thread_local CKT_Update_Pass_Cache::Cluster_Members members;
+    thread_local Record_Places own_beams;
+    own_beams.fill(part.beams);
     for (CKT_Joint* end : ends) {
         end->get_cluster(cluster);
         CKT_Update_Pass_Cache::collect_members(cluster, members);
         known.add_joint(end, cluster, &members);
         for (const CKT_Beam* other : members.beams)
-            if (!std::binary_search(part.beams.begin(), part.beams.end(), other)) part.foreign.push_back(other);
+            if (own_beams.place(other) == Record_Places::npos) part.foreign.push_back(other);
     }
     sort_once(part.foreign);
     for (CKT_Column* column : story->get_Columns().get_list())
