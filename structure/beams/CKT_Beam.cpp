@@ -173,21 +173,6 @@ void CKT_Beam::get_group_members(std::vector<CKT_Member_Line*>& out) {
 
 // ---- update and notifications -------------------------------------------------------------
 
-long CKT_Beam::update() {
-    CKT_Member_Line::update();
-    if (draw_curves_2D()) {
-        update_DisplayName();
-        // The looks are given again below, from the supports found then.
-        if (!final_looks_cover_early_ones()) set_attribute_descendant(nullptr);
-    }
-    cal_supports();
-    cal_net_length();
-    trim_curves_2D();
-    prepare_model();
-    set_member_attribute(static_cast<CKT_DrawCtl_Drawing*>(nullptr));
-    return 1;
-}
-
 long CKT_Beam::record_notify(const char* what, void* p, void* q, CVORN_MenuItem* item) {
     if (what && CString(what).CompareNoCase("System_PreDestory") == 0) return 1;
     return CKT_Member_Line::record_notify(what, p, q, item);

@@ -65,6 +65,10 @@ struct EndCurves {
 // One thread-local look-up a use; no use calls into another.
 struct Scratch {
     std::vector<MKT_Vector3d> shape;
+    // The section whose outline points `shape` holds while a beam's update
+    // keeps them (`keep_shape`), else null.
+    const CKT_Frame_Section* shape_of = nullptr;
+    bool keep_shape = false;
     std::vector<CKT_Curve*> curves[2];
     std::vector<CKT_Member_Line*> exclude;
     EndCurves points[2];
@@ -73,6 +77,39 @@ struct Scratch {
 Scratch& scratch() {
     thread_local Scratch lists;
     return lists;
+}
+
+// While one lives, a beam's update on the thread keeps the section outline
+// points its outlines were drawn from, so that its solid is built from them
+// without asking the section again. Nothing a beam's update does between the
+// two changes a section; a shape taken for another section (a beam updated
+// inside this one) is never taken for this one's.
+class Kept_Section_Shape {
+public:
+    explicit Kept_Section_Shape(Scratch& lists) : m_lists(lists), mb_Previous(lists.keep_shape) {
+        m_lists.keep_shape = true;
+        m_lists.shape_of = nullptr;
+    }
+    ~Kept_Section_Shape() {
+        m_lists.keep_shape = mb_Previous;
+        m_lists.shape_of = nullptr;
+    }
+    Kept_Section_Shape(const Kept_Section_Shape&) = delete;
+    Kept_Section_Shape& operator=(const Kept_Section_Shape&) = delete;
+
+private:
+    Scratch& m_lists;
+    bool mb_Previous;
+};
+
+// Fills the scratch shape with the section's outline points; false when it
+// has none. Within a kept update the shape is marked as the section's.
+bool take_section_shape(Scratch& lists, const CKT_Frame_Section* section) {
+    lists.shape.clear();
+    lists.shape_of = nullptr;
+    if (!section->get_outline_points(lists.shape)) return false;
+    if (lists.keep_shape) lists.shape_of = section;
+    return true;
 }
 
 // Cuts or extends one two-point outline at the curves of each end; cut[e]
@@ -129,6 +166,25 @@ void shorten(CKT_Polyline* outline, long end, double length) {
 
 }  // namespace
 
+// Next to the outlines and solid it draws, so that the two share the
+// section's outline points.
+long CKT_Beam::update() {
+    CKT_Member_Line::update();
+    // The section's outline points are taken once, for outlines and solid.
+    const Kept_Section_Shape kept_shape(scratch());
+    if (draw_curves_2D()) {
+        update_DisplayName();
+        // The looks are given again below, from the supports found then.
+        if (!final_looks_cover_early_ones()) set_attribute_descendant(nullptr);
+    }
+    cal_supports();
+    cal_net_length();
+    trim_curves_2D();
+    prepare_model();
+    set_member_attribute(static_cast<CKT_DrawCtl_Drawing*>(nullptr));
+    return 1;
+}
+
 void CKT_Beam::create_curves_2D() {
     if (!draw_curves_2D()) return;
     update_DisplayName();
@@ -138,9 +194,7 @@ void CKT_Beam::create_curves_2D() {
 bool CKT_Beam::draw_curves_2D() {
     CKT_Frame_Section* section = get_pFrame_Section();
     if (!section || !get_endi() || !get_endj()) return false;
-    std::vector<MKT_Vector3d>& shape = scratch().shape;
-    shape.clear();
-    if (!section->get_outline_points(shape)) return false;
+    if (!take_section_shape(scratch(), section)) return false;
     MKT_Vector3d a, b;
     get_ends_IJ(a, b);
     MKT_Vector3d d = b - a;
@@ -274,9 +328,10 @@ void CKT_Beam::prepare_model() {
         }
     }
     const double length = p[0].distance(p[1]);
-    std::vector<MKT_Vector3d>& shape = scratch().shape;
-    shape.clear();
-    if (!(length > 0.0) || !section->get_outline_points(shape)) return;
+    if (!(length > 0.0)) return;
+    Scratch& lists = scratch();
+    if (!(lists.keep_shape && lists.shape_of == section) && !take_section_shape(lists, section)) return;
+    const std::vector<MKT_Vector3d>& shape = lists.shape;
     MKT_ReferencePlane xoy;
     cal_xoy(0.0, xoy);
     MKT_ReferencePlane plane;

@@ -2,10 +2,13 @@
 // column ends, and the stories' design defaults and name prefixes.
 #include <algorithm>
 #include <atomic>
+#include <bit>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -51,9 +54,55 @@ void touch_ends(const CKT_Member_Line* member) {
         if (joint) touch(&joint->get_point(), sizeof(MKT_Vector3d));
 }
 
+// Finds the records of a list (a story's columns or beams) by their
+// pointers: an open-addressed table of (record, place in the list), kept by
+// the thread from list to list. A record listed twice answers with its first
+// place.
+class Record_Places {
+public:
+    template <class T>
+    void fill(const std::vector<T*>& records) {
+        size_t size = 16;
+        while (size < 2 * records.size()) size *= 2;
+        m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
+        m_slots.assign(size, Slot{nullptr, 0});
+        m_first.resize(records.size());
+        for (size_t k = 0; k < records.size(); ++k) {
+            Slot* slot = find_slot(records[k]);
+            if (!slot->record) *slot = Slot{records[k], k};
+            m_first[k] = slot->place;
+        }
+    }
+    // The record's first place in the list; npos when it is not listed.
+    size_t place(const CRecord* record) const {
+        const Slot* slot = find_slot(record);
+        return slot->record ? slot->place : npos;
+    }
+    // The first place of the record listed at k.
+    size_t first(size_t k) const { return m_first[k]; }
+    static constexpr size_t npos = ~size_t{0};
+
+private:
+    struct Slot {
+        const CRecord* record;
+        size_t place;
+    };
+    Slot* find_slot(const CRecord* record) { return const_cast<Slot*>(std::as_const(*this).find_slot(record)); }
+    const Slot* find_slot(const CRecord* record) const {
+        const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)) >> 4;
+        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+        const size_t mask = m_slots.size() - 1;
+        while (m_slots[at].record && m_slots[at].record != record) at = (at + 1) & mask;
+        return &m_slots[at];
+    }
+    std::vector<Slot> m_slots;
+    std::vector<size_t> m_first;
+    unsigned m_shift = 60;
+};
+
 // The columns' clear heights of one story in one walk of its beams: each
-// column's beams at its top (the story's beams resting on it, in list order,
-// once each), as CKT_Column::inq_beams_connected(1, ...) finds them one
+// column's clear height takes the deepest beam at its top (the story's beams
+// resting on it), as CKT_Column::inq_beams_connected(1, ...) finds them one
 // column at a time.
 void cal_story_net_lengths(CKT_Floor* story) {
     // The columns' end joints, cold by now, asked for some columns ahead
@@ -61,39 +110,36 @@ void cal_story_net_lengths(CKT_Floor* story) {
     constexpr size_t kAhead = 4;
     const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
     for (size_t k = 0; k < columns.size() && k < kAhead; ++k) touch_ends(columns[k]);
-    // (column, beam) for each beam end resting on a column, in the beams'
-    // order; a beam resting on one column with both ends counts once.
-    // Each with its place in that order, so that sorting by column and place
-    // keeps each column's beams in the beams' order.
-    struct Rests {
-        const CRecord* column;
-        size_t place;
+    thread_local Record_Places places;  // kept from story to story
+    places.fill(columns);
+    // Each column's deepest beam so far, in the beams' order, the depth
+    // taken as CKT_Column::cal_net_length takes it (from 0, a beam only
+    // where it is deeper): that beam alone gives the column the clear height
+    // all its beams give it. A beam met twice (both ends on one column)
+    // is never deeper than itself.
+    struct Deepest {
+        double depth;
         CKT_Beam* beam;
     };
-    thread_local std::vector<Rests> carried;  // kept from story to story
-    carried.clear();
+    thread_local std::vector<Deepest> deepest;
+    deepest.assign(columns.size(), Deepest{0.0, nullptr});
     for (CKT_Beam* beam : story->get_Beams().get_list())
         for (long end = 0; end < 2; ++end) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
             if (support.get_type() != CVORN_Support::TYPE_C || !support.get_member()) continue;
-            if (!carried.empty() && carried.back().column == support.get_member() && carried.back().beam == beam)
-                continue;
-            carried.push_back(Rests{support.get_member(), carried.size(), beam});
+            const size_t at = places.place(support.get_member());
+            if (at == Record_Places::npos) continue;
+            CKT_Frame_Section* section = beam->get_pFrame_Section();
+            if (!section) continue;
+            const double depth = section->get_Depth();
+            if (deepest[at].depth < depth) deepest[at] = Deepest{depth, beam};
         }
-    std::sort(carried.begin(), carried.end(), [](const Rests& a, const Rests& b) {
-        if (a.column != b.column) return std::less<const CRecord*>()(a.column, b.column);
-        return a.place < b.place;
-    });
-    auto by_column = [](const Rests& a, const CRecord* column) { return std::less<const CRecord*>()(a.column, column); };
     std::vector<CKT_Beam*> beams;
     for (size_t k = 0; k < columns.size(); ++k) {
         if (k + kAhead < columns.size()) touch_ends(columns[k + kAhead]);
-        CKT_Column* column = columns[k];
         beams.clear();
-        for (auto it = std::lower_bound(carried.begin(), carried.end(), column, by_column);
-             it != carried.end() && it->column == column; ++it)
-            beams.push_back(it->beam);
-        column->cal_net_length(beams);
+        if (CKT_Beam* beam = deepest[places.first(k)].beam) beams.push_back(beam);
+        columns[k]->cal_net_length(beams);
     }
 }
 
@@ -242,15 +288,17 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
     }
     sort_once(part.beams);
     sort_once(ends);
-    // The thread's lists, kept from story to story.
+    // The thread's lists and table, kept from story to story.
     thread_local std::vector<CKT_Joint*> cluster;
     thread_local CKT_Update_Pass_Cache::Cluster_Members members;
+    thread_local Record_Places own_beams;
+    own_beams.fill(part.beams);
     for (CKT_Joint* end : ends) {
         end->get_cluster(cluster);
         CKT_Update_Pass_Cache::collect_members(cluster, members);
         known.add_joint(end, cluster, &members);
         for (const CKT_Beam* other : members.beams)
-            if (!std::binary_search(part.beams.begin(), part.beams.end(), other)) part.foreign.push_back(other);
+            if (own_beams.place(other) == Record_Places::npos) part.foreign.push_back(other);
     }
     sort_once(part.foreign);
     for (CKT_Column* column : story->get_Columns().get_list())

@@ -142,6 +142,28 @@ TEST(MemberSolids, ColumnSolidAndPiecesOfABeam) {
     EXPECT_EQ(piece->inq_triangles().size() % 3, 0u);
 }
 
+// A beam's solid follows its own section: beams of other sizes updated in
+// turn, a section resized between updates, and a solid rebuilt alone after.
+TEST(MemberSolids, BeamSolidFollowsItsOwnSectionFromUpdateToUpdate) {
+    Model m;
+    auto* deep = m.beam("2F", "B1", 0, 0, 600, 0, 40, 90);
+    auto* shallow = m.beam("2F", "B2", 0, 500, 600, 500, 30, 50);
+    shallow->update();
+    deep->update();
+    expect_box(solid_box(deep), {0, -20, 630}, {600, 20, 720});
+    expect_box(solid_box(shallow), {0, 485, 670}, {600, 515, 720});
+    auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(deep->get_pFrame_Section());
+    ASSERT_NE(section, nullptr);
+    section->set_size(50, 60);
+    deep->prepare_model();
+    expect_box(solid_box(deep), {0, -25, 660}, {600, 25, 720});
+    section->set_size(20, 80);
+    shallow->update();
+    deep->update();
+    expect_box(solid_box(deep), {0, -10, 640}, {600, 10, 720});
+    expect_box(solid_box(shallow), {0, 485, 670}, {600, 515, 720});
+}
+
 TEST(MemberSolids, JointSolidMergesTheEndsOfItsMembers) {
     // A joint at (0, 0, 720) with a 40 column below and above and a beam
     // starting there: the column top (150 down), the column foot (75 up)

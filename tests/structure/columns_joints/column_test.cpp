@@ -1,8 +1,11 @@
 // Columns: local planes, net length, section extents and second moments by
 // hand, outlines, joints and the beams framing in, names, groups, floor
 // frames and the archive.
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <numbers>
 #include <utility>
 
@@ -57,6 +60,32 @@ protected:
     CKT_Joint* bottom = m.joint("J1", 0, 0, 400);
     CKT_Joint* top = m.joint("J2", 0, 0, 720);
     CKT_Column_RC* c1 = m.column(m.f2, "C1", bottom, top, c4060);
+
+    // The building's update pass, the beams' display names taking the plain
+    // name format, as the columns'.
+    void update_building() {
+        const std::vector<CString> beam_formats = CKT_Beam::mo_DisplayName_Formats;
+        const long beam_format = CKT_Beam::ml_DisplayName_Format_ID;
+        CKT_Beam::mo_DisplayName_Formats = {"%name%"};
+        CKT_Beam::set_DisplayName_Format_ID(0);
+        m.building->update();
+        CKT_Beam::mo_DisplayName_Formats = beam_formats;
+        CKT_Beam::set_DisplayName_Format_ID(beam_format);
+    }
+    // Each column's clear height after the pass, as by hand and, to the
+    // bit, as the column's own walk of its story's beams finds it.
+    struct NetCase {
+        CKT_Column_RC* column;
+        double net;
+    };
+    static void expect_net_lengths(std::initializer_list<NetCase> cases) {
+        for (const NetCase& c : cases) {
+            const double after_update = c.column->inq_net_length();
+            EXPECT_EQ(after_update, c.net) << c.column->get_name().GetString();
+            EXPECT_EQ(std::bit_cast<uint64_t>(c.column->cal_net_length()), std::bit_cast<uint64_t>(after_update))
+                << c.column->get_name().GetString();
+        }
+    }
 };
 
 // ---- geometry ---------------------------------------------------------------------
@@ -163,23 +192,42 @@ TEST_F(ColumnTest, TheUpdatePassGivesEachColumnTheNetLengthOfItsOwnWalk) {
     // A beam of the story below, at the columns' feet: not at their tops.
     m.beam(m.f1, "B0", bottom, east_bottom, m.rectangle("B50X100", 50, 100));
 
-    // The beams' display names take the plain name format, as the columns'.
-    const std::vector<CString> beam_formats = CKT_Beam::mo_DisplayName_Formats;
-    const long beam_format = CKT_Beam::ml_DisplayName_Format_ID;
-    CKT_Beam::mo_DisplayName_Formats = {"%name%"};
-    CKT_Beam::set_DisplayName_Format_ID(0);
-    m.building->update();
-    CKT_Beam::mo_DisplayName_Formats = beam_formats;
-    CKT_Beam::set_DisplayName_Format_ID(beam_format);
-    const struct {
-        CKT_Column_RC* column;
-        double net;
-    } cases[] = {{c1, 240.0}, {c2, 260.0}, {c3, 240.0}, {c4, 320.0}};
-    for (const auto& c : cases) {
-        const double after_update = c.column->inq_net_length();
-        EXPECT_DOUBLE_EQ(after_update, c.net) << c.column->get_name().GetString();
-        EXPECT_DOUBLE_EQ(c.column->cal_net_length(), after_update) << c.column->get_name().GetString();
-    }
+    update_building();
+    expect_net_lengths({{c1, 240.0}, {c2, 260.0}, {c3, 240.0}, {c4, 320.0}});
+}
+
+// The pass's one walk on awkward tops gives each column, to the bit, the
+// clear height of its own walk: beams of equal depth, a deeper beam after a
+// shallower one and before one, a short beam with both ends over one column,
+// a beam deeper than a stub, a column no beam rests on, and beams of the
+// story below.
+TEST_F(ColumnTest, TheUpdatePassAgreesWithEachColumnsOwnWalkOnAwkwardTops) {
+    CKT_Frame_Section_Rectangle* b4080 = m.rectangle("B40X80", 40, 80);
+    CKT_Frame_Section_Rectangle* b3070 = m.rectangle("B30X70", 30, 70);
+    CKT_Joint* east_bottom = m.joint("J3", 800, 0, 400);
+    CKT_Joint* east = m.joint("J4", 800, 0, 720);
+    CKT_Joint* north_bottom = m.joint("J5", 0, 700, 400);
+    CKT_Joint* north = m.joint("J6", 0, 700, 720);
+    CKT_Joint* stub_bottom = m.joint("J7", 1600, 0, 660);
+    CKT_Joint* stub_top = m.joint("J8", 1600, 0, 720);
+    CKT_Joint* lone_bottom = m.joint("J9", 0, -900, 400);
+    CKT_Joint* lone_top = m.joint("J10", 0, -900, 720);
+    CKT_Joint* inside = m.joint("J11", 10, 5, 720);
+    CKT_Column_RC* c2 = m.column(m.f2, "C2", east_bottom, east, c4060);
+    CKT_Column_RC* c3 = m.column(m.f2, "C3", north_bottom, north, c4060);
+    CKT_Column_RC* stub = m.column(m.f2, "C4", stub_bottom, stub_top, c4060);
+    CKT_Column_RC* lone = m.column(m.f2, "C5", lone_bottom, lone_top, c4060);
+    m.beam(m.f2, "B1", top, east, b3060);
+    m.beam(m.f2, "B2", north, top, b3080);
+    m.beam(m.f2, "B3", top, inside, b4080);
+    m.beam(m.f2, "B4", east, stub_top, b4080);
+    m.beam(m.f2, "B5", north, east, b3070);
+    m.beam(m.f2, "B6", east, north, b3060);
+    m.beam(m.f1, "B0", bottom, east_bottom, m.rectangle("B50X120", 50, 120));
+
+    update_building();
+    // By hand: 320 (60 for the stub) less the deepest beam resting on top.
+    expect_net_lengths({{c1, 240.0}, {c2, 240.0}, {c3, 240.0}, {stub, 0.0}, {lone, 320.0}});
 }
 
 TEST_F(ColumnTest, BeamsWithAMiddleJointAtTheColumnEnd) {
