@@ -24,6 +24,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Member.h"
 #include "CKT_Wall.h"
+#include "address_hash.h"
 #include "reading_threads.h"
 
 namespace {
@@ -328,10 +329,7 @@ constexpr size_t kFewLinks = 1024;
 
 // Which of `parts` parts works out a column (each column always the same
 // one).
-size_t column_part(const CKT_Column* column, size_t parts) {
-    const uint64_t h = (reinterpret_cast<uintptr_t>(column) >> 4) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>((h >> 32) * parts >> 32);
-}
+size_t column_part(const CKT_Column* column, size_t parts) { return vorn::address_part(column, parts); }
 
 }  // namespace
 

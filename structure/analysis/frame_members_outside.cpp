@@ -8,6 +8,7 @@
 #include <new>
 
 #include "CKT_Floor.h"
+#include "address_hash.h"
 #include "reading_threads.h"
 
 namespace {
@@ -16,8 +17,6 @@ size_t members_of(CKT_Floor* story) {
     return story->get_Beams().get_list().size() + story->get_Braces().get_list().size() +
            story->get_Columns().get_list().size();
 }
-
-constexpr uint64_t kSlotHash = 0x9E3779B97F4A7C15ull;
 
 }  // namespace
 
@@ -55,7 +54,7 @@ void vorn::MembersOutside::reserve(size_t names) {
 }
 
 size_t vorn::MembersOutside::first_slot(const CRecord* key) const {
-    return static_cast<size_t>((reinterpret_cast<uintptr_t>(key) >> 4) * kSlotHash >> (64 - m_bits));
+    return address_slot(key, static_cast<unsigned>(m_bits));
 }
 
 void vorn::MembersOutside::mark(const CRecord* key) {

@@ -25,6 +25,7 @@
 #include "MessageService.h"
 #include "plane_geometry.h"
 #include "frame_members_outside.h"
+#include "address_hash.h"
 #include "reading_threads.h"
 #include "record_kind.h"
 
@@ -151,10 +152,7 @@ int line_direction(const CKT_Member_Line& m, const MKT_Vector3d& u) {
 
 // Which of `parts` parts sets a member's direction: each member always the
 // same one.
-size_t setting_part(const void* member, size_t parts) {
-    const uint64_t h = (reinterpret_cast<uintptr_t>(member) >> 4) * 0x9E3779B97F4A7C15ull;
-    return static_cast<size_t>((h >> 32) * parts >> 32);
-}
+size_t setting_part(const void* member, size_t parts) { return vorn::address_part(member, parts); }
 
 // Sorts (value, bucket) items stably by bucket: out[at[b]] .. out[at[b + 1]]
 // are the values of bucket b in their order.

@@ -29,6 +29,7 @@
 #include "CKT_Update_Pass_Cache.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
+#include "address_hash.h"
 #include "held_calls.h"
 #include "reading_threads.h"
 #include "CVORN_Support.h"
@@ -64,7 +65,7 @@ public:
     void fill(const std::vector<T*>& records) {
         size_t size = 16;
         while (size < 2 * records.size()) size *= 2;
-        m_shift = 64 - static_cast<unsigned>(std::countr_zero(size));
+        m_bits = static_cast<unsigned>(std::countr_zero(size));
         m_slots.assign(size, Slot{nullptr, 0});
         m_first.resize(records.size());
         for (size_t k = 0; k < records.size(); ++k) {
@@ -89,15 +90,14 @@ private:
     };
     Slot* find_slot(const CRecord* record) { return const_cast<Slot*>(std::as_const(*this).find_slot(record)); }
     const Slot* find_slot(const CRecord* record) const {
-        const uint64_t key = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(record)) >> 4;
-        size_t at = static_cast<size_t>((key * 0x9E3779B97F4A7C15ull) >> m_shift);
+        size_t at = vorn::address_slot(record, m_bits);
         const size_t mask = m_slots.size() - 1;
         while (m_slots[at].record && m_slots[at].record != record) at = (at + 1) & mask;
         return &m_slots[at];
     }
     std::vector<Slot> m_slots;
     std::vector<size_t> m_first;
-    unsigned m_shift = 60;
+    unsigned m_bits = 4;
 };
 
 // The columns' clear heights of one story in one walk of its beams: each
