@@ -132,7 +132,8 @@ void CVORN_Ctl_CStdioFile::init(CStdioFile* file, const char* section_prefix, co
     mo_VersionText.Empty();
     mb_Scanned = false;
     mo_Sections.clear();
-    mo_LineStarts.clear();
+    mo_LineStartParts.clear();
+    mo_LineFirst.clear();
     mb_HasLastLine = false;
 }
 
@@ -266,15 +267,14 @@ size_t CVORN_Ctl_CStdioFile::peek_data_parts(DataLineParts& out, size_t most) {
         const auto section = std::lower_bound(mo_Sections.begin(), mo_Sections.end(), at,
                                               [](const Section& s, size_t pos) { return s.line_pos < pos; });
         const size_t end = section == mo_Sections.end() ? text.size() : static_cast<size_t>(section->line_pos);
-        const auto first = std::lower_bound(mo_LineStarts.begin(), mo_LineStarts.end(), at);
-        const auto last = std::lower_bound(mo_LineStarts.begin(), mo_LineStarts.end(), end);
-        const size_t lines = static_cast<size_t>(last - first);
+        const size_t first = lines_before(at, false);
+        const size_t lines = lines_before(end, false) - first;
         const size_t parts = std::min(vorn::reading_threads(lines, kFewPeekLines), std::max<size_t>(lines, 1));
-        if (parts > 1 && first != mo_LineStarts.end() && *first == at) {
+        if (parts > 1 && first < line_count() && line_start(first) == at) {
             std::vector<std::vector<DataLine>> got(parts);
             std::vector<char> stopped(parts, 0);
             auto start = [&](size_t p) {
-                return p == parts ? end : static_cast<size_t>(first[static_cast<std::ptrdiff_t>(lines * p / parts)]);
+                return p == parts ? end : static_cast<size_t>(line_start(first + lines * p / parts));
             };
             // Each part's list grows apart from the others' (the lists side
             // by side in got would share cache lines as they grow).
@@ -348,7 +348,34 @@ void CVORN_Ctl_CStdioFile::pass_line(const DataLine& line) {
 
 long CVORN_Ctl_CStdioFile::line_number(ULONGLONG pos) {
     ensure_scanned();
-    return static_cast<long>(std::upper_bound(mo_LineStarts.begin(), mo_LineStarts.end(), pos) - mo_LineStarts.begin());
+    return static_cast<long>(lines_before(pos, true));
+}
+
+ULONGLONG CVORN_Ctl_CStdioFile::line_start(size_t k) const {
+    // The last part whose first line is at or before k (a part left empty
+    // starts where the next one does).
+    const auto after = std::upper_bound(mo_LineFirst.begin(), mo_LineFirst.end() - 1, k);
+    const size_t p = static_cast<size_t>(after - mo_LineFirst.begin()) - 1;
+    return mo_LineStartParts[p][k - mo_LineFirst[p]];
+}
+
+size_t CVORN_Ctl_CStdioFile::lines_before(ULONGLONG pos, bool at_too) const {
+    auto before = [&](ULONGLONG start) { return at_too ? start <= pos : start < pos; };
+    for (size_t p = 0; p < mo_LineStartParts.size(); ++p) {
+        const std::vector<ULONGLONG>& starts = mo_LineStartParts[p];
+        if (starts.empty() || before(starts.back())) continue;
+        const auto in = at_too ? std::upper_bound(starts.begin(), starts.end(), pos)
+                               : std::lower_bound(starts.begin(), starts.end(), pos);
+        return mo_LineFirst[p] + static_cast<size_t>(in - starts.begin());
+    }
+    return line_count();
+}
+
+void CVORN_Ctl_CStdioFile::keep_line_starts(std::vector<std::vector<ULONGLONG>>&& parts) {
+    mo_LineStartParts = std::move(parts);
+    mo_LineFirst.assign(1, 0);
+    for (const std::vector<ULONGLONG>& starts : mo_LineStartParts)
+        mo_LineFirst.push_back(mo_LineFirst.back() + starts.size());
 }
 
 CString CVORN_Ctl_CStdioFile::where() {
@@ -436,7 +463,8 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
     CStdioFile& f = file();
     const ULONGLONG saved = f.GetPosition();
     mo_Sections.clear();
-    mo_LineStarts.clear();
+    mo_LineStartParts.clear();
+    mo_LineFirst.clear();
     mb_Scanned = false;
     // A file read whole is looked at in place: no copy per line.
     const std::string_view text = f.GetText();
@@ -492,29 +520,23 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
             starts[p] = std::move(mine);
             sections[p] = std::move(found);
         });
-        // The parts' line starts copied into place side by side, the
-        // sections (few) joined here.
-        std::vector<size_t> offset(parts + 1, 0);
-        for (size_t p = 0; p < parts; ++p) {
-            offset[p + 1] = offset[p] + starts[p].size();
+        // The parts' line starts kept where they are, the sections (few)
+        // joined here.
+        for (size_t p = 0; p < parts; ++p)
             mo_Sections.insert(mo_Sections.end(), std::make_move_iterator(sections[p].begin()),
                                std::make_move_iterator(sections[p].end()));
-        }
-        mo_LineStarts.resize(offset[parts]);
-        vorn::on_threads(parts, [&](size_t p) {
-            std::copy(starts[p].begin(), starts[p].end(), mo_LineStarts.begin() + static_cast<std::ptrdiff_t>(offset[p]));
-            std::vector<ULONGLONG>().swap(starts[p]);
-        });
+        keep_line_starts(std::move(starts));
         mb_Scanned = true;
         return static_cast<int>(mo_Sections.size());
     }
+    std::vector<ULONGLONG> starts;
     try {
         f.Seek(0, CFile::begin);
         CString raw, cleaned, name;
         for (;;) {
             const ULONGLONG pos = f.GetPosition();
             if (!f.ReadString(raw)) break;
-            mo_LineStarts.push_back(pos);
+            starts.push_back(pos);
             // Only a line that starts with the prefix can be a section line.
             const std::string_view text = trim_left(raw.view());
             if (mo_Prefix.IsEmpty() || !text.starts_with(mo_Prefix.view())) continue;
@@ -526,10 +548,12 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
         // stay at the start, or the next line would overwrite the file.
         f.Seek(static_cast<LONGLONG>(saved), CFile::begin);
         mo_Sections.clear();
-        mo_LineStarts.clear();
         throw;
     }
     f.Seek(static_cast<LONGLONG>(saved), CFile::begin);
+    std::vector<std::vector<ULONGLONG>> whole;
+    whole.push_back(std::move(starts));
+    keep_line_starts(std::move(whole));
     mb_Scanned = true;
     return static_cast<int>(mo_Sections.size());
 }

@@ -36,7 +36,6 @@
 #include "CStdioFile.h"
 #include "CString.h"
 #include "CStringArray.h"
-#include "uninitialised.h"
 
 class CVORN_Ctl_CStdioFile {
 public:
@@ -217,6 +216,13 @@ private:
     const Section* find_section(const char* name, ULONGLONG from) const;
     void move_to(const Section& s);
     long line_number(ULONGLONG pos);
+    size_t line_count() const { return mo_LineFirst.empty() ? 0 : mo_LineFirst.back(); }
+    // Where line k (from 0) starts.
+    ULONGLONG line_start(size_t k) const;
+    // The lines that start before pos, or at pos too when at_too.
+    size_t lines_before(ULONGLONG pos, bool at_too) const;
+    // Takes the line starts of each part in file order.
+    void keep_line_starts(std::vector<std::vector<ULONGLONG>>&& parts);
     CString where();
     [[noreturn]] void throw_not_found(const char* name);
     bool find_key(const char* section, const char* key, CString& value_text);
@@ -238,8 +244,11 @@ private:
 
     bool mb_Scanned = false;
     std::vector<Section> mo_Sections;
-    // Sized first, then copied in by the parts that found them.
-    std::vector<ULONGLONG, vorn::Uninitialised<ULONGLONG>> mo_LineStarts;
+    // Where each line starts, in file order, left in the parts the scan
+    // found them in: part k's lines follow mo_LineFirst[k] others, and the
+    // last entry counts them all.
+    std::vector<std::vector<ULONGLONG>> mo_LineStartParts;
+    std::vector<size_t> mo_LineFirst;
     ULONGLONG ml_LastLinePos = 0;
     bool mb_HasLastLine = false;
 };

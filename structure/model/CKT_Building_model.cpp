@@ -265,14 +265,24 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
     size_t names = 0;
     for (CKT_Frame* frame : frames) {
         const size_t begin = floor_frames.size();
-        for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {
-            floor_frames.push_back(f);
-            names += f->get_BeamPs().get_list().size() + f->get_BracePs().get_list().size() +
-                     f->get_ColumnPs().get_list().size();
-        }
+        const std::vector<CKT_FloorFrame*>& list = frame->get_FloorFrames().get_list();
+        floor_frames.insert(floor_frames.end(), list.begin(), list.end());
         for (size_t b = begin; b < floor_frames.size(); b += kFloorFramesTaken)
             runs.push_back({frame, b, std::min(floor_frames.size(), b + kFloorFramesTaken)});
         first.push_back(runs.size());
+    }
+    // Each floor frame's lists are misses of the cache: those some floor
+    // frames ahead are asked for early, so that the misses overlap.
+    constexpr size_t kListsAhead = 8;
+    for (size_t k = 0; k < floor_frames.size(); ++k) {
+        if (k + kListsAhead < floor_frames.size()) {
+            CKT_FloorFrame* f = floor_frames[k + kListsAhead];
+            for (const CRecords<CRecordP*>* list : {&f->get_BeamPs(), &f->get_BracePs(), &f->get_ColumnPs()})
+                __builtin_prefetch(&list->get_list());
+        }
+        CKT_FloorFrame* f = floor_frames[k];
+        names += f->get_BeamPs().get_list().size() + f->get_BracePs().get_list().size() +
+                 f->get_ColumnPs().get_list().size();
     }
     std::vector<CKT_Floor*> stories;
     get_FloorVector_No_Dummy_Base(stories);

@@ -3,6 +3,7 @@
 // name the line, and Big5 and UTF-8 files read alike.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -578,6 +579,50 @@ TEST_F(CtlFile, ASectionWithoutDataLinesPeeksAsNoLines) {
             EXPECT_TRUE(lines.empty());
             CVORN_Ctl_CStdioFile::DataLineParts parts;
             EXPECT_EQ(ctl.peek_data_parts(parts, 1000), 0u);
+        }
+    }
+}
+
+// The line an error names is counted from the file's line feeds, however the
+// file is cut into parts to be indexed: parts with no line at all (more parts
+// than lines), a line longer than a part, CRLF ends, blank and comment lines
+// among the rows, and a last line with or without its line feed.
+TEST_F(CtlFile, ErrorsNameTheLineCountedFromTheLineFeedsOnAnyNumberOfThreads) {
+    const std::string long_row = "long " + std::string(5000, '7');
+    const std::vector<std::vector<std::string>> cases = {
+        {"a 1"},
+        {"a 1", "b 2", "c 3"},
+        {"", "", "a 1", "", "b 2"},
+        {"a 1\r", "// comment", "\r", "b 2\r", "   c 3  // note\r"},
+        {"a 1", long_row, "b 2", long_row, long_row, "c 3"},
+    };
+    for (const std::vector<std::string>& rows : cases) {
+        for (const char* last_end : {"\n", ""}) {
+            std::string text = "// head\n$VORN_TALM S\n";
+            // The number of each data row's line, counted by hand.
+            std::vector<long> lines;
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const std::string& row = rows[k];
+                const bool data = row.find_first_not_of(" \r") != std::string::npos && row.find("//") != 0;
+                if (data) lines.push_back(static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1);
+                text += row + (k + 1 < rows.size() ? "\n" : last_end);
+            }
+            for (const char* threads : {"1", "2", "3", "8", "16"}) {
+                SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(rows.size()) + " rows" +
+                             (*last_end ? "" : ", no last line feed"));
+                vorn_test::reading_threads_scope scope(threads);
+                open(text);
+                ctl.scan_all_sections();
+                ctl.locate_section_next("S");
+                for (long line : lines) {
+                    CString row;
+                    ASSERT_EQ(ctl.read_string(row), 1);
+                    const CString error = thrown_by([&] { ctl.throw_error("bad row"); });
+                    EXPECT_NE(error.Find((" line " + std::to_string(line) + ")").c_str()), -1) << error.GetString();
+                }
+                CString row;
+                EXPECT_EQ(ctl.read_string(row), 0);
+            }
         }
     }
 }
