@@ -6,7 +6,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -100,6 +102,55 @@ TEST(ReadingThreads, ACallOfManyWorksLeavesNoMoreThreadsThanCores) {
         for (size_t w = 0; w < works; ++w) ASSERT_EQ(wrote[w], w + 1) << "round " << round << ", work " << w;
         std::this_thread::sleep_for(pauses[round % 4]);
     }
+}
+
+// Each thread that wakes for a call wakes others in turn: every thread the
+// call has works for joins it, so works that wait for one another all run
+// at once.
+TEST(ReadingThreads, EveryThreadACallHasWorksForJoinsIt) {
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 16);
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<size_t> arrived{0};
+        std::vector<size_t> saw(threads, 0);
+        vorn::on_threads(threads, [&](size_t t) {
+            ++arrived;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            while (arrived < threads && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+            saw[t] = arrived;
+        });
+        for (size_t t = 0; t < threads; ++t) ASSERT_EQ(saw[t], threads) << "round " << round << ", work " << t;
+    }
+}
+
+// Calls of one work, of a few, of as many as the threads and of many more,
+// made straight after one another, shared out in turn or not: every work
+// runs once and what it wrote is seen by the caller, also when a thread
+// woken for one call wakes only after it has ended.
+TEST(ReadingThreads, CallsOfAnySizeStraightAfterOneAnother) {
+    const size_t cores = std::max<unsigned>(std::thread::hardware_concurrency(), 1);
+    const size_t sizes[] = {1, 2, 3, cores, cores + 1, 4 * cores, 200};
+    for (int round = 0; round < 300; ++round) {
+        const size_t works = sizes[round % std::size(sizes)];
+        std::vector<size_t> wrote(works, 0);
+        if (round % 2)
+            vorn::on_threads(works, [&](size_t w) { wrote[w] += w + 1; });
+        else
+            vorn::on_threads_in_turn(works, cores, [&](size_t w) { wrote[w] += w + 1; });
+        for (size_t w = 0; w < works; ++w) ASSERT_EQ(wrote[w], w + 1) << "round " << round << ", work " << w;
+    }
+}
+
+// The program ends normally with the kept threads parked: they are joined.
+TEST(ReadingThreadsDeathTest, TheProgramEndsWithTheThreadsParked) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            std::vector<std::atomic<int>> ran(8);
+            for (int round = 0; round < 3; ++round) vorn::on_threads(8, [&](size_t t) { ++ran[t]; });
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            std::exit(ran[7] == 3 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST(ReadingThreads, AnInputReadInPartsAnswersItsBytesUpToWhereItEnds) {
