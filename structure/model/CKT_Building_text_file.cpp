@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -1528,21 +1529,11 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
-    // The values made as a record's are (every field has its own start), not
-    // cleared first: the table is large and each part makes its own rows.
-    RebarRows() noexcept { ::new (static_cast<void*>(&values)) CVORN_MemberRebar_BeamRC::Values; }
-    // The values are plain figures (bar sizes and counts, spacings, areas)
-    // and are left as they are when the table goes: ending each member's
-    // cores would walk the whole table once more on the calling thread.
-    ~RebarRows() {}
-    RebarRows(const RebarRows&) = delete;
-    RebarRows& operator=(const RebarRows&) = delete;
-
     std::string_view floor, name;
     long kind = 0;
-    union {
-        CVORN_MemberRebar_BeamRC::Values values;
-    };
+    // What the six rows give, kept by the part's rows reader (members of
+    // the same rows share them).
+    const CVORN_MemberRebar_BeamRC::Values* values = nullptr;
     bool ok = false;
     uint32_t name_hash = 0;  // the name's, for its look-up
     // The member as looked up while the rows were read, and its rebar.
@@ -1570,12 +1561,53 @@ bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
     return true;
 }
 
+// The rebar rows readers of a section's parts, kept until the rows are
+// taken (the rows point to the values they keep). A part borrows a reader
+// that no part is using: the parts a thread reads in turn share one, so a
+// member's rows read by that thread before are not read again.
+class RebarReaders {
+public:
+    class Lent {
+    public:
+        explicit Lent(RebarReaders& readers) : m_readers(readers), m_reader(readers.borrow()) {}
+        ~Lent() { m_readers.give_back(m_reader); }
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+        CVORN_MemberRebar_BeamRC::Rows_Reader& reader() const { return *m_reader; }
+
+    private:
+        RebarReaders& m_readers;
+        CVORN_MemberRebar_BeamRC::Rows_Reader* m_reader;
+    };
+
+private:
+    CVORN_MemberRebar_BeamRC::Rows_Reader* borrow() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.empty()) {
+            m_all.push_back(std::make_unique<CVORN_MemberRebar_BeamRC::Rows_Reader>());
+            return m_all.back().get();
+        }
+        CVORN_MemberRebar_BeamRC::Rows_Reader* r = m_free.back();
+        m_free.pop_back();
+        return r;
+    }
+    void give_back(CVORN_MemberRebar_BeamRC::Rows_Reader* r) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(r);
+    }
+
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<CVORN_MemberRebar_BeamRC::Rows_Reader>> m_all;
+    std::vector<CVORN_MemberRebar_BeamRC::Rows_Reader*> m_free;
+};
+
 // The member's six rows, after its head line.
 bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberRebar_BeamRC::Rows_Reader& reader,
                       RebarRows& out) {
     const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
                                       lines[4].text, lines[5].text, lines[6].text};
-    return reader.parse(rows, out.values);
+    out.values = reader.read(rows);
+    return out.values != nullptr;
 }
 
 // Takes the first `plain` members' rows into their rebar records on the
@@ -1583,7 +1615,7 @@ bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberR
 void take_rebar_apart(const vorn::PartRows<RebarRows>& parsed, size_t plain) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r)
-            if (parsed[r].rebar) parsed[r].rebar->take(parsed[r].values);
+            if (parsed[r].rebar) parsed[r].rebar->take(*parsed[r].values);
     });
 }
 
@@ -1726,12 +1758,14 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         // Taking rebar rows changes no member's name or story: the members
         // are looked up with the rows.
         vorn::PartRows<RebarRows> parsed(lines.size() / per);
+        RebarReaders readers;
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f;
             const vorn::Field_Count fields(separators);
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[per];
-            CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+            const RebarReaders::Lent lent(readers);
+            CVORN_MemberRebar_BeamRC::Rows_Reader& reader = lent.reader();
             // Each member in three steps, each a few members behind the one
             // before: its rows read and where its name is looked up fetched;
             // its look-up and its rebar pointer fetched; what it comes to
@@ -1806,7 +1840,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 rebar = m ? m->get_MemberRebar() : nullptr;
             }
             // A member without a rebar record passes over its rows.
-            if (m && rebar) rebar->take(rows.values);
+            if (m && rebar) rebar->take(*rows.values);
             if (!m) not_in_model(rows);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
