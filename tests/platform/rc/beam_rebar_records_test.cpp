@@ -448,8 +448,8 @@ TEST(BeamRebar, MembersReadWholeKeepTheValuesTheirRowsGiveAlone) {
             << "kept " << k;
 }
 
-// The text file's reader makes a member's rebar values without clearing
-// them first (a large table, made anew for every read), so every field
+// A member's rebar values may be made without clearing them first, and
+// the rows reader's values are compared byte for byte, so every field
 // must start from its own initializer. Made over memory filled with two
 // different bytes, the values come out byte for byte the same only if no
 // field is left as the memory was. A field added without an initializer
