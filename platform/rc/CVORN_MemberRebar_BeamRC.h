@@ -12,6 +12,8 @@
 //   "W" side bar size name, bars per face, required Al
 // Stored form (version 1): CRecord's, int32 version, three cores, int32
 // side bar size, int32 bars per face, double Al.
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,8 +76,34 @@ public:
     class Rows_Reader {
     public:
         int parse(const std::string_view (&rows)[6], Values& out);
+        // The values of a member's six rows as parse gives them, kept by the
+        // reader for as long as it lives; null when the rows do not read. A
+        // member whose six rows are the same text as those of a member read
+        // lately shares that member's values: a building's thousands of
+        // beams have a few hundred different rebar rows, so the values each
+        // member comes to take little memory and are at hand in the cache.
+        const Values* read(const std::string_view (&rows)[6]);
 
     private:
+        // The members read: each distinct text of six rows once (the texts
+        // one after another in mo_Text from at, each row's length), its
+        // hash and the values it gave; found by its hash in mo_Slots (an
+        // index into mo_Known + 1, 0 for none; at most half full).
+        struct Member {
+            uint64_t hash = 0;
+            size_t at = 0;
+            size_t lengths[6] = {};
+            const Values* values = nullptr;
+        };
+        std::string mo_Text;
+        std::vector<Member> mo_Known;
+        std::vector<uint32_t> mo_Slots;
+        // The values of the members read, in blocks that stay where they
+        // are as more are added.
+        static constexpr size_t kKeptBlock = 32;
+        std::vector<std::unique_ptr<Values[]>> mo_Kept;
+        size_t mn_KeptFree = 0;  // values left unused in the last block
+        void keep(const Member& member);
         CString mo_Rows[6];    // the last row of each kind that read
         bool mb_Read[6] = {};  // whether there is one
         Values mo_Values;      // what those rows gave

@@ -9,6 +9,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -1356,22 +1357,28 @@ void prefetch_ahead(const Rows& rows, long i, const Target& target) {
     if (start) prefetch_bytes(start, bytes, 1);
 }
 
+// What a transform row gives its member.
+struct TransformValues {
+    double values[7] = {};  // end i and end j offsets, rotation
+    // Whether the mark and the two hinge fields are "1" (told while the
+    // row's text is at hand, so taking the row does not go back to it).
+    bool flags[3] = {};
+};
+
 // A member transform row (and its coordinates row) read apart from the
 // model; ok when every field the model takes reads, as the row-by-row
 // reading would take it without an error.
 struct TransformRow {
     std::string_view floor, name;
     long kind = 0;
-    double values[7] = {};  // end i and end j offsets, rotation
-    // Whether the mark and the two hinge fields are "1" (told while the
-    // row's text is at hand, so taking the row does not go back to it).
-    bool flags[3] = {};
-    bool ok = false;
-    uint32_t name_hash = 0;  // the name's, for its look-up
+    // Kept by the part's rows reader: alike rows share them.
+    const TransformValues* values = nullptr;
     // The member as looked up while the rows were read, and its story.
-    bool looked_up = false;
     CKT_Member_Line* member = nullptr;
     CKT_Floor* story = nullptr;
+    uint32_t name_hash = 0;  // the name's, for its look-up
+    bool ok = false;
+    bool looked_up = false;
 };
 
 // Reads transform rows one after another: a row whose fields after the
@@ -1390,8 +1397,7 @@ public:
         size_t rest = 0;
         if (m_last.data() && m_fields.head(row, 3, head, rest) && row.substr(rest) == m_last) {
             if (!text_to_long(head[1], out.kind)) return;
-            std::copy(std::begin(m_values), std::end(m_values), out.values);
-            std::copy(std::begin(m_flags), std::end(m_flags), out.flags);
+            out.values = m_last_values;
             out.floor = head[0];
             out.name = head[2];
             out.ok = true;
@@ -1400,17 +1406,23 @@ public:
         if (view_2_views(row, m_split, m_separators) != m_wanted) return;
         const std::vector<std::string_view>& f = m_split;
         if (!text_to_long(f[1], out.kind)) return;
+        if (m_free == 0) {
+            m_kept.push_back(std::make_unique<TransformValues[]>(kKeptBlock));
+            m_free = kKeptBlock;
+        }
+        TransformValues& v = m_kept.back()[kKeptBlock - m_free];
         for (size_t k = 0; k < 7; ++k)
-            if (!text_to_double_quick(f[3 + k], out.values[k])) return;
+            if (!text_to_double_quick(f[3 + k], v.values[k])) return;
+        for (size_t k = 0; k < 3; ++k) v.flags[k] = 10 + k < f.size() && f[10 + k] == std::string_view("1");
+        --m_free;
+        out.values = &v;
         out.floor = f[0];
         out.name = f[2];
-        for (size_t k = 0; k < 3 && 10 + k < f.size(); ++k) out.flags[k] = f[10 + k] == std::string_view("1");
         out.ok = true;
         // Kept for the rows after it: the text from its fourth field on.
         const size_t tail = static_cast<size_t>(f[3].data() - row.data());
         m_last = row.substr(tail);
-        std::copy(std::begin(out.values), std::end(out.values), m_values);
-        std::copy(std::begin(out.flags), std::end(out.flags), m_flags);
+        m_last_values = &v;
     }
 
 private:
@@ -1421,8 +1433,12 @@ private:
     // The last row that read, from its fourth field on (a view of the
     // file's text, which outlives the reading), and what it gave.
     std::string_view m_last;
-    double m_values[7] = {};
-    bool m_flags[3] = {};
+    const TransformValues* m_last_values = nullptr;
+    // What the rows gave, in blocks that stay where they are as more are
+    // added (the rows point to them until they are taken).
+    static constexpr size_t kKeptBlock = 64;
+    std::vector<std::unique_ptr<TransformValues[]>> m_kept;
+    size_t m_free = 0;  // values left unused in the last block
 };
 
 // The member a row names (found: as looked up beforehand, when it was), a
@@ -1518,9 +1534,9 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
                     ahead->prefetch_ends();
                 }
             const TransformRow& row = parsed[r];
-            const double* v = row.values;
+            const double* v = row.values->values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
-                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.flags);
+                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.values->flags);
         }
     });
 }
@@ -1528,21 +1544,11 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
 // A member's rebar rows (its head line and six rows) read apart from the
 // model.
 struct RebarRows {
-    // The values made as a record's are (every field has its own start), not
-    // cleared first: the table is large and each part makes its own rows.
-    RebarRows() noexcept { ::new (static_cast<void*>(&values)) CVORN_MemberRebar_BeamRC::Values; }
-    // The values are plain figures (bar sizes and counts, spacings, areas)
-    // and are left as they are when the table goes: ending each member's
-    // cores would walk the whole table once more on the calling thread.
-    ~RebarRows() {}
-    RebarRows(const RebarRows&) = delete;
-    RebarRows& operator=(const RebarRows&) = delete;
-
     std::string_view floor, name;
     long kind = 0;
-    union {
-        CVORN_MemberRebar_BeamRC::Values values;
-    };
+    // What the six rows give, kept by the part's rows reader (members of
+    // the same rows share them).
+    const CVORN_MemberRebar_BeamRC::Values* values = nullptr;
     bool ok = false;
     uint32_t name_hash = 0;  // the name's, for its look-up
     // The member as looked up while the rows were read, and its rebar.
@@ -1570,12 +1576,57 @@ bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
     return true;
 }
 
+// The rows readers of a section's parts, kept until the rows are taken
+// (the rows point to the values they keep), made by make(). A part borrows
+// a reader that no part is using: the parts a thread reads in turn share
+// one, so rows that thread read before are not read again.
+template <class Reader>
+class LentReaders {
+public:
+    explicit LentReaders(std::function<std::unique_ptr<Reader>()> make) : m_make(std::move(make)) {}
+
+    class Lent {
+    public:
+        explicit Lent(LentReaders& readers) : m_readers(readers), m_reader(readers.borrow()) {}
+        ~Lent() { m_readers.give_back(m_reader); }
+        Lent(const Lent&) = delete;
+        Lent& operator=(const Lent&) = delete;
+        Reader& reader() const { return *m_reader; }
+
+    private:
+        LentReaders& m_readers;
+        Reader* m_reader;
+    };
+
+private:
+    Reader* borrow() {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_free.empty()) {
+            m_all.push_back(m_make());
+            return m_all.back().get();
+        }
+        Reader* r = m_free.back();
+        m_free.pop_back();
+        return r;
+    }
+    void give_back(Reader* r) {
+        const std::lock_guard<std::mutex> lock(m_mutex);
+        m_free.push_back(r);
+    }
+
+    std::function<std::unique_ptr<Reader>()> m_make;
+    std::mutex m_mutex;
+    std::vector<std::unique_ptr<Reader>> m_all;
+    std::vector<Reader*> m_free;
+};
+
 // The member's six rows, after its head line.
 bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberRebar_BeamRC::Rows_Reader& reader,
                       RebarRows& out) {
     const std::string_view rows[6] = {lines[1].text, lines[2].text, lines[3].text,
                                       lines[4].text, lines[5].text, lines[6].text};
-    return reader.parse(rows, out.values);
+    out.values = reader.read(rows);
+    return out.values != nullptr;
 }
 
 // Takes the first `plain` members' rows into their rebar records on the
@@ -1583,7 +1634,7 @@ bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberR
 void take_rebar_apart(const vorn::PartRows<RebarRows>& parsed, size_t plain) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r)
-            if (parsed[r].rebar) parsed[r].rebar->take(parsed[r].values);
+            if (parsed[r].rebar) parsed[r].rebar->take(*parsed[r].values);
     });
 }
 
@@ -1614,8 +1665,11 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         file.peek_data_parts(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
         vorn::PartRows<TransformRow> parsed(lines.size() / per);
+        using Readers = LentReaders<TransformRows>;
+        Readers readers([&] { return std::make_unique<TransformRows>(separators, wanted); });
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
-            TransformRows reader(separators, wanted);
+            const Readers::Lent lent(readers);
+            TransformRows& reader = lent.reader();
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[2];
             // Each row read, and where its member's name is looked up
@@ -1665,9 +1719,9 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             CKT_Member_Line* m = transform_member(*this, row.floor, row.kind, row.name, report,
                                                   indent, found ? &row.member : nullptr, unions);
             if (!m) continue;
-            const double* v = row.values;
+            const double* v = row.values->values;
             set_transform(*m, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]), v[6],
-                          row.flags);
+                          row.values->flags);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest row by row, the field lists kept from row to row.
@@ -1726,12 +1780,15 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         // Taking rebar rows changes no member's name or story: the members
         // are looked up with the rows.
         vorn::PartRows<RebarRows> parsed(lines.size() / per);
+        using Readers = LentReaders<CVORN_MemberRebar_BeamRC::Rows_Reader>;
+        Readers readers([] { return std::make_unique<CVORN_MemberRebar_BeamRC::Rows_Reader>(); });
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f;
             const vorn::Field_Count fields(separators);
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[per];
-            CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+            const Readers::Lent lent(readers);
+            CVORN_MemberRebar_BeamRC::Rows_Reader& reader = lent.reader();
             // Each member in three steps, each a few members behind the one
             // before: its rows read and where its name is looked up fetched;
             // its look-up and its rebar pointer fetched; what it comes to
@@ -1806,7 +1863,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 rebar = m ? m->get_MemberRebar() : nullptr;
             }
             // A member without a rebar record passes over its rows.
-            if (m && rebar) rebar->take(rows.values);
+            if (m && rebar) rebar->take(*rows.values);
             if (!m) not_in_model(rows);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);

@@ -4,8 +4,13 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <random>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "CArchive.h"
 #include "CKT_Beam_Section_Rebar.h"
@@ -372,8 +377,79 @@ TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
     }
 }
 
-// The text file's reader makes a member's rebar values without clearing
-// them first (a large table, made anew for every read), so every field
+// Members read whole by a rows reader: the values kept for each are the
+// values its rows give alone, byte for byte, and stay so while the reader
+// reads on. A table of members that repeat, differ in one row or in one
+// character, have the same text cut into rows elsewhere, fail (and then
+// come again, or after a member that read), then some thousands of members
+// of a few hundred kinds, so that the kept members are replaced.
+TEST(BeamRebar, MembersReadWholeKeepTheValuesTheirRowsGiveAlone) {
+    using Values = CVORN_MemberRebar_BeamRC::Values;
+    using Rows = std::vector<std::string>;
+    const Rows plain = {"T  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0",
+                        "B  #8 5 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0",
+                        "S  1 #4 10  1 #4 15  2 #4 12.5",
+                        "A  1 2 3  4 5 6  7 8 9",
+                        "R  0 0  0 0  0 0",
+                        "W  #5 2 7.25"};
+    auto with = [&plain](std::initializer_list<std::pair<size_t, std::string>> edits) {
+        Rows rows = plain;
+        for (const auto& [row, text] : edits) rows[row] = text;
+        return rows;
+    };
+    std::vector<Rows> members = {
+        plain,
+        plain,
+        with({{5, "W  #5 2 7.26"}}),
+        plain,
+        with({{5, "W  #5 2 7.25 "}}),
+        // The same characters, cut into rows elsewhere: they do not read.
+        with({{3, "A  1 2 3  4 5 6  7 8 9R"}, {4, "  0 0  0 0  0 0"}}),
+        with({{3, "A  1 2 3  4 5 6  7 8 9"}, {4, "R  0 0  0 0  0 0"}}),
+        // Rows in error, once alone, then again, then the plain rows.
+        with({{2, "S  1 #4 10  1 #4 15  2 #4"}}),
+        with({{2, "S  1 #4 10  1 #4 15  2 #4"}}),
+        with({{0, "T  #8 5 0 0 0 0  #8 3 0 0 0 0  #99 6 0 0 0 0"}}),
+        plain,
+        with({{5, "W,\"#5\",+2,7.25"}}),
+        with({{5, "W,\"#5\",+2,7.25"}}),
+        with({{5, "W,\"#5\",+2,\"\""}}),
+        with({{0, ""}, {1, ""}}),
+        with({{0, ""}, {1, ""}}),
+        // Rows read into by a member in error before it read wrong: the next
+        // member of other rows takes none of it.
+        with({{3, "A  11 12 13  14 15 16  17 18 19"}, {5, "W  #5 2"}}),
+        with({{4, "R  0.5 0  0 0  0 0"}}),
+    };
+    std::mt19937 pick(11);
+    for (int k = 0; k < 4000; ++k) {
+        const int kind = static_cast<int>(pick() % 300);
+        members.push_back(with({{3, "A  " + std::to_string(kind % 17) + " 2 3  4 5 6  7 8 " + std::to_string(kind)},
+                                {0, "T  #8 " + std::to_string(kind % 9) + " 0 0 0 0  #8 3 0 0 0 0  #8 6 0 0 0 0"}}));
+    }
+    CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+    std::vector<std::pair<const Values*, Values>> kept;
+    for (size_t k = 0; k < members.size(); ++k) {
+        const Rows& rows = members[k];
+        const std::string_view views[6] = {rows[0], rows[1], rows[2], rows[3], rows[4], rows[5]};
+        auto alone = std::make_unique<Values>();
+        const int reads = CVORN_MemberRebar_BeamRC::parse_talm_rows(views, *alone);
+        const Values* read = reader.read(views);
+        ASSERT_EQ(read != nullptr, reads == 1) << "member " << k;
+        if (!read) continue;
+        ASSERT_EQ(std::memcmp(static_cast<const void*>(read), static_cast<const void*>(alone.get()), sizeof(Values)), 0)
+            << "member " << k;
+        kept.emplace_back(read, *alone);
+    }
+    for (size_t k = 0; k < kept.size(); ++k)
+        ASSERT_EQ(std::memcmp(static_cast<const void*>(kept[k].first), static_cast<const void*>(&kept[k].second),
+                              sizeof(Values)),
+                  0)
+            << "kept " << k;
+}
+
+// A member's rebar values may be made without clearing them first, and
+// the rows reader's values are compared byte for byte, so every field
 // must start from its own initializer. Made over memory filled with two
 // different bytes, the values come out byte for byte the same only if no
 // field is left as the memory was. A field added without an initializer

@@ -1860,6 +1860,80 @@ TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
     });
 }
 
+// Members whose rebar rows are the same text share the values read from
+// them: 600 beams of 105 kinds of rows, among them a beam named twice with
+// rows of another kind, a member the model lacks with the rows of a kind
+// that others have, rows that differ from others by a blank only, a bar name
+// in quotes and rows ending in CR LF, read as the same file read row by row
+// (its first member's name in quotes), on any number of threads.
+TEST_F(TextFile, MembersOfTheSameRebarRowsReadAsRowByRow) {
+    CVORN_Error::Capture errors;
+    auto designed = many_beams_building(true);
+    std::string text = utf8(talm_bytes(*designed, m_dir));
+    const size_t section = text.find("MEMBER REBAR");
+    ASSERT_NE(section, std::string::npos);
+    // A member's head line in the section, by its name.
+    auto head_of = [&text, section](const std::string& name) {
+        const size_t at = text.find("    " + name + "\n", section);
+        EXPECT_NE(at, std::string::npos) << name;
+        return at;
+    };
+    // The k-th of a member's six rows (0: its head line).
+    auto row_of = [&text](size_t head, int k) {
+        size_t at = text.rfind('\n', head) + 1;
+        for (int i = 0; i < k; ++i) at = text.find('\n', at) + 1;
+        return at;
+    };
+    text.replace(head_of("B650"), 9, "    B101\n");
+    text.replace(head_of("B105"), 9, "   XB105\n");
+    for (const char* name : {"B200", "B305"}) {
+        const size_t w = row_of(head_of(name), 6);
+        text.insert(text.find(' ', w), " ");
+    }
+    {
+        // The top bars' name: the field after the row's tag.
+        const size_t bar = text.find_first_not_of(' ', text.find(' ', row_of(head_of("B410"), 1)));
+        text.insert(text.find(' ', bar), "\"");
+        text.insert(bar, "\"");
+    }
+    for (const char* name : {"B120", "B121", "B122"}) {
+        const size_t head = head_of(name);
+        for (int k = 6; k >= 0; --k) text.insert(text.find('\n', row_of(head, k)), "\r");
+    }
+    std::string by_rows = text;
+    {
+        const size_t row = by_rows.find('\n', by_rows.find('\n', section) + 1) + 1;
+        size_t head = row;
+        while (by_rows.compare(by_rows.find_first_not_of(' ', head), 2, "//") == 0) head = by_rows.find('\n', head) + 1;
+        const size_t name = by_rows.find_last_of(' ', by_rows.find('\n', head)) + 1;
+        by_rows.insert(by_rows.find('\n', head), "\"");
+        by_rows.insert(name, "\"");
+    }
+    const std::string plain_bytes = vorn::utf8_to_cp950(text), row_bytes = vorn::utf8_to_cp950(by_rows);
+    std::string alone, alone_report;
+    {
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, row_bytes, m_dir), "");
+        alone = file_bytes(*fresh);
+        alone_report = fresh->inq_talm_report().str();
+        EXPECT_NE(alone_report.find("XB105 不在分析模型中"), std::string::npos) << alone_report;
+        EXPECT_EQ(fresh->get_floor("1F")->get_beam("B101")->get_MemberRebar()->inq_talm_text(),
+                  designed->get_floor("1F")->get_beam("B650")->get_MemberRebar()->inq_talm_text());
+        for (const char* name : {"B120", "B200", "B410"})
+            EXPECT_EQ(fresh->get_floor("1F")->get_beam(name)->get_MemberRebar()->inq_talm_text(),
+                      designed->get_floor("1F")->get_beam(name)->get_MemberRebar()->inq_talm_text())
+                << name;
+    }
+    expect_same_binary_on_threads([&] {
+        auto fresh = many_beams_building(false);
+        EXPECT_EQ(read_over(*fresh, plain_bytes, m_dir), "");
+        EXPECT_EQ(fresh->inq_talm_report().str(), alone_report);
+        const std::string binary = file_bytes(*fresh);
+        EXPECT_TRUE(binary == alone);
+        return binary;
+    });
+}
+
 // Sorted runs of addresses name one twice when it is in two runs or twice in
 // one, wherever it lies among the ranges the check is cut into (one range a
 // run, at most one a reading thread, checked side by side): a table of runs
