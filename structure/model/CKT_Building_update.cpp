@@ -28,6 +28,7 @@
 #include "CKT_Joint_Locator.h"
 #include "CKT_Update_Pass_Cache.h"
 #include "CKT_JointCtl.h"
+#include "CKT_Polyline.h"
 #include "CKT_Wall.h"
 #include "address_hash.h"
 #include "held_calls.h"
@@ -258,18 +259,18 @@ void touch_member_parts(const CKT_Member_Line* member) {
 // 20 cache lines of it) asked for four members ahead and its parts two ahead:
 // members, their records and joints lie apart in memory and are cold when
 // their turn comes, and so their loads overlap the work on the members
-// before. `parts` asks for more of a member's parts than its line and solid.
-template <class Member, class Parts>
-void update_in_order(const std::vector<Member*>& members, const Parts& parts) {
+// before. `ahead(member, d)` asks for more of the member d places ahead
+// (3, 2, then 1), each step for what the step before brought in.
+template <class Member, class Ahead>
+void update_in_order(const std::vector<Member*>& members, const Ahead& ahead) {
     const size_t n = members.size();
     constexpr size_t kAhead = 2;
     for (size_t k = 0; k < n && k < 2 * kAhead; ++k) touch(members[k], sizeof(Member));
     for (size_t k = 0; k < n; ++k) {
         if (k + 2 * kAhead < n) touch(members[k + 2 * kAhead], sizeof(Member));
-        if (k + kAhead < n) {
-            touch_member_parts(members[k + kAhead]);
-            parts(members[k + kAhead]);
-        }
+        if (k + kAhead < n) touch_member_parts(members[k + kAhead]);
+        for (size_t d = 2 * kAhead - 1; d > 0; --d)
+            if (k + d < n) ahead(members[k + d], d);
         members[k]->update();
     }
 }
@@ -325,7 +326,7 @@ std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>&
                                                   CKT_Update_Pass_Cache& cache) {
     auto update_columns = [](CKT_Floor* story) {
         const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
-        update_in_order(story->get_Columns().get_list(), [](const CKT_Column*) {});
+        update_in_order(story->get_Columns().get_list(), [](const CKT_Column*, size_t) {});
     };
     std::vector<StoryBeams> parts(stories.size());
     std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
@@ -430,9 +431,28 @@ void update_story_beams(CKT_Floor* story) {
     const bool columns_stay =
         std::all_of(beams.begin(), beams.end(), [](const CKT_Beam* beam) { return updates_only_itself(beam); });
     const CKT_Update_Pass_Cache::Story_In_Work in_work(story, columns_stay);
-    update_in_order(beams, [](CKT_Beam* beam) {
-        for (long which = 0; which < 2; ++which)
-            if (const CKT_Curve* outline = beam->CKT_Beam::get_Curve_2D(which)) touch(outline, 128);
+    // A beam's completion reads its end joints' column links, and the
+    // points of its member line and outlines (their objects first).
+    update_in_order(beams, [](CKT_Beam* beam, size_t d) {
+        const CKT_Curve* curves[3] = {beam->get_curve1(), beam->CKT_Beam::get_Curve_2D(0),
+                                      beam->CKT_Beam::get_Curve_2D(1)};
+        if (d == 3) {
+            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+                if (joint) joint->prefetch_column_links();
+            for (const CKT_Curve* curve : curves)
+                if (curve) touch(curve, sizeof(CKT_Polyline));
+        } else if (d == 2) {
+            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+                if (joint) joint->prefetch_column_link_records();
+            for (const CKT_Curve* curve : curves)
+                if (curve && curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline)) {
+                    const std::vector<MKT_Vector3d>& points = static_cast<const CKT_Polyline*>(curve)->inq_data();
+                    touch(points.data(), points.size() * sizeof(MKT_Vector3d));
+                }
+        } else if (d == 1) {
+            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+                if (joint) joint->prefetch_linked_columns();
+        }
     });
 }
 
