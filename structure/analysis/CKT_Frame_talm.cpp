@@ -152,6 +152,7 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* build
         for (size_t i = from; i < to && fit.load(std::memory_order_relaxed); ++i) {
             const auto& [l, first] = floors[i];
             for (size_t k = 0; k < per; ++k) text[k] = lines[first + k].text;
+            if (CKT_FloorFrame::settle_talm_views(text, building, separators, *l)) continue;
             if (!CKT_FloorFrame::parse_talm_lines(text, building, separators, *l)) {
                 fit.store(false, std::memory_order_relaxed);
                 return;
