@@ -308,8 +308,10 @@ public:
     // clearing them and making every floor frame anew gives.
     static bool plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks, TalmKeep& keep);
     // Takes the kept floor frames out of their frame lines, as new and in
-    // the columns' lists in the blocks' order.
-    static void keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks,
+    // the columns' lists in the blocks' order. The members of the lines of
+    // a kept floor frame are let go of then (taking the block needs them no
+    // more).
+    static void keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, std::vector<TalmBlock>& blocks,
                                        const TalmKeep& keep);
     using CKT_Structure::read_talm;
     using CKT_Structure::write_talm;

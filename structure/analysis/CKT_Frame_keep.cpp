@@ -73,6 +73,14 @@ bool resettable_to(const CRecord& record, const CRecord& fresh) {
            same_attribute(record.get_attribute(), fresh.get_attribute());
 }
 
+// Fetches the whole of a reference into the cache: its checks and its reset
+// read the record part from its head (class, name, father) to its built-in
+// attribute and target, some four cache lines.
+void prefetch_reference(const CRecordP* p) {
+    const char* const at = reinterpret_cast<const char*>(p);
+    for (size_t offset = 0; offset < sizeof(CRecordP); offset += 64) __builtin_prefetch(at + offset);
+}
+
 }  // namespace
 
 // ---- floor frames -----------------------------------------------------------------------
@@ -89,7 +97,7 @@ bool CKT_FloorFrame::holds_talm_lines(const TalmLines& lines, const CKT_FloorFra
     // frame's are fetched at once before they are looked at.
     for (CRecord* member : lines.members) __builtin_prefetch(member);
     for (int k = 0; k < 4; ++k)
-        for (CRecordP* p : lists[k]->get_list()) __builtin_prefetch(p);
+        for (CRecordP* p : lists[k]->get_list()) prefetch_reference(p);
     // add_record over the members, in order, into empty lists: each member
     // goes to the list of its kind unless listed there already.
     size_t at[4] = {};
@@ -106,9 +114,7 @@ bool CKT_FloorFrame::holds_talm_lines(const TalmLines& lines, const CKT_FloorFra
     for (int k = 0; k < 4; ++k) {
         const std::vector<CRecordP*>& items = lists[k]->get_list();
         if (at[k] != items.size()) return false;
-        constexpr size_t kAhead = 4;
         for (size_t i = 0; i < items.size(); ++i) {
-            if (i + kAhead < items.size()) __builtin_prefetch(items[i + kAhead]->get_attribute());
             CRecordP* p = items[i];
             if (typeid(*p) != typeid(CRecordP) || p->get_father() != lists[k] ||
                 p->get_name() != reference.get_name() || !resettable_to(*p, reference))
@@ -126,6 +132,8 @@ void CKT_FloorFrame::keep_as_taken(const TalmLines& lines, const CKT_FloorFrame&
     CRecords<CRecordP*>* lists[] = {&mo_ColumnPs, &mo_BeamPs, &mo_BracePs, &mo_WallPs};
     const CRecords<CRecordP*>* fresh_lists[] = {&fresh.mo_ColumnPs, &fresh.mo_BeamPs, &fresh.mo_BracePs,
                                                 &fresh.mo_WallPs};
+    for (int k = 0; k < 4; ++k)
+        for (CRecordP* p : lists[k]->get_list()) prefetch_reference(p);
     for (int k = 0; k < 4; ++k) {
         lists[k]->CRecord::operator=(*fresh_lists[k]);
         for (CRecordP* p : lists[k]->get_list()) p->CRecord::operator=(reference);
@@ -407,7 +415,7 @@ bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
     return true;
 }
 
-void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::vector<TalmBlock>& blocks,
+void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, std::vector<TalmBlock>& blocks,
                                        const TalmKeep& keep) {
     for (CKT_Frame* frame : frames.get_list()) frame->mo_FloorFrames.rem_records();
     const CKT_FloorFrame fresh;
@@ -415,7 +423,7 @@ void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::
     // Each floor frame is brought back on its own (it and its references
     // only), and each column's list put right on its own (the list only):
     // on the reading threads.
-    std::vector<std::pair<CKT_FloorFrame*, const CKT_FloorFrame::TalmLines*>> taken;
+    std::vector<std::pair<CKT_FloorFrame*, CKT_FloorFrame::TalmLines*>> taken;
     for (size_t i = 0; i < blocks.size(); ++i)
         for (size_t k = 0; k < blocks[i].floors.size(); ++k)
             if (CKT_FloorFrame* floor_frame = keep.kept[i][k]) taken.emplace_back(floor_frame, &blocks[i].floors[k]);
@@ -424,6 +432,9 @@ void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, const std::
         for (size_t n = from; n < to; ++n) {
             if (n < floors) {
                 taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
+                // Here, beside the floor frame, rather than all at once on
+                // the calling thread when the section is done.
+                std::vector<CRecord*>().swap(taken[n].second->members);
                 continue;
             }
             const auto& [column, taking] = keep.reorder[n - floors];

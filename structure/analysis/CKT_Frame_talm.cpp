@@ -152,6 +152,7 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* build
         for (size_t i = from; i < to && fit.load(std::memory_order_relaxed); ++i) {
             const auto& [l, first] = floors[i];
             for (size_t k = 0; k < per; ++k) text[k] = lines[first + k].text;
+            if (CKT_FloorFrame::settle_talm_views(text, building, separators, *l)) continue;
             if (!CKT_FloorFrame::parse_talm_lines(text, building, separators, *l)) {
                 fit.store(false, std::memory_order_relaxed);
                 return;
@@ -182,6 +183,17 @@ void CKT_Frame::take_talm_block(const TalmBlock& block, const std::vector<CKT_Fl
         mo_W = block.points[6];
         md_Degree_PlaneNormal = block.degree;
     }
+    // The kept floor frames were last brought back on other threads: each
+    // one's head and lists (what taking it looks at) are fetched at once
+    // before they are taken.
+    if (kept)
+        for (CKT_FloorFrame* floor_frame : *kept) {
+            if (!floor_frame) continue;
+            __builtin_prefetch(floor_frame);
+            for (CRecords<CRecordP*>* list : {&floor_frame->get_ColumnPs(), &floor_frame->get_BeamPs(),
+                                              &floor_frame->get_BracePs(), &floor_frame->get_WallPs()})
+                __builtin_prefetch(&list->get_list());
+        }
     for (size_t k = 0; k < block.floors.size(); ++k) {
         CKT_FloorFrame* floor_frame = kept ? (*kept)[k] : nullptr;
         if (!floor_frame) {

@@ -453,6 +453,72 @@ bool CKT_FloorFrame::settle_talm_members_found(TalmLines& lines) {
     return true;
 }
 
+namespace {
+
+// visit(index) over the name index of the story's list of a member kind,
+// the list find_talm_members looks the kind's names up in.
+template <class Visit>
+bool with_name_index(CKT_Floor& story, int kind, Visit&& visit) {
+    switch (kind) {
+        case KIND_COLUMN: return visit(story.get_Columns().mo_Name_Index);
+        case KIND_BEAM: return visit(story.get_Beams().mo_Name_Index);
+        case KIND_BRACE: return visit(story.get_Braces().mo_Name_Index);
+        default: return visit(story.get_Walls().mo_Name_Index);
+    }
+}
+
+}  // namespace
+
+bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, CKT_Building* building, const char* separators,
+                                       TalmLines& lines) {
+    thread_local std::vector<std::string_view> fields;
+    thread_local std::vector<uint32_t> hashes;
+    // The story's line: its name is the first field.
+    if (view_2_views(text[0], fields, separators) < 0) return false;
+    const CString name = fields.empty() ? CString() : CString(fields.front());
+    CKT_Floor* story = building ? building->get_floor(name) : nullptr;
+    if (!story) return false;
+    const bool take = !story->is_empty();
+    std::vector<CRecord*>& members = lines.members;
+    members.clear();
+    const int kinds = static_cast<int>(talm_line_count()) - 1;
+    for (int kind = 0; kind < kinds; ++kind) {
+        const int n = view_2_views(text[kind + 1], fields, separators);
+        long declared = -1;
+        if (n < 1 || !text_to_long(fields[0], declared) || declared != n - 1) {
+            members.clear();
+            return false;
+        }
+        if (!take) continue;
+        // Every name's slot fetched first, then looked up: the slots lie
+        // all over the story's table.
+        const bool needed = kind == KIND_COLUMN || kind == KIND_BEAM;
+        auto look_up = [&](const auto& index) {
+            hashes.resize(fields.size());
+            for (size_t i = 1; i < fields.size(); ++i) {
+                hashes[i] = index.hash_of(fields[i]);
+                index.prefetch(hashes[i]);
+            }
+            for (size_t i = 1; i < fields.size(); ++i) {
+                if (CRecord* member = index.find(fields[i], hashes[i]))
+                    members.push_back(member);
+                else if (needed)
+                    return false;
+            }
+            return true;
+        };
+        if (!with_name_index(*story, kind, look_up)) {
+            members.clear();
+            return false;
+        }
+    }
+    lines.story = story;
+    lines.name = name;
+    lines.take = take;
+    lines.settled = true;
+    return true;
+}
+
 void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
     mp_Floor = lines.story;
     set_name(lines.name);

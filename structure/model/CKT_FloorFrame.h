@@ -161,6 +161,15 @@ public:
     // settle_talm_members where it needs no union (every beam and column
     // name found): then on any thread. Whether the lines are settled.
     static bool settle_talm_members_found(TalmLines& lines);
+    // parse_talm_lines, find_talm_members and settle_talm_members_found at
+    // once over the peeked lines, the names looked up as the lines hold them
+    // (no copy of a name made): true when the lines are so read and settled.
+    // false, the lines left as they were, where a line holds a quote or a
+    // NUL, does not fit, or a beam or column name finds nothing in its list
+    // (a union's member): the three steps then take the lines. Only reads
+    // the model.
+    static bool settle_talm_views(const std::string_view* text, CKT_Building* building, const char* separators,
+                                  TalmLines& lines);
     // Takes the story and the settled members (add_record, in order).
     void take_talm_lines(const TalmLines& lines);
 

@@ -395,6 +395,83 @@ TEST(FloorFrameText, BadLinesThrowTheirText) {
     }
 }
 
+// The floor frame's lines as peeked, read in one step with the names looked
+// up as they stand: where it takes them, the same story, name and members
+// as the three steps (parse, look up, settle); where it does not (a quote,
+// a NUL, a line that does not fit, a beam or column found in no list), the
+// lines are left as they were for the three steps.
+TEST(FloorFrameText, LinesReadAsTheyStandAgreeWithTheThreeSteps) {
+    frame_model m;
+    m.member<CKT_Beam_RC>(*m.upper, "B1", 0, 700, 600, 700);
+    m.member<CKT_Beam_RC>(*m.upper, "B 2", 600, 700, 1200, 700);
+    m.member<CKT_Column_RC>(*m.upper, "C1", 0, 400, 0, 700);
+    m.member<CKT_Column_RC>(*m.upper, "C2", 600, 400, 600, 700);
+    m.member<CKT_Brace>(*m.upper, "K1", 0, 400, 600, 700);
+    m.member<CKT_Brace>(*m.lower, "K0", 0, 0, 600, 400);
+    auto* wall = new CKT_Wall;
+    wall->set_name("W1");
+    m.upper->add_record(wall);
+    const struct {
+        std::vector<std::string_view> lines;  // as peeked: trimmed, no comment
+        bool taken;
+    } cases[] = {
+        {{"2F", "2 C1 C2", "1 B1", "1 K1", "1 W1"}, true},
+        // Commas and tabs separate as blanks do.
+        {{"2F ,", "2,C2\tC1", "1 ,B1,", "0", "0"}, true},
+        // A name twice, and names of braces and walls the story lacks.
+        {{"2F", "2 C1 C1", "0", "2 K9 K0", "1 W9"}, true},
+        // A story without columns and beams takes nothing, its counts checked.
+        {{"1F", "1 C9", "1 B9", "1 K0", "0"}, true},
+        {{"1F", "1 C9", "2 B9", "0", "0"}, false},
+        // Quotes and NULs: the names are no plain parts of the line.
+        {{"2F", "0", "2 B1 \"B 2\"", "0", "0"}, false},
+        {{"\"2F\"", "0", "1 B1", "0", "0"}, false},
+        {{"2F", std::string_view("1 C1\0 C2", 8), "0", "0", "0"}, false},
+        // A column or beam found in no list (a member of another story, a
+        // union's member): settled on the calling thread.
+        {{"2F", "1 K0", "0", "0", "0"}, false},
+        {{"2F", "1 C1", "1 B9", "0", "0"}, false},
+        // Lines that do not fit.
+        {{"9F", "0", "0", "0", "0"}, false},
+        {{", ,", "0", "0", "0", "0"}, false},
+        {{"2F", "2 C1", "0", "0", "0"}, false},
+        {{"2F", "0", "0", "x", "0"}, false},
+        {{"2F", "", "0", "0", "0"}, false},
+        {{"2F", "0", "-1", "0", "0"}, false},
+    };
+    const char* const separators = " ,\t";
+    for (const CVORN_Version& v : {CVORN_Version(1, 4, 0, 0), CVORN_Version(1, 3, 0, 0)}) {
+        file_version_scope version(v);
+        const size_t count = CKT_FloorFrame::talm_line_count();
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.lines[0]) + " / " + std::string(c.lines[1]) + " / " + std::string(c.lines[2]));
+            // Before 1.4 the wall line is none of the floor frame's.
+            if (count == 4 && c.lines[4] != std::string_view("0")) continue;
+            CKT_FloorFrame::TalmLines steps, views;
+            bool parsed = CKT_FloorFrame::parse_talm_lines(c.lines.data(), m.building.get(), separators, steps);
+            if (parsed) {
+                CKT_FloorFrame::find_talm_members(steps);
+                parsed = CKT_FloorFrame::settle_talm_members_found(steps);
+            }
+            const bool taken = CKT_FloorFrame::settle_talm_views(c.lines.data(), m.building.get(), separators, views);
+            EXPECT_EQ(taken, c.taken);
+            if (taken) {
+                EXPECT_TRUE(parsed);
+                EXPECT_EQ(views.story, steps.story);
+                EXPECT_EQ(views.name, steps.name);
+                EXPECT_EQ(views.take, steps.take);
+                EXPECT_EQ(views.members, steps.members);
+                EXPECT_TRUE(views.settled);
+            } else {
+                EXPECT_EQ(views.story, nullptr);
+                EXPECT_TRUE(views.name.IsEmpty());
+                EXPECT_TRUE(views.members.empty());
+                EXPECT_FALSE(views.settled);
+            }
+        }
+    }
+}
+
 // ---- story shear ----------------------------------------------------------------------
 
 // Floor frame whose columns answer given plastic shears.
