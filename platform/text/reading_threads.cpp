@@ -78,8 +78,13 @@ public:
     // and here, and returns when all have ended; false (nothing run) when
     // the pool is in use. run must not throw.
     bool try_run(size_t count, const std::function<void(size_t)>& run) {
+        // A call from within one of the works this thread runs for the pool
+        // finds the pool in use without trying the lock it holds itself
+        // (locking a mutex again on the thread that holds it is undefined).
+        if (t_calling) return false;
         std::unique_lock<std::mutex> busy(m_busy, std::try_to_lock);
         if (!busy.owns_lock()) return false;
+        const Calling calling;
         // A thread that cannot start leaves its share to the others.
         try {
             while (m_threads.size() + 1 < std::min(count, m_most)) m_threads.emplace_back([this] { serve(); });
@@ -100,6 +105,14 @@ public:
     }
 
 private:
+    // Marks the thread that holds the pool for a call while the call lasts.
+    static thread_local bool t_calling;
+    struct Calling {
+        Calling() { t_calling = true; }
+        ~Calling() { t_calling = false; }
+        Calling(const Calling&) = delete;
+        Calling& operator=(const Calling&) = delete;
+    };
     static constexpr size_t MOST_THREADS = 64;
     static constexpr uint32_t OPEN = 1u << 31;      // a call's works may be joined
     static constexpr uint32_t WAITING = 1u << 30;   // the caller sleeps until no thread takes works
@@ -178,6 +191,8 @@ private:
     std::atomic<uint32_t> m_call{0};   // changed for every call, and to stop: the threads park on it
     std::atomic<bool> m_stop{false};
 };
+
+thread_local bool WorkPool::t_calling = false;
 
 // Each work's message boxes held and its exception caught while it runs;
 // afterwards the boxes shown and the first exception thrown, in work order.
