@@ -23,6 +23,7 @@
 #include "display_sink.h"
 #include "plane_geometry.h"
 #include "segment_geometry.h"
+#include "touch_bytes.h"
 
 namespace {
 
@@ -30,12 +31,7 @@ namespace {
 // circle.
 constexpr double kOtherOutlineWidth = 30.0;
 
-// Asks for the bytes from p on into the cache, a line at a time, the last
-// byte's line too; reads nothing (a prefetch never faults).
-void touch(const void* p, size_t bytes) {
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-    if (bytes > 0) __builtin_prefetch(static_cast<const char*>(p) + bytes - 1);
-}
+using vorn::touch;
 
 bool finite(const MKT_Vector3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 

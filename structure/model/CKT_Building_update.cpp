@@ -31,6 +31,7 @@
 #include "CKT_Polyline.h"
 #include "CKT_Wall.h"
 #include "address_hash.h"
+#include "touch_bytes.h"
 #include "held_calls.h"
 #include "reading_threads.h"
 #include "CVORN_Support.h"
@@ -42,12 +43,7 @@ namespace {
 // gains from the fifth to the eighth.
 std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))};
 
-// Asks for the bytes from p on into the cache, a line at a time, the last
-// byte's line too; reads nothing (a prefetch never faults).
-void touch(const void* p, size_t bytes) {
-    for (size_t at = 0; at < bytes; at += 64) __builtin_prefetch(static_cast<const char*>(p) + at);
-    if (bytes > 0) __builtin_prefetch(static_cast<const char*>(p) + bytes - 1);
-}
+using vorn::touch;
 
 // Asks for the points of a member's end joints: both ends of each point, as
 // a point may straddle two cache lines.
