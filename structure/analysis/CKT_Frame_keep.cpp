@@ -26,6 +26,7 @@
 #include "CKT_Wall.h"
 #include "address_hash.h"
 #include "reading_threads.h"
+#include "touch_bytes.h"
 
 namespace {
 
@@ -76,10 +77,7 @@ bool resettable_to(const CRecord& record, const CRecord& fresh) {
 // Fetches the whole of a reference into the cache: its checks and its reset
 // read the record part from its head (class, name, father) to its built-in
 // attribute and target, some four cache lines.
-void prefetch_reference(const CRecordP* p) {
-    const char* const at = reinterpret_cast<const char*>(p);
-    for (size_t offset = 0; offset < sizeof(CRecordP); offset += 64) __builtin_prefetch(at + offset);
-}
+void prefetch_reference(const CRecordP* p) { vorn::touch(p, sizeof(CRecordP)); }
 
 }  // namespace
 

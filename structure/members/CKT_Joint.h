@@ -25,6 +25,7 @@
 #include "CKT_Point3d.h"
 #include "CRecordP.h"
 #include "CRecords.h"
+#include "touch_bytes.h"
 
 class CKT_Beam;
 class CKT_Column;
@@ -130,9 +131,7 @@ public:
     // The link records themselves, once the joint has come.
     void prefetch_column_link_records() const {
         for (const CRecordP* link : {mp_Column_Up, mp_Column_Down})
-            if (link)
-                for (size_t at = 0; at < sizeof(CRecordP); at += 64)
-                    __builtin_prefetch(reinterpret_cast<const char*>(link) + at);
+            if (link) vorn::touch(link, sizeof(CRecordP));
     }
     // The start of the linked columns, once the link records have come.
     void prefetch_linked_columns() const {
