@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
@@ -10,6 +12,10 @@
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS6.h"
+#include "CKT_Frame_Section.h"
+#include "CKT_Material.h"
+#include "CRecords.h"
+#include "CVORN_ETABS6_Redefinition.h"
 #include "analysis_attach.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Open_ETABS6_Model, CCmd3File)
@@ -29,6 +35,35 @@ std::filesystem::path beside(const vorn::attach::Arguments& arguments, const cha
     return std::filesystem::path(model).replace_extension(extension);
 }
 
+// What reading the CONKER input may change in the model: the materials'
+// properties and the column sections' redefinitions, put back when the
+// attach is refused.
+struct ConkerKept {
+    struct Material {
+        CKT_Material* material;
+        double E, poisson, weight, fc, fy, fys;
+    };
+    std::vector<Material> materials;
+    std::vector<std::pair<CKT_Frame_Section*, CVORN_ETABS6_Redefinition>> sections;
+    void save(CKT_Building& building) {
+        for (CKT_Material* m : building.get_Materials().get_list())
+            materials.push_back({m, m->get_E(), m->get_Poisson(), m->get_Weight(), m->get_fc(), m->get_fy(), m->get_fys()});
+        for (CKT_Frame_Section* s : building.get_Frame_Sections().get_list())
+            sections.emplace_back(s, s->get_ETABS6_Redefinition());
+    }
+    void restore() const {
+        for (const Material& m : materials) {
+            m.material->set_E(m.E);
+            m.material->set_Poisson(m.poisson);
+            m.material->set_Weight(m.weight);
+            m.material->set_fc(m.fc);
+            m.material->set_fy(m.fy);
+            m.material->set_fys(m.fys);
+        }
+        for (const auto& [section, redefinition] : sections) section->get_ETABS6_Redefinition() = redefinition;
+    }
+};
+
 }  // namespace
 
 long CCmd3_Open_ETABS6_Model::DoCmd() { return DoCmd_by_args(nullptr); }
@@ -44,27 +79,44 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
     if (!building) return file_command_failed(file_arg, refusal);
 
     auto file = std::make_unique<CKT_ForceFile_ETABS6>();
+    const std::filesystem::path force_output = beside(arguments, "force", ".OUT");
+    const std::filesystem::path conker_input = beside(arguments, "conker_input", ".CIN");
     const std::filesystem::path conker_output = beside(arguments, "conker_output", ".COT");
     const bool has_rebar = std::filesystem::exists(conker_output);
+    {
+        // Every file is a regular one before any is read.
+        CString why;
+        if (!vorn::attach::regular_file(force_output, "the force output", why) ||
+            !vorn::attach::regular_file(conker_input, "the CONKER input", why) ||
+            (has_rebar && !vorn::attach::regular_file(conker_output, "the CONKER output", why)))
+            return file_command_failed(file_arg, head + why);
+    }
     double length = 1.0, force = 1.0;
     building->get_unit_scale(length, force);
     if (kgf > 0.0) length = cm, force = kgf;
     CString error;
+    ConkerKept conker;
+    conker.save(*building);
     try {
         file->open_file(CKT_ForceFile_ETABS6::MODEL, path);
-        file->open_file(CKT_ForceFile_ETABS6::FORCE, beside(arguments, "force", ".OUT").string().c_str());
-        file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, beside(arguments, "conker_input", ".CIN").string().c_str());
+        file->open_file(CKT_ForceFile_ETABS6::FORCE, force_output.string().c_str());
+        file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, conker_input.string().c_str());
         if (has_rebar) file->open_file(CKT_ForceFile_ETABS6::CONKER_OUTPUT, conker_output.string().c_str());
-        if (!file->read_CONKER_input(length, force, error, building->get_Frame_Sections(), nullptr))
+        if (!file->read_CONKER_input(length, force, error, building->get_Frame_Sections(), &building->get_Materials())) {
+            conker.restore();
             return file_command_failed(file_arg, head + file->get_path(CKT_ForceFile_ETABS6::CONKER_INPUT) + ": " +
                                       (error.IsEmpty() ? CString("the loads cannot be read") : error));
+        }
     } catch (const CString& reason) {
+        conker.restore();
         return file_command_failed(file_arg, head + reason);
     }
     file->set_load_case_count(file->count_load_cases());
-    if (file->get_load_case_count() == 0)
+    if (file->get_load_case_count() == 0) {
+        conker.restore();
         return file_command_failed(file_arg, head + file->get_path(CKT_ForceFile_ETABS6::FORCE) +
                                   ": no rows under \"LOAD CASE DEFINITION DATA\"");
+    }
 
     const std::filesystem::path where(path.str());
     vorn::attach::LinkState kept;
@@ -78,23 +130,35 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
     // The positions are stored as the force file's (index 0 of one).
     if (!file->setup_table_member_force(1, 0, building, error)) {
         kept.restore(*building);
+        conker.restore();
         return file_command_failed(file_arg, head + file->get_path(CKT_ForceFile_ETABS6::FORCE) + ": " +
                                   (error.IsEmpty() ? CString("a story or member of the model is not in the force output")
                                                    : error));
     }
     CKT_ForceFile_ETABS6* etabs6 = file.get();
     CString report;
+    // A design output that cannot be indexed is reported against itself.
+    CString rebar_refusal;
     auto index_rebar = [&]() {
         vorn::attach::drop_rebar_report(where);
         if (has_rebar) {
             CString folder, name;
-            etabs6->setup_table_member_rebar(folder, name, 1, 0, building);
+            try {
+                etabs6->setup_table_member_rebar(folder, name, 1, 0, building);
+            } catch (const CString& reason) {
+                rebar_refusal = reason;
+                throw;
+            }
             return;
         }
         vorn::attach::clear_rebar(*building);
     };
     if (!building->member_read_forces_swap({file.release()}, report, index_rebar)) {
         kept.restore(*building);
+        conker.restore();
+        if (!rebar_refusal.IsEmpty())
+            return file_command_failed(file_arg, head + CString(conker_output.string().c_str()) + ": " + rebar_refusal +
+                                                     "\n(the model keeps what it had)");
         return file_command_failed(file_arg, vorn::attach::failed_read(head, path, report));
     }
     CString line = vorn::attach::attached_line(COMMAND, path, *building, etabs6->get_basic_load_count(),

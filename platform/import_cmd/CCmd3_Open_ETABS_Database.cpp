@@ -100,6 +100,17 @@ long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
         return fail(head + "no ETABS text model " + database.stem().string() + ".e2k beside " + path +
                     ": name it with model=");
     if (!fs::is_regular_file(model)) return fail(head + "no ETABS text model " + model.string());
+    {
+        // Every file is a regular one before any is read: a device would be
+        // read without end.
+        CString why;
+        if (!vorn::attach::regular_file(database, "the force database", why) ||
+            !vorn::attach::regular_file(model, "the model", why))
+            return fail(head + why);
+        if (const fs::path rebar = named(arguments, "rebar");
+            !rebar.empty() && !vorn::attach::regular_file(rebar, "the rebar file", why))
+            return fail(head + why);
+    }
 
     // Everything is built in a building of its own, taken over at the end.
     auto fresh = std::make_unique<CKT_Building>();

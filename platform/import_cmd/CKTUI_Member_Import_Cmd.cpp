@@ -1,12 +1,21 @@
 #include "CKTUI_Member_Import_Cmd.h"
 
+#include <filesystem>
+
 #include "CKT_Building.h"
+#include "analysis_attach.h"
 #include "etabs_import.h"
 
 namespace {
 
-// A text model file lays its design data over the ETABS model it names.
-void read_etabs_model(const CString& path, CKT_Building& fresh) { vorn::etabs::import_text_model_file(path, fresh); }
+// A text model file lays its design data over the ETABS model it names
+// (MODEL=), which must be a regular file: a device would be read without end.
+void read_etabs_model(const CString& path, CKT_Building& fresh) {
+    CString why;
+    if (!vorn::attach::regular_file(std::filesystem::path(path.str()), "the analysis model (MODEL=)", why))
+        throw CString("NG: ") + why;
+    vorn::etabs::import_text_model_file(path, fresh);
+}
 
 }  // namespace
 

@@ -48,6 +48,11 @@ CKT_Building* start(const Arguments& arguments, CObject* database, const CString
         error = head + "沒有指定檔案";
         return nullptr;
     }
+    CString why;
+    if (!regular_file(std::filesystem::path(arguments.path.str()), "the file", why)) {
+        error = head + why;
+        return nullptr;
+    }
     auto* building = dynamic_cast<CKT_Building*>(database);
     if (!building || building->get_floor_num_No_Dummy_Base() == 0) {
         error = head + "no model is open: import the model the analysis ran on first";
@@ -61,6 +66,22 @@ CKT_Building* start(const Arguments& arguments, CObject* database, const CString
         }
     }
     return building;
+}
+
+int regular_file(const std::filesystem::path& path, const char* what, CString& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::status(path, ec);
+    if (ec || !std::filesystem::exists(status)) {
+        error = CString(what) + " " + CString(path.string()) + ": no such file";
+        return 0;
+    }
+    if (!std::filesystem::is_regular_file(status)) {
+        error = CString(what) + " " + CString(path.string()) +
+                (std::filesystem::is_directory(status) ? ": a folder, not a file"
+                                                       : ": a device or pipe, not a regular file");
+        return 0;
+    }
+    return 1;
 }
 
 int parse_units(const CString& text, double& kgf, double& cm, CString& error) {

@@ -31,10 +31,16 @@ Arguments parse(const char* args, CKTUI_FilePath* file);
 int parse_units(const CString& text, double& kgf, double& cm, CString& error);
 
 // What every command that attaches analysis results checks first: a path
-// given, an open model with stories, and a readable "units=" key (kgf and cm
+// given that names a regular file, an open model with stories, and a
+// readable "units=" key (kgf and cm
 // stay 0 without one). The building, or null with error set (after head).
 CKT_Building* start(const Arguments& arguments, CObject* database, const CString& head, double& kgf, double& cm,
                     CString& error);
+
+// Whether path names a regular file (or a link to one) that can be read:
+// a device, a pipe or a folder would be read without end. 0 with error
+// ("<what> <path>: ...") otherwise.
+int regular_file(const std::filesystem::path& path, const char* what, CString& error);
 
 // The channel's link and the unit scales, kept to put back after a failed
 // attach.

@@ -2,7 +2,15 @@
 // The database layer's file backend: an Access database (.mdb of Jet 3 and
 // Jet 4, .accdb) opened read-only. The tables and their fields are listed on
 // opening; a table's rows are read once, on its first query, and kept.
+//
+// libmdb reads the file in a process of its own, the reader (talm started
+// as "talm --read-mdb <database> tables | rows <index> <name>", no shell),
+// which passes what it read back through a pipe: a damaged file that makes
+// libmdb fault ends the reader only, and the caller gets an error naming the
+// file. The reader is VORN_MDB_READER when set, else the program given to
+// set_reader_program, else "talm" beside the running program.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CKT_AdoDataBase.h"
@@ -23,12 +31,18 @@ public:
     // they cannot be read.
     const CKT_AdoMemoryTable* rows(size_t table, CString& error);
 
+    // The reader program to start (see above).
+    static void set_reader_program(const CString& program);
+    // The reader's work, in the reader process: argv holds the database and
+    // the request ("tables", or "rows", the table's index and its name). The
+    // answer for the pipe in out; the process's exit status (1 after an
+    // error, whose text the answer holds).
+    static int reader_main(int argc, char** argv, std::string& out);
+
 private:
     CKT_AdoMdbFile() = default;
 
     CString mo_Path;
-    struct Handle;
-    std::unique_ptr<Handle> mp_Handle;
     std::vector<CKT_AdoMemoryTable> mo_Tables;
     std::vector<bool> mo_Loaded;
 };

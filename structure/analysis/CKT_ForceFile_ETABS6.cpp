@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -38,8 +39,10 @@ CString file_name_of(const CString& path) {
 
 // The next data line: blank lines and lines beginning with "$" are skipped,
 // text from a "$" on is a comment. 0 at the end of the file.
-int read_data_line(CStdioFile& file, CString& line) {
-    while (file.ReadString(line)) {
+int read_data_line(CStdioFile& file, CString& line, unsigned long long* at = nullptr) {
+    for (;;) {
+        if (at) *at = file.GetPosition();
+        if (!file.ReadString(line)) break;
         line.TrimLeft();
         if (line.IsEmpty() || line[0] == '$') continue;
         const int comment = line.Find('$');
@@ -50,37 +53,62 @@ int read_data_line(CStdioFile& file, CString& line) {
 }
 
 // The signed sum of a factor written as terms joined by "+" and "-"
-// ("1.4+0.3" is 1.7). false when a term is no number.
+// ("1.4+0.3" is 1.7). false when a term is no number, or a sign stands
+// without a term after it ("+-", "--1", "1.0-").
 bool signed_sum(const CString& token, double& sum) {
     sum = 0.0;
     double sign = 1.0;
+    bool signed_term = false;  // a sign waits for its term
     std::string term;
     auto flush = [&]() {
-        if (term.empty()) return true;
+        if (term.empty()) return !signed_term;
         double v = 0.0;
         if (!text_to_double(term, v)) return false;
         sum += sign * v;
         sign = 1.0;
+        signed_term = false;
         term.clear();
         return true;
     };
+    if (token.IsEmpty()) return false;
     for (char c : token.view()) {
         // A sign after an exponent mark belongs to the number.
         const bool exponent = !term.empty() && (term.back() == 'e' || term.back() == 'E');
         if ((c == '+' || c == '-') && !exponent) {
             if (!flush()) return false;
             sign = c == '-' ? -1.0 : 1.0;
+            signed_term = true;
             continue;
         }
         term += c;
     }
-    return flush();
+    return flush() && !signed_term && std::isfinite(sum);
 }
 
 bool to_long(const CString& text, long& value) {
     double v = 0.0;
     if (!text_to_double(text.view(), v) || std::fabs(v) > 2.0e9) return false;
     value = static_cast<long>(v);
+    return true;
+}
+
+// A count or number of the ICODE line: a whole number written as one.
+bool to_whole(const CString& text, long& value) {
+    double v = 0.0;
+    if (!text_to_double(text.view(), v) || std::fabs(v) > 2.0e9 || v != std::floor(v)) return false;
+    value = static_cast<long>(v);
+    return true;
+}
+
+// The basic load a dead- or live-load number names: 1 to 8 give 0 to 7; -1
+// and 0 name none (-1). false for any other number.
+bool basic_of(long number, long& basic) {
+    if (number == -1 || number == 0) {
+        basic = -1;
+        return true;
+    }
+    if (number < 1 || number > 8) return false;
+    basic = number - 1;
     return true;
 }
 
@@ -93,6 +121,11 @@ CKT_ForceFile_ETABS6::~CKT_ForceFile_ETABS6() { close_files(); }
 void CKT_ForceFile_ETABS6::open_file(Which which, const char* path) {
     CStdioFile& file = mo_Files[which];
     if (file.IsOpen()) file.Close();
+    // A device or a pipe would be read without end.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(path), ec) &&
+        !std::filesystem::is_regular_file(std::filesystem::path(path), ec))
+        throw CString("NG: ") + path + ": not a regular file";
     CString error;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         throw "NG: " + error;
@@ -167,7 +200,14 @@ int CKT_ForceFile_ETABS6::read_CONKER_input_2(CStdioFile& file, double, double) 
         names.push_back(key);
         combos.push_back(c);
     }
-    set_eight_basic_loads(dead - 1, live - 1, names, combos);
+    long dead_basic = -1, live_basic = -1;
+    if (!basic_of(dead, dead_basic) || !basic_of(live, live_basic)) {
+        CString text;
+        text.Format("NG: %s: [%s] LDC=%ld, LLC=%ld: a dead- and live-load number from 1 to 8, or -1 for none",
+                    mo_Paths[CONKER_INPUT].GetString(), section, dead, live);
+        throw text;
+    }
+    set_eight_basic_loads(dead_basic, live_basic, names, combos);
     return 1;
 }
 
@@ -190,17 +230,40 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
         return fail(text);
     };
 
+    // "NG: <file>, line <n>: <what>" for the data line that begins at pos.
+    auto at_line = [&](unsigned long long pos, const CString& what) {
+        CString t;
+        t.Format("NG: %s, line %ld: %s", mo_Paths[CONKER_INPUT].GetString(), KT_CStdioFile_line_at(file, pos),
+                 what.GetString());
+        return fail(t);
+    };
+
     file.SeekToBegin();
     if (!KT_CStdioFile_locate_and_skip(file, "ICODE ", 0))
         return fail("ERROR in your conker input file: " + name + "\n  no key data= " + "ICODE ");
     std::vector<CString> fields;
     CString text;
     text.Format("ICODE NFR...欄位不足12\nin the file = %s", name.GetString());
+    const unsigned long long icode_at = file.GetPosition();
     if (KT_CStdioFile_read_n_fields(file, fields) != 12) return fail(text);
     long v[12];
     for (int i = 0; i < 12; ++i)
-        if (!to_long(fields[static_cast<size_t>(i)], v[i])) return fail(text);
+        if (!to_whole(fields[static_cast<size_t>(i)], v[i]))
+            return at_line(icode_at, "ICODE: a whole number expected, not \"" + fields[static_cast<size_t>(i)] + "\"");
     const long combos_count = v[2], dead = v[3], live = v[4], material_lines = v[5], column_lines = v[6];
+    long dead_basic = -1, live_basic = -1;
+    if (!basic_of(dead, dead_basic) || !basic_of(live, live_basic)) {
+        CString what;
+        what.Format("ICODE: the %s-load number %ld names no basic load (1 to 8, or -1 for none)",
+                    basic_of(dead, dead_basic) ? "live" : "dead", basic_of(dead, dead_basic) ? live : dead);
+        return at_line(icode_at, what);
+    }
+    if (combos_count < 0 || combos_count > 100000 || material_lines < 0 || column_lines < 0) {
+        CString what;
+        what.Format("ICODE: the counts %ld (combinations), %ld (materials) and %ld (columns) cannot be", combos_count,
+                    material_lines, column_lines);
+        return at_line(icode_at, what);
+    }
     CString line;
     if (!KT_CStdioFile_locate_str(file, " LTYP ", line) || line.Find(" XI ") < 0 || line.Find(" XII ") < 0 ||
         line.Find(" XIII ") < 0 || line.Find(" XA ") < 0 || line.Find(" XB ") < 0 || line.Find(" XC ") < 0 ||
@@ -211,21 +274,21 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
 
     CString shown;
     shown.Format("\r\n      ...%s :", get_filename().GetString());
-    if (dead == -1) shown += "No Dead Load, ";
+    if (dead_basic < 0) shown += "No Dead Load, ";
     else shown.AppendFormat("Dead Load = %ld, ", dead);
-    if (live == -1) shown += "No Live Load, ";
+    if (live_basic < 0) shown += "No Live Load, ";
     else shown.AppendFormat("Live Load = %ld, ", live);
-    if (dead == -1 || live == -1) shown += "can't generate 1.4D+1.7L, 無法執行耐震設計";
+    if (dead_basic < 0 || live_basic < 0) shown += "can't generate 1.4D+1.7L, 無法執行耐震設計";
     shown += "   ...";
     CKTUI_Manager::get()->KTUI_output_strings(shown);
 
     // The combinations are read aside and taken over when all are good.
-    if (combos_count < 0 || combos_count > 100000) return error_a({}, nullptr);
     std::vector<CString> names;
     std::vector<CKT_LoadingCombination> combos;
     std::vector<CString> tokens;
+    unsigned long long pos = 0;
     for (long k = 0; k < combos_count; ++k) {
-        if (!read_data_line(file, line)) return error_a({}, nullptr);
+        if (!read_data_line(file, line, &pos)) return error_a({}, nullptr);
         KT_split_blank_fields(line.view(), tokens);
         if (tokens.size() != 10) {
             text.Format("第%ld載重組合公式之欄位數不足10, \nin the file = %s", k + 1, name.GetString());
@@ -240,62 +303,75 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
         for (size_t t = 2; t < 10; ++t) {
             if (tokens[t].Find('*') >= 0 || tokens[t].Find('/') >= 0) return fail("NG: 載重組合公式只許+-,不可*/");
             double value = 0.0;
-            if (!signed_sum(tokens[t], value)) {
-                text.Format("NG: %s: combination %s: a factor expected, not \"%s\"", name.GetString(),
-                            tokens[0].GetString(), tokens[t].GetString());
-                return fail(text);
-            }
+            if (!signed_sum(tokens[t], value))
+                return at_line(pos, "combination " + tokens[0] + ": a factor expected, not \"" + tokens[t] + "\"");
             if (value != 0.0) c.add_data(value, static_cast<long>(t) - 2, 0);
         }
         names.push_back(tokens[0]);
         combos.push_back(c);
     }
-    set_eight_basic_loads(dead - 1, live - 1, names, combos);
+    set_eight_basic_loads(dead_basic, live_basic, names, combos);
 
     if (!materials) return 1;
+    // Material lines, tokens counted from 1: 1 the material's name, 3 E, 4
+    // Poisson's ratio, 5 the weight per volume, 8 fy, 9 fc, 10 fys.
     if (KT_CStdioFile_locate_strs(file, {"MATERIAL", "PROPERTY", "REDEFINITION", "DATA"}, line)) {
         long problems = 0;
         const std::vector<CKT_Material*>& list = materials->get_list();
         for (long r = 0; r < material_lines; ++r) {
-            if (!read_data_line(file, line)) return error_a({"MATERIAL", "PROPERTY", "REDEFINITION", "DATA"}, nullptr);
+            if (!read_data_line(file, line, &pos)) return error_a({"MATERIAL", "PROPERTY", "REDEFINITION", "DATA"}, nullptr);
             KT_split_blank_fields(line.view(), tokens);
             if (tokens.size() != 11) return error_a({"MATERIAL", "PROPERTY", "REDEFINITION", "DATA"}, nullptr);
             CKT_Material* m = r < static_cast<long>(list.size()) ? list[static_cast<size_t>(r)] : nullptr;
-            if (!m || m->get_name() != tokens[1]) {
+            if (!m || m->get_name() != tokens[0]) {
                 error += "error: material data incompatible in EKO and CONKER";
                 ++problems;
                 break;
             }
             double t[11] = {};
-            for (size_t i = 2; i < 11; ++i) text_to_double(tokens[i].view(), t[i]);
-            m->set_E(t[3] * force / (length * length));
-            m->set_Poisson(t[4]);
-            m->set_Weight(t[5] * force / (length * length * length));
-            m->set_fc(t[9] * force / (length * length));
-            m->set_fy(t[8] * force / (length * length));
-            m->set_fys(t[10] * force / (length * length));
-            for (double x : {m->get_fc(), m->get_fy(), m->get_fys()})
-                if (std::fabs(x) < 0.1) ++problems;
+            bool numbers = true;
+            for (size_t i = 2; i < 10; ++i) numbers = text_to_double(tokens[i].view(), t[i]) && numbers;
+            const double stress = force / (length * length);
+            const double fc = t[8] * stress, fy = t[7] * stress, fys = t[9] * stress;
+            long bad = 0;
+            for (double x : {fc, fy, fys})
+                if (!(std::fabs(x) >= 0.1) || !std::isfinite(x)) ++bad;
+            // A line without all three strengths leaves the model's material
+            // as the model file defined it.
+            if (!numbers || bad > 0) {
+                problems += bad > 0 ? bad : 1;
+                continue;
+            }
+            m->set_E(t[2] * stress);
+            m->set_Poisson(t[3]);
+            m->set_Weight(t[4] * force / (length * length * length));
+            m->set_fc(fc);
+            m->set_fy(fy);
+            m->set_fys(fys);
         }
         if (problems > 0)
             AfxMessageBox("NG: 無法順利讀取 " + name + " 之材料參數,因為fc, fy, fys至少有一為0\n" +
                               "***故將依據*.EKO檔定義之材料參數",
                           MB_OK);
     }
+    // Column lines, tokens counted from 1: 1 the number of section "CO<n>",
+    // 2 its text, 7 and 8 its two areas.
     if (!KT_CStdioFile_locate_strs(file, {"COLUMN", "PROPERTY", "REDEFINITION", "DATA"}, line)) return 1;
     const char* example =
         " \n***欄位數必須為8, ex: \n1      RR-5-3     5    0.6   0.4   0.04    0.000285   0.000285\n2      CC-14      5    "
         "0.7   0.7   0.04    0.000285   0.000285\n3      SC-12      5    0.6   0.6   0.04    0.000285   0.000285\n";
     for (long r = 0; r < column_lines; ++r) {
-        if (!read_data_line(file, line)) return error_a({"COLUMN", "PROPERTY", "REDEFINITION", "DATA"}, example);
+        if (!read_data_line(file, line, &pos)) return error_a({"COLUMN", "PROPERTY", "REDEFINITION", "DATA"}, example);
         KT_split_blank_fields(line.view(), tokens);
         if (tokens.size() != 8) return error_a({"COLUMN", "PROPERTY", "REDEFINITION", "DATA"}, example);
-        CKT_Frame_Section* section = sections.search_name("CO" + tokens[1]);
-        if (!section) continue;
         double a = 0.0, b = 0.0;
-        text_to_double(tokens[6].view(), a);
-        text_to_double(tokens[7].view(), b);
-        section->get_ETABS6_Redefinition().set_data(tokens[2], a * length * length, b * length * length);
+        if (!text_to_double(tokens[6].view(), a) || !text_to_double(tokens[7].view(), b) ||
+            !std::isfinite(a * length * length) || !std::isfinite(b * length * length))
+            return at_line(pos, "COLUMN PROPERTY REDEFINITION DATA: the areas \"" + tokens[6] + "\" and \"" +
+                                    tokens[7] + "\" are no numbers");
+        CKT_Frame_Section* section = sections.search_name("CO" + tokens[0]);
+        if (!section) continue;
+        section->get_ETABS6_Redefinition().set_data(tokens[1], a * length * length, b * length * length);
     }
     return 1;
 }

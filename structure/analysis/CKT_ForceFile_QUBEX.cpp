@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <system_error>
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
@@ -53,6 +54,14 @@ CKT_ForceFile_QUBEX::~CKT_ForceFile_QUBEX() { close_files(); }
 
 void CKT_ForceFile_QUBEX::open_file(const char* path) {
     close_files();
+    // A device or a pipe would be read without end.
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(path), ec) &&
+        !std::filesystem::is_regular_file(std::filesystem::path(path), ec)) {
+        CString text;
+        text.Format("NG: cannot open the S3D file: %s: not a regular file", path);
+        throw text;
+    }
     CString error;
     if (!mo_File.Open(path, CFile::modeRead | CFile::shareDenyWrite, &error)) {
         CString text;

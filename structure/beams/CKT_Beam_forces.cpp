@@ -1,6 +1,7 @@
 // A beam reads its member forces from the analysis program's text files:
 // the ETABS 6 force output (stations END-I, 1/4-PT, 1/2-PT, 3/4-PT, END-J)
 // and the S3D exchange file.
+#include <cmath>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -26,12 +27,12 @@ int CKT_Beam::Read_Etabs6_Forces(long file, long& loads, CString& message) {
         return cal_middle_loc_BE();
     };
     std::vector<CString> fields;
-    auto read_case = [&](long k, CStdioFile& text, double L, double F, const vorn::forces::Etabs6Fail& fail) {
+    auto read_case = [&](long k, const vorn::forces::Etabs6Station& station, double L, double F,
+                         const vorn::forces::Etabs6Fail& fail) {
         double torsion = 0.0;
         for (long j = 0; j < 5; ++j) {
             const char* word = STATION_WORDS[j];
-            if (!KT_CStdioFile_locate_n_fields_after(text, word, fields))
-                return fail(word, "the station line is missing");
+            if (!station(word, j == 0, fields)) return 0;
             if (k < 0) continue;
             if (fields.size() < 2 || (j == 0 && fields.size() < 6))
                 return fail(word, j == 0 ? "6 fields expected after the station" : "2 fields expected after the station");
@@ -40,11 +41,14 @@ int CKT_Beam::Read_Etabs6_Forces(long file, long& loads, CString& message) {
                 if (!text_to_double(fields[f].view(), values[f])) return fail(word, "a field is no number");
             }
             if (j == 0) torsion = values[5] * L * F;
+            const double m3 = values[0] * L * F, v2 = values[1] * F;
+            if (!std::isfinite(m3) || !std::isfinite(v2) || !std::isfinite(torsion))
+                return fail(word, "a value is too large in the model's units (kgf, cm)");
             CVORN_Force* record = get_basic_force(file, k, j);
             if (!record) return fail(word, "no force record");
             vorn::forces::stamp(*record, file, k, j);
-            record->md_M3 = values[0] * L * F;
-            record->md_V2 = values[1] * F;
+            record->md_M3 = m3;
+            record->md_V2 = v2;
             record->md_T = torsion;
         }
         return 1;

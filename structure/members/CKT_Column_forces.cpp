@@ -1,6 +1,7 @@
 // A column reads its member forces from the analysis program's text files:
 // the ETABS 6 force output (a TOP line of six values, M3 V2 M2 V3 P T, then
 // a BOTTOM line of M3 and M2) and the S3D exchange file.
+#include <cmath>
 #include <vector>
 
 #include "CKT_Column.h"
@@ -17,21 +18,26 @@ int CKT_Column::Read_Etabs6_Forces(long file, long& loads, CString& message) {
         return 1;
     };
     std::vector<CString> fields;
-    auto read_case = [&](long k, CStdioFile& text, double L, double F, const vorn::forces::Etabs6Fail& fail) {
-        if (!KT_CStdioFile_locate_n_fields_after(text, "TOP", fields)) return fail("TOP", "the station line is missing");
+    auto read_case = [&](long k, const vorn::forces::Etabs6Station& station, double L, double F,
+                         const vorn::forces::Etabs6Fail& fail) {
+        if (!station("TOP", true, fields)) return 0;
         double top[6] = {0, 0, 0, 0, 0, 0};
         if (k >= 0) {
             if (fields.size() != 6) return fail("TOP", "6 fields expected after the station");
             for (size_t f = 0; f < 6; ++f)
                 if (!text_to_double(fields[f].view(), top[f])) return fail("TOP", "a field is no number");
+            for (size_t f = 0; f < 6; ++f)
+                if (!std::isfinite(top[f] * L * F)) return fail("TOP", "a value is too large in the model's units (kgf, cm)");
         }
-        if (!KT_CStdioFile_locate_n_fields_after(text, "BOTTOM", fields))
-            return fail("BOTTOM", "the station line is missing");
+        if (!station("BOTTOM", false, fields)) return 0;
         if (k < 0) return 1;
         double bottom[2] = {0, 0};
         if (fields.size() != 2) return fail("BOTTOM", "2 fields expected after the station");
         for (size_t f = 0; f < 2; ++f)
             if (!text_to_double(fields[f].view(), bottom[f])) return fail("BOTTOM", "a field is no number");
+        for (size_t f = 0; f < 2; ++f)
+            if (!std::isfinite(bottom[f] * L * F))
+                return fail("BOTTOM", "a value is too large in the model's units (kgf, cm)");
         CVORN_Force* at_top = get_basic_force(file, k, 1);
         CVORN_Force* at_bottom = get_basic_force(file, k, 0);
         if (!at_top || !at_bottom) return fail("TOP", "no force record");

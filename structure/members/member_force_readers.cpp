@@ -1,6 +1,7 @@
 #include "member_force_readers.h"
 
 #include <charconv>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,26 @@ double number(std::string_view text, const CString& file, long line, const char*
     return value;
 }
 
+void check_station(CKT_Member_Line& member, double x, const CString& file, long line, const char* what) {
+    const double length = member.inq_c2c_length();
+    // Stations are written rounded: a hundredth of the member is allowed
+    // past either end.
+    const double slack = 0.01 * length;
+    if (std::isfinite(x) && (length <= 0.0 || (x >= -slack && x <= length + slack))) return;
+    CString message;
+    message.Format("NG: %s, line %ld: %s: %s: the station %g lies outside the member (0 to %g)", file.GetString(), line,
+                   what, member.who_am_I().GetString(), x, length);
+    throw message;
+}
+
+void check_value(CKT_Member_Line& member, double value, const CString& file, long line, const char* what) {
+    if (std::isfinite(value)) return;
+    CString message;
+    message.Format("NG: %s, line %ld: %s: %s: a value is too large in the model's units (kgf, cm)", file.GetString(),
+                   line, what, member.who_am_I().GetString());
+    throw message;
+}
+
 long qubex_station_count(const CKT_ForceFile_QUBEX& file, const char* counts) {
     const long n = file.ini_read_long(counts, "Loc", 0);
     if (n == 0) throw CKT_ForceFile_QUBEX::missing_key_text(counts, "Loc", 1);
@@ -278,6 +299,7 @@ CKT_ForceFile_QUBEX* read_qubex_rebar(CKT_Member_Line& member, bool beam, std::v
         const long line = file->line_of(section.view(), key);
         // Stations in the building's length unit, as every other reader.
         locs[static_cast<size_t>(i)] = number(tokens[0], file->get_path(), line, key.c_str()) * L;
+        check_station(member, locs[static_cast<size_t>(i)], file->get_path(), line, key.c_str());
         take(i, tokens, line);
     }
     return file;
@@ -361,7 +383,10 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
             if (read_number_fields(value ? *value : std::string_view(), v, 7, bad, bad_text) != 7)
                 throw CKT_ForceFile_QUBEX::missing_key_text(section, key.c_str(), 0);
             if (bad >= 0) number(bad_text, file.get_path(), file.line_of(at, key), key.c_str());
-            if (i == 0 && file_index == 0) locs[static_cast<size_t>(j)] = v[0] * L;
+            if (i == 0 && file_index == 0) {
+                locs[static_cast<size_t>(j)] = v[0] * L;
+                check_station(member, v[0] * L, file.get_path(), file.line_of(at, key), key.c_str());
+            }
             // The record written whole at once: a beam's M2, V3 and P are 0.
             CVORN_Force record;
             record.ml_File = static_cast<int32_t>(file_index);
@@ -375,10 +400,24 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
                 record.md_V3 = v[4] * F;
                 record.md_P = v[5] * F;
             }
+            if (!std::isfinite(record.md_M3) || !std::isfinite(record.md_V2) || !std::isfinite(record.md_T) ||
+                !std::isfinite(record.md_M2) || !std::isfinite(record.md_V3) || !std::isfinite(record.md_P))
+                check_value(member, HUGE_VAL, file.get_path(), file.line_of(at, key), key.c_str());
             if (append)
                 table.push_back(record);
             else
                 row[j] = record;
+        }
+        // "Loc" gives every member's station count: a further station of
+        // this member is not to be dropped without a word.
+        char digits[24];
+        key.resize(head);
+        key.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+        if (file.find_value(at, key)) {
+            CString text;
+            text.Format("NG: %s, line %ld: [%s]Loc=%ld, but %s gives a further station of %s", file.get_path().GetString(),
+                        file.line_of(at, key), counts, n, key.c_str(), member.who_am_I().GetString());
+            throw text;
         }
     }
 }

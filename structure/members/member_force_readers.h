@@ -55,6 +55,16 @@ void read_qubex(CKT_Member_Line& member, CKT_ForceFile_QUBEX& file, long file_in
 // (at most 8) for more.
 size_t reading_threads(size_t members);
 
+// A station x (in the model's length unit) of the member read at a line of
+// a file: throws "NG: <file>, line <n>: <what>: <member>: the station ...
+// lies outside the member" when it is not finite or lies outside 0 to the
+// member's length (a hundredth of it allowed past either end; a member
+// without a length takes any finite station).
+void check_station(CKT_Member_Line& member, double x, const CString& file, long line, const char* what);
+// A value once scaled to the model's units: throws "NG: <file>, line <n>:
+// <what>: <member>: a value is too large ..." when it is not finite.
+void check_value(CKT_Member_Line& member, double value, const CString& file, long line, const char* what);
+
 // The S3D file's station count of "BEAM FORCES" or "COLUMN FORCES" ("Loc"):
 // throws "[%s]\n%s=?" when missing, a text naming the file and line when it
 // is negative or more than the file's keys.

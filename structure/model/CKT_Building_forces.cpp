@@ -61,12 +61,15 @@ void CKT_Building::member_read_rebars() {
 
 namespace {
 
-// What a member had before the reading.
+// What a member had before the reading: everything a reading sets (the
+// beams' zone counts and the status text come with their stations).
 struct Kept {
     CKT_Member_Line* member;
     std::vector<double> locs;
     std::vector<CVORN_Force> forces;
     std::array<int, 4> flags;
+    std::array<unsigned char, 6> zones;
+    CString status;
 };
 
 // The reader of the first force file's class, found once for all members.
@@ -182,8 +185,9 @@ int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CSt
     std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>> readers;
     for (CKT_Floor* story : get_Floors().get_list()) {
         auto keep = [&](CKT_Member_Line* m) {
-            Kept k{m, std::move(*m->get_Loc_array()), std::move(m->get_basic_forces()), {}};
+            Kept k{m, std::move(*m->get_Loc_array()), std::move(m->get_basic_forces()), {}, {}, m->get_status_text()};
             for (int f = 0; f < 4; ++f) k.flags[static_cast<size_t>(f)] = m->get_Rebar_Status(static_cast<CKT_Member_Line::RebarStatus>(f));
+            for (long z = 0; z < 6; ++z) k.zones[static_cast<size_t>(z)] = m->get_zone_count(z / 3, z % 3);
             m->get_Loc_array()->clear();
             m->get_basic_forces().clear();
             kept.push_back(std::move(k));
@@ -238,6 +242,10 @@ int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CSt
             k.member->get_basic_forces() = std::move(k.forces);
             for (int f = 0; f < 4; ++f)
                 k.member->set_Rebar_Status(static_cast<CKT_Member_Line::RebarStatus>(f), k.flags[static_cast<size_t>(f)]);
+            for (long set = 0; set < 2; ++set)
+                k.member->set_zone_counts(set, k.zones[static_cast<size_t>(set * 3)], k.zones[static_cast<size_t>(set * 3 + 1)],
+                                          k.zones[static_cast<size_t>(set * 3 + 2)]);
+            k.member->set_status_text(k.status);
         }
         return 0;
     }

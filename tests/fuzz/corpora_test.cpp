@@ -29,6 +29,7 @@ const Target kTargets[] = {
     {"model_file", vorn_fuzz::model_file},
     {"text_model", vorn_fuzz::text_model},
     {"s3d", vorn_fuzz::s3d},
+    {"etabs6", vorn_fuzz::etabs6},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

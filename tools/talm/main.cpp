@@ -2,8 +2,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <string>
 #include <system_error>
 
+#include "CKT_AdoMdbFile.h"
 #include "talm_runner.h"
 #include "vorn_project_version.h"
 
@@ -16,6 +18,16 @@ const bool g_version_block_registered = (vorn_register_version_block("", "talm")
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The reader of an Access database for the program that started it (see
+    // CKT_AdoMdbFile): its answer goes to the pipe on stdout.
+    if (argc >= 2 && std::string(argv[1]) == "--read-mdb") {
+        std::string answer;
+        const int status = CKT_AdoMdbFile::reader_main(argc - 2, argv + 2, answer);
+        std::fwrite(answer.data(), 1, answer.size(), stdout);
+        std::fflush(stdout);
+        // No leak check or destructors: the answer is all the process is for.
+        std::_Exit(status);
+    }
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) exe = std::filesystem::absolute(argv[0]);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "CArchive.h"
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC_Union.h"
@@ -14,6 +15,9 @@
 #include "CKT_ForceFile_ETABS6.h"
 #include "CKT_ForceFile_ETABS8.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CMemFile.h"
+#include "COleDateTime.h"
+#include "CRecord.h"
 #include "model_builder.h"
 #include "private_profile.h"
 
@@ -41,6 +45,21 @@ fixture_building::fixture_building(const char* upper, bool upper_members) {
     bq_3f = vorn_test::add_line_member<CKT_Beam_RC>(up, "B'1", a2, n2, section);
     c1_3f = vorn_test::add_line_member<CKT_Column_RC>(up, "C1", a1, a2, section);
     b.set_unit_scale(L, F);
+}
+
+std::string model_bytes(CKT_Building& building) {
+    COleDateTime::set_clock_for_tests([] { return COleDateTime(2026, 12, 12, 9, 30, 15); });
+    CMemFile memory;
+    CRecord::XAR_clear();
+    {
+        CArchive ar(&memory, CArchive::store);
+        building.Serialize_header_write(ar);
+        building.Serialize(ar);
+        ar.Close();
+    }
+    CRecord::XAR_clear();
+    COleDateTime::set_clock_for_tests({});
+    return memory.Detach();
 }
 
 std::string fixture(const std::string& name) { return (vorn_test::fixture_dir() / "forces" / name).string(); }

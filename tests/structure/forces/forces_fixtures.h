@@ -68,6 +68,10 @@ CKT_ForceFile_ETABS8* add_etabs8_file(CKT_Building& building, const char* db, in
 std::string write_etabs6_model(const vorn_test::TempDir& dir, const char* out, const char* cin = nullptr,
                                const char* cot = nullptr);
 
+// The building as the binary model file holds it (a fixed clock in the
+// header), to compare the model before and after a refused attach.
+std::string model_bytes(CKT_Building& building);
+
 // Runs a command on the building with the path as the program's file
 // argument; the status, and the errors and outputs it left.
 struct command_result {
