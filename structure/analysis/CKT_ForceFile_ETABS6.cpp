@@ -247,9 +247,13 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
     const unsigned long long icode_at = file.GetPosition();
     if (KT_CStdioFile_read_n_fields(file, fields) != 12) return fail(text);
     long v[12];
+    // The counts and load numbers (fields 3 to 7) are whole numbers; the
+    // others are truncated.
     for (int i = 0; i < 12; ++i)
-        if (!to_whole(fields[static_cast<size_t>(i)], v[i]))
-            return at_line(icode_at, "ICODE: a whole number expected, not \"" + fields[static_cast<size_t>(i)] + "\"");
+        if (!(i >= 2 && i <= 6 ? to_whole : to_long)(fields[static_cast<size_t>(i)], v[i]))
+            return at_line(icode_at, CString(i >= 2 && i <= 6 ? "ICODE: a whole number expected, not \""
+                                                              : "ICODE: a number expected, not \"") +
+                                         fields[static_cast<size_t>(i)] + "\"");
     const long combos_count = v[2], dead = v[3], live = v[4], material_lines = v[5], column_lines = v[6];
     long dead_basic = -1, live_basic = -1;
     if (!basic_of(dead, dead_basic) || !basic_of(live, live_basic)) {

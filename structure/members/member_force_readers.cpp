@@ -102,7 +102,17 @@ int read_etabs8(CKT_Member_Line& member, long file, long& loads, CString& messag
                 locs.clear();
                 return 0;
             }
-            locs.push_back(static_cast<double>(station) * L);
+            const double x = static_cast<double>(station) * L;
+            const double length = member.inq_c2c_length();
+            if (!std::isfinite(x) || (length > 0.0 && (x < -0.01 * length || x > 1.01 * length))) {
+                message.Format("NG: %s: the station %s of %s lies outside the member (0 to %g)",
+                               db.get_filename().GetString(), CString(station).GetString(),
+                               member.who_am_I().GetString(), length);
+                rows.Close();
+                locs.clear();
+                return 0;
+            }
+            locs.push_back(x);
             rows.Update();
             rows.MoveNext();
         }
@@ -175,6 +185,12 @@ int read_etabs8_rows(CKT_Member_Line& member, long file, CKT_AdoRecordSet& rows,
                 record->md_P = value(CKT_ForceFile::FIELD_P) * force_scale;
                 record->md_V3 = value(CKT_ForceFile::FIELD_V3) * force_scale;
                 record->md_M2 = value(CKT_ForceFile::FIELD_M2) * moment_scale;
+            }
+            if (!std::isfinite(record->md_M3) || !std::isfinite(record->md_V2) || !std::isfinite(record->md_T) ||
+                !std::isfinite(record->md_P) || !std::isfinite(record->md_V3) || !std::isfinite(record->md_M2)) {
+                message.Format("NG: %s, load %s: a value is too large in the model's units (kgf, cm)",
+                               member.who_am_I().GetString(), c.GetString());
+                return fail();
             }
             rows.Update();
             rows.MoveNext();

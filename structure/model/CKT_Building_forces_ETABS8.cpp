@@ -202,8 +202,8 @@ struct Pass {
         }
         // A value that is no number spoils its row: the row is passed over
         // (its member then lacks it) and the table's line counts them.
-        long bad_rows = 0;
-        CString first_bad;
+        long bad_rows = 0, out_rows = 0;
+        CString first_bad, first_out;
         bool row_bad = false;
         auto number = [&](long column) {
             double v = 0.0;
@@ -253,6 +253,21 @@ struct Pass {
                 record.md_M2 = number(c[4]) * M;
             }
             const double x = number(c_station) * L;
+            // A value too large in kgf and cm, or a station outside the
+            // member (a hundredth of its length allowed past either end),
+            // spoils the row as well.
+            const double length = m->inq_c2c_length();
+            const bool finite = std::isfinite(record.md_V2) && std::isfinite(record.md_T) &&
+                                std::isfinite(record.md_M3) && std::isfinite(record.md_P) &&
+                                std::isfinite(record.md_V3) && std::isfinite(record.md_M2) && std::isfinite(x);
+            const bool inside = !finite || length <= 0.0 || (x >= -0.01 * length && x <= 1.01 * length);
+            if (!row_bad && (!finite || !inside)) {
+                if (out_rows == 0)
+                    first_out.Format("%s %s, %s", story_name.GetString(), name.GetString(),
+                                     !finite ? "a value too large in kgf and cm" : "a station outside the member");
+                ++out_rows;
+                continue;
+            }
             if (row_bad) {
                 ++bad_rows;
                 continue;
@@ -272,6 +287,13 @@ struct Pass {
             CString text;
             text.Format("NG: %s: table [%s]: %ld rows with a value that is no number, passed over (the first: %s)",
                         db.get_filename().GetString(), table, bad_rows, first_bad.GetString());
+            say(text);
+        }
+        if (out_rows) {
+            CString text;
+            text.Format("NG: %s: table [%s]: %ld rows with a value too large in kgf and cm or a station outside its "
+                        "member, passed over (the first: %s)",
+                        db.get_filename().GetString(), table, out_rows, first_out.GetString());
             say(text);
         }
         for (StagedMember& entry : staging.entries) commit_staged_forces(entry);

@@ -13,6 +13,7 @@
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_ETABS6.h"
 #include "CKT_Frame_Section.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CVORN_ETABS6_Redefinition.h"
 #include "forces_fixtures.h"
