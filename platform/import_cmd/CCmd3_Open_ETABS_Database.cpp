@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <system_error>
+#include <utility>
 
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
@@ -101,15 +103,16 @@ long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
                     ": name it with model=");
     if (!fs::is_regular_file(model)) return fail(head + "no ETABS text model " + model.string());
     {
-        // Every file is a regular one before any is read: a device would be
-        // read without end.
+        // A file named is a regular one before any is read: a device would
+        // be read without end. (A database may be one kept in memory, with
+        // no file of its name.)
         CString why;
-        if (!vorn::attach::regular_file(database, "the force database", why) ||
-            !vorn::attach::regular_file(model, "the model", why))
-            return fail(head + why);
-        if (const fs::path rebar = named(arguments, "rebar");
-            !rebar.empty() && !vorn::attach::regular_file(rebar, "the rebar file", why))
-            return fail(head + why);
+        std::error_code ec;
+        if (!vorn::attach::regular_file(model, "the model", why)) return fail(head + why);
+        for (const auto& [path, what] : {std::pair<fs::path, const char*>{database, "the force database"},
+                                         {named(arguments, "rebar"), "the rebar file"}})
+            if (!path.empty() && fs::exists(path, ec) && !vorn::attach::regular_file(path, what, why))
+                return fail(head + why);
     }
 
     // Everything is built in a building of its own, taken over at the end.

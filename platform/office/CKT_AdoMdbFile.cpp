@@ -336,6 +336,7 @@ int run_reader(const CString& path, const std::vector<std::string>& request, std
     }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         error = error_text(out);
+        if (!error.IsEmpty() && error.Find(path) < 0) error = CString("cannot read database ") + path + ": " + error;
         if (error.IsEmpty()) {
             CString text;
             text.Format("cannot read database %s: its reader ended with status %d", path.GetString(),

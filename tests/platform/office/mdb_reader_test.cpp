@@ -54,7 +54,7 @@ TEST(MdbReader, AReaderThatFailsRefusesTheDatabaseByName) {
     } cases[] = {
         {"kill -SEGV $$", "its reader ended on signal 11"},
         {"exit 3", "its reader ended with status 3"},
-        {"printf 'VORN-MDB 1\\nE 18:the page is damaged\\n'; exit 1", "the page is damaged"},
+        {"printf 'VORN-MDB 1\\nE 19:the page is damaged\\n'; exit 1", "the page is damaged"},
         {"printf 'VORN-MDB 1\\nT 2\\n5:Beams 0\\n'", "its reader's answer is not complete"},
         {"printf 'VORN-MDB 1\\nT 99999999999999999999\\nEND\\n'", "its reader's answer is not complete"},
         {"printf 'VORN-MDB 1\\nT 1\\n900:Beams 0\\nEND\\n'", "its reader's answer is not complete"},

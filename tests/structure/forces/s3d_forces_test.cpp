@@ -261,7 +261,7 @@ TEST(S3DForces, MoreStationsThanABeamCanZoneNameTheSectionAndBeam) {
             "combo.title = U\ncombo.start = 1\ncombo.stop = 2\nU1 = 1.2 1.6 0\nU2 = 0.9, 0, -1\n\n"
             "[BEAM FORCES]\nLoc = 256\n\n[BEAM FORCES.2F]\n";
     for (const char* load : {"D", "L", "EQX"})
-        for (int j = 0; j < 256; ++j) text << "B1." << load << "." << j << " = " << j / 25.6 << " 1 2 3 4 5 6\n";
+        for (int j = 0; j < 256; ++j) text << "B1." << load << "." << j << " = " << j / 51.2 << " 1 2 3 4 5 6\n";
     const std::string path = dir.file("many.s3d");
     vorn_test::write_bytes(path, text.str());
     fixture_building f;
