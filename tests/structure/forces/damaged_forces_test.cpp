@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <filesystem>
+#include <sstream>
+#include <string>
 
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
@@ -206,5 +208,38 @@ TEST(DamagedForceFiles, DevicesAndFoldersAreNoForceFiles) {
         EXPECT_EQ(r.status, KTUI_CMD_FAILED);
         EXPECT_TRUE(contains(r.errors, c.expected)) << r.errors;
         EXPECT_TRUE(model_bytes(*f.building) == before);
+    }
+}
+
+// A refused attach over a model without forces, or with another file's
+// stations, leaves the beams' zones and status as they were (the reading
+// lays its own stations and zones before it fails).
+TEST(DamagedForceFiles, ARefusedAttachKeepsTheZonesOfOtherStations) {
+    vorn_test::TempDir dir;
+    conker_building f;
+    write_etabs6_model(dir, "etabs6.out", "etabs6.con");
+    edited_fixture(dir, "etabs6.out", "            END-J   351", "            END-J   351 x", "frame.OUT");
+    // Story 2F of the S3D fixture alone: three stations on B1.
+    std::string s3d;
+    {
+        std::istringstream in(vorn_test::read_bytes(fixture("s3d_norebar.s3d")));
+        bool upper = false;
+        for (std::string line; std::getline(in, line);) {
+            if (!line.empty() && line[0] == '[') upper = line.find("3F/../x") != std::string::npos;
+            if (!upper) s3d += line + "\n";
+        }
+    }
+    vorn_test::write_bytes(dir.file("2f.s3d"), s3d);
+    for (const bool with_s3d : {false, true}) {
+        SCOPED_TRACE(with_s3d ? "over the S3D forces" : "over no forces");
+        if (with_s3d) ASSERT_EQ(run_with_file(*f.building, S3D, dir.file("2f.s3d")).status, KTUI_CMD_FINISHED);
+        const long zone = f.b1_2f->get_zone_count(0, 1);
+        const std::string before = model_bytes(*f.building);
+        const command_result r = run_with_file(*f.building, ETABS6, dir.file("frame.EKO"));
+        EXPECT_EQ(r.status, KTUI_CMD_FAILED);
+        EXPECT_TRUE(contains(r.errors, "B1, END-J: a field is no number")) << r.errors;
+        EXPECT_TRUE(model_bytes(*f.building) == before) << "the model changed";
+        EXPECT_EQ(f.b1_2f->get_zone_count(0, 1), zone);
+        EXPECT_EQ(f.b1_2f->get_Loc_count(), with_s3d ? 3 : 0);
     }
 }
