@@ -230,6 +230,17 @@ TEST(DamagedForceFiles, ARefusedAttachKeepsTheZonesOfOtherStations) {
         }
     }
     vorn_test::write_bytes(dir.file("2f.s3d"), s3d);
+    {
+        // The S3D reading of B1 lays its zones; C1 then fails.
+        const std::string before = model_bytes(*f.building);
+        std::string bad = s3d;
+        bad.replace(bad.find("C1.D.1 = 3"), 10, "C1.D.1 = 3 x");
+        vorn_test::write_bytes(dir.file("bad.s3d"), bad);
+        const command_result r = run_with_file(*f.building, S3D, dir.file("bad.s3d"));
+        EXPECT_EQ(r.status, KTUI_CMD_FAILED);
+        EXPECT_TRUE(model_bytes(*f.building) == before) << "the model changed";
+        EXPECT_EQ(f.b1_2f->get_zone_count(0, 1), 0);
+    }
     for (const bool with_s3d : {false, true}) {
         SCOPED_TRACE(with_s3d ? "over the S3D forces" : "over no forces");
         if (with_s3d) ASSERT_EQ(run_with_file(*f.building, S3D, dir.file("2f.s3d")).status, KTUI_CMD_FINISHED);
