@@ -32,6 +32,9 @@
 #include "binary_file_support.h"
 #include "design_archive.h"
 #include "design_run_command.h"
+#include "etabs_import.h"
+#include "CKT_ForceFile_QUBEX.h"
+#include "CKT_Database_Channel.h"
 #include "model_builder.h"
 #include "s3d_forces.h"
 #include "temp_dir.h"
@@ -252,6 +255,48 @@ TEST(DesignKept, ASavedAndReopenedModelReportsItsDesignsByteForByte) {
     ASSERT_NE(b1->inq_design(), nullptr);
     EXPECT_EQ(b1->inq_design()->method, 2);
     EXPECT_FALSE(b1->mo_Vp_CW.empty());
+}
+
+TEST(DesignKept, TheDesignedDemoSavedAndReopenedReportsTheSame) {
+    // The demo building with its S3D forces, every RC column designed from
+    // the forces and every RC beam ductile (girders) or non-ductile.
+    vorn_test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    vorn::MessageService::get().reset();
+    quiet_run quiet;
+    full_reports options;
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(VORN_DEMO_DIR "/demo.s3d"));
+    CKT_Building building;
+    vorn::etabs::import_text_model_file(dir.file("demo.e2k").c_str(), building);
+    auto* forces = new CKT_ForceFile_QUBEX;
+    CString path(dir.file("demo.s3d").c_str());
+    forces->read_Load_Combinations(path);
+    building.get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
+    building.get_database_channel()->set_filename_force("demo.s3d");
+    CString read_report;
+    ASSERT_TRUE(building.member_read_forces_swap({forces}, read_report, [] {})) << read_report.str();
+    ASSERT_EQ(run_design_command(&building, Design_Run_Kind::columns, "").status, KTUI_CMD_FINISHED);
+    ASSERT_EQ(run_design_command(&building, Design_Run_Kind::beams, "method=2;").status, KTUI_CMD_FINISHED);
+    const reports before = reports_of(building);
+    size_t designed_beams = 0, designed_columns = 0;
+    for (const std::string& text : before.beams) designed_beams += contains(text, "chk#設計失敗") ? 0 : 1;
+    for (const std::string& text : before.columns) designed_columns += text.empty() ? 0 : 1;
+    EXPECT_GT(designed_beams, 0u);
+    EXPECT_GT(designed_columns, 0u);
+
+    const std::string first = file_bytes(building);
+    CKT_Building reopened;
+    load(first, dir, reopened);
+    const reports after = reports_of(reopened);
+    ASSERT_EQ(after.beams.size(), before.beams.size());
+    for (size_t k = 0; k < before.beams.size(); ++k) EXPECT_EQ(after.beams[k], before.beams[k]) << k;
+    ASSERT_EQ(after.columns.size(), before.columns.size());
+    for (size_t k = 0; k < before.columns.size(); ++k) EXPECT_EQ(after.columns[k], before.columns[k]) << k;
+    EXPECT_EQ(after.stories, before.stories);
+    EXPECT_EQ(after.summary, before.summary);
+    CVORN_Capacity_Control::get_control().empty_tables();
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(DesignKept, AFileOfTheVersionBeforeKeepsTheBarsAndSaysTheDetailsAreNotKept) {
