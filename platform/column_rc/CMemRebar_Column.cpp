@@ -5,12 +5,15 @@
 #include <cstdint>
 
 #include "CArchive.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Material.h"
 #include "CKT_Parameter_RC_Column.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CVORN_Version.h"
+#include "design_archive.h"
 
 IMPLEMENT_SERIAL(CMemRebar_Column, CRecord, 0)
 IMPLEMENT_SERIAL(CMemRebar_Column_RECT, CMemRebar_Column, 0)
@@ -239,6 +242,7 @@ void CMemRebar_Column::Serialize(CArchive& ar) {
         mo_Extreme.Serialize(ar);
         ar << static_cast<int32_t>(mo_ForceID.ml_Type) << static_cast<int32_t>(mo_ForceID.ml_File)
            << static_cast<int32_t>(mo_ForceID.ml_Load) << static_cast<int32_t>(mo_ForceID.ml_Loc);
+        if (keeps_added_fields(ar)) vorn::design_archive::store_block(ar, kAdded_Layout, true, added_fields());
         return;
     }
     int32_t bar = 0, e0 = 0, e1 = 0;
@@ -252,4 +256,27 @@ void CMemRebar_Column::Serialize(CArchive& ar) {
     int32_t id[4] = {};
     for (int32_t& v : id) ar >> v;
     mo_ForceID.set(id[0], id[1], id[2], id[3]);
+    if (keeps_added_fields(ar)) vorn::design_archive::load_block(ar, kAdded_Layout, added_fields());
+}
+
+bool CMemRebar_Column::keeps_added_fields(const CArchive& ar) {
+    // Files of this version and later carry the block of added fields.
+    static const CVORN_Version first(2026, 12, 12, 5);
+    if (ar.IsStoring()) {
+        CVORN_Version written;
+        written.GetVersionInfo("KTDLL_Structure", "FileVersion");
+        return written >= first;
+    }
+    return CKT_Database_Channel::mo_FileVersioni >= first;
+}
+
+vorn::design_archive::Fields CMemRebar_Column::added_fields() {
+    // Layout 1 carries nothing yet. A value the design adds to the record
+    // goes here, under `if (layout >= N)` with N = kAdded_Layout + 1, which
+    // becomes kAdded_Layout; older files leave it at its default.
+    return [this](CArchive& ar, int32_t layout) {
+        (void)this;
+        (void)ar;
+        (void)layout;
+    };
 }

@@ -15,6 +15,7 @@
 #include "CRecord.h"
 #include "CString.h"
 #include "CVORN_ForceID.h"
+#include "design_archive.h"
 
 class CKT_ForceFile;
 class CKT_Frame_Section;
@@ -49,7 +50,8 @@ public:
     virtual void design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition* redefinition,
                                 CKT_Material* material, CKT_Parameter_RC_Column* parameters, int, double cover,
                                 CString& note);
-    // The record part, then the values above.
+    // The record part, then the values above, then (files of 2026.12.12.5
+    // on) the block of added values.
     void Serialize(CArchive& ar) override;
     // The main bars as text: "<count><sep>#<bar>"; the rectangle writes its
     // corner bars and the others apart, joined by join ("4-#8+8-#8").
@@ -95,6 +97,12 @@ protected:
 
 private:
     double md_Av_s_Used[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+
+    // Files of version 2026.12.12.5 and later carry, after the values above,
+    // a block of the values added to the record since (design_archive.h).
+    static constexpr int32_t kAdded_Layout = 1;
+    static bool keeps_added_fields(const CArchive& ar);
+    vorn::design_archive::Fields added_fields();
 };
 
 class CMemRebar_Column_RECT : public CMemRebar_Column {

@@ -201,6 +201,7 @@ void CKT_Beam_RC::Serialize_design(CArchive& ar) {
     serialize_values<double>(ar, {&md_Mpr1_CW, &md_Mpr2_CW, &md_Mpr1_CCW, &md_Mpr2_CCW, &md_Vw_I, &md_Vw_J});
     serialize_bytes(ar, md_Reserved_16, 16);
     serialize_values<double>(ar, {&md_Vu_CCW_I, &md_Vu_CCW_J, &md_Vu_CW_I, &md_Vu_CW_J});
+    if (keeps_design(ar)) Serialize_kept_design(ar);
 }
 
 void CKT_Beam_RC::analyzing_program_cal_section_extreme() {

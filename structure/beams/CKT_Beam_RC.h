@@ -30,7 +30,11 @@
 // values and 16 reserved bytes. Files of this program's versions 2026.12.12.1
 // and 2026.12.12.2 carry the covers only; older files carry the whole form,
 // the span links from 2017.4.2 on (4 unused bytes in their place up to
-// 2017.3.24) and the per-section analysis rebar from 2017.3.15 on.
+// 2017.3.24) and the per-section analysis rebar from 2017.3.15 on. Files of
+// version 2026.12.12.5 and later go on with the last design's block
+// (CKT_Beam_RC_design_archive.cpp): the summary and the by-combination and
+// seismic shear records, so that a reopened beam reports its design as it
+// was; a beam of an older file has no last design.
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -389,6 +393,10 @@ private:
     int keep_design(vorn::beam_design::BeamDesign& result, int ok, CString& text);
     // The stored form after the covers (see the head of this file).
     void Serialize_design(CArchive& ar);
+    // Whether the file written or read keeps the last design
+    // (CKT_Beam_RC_design_archive.cpp), and that block.
+    static bool keeps_design(const CArchive& ar);
+    void Serialize_kept_design(CArchive& ar);
     void disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*));
     void copy_design(const CKT_Beam_RC& other);
 

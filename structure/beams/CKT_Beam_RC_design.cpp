@@ -404,7 +404,23 @@ int CKT_Beam_RC::output_report(CString& text) {
     const CVORN_DesignCtl_BeamRC fallback;
     vorn::beam_design::BeamDesign whole;
     const bool designed = whole_design(whole) != 0;
-    return vorn::beam_design::beam_report(beam, designed ? &whole : nullptr, ctl ? *ctl : fallback, text);
+    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    const bool failed = ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0;
+    if (!designed && !failed && is_designed() && get_design_method(nullptr) != 0) {
+        // A beam of a model file that did not keep the design's details (an
+        // older version): its bars are there, the details are not. Not a
+        // failure: the report says so.
+        using vorn::beam_design::report_option;
+        if (report_option(settings, vorn::beam_design::OPT_GROUP_ONLY) && !beam.in_group) return 0;
+        if (report_option(settings, vorn::beam_design::OPT_MARKED_ONLY) && !beam.marked) return 0;
+        text += vorn_format("begin of beam = %s  "
+                            "************************************************************************************\n"
+                            "  設計明細未存於模型檔(舊版檔案), 請重新設計\n",
+                            beam.title.GetString())
+                    .c_str();
+        return 1;
+    }
+    return vorn::beam_design::beam_report(beam, designed ? &whole : nullptr, settings, text);
 }
 
 int CKT_Beam_RC::output_to_file(FILE* file) {

@@ -110,7 +110,6 @@ long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* ca
     collect_below(this, columns);
     CKT_Parameter_RC_Column& parameter = *get_mpParameter_RC_Column();
     const double cover = get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN);
-    const long bar = parameter.get_Rebar(0);
     const char* story = get_name().GetString();
     long failed = 0;
     for (CKT_Column* column : columns) {
@@ -156,11 +155,10 @@ long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* ca
             ok = rc->design_by_forces(*material, parameter, cover, forces, As, fai, table, message);
         }
         if (ok) {
+            // The column keeps what its report prints: the same report after
+            // a save and a reopen.
             CString text;
-            rc->ColumnBrace_output_design(text, material->get_fc(), material->get_fy(), material->get_fys(),
-                                          material->get_Es(), material->get_ecu(), REBAR_AREA(bar),
-                                          REBAR_DIAMETER(bar), cover, &message, table);
-            rc->ColumnBrace_output_force_As(text, forces, As, fai);
+            rc->output_report(text);
             if (calc) std::fputs(text.GetString(), calc);
         } else {
             rc->output_to_logfile(log);

@@ -4,6 +4,13 @@
 #include <cstdint>
 
 #include "CKT_Database_Channel.h"
+#include "CKT_Parameter_RC_Column.h"
+#include "CKT_Material.h"
+#include "CVORN_Capacity_Control.h"
+#include "CVORN_Capacity_Table.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Version.h"
+#include "design_archive.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
@@ -24,6 +31,7 @@ CKT_Column_RC& CKT_Column_RC::operator=(const CKT_Column_RC& other) {
     CKT_Column::operator=(other);
     md_As_Stored = other.md_As_Stored;
     md_Real2 = other.md_Real2;
+    mp_Kept = other.mp_Kept ? std::make_shared<Kept_Design>(*other.mp_Kept) : nullptr;
     return *this;
 }
 
@@ -35,12 +43,57 @@ void CKT_Column_RC::begin_design(long method) {
 int CKT_Column_RC::design_by_forces(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double cover,
                                     std::vector<CVORN_Force>& forces, std::vector<double>& As,
                                     std::vector<double>& fai, CVORN_Capacity_Table*& table, CString& text) {
-    return column_brace_design_by_forces(*this, material, parameter, cover, forces, As, fai, table, text,
-                                         Column_Brace_Design_Options{true, &md_As_Stored});
+    mp_Kept.reset();
+    const int ok = column_brace_design_by_forces(*this, material, parameter, cover, forces, As, fai, table, text,
+                                                 Column_Brace_Design_Options{true, &md_As_Stored});
+    if (!ok) return ok;
+    // What the report prints besides the column's record, kept for the
+    // report of this design after a save and a reopen.
+    auto kept = std::make_shared<Kept_Design>();
+    kept->fc = material.get_fc();
+    kept->fy = material.get_fy();
+    kept->fys = material.get_fys();
+    kept->Es = material.get_Es();
+    kept->ecu = material.get_ecu();
+    const long bar = parameter.get_Rebar(0);
+    kept->bar_area = REBAR_AREA(bar);
+    kept->bar_diameter = REBAR_DIAMETER(bar);
+    kept->cover = cover;
+    kept->has_table = table != nullptr;
+    if (table) {
+        kept->table_name = table->get_name();
+        kept->table_end_ratio = table->inq_end_ratio();
+    }
+    kept->note = text;
+    kept->forces = forces;
+    kept->As = As;
+    kept->fai = fai;
+    mp_Kept = std::move(kept);
+    return ok;
+}
+
+int CKT_Column_RC::output_report(CString& text) {
+    if (!mp_Kept) return 0;
+    const Kept_Design& k = *mp_Kept;
+    // The report reads the table's name and end-face share: the kept ones,
+    // whether or not the table is still in memory.
+    CVORN_Capacity_Table table;
+    table.set_name(k.table_name);
+    table.set_end_ratio(k.table_end_ratio);
+    CString note = k.note;
+    CString report;
+    ColumnBrace_output_design(report, k.fc, k.fy, k.fys, k.Es, k.ecu, k.bar_area, k.bar_diameter, k.cover, &note,
+                              k.has_table ? &table : nullptr);
+    std::vector<CVORN_Force> forces = k.forces;
+    std::vector<double> As = k.As, fai = k.fai;
+    ColumnBrace_output_force_As(report, forces, As, fai);
+    text += report;
+    return 1;
 }
 
 int CKT_Column_RC::design_by_analyzing_program(CKT_Material& material, CKT_Parameter_RC_Column& parameter,
                                                double cover, CString& text) {
+    mp_Kept.reset();
     return column_brace_design_by_analyzing_program(*this, material, parameter, cover, text,
                                                     Column_Brace_Design_Options{true, &md_As_Stored});
 }
@@ -133,6 +186,7 @@ void CKT_Column_RC::Serialize(CArchive& ar) {
         Serialize_object_vector(ar, get_SectionRebar_C(), 84);
         ar.WriteObject(ColumnBrace_get_rebar());
         xar.write_ptr(ar, plot_slot());
+        if (keeps_design(ar)) Serialize_kept_design(ar);
         return;
     }
     // Files of this program's first version stored RC columns as plain
@@ -151,4 +205,53 @@ void CKT_Column_RC::Serialize(CArchive& ar) {
     set_rebar_column(rebar);
     plot_slot() = nullptr;
     xar.get_pointer(xar.read_ptr(ar), plot_slot());
+    mp_Kept.reset();
+    if (keeps_design(ar)) Serialize_kept_design(ar);
+}
+
+namespace {
+
+// Files of this version and later keep the column's last design from the
+// forces.
+const CVORN_Version kVersion_Design_Kept(2026, 12, 12, 5);
+// The kept design's field list. Adding a field to Kept_Design: append its
+// io call at the end of the fields below, under `if (layout >= N)` with N =
+// kDesign_Layout + 1, and make N the new kDesign_Layout.
+constexpr int32_t kDesign_Layout = 1;
+
+static_assert(sizeof(CKT_Column_RC::Kept_Design) == 216,
+              "Kept_Design changed: archive its new fields in CKT_Column_RC::Serialize_kept_design");
+
+}  // namespace
+
+bool CKT_Column_RC::keeps_design(const CArchive& ar) {
+    if (ar.IsStoring()) {
+        CVORN_Version written;
+        written.GetVersionInfo("KTDLL_Structure", "FileVersion");
+        return written >= kVersion_Design_Kept;
+    }
+    return CKT_Database_Channel::mo_FileVersioni >= kVersion_Design_Kept;
+}
+
+void CKT_Column_RC::Serialize_kept_design(CArchive& ar) {
+    auto fields = [](Kept_Design& k) {
+        return [&k](CArchive& a, int32_t) {
+            using vorn::design_archive::io;
+            for (double* v : {&k.fc, &k.fy, &k.fys, &k.Es, &k.ecu, &k.bar_area, &k.bar_diameter, &k.cover}) io(a, *v);
+            io(a, k.has_table);
+            io(a, k.table_name);
+            io(a, k.table_end_ratio);
+            io(a, k.note);
+            io(a, k.forces);
+            io(a, k.As);
+            io(a, k.fai);
+        };
+    };
+    if (ar.IsStoring()) {
+        Kept_Design none;
+        vorn::design_archive::store_block(ar, kDesign_Layout, mp_Kept != nullptr, fields(mp_Kept ? *mp_Kept : none));
+        return;
+    }
+    auto kept = std::make_shared<Kept_Design>();
+    if (vorn::design_archive::load_block(ar, kDesign_Layout, fields(*kept))) mp_Kept = std::move(kept);
 }

@@ -14,7 +14,11 @@
 // main steel area and a second real (doubles), sets A, B and C (int32 count,
 // then each record's own 84 bytes; B only in files of 2017.3.15.1 or later),
 // the column rebar as an object (null allowed), the id of the linked column
-// drawing.
+// drawing. Files of version 2026.12.12.5 and later go on with the block of
+// the last design from the forces (design_archive.h): a column of an older
+// file has none.
+#include <memory>
+
 #include "CKT_Column.h"
 
 class CKT_Frame;
@@ -127,8 +131,38 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // ---- the last design from the forces (CKT_Column_RC.cpp) ----------------------
+    // What the report of the last design from the forces prints that the
+    // column's record does not hold: the values the design was given, the
+    // capacity table of its main bars (name and end-face share; no table:
+    // has_table false), its notes, and per design force the main steel and
+    // φ it needed.
+    struct Kept_Design {
+        double fc = 0, fy = 0, fys = 0, Es = 0, ecu = 0;
+        double bar_area = 0, bar_diameter = 0, cover = 0;
+        bool has_table = false;
+        CString table_name;
+        double table_end_ratio = 0;
+        CString note;
+        std::vector<CVORN_Force> forces;
+        std::vector<double> As, fai;
+    };
+    // Null before a design from the forces, after a failed one and for a
+    // column of a file that did not keep it.
+    const Kept_Design* inq_kept_design() const { return mp_Kept.get(); }
+    // The report of the last design from the forces, as the whole-building
+    // run writes it: the design details and the table of the forces,
+    // appended to text. 0 (nothing written) without a kept design.
+    int output_report(CString& text);
+
 private:
     CKT_SectionRebar_Column* section_at(double location);
+    // Whether the file written or read keeps the last design, and that block.
+    static bool keeps_design(const CArchive& ar);
+    void Serialize_kept_design(CArchive& ar);
+
+    // Each column has its own: a copied column gets a copy.
+    std::shared_ptr<Kept_Design> mp_Kept;
 
     double md_As_Stored = 0.0;
     double md_Real2 = 0.0;
