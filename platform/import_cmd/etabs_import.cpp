@@ -441,14 +441,16 @@ private:
                 source.Format("rebar material \"%s\" (%s, line %ld)", named.GetString(), keyword, bars->line);
                 return {rebar->fy, source};
             }
-            note(bars->line, "concrete section " + quoted(s.name) + ": " + keyword + " " + quoted(named) +
-                                 (rebar ? CString(" has no FY above 0: not taken") : CString(" is not defined: not taken")));
+            const char* why = rebar ? " has no FY above 0: not taken" : " is not defined: not taken";
+            note(bars->line, "concrete section " + quoted(s.name) + ": " + keyword + " " + quoted(named) + why);
         }
         const double own = main_bars ? concrete.fy : concrete.fys;
         if (own > 0.0) return {own, "its concrete material " + quoted(concrete.name), true};
-        if (const Material* rebar = only_rebar()) return {rebar->fy, "the model's rebar material " + quoted(rebar->name)};
+        if (const Material* rebar = only_rebar())
+            return {rebar->fy, "the model's rebar material " + quoted(rebar->name)};
         const CVORN_Material_Properties& block = story.get_Material_Properties();
-        return {main_bars ? block.get_fy() : block.get_fys(), "the design material of story " + quoted(story.get_name())};
+        return {main_bars ? block.get_fy() : block.get_fys(),
+                "the design material of story " + quoted(story.get_name())};
     }
 
     // A material for the RC sections of concrete m whose bars differ from
@@ -495,7 +497,8 @@ private:
             for (const Variant& v : known)
                 if (v.fy == fy.value && v.fys == fys.value) material = v.material;
             if (!material) {
-                material = known.empty() ? use.section->get_pMaterial() : material_variant(*concrete, fy.value, fys.value);
+                material = known.empty() ? use.section->get_pMaterial()
+                                         : material_variant(*concrete, fy.value, fys.value);
                 material->set_fy(fy.value);
                 material->set_fys(fys.value);
                 known.push_back(Variant{fy.value, fys.value, material});

@@ -114,10 +114,10 @@ CString import_report(const TextModel& model, const std::vector<ImportNote>& not
                       const std::vector<CString>& outside = {}, const std::vector<ImportNote>& strengths = {});
 
 struct ImportResult {
-    CString report_path;   // where the report was written
-    long left_out = 0;     // report lines (items not read or left out)
+    CString report_path;     // where the report was written
+    long left_out = 0;       // report lines (items not read or left out)
     long bar_strengths = 0;  // RC sections listed with their bar strengths
-    CString report_error;  // why the report could not be written; empty when it was
+    CString report_error;    // why the report could not be written; empty when it was
 };
 
 // The whole import of the file at path into target: read, build a new

@@ -234,8 +234,8 @@ struct TextModel {
 
 private:
     using Index = std::unordered_map<std::string, size_t>;
-    Index m_stories, m_materials, m_frame_sections, m_concrete_sections, m_shell_sections, m_points, m_lines, m_areas, m_line_assigns,
-        m_area_assigns, m_load_patterns, m_load_combinations;
+    Index m_stories, m_materials, m_frame_sections, m_concrete_sections, m_shell_sections, m_points, m_lines,
+        m_areas, m_line_assigns, m_area_assigns, m_load_patterns, m_load_combinations;
 };
 
 // Key of a per-story assign in the indexes: label and story, joined by a

@@ -869,6 +869,8 @@ TEST(EtabsImportCommand, RcMembersDesignWithTheBarsOfTheirRebarMaterials) {
                        dir);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(contains(run.out, "fy and fys of 2 RC sections are not all their concrete material's own")) << run.out;
+    EXPECT_TRUE(contains(run.out, "RC columns designed: 4 of 4")) << run.out;
+    EXPECT_TRUE(contains(run.out, "RC beams designed: 2 of 2")) << run.out;
 
     const std::string report = vorn_test::read_bytes(dir.file("tmp-import-etabs.txt"));
     EXPECT_TRUE(contains(report,
@@ -891,4 +893,6 @@ TEST(EtabsImportCommand, RcMembersDesignWithTheBarsOfTheirRebarMaterials) {
     const std::string beams = vorn_test::read_bytes(dir.file("result.txt"));
     EXPECT_EQ(count_of(beams, " fy = 4200"), 2u) << beams;
     EXPECT_EQ(count_of(beams, " fys= 2800"), 2u) << beams;
+    // As,min = 14/fy b d = 14/4200 × 40 × 63.6 = 8.48 cm² (docs/engineering.md).
+    EXPECT_EQ(count_of(beams, "As.min=   8.483"), 2u) << beams;
 }
