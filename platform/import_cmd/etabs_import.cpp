@@ -151,14 +151,16 @@ enum class SectionKind { rc, steel, plain };
 
 class Builder {
 public:
-    Builder(const TextModel& model, CKT_Building& building, std::vector<ImportNote>& notes)
-        : m_model(model), m_building(building), m_notes(notes), m_joints(building) {}
+    Builder(const TextModel& model, CKT_Building& building, std::vector<ImportNote>& notes,
+            std::vector<ImportNote>& strengths)
+        : m_model(model), m_building(building), m_notes(notes), m_strengths(strengths), m_joints(building) {}
 
     void run() {
         add_stories();
         add_materials();
         add_sections();
         for (const LineAssign& a : m_model.line_assigns) add_line(a);
+        settle_bar_strengths();
         for (const AreaAssign& a : m_model.area_assigns) add_area(a);
         note_areas_that_are_no_walls();
         add_link();
@@ -379,6 +381,7 @@ private:
         member->set_release_M2((a.release_i & release_M2) != 0, (a.release_j & release_M2) != 0);
         member->set_release_M3((a.release_i & release_M3) != 0, (a.release_j & release_M3) != 0);
         if (!floor->add_record(member.get())) fail(a.line, what.str() + " is refused by its story");
+        m_first_story.emplace(use.section, floor);
         CKT_Member_Line* m = member.release();
         if (auto* column = dynamic_cast<CKT_Column*>(m)) {
             column->setup_joints(i, j);
@@ -392,6 +395,125 @@ private:
         }
         m->create_member_spine_curve();
         m->CKT_Member_Line::update();
+    }
+
+    // ---- bar strengths of the RC sections ----------------------------------------------
+    //
+    // The building designs an RC member with the fy and fys of its section's
+    // material. ETABS 9 keeps them in the concrete material (FY, FYS); ETABS
+    // 2013 and later keep the concrete (FC) and the bars (materials of type
+    // "Rebar", FY) apart, and a concrete section names the rebar materials
+    // of its main bars and of its ties. Each strength is taken from the first
+    // of: the rebar material the section names, the concrete material's own,
+    // the model's only rebar material, the design material of the story of
+    // the section's first member (of its top story when none uses it).
+
+    struct BarStrength {
+        double value = 0.0;
+        CString source;
+        bool own = false;  // the concrete material's own
+    };
+
+    static bool has_fy(const Material* m) {
+        return m && (m->kind == MaterialKind::rebar || m->kind == MaterialKind::steel) && m->fy > 0.0;
+    }
+
+    // The model's only rebar material with a strength, or null when it has
+    // none or several (no guess between them).
+    const Material* only_rebar() const {
+        const Material* found = nullptr;
+        for (const Material& m : m_model.materials) {
+            if (m.kind != MaterialKind::rebar || !(m.fy > 0.0)) continue;
+            if (found) return nullptr;
+            found = &m;
+        }
+        return found;
+    }
+
+    BarStrength bar_strength(const FrameSection& s, const Material& concrete, const ConcreteSection* bars,
+                             bool main_bars, CKT_Floor& story) {
+        const CString named = !bars ? CString() : main_bars ? bars->longitudinal_rebar : bars->confinement_rebar;
+        const char* keyword = main_bars ? "LONGBARMATERIAL" : "CONFINEBARMATERIAL";
+        if (!named.IsEmpty()) {
+            const Material* rebar = m_model.find_material(named.view());
+            if (has_fy(rebar)) {
+                CString source;
+                source.Format("rebar material \"%s\" (%s, line %ld)", named.GetString(), keyword, bars->line);
+                return {rebar->fy, source};
+            }
+            const char* why = rebar ? " has no FY above 0: not taken" : " is not defined: not taken";
+            note(bars->line, "concrete section " + quoted(s.name) + ": " + keyword + " " + quoted(named) + why);
+        }
+        const double own = main_bars ? concrete.fy : concrete.fys;
+        if (own > 0.0) return {own, "its concrete material " + quoted(concrete.name), true};
+        if (const Material* rebar = only_rebar())
+            return {rebar->fy, "the model's rebar material " + quoted(rebar->name)};
+        const CVORN_Material_Properties& block = story.get_Material_Properties();
+        return {main_bars ? block.get_fy() : block.get_fys(),
+                "the design material of story " + quoted(story.get_name())};
+    }
+
+    // A material for the RC sections of concrete m whose bars differ from
+    // those of its first section: a copy of it named after the strengths.
+    CKT_Material* material_variant(const Material& m, double fy, double fys) {
+        CString base;
+        base.Format("%s (fy %.0f, fys %.0f)", m.name.GetString(), fy, fys);
+        CString name = base;
+        for (long k = 2; m_model.find_material(name.view()) || m_building.get_Materials().search_name(name); ++k)
+            name.Format("%s-%ld", base.GetString(), k);
+        auto material = std::make_unique<CKT_Material>();
+        material->set_name(name);
+        material->set_Weight(m.unit_weight);
+        material->set_fc(m.fc);
+        material->set_fy(fy);
+        material->set_fys(fys);
+        material->set_E(m.E);
+        if (!m_building.add_record(material.get())) fail(m.line, "material " + quoted(name).str() + " is refused");
+        return material.release();
+    }
+
+    void settle_bar_strengths() {
+        struct Variant {
+            double fy, fys;
+            CKT_Material* material;
+        };
+        std::unordered_map<std::string, std::vector<Variant>> variants;  // by concrete material
+        std::vector<ImportNote> lines;
+        bool all_own = true;
+        for (const FrameSection& s : m_model.frame_sections) {
+            const SectionUse& use = m_frame_sections.at(s.name.str());
+            const Material* concrete = m_model.find_material(s.material.view());
+            if (use.kind != SectionKind::rc || !concrete || !use.section->get_pMaterial()) continue;
+            auto first = m_first_story.find(use.section);
+            CKT_Floor& story = first != m_first_story.end() ? *first->second : *m_floors.front();
+            const ConcreteSection* bars = m_model.find_concrete_section(s.name.view());
+            const BarStrength fy = bar_strength(s, *concrete, bars, true, story);
+            const BarStrength fys = bar_strength(s, *concrete, bars, false, story);
+            all_own = all_own && fy.own && fys.own;
+
+            // The first section of a concrete sets the concrete's own record.
+            std::vector<Variant>& known = variants[concrete->name.str()];
+            CKT_Material* material = nullptr;
+            for (const Variant& v : known)
+                if (v.fy == fy.value && v.fys == fys.value) material = v.material;
+            if (!material) {
+                material = known.empty() ? use.section->get_pMaterial()
+                                         : material_variant(*concrete, fy.value, fys.value);
+                material->set_fy(fy.value);
+                material->set_fys(fys.value);
+                known.push_back(Variant{fy.value, fys.value, material});
+            }
+            use.section->set_pMaterial(material);
+
+            CString text;
+            text.Format("frame section \"%s\", material \"%s\": fy %.1f from %s; fys %.1f from %s",
+                        s.name.GetString(), material->get_name().GetString(), fy.value, fy.source.GetString(),
+                        fys.value, fys.source.GetString());
+            lines.push_back(ImportNote{s.line, text});
+        }
+        // Listed only when some strength is not the concrete's own, as the
+        // sections of ETABS 9 files always are.
+        if (!all_own) m_strengths = std::move(lines);
     }
 
     // ---- walls ----------------------------------------------------------------------------
@@ -585,11 +707,14 @@ private:
     const TextModel& m_model;
     CKT_Building& m_building;
     std::vector<ImportNote>& m_notes;
+    std::vector<ImportNote>& m_strengths;
     JointIndex m_joints;
     std::vector<CKT_Floor*> m_floors;  // by the file's story index
     std::unordered_map<std::string, CKT_Material*> m_materials;
     std::unordered_map<std::string, SectionUse> m_frame_sections;
     std::unordered_map<std::string, CKT_Shell_Section*> m_shell_sections;
+    // The story of the first member of each section, in the file's order.
+    std::unordered_map<CKT_Frame_Section*, CKT_Floor*> m_first_story;
     std::unordered_map<std::string, long> m_other_areas;  // label -> assigns
 };
 
@@ -607,14 +732,16 @@ CString skipped_text(const SkippedItem& s) {
 }  // namespace
 
 void build_building(const TextModel& model, CKT_Building& building, std::vector<ImportNote>& notes,
-                    std::vector<CString>* outside) {
-    Builder(model, building, notes).run();
+                    std::vector<CString>* outside, std::vector<ImportNote>* strengths) {
+    std::vector<ImportNote> bar_strengths;
+    Builder(model, building, notes, bar_strengths).run();
+    if (strengths) *strengths = std::move(bar_strengths);
     std::vector<CString> in_no_frame = complete_building(building);
     if (outside) *outside = std::move(in_no_frame);
 }
 
 CString import_report(const TextModel& model, const std::vector<ImportNote>& notes,
-                      const std::vector<CString>& outside) {
+                      const std::vector<CString>& outside, const std::vector<ImportNote>& strengths) {
     std::vector<ImportNote> lines;
     lines.reserve(model.skipped.size() + notes.size());
     for (const SkippedItem& s : model.skipped) lines.push_back(ImportNote{s.line, skipped_text(s)});
@@ -632,6 +759,10 @@ CString import_report(const TextModel& model, const std::vector<ImportNote>& not
         text.AppendFormat("Not read or left out (%zu):\n", lines.size());
         for (const ImportNote& n : lines) text.AppendFormat("line %ld: %s\n", n.line, n.text.GetString());
     }
+    if (!strengths.empty()) {
+        text.AppendFormat("Bar strengths of the RC sections, kgf/cm² (%zu):\n", strengths.size());
+        for (const ImportNote& n : strengths) text.AppendFormat("line %ld: %s\n", n.line, n.text.GetString());
+    }
     if (!outside.empty()) {
         text.AppendFormat("Members in no frame line (%zu):\n", outside.size());
         for (const CString& member : outside) text.AppendFormat("%s\n", member.GetString());
@@ -643,10 +774,11 @@ ImportResult import_text_model_file(const CString& path, CKT_Building& target) {
     const TextModel model = read_text_model(path);
     std::vector<ImportNote> notes;
     std::vector<CString> outside;
+    std::vector<ImportNote> strengths;
     {
         CKT_WorkingPlaneCtl_kept plane;
         auto fresh = std::make_unique<CKT_Building>();
-        build_building(model, *fresh, notes, &outside);
+        build_building(model, *fresh, notes, &outside, &strengths);
         target.take_over_model(*fresh);
     }
 
@@ -657,8 +789,9 @@ ImportResult import_text_model_file(const CString& path, CKT_Building& target) {
     const std::filesystem::path report = file.parent_path() / import_report_name;
     result.report_path = report.string();
     result.left_out = static_cast<long>(model.skipped.size() + notes.size());
+    result.bar_strengths = static_cast<long>(strengths.size());
     std::string error;
-    if (!vorn::write_file_atomically(report, import_report(model, notes, outside).str(), &error))
+    if (!vorn::write_file_atomically(report, import_report(model, notes, outside, strengths).str(), &error))
         result.report_error = error.empty() ? std::string("cannot be written") : error;
     return result;
 }

@@ -54,6 +54,17 @@
 // held and are left out, as is every combination that uses one of them or
 // uses itself.
 //
+// Bar strengths of the RC members: the fy and fys of an RC section's
+// material come from the rebar materials its concrete section names (ETABS
+// 2013 and later), else from its concrete material (ETABS 9: FY, FYS), else
+// from the model's only rebar material, else from the design material of
+// the story of its first member; each value on its own. The concrete
+// material takes the strengths of its first RC section; RC sections of the
+// same concrete with other strengths get a copy of it named after them
+// ("C280 (fy 4200, fys 2800)"). When any strength is not the concrete's own,
+// the report lists every RC section with its strengths and where each came
+// from.
+//
 // Left out, each with a line of the report: members without a section
 // ("NONE") or with a section the file does not define, slabs and other areas
 // that are no walls, walls without four corners on two levels, openings, a
@@ -83,9 +94,11 @@ struct ImportNote {
 // building cannot hold: a story above the base named "Dummy-Base", a point
 // out of any reasonable range.
 // outside, when given, gets the members that lie in no frame line (their
-// who_am_I), after the building's completion steps.
+// who_am_I), after the building's completion steps; strengths, when given,
+// the report lines of the RC sections' bar strengths (empty when every one
+// is its concrete material's own).
 void build_building(const TextModel& model, CKT_Building& building, std::vector<ImportNote>& notes,
-                    std::vector<CString>* outside = nullptr);
+                    std::vector<CString>* outside = nullptr, std::vector<ImportNote>* strengths = nullptr);
 
 // The building's completion steps after the model is built: the frame
 // lines built from the members (walls included), the joints along girders
@@ -95,14 +108,16 @@ std::vector<CString> complete_building(CKT_Building& building);
 
 // The report: the file, then one line per item the reader did not read or
 // the import left out, in the order of their lines in the file; then, when
-// there are any, the members in no frame line.
+// there are any, the bar strengths of the RC sections and the members in no
+// frame line.
 CString import_report(const TextModel& model, const std::vector<ImportNote>& notes,
-                      const std::vector<CString>& outside = {});
+                      const std::vector<CString>& outside = {}, const std::vector<ImportNote>& strengths = {});
 
 struct ImportResult {
-    CString report_path;   // where the report was written
-    long left_out = 0;     // report lines (items not read or left out)
-    CString report_error;  // why the report could not be written; empty when it was
+    CString report_path;     // where the report was written
+    long left_out = 0;       // report lines (items not read or left out)
+    long bar_strengths = 0;  // RC sections listed with their bar strengths
+    CString report_error;    // why the report could not be written; empty when it was
 };
 
 // The whole import of the file at path into target: read, build a new

@@ -32,6 +32,7 @@ void TextModel::build_index() {
     index_by(stories, [](const Story& s) { return s.name.str(); }, m_stories);
     index_by(materials, [](const Material& m) { return m.name.str(); }, m_materials);
     index_by(frame_sections, [](const FrameSection& s) { return s.name.str(); }, m_frame_sections);
+    index_by(concrete_sections, [](const ConcreteSection& s) { return s.name.str(); }, m_concrete_sections);
     index_by(shell_sections, [](const ShellSection& s) { return s.name.str(); }, m_shell_sections);
     index_by(points, [](const Point& p) { return p.label.str(); }, m_points);
     index_by(lines, [](const Line& l) { return l.label.str(); }, m_lines);
@@ -59,6 +60,10 @@ const Material* TextModel::find_material(std::string_view name) const {
 
 const FrameSection* TextModel::find_frame_section(std::string_view name) const {
     return look_up(frame_sections, m_frame_sections, std::string(name));
+}
+
+const ConcreteSection* TextModel::find_concrete_section(std::string_view name) const {
+    return look_up(concrete_sections, m_concrete_sections, std::string(name));
 }
 
 const ShellSection* TextModel::find_shell_section(std::string_view name) const {

@@ -71,6 +71,17 @@ struct FrameSection {
     long line = 0;
 };
 
+// The rebar materials a concrete frame section names ("$ CONCRETE
+// SECTIONS" of ETABS 2013 and later, whose concrete materials hold no bar
+// strength): one for the main bars, one for the ties or stirrups. The rest
+// of the section's design data (pattern, covers, bar sizes) is not read.
+struct ConcreteSection {
+    CString name;                  // the frame section's name
+    CString longitudinal_rebar;    // LONGBARMATERIAL, "" when none
+    CString confinement_rebar;     // CONFINEBARMATERIAL, "" when none
+    long line = 0;
+};
+
 enum class ShellKind { wall, slab, deck, other };
 
 struct ShellSection {
@@ -192,6 +203,7 @@ struct TextModel {
     std::vector<Story> stories;  // from the top down; the last is the base
     std::vector<Material> materials;
     std::vector<FrameSection> frame_sections;
+    std::vector<ConcreteSection> concrete_sections;  // only those naming a rebar material
     std::vector<ShellSection> shell_sections;
     std::vector<Point> points;
     std::vector<Line> lines;
@@ -208,6 +220,7 @@ struct TextModel {
     const Story* find_story(std::string_view name) const;
     const Material* find_material(std::string_view name) const;
     const FrameSection* find_frame_section(std::string_view name) const;
+    const ConcreteSection* find_concrete_section(std::string_view name) const;
     const ShellSection* find_shell_section(std::string_view name) const;
     const Point* find_point(std::string_view label) const;
     const Line* find_line(std::string_view label) const;
@@ -221,8 +234,8 @@ struct TextModel {
 
 private:
     using Index = std::unordered_map<std::string, size_t>;
-    Index m_stories, m_materials, m_frame_sections, m_shell_sections, m_points, m_lines, m_areas, m_line_assigns,
-        m_area_assigns, m_load_patterns, m_load_combinations;
+    Index m_stories, m_materials, m_frame_sections, m_concrete_sections, m_shell_sections, m_points, m_lines,
+        m_areas, m_line_assigns, m_area_assigns, m_load_patterns, m_load_combinations;
 };
 
 // Key of a per-story assign in the indexes: label and story, joined by a

@@ -120,6 +120,7 @@ enum class Section {
     stories,
     materials,
     frame_sections,
+    concrete_sections,
     shell_sections,
     points,
     lines,
@@ -138,6 +139,7 @@ Section classify(const std::string& heading) {
     if (heading.rfind("STORIES", 0) == 0) return Section::stories;
     if (heading == "MATERIAL PROPERTIES") return Section::materials;
     if (heading == "FRAME SECTIONS") return Section::frame_sections;
+    if (heading == "CONCRETE SECTIONS") return Section::concrete_sections;
     if (heading == "WALL/SLAB/DECK PROPERTIES" || heading == "SLAB PROPERTIES" || heading == "DECK PROPERTIES" ||
         heading == "WALL PROPERTIES")
         return Section::shell_sections;
@@ -230,6 +232,7 @@ private:
     void read_story();
     void read_material();
     void read_frame_section();
+    void read_concrete_section();
     void read_shell_section();
     void read_point();
     void read_line();
@@ -283,8 +286,9 @@ private:
 
     TextModel m_model;
     std::vector<StoryInput> m_story_input;  // beside m_model.stories
-    std::unordered_map<std::string, size_t> m_stories, m_materials, m_frame_sections, m_shell_sections, m_points,
-        m_lines, m_areas, m_line_assigns, m_area_assigns, m_load_patterns, m_load_combinations, m_skipped;
+    std::unordered_map<std::string, size_t> m_stories, m_materials, m_frame_sections, m_concrete_sections,
+        m_shell_sections, m_points, m_lines, m_areas, m_line_assigns, m_area_assigns, m_load_patterns,
+        m_load_combinations, m_skipped;
     std::unordered_set<std::string> m_lines_not_read;  // labels of lines of a kind not read
 };
 
@@ -312,6 +316,8 @@ void Parser::feed(std::string_view text) {
     case Section::materials: return m_keyword == "MATERIAL" ? read_material() : skip(m_keyword);
     case Section::frame_sections:
         return m_keyword == "FRAMESECTION" ? read_frame_section() : skip(m_keyword);
+    case Section::concrete_sections:
+        return m_keyword == "CONCRETESECTION" ? read_concrete_section() : skip(m_keyword);
     case Section::shell_sections: return m_keyword == "SHELLPROP" ? read_shell_section() : skip(m_keyword);
     case Section::points: return m_keyword == "POINT" ? read_point() : skip(m_keyword);
     case Section::lines: return m_keyword == "LINE" ? read_line() : skip(m_keyword);
@@ -513,6 +519,21 @@ void Parser::read_frame_section() {
     if (const Token* v = find(ps, "SHAPE")) s.shape_text = CString(v->text);
     if (const Token* v = find(ps, "D")) s.depth = length(*v, "D" + of);
     if (const Token* v = find(ps, "B")) s.width = length(*v, "B" + of);
+}
+
+// CONCRETESECTION "C60" LONGBARMATERIAL "SD420" CONFINEBARMATERIAL "SD280"
+// TYPE "Column" ... (ETABS 2013 and later). Only the two rebar materials are
+// read; a line that names neither (ETABS 9 names a bar size, REBAR "#8") is
+// not read at all and is listed with the section.
+void Parser::read_concrete_section() {
+    const std::string& name = name_at(1, "a section name");
+    const auto ps = params(2, {"LONGBARMATERIAL", "CONFINEBARMATERIAL"});
+    const Token* longitudinal = find(ps, "LONGBARMATERIAL");
+    const Token* confinement = find(ps, "CONFINEBARMATERIAL");
+    if (!longitudinal && !confinement) return skip(std::string());
+    ConcreteSection& s = named_entry(m_concrete_sections, m_model.concrete_sections, name);
+    if (longitudinal) s.longitudinal_rebar = CString(longitudinal->text);
+    if (confinement) s.confinement_rebar = CString(confinement->text);
 }
 
 // ETABS 9: PROPTYPE "WALL", membrane and bending thicknesses TM and TB, a
@@ -739,6 +760,9 @@ void Parser::check_sections() {
         if (s.shape == FrameShape::other)
             skip("FRAME SECTIONS", name + " of shape \"" + s.shape_text.str() + "\" (kept by name)", s.line);
     }
+    for (const ConcreteSection& s : m_model.concrete_sections)
+        if (!m_frame_sections.count(s.name.str()))
+            skip("CONCRETE SECTIONS", "concrete section \"" + s.name.str() + "\" of no frame section", s.line);
     for (const ShellSection& s : m_model.shell_sections)
         if (s.thickness < 0.0) fail_at(s.line, "shell section \"" + s.name.str() + "\" has a negative thickness");
 }

@@ -8,8 +8,9 @@
 //     STORY "BASE"  ELEV 0
 //
 // The reader takes the model data a building needs (units, stories,
-// materials, frame and shell sections, points, lines, areas, their story
-// assigns, load patterns and combinations) and turns every length into cm
+// materials, frame and shell sections, the rebar materials concrete sections
+// name, points, lines, areas, their story assigns, load patterns and
+// combinations) and turns every length into cm
 // and every force into kgf by the file's UNITS line. Both the ETABS 9 and the
 // ETABS 2013 spellings of those sections are read. Sections and keywords it
 // does not read are listed in the model's skipped list.

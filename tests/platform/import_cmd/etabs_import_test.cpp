@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -425,6 +426,187 @@ TEST(EtabsImport, LoadPatternsAndLinearCombinations) {
         << report;
 }
 
+namespace {
+
+// A frame of ETABS 2013 and later: the concrete material holds fc' only,
+// the bars are materials of their own. Column C60 on both stories, girder
+// G40 on 2F, section B30 used by no member. Each case adds its materials
+// and concrete sections from line 22 on.
+const std::string rebar_head =
+    "$ PROGRAM INFORMATION\n"                                                                 // 1
+    "  PROGRAM \"ETABS\" VERSION \"16.2.1\"\n"                                                // 2
+    "$ CONTROLS\n"                                                                            // 3
+    "  UNITS \"TON\" \"M\" \"C\"\n"                                                           // 4
+    "$ STORIES - IN SEQUENCE FROM TOP\n"                                                      // 5
+    "  STORY \"2F\" HEIGHT 3.5\n"                                                             // 6
+    "  STORY \"1F\" HEIGHT 4\n"                                                               // 7
+    "  STORY \"BASE\" ELEV 0\n"                                                               // 8
+    "$ FRAME SECTIONS\n"                                                                      // 9
+    "  FRAMESECTION \"C60\" MATERIAL \"C280\" SHAPE \"Concrete Rectangular\" D 0.6 B 0.6\n"   // 10
+    "  FRAMESECTION \"G40\" MATERIAL \"C280\" SHAPE \"Concrete Rectangular\" D 0.7 B 0.4\n"   // 11
+    "  FRAMESECTION \"B30\" MATERIAL \"C280\" SHAPE \"Concrete Rectangular\" D 0.5 B 0.3\n"   // 12
+    "$ POINT COORDINATES\n"                                                                   // 13
+    "  POINT \"1\" 0 0\n"                                                                     // 14
+    "  POINT \"2\" 8 0\n"                                                                     // 15
+    "$ LINE CONNECTIVITIES\n"                                                                 // 16
+    "  LINE \"C1\" COLUMN \"1\" \"1\" 1\n"                                                    // 17
+    "  LINE \"B1\" BEAM \"1\" \"2\" 0\n"                                                      // 18
+    "$ LINE ASSIGNS\n"                                                                        // 19
+    "  LINEASSIGN \"C1\" \"1F\" SECTION \"C60\"\n"                                            // 20
+    "  LINEASSIGN \"B1\" \"2F\" SECTION \"G40\"\n"                                            // 21
+    "  LINEASSIGN \"C1\" \"2F\" SECTION \"C60\"\n";                                           // 22 (C1 on 1F first)
+
+const std::string concrete_fc_only =
+    "$ MATERIAL PROPERTIES\n"                                            // 23
+    "  MATERIAL \"C280\" TYPE \"Concrete\" WEIGHTPERVOLUME 2.4\n"        // 24
+    "  MATERIAL \"C280\" SYMTYPE \"Isotropic\" E 2509980 U 0.2\n"        // 25
+    "  MATERIAL \"C280\" FC 2800\n";                                     // 26
+const std::string sd420 =
+    "  MATERIAL \"SD420\" TYPE \"Rebar\" WEIGHTPERVOLUME 7.85\n"
+    "  MATERIAL \"SD420\" FY 42000 FU 63000 FYE 46200\n";
+const std::string sd280 =
+    "  MATERIAL \"SD280\" TYPE \"Rebar\"\n"
+    "  MATERIAL \"SD280\" FY 28000 FU 42000\n";
+
+struct Strengths {
+    std::string material;
+    double fy, fys;
+};
+
+Strengths strengths_of(CKT_Building& b, const char* section) {
+    CKT_Frame_Section* s = b.get_Frame_Sections().search_name(section);
+    CKT_Material* m = s ? s->get_pMaterial() : nullptr;
+    if (!m) return {"(none)", -1, -1};
+    return {m->get_name().str(), m->get_fy(), m->get_fys()};
+}
+
+}  // namespace
+
+TEST(EtabsImport, BarStrengthsOfRcSectionsWhoseConcreteHoldsNone) {
+    struct Case {
+        const char* name;
+        std::string body;
+        Strengths c60, g40, b30;
+        std::vector<std::string> report;  // parts of the report, in order
+    };
+    const std::string both_named =
+        "$ CONCRETE SECTIONS\n"
+        "  CONCRETESECTION \"C60\" LONGBARMATERIAL \"SD420\" CONFINEBARMATERIAL \"SD420\" TYPE \"Column\" "
+        "PATTERN \"Rectangle\" COVER 0.04\n"
+        "  CONCRETESECTION \"G40\" LONGBARMATERIAL \"SD420\" CONFINEBARMATERIAL \"SD280\" TYPE \"Beam\" "
+        "COVERTOP 0.06 COVERBOTTOM 0.06\n";
+    const Case cases[] = {
+        // The concrete sections name the bars; G40's stirrups differ from
+        // the column ties, so G40 gets a material of its own. B30 names
+        // none and the model has two rebar materials: the story's 4200 and
+        // 2800, of the top story since no member uses it.
+        {"named by the concrete sections",
+         concrete_fc_only + sd420 + sd280 + both_named,
+         {"C280", 4200, 4200},
+         {"C280 (fy 4200, fys 2800)", 4200, 2800},
+         {"C280 (fy 4200, fys 2800)", 4200, 2800},
+         {"Bar strengths of the RC sections, kgf/cm² (3):\n",
+          "line 10: frame section \"C60\", material \"C280\": fy 4200.0 from rebar material \"SD420\" "
+          "(LONGBARMATERIAL, line 32); fys 4200.0 from rebar material \"SD420\" (CONFINEBARMATERIAL, line 32)\n",
+          "line 11: frame section \"G40\", material \"C280 (fy 4200, fys 2800)\": fy 4200.0 from rebar material "
+          "\"SD420\" (LONGBARMATERIAL, line 33); fys 2800.0 from rebar material \"SD280\" (CONFINEBARMATERIAL, "
+          "line 33)\n",
+          "line 12: frame section \"B30\", material \"C280 (fy 4200, fys 2800)\": fy 4200.0 from the design "
+          "material of story \"2F\"; fys 2800.0 from the design material of story \"2F\"\n"}},
+        // No concrete section: the model's only rebar material serves both.
+        {"the model's only rebar material",
+         concrete_fc_only + sd420,
+         {"C280", 4200, 4200},
+         {"C280", 4200, 4200},
+         {"C280", 4200, 4200},
+         {"line 11: frame section \"G40\", material \"C280\": fy 4200.0 from the model's rebar material \"SD420\"; "
+          "fys 4200.0 from the model's rebar material \"SD420\"\n"}},
+        // Two rebar materials and none named: no guess, the story's design
+        // material, the story of the section's first member (C1 on 1F).
+        {"the story's design material",
+         concrete_fc_only + sd420 + sd280,
+         {"C280", 4200, 2800},
+         {"C280", 4200, 2800},
+         {"C280", 4200, 2800},
+         {"line 10: frame section \"C60\", material \"C280\": fy 4200.0 from the design material of story \"1F\"; "
+          "fys 2800.0 from the design material of story \"1F\"\n"}},
+        // A named material that is not defined, or has no strength, is
+        // reported and the next source taken.
+        {"named but unusable",
+         concrete_fc_only + sd280 + "  MATERIAL \"SD490\" TYPE \"Rebar\"\n" +
+             "$ CONCRETE SECTIONS\n"
+             "  CONCRETESECTION \"C60\" LONGBARMATERIAL \"SD490\" CONFINEBARMATERIAL \"SD999\" TYPE \"Column\"\n",
+         {"C280", 2800, 2800},
+         {"C280", 2800, 2800},
+         {"C280", 2800, 2800},
+         {"line 31: concrete section \"C60\": LONGBARMATERIAL \"SD490\" has no FY above 0: not taken\n",
+          "line 31: concrete section \"C60\": CONFINEBARMATERIAL \"SD999\" is not defined: not taken\n",
+          "line 10: frame section \"C60\", material \"C280\": fy 2800.0 from the model's rebar material \"SD280\"; "
+          "fys 2800.0 from the model's rebar material \"SD280\"\n"}},
+        // ETABS 9: FY in the concrete, FYS missing: fy is the concrete's
+        // own, fys the story's.
+        {"concrete with FY only",
+         "$ MATERIAL PROPERTIES\n  MATERIAL \"C280\" DESIGNTYPE \"CONCRETE\" FC 2800 FY 42000\n",
+         {"C280", 4200, 2800},
+         {"C280", 4200, 2800},
+         {"C280", 4200, 2800},
+         {"line 11: frame section \"G40\", material \"C280\": fy 4200.0 from its concrete material \"C280\"; fys "
+          "2800.0 from the design material of story \"2F\"\n"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Imported r{parse_text_model(rebar_head + c.body, CString("test.e2k")), std::make_unique<CKT_Building>(), {}};
+        std::vector<ImportNote> strengths;
+        build_building(r.model, *r.building, r.notes, nullptr, &strengths);
+        CKT_Building& b = *r.building;
+        for (const auto& [section, want] : {std::pair{"C60", c.c60}, {"G40", c.g40}, {"B30", c.b30}}) {
+            const Strengths got = strengths_of(b, section);
+            EXPECT_EQ(got.material, want.material) << section;
+            EXPECT_DOUBLE_EQ(got.fy, want.fy) << section;
+            EXPECT_DOUBLE_EQ(got.fys, want.fys) << section;
+        }
+        // The members designed with them are the RC kind.
+        EXPECT_NE(dynamic_cast<CKT_Column_RC*>(b.get_floor("1F")->get_column("C1")), nullptr);
+        EXPECT_NE(dynamic_cast<CKT_Beam_RC*>(b.get_floor("2F")->get_beam("B1")), nullptr);
+        EXPECT_EQ(strengths.size(), 3u);
+        const std::string report = import_report(r.model, r.notes, {}, strengths).str();
+        size_t at = 0;
+        for (const std::string& part : c.report) {
+            const size_t found = report.find(part, at);
+            EXPECT_NE(found, std::string::npos) << part << "\nin\n" << report;
+            if (found != std::string::npos) at = found + part.size();
+        }
+        // The concrete material record is kept with its fc'.
+        EXPECT_DOUBLE_EQ(b.get_Materials().search_name("C280")->get_fc(), 280.0);
+    }
+}
+
+TEST(EtabsImport, BarStrengthsOfTheConcreteItselfAreNotListed) {
+    // ETABS 9: the head's CONC holds FY and FYS, and the concrete sections
+    // name bar sizes, not materials: they stay unread, nothing is listed
+    // and no material is made.
+    const TextModel model = parse(
+        "$ CONCRETE SECTIONS\n"                                                                  // 24
+        "  CONCRETESECTION \"C60\" TYPE \"COLUMN\" PATTERN \"R-4-4\" COVER 0.04 REBAR \"#8\"\n"  // 25
+        "  CONCRETESECTION \"CIR\" TYPE \"COLUMN\" PATTERN \"C-8\" COVER 0.04 REBAR \"#8\"\n"    // 26
+        "$ LINE CONNECTIVITIES\n"
+        "  LINE \"C1\" COLUMN \"1\" \"1\" 1\n"
+        "$ LINE ASSIGNS\n"
+        "  LINEASSIGN \"C1\" \"3F\" SECTION \"C60\"\n");
+    EXPECT_TRUE(model.concrete_sections.empty());
+    auto b = std::make_unique<CKT_Building>();
+    std::vector<ImportNote> notes, strengths;
+    build_building(model, *b, notes, nullptr, &strengths);
+    EXPECT_TRUE(strengths.empty());
+    EXPECT_EQ(b->get_Materials().get_count(), 2);
+    EXPECT_EQ(strengths_of(*b, "C60").material, "CONC");
+    EXPECT_DOUBLE_EQ(strengths_of(*b, "C60").fy, 4200.0);
+    EXPECT_DOUBLE_EQ(strengths_of(*b, "CIR").fys, 2800.0);
+    const std::string report = import_report(model, notes, {}, strengths).str();
+    EXPECT_TRUE(contains(report, "line 25: $ CONCRETE SECTIONS: not read (2 lines)\n")) << report;
+    EXPECT_FALSE(contains(report, "Bar strengths")) << report;
+}
+
 TEST(EtabsImport, DemoBuilding) {
     Imported r{read_text_model(VORN_DEMO_DIR "/demo.e2k"), std::make_unique<CKT_Building>(), {}};
     build_building(r.model, *r.building, r.notes);
@@ -632,4 +814,85 @@ TEST(EtabsImportCommand, DemoSavedAndReopenedGivesTheSameTree) {
     const std::string tree = tree_of(imported.out);
     EXPECT_TRUE(contains(tree, "\n  Joints 96\n")) << tree;
     EXPECT_EQ(tree_of(reopened.out), tree);
+}
+
+namespace {
+
+// Forces of the frame of rebar_materials.e2k (tonf, m): girder B1 under a
+// uniform load, columns C1 and C2 with end moments and axial load; the
+// same on both stories, LL half of DL.
+std::string frame_forces() {
+    std::string text =
+        "[Load Combinations]\nbasic.names = DL LL\ndead.names = DL\nlive.names = LL\ncombo.title = U\n"
+        "combo.start = 1\ncombo.stop = 1\nU1 = 1.2 1.6\n\n[BEAM FORCES]\nLoc = 3\n\n[COLUMN FORCES]\nLoc = 2\n";
+    for (const auto& [story, height] : {std::pair{"2F", "3.5"}, {"1F", "4"}}) {
+        text += std::string("\n[BEAM FORCES.") + story + "]\n";
+        for (const auto& [load, f] : {std::pair{"DL", 1.0}, {"LL", 0.5}}) {
+            char row[200];
+            const double m_end = -16 * f, m_mid = 8 * f, v = 12 * f;
+            std::snprintf(row, sizeof row, "B1.%s.0 = 0, %g, %g, 0, 0, 0, 0\nB1.%s.1 = 4, %g, 0, 0, 0, 0, 0\n"
+                          "B1.%s.2 = 8, %g, %g, 0, 0, 0, 0\n", load, m_end, -v, load, m_mid, load, m_end, v);
+            text += row;
+        }
+        text += std::string("\n[COLUMN FORCES.") + story + "]\n";
+        for (const auto& [column, sign] : {std::pair{"C1", 1.0}, {"C2", -1.0}})
+            for (const auto& [load, f] : {std::pair{"DL", 1.0}, {"LL", 0.5}}) {
+                char row[200];
+                std::snprintf(row, sizeof row, "%s.%s.0 = 0, %g, %g, 0, 0, %g, 0\n%s.%s.1 = %s, %g, %g, 0, 0, %g, 0\n",
+                              column, load, 6 * sign * f, -3 * sign * f, -60 * f, column, load, height,
+                              -6 * sign * f, -3 * sign * f, -58 * f);
+                text += row;
+            }
+    }
+    return text;
+}
+
+size_t count_of(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+}  // namespace
+
+TEST(EtabsImportCommand, RcMembersDesignWithTheBarsOfTheirRebarMaterials) {
+    // The concrete C280 holds no FY: the columns take SD420 for main bars
+    // and ties, the girders SD420 and SD280 stirrups, as the concrete
+    // sections name them.
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("frame.e2k"), vorn_test::read_bytes(VORN_ETABS_FIXTURES "/rebar_materials.e2k"));
+    vorn_test::write_bytes(dir.file("frame.s3d"), frame_forces());
+    TalmRun run = talm({"--run", "Import_ETABS_Text path=" + dir.file("frame.e2k") + ";", "--run",
+                        "Open_QUBEX_Model path=" + dir.file("frame.s3d") + ";", "--run",
+                        "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;", "--run",
+                        "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"},
+                       dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(contains(run.out, "fy and fys of 2 RC sections are not all their concrete material's own")) << run.out;
+    EXPECT_TRUE(contains(run.out, "RC columns designed: 4 of 4")) << run.out;
+    EXPECT_TRUE(contains(run.out, "RC beams designed: 2 of 2")) << run.out;
+
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-import-etabs.txt"));
+    EXPECT_TRUE(contains(report,
+                         "Bar strengths of the RC sections, kgf/cm² (2):\n"
+                         "line 30: frame section \"C60X60\", material \"C280\": fy 4200.0 from rebar material "
+                         "\"SD420\" (LONGBARMATERIAL, line 36); fys 4200.0 from rebar material \"SD420\" "
+                         "(CONFINEBARMATERIAL, line 36)\n"
+                         "line 31: frame section \"G40X70\", material \"C280 (fy 4200, fys 2800)\": fy 4200.0 from "
+                         "rebar material \"SD420\" (LONGBARMATERIAL, line 37); fys 2800.0 from rebar material "
+                         "\"SD280\" (CONFINEBARMATERIAL, line 37)\n"))
+        << report;
+
+    // Every member designed, none refused for its material.
+    const std::string logs =
+        vorn_test::read_bytes(dir.file("log_column.txt")) + vorn_test::read_bytes(dir.file("log.txt"));
+    EXPECT_FALSE(contains(logs, "須為正數")) << logs;
+    EXPECT_FALSE(contains(logs, "材料強度不合理")) << logs;
+    const std::string columns = vorn_test::read_bytes(dir.file("result_column.txt"));
+    EXPECT_EQ(count_of(columns, "fy=4200  fyh=4200  fc'=280"), 4u) << columns;
+    const std::string beams = vorn_test::read_bytes(dir.file("result.txt"));
+    EXPECT_EQ(count_of(beams, " fy = 4200"), 2u) << beams;
+    EXPECT_EQ(count_of(beams, " fys= 2800"), 2u) << beams;
+    // As,min = 14/fy b d = 14/4200 × 40 × 63.6 = 8.48 cm² (docs/engineering.md).
+    EXPECT_EQ(count_of(beams, "As.min=   8.483"), 2u) << beams;
 }

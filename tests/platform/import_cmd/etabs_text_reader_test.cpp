@@ -314,6 +314,54 @@ TEST(EtabsVersions, Etabs2013Spellings) {
     EXPECT_EQ(m.find_load_combination("DStlS2")->items[0].name.str(), "Dead");
 }
 
+TEST(EtabsVersions, ConcreteSectionsNameTheirRebarMaterials) {
+    const TextModel m = read_text_model(fixture("rebar_materials.e2k").c_str());
+    // Tons and metres: 42000 tf/m² is 4200 kgf/cm².
+    const Material* c280 = m.find_material("C280");
+    EXPECT_EQ(c280->kind, MaterialKind::concrete);
+    EXPECT_DOUBLE_EQ(c280->fc, 280.0);
+    EXPECT_DOUBLE_EQ(c280->fy, 0.0);
+    EXPECT_EQ(m.find_material("SD420")->kind, MaterialKind::rebar);
+    EXPECT_DOUBLE_EQ(m.find_material("SD420")->fy, 4200.0);
+    EXPECT_DOUBLE_EQ(m.find_material("SD280")->fy, 2800.0);
+
+    ASSERT_EQ(m.concrete_sections.size(), 2u);
+    const ConcreteSection* column = m.find_concrete_section("C60X60");
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->longitudinal_rebar.str(), "SD420");
+    EXPECT_EQ(column->confinement_rebar.str(), "SD420");
+    const ConcreteSection* girder = m.find_concrete_section("G40X70");
+    ASSERT_NE(girder, nullptr);
+    EXPECT_EQ(girder->confinement_rebar.str(), "SD280");
+    EXPECT_EQ(girder->line, 37);
+    // Every line of the section was read.
+    EXPECT_EQ(find_skipped(m, "CONCRETE SECTIONS", ""), nullptr);
+
+    // Lines that name no rebar material, or name a frame section that is
+    // not there, are listed; a later line adds to its section.
+    const TextModel other = parse_text_model(
+        "$ CONTROLS\n  UNITS \"KGF\" \"CM\"\n$ STORIES\n  STORY \"1F\" HEIGHT 300\n  STORY \"BASE\" ELEV 0\n"
+        "$ FRAME SECTIONS\n  FRAMESECTION \"C1\" MATERIAL \"C\" SHAPE \"Rectangular\" D 50 B 50\n"
+        "$ CONCRETE SECTIONS\n"                                                   // 8
+        "  CONCRETESECTION \"C1\" TYPE \"COLUMN\" REBAR \"#8\"\n"                  // 9
+        "  CONCRETESECTION \"C1\" LONGBARMATERIAL \"A615Gr60\"\n"                  // 10
+        "  CONCRETESECTION \"C1\" CONFINEBARMATERIAL \"A615Gr40\"\n"               // 11
+        "  CONCRETESECTION \"GONE\" LONGBARMATERIAL \"A615Gr60\"\n",               // 12
+        CString("other.e2k"));
+    const ConcreteSection* c1 = other.find_concrete_section("C1");
+    ASSERT_NE(c1, nullptr);
+    EXPECT_EQ(c1->longitudinal_rebar.str(), "A615Gr60");
+    EXPECT_EQ(c1->confinement_rebar.str(), "A615Gr40");
+    EXPECT_EQ(c1->line, 10);
+    const SkippedItem* unread = find_skipped(other, "CONCRETE SECTIONS", "");
+    ASSERT_NE(unread, nullptr);
+    EXPECT_EQ(unread->line, 9);
+    EXPECT_EQ(unread->count, 1);
+    const SkippedItem* gone = find_skipped(other, "CONCRETE SECTIONS", "concrete section \"GONE\" of no frame section");
+    ASSERT_NE(gone, nullptr);
+    EXPECT_EQ(gone->line, 12);
+}
+
 TEST(EtabsEncoding, CodePage950ReadsAsUtf8) {
     const TextModel utf8 = read_text_model(fixture("chinese_utf8.e2k").c_str());
     const TextModel big5 = read_text_model(fixture("chinese_cp950.e2k").c_str());
