@@ -67,6 +67,10 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     layout->addWidget(m_title);
     layout->addWidget(m_tree, 1);
     layout->addWidget(m_button_bar);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* it = m_tree->itemAt(at)) request(it->data(0, Qt::UserRole).toLongLong());
+    });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_itemset_expand(i->data(0, Qt::UserRole).toLongLong(), 1);
     });
@@ -156,6 +160,17 @@ std::string property_grid::press(long id) {
     return error;
 }
 
+std::string property_grid::request(long id) {
+    CVORN_DLGx* d = dialog();
+    if (!d) return "the dialog has closed";
+    const CVORN_DlgRow* row = d->dlg_find_row(id);
+    if (!row || row->kind == DlgRowKind::group) return "no row";
+    std::string error = d->dlg_request_row(id);
+    if (!dialog()) schedule_rebuild();
+    emit acted();
+    return error;
+}
+
 void property_grid::rebuild() {
     m_filling = true;
     m_editors.clear();
@@ -214,6 +229,10 @@ void property_grid::add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent) {
     }
     if (QWidget* w = make_editor(row)) {
         w->setEnabled(row.enabled);
+        // The editor covers its row: its right button is the row's.
+        const long id = row.id;
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, id](const QPoint&) { request(id); });
         m_tree->setItemWidget(it, 1, w);
     }
 }
