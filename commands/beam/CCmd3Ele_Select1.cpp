@@ -16,6 +16,12 @@ IMPLEMENT_DYNAMIC(CCmd3Ele_Select1, CCmd3)
 
 CCmd3Ele_Select1::CCmd3Ele_Select1() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
 
+CCmd3Ele_Select1::~CCmd3Ele_Select1() {
+    if (mo_Highlight.empty()) return;
+    recover();
+    redraw_all_views(1);
+}
+
 long CCmd3Ele_Select1::DoCmd_by_args_A(char* args) {
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)

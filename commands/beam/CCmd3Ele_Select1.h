@@ -26,6 +26,8 @@ class CCmd3Ele_Select1 : public CCmd3 {
 
 public:
     CCmd3Ele_Select1();
+    // Lets the picked records go and redraws the views when there were any.
+    ~CCmd3Ele_Select1() override;
 
     // Takes the picks of args (or the messenger's objects) into the
     // highlight. 0 when something is picked; 1 (bit 0 set: the command

@@ -33,10 +33,11 @@ CVORN_HighlightCtl* CVORN_HighlightCtl::get() {
 }
 
 CVORN_HighlightCtl::CVORN_HighlightCtl() {
-    // A bright yellow at double width stands out from every member colour.
+    // The orange of the views' selection, three pixels wide: apart from
+    // every member colour of the drawing control.
     CTALM_Entity_Attribute lit;
     lit.mf_Red = 1.0f;
-    lit.mf_Green = 1.0f;
+    lit.mf_Green = 0.5f;
     lit.mf_Blue = 0.0f;
     lit.mu_LineWidth = 3;
     float rgb[3] = {lit.mf_Red, lit.mf_Green, lit.mf_Blue};

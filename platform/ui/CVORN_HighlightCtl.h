@@ -43,7 +43,7 @@ public:
 
 private:
     long ml_Id_Color = -1, ml_Id_Width = -1, ml_Id_Pattern = -1;
-    float mf_Color[3] = {1, 1, 0};
+    float mf_Color[3] = {1, 0.5f, 0};
     BYTE mu_Width = 1;
     long ml_Pattern = 0;
 };

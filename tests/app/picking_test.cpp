@@ -14,7 +14,9 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTest>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "CApplicationKT_VORN.h"
 #include "CCmd.h"
@@ -23,6 +25,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Curve.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
@@ -96,7 +99,10 @@ std::unique_ptr<CKT_Building> three_columns(vorn_test::TempDir& dir) {
     for (const auto& c : at) {
         auto* i = vorn_test::add_joint_at(*b, (std::string("i") + c.name).c_str(), MKT_Vector3d(c.x, c.y, 0));
         auto* j = vorn_test::add_joint_at(*b, (std::string("j") + c.name).c_str(), MKT_Vector3d(c.x, c.y, 400));
-        vorn_test::add_line_member<CKT_Column_RC>(story, c.name, i, j, section);
+        auto* column = vorn_test::add_line_member<CKT_Column_RC>(story, c.name, i, j, section);
+        // Drawn as an imported column is: its axis, section and name.
+        column->create_member_spine_curve();
+        column->update();
     }
     vorn_test::use_model_folder(*b, dir);
     vorn_test::attach_s3d_text(*b, dir, "forces.s3d", kForces);
@@ -137,7 +143,12 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     vorn_test::TempDir tmp;
     // The capacity tables are kept under the data folder.
     setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
-    CApplicationKT_VORN app(true, [](const std::string&, unsigned) { return IDOK; });
+    // Every question answered with its first button (the design asks
+    // whether to make the capacity table it needs).
+    CApplicationKT_VORN app(true, [](const std::string&, unsigned type) {
+        const unsigned buttons = type & MB_TYPEMASK;
+        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+    });
     app.set_instance_name(QStringLiteral("VORN_TALM.test.picking.%1").arg(::getpid()));
     app.set_report_viewer("");
     app.InitApplication(VORN_PLUGIN_DIR);
@@ -193,14 +204,15 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
 
     // The picked columns are drawn in the highlight colour, the other not.
     const CTALM_Entity_Attribute& lit = CVORN_HighlightCtl::get()->get_entity_attribute(0);
-    const float yellow[3] = {lit.mf_Red, lit.mf_Green, lit.mf_Blue};
-    EXPECT_TRUE(drawn_in(iso, c1, yellow));
-    EXPECT_TRUE(drawn_in(iso, c2, yellow));
+    const float lit_rgb[3] = {lit.mf_Red, lit.mf_Green, lit.mf_Blue};
+    EXPECT_TRUE(drawn_in(iso, c1, lit_rgb));
+    EXPECT_TRUE(drawn_in(iso, c2, lit_rgb));
     EXPECT_TRUE(drawn_in(iso, c3, own));
     const QImage image = iso.grabFramebuffer();
     const QPoint m1 = middle_of(iso, c1), m3 = middle_of(iso, c3);
-    EXPECT_EQ(QColor(image.pixel(m1)), QColor::fromRgbF(yellow[0], yellow[1], yellow[2]));
-    EXPECT_NE(QColor(image.pixel(m3)), QColor::fromRgbF(yellow[0], yellow[1], yellow[2]));
+    const QRgb lit_pixel = QColor::fromRgbF(lit_rgb[0], lit_rgb[1], lit_rgb[2]).rgb();
+    EXPECT_EQ(image.pixel(m1), lit_pixel);
+    EXPECT_NE(image.pixel(m3), lit_pixel);
     screenshot(frame, "picking-two-columns.png");
 
     // The combined loads, then the main button: both picked columns are
@@ -216,8 +228,10 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     ASSERT_TRUE(design->isEnabled());
     QTest::mouseClick(design, Qt::LeftButton);
     QApplication::processEvents();
-    EXPECT_TRUE(c1->is_designed());
-    EXPECT_TRUE(c2->is_designed());
+    std::string boxes;
+    for (const vorn::MessageRecord& r : vorn::MessageService::get().records()) boxes += r.text + "\n";
+    EXPECT_TRUE(c1->is_designed()) << boxes << ui->last_error().str();
+    EXPECT_TRUE(c2->is_designed()) << boxes << ui->last_error().str();
     EXPECT_FALSE(c3->is_designed());
     EXPECT_TRUE(std::filesystem::exists(tmp.file("col-2F-C1.txt")));
 
@@ -231,5 +245,12 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     frame.redraw();
     QApplication::processEvents();
     EXPECT_TRUE(drawn_in(iso, c1, own));
+    app.ExitInstance();
     unsetenv("XDG_DATA_HOME");
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
 }
