@@ -176,7 +176,7 @@ long group_row(CCmd3_Beam_RC_Set_Cover& cmd, size_t k) { return cmd.mo_Table.mo_
 TEST(BeamCover, BeamsPickedInTheViewGetTheActiveCoversWhenThePickEnds) {
     cover_fixture f;
     f.beam("B2")->set_cover_TBLR(5, 6, 4.5, 4.5);
-    ASSERT_EQ(f.run("RC.Beam.Set.Cover"), 0) << CKTUI_Manager::get()->last_error().str();
+    ASSERT_EQ(f.run("CCmd3_Beam_RC_Set_Cover"), 0) << CKTUI_Manager::get()->last_error().str();
     auto* cmd = dynamic_cast<CCmd3_Beam_RC_Set_Cover*>(CKTUI_Manager::get()->active_command());
     ASSERT_NE(cmd, nullptr);
     // From the menu the table is there before any pick.

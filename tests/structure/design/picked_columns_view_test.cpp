@@ -19,6 +19,7 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_HighlightCtl.h"
 #include "DialogDriver.h"
+#include "KTUI_profile.h"
 #include "KTUI_view_events.h"
 #include "MessageService.h"
 #include "model_builder.h"
@@ -83,6 +84,8 @@ struct three_columns {
         }
         vorn_test::use_model_folder(b, dir);
         vorn_test::attach_s3d_text(b, dir, "forces.s3d", kColumnForces);
+        // Each test starts from the highlight's own look.
+        WritePrivateProfileStringKT("CCmd3Structure_Design_Column_RC_Rectangle", "highlight.color", nullptr, nullptr);
         CKTUI_Manager* ui = CKTUI_Manager::get();
         ui->set_database(building.get());
         ui->set_report_folder(dir.path().string());
