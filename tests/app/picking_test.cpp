@@ -8,7 +8,9 @@
 
 #include <unistd.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QCheckBox>
 #include <QImage>
 #include <QPainter>
@@ -173,8 +175,13 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     float own[3];
     c1->get_curve1()->get_color(own[0], own[1], own[2]);
 
-    ASSERT_EQ(frame.run_user_command("CCmd3Structure_Design_Column_RC_Rectangle"), KTUI_CMD_STAY)
-        << ui->last_error().str();
+    // Started from the column menu.
+    QAction* start = nullptr;
+    for (QMenu* menu : frame.module_menus())
+        for (QAction* a : menu->actions())
+            if (a->text() == QStringLiteral("單柱設計")) start = a;
+    ASSERT_NE(start, nullptr);
+    start->trigger();
     CCmd* cmd = ui->active_command();
     ASSERT_NE(cmd, nullptr);
     QApplication::processEvents();
@@ -245,6 +252,11 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     frame.redraw();
     QApplication::processEvents();
     EXPECT_TRUE(drawn_in(iso, c1, own));
+    // The column's context menu item starts the same command with the
+    // column as its first pick.
+    ASSERT_EQ(ui->run_command("Design_ColumnRC", {c3}), KTUI_CMD_STAY) << ui->last_error().str();
+    EXPECT_EQ(ui->active_command()->dlg_get_title(), "Design_ColumnRC, num=1");
+    ui->end_all_commands();
     app.ExitInstance();
     unsetenv("XDG_DATA_HOME");
 }
