@@ -60,7 +60,9 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     m_tree = new QTreeWidget(this);
     m_tree->setColumnCount(2);
     m_tree->header()->hide();
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The captions take what they need, but never so much that the values
+    // leave the pane: a long caption is cut and shown whole as a tip.
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_button_bar = new QWidget(this);
     m_button_layout = new QHBoxLayout(m_button_bar);
     m_button_layout->setContentsMargins(0, 0, 0, 0);
@@ -208,12 +210,25 @@ void property_grid::rebuild() {
             if (row && row->kind == DlgRowKind::group) it->setExpanded(row->expanded);
         }
     }
+    fit_caption_column();
     m_filling = false;
+}
+
+void property_grid::fit_caption_column() {
+    m_tree->resizeColumnToContents(0);
+    const int room = m_tree->viewport()->width() * 3 / 5;
+    if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+}
+
+void property_grid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_caption_column();
 }
 
 void property_grid::add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent) {
     auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
     it->setText(0, qs(row.caption));
+    it->setToolTip(0, qs(row.caption));
     it->setData(0, Qt::UserRole, static_cast<qlonglong>(row.id));
     m_items[row.id] = it;
     if (row.kind == DlgRowKind::group) {

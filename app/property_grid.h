@@ -56,7 +56,12 @@ signals:
     // the model or ended.
     void acted();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The captions' column as wide as they need, at most three fifths of the pane.
+    void fit_caption_column();
     void schedule_rebuild();
     void rebuild();
     void add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent);
