@@ -5,8 +5,9 @@
 // fields: a member's axis, section, name and solid); a drawing is also
 // given a mark. Taking the highlight back gives every record its own
 // attribute again, newest first, so the same record held twice (two pick
-// steps) comes back to what it was. The records must outlive the highlight
-// or be taken back first; the views show the change when they are redrawn.
+// steps) comes back to what it was. A record deleted while held (it takes
+// the copy it shows along) is passed over. The views show the change when
+// they are redrawn.
 #include <vector>
 
 #include "CTALM_Entity_Attribute.h"
@@ -38,6 +39,7 @@ public:
 private:
     struct held {
         CRecord* record;
+        unsigned long long serial;  // to know the record is still there
         CAttribute* own;    // what the record showed before
         CAttribute* copy;   // the highlighted copy, owned here until restored
         int mark;           // the mark set, -1 for none

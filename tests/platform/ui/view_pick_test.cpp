@@ -177,6 +177,24 @@ TEST_F(ViewPick, HeldRecordsAreLitAndGivenBackTheirOwnLooks) {
         scoped.add(&member, red);
     }
     EXPECT_EQ(colour(member), (std::vector<float>{0.2f, 0.3f, 0.4f}));
+    // A record deleted while held twice is passed over, and nothing of it
+    // is freed twice.
+    auto* doomed = new TPost;
+    record_highlight once, twice;
+    once.add(doomed, look);
+    twice.add(doomed, red);
+    twice.restyle(look);
+    delete doomed;
+    twice.restyle(red);
+    once.restore();
+    twice.restore();
+    // The same, taken back newest first.
+    auto* gone = new TPost;
+    once.add(gone, look);
+    twice.add(gone, red);
+    delete gone;
+    twice.restore();
+    once.restore();
 }
 
 TEST_F(ViewPick, TheHighlightRowsChangeTheLookAndAreKept) {
