@@ -281,7 +281,14 @@ void CFrameWndKT_VORN::update_recent_menu() {
 
 long CFrameWndKT_VORN::process_message(CKTUI_Messenger& msg) {
     if (msg.ml_Code != 1) return 0;
-    CKTUI_Manager::get()->setup_members();
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->setup_members();
+    // The RC column's context menu item "單柱設計" names a command no module
+    // registers: it starts the design of picked columns with that column
+    // as the first pick, wherever the column plug-in is loaded.
+    constexpr const char* kPickedColumnDesign = "CCmd3Structure_Design_Column_RC_Rectangle";
+    if (!ui->find_command("Design_ColumnRC") && CDocumentKT_VORN::command_available(kPickedColumnDesign))
+        ui->add_command(nullptr, "Design_ColumnRC", 0, kPickedColumnDesign, "單柱設計", "");
     build_command_bars();
     return 1;
 }
@@ -316,6 +323,7 @@ void CFrameWndKT_VORN::build_command_bars() {
             static const Unnamed unnamed[] = {
                 {"CKTUI_Member_Beam_RC_Cmd", "全棟梁設計", "CCmd3Structure_Design_Building_BeamRC_Rectangle"},
                 {"CKTUI_Member_Column_RC_Cmd", "全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle"},
+                {"CKTUI_Member_Column_RC_Cmd", "單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle"},
             };
             for (const Unnamed& u : unnamed) {
                 if (member->get_name() != u.module) continue;

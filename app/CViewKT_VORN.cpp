@@ -1,5 +1,6 @@
 #include "CViewKT_VORN.h"
 
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -10,6 +11,7 @@
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "KTUI_view_events.h"
 #include "display_painter.h"
 #include "display_pick.h"
 #include "view_input.h"
@@ -110,18 +112,15 @@ view_point CViewKT_VORN::at(const QMouseEvent* event) const {
     return {p.x(), p.y()};
 }
 
-void CViewKT_VORN::to_command(const char* what, long (*call)(CCmd*, unsigned, double*), unsigned flags,
-                              const view_point& p, bool action) {
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    CCmd* cmd = ui->active_command();
-    if (!cmd) return;
+void CViewKT_VORN::to_command(KTUI_Mouse what, unsigned flags, const view_point& p, bool action) {
+    if (!CKTUI_Manager::get()->active_command()) return;
     m_camera.set_window(width(), height());
     const MKT_Vector3d w = m_camera.to_world(p);
     double point[3] = {w.x, w.y, w.z};
     // A pick the command makes looks under the mouse in this view.
     const std::unique_ptr<display_pick_tester> tester = pick_tester(p);
     pick_tester_scope picking(tester.get());
-    ui->run_guarded(what, [&] { return call(cmd, flags, point); });
+    KTUI_mouse_event(what, flags, point);
     if (action) emit command_event();
 }
 
@@ -134,10 +133,10 @@ void CViewKT_VORN::mousePressEvent(QMouseEvent* event) {
                 emit clicked(at(event), (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) != 0);
                 break;
             }
-            to_command("LBD", [](CCmd* c, unsigned f, double* p) { return c->LBD(f, p); }, flags, at(event), true);
+            to_command(KTUI_Mouse::LBD, flags, at(event), true);
             break;
         case Qt::RightButton:
-            to_command("RBD", [](CCmd* c, unsigned f, double* p) { return c->RBD(f, p); }, flags, at(event), true);
+            to_command(KTUI_Mouse::RBD, flags, at(event), true);
             break;
         default: break;
     }
@@ -152,7 +151,7 @@ void CViewKT_VORN::mouseMoveEvent(QMouseEvent* event) {
         return;
     }
     const unsigned flags = mouse_key_flags(event->buttons(), event->modifiers());
-    to_command("MSM", [](CCmd* c, unsigned f, double* p) { return c->MSM(f, p); }, flags, at(event), false);
+    to_command(KTUI_Mouse::MSM, flags, at(event), false);
 }
 
 void CViewKT_VORN::mouseReleaseEvent(QMouseEvent* event) {
@@ -160,14 +159,13 @@ void CViewKT_VORN::mouseReleaseEvent(QMouseEvent* event) {
     switch (event->button()) {
         case Qt::MiddleButton:
             if (m_pan.release())
-                to_command("MBD", [](CCmd* c, unsigned f, double* p) { return c->MBD(f, p); }, flags | MK_MBUTTON,
-                           m_pan.pressed_at(), true);
+                to_command(KTUI_Mouse::MBD, flags | MK_MBUTTON, m_pan.pressed_at(), true);
             break;
         case Qt::LeftButton:
-            to_command("LBU", [](CCmd* c, unsigned f, double* p) { return c->LBU(f, p); }, flags, at(event), false);
+            to_command(KTUI_Mouse::LBU, flags, at(event), false);
             break;
         case Qt::RightButton:
-            to_command("RBU", [](CCmd* c, unsigned f, double* p) { return c->RBU(f, p); }, flags, at(event), false);
+            to_command(KTUI_Mouse::RBU, flags, at(event), false);
             break;
         default: break;
     }
@@ -196,14 +194,17 @@ void CViewKT_VORN::keyPressEvent(QKeyEvent* event) {
         return;
     }
     CKTUI_Manager* ui = CKTUI_Manager::get();
-    CCmd* cmd = ui->active_command();
     const unsigned key = windows_key_code(event->key());
-    if (!cmd || !key) {
+    if (!ui->active_command() || !key) {
         QOpenGLWidget::keyPressEvent(event);
         return;
     }
-    // Bit 14 of the flags: the key was already down (auto-repeat).
+    // Bit 14 of the flags: the key was already down (auto-repeat). A key
+    // pick (a command picking on Enter) looks where the mouse is.
     const unsigned flags = event->isAutoRepeat() ? 0x4000u : 0u;
-    ui->run_guarded("KeyDown", [&] { return cmd->KeyDown(key, 1, flags); });
+    const QPoint mouse = mapFromGlobal(QCursor::pos());
+    const std::unique_ptr<display_pick_tester> tester = pick_tester({double(mouse.x()), double(mouse.y())});
+    pick_tester_scope picking(tester.get());
+    KTUI_key_event(key, 1, flags);
     emit command_event();
 }

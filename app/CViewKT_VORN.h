@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "KTUI_view_events.h"
 #include "display_list.h"
 #include "pan_tracker.h"
 #include "view_camera.h"
@@ -78,8 +79,7 @@ private:
     view_point at(const QMouseEvent* event) const;
     // Hands an event to the running command with the world point under p;
     // an action (a press) is told to the frame, a move or release is not.
-    void to_command(const char* what, long (*call)(CCmd*, unsigned, double*), unsigned flags, const view_point& p,
-                    bool action);
+    void to_command(KTUI_Mouse what, unsigned flags, const view_point& p, bool action);
 
     display_list m_list;
     std::unordered_set<unsigned long long> m_highlighted;

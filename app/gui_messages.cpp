@@ -1,12 +1,15 @@
 #include "gui_messages.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QMenu>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMetaObject>
 #include <QPushButton>
 #include <QThread>
 
+#include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "afx_types.h"
 
@@ -90,6 +93,27 @@ void install_message_handlers(std::function<QWidget*()> parent, box_presenter pr
         return result;
     });
     service.set_beep_handler([](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); });
+    KTUI_set_menu_handler([parent](const std::string& caption, const std::vector<std::string>& items) {
+        int chosen = 0;
+        run_on_gui_thread([&] { chosen = show_popup_menu(parent ? parent() : nullptr, caption, items); });
+        return chosen;
+    });
+}
+
+int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<std::string>& items) {
+    QMenu menu(parent);
+    if (!caption.empty()) {
+        QAction* title = menu.addAction(QString::fromStdString(caption));
+        title->setEnabled(false);
+        menu.addSeparator();
+    }
+    std::vector<QAction*> actions;
+    for (const std::string& item : items) actions.push_back(menu.addAction(QString::fromStdString(item)));
+    // Beside the mouse, so the row clicked stays in sight.
+    QAction* picked = menu.exec(QCursor::pos() + QPoint(20, 0));
+    for (size_t i = 0; i < actions.size(); ++i)
+        if (picked == actions[i]) return static_cast<int>(i) + 1;
+    return 0;
 }
 
 void remove_message_handlers() {
@@ -97,6 +121,7 @@ void remove_message_handlers() {
     service.set_box_handler(nullptr);
     service.set_prompt_handler(nullptr);
     service.set_beep_handler(nullptr);
+    KTUI_set_menu_handler(nullptr);
 }
 
 }  // namespace vorn::gui

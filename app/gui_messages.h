@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QWidget;
 
@@ -23,6 +24,11 @@ void run_on_gui_thread(const std::function<void()>& fn);
 // answers the ID* value of the button chosen. Closing a box that offers
 // Cancel answers IDCANCEL, one with only Yes and No answers IDNO.
 int show_message_box(QWidget* parent, const QString& text, unsigned type);
+
+// A pop-up menu beside the mouse: a greyed caption line (none when empty),
+// a separator and the items; answers the item chosen, 1 for the first, or
+// 0 when the menu was closed.
+int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<std::string>& items);
 
 // The box a question is shown in: the Qt box by default; tests put their
 // own in its place. Always called on the GUI thread.

@@ -60,13 +60,19 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     m_tree = new QTreeWidget(this);
     m_tree->setColumnCount(2);
     m_tree->header()->hide();
-    m_tree->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    // The captions take what they need, but never so much that the values
+    // leave the pane: a long caption is cut and shown whole as a tip.
+    m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_button_bar = new QWidget(this);
     m_button_layout = new QHBoxLayout(m_button_bar);
     m_button_layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_title);
     layout->addWidget(m_tree, 1);
     layout->addWidget(m_button_bar);
+    m_tree->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_tree, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        if (QTreeWidgetItem* it = m_tree->itemAt(at)) request(it->data(0, Qt::UserRole).toLongLong());
+    });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
         if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_itemset_expand(i->data(0, Qt::UserRole).toLongLong(), 1);
     });
@@ -156,6 +162,17 @@ std::string property_grid::press(long id) {
     return error;
 }
 
+std::string property_grid::request(long id) {
+    CVORN_DLGx* d = dialog();
+    if (!d) return "the dialog has closed";
+    const CVORN_DlgRow* row = d->dlg_find_row(id);
+    if (!row || row->kind == DlgRowKind::group) return "no row";
+    std::string error = d->dlg_request_row(id);
+    if (!dialog()) schedule_rebuild();
+    emit acted();
+    return error;
+}
+
 void property_grid::rebuild() {
     m_filling = true;
     m_editors.clear();
@@ -193,12 +210,25 @@ void property_grid::rebuild() {
             if (row && row->kind == DlgRowKind::group) it->setExpanded(row->expanded);
         }
     }
+    fit_caption_column();
     m_filling = false;
+}
+
+void property_grid::fit_caption_column() {
+    m_tree->resizeColumnToContents(0);
+    const int room = m_tree->viewport()->width() * 3 / 5;
+    if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+}
+
+void property_grid::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    fit_caption_column();
 }
 
 void property_grid::add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent) {
     auto* it = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(m_tree);
     it->setText(0, qs(row.caption));
+    it->setToolTip(0, qs(row.caption));
     it->setData(0, Qt::UserRole, static_cast<qlonglong>(row.id));
     m_items[row.id] = it;
     if (row.kind == DlgRowKind::group) {
@@ -214,6 +244,10 @@ void property_grid::add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent) {
     }
     if (QWidget* w = make_editor(row)) {
         w->setEnabled(row.enabled);
+        // The editor covers its row: its right button is the row's.
+        const long id = row.id;
+        w->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(w, &QWidget::customContextMenuRequested, this, [this, id](const QPoint&) { request(id); });
         m_tree->setItemWidget(it, 1, w);
     }
 }

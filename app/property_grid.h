@@ -4,7 +4,9 @@
 // group's line, and the dialog buttons below. Every value typed and every
 // button pressed goes through the dialog's own checks and notifications
 // (dlg_set_row_value, dlg_press_row), exactly as a script drives it: a
-// refused value is explained and the editor shows the kept value again.
+// refused value is explained and the editor shows the kept value again. The
+// right button on a row (its caption or its editor) sends the row's
+// request (code 9), as dlg_request_row does.
 //
 // The grid holds the dialog by its grid number and looks it up before each
 // use, since a button may end the command and delete the dialog. Rows are
@@ -43,6 +45,8 @@ public:
     // dialog refused.
     std::string commit(long id, const QString& text);
     std::string press(long id);
+    // What the right button on a row does: the dialog's request (code 9).
+    std::string request(long id);
 
     void layout_changed() override;
     void row_changed(long id) override;
@@ -52,7 +56,12 @@ signals:
     // the model or ended.
     void acted();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // The captions' column as wide as they need, at most three fifths of the pane.
+    void fit_caption_column();
     void schedule_rebuild();
     void rebuild();
     void add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent);

@@ -7,6 +7,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
+#include "KTUI_pick.h"
 #include "MessageService.h"
 #include "named_members.h"
 #include "string_helpers.h"
@@ -14,6 +15,12 @@
 IMPLEMENT_DYNAMIC(CCmd3Ele_Select1, CCmd3)
 
 CCmd3Ele_Select1::CCmd3Ele_Select1() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+
+CCmd3Ele_Select1::~CCmd3Ele_Select1() {
+    if (mo_Highlight.empty()) return;
+    recover();
+    redraw_all_views(1);
+}
 
 long CCmd3Ele_Select1::DoCmd_by_args_A(char* args) {
     std::vector<CRecord*> records;
@@ -24,8 +31,41 @@ long CCmd3Ele_Select1::DoCmd_by_args_A(char* args) {
         AfxMessageBox("NG: no data", MB_OK);
         return 1;
     }
-    mo_Highlight = records;
+    recover();
+    for (CRecord* r : records) hold(r);
     return 0;
+}
+
+void CCmd3Ele_Select1::hold(CRecord* record) {
+    mo_Highlight.push_back(record);
+    mo_Lit.add(record, mo_Look.mo_Attribute);
+}
+
+void CCmd3Ele_Select1::recover() {
+    mo_Lit.restore();
+    mo_Highlight.clear();
+}
+
+long CCmd3Ele_Select1::LBD(unsigned, double*) {
+    CRecord* hit =
+        KTUI_pick_first(mp_Building, {RUNTIME_CLASS(CKT_Beam), RUNTIME_CLASS(CKT_Column), RUNTIME_CLASS(CKT_Brace)});
+    if (!hit) return 0;
+    hold(hit);
+    update_dlg(1);
+    redraw_all_views(1);
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3Ele_Select1::RBD(unsigned, double*) {
+    const long done = apply_selection();
+    redraw_all_views(1);
+    return done;
+}
+
+long CCmd3Ele_Select1::KeyDown(unsigned key, unsigned, unsigned) {
+    // VK_RETURN.
+    if (key != 0x0D) return 0;
+    return RBD(0, nullptr);
 }
 
 long CCmd3Ele_Select1::DLG() {

@@ -8,6 +8,7 @@
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CVORN_Error.h"
+#include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 
@@ -169,6 +170,13 @@ long CCmd3_Beam_RC_Set_Cover::DoCmd_by_args(char* args) {
 }
 
 long CCmd3_Beam_RC_Set_Cover::DoCmd() {
+    // Started from the menu: the table of the whole building, ready for
+    // picks in the views.
+    if (mp_Building) {
+        mo_Table.fill(mp_Building);
+        mo_Table.rebuild();
+        mo_Table.show_groups();
+    }
     DLG();
     return 0;
 }
@@ -199,7 +207,13 @@ long CCmd3_Beam_RC_Set_Cover::DLG() {
 long CCmd3_Beam_RC_Set_Cover::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
     long changed = 0;
-    if (code == 20) {
+    if (code == 9) {
+        for (size_t k = 0; k < mo_Table.mo_Groups.size(); ++k)
+            if (mo_Table.mo_Groups[k].id == id) {
+                changed = group_menu(k);
+                break;
+            }
+    } else if (code == 20) {
         for (CMy_CoverCtl::Floor_Row& row : mo_Table.mo_Floors)
             if (row.id == id) changed = 1;
         if (changed) {
@@ -228,7 +242,7 @@ long CCmd3_Beam_RC_Set_Cover::OnGridNotify(unsigned long long code, long long it
 }
 
 long CCmd3_Beam_RC_Set_Cover::apply_selection() {
-    std::vector<CRecord*> picked = get_highlight();
+    const std::vector<CRecord*> picked = get_highlight();
     CMy_CoverCtl::Cover_Group* group = mo_Table.active();
     // An active index that names no group after a rebuild applies nothing.
     if (picked.empty() || !group) {
@@ -264,6 +278,61 @@ long CCmd3_Beam_RC_Set_Cover::apply_selection() {
     mo_Table.show_groups();
     DLG();
     update_dlg(1);
+    return 1;
+}
+
+long CCmd3_Beam_RC_Set_Cover::group_menu(size_t k) {
+    const std::string caption = mo_Table.caption(k).str();
+    const int chosen = KTUI_popup_menu(caption, {"1.set active", "2.edit", "3.add"});
+    switch (chosen) {
+        case 1:
+            if (mo_Table.ml_Active == static_cast<long>(k)) {
+                AfxMessageBox("already active", MB_OK);
+                return 0;
+            }
+            mo_Table.ml_Active = static_cast<long>(k);
+            return 1;
+        case 2: {
+            if (!cover_prompt(mo_Table.mo_Groups[k])) return 0;
+            mo_Table.rebuild();
+            mo_Table.show_groups();
+            return 1;
+        }
+        case 3: {
+            CMy_CoverCtl::Cover_Group fresh;
+            for (int i = 0; i < 4; ++i) fresh.cover[i] = mo_Table.mo_Groups[k].cover[i];
+            if (!cover_prompt(fresh)) return 0;
+            const long at = mo_Table.insert(fresh);
+            if (at >= 0) mo_Table.ml_Active = at;
+            return 1;
+        }
+        default: return 0;
+    }
+}
+
+int CCmd3_Beam_RC_Set_Cover::cover_prompt(CMy_CoverCtl::Cover_Group& group) {
+    double values[4];
+    for (int i = 0; i < 4; ++i) values[i] = group.cover[i];
+    if (!dlg_get_lengths("梁箍淨保護層,依序為上下左右", "上下左右", 0, 100, values, 4)) return 0;
+    for (int i = 0; i < 4; ++i) group.cover[i] = values[i];
+    if (group.beams.empty()) return 1;
+    CString question;
+    question.Format("要異動%lu梁的保護層嗎", static_cast<unsigned long>(group.beams.size()));
+    if (AfxMessageBox(question, MB_YESNO) != IDYES) return 1;
+    struct Old {
+        CKT_Beam_RC* beam;
+        double cover[4];
+    };
+    std::vector<Old> old;
+    for (CKT_Beam_RC* beam : group.beams) {
+        const double* c = beam->get_cover_TBLR();
+        old.push_back({beam, {c[0], c[1], c[2], c[3]}});
+        beam->set_cover_TBLR(values[0], values[1], values[2], values[3]);
+    }
+    set_model_changed(1);
+    push_undo([old] {
+        for (const Old& o : old) o.beam->set_cover_TBLR(o.cover[0], o.cover[1], o.cover[2], o.cover[3]);
+    });
     return 1;
 }
 

@@ -8,6 +8,11 @@
 // "cover=<top>,<bottom>,<left>,<right>;" (each 0 to 100) makes those covers
 // the active group and applies them to the picked beams after the question
 // "要異動%lu梁的保護層嗎". The middle button takes back the last apply.
+//
+// In the program: beams picked in the views (left button) take the active
+// group's covers when the picking ends (right button or Enter); the right
+// button on a group's row offers "1.set active", "2.edit" (the cover prompt
+// "梁箍淨保護層,依序為上下左右") and "3.add".
 #include <vector>
 
 #include "CCmd3Ele_Select1.h"
@@ -74,7 +79,12 @@ public:
 
     // Gives the picked RC beams the active group's covers after asking; 1
     // when the table was refreshed, 0 when nothing could be applied.
-    long apply_selection();
+    long apply_selection() override;
+    // The menu of group k; 1 when the table changed.
+    long group_menu(size_t k);
+    // Asks for a group's four covers; on OK the group takes them and, after
+    // asking, so do its beams. Whether OK was pressed.
+    int cover_prompt(CMy_CoverCtl::Cover_Group& group);
 
     CMy_CoverCtl mo_Table;
 };

@@ -1,5 +1,6 @@
 #include "CCmd3Structure_Design_Column_RC_Rectangle.h"
 
+#include <algorithm>
 #include <map>
 
 #include "CKTUI_Manager.h"
@@ -16,6 +17,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Force.h"
 #include "CVORN_RebarTableCtl.h"
+#include "KTUI_pick.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -61,6 +63,7 @@ CCmd3Structure_Design_Column_RC_Rectangle::~CCmd3Structure_Design_Column_RC_Rect
 
 void CCmd3Structure_Design_Column_RC_Rectangle::profile_io(long io) {
     column_design_method_profile(kSection, io, ml_Methods.size(), design_method, mb_Load_Combination, mb_Load_Ductile);
+    mo_Highlight.profile_io(kSection, io);
 }
 
 long CCmd3Structure_Design_Column_RC_Rectangle::method_code() const {
@@ -111,6 +114,15 @@ long CCmd3Structure_Design_Column_RC_Rectangle::aux_notify(unsigned short code, 
     return 1;
 }
 
+long CCmd3Structure_Design_Column_RC_Rectangle::LBD(unsigned, double*) {
+    CRecord* hit = KTUI_pick_first(
+        mp_Building, {RUNTIME_CLASS(CKT_DrawColumns), RUNTIME_CLASS(CKT_Brace_RC), RUNTIME_CLASS(CKT_Column_RC)});
+    if (!hit) return 0;
+    process_object(hit);
+    call_UIM_CMD("redraw 1 all");
+    return KTUI_CMD_STAY;
+}
+
 long CCmd3Structure_Design_Column_RC_Rectangle::MBD(unsigned, double*) {
     if (!take_back()) return 0;
     update_fields();
@@ -140,20 +152,43 @@ int CCmd3Structure_Design_Column_RC_Rectangle::process_object(CRecord* record) {
         return 0;
     }
     if (step.empty()) return 0;
-    mo_Steps.push_back(step);
+    pick_step made;
+    made.members = step;
+    for (CKT_Member_Line* m : step) made.lit.add(m, mo_Highlight.mo_Attribute);
+    mark_drawings(made);
+    mo_Steps.push_back(std::move(made));
     update_fields();
     return 1;
 }
 
+void CCmd3Structure_Design_Column_RC_Rectangle::mark_drawings(pick_step& step) {
+    CTALM_Entity_Attribute marked = mo_Highlight.mo_Attribute;
+    const float* rgb = CVORN_HighlightCtl::get()->get_drawing_color();
+    marked.mf_Red = rgb[0];
+    marked.mf_Green = rgb[1];
+    marked.mf_Blue = rgb[2];
+    std::vector<CKT_DrawColumns*> done;
+    for (CKT_Member_Line* m : step.members) {
+        CKT_DrawColumns* drawing = m->get_plot();
+        if (!drawing || std::find(done.begin(), done.end(), drawing) != done.end()) continue;
+        done.push_back(drawing);
+        step.drawings.add(drawing, marked, 3);
+    }
+}
+
 int CCmd3Structure_Design_Column_RC_Rectangle::take_back() {
     if (mo_Steps.empty()) return 0;
+    // The drawings' marks go first: a member's highlight covers what is
+    // drawn below it, and the newest copy comes off first.
+    mo_Steps.back().drawings.restore();
+    mo_Steps.back().lit.restore();
     mo_Steps.pop_back();
     return 1;
 }
 
 std::vector<CKT_Member_Line*> CCmd3Structure_Design_Column_RC_Rectangle::picked() const {
     std::vector<CKT_Member_Line*> all;
-    for (const auto& step : mo_Steps) all.insert(all.end(), step.begin(), step.end());
+    for (const auto& step : mo_Steps) all.insert(all.end(), step.members.begin(), step.members.end());
     return all;
 }
 
@@ -214,7 +249,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DLG() {
                                               mb_Load_Combination, mb_Load_Ductile, method_code(),
                                               "1.5 韌性載重(15章韌性規定)");
     dlg_item_group("2. 指定設計對象");
-    dlg_item_text("2.1 柱名", mo_Name, 0, 1);
+    ml_Id_Name = dlg_item_text("2.1 柱名", mo_Name, 0, 1);
     dlg_item_text("2.2 斷面", mo_Section, 0, 0);
     dlg_item_text("2.3 柱高", mo_Height, 0, 0);
     dlg_item_text("2.4 內力斷面數", mo_Stations, 0, 0);
@@ -233,13 +268,21 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DLG() {
     dlg_item_text("5.2 輸出檔", mo_Output, 0, 1);
     dlg_item_group("6. 柱計算書之內容");
     CVORN_DesignCtl_Column_RC::get()->edit_ui_Output_Option(this);
+    dlg_item_group("7. Highlight");
+    mo_Highlight.edit_ui_simple(*this);
     dlg_item_expand();
     dlg_display();
     return 1;
 }
 
 long CCmd3Structure_Design_Column_RC_Rectangle::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 22 && dlg_getItemID(item) == ml_Id_Method) {
+    if (mo_Highlight.on_grid_notify(*this, code, item)) {
+        for (pick_step& step : mo_Steps) step.lit.restyle(mo_Highlight.mo_Attribute);
+        redraw_all_views(1);
+        return 0;
+    }
+    const long id = dlg_getItemID(item);
+    if (code == 22 && (id == ml_Id_Method || id == ml_Id_Name)) {
         DLG();
         update_fields();
     }
@@ -350,7 +393,12 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
         if (mb_Open_Report) KTUI_invoke_text_editor2(mo_Output.GetString(), 0, report.GetString());
         std::vector<CKT_Member_Line*> list = members;
         CString text;
+        // The drawings may be made anew: their marks come off before (newest
+        // first, as a drawing may be marked by several steps) and go on
+        // again after.
+        for (auto it = mo_Steps.rbegin(); it != mo_Steps.rend(); ++it) it->drawings.restore();
         mp_Building->update_drawing_column(list, text);
+        for (pick_step& step : mo_Steps) mark_drawings(step);
         return 1;
     }();
     redraw_all_views(1);

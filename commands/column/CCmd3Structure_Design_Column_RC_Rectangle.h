@@ -5,9 +5,14 @@
 // up to date. Runs on the GUI thread; the middle button takes back the last
 // pick step.
 //
-// Picks: records handed over as argument objects or through aux_notify(1),
-// or headless the text "members=<story> <name>, <story> <name>, ...;" (each
-// entry one pick step). A column drawing adds its RC columns.
+// Picks: a left click in a view on an RC column, an RC brace or a column
+// drawing; records handed over as argument objects or through
+// aux_notify(1); or headless the text "members=<story> <name>, <story>
+// <name>, ...;" (each entry one pick step). All of them become pick steps
+// the same way (process_object). A column drawing adds its RC columns.
+// Picked members are drawn with the highlight attribute ("7. Highlight")
+// and their column drawings marked until the step is taken back or the
+// command ends.
 //
 // The dialog: method (only those whose data exist), design parameter set,
 // drawing update option, loads (method 4), the picked members, bar sizes,
@@ -18,6 +23,8 @@
 #include "CKT_Material.h"
 #include "CKT_Parameter_RC_Column.h"
 #include "CString.h"
+#include "CVORN_HighlightCtl.h"
+#include "record_highlight.h"
 
 class CKT_Building;
 class CKT_Member_Line;
@@ -32,6 +39,7 @@ public:
 
     void profile_io(long io) override;
     long try_KTUI_Messenger() override;
+    long LBD(unsigned flags, double* point) override;
     long MBD(unsigned flags, double* point) override;
     long CBS() override;
     long DLG() override;
@@ -60,12 +68,24 @@ public:
     double md_fc = 280, md_fy = 4200, md_fys = 4200, md_Es = 2.04e6, md_ecu = 0.003;
     // The texts of the dialog.
     CString mo_Name, mo_Section, mo_Height, mo_Stations, mo_Path, mo_Output;
+    // How picked members are shown.
+    CVORN_Highlight_Attribute mo_Highlight;
 
 private:
     long method_code() const;
     void update_fields();
     CKT_Building* mp_Building = nullptr;
-    std::vector<std::vector<CKT_Member_Line*>> mo_Steps;
+    // One pick step: the members picked together, their highlight and the
+    // marks of their column drawings.
+    struct pick_step {
+        std::vector<CKT_Member_Line*> members;
+        record_highlight lit;
+        record_highlight drawings;
+    };
+    // Marks the drawings of a step's members (each drawing once).
+    void mark_drawings(pick_step& step);
+    std::vector<pick_step> mo_Steps;
     std::vector<CString> mo_Bar_Names;
     long ml_Id_Method = -1;
+    long ml_Id_Name = -1;
 };

@@ -1,10 +1,15 @@
-// The stirrup cover command: the beams picked by name get the covers, bad
-// picks and bad numbers change nothing, the middle button takes an apply
-// back, and the covers survive a save and a load.
+// The stirrup cover command: the beams picked by name or in a view get the
+// covers, bad picks and bad numbers change nothing, the middle button takes
+// an apply back, the groups' menu edits and adds covers, and the covers
+// survive a save and a load.
 #include <gtest/gtest.h>
 
 #include "CCmd.h"
 #include "CCmd3_Beam_RC_Set_Cover.h"
+#include "CHit.h"
+#include "CVORN_HighlightCtl.h"
+#include "KTUI_popup_menu.h"
+#include "KTUI_view_events.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Column_RC.h"
@@ -136,4 +141,127 @@ TEST(BeamCover, CoversSurviveASaveAndALoad) {
     }
     auto* b3 = dynamic_cast<CKT_Beam_RC*>(loaded.get_floor("2F")->get_beam("B3"));
     EXPECT_EQ(b3->get_cover_TBLR()[0], 4.005);
+}
+
+namespace {
+
+// Hits the records it holds, nearest first in the order given: the view
+// under the mouse, without a view.
+class listed_hits : public record_pick_tester {
+public:
+    explicit listed_hits(std::vector<CRecord*> hits) : m_hits(std::move(hits)) {}
+    bool test(CRecord& record, CHit& hit) override {
+        for (size_t k = 0; k < m_hits.size(); ++k)
+            if (m_hits[k] == &record) {
+                hit.md_Distance = static_cast<double>(k);
+                return true;
+            }
+        return false;
+    }
+
+private:
+    std::vector<CRecord*> m_hits;
+};
+
+long click(KTUI_Mouse button, CRecord* under) {
+    listed_hits tester({under});
+    pick_tester_scope scope(&tester);
+    return KTUI_mouse_event(button, 0, nullptr);
+}
+
+long group_row(CCmd3_Beam_RC_Set_Cover& cmd, size_t k) { return cmd.mo_Table.mo_Groups[k].id; }
+
+}  // namespace
+
+TEST(BeamCover, BeamsPickedInTheViewGetTheActiveCoversWhenThePickEnds) {
+    cover_fixture f;
+    f.beam("B2")->set_cover_TBLR(5, 6, 4.5, 4.5);
+    ASSERT_EQ(f.run("CCmd3_Beam_RC_Set_Cover"), 0) << CKTUI_Manager::get()->last_error().str();
+    auto* cmd = dynamic_cast<CCmd3_Beam_RC_Set_Cover*>(CKTUI_Manager::get()->active_command());
+    ASSERT_NE(cmd, nullptr);
+    // From the menu the table is there before any pick.
+    ASSERT_EQ(cmd->mo_Table.mo_Groups.size(), 2u);
+    EXPECT_EQ(cmd->mo_Table.caption(1), "B: 5,6,4.5,4.5,num=1");
+    // The right button on group B's row: "1.set active".
+    KTUI_reset_menus();
+    KTUI_push_menu_choice(1);
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 1)), "");
+    ASSERT_EQ(KTUI_menu_records().size(), 1u);
+    EXPECT_EQ(KTUI_menu_records()[0].caption, "B: 5,6,4.5,4.5,num=1");
+    EXPECT_EQ(KTUI_menu_records()[0].items, (std::vector<std::string>{"1.set active", "2.edit", "3.add"}));
+    EXPECT_EQ(cmd->mo_Table.ml_Active, 1);
+    KTUI_push_menu_choice(1);
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 1)), "");
+    EXPECT_EQ(f.last_box(), "already active");
+    // B1 and B3 picked with the left button (a click on nothing beeps), then
+    // the right button ends the pick with the apply.
+    EXPECT_EQ(click(KTUI_Mouse::LBD, f.beam("B1")), KTUI_CMD_STAY);
+    EXPECT_EQ(click(KTUI_Mouse::LBD, nullptr), 0);
+    EXPECT_EQ(click(KTUI_Mouse::LBD, f.beam("B3")), KTUI_CMD_STAY);
+    EXPECT_EQ(cmd->get_highlight(), (std::vector<CRecord*>{f.beam("B1"), f.beam("B3")}));
+    float lit[3];
+    f.beam("B1")->get_color(lit[0], lit[1], lit[2]);
+    const CTALM_Entity_Attribute& look = CVORN_HighlightCtl::get()->get_entity_attribute(0);
+    EXPECT_EQ(std::vector<float>(lit, lit + 3), (std::vector<float>{look.mf_Red, look.mf_Green, look.mf_Blue}));
+    EXPECT_EQ(click(KTUI_Mouse::RBD, nullptr), 1);
+    EXPECT_EQ(f.last_box(), "要異動2梁的保護層嗎");
+    EXPECT_EQ(f.cover("B1"), (std::vector<double>{5, 6, 4.5, 4.5}));
+    EXPECT_EQ(f.cover("B3"), (std::vector<double>{5, 6, 4.5, 4.5}));
+    EXPECT_TRUE(cmd->get_highlight().empty());
+    float own[3];
+    f.beam("B1")->get_color(own[0], own[1], own[2]);
+    EXPECT_NE(std::vector<float>(own, own + 3), std::vector<float>(lit, lit + 3)) << "the highlight is gone";
+    // Enter ends a pick too; with nothing picked it applies nothing.
+    EXPECT_EQ(KTUI_key_event(0x0D, 1, 0), 0);
+    EXPECT_EQ(f.last_box(), "NG: no data");
+}
+
+TEST(BeamCover, TheGroupMenuEditsAndAddsCovers) {
+    cover_fixture f;
+    ASSERT_EQ(f.run("CCmd3_Beam_RC_Set_Cover members=2F B1;"), KTUI_CMD_STAY);
+    auto* cmd = dynamic_cast<CCmd3_Beam_RC_Set_Cover*>(CKTUI_Manager::get()->active_command());
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(cmd->mo_Table.mo_Groups.size(), 1u);  // 4 and 4.005 share group A
+    vorn::MessageService& boxes = vorn::MessageService::get();
+    // "2.edit", refused values, then Cancel: nothing changes.
+    KTUI_reset_menus();
+    KTUI_push_menu_choice(2);
+    boxes.push_input(std::nullopt);
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 0)), "");
+    EXPECT_EQ(f.cover("B1"), kDefault);
+    std::string prompt;
+    for (const auto& r : boxes.records())
+        if (r.kind == vorn::MessageRecord::prompt) prompt = r.text + "|" + r.title;
+    EXPECT_EQ(prompt, "梁箍淨保護層,依序為上下左右|上下左右");
+    // "2.edit" with new covers and No: the group's beams keep theirs.
+    KTUI_push_menu_choice(2);
+    boxes.push_input("5,5,5,5");
+    boxes.push_answer(IDNO);
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 0)), "");
+    EXPECT_EQ(f.last_box(), "要異動3梁的保護層嗎");
+    EXPECT_EQ(f.cover("B1"), kDefault);
+    EXPECT_EQ(cmd->mo_Table.caption(0), "A: 4,4,4,4,num=3") << "rebuilt from the beams";
+    // "2.edit" and Yes: every beam of the group.
+    KTUI_push_menu_choice(2);
+    boxes.push_input("3,4,5,6");
+    boxes.push_answer(IDYES);
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 0)), "");
+    EXPECT_EQ(f.cover("B1"), (std::vector<double>{3, 4, 5, 6}));
+    EXPECT_EQ(f.cover("B3"), (std::vector<double>{3, 4, 5, 6}));
+    // "3.add": a new group, sorted by bottom cover, becomes the active one.
+    KTUI_push_menu_choice(3);
+    boxes.push_input("2,2,2,2");
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 0)), "");
+    ASSERT_EQ(cmd->mo_Table.mo_Groups.size(), 2u);
+    EXPECT_EQ(cmd->mo_Table.caption(0), "A: 2,2,2,2,num=0");
+    EXPECT_EQ(cmd->mo_Table.ml_Active, 0);
+    // Closing the menu does nothing.
+    KTUI_push_menu_choice(0);
+    EXPECT_EQ(cmd->dlg_request_row(group_row(*cmd, 1)), "");
+    EXPECT_EQ(cmd->mo_Table.mo_Groups.size(), 2u);
+    // The apply takes the added group's covers.
+    boxes.push_answer(IDYES);
+    EXPECT_EQ(cmd->apply_selection(), 1);
+    EXPECT_EQ(f.cover("B1"), (std::vector<double>{2, 2, 2, 2}));
+    KTUI_reset_menus();
 }
