@@ -63,26 +63,33 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
     ccw.assign(n, CKT_Beam_Section_Rebar());
     cw.assign(n, CKT_Beam_Section_Rebar());
     const double Vc0 = 0.53 * std::sqrt(in.fc) * in.b * in.d;
-    long failed = 0;
+    // Vc = 0 over an end zone where the seismic shear is more than half the
+    // largest design shear of the zone (21.5.4.2): the largest over both
+    // sways, with the seismic shear of the sway that gives it. Taken by
+    // magnitude, so that it holds whichever sign the analysis program gives
+    // the gravity shear at the I end.
+    double Vmax[3] = {0, 0, 0}, Ve_of[3] = {0, 0, 0};
     for (int dir = 0; dir < 2; ++dir) {
         const std::vector<double>& Vp = dir == 0 ? shear.Vp_CCW : shear.Vp_CW;
         const double Ve = dir == 0 ? shear.Shear_Seismic_CCW : shear.Shear_Seismic_CW;
-        std::vector<CKT_Beam_Section_Rebar>& out = dir == 0 ? ccw : cw;
-        // Vc = 0 in an end zone where the seismic shear is more than half the
-        // largest design shear of that zone in this sway (21.5.4.2). Taken
-        // by magnitude, so that it holds whichever sign the analysis
-        // program gives the gravity shear at the I end.
-        double Vmax[3] = {0, 0, 0};
         for (size_t i = 0; i < n && i < Vp.size(); ++i) {
             const int z = seismic_zone(in, in.x[i]);
-            Vmax[z] = std::max(Vmax[z], std::fabs(Vp[i]));
+            if (std::fabs(Vp[i]) > Vmax[z]) {
+                Vmax[z] = std::fabs(Vp[i]);
+                Ve_of[z] = Ve;
+            }
         }
+    }
+    long failed = 0;
+    for (int dir = 0; dir < 2; ++dir) {
+        const std::vector<double>& Vp = dir == 0 ? shear.Vp_CCW : shear.Vp_CW;
+        std::vector<CKT_Beam_Section_Rebar>& out = dir == 0 ? ccw : cw;
         for (size_t i = 0; i < n && i < Vp.size(); ++i) {
             const int zone = seismic_zone(in, in.x[i]);
             if (zone == 1 && !in.middle) continue;
             double f = 1.0;
             if (zone == 1) f = in.middle_factor;
-            else if (Ve > 0.5 * Vmax[zone]) f = in.end_factor;
+            else if (Ve_of[zone] > 0.5 * Vmax[zone]) f = in.end_factor;
             CKT_Beam_Section_Rebar& r = out[i];
             if (!design_shear_beam_RC_section_rectangle(in.fys, in.fc, in.b, in.d, in.Av, in.phi_v, Vp[i], f * Vc0, Vc0,
                                                         r)) {
@@ -91,9 +98,11 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
                 continue;
             }
             r.md_Avtt_s = r.md_Av_s;
-            r.md_St_Max = r.md_Sv_Max;
             const double Tu = i < in.Tu.size() ? in.Tu[i] : 0.0;
-            if (Tu != 0.0) {
+            // With the section's tube given, the torsion is designed as for
+            // every combination (a torsion below the threshold is noted as
+            // neglected).
+            if (in.Acp > 0) {
                 // The crushing limit of the section (11.5.3.1) takes the
                 // concrete's Vc; the hoops are sized with the Vc above.
                 const double Vc_used = r.md_Vc;

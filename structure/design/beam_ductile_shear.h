@@ -56,9 +56,9 @@ double hinge_hoop_spacing(double d, long main_bar, long hoop_bar, double increme
 // each station of the end zones (within 0.5 wI + 2h of the I-end joint, or
 // from L − 0.5 wJ − 2h on; no zone at an end without a column) and, when
 // middle is on, the others, designed for Vp,CCW and Vp,CW with Vc = f Vc0.
-// In an end zone f = end_factor for the sway direction whose seismic shear
-// is more than half the largest |Vp| of that zone (strictly), else 1; in
-// the middle middle_factor. The station's torsion Tu (the largest |Tu| of
+// In an end zone f = end_factor when the seismic shear is more than half
+// the largest |Vp| of the zone (strictly; both sways, with the seismic
+// shear of the sway that gives it), else 1; in the middle middle_factor. The station's torsion Tu (the largest |Tu| of
 // its design combinations) adds 2 At/s to the hoops: Avtt/s = Av/s + 2 At/s,
 // at least max(0.2 √fc', 3.5) b / fys, with the torsion spacing limit; the
 // section limit of 11.5.3.1 is checked with Vp and the concrete's own Vc0.
@@ -72,7 +72,8 @@ struct SeismicStationsInput {
     int middle = 1;
     std::vector<double> x;
     // The torsion tube of the section (cal_torsion_parameters) and the
-    // torsion of each station (kgf·cm; none when empty).
+    // torsion of each station (kgf·cm; none when empty). Without the tube
+    // (Acp 0) no torsion is designed.
     double Acp = 0, Pcp = 0, Aoh = 0, Ph = 0, Ao = 0;
     std::vector<double> Tu;
 };

@@ -389,10 +389,15 @@ TEST(BeamDesign, DeepBeamStirrupsKeepTheWebSteel) {
     EXPECT_FLOAT_EQ(out.rebar.mo_Core[1].mo_Stirrup.md_Spacing, 15.0f);
     EXPECT_FLOAT_EQ(out.rebar.mo_Core[2].mo_Stirrup.md_Spacing, 16.0f);
     EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, 60, out.rebar.mo_Core, "", nullptr), 1);
-    // The ductile design of a deep girder alike.
+    // The ductile design of a deep girder alike: a 120 wide girder (two
+    // hoops, 5.068 cm²) keeps within 5.068/0.3 = 16.9.
     BeamDesignInput g = girder_35x60();
     g.b = 120;
     ASSERT_EQ(vorn::beam_design::ductile_design(g, ctl, 1.0, 1.25, out), 1) << out.message.str();
-    for (int z = 0; z < 3; ++z)
-        EXPECT_LE(out.rebar.mo_Core[z].mo_Stirrup.md_Spacing, std::floor(2.534 / (0.0025 * 120)) + 1e-6) << z;
+    for (int z = 0; z < 3; ++z) {
+        const CVORN_Stirrup& st = out.rebar.mo_Core[z].mo_Stirrup;
+        EXPECT_LE(st.md_Spacing, std::floor(st.inq_Av() / (0.0025 * 120)) + 1e-6) << z;
+    }
+    EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(g.b, g.h, 60, out.rebar.mo_Core, "", nullptr), 1);
+
 }

@@ -210,8 +210,9 @@ TEST(DuctileSeismicShear, HingeZoneHoopsCarryTheStationsTorsion) {
         // Tu 500 000: crushing check 28.70 within 0.75 (16 451.2/1855 +
         // 2.12 x 16.733) = 33.26 (the concrete's Vc, not the 0 of the hoops).
         {500000, 0.107299, 0.402168, 6.3008, 0},
-        // Tu 800 000: 42.6 > 33.26, the section is too small.
-        {800000, 0, 0, 0, 1},
+        // Tu 800 000: √(11.254² + 42.24²) = 43.7 > 33.26, the section is too
+        // small, swaying either way.
+        {800000, 0, 0, 0, 2},
     };
     for (const Case& c : cases) {
         in.Tu = {c.Tu, 0};
