@@ -45,7 +45,6 @@ void count_designed_Beam_RC(CRecord* record, long& count, long& designed, std::v
 
 namespace {
 
-// The report lines of one designed beam of the story.
 // The dead and live basic loads of "Vd+l"; dead_live false when they are
 // not known (the report says so and leaves the column out).
 struct GravityLoads {
@@ -63,6 +62,7 @@ void zone_shears(CKT_Beam_RC& beam, const std::vector<long>& loads, double v[3])
     }
 }
 
+// The report lines of one designed beam of the story.
 void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ushear, const GravityLoads& gravity,
                 const std::vector<CKT_ForceFile*>& files, CString& text) {
     vorn::beam_design::BeamDesignInput in;
