@@ -250,6 +250,32 @@ void CVORN_Ctl_UShear::get_loads_nth_DeadLive(long& dead, long& live) const {
     live = mo_Live.md_Factor > 0.0 ? mo_Live.ml_ID : -1;
 }
 
+bool CVORN_Ctl_UShear::DeadLive_is_set() const {
+    // A load switched off (factor 0) is a choice too.
+    return mo_Dead.ml_ID != mo_Live.ml_ID || !(mo_Dead.md_Factor > 0.0) || !(mo_Live.md_Factor > 0.0);
+}
+
+int CVORN_Ctl_UShear::get_loads_DeadLive(const std::vector<long>& typed_dead, const std::vector<long>& typed_live,
+                                         std::vector<long>& dead, std::vector<long>& live) const {
+    dead.clear();
+    live.clear();
+    if (DeadLive_is_set()) {
+        long d = -1, l = -1;
+        get_loads_nth_DeadLive(d, l);
+        if (d >= 0) dead.push_back(d);
+        if (l >= 0) live.push_back(l);
+        return 1;
+    }
+    for (long k : typed_dead)
+        if (k >= 0) dead.push_back(k);
+    for (long k : typed_live)
+        if (k >= 0) live.push_back(k);
+    if (!dead.empty() && !live.empty()) return 2;
+    dead.clear();
+    live.clear();
+    return 0;
+}
+
 void CVORN_Ctl_UShear::init_data(long dead, long live) {
     mo_Dead.ml_ID = dead;
     mo_Dead.md_Factor = 1.0;

@@ -60,6 +60,15 @@ public:
     long get_loads_nth(long& dead, long& live, long& live2, long& seismic) const;
     // The dead and live load indices, each -1 when its factor is not above 0.
     void get_loads_nth_DeadLive(long& dead, long& live) const;
+    // Whether the dead and live loads were chosen: a new model has both on
+    // basic load 0, which would count one load as both.
+    bool DeadLive_is_set() const;
+    // The dead and live basic loads of a gravity shear: the chosen ones when
+    // they are set (1; a load whose factor is not above 0 left out), else
+    // those the force file's load types name, typed_dead and typed_live (2,
+    // when it names both), else none (0: not set).
+    int get_loads_DeadLive(const std::vector<long>& typed_dead, const std::vector<long>& typed_live,
+                           std::vector<long>& dead, std::vector<long>& live) const;
     // The seismic load of the current axis: the first for the X pushes, the
     // second for the Y pushes.
     CVORN_Siesmic_Load& get_seismic_load();

@@ -45,13 +45,30 @@ void count_designed_Beam_RC(CRecord* record, long& count, long& designed, std::v
 
 namespace {
 
+// The dead and live basic loads of "Vd+l"; dead_live false when they are
+// not known (the report says so and leaves the column out).
+struct GravityLoads {
+    std::vector<long> dead, live;
+    bool dead_live = false;
+};
+
+// Each zone's largest |V| of each of the loads, added up.
+void zone_shears(CKT_Beam_RC& beam, const std::vector<long>& loads, double v[3]) {
+    v[0] = v[1] = v[2] = 0.0;
+    for (long k : loads) {
+        double one[3] = {0, 0, 0};
+        beam.inq_3_shear_BasicLoad(k, one);
+        for (int z = 0; z < 3; ++z) v[z] += one[z];
+    }
+}
+
 // The report lines of one designed beam of the story.
-void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ushear, long dead, long live,
+void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ushear, const GravityLoads& gravity,
                 const std::vector<CKT_ForceFile*>& files, CString& text) {
     vorn::beam_design::BeamDesignInput in;
     CString reason;
     beam.design_input(in, reason, false);
-    const double fc = in.fc, b = beam.get_b(), h = beam.get_h(), d = in.h - in.dP_bot;
+    const double fc = in.fc, b = beam.get_b(), h = beam.get_h(), d = beam.get_d();
     CKT_Frame* frame = beam.get_frame();
     CString mark;
     mark.Format("%s,%s", beam.get_Group_Name().GetString(), beam.get_name().GetString());
@@ -63,8 +80,8 @@ void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ush
     CString message;
     beam.inq_forces2(M, M_case, V, V_case, Tu, message);
     double V_dead[3] = {0, 0, 0}, V_live[3] = {0, 0, 0};
-    if (dead >= 0) beam.inq_3_shear_BasicLoad(dead, V_dead);
-    if (live >= 0) beam.inq_3_shear_BasicLoad(live, V_live);
+    zone_shears(beam, gravity.dead, V_dead);
+    zone_shears(beam, gravity.live, V_live);
     // Probable moments of the two ends: Mp-T with the top bars in tension,
     // Mp-B with the bottom bars in tension; none in the middle.
     double mp1 = 0.0, mp2 = 0.0, mn1 = 0.0, mn2 = 0.0;
@@ -86,7 +103,7 @@ void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ush
                           M_case[z].inq_name(files).GetString(),
                           ushear.convert_M(std::fabs(Mp_T[z]), "%5.1lf", 0).GetString(),
                           ushear.convert_M(std::fabs(Mp_B[z]), "%5.1lf", 0).GetString(),
-                          ushear.convert_V(V_dead[z] + V_live[z], "%6.2lf").GetString(),
+                          gravity.dead_live ? ushear.convert_V(V_dead[z] + V_live[z], "%6.2lf").GetString() : "    --",
                           ushear.convert_V(std::fabs(V[z]), "%6.2lf").GetString(),
                           V_case[z].inq_name(files).GetString(), As_T[z] + 0.1, As_B[z] + 0.1, AvAt[z],
                           bar_T[z].GetString(), bar_B[z].GetString(), stirrup[z].GetString());
@@ -107,13 +124,20 @@ void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ush
 CString beam_design_report_text(CKT_Building& building, const std::vector<CKT_Floor*>& stories) {
     const CVORN_Ctl_UShear fallback;
     const CVORN_Ctl_UShear& ushear = building.UShear_get_ctl() ? *building.UShear_get_ctl() : fallback;
-    long dead = -1, live = -1;
-    ushear.get_loads_nth_DeadLive(dead, live);
     const std::vector<CKT_ForceFile*>& files = building.get_database_channel()->get_forcefile_array();
+    // The dead and live loads of the story-shear settings; a model whose
+    // settings were never chosen takes its force file's load types.
+    GravityLoads gravity;
+    const std::vector<long> none;
+    CKT_ForceFile* first = files.empty() ? nullptr : files[0];
+    const int from = ushear.get_loads_DeadLive(first ? first->get_loads_dead() : none,
+                                               first ? first->get_loads_live() : none, gravity.dead, gravity.live);
     // An index the force files do not hold is no load.
-    const long loads = files.empty() ? 0 : files[0]->get_basic_load_count();
-    if (dead >= loads) dead = -1;
-    if (live >= loads) live = -1;
+    const long loads = first ? first->get_basic_load_count() : 0;
+    for (std::vector<long>* list : {&gravity.dead, &gravity.live})
+        list->erase(std::remove_if(list->begin(), list->end(), [loads](long k) { return k < 0 || k >= loads; }),
+                    list->end());
+    gravity.dead_live = from != 0;
 
     CString text;
     text += "*** DUCTILE DESIGN BY 2005/7/1 CNS CODE:\n\n";
@@ -127,14 +151,19 @@ CString beam_design_report_text(CKT_Building& building, const std::vector<CKT_Fl
                           m.get_fys(), m.get_fyl());
     }
     text += "\n";
-    bool first = true;
+    if (from == 2 && first)
+        text.AppendFormat("註: 故事剪力設定未指定靜載重及活載重, Vd+l 依載重型式: 靜載重 %s, 活載重 %s\n\n",
+                          first->load_get_dead().GetString(), first->load_get_live().GetString());
+    else if (from == 0)
+        text += "註: 故事剪力設定未指定靜載重及活載重 (亦無載重型式可循), Vd+l 未計算\n\n";
+    bool first_story = true;
     for (CKT_Floor* story : stories) {
-        if (!first) text += "\n";
-        first = false;
+        if (!first_story) text += "\n";
+        first_story = false;
         long count = 0, designed = 0;
         std::vector<CKT_Beam_RC*> beams;
         count_designed_Beam_RC(story, count, designed, &beams);
-        for (CKT_Beam_RC* beam : beams) beam_lines(*beam, *story, ushear, dead, live, files, text);
+        for (CKT_Beam_RC* beam : beams) beam_lines(*beam, *story, ushear, gravity, files, text);
     }
     return text;
 }

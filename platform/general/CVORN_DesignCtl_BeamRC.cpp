@@ -183,6 +183,7 @@ void CVORN_DesignCtl_BeamRC::profile_io_set(const CVORN_Version&, const char* se
         KEY(md_Shear_Factor_D, D), KEY(md_Shear_Factor_L, D), KEY(md_Vc_End, D), KEY(md_Vc_Mid, D),
         KEY(mb_Mid_Ductile, I), KEY(mb_Check_15_4_2_2, I), KEY(mb_Top_Mid_Third, I), KEY(mb_As_Min_14_fy, I),
         KEY(mb_As_Min_Check, I), KEY(mb_As_Min_Apply_A, I), KEY(mb_As_Min_Apply_B, I),
+        KEY(md_Rho_b_Factor, D), KEY(mb_Torsion_Check_4_7_5, I),
     };
 #pragma GCC diagnostic pop
     char* base = reinterpret_cast<char*>(this);

@@ -115,6 +115,12 @@ public:
     double md_Flexure_c_d_Max = 0.375;
     // The control's limit on the stirrup count (bounds 4.1.2, 4.1.3).
     long ml_Stirrup_Count_Limit = 4;
+    // Settings without a dialog item that the design report reads: the
+    // factor on ρb of its balanced steel As.bal (non-ductile report), and
+    // whether the torsion details are written (the clause 401-96 4.7.5
+    // check; off, the report says it is not checked).
+    double md_Rho_b_Factor = 0.75;
+    int mb_Torsion_Check_4_7_5 = 1;
 
     // 2. general
     long ml_Calculate_dP = 1;             // 2.1

@@ -319,6 +319,10 @@ public:
     // (every flagged combination of every force file); 0 with the reason.
     // Without forces only the beam's own values (method 3).
     int design_input(vorn::beam_design::BeamDesignInput& in, CString& text, bool forces = true);
+    // The effective depth the beam reports: h less the bottom cover, the
+    // stirrup and half a main bar of the story's girder or beam record
+    // (its top bar size). 0 without a section.
+    double get_d();
     // Method 3 (see design).
     int design_by_program(CString& text);
     // Keeps a design in the beam's record: the by-combination records, the

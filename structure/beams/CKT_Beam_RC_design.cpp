@@ -179,6 +179,13 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     return 1;
 }
 
+double CKT_Beam_RC::get_d() {
+    if (!get_pFrame_Section()) return 0.0;
+    CKT_Parameter_RC_Beam parameter;
+    get_design_parameter(parameter);
+    return get_h() - cal_dP(md_Cover_TBLR[1], parameter.get_Rebar(0), parameter.get_Stirrup());
+}
+
 void CKT_Beam_RC::store_design(const vorn::beam_design::BeamDesign& d, int ok) {
     init_rebars();
     init_rebars_byforce();

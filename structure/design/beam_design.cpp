@@ -206,6 +206,28 @@ void stirrups(const vorn::beam_rules::StirrupRules& rules, BeamDesign& out) {
     vorn::beam_rules::section_stirrups(rules, s, a, out.rebar.mo_Core);
 }
 
+// A deep beam's stirrups are also its vertical web steel: each section's
+// spacing at most Av / (0.0025 b), in whole cm, so that 0.0025 b s / 2 a
+// face stays within half the stirrup set. 0 with the reason when a section
+// still falls short (a stirrup too small for any spacing).
+int deep_beam_stirrups(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
+    if (in.h < ctl.md_Side_Bar_Depth || !(in.b > 0)) return 1;
+    CKT_Beam_Section_Rebar_Core* core = out.rebar.mo_Core;
+    for (int z = 0; z < 3; ++z) {
+        CVORN_Stirrup& st = core[z].mo_Stirrup;
+        if (st.is_empty()) continue;
+        const double limit = std::floor(st.inq_Av() / (0.0025 * in.b));
+        if (limit >= 1 && st.md_Spacing > limit) st.md_Spacing = static_cast<float>(limit);
+    }
+    if (vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, core, "", nullptr)) return 1;
+    CString lines;
+    vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, core, "  ", &lines);
+    out.message += "NG: 深梁垂直腹筋不足 (Asv = 0.0025 bw s / 2 > Asb)\n";
+    out.message += lines;
+    ++out.Fail_Shear;
+    return 0;
+}
+
 // The side bars of the beam for the largest Al of its sections.
 void torsion_bars(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, BeamDesign& out) {
     if (!ctl.mb_Design_Torsion) return;
@@ -300,6 +322,7 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
         if (!shear_step(in, ctl, out, passes)) return 0;
         take_shear_sections(passes.shear.sections, out);
         stirrups(stirrup_rules(in, ctl, out), out);
+        if (!deep_beam_stirrups(in, ctl, out)) return 0;
     }
     torsion_bars(in, ctl, out);
     return 1;
@@ -389,6 +412,15 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     st.middle_factor = ctl.md_Vc_Mid;
     st.middle = ctl.mb_Mid_Ductile;
     st.x = in.x;
+    // The hoops of the seismic shear carry the station's torsion too: the
+    // largest |Tu| of its design combinations.
+    st.fyl = in.fyl;
+    cal_torsion_parameters(in.cover_top, std::max(in.rebar_top, in.rebar_bottom), in.stirrup, in.b, in.h, st.Acp, st.Pcp,
+                           st.Aoh, st.Ph, st.Ao);
+    st.Tu.assign(in.x.size(), 0.0);
+    for (const BeamCase& c : in.cases)
+        if (c.station >= 0 && c.station < static_cast<long>(st.Tu.size()))
+            st.Tu[static_cast<size_t>(c.station)] = std::max(st.Tu[static_cast<size_t>(c.station)], std::fabs(c.Tu));
     if (vorn::ductile::design_seismic_stations(st, out.seismic, out.Rebar_Vp_CCW, out.Rebar_Vp_CW) > 0)
         out.message += "NG:ductile shear design Vp";
     // The seismic records join the station extremes.
@@ -406,6 +438,11 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
                 e.md_Av_s = r.md_Av_s;
                 e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AV_S] = id;
             }
+            if (r.md_At_s > e.md_At_s) {
+                e.md_At_s = r.md_At_s;
+                e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AT_S] = id;
+            }
+            e.md_Al = std::max(e.md_Al, r.md_Al);
             if (r.md_Av_s > e.md_Avtt_s) {
                 e.md_Avtt_s = r.md_Av_s;
                 e.mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AVTT_S] = id;
@@ -431,6 +468,10 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     }
     rules.end_least = ctl.ml_Stirrup_End_Least;
     stirrups(rules, out);
+    if (!deep_beam_stirrups(in, ctl, out)) {
+        out.Ductile_Fail_Shear = out.Fail_Shear;
+        return 0;
+    }
     torsion_bars(in, ctl, out);
     return 1;
 }
@@ -511,6 +552,7 @@ int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Sect
         if (ctl.mb_Girder_Ductile_Spacing && in.girder && out.hinge_spacing > 0) rules.end_spacing = out.hinge_spacing;
         rules.end_least = ctl.ml_Stirrup_End_Least;
         stirrups(rules, out);
+        if (!deep_beam_stirrups(in, ctl, out)) return 0;
         for (int z = 0; z < 3; ++z) {
             core[z].md_Av_s = s[z].md_Av_s;
             core[z].md_At_s = s[z].md_At_s;

@@ -14,7 +14,8 @@ namespace vorn::beam_design {
 
 namespace {
 
-// The balanced-steel factor of the parameter block.
+// The balanced-steel factor of the ductile and the analysis-program
+// reports; the non-ductile report takes the design control's.
 constexpr double kRhoFactor = 0.75;
 
 const char* const kBeginFailed =
@@ -46,14 +47,14 @@ Names names_of(const BeamDesignInput& in) {
 }
 
 // The five lines of section, materials and tube shared by the reports.
-void parameter_lines(const BeamDesign& d, const Names& n, std::string& t) {
+void parameter_lines(const BeamDesign& d, const Names& n, double rho_factor, std::string& t) {
     const BeamDesignInput& in = d.input;
     const double rho_b = 0.85 * in.fc * in.beta1 / in.fy * 6120 / (in.fy + 6120);
     t += vorn_format(" fc'=%5.0f  %8s  b =%8.1f     β1=%8.3f    Acp=%8.1f\n", in.fc, "", in.b, in.beta1, n.Acp);
     t += vorn_format(" fy =%5.0f  %8s  %8s  h =%8.1f     ρb=%8.3f    Pcp=%8.1f\n", in.fy, n.top.GetString(),
                      n.bottom.GetString(), in.h, rho_b, n.Pcp);
     t += vorn_format(" fys=%5.0f  %8s  d'=%8.1f  As.bal=%8.3f    Aoh=%8.1f\n", in.fys, n.stirrup.GetString(),
-                     in.dP_top, rho_b * kRhoFactor * in.b * in.d, n.Aoh);
+                     in.dP_top, rho_b * rho_factor * in.b * in.d, n.Aoh);
     t += vorn_format(" fyv=%5.0f  %8s  d =%8.1f  As.min=%8.3f    Ph =%8.1f\n", in.fys, n.torsion.GetString(), in.d,
                      d.As_Min, n.Ph);
     t += vorn_format(" fyl=%5.0f  %8s  L =%8.1f      Av=%8.3f    Ao =%8.1f\n", in.fyl, "", in.L, in.Av, n.Ao);
@@ -179,21 +180,51 @@ void vc_rows(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_
     }
 }
 
-// Option 10: the torsion text of every case.
-void torsion_rows(const ReportBeam& beam, const BeamDesign& d, std::string& t) {
+// Option 10: the torsion text of every combination of every file and of
+// every station; a combination that was not designed says so. With the
+// torsion check off, the first header and one line that says so.
+void torsion_rows(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std::string& t) {
+    const std::vector<BeamCase>& cases = d.input.cases;
     for (size_t f = 0; f < beam.files.size(); ++f) {
         file_header("RC梁扭力計算細項", beam, d, f, t);
         t += "=====================================================================================================\n";
-        each_case(
-            d, f,
-            [&](size_t k, bool) {
-                const BeamCase& c = d.input.cases[k];
-                t += vorn_format(" %s-%5.2f========\n", c.name.GetString(), c.x / 100);
-                if (k < d.Rebar_ByForce.size()) t += d.Rebar_ByForce[k].mo_Message_Torsion.str();
+        if (!ctl.mb_Torsion_Check_4_7_5) {
+            t += "不檢討土木401-96 4.7.5\n";
+            return;
+        }
+        CKT_ForceFile* file = beam.files[f];
+        const long n = station_count(d);
+        // The cases of this file in (combination, station) order.
+        size_t k = 0;
+        while (k < cases.size() && cases[k].file != static_cast<long>(f)) ++k;
+        for (long c = 0; c < file->get_LoadingCombination_EQ_count(); ++c) {
+            const CString name = file->get_moLoadNames_Combination(c);
+            for (long j = 0; j < n; ++j) {
+                while (k < cases.size() && cases[k].file == static_cast<long>(f) &&
+                       (cases[k].combination < c || (cases[k].combination == c && cases[k].station < j)))
+                    ++k;
+                const bool designed = k < cases.size() && cases[k].file == static_cast<long>(f) &&
+                                      cases[k].combination == c && cases[k].station == j;
+                t += vorn_format(" %s-%5.2f========\n", name.GetString(), d.input.x[static_cast<size_t>(j)] / 100);
+                if (!designed)
+                    t += "未設計 (此載重組合未選用)";
+                else if (k < d.Rebar_ByForce.size())
+                    t += d.Rebar_ByForce[k].mo_Message_Torsion.str();
                 t += "\n";
-            },
-            [] {});
+            }
+        }
     }
+}
+
+// The vertical web steel of a deep beam against its stirrups, section by
+// section, as the design checked it.
+void deep_beam_text(const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std::string& t) {
+    const BeamDesignInput& in = d.input;
+    if (!ctl.mb_Design_Stirrup || in.h < ctl.md_Side_Bar_Depth) return;
+    CString text;
+    vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, d.rebar.mo_Core, "  ", &text);
+    t += vorn_format("深梁垂直腹筋 (梁深=%.0lf >= %.0lf): Asv = 0.0025 bw s / 2 <= Asb\n", in.h, ctl.md_Side_Bar_Depth);
+    t += text.str();
 }
 
 void side_bars_text(const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, const Names& n, std::string& t) {
@@ -241,8 +272,8 @@ int non_ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignC
     if (frame) t += vorn_format("begin of beam = %s  \n", beam.title.GetString());
     if (report_option(ctl, OPT_PARAMETERS)) {
         t += vorn_format(" 設計參數 %s :\n", beam.title.GetString());
-        parameter_lines(d, n, t);
-        t += vorn_format(" %19s  Ln=%8.1f ρb factor=%.3f\n", "", in.net_length, kRhoFactor);
+        parameter_lines(d, n, ctl.md_Rho_b_Factor, t);
+        t += vorn_format(" %19s  Ln=%8.1f ρb factor=%.3f\n", "", in.net_length, ctl.md_Rho_b_Factor);
     }
     combination_lines(beam, d, ctl, "", t);
     if (d.Fail_Shear > 0 || d.Fail_Torsion > 0 || d.Fail_Moment > 0) {
@@ -267,13 +298,78 @@ int non_ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignC
                          .c_str(),
                      t);
     if (report_option(ctl, OPT_VC)) vc_rows(beam, d, ctl, [](size_t) { return 1.0; }, false, t);
-    if (report_option(ctl, OPT_TORSION)) torsion_rows(beam, d, t);
+    if (report_option(ctl, OPT_TORSION)) torsion_rows(beam, d, ctl, t);
     side_bars_text(d, ctl, n, t);
+    deep_beam_text(d, ctl, t);
     if (frame) t += vorn_format("end of beam = %s\n\n", beam.title.GetString());
     return 1;
 }
 
 std::string dashes() { return std::string(60, '-') + "\n"; }
+
+// The largest |Tu| of each station over the design combinations: the
+// torsion the hinge-zone hoops carry with the seismic shear.
+std::vector<double> station_torsion(const BeamDesign& d) {
+    std::vector<double> T(d.input.x.size(), 0.0);
+    for (const BeamCase& c : d.input.cases)
+        if (c.station >= 0 && c.station < static_cast<long>(T.size()))
+            T[static_cast<size_t>(c.station)] = std::max(T[static_cast<size_t>(c.station)], std::fabs(c.Tu));
+    return T;
+}
+
+// The hoops of the two hinge zones against the hand rule: the seismic
+// record of the zone that needs the most, its Vp, Vc, Tu, Av/s and 2 At/s,
+// and the least hoops that the stirrup zones over the hinge zone provide.
+void hinge_zone_lines(const BeamDesign& d, std::string& t) {
+    const BeamDesignInput& in = d.input;
+    if (d.Rebar_Vp_CCW.empty() && d.Rebar_Vp_CW.empty()) return;
+    const std::vector<double> T = station_torsion(d);
+    vorn::ductile::SeismicStationsInput zone_of;
+    zone_of.wI = in.wI;
+    zone_of.wJ = in.wJ;
+    zone_of.h = in.h;
+    zone_of.L = in.L;
+    // The stirrup zone (core) of a station.
+    auto core_of = [&](long i) {
+        for (int z = 0; z < 3; ++z)
+            if (d.shear_zone[z][0] >= 0 && i >= d.shear_zone[z][0] && i <= d.shear_zone[z][1]) return z;
+        return -1;
+    };
+    t += "  韌性區箍筋 (Av+2At)/s = (Vp/φ - Vc)/(fyt d) + 2 Tu/(2 φ Ao fyt), Vc = 0 when Ve > Vp/2:\n";
+    for (int z : {0, 2}) {
+        const CKT_Beam_Section_Rebar* best = nullptr;
+        double Vp = 0, Tu = 0;
+        const CVORN_Stirrup* weakest = nullptr;
+        for (int dir = 0; dir < 2; ++dir) {
+            const std::vector<CKT_Beam_Section_Rebar>& r = dir == 0 ? d.Rebar_Vp_CCW : d.Rebar_Vp_CW;
+            const std::vector<double>& v = dir == 0 ? d.seismic.Vp_CCW : d.seismic.Vp_CW;
+            for (size_t i = 0; i < r.size() && i < v.size() && i < in.x.size(); ++i) {
+                if (vorn::ductile::seismic_zone(zone_of, in.x[i]) != z) continue;
+                if (!best || r[i].md_Avtt_s > best->md_Avtt_s) {
+                    best = &r[i];
+                    Vp = v[i];
+                    Tu = i < T.size() ? T[i] : 0.0;
+                }
+                const int c = core_of(static_cast<long>(i));
+                if (c < 0) continue;
+                const CVORN_Stirrup& st = d.rebar.mo_Core[c].mo_Stirrup;
+                if (!weakest || st.inq_Av_s() < weakest->inq_Av_s()) weakest = &st;
+            }
+        }
+        const char* name = z == 0 ? "左端" : "右端";
+        if (!best) {
+            t += vorn_format("  %s: 無韌性區 (端部無柱)\n", name);
+            continue;
+        }
+        const double have = weakest ? weakest->inq_Av_s() : 0.0;
+        t += vorn_format("  %s: Vp=%8.3f tf  Vc=%8.3f tf  Tu=%7.3f tf-m  Av/s=%7.4f + 2At/s=%7.4f = %7.4f;"
+                         "  採用 %s =%7.4f ...%s\n",
+                         name, std::fabs(Vp) / 1000, best->md_Vc / 1000, Tu / 100000, best->md_Av_s,
+                         2 * best->md_At_s, best->md_Avtt_s, weakest ? weakest->inq_text().GetString() : "",
+                         have, have >= best->md_Avtt_s * (1 - 1e-6) ? "OK" : "NG");
+    }
+    t += "\n";
+}
 
 int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std::string& t) {
     const BeamDesignInput& in = d.input;
@@ -297,7 +393,7 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
     if (report_option(ctl, OPT_PARAMETERS)) {
         t += vorn_format("設計參數 %s :\n", title);
         t += dashes();
-        parameter_lines(d, n, t);
+        parameter_lines(d, n, kRhoFactor, t);
         t += vorn_format(" %s  Ln=%8.1f\n", std::string(19, ' ').c_str(), in.net_length);
     }
     combination_lines(beam, d, ctl, "\n", t);
@@ -323,13 +419,14 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
         t += "\n";
         t += kDetailsHeader;
         t += kDetailsRule;
+        const std::vector<double> T = station_torsion(d);
         for (int dir = 0; dir < 2; ++dir) {
             const std::vector<double>& Vp = dir == 0 ? d.seismic.Vp_CCW : d.seismic.Vp_CW;
             const std::vector<CKT_Beam_Section_Rebar>& r = dir == 0 ? d.Rebar_Vp_CCW : d.Rebar_Vp_CW;
             for (size_t i = 0; i < Vp.size() && i < r.size() && i < in.x.size(); ++i) {
                 t += i == 0 ? vorn_format(" %8s-%5.2f ", dir == 0 ? "韌性.CCW" : "韌性.CW", in.x[i] / 100)
                             : vorn_format("         -%5.2f ", in.x[i] / 100);
-                t += record_row(Vp[i], 0, 0, r[i]);
+                t += record_row(Vp[i], i < T.size() ? T[i] : 0.0, 0, r[i]);
             }
             t += "\n";
         }
@@ -404,6 +501,7 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
                              Ve, Vw, Vu, Vu / 2, Ve > Vu / 2 ? '<' : '>', Ve, verdict(Ve, Vu).c_str());
             t += "\n";
         }
+        hinge_zone_lines(d, t);
     }
     if (report_option(ctl, OPT_VC)) {
         const double xI = 0.5 * in.wI + 2 * in.h, xJ = in.L - 0.5 * in.wJ - 2 * in.h;
@@ -421,13 +519,14 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
             },
             true, t);
     }
-    if (report_option(ctl, OPT_TORSION)) torsion_rows(beam, d, t);
+    if (report_option(ctl, OPT_TORSION)) torsion_rows(beam, d, ctl, t);
     if (report_option(ctl, OPT_SECTIONS)) {
         CString table;
         rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), title, table);
         t += table.str();
     }
     side_bars_text(d, ctl, n, t);
+    deep_beam_text(d, ctl, t);
     return 1;
 }
 
@@ -449,7 +548,7 @@ int from_program(const ReportBeam& beam, const BeamDesign& d, const CVORN_Design
             t += vorn_format(" Load Comb =%3ld  Basic Load=%3ld  Locations =%3ld [ForceFile-%d]=%s\n",
                              beam.files[f]->get_LoadingCombination_EQ_count(), beam.files[f]->get_basic_load_count(),
                              station_count(d), static_cast<int>(f + 1), beam.files[f]->get_filename().GetString());
-        parameter_lines(d, n, t);
+        parameter_lines(d, n, kRhoFactor, t);
         t += vorn_format(" %20s Ln=%8.1f\n", "", in.net_length);
     }
     if (report_option(ctl, OPT_COMBO_TEXT)) {
@@ -478,6 +577,7 @@ int from_program(const ReportBeam& beam, const BeamDesign& d, const CVORN_Design
             station_rows(beam, d, vorn_format(" %2d 斷面極值 %s :\n", static_cast<int>(station_count(d)), title).c_str(), t);
     }
     side_bars_text(d, ctl, n, t);
+    deep_beam_text(d, ctl, t);
     if (frame) t += vorn_format("end of beam = %s\n\n", title);
     return 1;
 }

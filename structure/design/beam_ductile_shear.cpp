@@ -51,25 +51,45 @@ int cal_seismic_shear(const SeismicShearInput& in, SeismicShear& out, CString& r
     return 1;
 }
 
+int seismic_zone(const SeismicStationsInput& in, double x) {
+    const double xI = 0.5 * in.wI + 2 * in.h, xJ = in.L - 0.5 * in.wJ - 2 * in.h;
+    const bool left = in.wI != 0 && x <= xI, right = in.wJ != 0 && x >= xJ;
+    return right ? 2 : left ? 0 : 1;
+}
+
 long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear& shear,
                              std::vector<CKT_Beam_Section_Rebar>& ccw, std::vector<CKT_Beam_Section_Rebar>& cw) {
     const size_t n = in.x.size();
     ccw.assign(n, CKT_Beam_Section_Rebar());
     cw.assign(n, CKT_Beam_Section_Rebar());
     const double Vc0 = 0.53 * std::sqrt(in.fc) * in.b * in.d;
-    const double xI = 0.5 * in.wI + 2 * in.h, xJ = in.L - 0.5 * in.wJ - 2 * in.h;
+    // Vc = 0 over an end zone where the seismic shear is more than half the
+    // largest design shear of the zone (21.5.4.2): the largest over both
+    // sways, with the seismic shear of the sway that gives it. Taken by
+    // magnitude, so that it holds whichever sign the analysis program gives
+    // the gravity shear at the I end.
+    double Vmax[3] = {0, 0, 0}, Ve_of[3] = {0, 0, 0};
+    for (int dir = 0; dir < 2; ++dir) {
+        const std::vector<double>& Vp = dir == 0 ? shear.Vp_CCW : shear.Vp_CW;
+        const double Ve = dir == 0 ? shear.Shear_Seismic_CCW : shear.Shear_Seismic_CW;
+        for (size_t i = 0; i < n && i < Vp.size(); ++i) {
+            const int z = seismic_zone(in, in.x[i]);
+            if (std::fabs(Vp[i]) > Vmax[z]) {
+                Vmax[z] = std::fabs(Vp[i]);
+                Ve_of[z] = Ve;
+            }
+        }
+    }
     long failed = 0;
     for (int dir = 0; dir < 2; ++dir) {
         const std::vector<double>& Vp = dir == 0 ? shear.Vp_CCW : shear.Vp_CW;
         std::vector<CKT_Beam_Section_Rebar>& out = dir == 0 ? ccw : cw;
         for (size_t i = 0; i < n && i < Vp.size(); ++i) {
-            const bool left = in.wI != 0 && in.x[i] <= xI, right = in.wJ != 0 && in.x[i] >= xJ;
-            const int zone = right ? 2 : left ? 0 : 1;
+            const int zone = seismic_zone(in, in.x[i]);
             if (zone == 1 && !in.middle) continue;
             double f = 1.0;
             if (zone == 1) f = in.middle_factor;
-            else if (dir == 0 && zone == 0 && shear.Vc0_CCW_I) f = in.end_factor;
-            else if (dir == 1 && zone == 2 && shear.Vc0_CW_J) f = in.end_factor;
+            else if (Ve_of[zone] > 0.5 * Vmax[zone]) f = in.end_factor;
             CKT_Beam_Section_Rebar& r = out[i];
             if (!design_shear_beam_RC_section_rectangle(in.fys, in.fc, in.b, in.d, in.Av, in.phi_v, Vp[i], f * Vc0, Vc0,
                                                         r)) {
@@ -78,6 +98,24 @@ long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear&
                 continue;
             }
             r.md_Avtt_s = r.md_Av_s;
+            const double Tu = i < in.Tu.size() ? in.Tu[i] : 0.0;
+            // With the section's tube given, the torsion is designed as for
+            // every combination (a torsion below the threshold is noted as
+            // neglected).
+            if (in.Acp > 0) {
+                // The crushing limit of the section (11.5.3.1) takes the
+                // concrete's Vc; the hoops are sized with the Vc above.
+                const double Vc_used = r.md_Vc;
+                r.md_Vc = Vc0;
+                const int ok = design_torsion_beam_RC_section_rectangle(in.fys, in.Av, in.fyl, in.fc, in.b, in.h, in.d,
+                                                                        in.Acp, in.Pcp, in.Aoh, in.Ph, in.Ao, Tu, r);
+                r.md_Vc = Vc_used;
+                if (!ok) {
+                    r.mo_Message = "NG:ductile shear design Vp";
+                    ++failed;
+                    continue;
+                }
+            }
             double s = r.md_Sv_Max;
             if (std::fabs(r.md_Avtt_s) > 1e-5) s = std::min(s, in.Av / r.md_Avtt_s);
             if (r.md_At_s > 0) s = std::min(s, r.md_St_Max);

@@ -52,21 +52,33 @@ int cal_seismic_shear(const SeismicShearInput& in, SeismicShear& out, CString& r
 // that is not positive.
 double hinge_hoop_spacing(double d, long main_bar, long hoop_bar, double increment);
 
-// The seismic shear design of the stations: each station of the end zones
-// (within 0.5 wI + 2h of the I-end joint, or from L − 0.5 wJ − 2h on; no
-// zone at an end without a column) and, when middle is on, the others,
-// designed for Vp,CCW and Vp,CW with Vc = f Vc0: at the I end swaying CCW
-// f = end_factor where the seismic shear governs there (Vc0_CCW_I), at the
-// J end swaying CW likewise, in the middle middle_factor, else 1. Records
-// of skipped stations stay reset. A station that cannot be designed gets
-// "NG:ductile shear design Vp"; the answer is the number of such stations.
+// The seismic shear and torsion design of the stations (21.5.4 with 11.5):
+// each station of the end zones (within 0.5 wI + 2h of the I-end joint, or
+// from L − 0.5 wJ − 2h on; no zone at an end without a column) and, when
+// middle is on, the others, designed for Vp,CCW and Vp,CW with Vc = f Vc0.
+// In an end zone f = end_factor when the seismic shear is more than half
+// the largest |Vp| of the zone (strictly; both sways, with the seismic
+// shear of the sway that gives it), else 1; in the middle middle_factor. The station's torsion Tu (the largest |Tu| of
+// its design combinations) adds 2 At/s to the hoops: Avtt/s = Av/s + 2 At/s,
+// at least max(0.2 √fc', 3.5) b / fys, with the torsion spacing limit; the
+// section limit of 11.5.3.1 is checked with Vp and the concrete's own Vc0.
+// Records of skipped stations stay reset. A station that cannot be
+// designed gets "NG:ductile shear design Vp" (a torsion failure also its
+// torsion message); the answer is the number of such stations.
 struct SeismicStationsInput {
-    double fys = 0, fc = 0, b = 0, d = 0, Av = 0, phi_v = 0.75;
+    double fys = 0, fyl = 0, fc = 0, b = 0, d = 0, Av = 0, phi_v = 0.75;
     double wI = 0, wJ = 0, h = 0, L = 0;
     double end_factor = 0, middle_factor = 1;
     int middle = 1;
     std::vector<double> x;
+    // The torsion tube of the section (cal_torsion_parameters) and the
+    // torsion of each station (kgf·cm; none when empty). Without the tube
+    // (Acp 0) no torsion is designed.
+    double Acp = 0, Pcp = 0, Aoh = 0, Ph = 0, Ao = 0;
+    std::vector<double> Tu;
 };
+// The zone of station x: 0 the I-end hinge zone, 2 the J-end one, else 1.
+int seismic_zone(const SeismicStationsInput& in, double x);
 long design_seismic_stations(const SeismicStationsInput& in, const SeismicShear& shear,
                              std::vector<CKT_Beam_Section_Rebar>& ccw, std::vector<CKT_Beam_Section_Rebar>& cw);
 

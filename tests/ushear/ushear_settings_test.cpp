@@ -431,4 +431,36 @@ TEST(CVORN_Ctl_UShear, LoadIndicesOfTheCombination) {
     EXPECT_EQ(end, 4);
 }
 
+// The dead and live loads of a gravity shear: the settings' own once
+// chosen, else the force file's load types; a new model's settings (both
+// on basic load 0) are not a choice.
+TEST(CVORN_Ctl_UShear, DeadAndLiveLoadsFromTheSettingsOrTheLoadTypes) {
+    struct Case {
+        const char* name;
+        long dead_id, live_id;
+        double dead_factor, live_factor;
+        std::vector<long> typed_dead, typed_live;
+        int from;
+        std::vector<long> dead, live;
+    } const cases[] = {
+        {"new model, typed loads", 0, 0, 1.0, 0.5, {0, 2}, {1}, 2, {0, 2}, {1}},
+        {"new model, no types", 0, 0, 1.0, 0.5, {}, {}, 0, {}, {}},
+        {"new model, dead type only", 0, 0, 1.0, 0.5, {0}, {}, 0, {}, {}},
+        {"chosen", 3, 4, 1.0, 0.5, {0}, {1}, 1, {3}, {4}},
+        {"live switched off", 3, 3, 1.0, 0.0, {0}, {1}, 1, {3}, {}},
+    };
+    for (const Case& c : cases) {
+        CVORN_Ctl_UShear s;
+        s.mo_Dead.ml_ID = c.dead_id;
+        s.mo_Live.ml_ID = c.live_id;
+        s.mo_Dead.md_Factor = c.dead_factor;
+        s.mo_Live.md_Factor = c.live_factor;
+        std::vector<long> dead{99}, live{99};
+        EXPECT_EQ(s.get_loads_DeadLive(c.typed_dead, c.typed_live, dead, live), c.from) << c.name;
+        EXPECT_EQ(dead, c.dead) << c.name;
+        EXPECT_EQ(live, c.live) << c.name;
+        EXPECT_EQ(s.DeadLive_is_set(), c.from == 1) << c.name;
+    }
+}
+
 }  // namespace

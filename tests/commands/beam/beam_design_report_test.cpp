@@ -9,7 +9,9 @@
 #include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
 #include "CKTUI_Manager.h"
 #include "CKT_DrawSpan.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "CKT_Parameter_RC.h"
 #include "CVORN_Ctl_UShear.h"
 #include "girder_fixture.h"
@@ -124,4 +126,27 @@ TEST(BeamDesignReport, StoryRowsAndTheReportFile) {
     ASSERT_FALSE(opened.empty());
     EXPECT_EQ(opened.back(), expected);
     ui->set_database(nullptr);
+}
+
+// A model whose story-shear settings never chose the dead and live loads
+// (both on basic load 0): "Vd+l" takes the force file's load types and says
+// so; without types it says the loads are not set and leaves the column out.
+TEST(BeamDesignReport, DeadAndLiveLoadsOfVdlWhenTheSettingsAreNotChosen) {
+    designed_girder g;
+    ASSERT_EQ(g.designed, 1) << g.message;
+    CVORN_Ctl_UShear& u = *g.building.UShear_get_ctl();
+    u.mo_Dead.ml_ID = u.mo_Live.ml_ID = 0;
+    std::vector<std::string> lines = lines_of(beam_design_report_text(g.building, {g.building.get_floor("2F")}).str());
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[13], "註: 故事剪力設定未指定靜載重及活載重, Vd+l 依載重型式: 靜載重 D, 活載重 L");
+    // D + L = 6 + 3 = 9.00 t at the ends, not 6 + 6.
+    EXPECT_EQ(lines[17].substr(0, 59), ",B1     LEFT  16.0,   U1     0.0     0.0    9.00   12.00,U1");
+    // No load types either.
+    CKT_ForceFile* file = g.building.get_database_channel()->get_forcefile_array()[0];
+    file->get_loads_dead().clear();
+    file->get_loads_live().clear();
+    lines = lines_of(beam_design_report_text(g.building, {g.building.get_floor("2F")}).str());
+    ASSERT_EQ(lines.size(), 22u);
+    EXPECT_EQ(lines[13], "註: 故事剪力設定未指定靜載重及活載重 (亦無載重型式可循), Vd+l 未計算");
+    EXPECT_EQ(lines[17].substr(0, 59), ",B1     LEFT  16.0,   U1     0.0     0.0      --   12.00,U1");
 }

@@ -11,7 +11,9 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "CKT_ForceFile_QUBEX.h"
+#include "CKT_LoadingCombination.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CVORN_ForceID.h"
@@ -309,4 +311,47 @@ TEST(BeamDesignFromProgram, AmplifiesACopyAndReports) {
     b.mo_Extreme_Program.clear();
     EXPECT_EQ(b.design(3, text), 0);
     EXPECT_NE(text.str().find("skipped...無配筋資料 或 配筋資料不完整"), std::string::npos) << text.str();
+}
+
+// The torsion details list every combination of the file and every station
+// (one not chosen for design says so), or, with the torsion check off, one
+// line; the balanced steel takes the control's ρb factor.
+TEST(BeamDesignReport, TorsionRowsAndTheControlsSettings) {
+    beam_fixture f;
+    std::string text = forces(-8);
+    const std::string one = "combo.stop = 1\nU1 = 1.2 1.6\n";
+    text.replace(text.find(one), one.size(), "combo.stop = 2\nU1 = 1.2 1.6\nU2 = 1.4 0\n");
+    f.attach("f1.s3d", text);
+    CKT_ForceFile* file = f.building->get_database_channel()->get_forcefile_array()[0];
+    ASSERT_EQ(file->get_LoadingCombination_EQ_count(), 2);
+    // Only U1 is chosen.
+    file->get_LoadingCombination_EQ(0)->mb_Design = 1;
+    file->get_LoadingCombination_EQ(1)->mb_Design = 0;
+    CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    const CVORN_DesignCtl_BeamRC kept = *ctl;
+    std::string on = report(f, 1, true);
+    const size_t block = on.find("RC梁扭力計算細項");
+    ASSERT_NE(block, std::string::npos) << on;
+    const std::string rows = on.substr(block);
+    EXPECT_NE(rows.find(" U1- 0.00========\nOK Tu <= φ0.27√fc'Acp²/Pcp="), std::string::npos) << rows;
+    EXPECT_NE(rows.find(" U2- 3.00========\n未設計 (此載重組合未選用)\n"), std::string::npos) << rows;
+    EXPECT_NE(rows.find(" U2- 6.00========\n"), std::string::npos) << rows;
+    // ρb = 0.028564 (docs/engineering.md), d = 53.62: As.bal = 0.028564 x
+    // 0.75 x 40 x 53.62 = 45.948; with a factor of 0.5, 30.632.
+    EXPECT_NE(on.find("As.bal=  45.948"), std::string::npos) << on;
+    EXPECT_NE(on.find("ρb factor=0.750"), std::string::npos) << on;
+    ctl->md_Rho_b_Factor = 0.5;
+    ctl->mb_Torsion_Check_4_7_5 = 0;
+    on = report(f, 1, true);
+    *ctl = kept;
+    EXPECT_NE(on.find("As.bal=  30.632"), std::string::npos) << on;
+    EXPECT_NE(on.find("ρb factor=0.500"), std::string::npos) << on;
+    EXPECT_NE(on.find("=======\n不檢討土木401-96 4.7.5\n"), std::string::npos) << on;
+    EXPECT_EQ(on.find(" U1- 0.00========"), std::string::npos) << on;
+}
+
+TEST(BeamDesign, EffectiveDepthOfTheBeam) {
+    beam_fixture f;
+    // 60 − (4 bottom cover + 1.27 (#4) + 2.22/2 (#7, the top bar size)).
+    EXPECT_NEAR(f.beam->get_d(), 53.62, 1e-2);
 }

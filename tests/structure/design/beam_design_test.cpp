@@ -5,6 +5,8 @@
 // the hinge zones.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "CKT_Parameter_RC.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
@@ -325,4 +327,77 @@ TEST(BeamDesign, DuctileGirderWithBarsNotDesignedTakesTheDrawnBars) {
     ASSERT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 1) << out.message.str();
     EXPECT_NEAR(out.seismic.Mpr1_CCW, 2647688, 5);
     EXPECT_NEAR(out.seismic.Shear_Seismic_CW, 12876.5, 0.1);
+}
+
+// The hinge-zone hoops of the worked girder with and without torsion
+// (docs/engineering.md, "Hinge-zone hoops with torsion"): the larger sway's
+// design shear with Vc = 0, plus 2 At/s of the station's largest torsion,
+// within the hinge spacing; the hoops chosen cover it.
+TEST(BeamDesign, DuctileHingeZonesCarryTheCapacityShearAndTheTorsion) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        const char* name;
+        double Tu;               // at both end stations (U1; U2 a third of it, reversed)
+        double left, right;      // (Av + 2At)/s of the two hinge zones
+        double At_s;             // at the ends
+    } const cases[] = {
+        {"no torsion", 0, 0.18757, 0.17859, 0.0},
+        // Below φ 0.27 √fc' Acp²/Pcp = 78 648: torsion does not count.
+        {"torsion below the threshold", 70000, 0.18757, 0.17859, 0.0},
+        {"Tu 300 000", 300000, 0.31633, 0.30734, 0.064380},
+    };
+    for (const Case& c : cases) {
+        BeamDesignInput in = girder_35x60();
+        for (auto& k : in.cases)
+            if (k.station != 1) k.Tu = k.combination == 0 ? c.Tu : -c.Tu / 3;
+        BeamDesign out;
+        ASSERT_EQ(vorn::beam_design::ductile_design(in, ctl, 1.0, 1.25, out), 1) << c.name << out.message.str();
+        // The larger sway at each end: CW at I (8 000 + 12 876.5), CCW at J
+        // (7 000 + 12 876.5); the seismic shear is more than half: Vc = 0.
+        EXPECT_EQ(out.Rebar_Vp_CW[0].md_Vc, 0.0) << c.name;
+        EXPECT_EQ(out.Rebar_Vp_CCW[2].md_Vc, 0.0) << c.name;
+        EXPECT_NEAR(out.Rebar_Vp_CW[0].md_Av_s, 0.18757, 1e-5) << c.name;
+        EXPECT_NEAR(out.Rebar_Vp_CCW[2].md_Av_s, 0.17859, 1e-5) << c.name;
+        EXPECT_NEAR(out.Rebar_Vp_CW[0].md_At_s, c.At_s, 1e-6) << c.name;
+        EXPECT_NEAR(out.Extreme_LMR[0].md_Avtt_s, c.left, 1e-5) << c.name;
+        EXPECT_NEAR(out.Extreme_LMR[2].md_Avtt_s, c.right, 1e-5) << c.name;
+        // The governing case is the seismic one (kind 2).
+        EXPECT_EQ(out.Extreme_LMR[0].mo_ID[CKT_Beam_Section_Rebar_Extreme::ID_AVTT_S].ml_Type, 2) << c.name;
+        // The hoops chosen provide it, within the hinge spacing.
+        for (int z : {0, 2}) {
+            const CVORN_Stirrup& st = out.rebar.mo_Core[z].mo_Stirrup;
+            EXPECT_GE(st.inq_Av_s(), out.Extreme_LMR[z].md_Avtt_s * (1 - 1e-9)) << c.name << " " << z;
+            EXPECT_LE(st.md_Spacing, out.hinge_spacing) << c.name << " " << z;
+        }
+    }
+}
+
+// A deep beam's stirrups are its vertical web steel too: each section's
+// spacing within Av / (0.0025 b).
+TEST(BeamDesign, DeepBeamStirrupsKeepTheWebSteel) {
+    CVORN_DesignCtl_BeamRC ctl;
+    BeamDesignInput in = beam_30x60();
+    in.b = 60;
+    BeamDesign out;
+    // Not deep (60 < 90): the story's limits, 20 at the ends, 15 in the middle.
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 1) << out.message.str();
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[0].mo_Stirrup.md_Spacing, 20.0f);
+    // Deep from 60 on: #4 two legs, 2.534/(0.0025 x 60) = 16.9, 16 cm.
+    ctl.md_Side_Bar_Depth = 60;
+    ASSERT_EQ(vorn::beam_design::design_non_ductile(in, ctl, out), 1) << out.message.str();
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[0].mo_Stirrup.md_Spacing, 16.0f);
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[1].mo_Stirrup.md_Spacing, 15.0f);
+    EXPECT_FLOAT_EQ(out.rebar.mo_Core[2].mo_Stirrup.md_Spacing, 16.0f);
+    EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, 60, out.rebar.mo_Core, "", nullptr), 1);
+    // The ductile design of a deep girder alike: a 120 wide girder (two
+    // hoops, 5.068 cm²) keeps within 5.068/0.3 = 16.9.
+    BeamDesignInput g = girder_35x60();
+    g.b = 120;
+    ASSERT_EQ(vorn::beam_design::ductile_design(g, ctl, 1.0, 1.25, out), 1) << out.message.str();
+    for (int z = 0; z < 3; ++z) {
+        const CVORN_Stirrup& st = out.rebar.mo_Core[z].mo_Stirrup;
+        EXPECT_LE(st.md_Spacing, std::floor(st.inq_Av() / (0.0025 * 120)) + 1e-6) << z;
+    }
+    EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(g.b, g.h, 60, out.rebar.mo_Core, "", nullptr), 1);
+
 }

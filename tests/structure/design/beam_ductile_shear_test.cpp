@@ -130,11 +130,104 @@ TEST(DuctileSeismicShear, StationsOfTheEndZonesWithVcZeroWhereTheSeismicShearGov
     EXPECT_DOUBLE_EQ(ccw[0].md_Avtt_s, ccw[0].md_Av_s);
     // J end swaying CW: Vp = −7000 + 12 876.5 = 5 876.5, Vc = 0: 0.052799.
     EXPECT_NEAR(cw[4].md_Av_s, 0.052799, 1e-6);
-    // I end swaying CW keeps the full Vc (0.53 √280 x 35 x 53 = 17 211): the
-    // 20 876.5/0.75 − 17 211 needs less steel than with Vc = 0.
-    EXPECT_LT(cw[0].md_Av_s, (8000 + 12876.545) / (0.75 * 2800 * 53));
+    // I end swaying CW: Vp = 8 000 + 12 876.5 = 20 876.5, the larger shear
+    // of the zone; 12 876.5 > 10 438.3, so Vc = 0 there too, whichever sign
+    // the gravity shear has: 20 876.5/(0.75 x 2800 x 53) = 0.18757.
+    EXPECT_EQ(cw[0].md_Vc, 0.0);
+    EXPECT_NEAR(cw[0].md_Av_s, 0.187570, 1e-6);
+    // No torsion given: the hoops are the shear's.
+    EXPECT_DOUBLE_EQ(cw[0].md_Avtt_s, cw[0].md_Av_s);
+    EXPECT_EQ(cw[0].md_At_s, 0.0);
     // The middle, when designed, takes the middle factor.
     in.middle = 1;
     ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), 0);
     EXPECT_GT(ccw[2].md_Vc, 0);
+}
+
+TEST(DuctileSeismicShear, VcIsKeptWhereTheZonesLargerShearIsMostlyGravity) {
+    vorn::ductile::SeismicShear s;
+    CString reason;
+    // Gravity shear 15 000 at I: CW gives 27 876.5 there and 12 876.5 is
+    // below its half (13 938.3): the full Vc, 0.53 √280 x 35 x 53 = 16 451.2.
+    auto g = girder(15000, -7000);
+    g.Vg = {15000, -7000};
+    ASSERT_EQ(vorn::ductile::cal_seismic_shear(g, s, reason), 1);
+    vorn::ductile::SeismicStationsInput in;
+    in.fys = 2800;
+    in.fc = 280;
+    in.b = 35;
+    in.d = 53;
+    in.Av = 2.534;
+    in.wI = in.wJ = 60;
+    in.h = 60;
+    in.L = 660;
+    in.end_factor = 0;
+    in.middle = 0;
+    in.x = {0, 660};
+    std::vector<CKT_Beam_Section_Rebar> ccw, cw;
+    ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), 0);
+    EXPECT_NEAR(cw[0].md_Vc, 16451.2, 0.1);
+    EXPECT_NEAR(cw[0].md_Av_s, (27876.545 / 0.75 - 16451.246) / (2800 * 53), 1e-6);
+    // The same girder with the analysis program's other sign (negative at
+    // I): the larger shear comes with CCW, and so does its Vc.
+    g.Vw_I = -15000;
+    g.Vg = {-15000, 7000};
+    ASSERT_EQ(vorn::ductile::cal_seismic_shear(g, s, reason), 1);
+    ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), 0);
+    EXPECT_NEAR(ccw[0].md_Av_s, (27876.545 / 0.75 - 16451.246) / (2800 * 53), 1e-6);
+}
+
+TEST(DuctileSeismicShear, HingeZoneHoopsCarryTheStationsTorsion) {
+    vorn::ductile::SeismicShear s;
+    CString reason;
+    auto g = girder(8000, -7000);
+    g.Vg = {8000, -7000};
+    ASSERT_EQ(vorn::ductile::cal_seismic_shear(g, s, reason), 1);
+    vorn::ductile::SeismicStationsInput in;
+    in.fys = in.fyl = 2800;
+    in.fc = 280;
+    in.b = 35;
+    in.h = 60;
+    in.d = 53;
+    in.Av = 2.534;
+    in.wI = in.wJ = 60;
+    in.L = 660;
+    in.end_factor = 0;
+    in.middle = 0;
+    in.x = {0, 660};
+    // Cover 4, #4 hoops: Aoh = 25.73 x 50.73, Ph = 152.92, Ao = 0.85 Aoh.
+    ASSERT_EQ(cal_torsion_parameters(4, CKT_Parameter_RC::BAR_8, CKT_Parameter_RC::BAR_4, 35, 60, in.Acp, in.Pcp,
+                                     in.Aoh, in.Ph, in.Ao),
+              1);
+    std::vector<CKT_Beam_Section_Rebar> ccw, cw;
+    struct Case {
+        double Tu, At_s, Avtt_s, s;
+        long failed;
+    } const cases[] = {
+        // At/s = 300 000/(2 x 0.75 x 1 109.49 x 2800) = 0.064380;
+        // 0.18757 + 0.12876 = 0.31633, s = 2.534/0.31633 = 8.01 (Ph/8 = 19.1).
+        {300000, 0.064380, 0.316329, 8.0106, 0},
+        // Tu 500 000: crushing check 28.70 within 0.75 (16 451.2/1855 +
+        // 2.12 x 16.733) = 33.26 (the concrete's Vc, not the 0 of the hoops).
+        {500000, 0.107299, 0.402168, 6.3008, 0},
+        // Tu 800 000: √(11.254² + 42.24²) = 43.7 > 33.26, the section is too
+        // small, swaying either way.
+        {800000, 0, 0, 0, 2},
+    };
+    for (const Case& c : cases) {
+        in.Tu = {c.Tu, 0};
+        ASSERT_EQ(vorn::ductile::design_seismic_stations(in, s, ccw, cw), c.failed) << c.Tu;
+        if (c.failed) {
+            EXPECT_EQ(cw[0].mo_Message.str(), "NG:ductile shear design Vp");
+            EXPECT_NE(cw[0].mo_Message_Torsion.str().find("NG"), std::string::npos);
+            continue;
+        }
+        EXPECT_NEAR(cw[0].md_At_s, c.At_s, 1e-6) << c.Tu;
+        EXPECT_NEAR(cw[0].md_Avtt_s, c.Avtt_s, 1e-6) << c.Tu;
+        EXPECT_NEAR(cw[0].md_s, c.s, 1e-3) << c.Tu;
+        EXPECT_EQ(cw[0].md_Vc, 0.0);
+        EXPECT_NEAR(cw[0].md_St_Max, 19.115, 1e-3);
+        // The J end has no torsion given: its hoops are the shear's.
+        EXPECT_EQ(ccw[1].md_At_s, 0.0);
+    }
 }
