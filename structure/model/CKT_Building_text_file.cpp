@@ -1687,13 +1687,11 @@ void take_rebar_apart(const vorn::PartRows<RebarRows>& parsed, size_t plain) {
 }
 
 // A record that does not read: listed with its line and skipped.
+// line: the record's first line (an error of the file control names the
+// line it was found on, which may be a later line of the record).
 void list_skipped(CString& report, const char* indent, const char* section, const CString& reason, long line) {
-    // The errors of the file control name their file and line already.
-    if (reason.Find("(file ") >= 0)
-        report.AppendFormat("%s... error reading: %s: %s: record skipped", indent, section, reason.GetString());
-    else
-        report.AppendFormat("%s... error reading: %s: %s (line %ld): record skipped", indent, section,
-                            reason.GetString(), line);
+    report.AppendFormat("%s... error reading: %s: the record at line %ld skipped: %s", indent, section, line,
+                        reason.GetString());
     ++t_skipped_records;
 }
 
@@ -1707,8 +1705,8 @@ CString need_text(long wanted, long got) {
 // before them).
 void list_missing(CString& report, const char* indent, const char* section, CVORN_Ctl_CStdioFile& file,
                   long missing) {
-    report.AppendFormat("%s... error reading: %s: the section ends after line %ld, %ld records missing: records skipped",
-                        indent, section, file.inq_line_last_read(), missing);
+    report.AppendFormat("%s... error reading: %s: the section ends after line %ld, %ld records missing", indent,
+                        section, file.inq_line_last_read(), missing);
     t_skipped_records += missing;
 }
 
@@ -2073,6 +2071,11 @@ int CKT_Building::read_text_file(const CString& path) {
     } catch (const CString& e) {
         CString message;
         message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), e.GetString());
+        AfxMessageBox(message, MB_OK);
+        return 0;
+    } catch (const std::exception& e) {
+        CString message;
+        message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), e.what());
         AfxMessageBox(message, MB_OK);
         return 0;
     }

@@ -461,7 +461,13 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
         std::string expected;  // the report ends with it
         // The member sections read on: the read report lists the record.
         bool reads_on = false;
-    } cases[] = {
+    };
+    // The number of a section's line that starts with head.
+    auto line_no = [&good](const char* section, const std::string& head) {
+        const size_t at = good.find("\n" + head, good.find(section)) + 1;
+        return std::to_string(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n') + 1);
+    };
+    const Case cases[] = {
         {"general line of 7 fields",
          [](const std::string& t) { return replace_line(t, "   1F           350.0", "   1F 1 2 3 4 5 6"); },
          "欄位不足8,  table=STORY MATERIAL DATA GENERAL"},
@@ -505,7 +511,9 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
          [](const std::string& t) {
              return replace_line(t, "       2F   0       C2", "       2F   0       C2  0 0 0 0 0 0 90 1 0");
          },
-         "... error reading: MEMBER TRANSFORM: need= 13, yours=12 (line ", true},
+         "... error reading: MEMBER TRANSFORM: the record at line " + line_no("MEMBER TRANSFORM", "       2F   0       C2") +
+             " skipped: need= 13, yours=12",
+         true},
         {"member rebar header of 2 fields",
          [](const std::string& t) {
              const size_t at = t.find("MEMBER REBAR");
@@ -513,7 +521,9 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
              s.replace(s.find("       2F   1       B1", at), 21, "       2F   B1");
              return s;
          },
-         "... error reading: MEMBER REBAR: need= 3, yours=2 (line ", true},
+         "... error reading: MEMBER REBAR: the record at line " + line_no("MEMBER REBAR", "       2F   1       B1") +
+             " skipped: need= 3, yours=2",
+         true},
         {"story-shear range of one field",
          [](const std::string& t) { return replace_line(t, "    0     1", "    0"); }, "UShear 計算範圍之欄位不符"},
         {"story-shear direction of four fields",
@@ -563,22 +573,23 @@ TEST_F(TextFile, DamagedMemberRecordsAreSkippedAndTheRestIsRead) {
         bool transform_read, rebar_read;  // whether 2F C1 and 2F B1 got theirs
     } cases[] = {
         {"a transform row of 12 fields", replace_line(good, "       2F   0       C1", "       2F   0       C1 0 0 0 0 0 0 0 1 0"),
-         "... error reading: MEMBER TRANSFORM: need= 13, yours=12 (line " + number(c1) + "): record skipped",
+         "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 13, yours=12",
          "1 records skipped, 0 sections not read", false, true},
         {"coordinates of 5 fields", replace_line(good, good.substr(c1_xyz, 40), "  1.25 0 397.5 0 0"),
-         "... error reading: MEMBER TRANSFORM: need= 6, yours=5 (line " + number(c1) + "): record skipped",
+         "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 6, yours=5",
          "1 records skipped, 0 sections not read", false, true},
         {"coordinates left out", without_line(good, c1_xyz),
-         "... error reading: MEMBER TRANSFORM: need= 6, yours=13 (line " + number(c1) + "): record skipped",
+         "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 6, yours=13",
          "1 records skipped, 0 sections not read", false, true},
         {"no transform section",
          std::string(good).replace(transform, 27, "$VORN_TALM MEMBER TRANSFORX"), "\r\n   MEMBER TRANSFORM :  no data found !",
          "0 records skipped, 1 sections not read", false, true},
         {"a rebar head of 2 fields", short_head,
-         "... error reading: MEMBER REBAR: need= 3, yours=2 (line " + number(b1) + "): record skipped",
+         "... error reading: MEMBER REBAR: the record at line " + number(b1) + " skipped: need= 3, yours=2",
          "1 records skipped, 0 sections not read", true, false},
         {"a rebar row left out", without_line(good, b1_stirrups),
-         "... error reading: MEMBER REBAR: NG: B1: member rebar rows", "1 records skipped, 0 sections not read", true,
+         "... error reading: MEMBER REBAR: the record at line " + number(b1) + " skipped: NG: B1: member rebar rows",
+         "1 records skipped, 0 sections not read", true,
          false},
         {"no rebar section", std::string(good).replace(rebar, 23, "$VORN_TALM MEMBER REBAX"),
          "\r\n   MEMBER REBAR :  no data found !", "0 records skipped, 1 sections not read", true, false},
@@ -1722,29 +1733,32 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
         {"a member the model lacks",
          [&](std::string& t) { edit_field(t, b1, 2, "B9"); }, ""},
         {"a rotation that is no number", [&](std::string& t) { edit_field(t, b1, 9, "x"); },
-         "... error reading: MEMBER TRANSFORM: NG: not a number: x" + where(b1, 0) + ": record skipped"},
+         "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, b1)) +
+             " skipped: NG: not a number: x" + where(b1, 0)},
         {"a short row before a bad number",
          [&](std::string& t) {
              edit_field(t, b1, 9, "x");
              edit_field(t, c2, 12, "");
          },
-         "... error reading: MEMBER TRANSFORM: need= 13, yours=12 (line " + std::to_string(line_at(good, c2)) +
-             "): record skipped"},
+         "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, c2)) +
+             " skipped: need= 13, yours=12"},
         {"a kind that is no number after a quoted name",
          [&](std::string& t) {
              edit_field(t, b1, 1, "k");
              edit_field(t, c2, 2, "\"C2\"");
          },
-         "... error reading: MEMBER TRANSFORM: NG: not an integer: k" + where(b1, 0) + ": record skipped"},
+         "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, b1)) +
+             " skipped: NG: not an integer: k" + where(b1, 0)},
         {"a rebar row with an unknown bar",
          [&](std::string& t) { edit_field(t, rb + (good.find('\n', rb) - rb) + 1, 1, "#99"); },
-         "... error reading: MEMBER REBAR: NG: B1: member rebar rows" + where(rb, 6) + ": record skipped"},
+         "... error reading: MEMBER REBAR: the record at line " + std::to_string(line_at(good, rb)) +
+             " skipped: NG: B1: member rebar rows" + where(rb, 6)},
         {"more rebar members counted than the section holds",
          [&](std::string& t) {
              const size_t count = t.find(" // number of members", t.find(R)) - 6;
              t.replace(count, 5, "   99");
          },
-         "records missing: records skipped"},
+         "records missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1761,7 +1775,7 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
             EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
             const std::string report = fresh->inq_talm_report().str();
             if (c.expected.empty()) {
-                EXPECT_EQ(report.find("record"), std::string::npos) << report;
+                EXPECT_EQ(report.find("skipped"), std::string::npos) << report;
             } else {
                 EXPECT_NE(report.find(c.expected), std::string::npos) << report;
                 EXPECT_NE(report.find("\r\n   NG: the model read is incomplete: "), std::string::npos) << report;
