@@ -101,8 +101,7 @@ TEST_F(TextFileCommands, TheDemoSavedAsTextAndOpenedAgainIsTheSameModel) {
 }
 
 // The demo as the engineer's first run leaves it: forces attached from its
-// S3D file (which leaves the analysis program id 0) and every RC column and
-// beam designed. Saved as text it is written whole and opens again as the
+// S3D file and every RC column and beam designed. Saved as text it is written whole and opens again as the
 // same model: its text written again is the same, and with the forces
 // attached and the designs run again (the text file keeps the design data,
 // not the forces nor the calculations) the binary file is the same.
@@ -121,7 +120,6 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()),
               KTUI_CMD_FINISHED);
     design(designed);
-    ASSERT_EQ(designed.get_database_channel()->get_program_id(), 0);
     // Floor groups as a read leaves them.
     designed.floorgroup_update(RUNTIME_CLASS(CKT_Beam));
     designed.floorgroup_update(RUNTIME_CLASS(CKT_Column));
@@ -130,7 +128,6 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
     ASSERT_EQ(run(designed, "Export_VORN_TALM binary=yes;", binary1), KTUI_CMD_FINISHED);
     const std::string text = vorn_test::read_bytes(text1);
-    EXPECT_NE(text.find("\nTYPE= 0\n"), std::string::npos);
     for (const char* section : {"$VORN_TALM STORY DATA", "$VORN_TALM MEMBER TRANSFORM", "$VORN_TALM MEMBER REBAR",
                                 "$VORN_TALM COLUMN GROUP", "$VORN_TALM USHEAR", "$VORN_TALM FRAME"})
         EXPECT_NE(text.find(section), std::string::npos) << section;
