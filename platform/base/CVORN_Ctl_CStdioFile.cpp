@@ -394,6 +394,15 @@ CString CVORN_Ctl_CStdioFile::where() {
     return s;
 }
 
+long CVORN_Ctl_CStdioFile::inq_line_last_read() {
+    if (!mp_File) return 0;
+    try {
+        return line_number(mb_HasLastLine ? ml_LastLinePos : mp_File->GetPosition());
+    } catch (const CString&) {
+        return 0;
+    }
+}
+
 void CVORN_Ctl_CStdioFile::throw_error(const char* format, ...) {
     va_list ap;
     va_start(ap, format);

@@ -179,6 +179,10 @@ public:
     // trimmed.
     int cal_row_type(const char* line, CString& cleaned) const;
 
+    // The number (from 1) of the line last read, as throw_error names it; 0
+    // when it cannot be told.
+    long inq_line_last_read();
+
     // Throws a CString: the formatted reason, then the file and the number of
     // the line last read.
     [[noreturn]] void throw_error(const char* format, ...) __attribute__((format(printf, 2, 3)));

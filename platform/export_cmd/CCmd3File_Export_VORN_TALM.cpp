@@ -100,6 +100,12 @@ long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
         CString reason;
         reason.Format("NG: 存檔失敗 %s\n%s", path.GetString(), e.GetString());
         return file_command_failed(file, reason);
+    } catch (const std::exception& e) {
+        // Out of memory or a thread that could not start: the save fails
+        // as any other, the old file kept.
+        CString reason;
+        reason.Format("NG: 存檔失敗 %s\n%s", path.GetString(), e.what());
+        return file_command_failed(file, reason);
     }
     if (file) file->set_done();
     return KTUI_CMD_FINISHED;

@@ -92,6 +92,10 @@ const char* const kDrawingColumns = "DRAWING_FLOORS_COLUMNS";
 
 CKT_Building::AnalysisModelReader g_analysis_model_reader = nullptr;
 
+// Records of the member sections skipped in the reading under way on this
+// thread (read_talm counts them for its last line).
+thread_local long t_skipped_records = 0;
+
 // Which program ids are full files and which the drawing-only form; the
 // writer and the reader share this table, so every file written is read.
 enum class TalmMode { drawing_only, full, refused };
@@ -99,6 +103,32 @@ TalmMode talm_mode(long program) {
     if (program == 0) return TalmMode::drawing_only;
     if ((program >= 1 && program <= 7) || program == 10) return TalmMode::full;
     return TalmMode::refused;
+}
+
+// Whether the building holds line members: an analysis model, whatever
+// program id its channel holds.
+bool holds_members(CKT_Building& b) {
+    for (CKT_Floor* f : b.get_Floors().get_list())
+        if (!f->is_dummy_base() &&
+            (f->get_Columns().get_count() > 0 || f->get_Beams().get_count() > 0 || f->get_Braces().get_count() > 0))
+            return true;
+    return false;
+}
+
+// The form a building is written in. Id 0 names no analysis program: the
+// drawing-only form, which holds the stories and their materials alone. A
+// building that holds an analysis model under id 0 (attaching a force file
+// leaves the id 0) is written whole, so that nothing of it is lost.
+TalmMode write_mode(CKT_Building& b, long program) {
+    if (program == 0 && holds_members(b)) return TalmMode::full;
+    return talm_mode(program);
+}
+
+// The form a file is read in: under id 0 the full form is told by its
+// story section, which the drawing-only form never holds.
+TalmMode read_mode(CVORN_Ctl_CStdioFile& file, long program) {
+    if (program == 0 && file.inq_section(kStoryData)) return TalmMode::full;
+    return talm_mode(program);
 }
 
 // Bytes a text takes in the file (code page 950 counts two for a Chinese
@@ -694,7 +724,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
         return;
     }
     const long program = mp_Channel->get_program_id();
-    const TalmMode mode = talm_mode(program);
+    const TalmMode mode = write_mode(*this, program);
     if (mode == TalmMode::refused) {
         AfxMessageBox("NGS", MB_OK);
         return;
@@ -741,7 +771,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
 
 void CKT_Building::write_talm_file(const CString& path) {
     if (mo_Floors.is_empty()) throw CString("無樓層，存檔失敗");
-    if (talm_mode(mp_Channel->get_program_id()) == TalmMode::refused) {
+    if (write_mode(*this, mp_Channel->get_program_id()) == TalmMode::refused) {
         CString text;
         text.Format("NGS: 分析程式代碼 %ld 不能存成文字模型檔", mp_Channel->get_program_id());
         throw text;
@@ -771,8 +801,9 @@ void CKT_Building::write_talm_file(const CString& path) {
 int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     CString& report = mo_Talm_Report;
     report.Empty();
+    long skipped_records = 0, sections_not_read = 0;
     const long program = mp_Channel->get_program_id();
-    const TalmMode mode = talm_mode(program);
+    const TalmMode mode = read_mode(file, program);
     if (mode == TalmMode::refused) {
         CString text;
         text.Format("NGS: 分析程式代碼 %ld 之文字模型檔不能讀", program);
@@ -799,18 +830,30 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         }
         update_beam_name_planes(mo_Floors.get_list());
         using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
-        const std::pair<const char*, section_reader> sections[] = {
-            {"read_talm_member_transform", &CKT_Building::read_talm_member_transform},
-            {"read_talm_group_beam", &CKT_Building::read_talm_group_beam},
-            {"read_talm_member_rebar", &CKT_Building::read_talm_member_rebar},
-            {"read_talm_group_column", &CKT_Building::read_talm_group_column},
-            {"read_talm_ushear", &CKT_Building::read_talm_ushear},
+        // The member sections read on past a record that does not read, and
+        // past their own absence: what they lack is listed in the report.
+        struct Section {
+            const char* name;
+            section_reader read;
+            bool reads_on;
         };
-        for (const auto& [name, read] : sections) {
-            step(name);
-            if (!(this->*read)(file, report, kIndent)) throw report;
+        const Section sections[] = {
+            {"read_talm_member_transform", &CKT_Building::read_talm_member_transform, true},
+            {"read_talm_group_beam", &CKT_Building::read_talm_group_beam, false},
+            {"read_talm_member_rebar", &CKT_Building::read_talm_member_rebar, true},
+            {"read_talm_group_column", &CKT_Building::read_talm_group_column, false},
+            {"read_talm_ushear", &CKT_Building::read_talm_ushear, false},
+        };
+        t_skipped_records = 0;
+        for (const Section& section : sections) {
+            step(section.name);
+            if (!(this->*section.read)(file, report, kIndent)) {
+                if (!section.reads_on) throw report;
+                ++sections_not_read;
+            }
             took();
         }
+        skipped_records = t_skipped_records;
         step("Attribute_by_GroupBeam");
         for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
         validate_GroupBeam_Attributes(&report);
@@ -822,6 +865,11 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         if (file.inq_section(key)) report += kIndent + CString("$VORN_TALM ") + key + " :  not read in this build !";
     for (const CString& name : unknown_sections(file))
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";
+    // Read on past what did not read: said last, so that it is not missed.
+    if (skipped_records > 0 || sections_not_read > 0)
+        report.AppendFormat("%sNG: the model read is incomplete: %ld records skipped, %ld sections not read, each "
+                            "listed above",
+                            kIndent, skipped_records, sections_not_read);
 
     read_talm_relate_drawings();
     // The tree as the engineer finds a model opened: the collections closed,
@@ -1638,6 +1686,50 @@ void take_rebar_apart(const vorn::PartRows<RebarRows>& parsed, size_t plain) {
     });
 }
 
+// A record that does not read: listed with its line and skipped.
+// line: the record's first line (an error of the file control names the
+// line it was found on, which may be a later line of the record).
+void list_skipped(CString& report, const char* indent, const char* section, const CString& reason, long line) {
+    report.AppendFormat("%s... error reading: %s: the record at line %ld skipped: %s", indent, section, line,
+                        reason.GetString());
+    ++t_skipped_records;
+}
+
+CString need_text(long wanted, long got) {
+    CString text;
+    text.Format("need= %ld, yours=%ld", wanted, got);
+    return text;
+}
+
+// The records the count line names that the section does not hold (it ends
+// before them).
+void list_missing(CString& report, const char* indent, const char* section, CVORN_Ctl_CStdioFile& file,
+                  long missing) {
+    report.AppendFormat("%s... error reading: %s: the section ends after line %ld, %ld records missing", indent,
+                        section, file.inq_line_last_read(), missing);
+    t_skipped_records += missing;
+}
+
+// Passes the lines of a record that did not read, up to the next line that
+// starts a record (is_head tells it from its fields) or the section's end;
+// the next read takes that line.
+template <class IsHead>
+void pass_to_next_record(CVORN_Ctl_CStdioFile& file, const IsHead& is_head) {
+    std::vector<std::string_view> f;
+    CString line;
+    std::vector<CString> held;
+    CStdioFile* text = file.get_file();
+    for (;;) {
+        const ULONGLONG at = text->GetPosition();
+        const int n = file.read_n_views(f, line, held);
+        if (n == 0) return;
+        if (is_head(f)) {
+            text->Seek(static_cast<LONGLONG>(at), CFile::begin);
+            return;
+        }
+    }
+}
+
 }  // namespace
 
 // Both member sections are read in two steps: the rows are read into plain
@@ -1724,37 +1816,49 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                           row.values->flags);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
-        // The rest row by row, the field lists kept from row to row.
+        // The rest row by row, the field lists kept from row to row. A record
+        // that does not read is listed with its line and skipped: the
+        // reading goes on at the next line that starts a record.
         std::vector<std::string_view> f, xyz;
         CString row, xyz_row;
         std::vector<CString> held, xyz_held;
+        auto is_head = [wanted](const std::vector<std::string_view>& fields) {
+            return static_cast<int>(fields.size()) == wanted;
+        };
         for (; i < count; ++i) {
             const int got = file.read_n_views(f, row, held);
-            if (got != wanted) {
-                report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform,
-                                    static_cast<long>(wanted), static_cast<long>(got));
-                return 0;
+            if (got == 0) {
+                list_missing(report, indent, kTransform, file, count - i);
+                break;
             }
-            if (coordinates) {
-                // The joints' coordinates: for other programs; the model's own
-                // joints stand.
-                const int n = file.read_n_views(xyz, xyz_row, xyz_held);
-                if (n != 6) {
-                    report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kTransform, 6L,
-                                        static_cast<long>(n));
-                    return 0;
+            const long line = file.inq_line_last_read();
+            try {
+                if (got != wanted) throw need_text(wanted, got);
+                // The member's row first, so that an error names its line.
+                const long kind = talm_long(file, f[1]);
+                const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
+                const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
+                const double rotation = talm_double(file, f[9]);
+                const bool flags[3] = {f[10] == std::string_view("1"), wanted == 13 && f[11] == std::string_view("1"),
+                                       wanted == 13 && f[12] == std::string_view("1")};
+                if (coordinates) {
+                    // The joints' coordinates: for other programs; the model's
+                    // own joints stand. The views of the member's row stay
+                    // (the coordinates go into fields of their own).
+                    const ULONGLONG at = file.get_file()->GetPosition();
+                    const int n = file.read_n_views(xyz, xyz_row, xyz_held);
+                    if (n != 6) {
+                        // A line that starts a record is the next record's.
+                        if (n == wanted) file.get_file()->Seek(static_cast<LONGLONG>(at), CFile::begin);
+                        throw need_text(6, n);
+                    }
                 }
+                CKT_Member_Line* m = transform_member(*this, f[0], kind, f[2], report, indent, nullptr, unions);
+                if (m) set_transform(*m, kind, wanted, endi, endj, rotation, flags);
+            } catch (const CString& e) {
+                list_skipped(report, indent, kTransform, e, line);
+                pass_to_next_record(file, is_head);
             }
-            const long kind = talm_long(file, f[1]);
-            CKT_Member_Line* m =
-                transform_member(*this, f[0], kind, f[2], report, indent, nullptr, unions);
-            if (!m) continue;
-            const MKT_Vector3d endi(talm_double(file, f[3]), talm_double(file, f[4]), talm_double(file, f[5]));
-            const MKT_Vector3d endj(talm_double(file, f[6]), talm_double(file, f[7]), talm_double(file, f[8]));
-            const double rotation = talm_double(file, f[9]);
-            const bool flags[3] = {f[10] == std::string_view("1"), wanted == 13 && f[11] == std::string_view("1"),
-                                   wanted == 13 && f[12] == std::string_view("1")};
-            set_transform(*m, kind, wanted, endi, endj, rotation, flags);
         }
     } catch (const CString& e) {
         report += indent + CString("key= ") + kTransform + "\n" + indent + e;
@@ -1868,27 +1972,43 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest member by member, the field lists kept from member to
-        // member.
+        // member. A member whose lines do not read is listed with its line
+        // and skipped: the reading goes on at the next member's line.
         std::vector<std::string_view> f;
         CString row;
         std::vector<CString> held;
+        auto is_head = [](const std::vector<std::string_view>& fields) {
+            long kind = 0;
+            return fields.size() == 3 && text_to_long(fields[1], kind);
+        };
         for (; i < count; ++i) {
             const int got = file.read_n_views(f, row, held);
-            if (got != 3) {
-                report.AppendFormat("... error reading: %s: need= %ld, yours=%ld", kRebar, 3L, static_cast<long>(got));
-                return 0;
+            if (got == 0) {
+                list_missing(report, indent, kRebar, file, count - i);
+                break;
             }
-            const ENUM_MEMBER kind = static_cast<ENUM_MEMBER>(talm_long(file, f[1]));
-            const CString floor(f[0]), name(f[2]);
-            CKT_Member_Line* m = talm_member(*this, floor, kind, name);
-            if (m) {
-                m->read_talm_rebar(file);
-                continue;
-            }
-            report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
-            for (int k = 0; k < 6; ++k) {
-                CString skipped;
-                if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", name.GetString());
+            const long line = file.inq_line_last_read();
+            // Where the member's rows start: passed over again from there
+            // when they do not read.
+            const ULONGLONG rows_at = file.get_file()->GetPosition();
+            try {
+                if (got != 3) throw need_text(3, got);
+                const ENUM_MEMBER kind = static_cast<ENUM_MEMBER>(talm_long(file, f[1]));
+                const CString floor(f[0]), name(f[2]);
+                CKT_Member_Line* m = talm_member(*this, floor, kind, name);
+                if (m) {
+                    m->read_talm_rebar(file);
+                    continue;
+                }
+                report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
+                for (int k = 0; k < 6; ++k) {
+                    CString skipped;
+                    if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", name.GetString());
+                }
+            } catch (const CString& e) {
+                list_skipped(report, indent, kRebar, e, line);
+                if (got == 3) file.get_file()->Seek(static_cast<LONGLONG>(rows_at), CFile::begin);
+                pass_to_next_record(file, is_head);
             }
         }
     } catch (const CString& e) {
@@ -1921,7 +2041,18 @@ int CKT_Building::read_text_file(const CString& path) {
             message.Format("NG: %s: 沒有 POSTPROCESSOR FILES", path.GetString());
             throw message;
         }
-        if (talm_mode(mp_Channel->get_program_id()) == TalmMode::full) {
+        const TalmMode mode = read_mode(file, mp_Channel->get_program_id());
+        if (mode == TalmMode::drawing_only && (!mp_Channel->get_filename_model().IsEmpty() ||
+                                               !mp_Channel->get_filename_force().IsEmpty())) {
+            // The drawing-only form of a building made from an analysis
+            // model: its stories alone, without their heights, members or
+            // design data. Opened it would take the place of a model.
+            CString message;
+            message.Format("NG: 文字模型檔不含模型: 只有樓層材料, 沒有分析模型 %s 之樓層高度、桿件與設計資料",
+                           mp_Channel->get_filename_model().GetString());
+            throw message;
+        }
+        if (mode == TalmMode::full) {
             // The geometry comes from the analysis model the file names,
             // found beside it.
             if (mp_Channel->get_filename_model().IsEmpty()) throw CString("NG: 文字模型檔未指定分析模型 (MODEL=)");
@@ -1936,9 +2067,15 @@ int CKT_Building::read_text_file(const CString& path) {
         file.set_version_text(version);
         mp_Channel->set_FileVersioni(CVORN_Version(version));
         read_talm(file);
+        if (get_floor_num_No_Dummy_Base() <= 0) throw CString("NG: 文字模型檔不含模型: 沒有樓層");
     } catch (const CString& e) {
         CString message;
         message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), e.GetString());
+        AfxMessageBox(message, MB_OK);
+        return 0;
+    } catch (const std::exception& e) {
+        CString message;
+        message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), e.what());
         AfxMessageBox(message, MB_OK);
         return 0;
     }

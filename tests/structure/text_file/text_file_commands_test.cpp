@@ -12,6 +12,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "binary_file_support.h"
 #include "temp_dir.h"
@@ -24,13 +25,15 @@ namespace {
 class TextFileCommands : public BinaryFileTest {
 protected:
     static void SetUpTestSuite() {
-        vorn_test::load_command_plugins({"KTDLL_Import_Cmd.dll", "KTDLL_Export_Cmd.dll"});
+        vorn_test::load_command_plugins(
+            {"KTDLL_Import_Cmd.dll", "KTDLL_Export_Cmd.dll", "KTDLL_Column_RC_Cmd.dll", "KTDLL_Beam_RC_Cmd.dll"});
     }
     void SetUp() override {
         BinaryFileTest::SetUp();
         CKTUI_Manager::get()->set_output_sink([](const std::string&) {});
-        std::filesystem::copy_file(std::filesystem::path(VORN_TEST_SOURCE_DIR) / "examples/demo/demo.e2k",
-                                   m_dir.path() / "demo.e2k");
+        for (const char* name : {"demo.e2k", "demo.s3d"})
+            std::filesystem::copy_file(std::filesystem::path(VORN_TEST_SOURCE_DIR) / "examples/demo" / name,
+                                       m_dir.path() / name);
     }
     void TearDown() override {
         CKTUI_Manager* ui = CKTUI_Manager::get();
@@ -95,4 +98,105 @@ TEST_F(TextFileCommands, TheDemoSavedAsTextAndOpenedAgainIsTheSameModel) {
     EXPECT_NE(file.reason().str().find("NG: 讀取文字模型檔失敗"), std::string::npos) << file.reason().str();
     ASSERT_EQ(run(opened, "Export_VORN_TALM binary=yes;", binary2), KTUI_CMD_FINISHED);
     EXPECT_TRUE(vorn_test::read_bytes(binary2) == vorn_test::read_bytes(binary1));
+}
+
+// The demo as the engineer's first run leaves it: forces attached from its
+// S3D file and every RC column and beam designed. Saved as text it is written whole and opens again as the
+// same model: its text written again is the same, and with the forces
+// attached and the designs run again (the text file keeps the design data,
+// not the forces nor the calculations) the binary file is the same.
+TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel) {
+    const std::string s3d = m_dir.file("demo.s3d");
+    auto design = [&](CKT_Building& b) {
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        ui->set_database(&b);
+        ASSERT_EQ(ui->call_UIM_CMD(("Open_QUBEX_Model path=" + s3d + ";").c_str()), KTUI_CMD_FINISHED);
+        ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"),
+                  KTUI_CMD_FINISHED);
+        ASSERT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"), KTUI_CMD_FINISHED);
+    };
+    CKT_Building designed;
+    CKTUI_Manager::get()->set_database(&designed);
+    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()),
+              KTUI_CMD_FINISHED);
+    design(designed);
+    // Floor groups as a read leaves them.
+    designed.floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    designed.floorgroup_update(RUNTIME_CLASS(CKT_Column));
+
+    const std::string text1 = m_dir.file("demo.txt"), binary1 = m_dir.file("demo1.TALM");
+    ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
+    ASSERT_EQ(run(designed, "Export_VORN_TALM binary=yes;", binary1), KTUI_CMD_FINISHED);
+    const std::string text = vorn_test::read_bytes(text1);
+    for (const char* section : {"$VORN_TALM STORY DATA", "$VORN_TALM MEMBER TRANSFORM", "$VORN_TALM MEMBER REBAR",
+                                "$VORN_TALM COLUMN GROUP", "$VORN_TALM USHEAR", "$VORN_TALM FRAME"})
+        EXPECT_NE(text.find(section), std::string::npos) << section;
+
+    CKT_Building opened;
+    ASSERT_EQ(run(opened, "Import_VORN_TALM", text1), KTUI_CMD_FINISHED);
+    EXPECT_EQ(opened.inq_talm_report().Find("NG"), -1) << opened.inq_talm_report().str();
+    EXPECT_EQ(opened.get_floor_num_No_Dummy_Base(), designed.get_floor_num_No_Dummy_Base());
+    EXPECT_EQ(opened.get_beams(nullptr), designed.get_beams(nullptr));
+    EXPECT_EQ(opened.get_columns(nullptr), designed.get_columns(nullptr));
+    // The designed bars of the beams come back with the file.
+    const std::string text2 = m_dir.file("again.txt");
+    ASSERT_EQ(run(opened, "Export_VORN_TALM binary=no;", text2), KTUI_CMD_FINISHED);
+    const std::string forces_line = "   FILE=   demo.s3d\n";
+    std::string expected = text;
+    expected.erase(expected.find(forces_line), forces_line.size());
+    EXPECT_TRUE(vorn_test::read_bytes(text2) == expected);
+
+    design(opened);
+    const std::string binary2 = m_dir.file("demo2.TALM");
+    ASSERT_EQ(run(opened, "Export_VORN_TALM binary=no;", text2), KTUI_CMD_FINISHED);
+    ASSERT_EQ(run(opened, "Export_VORN_TALM binary=yes;", binary2), KTUI_CMD_FINISHED);
+    EXPECT_TRUE(vorn_test::read_bytes(text2) == text);
+    EXPECT_TRUE(vorn_test::read_bytes(binary2) == vorn_test::read_bytes(binary1));
+
+    // A save that cannot be made fails the command and keeps the file.
+    opened.get_database_channel()->set_program_id(9);
+    CKTUI_Manager::get()->set_database(&opened);
+    CKTUI_FilePath refused(text1.c_str());
+    EXPECT_EQ(CKTUI_Manager::get()->run_command("Export_VORN_TALM binary=no;", {&refused}), KTUI_CMD_FAILED);
+    EXPECT_NE(refused.reason().str().find("NGS"), std::string::npos) << refused.reason().str();
+    EXPECT_TRUE(vorn_test::read_bytes(text1) == text);
+}
+
+// Files that hold no model are refused on opening, the open model kept: the
+// drawing-only form of a building made from an analysis model (what an
+// earlier save of a model with forces wrote) and a file of no story.
+TEST_F(TextFileCommands, AFileThatHoldsNoModelIsRefused) {
+    CKT_Building designed;
+    CKTUI_Manager::get()->set_database(&designed);
+    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()),
+              KTUI_CMD_FINISHED);
+    const std::string binary1 = m_dir.file("demo1.TALM");
+    ASSERT_EQ(run(designed, "Export_VORN_TALM binary=yes;", binary1), KTUI_CMD_FINISHED);
+    const std::string stories =
+        "   RF           280.0   4200.0   2800.0   2800.0      4.0      4.0      4.0\n"
+        "   2F           280.0   4200.0   2800.0   2800.0      4.0      4.0      4.0\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* reason;
+    } cases[] = {
+        {"stories of a model with forces alone",
+         "$VORN_TALM POSTPROCESSOR FILES\nTYPE= 0\nMODEL= demo.e2k\nFORCE= demo.s3d\nFLOOR_NUM= 2\n"
+         "   FILE=   demo.s3d\n$VORN_TALM STORY MATERIAL DATA GENERAL\n" + stories,
+         "NG: 文字模型檔不含模型: 只有樓層材料"},
+        {"no story", "$VORN_TALM POSTPROCESSOR FILES\nTYPE= 0\nFLOOR_NUM= 0\n$VORN_TALM STORY MATERIAL DATA GENERAL\n",
+         "NG: 文字模型檔不含模型: 沒有樓層"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = m_dir.file("no model.txt");
+        vorn_test::write_bytes(path, c.text);
+        CKTUI_Manager::get()->set_database(&designed);
+        CKTUI_FilePath file(path.c_str());
+        EXPECT_EQ(CKTUI_Manager::get()->run_command("Import_VORN_TALM", {&file}), KTUI_CMD_FAILED);
+        EXPECT_NE(file.reason().str().find(c.reason), std::string::npos) << file.reason().str();
+        const std::string binary2 = m_dir.file("demo2.TALM");
+        ASSERT_EQ(run(designed, "Export_VORN_TALM binary=yes;", binary2), KTUI_CMD_FINISHED);
+        EXPECT_TRUE(vorn_test::read_bytes(binary2) == vorn_test::read_bytes(binary1));
+    }
 }

@@ -459,7 +459,15 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
         const char* what;
         std::function<std::string(const std::string&)> edit;
         std::string expected;  // the report ends with it
-    } cases[] = {
+        // The member sections read on: the read report lists the record.
+        bool reads_on = false;
+    };
+    // The number of a section's line that starts with head.
+    auto line_no = [&good](const char* section, const std::string& head) {
+        const size_t at = good.find("\n" + head, good.find(section)) + 1;
+        return std::to_string(std::count(good.begin(), good.begin() + static_cast<long>(at), '\n') + 1);
+    };
+    const Case cases[] = {
         {"general line of 7 fields",
          [](const std::string& t) { return replace_line(t, "   1F           350.0", "   1F 1 2 3 4 5 6"); },
          "欄位不足8,  table=STORY MATERIAL DATA GENERAL"},
@@ -503,7 +511,9 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
          [](const std::string& t) {
              return replace_line(t, "       2F   0       C2", "       2F   0       C2  0 0 0 0 0 0 90 1 0");
          },
-         "... error reading: MEMBER TRANSFORM: need= 13, yours=12"},
+         "... error reading: MEMBER TRANSFORM: the record at line " + line_no("MEMBER TRANSFORM", "       2F   0       C2") +
+             " skipped: need= 13, yours=12",
+         true},
         {"member rebar header of 2 fields",
          [](const std::string& t) {
              const size_t at = t.find("MEMBER REBAR");
@@ -511,7 +521,9 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
              s.replace(s.find("       2F   1       B1", at), 21, "       2F   B1");
              return s;
          },
-         "... error reading: MEMBER REBAR: need= 3, yours=2"},
+         "... error reading: MEMBER REBAR: the record at line " + line_no("MEMBER REBAR", "       2F   1       B1") +
+             " skipped: need= 3, yours=2",
+         true},
         {"story-shear range of one field",
          [](const std::string& t) { return replace_line(t, "    0     1", "    0"); }, "UShear 計算範圍之欄位不符"},
         {"story-shear direction of four fields",
@@ -522,8 +534,92 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
         CVORN_Error::Capture errors;
         auto fresh = two_story_building(false);
         const std::string report = read_over(*fresh, c.edit(good), m_dir);
+        if (c.reads_on) {
+            EXPECT_EQ(report, "");
+            const std::string listed = fresh->inq_talm_report().str();
+            EXPECT_NE(listed.find(c.expected), std::string::npos) << listed;
+            EXPECT_NE(listed.find("\r\n   NG: the model read is incomplete: 1 records skipped"), std::string::npos)
+                << listed;
+            continue;
+        }
         ASSERT_GE(report.size(), c.expected.size()) << report;
         EXPECT_EQ(report.substr(report.size() - c.expected.size()), c.expected) << report;
+    }
+}
+
+// A member record that does not read, or a member section the file lacks,
+// does not stop the reading: the record is skipped and listed with its line,
+// the records after it and the sections after it are read, and the read
+// report says at its end that the model read is incomplete.
+TEST_F(TextFile, DamagedMemberRecordsAreSkippedAndTheRestIsRead) {
+    auto designed = two_story_building(true);
+    const std::string good = utf8(talm_bytes(*designed, m_dir));
+    const size_t transform = good.find("$VORN_TALM MEMBER TRANSFORM"), rebar = good.find("$VORN_TALM MEMBER REBAR");
+    // The line at (its start) and its number.
+    auto line_of = [&good](const std::string& head, size_t from) { return good.find("\n" + head, from) + 1; };
+    auto number = [&good](size_t at) { return std::to_string(std::count(good.begin(), good.begin() + at, '\n') + 1); };
+    auto without_line = [](const std::string& t, size_t at) { return t.substr(0, at) + t.substr(t.find('\n', at) + 1); };
+    const size_t c1 = line_of("       2F   0       C1", transform);
+    const size_t c1_xyz = good.find('\n', c1) + 1;
+    const size_t b1 = line_of("       2F   1       B1", rebar);
+    const size_t b1_stirrups = line_of("S", b1);
+    std::string short_head = good;
+    short_head.replace(b1, 21, "       2F   B1");
+    struct Case {
+        const char* what;
+        std::string text;
+        std::string listed;  // in the read report
+        const char* last;    // the report's last line
+        bool transform_read, rebar_read;  // whether 2F C1 and 2F B1 got theirs
+    } cases[] = {
+        {"a transform row of 12 fields", replace_line(good, "       2F   0       C1", "       2F   0       C1 0 0 0 0 0 0 0 1 0"),
+         "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 13, yours=12",
+         "1 records skipped, 0 sections not read", false, true},
+        {"coordinates of 5 fields", replace_line(good, good.substr(c1_xyz, 40), "  1.25 0 397.5 0 0"),
+         "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 6, yours=5",
+         "1 records skipped, 0 sections not read", false, true},
+        {"coordinates left out", without_line(good, c1_xyz),
+         "... error reading: MEMBER TRANSFORM: the record at line " + number(c1) + " skipped: need= 6, yours=13",
+         "1 records skipped, 0 sections not read", false, true},
+        {"no transform section",
+         std::string(good).replace(transform, 27, "$VORN_TALM MEMBER TRANSFORX"), "\r\n   MEMBER TRANSFORM :  no data found !",
+         "0 records skipped, 1 sections not read", false, true},
+        {"a rebar head of 2 fields", short_head,
+         "... error reading: MEMBER REBAR: the record at line " + number(b1) + " skipped: need= 3, yours=2",
+         "1 records skipped, 0 sections not read", true, false},
+        {"a rebar row left out", without_line(good, b1_stirrups),
+         "... error reading: MEMBER REBAR: the record at line " + number(b1) + " skipped: NG: B1: member rebar rows",
+         "1 records skipped, 0 sections not read", true,
+         false},
+        {"no rebar section", std::string(good).replace(rebar, 23, "$VORN_TALM MEMBER REBAX"),
+         "\r\n   MEMBER REBAR :  no data found !", "0 records skipped, 1 sections not read", true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CVORN_Error::Capture errors;
+        auto fresh = two_story_building(false);
+        EXPECT_EQ(read_over(*fresh, vorn::utf8_to_cp950(c.text), m_dir), "");
+        const std::string report = fresh->inq_talm_report().str();
+        EXPECT_NE(report.find(c.listed), std::string::npos) << report;
+        const std::string last = std::string("\r\n   NG: the model read is incomplete: ") + c.last + ", each listed above";
+        ASSERT_GE(report.size(), last.size()) << report;
+        EXPECT_EQ(report.substr(report.size() - last.size()), last) << report;
+        // The records around the damaged one are read, and the sections
+        // after it.
+        CKT_Floor* top = fresh->get_floor("2F");
+        CKT_Floor* low = fresh->get_floor("1F");
+        const bool no_transform = std::string(c.what) == "no transform section";
+        const bool no_rebar = std::string(c.what) == "no rebar section";
+        EXPECT_EQ(top->get_column("C2")->get_rotate_degree(), no_transform ? 0.0 : 90.0);
+        MKT_Vector3d oi, oj;
+        top->get_column("C1")->get_ends_IJ_translate(oi, oj);
+        EXPECT_EQ(oi.x, c.transform_read ? 1.25 : 0.0);
+        low->get_column("C1")->get_ends_IJ_translate(oi, oj);
+        EXPECT_EQ(oi.x, no_transform ? 0.0 : 1.25);
+        EXPECT_EQ(top->get_beam("B1")->get_MemberRebar()->ml_Torsion_Num, c.rebar_read ? 2 : 0);
+        EXPECT_EQ(low->get_beam("B1")->get_MemberRebar()->ml_Torsion_Num, no_rebar ? 0 : 2);
+        EXPECT_EQ(low->get_Group_Columns()->get_count(), 1);
+        EXPECT_EQ(fresh->UShear_get_ctl()->mo_Live.md_Factor, 1.6);
     }
 }
 
@@ -814,8 +910,28 @@ TEST_F(TextFile, AnotherModelsFileReadsAsPlainRecords) {
     }
 }
 
+// Program id 0 names no analysis program: a building of stories alone is
+// written in the drawing-only form. A building that holds an analysis model
+// under id 0 (a force file attached leaves the id 0) is written whole and
+// read back whole.
 TEST_F(TextFile, TheDrawingOnlyFormHoldsTheStoriesAndTheirMaterials) {
-    auto b = two_story_building(true);
+    {
+        auto whole = two_story_building(true);
+        whole->get_database_channel()->set_program_id(0);
+        const std::string first = talm_bytes(*whole, m_dir);
+        EXPECT_NE(first.find("\nTYPE= 0\n"), std::string::npos);
+        EXPECT_NE(first.find("$VORN_TALM MEMBER REBAR"), std::string::npos);
+        EXPECT_NE(first.find("$VORN_TALM FRAME"), std::string::npos);
+        auto fresh = two_story_building(false);
+        fresh->get_database_channel()->set_program_id(0);
+        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+        EXPECT_EQ(fresh->get_database_channel()->get_program_id(), 0);
+        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+    }
+    auto b = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
+    b->get_floor("1F")->get_Material_Properties().set(CVORN_Material_Properties::FC, 350.0);
+    for (const char* name : {"1F", "2F"})
+        b->get_floor(name)->get_Material_Properties().set(CVORN_Material_Properties::COVER_COLUMN, 5.0);
     b->get_database_channel()->set_program_id(0);
     const std::string text = utf8(talm_bytes(*b, m_dir));
     EXPECT_EQ(text.find("$VORN_TALM STORY DATA"), std::string::npos);
@@ -1605,39 +1721,44 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
     auto where = [&](size_t at, int below) {
         return " (file " + in + ", line " + std::to_string(line_at(good, at) + below) + ")";
     };
+    // A record that does not read is skipped and listed in the read report,
+    // the rest read on.
     struct Case {
         const char* what;
         std::function<void(std::string&)> edit;
-        std::string expected;  // the report ends with it; empty: read without an error
+        std::string expected;  // the read report lists it; empty: nothing skipped
     } cases[] = {
         {"no fault", [](std::string&) {}, ""},
         {"a name in quotes", [&](std::string& t) { edit_field(t, c2, 2, "\"C2\""); }, ""},
         {"a member the model lacks",
          [&](std::string& t) { edit_field(t, b1, 2, "B9"); }, ""},
-        // A number error names the coordinates row read after the member's.
         {"a rotation that is no number", [&](std::string& t) { edit_field(t, b1, 9, "x"); },
-         "NG: not a number: x" + where(b1, 1)},
+         "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, b1)) +
+             " skipped: NG: not a number: x" + where(b1, 0)},
         {"a short row before a bad number",
          [&](std::string& t) {
              edit_field(t, b1, 9, "x");
              edit_field(t, c2, 12, "");
          },
-         "... error reading: MEMBER TRANSFORM: need= 13, yours=12"},
+         "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, c2)) +
+             " skipped: need= 13, yours=12"},
         {"a kind that is no number after a quoted name",
          [&](std::string& t) {
              edit_field(t, b1, 1, "k");
              edit_field(t, c2, 2, "\"C2\"");
          },
-         "NG: not an integer: k" + where(b1, 1)},
+         "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, b1)) +
+             " skipped: NG: not an integer: k" + where(b1, 0)},
         {"a rebar row with an unknown bar",
          [&](std::string& t) { edit_field(t, rb + (good.find('\n', rb) - rb) + 1, 1, "#99"); },
-         "NG: B1: member rebar rows" + where(rb, 6)},
+         "... error reading: MEMBER REBAR: the record at line " + std::to_string(line_at(good, rb)) +
+             " skipped: NG: B1: member rebar rows" + where(rb, 6)},
         {"more rebar members counted than the section holds",
          [&](std::string& t) {
              const size_t count = t.find(" // number of members", t.find(R)) - 6;
              t.replace(count, 5, "   99");
          },
-         "... error reading: MEMBER REBAR: need= 3, yours=0"},
+         "records missing"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -1651,22 +1772,23 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
             CVORN_Error::Capture errors;
             auto fresh = two_story_building(false);
             add_chain(*fresh);
-            const std::string report = read_over(*fresh, bytes, m_dir);
+            EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
+            const std::string report = fresh->inq_talm_report().str();
             if (c.expected.empty()) {
-                EXPECT_EQ(report, "");
+                EXPECT_EQ(report.find("skipped"), std::string::npos) << report;
             } else {
-                ASSERT_GE(report.size(), c.expected.size()) << report;
-                EXPECT_EQ(report.substr(report.size() - c.expected.size()), c.expected) << report;
+                EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+                EXPECT_NE(report.find("\r\n   NG: the model read is incomplete: "), std::string::npos) << report;
             }
             const std::string binary = file_bytes(*fresh);
-            const std::string written = report.empty() ? talm_bytes(*fresh, m_dir) : "";
+            const std::string written = talm_bytes(*fresh, m_dir);
             if (std::string(threads) == "1") {
-                one_report = report + fresh->inq_talm_report().str();
+                one_report = report;
                 one_binary = binary;
                 one_text = written;
                 continue;
             }
-            EXPECT_EQ(report + fresh->inq_talm_report().str(), one_report);
+            EXPECT_EQ(report, one_report);
             EXPECT_TRUE(binary == one_binary);
             EXPECT_TRUE(written == one_text);
         }
