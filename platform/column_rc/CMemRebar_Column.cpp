@@ -272,8 +272,24 @@ void CMemRebar_Column_RECT::design_details(CKT_Frame_Section* section, CVORN_ETA
     }
     ml_Bars_Edge[0] = nx;
     ml_Bars_Edge[1] = ny;
-    CString why;
-    if (!design_hoops(section, material, parameters, cover, why)) fail_details(why, note);
+    // Hoops that cannot serve with these bars (legs too far apart, too few
+    // of them) may with more: bars are added while they fit.
+    CString first;
+    const double end = CVORN_Capacity_Control::get_control().md_Ratio_End;
+    for (;;) {
+        CString why;
+        if (design_hoops(section, material, parameters, cover, why)) return;
+        if (first.IsEmpty()) first = why;
+        const long count = inq_bar_count();
+        if (!CVORN_Capacity_Control::arrange_RECT(b - f, h - f, db, std::fabs(b - h) < 1e-9, count + 1, nx, ny) ||
+            static_cast<double>(2 * nx + 2 * ny - 4) * REBAR_AREA(ml_Bar) / (b * h) > end + 1e-12) {
+            ml_Bars_Edge[0] = ml_Bars_Edge[1] = 0;
+            fail_details(first, note);
+            return;
+        }
+        ml_Bars_Edge[0] = nx;
+        ml_Bars_Edge[1] = ny;
+    }
 }
 
 void CMemRebar_Column_CIRC::design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition*, CKT_Material* material,

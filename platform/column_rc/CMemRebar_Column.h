@@ -42,6 +42,7 @@ struct Column_Design_Checks {
     double ratio_location = 0.0;   // station of that force, cm
     long first_count = 0;          // bars of the first layout when it failed
     double first_ratio = 0.0;
+    CString first_reason;          // why it failed
     bool hoops = false;            // the hoops below were designed
     Column_Hoops hoop;
     double middle_limit = 0.0;     // spacing limit of the middle zone, cm

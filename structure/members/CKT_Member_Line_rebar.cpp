@@ -264,7 +264,7 @@ void append_design_checks(CString& body, const CMemRebar_Column& rebar, const st
                           c.ratio_id.inq_name(files).GetString(), c.ratio_location / 100.0,
                           c.ratio <= 1.0 + 1e-9 ? "<= 1 OK" : "> 1 NG");
         if (c.first_count > 0)
-            body.AppendFormat("  原配置 %ld 支強度比=%.3lf > 1, 改用下一配置\n", c.first_count, c.first_ratio);
+            body.AppendFormat("  原配置 %ld 支%s, 改用下一配置\n", c.first_count, c.first_reason.GetString());
     }
     if (c.shear) {
         body += "剪力設計: φ=0.75, Vc=0.53(1+Nu/140Ag)√fc' bw d (壓), 0.53(1+Nu/35Ag)√fc' bw d (拉), "

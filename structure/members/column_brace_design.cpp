@@ -224,23 +224,24 @@ bool next_layout(Column_Job& job) {
 // the hoops for it. Throws the reason when no layout or no hoop serves.
 void choose_layout_and_hoops(Column_Job& job, CKT_Parameter_RC_Column& parameter) {
     Column_Design_Checks& checks = job.rebar.mo_Checks;
+    CString first_hoops;  // why the hoops of the first layout could not serve
     for (;;) {
         long governing = -1;
         double ratio = layout_ratio(job, job.dt, governing);
         bool carries = ratio <= 1.0 + 1e-9;
+        CString why;
+        bool hoops = false;
         if (carries) {
             if (checks.ductile) design_ductile_shear(job, job.dt);
-            CString why;
-            if (!job.rebar.design_hoops(job.section, job.material, &parameter, job.cover, why))
-                throw why;
+            hoops = job.rebar.design_hoops(job.section, job.material, &parameter, job.cover, why);
             // A larger hoop moves the bars inwards: checked again.
-            const double tie = REBAR_DIAMETER(checks.hoop.bar);
-            if (std::fabs(tie - job.dt) > 1e-9) {
+            const double tie = hoops ? REBAR_DIAMETER(checks.hoop.bar) : job.dt;
+            if (hoops && std::fabs(tie - job.dt) > 1e-9) {
                 ratio = layout_ratio(job, tie, governing);
                 carries = ratio <= 1.0 + 1e-9;
             }
         }
-        if (carries) {
+        if (carries && hoops) {
             checks.layout = true;
             checks.ratio = ratio;
             if (governing >= 0) {
@@ -253,14 +254,21 @@ void choose_layout_and_hoops(Column_Job& job, CKT_Parameter_RC_Column& parameter
             }
             return;
         }
+        // More bars carry more, and give the crossties more bars to hold.
         if (checks.first_count == 0) {
             checks.first_count = bar_count(job);
             checks.first_ratio = ratio;
+            if (carries)
+                checks.first_reason = ": " + why;
+            else
+                checks.first_reason.Format("強度比=%.3lf > 1", ratio);
+            if (carries) first_hoops = why;
         }
         const long count = bar_count(job);
-        if (!next_layout(job))
-            fail("NG: 主筋配置檢核不足: %ld 支 %s 強度比 %.3lf > 1 (%s), 無法再增加主筋", count,
-                 REBAR_NAME(job.bar).GetString(), ratio, job.force_name(governing).GetString());
+        if (next_layout(job)) continue;
+        if (carries) throw first_hoops.IsEmpty() ? why : first_hoops;
+        fail("NG: 主筋配置檢核不足: %ld 支 %s 強度比 %.3lf > 1 (%s), 無法再增加主筋", count,
+             REBAR_NAME(job.bar).GetString(), ratio, job.force_name(governing).GetString());
     }
 }
 

@@ -102,7 +102,7 @@ TEST(SectionCol, OutputLinePerLoadCase) {
     std::string all = out.str();
     for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
         rows.emplace_back(all.substr(at, end - at).c_str());
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "C1: fc'=350 fy=4200 rect b=40 h=60 cover=4 bar=#8 hoop=#4");
     const CSection_Col::Result& r = cols[0].mo_Results[0];
     CString expected;
@@ -110,6 +110,8 @@ TEST(SectionCol, OutputLinePerLoadCase) {
                     r.design.count, r.design.nx, r.design.ny, r.design.As, r.design.ratio);
     EXPECT_EQ(rows[1], expected);
     EXPECT_NE(rows[2].Find("  combo              0            0    5000000  NG: 超出柱表"), -1) << rows[2].GetString();
+    // The column's own bars need every load case designed.
+    EXPECT_EQ(rows[3], "  柱配筋: NG: 有載重未能設計");
     CVORN_Capacity_Control::get_control().empty_tables();
     unsetenv("XDG_DATA_HOME");
 }

@@ -28,6 +28,7 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Ctl_Material_Volume.h"
 #include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "column_brace_design.h"
 #include "line_member_fixtures.h"
@@ -64,6 +65,7 @@ struct column_fixture {
         MessageService::get().reset();
         material.set_fc(350);
         material.set_fy(4200);
+        material.set_fys(2800);
         rect.set_pMaterial(&material);
         column->set_name("C1");
         column->set_pFrame_Section(&rect);
@@ -675,4 +677,54 @@ TEST(ColumnRCDesign, DuctileShearFromTheProbableMoments) {
     Column_Design_Ductile ductile(true);
     EXPECT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text), 0);
     EXPECT_NE(column->get_status_text().Find("淨高"), -1);
+}
+
+TEST(ColumnRCDesign, AFirstLayoutThatFailsTheCheckGivesWayToTheNext) {
+    // The capacity table spreads the steel over the faces; the bars of the
+    // required area, as they lie, may carry less. A load for which they do
+    // (found on a grid, so the case follows the tables): the member's first
+    // layout, from the required area, fails the check against the load and
+    // the next layout is taken.
+    shear_fixture f;
+    CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    const double area = 5.067, db = 2.54, dt = 1.27;
+    CVORN_Force found;
+    long first = 0, needed = 0;
+    for (int i = 1; i <= 12 && first == 0; ++i)
+        for (int j = 0; j <= 12 && first == 0; ++j) {
+            CVORN_Force force = force_at(1, 40000.0 * i, 9.0e5 * j, 4.5e5 * (12 - j));
+            CVORN_Column_Design d;
+            try {
+                control.RECT_design_major_rebar1(280, 4200, f.material.get_Es(), f.material.get_ecu(), 40, 60, area, db,
+                                                 dt, 4.0, force, 0, d);
+            } catch (const CString&) {
+                continue;
+            }
+            const long n = std::max<long>(static_cast<long>(std::ceil(d.As_required / area - 1e-9)), 4);
+            long nx = 0, ny = 0;
+            if (!CVORN_Capacity_Control::arrange_RECT(40 - 13.08, 60 - 13.08, db, false, n, nx, ny)) continue;
+            if (d.count > 2 * nx + 2 * ny - 4) {
+                found = force;
+                first = 2 * nx + 2 * ny - 4;
+                needed = d.count;
+            }
+        }
+    ASSERT_GT(first, 0) << "no load on the grid whose first layout fails";
+    ASSERT_EQ(f.design({found}), 1) << f.column->get_status_text().GetString();
+    const Column_Design_Checks& c = f.rebar().mo_Checks;
+    EXPECT_EQ(c.first_count, first);
+    EXPECT_GT(c.first_ratio, 1.0);
+    EXPECT_LE(c.ratio, 1.0);
+    EXPECT_EQ(f.rebar().inq_rebars_area(), needed * area);
+    // The ratio reported is that of the bars in place.
+    long governing = -1;
+    EXPECT_DOUBLE_EQ(control.layout_ratio_RECT(280, 4200, f.material.get_Es(), f.material.get_ecu(), 40, 60, area, db,
+                                               REBAR_DIAMETER(c.hoop.bar), 4.0, f.rebar().ml_Bars_Edge[0],
+                                               f.rebar().ml_Bars_Edge[1], {found}, governing),
+                     c.ratio);
+    CString report;
+    f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+    CString line;
+    line.Format("  原配置 %ld 支強度比=%.3lf > 1, 改用下一配置\n", first, c.first_ratio);
+    EXPECT_NE(report.Find(line), -1) << report.GetString();
 }
