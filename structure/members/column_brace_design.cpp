@@ -91,6 +91,8 @@ void shear_section(Column_Job& job) {
 // throws.
 void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column>& designed) {
     Column_Design_Checks& checks = job.rebar.mo_Checks;
+    if (!(job.fyt > 0.0) || !std::isfinite(job.fyt))
+        fail("NG: 箍筋強度 fys = %g, 無法設計剪力筋", job.fyt);
     checks.shear = true;
     for (int j = 0; j < 2; ++j) {
         checks.bw[j] = job.bw[j];
