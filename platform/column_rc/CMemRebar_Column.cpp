@@ -279,8 +279,14 @@ void CMemRebar_Column_RECT::design_details(CKT_Frame_Section* section, CVORN_ETA
     for (;;) {
         CString why;
         if (design_hoops(section, material, parameters, cover, why)) return;
-        if (first.IsEmpty()) first = why;
         const long count = inq_bar_count();
+        if (first.IsEmpty()) {
+            first = why;
+            if (mo_Checks.first_count == 0) {
+                mo_Checks.first_count = count;
+                mo_Checks.first_reason = ": " + why;
+            }
+        }
         if (!CVORN_Capacity_Control::arrange_RECT(b - f, h - f, db, std::fabs(b - h) < 1e-9, count + 1, nx, ny) ||
             static_cast<double>(2 * nx + 2 * ny - 4) * REBAR_AREA(ml_Bar) / (b * h) > end + 1e-12) {
             ml_Bars_Edge[0] = ml_Bars_Edge[1] = 0;
