@@ -360,6 +360,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
             for (CKT_Member_Line* m : members)
                 if (auto* c = dynamic_cast<CKT_Column_RC*>(m)) columns.push_back(c);
             if (mp_Building->prepare_RC_Column_tables_UI(columns) < 0) return 0;
+            Column_Design_Ductile ductile(mb_Load_Ductile != 0);
             for (size_t k = 0; k < members.size(); ++k) {
                 CKT_Member_Line* m = members[k];
                 designed& d = results[k];
@@ -372,6 +373,8 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
                 }
                 CString message;
                 if (!m->design_by_forces(mo_Material, mo_Parameter, cover, d.forces, d.As, d.fai, d.table, message)) {
+                    // The reason of a failed design is the member's status text.
+                    if (message.IsEmpty()) message = m->get_status_text();
                     failures += message + "\n";
                     ++failed;
                 }

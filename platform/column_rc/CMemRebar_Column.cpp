@@ -31,6 +31,8 @@ void CMemRebar_Column::init() {
     }
     mo_Extreme.init();
     mo_ForceID = CVORN_ForceID();
+    mo_Checks = Column_Design_Checks();
+    mo_Failure.Empty();
 }
 
 CString CMemRebar_Column::inq_rebars_string(const char*, const char*) const { return CString(); }
@@ -107,19 +109,27 @@ void CMemRebar_Column::update_criticals(std::vector<CKT_SectionRebar_Column>& se
 }
 
 void CMemRebar_Column::design_details(CKT_Frame_Section*, CVORN_ETABS6_Redefinition*, CKT_Material*,
-                                      CKT_Parameter_RC_Column* parameters, int, double, CString& note) {
-    design_ties(parameters, note);
+                                      CKT_Parameter_RC_Column* parameters, int, double, CString&) {
+    design_ties(parameters);
 }
 
-bool CMemRebar_Column::start_details(CKT_Frame_Section* section, CKT_Parameter_RC_Column* parameters,
-                                     CString& note) {
+bool CMemRebar_Column::design_hoops(CKT_Frame_Section*, CKT_Material*, CKT_Parameter_RC_Column*, double,
+                                    CString& why) {
+    why = "NG: 僅矩形及圓形斷面可配置箍筋";
+    return false;
+}
+
+bool CMemRebar_Column::start_details(CKT_Frame_Section* section, CKT_Parameter_RC_Column* parameters, CString&) {
     ml_Bar = parameters ? parameters->get_Rebar(0) : -1;
     ml_Bars_Edge[0] = ml_Bars_Edge[1] = 0;
-    design_ties(parameters, note);
+    mo_Failure.Empty();
+    mo_Checks.hoops = false;
+    mo_Checks.hoop = Column_Hoops();
+    design_ties(parameters);
     return section && REBAR_AREA(ml_Bar) > 0.0;
 }
 
-void CMemRebar_Column::design_ties(CKT_Parameter_RC_Column* parameters, CString& note) {
+void CMemRebar_Column::design_ties(CKT_Parameter_RC_Column* parameters) {
     if (!parameters) return;
     for (int z = 0; z < 3; ++z) {
         const long tie = parameters->get_Stirrup(z);
@@ -129,12 +139,6 @@ void CMemRebar_Column::design_ties(CKT_Parameter_RC_Column* parameters, CString&
         const double av_s = s > 0.0 ? 2.0 * REBAR_AREA(tie) / s : 0.0;
         set_Av_s_used(z, 0, av_s);
         set_Av_s_used(z, 1, av_s);
-    }
-    // The confined zone carries the design shear (ACI 318-11 21.6.4).
-    for (int d = 0; d < 2; ++d) {
-        if (md_Av_s_Required[d] <= inq_Av_s_used(ZONE_CONFINED, d) + 1e-12) continue;
-        note.AppendFormat("%s箍筋不足: Av/s 需 %.4lf > %.4lf cm2/cm", note.IsEmpty() ? "" : ", ", md_Av_s_Required[d],
-                          inq_Av_s_used(ZONE_CONFINED, d));
     }
 }
 
@@ -151,54 +155,112 @@ long tie_legs(long n) {
 
 void note_add(CString& note, const CString& text) { note += (note.IsEmpty() ? "" : ", ") + text; }
 
+// The closest hoops that can be placed, cm.
+constexpr double kHoop_Spacing_Least = 5.0;
+
 }  // namespace
 
-void CMemRebar_Column::check_confinement_RECT(CKT_Material* material, double b, double h, double cover, long tie,
-                                              CString& note) const {
-    const double s = md_Stirrup_Spacing[ZONE_CONFINED];
-    if (!material || !(material->get_fys() > 0.0) || !(s > 0.0)) return;
-    const double bc[2] = {b - 2.0 * cover, h - 2.0 * cover};
-    if (!(bc[0] > 0.0) || !(bc[1] > 0.0)) return;
-    // ACI 318-11 21.6.4.4(b): Ash/s >= max(0.3 (Ag/Ach - 1), 0.09) fc'/fyt bc,
-    // bc and Ach to the outside of the hoops.
-    const double k = std::max(0.3 * (b * h / (bc[0] * bc[1]) - 1.0), 0.09) * material->get_fc() / material->get_fys();
-    const long legs[2] = {tie_legs(ml_Bars_Edge[0]), tie_legs(ml_Bars_Edge[1])};
-    const char* names[2] = {"b", "h"};
-    for (int d = 0; d < 2; ++d) {
-        const double need = k * bc[d], have = static_cast<double>(legs[d]) * REBAR_AREA(tie) / s;
-        if (have + 1e-12 >= need) continue;
-        CString text;
-        text.Format("圍束箍筋不足(%s向): Ash/s 需 %.4lf > %.4lf cm2/cm", names[d], need, have);
-        note_add(note, text);
-    }
+void CMemRebar_Column::fail_details(const CString& why, CString& note) {
+    if (mo_Failure.IsEmpty()) mo_Failure = why;
+    note_add(note, why);
 }
 
-void CMemRebar_Column::check_confinement_CIRC(CKT_Material* material, double d, double cover, long tie, int spiral,
-                                              CString& note) const {
-    const double s = md_Stirrup_Spacing[ZONE_CONFINED];
-    const double dc = d - 2.0 * cover;
-    if (!material || !(material->get_fys() > 0.0) || !(s > 0.0) || !(dc > 0.0)) return;
-    const double ratio = d * d / (dc * dc), fc_fyt = material->get_fc() / material->get_fys();
-    CString text;
-    if (spiral) {
-        // ACI 318-11 21.6.4.4(a) and 10.9.3: ρs >= max(0.45 (Ag/Ach - 1),
-        // 0.12) fc'/fyt with ρs = 4 Asp / (Dc s).
-        const double need = std::max(0.45 * (ratio - 1.0), 0.12) * fc_fyt;
-        const double have = 4.0 * REBAR_AREA(tie) / (dc * s);
-        if (have + 1e-12 >= need) return;
-        text.Format("螺箍筋不足: ρs 需 %.5lf > %.5lf", need, have);
-    } else {
-        const double need = std::max(0.3 * (ratio - 1.0), 0.09) * fc_fyt * dc;
-        const double have = 2.0 * REBAR_AREA(tie) / s;
-        if (have + 1e-12 >= need) return;
-        text.Format("圍束箍筋不足: Ash/s 需 %.4lf > %.4lf cm2/cm", need, have);
+void CMemRebar_Column::hoop_demand(CKT_Material* material, CKT_Parameter_RC_Column* parameters, double cover,
+                                   Column_Hoop_Demand& demand) const {
+    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
+    demand.cover = cover;
+    demand.fc = material ? material->get_fc() : 0.0;
+    demand.fyt = material ? material->get_fys() : 0.0;
+    demand.db = REBAR_DIAMETER(ml_Bar);
+    demand.av_s[0] = md_Av_s_Required[0];
+    demand.av_s[1] = md_Av_s_Required[1];
+    // The story's confined-zone hoop, and as many sizes above it as the
+    // settings allow.
+    const long first = parameters ? parameters->get_Stirrup(ZONE_CONFINED) : -1;
+    for (long k = 0; k <= std::max<long>(ctl->ml_Hoop_Size_Increment, 0); ++k)
+        if (REBAR_AREA(first + k) > 0.0) demand.sizes.push_back(first + k);
+    demand.spacings = ctl->mo_Preferred_Spacings;
+    demand.hx_max = ctl->md_Tie_Spacing_Max;
+    demand.s_min = kHoop_Spacing_Least;
+}
+
+void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit) {
+    const double ab = REBAR_AREA(hoops.bar);
+    double middle[2] = {mo_Checks.av_s_middle[0], mo_Checks.av_s_middle[1]};
+    if (!mo_Checks.shear) middle[0] = md_Av_s_Required[0], middle[1] = md_Av_s_Required[1];
+    const double s_middle =
+        column_middle_spacing(hoops, ab, middle, limit, CVORN_DesignCtl_Column_RC::get()->mo_Preferred_Spacings);
+    const double spacing[3] = {hoops.s, hoops.s, s_middle};
+    for (int z = 0; z < 3; ++z) {
+        md_Stirrup_Spacing[z] = spacing[z];
+        mo_Stirrup_Text[z].Format("%s@%g", REBAR_NAME(hoops.bar).GetString(), spacing[z]);
+        for (int d = 0; d < 2; ++d) set_Av_s_used(z, d, static_cast<double>(hoops.legs[d]) * ab / spacing[z]);
     }
-    note_add(note, text);
+    mo_Checks.hoops = true;
+    mo_Checks.hoop = hoops;
+    mo_Checks.middle_limit = limit;
+}
+
+namespace {
+
+// The middle zone's spacing limit: 21.6.4.5 (6 db, 15 cm) for ductile
+// columns, 7.10.5.2 (16 db, 48 tie diameters, the least section size)
+// otherwise; and d / 2 for the shear steel (11.4.5.1).
+double middle_limit(const Column_Design_Checks& checks, double db, double dt, double least_size) {
+    double limit = checks.ductile ? std::min(6.0 * db, 15.0) : std::min({16.0 * db, 48.0 * dt, least_size});
+    for (double d : checks.d)
+        if (d > 0.0) limit = std::min(limit, d / 2.0);
+    return limit;
+}
+
+}  // namespace
+
+bool CMemRebar_Column_RECT::design_hoops(CKT_Frame_Section* section, CKT_Material* material,
+                                         CKT_Parameter_RC_Column* parameters, double cover, CString& why) {
+    if (!section || !material || !(material->get_fys() > 0.0)) {
+        why = "NG: 無材料 fyt, 無法配置箍筋";
+        return false;
+    }
+    Column_Hoop_Demand demand;
+    hoop_demand(material, parameters, cover, demand);
+    demand.b = section->get_Width();
+    demand.h = section->get_Depth();
+    demand.nx = ml_Bars_Edge[0];
+    demand.ny = ml_Bars_Edge[1];
+    // Legs ∥ b stand on the faces along h (ny bars), legs ∥ h on those
+    // along b.
+    demand.least_legs[0] = tie_legs(demand.ny);
+    demand.least_legs[1] = tie_legs(demand.nx);
+    Column_Hoops hoops;
+    if (!column_design_hoops_RECT(demand, hoops, why)) return false;
+    set_hoops(hoops, middle_limit(mo_Checks, demand.db, REBAR_DIAMETER(hoops.bar), std::min(demand.b, demand.h)));
+    return true;
+}
+
+bool CMemRebar_Column_CIRC::design_hoops(CKT_Frame_Section* section, CKT_Material* material,
+                                         CKT_Parameter_RC_Column* parameters, double cover, CString& why) {
+    if (!section || !material || !(material->get_fys() > 0.0)) {
+        why = "NG: 無材料 fyt, 無法配置箍筋";
+        return false;
+    }
+    Column_Hoop_Demand demand;
+    hoop_demand(material, parameters, cover, demand);
+    demand.b = demand.h = section->get_Width();
+    demand.av_s[0] = demand.av_s[1] = std::max(md_Av_s_Required[0], md_Av_s_Required[1]);
+    const bool spiral = CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind == 1;
+    Column_Hoops hoops;
+    if (!column_design_hoops_CIRC(demand, spiral, hoops, why)) return false;
+    mo_Checks.spiral = spiral;
+    set_hoops(hoops, middle_limit(mo_Checks, demand.db, REBAR_DIAMETER(hoops.bar), demand.b));
+    return true;
 }
 
 void CMemRebar_Column_RECT::design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition*, CKT_Material* material,
                                            CKT_Parameter_RC_Column* parameters, int, double cover, CString& note) {
-    if (!start_details(section, parameters, note)) return;
+    if (!start_details(section, parameters, note)) {
+        fail_details("NG: 無斷面或主筋號數", note);
+        return;
+    }
     const double b = section->get_Width(), h = section->get_Depth();
     const double db = REBAR_DIAMETER(ml_Bar), dt = parameters ? REBAR_DIAMETER(parameters->get_Stirrup(1)) : 0.0;
     const double f = 2.0 * (cover + dt + 0.5 * db);
@@ -206,17 +268,45 @@ void CMemRebar_Column_RECT::design_details(CKT_Frame_Section* section, CVORN_ETA
     long nx = 0, ny = 0;
     if (b - f <= 0.0 || h - f <= 0.0 ||
         !CVORN_Capacity_Control::arrange_RECT(b - f, h - f, db, std::fabs(b - h) < 1e-9, n, nx, ny)) {
-        note.AppendFormat("%s主筋排不下: %ld 支 %s", note.IsEmpty() ? "" : ", ", n, REBAR_NAME(ml_Bar).GetString());
+        CString why;
+        why.Format("主筋排不下: %ld 支 %s", n, REBAR_NAME(ml_Bar).GetString());
+        fail_details(why, note);
         return;
     }
     ml_Bars_Edge[0] = nx;
     ml_Bars_Edge[1] = ny;
-    check_confinement_RECT(material, b, h, cover, parameters->get_Stirrup(ZONE_CONFINED), note);
+    // Hoops that cannot serve with these bars (legs too far apart, too few
+    // of them) may with more: bars are added while they fit.
+    CString first;
+    const double end = CVORN_Capacity_Control::get_control().md_Ratio_End;
+    for (;;) {
+        CString why;
+        if (design_hoops(section, material, parameters, cover, why)) return;
+        const long count = inq_bar_count();
+        if (first.IsEmpty()) {
+            first = why;
+            if (mo_Checks.first_count == 0) {
+                mo_Checks.first_count = count;
+                mo_Checks.first_reason = ": " + why;
+            }
+        }
+        if (!CVORN_Capacity_Control::arrange_RECT(b - f, h - f, db, std::fabs(b - h) < 1e-9, count + 1, nx, ny) ||
+            static_cast<double>(2 * nx + 2 * ny - 4) * REBAR_AREA(ml_Bar) / (b * h) > end + 1e-12) {
+            ml_Bars_Edge[0] = ml_Bars_Edge[1] = 0;
+            fail_details(first, note);
+            return;
+        }
+        ml_Bars_Edge[0] = nx;
+        ml_Bars_Edge[1] = ny;
+    }
 }
 
 void CMemRebar_Column_CIRC::design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition*, CKT_Material* material,
                                            CKT_Parameter_RC_Column* parameters, int, double cover, CString& note) {
-    if (!start_details(section, parameters, note)) return;
+    if (!start_details(section, parameters, note)) {
+        fail_details("NG: 無斷面或主筋號數", note);
+        return;
+    }
     CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
     const double d = section->get_Width();
     const double db = REBAR_DIAMETER(ml_Bar), dt = parameters ? REBAR_DIAMETER(parameters->get_Stirrup(1)) : 0.0;
@@ -224,12 +314,14 @@ void CMemRebar_Column_CIRC::design_details(CKT_Frame_Section* section, CVORN_ETA
     const long n = std::max(least, static_cast<long>(std::ceil(md_As_Required / REBAR_AREA(ml_Bar) - 1e-9)));
     const double circle = d - 2.0 * (cover + dt + 0.5 * db);
     if (circle <= 0.0 || n > CVORN_Capacity_Control::max_bars_CIRC(circle, db)) {
-        note.AppendFormat("%s主筋排不下: %ld 支 %s", note.IsEmpty() ? "" : ", ", n, REBAR_NAME(ml_Bar).GetString());
+        CString why;
+        why.Format("主筋排不下: %ld 支 %s", n, REBAR_NAME(ml_Bar).GetString());
+        fail_details(why, note);
         return;
     }
     ml_Bars_Edge[0] = n;
-    check_confinement_CIRC(material, d, cover, parameters->get_Stirrup(ZONE_CONFINED), ctl->ml_Circle_Hoop_Kind == 1,
-                           note);
+    CString why;
+    if (!design_hoops(section, material, parameters, cover, why)) fail_details(why, note);
 }
 
 void CMemRebar_Column::Serialize(CArchive& ar) {
@@ -270,13 +362,75 @@ bool CMemRebar_Column::keeps_added_fields(const CArchive& ar) {
     return CKT_Database_Channel::mo_FileVersioni >= first;
 }
 
+namespace {
+
+using vorn::design_archive::io;
+
+// The size checks fail to compile until a new field of these values is
+// archived below.
+static_assert(sizeof(Column_Shear_Need) == 48, "Column_Shear_Need changed: archive its new fields");
+static_assert(sizeof(Column_Hoops) == 88, "Column_Hoops changed: archive its new fields");
+static_assert(sizeof(Column_Design_Checks) == 472, "Column_Design_Checks changed: archive its new fields");
+
+void io_force(CArchive& ar, CVORN_ForceID& id) {
+    io(ar, id.ml_Type);
+    io(ar, id.ml_File);
+    io(ar, id.ml_Load);
+    io(ar, id.ml_Loc);
+}
+
+void io_need(CArchive& ar, Column_Shear_Need& n) {
+    io(ar, n.Vu);
+    io(ar, n.Nu);
+    io(ar, n.Vc);
+    io(ar, n.Vs);
+    io(ar, n.av_s);
+    io(ar, n.over);
+}
+
+void io_hoops(CArchive& ar, Column_Hoops& h) {
+    io(ar, h.bar);
+    io(ar, h.legs);
+    io(ar, h.s);
+    io(ar, h.so);
+    io(ar, h.hx);
+    io(ar, h.ash_s);
+    io(ar, h.have);
+    io(ar, h.rho_s);
+}
+
+}  // namespace
+
 vorn::design_archive::Fields CMemRebar_Column::added_fields() {
-    // Layout 1 carries nothing yet. A value the design adds to the record
-    // goes here, under `if (layout >= N)` with N = kAdded_Layout + 1, which
-    // becomes kAdded_Layout; older files leave it at its default.
+    // Layout 1: the last design's checks and its failure, which the column
+    // report prints. A value the design adds to the record goes at the end,
+    // under `if (layout >= N)` with N = kAdded_Layout + 1, which becomes
+    // kAdded_Layout; older files leave it at its default.
     return [this](CArchive& ar, int32_t layout) {
-        (void)this;
-        (void)ar;
         (void)layout;
+        Column_Design_Checks& c = mo_Checks;
+        io(ar, c.shear);
+        io(ar, c.ductile);
+        io(ar, c.vc_zero);
+        io(ar, c.bw);
+        io(ar, c.d);
+        for (Column_Shear_Need& n : c.need) io_need(ar, n);
+        for (CVORN_ForceID& id : c.id) io_force(ar, id);
+        io(ar, c.Mpr);
+        io(ar, c.Ve);
+        io(ar, c.Ln);
+        io(ar, c.av_s_middle);
+        io(ar, c.layout);
+        io(ar, c.ratio);
+        io_force(ar, c.ratio_id);
+        io(ar, c.ratio_location);
+        io(ar, c.first_count);
+        io(ar, c.first_ratio);
+        io(ar, c.first_reason);
+        io(ar, c.hoops);
+        io_hoops(ar, c.hoop);
+        io(ar, c.middle_limit);
+        io(ar, c.spiral);
+        io(ar, mo_Failure);
     };
 }

@@ -15,6 +15,7 @@
 #include "CRecord.h"
 #include "CString.h"
 #include "CVORN_ForceID.h"
+#include "column_shear.h"
 #include "design_archive.h"
 
 class CKT_ForceFile;
@@ -22,6 +23,32 @@ class CKT_Frame_Section;
 class CKT_Material;
 class CKT_Parameter_RC_Column;
 class CVORN_ETABS6_Redefinition;
+
+// What the last design from forces worked out beyond the steel itself, for
+// its report: the shear of each direction (0: V2 along b, 1: V3 along h),
+// the check of the chosen bars against every force, and the hoops of the
+// confined length. Stored with the record (files of 2026.12.12.5 on).
+struct Column_Design_Checks {
+    bool shear = false;            // the shear below was worked out from forces
+    bool ductile = false;          // capacity shear from the probable moments
+    bool vc_zero = false;          // Vc taken as 0 over the confined length (21.6.5.2)
+    double bw[2] = {0, 0}, d[2] = {0, 0};
+    Column_Shear_Need need[2];     // the governing force's shear (confined zone)
+    CVORN_ForceID id[2];
+    double Mpr[2] = {0, 0}, Ve[2] = {0, 0}, Ln = 0.0;
+    double av_s_middle[2] = {0, 0};  // shear steel of the middle zone
+    bool layout = false;           // the bars were checked against every force
+    double ratio = 0.0;            // largest capacity ratio of the bars chosen
+    CVORN_ForceID ratio_id;
+    double ratio_location = 0.0;   // station of that force, cm
+    long first_count = 0;          // bars of the first layout when it failed
+    double first_ratio = 0.0;
+    CString first_reason;          // why it failed
+    bool hoops = false;            // the hoops below were designed
+    Column_Hoops hoop;
+    double middle_limit = 0.0;     // spacing limit of the middle zone, cm
+    bool spiral = false;
+};
 
 class CMemRebar_Column : public CRecord {
     DECLARE_SERIAL(CMemRebar_Column)
@@ -44,12 +71,20 @@ public:
     // selected value of it failed the analysis program's check.
     virtual void update_criticals(std::vector<CKT_SectionRebar_Column>& sections, int main, int shear);
     // Arranges the main bars for the required area (the parameters' first bar
-    // size) and the ties of the three zones (their sizes and spacings);
-    // appends a note when the bars do not fit or the ties give less Av/s
-    // than required. An ETABS6 redefinition record is not read here.
+    // size) and designs the hoops of the three zones (design_hoops); appends
+    // a note, and keeps it as the failure, when the bars do not fit or no
+    // allowed hoop serves. An ETABS6 redefinition record is not read here.
     virtual void design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition* redefinition,
                                 CKT_Material* material, CKT_Parameter_RC_Column* parameters, int, double cover,
                                 CString& note);
+    // The hoops for the bars in place: the confined length's (and the
+    // joint's) size, legs and spacing that meet Ash and the required Av/s
+    // (the parameters' confined-zone size up to ml_Hoop_Size_Increment sizes
+    // larger, the preferred spacings of the design settings), and the
+    // middle zone's spacing with the same hoops. False with the reason when
+    // none serves; the zones then keep the parameters' hoops.
+    virtual bool design_hoops(CKT_Frame_Section* section, CKT_Material* material, CKT_Parameter_RC_Column* parameters,
+                              double cover, CString& why);
     // The record part, then the values above, then (files of 2026.12.12.5
     // on) the block of added values.
     void Serialize(CArchive& ar) override;
@@ -79,21 +114,24 @@ public:
     CKT_SectionRebar_Column mo_Extreme;
     // The case that governs the main bars.
     CVORN_ForceID mo_ForceID;
+    // The last design's checks and why it failed, if it did.
+    Column_Design_Checks mo_Checks;
+    CString mo_Failure;
 
 protected:
     // The main bar size from the parameters, no bars yet, the ties; false
     // when there is no section or bar size to arrange bars for.
     bool start_details(CKT_Frame_Section* section, CKT_Parameter_RC_Column* parameters, CString& note);
-    // The confinement demand in the confined zone (ACI 318-11 21.6.4.4),
-    // with fc' and fyt (the material's tie yield) and the clear cover to
-    // the hoops; a note for each direction the ties do not meet.
-    void check_confinement_RECT(CKT_Material* material, double b, double h, double cover, long tie,
-                                CString& note) const;
-    void check_confinement_CIRC(CKT_Material* material, double d, double cover, long tie, int spiral,
-                                CString& note) const;
-    // The ties of the three zones from the parameters, with two legs each
-    // way; a note when they give less Av/s than required.
-    void design_ties(CKT_Parameter_RC_Column* parameters, CString& note);
+    // The ties of the three zones as the parameters give them, two legs
+    // each way.
+    void design_ties(CKT_Parameter_RC_Column* parameters);
+    // The demand of the hoops: sizes, spacings, the required Av/s.
+    void hoop_demand(CKT_Material* material, CKT_Parameter_RC_Column* parameters, double cover,
+                     Column_Hoop_Demand& demand) const;
+    // The zones from designed hoops; limit is the middle zone's spacing limit.
+    void set_hoops(const Column_Hoops& hoops, double limit);
+    // A failure kept and noted.
+    void fail_details(const CString& why, CString& note);
 
 private:
     double md_Av_s_Used[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
@@ -118,6 +156,8 @@ public:
     double inq_rebars_area() const override;
     void design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition* redefinition, CKT_Material* material,
                         CKT_Parameter_RC_Column* parameters, int, double cover, CString& note) override;
+    bool design_hoops(CKT_Frame_Section* section, CKT_Material* material, CKT_Parameter_RC_Column* parameters,
+                      double cover, CString& why) override;
 };
 
 class CMemRebar_Column_CIRC : public CMemRebar_Column {
@@ -131,4 +171,6 @@ public:
     double inq_rebars_area() const override;
     void design_details(CKT_Frame_Section* section, CVORN_ETABS6_Redefinition* redefinition, CKT_Material* material,
                         CKT_Parameter_RC_Column* parameters, int, double cover, CString& note) override;
+    bool design_hoops(CKT_Frame_Section* section, CKT_Material* material, CKT_Parameter_RC_Column* parameters,
+                      double cover, CString& why) override;
 };

@@ -60,6 +60,17 @@ void CSection_Col::to_string_output(CString& out) const {
         if (ml_Shape == SHAPE_RECT) out.AppendFormat("nx=%ld ny=%ld ", r.design.nx, r.design.ny);
         out.AppendFormat("As=%.2lf ratio=%.3f\n", r.design.As, r.design.ratio);
     }
+    if (mo_Results.empty()) return;
+    if (!mo_Layout.status) {
+        out.AppendFormat("  柱配筋: %s\n", mo_Layout.message.GetString());
+        return;
+    }
+    out.AppendFormat("  柱配筋: bars=%ld-%s ", mo_Layout.design.count, REBAR_NAME(ml_Bar).GetString());
+    if (ml_Shape == SHAPE_RECT) out.AppendFormat("nx=%ld ny=%ld ", mo_Layout.design.nx, mo_Layout.design.ny);
+    out.AppendFormat("As=%.2lf ratio=%.3f (各載重)", mo_Layout.design.As, mo_Layout.design.ratio);
+    if (ml_Layout_First > 0)
+        out.AppendFormat(", 原配置 %ld 支 ratio=%.3f > 1", ml_Layout_First, md_Layout_First_Ratio);
+    out += "\n";
 }
 
 void CSection_Col::design() {
@@ -82,6 +93,68 @@ void CSection_Col::design() {
             r.status = 0;
             r.message = text;
         }
+    }
+    design_layout();
+}
+
+void CSection_Col::design_layout() {
+    mo_Layout = Result();
+    ml_Layout_First = 0;
+    md_Layout_First_Ratio = 0.0;
+    const Result* start = nullptr;
+    for (const Result& r : mo_Results) {
+        if (!r.status) {
+            mo_Layout.message = "NG: 有載重未能設計";
+            return;
+        }
+        if (!start || r.design.count > start->design.count) start = &r;
+    }
+    if (!start) return;
+    CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    const double area = REBAR_AREA(ml_Bar), db = REBAR_DIAMETER(ml_Bar), dt = REBAR_DIAMETER(ml_Hoop_Bar);
+    const bool rect = ml_Shape == SHAPE_RECT;
+    const double ag = rect ? md_b * md_h : 3.14159265358979323846 * md_b * md_b / 4.0;
+    CVORN_Column_Design d = start->design;
+    try {
+        for (;;) {
+            long governing = -1;
+            const double ratio =
+                rect ? control.layout_ratio_RECT(md_fc, md_fy, md_Es, md_ecu, md_b, md_h, area, db, dt, md_Cover, d.nx,
+                                                 d.ny, mo_Forces, governing, &mo_Loads)
+                     : control.layout_ratio_CIRC(md_fc, md_fy, md_Es, md_ecu, md_b, ml_Hoop, area, db, dt, md_Cover,
+                                                 d.count, mo_Forces, governing, &mo_Loads);
+            if (ratio <= 1.0 + 1e-9) {
+                d.ratio = ratio;
+                d.As = static_cast<double>(d.count) * area;
+                mo_Layout.design = d;
+                mo_Layout.status = 1;
+                return;
+            }
+            if (ml_Layout_First == 0) {
+                ml_Layout_First = d.count;
+                md_Layout_First_Ratio = ratio;
+            }
+            // The next layout with more bars.
+            long n = d.count + 1;
+            bool more = false;
+            if (rect) {
+                const double f = 2.0 * (md_Cover + dt + 0.5 * db);
+                more = CVORN_Capacity_Control::arrange_RECT(md_b - f, md_h - f, db, std::fabs(md_b - md_h) < 1e-9, n,
+                                                            d.nx, d.ny);
+                n = 2 * d.nx + 2 * d.ny - 4;
+            } else {
+                const double f = 2.0 * (md_Cover + dt + 0.5 * db);
+                more = n <= CVORN_Capacity_Control::max_bars_CIRC(md_b - f, db);
+            }
+            if (!more || static_cast<double>(n) * area / ag > control.md_Ratio_End + 1e-12) {
+                mo_Layout.message.Format("NG: 主筋配置檢核不足: %ld 支 強度比 %.3lf > 1, 無法再增加主筋", d.count,
+                                         ratio);
+                return;
+            }
+            d.count = n;
+        }
+    } catch (const CString& text) {
+        mo_Layout.message = text;
     }
 }
 

@@ -44,17 +44,27 @@ public:
     std::vector<CVORN_Force> mo_Forces;
     std::vector<int> mo_Loads;
     std::vector<Result> mo_Results;
+    // The column's own bars: the layout of the load case with the most bars,
+    // checked against every load case, the next layout taken while one
+    // fails (status 0 with the message when none carries them all); the
+    // bars of the first layout and their ratio when it failed.
+    Result mo_Layout;
+    long ml_Layout_First = 0;
+    double md_Layout_First_Ratio = 0.0;
 
     // The column in the file's form, after a comment line (comment mark and
     // the field names).
     void to_string(CString& out, const char* comment) const;
     // Per load case one line: kind, Mux, Muy, Pu, then "bars=<n>-<bar>",
     // for a rectangle "nx=<n> ny=<n>", "As=<cm²>" and "ratio=<%.3f>"; or
-    // "NG: <reason>".
+    // "NG: <reason>"; then the column's own bars ("  柱配筋: ..." with the
+    // largest ratio over the load cases).
     void to_string_output(CString& out) const;
     // Designs every load case (results replace earlier ones); a load case
     // that fails keeps its reason and the others go on.
     void design();
+    // The column's own bars from the load cases' designs (mo_Layout).
+    void design_layout();
 
     // Reads the columns of the section "Design_Column" of lines (the file's
     // lines after the section line, up to the next section line; comments

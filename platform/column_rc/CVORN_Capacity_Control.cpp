@@ -116,22 +116,72 @@ void CVORN_Capacity_Control::compute_and_write(CVORN_Capacity_Table& table) {
 }
 
 const CVORN_Capacity_Table& CVORN_Capacity_Control::arrangement(const CVORN_Capacity_Table& table, long nx, long ny) {
-    std::vector<double> key = table.get_key();
-    key.push_back(table.is_circle() ? static_cast<const CVORN_Capacity_Table_CIRC&>(table).inq_tie_kind() : 0.0);
+    const long tie = table.is_circle() ? static_cast<const CVORN_Capacity_Table_CIRC&>(table).inq_tie_kind() : 0;
+    return arrangement(table.get_key(), table.is_circle(), tie, nx, ny);
+}
+
+const CVORN_Capacity_Table& CVORN_Capacity_Control::arrangement(const std::vector<double>& table_key, bool circle,
+                                                                long tie, long nx, long ny) {
+    std::vector<double> key = table_key;
+    key.push_back(circle ? static_cast<double>(tie) : 0.0);
     key.push_back(static_cast<double>(nx));
     key.push_back(static_cast<double>(ny));
     auto found = mo_Arrangements.find(key);
     if (found != mo_Arrangements.end()) return *found->second;
     std::unique_ptr<CVORN_Capacity_Table> exact;
-    if (table.is_circle()) {
-        exact = std::make_unique<CVORN_Capacity_Table_CIRC>(table.get_key(), static_cast<long>(key[5]), nx);
+    if (circle) {
+        exact = std::make_unique<CVORN_Capacity_Table_CIRC>(table_key, tie, nx);
     } else {
-        auto rect = std::make_unique<CVORN_Capacity_Table_RECT>(table.get_key(), ml_Bar_Count);
+        auto rect = std::make_unique<CVORN_Capacity_Table_RECT>(table_key, ml_Bar_Count);
         rect->set_bar_arrangement(nx, ny);
         exact = std::move(rect);
     }
     exact->compute(ml_Direction_Steps, ml_Curve_Points);
     return *(mo_Arrangements[key] = std::move(exact));
+}
+
+double CVORN_Capacity_Control::layout_ratio_RECT(double fc, double fy, double Es, double ecu, double b, double h,
+                                                 double bar_area, double bar_diameter, double tie_diameter,
+                                                 double cover, long nx, long ny,
+                                                 const std::vector<CVORN_Force>& forces, long& governing,
+                                                 const std::vector<int>* ductile) {
+    governing = -1;
+    double gx = 0, gy = 0, share = 0;
+    key_RECT(b, h, bar_diameter, tie_diameter, cover, gx, gy, share);
+    if (nx < 2 || ny < 2) fail("NG: 主筋配置 %ld x %ld 不足", nx, ny);
+    const CVORN_Capacity_Table& surface = arrangement({fc, fy, Es, ecu, gx, gy, share}, false, 0, nx, ny);
+    const double rho = static_cast<double>(2 * nx + 2 * ny - 4) * bar_area / (b * h);
+    double worst = 0.0;
+    for (size_t k = 0; k < forces.size(); ++k) {
+        check_force(forces[k]);
+        const MKT_Vector3d unit = inq_force_UnitSpace_RECT(forces[k], b, h);
+        const bool reduce = !(ductile && k < ductile->size() && (*ductile)[k]);
+        const double r = surface.capacity(rho, unit.z, unit.x, unit.y, reduce).ratio;
+        if (governing < 0 || r > worst) worst = r, governing = static_cast<long>(k);
+    }
+    return worst;
+}
+
+double CVORN_Capacity_Control::layout_ratio_CIRC(double fc, double fy, double Es, double ecu, double d, long hoop,
+                                                 double bar_area, double bar_diameter, double tie_diameter,
+                                                 double cover, long n, const std::vector<CVORN_Force>& forces,
+                                                 long& governing, const std::vector<int>* ductile) {
+    governing = -1;
+    const double g = key_CIRC(d, bar_diameter, tie_diameter, cover);
+    if (n < 1) fail("NG: 主筋配置 %ld 支不足", n);
+    const long tie = hoop == 1 ? 1 : 0;
+    const CVORN_Capacity_Table& surface = arrangement({fc, fy, Es, ecu, g}, true, tie, n, 0);
+    const double rho = static_cast<double>(n) * bar_area / (kPi * d * d / 4.0);
+    double worst = 0.0;
+    for (size_t k = 0; k < forces.size(); ++k) {
+        check_force(forces[k]);
+        const double p = -forces[k].md_P / (d * d);
+        const double m = std::hypot(forces[k].md_M2, forces[k].md_M3) / (d * d * d);
+        const bool reduce = !(ductile && k < ductile->size() && (*ductile)[k]);
+        const double r = surface.capacity(rho, p, m, 0.0, reduce).ratio;
+        if (governing < 0 || r > worst) worst = r, governing = static_cast<long>(k);
+    }
+    return worst;
 }
 
 void CVORN_Capacity_Control::empty_tables() {

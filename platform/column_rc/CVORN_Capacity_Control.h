@@ -128,6 +128,21 @@ public:
                                  std::vector<double>& fai, std::vector<CKT_SectionRebar_Column>& set,
                                  CVORN_Capacity_Table*& table);
 
+    // The capacity ratio of the bars as they lie (a rectangle's nx × ny bars,
+    // a circle's n bars, each of bar_area) under every force, on the
+    // surface of that arrangement (reduced, as for combined loads, except
+    // the forces that ductile marks): the largest ratio and the index of its
+    // force (-1 without forces). Throws a CString for a non-finite force or
+    // a section without bar outline.
+    double layout_ratio_RECT(double fc, double fy, double Es, double ecu, double b, double h, double bar_area,
+                             double bar_diameter, double tie_diameter, double cover, long nx, long ny,
+                             const std::vector<CVORN_Force>& forces, long& governing,
+                             const std::vector<int>* ductile = nullptr);
+    double layout_ratio_CIRC(double fc, double fy, double Es, double ecu, double d, long hoop, double bar_area,
+                             double bar_diameter, double tie_diameter, double cover, long n,
+                             const std::vector<CVORN_Force>& forces, long& governing,
+                             const std::vector<int>* ductile = nullptr);
+
     // The fewest bars, at least n, on a rectangle whose bar centres lie e × s
     // apart: nx on each face along b, ny on each face along h (corners on
     // both), each face within the clear distance of the design settings,
@@ -152,6 +167,7 @@ private:
     // a circle's n bars, under the table's key; computed once and kept for
     // the process.
     const CVORN_Capacity_Table& arrangement(const CVORN_Capacity_Table& table, long nx, long ny);
+    const CVORN_Capacity_Table& arrangement(const std::vector<double>& key, bool circle, long tie, long nx, long ny);
     std::map<std::vector<double>, std::unique_ptr<CVORN_Capacity_Table>> mo_Arrangements;
     void compute_and_write(CVORN_Capacity_Table& table);
     bool read_file(CVORN_Capacity_Table& table);

@@ -105,6 +105,7 @@ long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg,
 long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,
                                         int ductile_load) {
     Column_Design_Failures_Logged quiet;
+    Column_Design_Ductile ductile(ductile_load != 0);
     Working_Line line(dlg, *this);
     std::vector<CKT_Column*> columns;
     collect_below(this, columns);

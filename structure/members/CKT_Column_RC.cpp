@@ -126,6 +126,18 @@ void CKT_Column_RC::analyzing_program_cal_section_extreme() {
 }
 
 int CKT_Column_RC::validate_data_rebar(double minimum, const char*, CString& message) {
+    // A design from forces, or a force run that could not start, is judged
+    // by its own outcome: designed with bars, or failed with its reason.
+    const long method = get_design_method(nullptr);
+    if (method == 4 || (method == 0 && get_SectionRebar_A().empty() && !get_status_text().IsEmpty())) {
+        CMemRebar_Column* rebar = ColumnBrace_get_rebar();
+        if (method == 4 && get_design_result() == 0 && rebar && rebar->inq_rebars_area() > 0.0) return 1;
+        CString reason = get_status_text();
+        reason.Replace("\n", " ");
+        message += "NG= ";
+        message += reason.IsEmpty() ? CString("無主筋量") : reason;
+        return 0;
+    }
     CKT_SectionRebar_Column top;
     for (CKT_SectionRebar_Column& s : get_SectionRebar_A())
         for (int item = 0; item < 3; ++item) top.value(item) = std::max(top.value(item), s.value(item));

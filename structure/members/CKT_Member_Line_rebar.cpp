@@ -26,6 +26,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
 #include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
 
 namespace {
 
@@ -250,6 +251,67 @@ CKT_DrawColumns* CKT_Member_Line::create_1_DrawColumns() {
 
 // ---- design report ------------------------------------------------------------------------
 
+namespace {
+
+// The checks of a design from forces: the bars against every force, the
+// shear of each direction and the hoops of the confined length. Nothing for
+// a check that was not made.
+void append_design_checks(CString& body, const CMemRebar_Column& rebar, const std::vector<CKT_ForceFile*>& files,
+                          double confined_length, bool circle) {
+    const Column_Design_Checks& c = rebar.mo_Checks;
+    if (c.layout) {
+        body.AppendFormat("主筋配置檢核(各組合,雙軸P-M): 最大強度比=%.3lf (%s, %.2lfm) %s\n", c.ratio,
+                          c.ratio_id.inq_name(files).GetString(), c.ratio_location / 100.0,
+                          c.ratio <= 1.0 + 1e-9 ? "<= 1 OK" : "> 1 NG");
+        if (c.first_count > 0)
+            body.AppendFormat("  原配置 %ld 支%s, 改用下一配置\n", c.first_count, c.first_reason.GetString());
+    }
+    if (c.shear) {
+        body += "剪力設計: φ=0.75, Vc=0.53(1+Nu/140Ag)√fc' bw d (壓), 0.53(1+Nu/35Ag)√fc' bw d (拉), "
+                "Av/s=(Vu/φ-Vc)/(fyt d)\n";
+        const char* names[2] = {"V2", "V3"};
+        for (int j = 0; j < 2; ++j) {
+            const Column_Shear_Need& n = c.need[j];
+            const double have_confined = rebar.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, j);
+            const double have_middle = rebar.inq_Av_s_used(CMemRebar_Column::ZONE_MIDDLE, j);
+            const bool ok = have_confined + 1e-12 >= rebar.md_Av_s_Required[j] &&
+                            have_middle + 1e-12 >= c.av_s_middle[j];
+            body.AppendFormat("  %s: Vu=%.2lft Nu=%.2lft bw=%.1lf d=%.1lf Vc=%.2lft Vs=%.2lft (%s)\n", names[j],
+                              n.Vu / 1000.0, n.Nu / 1000.0, c.bw[j], c.d[j], n.Vc / 1000.0, n.Vs / 1000.0,
+                              c.id[j].inq_name(files).GetString());
+            body.AppendFormat("      Av/s 需(圍束,中段)=(%.4lf, %.4lf) 實配(圍束,中段)=(%.4lf, %.4lf) cm2/cm %s\n",
+                              rebar.md_Av_s_Required[j], c.av_s_middle[j], have_confined, have_middle,
+                              c.hoops ? (ok ? "OK" : "NG") : "未配置");
+        }
+        if (c.ductile)
+            body.AppendFormat("  韌性柱 Ve=2Mpr/Ln (1.25fy): V2 2x%.2lf/%.2lf=%.2lft, V3 2x%.2lf/%.2lf=%.2lft%s\n",
+                              c.Mpr[0] / 100000.0, c.Ln / 100.0, c.Ve[0] / 1000.0, c.Mpr[1] / 100000.0, c.Ln / 100.0,
+                              c.Ve[1] / 1000.0, c.vc_zero ? ", Pu<Ag fc'/20: 圍束區 Vc=0" : "");
+    }
+    if (c.hoops) {
+        const Column_Hoops& h = c.hoop;
+        if (c.spiral) {
+            body.AppendFormat("圍束箍筋: Lo=%.0lfcm 螺箍 %s@%g (上限 %.1lf)  ρs 需=%.5lf 實配=%.5lf %s\n",
+                              confined_length, REBAR_NAME(h.bar).GetString(), h.s, h.so, h.ash_s[0], h.rho_s,
+                              h.rho_s + 1e-12 >= h.ash_s[0] ? "OK" : "NG");
+        } else if (circle) {
+            body.AppendFormat("圍束箍筋: Lo=%.0lfcm 圓箍 %s@%g (上限 %.1lf)  Ash/s 需=%.4lf 實配=%.4lf %s\n",
+                              confined_length, REBAR_NAME(h.bar).GetString(), h.s, h.so, h.ash_s[0], h.have[0],
+                              h.have[0] + 1e-12 >= h.ash_s[0] ? "OK" : "NG");
+        } else {
+            const bool ok = h.have[1] + 1e-12 >= h.ash_s[0] && h.have[0] + 1e-12 >= h.ash_s[1];
+            body.AppendFormat("圍束箍筋: Lo=%.0lfcm %s 肢數(//b,//h)=(%ld, %ld) @%g (so=%.1lf hx=%.1lf)  "
+                              "Ash/s 需(b向,h向)=(%.4lf, %.4lf) 實配=(%.4lf, %.4lf) %s\n",
+                              confined_length, REBAR_NAME(h.bar).GetString(), h.legs[0], h.legs[1], h.s, h.so, h.hx,
+                              h.ash_s[0], h.ash_s[1], h.have[1], h.have[0], ok ? "OK" : "NG");
+        }
+        body.AppendFormat("中段箍筋: @%g (間距上限 %.1lf)\n", rebar.md_Stirrup_Spacing[CMemRebar_Column::ZONE_MIDDLE],
+                          c.middle_limit);
+    }
+}
+
+}  // namespace
+
 int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double fy, double fyh, double, double,
                                                double, double, double a, CString* note,
                                                CVORN_Capacity_Table* table) {
@@ -311,8 +373,8 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         body.AppendFormat("  %6.4lf\n", rect_rebar->md_Av_s_Required[1]);
         body.AppendFormat("實配值: %.6lf", ratio(provided));
         body.AppendFormat("  %6.2lf", provided);
-        body.AppendFormat("  %6.4lf", rect_rebar->inq_Av_s_used(2, 1));
-        body.AppendFormat("  %6.4lf\n", rect_rebar->inq_Av_s_used(2, 0));
+        body.AppendFormat("  %6.4lf", rect_rebar->inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 0));
+        body.AppendFormat("  %6.4lf\n", rect_rebar->inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 1));
         body.AppendFormat("主筋:(一端, 一邊, 總數) =(%d, %d)= %.2lf %s %s\n",
                           static_cast<int>(rect_rebar->ml_Bars_Edge[0]), static_cast<int>(rect_rebar->ml_Bars_Edge[1]),
                           provided, rect_rebar->inq_rebars_string("-", "+").GetString(), n_long > 0 ? "chk#" : "");
@@ -320,6 +382,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         ctl->design_details_stirrup_RECT_info(body, fc, fyh, rect->get_Width(), rect->get_Depth(), a,
                                               rect_rebar->ml_Bars_Edge[0], rect_rebar->ml_Bars_Edge[1],
                                               rect_rebar->mo_Stirrup_Text);
+        append_design_checks(body, *rect_rebar, files, cal_confined_length(), false);
     } else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section); circle && circle_rebar) {
         const double provided = circle_rebar->inq_rebars_area();
         body.AppendFormat("fy=%.0lf  fyh=%.0lf  fc'=%.0lf  Len=%.0lf  Ln=%.0lf  直徑=%.0lf\n", fy, fyh, fc,
@@ -333,6 +396,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
         body.AppendFormat("  %6.2lf\n", provided);
         body.AppendFormat("主筋: %s = %.2lf\n", circle_rebar->inq_rebars_string("-", "+").GetString(), provided);
         stirrup_line(*circle_rebar);
+        append_design_checks(body, *circle_rebar, files, cal_confined_length(), true);
     }
     if (ctl->mb_Output_Whole) {
         body += "全柱之配筋極值:    LONGITUDINAL     COMBO     SHEAR22     COMBO     SHEAR33     COMBO\n";

@@ -1,5 +1,9 @@
 #include "column_brace_design.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
@@ -10,17 +14,275 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CVORN_Force.h"
 #include "MessageService.h"
+#include "column_shear.h"
+#include "column_strength.h"
 
 namespace {
 
 thread_local bool t_failures_logged = false;
+thread_local bool t_ductile = false;
+
+constexpr double kPi = 3.14159265358979323846;
+
+[[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
+void fail(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    CString text;
+    text.FormatV(format, args);
+    va_end(args);
+    throw text;
+}
+
+// What the design of one member works with.
+struct Column_Job {
+    CKT_Member_Line& m;
+    CKT_Material* material;
+    CMemRebar_Column& rebar;
+    CKT_Frame_Section* section;
+    bool circle;
+    double b, h;              // a circle: both the diameter
+    double fc, fy, Es, ecu, fyt;
+    long bar;
+    double bar_area, db, dt;  // dt: the story's confined-zone hoop
+    double cover;
+    std::vector<CVORN_Force>& forces;
+    // Shear: V2 along b (web h, depth along b), V3 along h; a circle bw = D,
+    // d = 0.8 D (11.2.3).
+    double bw[2] = {0, 0}, d[2] = {0, 0};
+    double Ag = 0.0;
+
+    CString force_name(long k) const {
+        if (k < 0 || k >= static_cast<long>(forces.size())) return CString();
+        const CVORN_Force& f = forces[static_cast<size_t>(k)];
+        CVORN_ForceID id;
+        id.set(f.ml_Type, f.ml_File, f.ml_Load, f.ml_Loc);
+        return id.inq_name(m.inq_ForceFiles());
+    }
+    double bar_circle(double tie) const { return b - 2.0 * (cover + tie + 0.5 * db); }
+};
+
+CVORN_ForceID id_of(const CVORN_Force& f) {
+    CVORN_ForceID id;
+    id.set(f.ml_Type, f.ml_File, f.ml_Load, f.ml_Loc);
+    return id;
+}
+
+void shear_section(Column_Job& job) {
+    if (job.circle) {
+        job.bw[0] = job.bw[1] = job.b;
+        job.d[0] = job.d[1] = 0.8 * job.b;
+        job.Ag = kPi * job.b * job.b / 4.0;
+        return;
+    }
+    const double edge = job.cover + job.dt + 0.5 * job.db;
+    job.bw[0] = job.h;
+    job.d[0] = job.b - edge;
+    job.bw[1] = job.b;
+    job.d[1] = job.h - edge;
+    job.Ag = job.b * job.h;
+}
+
+// The shear steel every force needs, station by station into the designed
+// set (the largest with its force), and the governing force of each
+// direction into the checks. A section too small for a force's shear
+// throws.
+void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column>& designed) {
+    Column_Design_Checks& checks = job.rebar.mo_Checks;
+    if (!(job.fyt > 0.0) || !std::isfinite(job.fyt))
+        fail("NG: 箍筋強度 fys = %g, 無法設計剪力筋", job.fyt);
+    checks.shear = true;
+    for (int j = 0; j < 2; ++j) {
+        checks.bw[j] = job.bw[j];
+        checks.d[j] = job.d[j];
+    }
+    double best[2] = {-1.0, -1.0};
+    for (size_t k = 0; k < job.forces.size(); ++k) {
+        const CVORN_Force& f = job.forces[k];
+        if (!std::isfinite(f.md_P) || !std::isfinite(f.md_V2) || !std::isfinite(f.md_V3))
+            fail("NG: 內力不是有限數值 (%s: P=%g, V2=%g, V3=%g)", job.force_name(static_cast<long>(k)).GetString(),
+                 f.md_P, f.md_V2, f.md_V3);
+        const double V[2] = {f.md_V2, f.md_V3};
+        for (int j = 0; j < 2; ++j) {
+            const Column_Shear_Need need =
+                column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, V[j], -f.md_P, false);
+            if (need.over)
+                fail("NG: 剪力超過斷面上限 (%s, %s): Vs=%.0lf > 2.1√fc' bw d=%.0lf kgf (11.4.7.9)",
+                     j == 0 ? "V2" : "V3", job.force_name(static_cast<long>(k)).GetString(), need.Vs,
+                     2.1 * std::sqrt(job.fc) * job.bw[j] * job.d[j]);
+            if (need.av_s > best[j]) {
+                best[j] = need.av_s;
+                checks.need[j] = need;
+                checks.id[j] = id_of(f);
+            }
+            checks.av_s_middle[j] = std::max(checks.av_s_middle[j], need.av_s);
+            if (f.ml_Loc < 0 || static_cast<size_t>(f.ml_Loc) >= designed.size()) continue;
+            CKT_SectionRebar_Column& s = designed[static_cast<size_t>(f.ml_Loc)];
+            const int item = CKT_SectionRebar_Column::ITEM_SHEAR22 + j;
+            if (need.av_s > s.value(item) || s.mo_ID[item].ml_Type == 0) {
+                s.value(item) = std::max(s.value(item), need.av_s);
+                s.mo_ID[item] = id_of(f);
+            }
+        }
+    }
+}
+
+// The capacity shear of a ductile column, 21.6.5.1: Ve = (Mpr top + Mpr
+// bottom) / Ln with the probable moments of the bars in place at the
+// largest they reach over the forces' axial loads, not below the factored
+// shear. Over the confined length Vc is 0 where Pu < Ag fc' / 20 (21.6.5.2;
+// the capacity shear is taken as the earthquake's).
+void design_ductile_shear(Column_Job& job, double tie) {
+    Column_Design_Checks& checks = job.rebar.mo_Checks;
+    const double Ln = job.m.inq_net_length();
+    checks.Ln = Ln;
+    if (!(Ln > 0.0)) fail("NG: 淨高 Ln=%g, 無法計算韌性柱剪力 Ve (21.6.5.1)", Ln);
+    Column_Material material{job.fc, job.fy, job.Es, job.ecu, -1.0};
+    Column_Shape shape{job.circle, job.b, job.h};
+    const double f = 2.0 * (job.cover + tie + 0.5 * job.db);
+    const std::vector<Column_Bar> bars =
+        job.circle ? column_circle_bars(job.rebar.ml_Bars_Edge[0], job.b - f, job.bar_area, 0.0)
+                   : column_rect_bars(job.rebar.ml_Bars_Edge[0], job.rebar.ml_Bars_Edge[1], job.b - f, job.h - f,
+                                      job.bar_area);
+    double pu_min = 1e300;
+    for (const CVORN_Force& force : job.forces) pu_min = std::min(pu_min, -force.md_P);
+    if (job.forces.empty()) pu_min = 0.0;
+    checks.vc_zero = pu_min < job.Ag * job.fc / 20.0;
+    for (int j = 0; j < 2; ++j) {
+        // V2 along b goes with the moment whose compression side faces +x.
+        const double alpha = j == 0 ? 0.0 : kPi / 2.0;
+        double mpr = 0.0;
+        long at = -1;
+        for (size_t k = 0; k < job.forces.size(); ++k) {
+            const double m = column_Mpr(material, shape, bars, alpha, -job.forces[k].md_P);
+            if (m > mpr) mpr = m, at = static_cast<long>(k);
+        }
+        checks.Mpr[j] = mpr;
+        checks.Ve[j] = 2.0 * mpr / Ln;
+        const double vd = std::max(checks.Ve[j], checks.need[j].Vu);
+        const Column_Shear_Need confined =
+            column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, vd, pu_min, checks.vc_zero);
+        if (confined.over)
+            fail("NG: 韌性剪力超過斷面上限 (%s): Ve=%.0lf kgf, Vs=%.0lf > 2.1√fc' bw d=%.0lf kgf (11.4.7.9)",
+                 j == 0 ? "V2" : "V3", checks.Ve[j], confined.Vs, 2.1 * std::sqrt(job.fc) * job.bw[j] * job.d[j]);
+        const Column_Shear_Need middle =
+            column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, vd, pu_min, false);
+        checks.av_s_middle[j] = std::max(checks.av_s_middle[j], middle.av_s);
+        if (confined.av_s > job.rebar.md_Av_s_Required[j]) {
+            job.rebar.md_Av_s_Required[j] = confined.av_s;
+            job.rebar.mo_Extreme.value(CKT_SectionRebar_Column::ITEM_SHEAR22 + j) = confined.av_s;
+            if (at >= 0) job.rebar.mo_Extreme.mo_ID[CKT_SectionRebar_Column::ITEM_SHEAR22 + j] =
+                             id_of(job.forces[static_cast<size_t>(at)]);
+            checks.need[j] = confined;
+            if (at >= 0) checks.id[j] = id_of(job.forces[static_cast<size_t>(at)]);
+        }
+    }
+}
+
+// The capacity ratio of the bars in place under every force.
+double layout_ratio(Column_Job& job, double tie, long& governing) {
+    CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    if (job.circle)
+        return control.layout_ratio_CIRC(job.fc, job.fy, job.Es, job.ecu, job.b,
+                                         CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind, job.bar_area, job.db,
+                                         tie, job.cover, job.rebar.ml_Bars_Edge[0], job.forces, governing);
+    return control.layout_ratio_RECT(job.fc, job.fy, job.Es, job.ecu, job.b, job.h, job.bar_area, job.db, tie,
+                                     job.cover, job.rebar.ml_Bars_Edge[0], job.rebar.ml_Bars_Edge[1], job.forces,
+                                     governing);
+}
+
+long bar_count(const Column_Job& job) {
+    const long* e = job.rebar.ml_Bars_Edge;
+    return job.circle ? e[0] : (e[0] >= 2 && e[1] >= 2 ? 2 * (e[0] + e[1]) - 4 : 0);
+}
+
+// The next layout with more bars that fits, within the steel ratio's end;
+// false when there is none.
+bool next_layout(Column_Job& job) {
+    CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    const long n = bar_count(job) + 1;
+    const double area = job.circle ? kPi * job.b * job.b / 4.0 : job.b * job.h;
+    if (job.circle) {
+        if (n > CVORN_Capacity_Control::max_bars_CIRC(job.bar_circle(job.dt), job.db)) return false;
+        if (static_cast<double>(n) * job.bar_area / area > control.md_Ratio_End + 1e-12) return false;
+        job.rebar.ml_Bars_Edge[0] = n;
+        return true;
+    }
+    const double f = 2.0 * (job.cover + job.dt + 0.5 * job.db);
+    long nx = 0, ny = 0;
+    if (!CVORN_Capacity_Control::arrange_RECT(job.b - f, job.h - f, job.db, std::fabs(job.b - job.h) < 1e-9, n, nx,
+                                              ny))
+        return false;
+    if (static_cast<double>(2 * nx + 2 * ny - 4) * job.bar_area / area > control.md_Ratio_End + 1e-12) return false;
+    job.rebar.ml_Bars_Edge[0] = nx;
+    job.rebar.ml_Bars_Edge[1] = ny;
+    return true;
+}
+
+// From the layout of the required area: the first whose bars carry every
+// force (capacity ratio at most 1), with the shear of a ductile column and
+// the hoops for it. Throws the reason when no layout or no hoop serves.
+void choose_layout_and_hoops(Column_Job& job, CKT_Parameter_RC_Column& parameter) {
+    Column_Design_Checks& checks = job.rebar.mo_Checks;
+    CString first_hoops;  // why the hoops of the first layout could not serve
+    for (;;) {
+        long governing = -1;
+        double ratio = layout_ratio(job, job.dt, governing);
+        bool carries = ratio <= 1.0 + 1e-9;
+        CString why;
+        bool hoops = false;
+        if (carries) {
+            if (checks.ductile) design_ductile_shear(job, job.dt);
+            hoops = job.rebar.design_hoops(job.section, job.material, &parameter, job.cover, why);
+            // A larger hoop moves the bars inwards: checked again.
+            const double tie = hoops ? REBAR_DIAMETER(checks.hoop.bar) : job.dt;
+            if (hoops && std::fabs(tie - job.dt) > 1e-9) {
+                ratio = layout_ratio(job, tie, governing);
+                carries = ratio <= 1.0 + 1e-9;
+            }
+        }
+        if (carries && hoops) {
+            checks.layout = true;
+            checks.ratio = ratio;
+            if (governing >= 0) {
+                const CVORN_Force& f = job.forces[static_cast<size_t>(governing)];
+                checks.ratio_id = id_of(f);
+                const std::vector<double>& locs = *job.m.get_Loc_array();
+                checks.ratio_location =
+                    f.ml_Loc >= 0 && static_cast<size_t>(f.ml_Loc) < locs.size() ? locs[static_cast<size_t>(f.ml_Loc)]
+                                                                                 : 0.0;
+            }
+            return;
+        }
+        // More bars carry more, and give the crossties more bars to hold.
+        if (checks.first_count == 0) {
+            checks.first_count = bar_count(job);
+            checks.first_ratio = ratio;
+            if (carries)
+                checks.first_reason = ": " + why;
+            else
+                checks.first_reason.Format("強度比=%.3lf > 1", ratio);
+            if (carries) first_hoops = why;
+        }
+        const long count = bar_count(job);
+        if (next_layout(job)) continue;
+        if (carries) throw first_hoops.IsEmpty() ? why : first_hoops;
+        fail("NG: 主筋配置檢核不足: %ld 支 %s 強度比 %.3lf > 1 (%s), 無法再增加主筋", count,
+             REBAR_NAME(job.bar).GetString(), ratio, job.force_name(governing).GetString());
+    }
+}
 
 }  // namespace
 
 Column_Design_Failures_Logged::Column_Design_Failures_Logged() : m_was(t_failures_logged) { t_failures_logged = true; }
 
 Column_Design_Failures_Logged::~Column_Design_Failures_Logged() { t_failures_logged = m_was; }
+
+Column_Design_Ductile::Column_Design_Ductile(bool on) : m_was(t_ductile) { t_ductile = on; }
+
+Column_Design_Ductile::~Column_Design_Ductile() { t_ductile = m_was; }
 
 int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CKT_Parameter_RC_Column& parameter,
                                   double cover, std::vector<CVORN_Force>& forces, std::vector<double>& As,
@@ -67,10 +329,47 @@ int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CK
         CMemRebar_Column* rebar = m.ColumnBrace_get_rebar();
         if (!rebar) throw CString("NG: 僅矩形及圓形斷面可設計");
         rebar->update_criticals(designed, 1, 0);
+        // The analysis program's shear steel, when it gave any, still counts.
+        const double program_av_s[2] = {rebar->md_Av_s_Required[0], rebar->md_Av_s_Required[1]};
+        const CVORN_ForceID program_id[2] = {rebar->mo_Extreme.mo_ID[CKT_SectionRebar_Column::ITEM_SHEAR22],
+                                             rebar->mo_Extreme.mo_ID[CKT_SectionRebar_Column::ITEM_SHEAR33]};
+        auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section);
+        Column_Job job{m,
+                       &material,
+                       *rebar,
+                       section,
+                       circle != nullptr,
+                       circle ? circle->get_diameter() : section->get_Width(),
+                       circle ? circle->get_diameter() : section->get_Depth(),
+                       fc,
+                       fy,
+                       m1,
+                       m2,
+                       material.get_fys(),
+                       bar,
+                       bar_area,
+                       bar_diameter,
+                       tie_diameter,
+                       cover,
+                       forces};
+        shear_section(job);
+        rebar->mo_Checks = Column_Design_Checks();
+        rebar->mo_Checks.ductile = t_ductile;
+        design_shear_of_forces(job, designed);
+        rebar->update_criticals(designed, 0, 1);
+        for (int j = 0; j < 2; ++j) {
+            if (!(program_av_s[j] > rebar->md_Av_s_Required[j])) continue;
+            rebar->md_Av_s_Required[j] = program_av_s[j];
+            rebar->mo_Extreme.value(CKT_SectionRebar_Column::ITEM_SHEAR22 + j) = program_av_s[j];
+            rebar->mo_Extreme.mo_ID[CKT_SectionRebar_Column::ITEM_SHEAR22 + j] = program_id[j];
+            rebar->mo_Checks.av_s_middle[j] = std::max(rebar->mo_Checks.av_s_middle[j], program_av_s[j]);
+        }
         CString note;
         rebar->design_details(section, nullptr, &material, &parameter, 1, cover, note);
+        if (rebar->inq_rebars_area() <= 0.0) throw rebar->mo_Failure.IsEmpty() ? note : rebar->mo_Failure;
+        choose_layout_and_hoops(job, parameter);
+        rebar->mo_Failure.Empty();
         table = used;
-        if (!note.IsEmpty()) text.AppendFormat("%s %s\n", m.who_am_I().GetString(), note.GetString());
     } catch (const CString& reason) {
         m.set_design_result(1);
         CString message;
@@ -105,6 +404,11 @@ int column_brace_design_by_analyzing_program(CKT_Member_Line& m, CKT_Material& m
     }
     CString note;
     rebar->design_details(section, redefinition, &material, &parameter, 1, cover, note);
+    // Bars that do not fit or hoops that cannot serve: not designed.
+    if (!rebar->mo_Failure.IsEmpty()) {
+        m.set_design_result(1);
+        throw rebar->mo_Failure;
+    }
     if (!note.IsEmpty()) {
         text += m.get_info({{1, "%s"}, {4, ", %s"}, {3, ", %s"}}, 0);
         text.AppendFormat(" %s\n", note.GetString());

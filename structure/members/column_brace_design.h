@@ -22,6 +22,9 @@ struct Column_Brace_Design_Options {
     const double* stored_area = nullptr;
 };
 
+// Main bars from the forces, the bars as laid out checked against every
+// force (the next layout taken while one fails), the shear of every force
+// (Vc with its axial force) and the hoops that meet it and the confinement.
 // 1 when the design ran; 0 after a failure, which is shown, kept as the
 // member's status text "柱設計失敗:\n<member>, 因為<reason>" and marked by
 // design result code 1.
@@ -43,6 +46,21 @@ public:
     ~Column_Design_Failures_Logged();
     Column_Design_Failures_Logged(const Column_Design_Failures_Logged&) = delete;
     Column_Design_Failures_Logged& operator=(const Column_Design_Failures_Logged&) = delete;
+
+private:
+    bool m_was;
+};
+
+// While one lives on a thread with on set, the force designs on that thread
+// are ductile (the design ran with the ductile loads): the columns' shear
+// comes from the probable moments of their ends as well (ACI 318-11
+// 21.6.5.1) and their middle zone takes the ductile spacing limit.
+class Column_Design_Ductile {
+public:
+    explicit Column_Design_Ductile(bool on);
+    ~Column_Design_Ductile();
+    Column_Design_Ductile(const Column_Design_Ductile&) = delete;
+    Column_Design_Ductile& operator=(const Column_Design_Ductile&) = delete;
 
 private:
     bool m_was;

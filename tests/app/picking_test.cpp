@@ -90,6 +90,7 @@ std::unique_ptr<CKT_Building> three_columns(vorn_test::TempDir& dir) {
     material->set_name("C280");
     material->set_fc(280);
     material->set_fy(4200);
+    material->set_fys(2800);
     b->get_Materials().add_record(material);
     auto* section = vorn_test::add_frame_section_rect(*b, "C50X50", 50, 50);
     section->set_pMaterial(material);
@@ -240,7 +241,7 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     EXPECT_TRUE(c1->is_designed()) << boxes << ui->last_error().str();
     EXPECT_TRUE(c2->is_designed()) << boxes << ui->last_error().str();
     EXPECT_FALSE(c3->is_designed());
-    EXPECT_TRUE(std::filesystem::exists(tmp.file("col-2F-C1.txt")));
+    EXPECT_TRUE(std::filesystem::exists(tmp.file("col-2F-C1.txt"))) << boxes;
 
     // Leaving the command gives the columns their own colours back.
     QTest::mouseClick(frame.grid()->button(202), Qt::LeftButton);

@@ -30,7 +30,7 @@ TEST(ColumnRebar, GoverningValuesOfTheSections) {
     EXPECT_THROW(rebar.update_criticals(sections, 1, 0), CString);
 }
 
-TEST(ColumnRebar, ConfinementDemandOfTheTies) {
+TEST(ColumnRebar, HoopsDesignedForTheConfinement) {
     // 60 × 60, fc' 350, fyt 2800, clear cover 4: bc = 52, Ag/Ach = 1.3314,
     // Ash/s >= 0.3 × 0.3314 × 0.125 × 52 = 0.6462 cm²/cm each way.
     CKT_Material material;
@@ -43,23 +43,31 @@ TEST(ColumnRebar, ConfinementDemandOfTheTies) {
     ctl->ml_Tie_Principle = 1;  // a crosstie at every bar
     struct Case {
         double As;
-        const char* note;
+        const char* confined;
+        long legs;
     } cases[] = {
-        // 8 #8: three bars a face, three legs: 3 × 1.267 / 10 = 0.3801.
-        {36, "圍束箍筋不足(b向): Ash/s 需 0.6462 > 0.3801 cm2/cm, 圍束箍筋不足(h向): Ash/s 需 0.6462 > 0.3801 cm2/cm"},
-        // 24 #8: seven a face, seven legs: 0.8869, enough.
-        {120, ""},
+        // 8 #8: three bars a face, three legs: s <= 3 × 1.267 / 0.6462 = 5.88
+        // (the story's #4 @ 10 gives only 0.3801): 5 cm.
+        {36, "#4@5", 3},
+        // 24 #8: seven a face, seven legs: s <= 13.72, within so = 15: the
+        // preferred 12 cm.
+        {120, "#4@12", 7},
     };
     for (const Case& k : cases) {
         CMemRebar_Column_RECT rebar;
         rebar.md_As_Required = k.As;
         CString note;
         rebar.design_details(&rect, nullptr, &material, &parameters, 1, 4.0, note);
-        EXPECT_EQ(note, k.note) << k.As;
+        EXPECT_EQ(note, "") << k.As;
+        EXPECT_TRUE(rebar.mo_Failure.IsEmpty());
         EXPECT_GE(rebar.inq_rebars_area(), k.As);
+        EXPECT_EQ(rebar.mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED], k.confined) << k.As;
+        EXPECT_EQ(rebar.mo_Checks.hoop.legs[0], k.legs);
+        for (int d = 0; d < 2; ++d)
+            EXPECT_GE(rebar.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, d), 0.6462) << k.As;
     }
-    // A spiral #4 at 10 in a circle of 60: Dc = 52, ρs >= 0.45 × 0.3314 ×
-    // 0.125 = 0.01864 against 4 × 1.267 / (52 × 10) = 0.00975.
+    // A spiral in a circle of 60: Dc = 52, ρs >= 0.45 × 0.3314 × 0.125 =
+    // 0.01864; #4 at 10 gives 0.00975, at 5 cm 0.01949.
     CKT_Frame_Section_Circle circle(30);
     const long kind = ctl->ml_Circle_Hoop_Kind;
     ctl->ml_Circle_Hoop_Kind = 1;
@@ -67,8 +75,21 @@ TEST(ColumnRebar, ConfinementDemandOfTheTies) {
     round.md_As_Required = 40;
     CString note;
     round.design_details(&circle, nullptr, &material, &parameters, 1, 4.0, note);
-    EXPECT_EQ(note, "螺箍筋不足: ρs 需 0.01864 > 0.00975");
+    EXPECT_EQ(note, "");
     EXPECT_EQ(round.ml_Bars_Edge[0], 8);
+    EXPECT_EQ(round.mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED], "#4@5");
+    EXPECT_NEAR(round.mo_Checks.hoop.rho_s, 0.019492, 1e-6);
+
+    // Hoops that cannot serve: the design keeps the story's hoops, notes why
+    // and keeps it as the failure.
+    CMemRebar_Column_RECT weak;
+    weak.md_As_Required = 36;
+    weak.md_Av_s_Required[0] = 5.0;
+    note.Empty();
+    weak.design_details(&rect, nullptr, &material, &parameters, 1, 4.0, note);
+    EXPECT_NE(note.Find("圍束箍筋不足"), -1) << note.GetString();
+    EXPECT_EQ(weak.mo_Failure, note);
+    EXPECT_EQ(weak.mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED], "#4@10");
     ctl->ml_Circle_Hoop_Kind = kind;
     ctl->ml_Tie_Principle = principle;
 }

@@ -1,6 +1,8 @@
 // The section text file's columns: reading, its errors, the output lines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "CSection_Col.h"
 #include "CVORN_RebarTableCtl.h"
 #include "string_helpers.h"
@@ -102,7 +104,7 @@ TEST(SectionCol, OutputLinePerLoadCase) {
     std::string all = out.str();
     for (size_t at = 0, end; (end = all.find('\n', at)) != std::string::npos; at = end + 1)
         rows.emplace_back(all.substr(at, end - at).c_str());
-    ASSERT_EQ(rows.size(), 3u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[0], "C1: fc'=350 fy=4200 rect b=40 h=60 cover=4 bar=#8 hoop=#4");
     const CSection_Col::Result& r = cols[0].mo_Results[0];
     CString expected;
@@ -110,6 +112,37 @@ TEST(SectionCol, OutputLinePerLoadCase) {
                     r.design.count, r.design.nx, r.design.ny, r.design.As, r.design.ratio);
     EXPECT_EQ(rows[1], expected);
     EXPECT_NE(rows[2].Find("  combo              0            0    5000000  NG: 超出柱表"), -1) << rows[2].GetString();
+    // The column's own bars need every load case designed.
+    EXPECT_EQ(rows[3], "  柱配筋: NG: 有載重未能設計");
+    CVORN_Capacity_Control::get_control().empty_tables();
+    unsetenv("XDG_DATA_HOME");
+}
+
+TEST(SectionCol, TheColumnsOwnBarsCarryEveryLoadCase) {
+    // The hand-checked pair (examples/column/hand-col.txt): 380 t of
+    // compression and 150 t of tension both take 8 #8 (2 x 4); the column's
+    // own bars are those 8, their largest ratio that of the compression.
+    vorn_test::TempDir dir;
+    setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
+    std::vector<CSection_Col> cols;
+    CString error;
+    ASSERT_TRUE(CSection_Col::read(lines({"=H1", "280 4200 rect 40 60 3.46 #8 #4", "combo 0 0 380000",
+                                          "combo 0 0 -150000"}),
+                                   cols, error))
+        << error.GetString();
+    cols[0].design();
+    const CSection_Col::Result& layout = cols[0].mo_Layout;
+    ASSERT_EQ(layout.status, 1) << layout.message.GetString();
+    EXPECT_EQ(layout.design.count, 8);
+    EXPECT_EQ(cols[0].ml_Layout_First, 0);
+    EXPECT_DOUBLE_EQ(layout.design.ratio, std::max(cols[0].mo_Results[0].design.ratio,
+                                                   cols[0].mo_Results[1].design.ratio));
+    CString out;
+    cols[0].to_string_output(out);
+    CString line;
+    line.Format("  柱配筋: bars=8-#8 nx=%ld ny=%ld As=40.54 ratio=%.3f (各載重)\n", layout.design.nx, layout.design.ny,
+                layout.design.ratio);
+    EXPECT_NE(out.Find(line), -1) << out.GetString();
     CVORN_Capacity_Control::get_control().empty_tables();
     unsetenv("XDG_DATA_HOME");
 }

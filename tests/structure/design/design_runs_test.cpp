@@ -121,8 +121,15 @@ struct design_fixture {
         material->set_fc(280);
         material->set_fy(4200);
         b.get_Materials().add_record(material);
+        // The columns' concrete has hoops of fys 2800: their shear is designed.
+        auto* column_material = new CKT_Material;
+        column_material->set_name("C280H");
+        column_material->set_fc(280);
+        column_material->set_fy(4200);
+        column_material->set_fys(2800);
+        b.get_Materials().add_record(column_material);
         auto* section = vorn_test::add_frame_section_rect(b, "C50X50", 50, 50);
-        section->set_pMaterial(material);
+        section->set_pMaterial(column_material);
         auto* beam_section = vorn_test::add_frame_section_rect(b, "B40X60", 40, 60);
         beam_section->set_pMaterial(material);
         const double z[] = {0, 400, 700};
@@ -255,6 +262,9 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
     EXPECT_TRUE(contains(out.log, "        2F         3        2        2        0\n")) << out.log;
     EXPECT_FALSE(contains(out.log, "使用者中止"));
     EXPECT_GT(f.column("2F", "C1")->ColumnBrace_get_rebar()->inq_rebars_area(), 0.0);
+    const CMemRebar_Column& c1 = *f.column("2F", "C1")->ColumnBrace_get_rebar();
+    EXPECT_GE(c1.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 0), 0.43);
+    EXPECT_GE(c1.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 1), 0.46);
 }
 
 TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
@@ -500,10 +510,10 @@ TEST(ColumnDesignRun, BarsOfTheAnalysisProgramAndAColumnWithoutThem) {
     const run_files out = with_files(f, [&](FILE* calc, FILE* log) {
         f.building->_design_columns(nullptr, stories, 3, 0, 0, calc, log);
     });
-    // C1 takes the analysis program's bars (its tie note goes to the log);
-    // C2 has none: logged as NG and counted, the run goes on.
+    // C1 takes the analysis program's bars, its hoops designed for the
+    // program's Av/s (0.43 and 0.46 cm²/cm) and the confinement; C2 has
+    // none: logged as NG and counted, the run goes on.
     EXPECT_EQ(out.log, kColumnHeader +
-                           "2F, ?, C1 箍筋不足: Av/s 需 0.4300 > 0.2534 cm2/cm, 箍筋不足: Av/s 需 0.4600 > 0.2534 cm2/cm\n\n"
                            "2F_C2 is NG: NG: 無斷面配筋資料\n"
                            "        2F         3        2        1        1\n" +
                            std::string(47, '-') + "\n");

@@ -3,6 +3,7 @@
 // the envelope, validation, section rebar edits, volume and the stored form.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -27,7 +28,9 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Ctl_Material_Volume.h"
 #include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
+#include "column_brace_design.h"
 #include "line_member_fixtures.h"
 #include "temp_dir.h"
 
@@ -62,6 +65,7 @@ struct column_fixture {
         MessageService::get().reset();
         material.set_fc(350);
         material.set_fy(4200);
+        material.set_fys(2800);
         rect.set_pMaterial(&material);
         column->set_name("C1");
         column->set_pFrame_Section(&rect);
@@ -517,4 +521,210 @@ TEST(ColumnRCDesign, FilesBefore2017_3_15_1HaveNoExtremeSet) {
     EXPECT_EQ(back.get_SectionRebar_A()[0].md_As, 10.0);
     ASSERT_EQ(back.get_SectionRebar_C().size(), 1u);
     EXPECT_EQ(back.get_SectionRebar_C()[0].md_As, 7.5);
+}
+
+namespace {
+
+// A force of one station with its shear.
+CVORN_Force shear_force(long station, double pu, double v2, double v3) {
+    CVORN_Force f = force_at(station, pu, 300000, 300000);
+    f.md_V2 = v2;
+    f.md_V3 = v3;
+    return f;
+}
+
+// The column of the fixture at fc' 280, fyt 2800 (40 × 60; V3 along h: bw
+// 40, d 53.46).
+struct shear_fixture : column_fixture {
+    shear_fixture() {
+        material.set_fc(280);
+        material.set_fys(2800);
+    }
+    int design(std::vector<CVORN_Force> forces) {
+        std::vector<double> As, fai;
+        CVORN_Capacity_Table* table = nullptr;
+        CString text;
+        return column->design_by_forces(material, parameters, 4.0, forces, As, fai, table, text);
+    }
+    CMemRebar_Column& rebar() { return *column->ColumnBrace_get_rebar(); }
+};
+
+}  // namespace
+
+TEST(ColumnRCDesign, ShearOfEveryForceWithItsAxialForce) {
+    // The hand-worked cases of docs/engineering.md: Vu 30 t along h.
+    struct Case {
+        const char* what;
+        double pu;        // compression positive
+        double Vc, av_s;
+    } cases[] = {
+        {"compression raises Vc", 100000, 24608.8, 0.10282},
+        {"tension lowers it", -50000, 7676.2, 0.21594},
+    };
+    for (const Case& k : cases) {
+        shear_fixture f;
+        ASSERT_EQ(f.design({shear_force(1, k.pu, 0, 30000)}), 1) << k.what << f.column->get_status_text().GetString();
+        CMemRebar_Column& r = f.rebar();
+        EXPECT_NEAR(r.md_Av_s_Required[1], k.av_s, 5e-5) << k.what;
+        EXPECT_EQ(r.md_Av_s_Required[0], 0.0) << k.what;
+        EXPECT_NEAR(r.mo_Checks.need[1].Vc, k.Vc, 0.1) << k.what;
+        EXPECT_NEAR(r.mo_Checks.d[1], 53.46, 1e-9);
+        // Station 1 of the designed set carries it, with its force.
+        EXPECT_NEAR(f.column->get_SectionRebar_C()[1].md_Av_s33, k.av_s, 5e-5);
+        EXPECT_EQ(f.column->get_SectionRebar_C()[1].mo_ID[2].ml_Load, 3);
+        // The hoops provided meet the shear and the confinement each way.
+        ASSERT_TRUE(r.mo_Checks.hoops);
+        for (int d = 0; d < 2; ++d) {
+            EXPECT_GE(r.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, d) + 1e-12, r.md_Av_s_Required[d]);
+            EXPECT_GE(r.mo_Checks.hoop.have[d] + 1e-12, r.mo_Checks.hoop.ash_s[1 - d]);
+        }
+        // The report prints them: required and provided in both directions.
+        CString report;
+        f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+        CString row;
+        row.Format("  %6.4lf  %6.4lf\n實配值", r.md_Av_s_Required[0], r.md_Av_s_Required[1]);
+        EXPECT_NE(report.Find(row), -1) << report.GetString();
+        EXPECT_NE(report.Find("剪力設計"), -1);
+        EXPECT_NE(report.Find("圍束箍筋: Lo="), -1);
+        EXPECT_NE(report.Find("主筋配置檢核"), -1);
+        CString message;
+        EXPECT_EQ(f.column->validate_data_rebar(0.01, " ", message), 1) << message.GetString();
+    }
+}
+
+TEST(ColumnRCDesign, BadForcesAndSectionsAreNGWithTheirReason) {
+    struct Case {
+        const char* what;
+        std::vector<CVORN_Force> forces;
+        double b;
+        const char* reason;
+    } cases[] = {
+        {"a non-finite shear", {shear_force(1, 100000, std::nan(""), 0)}, 40, "內力不是有限數值"},
+        {"a shear beyond the section", {shear_force(1, 100000, 0, 200000)}, 40, "剪力超過斷面上限"},
+        {"a section too small for any hoop", {shear_force(1, 1000, 0, 0)}, 12, "無主筋心距"},
+    };
+    for (const Case& k : cases) {
+        shear_fixture f;
+        f.rect.set_size(k.b, k.b);
+        EXPECT_EQ(f.design(k.forces), 0) << k.what;
+        EXPECT_EQ(f.column->get_design_result(), 1) << k.what;
+        EXPECT_NE(f.column->get_status_text().Find(k.reason), -1) << k.what << f.column->get_status_text().GetString();
+        // The NG file lists it with the reason, on one line.
+        CString message;
+        EXPECT_EQ(f.column->validate_data_rebar(0.01, " ", message), 0) << k.what;
+        EXPECT_EQ(message.Find("NG= 柱設計失敗: "), 0) << message.GetString();
+        EXPECT_EQ(message.Find("\n"), -1);
+    }
+}
+
+TEST(ColumnRCDesign, APureTensionColumnIsDesignedWithoutVc) {
+    // 150 t of tension: As >= 150 000 / (0.9 × 4200) = 39.7 cm²; Vc = 0
+    // (1 - 150 000 / (35 × 2400) < 0), Av/s = 10 000 / 0.75 / (2800 × 53.46)
+    // = 0.08906.
+    shear_fixture f;
+    ASSERT_EQ(f.design({shear_force(1, -150000, 0, 10000)}), 1) << f.column->get_status_text().GetString();
+    EXPECT_GE(f.rebar().inq_rebars_area(), 150000 / (0.9 * 4200));
+    EXPECT_EQ(f.rebar().mo_Checks.need[1].Vc, 0.0);
+    EXPECT_NEAR(f.rebar().md_Av_s_Required[1], 0.08906, 5e-5);
+    EXPECT_LE(f.rebar().mo_Checks.ratio, 1.0);
+}
+
+namespace {
+
+struct ductile_column : CKT_Column_RC {
+    double net = 260;
+    double inq_net_length() override { return net; }
+};
+
+}  // namespace
+
+TEST(ColumnRCDesign, DuctileShearFromTheProbableMoments) {
+    shear_fixture f;
+    auto* column = new ductile_column();
+    column->set_name("C2");
+    column->set_pFrame_Section(&f.rect);
+    f.building->get_floor("1F")->add_record(column);
+    *column->get_Loc_array() = {0, 150, 300};
+    std::vector<CVORN_Force> forces = {shear_force(1, 60000, 1000, 1000)};
+    std::vector<double> As, fai;
+    CVORN_Capacity_Table* table = nullptr;
+    CString text;
+    {
+        Column_Design_Ductile ductile(true);
+        ASSERT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text), 1)
+            << column->get_status_text().GetString();
+    }
+    CMemRebar_Column& r = *column->ColumnBrace_get_rebar();
+    const Column_Design_Checks& c = r.mo_Checks;
+    ASSERT_TRUE(c.ductile);
+    // Mpr of the bars in place (1.25 fy, φ 1) at Pu = 60 t, each way.
+    const double edge = 2.0 * (4.0 + 1.27 + 1.27);
+    const std::vector<Column_Bar> bars =
+        column_rect_bars(r.ml_Bars_Edge[0], r.ml_Bars_Edge[1], 40 - edge, 60 - edge, 5.067);
+    Column_Material m{280, 4200, 2.04e6, 0.003, -1.0};
+    const double mpr3 = column_Mpr(m, Column_Shape{false, 40, 60}, bars, 3.14159265358979323846 / 2.0, 60000);
+    EXPECT_NEAR(c.Mpr[1], mpr3, 1e-6 * mpr3);
+    EXPECT_NEAR(c.Ve[1], 2.0 * mpr3 / 260.0, 1e-6 * mpr3);
+    // Pu = 60 000 is above Ag fc' / 20 = 33 600: Vc stays (21.6.5.2).
+    EXPECT_FALSE(c.vc_zero);
+    EXPECT_NEAR(r.md_Av_s_Required[1],
+                column_shear_need(280, 2800, 40, 53.46, 2400, c.Ve[1], 60000, false).av_s, 1e-9);
+    // The middle zone takes the ductile limit, 6 db and 15 cm (21.6.4.5).
+    EXPECT_EQ(c.middle_limit, 15.0);
+
+    // Without a clear height the capacity shear cannot be worked out.
+    column->net = 0;
+    Column_Design_Ductile ductile(true);
+    EXPECT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text), 0);
+    EXPECT_NE(column->get_status_text().Find("淨高"), -1);
+}
+
+TEST(ColumnRCDesign, AFirstLayoutThatFailsTheCheckGivesWayToTheNext) {
+    // The capacity table spreads the steel over the faces; the bars of the
+    // required area, as they lie, may carry less. A load for which they do
+    // (found on a grid, so the case follows the tables): the member's first
+    // layout, from the required area, fails the check against the load and
+    // the next layout is taken.
+    shear_fixture f;
+    CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    const double area = 5.067, db = 2.54, dt = 1.27;
+    CVORN_Force found;
+    long first = 0, needed = 0;
+    for (int i = 1; i <= 12 && first == 0; ++i)
+        for (int j = 0; j <= 12 && first == 0; ++j) {
+            CVORN_Force force = force_at(1, 40000.0 * i, 9.0e5 * j, 4.5e5 * (12 - j));
+            CVORN_Column_Design d;
+            try {
+                control.RECT_design_major_rebar1(280, 4200, f.material.get_Es(), f.material.get_ecu(), 40, 60, area, db,
+                                                 dt, 4.0, force, 0, d);
+            } catch (const CString&) {
+                continue;
+            }
+            const long n = std::max<long>(static_cast<long>(std::ceil(d.As_required / area - 1e-9)), 4);
+            long nx = 0, ny = 0;
+            if (!CVORN_Capacity_Control::arrange_RECT(40 - 13.08, 60 - 13.08, db, false, n, nx, ny)) continue;
+            if (d.count > 2 * nx + 2 * ny - 4) {
+                found = force;
+                first = 2 * nx + 2 * ny - 4;
+                needed = d.count;
+            }
+        }
+    ASSERT_GT(first, 0) << "no load on the grid whose first layout fails";
+    ASSERT_EQ(f.design({found}), 1) << f.column->get_status_text().GetString();
+    const Column_Design_Checks& c = f.rebar().mo_Checks;
+    EXPECT_EQ(c.first_count, first);
+    EXPECT_GT(c.first_ratio, 1.0);
+    EXPECT_LE(c.ratio, 1.0);
+    EXPECT_EQ(f.rebar().inq_rebars_area(), needed * area);
+    // The ratio reported is that of the bars in place.
+    long governing = -1;
+    EXPECT_DOUBLE_EQ(control.layout_ratio_RECT(280, 4200, f.material.get_Es(), f.material.get_ecu(), 40, 60, area, db,
+                                               REBAR_DIAMETER(c.hoop.bar), 4.0, f.rebar().ml_Bars_Edge[0],
+                                               f.rebar().ml_Bars_Edge[1], {found}, governing),
+                     c.ratio);
+    CString report;
+    f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+    CString line;
+    line.Format("  原配置 %ld 支強度比=%.3lf > 1, 改用下一配置\n", first, c.first_ratio);
+    EXPECT_NE(report.Find(line), -1) << report.GetString();
 }

@@ -314,6 +314,9 @@ struct report_fixture {
         }
         rebar.set_Av_s_used(2, 0, 0.1689);
         rebar.set_Av_s_used(2, 1, 0.2534);
+        // The report's provided row is the confined zone's.
+        rebar.set_Av_s_used(1, 0, 0.2534);
+        rebar.set_Av_s_used(1, 1, 0.1689);
         rebar.mo_Extreme.md_As = 41.1;
         rebar.mo_Extreme.md_Av_s22 = 0.07;
         rebar.mo_Extreme.md_Av_s33 = 0.06;
