@@ -3,6 +3,7 @@
 #include "blank_runs.h"
 
 #include <algorithm>
+#include <cstdarg>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -457,4 +458,13 @@ bool text_to_long(std::string_view text, long& value) {
     if (ec != std::errc() || end != text.data() + text.size()) return false;
     value = v;
     return true;
+}
+
+void throw_formatted(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    CString text;
+    text.FormatV(format, args);
+    va_end(args);
+    throw text;
 }

@@ -91,3 +91,7 @@ bool read_plain_decimal(std::string_view text, double& value);
 // when there are more. bad is the index of the first field that is no number
 // (-1 when every one is), bad_text that field.
 int read_number_fields(std::string_view text, double* values, int count, int& bad, std::string_view& bad_text);
+
+// Throws the text that format and its values make, as a CString: how a
+// design or a reader fails with its message.
+[[noreturn]] void throw_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -13,28 +13,19 @@
 #include "CVORN_Force.h"
 #include "CVORN_RebarTableCtl.h"
 #include "atomic_write.h"
+#include "string_helpers.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-[[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void fail(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    throw text;
-}
-
 void check_positive(double v, const char* what) {
-    if (!(v > 0.0) || !std::isfinite(v)) fail("NG: %s = %g, 須為正數", what, v);
+    if (!(v > 0.0) || !std::isfinite(v)) throw_formatted("NG: %s = %g, 須為正數", what, v);
 }
 
 void check_force(const CVORN_Force& force) {
     if (!std::isfinite(force.md_P) || !std::isfinite(force.md_M2) || !std::isfinite(force.md_M3))
-        fail("NG: 內力不是有限數值 (P=%g, M2=%g, M3=%g)", force.md_P, force.md_M2, force.md_M3);
+        throw_formatted("NG: 內力不是有限數值 (P=%g, M2=%g, M3=%g)", force.md_P, force.md_M2, force.md_M3);
 }
 
 // The least clear distance between bars of diameter db.
@@ -148,7 +139,7 @@ double CVORN_Capacity_Control::layout_ratio_RECT(double fc, double fy, double Es
     governing = -1;
     double gx = 0, gy = 0, share = 0;
     key_RECT(b, h, bar_diameter, tie_diameter, cover, gx, gy, share);
-    if (nx < 2 || ny < 2) fail("NG: 主筋配置 %ld x %ld 不足", nx, ny);
+    if (nx < 2 || ny < 2) throw_formatted("NG: 主筋配置 %ld x %ld 不足", nx, ny);
     const CVORN_Capacity_Table& surface = arrangement({fc, fy, Es, ecu, gx, gy, share}, false, 0, nx, ny);
     const double rho = static_cast<double>(2 * nx + 2 * ny - 4) * bar_area / (b * h);
     double worst = 0.0;
@@ -168,7 +159,7 @@ double CVORN_Capacity_Control::layout_ratio_CIRC(double fc, double fy, double Es
                                                  long& governing, const std::vector<int>* ductile) {
     governing = -1;
     const double g = key_CIRC(d, bar_diameter, tie_diameter, cover);
-    if (n < 1) fail("NG: 主筋配置 %ld 支不足", n);
+    if (n < 1) throw_formatted("NG: 主筋配置 %ld 支不足", n);
     const long tie = hoop == 1 ? 1 : 0;
     const CVORN_Capacity_Table& surface = arrangement({fc, fy, Es, ecu, g}, true, tie, n, 0);
     const double rho = static_cast<double>(n) * bar_area / (kPi * d * d / 4.0);
@@ -250,7 +241,7 @@ void CVORN_Capacity_Control::key_RECT(double b, double h, double db, double dt, 
     const double f = 2.0 * (cover + dt + 0.5 * db);
     const double e = b - f, s = h - f;
     if (!(e > 0.0) || !(s > 0.0))
-        fail("NG: 保護層 %g + 箍筋 + 主筋半徑, 斷面 %g x %g 無主筋心距", cover, b, h);
+        throw_formatted("NG: 保護層 %g + 箍筋 + 主筋半徑, 斷面 %g x %g 無主筋心距", cover, b, h);
     gx = e / b;
     gy = s / h;
     ratio = e / (e + s);
@@ -258,7 +249,7 @@ void CVORN_Capacity_Control::key_RECT(double b, double h, double db, double dt, 
 
 double CVORN_Capacity_Control::key_CIRC(double d, double db, double dt, double cover) {
     const double f = 2.0 * (cover + dt + 0.5 * db);
-    if (!(d - f > 0.0)) fail("NG: 保護層 %g + 箍筋 + 主筋半徑, 直徑 %g 無主筋圓", cover, d);
+    if (!(d - f > 0.0)) throw_formatted("NG: 保護層 %g + 箍筋 + 主筋半徑, 直徑 %g 無主筋圓", cover, d);
     return (d - f) / d;
 }
 
@@ -347,7 +338,7 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
     const double rho = table->required_ratio(md_Ratio_Start, md_Ratio_End, p, mx, my, reduce);
     if (rho < 0.0) {
         const double r = table->capacity(md_Ratio_End, p, mx, my, reduce).ratio;
-        fail("NG: 超出柱表, 鋼筋比 %.3lf 時強度比仍為 %.3lf", md_Ratio_End, r);
+        throw_formatted("NG: 超出柱表, 鋼筋比 %.3lf 時強度比仍為 %.3lf", md_Ratio_End, r);
     }
     out.As_required = rho * b * h;
 
@@ -358,7 +349,7 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
         const double As = static_cast<double>(2 * nx + 2 * ny - 4) * bar_area;
         n = 2 * nx + 2 * ny - 4;
         if (As / (b * h) > md_Ratio_End + 1e-12)
-            fail("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / (b * h), md_Ratio_End);
+            throw_formatted("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / (b * h), md_Ratio_End);
         // The table spreads the steel over the faces; the bars chosen must
         // carry the load as they lie.
         if (table->capacity(As / (b * h), p, mx, my, reduce).ratio > 1.0) continue;
@@ -373,7 +364,7 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
         out.plane = cap.plane;
         return;
     }
-    fail("NG: 主筋排不下: 需 %.2lfcm2 (%ld 支 %.2lfcm), 斷面 %g x %g, 淨距 %.1lfcm", out.As_required, n_need,
+    throw_formatted("NG: 主筋排不下: 需 %.2lfcm2 (%ld 支 %.2lfcm), 斷面 %g x %g, 淨距 %.1lfcm", out.As_required, n_need,
          bar_diameter, b, h, clear_min(bar_diameter));
 }
 
@@ -433,18 +424,18 @@ void CVORN_Capacity_Control::CIRC_design_major_rebar1(double fc, double fy, doub
     const double rho = table->required_ratio(md_Ratio_Start, md_Ratio_End, p, m, 0.0, reduce);
     if (rho < 0.0) {
         const double r = table->capacity(md_Ratio_End, p, m, 0.0, reduce).ratio;
-        fail("NG: 超出柱表, 鋼筋比 %.3lf 時強度比仍為 %.3lf", md_Ratio_End, r);
+        throw_formatted("NG: 超出柱表, 鋼筋比 %.3lf 時強度比仍為 %.3lf", md_Ratio_End, r);
     }
     out.As_required = rho * ag;
     CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
     const long n_min = tie == 1 ? ctl->ml_Min_Bars_Circle_Spiral : ctl->ml_Min_Bars_Circle_Hoop;
     const long n_max = max_bars_CIRC(g * d, bar_diameter);
     if (n_max < n_min)
-        fail("NG: 主筋排不下: 至少 %ld 支 %.2lfcm 主筋, 淨距 %.1lfcm", n_min, bar_diameter, clear_min(bar_diameter));
+        throw_formatted("NG: 主筋排不下: 至少 %ld 支 %.2lfcm 主筋, 淨距 %.1lfcm", n_min, bar_diameter, clear_min(bar_diameter));
     for (long n = std::max(n_min, static_cast<long>(std::ceil(out.As_required / bar_area - 1e-9))); n <= n_max; ++n) {
         const double As = static_cast<double>(n) * bar_area;
         if (As / ag > md_Ratio_End + 1e-12)
-            fail("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / ag, md_Ratio_End);
+            throw_formatted("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / ag, md_Ratio_End);
         if (table->capacity(As / ag, p, m, 0.0, reduce).ratio > 1.0) continue;
         const CVORN_Capacity_Table::Capacity cap = arrangement(*table, n, 0).capacity(As / ag, p, m, 0.0, reduce);
         if (cap.ratio > 1.0) continue;
@@ -455,7 +446,7 @@ void CVORN_Capacity_Control::CIRC_design_major_rebar1(double fc, double fy, doub
         out.plane = 0;
         return;
     }
-    fail("NG: 主筋排不下: 需 %.2lfcm2, 直徑 %g 最多 %ld 支", out.As_required, d, n_max);
+    throw_formatted("NG: 主筋排不下: 需 %.2lfcm2, 直徑 %g 最多 %ld 支", out.As_required, d, n_max);
 }
 
 namespace {

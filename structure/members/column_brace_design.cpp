@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -18,6 +17,7 @@
 #include "MessageService.h"
 #include "column_shear.h"
 #include "column_strength.h"
+#include "string_helpers.h"
 
 namespace {
 
@@ -25,16 +25,6 @@ thread_local bool t_failures_logged = false;
 thread_local bool t_ductile = false;
 
 constexpr double kPi = 3.14159265358979323846;
-
-[[noreturn]] void fail(const char* format, ...) __attribute__((format(printf, 1, 2)));
-void fail(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    CString text;
-    text.FormatV(format, args);
-    va_end(args);
-    throw text;
-}
 
 // What the design of one member works with.
 struct Column_Job {
@@ -92,7 +82,7 @@ void shear_section(Column_Job& job) {
 void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column>& designed) {
     Column_Design_Checks& checks = job.rebar.mo_Checks;
     if (!(job.fyt > 0.0) || !std::isfinite(job.fyt))
-        fail("NG: 箍筋強度 fys = %g, 無法設計剪力筋", job.fyt);
+        throw_formatted("NG: 箍筋強度 fys = %g, 無法設計剪力筋", job.fyt);
     checks.shear = true;
     for (int j = 0; j < 2; ++j) {
         checks.bw[j] = job.bw[j];
@@ -102,14 +92,14 @@ void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column
     for (size_t k = 0; k < job.forces.size(); ++k) {
         const CVORN_Force& f = job.forces[k];
         if (!std::isfinite(f.md_P) || !std::isfinite(f.md_V2) || !std::isfinite(f.md_V3))
-            fail("NG: 內力不是有限數值 (%s: P=%g, V2=%g, V3=%g)", job.force_name(static_cast<long>(k)).GetString(),
+            throw_formatted("NG: 內力不是有限數值 (%s: P=%g, V2=%g, V3=%g)", job.force_name(static_cast<long>(k)).GetString(),
                  f.md_P, f.md_V2, f.md_V3);
         const double V[2] = {f.md_V2, f.md_V3};
         for (int j = 0; j < 2; ++j) {
             const Column_Shear_Need need =
                 column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, V[j], -f.md_P, false);
             if (need.over)
-                fail("NG: 剪力超過斷面上限 (%s, %s): Vs=%.0lf > 2.1√fc' bw d=%.0lf kgf (11.4.7.9)",
+                throw_formatted("NG: 剪力超過斷面上限 (%s, %s): Vs=%.0lf > 2.1√fc' bw d=%.0lf kgf (11.4.7.9)",
                      j == 0 ? "V2" : "V3", job.force_name(static_cast<long>(k)).GetString(), need.Vs,
                      2.1 * std::sqrt(job.fc) * job.bw[j] * job.d[j]);
             if (need.av_s > best[j]) {
@@ -138,7 +128,7 @@ void design_ductile_shear(Column_Job& job, double tie) {
     Column_Design_Checks& checks = job.rebar.mo_Checks;
     const double Ln = job.m.inq_net_length();
     checks.Ln = Ln;
-    if (!(Ln > 0.0)) fail("NG: 淨高 Ln=%g, 無法計算韌性柱剪力 Ve (21.6.5.1)", Ln);
+    if (!(Ln > 0.0)) throw_formatted("NG: 淨高 Ln=%g, 無法計算韌性柱剪力 Ve (21.6.5.1)", Ln);
     Column_Material material{job.fc, job.fy, job.Es, job.ecu, -1.0};
     Column_Shape shape{job.circle, job.b, job.h};
     const double f = 2.0 * (job.cover + tie + 0.5 * job.db);
@@ -165,7 +155,7 @@ void design_ductile_shear(Column_Job& job, double tie) {
         const Column_Shear_Need confined =
             column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, vd, pu_min, checks.vc_zero);
         if (confined.over)
-            fail("NG: 韌性剪力超過斷面上限 (%s): Ve=%.0lf kgf, Vs=%.0lf > 2.1√fc' bw d=%.0lf kgf (11.4.7.9)",
+            throw_formatted("NG: 韌性剪力超過斷面上限 (%s): Ve=%.0lf kgf, Vs=%.0lf > 2.1√fc' bw d=%.0lf kgf (11.4.7.9)",
                  j == 0 ? "V2" : "V3", checks.Ve[j], confined.Vs, 2.1 * std::sqrt(job.fc) * job.bw[j] * job.d[j]);
         const Column_Shear_Need middle =
             column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, vd, pu_min, false);
@@ -269,7 +259,7 @@ void choose_layout_and_hoops(Column_Job& job, CKT_Parameter_RC_Column& parameter
         const long count = bar_count(job);
         if (next_layout(job)) continue;
         if (carries) throw first_hoops.IsEmpty() ? why : first_hoops;
-        fail("NG: 主筋配置檢核不足: %ld 支 %s 強度比 %.3lf > 1 (%s), 無法再增加主筋", count,
+        throw_formatted("NG: 主筋配置檢核不足: %ld 支 %s 強度比 %.3lf > 1 (%s), 無法再增加主筋", count,
              REBAR_NAME(job.bar).GetString(), ratio, job.force_name(governing).GetString());
     }
 }
