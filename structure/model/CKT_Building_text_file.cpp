@@ -2030,6 +2030,9 @@ int CKT_Building::read_text_file(const CString& path) {
         AfxMessageBox(message, MB_OK);
         return 0;
     }
+    // Whether the read failed, and why.
+    bool failed = false;
+    CString reason;
     try {
         CVORN_Ctl_CStdioFile file;
         init_FileCtl(file, &text);
@@ -2069,15 +2072,15 @@ int CKT_Building::read_text_file(const CString& path) {
         read_talm(file);
         if (get_floor_num_No_Dummy_Base() <= 0) throw CString("NG: 文字模型檔不含模型: 沒有樓層");
     } catch (const CString& e) {
-        CString message;
-        message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), e.GetString());
-        AfxMessageBox(message, MB_OK);
-        return 0;
+        failed = true;
+        reason = e;
     } catch (const std::exception& e) {
-        CString message;
-        message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), e.what());
-        AfxMessageBox(message, MB_OK);
-        return 0;
+        failed = true;
+        reason = e.what();
     }
-    return 1;
+    if (!failed) return 1;
+    CString message;
+    message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), reason.GetString());
+    AfxMessageBox(message, MB_OK);
+    return 0;
 }
