@@ -43,8 +43,21 @@ CString template_folder() {
     return item.mo_Value;
 }
 
+std::filesystem::path plugin_folder(const std::filesystem::path& program_folder) {
+    namespace fs = std::filesystem;
+    if (program_folder.empty() || program_folder.is_relative()) return {};
+    const fs::path beside = program_folder / "plugins";
+    std::error_code ec;
+    if (fs::is_directory(beside, ec)) return beside;
+    // Where the install puts the plug-ins, relative to the installed program
+    // (the build defines it from the install layout).
+    const fs::path installed = (program_folder / VORN_INSTALLED_PLUGIN_FOLDER).lexically_normal();
+    if (fs::is_directory(installed, ec)) return installed;
+    return beside;
+}
+
 std::filesystem::path plugin_folder() {
-    return std::filesystem::path(CVORN_FileSystem::get().inq_EXE_Directory().str()) / "plugins";
+    return plugin_folder(std::filesystem::path(CVORN_FileSystem::get().inq_EXE_Directory().str()));
 }
 
 PluginLoadResult load_program_plugins(const std::filesystem::path& folder) {

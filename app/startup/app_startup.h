@@ -41,7 +41,15 @@ void prepare_file_registry(CObject* application);
 // The value of the template-folder setting after prepare_file_registry.
 CString template_folder();
 
-// The program's plug-in folder: <folder of the executable>/plugins.
+// The plug-in folder of the program in program_folder, found from that
+// folder only, never from the current one: plugins/ beside the program (the
+// build tree), else the installed plug-in folder at its place relative to the
+// installed program (../lib/VORN_TALM/plugins), else plugins/ beside the
+// program all the same, so that each plug-in is reported missing. Empty for
+// an empty or relative program folder: no plug-in folder at all.
+std::filesystem::path plugin_folder(const std::filesystem::path& program_folder);
+
+// The plug-in folder of the running executable.
 std::filesystem::path plugin_folder();
 
 // Loads the standard list from folder in list order; the libraries that

@@ -90,6 +90,44 @@ TEST(Startup, MissingPluginsAreReportedOnceInListOrder) {
     }
 }
 
+// The plug-in folder is found from the program's own folder: plugins/ beside
+// it in the build tree, the installed folder beside an installed program,
+// never one of the current folder.
+TEST(Startup, PluginFolderIsFoundFromTheProgramsFolderOnly) {
+    struct Case {
+        const char* name;
+        bool beside, installed;  // the folders that exist
+        bool takes_installed;
+    };
+    const Case cases[] = {
+        {"build tree", true, false, false},
+        {"installed", false, true, true},
+        {"both", true, true, false},
+        {"neither: reported missing from beside the program", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorn_test::TempDir tmp;
+        const fs::path program = tmp.path() / "prefix" / "bin";
+        const fs::path beside = program / "plugins";
+        const fs::path installed = (program / VORN_INSTALLED_PLUGIN_FOLDER).lexically_normal();
+        fs::create_directories(program);
+        if (c.beside) fs::create_directories(beside);
+        if (c.installed) fs::create_directories(installed);
+        EXPECT_EQ(vorn::startup::plugin_folder(program), c.takes_installed ? installed : beside);
+    }
+
+    // A program folder that is not known, or not absolute, gives no folder:
+    // a plugins/ folder where the program happens to be started is not taken.
+    vorn_test::TempDir tmp;
+    fs::create_directories(tmp.path() / "bin" / "plugins");
+    const fs::path current = fs::current_path();
+    fs::current_path(tmp.path());
+    EXPECT_EQ(vorn::startup::plugin_folder(fs::path()), fs::path());
+    EXPECT_EQ(vorn::startup::plugin_folder(fs::path("bin")), fs::path());
+    fs::current_path(current);
+}
+
 TEST(Startup, ProfileRowsAreWrittenExactlyAndOnlyOnce) {
     vorn_test::TempDir tmp;
     const std::string profile = tmp.file("VORN_TALM.ini");

@@ -30,7 +30,11 @@ int main(int argc, char** argv) {
     }
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) exe = std::filesystem::absolute(argv[0]);
+    // Without /proc the program's path is argv[0] only when it names a
+    // folder: a bare name was found through PATH, and the current folder is
+    // not the program's.
+    if (ec) exe = std::string(argv[0]).find('/') != std::string::npos ? std::filesystem::absolute(argv[0])
+                                                                  : std::filesystem::path();
     std::vector<std::string> args(argv + 1, argv + argc);
     const int status = talm::run(args, exe.parent_path(), std::cout, std::cerr);
 #if defined(__SANITIZE_ADDRESS__)

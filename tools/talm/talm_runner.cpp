@@ -167,7 +167,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     ui->set_output_sink([&out](const std::string& text) { out << text; });
 
     MessageEcho echo(err);
-    std::filesystem::path folder = plugin_dir.empty() ? program_dir / "plugins" : std::filesystem::absolute(plugin_dir);
+    std::filesystem::path folder =
+        plugin_dir.empty() ? vorn::startup::plugin_folder(program_dir) : std::filesystem::absolute(plugin_dir);
     // The same start-up as the program's: file registry and template folder,
     // the plug-ins of the start-up list, the profile defaults, module set-up.
     vorn::startup::init_application(nullptr, folder);

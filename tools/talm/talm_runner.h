@@ -11,7 +11,8 @@
 namespace talm {
 
 // Runs talm with its arguments (without the program name). program_dir is
-// the folder of the executable; its plugins/ sub-folder holds the plug-ins.
+// the folder of the executable; the plug-ins are found from it (plugins/
+// beside it, or the installed plug-in folder: vorn::startup::plugin_folder).
 int run(const std::vector<std::string>& args, const std::filesystem::path& program_dir, std::ostream& out,
         std::ostream& err);
 
