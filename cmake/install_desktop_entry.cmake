@@ -8,6 +8,8 @@ if(IS_ABSOLUTE "${VORN_DESKTOP_BINDIR}")
 else()
   set(program "${CMAKE_INSTALL_PREFIX}/${VORN_DESKTOP_BINDIR}/VORN_TALM")
 endif()
+# A prefix given relative to the folder the install runs in.
+get_filename_component(program "${program}" ABSOLUTE BASE_DIR "${CMAKE_CURRENT_BINARY_DIR}")
 
 # The Exec key's rules: "%" is written "%%"; a path with other characters
 # than these is quoted, with a backslash before each of \ " ` $ inside the
