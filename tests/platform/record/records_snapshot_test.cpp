@@ -5,7 +5,7 @@
 #include "CAttribute_Records.h"
 #include "CRecords.h"
 #include "CVORN_Error.h"
-#include "model_fixtures.h"
+#include "records_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "CRecords.h"
 #include "collect_records.h"
-#include "model_fixtures.h"
+#include "records_fixtures.h"
 #include "record_rules_guard.h"
 
 namespace {

@@ -12,8 +12,14 @@
 #include "CVORN_Error.h"
 #include "CVORN_XAR.h"
 #include "MessageService.h"
-#include "model_fixtures.h"
+#include "records_fixtures.h"
 #include "record_archive.h"
+
+IMPLEMENT_SERIAL(TItem, CRecord, 0)
+IMPLEMENT_SERIAL(TSubItem, TItem, 0)
+IMPLEMENT_SERIAL(TBoxItem, TItem, 0)
+IMPLEMENT_SERIAL(TOwner, CRecord, 0)
+int TItem::deleted = 0;
 
 namespace {
 

@@ -1,5 +1,5 @@
 #pragma once
-// Tiny record classes for the model's collection tests.
+// Tiny record classes for the tests of the record collections.
 #include <vector>
 
 #include "CRecord.h"

@@ -15,7 +15,7 @@
 #include "CRecords.h"
 #include "CRecords_name_index.h"
 #include "MessageService.h"
-#include "model_fixtures.h"
+#include "records_fixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "CRecords.h"
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
-#include "model_fixtures.h"
+#include "records_fixtures.h"
 
 namespace {
 
