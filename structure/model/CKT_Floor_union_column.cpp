@@ -8,6 +8,7 @@
 #include "CKT_Floor.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
+#include "MessageService.h"
 #include "string_helpers.h"
 
 int CKT_Floor::can_create_1_union_column(CString& name, CString& report) {
