@@ -36,6 +36,22 @@ bool same_file(const std::string& a, const std::string& b) {
     return a == b;
 }
 
+// A building for the document, with the settings of the profile, written
+// back at once so that the profile holds them from the first run on.
+CKT_Building* new_building() {
+    auto* building = new CKT_Building;
+    building->load_settings();
+    building->save_settings();
+    return building;
+}
+
+// The document lets go of its building: its settings stay in the profile.
+void close_building(CKT_Building* building) {
+    if (!building) return;
+    building->save_settings();
+    delete building;
+}
+
 }  // namespace
 
 CDocumentKT_VORN::CDocumentKT_VORN() = default;
@@ -47,7 +63,7 @@ CDocumentKT_VORN::~CDocumentKT_VORN() {
         ui->set_database(nullptr);
         ui->set_current_record(nullptr);
     }
-    delete mp_Building;
+    close_building(mp_Building);
 }
 
 CRecord* CDocumentKT_VORN::get_database() const { return mp_Building; }
@@ -97,12 +113,12 @@ BOOL CDocumentKT_VORN::OnNewDocument() {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     // Commands hold on to the building while they run.
     ui->end_all_commands();
-    auto* fresh = new CKT_Building;
+    auto* fresh = new_building();
     CKT_Building* old = mp_Building;
     mp_Building = fresh;
     ui->set_database(fresh);
     ui->set_current_record(nullptr);
-    delete old;
+    close_building(old);
     mo_PathName.Empty();
     mb_Modified = false;
     ml_SeenChanges = ui->model_change_count();
@@ -181,7 +197,7 @@ BOOL CDocumentKT_VORN::read_into_fresh_building(const char* command, const char*
     // The command reads into a building of its own: the open document, its
     // file and its changed state stay exactly as they were until the read
     // has succeeded.
-    auto* fresh = new CKT_Building;
+    auto* fresh = new_building();
     CKT_Building* old = mp_Building;
     ui->set_database(fresh);
     ui->set_current_record(nullptr);
@@ -194,7 +210,7 @@ BOOL CDocumentKT_VORN::read_into_fresh_building(const char* command, const char*
         return FALSE;
     }
     mp_Building = fresh;
-    delete old;
+    close_building(old);
     ml_SeenChanges = ui->model_change_count();
     model_changed();
     return TRUE;

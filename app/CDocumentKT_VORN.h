@@ -12,6 +12,11 @@
 // success: a failed open leaves the building, its file and its changed
 // state as they were, so a later save cannot write a half-read model over
 // the user's file.
+//
+// The document keeps the building's settings: each building it makes loads
+// them from the profile (and writes them back at once); the building it lets
+// go of (a new or opened model, the program's end) saves them. A building
+// read in vain goes without a word to the profile.
 #include <functional>
 
 #include "CString.h"

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QThread>
 
+#include "CVORN_Diagnostics.h"
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "afx_types.h"
@@ -93,6 +94,8 @@ void install_message_handlers(std::function<QWidget*()> parent, box_presenter pr
         return result;
     });
     service.set_beep_handler([](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); });
+    // What the model reports is shown in a box with OK, like any message.
+    CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes());
     KTUI_set_menu_handler([parent](const std::string& caption, const std::vector<std::string>& items) {
         int chosen = 0;
         run_on_gui_thread([&] { chosen = show_popup_menu(parent ? parent() : nullptr, caption, items); });
@@ -121,6 +124,7 @@ void remove_message_handlers() {
     service.set_box_handler(nullptr);
     service.set_prompt_handler(nullptr);
     service.set_beep_handler(nullptr);
+    CVORN_Diagnostics::set_sink(nullptr);
     KTUI_set_menu_handler(nullptr);
 }
 

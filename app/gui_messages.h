@@ -34,8 +34,9 @@ int show_popup_menu(QWidget* parent, const std::string& caption, const std::vect
 // own in its place. Always called on the GUI thread.
 using box_presenter = std::function<int(const std::string& text, unsigned type)>;
 
-// Installs the handlers of the message service; parent answers the window
-// the boxes belong to (the main window, or null).
+// Installs the handlers of the message service and the model's diagnostics
+// sink (its reports shown as boxes with OK); parent answers the window the
+// boxes belong to (the main window, or null).
 void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {});
 void remove_message_handlers();
 

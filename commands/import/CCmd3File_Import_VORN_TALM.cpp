@@ -50,6 +50,9 @@ long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
 
     const size_t boxes_before = vorn::MessageService::get().records().size();
     last_report report;
+    // A binary model file brings its own drawing settings: the profile keeps
+    // those in use before it.
+    if (CKT_Building::is_binary_model_file(path)) building->save_drawing_settings();
     if (building->load_file(path)) {
         if (file) file->set_done();
         return KTUI_CMD_FINISHED;

@@ -117,6 +117,7 @@ long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
 
     // Everything is built in a building of its own, taken over at the end.
     auto fresh = std::make_unique<CKT_Building>();
+    fresh->copy_settings(*building);
     try {
         vorn::etabs::import_text_model_file(model.string(), *fresh);
     } catch (const CString& reason) {

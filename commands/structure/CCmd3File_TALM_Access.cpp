@@ -47,6 +47,8 @@ CCmd3File_TALM_Access::CCmd3File_TALM_Access() : mp_Source(std::make_unique<CKT_
     mo_Method.add("1 比對x,y", 2);
     mo_Method.add("2 比對x,y,z", 3);
     profile_io(0);
+    // The other model is read with the settings a new document has.
+    mp_Source->load_settings();
 }
 
 CCmd3File_TALM_Access::~CCmd3File_TALM_Access() {

@@ -8,9 +8,9 @@
 
 #include "CArchive.h"
 #include "CAttribute_Records.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "MKT_RangeUVW.h"
-#include "MessageService.h"
 
 template <class T>
 CRecords<T>::CRecords() {
@@ -41,7 +41,7 @@ template <class T>
 int CRecords<T>::add_record(T record) {
     if (!record) return 0;
     if (!record->IsKindOf(RUNTIME_CLASS(CRecord))) {
-        AfxMessageBox("CRecords::add_record", MB_OK);
+        CVORN_Diagnostics::sink().report("CRecords::add_record", CVORN_Diagnostics::kError);
         return 0;
     }
     if (!accept_name(record)) return 0;
@@ -53,7 +53,7 @@ int CRecords<T>::add_record(T record) {
         CString message = "NG: try to add a repeated object\n";
         message.AppendFormat("name= %s\n", record->get_name().GetString());
         message.AppendFormat("object= %s\n", record->GetRuntimeClass()->m_lpszClassName);
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     mo_Record_List.push_back(record);
@@ -66,7 +66,7 @@ template <class T>
 int CRecords<T>::ins_record(long index, T record) {
     if (!record) return 0;
     if (!record->IsKindOf(RUNTIME_CLASS(CRecord))) {
-        AfxMessageBox("CRecords::add_record", MB_OK);
+        CVORN_Diagnostics::sink().report("CRecords::add_record", CVORN_Diagnostics::kError);
         return 0;
     }
     // A negative index, taken as an unsigned count, is beyond the end.
@@ -102,7 +102,7 @@ int CRecords<T>::accept_name(T item) {
         CString message = "NG: name is empty\n";
         message.AppendFormat("father= %s\n", get_father() ? get_father()->GetRuntimeClass()->m_lpszClassName : "NULL");
         message.AppendFormat("object= %s", record->GetRuntimeClass()->m_lpszClassName);
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     if (!name.IsEmpty() && !repeat_allowed && mo_Name_Index.contains(name.view())) {
@@ -112,7 +112,7 @@ int CRecords<T>::accept_name(T item) {
             "\n to allow repeated name, do below: \t\nCRecords <CMyClass *> *pRecords = ...\t\n"
             "CAttribute_Records *pAttr = (CAttribute_Records *)pRecords->get_attribute();\t\n"
             "pAttr->set_mmRepeat_Allowed(1)";
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     mo_Name_Index.assign(name, item);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <map>
 
+#include "CVORN_Diagnostics.h"
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
 #include "collect_records.h"
@@ -92,7 +93,7 @@ long CRecords<T>::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& 
             question.Format("delete %s", selected.front() ? selected.front()->get_name().GetString() : "");
             if (selected.size() > 1) question.AppendFormat(" (num=%lu)", static_cast<unsigned long>(selected.size()));
             question += " ? (Y/N)";
-            if (AfxMessageBox(question, MB_YESNO) == IDNO) return 1;
+            if (vorn::MessageService::get().ask(question, MB_YESNO) == IDNO) return 1;
         }
         // By serial: one deletion may take other selected records with it, or
         // the collection itself may be among them.
@@ -117,7 +118,7 @@ long CRecords<T>::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& 
             } else {
                 question = "delete visible? (Y/N)";
             }
-            if (AfxMessageBox(question, MB_YESNO) != IDYES) return 1;
+            if (vorn::MessageService::get().ask(question, MB_YESNO) != IDYES) return 1;
         }
         if (all)
             del_all_records();
@@ -166,7 +167,7 @@ long vector_A2B(const std::vector<A*>& from, std::vector<CRecord*>& to) {
         if (!record) {
             CString message;
             message.Format("NG: %s", "vector_A2B");
-            AfxMessageBox(message, MB_OK);
+            CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
             break;
         }
         to.push_back(record);

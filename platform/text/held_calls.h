@@ -1,7 +1,8 @@
 #pragma once
 // What a worker thread asks of the user, handed back to the thread that waits
-// for it. While a HeldCalls lives on a thread, a message box or a beep asked
-// there is kept in it instead of shown (the box gets its default answer):
+// for it. While a HeldCalls lives on a thread, a report to the diagnostics
+// sink, a message box or a beep made there is kept in it instead of shown
+// (the box gets its default answer):
 // the waiting thread, which may be the GUI thread itself, shows them once the
 // work is done, in the order of the work. So a worker never waits for a
 // thread that waits for it, and the messages come out in the same order

@@ -194,8 +194,9 @@ private:
 
 thread_local bool WorkPool::t_calling = false;
 
-// Each work's message boxes held and its exception caught while it runs;
-// afterwards the boxes shown and the first exception thrown, in work order.
+// Each work's reports and message boxes held and its exception caught while
+// it runs; afterwards they are made and the first exception thrown, in work
+// order.
 class HeldWorks {
 public:
     explicit HeldWorks(size_t works) : m_errors(works), m_held(works) {}

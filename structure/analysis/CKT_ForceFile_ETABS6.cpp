@@ -22,9 +22,9 @@
 #include "CKT_Material.h"
 #include "CRecords.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "rebar_info_report.h"
 #include "KT_CStdioFile_locate.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_ForceFile_ETABS6, CKT_ForceFile, 0)
@@ -220,7 +220,7 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
     const CString name = file_name_of(mo_Paths[CONKER_INPUT]);
     auto fail = [&](const CString& text) {
         error += text;
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
         return 0;
     };
     auto error_a = [&](const std::vector<const char*>& words, const char* example) {
@@ -354,9 +354,9 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
             m->set_fys(fys);
         }
         if (problems > 0)
-            AfxMessageBox("NG: 無法順利讀取 " + name + " 之材料參數,因為fc, fy, fys至少有一為0\n" +
-                              "***故將依據*.EKO檔定義之材料參數",
-                          MB_OK);
+            CVORN_Diagnostics::sink().report("NG: 無法順利讀取 " + name + " 之材料參數,因為fc, fy, fys至少有一為0\n" +
+                                                 "***故將依據*.EKO檔定義之材料參數",
+                                             CVORN_Diagnostics::kWarning);
     }
     // Column lines, tokens counted from 1: 1 the number of section "CO<n>",
     // 2 its text, 7 and 8 its two areas.
@@ -411,7 +411,7 @@ int CKT_ForceFile_ETABS6::setup_table_member_force(int files, int index, CKT_Bui
     if (get_basic_load_count() != 8) {
         CString text;
         text.Format("基本載重數目 %ld != 8", get_basic_load_count());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
     }
     if (ml_LoadCases < 0) ml_LoadCases = 0;
     std::vector<long> table(static_cast<size_t>(ml_LoadCases), -1);

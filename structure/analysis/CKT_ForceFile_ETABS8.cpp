@@ -8,8 +8,8 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
 #include "KT_CStdioFile_locate.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 #include "text_codec.h"
 
@@ -239,7 +239,7 @@ int CKT_ForceFile_ETABS8::index_design_output(CString& folder, CString& name, CK
         text += "配筋檔案可能含有多批配筋資料,但本程式只依據首批 !\n";
         text += "可能風險:配筋量並非最新\n";
         text += "如何避免:於ETABS程式中,存出配筋檔時,應刪除同名舊配筋檔\n";
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
     }
     return 1;
 }

@@ -26,6 +26,7 @@
 #include "CKT_Wall.h"
 #include "CRBD_Manager.h"
 #include "CKTUI_Manager.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "KTUI_text_editor.h"
@@ -589,7 +590,7 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
         text += "建議:應修改ETABS模型,重新匯出檔案!\n";
         text.AppendFormat("\n要刪除此%ld異常梁嗎?\n", static_cast<long>(short_beams.size()));
         // Without an answer the beams stay: nothing is deleted by default.
-        if (AfxMessageBox(text, MB_YESNO | MB_DEFBUTTON2) == IDYES)
+        if (vorn::MessageService::get().ask(text, MB_YESNO | MB_DEFBUTTON2) == IDYES)
             for (CKT_Beam* beam : short_beams) CRecord::del_record(beam);
     }
 
@@ -629,7 +630,7 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
         CString text;
         text.Format("無法歸屬構架的柱數= %lu\n", static_cast<unsigned long>(pending.size()));
         for (CKT_Column* column : pending) text.AppendFormat("%s\n", column->who_am_I().GetString());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
     }
 
     for (CKT_Floor* story : floors)
@@ -842,7 +843,7 @@ long CKT_Frame::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& se
                 break;
             }
     if (!other) {
-        AfxMessageBox("NG:無指定構架可以合併\n必需開啟2個構架,才執行此功能", MB_OK);
+        CVORN_Diagnostics::sink().report("NG:無指定構架可以合併\n必需開啟2個構架,才執行此功能", CVORN_Diagnostics::kError);
         return 1;
     }
     DegreeMap degrees;
@@ -852,7 +853,8 @@ long CKT_Frame::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& se
     for (CKT_Beam* beam : beams) degrees[beam] = beam_degree(beam);
     const int merged = connecting ? do_merge_by_connecting(other, degrees) : do_merge_by_TopView_No_Column(other, degrees);
     if (merged) CRecord::del_record(other);
-    AfxMessageBox(merged ? "NG:合併成功" : "NG:合併失敗", MB_OK);
+    CVORN_Diagnostics::sink().report(merged ? "NG:合併成功" : "NG:合併失敗",
+                                     merged ? CVORN_Diagnostics::kInfo : CVORN_Diagnostics::kError);
     return 1;
 }
 

@@ -16,6 +16,7 @@
 #include "CKT_Joint.h"
 #include "CKT_Polyline.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "segment_geometry.h"
 
@@ -387,7 +388,7 @@ void CKT_Beam_RC_Union::trim_curves_2D() {
         if (turned_round(outline->inq_data(), points)) {
             CString text;
             text.Format("fail to trim,%s", who_am_I().GetString());
-            AfxMessageBox(text, MB_OK);
+            CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
             continue;
         }
         outline->init(3, points);

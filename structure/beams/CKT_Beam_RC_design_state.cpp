@@ -15,9 +15,9 @@
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CKT_DrawSpan.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
-#include "MessageService.h"
 #include "beam_rc_design.h"
 
 void CKT_Beam_RC::begin_design(long method) {
@@ -63,7 +63,7 @@ CKT_Beam_Section_Rebar* CKT_Beam_RC::get_pRebar_byforce(long file, long combinat
     }
     if (mo_Rebar_ByForce.empty() || !file_ok || combination < 0 || combination >= count || station < 0 ||
         station >= n || index >= mo_Rebar_ByForce.size()) {
-        AfxMessageBox("overflow:: get_pRebar_byforce");
+        CVORN_Diagnostics::sink().report("overflow:: get_pRebar_byforce", CVORN_Diagnostics::kError);
         return nullptr;
     }
     return &mo_Rebar_ByForce[index];

@@ -12,8 +12,8 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
 #include "KTUI_text_editor.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 namespace {
@@ -24,7 +24,7 @@ CString in_folder(const CString& folder, const CString& name) {
 }
 
 Design_Run_Result refuse(const char* text) {
-    AfxMessageBox(text, MB_OK);
+    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
     Design_Run_Result r;
     r.status = KTUI_CMD_FAILED;
     r.summary = CString("NG: ") + text;
@@ -247,7 +247,7 @@ std::vector<CKT_Floor*> Design_Run_Stories::picked() const {
     std::vector<CKT_Floor*> out;
     for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k)
         if (chosen[k]) out.push_back(floors[k]);
-    if (out.empty()) AfxMessageBox("無樓層!", MB_OK);
+    if (out.empty()) CVORN_Diagnostics::sink().report("無樓層!", CVORN_Diagnostics::kWarning);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
 #include "MessageService.h"
 #include "design_run_command.h"
 
@@ -39,7 +40,7 @@ long CCmd3_Empty_Floor_Rebar::DoCmd() {
     }
     DLG();
     if (!any_designed()) {
-        AfxMessageBox(t.nothing_designed, MB_OK);
+        CVORN_Diagnostics::sink().report(t.nothing_designed, CVORN_Diagnostics::kWarning);
         CKTUI_Manager::get()->post_notify(KTUI_NOTIFY_END_COMMAND, 0);
     }
     return 0;
@@ -78,13 +79,13 @@ long CCmd3_Empty_Floor_Rebar::CBS() {
             ++chosen;
         }
     if (chosen == 0) {
-        AfxMessageBox("尚未勾選樓層", MB_OK);
+        CVORN_Diagnostics::sink().report("尚未勾選樓層", CVORN_Diagnostics::kWarning);
         return 1;
     }
     CString question;
     question.Format("要清空這%ld個樓層嗎 ?\n   %s", chosen, names.GetString());
     question += texts().question_tail;
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
+    if (vorn::MessageService::get().ask(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return 1;
     for (size_t k = 0; k < mo_Floors.size(); ++k) {
         if (!mb_Ticks[k]) continue;
         clear(mo_Floors[k]);

@@ -298,7 +298,7 @@ long CKT_Building::prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& colu
     const CString text = CVORN_Capacity_Control::tables_needed_text("本棟建築須用柱表資料:", needed, created, others);
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
     const long count = static_cast<long>(created.size());
-    if (AfxMessageBox(text, MB_YESNO) != IDYES) {
+    if (vorn::MessageService::get().ask(text, MB_YESNO) != IDYES) {
         for (CVORN_Capacity_Table* t : created) control.delete_table(t);
         return -count;
     }

@@ -778,6 +778,7 @@ ImportResult import_text_model_file(const CString& path, CKT_Building& target) {
     {
         CKT_WorkingPlaneCtl_kept plane;
         auto fresh = std::make_unique<CKT_Building>();
+        fresh->copy_settings(target);
         build_building(model, *fresh, notes, &outside, &strengths);
         target.take_over_model(*fresh);
     }

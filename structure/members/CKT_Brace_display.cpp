@@ -1,12 +1,12 @@
 // The display attributes and visibility of a brace's parts.
 #include "CKT_Brace.h"
 #include "CKT_Curve.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_SolidModel.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Error.h"
-#include "MessageService.h"
 #include "member_attributes.h"
 
 int CKT_Brace::set_attribute_descendant(CRecord* child) {
@@ -19,7 +19,7 @@ int CKT_Brace::set_attribute_descendant(CRecord* child) {
         name = E::BRACEGROUP_TEXT;
     } else if (ctl->ml_Mode_Brace_Color != 0 && ctl->ml_Mode_Brace_Color != 1) {
         // The table has no entries for another mode.
-        AfxMessageBox("2008-01-23");
+        CVORN_Diagnostics::sink().report("2008-01-23", CVORN_Diagnostics::kError);
         return 1;
     }
     const auto wanted = [&](CRecord* r) { return r && (!child || child == r); };

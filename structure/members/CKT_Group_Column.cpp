@@ -15,8 +15,8 @@
 #include "CMemRebar_Column.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_Group_Column, CKT_Group, 0)
@@ -149,7 +149,7 @@ int CKT_Group_Column::update_by_members(std::vector<CKT_Member_Line*>& changed, 
         if (!rebar) {
             CString message;
             message.Format("NG:column shape%s", "CKT_Group_Column::update_by_members");
-            AfxMessageBox(message, MB_OK);
+            CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
             failed.push_back(first);
             return 0;
         }

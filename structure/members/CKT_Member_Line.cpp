@@ -7,6 +7,7 @@
 
 #include "CArchive.h"
 #include "CKT_Brep.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_SolidModel_Extrude.h"
 #include "MKT_ReferencePlane.h"
 #include "CAttribute.h"
@@ -34,7 +35,6 @@
 #include "CVORN_Error.h"
 #include "CVORN_MenuCtl.h"
 #include "CVORN_MenuItem.h"
-#include "MessageService.h"
 #include "archive_vectors.h"
 #include "display_sink.h"
 
@@ -277,7 +277,7 @@ void CKT_Member_Line::get_End_Side(MKT_Vector3d& e1, MKT_Vector3d& e2) {
     if (!dynamic_cast<CKT_Frame_Section_Circle*>(mp_Frame_Section)) {
         CString text;
         text.Format("NG: frame section, %s", "CKT_Member_Line::get_End_Side");
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
     }
     e1.set(1.0, 0.0, 0.0);
     e2.set(0.0, 1.0, 0.0);
@@ -287,7 +287,7 @@ int CKT_Member_Line::check_RC_column_or_brace() {
     if (IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) || IsKindOf(RUNTIME_CLASS(CKT_Brace))) return 1;
     CString text;
     text.Format("type denied: %s", GetRuntimeClass()->m_lpszClassName);
-    AfxMessageBox(text, MB_OK);
+    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
     return 0;
 }
 

@@ -11,8 +11,8 @@
 #include "CKT_ForceFile.h"
 #include "CKT_LoadingCombination.h"
 #include "CKT_Member_Line.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
-#include "MessageService.h"
 
 // The combinations being expanded, innermost last: a combination met again
 // on its own path refers to itself.
@@ -261,7 +261,7 @@ int CKT_Member_Line::read_forces(long& count, CString& text) {
             } catch (CString& thrown) {
                 mo_Locs.clear();
                 mo_Forces.clear();
-                AfxMessageBox(thrown, MB_OK);
+                CVORN_Diagnostics::sink().report(thrown, CVORN_Diagnostics::kError);
                 failed = static_cast<long>(i);
                 result = 0;
                 break;

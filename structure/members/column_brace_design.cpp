@@ -12,9 +12,9 @@
 #include "CMemRebar_Column.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Force.h"
-#include "MessageService.h"
 #include "column_shear.h"
 #include "column_strength.h"
 #include "string_helpers.h"
@@ -365,7 +365,7 @@ int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CK
         CString message;
         message.Format("柱設計失敗:\n%s, 因為%s", m.who_am_I().GetString(), reason.GetString());
         m.set_status_text(message);
-        if (!t_failures_logged) AfxMessageBox(message, MB_OK);
+        if (!t_failures_logged) CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     m.complete_design();

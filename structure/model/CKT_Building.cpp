@@ -10,8 +10,8 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_WorkingPlaneCtl.h"
+#include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
-#include "MessageService.h"
 #include "tree_sync_off.h"
 
 IMPLEMENT_SERIAL(CKT_Building, CKT_Structure, 0)
@@ -77,15 +77,6 @@ CKT_Building::CKT_Building() {
                            static_cast<CRecord*>(mp_WorkingPlaneCtl.get()), static_cast<CRecord*>(&mo_Else)})
         child->set_father(this);
     set_name("Building");
-
-    profile_io(0);
-    mp_DrawCtl_Beam->profile_io(0);
-    mp_DrawCtl_Column->profile_io(0);
-    mo_Material_Beam.profile_io(0);
-    mo_Material_Column.profile_io(0);
-    mp_UShear->profile_io(0);
-    mo_Ductile.profile_io(0);
-    mo_Check_BCShear.profile_io(0);
 }
 
 CKT_Building::~CKT_Building() {
@@ -94,8 +85,6 @@ CKT_Building::~CKT_Building() {
     if (CKT_WorkingPlaneCtl::get() == mp_WorkingPlaneCtl.get()) CKT_WorkingPlaneCtl::set(nullptr);
     pop_field(mp_WorkingPlaneCtl.get());
     mp_WorkingPlaneCtl.reset();
-
-    save_settings();
 
     pop_field(mp_DrawCtl_Beam.get());
     mp_DrawCtl_Beam.reset();
@@ -106,9 +95,43 @@ CKT_Building::~CKT_Building() {
     CKT_Building::empty();
 }
 
+void CKT_Building::load_settings() {
+    profile_io(0);
+    mp_DrawCtl_Beam->profile_io(0);
+    mp_DrawCtl_Column->profile_io(0);
+    mo_Material_Beam.profile_io(0);
+    mo_Material_Column.profile_io(0);
+    mp_UShear->profile_io(0);
+    mo_Ductile.profile_io(0);
+    mo_Check_BCShear.profile_io(0);
+}
+
 void CKT_Building::save_settings() {
     mo_Ductile.profile_io(1);
     mo_Check_BCShear.profile_io(1);
+}
+
+void CKT_Building::save_drawing_settings() {
+    mp_DrawCtl_Beam->profile_io(1);
+    mp_DrawCtl_Column->profile_io(1);
+}
+
+void CKT_Building::copy_settings(CKT_Building& from) {
+    if (&from == this) return;
+    mo_Floors.set_visible(from.mo_Floors.get_mmVisible() ? 1 : 0, 0);
+    mo_Frames.set_visible(from.mo_Frames.get_mmVisible() ? 1 : 0, 0);
+    mo_Else.set_visible(from.mo_Else.get_mmVisible() ? 1 : 0, 0);
+    CKT_DrawCtl_Beam& beams = *mp_DrawCtl_Beam;
+    const CKT_DrawCtl_Beam& other = *from.mp_DrawCtl_Beam;
+    beams.set_Rank_Girders(other.get_Rank_Girders());
+    beams.set_Rank_Beams(other.get_Rank_Beams());
+    beams.set_Rank_Excluded(other.get_Rank_Excluded());
+    beams.get_Rank_Prefixes() = from.mp_DrawCtl_Beam->get_Rank_Prefixes();
+    mo_Material_Beam.copy(&from.mo_Material_Beam);
+    mo_Material_Column.copy(&from.mo_Material_Column);
+    mp_UShear->copy(from.mp_UShear.get());
+    mo_Ductile.copy(&from.mo_Ductile);
+    mo_Check_BCShear.copy(&from.mo_Check_BCShear);
 }
 
 void CKT_Building::get_unit_scale(double& length, double& force) const {
@@ -137,7 +160,7 @@ int CKT_Building::add_record(CRecord* record) {
             if (other->get_name() != frame->get_name()) continue;
             CString message;
             message.Format("frame::%s", frame->get_name().GetString());
-            AfxMessageBox(message, MB_OK);
+            CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
             return 0;
         }
         return mo_Frames.add_record(frame);

@@ -70,12 +70,29 @@ class CKT_Building : public CKT_Structure {
     DECLARE_SERIAL(CKT_Building)
 
 public:
+    // A building with the settings' built-in values: the document that holds
+    // it loads its settings (load_settings); neither the constructor nor the
+    // destructor touches the profile.
     CKT_Building();
-    // Saves the settings (save_settings) and deletes the model.
+    // Deletes the model.
     ~CKT_Building() override;
+    // Loads the settings from the profile: the building's own (profile_io),
+    // then the beam and column drawing controllers, the beam and column
+    // material settings, the story-shear, ductility and joint shear settings.
+    // The document calls it on the building it makes.
+    void load_settings();
     // Writes to the profile the ductility and joint shear settings, which the
-    // building keeps there when it goes.
+    // document keeps there when its building goes (a new or opened model, the
+    // end of the program).
     void save_settings();
+    // Writes the beam and column drawing controllers' settings to the
+    // profile. Opening a binary model file, which brings its own drawing
+    // settings, keeps those in use there first.
+    void save_drawing_settings();
+    // Takes every setting that load_settings loads from another building's
+    // values: a model read into a building of its own is read with the
+    // settings of the building it is for.
+    void copy_settings(CKT_Building& from);
     // The building is never assigned: the target stays as it is.
     CKT_Building& operator=(const CKT_Building&) { return *this; }
 
@@ -431,6 +448,8 @@ public:
     // as it was). A text model file is read the same way: the analysis model
     // it names, then the file over it (see read_talm).
     int load_file(CString& path);
+    // Whether the file at path starts with the magic of a binary model file.
+    static bool is_binary_model_file(const CString& path);
     // Fix-ups for files of older versions (the file version is
     // CKT_Database_Channel::mo_FileVersioni).
     void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();

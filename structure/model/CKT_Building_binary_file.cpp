@@ -19,6 +19,7 @@
 #include "COleDateTime.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
@@ -87,7 +88,7 @@ void ask_pointer_width(const CString& program_version) {
     question += "\n按是:指定為32位元檔案";
     question += "\n按否:指定為64位元檔案";
     question += "\n若指定錯誤導致無法讀檔時,請重新啟動程式";
-    if (AfxMessageBox(question, MB_YESNO) == IDYES)
+    if (vorn::MessageService::get().ask(question, MB_YESNO) == IDYES)
         CVORN_XAR::get().FileVersioni_set_bits(' ', "32M");
     else
         CVORN_XAR::get().FileVersioni_set_bits('@', "64M");
@@ -131,7 +132,7 @@ int read_header_fields(CArchive& ar, CString& file_version, CString& analysis_pr
         CString message;
         if (_x_vorn_check_file_version(check.module, check.version, message)) continue;
         g_header_refusal_shown = true;
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     return 1;
@@ -282,9 +283,6 @@ void CKT_Building::Serialize(CArchive& ar) {
     } else {
         ar >> mo_Client >> mo_Construction >> mo_Architecture >> mo_Structural >> mo_RebarTable;
         ar >> md_Scale_Length >> md_Scale_Force >> ml_FrameSystem_Done;
-        // The profile keeps the drawing settings in use before the file's.
-        mp_DrawCtl_Beam->profile_io(1);
-        mp_DrawCtl_Column->profile_io(1);
     }
     mo_Materials.Serialize(ar);
     mo_Joints.Serialize(ar);
@@ -338,13 +336,19 @@ void CKT_Building::clear_model() {
     mb_Beam_Limit_Longitude_Rebar = 0;
 }
 
+bool CKT_Building::is_binary_model_file(const CString& path) {
+    bool magic = false;
+    std::string reason;
+    return probe_file(path, magic, reason) && magic;
+}
+
 int CKT_Building::load_file(CString& path) {
     bool binary_magic = false;
     std::string reason;
     if (!probe_file(path, binary_magic, reason)) {
         CString message;
         message.Format("Control file: 開ASCII檔失敗\n%s: %s", path.GetString(), reason.c_str());
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     // A file that starts with the binary magic is no text model file; a
@@ -353,6 +357,7 @@ int CKT_Building::load_file(CString& path) {
         file_versions_kept versions;
         CKT_WorkingPlaneCtl_kept plane;
         auto fresh = std::make_unique<CKT_Building>();
+        fresh->copy_settings(*this);
         if (!fresh->read_text_file(path)) return 0;
         take_over_model(*fresh);
         mo_Talm_Report = fresh->mo_Talm_Report;
@@ -371,6 +376,7 @@ int CKT_Building::load_file(CString& path) {
     file_versions_kept versions;
     CKT_WorkingPlaneCtl_kept plane;
     auto fresh = std::make_unique<CKT_Building>();
+    fresh->copy_settings(*this);
     if (!fresh->read_binary_file(path)) return 0;
     take_over_model(*fresh);
     mo_Model_Path = path;
@@ -385,7 +391,7 @@ int CKT_Building::read_binary_file(const CString& path) {
     if (!file.Open(path, CFile::modeRead | CFile::typeBinary)) {
         CString message;
         message.Format("NG: can't open binary file %s\n, processing aborted", path.GetString());
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
 

@@ -24,7 +24,7 @@ long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* shee
     if (confirm != keys.end() && confirm->second == "yes") {
         CString question;
         question.Format("delete %lu張圖紙 ? (Y/N)", static_cast<unsigned long>(sheets.size()));
-        if (AfxMessageBox(question, MB_YESNO) != IDYES) return 1;
+        if (vorn::MessageService::get().ask(question, MB_YESNO) != IDYES) return 1;
     }
     long deleted = 0;
     for (CKT_DrawSheet* sheet : sheets) deleted += CRecord::del_record(sheet);

@@ -133,7 +133,7 @@ struct Slot {
     int ok = 0;
     CString text;
     std::exception_ptr error;
-    vorn::HeldCallList asked;  // message boxes of a read on a thread, shown in member order
+    vorn::HeldCallList asked;  // reports and message boxes of a read on a thread, made in member order
 };
 
 void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& readers,

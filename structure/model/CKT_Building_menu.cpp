@@ -10,11 +10,11 @@
 #include "CKT_DrawSheet.h"
 #include "CKT_Polyline.h"
 #include "CKT_WorkingPlaneCtl.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_MenuCtl.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 namespace {
@@ -152,7 +152,7 @@ long import_biaxial_ply(CVORN_MenuItem& item) {
         CVORN_Ctl_CStdioFile::read_groups(dialog.GetPathName(), "----------==========---(Ton)--===(T-M)==---(T-M)--",
                                           groups);
     } catch (const CString& e) {
-        AfxMessageBox(e, MB_OK);
+        CVORN_Diagnostics::sink().report(e, CVORN_Diagnostics::kError);
         return 1;
     }
     CRecord* subject = item.mp_Record;
@@ -192,7 +192,7 @@ long CKT_Building::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>&
     if (item.mo_Command == "CKT_Joint.purge") {
         CString text;
         text.Format("共刪除%ld節點", joint_purge());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kInfo);
         CKTUI_Manager::get()->call_UIM_CMD("redraw");
         return 1;
     }

@@ -22,7 +22,7 @@
 #include "CKT_Joint.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Wall.h"
-#include "MessageService.h"
+#include "CVORN_Diagnostics.h"
 #include "plane_geometry.h"
 #include "frame_members_outside.h"
 #include "address_hash.h"
@@ -111,7 +111,7 @@ long CKT_Building::complete_details_walls() {
         else
             frame->update_label(nullptr);
     }
-    AfxMessageBox(text, MB_OK);
+    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
     return static_cast<long>(frames.size() - start);
 }
 

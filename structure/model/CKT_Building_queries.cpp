@@ -8,8 +8,8 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Group.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 // ---- stories ------------------------------------------------------------------------
@@ -286,12 +286,12 @@ void CKT_Building::floorgroup_update(const CRuntimeClass* cls) {
 
 int CKT_Building::is_ready() {
     if (!mo_Floors.is_empty()) return 1;
-    AfxMessageBox("無樓層資料", MB_OK);
+    CVORN_Diagnostics::sink().report("無樓層資料", CVORN_Diagnostics::kWarning);
     return 0;
 }
 
 int CKT_Building::check_if_ready() {
     if (!mo_Floors.is_empty()) return 1;
-    AfxMessageBox("No data!", MB_OK);
+    CVORN_Diagnostics::sink().report("No data!", CVORN_Diagnostics::kWarning);
     return 0;
 }

@@ -41,6 +41,7 @@
 #include "CKT_Polyline.h"
 #include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
+#include "CVORN_Diagnostics.h"
 #include "KTUI_text_editor.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -161,7 +162,7 @@ void check_frame_system(CKT_Building& b, CString& report) {
     report += "\n\tyes:要立即重建構架系統(建議)";
     report += "\n\tno :稍後處理";
     KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, detail, 0);
-    if (AfxMessageBox(report, MB_YESNO) == IDYES) {
+    if (vorn::MessageService::get().ask(report, MB_YESNO) == IDYES) {
         b.frame_system_clear();
         std::vector<CKT_Frame*> frames;
         b.frame_system_update(frames);
@@ -720,13 +721,13 @@ CString CKT_Building::inq_section_Column_Group(const char* prefix, int with_note
 
 void CKT_Building::write_talm(CStdioFile& out, int) {
     if (mo_Floors.is_empty()) {
-        AfxMessageBox("無樓層，存檔失敗", MB_OK);
+        CVORN_Diagnostics::sink().report("無樓層，存檔失敗", CVORN_Diagnostics::kError);
         return;
     }
     const long program = mp_Channel->get_program_id();
     const TalmMode mode = write_mode(*this, program);
     if (mode == TalmMode::refused) {
-        AfxMessageBox("NGS", MB_OK);
+        CVORN_Diagnostics::sink().report("NGS", CVORN_Diagnostics::kError);
         return;
     }
     // Every text the file will hold must have a code page 950 form: checked
@@ -2027,7 +2028,7 @@ int CKT_Building::read_text_file(const CString& path) {
     if (!text.Open(path, CFile::modeRead | CFile::typeText, &error)) {
         CString message;
         message.Format("Control file: 開檔失敗\n%s: %s", path.GetString(), error.GetString());
-        AfxMessageBox(message, MB_OK);
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     // Whether the read failed, and why.
@@ -2081,6 +2082,6 @@ int CKT_Building::read_text_file(const CString& path) {
     if (!failed) return 1;
     CString message;
     message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), reason.GetString());
-    AfxMessageBox(message, MB_OK);
+    CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
     return 0;
 }

@@ -18,9 +18,9 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Ctl_UShear.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
 #include "CKTUI_Manager.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 #include "reading_threads.h"
 #include "union_member_index.h"
@@ -101,7 +101,7 @@ void skip_lines(CVORN_Ctl_CStdioFile& file, long n, const char* where) {
         if (!file.read_string(line)) {
             CString text;
             text.Format("NG:%s", where);
-            AfxMessageBox(text, MB_OK);
+            CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
             return;
         }
     }

@@ -26,7 +26,7 @@ void format_blocks_in_order(size_t count, const std::function<void(size_t, std::
     struct Block {
         std::string text;
         std::exception_ptr error;
-        vorn::HeldCallList asked;  // message boxes, shown here before the block is written
+        vorn::HeldCallList asked;  // reports and message boxes, made here before the block is written
         bool done = false;
     };
     std::vector<Block> blocks(count);

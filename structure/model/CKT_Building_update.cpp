@@ -145,7 +145,7 @@ void cal_story_net_lengths(CKT_Floor* story) {
 // k; the workers share the calling thread's joint locator and the pass's
 // cache. An exception stops
 // the taking of further items; that of the lowest item is thrown again here.
-// What an item asks of the user (message boxes) is shown here afterwards, in
+// What an item reports or asks of the user is made here afterwards, in
 // item order, so it is the same on any number of threads.
 template <class Work>
 void run_items(size_t count, size_t threads, CKT_Update_Pass_Cache* cache, const Work& work) {

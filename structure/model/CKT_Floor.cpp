@@ -12,8 +12,8 @@
 #include "CKT_Frame_Section.h"
 #include "CKT_Group.h"
 #include "CKT_Material.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
-#include "MessageService.h"
 #include "collect_records.h"
 #include "format_check.h"
 #include "record_rules_guard.h"
@@ -135,7 +135,7 @@ void CKT_Floor::empty() {
 
 int CKT_Floor::is_empty() { return mo_Columns.is_empty() && mo_Beams.is_empty() ? 1 : 0; }
 
-void CKT_Floor::copy(CRecord*) { AfxMessageBox("NG:", MB_OK); }
+void CKT_Floor::copy(CRecord*) { CVORN_Diagnostics::sink().report("NG:", CVORN_Diagnostics::kError); }
 
 long CKT_Floor::update() {
     mb_Label_Height = 1;
@@ -208,7 +208,7 @@ CKT_Member_Line* CKT_Floor::get_member(ENUM_MEMBER type, const CString& name) {
         case MEMBER_BRACE:
             return get_brace(name);
         default:
-            AfxMessageBox("type error", MB_OK);
+            CVORN_Diagnostics::sink().report("type error", CVORN_Diagnostics::kError);
             return nullptr;
     }
 }

@@ -5,6 +5,7 @@
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CKT_Group.h"
+#include "CVORN_Diagnostics.h"
 #include "MessageService.h"
 
 namespace {
@@ -65,7 +66,7 @@ long CKT_Floor::floorgroup_inq(const CRuntimeClass* cls, CVORN_FloorGroup*& out)
     CString message = "NGS: the floor has no floorgroup\n";
     message.AppendFormat("     floor= %s\n", get_name().GetString());
     message.AppendFormat("     member type= %s", cls ? cls->m_lpszClassName : "");
-    AfxMessageBox(message, MB_OK);
+    CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
     return -1;
 }
 
@@ -100,12 +101,12 @@ int CKT_Floor::delete_all_groups_column(std::vector<CKT_Floor*>& stories) {
         groups.insert(groups.end(), list.begin(), list.end());
     }
     if (groups.empty()) {
-        AfxMessageBox("查無編號", MB_OK);
+        CVORN_Diagnostics::sink().report("查無編號", CVORN_Diagnostics::kWarning);
         return 0;
     }
     CString question;
     question.Format("確定要刪除 %lu個編號嗎?", static_cast<unsigned long>(groups.size()));
-    if (AfxMessageBox(question, MB_YESNO) != IDYES) return 0;
+    if (vorn::MessageService::get().ask(question, MB_YESNO) != IDYES) return 0;
 
     std::vector<CKT_Floor*> touched;
     for (CKT_Group_Column* group : groups) {

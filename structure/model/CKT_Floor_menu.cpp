@@ -6,9 +6,9 @@
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_MenuCtl.h"
 #include "CVORN_MenuItem.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 namespace {
@@ -61,7 +61,7 @@ long CKT_Floor::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& se
     gathered.erase(std::unique(gathered.begin(), gathered.end()), gathered.end());
     gathered.erase(std::remove(gathered.begin(), gathered.end(), nullptr), gathered.end());
     if (gathered.empty()) {
-        AfxMessageBox("No frame", MB_OK);
+        CVORN_Diagnostics::sink().report("No frame", CVORN_Diagnostics::kWarning);
         return 1;
     }
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));

@@ -7,6 +7,7 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "string_helpers.h"
 
@@ -65,7 +66,7 @@ CKT_Beam_RC_Union* CKT_Floor::create_1_union_beam(std::vector<CKT_Beam*>& beams)
         text.AppendFormat("樓層:%s\n", get_name().GetString());
         text += "單梁:";
         for (size_t k = 0; k < beams.size(); ++k) text += (k ? "," : "") + beams[k]->get_name();
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
     }
     // Only single RC beams of this story's list can be members; a union of
     // fewer than two would stand in the story without beams.
@@ -100,7 +101,7 @@ CKT_Beam_RC_Union* CKT_Floor::create_1_union_beam(std::vector<CKT_Beam*>& beams)
         CString text;
         text.Format("NG: %s: the beam list takes no continuous beam named %s", get_name().GetString(),
                     name.GetString());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
         delete u;
         return nullptr;
     }

@@ -6,7 +6,9 @@
 #include "CAttribute_Records.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
+#include "MessageService.h"
 #include "string_helpers.h"
 
 int CKT_Floor::can_create_1_union_column(CString& name, CString& report) {
@@ -69,7 +71,7 @@ CKT_Column_RC_Union* CKT_Floor::create_1_union_column(std::vector<CKT_Column*>& 
         CString text;
         text.Format("NG: %s: the column list takes no stacked column named %s", get_name().GetString(),
                     name.GetString());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
         return nullptr;
     }
     auto* u = new CKT_Column_RC_Union;
@@ -88,12 +90,12 @@ int CKT_Floor::delete_all_unions_column(std::vector<CKT_Floor*>& stories) {
                 if (std::find(unions.begin(), unions.end(), u) == unions.end()) unions.push_back(u);
     }
     if (unions.empty()) {
-        AfxMessageBox("查無串柱", MB_OK);
+        CVORN_Diagnostics::sink().report("查無串柱", CVORN_Diagnostics::kWarning);
         return 0;
     }
     CString question;
     question.Format("確定要刪除 %lu個串柱嗎?\n刪除串柱後,將回復到單柱模式", static_cast<unsigned long>(unions.size()));
-    if (AfxMessageBox(question, MB_YESNO) != IDYES) return 0;
+    if (vorn::MessageService::get().ask(question, MB_YESNO) != IDYES) return 0;
 
     std::vector<CKT_Floor*> touched;
     for (CKT_Column_RC_Union* u : unions) {

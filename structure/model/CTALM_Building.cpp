@@ -5,8 +5,8 @@
 #include "CKT_Group_Beam.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Version.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 long talm_long(CVORN_Ctl_CStdioFile& file, const CString& text);
@@ -73,7 +73,7 @@ void CTALM_Building::ins_member(long kind, CTALM_Line* member) {
 int CTALM_Building::read_talm(const char* path) {
     CKT_Building::init_FileCtl(*mp_Ctl, mp_File.get());
     if (!mp_File->Open(path, CFile::modeRead | CFile::typeText)) {
-        AfxMessageBox("Control file: 開檔失敗", MB_OK);
+        CVORN_Diagnostics::sink().report("Control file: 開檔失敗", CVORN_Diagnostics::kError);
         return 0;
     }
     try {
@@ -84,7 +84,7 @@ int CTALM_Building::read_talm(const char* path) {
             CString text;
             text.Format("NG:TALM檔案版本編號低, yours=%ld.%ld.%ld.%ld < %s", version.get_part(0), version.get_part(1),
                         version.get_part(2), version.get_part(3), "1.3.0.0");
-            AfxMessageBox(text, MB_OK);
+            CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
             return 0;
         }
         read_talm_floor();
@@ -96,7 +96,7 @@ int CTALM_Building::read_talm(const char* path) {
         read_talm_COLUMN_GROUP();
     } catch (const CString& e) {
         if (mp_File->IsOpen()) mp_File->Close();
-        AfxMessageBox(e, MB_OK);
+        CVORN_Diagnostics::sink().report(e, CVORN_Diagnostics::kError);
         return 0;
     }
     return 1;

@@ -9,8 +9,8 @@
 #include "CKT_Group_Beam.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
-#include "MessageService.h"
 #include "archive_vectors.h"
 #include "collect_records.h"
 #include "string_helpers.h"
@@ -181,7 +181,7 @@ std::vector<CString>& CVORN_Attribute_by_GroupBeam::inq_RawData(long type, long&
 int CVORN_Attribute_by_GroupBeam::inq_data(long type, CKT_Group_Beam* group, CString& out) {
     const Block<CString>* b = text_block(type);
     if (!b) {
-        AfxMessageBox("NGS:", MB_OK);
+        CVORN_Diagnostics::sink().report("NGS:", CVORN_Diagnostics::kError);
         return 0;
     }
     const auto it = b->ids.find(group);
@@ -202,7 +202,7 @@ int CVORN_Attribute_by_GroupBeam::inq_data(long type, CKT_Group_Beam* group, int
     }
     CString text;
     text.Format("NGS:%s", "CVORN_Attribute_by_GroupBeam::inq_data");
-    AfxMessageBox(text, MB_OK);
+    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
     return 0;
 }
 
@@ -212,7 +212,7 @@ int CVORN_Attribute_by_GroupBeam::inq_data(long type, CKT_Group_Beam* group, lon
     if (type != ANCHOR) {
         CString text;
         text.Format("NGS:%s", "CVORN_Attribute_by_GroupBeam::inq_data");
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
         return 0;
     }
     out = (value.CompareNoCase("A0") == 0 && end == 0) || (value.CompareNoCase("0A") == 0 && end == 1) ||

@@ -14,6 +14,7 @@
 #include "CKT_Building.h"
 #include "CString.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "CVORN_Diagnostics.h"
 #include "ConsoleProgressSink.h"
 #include "DialogDriver.h"
 #include "MessageService.h"
@@ -166,6 +167,9 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->set_output_sink([&out](const std::string& text) { out << text; });
 
+    // What the model reports goes to the message service as a box with OK,
+    // and so into the "[message]" lines of the echo.
+    CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes());
     MessageEcho echo(err);
     std::filesystem::path folder =
         plugin_dir.empty() ? vorn::startup::plugin_folder(program_dir) : std::filesystem::absolute(plugin_dir);
@@ -174,8 +178,12 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     vorn::startup::init_application(nullptr, folder);
     echo.flush();
 
-    // The document: a new, empty building that the commands work on.
+    // The document: a new, empty building that the commands work on, with
+    // the settings of the profile, written back at once so that the profile
+    // holds them from the first run on.
     auto building = std::make_unique<CKT_Building>();
+    building->load_settings();
+    building->save_settings();
     ui->set_database(building.get());
     echo.flush();
 
@@ -225,12 +233,13 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     ui->end_all_commands();
     ui->set_current_record(nullptr);
     ui->set_database(nullptr);
+    // The document closes: its settings stay in the profile.
+    building->save_settings();
     if (kFreeAtExit) {
         building.reset();
     } else {
         // The process ends next: freeing a big model record by record would
-        // only cost time. What the building keeps when it goes is kept.
-        building->save_settings();
+        // only cost time.
         (void)building.release();
     }
     ui->close_members();

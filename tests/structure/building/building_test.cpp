@@ -310,21 +310,37 @@ TEST(Building, CheckSettingsComeFromTheProfileAndTwoGoBack) {
     WritePrivateProfileStringKT("CVORN_Ctl_UShear", nullptr, nullptr, nullptr);
     WritePrivateProfileStringKT("CVORN_Ctl_ColumnCheck", nullptr, nullptr, nullptr);
     {
+        // Made and deleted, a building leaves the profile alone.
         CKT_Building b;
         EXPECT_NE(b.UShear_get_ctl(), nullptr);
         EXPECT_NE(b.ColumnCheck_get_ctl(), nullptr);
         EXPECT_NE(b.Ductile_get_ctl(), nullptr);
         EXPECT_NE(b.Check_BCShear_get_ctl(), nullptr);
         b.Check_BCShear_get_ctl()->ml_Floor_Top = 7;
-        EXPECT_TRUE(ini_read("CVORN_Ctl_Check_BCShear", "ml_Floor_Top").IsEmpty());
     }
-    // The ductility and joint shear settings are saved when the building
-    // goes; the story-shear and column check settings are not.
+    EXPECT_TRUE(ini_read("CVORN_Ctl_Check_BCShear", "ml_Floor_Top").IsEmpty());
+    EXPECT_TRUE(ini_read("CVORN_Ctl_Ductile", "beam.fai_Mu").IsEmpty());
+    {
+        CKT_Building b;
+        b.load_settings();
+        b.Check_BCShear_get_ctl()->ml_Floor_Top = 7;
+        EXPECT_TRUE(ini_read("CVORN_Ctl_Check_BCShear", "ml_Floor_Top").IsEmpty());
+        // The ductility and joint shear settings are saved; the story-shear
+        // and column check settings are not.
+        b.save_settings();
+    }
     EXPECT_EQ(ini_read("CVORN_Ctl_Check_BCShear", "ml_Floor_Top"), "7");
     EXPECT_FALSE(ini_read("CVORN_Ctl_Ductile", "beam.fai_Mu").IsEmpty());
     EXPECT_TRUE(ini_read("CVORN_Ctl_UShear", "algorithm").IsEmpty());
     CKT_Building again;
+    EXPECT_EQ(again.Check_BCShear_get_ctl()->ml_Floor_Top, 0);
+    again.load_settings();
     EXPECT_EQ(again.Check_BCShear_get_ctl()->ml_Floor_Top, 7);
+    // A model read for it is read with its settings.
+    CKT_Building read;
+    read.copy_settings(again);
+    EXPECT_EQ(read.Check_BCShear_get_ctl()->ml_Floor_Top, 7);
+    EXPECT_EQ(read.Check_BCShear_get_ctl()->column.method, again.Check_BCShear_get_ctl()->column.method);
 }
 
 TEST(Building, ProfileKeepsWhichListsAreShown) {
@@ -342,6 +358,7 @@ TEST(Building, ProfileKeepsWhichListsAreShown) {
     EXPECT_EQ(ini_read("CKT_Column::mo_DisplayName", "Format_Floor"), "%floor%,");
 
     CKT_Building again;
+    again.load_settings();
     EXPECT_EQ(again.get_Floors().get_mmVisible(), 0);
     EXPECT_EQ(again.get_Frames().get_mmVisible(), 1);
     EXPECT_EQ(again.get_Collections().get_mmVisible(), 0);

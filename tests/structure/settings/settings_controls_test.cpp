@@ -327,11 +327,12 @@ TEST(CVORN_Ctl_Material_Volume, DialogRows) {
 
 // ---- the building's settings ------------------------------------------------------
 
-TEST_F(SettingsProfile, TheBuildingLoadsItsTakeOffSettingsWhenMade) {
+TEST_F(SettingsProfile, TheBuildingLoadsItsTakeOffSettingsWithItsOthers) {
     ini_write("CVORN_Ctl_Material_Beam", "ml_SpliceType", nullptr, "%d", 2);
     ini_write("CVORN_Ctl_Material_Beam", "md_Spice_Step", nullptr, "%s", "2400.");
     ini_write("CVORN_Ctl_Material_Column", "ml_SpliceType", nullptr, "%d", 2);
     CKT_Building building;
+    building.load_settings();
     EXPECT_EQ(building.Material_Beam_get_ctl()->ml_SpliceType, 2);
     EXPECT_EQ(building.Material_Beam_get_ctl()->md_Spice_Step, 2400.0);
     EXPECT_EQ(building.Material_Column_get_ctl()->ml_SpliceType, 2);

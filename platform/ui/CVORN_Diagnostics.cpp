@@ -1,0 +1,54 @@
+#include "CVORN_Diagnostics.h"
+
+#include <atomic>
+
+#include "MessageService.h"
+#include "held_calls.h"
+
+namespace {
+
+class MessageBoxes : public CVORN_Diagnostics {
+public:
+    void report(const char* text, Kind) override { vorn::MessageService::get().ask(text, MB_OK); }
+};
+
+std::atomic<CVORN_Diagnostics*> g_installed{nullptr};
+
+class Dispatch : public CVORN_Diagnostics {
+public:
+    void report(const char* text, Kind kind) override {
+        std::string kept(text ? text : "");
+        // The waiting thread makes the report again once the work is done.
+        if (vorn::HeldCalls::hold([kept, kind] { sink().report(kept.c_str(), kind); })) return;
+        CVORN_Diagnostics* installed = g_installed.load();
+        (installed ? *installed : message_boxes()).report(kept.c_str(), kind);
+    }
+};
+
+}  // namespace
+
+CVORN_Diagnostics& CVORN_Diagnostics::sink() {
+    static Dispatch* dispatch = new Dispatch;
+    return *dispatch;
+}
+
+CVORN_Diagnostics* CVORN_Diagnostics::set_sink(CVORN_Diagnostics* sink) { return g_installed.exchange(sink); }
+
+CVORN_Diagnostics& CVORN_Diagnostics::message_boxes() {
+    static MessageBoxes* boxes = new MessageBoxes;
+    return *boxes;
+}
+
+CVORN_Diagnostics::Capture::Capture() : m_previous(set_sink(this)) {}
+
+CVORN_Diagnostics::Capture::~Capture() { set_sink(m_previous); }
+
+void CVORN_Diagnostics::Capture::report(const char* text, Kind kind) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_reports.push_back({text ? text : "", kind});
+}
+
+std::vector<CVORN_Diagnostics::Capture::Report> CVORN_Diagnostics::Capture::reports() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_reports;
+}
