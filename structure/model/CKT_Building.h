@@ -431,8 +431,8 @@ public:
     // as it was). A text model file is read the same way: the analysis model
     // it names, then the file over it (see read_talm).
     int load_file(CString& path);
-    // Fix-ups for files of older versions (the file version is
-    // CKT_Database_Channel::mo_FileVersioni).
+    // Fix-ups for files of older versions (the file version is the
+    // channel's get_FileVersioni).
     void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
     void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns();
     void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name();
