@@ -6,7 +6,6 @@
 #include "CKT_Building.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
-#include "CKT_WorkingPlaneCtl.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
@@ -81,7 +80,6 @@ long CCmd3File_TALM_Access::DoCmd_by_args(char*) {
     if (!building || !building->check_if_ready()) return 4;
     mo_Pair.mp_Destination = building;
     mo_Pair.mp_Source = mp_Source.get();
-    CKT_WorkingPlaneCtl::set(building->get_WorkingPlaneCtl());
     DLG();
     return 2;
 }

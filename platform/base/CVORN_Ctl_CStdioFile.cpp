@@ -130,6 +130,7 @@ void CVORN_Ctl_CStdioFile::init(CStdioFile* file, const char* section_prefix, co
     mo_Separators = separators;
     mo_OutputSeparator = output_separator;
     mo_VersionText.Empty();
+    mo_ReadContext = CVORN_ReadContext();
     mb_Scanned = false;
     mo_Sections.clear();
     mo_LineStartParts.clear();

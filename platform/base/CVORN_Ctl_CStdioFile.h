@@ -36,6 +36,7 @@
 #include "CStdioFile.h"
 #include "CString.h"
 #include "CStringArray.h"
+#include "CVORN_ReadContext.h"
 
 class CVORN_Ctl_CStdioFile {
 public:
@@ -44,8 +45,8 @@ public:
 
     CVORN_Ctl_CStdioFile() = default;
 
-    // Binds the control to an open file; forgets the index and version text
-    // of any file bound before.
+    // Binds the control to an open file; forgets the index, version text and
+    // read context of any file bound before.
     void init(CStdioFile* file, const char* section_prefix, const char* comment_marker, const char* separators,
               const char* output_separator);
 
@@ -58,6 +59,10 @@ public:
     // readers compare it as plain text.
     void set_version_text(const char* text) { mo_VersionText = text; }
     const CString& inq_version_text() const { return mo_VersionText; }
+    // The context of the read (the file's version: see CVORN_ReadContext),
+    // this program's own form until the reader sets the file's.
+    void set_read_context(const CVORN_ReadContext& context) { mo_ReadContext = context; }
+    const CVORN_ReadContext& inq_read_context() const { return mo_ReadContext; }
 
     // ---- writing ------------------------------------------------------------
     // indent blanks, the prefix and the name.
@@ -245,6 +250,7 @@ private:
     CString mo_Separators;
     CString mo_OutputSeparator;
     CString mo_VersionText;
+    CVORN_ReadContext mo_ReadContext;
 
     bool mb_Scanned = false;
     std::vector<Section> mo_Sections;

@@ -1,10 +1,16 @@
 #include "CVORN_XAR.h"
 
 #include "CVORN_Error.h"
+#include "CVORN_ReadContext.h"
 
 CVORN_XAR& CVORN_XAR::get() {
     static CVORN_XAR table;
     return table;
+}
+
+CVORN_XAR& CVORN_XAR::of(const CArchive& ar) {
+    const CVORN_ReadContext* context = ar.GetReadContext();
+    return context && context->mp_PointerTable ? *context->mp_PointerTable : get();
 }
 
 ULONGLONG CVORN_XAR::id_of(const CObject* obj) {

@@ -17,7 +17,10 @@
 // XAR_set_waiting_pointers (size a vector of pointers before asking for its
 // slots, and keep the owning record alive).
 //
-// One table for the process, for one load or save at a time (GUI thread).
+// A read of a file has a table of its own, which its read context names
+// (CVORN_ReadContext): reads on several threads each fill their own. Saves,
+// snapshots and copies - archives without a table of their own - share the
+// process table (get), one at a time.
 #include <cstdint>
 #include <type_traits>
 #include <unordered_map>
@@ -29,7 +32,15 @@
 
 class CVORN_XAR {
 public:
+    CVORN_XAR() = default;
+    CVORN_XAR(const CVORN_XAR&) = delete;
+    CVORN_XAR& operator=(const CVORN_XAR&) = delete;
+
+    // The process table, for the archives without a table of their own.
     static CVORN_XAR& get();
+    // The table of the read ar belongs to: its read context's, else the
+    // process table.
+    static CVORN_XAR& of(const CArchive& ar);
 
     // ---- storing ----------------------------------------------------------
     // The id of an object in the file being written; 0 for null.
@@ -74,7 +85,6 @@ public:
     const CString& inq_bits_name() const { return mo_BitsName; }
 
 private:
-    CVORN_XAR() = default;
 
     struct Waiting {
         ULONGLONG id;

@@ -359,7 +359,7 @@ bool CMemRebar_Column::keeps_added_fields(const CArchive& ar) {
         written.GetVersionInfo("KTDLL_Structure", "FileVersion");
         return written >= first;
     }
-    return CKT_Database_Channel::mo_FileVersioni >= first;
+    return CKT_Database_Channel::FileVersioni(ar) >= first;
 }
 
 namespace {

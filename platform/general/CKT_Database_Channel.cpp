@@ -8,21 +8,22 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
+#include "CVORN_ReadContext.h"
 #include "vorn_project_version.h"
 
 IMPLEMENT_SERIAL(CKT_Database_Channel, CObject, 0)
-
-// Until a file's header says otherwise, archives are in this program's form.
-CVORN_Version CKT_Database_Channel::mo_FileVersioni(VORN_PROJECT_VERSION);
 
 const char* const CKT_Database_Channel::CONTROL_SECTION = "POSTPROCESSOR FILES";
 
 
 CKT_Database_Channel::~CKT_Database_Channel() { del_forcefiles(); }
 
-void CKT_Database_Channel::set_FileVersioni(const CVORN_Version& version) {
-    mo_FileVersion = version;
-    mo_FileVersioni = version;
+const CVORN_Version& CKT_Database_Channel::FileVersioni(const CArchive& ar) {
+    return CVORN_ReadContext::of(ar).mo_FileVersion;
+}
+
+const CVORN_Version& CKT_Database_Channel::FileVersioni(const CVORN_Ctl_CStdioFile& ctl) {
+    return CVORN_ReadContext::of(ctl).mo_FileVersion;
 }
 
 void CKT_Database_Channel::add_forcefile(CKT_ForceFile* file) {

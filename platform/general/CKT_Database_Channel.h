@@ -63,9 +63,9 @@ public:
     void set_filename_model(const char* name) { mo_Filename_Model = name; }
     void set_filename_force(const char* name) { mo_Filename_Force = name; }
     void set_filename_rebar(const char* name) { mo_Filename_Rebar = name; }
-    // The version of the model file read; also becomes the version the
-    // class readers of that file test (mo_FileVersioni).
-    void set_FileVersioni(const CVORN_Version& version);
+    // The version of the model file the building was read from (the readers
+    // of the classes ask the read's own context: FileVersioni below).
+    void set_FileVersioni(const CVORN_Version& version) { mo_FileVersion = version; }
 
     long get_program_id() const { return ml_Program; }
     void set_program_id(long id) { ml_Program = id; }
@@ -104,11 +104,13 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // Version of the model file being read, process-wide, for the readers of
-    // the classes whose stored form changed between versions; the project's
-    // version until a file sets it (an archive without header is in this
-    // program's form).
-    static CVORN_Version mo_FileVersioni;
+    // Version of the model file being read through the archive or the text
+    // file control, for the readers of the classes whose stored form changed
+    // between versions: the version of the read's context (see
+    // CVORN_ReadContext); the project's for an archive that carries none
+    // (snapshots and copies are in this program's form).
+    static const CVORN_Version& FileVersioni(const CArchive& ar);
+    static const CVORN_Version& FileVersioni(const CVORN_Ctl_CStdioFile& ctl);
 
     // Read and written directly by the force files and the member readers.
     long ml_Program = 0;

@@ -81,7 +81,7 @@ void CKT_Frame_Section::copy(CRecord* other) {
 
 void CKT_Frame_Section::Serialize(CArchive& ar) {
     CRecord::Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         xar.write_ptr(ar, mp_Material);
         mo_Redefinition.Serialize(ar);

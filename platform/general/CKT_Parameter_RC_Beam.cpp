@@ -41,7 +41,7 @@ void CKT_Parameter_RC_Beam::Serialize(CArchive& ar) {
     mo_ExtraRule.Serialize(ar);
     if (ar.IsStoring()) {
         if (written_version() >= kVersion_Walled_Beam) walled.Serialize(ar);
-    } else if (CKT_Database_Channel::mo_FileVersioni >= kVersion_Walled_Beam) {
+    } else if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Walled_Beam) {
         walled.Serialize(ar);
     } else {
         walled = CWalledBeam();

@@ -15,6 +15,8 @@
 #include "CObject.h"
 #include "CString.h"
 
+class CVORN_ReadContext;
+
 // A class whose stored schema may differ from its own: its Serialize asks
 // GetObjectSchema() and reads the older layout itself.
 constexpr UINT VERSIONABLE_SCHEMA = 0x80000000u;
@@ -35,6 +37,12 @@ public:
     BOOL IsLoading() const { return (m_mode & load) != 0; }
     BOOL IsStoring() const { return (m_mode & load) == 0; }
     CFile* GetFile() const { return m_file; }
+    // The context of the read this archive belongs to (the file's versions:
+    // see CVORN_ReadContext), set by whoever reads a file through it; null
+    // for an archive in this program's own form. The header's reader records
+    // in it what the header says. Not owned: it must outlive the reading.
+    void SetReadContext(CVORN_ReadContext* context) { m_read_context = context; }
+    CVORN_ReadContext* GetReadContext() const { return m_read_context; }
 
     // Raw bytes. Read throws when fewer than count bytes are left.
     void Read(void* buf, UINT count);
@@ -144,6 +152,7 @@ private:
 
     CFile* m_file;
     UINT m_mode;
+    CVORN_ReadContext* m_read_context = nullptr;
     UINT m_schema = static_cast<UINT>(-1);
     int m_exceptions_at_start;
     int m_depth = 0;

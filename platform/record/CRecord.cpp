@@ -10,6 +10,7 @@
 #include "CRecordTreeView.h"
 #include "CVORN_DLGx.h"
 #include "CVORN_Error.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_XAR.h"
 
 IMPLEMENT_SERIAL(CRecord, CObject, 0)
@@ -27,7 +28,6 @@ const bool kRecordRowsNamed = [] {
 
 }  // namespace
 
-CVORN_Version CRecord::mo_FileVersioni;
 int CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 1;
 CRecord* CRecord::mpFocus_Input = nullptr;
 
@@ -517,12 +517,14 @@ int CRecord::Serialize_file_type(CArchive&) { return g_serialize_file_type; }
 
 void CRecord::set_Serialize_file_type(int with_model_block) { g_serialize_file_type = with_model_block ? 1 : 0; }
 
+const CVORN_Version& CRecord::FileVersioni(const CArchive& ar) { return CVORN_ReadContext::of(ar).mo_RecordVersion; }
+
 void CRecord::XAR_clear() { CVORN_XAR::get().XAR_clear(); }
 
 long CRecord::XAR_set_waiting_pointers() { return CVORN_XAR::get().XAR_set_waiting_pointers(); }
 
 void CRecord::Serialize(CArchive& ar) {
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         ar << kRecordVersion;
         xar.write_ptr(ar, this);

@@ -353,8 +353,9 @@ public:
     // block; writer and reader ask the same way. Set by whoever opens the file.
     static int Serialize_file_type(CArchive& ar);
     static void set_Serialize_file_type(int with_model_block);
-    // Version of the record part of the file being read.
-    static CVORN_Version mo_FileVersioni;
+    // Version of the record part of the file being read through ar (its
+    // read context's, see CVORN_ReadContext).
+    static const CVORN_Version& FileVersioni(const CArchive& ar);
     // The archive pointer table.
     static void XAR_clear();
     static long XAR_set_waiting_pointers();

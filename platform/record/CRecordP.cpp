@@ -52,7 +52,7 @@ long CRecordP::record_notify1(long code, CRecord* r) {
 
 void CRecordP::Serialize(CArchive& ar) {
     CRecord::Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         ar << kRecordPVersion;
         xar.write_ptr(ar, mp_Obj);

@@ -463,7 +463,7 @@ void CKT_Frame::Serialize(CArchive& ar) {
     if (ar.IsStoring())
         version.GetVersionInfo("KTDLL_Structure", "FileVersion");
     else
-        version = CKT_Database_Channel::mo_FileVersioni;
+        version = CKT_Database_Channel::FileVersioni(ar);
     if (version < kVersion_Frames_Whole) {
         serialize_short(ar);
         return;

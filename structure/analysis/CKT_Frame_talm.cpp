@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "CKT_Database_Channel.h"
 #include "CKT_Frame.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -128,7 +129,7 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* build
     // Every block takes a line at least.
     if (count < 0 || static_cast<size_t>(count) > lines.size()) return false;
     const char* separators = file.inq_separators().GetString();
-    const size_t per = CKT_FloorFrame::talm_line_count();
+    const size_t per = CKT_FloorFrame::talm_line_count(CKT_Database_Channel::FileVersioni(file));
     TalmPeekedLines<CVORN_Ctl_CStdioFile::DataLine> in(lines.data(), lines.size(), separators);
     blocks.resize(static_cast<size_t>(count));
     // Each floor frame's lines and where they start.
@@ -152,8 +153,8 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* build
         for (size_t i = from; i < to && fit.load(std::memory_order_relaxed); ++i) {
             const auto& [l, first] = floors[i];
             for (size_t k = 0; k < per; ++k) text[k] = lines[first + k].text;
-            if (CKT_FloorFrame::settle_talm_views(text, building, separators, *l)) continue;
-            if (!CKT_FloorFrame::parse_talm_lines(text, building, separators, *l)) {
+            if (CKT_FloorFrame::settle_talm_views(text, per, building, separators, *l)) continue;
+            if (!CKT_FloorFrame::parse_talm_lines(text, per, building, separators, *l)) {
                 fit.store(false, std::memory_order_relaxed);
                 return;
             }

@@ -33,7 +33,7 @@ namespace {
 const CVORN_Version kVersion_Beam_Supports(2026, 12, 12, 2);
 
 void serialize_support(CArchive& ar, CVORN_Support& support) {
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         ar << static_cast<BYTE>(support.get_type()) << support.get_width1() << support.get_width2();
         xar.write_ptr(ar, support.get_member());
@@ -225,7 +225,7 @@ void CKT_Beam::set_curves_2D(CKT_Curve* upper, CKT_Curve* lower) {
 
 void CKT_Beam::Serialize(CArchive& ar) {
     CKT_Member_Line::Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         xar.write_ptr(ar, mp_FloorFrame);
         // The file gets the form of the version its header carries.
@@ -241,7 +241,7 @@ void CKT_Beam::Serialize(CArchive& ar) {
     mp_FloorFrame = nullptr;
     xar.get_pointer(xar.read_ptr(ar), mp_FloorFrame);
     mb_Reduce_End_Moment_Factor[0] = mb_Reduce_End_Moment_Factor[1] = 0;
-    if (CKT_Database_Channel::mo_FileVersioni.compare(kVersion_Beam_Supports) < 0) return;
+    if (CKT_Database_Channel::FileVersioni(ar).compare(kVersion_Beam_Supports) < 0) return;
     // The outlines are the beam's own: new objects only, none lost when the
     // second cannot be read.
     std::unique_ptr<CKT_Curve> upper(static_cast<CKT_Curve*>(ar.ReadOwnedObject(RUNTIME_CLASS(CKT_Curve))));

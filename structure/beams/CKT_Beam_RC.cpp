@@ -148,14 +148,14 @@ void CKT_Beam_RC::Serialize(CArchive& ar) {
         CVORN_Version written;
         written.GetVersionInfo("KTDLL_Structure", "FileVersion");
         if (covers_only(written)) return;
-    } else if (covers_only(CKT_Database_Channel::mo_FileVersioni)) {
+    } else if (covers_only(CKT_Database_Channel::FileVersioni(ar))) {
         return;
     }
     Serialize_design(ar);
 }
 
 void CKT_Beam_RC::Serialize_design(CArchive& ar) {
-    const CVORN_Version& version = CKT_Database_Channel::mo_FileVersioni;
+    const CVORN_Version& version = CKT_Database_Channel::FileVersioni(ar);
     const bool storing = ar.IsStoring();
     serialize_bytes(ar, &mb_Stirrup_Type, 1);
     serialize_values<int32_t>(ar, {&ml_Fail_Moment, &ml_Fail_Shear, &ml_Fail_Torsion, &ml_Ductile_Fail_Moment,

@@ -167,7 +167,7 @@ bool CKT_Beam_RC::keeps_design(const CArchive& ar) {
         written.GetVersionInfo("KTDLL_Structure", "FileVersion");
         return written >= kVersion_Design_Kept;
     }
-    return CKT_Database_Channel::mo_FileVersioni >= kVersion_Design_Kept;
+    return CKT_Database_Channel::FileVersioni(ar) >= kVersion_Design_Kept;
 }
 
 void CKT_Beam_RC::Serialize_kept_design(CArchive& ar) {

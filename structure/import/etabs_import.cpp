@@ -29,7 +29,6 @@
 #include "CKT_Material.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
-#include "CKT_WorkingPlaneCtl.h"
 #include "atomic_write.h"
 #include "etabs_text_reader.h"
 
@@ -776,7 +775,6 @@ ImportResult import_text_model_file(const CString& path, CKT_Building& target) {
     std::vector<CString> outside;
     std::vector<ImportNote> strengths;
     {
-        CKT_WorkingPlaneCtl_kept plane;
         auto fresh = std::make_unique<CKT_Building>();
         fresh->copy_settings(target);
         build_building(model, *fresh, notes, &outside, &strengths);

@@ -190,7 +190,7 @@ const CVORN_Version kVersion_Columns_Plain(2026, 12, 12, 1);
 
 void CKT_Column_RC::Serialize(CArchive& ar) {
     CKT_Column::Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         ar << static_cast<int32_t>(get_design_result()) << md_As_Stored << md_Real2;
         Serialize_object_vector(ar, get_SectionRebar_A(), 84);
@@ -203,13 +203,13 @@ void CKT_Column_RC::Serialize(CArchive& ar) {
     }
     // Files of this program's first version stored RC columns as plain
     // columns: they keep no design of their own.
-    if (CKT_Database_Channel::mo_FileVersioni == kVersion_Columns_Plain) return;
+    if (CKT_Database_Channel::FileVersioni(ar) == kVersion_Columns_Plain) return;
     int32_t result = 0;
     ar >> result >> md_As_Stored >> md_Real2;
     set_design_result(result);
     Serialize_object_vector(ar, get_SectionRebar_A(), 84);
     get_SectionRebar_B().clear();
-    if (CKT_Database_Channel::mo_FileVersioni.compare(2017, 3, 15, 1) >= 0)
+    if (CKT_Database_Channel::FileVersioni(ar).compare(2017, 3, 15, 1) >= 0)
         Serialize_object_vector(ar, get_SectionRebar_B(), 84);
     Serialize_object_vector(ar, get_SectionRebar_C(), 84);
     CMemRebar_Column* rebar = nullptr;
@@ -242,7 +242,7 @@ bool CKT_Column_RC::keeps_design(const CArchive& ar) {
         written.GetVersionInfo("KTDLL_Structure", "FileVersion");
         return written >= kVersion_Design_Kept;
     }
-    return CKT_Database_Channel::mo_FileVersioni >= kVersion_Design_Kept;
+    return CKT_Database_Channel::FileVersioni(ar) >= kVersion_Design_Kept;
 }
 
 void CKT_Column_RC::Serialize_kept_design(CArchive& ar) {

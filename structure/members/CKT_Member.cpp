@@ -126,7 +126,7 @@ void CKT_Member::Serialize(CArchive& ar) {
     SolidModel_set(solid);
     Serialize_pointer_vector(ar, mo_Joints);
     // The text list came with the files of version 2017.3.24.1.
-    if (CKT_Database_Channel::mo_FileVersioni.compare(2017, 3, 24, 1) >= 0)
+    if (CKT_Database_Channel::FileVersioni(ar).compare(2017, 3, 24, 1) >= 0)
         Serialize_CString_vector(ar, mo_Texts);
     else
         mo_Texts.clear();

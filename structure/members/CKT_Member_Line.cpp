@@ -672,7 +672,7 @@ int CKT_Member_Line::design_by_forces(CKT_Material&, CKT_Parameter_RC_Column&, d
 
 void CKT_Member_Line::Serialize(CArchive& ar) {
     CKT_Member::Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         ar << md_C2C_Length << md_Net_Length;
         ar.WriteObject(mp_Curve);

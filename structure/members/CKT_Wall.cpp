@@ -42,7 +42,7 @@ int CKT_Wall::del_pointer(CRecord* record) {
 
 void CKT_Wall::Serialize(CArchive& ar) {
     CKT_Member_Area::Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         // The file gets the form of the version its header carries.
         CVORN_Version written;
@@ -55,7 +55,7 @@ void CKT_Wall::Serialize(CArchive& ar) {
         if (written >= kVersion_Walls_Shell) xar.write_ptr(ar, get_Shell_Section());
         return;
     }
-    const CVORN_Version& version = CKT_Database_Channel::mo_FileVersioni;
+    const CVORN_Version& version = CKT_Database_Channel::FileVersioni(ar);
     mo_Dimension = MKT_Vector3d();
     for (MKT_Vector3d& p : mo_Corners) p = MKT_Vector3d();
     if (carries_outline(version)) {

@@ -40,7 +40,6 @@ CKT_Building::CKT_Building() {
     mp_DrawCtl_Column = std::make_unique<CKT_DrawCtl_Column>();
     mp_UShear = std::make_unique<CVORN_Ctl_UShear>();
     mp_WorkingPlaneCtl = std::make_unique<CKT_WorkingPlaneCtl>();
-    CKT_WorkingPlaneCtl::set(mp_WorkingPlaneCtl.get());
 
     mo_RebarTable = "CNS 560 A2006";
     mo_Attribute_by_GroupBeam.set_owner(this);
@@ -81,8 +80,6 @@ CKT_Building::CKT_Building() {
 
 CKT_Building::~CKT_Building() {
     mp_Channel.reset();
-    // Another building made since may have installed its own planes.
-    if (CKT_WorkingPlaneCtl::get() == mp_WorkingPlaneCtl.get()) CKT_WorkingPlaneCtl::set(nullptr);
     pop_field(mp_WorkingPlaneCtl.get());
     mp_WorkingPlaneCtl.reset();
 

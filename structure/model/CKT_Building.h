@@ -450,8 +450,8 @@ public:
     int load_file(CString& path);
     // Whether the file at path starts with the magic of a binary model file.
     static bool is_binary_model_file(const CString& path);
-    // Fix-ups for files of older versions (the file version is
-    // CKT_Database_Channel::mo_FileVersioni).
+    // Fix-ups for files of older versions (the file version is the
+    // channel's get_FileVersioni).
     void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
     void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns();
     void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name();

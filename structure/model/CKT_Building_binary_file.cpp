@@ -21,6 +21,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
 #include "MessageService.h"
@@ -79,7 +80,7 @@ thread_local bool g_header_refusal_shown = false;
 
 // The question for files whose writer may have been a 32-bit program;
 // answered Yes for 32-bit, No for 64-bit.
-void ask_pointer_width(const CString& program_version) {
+void ask_pointer_width(CArchive& ar, const CString& program_version) {
     CString question = "請指定檔案格式:這是32位元檔案嗎?";
     CString line;
     line.Format("\n說明:因寫出此檔案之程式版本為%s", program_version.GetString());
@@ -89,9 +90,9 @@ void ask_pointer_width(const CString& program_version) {
     question += "\n按否:指定為64位元檔案";
     question += "\n若指定錯誤導致無法讀檔時,請重新啟動程式";
     if (vorn::MessageService::get().ask(question, MB_YESNO) == IDYES)
-        CVORN_XAR::get().FileVersioni_set_bits(' ', "32M");
+        CVORN_XAR::of(ar).FileVersioni_set_bits(' ', "32M");
     else
-        CVORN_XAR::get().FileVersioni_set_bits('@', "64M");
+        CVORN_XAR::of(ar).FileVersioni_set_bits('@', "64M");
 }
 
 // The header after the magic. Throws a CString when the archive ends early.
@@ -100,24 +101,29 @@ int read_header_fields(CArchive& ar, CString& file_version, CString& analysis_pr
                        std::vector<CString>& story_names) {
     CString program_name, program_version, record_file_version, record_product_version;
     ar >> program_name >> program_version >> file_version >> record_file_version >> record_product_version;
-    CKT_Database_Channel::mo_FileVersioni.init(file_version);
-    CRecord::mo_FileVersioni.init(record_file_version);
+    // The rest of the read asks the archive which version it reads.
+    CVORN_ReadContext* context = ar.GetReadContext();
+    if (context) {
+        context->mo_FileVersion.init(file_version);
+        context->mo_RecordVersion.init(record_file_version);
+    }
     COleDateTime written;
     ar >> written;
 
     CVORN_Version program;
     if (program.init(program_version) && program >= kVersion_Bits_First && program <= kVersion_Bits_Last) {
-        ask_pointer_width(program_version);
+        ask_pointer_width(ar, program_version);
     } else {
         // Every other file has 8-byte pointers; a width chosen for an
         // earlier file must not carry over to this one.
-        CVORN_XAR::get().FileVersioni_set_bits('@', "64M");
+        CVORN_XAR::of(ar).FileVersioni_set_bits('@', "64M");
         if (!CRecord::Serialize_file_type(ar)) return 0;
     }
 
     CString unit;
     int32_t count = 0;
     ar >> unit >> building_name >> count;
+    if (context) context->mo_Unit = unit;
     if (count < 0) throw CString("NG: negative story count");
     ar.check_count(static_cast<ULONGLONG>(count), 1, "story name");
     story_names.assign(static_cast<size_t>(count), CString());
@@ -197,24 +203,6 @@ bool probe_file(const CString& path, bool& magic, std::string& reason) {
     }
     return true;
 }
-
-// Puts the process-wide file versions back when a read is over: archives
-// without a header (snapshots, copies) are always in the current layout.
-class file_versions_kept {
-public:
-    file_versions_kept()
-        : m_structure(CKT_Database_Channel::mo_FileVersioni), m_record(CRecord::mo_FileVersioni) {}
-    ~file_versions_kept() {
-        CKT_Database_Channel::mo_FileVersioni = m_structure;
-        CRecord::mo_FileVersioni = m_record;
-    }
-    file_versions_kept(const file_versions_kept&) = delete;
-    file_versions_kept& operator=(const file_versions_kept&) = delete;
-
-private:
-    CVORN_Version m_structure;
-    CVORN_Version m_record;
-};
 
 // Closes a loading archive and its file when nothing more is read from them.
 void close_reading(CArchive& ar, CFile& file) {
@@ -308,9 +296,9 @@ void CKT_Building::Serialize(CArchive& ar) {
         if (written >= kVersion_GroupBeam_Attributes) mo_Attribute_by_GroupBeam.Serialize(ar);
         return;
     }
-    if (CKT_Database_Channel::mo_FileVersioni >= kVersion_Own_Data) ar >> mb_Beam_Limit_Longitude_Rebar;
+    if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Own_Data) ar >> mb_Beam_Limit_Longitude_Rebar;
     // Older files carry none: the attributes stay empty.
-    if (CKT_Database_Channel::mo_FileVersioni >= kVersion_GroupBeam_Attributes) {
+    if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_GroupBeam_Attributes) {
         mo_Attribute_by_GroupBeam.Serialize(ar);
         validate_GroupBeam_Attributes(nullptr);
     }
@@ -354,8 +342,6 @@ int CKT_Building::load_file(CString& path) {
     // A file that starts with the binary magic is no text model file; a
     // large model need not be read as text to learn that.
     if (!binary_magic && is_text_model_file(path)) {
-        file_versions_kept versions;
-        CKT_WorkingPlaneCtl_kept plane;
         auto fresh = std::make_unique<CKT_Building>();
         fresh->copy_settings(*this);
         if (!fresh->read_text_file(path)) return 0;
@@ -373,8 +359,6 @@ int CKT_Building::load_file(CString& path) {
         return 0;
     }
 
-    file_versions_kept versions;
-    CKT_WorkingPlaneCtl_kept plane;
     auto fresh = std::make_unique<CKT_Building>();
     fresh->copy_settings(*this);
     if (!fresh->read_binary_file(path)) return 0;
@@ -397,8 +381,14 @@ int CKT_Building::read_binary_file(const CString& path) {
 
     CString file_version, analysis_program, analysis_version, model_file, force_file, rebar_file, building_name;
     std::vector<CString> story_names;
+    // What the header says about the file, for every reader of its body, and
+    // the read's own pointer table.
+    CVORN_XAR pointers;
+    CVORN_ReadContext context;
+    context.mp_PointerTable = &pointers;
     {
         CArchive ar(&file, CArchive::load);
+        ar.SetReadContext(&context);
         g_header_refusal_shown = false;
         if (!Serialize_header_read(ar, file_version, analysis_program, analysis_version, model_file, force_file,
                                    rebar_file, building_name, story_names)) {
@@ -421,7 +411,6 @@ int CKT_Building::read_binary_file(const CString& path) {
         // damage threw.
         CString failure;
         try {
-            XAR_clear();
             Serialize(ar);
             ar.Close();
             file.Close();
@@ -432,8 +421,6 @@ int CKT_Building::read_binary_file(const CString& path) {
         }
         if (!failure.IsEmpty()) {
             close_reading(ar, file);
-            // The pointer table still names records of this building.
-            XAR_clear();
             KTUI_time_difference(1, nullptr, "\r\n");
             CString text;
             text.Format("讀檔失敗:因為%s\n", failure.GetString());
@@ -444,8 +431,7 @@ int CKT_Building::read_binary_file(const CString& path) {
     KTUI_time_difference(1, nullptr, nullptr);
     CKTUI_Manager::get()->KTUI_output_strings(",pBuilding->Serialize...completed \r\n");
     set_name(building_name);
-    XAR_set_waiting_pointers();
-    XAR_clear();
+    pointers.XAR_set_waiting_pointers();
     // The beams' links to drawn spans are stored, the spans' lists are not.
     mp_DrawCtl_Beam->restore_DrawSpan_links();
 

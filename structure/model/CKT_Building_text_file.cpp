@@ -48,6 +48,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_Version.h"
 #include "atomic_write.h"
 #include "MessageService.h"
@@ -1745,7 +1746,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         report += indent + CString(kTransform) + kNoData;
         return 0;
     }
-    const CVORN_Version& version = CKT_Database_Channel::mo_FileVersioni;
+    const CVORN_Version& version = CKT_Database_Channel::FileVersioni(file);
     const int wanted = version.compare(1, 2, 0, 1) <= 0 ? 11 : 13;
     const bool coordinates = version.compare(1, 3, 0, 0) >= 0;
     try {
@@ -2069,6 +2070,8 @@ int CKT_Building::read_text_file(const CString& path) {
             mp_Channel->read_control_data(file, version, floors);
         }
         file.set_version_text(version);
+        // The readers of the sections ask the control which version they read.
+        file.set_read_context(CVORN_ReadContext(CVORN_Version(version)));
         mp_Channel->set_FileVersioni(CVORN_Version(version));
         read_talm(file);
         if (get_floor_num_No_Dummy_Base() <= 0) throw CString("NG: 文字模型檔不含模型: 沒有樓層");

@@ -137,7 +137,7 @@ void CKT_Building::write_talm_frame(CVORN_Ctl_CStdioFile& file) {
 }
 
 void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
-    if (CKT_Database_Channel::mo_FileVersioni.compare(1, 2, 5, 0) < 0) return;
+    if (CKT_Database_Channel::FileVersioni(file).compare(1, 2, 5, 0) < 0) return;
     file.locate_section_next("FRAME");
     long count = 0;
     if (!file.read_1_field(count)) file.throw_error("NG: FRAME: 沒有構架數目");
@@ -374,7 +374,7 @@ int CKT_Building::write_talm_ushear(CVORN_Ctl_CStdioFile& file) {
 }
 
 int CKT_Building::read_talm_ushear(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    const CVORN_Version& version = CKT_Database_Channel::mo_FileVersioni;
+    const CVORN_Version& version = CKT_Database_Channel::FileVersioni(file);
     if (version.compare(1, 2, 3, 0) < 0) return 1;
     CVORN_Ctl_UShear& u = *mp_UShear;
     try {

@@ -369,18 +369,17 @@ bool read_lines(Lines& in, size_t count, CKT_Building* building, CKT_FloorFrame:
 
 }  // namespace
 
-size_t CKT_FloorFrame::talm_line_count() {
-    return CKT_Database_Channel::mo_FileVersioni.compare(1, 4, 0, 0) >= 0 ? 5 : 4;
+size_t CKT_FloorFrame::talm_line_count(const CVORN_Version& file_version) {
+    return file_version.compare(1, 4, 0, 0) >= 0 ? 5 : 4;
 }
 
 void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines) {
     TalmFileLines in(file);
-    read_lines(in, talm_line_count(), building, lines);
+    read_lines(in, talm_line_count(CKT_Database_Channel::FileVersioni(file)), building, lines);
 }
 
-bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
-                                      TalmLines& lines) {
-    const size_t count = talm_line_count();
+bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, size_t count, CKT_Building* building,
+                                      const char* separators, TalmLines& lines) {
     TalmPeekedLines<std::string_view> in(text, count, separators);
     return read_lines(in, count, building, lines);
 }
@@ -469,8 +468,8 @@ bool with_name_index(CKT_Floor& story, int kind, Visit&& visit) {
 
 }  // namespace
 
-bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, CKT_Building* building, const char* separators,
-                                       TalmLines& lines) {
+bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t count, CKT_Building* building,
+                                       const char* separators, TalmLines& lines) {
     thread_local std::vector<std::string_view> fields;
     thread_local std::vector<uint32_t> hashes;
     // The story's line: its name is the first field.
@@ -481,7 +480,7 @@ bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, CKT_Buildin
     const bool take = !story->is_empty();
     std::vector<CRecord*>& members = lines.members;
     members.clear();
-    const int kinds = static_cast<int>(talm_line_count()) - 1;
+    const int kinds = static_cast<int>(count) - 1;
     for (int kind = 0; kind < kinds; ++kind) {
         const int n = view_2_views(text[kind + 1], fields, separators);
         long declared = -1;
@@ -857,7 +856,7 @@ void CKT_FloorFrame::Serialize(CArchive& ar) {
     mo_BeamPs.Serialize(ar);
     mo_BracePs.Serialize(ar);
     mo_WallPs.Serialize(ar);
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         xar.write_ptr(ar, mp_Floor);
     } else {

@@ -52,6 +52,7 @@ class CKT_Floor;
 class CKT_Frame;
 class CKT_Member;
 class CVORN_Ctl_CStdioFile;
+class CVORN_Version;
 
 class CKT_FloorFrame : public CKT_Structure {
     DECLARE_SERIAL(CKT_FloorFrame)
@@ -139,16 +140,17 @@ public:
     // Reads and checks the lines, throwing what read_talm throws; looks no
     // member up.
     static void read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines);
-    // The number of lines read_talm_lines reads (the story's, then one per
-    // member kind the file version has).
-    static size_t talm_line_count();
-    // The same from the lines as peeked (talm_line_count of them, each
+    // The number of lines read_talm_lines reads from a file of that version
+    // (the story's, then one per member kind the version has).
+    static size_t talm_line_count(const CVORN_Version& file_version);
+    // The same from the lines as peeked (count of them, talm_line_count of
+    // the file's version, each
     // without its comment and trimmed), split by separators: false where
     // read_talm_lines would throw (one grammar for both: see
     // talm_line_source.h). Only reads the model (several floor frames'
     // lines may be read at once).
-    static bool parse_talm_lines(const std::string_view* text, CKT_Building* building, const char* separators,
-                                 TalmLines& lines);
+    static bool parse_talm_lines(const std::string_view* text, size_t count, CKT_Building* building,
+                                 const char* separators, TalmLines& lines);
     // Looks the names up in the story's lists. Only reads the model: the
     // lines of many floor frames may be looked up on several threads at once.
     static void find_talm_members(TalmLines& lines);
@@ -168,8 +170,8 @@ public:
     // NUL, does not fit, or a beam or column name finds nothing in its list
     // (a union's member): the three steps then take the lines. Only reads
     // the model.
-    static bool settle_talm_views(const std::string_view* text, CKT_Building* building, const char* separators,
-                                  TalmLines& lines);
+    static bool settle_talm_views(const std::string_view* text, size_t count, CKT_Building* building,
+                                  const char* separators, TalmLines& lines);
     // Takes the story and the settled members (add_record, in order).
     void take_talm_lines(const TalmLines& lines);
 

@@ -1,9 +1,10 @@
 #pragma once
 // The working planes of a building ("工作平面"): a list of the planes that
-// commands place new records on. The building creates one, shows it among
-// its tree children and installs it as the process-wide working plane
-// control while it lives. The planes themselves come with the display
-// work; the list holds and stores what is added to it.
+// commands place new records on. Each building owns one and shows it among
+// its tree children; commands and readers reach it through their building
+// (CKT_Building::get_WorkingPlaneCtl), so a building made to read a file
+// into leaves every other building's planes alone. The planes themselves
+// come with the display work; the list holds and stores what is added to it.
 #include "CRecords.h"
 
 class CKT_WorkingPlaneCtl : public CRecords<CRecord*> {
@@ -12,21 +13,4 @@ class CKT_WorkingPlaneCtl : public CRecords<CRecord*> {
 public:
     CKT_WorkingPlaneCtl() = default;
     ~CKT_WorkingPlaneCtl() override = default;
-
-    // The process-wide control, null when none is installed. Not owned.
-    static CKT_WorkingPlaneCtl* get();
-    static void set(CKT_WorkingPlaneCtl* control);
-};
-
-// Keeps the process-wide working plane control while a building of a
-// reader's own (made to read a file into) comes and goes.
-class CKT_WorkingPlaneCtl_kept {
-public:
-    CKT_WorkingPlaneCtl_kept() : m_control(CKT_WorkingPlaneCtl::get()) {}
-    ~CKT_WorkingPlaneCtl_kept() { CKT_WorkingPlaneCtl::set(m_control); }
-    CKT_WorkingPlaneCtl_kept(const CKT_WorkingPlaneCtl_kept&) = delete;
-    CKT_WorkingPlaneCtl_kept& operator=(const CKT_WorkingPlaneCtl_kept&) = delete;
-
-private:
-    CKT_WorkingPlaneCtl* m_control;
 };

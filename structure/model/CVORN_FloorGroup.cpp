@@ -99,7 +99,7 @@ CString CVORN_FloorGroup::inq_drawing_name_column() const {
 }
 
 void CVORN_FloorGroup::Serialize(CArchive& ar) {
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         xar.write_ptrs(ar, mo_Floors);
         xar.write_ptr(ar, mp_Floor_Open);

@@ -6,7 +6,7 @@
 #include "CVORN_XAR.h"
 
 void CVORN_Frame_Joint::Serialize(CArchive& ar) {
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         xar.write_ptr(ar, mp_Column_Up);
         xar.write_ptr(ar, mp_Column_Down);

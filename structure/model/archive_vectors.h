@@ -37,7 +37,7 @@ size_t archive_vector_read_count(CArchive& ar, ULONGLONG min_item_bytes, const c
 
 template <class T>
 void Serialize_pointer_vector(CArchive& ar, std::vector<T*>& list) {
-    CVORN_XAR& xar = CVORN_XAR::get();
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
         xar.write_ptrs(ar, list);
         return;

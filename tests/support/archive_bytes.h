@@ -8,6 +8,8 @@
 #include "CMemFile.h"
 #include "text_codec.h"
 
+class CVORN_ReadContext;
+
 namespace vorn_test {
 
 // Little-endian numbers and MFC texts (code page 950, one length byte for
@@ -46,6 +48,15 @@ template <class T>
 void load(T& object, const std::string& bytes) {
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
+    object.Serialize(ar);
+}
+
+// The same, read as a file of the context's version.
+template <class T>
+void load(T& object, const std::string& bytes, CVORN_ReadContext& context) {
+    CMemFile file(bytes);
+    CArchive ar(&file, CArchive::load);
+    ar.SetReadContext(&context);
     object.Serialize(ar);
 }
 

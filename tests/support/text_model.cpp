@@ -4,6 +4,7 @@
 #include "CKT_Database_Channel.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_Version.h"
 
 namespace vorn_test {
@@ -19,6 +20,7 @@ std::string read_text_model_over(CKT_Building& target, const std::string& path, 
         long floors = 0;
         target.get_database_channel()->read_control_data(file, version, floors);
         file.set_version_text(version);
+        file.set_read_context(CVORN_ReadContext(CVORN_Version(version)));
         target.get_database_channel()->set_FileVersioni(CVORN_Version(version));
         const int read = target.read_talm(file);
         if (answer) *answer = read;

@@ -260,8 +260,6 @@ TEST(BeamArchive, OutlinesSupportsAndReductionFactorsSurviveSaveAndLoad) {
     m.complete();
     beam->set_Reduce_End_Moment_Factor(0, 3);
     beam->set_Reduce_End_Moment_Factor(1, 7);
-    const CVORN_Version saved = CKT_Database_Channel::mo_FileVersioni;
-    CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
     CRecord::XAR_clear();
     CMemFile out;
     {
@@ -283,7 +281,6 @@ TEST(BeamArchive, OutlinesSupportsAndReductionFactorsSurviveSaveAndLoad) {
         CRecord::XAR_set_waiting_pointers();
     }
     CRecord::XAR_clear();
-    CKT_Database_Channel::mo_FileVersioni = saved;
     auto* copy = dynamic_cast<CKT_Beam_RC*>(beam_copy.get());
     ASSERT_NE(copy, nullptr);
     for (long k = 0; k < 2; ++k) {

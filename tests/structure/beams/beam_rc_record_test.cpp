@@ -17,6 +17,7 @@
 #include "CMemFile.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_Version.h"
 #include "MessageService.h"
 #include "archive_vectors.h"
@@ -45,18 +46,6 @@ private:
     CString m_saved;
 };
 
-// Sets the version of the file being read while it lives.
-class read_version {
-public:
-    explicit read_version(const CVORN_Version& v) : m_saved(CKT_Database_Channel::mo_FileVersioni) {
-        CKT_Database_Channel::mo_FileVersioni = v;
-    }
-    ~read_version() { CKT_Database_Channel::mo_FileVersioni = m_saved; }
-
-private:
-    CVORN_Version m_saved;
-};
-
 std::string store(CObject* object) { return vorn_test::store_object(object); }
 
 // The object as a structure module of the version would write it.
@@ -66,7 +55,6 @@ std::string store_as(const char* version, CObject* object) {
 }
 
 std::unique_ptr<CKT_Beam_RC> load(const std::string& bytes, const CVORN_Version& version) {
-    read_version v(version);
     CRecord::XAR_clear();
     std::unique_ptr<CObject> object;
     {
@@ -74,6 +62,9 @@ std::unique_ptr<CKT_Beam_RC> load(const std::string& bytes, const CVORN_Version&
         CVORN_Error::Capture capture;
         CMemFile in(bytes);
         CArchive ar(&in, CArchive::load);
+        // Read as a file of that version.
+        CVORN_ReadContext context(version);
+        ar.SetReadContext(&context);
         object.reset(ar.ReadObject(nullptr));
         CRecord::XAR_set_waiting_pointers();
     }

@@ -54,7 +54,8 @@ TEST(Building, ANewBuildingIsEmptyWithItsDefaults) {
     EXPECT_NE(b.get_DrawCtl_Beam(), nullptr);
     EXPECT_NE(b.get_DrawCtl_Column(), nullptr);
     EXPECT_NE(b.get_database_channel(), nullptr);
-    EXPECT_EQ(CKT_WorkingPlaneCtl::get(), b.get_WorkingPlaneCtl());
+    ASSERT_NE(b.get_WorkingPlaneCtl(), nullptr);
+    EXPECT_EQ(b.get_WorkingPlaneCtl()->get_father(), &b);
     EXPECT_TRUE(b.floorgroup_get(RUNTIME_CLASS(CKT_Beam))->empty());
     EXPECT_TRUE(b.floorgroup_get(RUNTIME_CLASS(CKT_Column))->empty());
 }
@@ -294,14 +295,14 @@ TEST(Building, DestroyingTheBuildingFreesEverythingItOwns) {
     EXPECT_EQ(TCountedJoint::deleted, 1);
 }
 
-TEST(Building, OnlyTheInstalledWorkingPlanesAreUninstalled) {
+TEST(Building, EachBuildingOwnsItsWorkingPlanes) {
     auto first = std::make_unique<CKT_Building>();
     auto second = std::make_unique<CKT_Building>();
-    EXPECT_EQ(CKT_WorkingPlaneCtl::get(), second->get_WorkingPlaneCtl());
+    ASSERT_NE(first->get_WorkingPlaneCtl(), second->get_WorkingPlaneCtl());
+    second->get_WorkingPlaneCtl()->add_record(new CRecord);
+    // A building that comes and goes leaves the other's planes alone.
     first.reset();
-    EXPECT_EQ(CKT_WorkingPlaneCtl::get(), second->get_WorkingPlaneCtl());
-    second.reset();
-    EXPECT_EQ(CKT_WorkingPlaneCtl::get(), nullptr);
+    EXPECT_EQ(second->get_WorkingPlaneCtl()->get_count(), 1);
 }
 
 TEST(Building, CheckSettingsComeFromTheProfileAndTwoGoBack) {

@@ -36,24 +36,11 @@ std::string store(T& object) {
     return file.Detach();
 }
 
-// The file version that model files of this program carry; readers of
-// members look at it.
-class model_file_version_scope {
-public:
-    model_file_version_scope() : m_saved(CKT_Database_Channel::mo_FileVersioni) {
-        CKT_Database_Channel::mo_FileVersioni = CVORN_Version(VORN_PROJECT_VERSION);
-    }
-    ~model_file_version_scope() { CKT_Database_Channel::mo_FileVersioni = m_saved; }
-
-private:
-    CVORN_Version m_saved;
-};
-
-// Reads the bytes into object as a model file of this program, fills the
+// Reads the bytes into object as a model file of this program (an archive
+// without a read context is in this program's form), fills the
 // waiting pointers and checks that every byte was read.
 template <class T>
 void load(const std::string& bytes, T& object) {
-    model_file_version_scope version;
     CVORN_XAR::get().XAR_clear();
     CMemFile file(bytes);
     {

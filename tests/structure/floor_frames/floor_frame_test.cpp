@@ -1,9 +1,12 @@
 // Floor frames: members in frame order and their links back, the text model
 // lines, the story-shear sum, the nesting data of the beam drawings, the
 // ordering of frames and beam runs, the story label and the archive.
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <numbers>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +26,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
+#include "CVORN_ReadContext.h"
 #include "KTUI_profile.h"
 #include "display_sink_scope.h"
 #include "floor_frame_fixtures.h"
@@ -46,17 +50,6 @@ std::vector<CString> names_of(std::initializer_list<const char*> list) {
 
 CKT_FloorFrame* floor_frame_of(CKT_Frame& frame, CKT_Floor* story) { return frame.inq_floor_frame(story); }
 
-// The file version the reader of the text model file sees, for one test.
-class file_version_scope {
-public:
-    explicit file_version_scope(const CVORN_Version& v) : m_saved(CKT_Database_Channel::mo_FileVersioni) {
-        CKT_Database_Channel::mo_FileVersioni = v;
-    }
-    ~file_version_scope() { CKT_Database_Channel::mo_FileVersioni = m_saved; }
-
-private:
-    CVORN_Version m_saved;
-};
 
 // ---- frame order and links ----------------------------------------------------------
 
@@ -290,6 +283,11 @@ struct talm_file {
         ASSERT_TRUE(file.Open(path.c_str(), mode | CFile::typeText));
         ctl.init(&file, "$VORN_TALM ", "//", " ,\t", ", ");
     }
+    // Opened for reading as a text model file of that version.
+    void open_read(const CVORN_Version& version) {
+        open(CFile::modeRead);
+        ctl.set_read_context(CVORN_ReadContext(version));
+    }
 };
 
 TEST(FloorFrameText, WriteAndReadBack) {
@@ -320,8 +318,7 @@ TEST(FloorFrameText, WriteAndReadBack) {
               "   0\n"
               "   1 W1\n");
 
-    file_version_scope version(CVORN_Version(2017, 3, 24, 1));
-    t.open(CFile::modeRead);
+    t.open_read(CVORN_Version(2017, 3, 24, 1));
     CKT_FloorFrame back;
     EXPECT_EQ(back.read_talm(t.ctl, m.building.get()), 1);
     EXPECT_EQ(back.get_mpFloor(), m.upper);
@@ -343,8 +340,7 @@ TEST(FloorFrameText, OlderFilesHaveNoWallLine) {
     (void)b1;
     talm_file t;
     vorn_test::write_bytes(t.path, "2F\n   0\n   1 B1\n   0\n1F\n   0\n   0\n   0\n");
-    file_version_scope version(CVORN_Version(1, 3, 0, 0));
-    t.open(CFile::modeRead);
+    t.open_read(CVORN_Version(1, 3, 0, 0));
     CKT_FloorFrame ff;
     ff.read_talm(t.ctl, m.building.get());
     EXPECT_EQ(names(ff.get_BeamPs()), names_of({"B1"}));
@@ -355,13 +351,56 @@ TEST(FloorFrameText, OlderFilesHaveNoWallLine) {
     ff.empty();
 }
 
+TEST(FloorFrameText, ReadsOnTwoThreadsEachReadTheirOwnFileVersion) {
+    // A file of 1.3 (no wall line) and one of 1.4, each followed by a line
+    // of its own, read at the same time on two threads: each control carries
+    // its file's version, so each read takes its own lines and stops before
+    // the next.
+    struct Read {
+        frame_model m;
+        talm_file t;
+        CVORN_Version version;
+        int wrong = 0;
+    };
+    Read reads[2];
+    reads[0].version = CVORN_Version(1, 3, 0, 0);
+    reads[1].version = CVORN_Version(1, 4, 0, 0);
+    for (Read& r : reads) r.m.member<CKT_Beam_RC>(*r.m.upper, "B1", 0, 700, 600, 700);
+    vorn_test::write_bytes(reads[0].t.path, "2F\n   0\n   1 B1\n   0\nEND\n");
+    vorn_test::write_bytes(reads[1].t.path, "2F\n   0\n   1 B1\n   0\n   0\nEND\n");
+    std::atomic<int> ready{0};
+    auto read_often = [&ready](Read& r) {
+        ++ready;
+        while (ready.load() < 2) std::this_thread::yield();
+        for (int k = 0; k < 200; ++k) {
+            r.t.open_read(r.version);
+            CKT_FloorFrame ff;
+            try {
+                ff.read_talm(r.t.ctl, r.m.building.get());
+                std::vector<CString> next;
+                r.t.ctl.read_n_fields(next);
+                if (names(ff.get_BeamPs()) != names_of({"B1"}) || next.empty() || next[0] != "END") ++r.wrong;
+            } catch (const CString&) {
+                ++r.wrong;
+            }
+            ff.empty();
+            r.t.file.Close();
+        }
+    };
+    std::thread first(read_often, std::ref(reads[0]));
+    std::thread second(read_often, std::ref(reads[1]));
+    first.join();
+    second.join();
+    EXPECT_EQ(reads[0].wrong, 0);
+    EXPECT_EQ(reads[1].wrong, 0);
+}
+
 TEST(FloorFrameText, AStoryWithoutColumnsAndBeamsTakesNoMembers) {
     frame_model m;
     m.member<CKT_Brace>(*m.lower, "K1", 0, 0, 600, 400);
     talm_file t;
     vorn_test::write_bytes(t.path, "1F\n   1 C9\n   1 B9\n   1 K1\n   0\n");
-    file_version_scope version(CVORN_Version(1, 4, 0, 0));
-    t.open(CFile::modeRead);
+    t.open_read(CVORN_Version(1, 4, 0, 0));
     CKT_FloorFrame ff;
     ff.read_talm(t.ctl, m.building.get());
     EXPECT_EQ(ff.get_mpFloor(), m.lower);
@@ -380,11 +419,10 @@ TEST(FloorFrameText, BadLinesThrowTheirText) {
         {"9F\n   0\n   0\n   0\n   0\n", "no such floor=9F"},
     };
     frame_model m;
-    file_version_scope version(CVORN_Version(1, 4, 0, 0));
     for (const auto& c : cases) {
         talm_file t;
         vorn_test::write_bytes(t.path, c.text);
-        t.open(CFile::modeRead);
+        t.open_read(CVORN_Version(1, 4, 0, 0));
         CKT_FloorFrame ff;
         try {
             ff.read_talm(t.ctl, m.building.get());
@@ -441,19 +479,18 @@ TEST(FloorFrameText, LinesReadAsTheyStandAgreeWithTheThreeSteps) {
     };
     const char* const separators = " ,\t";
     for (const CVORN_Version& v : {CVORN_Version(1, 4, 0, 0), CVORN_Version(1, 3, 0, 0)}) {
-        file_version_scope version(v);
-        const size_t count = CKT_FloorFrame::talm_line_count();
+        const size_t count = CKT_FloorFrame::talm_line_count(v);
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.lines[0]) + " / " + std::string(c.lines[1]) + " / " + std::string(c.lines[2]));
             // Before 1.4 the wall line is none of the floor frame's.
             if (count == 4 && c.lines[4] != std::string_view("0")) continue;
             CKT_FloorFrame::TalmLines steps, views;
-            bool parsed = CKT_FloorFrame::parse_talm_lines(c.lines.data(), m.building.get(), separators, steps);
+            bool parsed = CKT_FloorFrame::parse_talm_lines(c.lines.data(), count, m.building.get(), separators, steps);
             if (parsed) {
                 CKT_FloorFrame::find_talm_members(steps);
                 parsed = CKT_FloorFrame::settle_talm_members_found(steps);
             }
-            const bool taken = CKT_FloorFrame::settle_talm_views(c.lines.data(), m.building.get(), separators, views);
+            const bool taken = CKT_FloorFrame::settle_talm_views(c.lines.data(), count, m.building.get(), separators, views);
             EXPECT_EQ(taken, c.taken);
             if (taken) {
                 EXPECT_TRUE(parsed);
@@ -828,7 +865,6 @@ TEST(FloorFrameArchive, RoundTripWithTheStory) {
     CKT_Floor story;
     CKT_Frame frame;
     {
-        floor_frame_test::model_file_version_scope version;
         CVORN_Error::Capture capture;
         CMemFile in(file.Detach());
         CArchive ar(&in, CArchive::load);

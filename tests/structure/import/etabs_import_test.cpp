@@ -27,7 +27,6 @@
 #include "CKT_Material.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
-#include "CKT_WorkingPlaneCtl.h"
 #include "etabs_text_reader.h"
 #include "model_builder.h"
 #include "private_profile.h"
@@ -732,9 +731,6 @@ TEST(EtabsImportCommand, BadFileLeavesTheDocumentAsItWas) {
     ASSERT_TRUE(first.succeeded());
     const std::string before = model_text(*building);
     EXPECT_EQ(before, "3F: C1;2F:;1F:;Dummy-Base:; joints 2 sections 3");
-    // The import's own building came and went; the document's working plane
-    // is still the process-wide one.
-    EXPECT_EQ(CKT_WorkingPlaneCtl::get(), building->get_WorkingPlaneCtl());
 
     struct Case {
         const char* name;

@@ -23,6 +23,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CKT_Parameter_RC_Column.h"
+#include "CVORN_ReadContext.h"
 #include "CKT_SectionRebar_Column.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_Capacity_Control.h"
@@ -512,10 +513,10 @@ TEST(ColumnRCDesign, FilesBefore2017_3_15_1HaveNoExtremeSet) {
     ASSERT_EQ(bytes.substr(at, 4), std::string(4, '\0'));
     bytes.erase(at, 4);
     xar_scope scope;
-    CKT_Database_Channel::mo_FileVersioni = CVORN_Version(2017, 3, 14, 1);
+    CVORN_ReadContext old_file(CVORN_Version(2017, 3, 14, 1));
     CKT_Column_RC back;
     back.get_SectionRebar_B().resize(1);
-    vorn_test::load(back, bytes);
+    vorn_test::load(back, bytes, old_file);
     EXPECT_TRUE(back.get_SectionRebar_B().empty());
     ASSERT_EQ(back.get_SectionRebar_A().size(), 1u);
     EXPECT_EQ(back.get_SectionRebar_A()[0].md_As, 10.0);

@@ -2,12 +2,18 @@
 // form with its version gate, and the area members' format tables.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <functional>
+#include <thread>
+
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_Member.h"
 #include "CKT_Member_Area.h"
 #include "CKT_Shell_Section.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_SolidModel.h"
+#include "CVORN_XAR.h"
 #include "line_member_fixtures.h"
 
 using namespace m1_test;
@@ -26,15 +32,6 @@ public:
 
 private:
     int* m_deleted;
-};
-
-// Sets the version of the file being read for one scope.
-struct file_version_scope {
-    explicit file_version_scope(const CVORN_Version& v) : saved(CKT_Database_Channel::mo_FileVersioni) {
-        CKT_Database_Channel::mo_FileVersioni = v;
-    }
-    ~file_version_scope() { CKT_Database_Channel::mo_FileVersioni = saved; }
-    CVORN_Version saved;
 };
 
 }  // namespace
@@ -103,7 +100,6 @@ TEST(CKT_Member, BoundingBoxTakesTheFieldsAndTheJointPoints) {
 }
 
 TEST(CKT_Member, ArchiveRoundTripKeepsJointsSolidAndTexts) {
-    file_version_scope version(CVORN_Version(2017, 3, 24, 1));
     CKT_Joint a(MKT_Vector3d(0, 0, 0)), b(MKT_Vector3d(0, 0, 300));
     a.set_name("J1");
     b.set_name("J2");
@@ -135,7 +131,6 @@ TEST(CKT_Member, FilesBeforeTheTextListEndTheMemberAfterItsJoints) {
     m.set_name("old");
     std::string bytes;
     {
-        file_version_scope version(CVORN_Version(2017, 3, 24, 1));
         xar_scope table;
         bytes = vorn_test::store(m);
     }
@@ -146,9 +141,10 @@ TEST(CKT_Member, FilesBeforeTheTextListEndTheMemberAfterItsJoints) {
     bytes.append(reinterpret_cast<const char*>(&marker), 4);
 
     xar_scope table;
-    file_version_scope version(CVORN_Version(2017, 3, 24, 0));
     CMemFile file(bytes);
     CArchive ar(&file, CArchive::load);
+    CVORN_ReadContext old_file(CVORN_Version(2017, 3, 24, 0));
+    ar.SetReadContext(&old_file);
     CKT_Member read;
     read.get_texts() = {"stale"};
     read.Serialize(ar);
@@ -157,6 +153,66 @@ TEST(CKT_Member, FilesBeforeTheTextListEndTheMemberAfterItsJoints) {
     EXPECT_EQ(next, marker);
     EXPECT_TRUE(read.get_texts().empty());
     EXPECT_EQ(read.get_name(), "old");
+}
+
+TEST(CKT_Member, ReadsOnTwoThreadsEachReadTheirOwnFileVersion) {
+    // The same member as a current file and as a file before the text list
+    // keep it, each followed by a marker; read at the same time on two
+    // threads, each read through an archive that carries its own version and
+    // pointer table.
+    CKT_Member m;
+    m.set_name("M1");
+    m.get_texts() = {"甲", "second"};
+    const int32_t marker = 12345;
+    std::string current, old;
+    {
+        xar_scope table;
+        current = vorn_test::store(m);
+    }
+    {
+        CKT_Member plain;
+        plain.set_name("M1");
+        xar_scope table;
+        old = vorn_test::store(plain);
+    }
+    old.resize(old.size() - 4);
+    for (std::string* bytes : {&current, &old}) bytes->append(reinterpret_cast<const char*>(&marker), 4);
+
+    struct Read {
+        const std::string* bytes;
+        CVORN_Version version;
+        std::vector<CString> texts;
+        int wrong = 0;
+    } reads[] = {{&current, CVORN_Version(2017, 3, 24, 1), {"甲", "second"}},
+                 {&old, CVORN_Version(2017, 3, 24, 0), {}}};
+    std::atomic<int> ready{0};
+    auto read_often = [&](Read& r) {
+        ++ready;
+        while (ready.load() < 2) std::this_thread::yield();
+        for (int k = 0; k < 300; ++k) {
+            try {
+                CVORN_XAR pointers;
+                CVORN_ReadContext context(r.version);
+                context.mp_PointerTable = &pointers;
+                CMemFile file(*r.bytes);
+                CArchive ar(&file, CArchive::load);
+                ar.SetReadContext(&context);
+                CKT_Member read;
+                read.Serialize(ar);
+                int32_t next = 0;
+                ar >> next;
+                if (next != marker || read.get_texts() != r.texts || read.get_name() != "M1") ++r.wrong;
+            } catch (const CString&) {
+                ++r.wrong;
+            }
+        }
+    };
+    std::thread first(read_often, std::ref(reads[0]));
+    std::thread second(read_often, std::ref(reads[1]));
+    first.join();
+    second.join();
+    EXPECT_EQ(reads[0].wrong, 0);
+    EXPECT_EQ(reads[1].wrong, 0);
 }
 
 TEST(CKT_Member_Area, FormatTablesAreFilledOnceAndTheShellSectionIsCopied) {
