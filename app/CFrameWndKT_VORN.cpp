@@ -615,11 +615,22 @@ long CFrameWndKT_VORN::save_file_as(const QString& path, const vorn::startup::fi
                : static_cast<long>(KTUI_CMD_FAILED);
 }
 
+QStringList CFrameWndKT_VORN::open_filters() {
+    QStringList filters;
+    for (const auto& t : open_types()) filters << open_filter(t);
+    return filters;
+}
+
+QStringList CFrameWndKT_VORN::save_filters() {
+    QStringList filters;
+    for (const auto& t : save_types()) filters << name_filter(t);
+    return filters;
+}
+
 long CFrameWndKT_VORN::file_open_dialog() {
     if (!m_document.SaveModified()) return 0;
     const std::vector<vorn::startup::file_type> types = open_types();
-    QStringList filters;
-    for (const auto& t : types) filters << open_filter(t);
+    const QStringList filters = open_filters();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -632,8 +643,7 @@ long CFrameWndKT_VORN::file_open_dialog() {
 
 long CFrameWndKT_VORN::file_save_as_dialog() {
     const std::vector<vorn::startup::file_type> types = save_types();
-    QStringList filters;
-    for (const auto& t : types) filters << name_filter(t);
+    const QStringList filters = save_filters();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);

@@ -10,6 +10,7 @@
 // available (the tests' offscreen platform).
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -105,6 +106,9 @@ public:
     // The imports of the File menu: the declared imports whose command is
     // loaded.
     static std::vector<CKTUI_FileType> import_types();
+    // The dialogs' name filters, one per type, in the same order.
+    static QStringList open_filters();
+    static QStringList save_filters();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
