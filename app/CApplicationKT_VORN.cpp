@@ -18,7 +18,6 @@
 #include "CDocumentKT_VORN.h"
 #include "CFrameWndKT_VORN.h"
 #include "CKTUI_Manager.h"
-#include "CVORN_DLG_ProgressCtl_Std.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "app_startup.h"
@@ -59,15 +58,18 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
     // Qt has taken the user's locale for everything; numbers in files and
     // reports are always written and read the C way.
     std::setlocale(LC_NUMERIC, "C");
-    vorn::gui::install_message_handlers([this]() -> QWidget* { return m_frame.get(); }, std::move(presenter));
+    // The program's services to the commands: boxes, menus, the progress
+    // display and the report viewer.
+    KTUI_program program =
+        vorn::gui::message_handlers([this]() -> QWidget* { return m_frame.get(); }, std::move(presenter));
     m_progress = std::make_unique<gui_progress_sink>([this]() -> QWidget* { return m_frame.get(); },
                                                      [this] {
                                                          if (m_frame) m_frame->after_run();
                                                      });
-    CVORN_DLG_ProgressCtl_Std::set_default_sink(m_progress.get());
+    program.progress = m_progress.get();
     // Reports open in the desktop's viewer; where none starts, in a window
     // of the program.
-    CKTUI_Manager::get()->set_text_editor([this](const std::string& path) {
+    program.text_editor = [this](const std::string& path) {
         const std::string full = vorn::report_path(path.c_str());
         if (m_external_viewer) {
             const pid_t pid = vorn::spawn_viewer({m_external_viewer_name, full});
@@ -82,7 +84,8 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
         }
         QMetaObject::invokeMethod(
             this, [this, full] { show_report_window(m_frame.get(), full); }, Qt::QueuedConnection);
-    });
+    };
+    KTUI_register_program(std::move(program));
 }
 
 CApplicationKT_VORN::~CApplicationKT_VORN() { ExitInstance(); }
@@ -178,12 +181,8 @@ int CApplicationKT_VORN::ExitInstance() {
     m_frame.reset();
     m_document.reset();
     ui->close_members();
-    ui->set_text_editor(nullptr);
-    if (m_progress) {
-        CVORN_DLG_ProgressCtl_Std::set_default_sink(nullptr);
-        m_progress.reset();
-    }
-    vorn::gui::remove_message_handlers();
+    KTUI_register_program({});
+    m_progress.reset();
     m_instance.reset();
     return 0;
 }

@@ -15,7 +15,6 @@ namespace {
 constexpr const char* kOpenCommand = "Import_VORN_TALM";
 constexpr const char* kSaveCommand = "Export_VORN_TALM";
 constexpr const char* kSaveOptions = "binary=yes;";
-constexpr const char* kSaveAsCommand = "CCmd3File_SaveAs";
 // The title of a document that has no file yet.
 constexpr const char* kUntitled = "未命名";
 
@@ -277,7 +276,7 @@ BOOL CDocumentKT_VORN::import_model(const char* path, const char* command) {
 }
 
 BOOL CDocumentKT_VORN::DoSave(const char* path, BOOL) {
-    if (!path || !*path) return CKTUI_Manager::get()->call_UIM_CMD(kSaveAsCommand) > 0 ? TRUE : FALSE;
+    if (!path || !*path) return CKTUI_Manager::get()->call_UIM_CMD(KTUI_CMD_FILE_SAVE_AS_DIALOG) > 0 ? TRUE : FALSE;
     return OnSaveDocument(path);
 }
 

@@ -24,6 +24,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QToolBar>
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 
@@ -50,10 +51,6 @@
 
 namespace {
 
-constexpr const char* kOpenDialogCommand = "CCmd3File_Open";
-constexpr const char* kSaveAsDialogCommand = "CCmd3File_SaveAs";
-constexpr const char* kOpenModelCommand = "Import_VORN_TALM";
-constexpr const char* kEtabsTextCommand = "Import_ETABS_Text";
 // Where the window's geometry and dock layout are kept in the profile.
 constexpr const char* kLayoutSection = "MainFrame";
 // The view presets of the four views, in the frame's view order.
@@ -68,16 +65,36 @@ QString name_filter(const vorn::startup::file_type& t) {
     return QStringLiteral("%1 (*.%2 *.%3)").arg(qs(t.label), ext.toUpper(), ext.toLower());
 }
 
-// The ETABS text model, an open type wherever its import is loaded.
-const vorn::startup::file_type& etabs_text_type() {
-    static const vorn::startup::file_type type{"ETABS 文字模型", "e2k", kEtabsTextCommand, "1"};
-    return type;
+// A declared type as a row of the file dialogs: its first extension, and
+// for an open type the flag the profile's open rows carry.
+vorn::startup::file_type as_row(const CKTUI_FileType& t, bool save) {
+    return {t.mo_Description, t.mo_Extensions.empty() ? CString() : t.mo_Extensions.front(),
+            save ? t.mo_SaveCommand : t.mo_OpenCommand, save ? t.mo_SaveOptions : CString("1")};
 }
 
+// The declared import that the command opens; false for the model file and
+// for commands no module declared.
+bool declared_import(const CString& command, CKTUI_FileType& type) {
+    for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types())
+        if (t.is_import() && t.mo_OpenCommand.CompareNoCase(command) == 0) {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+// A declared import lists every extension it reads; a profile row its one.
 QString open_filter(const vorn::startup::file_type& t) {
-    if (t.command.CompareNoCase(kEtabsTextCommand) == 0)
-        return QStringLiteral("%1 (*.e2k *.E2K *.$et *.$ET)").arg(qs(t.label));
+    CKTUI_FileType declared;
+    if (declared_import(t.command, declared)) return qs(declared.filter());
     return name_filter(t);
+}
+
+// Whether the command opens the program's model file, which then becomes
+// the document's file.
+bool opens_model_file(const CString& command) {
+    CKTUI_FileType model;
+    return CKTUI_Manager::get()->model_file_type(model) && model.mo_OpenCommand.CompareNoCase(command) == 0;
 }
 
 std::vector<vorn::startup::file_type> types_of(const char* section,
@@ -166,16 +183,7 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
         update_recent_menu();
     };
 
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->set_output_sink([this](const std::string& text) { append_output(QString::fromStdString(text)); });
-    ui->set_notification_sink([this](const KTUI_Notification& n) {
-        if (vorn::gui::on_gui_thread()) {
-            kt_notify(n.wparam, n.lparam);
-            return;
-        }
-        QMetaObject::invokeMethod(this, [this, n] { kt_notify(n.wparam, n.lparam); }, Qt::QueuedConnection);
-    });
-    install_framework_commands();
+    register_main_window();
 
     m_recent.ReadList();
     build_file_menu();
@@ -186,39 +194,36 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
 }
 
 CFrameWndKT_VORN::~CFrameWndKT_VORN() {
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->set_output_sink(nullptr);
-    ui->set_notification_sink(nullptr);
-    remove_framework_commands();
+    // Without a window the commands go back to the headless behaviour.
+    CKTUI_Manager::get()->set_main_window({});
     m_document.on_model_changed = nullptr;
     m_document.on_title_changed = nullptr;
     m_document.on_file_used = nullptr;
     m_document.file_operation = nullptr;
 }
 
-void CFrameWndKT_VORN::install_framework_commands() {
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->set_text_command("redraw", [this](const CString&, CKTUI_Messenger&) {
+void CFrameWndKT_VORN::register_main_window() {
+    KTUI_main_window window;
+    window.output = [this](const std::string& text) { append_output(QString::fromStdString(text)); };
+    window.notify = [this](const KTUI_Notification& n) {
+        if (vorn::gui::on_gui_thread()) {
+            kt_notify(n.wparam, n.lparam);
+            return;
+        }
+        QMetaObject::invokeMethod(this, [this, n] { kt_notify(n.wparam, n.lparam); }, Qt::QueuedConnection);
+    };
+    window.redraw = [this] {
         redraw();
         return 1L;
-    });
-    ui->set_text_command("zall", [this](const CString&, CKTUI_Messenger&) {
+    };
+    window.zoom_all = [this] {
         if (!vorn::gui::on_gui_thread()) return 0L;
         zoom_all();
         return 1L;
-    });
-    ui->set_text_command(kOpenDialogCommand, [this](const CString&, CKTUI_Messenger&) { return file_open_dialog(); });
-    ui->set_text_command(kSaveAsDialogCommand,
-                         [this](const CString&, CKTUI_Messenger&) { return file_save_as_dialog(); });
-}
-
-void CFrameWndKT_VORN::remove_framework_commands() {
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    // Without a window the view commands go back to doing nothing.
-    for (const char* name : {"redraw", "zall"})
-        ui->set_text_command(name, [](const CString&, CKTUI_Messenger&) { return 1L; });
-    ui->set_text_command(kOpenDialogCommand, nullptr);
-    ui->set_text_command(kSaveAsDialogCommand, nullptr);
+    };
+    window.open_dialog = [this] { return file_open_dialog(); };
+    window.save_as_dialog = [this] { return file_save_as_dialog(); };
+    CKTUI_Manager::get()->set_main_window(std::move(window));
 }
 
 // ---- menus and toolbars --------------------------------------------------------
@@ -227,29 +232,34 @@ void CFrameWndKT_VORN::build_file_menu() {
     m_file_menu = menuBar()->addMenu(QStringLiteral("檔案(&F)"));
     QAction* a = m_file_menu->addAction(QStringLiteral("&N開新檔"), this, &CFrameWndKT_VORN::file_new);
     a->setShortcut(QKeySequence::New);
-    a = m_file_menu->addAction(QStringLiteral("&O開舊檔..."), this, [] { call_UIM_CMD(kOpenDialogCommand); });
+    a = m_file_menu->addAction(QStringLiteral("&O開舊檔..."), this, [] { call_UIM_CMD(KTUI_CMD_FILE_OPEN_DIALOG); });
     a->setShortcut(QKeySequence::Open);
     a = m_file_menu->addAction(QStringLiteral("&S存檔"), this, [this] { m_document.DoFileSave(); });
     a->setShortcut(QKeySequence::Save);
     m_file_menu->addAction(QStringLiteral("&A另存新檔..."), this, [this] { m_document.DoSave(""); });
 
-    // Importing another program's text model, where a module provides it.
+    // Importing another program's model: the imports the loaded modules
+    // declare.
     m_import_menu = m_file_menu->addMenu(QStringLiteral("匯入(&I)"));
-    QAction* etabs = m_import_menu->addAction(QStringLiteral("ETABS 文字模型 (.e2k, .$et)..."), this, [this] {
-        if (!m_document.SaveModified()) return;
-        const QString path = QFileDialog::getOpenFileName(this, QString(), QString(),
-                                                          QStringLiteral("ETABS (*.e2k *.E2K *.$et *.$ET)"));
-        if (!path.isEmpty()) import_etabs_text(path);
-    });
-    connect(m_file_menu, &QMenu::aboutToShow, this, [this, etabs] {
-        const bool available = CDocumentKT_VORN::command_available(kEtabsTextCommand);
-        etabs->setVisible(available);
-        m_import_menu->menuAction()->setVisible(available);
-    });
+    connect(m_file_menu, &QMenu::aboutToShow, this, &CFrameWndKT_VORN::update_import_menu);
+    update_import_menu();
 
     m_recent_separator = m_file_menu->addSeparator();
     m_exit_action = m_file_menu->addAction(QStringLiteral("&x離開"), this, &QWidget::close);
     update_recent_menu();
+}
+
+void CFrameWndKT_VORN::update_import_menu() {
+    m_import_menu->clear();
+    for (const CKTUI_FileType& t : import_types()) {
+        m_import_menu->addAction(qs(t.import_caption()), this, [this, t] {
+            if (!m_document.SaveModified()) return;
+            const QString filter = qs(t.filter(t.mo_Short.IsEmpty() ? nullptr : t.mo_Short.GetString()));
+            const QString path = QFileDialog::getOpenFileName(this, QString(), QString(), filter);
+            if (!path.isEmpty()) open_file_as(path, as_row(t, false));
+        });
+    }
+    m_import_menu->menuAction()->setVisible(!m_import_menu->isEmpty());
 }
 
 void CFrameWndKT_VORN::update_recent_menu() {
@@ -283,13 +293,17 @@ long CFrameWndKT_VORN::process_message(CKTUI_Messenger& msg) {
     if (msg.ml_Code != 1) return 0;
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->setup_members();
-    // The RC column's context menu item "單柱設計" names a command no module
-    // registers: it starts the design of picked columns with that column
-    // as the first pick, wherever the column plug-in is loaded.
-    constexpr const char* kPickedColumnDesign = "CCmd3Structure_Design_Column_RC_Rectangle";
-    if (!ui->find_command("Design_ColumnRC") && CDocumentKT_VORN::command_available(kPickedColumnDesign))
-        ui->add_command(nullptr, "Design_ColumnRC", 0, kPickedColumnDesign, "單柱設計", "");
+    // Context menus name some commands by a name no module registers (the
+    // RC column's "單柱設計" starts the design of picked columns as
+    // "Design_ColumnRC"): the modules declare these aliases with their menu
+    // entries, and they are registered wherever the class is loaded.
+    for (const CKTUI_MenuEntry& e : ui->menu_entries()) {
+        if (e.mo_Alias.IsEmpty() || ui->find_command(e.mo_Alias)) continue;
+        if (CDocumentKT_VORN::command_available(e.mo_Command))
+            ui->add_command(nullptr, e.mo_Alias, 0, e.mo_Command, e.mo_Caption, "");
+    }
     build_command_bars();
+    update_import_menu();
     return 1;
 }
 
@@ -303,6 +317,7 @@ void CFrameWndKT_VORN::build_command_bars() {
 
     CKTUI_Manager* ui = CKTUI_Manager::get();
     const std::vector<CKTUI_CmdInfo> commands = ui->registered_commands();
+    const std::vector<CKTUI_MenuEntry> entries = ui->menu_entries();
     auto caption = [](const CKTUI_CmdInfo& c) { return qs(c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text); };
     for (CKTUI_Member* member : ui->members()) {
         if (!member->get_menu_name().IsEmpty()) {
@@ -313,22 +328,12 @@ void CFrameWndKT_VORN::build_command_bars() {
                 QAction* a = menu->addAction(caption(c), this, [this, name] { run_user_command(name); });
                 if (!c.mo_Help.IsEmpty()) a->setStatusTip(qs(c.mo_Help));
             }
-            // The whole-building design runs have no registered name; they
-            // are started by class name.
-            struct Unnamed {
-                const char* module;
-                const char* caption;
-                const char* command;
-            };
-            static const Unnamed unnamed[] = {
-                {"CKTUI_Member_Beam_RC_Cmd", "全棟梁設計", "CCmd3Structure_Design_Building_BeamRC_Rectangle"},
-                {"CKTUI_Member_Column_RC_Cmd", "全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle"},
-                {"CKTUI_Member_Column_RC_Cmd", "單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle"},
-            };
-            for (const Unnamed& u : unnamed) {
-                if (member->get_name() != u.module) continue;
-                const CString name = u.command;
-                menu->addAction(qs(CString(u.caption)), this, [this, name] { run_user_command(name); });
+            // Then what the module declared beside them: commands started
+            // by class name, such as the whole-building design runs.
+            for (const CKTUI_MenuEntry& e : entries) {
+                if (e.mo_Module != member->get_name()) continue;
+                const CString name = e.mo_Command;
+                menu->addAction(qs(e.mo_Caption), this, [this, name] { run_user_command(name); });
             }
             menuBar()->addMenu(menu);
             m_module_menus.push_back(menu);
@@ -523,20 +528,41 @@ void CFrameWndKT_VORN::update_title() {
 
 // ---- files -----------------------------------------------------------------------
 
-std::vector<vorn::startup::file_type> CFrameWndKT_VORN::open_types() {
-    // Only what a loaded module can read is offered; the ETABS text model
-    // after the profile's types.
+namespace {
+
+// The profile's rows whose command is loaded, then the types the modules
+// declared that no row of the profile names (same command and options).
+std::vector<vorn::startup::file_type> dialog_types(bool save) {
     std::vector<vorn::startup::file_type> types;
-    for (auto& t : types_of(vorn::startup::kFileOpenSection, vorn::startup::file_open_rows(), false))
-        if (CDocumentKT_VORN::command_available(t.command)) types.push_back(std::move(t));
-    if (CDocumentKT_VORN::command_available(kEtabsTextCommand)) types.push_back(etabs_text_type());
+    std::vector<vorn::startup::file_type> rows =
+        save ? types_of(vorn::startup::kFileSaveSection, vorn::startup::file_save_rows(), true)
+             : types_of(vorn::startup::kFileOpenSection, vorn::startup::file_open_rows(), false);
+    for (auto& t : rows)
+        if (CDocumentKT_VORN::command_available(t.command)) types.push_back(t);
+    for (const CKTUI_FileType& d : CKTUI_Manager::get()->file_types()) {
+        if (save ? !d.saves() : !d.opens()) continue;
+        const vorn::startup::file_type t = as_row(d, save);
+        const bool listed = std::any_of(rows.begin(), rows.end(), [&](const vorn::startup::file_type& r) {
+            return r.command.CompareNoCase(t.command) == 0 && (!save || r.options.CompareNoCase(t.options) == 0);
+        });
+        if (!listed && CDocumentKT_VORN::command_available(t.command)) types.push_back(t);
+    }
     return types;
 }
 
-std::vector<vorn::startup::file_type> CFrameWndKT_VORN::save_types() {
-    std::vector<vorn::startup::file_type> types;
-    for (auto& t : types_of(vorn::startup::kFileSaveSection, vorn::startup::file_save_rows(), true))
-        if (CDocumentKT_VORN::command_available(t.command)) types.push_back(std::move(t));
+}  // namespace
+
+std::vector<vorn::startup::file_type> CFrameWndKT_VORN::open_types() {
+    // Only what a loaded module can read is offered.
+    return dialog_types(false);
+}
+
+std::vector<vorn::startup::file_type> CFrameWndKT_VORN::save_types() { return dialog_types(true); }
+
+std::vector<CKTUI_FileType> CFrameWndKT_VORN::import_types() {
+    std::vector<CKTUI_FileType> types;
+    for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types())
+        if (t.is_import() && CDocumentKT_VORN::command_available(t.mo_OpenCommand)) types.push_back(t);
     return types;
 }
 
@@ -571,20 +597,15 @@ bool CFrameWndKT_VORN::open_file(const QString& path) {
 }
 
 bool CFrameWndKT_VORN::open_file_as(const QString& path, const vorn::startup::file_type& type) {
-    if (type.command.CompareNoCase(kOpenModelCommand) == 0) return open_file(path);
+    if (opens_model_file(type.command)) return open_file(path);
     return m_document.import_model(path.toUtf8().constData(), type.command) != FALSE;
 }
 
-bool CFrameWndKT_VORN::import_etabs_text(const QString& path) { return open_file_as(path, etabs_text_type()); }
-
-bool CFrameWndKT_VORN::is_etabs_text(const QString& path) {
-    const QString suffix = QFileInfo(path).suffix();
-    return suffix.compare(QLatin1String("e2k"), Qt::CaseInsensitive) == 0 ||
-           suffix.compare(QLatin1String("$et"), Qt::CaseInsensitive) == 0;
-}
-
 bool CFrameWndKT_VORN::open_path(const QString& path) {
-    return is_etabs_text(path) ? import_etabs_text(path) : open_file(path);
+    CKTUI_FileType type;
+    if (CKTUI_Manager::get()->open_type_for(path.toUtf8().constData(), type) && type.is_import())
+        return open_file_as(path, as_row(type, false));
+    return open_file(path);
 }
 
 long CFrameWndKT_VORN::save_file_as(const QString& path, const vorn::startup::file_type& type) {
@@ -594,11 +615,22 @@ long CFrameWndKT_VORN::save_file_as(const QString& path, const vorn::startup::fi
                : static_cast<long>(KTUI_CMD_FAILED);
 }
 
+QStringList CFrameWndKT_VORN::open_filters() {
+    QStringList filters;
+    for (const auto& t : open_types()) filters << open_filter(t);
+    return filters;
+}
+
+QStringList CFrameWndKT_VORN::save_filters() {
+    QStringList filters;
+    for (const auto& t : save_types()) filters << name_filter(t);
+    return filters;
+}
+
 long CFrameWndKT_VORN::file_open_dialog() {
     if (!m_document.SaveModified()) return 0;
     const std::vector<vorn::startup::file_type> types = open_types();
-    QStringList filters;
-    for (const auto& t : types) filters << open_filter(t);
+    const QStringList filters = open_filters();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
@@ -611,8 +643,7 @@ long CFrameWndKT_VORN::file_open_dialog() {
 
 long CFrameWndKT_VORN::file_save_as_dialog() {
     const std::vector<vorn::startup::file_type> types = save_types();
-    QStringList filters;
-    for (const auto& t : types) filters << name_filter(t);
+    const QStringList filters = save_filters();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters(filters);

@@ -1,19 +1,21 @@
 #pragma once
 // The main window: the menus and toolbars the modules registered, the four
 // model views (plan, iso, front and side), the model tree, the property grid
-// of the running command's dialog and the output pane. It also answers the
-// framework's view commands ("redraw", "zall") and the file commands that
-// need a window ("CCmd3File_Open", "CCmd3File_SaveAs"), and takes the
-// modules' notifications.
+// of the running command's dialog and the output pane. It registers itself
+// as the framework's main window (KTUI_main_window.h): the output pane, the
+// modules' notifications, the view commands ("redraw", "zall") and the file
+// dialogs ("CCmd3File_Open", "CCmd3File_SaveAs").
 //
 // The views are optional, so the window can be built where no OpenGL is
 // available (the tests' offscreen platform).
 #include <QMainWindow>
 #include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
 #include <vector>
 
+#include "CKTUI_FileType.h"
 #include "CKTUI_Messenger.h"
 #include "CRecentFileList.h"
 #include "KTUI_notify.h"
@@ -52,12 +54,13 @@ public:
     // The File menu.
     void file_new();
     bool open_file(const QString& path);
+    // Opens as the model file when the type's command opens the model file
+    // the modules declared; otherwise imports.
     bool open_file_as(const QString& path, const vorn::startup::file_type& type);
-    bool import_etabs_text(const QString& path);
-    // A file from the command line or dropped on the window: an ETABS text
-    // model (.e2k, .$et) is imported, anything else opened as a model file.
+    // A file from the command line or dropped on the window: a file of a
+    // declared import type (the ETABS text model, .e2k and .$et) is
+    // imported, anything else opened as a model file.
     bool open_path(const QString& path);
-    static bool is_etabs_text(const QString& path);
     // 1 saved, 0 nothing done, KTUI_CMD_FAILED when the save failed.
     long save_file_as(const QString& path, const vorn::startup::file_type& type);
 
@@ -96,9 +99,16 @@ public:
     const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
     const std::vector<QAction*>& recent_file_actions() const { return m_recent_actions; }
 
-    // The file types of the file dialogs, as the profile keeps them.
+    // The file types of the file dialogs: as the profile keeps them, then
+    // those the modules declared that the profile does not name.
     static std::vector<vorn::startup::file_type> open_types();
     static std::vector<vorn::startup::file_type> save_types();
+    // The imports of the File menu: the declared imports whose command is
+    // loaded.
+    static std::vector<CKTUI_FileType> import_types();
+    // The dialogs' name filters, one per type, in the same order.
+    static QStringList open_filters();
+    static QStringList save_filters();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -117,6 +127,7 @@ private:
     void save_layout();
     void build_command_bars();
     void update_recent_menu();
+    void update_import_menu();
     void update_title();
     void refresh_dialog();
     void model_changed();
@@ -125,8 +136,9 @@ private:
     void user_acted();
     long file_open_dialog();
     long file_save_as_dialog();
-    void install_framework_commands();
-    void remove_framework_commands();
+    // The output pane, notifications, view commands and file dialogs, as
+    // the commands reach them.
+    void register_main_window();
 
     CDocumentKT_VORN& m_document;
     std::vector<CViewKT_VORN*> m_views;

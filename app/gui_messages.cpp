@@ -71,18 +71,17 @@ int show_message_box(QWidget* parent, const QString& text, unsigned type) {
     return choices.size() == 1 ? choices.front().answer : IDNO;
 }
 
-void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter) {
-    MessageService& service = MessageService::get();
+KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter presenter) {
+    KTUI_program program;
     box_presenter show = presenter ? std::move(presenter) : [parent](const std::string& text, unsigned type) {
         return show_message_box(parent ? parent() : nullptr, QString::fromStdString(text), type);
     };
-    service.set_box_handler([show](const std::string& text, unsigned type) {
+    program.message_box = [show](const std::string& text, unsigned type) {
         int answer = IDCANCEL;
         run_on_gui_thread([&] { answer = show(text, type); });
         return answer;
-    });
-    service.set_prompt_handler([parent](const std::string& prompt, const std::string& title,
-                                        const std::string& initial) {
+    };
+    program.prompt = [parent](const std::string& prompt, const std::string& title, const std::string& initial) {
         std::optional<std::string> result;
         run_on_gui_thread([&] {
             bool ok = false;
@@ -92,15 +91,25 @@ void install_message_handlers(std::function<QWidget*()> parent, box_presenter pr
             if (ok) result = text.toStdString();
         });
         return result;
-    });
-    service.set_beep_handler([](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); });
-    // What the model reports is shown in a box with OK, like any message.
-    CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes());
-    KTUI_set_menu_handler([parent](const std::string& caption, const std::vector<std::string>& items) {
+    };
+    program.beep = [](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); };
+    program.popup_menu = [parent](const std::string& caption, const std::vector<std::string>& items) {
         int chosen = 0;
         run_on_gui_thread([&] { chosen = show_popup_menu(parent ? parent() : nullptr, caption, items); });
         return chosen;
-    });
+    };
+    return program;
+}
+
+void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter) {
+    KTUI_program program = message_handlers(std::move(parent), std::move(presenter));
+    MessageService& service = MessageService::get();
+    service.set_box_handler(std::move(program.message_box));
+    service.set_prompt_handler(std::move(program.prompt));
+    service.set_beep_handler(std::move(program.beep));
+    KTUI_set_menu_handler(std::move(program.popup_menu));
+    // What the model reports is shown in a box with OK, like any message.
+    CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes());
 }
 
 int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<std::string>& items) {
@@ -124,8 +133,8 @@ void remove_message_handlers() {
     service.set_box_handler(nullptr);
     service.set_prompt_handler(nullptr);
     service.set_beep_handler(nullptr);
-    CVORN_Diagnostics::set_sink(nullptr);
     KTUI_set_menu_handler(nullptr);
+    CVORN_Diagnostics::set_sink(nullptr);
 }
 
 }  // namespace vorn::gui

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "KTUI_program.h"
+
 class QWidget;
 
 namespace vorn::gui {
@@ -34,9 +36,13 @@ int show_popup_menu(QWidget* parent, const std::string& caption, const std::vect
 // own in its place. Always called on the GUI thread.
 using box_presenter = std::function<int(const std::string& text, unsigned type)>;
 
-// Installs the handlers of the message service and the model's diagnostics
-// sink (its reports shown as boxes with OK); parent answers the window the
-// boxes belong to (the main window, or null).
+// The message service's box, prompt and beep and the pop-up menus, shown
+// on the GUI thread; parent answers the window they belong to (the main
+// window, or null). The program object registers them with its other
+// services (KTUI_register_program).
+KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {});
+// Installs those four alone, and the model's diagnostics sink (its reports
+// shown as boxes with OK).
 void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {});
 void remove_message_handlers();
 

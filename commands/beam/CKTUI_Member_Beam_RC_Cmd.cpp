@@ -61,6 +61,7 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
         KTUI_register_cmd(e.name, index++, e.class_name, "", e.help_page);
     }
     for (const char* name : kUnnamed) CCmd3_Not_Available::provide(name);
+    KTUI_register_menu_entry("全棟梁設計", "CCmd3Structure_Design_Building_BeamRC_Rectangle");
     // The menu's separators after the commands 0, 3 and 6 belong to the
     // program's menu, which lists the registered commands in index order.
     set_menu_name("Beam_RC");

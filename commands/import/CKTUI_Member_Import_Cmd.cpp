@@ -35,6 +35,19 @@ long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {
     KTUI_register_cmd("Open_ETABS9_Model", 0, "CCmd3_Open_ETABS9_Model", "讀入 ETABS 9 內力資料庫", "");
     KTUI_register_cmd("Open_ETABS2013_Model", 0, "CCmd3_Open_ETABS2013_Model", "讀入 ETABS 2013 內力資料庫", "");
     KTUI_register_cmd("Analysis_Database_Info", 0, "CCmd3_Analysis_Database_Info", "分析資料庫內容", "");
+    // The model file opens any file of no other declared type.
+    CKTUI_FileType model;
+    model.mo_Description = "VORN_TALM";
+    model.mo_Extensions = {"TALM"};
+    model.mo_OpenCommand = "Import_VORN_TALM";
+    model.mb_Model = true;
+    KTUI_register_file_type(model);
+    CKTUI_FileType etabs;
+    etabs.mo_Description = "ETABS 文字模型";
+    etabs.mo_Short = "ETABS";
+    etabs.mo_Extensions = {"e2k", "$et"};  // ".$et": ETABS 8 and 9
+    etabs.mo_OpenCommand = "Import_ETABS_Text";
+    KTUI_register_file_type(etabs);
     return 1;
 }
 

@@ -94,13 +94,59 @@ long CKTUI_Manager::add_command(CKTUI_Member* module, const char* name, long ind
     info.mo_Class = class_name;
     info.mo_Text = text ? text : "";
     info.mo_Help = help_page ? help_page : "";
-    if (module) {
-        for (const MemberEntry& e : m_members)
-            if (e.member == module) info.mo_Module = e.name;
-    }
+    info.mo_Module = member_name(module);
     m_commands.push_back(info);
     return info.ml_ID;
 }
+
+CString CKTUI_Manager::member_name(const CKTUI_Member* module) const {
+    if (module)
+        for (const MemberEntry& e : m_members)
+            if (e.member == module) return e.name;
+    return CString();
+}
+
+// ---- declared file types and menu entries ---------------------------------
+
+void CKTUI_Manager::add_file_type(CKTUI_Member* module, CKTUI_FileType type) {
+    type.mo_Module = member_name(module);
+    for (const CKTUI_FileType& t : m_file_types)
+        if (t.mo_Module == type.mo_Module && t.mo_Description == type.mo_Description &&
+            t.mo_OpenCommand == type.mo_OpenCommand && t.mo_SaveCommand == type.mo_SaveCommand &&
+            t.mo_SaveOptions == type.mo_SaveOptions)
+            return;
+    m_file_types.push_back(std::move(type));
+}
+
+std::vector<CKTUI_FileType> CKTUI_Manager::file_types() const { return m_file_types; }
+
+bool CKTUI_Manager::open_type_for(const std::string& path, CKTUI_FileType& type) const {
+    for (const CKTUI_FileType& t : m_file_types)
+        if (t.opens() && !t.mb_Model && t.has_extension_of(path)) {
+            type = t;
+            return true;
+        }
+    return model_file_type(type);
+}
+
+bool CKTUI_Manager::model_file_type(CKTUI_FileType& type, bool save) const {
+    for (const CKTUI_FileType& t : m_file_types)
+        if (t.mb_Model && (save ? t.saves() : t.opens())) {
+            type = t;
+            return true;
+        }
+    return false;
+}
+
+void CKTUI_Manager::add_menu_entry(CKTUI_Member* module, CKTUI_MenuEntry entry) {
+    entry.mo_Module = member_name(module);
+    for (const CKTUI_MenuEntry& e : m_menu_entries)
+        if (e.mo_Module == entry.mo_Module && e.mo_Caption == entry.mo_Caption && e.mo_Command == entry.mo_Command)
+            return;
+    m_menu_entries.push_back(std::move(entry));
+}
+
+std::vector<CKTUI_MenuEntry> CKTUI_Manager::menu_entries() const { return m_menu_entries; }
 
 std::vector<CKTUI_CmdInfo> CKTUI_Manager::registered_commands() const { return m_commands; }
 
@@ -272,6 +318,25 @@ long CKTUI_Manager::run_guarded(const char* what, const std::function<long()>& f
     --m_depth;
     end_requested_commands();
     return result;
+}
+
+void CKTUI_Manager::set_main_window(KTUI_main_window window) {
+    set_output_sink(std::move(window.output));
+    set_notification_sink(std::move(window.notify));
+    // Without a window the view commands do nothing and say so with 1; the
+    // dialog commands are not there at all.
+    auto view = [](std::function<long()> fn) -> TextCommandHandler {
+        if (!fn) return [](const CString&, CKTUI_Messenger&) { return 1L; };
+        return [fn = std::move(fn)](const CString&, CKTUI_Messenger&) { return fn(); };
+    };
+    auto dialog = [](std::function<long()> fn) -> TextCommandHandler {
+        if (!fn) return nullptr;
+        return [fn = std::move(fn)](const CString&, CKTUI_Messenger&) { return fn(); };
+    };
+    set_text_command("redraw", view(std::move(window.redraw)));
+    set_text_command("zall", view(std::move(window.zoom_all)));
+    set_text_command(KTUI_CMD_FILE_OPEN_DIALOG, dialog(std::move(window.open_dialog)));
+    set_text_command(KTUI_CMD_FILE_SAVE_AS_DIALOG, dialog(std::move(window.save_as_dialog)));
 }
 
 void CKTUI_Manager::set_text_command(const char* name, TextCommandHandler handler) {

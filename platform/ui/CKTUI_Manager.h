@@ -24,10 +24,13 @@
 #include <vector>
 
 #include "CKTUI_CmdInfo.h"
+#include "CKTUI_FileType.h"
+#include "CKTUI_MenuEntry.h"
 #include "CKTUI_Member.h"
 #include "CKTUI_Messenger.h"
 #include "CObject.h"
 #include "CString.h"
+#include "KTUI_main_window.h"
 #include "KTUI_notify.h"
 
 class CCmd;
@@ -65,6 +68,20 @@ public:
     std::vector<CKTUI_CmdInfo> registered_commands() const;
     const CKTUI_CmdInfo* find_command(const char* name) const;
 
+    // File types and menu entries the modules declare, in declaration
+    // order. A declaration made again (a module set up a second time) is
+    // kept once.
+    void add_file_type(CKTUI_Member* module, CKTUI_FileType type);
+    std::vector<CKTUI_FileType> file_types() const;
+    // The type that opens the file: the one declaring its extension, else
+    // the model file's; false when no module declares either.
+    bool open_type_for(const std::string& path, CKTUI_FileType& type) const;
+    // The model file's type that opens (save: that saves); false when no
+    // module declares it.
+    bool model_file_type(CKTUI_FileType& type, bool save = false) const;
+    void add_menu_entry(CKTUI_Member* module, CKTUI_MenuEntry entry);
+    std::vector<CKTUI_MenuEntry> menu_entries() const;
+
     long call_UIM_CMD(const char* text, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr,
                       void* p4 = nullptr, void* p5 = nullptr);
     // The same with argument objects (the records a context menu passes).
@@ -88,11 +105,16 @@ public:
     // learn whether what the user did changed the model.
     unsigned long model_change_count() const { return m_model_changes; }
 
+    // The main window's side of the output pane, the notifications, the view
+    // commands and the file dialogs (KTUI_main_window.h); an empty one
+    // restores the headless behaviour of each.
+    void set_main_window(KTUI_main_window window);
+
     // Text commands of the framework itself (the view commands "redraw",
     // "zall", "view.adjust", "SetViewElevation", "light", "render" are
     // known from the start and answer 1 without a view; "title <text>" sets
-    // the main window's title). The program replaces them with handlers that
-    // act on its views.
+    // the main window's title). The main window replaces "redraw" and "zall"
+    // with its own (set_main_window).
     using TextCommandHandler = std::function<long(const CString& args, CKTUI_Messenger& msg)>;
     void set_text_command(const char* name, TextCommandHandler handler);
 
@@ -154,6 +176,7 @@ private:
     CKTUI_Manager();
     long dispatch(const char* text, CKTUI_Messenger msg);
     const CRuntimeClass* find_command_class(const CString& name) const;
+    CString member_name(const CKTUI_Member* module) const;
     void end_requested_commands();
     void finish(CCmd* cmd);
 
@@ -164,6 +187,8 @@ private:
     };
     std::vector<MemberEntry> m_members;
     std::vector<CKTUI_CmdInfo> m_commands;
+    std::vector<CKTUI_FileType> m_file_types;
+    std::vector<CKTUI_MenuEntry> m_menu_entries;
     std::map<std::string, TextCommandHandler> m_text_commands;  // lower-case name
     std::vector<CCmd*> m_active;
     int m_depth = 0;

@@ -25,6 +25,18 @@ long CKTUI_Member::KTUI_register_cmd(const char* name, long index, const char* c
     return CKTUI_Manager::get()->add_command(this, name, index, class_name, text, help_page);
 }
 
+void CKTUI_Member::KTUI_register_file_type(const CKTUI_FileType& type) {
+    CKTUI_Manager::get()->add_file_type(this, type);
+}
+
+void CKTUI_Member::KTUI_register_menu_entry(const char* caption, const char* command, const char* alias) {
+    CKTUI_MenuEntry entry;
+    entry.mo_Caption = caption ? caption : "";
+    entry.mo_Command = command ? command : "";
+    entry.mo_Alias = alias ? alias : "";
+    CKTUI_Manager::get()->add_menu_entry(this, entry);
+}
+
 long CKTUI_Member::register_module() { return 1; }
 
 long CKTUI_Member::prepare_resource() { return 1; }

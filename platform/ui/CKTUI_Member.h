@@ -2,10 +2,12 @@
 // The module object of a library: each library creates one (a static object)
 // whose constructor calls KTUI_register_member with its class name. The UI
 // manager later calls setup_cmds_and_enviroment once, where the module
-// registers its commands, names its menu and adds its toolbars, and on_close
-// once at the end. A module that is destroyed leaves the UI manager.
+// registers its commands, names its menu, adds its toolbars and declares its
+// file types and further menu entries, and on_close once at the end. A module that is destroyed leaves the UI manager.
 #include <vector>
 
+#include "CKTUI_FileType.h"
+#include "CKTUI_MenuEntry.h"
 #include "CKTUI_Messenger.h"
 #include "CString.h"
 #include "CVORN_ToolBar.h"
@@ -30,6 +32,11 @@ public:
     // the name or class is empty or the name is already registered.
     virtual long KTUI_register_cmd(const char* name, long index, const char* class_name, const char* text,
                                    const char* help_page);
+    // Declares a file type the module opens or saves, and a menu entry of
+    // its own menu beside its registered commands (the UI manager notes the
+    // module in both).
+    void KTUI_register_file_type(const CKTUI_FileType& type);
+    void KTUI_register_menu_entry(const char* caption, const char* command, const char* alias = "");
     virtual long register_module();
     virtual long prepare_resource();
     virtual long setup_cmds_and_enviroment();

@@ -189,6 +189,28 @@ public:
         KTUI_register_member("CKTUI_Member_AppTestFiles");
         for (const char* name : {"Import_VORN_TALM", "Export_VORN_TALM", "Import_ETABS_Text"})
             KTUI_register_cmd(name, 10, "CCmd3_AppTest_File", "", "");
+        // The types the import and export plug-ins declare.
+        CKTUI_FileType model;
+        model.mo_Description = "VORN_TALM";
+        model.mo_Extensions = {"TALM"};
+        model.mo_OpenCommand = "Import_VORN_TALM";
+        model.mb_Model = true;
+        KTUI_register_file_type(model);
+        CKTUI_FileType etabs;
+        etabs.mo_Description = "ETABS 文字模型";
+        etabs.mo_Short = "ETABS";
+        etabs.mo_Extensions = {"e2k", "$et"};
+        etabs.mo_OpenCommand = "Import_ETABS_Text";
+        KTUI_register_file_type(etabs);
+        for (const bool binary : {true, false}) {
+            CKTUI_FileType type;
+            type.mo_Description = binary ? "VORN_TALM-BINARY" : "VORN_TALM-ASCII";
+            type.mo_Extensions = {"TALM"};
+            type.mo_SaveCommand = "Export_VORN_TALM";
+            type.mo_SaveOptions = binary ? "binary=yes;" : "binary=no;";
+            type.mb_Model = binary;
+            KTUI_register_file_type(type);
+        }
     }
 };
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <QAction>
+#include <QMenu>
 #include <QTest>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
@@ -26,6 +27,7 @@
 #include "CKT_Joint.h"
 #include "CKT_String.h"
 #include "CKT_Wall.h"
+#include "CKTUI_Manager.h"
 #include "KTUI_profile.h"
 #include "CViewKT_VORN.h"
 #include "app_test_support.h"
@@ -68,6 +70,43 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     ASSERT_TRUE(app.InitInstance({QString::fromStdString(demo)}));
     CFrameWndKT_VORN& frame = *app.main_frame();
     CDocumentKT_VORN& doc = *app.document();
+    {
+        SCOPED_TRACE("what the plug-ins declare");
+        // The file dialogs: the profile's types whose command is loaded,
+        // then the ETABS text model the import plug-in declares.
+        EXPECT_EQ(CFrameWndKT_VORN::open_filters(),
+                  QStringList({"VORN_TALM (*.TALM *.talm)", "ETABS2013 (*.MDB *.mdb)", "ETABS9 (*.MDB *.mdb)",
+                               "ETABS8 (*.MDB *.mdb)", "ETABS7 (*.MDB *.mdb)", "ETABS6 (*.EKO *.eko)",
+                               "PUBLIC (*.S3D *.s3d)", QStringLiteral("ETABS 文字模型 (*.e2k *.E2K *.$et *.$ET)")}));
+        EXPECT_EQ(CFrameWndKT_VORN::save_filters(),
+                  QStringList({"VORN_TALM-BINARY (*.TALM *.talm)", "VORN_TALM-ASCII (*.TALM *.talm)",
+                               QStringLiteral("結構平面圖 (*.DXF *.dxf)")}));
+        // The File menu's imports.
+        QMenu* imports = nullptr;
+        for (QAction* a : frame.file_menu()->actions())
+            if (a->menu() && a->text() == QStringLiteral("匯入(&I)")) imports = a->menu();
+        ASSERT_NE(imports, nullptr);
+        QStringList captions;
+        for (QAction* a : imports->actions()) captions << a->text();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("ETABS 文字模型 (.e2k, .$et)...")}));
+        // The design runs started by class name close their modules' menus.
+        auto last_captions = [&](const char* title, qsizetype n) {
+            for (QMenu* m : frame.module_menus())
+                if (m->title() == QLatin1String(title)) {
+                    QStringList all;
+                    for (QAction* a : m->actions()) all << a->text();
+                    return all.mid(all.size() - n);
+                }
+            return QStringList();
+        };
+        EXPECT_EQ(last_captions("Beam_RC", 1), QStringList({QStringLiteral("全棟梁設計")}));
+        EXPECT_EQ(last_captions("Column_RC", 2), QStringList({QStringLiteral("全棟柱設計"), QStringLiteral("單柱設計")}));
+        // The columns' context menu starts the design of picked columns by its alias.
+        const CKTUI_CmdInfo* alias = CKTUI_Manager::get()->find_command("Design_ColumnRC");
+        ASSERT_NE(alias, nullptr);
+        EXPECT_EQ(alias->mo_Class, "CCmd3Structure_Design_Column_RC_Rectangle");
+        EXPECT_EQ(alias->mo_Text, QStringLiteral("單柱設計").toStdString().c_str());
+    }
     // Imported: another program's model, so no file of its own yet.
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
     EXPECT_TRUE(doc.IsModified());

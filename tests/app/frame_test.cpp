@@ -218,7 +218,7 @@ TEST_F(FrameTest, FileCommandsAreReportedMissingThenGetThePathWhole) {
     // Another program's model: the document has no file of its own then.
     const std::string e2k = tmp.file("tower.e2k");
     vorn_test::write_bytes(e2k, "x");
-    EXPECT_TRUE(frame->import_etabs_text(QString::fromStdString(e2k)));
+    EXPECT_TRUE(frame->open_file_as(QString::fromStdString(e2k), opens[1]));
     EXPECT_EQ(CCmd3_AppTest_File::calls.back().command, "Import_ETABS_Text");
     EXPECT_EQ(CCmd3_AppTest_File::calls.back().path, e2k);
     EXPECT_TRUE(doc.GetPathName().IsEmpty());
@@ -251,7 +251,9 @@ TEST_F(FrameTest, AFailedOpenKeepsTheBuildingItsFileAndItsChangedState) {
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(frame->recent_file_actions().size(), recent);
     // An import that fails leaves it all as well.
-    EXPECT_FALSE(frame->import_etabs_text(QString::fromStdString(broken)));
+    const auto etabs = CFrameWndKT_VORN::open_types().back();
+    ASSERT_EQ(etabs.command, "Import_ETABS_Text");
+    EXPECT_FALSE(frame->open_file_as(QString::fromStdString(broken), etabs));
     EXPECT_EQ(doc.get_database(), building);
     EXPECT_EQ(doc.GetPathName(), good);
     EXPECT_TRUE(doc.IsModified());

@@ -119,6 +119,28 @@ TEST(Talm, PrintsTheTreeOfTheNewBuilding) {
               "  Else 0\n");
 }
 
+TEST(Talm, OpensAndSavesByTheFileTypesThePluginsDeclare) {
+    vorn_test::TempDir dir;
+    struct Case {
+        const char* file;
+        const char* opened_by;
+    };
+    // The declared extension in any case; any other file is the model file.
+    for (const Case& c : {Case{"a.tti", "import"}, Case{"B.TTI", "import"}, Case{"c.$tt", "import"},
+                          Case{"d.ttm", "model"}, Case{"e.TALM", "model"}, Case{"f.e2k", "model"},
+                          Case{"tti", "model"}}) {
+        SCOPED_TRACE(c.file);
+        vorn_test::write_bytes(dir.file(c.file), "x");
+        Result r = talm({c.file}, dir);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, std::string(c.opened_by) + " |" + c.file + "\n");
+    }
+    // The model file's save command with its own options.
+    Result saved = talm({"--save", "out.any"}, dir);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_EQ(saved.out, "model binary=yes;|out.any\n");
+}
+
 namespace {
 
 // Model files made and read back in this process, at a fixed time of

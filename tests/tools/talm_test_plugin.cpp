@@ -1,8 +1,12 @@
 // A command plug-in for the runner's tests. Its command "talm.test.ask"
 // asks a yes/no question and prints the answer with its argument text;
 // "talm.test.fail" always fails; "talm.test.grid" keeps a dialog open whose
-// main button prints the value of its one row.
+// main button prints the value of its one row. It declares two file types:
+// an import (".tti", ".$tt") and a model file (".ttm"), whose commands,
+// started by class name, print what they were given and report the file
+// done.
 #include "CCmd3.h"
+#include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
 #include "MessageService.h"
@@ -54,6 +58,34 @@ private:
 };
 IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Grid, CCmd3)
 
+// Prints "<what> <options>|<file name>".
+class CCmd3_TalmTest_File : public CCmd3 {
+public:
+    long DoCmd_by_args(char* args) override {
+        CKTUI_FilePath* file = CKTUI_FilePath::find_in(get_KTUI_Messenger());
+        if (!file) return KTUI_CMD_FAILED;
+        const std::string name = file->mo_Path.str().substr(file->mo_Path.str().find_last_of('/') + 1);
+        CKTUI_Manager::get()->KTUI_output_strings(what(), " ", args, ("|" + name + "\n").c_str());
+        file->set_done();
+        return KTUI_CMD_FINISHED;
+    }
+
+protected:
+    virtual const char* what() const = 0;
+};
+
+class CCmd3_TalmTest_Import : public CCmd3_TalmTest_File {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_Import)
+    const char* what() const override { return "import"; }
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Import, CCmd3)
+
+class CCmd3_TalmTest_Model : public CCmd3_TalmTest_File {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_Model)
+    const char* what() const override { return "model"; }
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Model, CCmd3)
+
 class CKTUI_Member_TalmTest : public CKTUI_Member {
 public:
     CKTUI_Member_TalmTest() { KTUI_register_member("CKTUI_Member_TalmTest"); }
@@ -61,6 +93,19 @@ public:
         KTUI_register_cmd("talm.test.ask", 0, "CCmd3_TalmTest_Ask", "", "TalmTest.htm");
         KTUI_register_cmd("talm.test.fail", 1, "CCmd3_TalmTest_Fail", "", "");
         KTUI_register_cmd("talm.test.grid", 2, "CCmd3_TalmTest_Grid", "", "");
+        CKTUI_FileType import;
+        import.mo_Description = "talm test import";
+        import.mo_Extensions = {"tti", "$tt"};
+        import.mo_OpenCommand = "CCmd3_TalmTest_Import";
+        KTUI_register_file_type(import);
+        CKTUI_FileType model;
+        model.mo_Description = "talm test model";
+        model.mo_Extensions = {"ttm"};
+        model.mo_OpenCommand = "CCmd3_TalmTest_Model";
+        model.mo_SaveCommand = "CCmd3_TalmTest_Model";
+        model.mo_SaveOptions = "binary=yes;";
+        model.mb_Model = true;
+        KTUI_register_file_type(model);
         return 1;
     }
 };

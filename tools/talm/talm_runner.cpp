@@ -1,7 +1,6 @@
 #include "talm_runner.h"
 
 #include <CLI/CLI.hpp>
-#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -13,10 +12,10 @@
 #include "CKTUI_Member.h"
 #include "CKT_Building.h"
 #include "CString.h"
-#include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Diagnostics.h"
 #include "ConsoleProgressSink.h"
 #include "DialogDriver.h"
+#include "KTUI_program.h"
 #include "MessageService.h"
 #include "app_startup.h"
 
@@ -93,13 +92,24 @@ std::string run_file_command(const char* command, const std::string& path) {
     return std::string("the command \"") + command + "\" did not report the file done";
 }
 
-// The command that opens a model file: an ETABS text model file (".e2k", or
-// ".$et" of ETABS 8/9) is imported, anything else is read as a VORN_TALM
-// model file.
-const char* open_command_for(const std::string& path) {
-    std::string ext = std::filesystem::path(path).extension().string();
-    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return (ext == ".e2k" || ext == ".$et") ? "Import_ETABS_Text" : "Import_VORN_TALM";
+// The document's own open and save, for when no loaded module declares the
+// model file: the run then fails as the missing command says.
+constexpr const char* kOpenModelCommand = "Import_VORN_TALM";
+constexpr const char* kSaveModelCommand = "Export_VORN_TALM binary=yes;";
+
+// The command that opens a file: the one of the file type its extension
+// declares, else the model file's.
+std::string open_command_for(const std::string& path) {
+    CKTUI_FileType type;
+    if (!CKTUI_Manager::get()->open_type_for(path, type)) return kOpenModelCommand;
+    return type.mo_OpenCommand.str();
+}
+
+// The command that saves the model file, with its options.
+std::string save_command() {
+    CKTUI_FileType type;
+    if (!CKTUI_Manager::get()->model_file_type(type, true)) return kSaveModelCommand;
+    return (type.mo_SaveCommand + " " + type.mo_SaveOptions).str();
 }
 
 bool read_script(const std::string& path, std::string& text, std::ostream& err) {
@@ -162,10 +172,16 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     if (!script_path.empty() && !read_script(script_path, script, err)) return kUsage;
     if (!profile.empty()) setenv("VORN_TALM_PROFILE", std::filesystem::absolute(profile).c_str(), 1);
 
+    // talm's side of the framework: its progress bar on stderr and the
+    // output on out; questions take the script's or --answer's answers.
     static vorn::ConsoleProgressSink progress(stderr);
-    CVORN_DLG_ProgressCtl_Std::set_default_sink(&progress);
+    KTUI_program program;
+    program.progress = &progress;
+    KTUI_register_program(std::move(program));
+    KTUI_main_window window;
+    window.output = [&out](const std::string& text) { out << text; };
     CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->set_output_sink([&out](const std::string& text) { out << text; });
+    ui->set_main_window(std::move(window));
 
     // What the model reports goes to the message service as a box with OK,
     // and so into the "[message]" lines of the echo.
@@ -193,7 +209,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     // In the order the options give them: the model first, then --run, then
     // the script, then the save.
     if (!model.empty()) {
-        std::string error = run_file_command(open_command_for(model), model);
+        std::string error = run_file_command(open_command_for(model).c_str(), model);
         echo.flush();
         if (!error.empty()) {
             err << "talm: opening " << model << ": " << error << '\n';
@@ -222,7 +238,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         }
     }
     if (status == kOk && !save_path.empty()) {
-        std::string error = run_file_command("Export_VORN_TALM binary=yes;", save_path);
+        std::string error = run_file_command(save_command().c_str(), save_path);
         echo.flush();
         if (!error.empty()) {
             err << "talm: saving " << save_path << ": " << error << '\n';

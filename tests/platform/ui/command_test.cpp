@@ -313,4 +313,72 @@ TEST_F(CommandTest, EndedCommandsSayWhetherTheyChangedTheModelAndTimeFromTheirSt
     EXPECT_LT(g_look_seconds, 0.15);
 }
 
+// A module declaring what it opens and saves and a menu entry, twice over
+// as a module set up a second time would.
+class CKTUI_Member_Test_Files : public CKTUI_Member {
+public:
+    CKTUI_Member_Test_Files() { KTUI_register_member("CKTUI_Member_Test_Files"); }
+    long setup_cmds_and_enviroment() override {
+        CKTUI_FileType model;
+        model.mo_Description = "VORN_TALM";
+        model.mo_Extensions = {"TALM"};
+        model.mo_OpenCommand = "Test_Open_Model";
+        model.mo_SaveCommand = "Test_Save_Model";
+        model.mo_SaveOptions = "binary=yes;";
+        model.mb_Model = true;
+        CKTUI_FileType etabs;
+        etabs.mo_Description = "ETABS 文字模型";
+        etabs.mo_Short = "ETABS";
+        etabs.mo_Extensions = {"e2k", "$et"};
+        etabs.mo_OpenCommand = "Test_Import";
+        for (int i = 0; i < 2; ++i) {
+            KTUI_register_file_type(model);
+            KTUI_register_file_type(etabs);
+            KTUI_register_menu_entry("單柱設計", "CCmd3_Test_Echo", "Test_Alias");
+        }
+        return 1;
+    }
+};
+
+TEST_F(CommandTest, DeclaredFileTypesChooseTheOpenCommandAndMakeTheDialogFilters) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKTUI_FileType found;
+    // Before any module declares one there is no type to open by.
+    EXPECT_FALSE(ui->open_type_for("model.TALM", found));
+    static CKTUI_Member_Test_Files* module = new CKTUI_Member_Test_Files;
+    module->setup_cmds_and_enviroment();
+    module->setup_cmds_and_enviroment();
+
+    const std::vector<CKTUI_FileType> types = ui->file_types();
+    ASSERT_EQ(types.size(), 2u);
+    EXPECT_EQ(types[0].mo_Module, "CKTUI_Member_Test_Files");
+    const std::vector<CKTUI_MenuEntry> entries = ui->menu_entries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].mo_Module, "CKTUI_Member_Test_Files");
+    EXPECT_EQ(entries[0].mo_Alias, "Test_Alias");
+
+    struct Case {
+        const char* path;
+        const char* command;
+    };
+    for (const Case& c : {Case{"/m/tower.e2k", "Test_Import"}, Case{"TOWER.E2K", "Test_Import"},
+                          Case{"a b/tower.$ET", "Test_Import"}, Case{"tower.TALM", "Test_Open_Model"},
+                          Case{"tower.talm", "Test_Open_Model"}, Case{"tower.e2k.bak", "Test_Open_Model"},
+                          Case{"e2k", "Test_Open_Model"}, Case{"tower", "Test_Open_Model"}}) {
+        SCOPED_TRACE(c.path);
+        ASSERT_TRUE(ui->open_type_for(c.path, found));
+        EXPECT_EQ(found.mo_OpenCommand, c.command);
+    }
+    ASSERT_TRUE(ui->model_file_type(found, true));
+    EXPECT_EQ(found.mo_SaveCommand + " " + found.mo_SaveOptions, "Test_Save_Model binary=yes;");
+
+    // What the program's open dialog and import menu show.
+    EXPECT_EQ(types[1].filter(), "ETABS 文字模型 (*.e2k *.E2K *.$et *.$ET)");
+    EXPECT_EQ(types[1].filter("ETABS"), "ETABS (*.e2k *.E2K *.$et *.$ET)");
+    EXPECT_EQ(types[1].import_caption(), "ETABS 文字模型 (.e2k, .$et)...");
+    EXPECT_EQ(types[0].filter(), "VORN_TALM (*.TALM *.talm)");
+    EXPECT_TRUE(types[1].is_import());
+    EXPECT_FALSE(types[0].is_import());
+}
+
 }  // namespace command_test
