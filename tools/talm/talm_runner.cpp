@@ -184,8 +184,12 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     ui->set_main_window(std::move(window));
 
     // What the model reports goes to the message service as a box with OK,
-    // and so into the "[message]" lines of the echo.
-    CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes());
+    // and so into the "[message]" lines of the echo; the sink before comes
+    // back when the run is over.
+    struct installed_sink {
+        CVORN_Diagnostics* previous;
+        ~installed_sink() { CVORN_Diagnostics::set_sink(previous); }
+    } diagnostics{CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes())};
     MessageEcho echo(err);
     std::filesystem::path folder =
         plugin_dir.empty() ? vorn::startup::plugin_folder(program_dir) : std::filesystem::absolute(plugin_dir);

@@ -11,6 +11,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "MessageService.h"
 #include "building_fixtures.h"
@@ -137,18 +138,21 @@ TEST(BuildingStories, VisibleStories) {
 
 TEST(BuildingStories, ReadinessNeedsStories) {
     vorn::MessageService::get().reset();
+    CVORN_Diagnostics::Capture reports;
     CKT_Building empty;
     EXPECT_EQ(empty.is_ready(), 0);
     EXPECT_EQ(empty.check_if_ready(), 0);
-    auto records = vorn::MessageService::get().records();
-    ASSERT_EQ(records.size(), 2u);
-    EXPECT_EQ(records[0].text, "無樓層資料");
-    EXPECT_EQ(records[1].text, "No data!");
+    auto said = reports.reports();
+    ASSERT_EQ(said.size(), 2u);
+    EXPECT_EQ(said[0].text, "無樓層資料");
+    EXPECT_EQ(said[0].kind, CVORN_Diagnostics::kWarning);
+    EXPECT_EQ(said[1].text, "No data!");
     auto b = four_stories_and_base();
     EXPECT_EQ(b->is_ready(), 1);
     EXPECT_EQ(b->check_if_ready(), 1);
-    EXPECT_EQ(vorn::MessageService::get().records().size(), 2u);
-    vorn::MessageService::get().reset();
+    EXPECT_EQ(reports.reports().size(), 2u);
+    // The model asked nothing of the user.
+    EXPECT_TRUE(vorn::MessageService::get().records().empty());
 }
 
 // Beams and columns of three kinds on two stories.
