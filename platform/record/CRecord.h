@@ -356,7 +356,8 @@ public:
     // Version of the record part of the file being read through ar (its
     // read context's, see CVORN_ReadContext).
     static const CVORN_Version& FileVersioni(const CArchive& ar);
-    // The archive pointer table.
+    // The process pointer table, that of the archives without a table of
+    // their own (saves, snapshots, copies: see CVORN_XAR).
     static void XAR_clear();
     static long XAR_set_waiting_pointers();
 
