@@ -3,7 +3,7 @@
 #include <cstdlib>
 
 #include "CKT_Building.h"
-#include "CKT_DrawCtl_Beam.h"
+#include "CKT_Drawing_Part.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 
 Beam_Balance_Settings beam_balance_settings(CKT_Building* building) {
@@ -14,7 +14,7 @@ Beam_Balance_Settings beam_balance_settings(CKT_Building* building) {
         s.mb_Short_Straight = ctl->mb_Short_Straight;
         s.mb_Cantilever_As_Main = ctl->mb_Cantilever_As_Main;
     }
-    if (building && building->get_DrawCtl_Beam()) s.md_Tol_Level = building->get_DrawCtl_Beam()->md_Tol_Level;
+    if (building) CKT_Drawing_Part::get().beam_level_tolerance(*building, s.md_Tol_Level);
     return s;
 }
 

@@ -7,8 +7,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawCtl_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
@@ -36,8 +35,8 @@ const char* const kProfileSection = "Building";
 
 CKT_Building::CKT_Building() {
     mp_Channel = std::make_unique<CKT_Database_Channel>();
-    mp_DrawCtl_Beam = std::make_unique<CKT_DrawCtl_Beam>();
-    mp_DrawCtl_Column = std::make_unique<CKT_DrawCtl_Column>();
+    mp_DrawCtl_Beam.reset(CKT_Drawing_Part::get().new_DrawCtl_Beam());
+    mp_DrawCtl_Column.reset(CKT_Drawing_Part::get().new_DrawCtl_Column());
     mp_UShear = std::make_unique<CVORN_Ctl_UShear>();
     mp_WorkingPlaneCtl = std::make_unique<CKT_WorkingPlaneCtl>();
 

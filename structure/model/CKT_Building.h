@@ -104,8 +104,10 @@ public:
     CRecords<CKT_Frame*>& get_Frames() { return mo_Frames; }
     CRecords<CKT_Frame_Section*>& get_Frame_Sections() { return mo_Frame_Sections; }
     CRecords<CKT_Shell_Section*>& get_Shell_Sections() { return mo_Shell_Sections; }
-    CKT_DrawCtl_Beam* get_DrawCtl_Beam() { return mp_DrawCtl_Beam.get(); }
-    CKT_DrawCtl_Column* get_DrawCtl_Column() { return mp_DrawCtl_Column.get(); }
+    // The drawing controllers, which the drawing part makes
+    // (CKT_Drawing_Part); it defines these two, for itself and the parts above.
+    CKT_DrawCtl_Beam* get_DrawCtl_Beam();
+    CKT_DrawCtl_Column* get_DrawCtl_Column();
     CKT_Database_Channel* get_database_channel() { return mp_Channel.get(); }
     CKT_WorkingPlaneCtl* get_WorkingPlaneCtl() { return mp_WorkingPlaneCtl.get(); }
     // The settings of the story-shear check, the column check, the
@@ -154,7 +156,7 @@ public:
     // building runs itself.
     int Menuitem_runs_itself(const CString& command) override;
 
-    // ---- drawing controllers' commands and upkeep (CKT_Building_drawings.cpp) ----
+    // ---- drawing controllers' commands and upkeep (drawing part: CKT_Building_drawings.cpp) ----
     // "CKT_DrawCtl_Beam.empty" / "CKT_DrawCtl_Column.empty": deletes every
     // beam (column) sheet of the controller; with "confirm=yes" in the
     // arguments only after a Yes to "delete <n>張圖紙 ? (Y/N)". When any
@@ -626,9 +628,9 @@ private:
     CRecords<CKT_Frame_Section*> mo_Frame_Sections;
     CRecords<CKT_Shell_Section*> mo_Shell_Sections;
     int32_t ml_FrameSystem_Done = 0;
-    std::unique_ptr<CKT_DrawCtl_Beam> mp_DrawCtl_Beam;
+    std::unique_ptr<CKT_Structure> mp_DrawCtl_Beam;  // a CKT_DrawCtl_Beam
     std::vector<CVORN_FloorGroup> mo_FloorGroups_Beam;
-    std::unique_ptr<CKT_DrawCtl_Column> mp_DrawCtl_Column;
+    std::unique_ptr<CKT_Structure> mp_DrawCtl_Column;  // a CKT_DrawCtl_Column
     std::vector<CVORN_FloorGroup> mo_FloorGroups_Column;
     std::unique_ptr<CKT_Database_Channel> mp_Channel;
     CVORN_Ctl_Material_Beam mo_Material_Beam;

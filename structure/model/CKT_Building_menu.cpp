@@ -5,9 +5,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawCtl_Column.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Polyline.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "CVORN_Diagnostics.h"
@@ -196,14 +194,9 @@ long CKT_Building::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>&
         CKTUI_Manager::get()->call_UIM_CMD("redraw");
         return 1;
     }
-    if (item.mo_Command == "CKT_DrawCtl_Beam.empty")
-        return DrawCtl_empty(*mp_DrawCtl_Beam, RUNTIME_CLASS(CKT_DrawSheet_Beam), item.mo_Arguments);
-    if (item.mo_Command == "CKT_DrawCtl_Column.empty")
-        return DrawCtl_empty(*mp_DrawCtl_Column, RUNTIME_CLASS(CKT_DrawSheet_Column), item.mo_Arguments);
-    if (item.mo_Command == "RD.CKT_DrawCtl_Beam.relink") {
-        mp_DrawCtl_Beam->relate_DrawSpan_2_BeamRC();
-        return 1;
-    }
+    if (item.mo_Command == "CKT_DrawCtl_Beam.empty" || item.mo_Command == "CKT_DrawCtl_Column.empty" ||
+        item.mo_Command == "RD.CKT_DrawCtl_Beam.relink")
+        return CKT_Drawing_Part::get().Menuitem_execute(*this, item.mo_Command, item.mo_Arguments);
     return CKT_Structure::Menuitem_execute(item, selected);
 }
 

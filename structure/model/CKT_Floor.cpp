@@ -8,7 +8,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
-#include "CKT_DrawCtl_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Group.h"
 #include "CKT_Material.h"
@@ -285,23 +285,22 @@ CString CKT_Floor::cal_prefix_column(long mode) {
             break;
         case 3: {
             auto* building = dynamic_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-            CKT_DrawCtl_Column* control = building ? building->get_DrawCtl_Column() : nullptr;
-            if (!control) {
+            const bool top = get_prev() == nullptr;
+            const CKT_Drawing_Part::Label_Format which = top     ? CKT_Drawing_Part::LABEL_TOP
+                                                         : below ? CKT_Drawing_Part::LABEL_TO
+                                                                 : CKT_Drawing_Part::LABEL_BOTTOM;
+            CString format;
+            if (!building || !CKT_Drawing_Part::get().column_label_format(*building, which, format)) {
                 CVORN_Error::report("CKT_Floor::cal_prefix_column", __LINE__, "NGS: the story is not in a building");
                 break;
             }
-            const bool top = get_prev() == nullptr;
-            const int which = top     ? CKT_DrawCtl_Column::FORMAT_TOP
-                              : below ? CKT_DrawCtl_Column::FORMAT_TO
-                                      : CKT_DrawCtl_Column::FORMAT_BOTTOM;
-            const CString format = control->get_FloorGroup_Format(which);
-            if (!format_takes(format, which == CKT_DrawCtl_Column::FORMAT_TO ? "ff" : "f")) {
+            if (!format_takes(format, which == CKT_Drawing_Part::LABEL_TO ? "ff" : "f")) {
                 CString text;
                 text.Format("NGS: elevation label format does not fit: %s", format.GetString());
                 CVORN_Error::report("CKT_Floor::cal_prefix_column", __LINE__, text);
                 break;
             }
-            if (which == CKT_DrawCtl_Column::FORMAT_TO)
+            if (which == CKT_Drawing_Part::LABEL_TO)
                 prefix.Format(format, below->get_mdElevation(), md_Elevation);
             else
                 prefix.Format(format, md_Elevation);

@@ -27,8 +27,7 @@
 #include "CKT_Column.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawCtl_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Frame.h"
@@ -873,7 +872,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
                             "listed above",
                             kIndent, skipped_records, sections_not_read);
 
-    read_talm_relate_drawings();
+    CKT_Drawing_Part::get().read_talm_relate_drawings(*this);
     // The tree as the engineer finds a model opened: the collections closed,
     // their names counting what was read.
     CKTUI_Manager::get()->KTUI_output_strings("collapse tree...");
@@ -901,7 +900,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         locator.install();
         update();
     }
-    read_talm_update_drawings();
+    CKT_Drawing_Part::get().read_talm_update_drawings(*this);
     return 1;
 }
 

@@ -10,8 +10,6 @@
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CTALM_Building2.h"
@@ -253,12 +251,12 @@ void CKT_Building::merge_floorparam_slab(CTALM_Building2& pair) {
 // ---- drawings --------------------------------------------------------------------------------------
 
 void CKT_Building::merge_DRAWING_BEAM(CTALM_Building2& pair, CString& report) {
-    CKT_DrawCtl_Beam* source = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
+    CKT_Structure* source = pair.mp_Source ? pair.mp_Source->mp_DrawCtl_Beam.get() : nullptr;
     if (source && !source->is_empty()) report += "  梁配筋圖: 此版本未提供併入 (not built)\n";
 }
 
 void CKT_Building::merge_DRAWING_COLUMN(CTALM_Building2& pair, CString& report) {
-    CKT_DrawCtl_Column* source = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Column() : nullptr;
+    CKT_Structure* source = pair.mp_Source ? pair.mp_Source->mp_DrawCtl_Column.get() : nullptr;
     if (source && !source->is_empty()) report += "  柱配筋圖: 此版本未提供併入 (not built)\n";
 }
 

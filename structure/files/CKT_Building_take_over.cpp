@@ -4,8 +4,6 @@
 #include "CArchive.h"
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawCtl_Column.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "CMemFile.h"
 #include "CVORN_Ctl_UShear.h"

@@ -29,7 +29,7 @@ long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* shee
     long deleted = 0;
     for (CKT_DrawSheet* sheet : sheets) deleted += CRecord::del_record(sheet);
     // The members keep no link to a column drawing that went.
-    if (deleted > 0 && &control == mp_DrawCtl_Column.get()) mp_DrawCtl_Column->relate_plot_2_member();
+    if (deleted > 0 && &control == mp_DrawCtl_Column.get()) get_DrawCtl_Column()->relate_plot_2_member();
     if (deleted > 0) {
         CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
         CKTUI_Manager::get()->call_UIM_CMD("redraw");
@@ -39,17 +39,17 @@ long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* shee
 
 void CKT_Building::read_talm_relate_drawings() {
     CKTUI_Manager::get()->KTUI_output_strings("relate model span to plot pan...");
-    mp_DrawCtl_Beam->relate_DrawSpan_2_BeamRC();
-    mp_DrawCtl_Column->relate_plot_2_member();
+    get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+    get_DrawCtl_Column()->relate_plot_2_member();
     KTUI_time_difference(1, " ", "\r\n");
 }
 
 void CKT_Building::read_talm_update_drawings() {
     {
-        DrawCtl_flags_scope off(*mp_DrawCtl_Beam, 0, 0);
-        mp_DrawCtl_Beam->update();
+        DrawCtl_flags_scope off(*get_DrawCtl_Beam(), 0, 0);
+        get_DrawCtl_Beam()->update();
     }
-    mp_DrawCtl_Column->set_flag_ReCompute_Boundary(0);
-    mp_DrawCtl_Column->set_flag_ReCompute_Group_Rebar(0);
-    mp_DrawCtl_Column->update();
+    get_DrawCtl_Column()->set_flag_ReCompute_Boundary(0);
+    get_DrawCtl_Column()->set_flag_ReCompute_Group_Rebar(0);
+    get_DrawCtl_Column()->update();
 }

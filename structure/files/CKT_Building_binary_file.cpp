@@ -12,8 +12,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawCtl_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Wall.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "COleDateTime.h"
@@ -433,7 +432,7 @@ int CKT_Building::read_binary_file(const CString& path) {
     set_name(building_name);
     pointers.XAR_set_waiting_pointers();
     // The beams' links to drawn spans are stored, the spans' lists are not.
-    mp_DrawCtl_Beam->restore_DrawSpan_links();
+    CKT_Drawing_Part::get().restore_DrawSpan_links(*this);
 
     // Older files do not keep the frame lines' labels.
     if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(nullptr);

@@ -1,0 +1,68 @@
+// The drawing part's side of CKT_Drawing_Part: what the core and the files
+// part ask of the drawing controllers and the drawings, registered when the
+// library loads. Also the building's typed access to its controllers, which
+// only this part and those above it use.
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet.h"
+#include "CKT_Drawing_Part.h"
+
+CKT_DrawCtl_Beam* CKT_Building::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
+
+CKT_DrawCtl_Column* CKT_Building::get_DrawCtl_Column() {
+    return static_cast<CKT_DrawCtl_Column*>(mp_DrawCtl_Column.get());
+}
+
+namespace {
+
+class Drawing_Part final : public CKT_Drawing_Part {
+public:
+    CKT_Structure* new_DrawCtl_Beam() override { return new CKT_DrawCtl_Beam; }
+    CKT_Structure* new_DrawCtl_Column() override { return new CKT_DrawCtl_Column; }
+
+    void restore_DrawSpan_links(CKT_Building& building) override {
+        building.get_DrawCtl_Beam()->restore_DrawSpan_links();
+    }
+    void read_talm_relate_drawings(CKT_Building& building) override { building.read_talm_relate_drawings(); }
+    void read_talm_update_drawings(CKT_Building& building) override { building.read_talm_update_drawings(); }
+
+    long Menuitem_execute(CKT_Building& building, const CString& command, const CString& arguments) override {
+        if (command == "CKT_DrawCtl_Beam.empty")
+            return building.DrawCtl_empty(*building.get_DrawCtl_Beam(), RUNTIME_CLASS(CKT_DrawSheet_Beam), arguments);
+        if (command == "CKT_DrawCtl_Column.empty")
+            return building.DrawCtl_empty(*building.get_DrawCtl_Column(), RUNTIME_CLASS(CKT_DrawSheet_Column),
+                                          arguments);
+        if (command == "RD.CKT_DrawCtl_Beam.relink") {
+            building.get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+            return 1;
+        }
+        return 0;
+    }
+
+    bool column_label_format(CKT_Building& building, Label_Format which, CString& format) override {
+        CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
+        if (!control) return false;
+        format = control->get_FloorGroup_Format(which == LABEL_TOP  ? CKT_DrawCtl_Column::FORMAT_TOP
+                                                : which == LABEL_TO ? CKT_DrawCtl_Column::FORMAT_TO
+                                                                    : CKT_DrawCtl_Column::FORMAT_BOTTOM);
+        return true;
+    }
+
+    bool beam_level_tolerance(CKT_Building& building, double& tolerance) override {
+        CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+        if (!control) return false;
+        tolerance = control->md_Tol_Level;
+        return true;
+    }
+};
+
+// Registers the drawing part when the library loads.
+struct Registrar {
+    Registrar() {
+        static Drawing_Part part;
+        CKT_Drawing_Part::set(&part);
+    }
+} registrar;
+
+}  // namespace

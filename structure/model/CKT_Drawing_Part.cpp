@@ -1,0 +1,16 @@
+#include "CKT_Drawing_Part.h"
+
+#include <cstdlib>
+
+namespace {
+CKT_Drawing_Part* g_part = nullptr;
+}  // namespace
+
+CKT_Drawing_Part& CKT_Drawing_Part::get() {
+    // The drawing part is linked into the same library and registers itself
+    // when it loads: without it the library is broken.
+    if (!g_part) std::abort();
+    return *g_part;
+}
+
+void CKT_Drawing_Part::set(CKT_Drawing_Part* part) { g_part = part; }
