@@ -117,12 +117,7 @@ void CKT_Building::copy_settings(CKT_Building& from) {
     mo_Floors.set_visible(from.mo_Floors.get_mmVisible() ? 1 : 0, 0);
     mo_Frames.set_visible(from.mo_Frames.get_mmVisible() ? 1 : 0, 0);
     mo_Else.set_visible(from.mo_Else.get_mmVisible() ? 1 : 0, 0);
-    CKT_DrawCtl_Beam& beams = *mp_DrawCtl_Beam;
-    const CKT_DrawCtl_Beam& other = *from.mp_DrawCtl_Beam;
-    beams.set_Rank_Girders(other.get_Rank_Girders());
-    beams.set_Rank_Beams(other.get_Rank_Beams());
-    beams.set_Rank_Excluded(other.get_Rank_Excluded());
-    beams.get_Rank_Prefixes() = from.mp_DrawCtl_Beam->get_Rank_Prefixes();
+    CKT_Drawing_Part::get().copy_settings(*this, from);
     mo_Material_Beam.copy(&from.mo_Material_Beam);
     mo_Material_Column.copy(&from.mo_Material_Column);
     mp_UShear->copy(from.mp_UShear.get());

@@ -42,6 +42,10 @@ public:
     // cm) into tolerance; false, tolerance untouched, without a controller.
     virtual bool beam_level_tolerance(CKT_Building& building, double& tolerance) = 0;
 
+    // The drawing settings a read's own building takes from the building it
+    // is read for (CKT_Building::copy_settings): the beam controller's ranks.
+    virtual void copy_settings(CKT_Building& to, CKT_Building& from) = 0;
+
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();
     static void set(CKT_Drawing_Part* part);

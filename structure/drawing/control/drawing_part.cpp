@@ -55,6 +55,16 @@ public:
         tolerance = control->md_Tol_Level;
         return true;
     }
+
+    void copy_settings(CKT_Building& to, CKT_Building& from) override {
+        CKT_DrawCtl_Beam* beams = to.get_DrawCtl_Beam();
+        CKT_DrawCtl_Beam* other = from.get_DrawCtl_Beam();
+        if (!beams || !other) return;
+        beams->set_Rank_Girders(other->get_Rank_Girders());
+        beams->set_Rank_Beams(other->get_Rank_Beams());
+        beams->set_Rank_Excluded(other->get_Rank_Excluded());
+        beams->get_Rank_Prefixes() = other->get_Rank_Prefixes();
+    }
 };
 
 // Registers the drawing part when the library loads.
