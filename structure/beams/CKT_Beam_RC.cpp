@@ -7,8 +7,7 @@
 #include "CArchive.h"
 #include "CAttribute_Records.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawBeams.h"
-#include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CVORN_Error.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_Version.h"
@@ -215,7 +214,7 @@ int CKT_Beam_RC::inq_extreme_program(long, double& as_top, double& as_bottom, do
 }
 
 int CKT_Beam_RC::add_record(CRecord* record) {
-    auto* span = dynamic_cast<CKT_DrawSpan*>(record);
+    CRecord* span = CKT_Drawing_Part::get().as_DrawSpan(record) ? record : nullptr;
     if (!span) return 0;
     // A span is linked once: a second link would outlive the span when it
     // goes, since only the first link is then deleted.
@@ -242,22 +241,25 @@ long CKT_Beam_RC::record_notify1(long code, CRecord* r) {
 
 CKT_DrawSpan* CKT_Beam_RC::get_DrawSpan_front() const {
     const CRecordP* link = mo_DrawSpans.get_at(0);
-    return link ? dynamic_cast<CKT_DrawSpan*>(link->get_obj()) : nullptr;
+    return link ? CKT_Drawing_Part::get().as_DrawSpan(link->get_obj()) : nullptr;
 }
 
 void CKT_Beam_RC::get_DrawSpans_Exclusive(std::vector<CKT_DrawSpan*>& out) {
     out.clear();
+    CKT_Drawing_Part& part = CKT_Drawing_Part::get();
     for (CRecordP* link : mo_DrawSpans.get_list())
-        if (auto* span = link ? dynamic_cast<CKT_DrawSpan*>(link->get_obj()) : nullptr) out.push_back(span);
+        if (CKT_DrawSpan* span = link ? part.as_DrawSpan(link->get_obj()) : nullptr) out.push_back(span);
 }
 
 CRecord* CKT_Beam_RC::broker_obj(const char* class_name) {
     if (!class_name) return nullptr;
     if (std::strcmp(class_name, "CKT_Beam_RC") == 0) return this;
-    CKT_DrawSpan* span = get_DrawSpan_front();
+    // The first drawn span as the record its link points to.
+    const CRecordP* link = mo_DrawSpans.get_at(0);
+    CRecord* span = link && CKT_Drawing_Part::get().as_DrawSpan(link->get_obj()) ? link->get_obj() : nullptr;
     if (std::strcmp(class_name, "CKT_DrawSpan") == 0) return span;
     if (std::strcmp(class_name, "CKT_DrawBeams") == 0)
-        return span ? span->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams)) : nullptr;
+        return span ? span->get_ancestor(CRuntimeClass::FromName("CKT_DrawBeams")) : nullptr;
     return nullptr;
 }
 

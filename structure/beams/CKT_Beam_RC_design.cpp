@@ -8,7 +8,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
-#include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_Amplify_Rebar_Beam_RC.h"
 #include "CKT_Floor.h"
@@ -157,8 +157,9 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
             // beam's first drawn span, its I end being its left end or not.
             if (CKT_DrawSpan* span = get_DrawSpan_front(); span && ctl && !ctl->mb_Design_Longitude) {
                 const bool i_left = inq_FrameDirection() != 0;
-                CKT_Beam_Section_Rebar_Core I = span->get_rebar().mo_Core[i_left ? 0 : 2];
-                CKT_Beam_Section_Rebar_Core J = span->get_rebar().mo_Core[i_left ? 2 : 0];
+                CVORN_MemberRebar_BeamRC& drawn = CKT_Drawing_Part::get().DrawSpan_rebar(*span);
+                CKT_Beam_Section_Rebar_Core I = drawn.mo_Core[i_left ? 0 : 2];
+                CKT_Beam_Section_Rebar_Core J = drawn.mo_Core[i_left ? 2 : 0];
                 in.end_bars_given = true;
                 in.Ast_I = I.cal_area(0);
                 in.Asb_I = I.cal_area(1);

@@ -14,7 +14,7 @@
 #include "CKT_Parameter_RC_Beam.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "CVORN_DesignCtl_BeamRC.h"
-#include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
@@ -201,7 +201,7 @@ int CKT_Beam_RC::validate_data(double tolerance, const char* what, CString& repo
     std::vector<CKT_DrawSpan*> spans;
     get_DrawSpans_Exclusive(spans);
     if (!spans.empty()) {
-        CVORN_MemberRebar_BeamRC& drawn = spans.front()->get_rebar();
+        CVORN_MemberRebar_BeamRC& drawn = CKT_Drawing_Part::get().DrawSpan_rebar(*spans.front());
         const double threshold = CVORN_DesignCtl_BeamRC::get()->md_Round_Threshold;
         double allowance[2];
         for (int g = 0; g < 2; ++g) {

@@ -9,8 +9,8 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Draw.h"
-#include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawSpan.h"
+#include "CKT_DrawBeams_Parameters.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -68,7 +68,7 @@ void CKT_Beam_RC::disp_rebar(void (*callback)(void*)) {
 void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*)) {
     CKT_DrawSpan* span = get_DrawSpan_front();
     if (!span) return;
-    CVORN_MemberRebar_BeamRC& drawn = span->get_rebar();
+    CVORN_MemberRebar_BeamRC& drawn = CKT_Drawing_Part::get().DrawSpan_rebar(*span);
     // The span's cores in the beam's left, middle, right order.
     const bool reversed = get_mbGroupReverse() != 0;
     const CKT_Beam_Section_Rebar_Core* cores[3];
@@ -149,16 +149,17 @@ void CKT_Beam_RC::disp_rebar_by_section(const std::vector<double>& positions,
 // ---- the drawn span's rebar -------------------------------------------------------------------
 
 int CKT_Beam_RC::get_DrawSpan_data(CKT_DrawSpan& span) {
-    span.reset_rebar();
+    CKT_Drawing_Part& part = CKT_Drawing_Part::get();
+    part.DrawSpan_reset_rebar(span);
     std::vector<CKT_DrawSpan*> spans;
     get_DrawSpans_Exclusive(spans);
-    CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
+    CVORN_MemberRebar_BeamRC& rebar = part.DrawSpan_rebar(span);
     if (spans.empty()) {
         if (get_MemberRebar()) rebar.copy_rebar(*get_MemberRebar());
         if (!inq_FrameDirection()) rebar.reverse();
         return 1;
     }
-    rebar.copy_rebar(spans.front()->get_rebar());
+    rebar.copy_rebar(part.DrawSpan_rebar(*spans.front()));
     if (!get_mpGroup())
         CVORN_Error::report("CKT_Beam_RC::get_DrawSpan_data", 887, "NGS");
     else if (get_mbGroupReverse())
@@ -176,13 +177,14 @@ void CKT_Beam_RC::inq_rebar_DrawSpan(double top[3], double bottom[3], double sti
     }
     CKT_DrawSpan* span = get_DrawSpan_front();
     if (!span) return;
+    CVORN_MemberRebar_BeamRC& rebar = CKT_Drawing_Part::get().DrawSpan_rebar(*span);
     for (int i = 0; i < 3; ++i) {
         if (CKT_Beam_Section_Rebar_Core* own = get_rebar_design_LMR(i)) {
             top[i] = own->md_As_Top;
             bottom[i] = own->md_As_Bot;
             stir[i] = own->md_Avtt_s;
         }
-        const CKT_Beam_Section_Rebar_Core& drawn = span->get_rebar().mo_Core[i];
+        const CKT_Beam_Section_Rebar_Core& drawn = rebar.mo_Core[i];
         topText[i] = drawn.inq_text_rebar_summary(0, ",", "-");
         bottomText[i] = drawn.inq_text_rebar_summary(1, ",", "-");
         stirText[i] = drawn.mo_Stirrup.inq_text();
@@ -216,8 +218,8 @@ void CKT_Beam_RC::draw_beam_section_along_girder(int cross, double x0, double y0
 void CKT_Beam_RC::draw_Supported_Column_InBetween(int, double x0, double y0, double scale, CKT_Draw* draw) {
     if (!draw || !(scale > 0.0)) return;
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
-    const CKT_DrawBeams_Parameters parameters = control ? control->get_Parameters() : CKT_DrawBeams_Parameters();
+    const CKT_DrawBeams_Parameters* control = building ? CKT_Drawing_Part::get().beam_parameters(*building) : nullptr;
+    const CKT_DrawBeams_Parameters parameters = control ? *control : CKT_DrawBeams_Parameters();
     const double X = parameters.md_Column_Extension;
     const double Ww = parameters.md_Cutting_Wave_W;
     const double Wh = parameters.md_Cutting_Wave_H;

@@ -15,6 +15,7 @@
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Drawing.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
@@ -64,7 +65,7 @@ void CKT_Beam::update_DisplayName() {
         building = static_cast<CKT_Building*>((story ? static_cast<CRecord*>(story) : this)
                                                   ->get_ancestor(RUNTIME_CLASS(CKT_Building)));
     }
-    if (building && !building->get_DrawCtl_Beam()) return;
+    if (building && !CKT_Drawing_Part::get().DrawCtl_Beam(*building)) return;
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());
     CString text = member_display_text(*this, floor_text, "CKT_Beam::update_DisplayName", 685);

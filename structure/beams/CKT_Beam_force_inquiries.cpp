@@ -8,7 +8,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Material.h"
@@ -286,8 +286,9 @@ void CKT_Beam_RC::cal_mp(double psi, double alpha, double& mp1, double& mp2, dou
                                                 h - ct, ct, bottom, top);
     };
     const bool forward = get_mbGroupReverse() == 0;
-    CKT_Beam_Section_Rebar_Core first = span->get_rebar().mo_Core[forward ? 0 : 2];
-    CKT_Beam_Section_Rebar_Core second = span->get_rebar().mo_Core[forward ? 2 : 0];
+    CVORN_MemberRebar_BeamRC& drawn = CKT_Drawing_Part::get().DrawSpan_rebar(*span);
+    CKT_Beam_Section_Rebar_Core first = drawn.mo_Core[forward ? 0 : 2];
+    CKT_Beam_Section_Rebar_Core second = drawn.mo_Core[forward ? 2 : 0];
     strengths(first, mp1, mn1);
     strengths(second, mp2, mn2);
 }

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "CKT_Database_Channel.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Parameter_RC_Column.h"
 #include "CKT_Material.h"
 #include "CVORN_Capacity_Control.h"
@@ -11,7 +12,6 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Version.h"
 #include "design_archive.h"
-#include "CKT_DrawColumns.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_SectionRebar_Column.h"
@@ -197,7 +197,7 @@ void CKT_Column_RC::Serialize(CArchive& ar) {
         Serialize_object_vector(ar, get_SectionRebar_B(), 84);
         Serialize_object_vector(ar, get_SectionRebar_C(), 84);
         ar.WriteObject(ColumnBrace_get_rebar());
-        xar.write_ptr(ar, plot_slot());
+        CKT_Drawing_Part::get().write_DrawColumns_ptr(xar, ar, plot_slot());
         if (keeps_design(ar)) Serialize_kept_design(ar);
         return;
     }
@@ -216,7 +216,7 @@ void CKT_Column_RC::Serialize(CArchive& ar) {
     ar >> rebar;
     set_rebar_column(rebar);
     plot_slot() = nullptr;
-    xar.get_pointer(xar.read_ptr(ar), plot_slot());
+    CKT_Drawing_Part::get().get_DrawColumns_pointer(xar, xar.read_ptr(ar), plot_slot());
     mp_Kept.reset();
     if (keeps_design(ar)) Serialize_kept_design(ar);
 }

@@ -5,10 +5,25 @@
 // headers. The drawing part registers its one implementation when the
 // library loads (a static registrar in drawing/control/drawing_part.cpp);
 // get() answers it.
-#include "CString.h"
+#include <vector>
 
+#include "CString.h"
+#include "afx_types.h"
+
+class CArchive;
+class CKT_Beam_RC;
 class CKT_Building;
+class CKT_DrawBeams;
+class CKT_DrawBeams_Parameters;
+class CKT_DrawColumns;
+class CKT_DrawCtl_Beam;
+class CKT_DrawSpan;
+class CKT_Floor;
 class CKT_Structure;
+class CRecord;
+class CVORN_MemberRebar_BeamRC;
+class CVORN_XAR;
+class MKT_Vector3d;
 
 class CKT_Drawing_Part {
 public:
@@ -45,6 +60,50 @@ public:
     // The drawing settings a read's own building takes from the building it
     // is read for (CKT_Building::copy_settings): the beam controller's ranks.
     virtual void copy_settings(CKT_Building& to, CKT_Building& from) = 0;
+
+    // The building's beam controller (CKT_Building::get_DrawCtl_Beam), or
+    // none.
+    virtual CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) = 0;
+    // The beam controller's parameters of the beam elevation drawings, or
+    // none without a controller.
+    virtual const CKT_DrawBeams_Parameters* beam_parameters(CKT_Building& building) = 0;
+    // The beam controller's ranking of beam names
+    // (CKT_FloorFrame::rank_beam_names): whether girders and other beams
+    // take part, the name prefixes best first and the characters that
+    // exclude a name. The pointers are the controller's own.
+    struct Beam_Ranks {
+        bool girders = false;
+        bool beams = false;
+        const std::vector<CString>* prefixes = nullptr;
+        const CString* excluded = nullptr;
+    };
+    virtual void beam_ranks(CKT_DrawCtl_Beam& control, Beam_Ranks& ranks) = 0;
+
+    // Drawn spans of RC beams: the record as a drawn span, or none when it
+    // is something else; the span's drawn bars; the bar sizes of its main
+    // bars and its stirrups.
+    virtual CKT_DrawSpan* as_DrawSpan(CRecord* record) = 0;
+    virtual CVORN_MemberRebar_BeamRC& DrawSpan_rebar(CKT_DrawSpan& span) = 0;
+    virtual void DrawSpan_reset_rebar(CKT_DrawSpan& span) = 0;
+    virtual void DrawSpan_rebar_MS(CKT_DrawSpan& span, std::vector<long>& main, std::vector<long>& stirrups) = 0;
+    // The bar sizes of a column drawing's main bars and its ties.
+    virtual void DrawColumns_rebar_MS(CKT_DrawColumns& drawing, std::vector<long>& main, std::vector<long>& ties) = 0;
+    // A member's column drawing in a binary model file: written as its id
+    // (CVORN_XAR::write_ptr); read back into the slot from its id
+    // (CVORN_XAR::get_pointer, answers as it does).
+    virtual void write_DrawColumns_ptr(CVORN_XAR& xar, CArchive& ar, CKT_DrawColumns* drawing) = 0;
+    virtual int get_DrawColumns_pointer(CVORN_XAR& xar, ULONGLONG id, CKT_DrawColumns*& slot) = 0;
+
+    // Beam elevation drawings of a floor frame: a new drawing of a run of
+    // connected beams (CKT_DrawBeams::init_data), the caller's; and the
+    // extent in a view of the drawing of one beam by name, made and
+    // dropped
+    // (CKT_FloorFrame::create_DrawBeams, prepare_nesting_data).
+    virtual CKT_DrawBeams* new_DrawBeams(double x, double y, CKT_Floor* story, long floors,
+                                         std::vector<CKT_Beam_RC*>& beams) = 0;
+    virtual void DrawBeams_extent(double x, double y, CKT_Floor* story, long floors, const char* beam_name, int view,
+                                  MKT_Vector3d& low, MKT_Vector3d& high, const MKT_Vector3d& eye,
+                                  const MKT_Vector3d& target, const MKT_Vector3d& up) = 0;
 
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();

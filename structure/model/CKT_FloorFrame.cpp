@@ -19,8 +19,7 @@
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawBeams.h"
-#include "CKT_DrawCtl_Beam.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
@@ -76,7 +75,7 @@ BeamRank rank_run(const std::vector<CKT_Beam_RC*>& run, long flag) {
     BeamRank r;
     if (run.empty()) return r;
     auto* building = static_cast<CKT_Building*>(run.front()->get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    CKT_DrawCtl_Beam* ctl = building ? building->get_DrawCtl_Beam() : nullptr;
+    CKT_DrawCtl_Beam* ctl = building ? CKT_Drawing_Part::get().DrawCtl_Beam(*building) : nullptr;
     const std::vector<CKT_Beam*> beams(run.begin(), run.end());
     CKT_FloorFrame::rank_beam_names(beams, flag, ctl, r.rank, r.number, &r.tokens);
     return r;
@@ -576,9 +575,7 @@ long CKT_FloorFrame::create_DrawBeams(std::vector<CKT_DrawBeams*>& out) {
     for (size_t i = 1; i <= beams.size(); ++i) {
         if (i < beams.size() && beams[i - 1]->is_connected(beams[i], 1)) continue;
         std::vector<CKT_Beam_RC*> piece(beams.begin() + static_cast<long>(start), beams.begin() + static_cast<long>(i));
-        auto* drawing = new CKT_DrawBeams;
-        drawing->init_data(0.0, 0.0, mp_Floor, 1, piece);
-        out.push_back(drawing);
+        out.push_back(CKT_Drawing_Part::get().new_DrawBeams(0.0, 0.0, mp_Floor, 1, piece));
         start = i;
     }
     return 0;
@@ -612,9 +609,8 @@ void CKT_FloorFrame::prepare_nesting_data(long mode, double scale) {
             frame->transform_pt(left->get_point(), span.mo_Left);
             span.mo_Left /= scale;
         }
-        CKT_DrawBeams drawing;
-        drawing.init_data(span.mo_Left.x, span.mo_Left.y, mp_Floor, 1, beam->get_name());
-        drawing.inq_extreme_view(3, span.mo_Box_Min, span.mo_Box_Max, eye, target, up);
+        CKT_Drawing_Part::get().DrawBeams_extent(span.mo_Left.x, span.mo_Left.y, mp_Floor, 1, beam->get_name(), 3,
+                                                 span.mo_Box_Min, span.mo_Box_Max, eye, target, up);
         if (right) {
             frame->transform_pt(right->get_point(), span.mo_Right);
             span.mo_Right /= scale;
@@ -677,10 +673,12 @@ int CKT_FloorFrame::can_merge(long e1, long e2, CKT_FloorFrame* other, std::map<
 void CKT_FloorFrame::rank_beam_names(const std::vector<CKT_Beam*>& beams, long flag, CKT_DrawCtl_Beam* ctl,
                                      long& rank, long& number, std::vector<CString>* tokens) {
     if (!ctl) return;
-    const int girders = ctl->get_Rank_Girders() != 0;
-    const int others = ctl->get_Rank_Beams() != 0;
-    const std::vector<CString>& prefixes = ctl->get_Rank_Prefixes();
-    const CString& excluded = ctl->get_Rank_Excluded();
+    CKT_Drawing_Part::Beam_Ranks ranks;
+    CKT_Drawing_Part::get().beam_ranks(*ctl, ranks);
+    const int girders = ranks.girders;
+    const int others = ranks.beams;
+    const std::vector<CString>& prefixes = *ranks.prefixes;
+    const CString& excluded = *ranks.excluded;
     for (CKT_Beam* beam : beams) {
         if (!beam) continue;
         if (girders != others) {
@@ -739,7 +737,7 @@ int CKT_FloorFrame::compare_by_beam_GroupName2(std::vector<CKT_Beam_RC*>& r1, st
 CKT_DrawCtl_Beam* CKT_FloorFrame::get_DrawCtl_Beam() {
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     if (!building && mp_Floor) building = static_cast<CKT_Building*>(mp_Floor->get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    return building ? building->get_DrawCtl_Beam() : nullptr;
+    return building ? CKT_Drawing_Part::get().DrawCtl_Beam(*building) : nullptr;
 }
 
 // ---- view ---------------------------------------------------------------------------

@@ -3,8 +3,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
-#include "CKT_DrawColumns.h"
-#include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CVORN_Error.h"
 #include "CVORN_RebarTableCtl.h"
@@ -88,14 +87,14 @@ CKT_Material_RC::CRebarTable CKT_Material_RC::get_RebarTable() {
             if (auto* beam = dynamic_cast<CKT_Beam_RC*>(member)) {
                 CKT_DrawSpan* span = beam->get_DrawSpan_front();
                 if (!span) continue;
-                span->get_rebar_MS(main, stirrups);
+                CKT_Drawing_Part::get().DrawSpan_rebar_MS(*span, main, stirrups);
                 for (long id : main) check_and_set(table[static_cast<int>(id)].fy_beam, fy_main, "NGS: mId, Fy_Beam");
                 for (long id : stirrups)
                     check_and_set(table[static_cast<int>(id)].fy_beam, fy_stirrup, "NGS: sId, Fy_Beam");
             } else if (auto* column = dynamic_cast<CKT_Column_RC*>(member)) {
                 CKT_DrawColumns* drawing = column->get_plot();
                 if (!drawing) continue;
-                drawing->get_rebar_MS(main, stirrups);
+                CKT_Drawing_Part::get().DrawColumns_rebar_MS(*drawing, main, stirrups);
                 for (long id : main)
                     check_and_set(table[static_cast<int>(id)].fy_column, fy_main, "NGS: mId, Fy_Column");
                 for (long id : stirrups)

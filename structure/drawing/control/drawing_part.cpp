@@ -3,10 +3,14 @@
 // library loads. Also the building's typed access to its controllers, which
 // only this part and those above it use.
 #include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet.h"
+#include "CKT_DrawSpan.h"
 #include "CKT_Drawing_Part.h"
+#include "CVORN_XAR.h"
 
 CKT_DrawCtl_Beam* CKT_Building::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
 
@@ -64,6 +68,51 @@ public:
         beams->set_Rank_Beams(other->get_Rank_Beams());
         beams->set_Rank_Excluded(other->get_Rank_Excluded());
         beams->get_Rank_Prefixes() = other->get_Rank_Prefixes();
+    }
+
+    CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) override { return building.get_DrawCtl_Beam(); }
+
+    const CKT_DrawBeams_Parameters* beam_parameters(CKT_Building& building) override {
+        CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+        return control ? &control->get_Parameters() : nullptr;
+    }
+
+    void beam_ranks(CKT_DrawCtl_Beam& control, Beam_Ranks& ranks) override {
+        ranks.girders = control.get_Rank_Girders() != 0;
+        ranks.beams = control.get_Rank_Beams() != 0;
+        ranks.prefixes = &control.get_Rank_Prefixes();
+        ranks.excluded = &control.get_Rank_Excluded();
+    }
+
+    CKT_DrawSpan* as_DrawSpan(CRecord* record) override { return dynamic_cast<CKT_DrawSpan*>(record); }
+    CVORN_MemberRebar_BeamRC& DrawSpan_rebar(CKT_DrawSpan& span) override { return span.get_rebar(); }
+    void DrawSpan_reset_rebar(CKT_DrawSpan& span) override { span.reset_rebar(); }
+    void DrawSpan_rebar_MS(CKT_DrawSpan& span, std::vector<long>& main, std::vector<long>& stirrups) override {
+        span.get_rebar_MS(main, stirrups);
+    }
+    void DrawColumns_rebar_MS(CKT_DrawColumns& drawing, std::vector<long>& main, std::vector<long>& ties) override {
+        drawing.get_rebar_MS(main, ties);
+    }
+    void write_DrawColumns_ptr(CVORN_XAR& xar, CArchive& ar, CKT_DrawColumns* drawing) override {
+        xar.write_ptr(ar, drawing);
+    }
+    int get_DrawColumns_pointer(CVORN_XAR& xar, ULONGLONG id, CKT_DrawColumns*& slot) override {
+        return xar.get_pointer(id, slot);
+    }
+
+    CKT_DrawBeams* new_DrawBeams(double x, double y, CKT_Floor* story, long floors,
+                                 std::vector<CKT_Beam_RC*>& beams) override {
+        auto* drawing = new CKT_DrawBeams;
+        drawing->init_data(x, y, story, floors, beams);
+        return drawing;
+    }
+
+    void DrawBeams_extent(double x, double y, CKT_Floor* story, long floors, const char* beam_name, int view,
+                          MKT_Vector3d& low, MKT_Vector3d& high, const MKT_Vector3d& eye, const MKT_Vector3d& target,
+                          const MKT_Vector3d& up) override {
+        CKT_DrawBeams drawing;
+        drawing.init_data(x, y, story, floors, beam_name);
+        drawing.inq_extreme_view(view, low, high, eye, target, up);
     }
 };
 

@@ -5,7 +5,8 @@
 // switches for the sections of the beams framing in, the columns standing
 // on the beam and the diagonals of cut sections. The values are the
 // profile's defaults of the drawing parameters; the rest of the parameters
-// and their profile come with the drawing work.
+// and their profile come with the drawing work. The beam controller holds
+// them; the beams ask the drawing part for them (CKT_Drawing_Part).
 class CKT_DrawBeams_Parameters {
 public:
     double md_Column_Extension = 0.5;
