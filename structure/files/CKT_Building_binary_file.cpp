@@ -18,6 +18,7 @@
 #include "COleDateTime.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Ctl_UShear.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_ReadContext.h"

@@ -9,6 +9,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_WorkingPlaneCtl.h"
+#include "CVORN_Ctl_UShear.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
 #include "tree_sync_off.h"

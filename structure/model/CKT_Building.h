@@ -41,7 +41,6 @@
 #include "CVORN_Ctl_Material_Beam.h"
 #include "CVORN_Ctl_Material_Column.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
-#include "CVORN_Ctl_UShear.h"
 #include "CVORN_FloorGroup.h"
 #include "MKT_RangeUVW.h"
 
@@ -65,6 +64,7 @@ class CStdioFile;
 class CTreeCtrl;
 class CTALM_Building2;
 class CVORN_Ctl_CStdioFile;
+class CVORN_Ctl_UShear;
 
 class CKT_Building : public CKT_Structure {
     DECLARE_SERIAL(CKT_Building)
