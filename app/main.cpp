@@ -2,8 +2,11 @@
 #include <QApplication>
 
 #include "CApplicationKT_VORN.h"
+#include "model_heap.h"
 
 int main(int argc, char** argv) {
+    // Before the model is read: see model_heap.h.
+    vorn::prepare_model_heap();
     QApplication qt(argc, argv);
     QApplication::setApplicationName(QStringLiteral("VORN_TALM"));
     CApplicationKT_VORN app;

@@ -196,9 +196,11 @@ void CKT_ForceFile_QUBEX::index_file() {
     std::vector<std::vector<Line>> lines(parts.size());
     std::vector<std::vector<size_t>> heads(parts.size());
     std::vector<uint32_t> counts(parts.size(), 0);
+    // Reserved here rather than on the part's thread: the big blocks come
+    // from the main heap, which the program may back with huge pages.
+    for (size_t p = 0; p < parts.size(); ++p) lines[p].reserve(parts[p].size() / 32 + 16);
     vorn::on_threads(parts.size(), [&](size_t p) {
         std::vector<Line>& part = lines[p];
-        part.reserve(parts[p].size() / 32 + 16);
         counts[p] = scan_lines(parts[p], p == 0, [&part, &head = heads[p]](const Line& l) {
             if (l.head) head.push_back(part.size());
             part.push_back(l);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "CKT_AdoMdbFile.h"
+#include "model_heap.h"
 #include "talm_runner.h"
 #include "vorn_project_version.h"
 
@@ -28,6 +29,8 @@ int main(int argc, char** argv) {
         // No leak check or destructors: the answer is all the process is for.
         std::_Exit(status);
     }
+    // Before the model is read: see model_heap.h.
+    vorn::prepare_model_heap();
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     // Without /proc the program's path is argv[0] only when it names a

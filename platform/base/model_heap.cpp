@@ -1,0 +1,62 @@
+#include "model_heap.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define VORN_HEAP_SANITIZED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define VORN_HEAP_SANITIZED 1
+#endif
+
+#if defined(__linux__) && defined(__GLIBC__) && !defined(VORN_HEAP_SANITIZED)
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace vorn {
+
+size_t prepare_model_heap() {
+    // Address space only: pages are backed when first written.
+    constexpr size_t kReserve = size_t(1) << 30;
+    constexpr uintptr_t kHugePage = uintptr_t(2) << 20;
+    auto* const before = static_cast<char*>(sbrk(0));
+    if (before == reinterpret_cast<char*>(-1)) return 0;
+    // Blocks up to 32 MB (tables, file buffers) come from the heap too, as
+    // glibc's own sliding threshold would have it after the first such block
+    // is freed: setting the heap's other parameters stops that slide.
+    if (mallopt(M_MMAP_THRESHOLD, 32 << 20) == 0) return 0;
+    // The next growth of the heap takes the whole reserve at once: a block
+    // larger than the free top of the heap makes it grow...
+    if (mallopt(M_TOP_PAD, static_cast<int>(kReserve)) == 0) return 0;
+    void* volatile probe = std::malloc(mallinfo2().keepcost + 64 * 1024);
+    std::free(probe);
+    auto* const after = static_cast<char*>(sbrk(0));
+    // ...and the reserve stays when memory at the top of the heap is freed
+    // (returning it would leave the next growth without huge pages); later
+    // growths take the usual small steps.
+    mallopt(M_TRIM_THRESHOLD, static_cast<int>(kReserve + kReserve / 2));
+    mallopt(M_TOP_PAD, 128 * 1024);
+    const uintptr_t from = (reinterpret_cast<uintptr_t>(before) + kHugePage - 1) & ~(kHugePage - 1);
+    const auto to = reinterpret_cast<uintptr_t>(after);
+    if (after == reinterpret_cast<char*>(-1) || to <= from) return 0;
+    // Without transparent huge pages (or with them turned off) the advice is
+    // refused and the heap works as before.
+    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE) != 0) return 0;
+    return to - from;
+}
+
+}  // namespace vorn
+
+#else
+
+namespace vorn {
+
+size_t prepare_model_heap() { return 0; }
+
+}  // namespace vorn
+
+#endif

@@ -1,0 +1,22 @@
+#pragma once
+// The heap of a program that holds a whole building in memory.
+//
+// A building is read as hundreds of thousands of records, curves and tables,
+// allocated one by one and kept until the model closes: reading an 80-story
+// building touches some 170 MB of fresh heap, and with 4 KB pages that is
+// more than 40 000 page faults, the better part of the import's and the
+// load's time. prepare_model_heap() makes the heap grow in one large step of
+// address space that the kernel may back with 2 MB pages (transparent huge
+// pages, advised): the same reads then fault a few hundred times.
+//
+// Call it first thing in main(), before anything big is allocated. It does
+// nothing in a sanitizer build (the sanitizers have their own allocator) or
+// away from glibc on Linux. Returns the bytes of heap advised for huge pages
+// (0 when nothing was done).
+#include <cstddef>
+
+namespace vorn {
+
+size_t prepare_model_heap();
+
+}  // namespace vorn
