@@ -79,13 +79,13 @@ job() {
 if [ "${1:-}" = "--linearity" ]; then
   runs=${2:-3}
   echo "wall time (CPU time), least of $runs runs"
-  echo "| stories | columns | beams | import | attach | column run | beam run | save | whole job | whole / story | load |"
+  echo "| stories | columns | beams | import | attach | column run | beam run | save | whole job | CPU a story | load |"
   echo "|---|---|---|---|---|---|---|---|---|---|---|"
   for st in 10 20 40 80; do
     read -r i a c b s w l nc nb ci ca cc cb cs cw cl < <(job "$st" 10 8 "$runs")
     printf "| %d | %d | %d | %s (%s) s | %s (%s) s | %s (%s) s | %s (%s) s | %s (%s) s | %s (%s) s | %s ms | %s (%s) s |\n" \
       "$st" "$nc" "$nb" "$i" "$ci" "$a" "$ca" "$c" "$cc" "$b" "$cb" "$s" "$cs" "$w" "$cw" \
-      "$(awk -v w="$w" -v st="$st" 'BEGIN { printf "%.0f", w / st * 1000 }')" "$l" "$cl"
+      "$(awk -v w="$cw" -v st="$st" 'BEGIN { printf "%.0f", w / st * 1000 }')" "$l" "$cl"
   done
   exit 0
 fi
