@@ -10,6 +10,12 @@
 #endif
 
 #if defined(__linux__) && defined(__GLIBC__) && !defined(VORN_HEAP_SANITIZED)
+#if __GLIBC_PREREQ(2, 33)  // mallinfo2
+#define VORN_HEAP_PREPARED 1
+#endif
+#endif
+
+#if defined(VORN_HEAP_PREPARED)
 #include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>

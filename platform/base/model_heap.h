@@ -11,8 +11,10 @@
 //
 // Call it first thing in main(), before anything big is allocated. It does
 // nothing in a sanitizer build (the sanitizers have their own allocator) or
-// away from glibc on Linux. Returns the bytes of heap advised for huge pages
-// (0 when nothing was done).
+// away from glibc 2.33 or later on Linux. Memory freed at the top of the
+// heap stays with the process (up to the reserve) for the next model rather
+// than going back to the system. Returns the bytes of heap advised for huge
+// pages (0 when nothing was done).
 #include <cstddef>
 
 namespace vorn {
