@@ -27,11 +27,29 @@ QPointF window_point(const view_camera& camera, const MKT_Vector3d& p) {
 void paint_text(QPainter& painter, const display_primitive& t, const view_camera& camera) {
     double x0, y0, x1, y1;
     display_list::text_box(t, x0, y0, x1, y1);
-    const QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
-    const QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
-    const QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
-    // Texts smaller than two pixels are not legible: left out.
-    if (std::hypot(v.x(), v.y()) < 2 || std::hypot(u.x(), u.y()) < 1) return;
+    const double box_height = y1 - y0;
+    if (!(x1 - x0 > 0) || !(box_height > 0)) return;
+    // The text lies in its plane at its own size, but never below a legible
+    // size on the screen: smaller, it grows about its insertion point; seen
+    // from the side (its plane a sliver), it stands upright on the screen.
+    const QPointF anchor = window_point(camera, t.plane.map_pt({0, 0, 0}));
+    QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
+    QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
+    QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
+    const double length = std::hypot(u.x(), u.y());
+    const double area = std::fabs(u.x() * v.y() - u.y() * v.x());
+    const double height = length > 0 ? area / length : 0;  // across the line of text
+    if (length < 1 || area < 0.3 * length * std::hypot(v.x(), v.y())) {
+        const double k = kLeastTextPixels / box_height;
+        u = QPointF((x1 - x0) * k, 0);
+        v = QPointF(0, -kLeastTextPixels);
+        o = anchor + QPointF(x0 * k, -y0 * k);
+    } else if (height < kLeastTextPixels) {
+        const double k = kLeastTextPixels / height;
+        u *= k;
+        v *= k;
+        o = anchor + (o - anchor) * k;
+    }
 
     // The text is drawn at a reference size and mapped onto its box.
     QFont font = painter.font();
