@@ -129,15 +129,25 @@ void CViewKT_VORN::clear_frame() {
 
 void CViewKT_VORN::paintGL() {
     m_camera.set_window(width(), height());
+    // The picture is painted by the raster engine into an image, which goes
+    // to OpenGL whole. OpenGL's own painter strokes every line anew through
+    // its tessellator: on a software renderer a big building took a third
+    // of a second a frame that way, too slow to turn it.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(qRound(width() * ratio), qRound(height() * ratio));
+    if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(ratio);
+    {
+        QPainter picture(&m_picture);
+        paint_display_list(picture, m_list, m_camera, &m_highlighted, true);
+    }
     QPainter painter(this);
     // The background is cleared through OpenGL between native-painting
-    // brackets, after which the painter takes up its state afresh. Painting
-    // the background with the painter alone left the frame white once the
-    // model emptied: its cached colour of the last line drawn was used.
+    // brackets, after which the painter takes up its state afresh.
     painter.beginNativePainting();
     clear_frame();
     painter.endNativePainting();
-    paint_display_list(painter, m_list, m_camera, &m_highlighted, false);
+    painter.drawImage(QPointF(0, 0), m_picture);
 }
 
 view_point CViewKT_VORN::at(const QMouseEvent* event) const {

@@ -16,6 +16,7 @@
 // (orbit); these drags never reach the command. Ctrl+1 .. Ctrl+4 set the
 // standard views (plan, front, side, iso) and Home zooms to the whole
 // model, whatever command runs.
+#include <QImage>
 #include <QOpenGLWidget>
 #include <memory>
 #include <unordered_set>
@@ -100,6 +101,7 @@ private:
     view_camera m_camera;
     pan_tracker m_pan;
     bool m_orbiting = false;
+    QImage m_picture;  // the last picture painted
     view_point m_orbit_last;
     CString mo_Style;
 };

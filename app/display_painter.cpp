@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QPen>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -136,13 +138,32 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
     painter.setRenderHint(QPainter::Antialiasing, false);
     paint_faces(painter, list, camera);
     // The highlighted records go last, so nothing drawn after them (a beam
-    // of another story in the plan) covers them.
+    // of another story in the plan) covers them. Lines that follow each
+    // other in the same colour and width go to the painter together.
+    std::vector<QLineF> run;
+    QPen run_pen;
+    auto flush = [&] {
+        if (run.empty()) return;
+        painter.setPen(run_pen);
+        painter.drawLines(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
     for (const bool lit_pass : {false, true}) {
         for (const display_primitive& p : list.items()) {
             const bool lit = highlighted && highlighted->count(p.serial) != 0;
             if (lit != lit_pass) continue;
+            if (p.kind == display_primitive::polyline) {
+                const QPen pen(lit ? kHighlightColour : color_of(p), lit ? std::max(3, p.line_width) : p.line_width);
+                if (!run.empty() && pen != run_pen) flush();
+                run_pen = pen;
+                for (size_t k = 1; k < p.vertices.size(); ++k)
+                    run.emplace_back(window_point(camera, p.vertices[k - 1]), window_point(camera, p.vertices[k]));
+                continue;
+            }
+            flush();
             paint_primitive(painter, p, camera, lit);
         }
+        flush();
         if (!highlighted || highlighted->empty()) break;
     }
 }

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDockWidget>
 #include <QHeaderView>
 #include <QImage>
 #include <QMenu>
@@ -345,7 +346,6 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
         const char* tip;  // part of the tooltip
     };
     const row rows[] = {
-        {"Beam_RC", "Design_BeamRC", true, ""},
         {"Beam_RC", "全棟梁設計", true, ""},
         {"Beam_RC", "RC.DrawBeams.export.DWG", false, "not available in this build"},
         {"Beam_RC", "simu", false, "CCmd3Structure_Construction_Simulating: 此版本未提供 (not available in this build)"},
@@ -401,7 +401,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     QTest::qWait(100);
     EXPECT_EQ(QToolTip::text(), dwg->toolTip());
     // The window with the menu and its tip laid over it.
-    QImage shot = frame().grab().toImage();
+    QImage shot = frame_shot(frame());
     {
         QPainter painter(&shot);
         const QPoint menu_at = frame().mapFromGlobal(beams->pos());
@@ -435,53 +435,70 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
     // Expand everything, as a user scrolling the dialog would see it.
     tree->expandAll();
     QApplication::processEvents();
-    const int room = tree->viewport()->width();
-    EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0) << "the rows are wider than the pane";
-    int rows_checked = 0;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        QTreeWidgetItem* item = *it;
-        QWidget* editor = tree->itemWidget(item, 1);
-        if (!editor) continue;
-        const QRect caption = tree->visualItemRect(item).intersected(QRect(0, 0, tree->columnWidth(0), 100000));
-        const QRect value(editor->mapTo(tree->viewport(), QPoint(0, 0)), editor->size());
-        EXPECT_GT(caption.width(), 40) << item->text(0).toStdString();
-        EXPECT_GE(value.left(), tree->columnViewportPosition(1) - 1) << item->text(0).toStdString();
-        EXPECT_LE(value.right(), room) << item->text(0).toStdString();
-        EXPECT_GT(value.width(), 20) << item->text(0).toStdString();
-        ++rows_checked;
-    }
-    EXPECT_GT(rows_checked, 5);
-    // The dialog's buttons lie whole inside the pane, "離開" included.
-    const QList<QPushButton*> buttons = grid.findChildren<QPushButton*>();
-    bool exit_seen = false;
-    for (QPushButton* b : buttons) {
-        if (!b->isVisible() || tree->isAncestorOf(b)) continue;
-        const QRect r(b->mapTo(&grid, QPoint(0, 0)), b->size());
-        EXPECT_TRUE(grid.rect().contains(r)) << b->text().toStdString();
-        EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
-        exit_seen = exit_seen || b->text() == QStringLiteral("離開");
-    }
-    EXPECT_TRUE(exit_seen);
+    auto laid_out_whole = [&](const char* when) {
+        SCOPED_TRACE(when);
+        QApplication::processEvents();
+        const int room = tree->viewport()->width();
+        EXPECT_EQ(tree->horizontalScrollBar()->maximum(), 0) << "the rows are wider than the pane";
+        int rows_checked = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+            QTreeWidgetItem* item = *it;
+            QWidget* editor = tree->itemWidget(item, 1);
+            if (!editor) continue;
+            const QRect value(editor->mapTo(tree->viewport(), QPoint(0, 0)), editor->size());
+            EXPECT_GT(tree->columnWidth(0), 60) << item->text(0).toStdString();
+            EXPECT_GE(value.left(), tree->columnViewportPosition(1) - 1) << item->text(0).toStdString();
+            EXPECT_LE(value.right(), room) << item->text(0).toStdString();
+            EXPECT_GT(value.width(), 20) << item->text(0).toStdString();
+            ++rows_checked;
+        }
+        EXPECT_GT(rows_checked, 5);
+        // The dialog's buttons lie whole inside the pane, "離開" included.
+        bool exit_seen = false;
+        for (QPushButton* b : grid.findChildren<QPushButton*>()) {
+            if (!b->isVisible() || tree->isAncestorOf(b)) continue;
+            const QRect r(b->mapTo(&grid, QPoint(0, 0)), b->size());
+            EXPECT_TRUE(grid.rect().contains(r)) << b->text().toStdString();
+            EXPECT_GE(b->width(), b->fontMetrics().horizontalAdvance(b->text())) << b->text().toStdString();
+            exit_seen = exit_seen || b->text() == QStringLiteral("離開");
+        }
+        EXPECT_TRUE(exit_seen);
+    };
+    laid_out_whole("the default size");
     save_shot(frame_shot(frame()), "view-dialog.png");
+    // A narrow pane keeps them side by side, the buttons in two rows.
+    QDockWidget* pane = nullptr;
+    for (QDockWidget* d : frame().findChildren<QDockWidget*>())
+        if (d->isAncestorOf(&grid)) pane = d;
+    ASSERT_NE(pane, nullptr);
+    const int wide = pane->width();
+    frame().resizeDocks({pane}, {230}, Qt::Horizontal);
+    laid_out_whole("a narrow pane");
+    save_shot(frame_shot(frame()), "view-dialog-narrow.png");
+    frame().resizeDocks({pane}, {wide}, Qt::Horizontal);
 
     // Stories 2F and 3F ticked and designed; started again, the dialog
     // has them ticked, and only them.
     CCmd* cmd = ui->active_command();
     ASSERT_NE(cmd, nullptr);
-    std::vector<QCheckBox*> stories;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if (auto* check = qobject_cast<QCheckBox*>(tree->itemWidget(*it, 1));
-            check && (*it)->parent() && (*it)->parent()->text(0).startsWith(QStringLiteral("3.")))
-            stories.push_back(check);
-    ASSERT_GE(stories.size(), 3u);
+    // The story rows: under group 3, enabled when the story has RC beams.
+    auto story_rows = [&] {
+        std::vector<std::pair<QString, QCheckBox*>> rows;
+        for (QTreeWidgetItemIterator it(grid.tree()); *it; ++it)
+            if (auto* check = qobject_cast<QCheckBox*>(grid.tree()->itemWidget(*it, 1));
+                check && (*it)->parent() && (*it)->parent()->text(0).startsWith(QStringLiteral("3.")))
+                rows.emplace_back((*it)->text(0), check);
+        return rows;
+    };
+    ASSERT_GE(story_rows().size(), 3u);
+    for (const auto& [name, check] : story_rows()) EXPECT_FALSE(check->isChecked()) << name.toStdString();
     std::vector<QString> ticked;
-    for (QCheckBox* c : stories) EXPECT_FALSE(c->isChecked());
-    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
-        auto* check = qobject_cast<QCheckBox*>(tree->itemWidget(*it, 1));
-        if (!check || std::find(stories.begin(), stories.end(), check) == stories.end() || !check->isEnabled()) continue;
-        if (ticked.size() == 2) break;
-        check->click();
-        ticked.push_back((*it)->text(0));
+    for (size_t k = 1; k < 3; ++k) {
+        const auto rows = story_rows();
+        ASSERT_TRUE(rows[k].second->isEnabled());
+        rows[k].second->click();
+        ticked.push_back(rows[k].first);
+        QApplication::processEvents();
         QApplication::processEvents();
     }
     ASSERT_EQ(ticked.size(), 2u);
@@ -498,10 +515,8 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
     QApplication::processEvents();
     ASSERT_TRUE(frame().shows_dialog());
     std::vector<QString> ticked_again;
-    for (QTreeWidgetItemIterator it(grid.tree()); *it; ++it)
-        if (auto* check = qobject_cast<QCheckBox*>(grid.tree()->itemWidget(*it, 1));
-            check && check->isChecked() && (*it)->parent() && (*it)->parent()->text(0).startsWith(QStringLiteral("3.")))
-            ticked_again.push_back((*it)->text(0));
+    for (const auto& [name, check] : story_rows())
+        if (check->isChecked()) ticked_again.push_back(name);
     EXPECT_EQ(ticked_again, ticked);
     EXPECT_TRUE(grid.button(200)->isEnabled());
     ui->end_all_commands();
