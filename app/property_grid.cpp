@@ -93,6 +93,11 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
 
 property_grid::~property_grid() { detach(); }
 
+QSize property_grid::sizeHint() const {
+    const QSize hint = QWidget::sizeHint();
+    return {std::max(hint.width(), 22 * fontMetrics().averageCharWidth() + 18 * fontMetrics().height()), hint.height()};
+}
+
 CVORN_DLGx* property_grid::dialog() const {
     if (!m_dialog) return nullptr;
     // Grid numbers are never reused: a dialog that has gone is not found.

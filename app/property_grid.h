@@ -49,6 +49,9 @@ public:
     // What the right button on a row does: the dialog's request (code 9).
     std::string request(long id);
 
+    // Room for a caption and its value side by side at the pane's first size.
+    QSize sizeHint() const override;
+
     void layout_changed() override;
     void row_changed(long id) override;
 

@@ -20,6 +20,7 @@
 #include "display_painter.h"
 #include "view_camera.h"
 #include <QPainter>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -66,6 +67,9 @@ int main(int argc, char** argv) {
     std::printf("model: %s\n", argv[1]);
     std::printf("primitives in the 3-D view: %zu\n", primitives);
     std::printf("open (import and display lists): %.3f s\n", opened);
+    // The file operation's own time, as the output pane gives it.
+    const QStringList lines = frame.output()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    if (!lines.isEmpty()) std::printf("of which the import: %s\n", lines.last().toUtf8().constData());
     std::printf("first picture of the four views: %.3f s\n", first);
 
     // The turn: a drag of `frames` steps of 3 pixels, each step drawn
