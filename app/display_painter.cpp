@@ -128,6 +128,30 @@ void paint_faces(QPainter& painter, const display_list& list, const view_camera&
     painter.setBrush(Qt::NoBrush);
 }
 
+// Cuts the line a-b to the box (Liang-Barsky); false when none of it lies in
+// the box. Lines far outside the window are left out and long ones cut, so
+// the painter never meets coordinates beyond its range when zoomed in.
+bool clip_line(QPointF& a, QPointF& b, const QRectF& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF from = a;
+    a = from + QPointF(dx * t0, dy * t0);
+    b = from + QPointF(dx * t1, dy * t1);
+    return true;
+}
+
 }  // namespace
 
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
@@ -142,6 +166,8 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
     // other in the same colour and width go to the painter together.
     std::vector<QLineF> run;
     QPen run_pen;
+    const double margin = 16;
+    const QRectF window(-margin, -margin, camera.window_width() + 2 * margin, camera.window_height() + 2 * margin);
     auto flush = [&] {
         if (run.empty()) return;
         painter.setPen(run_pen);
@@ -156,8 +182,13 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
                 const QPen pen(lit ? kHighlightColour : color_of(p), lit ? std::max(3, p.line_width) : p.line_width);
                 if (!run.empty() && pen != run_pen) flush();
                 run_pen = pen;
-                for (size_t k = 1; k < p.vertices.size(); ++k)
-                    run.emplace_back(window_point(camera, p.vertices[k - 1]), window_point(camera, p.vertices[k]));
+                QPointF from = window_point(camera, p.vertices.empty() ? MKT_Vector3d() : p.vertices[0]);
+                for (size_t k = 1; k < p.vertices.size(); ++k) {
+                    const QPointF to = window_point(camera, p.vertices[k]);
+                    QPointF a = from, b = to;
+                    if (clip_line(a, b, window)) run.emplace_back(a, b);
+                    from = to;
+                }
                 continue;
             }
             flush();
