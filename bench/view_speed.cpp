@@ -62,10 +62,15 @@ int main(int argc, char** argv) {
     for (CViewKT_VORN* v : frame.views()) v->update();
     wait_for_frames(frame.views(), pending);
     const double first = clock.elapsed() / 1000.0;
-    size_t primitives = 0;
-    for (const display_primitive& p : frame.views()[1]->displayed().items()) primitives += p.vertices.size() ? 1 : 0;
+    size_t primitives = 0, kinds[4] = {};
+    for (const display_primitive& p : frame.views()[1]->displayed().items()) {
+        ++primitives;
+        ++kinds[p.kind];
+    }
     std::printf("model: %s\n", argv[1]);
-    std::printf("primitives in the 3-D view: %zu\n", primitives);
+    std::printf("primitives in the 3-D view: %zu (%zu point sets, %zu lines, %zu texts, %zu solids)\n", primitives,
+                kinds[display_primitive::points], kinds[display_primitive::polyline], kinds[display_primitive::text],
+                kinds[display_primitive::triangles]);
     std::printf("open (import and display lists): %.3f s\n", opened);
     // The file operation's own time, as the output pane gives it.
     const QStringList lines = frame.output()->toPlainText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
