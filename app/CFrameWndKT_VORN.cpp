@@ -29,6 +29,7 @@
 #include <unordered_set>
 
 #include "CCmd.h"
+#include "CCmd3_Not_Available.h"
 #include "CHit.h"
 #include "CKT_Joint.h"
 #include "CKT_Member.h"
@@ -110,7 +111,34 @@ std::vector<vorn::startup::file_type> types_of(const char* section,
     return types;
 }
 
+// The standard views of the View menu: caption, preset, shortcut.
+struct standard_view {
+    const char* caption;
+    const char* preset;
+    Qt::Key key;
+};
+const standard_view kStandardViews[] = {
+    {"平面 (XOY)", "view.XOY", Qt::Key_1},
+    {"前視 (XOZ)", "view.XOZ", Qt::Key_2},
+    {"側視 (YOZ)", "view.YOZ", Qt::Key_3},
+    {"等角 (ISO)", "view.ISO", Qt::Key_4},
+};
+
 }  // namespace
+
+QString CFrameWndKT_VORN::unavailable_reason(const char* command) {
+    const CString name = CDocumentKT_VORN::command_name(command);
+    if (!CDocumentKT_VORN::command_available(name))
+        return QString::fromStdString(vorn_format("%s: 沒有載入 (提供它的模組不在)", name.GetString()));
+    // A registered name runs its class; a class name runs itself.
+    const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name);
+    const CString cls = info ? info->mo_Class : name;
+    if (!CRuntimeClass::FromName(cls))
+        return QString::fromStdString(vorn_format("%s: 沒有載入 (提供它的模組不在)", cls.GetString()));
+    if (CCmd3_Not_Available::stands_in(cls))
+        return QString::fromStdString(vorn_format("%s: 此版本未提供 (not available in this build)", cls.GetString()));
+    return {};
+}
 
 CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, QWidget* parent)
     : QMainWindow(parent),
@@ -133,8 +161,13 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
             auto* view = new CViewKT_VORN(row);
             view->view_style1_set(kViewStyles[i]);
             connect(view, &CViewKT_VORN::command_event, this, &CFrameWndKT_VORN::user_acted);
+            connect(view, &CViewKT_VORN::activated, this, [this, view] { m_active_view = view; });
             m_views.push_back(view);
         }
+        // A small window never folds a view away for good.
+        rows->setChildrenCollapsible(false);
+        for (QSplitter* r : rows->findChildren<QSplitter*>()) r->setChildrenCollapsible(false);
+        m_active_view = m_views[1];
         setCentralWidget(rows);
     } else {
         setCentralWidget(new QWidget(this));
@@ -319,21 +352,31 @@ void CFrameWndKT_VORN::build_command_bars() {
     const std::vector<CKTUI_CmdInfo> commands = ui->registered_commands();
     const std::vector<CKTUI_MenuEntry> entries = ui->menu_entries();
     auto caption = [](const CKTUI_CmdInfo& c) { return qs(c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text); };
+    // An item whose command this build lacks is greyed, the reason its tip.
+    auto honest = [](QAction* a, const char* command, const QString& help) {
+        const QString reason = unavailable_reason(command);
+        a->setEnabled(reason.isEmpty());
+        a->setToolTip(reason.isEmpty() ? (help.isEmpty() ? a->text() : help) : reason);
+        if (!reason.isEmpty()) a->setStatusTip(reason);
+    };
     for (CKTUI_Member* member : ui->members()) {
         if (!member->get_menu_name().IsEmpty()) {
             auto* menu = new QMenu(qs(member->get_menu_name()), this);
+            menu->setToolTipsVisible(true);
             for (const CKTUI_CmdInfo& c : commands) {
                 if (c.mo_Module != member->get_name()) continue;
                 const CString name = c.mo_Name;
                 QAction* a = menu->addAction(caption(c), this, [this, name] { run_user_command(name); });
                 if (!c.mo_Help.IsEmpty()) a->setStatusTip(qs(c.mo_Help));
+                honest(a, name, qs(c.mo_Help));
             }
             // Then what the module declared beside them: commands started
             // by class name, such as the whole-building design runs.
             for (const CKTUI_MenuEntry& e : entries) {
                 if (e.mo_Module != member->get_name()) continue;
                 const CString name = e.mo_Command;
-                menu->addAction(qs(e.mo_Caption), this, [this, name] { run_user_command(name); });
+                QAction* a = menu->addAction(qs(e.mo_Caption), this, [this, name] { run_user_command(name); });
+                honest(a, name, QString());
             }
             menuBar()->addMenu(menu);
             m_module_menus.push_back(menu);
@@ -350,7 +393,7 @@ void CFrameWndKT_VORN::build_command_bars() {
                     if (c.ml_ID != id) continue;
                     const CString name = c.mo_Name;
                     QAction* a = toolbar->addAction(caption(c), this, [this, name] { run_user_command(name); });
-                    a->setToolTip(qs(c.mo_Name));
+                    honest(a, name, qs(c.mo_Name));
                     break;
                 }
             }
@@ -710,6 +753,24 @@ void CFrameWndKT_VORN::build_view_menu() {
             actions[i]->setChecked(display_switch_on(m_views, display_switches()[static_cast<size_t>(i)]));
     });
     m_display_menu->menuAction()->setVisible(!m_views.empty());
+    // The standard views and the fit, for the view last used (the iso view
+    // until another is).
+    m_camera_menu = new QMenu(QStringLiteral("視角(&A)"), this);
+    for (const standard_view& v : kStandardViews) {
+        QAction* a = m_camera_menu->addAction(QString::fromUtf8(v.caption));
+        a->setShortcut(QKeySequence(Qt::CTRL | v.key));
+        const char* preset = v.preset;
+        connect(a, &QAction::triggered, this, [this, preset] {
+            if (CViewKT_VORN* view = active_view()) view->set_standard_view(preset);
+        });
+        addAction(a);  // the shortcut works wherever the focus is
+    }
+    m_camera_menu->addSeparator();
+    QAction* fit = m_camera_menu->addAction(QStringLiteral("全圖 (Home)"));
+    connect(fit, &QAction::triggered, this, [this] {
+        if (CViewKT_VORN* view = active_view()) view->zoom_all();
+    });
+    m_camera_menu->menuAction()->setVisible(!m_views.empty());
     auto fill = [this] {
         m_view_menu->clear();
         // The docks' and toolbars' own toggles: they stay theirs.
@@ -719,6 +780,7 @@ void CFrameWndKT_VORN::build_view_menu() {
                 if (!a->isSeparator()) m_view_menu->addAction(a);
         m_view_menu->addSeparator();
         m_view_menu->addMenu(m_display_menu);
+        m_view_menu->addMenu(m_camera_menu);
     };
     connect(m_view_menu, &QMenu::aboutToShow, this, fill);
     // Filled once now, so the menu lists the docks even before it is opened.

@@ -99,6 +99,14 @@ public:
     const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
     const std::vector<QAction*>& recent_file_actions() const { return m_recent_actions; }
 
+    // Why a menu item's command cannot run here ("" when it can): not loaded
+    // (no module provides it) or not available in this build.
+    static QString unavailable_reason(const char* command);
+    // The view the View menu's standard views and fit apply to: the one
+    // that last had the focus (at first the iso view); null without views.
+    CViewKT_VORN* active_view() const { return m_active_view; }
+    QMenu* camera_menu() const { return m_camera_menu; }
+
     // The file types of the file dialogs: as the profile keeps them, then
     // those the modules declared that the profile does not name.
     static std::vector<vorn::startup::file_type> open_types();
@@ -148,6 +156,8 @@ private:
     QStackedWidget* m_pane;
     QMenu* m_view_menu = nullptr;
     QMenu* m_display_menu = nullptr;
+    QMenu* m_camera_menu = nullptr;
+    CViewKT_VORN* m_active_view = nullptr;
     QPlainTextEdit* m_output;
     CSimulateWnd* m_simulate;
     CRecentFileList m_recent;

@@ -17,9 +17,34 @@
 #include "view_input.h"
 #include "wall_panels.h"
 
+namespace {
+
+// Pressed with this button and these keys, a drag turns the view.
+bool starts_orbit(Qt::MouseButton button, Qt::KeyboardModifiers keys) {
+    if (button == Qt::RightButton) return (keys & Qt::ControlModifier) != 0;
+    if (button == Qt::MiddleButton) return (keys & (Qt::ShiftModifier | Qt::ControlModifier)) != 0;
+    return false;
+}
+
+// Ctrl+1 .. Ctrl+4: the standard views.
+const char* standard_view_key(int key, Qt::KeyboardModifiers keys) {
+    if (!(keys & Qt::ControlModifier)) return nullptr;
+    switch (key) {
+        case Qt::Key_1: return "view.XOY";
+        case Qt::Key_2: return "view.XOZ";
+        case Qt::Key_3: return "view.YOZ";
+        case Qt::Key_4: return "view.ISO";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 CViewKT_VORN::CViewKT_VORN(QWidget* parent) : QOpenGLWidget(parent) {
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
+    // However small the window, a view keeps room to show the model.
+    setMinimumSize(80, 60);
     m_camera.set_window(width(), height());
 }
 
@@ -54,6 +79,14 @@ void CViewKT_VORN::rebuild(CRecord* root) {
 void CViewKT_VORN::zoom_all() {
     m_camera.set_window(width(), height());
     if (m_camera.zoom_all(m_list.extent_points())) update();
+}
+
+bool CViewKT_VORN::set_standard_view(const char* preset) {
+    if (!m_camera.apply_preset(preset)) return false;
+    m_camera.set_window(width(), height());
+    m_camera.zoom_all(m_list.extent_points());
+    update();
+    return true;
 }
 
 std::unique_ptr<display_pick_tester> CViewKT_VORN::pick_tester(const view_point& p) const {
@@ -96,15 +129,25 @@ void CViewKT_VORN::clear_frame() {
 
 void CViewKT_VORN::paintGL() {
     m_camera.set_window(width(), height());
+    // The picture is painted by the raster engine into an image, which goes
+    // to OpenGL whole. OpenGL's own painter strokes every line anew through
+    // its tessellator: on a software renderer a big building took a third
+    // of a second a frame that way, too slow to turn it.
+    const qreal ratio = devicePixelRatioF();
+    const QSize size(qRound(width() * ratio), qRound(height() * ratio));
+    if (m_picture.size() != size) m_picture = QImage(size, QImage::Format_RGB32);
+    m_picture.setDevicePixelRatio(ratio);
+    {
+        QPainter picture(&m_picture);
+        paint_display_list(picture, m_list, m_camera, &m_highlighted, true);
+    }
     QPainter painter(this);
     // The background is cleared through OpenGL between native-painting
-    // brackets, after which the painter takes up its state afresh. Painting
-    // the background with the painter alone left the frame white once the
-    // model emptied: its cached colour of the last line drawn was used.
+    // brackets, after which the painter takes up its state afresh.
     painter.beginNativePainting();
     clear_frame();
     painter.endNativePainting();
-    paint_display_list(painter, m_list, m_camera, &m_highlighted, false);
+    painter.drawImage(QPointF(0, 0), m_picture);
 }
 
 view_point CViewKT_VORN::at(const QMouseEvent* event) const {
@@ -126,6 +169,11 @@ void CViewKT_VORN::to_command(KTUI_Mouse what, unsigned flags, const view_point&
 
 void CViewKT_VORN::mousePressEvent(QMouseEvent* event) {
     const unsigned flags = mouse_key_flags(event->buttons(), event->modifiers());
+    if (starts_orbit(event->button(), event->modifiers())) {
+        m_orbiting = true;
+        m_orbit_last = at(event);
+        return;
+    }
     switch (event->button()) {
         case Qt::MiddleButton: m_pan.press(at(event)); break;
         case Qt::LeftButton:
@@ -143,6 +191,13 @@ void CViewKT_VORN::mousePressEvent(QMouseEvent* event) {
 }
 
 void CViewKT_VORN::mouseMoveEvent(QMouseEvent* event) {
+    if (m_orbiting) {
+        const view_point p = at(event);
+        m_camera.set_window(width(), height());
+        if (m_camera.orbit(p.x - m_orbit_last.x, p.y - m_orbit_last.y)) update();
+        m_orbit_last = p;
+        return;
+    }
     if (m_pan.active() && (event->buttons() & Qt::MiddleButton)) {
         m_camera.set_window(width(), height());
         m_pan.move(at(event), [this](const view_point& from, const view_point& to) {
@@ -155,6 +210,11 @@ void CViewKT_VORN::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CViewKT_VORN::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_orbiting) {
+        // The turn ends with the last button held.
+        if (!(event->buttons() & (Qt::RightButton | Qt::MiddleButton))) m_orbiting = false;
+        return;
+    }
     const unsigned flags = mouse_key_flags(event->buttons(), event->modifiers());
     switch (event->button()) {
         case Qt::MiddleButton:
@@ -188,7 +248,20 @@ void CViewKT_VORN::wheelEvent(QWheelEvent* event) {
     update();
 }
 
+void CViewKT_VORN::focusInEvent(QFocusEvent* event) {
+    QOpenGLWidget::focusInEvent(event);
+    emit activated();
+}
+
 void CViewKT_VORN::keyPressEvent(QKeyEvent* event) {
+    if (const char* preset = standard_view_key(event->key(), event->modifiers())) {
+        set_standard_view(preset);
+        return;
+    }
+    if (event->key() == Qt::Key_Home) {
+        zoom_all();
+        return;
+    }
     if (const char* command = view_key_command(event->key())) {
         CKTUI_Manager::get()->call_UIM_CMD(command);
         return;

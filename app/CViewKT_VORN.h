@@ -11,7 +11,12 @@
 // with the world point under the mouse. The middle button pans (see
 // pan_tracker); a middle click that did not pan goes to the command; a
 // middle double click zooms to the whole model ("ZALL"). The wheel zooms
-// about the mouse.
+// about the mouse. A drag with the right button and Ctrl, or with the middle
+// button and Shift or Ctrl, turns the view about the middle of the window
+// (orbit); these drags never reach the command. Ctrl+1 .. Ctrl+4 set the
+// standard views (plan, front, side, iso) and Home zooms to the whole
+// model, whatever command runs.
+#include <QImage>
 #include <QOpenGLWidget>
 #include <memory>
 #include <unordered_set>
@@ -56,12 +61,20 @@ public:
     view_camera& camera() { return m_camera; }
     const view_camera& camera() const { return m_camera; }
     void zoom_all();
+    // One of the standard views ("view.XOY" plan, "view.XOZ" front,
+    // "view.YOZ" side, "view.ISO" iso) fitted around the model; the display
+    // options stay. False for another name.
+    bool set_standard_view(const char* preset);
+    // Whether a turn of the view is under way.
+    bool orbiting() const { return m_orbiting; }
 
 signals:
     // A mouse or key event reached the running command.
     void command_event();
     // A left click while no command runs: the frame selects what lies under it.
     void clicked(const view_point& at, bool add_to_selection);
+    // The view took the focus: it is the one the View menu's standard views set.
+    void activated();
 
 protected:
     void resizeGL(int w, int h) override;
@@ -72,6 +85,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     // Clears colour, depth and stencil of the frame to the background.
@@ -86,5 +100,8 @@ private:
     std::unique_ptr<CKT_Structure_DisplayOption> mp_DisplayOption;
     view_camera m_camera;
     pan_tracker m_pan;
+    bool m_orbiting = false;
+    QImage m_picture;  // the last picture painted
+    view_point m_orbit_last;
     CString mo_Style;
 };

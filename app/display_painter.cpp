@@ -2,6 +2,8 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QLineF>
+#include <QPen>
 #include <QPainter>
 #include <QPolygonF>
 #include <QTransform>
@@ -19,19 +21,51 @@ QColor color_of(const display_primitive& p) {
                             std::clamp(p.rgb[2], 0.f, 1.f));
 }
 
-QPointF window_point(const view_camera& camera, const MKT_Vector3d& p) {
-    const view_point w = camera.to_window(p);
-    return {w.x, w.y};
+// The camera's mapping to the window, its axes worked out once a picture
+// (as view_camera::to_window maps).
+struct projection {
+    explicit projection(const view_camera& camera) : target(camera.target()), scale(camera.scale()) {
+        camera.view_axes(ax, ay, az);
+        double box[6];
+        camera.get_box(box);
+        ox = camera.window_width() / 2.0 - (box[0] + box[1]) / 2 * scale;
+        oy = camera.window_height() / 2.0 + (box[2] + box[3]) / 2 * scale;
+    }
+    MKT_Vector3d ax, ay, az, target;
+    double scale, ox, oy;
+};
+
+QPointF window_point(const projection& camera, const MKT_Vector3d& p) {
+    const MKT_Vector3d d = p - camera.target;
+    return {camera.ox + d.dot(camera.ax) * camera.scale, camera.oy - d.dot(camera.ay) * camera.scale};
 }
 
-void paint_text(QPainter& painter, const display_primitive& t, const view_camera& camera) {
+void paint_text(QPainter& painter, const display_primitive& t, const projection& camera) {
     double x0, y0, x1, y1;
     display_list::text_box(t, x0, y0, x1, y1);
-    const QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
-    const QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
-    const QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
-    // Texts smaller than two pixels are not legible: left out.
-    if (std::hypot(v.x(), v.y()) < 2 || std::hypot(u.x(), u.y()) < 1) return;
+    const double box_height = y1 - y0;
+    if (!(x1 - x0 > 0) || !(box_height > 0)) return;
+    // The text lies in its plane at its own size, but never below a legible
+    // size on the screen: smaller, it grows about its insertion point; seen
+    // from the side (its plane a sliver), it stands upright on the screen.
+    const QPointF anchor = window_point(camera, t.plane.map_pt({0, 0, 0}));
+    QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
+    QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
+    QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
+    const double length = std::hypot(u.x(), u.y());
+    const double area = std::fabs(u.x() * v.y() - u.y() * v.x());
+    const double height = length > 0 ? area / length : 0;  // across the line of text
+    if (length < 1 || area < 0.3 * length * std::hypot(v.x(), v.y())) {
+        const double k = kLeastTextPixels / box_height;
+        u = QPointF((x1 - x0) * k, 0);
+        v = QPointF(0, -kLeastTextPixels);
+        o = anchor + QPointF(x0 * k, -y0 * k);
+    } else if (height < kLeastTextPixels) {
+        const double k = kLeastTextPixels / height;
+        u *= k;
+        v *= k;
+        o = anchor + (o - anchor) * k;
+    }
 
     // The text is drawn at a reference size and mapped onto its box.
     QFont font = painter.font();
@@ -47,7 +81,7 @@ void paint_text(QPainter& painter, const display_primitive& t, const view_camera
     painter.restore();
 }
 
-void paint_primitive(QPainter& painter, const display_primitive& p, const view_camera& camera, bool lit) {
+void paint_primitive(QPainter& painter, const display_primitive& p, const projection& camera, bool lit) {
     const QColor color = lit ? kHighlightColour : color_of(p);
     switch (p.kind) {
         case display_primitive::polyline: {
@@ -76,36 +110,74 @@ void paint_primitive(QPainter& painter, const display_primitive& p, const view_c
 
 // The faces of the solids, farthest first, each lit by how squarely it faces
 // the eye: a shaded body without a depth buffer.
-void paint_faces(QPainter& painter, const display_list& list, const view_camera& camera) {
+void paint_faces(QPainter& painter, const display_list& list, const projection& camera, const QRectF& window) {
     struct Face {
         double depth;
-        QPolygonF corners;
-        QColor color;
+        QPointF corners[3];
+        QRgb color;
     };
-    MKT_Vector3d vx, vy, vz;
-    camera.view_axes(vx, vy, vz);
+    const MKT_Vector3d& vz = camera.az;
     std::vector<Face> faces;
     for (const display_primitive& p : list.items()) {
         if (p.kind != display_primitive::triangles) continue;
         const QColor base = color_of(p);
         for (size_t k = 0; k + 2 < p.vertices.size(); k += 3) {
             const MKT_Vector3d &a = p.vertices[k], &b = p.vertices[k + 1], &c = p.vertices[k + 2];
+            Face f{0, {window_point(camera, a), window_point(camera, b), window_point(camera, c)}, 0};
+            // A face wholly beyond one side of the window is not seen.
+            const auto beyond = [&f](auto outside) {
+                return outside(f.corners[0]) && outside(f.corners[1]) && outside(f.corners[2]);
+            };
+            if (beyond([&](const QPointF& q) { return q.x() < window.left(); }) ||
+                beyond([&](const QPointF& q) { return q.x() > window.right(); }) ||
+                beyond([&](const QPointF& q) { return q.y() < window.top(); }) ||
+                beyond([&](const QPointF& q) { return q.y() > window.bottom(); }))
+                continue;
             MKT_Vector3d n = (b - a).cross(c - a);
             if (!n.unitize()) continue;
             const double light = 0.35 + 0.65 * std::fabs(n.dot(vz));
-            Face f{(a + b + c).dot(vz) / 3.0, QPolygonF(), base};
-            f.color = QColor::fromRgbF(base.redF() * light, base.greenF() * light, base.blueF() * light);
-            f.corners << window_point(camera, a) << window_point(camera, b) << window_point(camera, c);
-            faces.push_back(std::move(f));
+            f.depth = (a + b + c).dot(vz) / 3.0;
+            f.color = QColor::fromRgbF(base.redF() * light, base.greenF() * light, base.blueF() * light).rgb();
+            faces.push_back(f);
         }
     }
     std::sort(faces.begin(), faces.end(), [](const Face& l, const Face& r) { return l.depth < r.depth; });
+    QRgb current = 0;
+    bool set = false;
     for (const Face& f : faces) {
-        painter.setPen(QPen(f.color, 1));
-        painter.setBrush(f.color);
-        painter.drawPolygon(f.corners);
+        if (!set || f.color != current) {
+            painter.setPen(QPen(QColor(f.color), 1));
+            painter.setBrush(QColor(f.color));
+            current = f.color;
+            set = true;
+        }
+        painter.drawPolygon(f.corners, 3);
     }
     painter.setBrush(Qt::NoBrush);
+}
+
+// Cuts the line a-b to the box (Liang-Barsky); false when none of it lies in
+// the box. Lines far outside the window are left out and long ones cut, so
+// the painter never meets coordinates beyond its range when zoomed in.
+bool clip_line(QPointF& a, QPointF& b, const QRectF& box) {
+    double t0 = 0, t1 = 1;
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {a.x() - box.left(), box.right() - a.x(), a.y() - box.top(), box.bottom() - a.y()};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0) {
+            if (q[i] < 0) return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0) t0 = std::max(t0, t);
+        else t1 = std::min(t1, t);
+        if (t0 > t1) return false;
+    }
+    const QPointF from = a;
+    a = from + QPointF(dx * t0, dy * t0);
+    b = from + QPointF(dx * t1, dy * t1);
+    return true;
 }
 
 }  // namespace
@@ -116,15 +188,42 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
         painter.fillRect(QRect(0, 0, camera.window_width(), camera.window_height()), kViewBackground);
     if (camera.scale() <= 0) return;
     painter.setRenderHint(QPainter::Antialiasing, false);
-    paint_faces(painter, list, camera);
+    const projection to_window(camera);
+    const double margin = 16;
+    const QRectF window(-margin, -margin, camera.window_width() + 2 * margin, camera.window_height() + 2 * margin);
+    paint_faces(painter, list, to_window, window);
     // The highlighted records go last, so nothing drawn after them (a beam
-    // of another story in the plan) covers them.
+    // of another story in the plan) covers them. Lines that follow each
+    // other in the same colour and width go to the painter together.
+    std::vector<QLineF> run;
+    QPen run_pen;
+    auto flush = [&] {
+        if (run.empty()) return;
+        painter.setPen(run_pen);
+        painter.drawLines(run.data(), static_cast<int>(run.size()));
+        run.clear();
+    };
     for (const bool lit_pass : {false, true}) {
         for (const display_primitive& p : list.items()) {
             const bool lit = highlighted && highlighted->count(p.serial) != 0;
             if (lit != lit_pass) continue;
-            paint_primitive(painter, p, camera, lit);
+            if (p.kind == display_primitive::polyline) {
+                const QPen pen(lit ? kHighlightColour : color_of(p), lit ? std::max(3, p.line_width) : p.line_width);
+                if (!run.empty() && pen != run_pen) flush();
+                run_pen = pen;
+                QPointF from = window_point(to_window, p.vertices.empty() ? MKT_Vector3d() : p.vertices[0]);
+                for (size_t k = 1; k < p.vertices.size(); ++k) {
+                    const QPointF to = window_point(to_window, p.vertices[k]);
+                    QPointF a = from, b = to;
+                    if (clip_line(a, b, window)) run.emplace_back(a, b);
+                    from = to;
+                }
+                continue;
+            }
+            flush();
+            paint_primitive(painter, p, to_window, lit);
         }
+        flush();
         if (!highlighted || highlighted->empty()) break;
     }
 }

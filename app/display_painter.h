@@ -12,6 +12,8 @@ class view_camera;
 inline const QColor kViewBackground(0, 0, 0);
 // The selection: orange, drawn wider.
 inline const QColor kHighlightColour(255, 128, 0);
+// Texts are never painted smaller than this (pixels across the line).
+inline constexpr double kLeastTextPixels = 12;
 
 // highlighted: serials of records drawn in the highlight colour (null: none);
 // fill_background false: the caller has cleared the surface already.

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -12,6 +13,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
@@ -57,14 +59,22 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
     m_title = new QLabel(this);
+    // A long title never widens the pane: it wraps, or is cut and shown
+    // whole as a tip.
+    m_title->setWordWrap(true);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_tree = new QTreeWidget(this);
     m_tree->setColumnCount(2);
     m_tree->header()->hide();
+    // The values take the rest of the pane's width, never more.
+    m_tree->header()->setStretchLastSection(true);
+    m_tree->header()->setMinimumSectionSize(24);
+    m_tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The captions take what they need, but never so much that the values
     // leave the pane: a long caption is cut and shown whole as a tip.
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     m_button_bar = new QWidget(this);
-    m_button_layout = new QHBoxLayout(m_button_bar);
+    m_button_layout = new QGridLayout(m_button_bar);
     m_button_layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_title);
     layout->addWidget(m_tree, 1);
@@ -82,6 +92,11 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
 }
 
 property_grid::~property_grid() { detach(); }
+
+QSize property_grid::sizeHint() const {
+    const QSize hint = QWidget::sizeHint();
+    return {std::max(hint.width(), 22 * fontMetrics().averageCharWidth() + 18 * fontMetrics().height()), hint.height()};
+}
 
 CVORN_DLGx* property_grid::dialog() const {
     if (!m_dialog) return nullptr;
@@ -183,19 +198,20 @@ void property_grid::rebuild() {
         delete li->widget();
         delete li;
     }
+    m_bar_buttons.clear();
     CVORN_DLGx* d = dialog();
     const bool shown = d && d->dlg_is_displayed();
     m_title->setText(shown ? qs(d->dlg_get_title()) : QString());
+    m_title->setToolTip(m_title->text());
     m_button_bar->setVisible(false);
     if (shown) {
-        m_button_layout->addStretch(1);
         for (const CVORN_DlgRow& row : d->dlg_rows()) {
             if (row.kind == DlgRowKind::defbutton) {
                 auto* b = new QPushButton(qs(row.caption), m_button_bar);
                 b->setEnabled(row.enabled);
                 const long id = row.id;
                 connect(b, &QPushButton::clicked, this, [this, id] { press(id); });
-                m_button_layout->addWidget(b);
+                m_bar_buttons.push_back(b);
                 m_buttons[id] = b;
                 m_button_bar->setVisible(true);
                 continue;
@@ -210,18 +226,46 @@ void property_grid::rebuild() {
             if (row && row->kind == DlgRowKind::group) it->setExpanded(row->expanded);
         }
     }
+    arrange_buttons();
     fit_caption_column();
     m_filling = false;
 }
 
 void property_grid::fit_caption_column() {
     m_tree->resizeColumnToContents(0);
-    const int room = m_tree->viewport()->width() * 3 / 5;
+    // Laid out already or not, the pane's width is what the rows share.
+    const int width = std::max(m_tree->viewport()->width(), m_tree->width() - 2 * m_tree->frameWidth());
+    const int room = width * 3 / 5;
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+}
+
+void property_grid::arrange_buttons() {
+    for (QPushButton* b : m_bar_buttons) m_button_layout->removeWidget(b);
+    if (m_bar_buttons.empty()) return;
+    int widest = 0;
+    for (QPushButton* b : m_bar_buttons) widest = std::max(widest, b->sizeHint().width());
+    const int spacing = std::max(0, m_button_layout->horizontalSpacing());
+    const int width = std::max(0, this->width() - 4);
+    const int columns = std::clamp((width + spacing) / std::max(1, widest + spacing), 1,
+                                   static_cast<int>(m_bar_buttons.size()));
+    // Right-aligned, as dialog buttons stand; the last row takes the rest.
+    const int n = static_cast<int>(m_bar_buttons.size());
+    for (int i = 0; i < n; ++i) {
+        const int from_end = n - 1 - i;
+        m_button_layout->addWidget(m_bar_buttons[static_cast<size_t>(i)], (n - 1) / columns - from_end / columns,
+                                   columns - 1 - from_end % columns);
+    }
 }
 
 void property_grid::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    arrange_buttons();
+    fit_caption_column();
+}
+
+void property_grid::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    arrange_buttons();
     fit_caption_column();
 }
 

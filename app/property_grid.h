@@ -14,13 +14,14 @@
 // editor's own signal.
 #include <QWidget>
 #include <map>
+#include <vector>
 #include <string>
 
 #include "CVORN_DLGx.h"
 
 class QLabel;
 class QPushButton;
-class QHBoxLayout;
+class QGridLayout;
 class QTreeWidget;
 class QTreeWidgetItem;
 
@@ -48,6 +49,9 @@ public:
     // What the right button on a row does: the dialog's request (code 9).
     std::string request(long id);
 
+    // Room for a caption and its value side by side at the pane's first size.
+    QSize sizeHint() const override;
+
     void layout_changed() override;
     void row_changed(long id) override;
 
@@ -58,10 +62,14 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     // The captions' column as wide as they need, at most three fifths of the pane.
     void fit_caption_column();
+    // The dialog buttons in as many rows as the pane's width needs, each
+    // whole.
+    void arrange_buttons();
     void schedule_rebuild();
     void rebuild();
     void add_row(const CVORN_DlgRow& row, QTreeWidgetItem* parent);
@@ -72,7 +80,8 @@ private:
     QLabel* m_title;
     QTreeWidget* m_tree;
     QWidget* m_button_bar;
-    QHBoxLayout* m_button_layout;
+    QGridLayout* m_button_layout;
+    std::vector<QPushButton*> m_bar_buttons;  // the dialog buttons, in order
     CVORN_DLGx* m_dialog = nullptr;
     long m_grid = 0;
     bool m_rebuild_pending = false;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QWidget>
@@ -17,8 +18,37 @@ const QByteArray kOpen = "open ";
 
 }  // namespace
 
+QString single_instance::display_key(const QString& platform, const QString& x_display,
+                                     const QString& wayland_display) {
+    QString display = platform == QLatin1String("wayland") && !wayland_display.isEmpty() ? wayland_display : x_display;
+    if (display.isEmpty()) display = wayland_display;
+    if (display.isEmpty()) return QStringLiteral("nodisplay");
+    if (display == x_display) {
+        // host:display.screen: the screens of one display share its desk.
+        const qsizetype colon = display.lastIndexOf(QLatin1Char(':'));
+        const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
+        if (colon >= 0 && dot > colon) display.truncate(dot);
+        if (display.startsWith(QLatin1Char(':'))) display.remove(0, 1);
+    }
+    QString key;
+    for (const QChar c : display) {
+        const bool kept = (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) ||
+                          (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.') ||
+                          c == QLatin1Char('-') || c == QLatin1Char('_');
+        key += kept ? c : QLatin1Char('_');
+    }
+    return key.isEmpty() ? QStringLiteral("nodisplay") : key.left(64);
+}
+
+QString single_instance::name_for(qulonglong uid, const QString& display) {
+    return QStringLiteral("VORN_TALM.single.instance.%1.%2").arg(uid).arg(display);
+}
+
 QString single_instance::default_name() {
-    return QStringLiteral("VORN_TALM.single.instance.%1").arg(static_cast<qulonglong>(::getuid()));
+    const QString platform = QGuiApplication::instance() ? QGuiApplication::platformName() : QString();
+    return name_for(static_cast<qulonglong>(::getuid()),
+                    display_key(platform, QString::fromLocal8Bit(qgetenv("DISPLAY")),
+                                QString::fromLocal8Bit(qgetenv("WAYLAND_DISPLAY"))));
 }
 
 single_instance::single_instance(const QString& name, QObject* parent)

@@ -1,5 +1,7 @@
 #pragma once
-// Keeps to one running program per user. The first instance holds a lock
+// Keeps to one running program per user and display: a program shown on
+// another display (another login, a remote session) is another user's
+// desk and never takes this one's files. The first instance holds a lock
 // file under the single-instance name and listens under the same name; a
 // second start finds the lock taken and asks the first to bring its marked
 // window (the main window) forward, or hands it a file to open. When no
@@ -16,8 +18,17 @@ class QWidget;
 class single_instance : public QObject {
     Q_OBJECT
 public:
-    // The name for the current user: "VORN_TALM.single.instance.<uid>".
+    // The name for the current user on the current display:
+    // "VORN_TALM.single.instance.<uid>.<display>" (see display_key).
     static QString default_name();
+    // The display the program shows on, as a part of a name: the X display
+    // ($DISPLAY without its screen number, ":1.0" and ":1" being the same
+    // display) or the Wayland display; letters, digits, '.', '-' and '_'
+    // are kept, every other character becomes '_' and a leading ':' is
+    // dropped ("localhost:10.0" gives "localhost_10", ":0" gives "0").
+    // Without a display: "nodisplay".
+    static QString display_key(const QString& platform, const QString& x_display, const QString& wayland_display);
+    static QString name_for(qulonglong uid, const QString& display);
 
     explicit single_instance(const QString& name, QObject* parent = nullptr);
     ~single_instance() override;

@@ -23,6 +23,14 @@ const preset kPresets[] = {
     {"view.YOZ", {-100, 100, -100, 100, 1000, 71000}, {35000, 0, 0}, {0, 0, 0}, {0, 0, 1}, false},
 };
 
+// v turned by angle (radians) about the unit axis k (right hand).
+MKT_Vector3d turned(const MKT_Vector3d& v, const MKT_Vector3d& k, double angle) {
+    const double c = std::cos(angle), s = std::sin(angle);
+    return v * c + k.cross(v) * s + k * (k.dot(v) * (1 - c));
+}
+
+constexpr double kPi = 3.14159265358979323846;
+
 }  // namespace
 
 view_camera::view_camera() { apply_preset("view.ISO"); }
@@ -148,5 +156,47 @@ bool view_camera::zoom_all(const std::vector<MKT_Vector3d>& points) {
     m_box[1] = mx + hx;
     m_box[2] = my - hy;
     m_box[3] = my + hy;
+    return true;
+}
+
+double view_camera::elevation() const {
+    MKT_Vector3d ax, ay, az;
+    view_axes(ax, ay, az);
+    return std::asin(std::clamp(az.z, -1.0, 1.0)) * 180 / kPi;
+}
+
+bool view_camera::orbit(double dx, double dy) {
+    if (!std::isfinite(dx) || !std::isfinite(dy) || (dx == 0 && dy == 0)) return false;
+    MKT_Vector3d ax, ay, az;
+    view_axes(ax, ay, az);
+    // The pivot: the point in the middle of the window, which becomes the
+    // target, the box centred on it.
+    const double cx = (m_box[0] + m_box[1]) / 2, cy = (m_box[2] + m_box[3]) / 2;
+    const MKT_Vector3d pivot = m_target + ax * cx + ay * cy;
+    double distance = (m_eye - m_target).length();
+    if (!(distance > 0)) distance = 1;
+    const double step = kOrbitDegreesPerPixel * kPi / 180;
+    // About the vertical: the model follows the mouse, the eye goes the
+    // other way.
+    const MKT_Vector3d vertical(0, 0, 1);
+    MKT_Vector3d sight = turned(az, vertical, -dx * step);
+    MKT_Vector3d up = turned(ay, vertical, -dx * step);
+    // Then about the view's horizontal axis, the tilt held between straight
+    // above and straight below.
+    MKT_Vector3d right = up.cross(sight);
+    if (right.unitize()) {
+        const double now = std::asin(std::clamp(sight.z, -1.0, 1.0));
+        const double wanted = std::clamp(now + dy * step, -kPi / 2, kPi / 2);
+        // Turning about `right` by a positive angle lowers the eye.
+        const double angle = now - wanted;
+        sight = turned(sight, right, angle);
+        up = turned(up, right, angle);
+    }
+    if (!sight.unitize() || !up.unitize()) return false;
+    for (int i = 0; i < 2; ++i) m_box[i] -= cx;
+    for (int i = 2; i < 4; ++i) m_box[i] -= cy;
+    m_target = pivot;
+    m_eye = pivot + sight * distance;
+    m_up = up;
     return true;
 }

@@ -53,6 +53,18 @@ public:
     // false (camera unchanged) without points.
     bool zoom_all(const std::vector<MKT_Vector3d>& points);
 
+    // Degrees the view turns per pixel of a drag.
+    static constexpr double kOrbitDegreesPerPixel = 0.5;
+    // Turns the view about the point at the middle of the window, as a drag
+    // of (dx, dy) pixels does: to the right turns the model about the
+    // vertical (world z) to the right, downwards tilts its top towards the
+    // eye. The eye stops straight above (the plan) and straight below; the
+    // point in the middle of the window stays there. True when it turned.
+    bool orbit(double dx, double dy);
+    // The angle of the line of sight above the horizontal, in degrees (90:
+    // looking straight down).
+    double elevation() const;
+
 private:
     double m_box[6];
     MKT_Vector3d m_eye, m_target, m_up;

@@ -75,6 +75,8 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() {
         return KTUI_CMD_FINISHED;
     }
     mo_Stories.count(Design_Run_Kind::beams);
+    // The stories chosen at the last run are chosen again.
+    mo_Stories.restore_choice(kSection);
     mbOpenFile_Details = 0;
     mb_Open_Log = 1;
     mo_Path = mp_Building->get_filepath();
@@ -112,10 +114,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     dlg_item_group("3. 指定樓層-總數-RC梁");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
     ml_Id_Stories.clear();
-    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) {
-        mo_Stories.chosen[k] = 0;
-        ml_Id_Stories.push_back(mo_Stories.dlg_item(*this, k));
-    }
+    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) ml_Id_Stories.push_back(mo_Stories.dlg_item(*this, k));
     dlg_item_group("4. 檔案");
     dlg_item_text("4.1 Path", mo_Path, 0, 0);
     dlg_item_text("4.1 Log File", moFileName_Log, 0, 1);
@@ -163,6 +162,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
     std::vector<CKT_Floor*> chosen = mo_Stories.picked();
     if (chosen.empty()) return 0;
+    mo_Stories.keep_choice(kSection);
     const long method = ml_Methods[static_cast<size_t>(design_method)];
     const Design_Run_Result r =
         run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log, "");

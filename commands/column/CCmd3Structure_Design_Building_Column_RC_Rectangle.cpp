@@ -67,7 +67,9 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
         return KTUI_CMD_FINISHED;
     }
     mo_Stories.count(Design_Run_Kind::columns);
-    for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.chosen[k] = mo_Stories.members_RC[k] > 0;
+    // The stories chosen at the last run; at the first, every story with RC columns.
+    if (!mo_Stories.restore_choice(kSection))
+        for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.chosen[k] = mo_Stories.members_RC[k] > 0;
     mb_Open_Log = 1;
     mo_Path = mp_Building->get_filepath();
     DLG();
@@ -157,6 +159,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
         return 0;
     }
     profile_io(1);
+    mo_Stories.keep_choice(kSection);
     // The drawings before the run. The run would bring the drawings of its
     // columns up to date (update_drawing_column); drawings do not carry bars
     // in this build, so none changes and the changed list stays empty.

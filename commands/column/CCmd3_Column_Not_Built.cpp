@@ -2,9 +2,15 @@
 // created by its class name like the others, and answers that it is not
 // available instead of pretending to run.
 #include "CCmd3.h"
+#include "CCmd3_Not_Available.h"
 #include "CKTUI_Manager.h"
 
 namespace {
+
+// Marks the class for the menus, which grey it.
+struct not_built_mark {
+    explicit not_built_mark(const char* name) { CCmd3_Not_Available::mark_not_built(name); }
+};
 
 long not_built(const char* name) {
     CString text;
@@ -22,7 +28,8 @@ long not_built(const char* name) {
         long DoCmd() override { return not_built(#name); } \
         long DoCmd_by_args(char*) override { return DoCmd(); } \
     };                                                   \
-    IMPLEMENT_DYNCREATE(name, CCmd3)
+    IMPLEMENT_DYNCREATE(name, CCmd3)                     \
+    static const not_built_mark name##_not_built_mark(#name);
 
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3Structure_Assign_Column_Group_Auto)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3Structure_Assign_Column_Group)

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <mutex>
+#include <set>
 #include <string>
 
 IMPLEMENT_DYNCREATE(CCmd3_Not_Available, CCmd3)
@@ -12,6 +13,7 @@ struct Stand_Ins {
     std::mutex mutex;
     std::deque<std::string> names;       // stable storage for the class names
     std::deque<CRuntimeClass> classes;
+    std::set<std::string> marked;        // classes of their own that are not built
 };
 
 Stand_Ins& stand_ins() {
@@ -44,4 +46,21 @@ int CCmd3_Not_Available::provide(const char* class_name) {
     cls.m_pfnGetBaseClass = &base_class;
     CRuntimeClass::Register(&cls);
     return CRuntimeClass::FromName(class_name) == &s.classes.back() ? 1 : 0;
+}
+
+void CCmd3_Not_Available::mark_not_built(const char* class_name) {
+    if (!class_name || !*class_name) return;
+    Stand_Ins& s = stand_ins();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.marked.insert(class_name);
+}
+
+bool CCmd3_Not_Available::stands_in(const char* class_name) {
+    if (!class_name || !*class_name) return false;
+    const CRuntimeClass* cls = CRuntimeClass::FromName(class_name);
+    if (!cls) return false;
+    if (cls->m_pfnCreateObject == &CCmd3_Not_Available::CreateObject) return true;
+    Stand_Ins& s = stand_ins();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    return s.marked.count(cls->m_lpszClassName) != 0;
 }

@@ -14,4 +14,10 @@ public:
     // 1 when class_name now stands for this class, 0 when a real class of
     // that name is loaded.
     static int provide(const char* class_name);
+    // A command class of its own that only answers that it is not
+    // available in this build is marked so that menus can tell.
+    static void mark_not_built(const char* class_name);
+    // Whether the command class of that name only answers that it is not
+    // available in this build (a stand-in or a marked class).
+    static bool stands_in(const char* class_name);
 };

@@ -1,6 +1,8 @@
 #include "design_run_command.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CVORN_Diagnostics.h"
+#include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "string_helpers.h"
 
@@ -255,6 +258,40 @@ long Design_Run_Stories::dlg_item(CCmd3& command, size_t k) {
     CString caption;
     caption.Format("%6s %ld-%ld", floors[k]->get_name().GetString(), members[k], members_RC[k]);
     return command.dlg_item_checkbox(caption, chosen[k], members_RC[k] > 0);
+}
+
+namespace {
+constexpr const char* kStoriesKey = "stories";
+}  // namespace
+
+bool Design_Run_Stories::restore_choice(const char* section) {
+    // A key never written reads as the default, which no list of names is.
+    const CString kept = ini_read(section, kStoriesKey, "\x01", nullptr);
+    if (kept == "\x01") return false;
+    std::vector<std::string> names;
+    const std::string text = kept.str();
+    for (size_t start = 0; start <= text.size();) {
+        const size_t bar = text.find('|', start);
+        names.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos) break;
+        start = bar + 1;
+    }
+    for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k) {
+        const std::string name = floors[k]->get_name().str();
+        const bool was = !name.empty() && std::find(names.begin(), names.end(), name) != names.end();
+        chosen[k] = was && k < members_RC.size() && members_RC[k] > 0 ? 1 : 0;
+    }
+    return true;
+}
+
+void Design_Run_Stories::keep_choice(const char* section) const {
+    std::string text;
+    for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k) {
+        if (!chosen[k]) continue;
+        if (!text.empty()) text += '|';
+        text += floors[k]->get_name().str();
+    }
+    ini_write(section, kStoriesKey, nullptr, "%s", text.c_str());
 }
 
 void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open_log) {

@@ -76,6 +76,12 @@ struct Design_Run_Stories {
     // The story's row "name members-RC", choosable when it has RC members;
     // answers the row's item id.
     long dlg_item(CCmd3& command, size_t k);
+    // The stories chosen at the last run, kept in the profile section under
+    // "stories" as their names with a '|' between two. restore_choice
+    // chooses those of them that can be chosen (with RC members) and no
+    // other; false, choice unchanged, when the profile keeps none yet.
+    bool restore_choice(const char* section);
+    void keep_choice(const char* section) const;
 };
 
 // After a dialog run: the calculation and log files opened as asked when
