@@ -14,7 +14,6 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
-#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -65,10 +64,6 @@ void screenshot(CFrameWndKT_VORN& frame, const char* name) {
 void answer_file_dialog(const QString& path) {
     auto* timer = new QTimer;
     QObject::connect(timer, &QTimer::timeout, [timer, path] {
-        if (getenv("FORCES_DEBUG"))
-            fprintf(stderr, "modal=%s popup=%s\n",
-                    QApplication::activeModalWidget() ? QApplication::activeModalWidget()->metaObject()->className() : "-",
-                    QApplication::activePopupWidget() ? QApplication::activePopupWidget()->metaObject()->className() : "-");
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) return;
         timer->stop();
