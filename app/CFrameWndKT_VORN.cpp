@@ -1,5 +1,6 @@
 #include "CFrameWndKT_VORN.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -89,6 +90,22 @@ QString open_filter(const vorn::startup::file_type& t) {
     CKTUI_FileType declared;
     if (declared_import(t.command, declared)) return qs(declared.filter());
     return name_filter(t);
+}
+
+// Whether the file's name ends in the extension (any case).
+bool has_extension(const QString& path, const CString& extension) {
+    return !extension.IsEmpty() && QFileInfo(path).suffix().compare(qs(extension), Qt::CaseInsensitive) == 0;
+}
+
+// Whether a type of the open dialog reads the file by its extension: the
+// row's extension, or one the command's declared type lists.
+bool reads_extension(const vorn::startup::file_type& t, const QString& path) {
+    if (has_extension(path, t.extension)) return true;
+    for (const CKTUI_FileType& d : CKTUI_Manager::get()->file_types())
+        if (d.opens() && d.mo_OpenCommand.CompareNoCase(t.command) == 0 &&
+            d.has_extension_of(path.toUtf8().constData()))
+            return true;
+    return false;
 }
 
 // Whether the command opens the program's model file, which then becomes
@@ -203,6 +220,13 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
         connect(view, &CViewKT_VORN::clicked, this,
                 [this, view](const view_point& at, bool add) { select_at(*view, at, add); });
     connect(m_tree, &record_tree_view::redraw_requested, this, &CFrameWndKT_VORN::redraw);
+    // The building's node reads analysis results into the model, as the File menu does.
+    m_tree->extend_context_menu = [this](CRecord* record, QMenu& menu) {
+        if (!record || record != m_document.get_database()) return;
+        QMenu* attach = menu.addMenu(QStringLiteral("讀入分析結果"));
+        fill_attach_menu(*attach);
+        attach->menuAction()->setEnabled(!attach->isEmpty());
+    };
     connect(m_grid, &property_grid::acted, this, &CFrameWndKT_VORN::user_acted);
 
     m_document.on_model_changed = [this] { model_changed(); };
@@ -274,6 +298,8 @@ void CFrameWndKT_VORN::build_file_menu() {
     // Importing another program's model: the imports the loaded modules
     // declare.
     m_import_menu = m_file_menu->addMenu(QStringLiteral("匯入(&I)"));
+    // The analysis results read into the open model.
+    m_attach_menu = m_file_menu->addMenu(QStringLiteral("讀入分析結果(&R)"));
     connect(m_file_menu, &QMenu::aboutToShow, this, &CFrameWndKT_VORN::update_import_menu);
     update_import_menu();
 
@@ -293,6 +319,46 @@ void CFrameWndKT_VORN::update_import_menu() {
         });
     }
     m_import_menu->menuAction()->setVisible(!m_import_menu->isEmpty());
+    m_attach_menu->clear();
+    fill_attach_menu(*m_attach_menu);
+    m_attach_menu->menuAction()->setVisible(!m_attach_menu->isEmpty());
+}
+
+void CFrameWndKT_VORN::fill_attach_menu(QMenu& menu) {
+    for (const CKTUI_FileType& t : attach_types()) {
+        // After the menu has closed: the read shows its progress and its boxes.
+        menu.addAction(qs(t.import_caption()), this, [this, t] {
+            QMetaObject::invokeMethod(this, [this, t] { attach_dialog(t); }, Qt::QueuedConnection);
+        });
+    }
+}
+
+void CFrameWndKT_VORN::attach_dialog(const CKTUI_FileType& type) {
+    if (m_model_busy && m_model_busy()) return;
+    const QString filter = qs(type.filter(type.mo_Short.IsEmpty() ? nullptr : type.mo_Short.GetString()));
+    const QString path = QFileDialog::getOpenFileName(this, qs(type.mo_Description), QString(), filter);
+    if (!path.isEmpty()) attach_file(path, type.mo_OpenCommand);
+}
+
+bool CFrameWndKT_VORN::attach_file(const QString& path, const CString& command) {
+    CString reason;
+    const bool ok = busy_file_operation(QStringLiteral("讀入 %1").arg(path), [&] {
+        return m_document.run_file_command(command, "", path.toUtf8().constData(), reason) != FALSE;
+    });
+    if (!ok) {
+        AfxMessageBox(vorn_format("NG: 無法讀入 %s\n%s", path.toUtf8().constData(), reason.GetString()).c_str(),
+                      MB_OK | MB_ICONERROR);
+        // A refused read leaves the model as it was; the tree and views may
+        // still have been told of a change.
+        redraw();
+        return false;
+    }
+    m_document.note_command_changes();
+    m_document.SetModifiedFlag(true);
+    m_tree->rebuild_if_stale();
+    redraw();
+    refresh_dialog();
+    return true;
 }
 
 void CFrameWndKT_VORN::update_recent_menu() {
@@ -602,6 +668,21 @@ std::vector<vorn::startup::file_type> CFrameWndKT_VORN::open_types() {
 
 std::vector<vorn::startup::file_type> CFrameWndKT_VORN::save_types() { return dialog_types(true); }
 
+std::vector<CKTUI_FileType> CFrameWndKT_VORN::attach_types() {
+    std::vector<CKTUI_FileType> types;
+    for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types())
+        if (t.attaches() && CDocumentKT_VORN::command_available(t.mo_OpenCommand)) types.push_back(t);
+    return types;
+}
+
+size_t CFrameWndKT_VORN::open_type_index(const QString& path, const std::vector<vorn::startup::file_type>& types,
+                                         size_t chosen) {
+    if (chosen < types.size() && reads_extension(types[chosen], path)) return chosen;
+    for (size_t i = 0; i < types.size(); ++i)
+        if (reads_extension(types[i], path)) return i;
+    return chosen;
+}
+
 std::vector<CKTUI_FileType> CFrameWndKT_VORN::import_types() {
     std::vector<CKTUI_FileType> types;
     for (const CKTUI_FileType& t : CKTUI_Manager::get()->file_types())
@@ -641,11 +722,18 @@ bool CFrameWndKT_VORN::open_file(const QString& path) {
 
 bool CFrameWndKT_VORN::open_file_as(const QString& path, const vorn::startup::file_type& type) {
     if (opens_model_file(type.command)) return open_file(path);
-    return m_document.import_model(path.toUtf8().constData(), type.command) != FALSE;
+    CKTUI_FileType declared;
+    if (declared_import(type.command, declared))
+        return m_document.import_model(path.toUtf8().constData(), type.command) != FALSE;
+    // Another program's results (forces, rebar, its database) go into the
+    // model that is open, as talm's commands read them.
+    return attach_file(path, type.command);
 }
 
 bool CFrameWndKT_VORN::open_path(const QString& path) {
     CKTUI_FileType type;
+    if (CKTUI_Manager::get()->attach_type_for(path.toUtf8().constData(), type))
+        return attach_file(path, type.mo_OpenCommand);
     if (CKTUI_Manager::get()->open_type_for(path.toUtf8().constData(), type) && type.is_import())
         return open_file_as(path, as_row(type, false));
     return open_file(path);
@@ -671,17 +759,25 @@ QStringList CFrameWndKT_VORN::save_filters() {
 }
 
 long CFrameWndKT_VORN::file_open_dialog() {
-    if (!m_document.SaveModified()) return 0;
     const std::vector<vorn::startup::file_type> types = open_types();
+    if (types.empty()) return 0;
     const QStringList filters = open_filters();
     QFileDialog dialog(this);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters(filters);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return 0;
+    const QString path = dialog.selectedFiles().front();
     const qsizetype chosen = filters.indexOf(dialog.selectedNameFilter());
-    const auto& type = types[static_cast<size_t>(chosen < 0 ? 0 : chosen)];
-    return open_file_as(dialog.selectedFiles().front(), type) ? 1L : static_cast<long>(KTUI_CMD_FAILED);
+    // The file's extension decides where it names a type (a name typed under
+    // another type's filter); the chosen filter where several read it.
+    const auto& type = types[open_type_index(path, types, static_cast<size_t>(chosen < 0 ? 0 : chosen))];
+    // Only a file that replaces the model (the model file, an import) asks
+    // to save the changed one; results read into it do not.
+    CKTUI_FileType declared;
+    const bool replaces = opens_model_file(type.command) || declared_import(type.command, declared);
+    if (replaces && !m_document.SaveModified()) return 0;
+    return open_file_as(path, type) ? 1L : static_cast<long>(KTUI_CMD_FAILED);
 }
 
 long CFrameWndKT_VORN::file_save_as_dialog() {
@@ -727,7 +823,9 @@ void CFrameWndKT_VORN::dropEvent(QDropEvent* event) {
     QMetaObject::invokeMethod(
         this,
         [this, path] {
-            if (m_document.SaveModified()) open_path(path);
+            CKTUI_FileType type;
+            if (CKTUI_Manager::get()->attach_type_for(path.toUtf8().constData(), type) || m_document.SaveModified())
+                open_path(path);
         },
         Qt::QueuedConnection);
 }
@@ -749,9 +847,27 @@ void CFrameWndKT_VORN::build_view_menu() {
     }
     connect(m_display_menu, &QMenu::aboutToShow, this, [this] {
         const QList<QAction*> actions = m_display_menu->actions();
-        for (qsizetype i = 0; i < actions.size(); ++i)
+        for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(display_switches().size()); ++i)
             actions[i]->setChecked(display_switch_on(m_views, display_switches()[static_cast<size_t>(i)]));
     });
+    // Which quantity the rebar texts show.
+    for (const rebar_choice& c : rebar_choices()) {
+        QMenu* sub = m_display_menu->addMenu(QString::fromUtf8(c.label));
+        auto* group = new QActionGroup(sub);
+        for (size_t k = 0; k < c.names->size(); ++k) {
+            QAction* a = sub->addAction(qs((*c.names)[k]));
+            a->setCheckable(true);
+            group->addAction(a);
+            connect(a, &QAction::triggered, this, [this, &c, k] {
+                set_rebar_choice(m_views, c, static_cast<long>(k));
+                redraw();
+            });
+        }
+        connect(sub, &QMenu::aboutToShow, sub, [sub, &c] {
+            const QList<QAction*> actions = sub->actions();
+            for (qsizetype k = 0; k < actions.size(); ++k) actions[k]->setChecked(*c.value == k);
+        });
+    }
     m_display_menu->menuAction()->setVisible(!m_views.empty());
     // The standard views and the fit, for the view last used (the iso view
     // until another is).
@@ -785,6 +901,14 @@ void CFrameWndKT_VORN::build_view_menu() {
     connect(m_view_menu, &QMenu::aboutToShow, this, fill);
     // Filled once now, so the menu lists the docks even before it is opened.
     fill();
+}
+
+QAction* CFrameWndKT_VORN::rebar_choice_action(const char* menu, const char* name) const {
+    for (QAction* m : m_display_menu->actions())
+        if (m->menu() && m->text() == QString::fromUtf8(menu))
+            for (QAction* a : m->menu()->actions())
+                if (a->text() == QString::fromUtf8(name)) return a;
+    return nullptr;
 }
 
 QAction* CFrameWndKT_VORN::display_switch_action(const char* label) const {

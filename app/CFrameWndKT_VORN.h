@@ -94,6 +94,8 @@ public:
     // The View menu's display switch of that label (its checked state is
     // refreshed when the menu opens); null when there is none.
     QAction* display_switch_action(const char* label) const;
+    // The entry name of the display menu's rebar quantity submenu menu.
+    QAction* rebar_choice_action(const char* menu, const char* name) const;
     QMenu* file_menu() const { return m_file_menu; }
     const std::vector<QMenu*>& module_menus() const { return m_module_menus; }
     const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
@@ -114,6 +116,21 @@ public:
     // The imports of the File menu: the declared imports whose command is
     // loaded.
     static std::vector<CKTUI_FileType> import_types();
+    // The analysis results the File menu and the building's node in the tree
+    // read into the open model: the declared types that attach, loaded.
+    static std::vector<CKTUI_FileType> attach_types();
+    // The open dialog's type for a chosen file: the chosen filter's when the
+    // file has its extension, else the first type whose extension the file
+    // has, else the chosen one.
+    static size_t open_type_index(const QString& path, const std::vector<vorn::startup::file_type>& types,
+                                  size_t chosen);
+    // Reads an analysis result (forces, rebar, a database) into the open
+    // model with the type's command; the model is marked changed. A refusal
+    // is shown and leaves the model as it was.
+    bool attach_file(const QString& path, const CString& command);
+    // Asks for a file of the type and attaches it.
+    void attach_dialog(const CKTUI_FileType& type);
+    QMenu* attach_menu() const { return m_attach_menu; }
     // The dialogs' name filters, one per type, in the same order.
     static QStringList open_filters();
     static QStringList save_filters();
@@ -136,6 +153,8 @@ private:
     void build_command_bars();
     void update_recent_menu();
     void update_import_menu();
+    // The attach types as actions of menu (File menu, tree).
+    void fill_attach_menu(QMenu& menu);
     void update_title();
     void refresh_dialog();
     void model_changed();
@@ -163,6 +182,7 @@ private:
     CRecentFileList m_recent;
     QMenu* m_file_menu = nullptr;
     QMenu* m_import_menu = nullptr;
+    QMenu* m_attach_menu = nullptr;
     QAction* m_recent_separator = nullptr;
     QAction* m_exit_action = nullptr;
     std::vector<QAction*> m_recent_actions;

@@ -18,7 +18,9 @@ const std::vector<display_switch>& display_switches() {
         {"1.4 構架編號", frame_labels},
         {"2.1 joint.point", [](CKT_Structure_DisplayOption& o) { return &o.joint.point; }},
         {"3.1 柱 Name", [](CKT_Structure_DisplayOption& o) { return &o.mbColumn_Name; }},
+        {"3.2 柱 配筋", [](CKT_Structure_DisplayOption& o) { return &o.mbColumn_Rebar; }},
         {"4.1 梁 Name", [](CKT_Structure_DisplayOption& o) { return &o.mbBeam_Name; }},
+        {"4.2 梁 配筋", [](CKT_Structure_DisplayOption& o) { return &o.beam.rebar.on; }},
         {"6.3 牆 1-Line", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_Line; }},
         {"6.4 牆 2D", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_2D; }},
     };
@@ -37,4 +39,21 @@ void set_display_switch(const std::vector<CViewKT_VORN*>& views, const display_s
         *s.of(*options) = on ? 1 : 0;
         options->profile_io(view->get_style(), 1);
     }
+}
+
+const std::vector<rebar_choice>& rebar_choices() {
+    using O = CKT_Structure_DisplayOption;
+    static const std::vector<rebar_choice> choices = {
+        {"3.3 柱配筋量", &O::mn_Column_Rebar_Type, &O::mo_Column_Rebar_Types},
+        {"4.3 梁配筋量", &O::mn_Beam_Rebar_Type, &O::mo_Beam_Rebar_Types},
+    };
+    return choices;
+}
+
+void set_rebar_choice(const std::vector<CViewKT_VORN*>& views, const rebar_choice& c, long index) {
+    *c.value = index;
+    // The quantity is one for every view; each view's section keeps it.
+    for (CViewKT_VORN* view : views)
+        if (CKT_Structure_DisplayOption* options = view->get_display_option())
+            options->profile_io(view->get_style(), 1);
 }

@@ -1,9 +1,13 @@
 #include "record_properties.h"
 
+#include "CKT_Beam_RC.h"
+#include "CKT_Beam_Section_Rebar_Core.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
 #include "CKT_Material.h"
 #include "CKT_Member_Line.h"
+#include "CMemRebar_Column.h"
 #include "CRecord.h"
 
 
@@ -39,6 +43,49 @@ void add_line_member(CKT_Member_Line& m, property_rows& rows) {
     }
 }
 
+// Three texts as one row: left / middle / right, "-" for an empty one.
+QString three(const CString (&texts)[3]) {
+    QStringList parts;
+    for (const CString& t : texts) parts << (t.IsEmpty() ? QStringLiteral("-") : qs(t).trimmed());
+    return parts.join(QStringLiteral(" / "));
+}
+
+// What the last design gave an RC beam or column: its method, its bars and
+// stirrups (a beam's at its left end, middle and right end), and why it
+// failed.
+void add_design(CKT_Member_Line& m, property_rows& rows) {
+    auto* beam = dynamic_cast<CKT_Beam_RC*>(&m);
+    auto* column = dynamic_cast<CKT_Column_RC*>(&m);
+    if (!beam && !column) return;
+    CString method;
+    if (m.get_design_method(&method) == 0) method = "未設計";
+    rows.emplace_back(QStringLiteral("設計方法"), qs(method));
+    if (beam) {
+        CString top[3], bottom[3], stirrup[3];
+        for (int i = 0; i < 3; ++i) {
+            const CKT_Beam_Section_Rebar_Core* core = beam->get_rebar_design_LMR(i);
+            if (!core) continue;
+            core->inq_text_rebar_more(" + ", "", 0, &top[i], nullptr, core);
+            core->inq_text_rebar_more(" + ", "", 0, nullptr, &bottom[i], core);
+            stirrup[i] = core->mo_Stirrup.inq_text();
+        }
+        rows.emplace_back(QStringLiteral("上層筋 (左/中/右)"), three(top));
+        rows.emplace_back(QStringLiteral("下層筋 (左/中/右)"), three(bottom));
+        rows.emplace_back(QStringLiteral("箍筋 (左/中/右)"), three(stirrup));
+    } else if (CMemRebar_Column* rebar = column->ColumnBrace_get_rebar()) {
+        rows.emplace_back(QStringLiteral("主筋"), qs(rebar->inq_rebars_string("-", "+")));
+        rows.emplace_back(QStringLiteral("箍筋 (接頭/圍束區/中央)"), three(rebar->mo_Stirrup_Text));
+    } else {
+        rows.emplace_back(QStringLiteral("主筋"), QString());
+        rows.emplace_back(QStringLiteral("箍筋"), QString());
+    }
+    // The reason a design failed (or what the design noted of it).
+    const CString& status = m.get_status_text();
+    QString ng = qs(status).trimmed();
+    if (ng.isEmpty() && m.get_design_result() != 0) ng = QStringLiteral("NG");
+    rows.emplace_back(QStringLiteral("NG 原因"), ng);
+}
+
 }  // namespace
 
 property_rows record_properties(CRecord* record) {
@@ -48,6 +95,7 @@ property_rows record_properties(CRecord* record) {
     rows.emplace_back(QStringLiteral("種類"), qs(record->get_type_name()));
     if (auto* member = dynamic_cast<CKT_Member_Line*>(record)) {
         add_line_member(*member, rows);
+        add_design(*member, rows);
     } else if (auto* story = dynamic_cast<CKT_Floor*>(record)) {
         rows.emplace_back(QStringLiteral("樓高"), number(story->get_Height(), "cm"));
         rows.emplace_back(QStringLiteral("樓板高程"), number(story->get_mdElevation(), "cm"));

@@ -2,7 +2,8 @@
 // What the property pane shows of a selected record while no command's
 // dialog takes the pane: caption and value rows, read only. A line member
 // describes itself through its own get_info (story, kind, name, group,
-// section) with its material, lengths and joints; a story its height and
+// section) with its material, lengths and joints, and an RC beam or column
+// what its last design gave (method, bars, stirrups, NG reason); a story its height and
 // elevation; a joint its point; a material its strengths; any other record
 // its name, kind and its own listing.
 #include <QString>

@@ -393,9 +393,14 @@ void record_tree_view::show_context_menu(const QPoint& pos) {
             action->setData(static_cast<qulonglong>(i));
         }
     }
+    if (extend_context_menu) {
+        const QList<QAction*> before = menu.actions();
+        extend_context_menu(record, menu);
+        if (menu.actions().size() > before.size()) menu.insertSeparator(menu.actions().at(before.size()));
+    }
     const QPersistentModelIndex kept(index);
     QAction* chosen = menu.exec(viewport()->mapToGlobal(pos));
-    if (!chosen) return;
+    if (!chosen || !chosen->data().isValid()) return;
     // The record may not have survived what happened while the menu was
     // open: it is looked up again.
     record = record_at(kept);

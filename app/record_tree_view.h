@@ -11,6 +11,7 @@
 // Records may only be touched on the GUI thread: a call from a worker only
 // marks the tree stale, and it is rebuilt once the worker is done.
 #include <QTreeView>
+#include <functional>
 #include <atomic>
 #include <unordered_map>
 #include <vector>
@@ -50,6 +51,11 @@ public:
     // enabled item.
     std::vector<CVORN_MenuItem> menu_items(CRecord* record) const;
     long run_menu_item(CRecord* record, const QString& label);
+
+    // What the window adds to a record's context menu below the record's
+    // own items (the building's node reads analysis results); its actions
+    // carry no item number and run through their own signals.
+    std::function<void(CRecord* record, QMenu& menu)> extend_context_menu;
 
     // Rebuilds the tree when a worker changed it.
     void rebuild_if_stale();

@@ -16,6 +16,8 @@ IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_BeamRC_Rectangle, CCmd3)
 
 namespace {
 constexpr const char* kSection = "CCmd3Structure_Design_Building_BeamRC_Rectangle";
+// The members that failed, beside the calculation file (as talm's run names it).
+constexpr const char* kNG_File = "ng_beam.txt";
 }
 
 CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_BeamRC_Rectangle() {
@@ -165,7 +167,8 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
     mo_Stories.keep_choice(kSection);
     const long method = ml_Methods[static_cast<size_t>(design_method)];
     const Design_Run_Result r =
-        run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log, "");
+        run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log,
+                         kNG_File);
     if (r.status == KTUI_CMD_FAILED) return 0;
     redraw_all_views(1);
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);

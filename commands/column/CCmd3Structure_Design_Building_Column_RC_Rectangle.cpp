@@ -23,6 +23,20 @@ IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_Column_RC_Rectangle, CCmd3)
 
 namespace {
 constexpr const char* kSection = "CCmd3Structure_Design_Building_Column_RC_Rectangle";
+// The column run's own files, so that it never writes over the beam run's
+// (as talm's run names them).
+constexpr const char* kCalc_File = "result_column.txt";
+constexpr const char* kLog_File = "log_column.txt";
+constexpr const char* kNG_File = "ng_column.txt";
+constexpr const char* kBeamSection = "CCmd3Structure_Design_Building_BeamRC_Rectangle";
+
+// A kept name that is the beam run's file gives way to the column run's own.
+CString own_file_name(const char* key, const char* column_default, const char* beam_default) {
+    CString name = ini_read(kSection, key, column_default, nullptr);
+    const CString beam = ini_read(kBeamSection, key, beam_default, nullptr);
+    if (!name.IsEmpty() && name.CompareNoCase(beam) == 0) name = column_default;
+    return name;
+}
 }
 
 CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Building_Column_RC_Rectangle() {
@@ -43,8 +57,8 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::~CCmd3Structure_Design_Build
 void CCmd3Structure_Design_Building_Column_RC_Rectangle::profile_io(long io) {
     column_design_method_profile(kSection, io, ml_Methods.size(), design_method, mb_Load_Combination, mb_Load_Ductile);
     if (io == 0) {
-        moFileName_Details = ini_read(kSection, "moFileName_Details", "result.txt", nullptr);
-        moFileName_Log = ini_read(kSection, "moFileName_Log", "log.txt", nullptr);
+        moFileName_Details = own_file_name("moFileName_Details", kCalc_File, "result.txt");
+        moFileName_Log = own_file_name("moFileName_Log", kLog_File, "log.txt");
         ini_read(kSection, "mbOpenFile_Details", "0", nullptr, "%d", &mbOpenFile_Details);
         return;
     }
@@ -171,7 +185,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
     }
     const Design_Run_Result r = run_design_files(mp_Building, Design_Run_Kind::columns, chosen, method,
                                                  mb_Load_Combination, mb_Load_Ductile, moFileName_Details,
-                                                 moFileName_Log, "");
+                                                 moFileName_Log, kNG_File);
     if (r.status == KTUI_CMD_FAILED) return 0;
     CString report;
     report.Format("\n\n被異動的柱配筋圖個數= %lu, 如下:\n", static_cast<unsigned long>(mo_Changed.size()));

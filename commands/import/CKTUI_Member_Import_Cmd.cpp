@@ -48,6 +48,30 @@ long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {
     etabs.mo_Extensions = {"e2k", "$et"};  // ".$et": ETABS 8 and 9
     etabs.mo_OpenCommand = "Import_ETABS_Text";
     KTUI_register_file_type(etabs);
+    // The analysis results read into the open model: forces (and the
+    // analysis program's rebar an S3D file holds) and the ETABS databases.
+    const struct {
+        const char* description;
+        const char* short_label;
+        const char* extension;
+        const char* command;
+    } results[] = {
+        {"S3D 內力檔", "PUBLIC", "S3D", "Open_QUBEX_Model"},
+        {"ETABS 6 內力檔", "ETABS6", "EKO", "Open_ETABS6_Model"},
+        {"ETABS 7 內力資料庫", "ETABS7", "MDB", "Open_ETABS7_Model"},
+        {"ETABS 8 內力資料庫", "ETABS8", "MDB", "Open_ETABS8_Model"},
+        {"ETABS 9 內力資料庫", "ETABS9", "MDB", "Open_ETABS9_Model"},
+        {"ETABS 2013 內力資料庫", "ETABS2013", "MDB", "Open_ETABS2013_Model"},
+    };
+    for (const auto& r : results) {
+        CKTUI_FileType type;
+        type.mo_Description = r.description;
+        type.mo_Short = r.short_label;
+        type.mo_Extensions = {r.extension};
+        type.mo_OpenCommand = r.command;
+        type.mb_Attach = true;
+        KTUI_register_file_type(type);
+    }
     return 1;
 }
 

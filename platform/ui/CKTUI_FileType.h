@@ -7,7 +7,10 @@
 // A file given by name is opened by the type that declares its extension
 // (without regard to case); any other file by the model file's type, the one
 // declared with mb_Model. Opening the model file makes it the document's
-// file; any other open type is an import: the document then has none.
+// file; any other open type is an import: the document then has none. A
+// type declared with mb_Attach (forces, rebar, the analysis databases) is
+// read into the model that is open, never into a fresh one: opening a model
+// never picks it by extension.
 #include <string>
 #include <vector>
 
@@ -22,10 +25,12 @@ struct CKTUI_FileType {
     CString mo_SaveCommand;              // empty when the type is not saved
     CString mo_SaveOptions;              // the save command's own options: "binary=yes;"
     bool mb_Model = false;               // the program's model file
+    bool mb_Attach = false;              // read into the open model (forces, rebar)
 
     bool opens() const { return !mo_OpenCommand.IsEmpty(); }
     bool saves() const { return !mo_SaveCommand.IsEmpty(); }
-    bool is_import() const { return opens() && !mb_Model; }
+    bool is_import() const { return opens() && !mb_Model && !mb_Attach; }
+    bool attaches() const { return opens() && mb_Attach; }
     // Whether the file name ends in one of the extensions (any case).
     bool has_extension_of(const std::string& path) const;
     // The patterns of a file dialog's filter: each extension as declared,

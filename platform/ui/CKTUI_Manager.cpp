@@ -122,11 +122,20 @@ std::vector<CKTUI_FileType> CKTUI_Manager::file_types() const { return m_file_ty
 
 bool CKTUI_Manager::open_type_for(const std::string& path, CKTUI_FileType& type) const {
     for (const CKTUI_FileType& t : m_file_types)
-        if (t.opens() && !t.mb_Model && t.has_extension_of(path)) {
+        if (t.is_import() && t.has_extension_of(path)) {
             type = t;
             return true;
         }
     return model_file_type(type);
+}
+
+bool CKTUI_Manager::attach_type_for(const std::string& path, CKTUI_FileType& type) const {
+    for (const CKTUI_FileType& t : m_file_types)
+        if (t.attaches() && t.has_extension_of(path)) {
+            type = t;
+            return true;
+        }
+    return false;
 }
 
 bool CKTUI_Manager::model_file_type(CKTUI_FileType& type, bool save) const {

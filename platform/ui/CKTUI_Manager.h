@@ -73,9 +73,12 @@ public:
     // kept once.
     void add_file_type(CKTUI_Member* module, CKTUI_FileType type);
     std::vector<CKTUI_FileType> file_types() const;
-    // The type that opens the file: the one declaring its extension, else
-    // the model file's; false when no module declares either.
+    // The type that opens the file: the import declaring its extension,
+    // else the model file's; false when no module declares either.
     bool open_type_for(const std::string& path, CKTUI_FileType& type) const;
+    // The type that reads the file into the open model (forces, rebar), by
+    // its extension; false when none declares it.
+    bool attach_type_for(const std::string& path, CKTUI_FileType& type) const;
     // The model file's type that opens (save: that saves); false when no
     // module declares it.
     bool model_file_type(CKTUI_FileType& type, bool save = false) const;

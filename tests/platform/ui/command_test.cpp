@@ -331,9 +331,15 @@ public:
         etabs.mo_Short = "ETABS";
         etabs.mo_Extensions = {"e2k", "$et"};
         etabs.mo_OpenCommand = "Test_Import";
+        CKTUI_FileType forces;
+        forces.mo_Description = "S3D 內力檔";
+        forces.mo_Extensions = {"S3D"};
+        forces.mo_OpenCommand = "Test_Attach";
+        forces.mb_Attach = true;
         for (int i = 0; i < 2; ++i) {
             KTUI_register_file_type(model);
             KTUI_register_file_type(etabs);
+            KTUI_register_file_type(forces);
             KTUI_register_menu_entry("單柱設計", "CCmd3_Test_Echo", "Test_Alias");
         }
         return 1;
@@ -350,7 +356,11 @@ TEST_F(CommandTest, DeclaredFileTypesChooseTheOpenCommandAndMakeTheDialogFilters
     module->setup_cmds_and_enviroment();
 
     const std::vector<CKTUI_FileType> types = ui->file_types();
-    ASSERT_EQ(types.size(), 2u);
+    ASSERT_EQ(types.size(), 3u);
+    EXPECT_TRUE(types[1].is_import());
+    EXPECT_FALSE(types[2].is_import());
+    EXPECT_TRUE(types[2].attaches());
+    EXPECT_FALSE(types[0].attaches() || types[1].attaches());
     EXPECT_EQ(types[0].mo_Module, "CKTUI_Member_Test_Files");
     const std::vector<CKTUI_MenuEntry> entries = ui->menu_entries();
     ASSERT_EQ(entries.size(), 1u);
@@ -364,10 +374,20 @@ TEST_F(CommandTest, DeclaredFileTypesChooseTheOpenCommandAndMakeTheDialogFilters
     for (const Case& c : {Case{"/m/tower.e2k", "Test_Import"}, Case{"TOWER.E2K", "Test_Import"},
                           Case{"a b/tower.$ET", "Test_Import"}, Case{"tower.TALM", "Test_Open_Model"},
                           Case{"tower.talm", "Test_Open_Model"}, Case{"tower.e2k.bak", "Test_Open_Model"},
-                          Case{"e2k", "Test_Open_Model"}, Case{"tower", "Test_Open_Model"}}) {
+                          Case{"e2k", "Test_Open_Model"}, Case{"tower", "Test_Open_Model"},
+                          // Forces are read into a model, never opened as one.
+                          Case{"tower.s3d", "Test_Open_Model"}}) {
         SCOPED_TRACE(c.path);
         ASSERT_TRUE(ui->open_type_for(c.path, found));
         EXPECT_EQ(found.mo_OpenCommand, c.command);
+    }
+    for (const Case& c : {Case{"/m/tower.s3d", "Test_Attach"}, Case{"TOWER.S3D", "Test_Attach"},
+                          Case{"tower.e2k", nullptr}, Case{"tower.TALM", nullptr}, Case{"tower.s3d.bak", nullptr}}) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(ui->attach_type_for(c.path, found), c.command != nullptr);
+        if (c.command) {
+            EXPECT_EQ(found.mo_OpenCommand, c.command);
+        }
     }
     ASSERT_TRUE(ui->model_file_type(found, true));
     EXPECT_EQ(found.mo_SaveCommand + " " + found.mo_SaveOptions, "Test_Save_Model binary=yes;");

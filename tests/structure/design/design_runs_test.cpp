@@ -644,6 +644,7 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     EXPECT_TRUE(contains(log, "        2F         1        1        0        1\n")) << log;
     EXPECT_FALSE(contains(log, "3F")) << log;
     EXPECT_TRUE(std::filesystem::exists(f.dir.file("beams.txt")));
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("ng_beam.txt")));
     const auto edited = CKTUI_Manager::get()->edited_files();
     ASSERT_EQ(edited.size(), 1u);
     EXPECT_EQ(edited[0], f.dir.file("log.txt"));
@@ -687,6 +688,55 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_Column_RC_Rectangle", "mb_Load_Combination"), "1");
     // Method 3 is not offered without the analysis program's bars.
     EXPECT_NE(d.driver.set("1.1 配筋方法", "#1"), "");
+}
+
+TEST(ColumnDesignRunDialog, TakesItsOwnFilesNeverTheBeamRunsAndWritesItsNGFile) {
+    const char* column = "CCmd3Structure_Design_Building_Column_RC_Rectangle";
+    const char* beam = "CCmd3Structure_Design_Building_BeamRC_Rectangle";
+    // The names each run kept in the profile.
+    auto keep = [&](const char* calc, const char* log, const char* beam_calc, const char* beam_log) {
+        ini_write(column, "moFileName_Details", nullptr, "%s", calc);
+        ini_write(column, "moFileName_Log", nullptr, "%s", log);
+        ini_write(beam, "moFileName_Details", nullptr, "%s", beam_calc);
+        ini_write(beam, "moFileName_Log", nullptr, "%s", beam_log);
+    };
+    struct Case {
+        const char* kept_calc;  // the column section's stored names
+        const char* kept_log;
+        const char* beam_calc;  // the beam section's
+        const char* calc;       // what the dialog shows
+        const char* log;
+    };
+    for (const Case& c : {
+             // What the column run kept before it had names of its own.
+             Case{"result.txt", "log.txt", "result.txt", "result_column.txt", "log_column.txt"},
+             Case{"beams.txt", "log.txt", "beams.txt", "result_column.txt", "log_column.txt"},
+             Case{"cols.txt", "cols-log.txt", "result.txt", "cols.txt", "cols-log.txt"},
+             // The beam run's default is a free name once the beam run has another.
+             Case{"result.txt", "log.txt", "beams.txt", "result.txt", "log_column.txt"},
+         }) {
+        SCOPED_TRACE(c.calc);
+        design_fixture f;
+        f.attach_forces();
+        keep(c.kept_calc, c.kept_log, c.beam_calc, "log.txt");
+        dialog_scope d(f);
+        ASSERT_EQ(d.start(column), KTUI_CMD_STAY);
+        const std::string rows = d.driver.show();
+        EXPECT_TRUE(contains(rows, std::string("3.2 計算檔 = ") + c.calc + "\n")) << rows;
+        EXPECT_TRUE(contains(rows, std::string("3.3 Log File = ") + c.log + "\n")) << rows;
+    }
+    // The run writes its NG file beside the others.
+    design_fixture f;
+    f.attach_forces();
+    keep("result.txt", "log.txt", "result.txt", "log.txt");
+    dialog_scope d(f);
+    ASSERT_EQ(d.start(column), KTUI_CMD_STAY);
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "1"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("result_column.txt")));
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("log_column.txt")));
+    EXPECT_TRUE(std::filesystem::exists(f.dir.file("ng_column.txt")));
+    EXPECT_FALSE(std::filesystem::exists(f.dir.file("result.txt")));
 }
 
 namespace {

@@ -1,0 +1,475 @@
+// A day's design work on the demo from the program's menus, with the real
+// plug-ins on a virtual screen: the .e2k opened through File > Open, the
+// forces of demo.s3d read into it from the File menu and from the tree, the
+// beams and columns designed from their menus, and the designed bars shown
+// in the views and in the property pane. Screenshots go to
+// $VORN_SCREENSHOTS when it is set.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QContextMenuEvent>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CApplicationKT_VORN.h"
+#include "CDocumentKT_VORN.h"
+#include "CFrameWndKT_VORN.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CKT_String.h"
+#include "CViewKT_VORN.h"
+#include "app_test_support.h"
+#include "collect_records.h"
+#include "design_run_command.h"
+#include "display_painter.h"
+#include "property_grid.h"
+#include "record_rules_guard.h"
+#include "record_tree_view.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::vector<std::string> g_boxes;
+
+void screenshot(CFrameWndKT_VORN& frame, const char* name) {
+    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QImage shot = frame.grab().toImage();
+    QPainter painter(&shot);
+    for (CViewKT_VORN* v : frame.views()) painter.drawImage(v->mapTo(&frame, QPoint(0, 0)), v->grabFramebuffer());
+    painter.end();
+    shot.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// Answers the next file dialog: the file chosen, then accepted.
+void answer_file_dialog(const QString& path) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible()) return;
+        timer->stop();
+        timer->deleteLater();
+        // The path as the dialog's choice, then its Open button.
+        dialog->selectFile(path);
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    timer->start(50);
+}
+
+QAction* action_of(QMenu* menu, const QString& caption_start) {
+    for (QAction* a : menu->actions())
+        if (a->text().startsWith(caption_start)) return a;
+    return nullptr;
+}
+
+QAction* module_action(CFrameWndKT_VORN& frame, const char* menu, const QString& caption) {
+    for (QMenu* m : frame.module_menus())
+        if (m->title() == QLatin1String(menu)) return action_of(m, caption);
+    return nullptr;
+}
+
+QString row(QTreeWidget* info, const QString& caption) {
+    for (int i = 0; i < info->topLevelItemCount(); ++i)
+        if (info->topLevelItem(i)->text(0) == caption) return info->topLevelItem(i)->text(1);
+    return QStringLiteral("<no row>");
+}
+
+QPushButton* grid_button(property_grid& grid, const QString& text) {
+    for (QPushButton* b : grid.findChildren<QPushButton*>())
+        if (b->text() == text && b->isVisible()) return b;
+    return nullptr;
+}
+
+// The check box of a dialog row, by its caption's start.
+QCheckBox* grid_checkbox(property_grid& grid, const QString& caption) {
+    QTreeWidget* tree = grid.tree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0).startsWith(caption)) {
+            QWidget* w = tree->itemWidget(*it, 1);
+            if (auto* box = qobject_cast<QCheckBox*>(w)) return box;
+            if (w)
+                if (auto* inner = w->findChild<QCheckBox*>()) return inner;
+        }
+    return nullptr;
+}
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool any_box_with(const char* text) {
+    for (const std::string& b : g_boxes)
+        if (b.find(text) != std::string::npos) return true;
+    return false;
+}
+
+template <class T>
+std::vector<T*> members_of(CKT_Building& building) {
+    std::vector<CRecord*> found;
+    record_rules_guard rules(RUNTIME_CLASS(T), SELECT_RECORD_COLLECT, 1);
+    building.select_record(found, 1);
+    std::vector<T*> out;
+    for (CRecord* r : found)
+        if (auto* t = dynamic_cast<T*>(r)) out.push_back(t);
+    return out;
+}
+
+// The pixels two pictures of one size differ in.
+int changed_pixels(const QImage& a, const QImage& b) {
+    int n = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) ++n;
+    return n;
+}
+
+// Serves the event loop until done() holds; false after two minutes.
+bool wait_for(const std::function<bool()>& done) {
+    return QTest::qWaitFor(done, 120000);
+}
+
+}  // namespace
+
+TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
+    app_test::use_private_profile();
+    CApplicationKT_VORN app(true, [](const std::string& text, unsigned) {
+        g_boxes.push_back(text);
+        return IDOK;
+    });
+    app.set_instance_name(QStringLiteral("VORN_TALM.test.forces.%1").arg(::getpid()));
+    app.set_report_viewer("");
+    app.InitApplication(VORN_PLUGIN_DIR);
+    vorn_test::TempDir tmp;
+    const std::filesystem::path folder = tmp.file("demo");
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path e2k = folder / "demo.e2k", s3d = folder / "demo.s3d";
+    std::filesystem::copy_file(VORN_DEMO_E2K, e2k);
+    std::filesystem::copy_file(VORN_DEMO_S3D, s3d);
+    ASSERT_TRUE(app.InitInstance({}));
+    CFrameWndKT_VORN& frame = *app.main_frame();
+    CDocumentKT_VORN& doc = *app.document();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    QAction* open = action_of(frame.file_menu(), QStringLiteral("&O"));
+    ASSERT_NE(open, nullptr);
+    const QString s3d_path = QString::fromStdString(s3d.string());
+
+    {
+        SCOPED_TRACE("forces without a model: refused, the empty model kept as it was");
+        g_boxes.clear();
+        answer_file_dialog(s3d_path);
+        open->trigger();
+        EXPECT_TRUE(any_box_with("no model is open")) << ::testing::PrintToString(g_boxes);
+        EXPECT_FALSE(doc.IsModified());
+        auto* building = dynamic_cast<CKT_Building*>(doc.get_database());
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(building->get_floor_num_No_Dummy_Base(), 0);
+    }
+    {
+        SCOPED_TRACE("File > Open takes the .e2k by its extension under the model file's filter");
+        g_boxes.clear();
+        answer_file_dialog(QString::fromStdString(e2k.string()));
+        open->trigger();
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        auto* building = dynamic_cast<CKT_Building*>(doc.get_database());
+        ASSERT_NE(building, nullptr);
+        EXPECT_EQ(building->get_floor_num_No_Dummy_Base(), 4);
+        EXPECT_TRUE(doc.GetPathName().IsEmpty());
+    }
+    auto* building = dynamic_cast<CKT_Building*>(doc.get_database());
+    ASSERT_NE(building, nullptr);
+    const CKT_Building* imported = building;
+    {
+        SCOPED_TRACE("File > Open of the S3D file reads the forces into the open model");
+        g_boxes.clear();
+        doc.SetModifiedFlag(false);
+        answer_file_dialog(s3d_path);
+        open->trigger();
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        EXPECT_EQ(doc.get_database(), imported);  // the same model, not a fresh one
+        EXPECT_EQ(building->get_database_channel()->get_forcefile_array().size(), 1u);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    {
+        SCOPED_TRACE("File > 讀入分析結果 > S3D lists the results the plug-in declares and reads them");
+        frame.file_menu()->aboutToShow();
+        QMenu* attach = frame.attach_menu();
+        ASSERT_NE(attach, nullptr);
+        QStringList captions;
+        for (QAction* a : attach->actions()) captions << a->text();
+        EXPECT_EQ(captions, QStringList({QStringLiteral("S3D 內力檔 (.S3D)..."), QStringLiteral("ETABS 6 內力檔 (.EKO)..."),
+                                         QStringLiteral("ETABS 7 內力資料庫 (.MDB)..."),
+                                         QStringLiteral("ETABS 8 內力資料庫 (.MDB)..."),
+                                         QStringLiteral("ETABS 9 內力資料庫 (.MDB)..."),
+                                         QStringLiteral("ETABS 2013 內力資料庫 (.MDB)...")}));
+        g_boxes.clear();
+        doc.SetModifiedFlag(false);
+        const QString before = frame.output()->toPlainText();
+        answer_file_dialog(s3d_path);
+        attach->actions().front()->trigger();
+        ASSERT_TRUE(wait_for([&] { return frame.output()->toPlainText().size() > before.size() + 10; }));
+        QApplication::processEvents();
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        EXPECT_TRUE(frame.output()->toPlainText().mid(before.size()).contains(QStringLiteral("Open_QUBEX_Model")))
+            << frame.output()->toPlainText().mid(before.size()).toStdString();
+        EXPECT_EQ(doc.get_database(), imported);
+        EXPECT_EQ(building->get_database_channel()->get_forcefile_array().size(), 1u);
+        EXPECT_TRUE(doc.IsModified());
+    }
+    {
+        SCOPED_TRACE("the building's node in the tree reads them too");
+        record_tree_view* tree = frame.tree();
+        const QModelIndex root = tree->index_of(building);
+        ASSERT_TRUE(root.isValid());
+        g_boxes.clear();
+        doc.SetModifiedFlag(false);
+        const QString before = frame.output()->toPlainText();
+        bool chosen = false;
+        auto* timer = new QTimer;
+        QObject::connect(timer, &QTimer::timeout, [&, timer] {
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!popup) return;
+            timer->stop();
+            timer->deleteLater();
+            QAction* sub = action_of(popup, QStringLiteral("讀入分析結果"));
+            if (!sub || !sub->menu() || sub->menu()->actions().isEmpty()) {
+                popup->close();
+                return;
+            }
+            chosen = true;
+            answer_file_dialog(s3d_path);
+            sub->menu()->actions().front()->trigger();
+            popup->close();
+        });
+        timer->start(50);
+        const QRect at = tree->visualRect(root);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at.center(), tree->viewport()->mapToGlobal(at.center()));
+        QApplication::sendEvent(tree->viewport(), &event);
+        ASSERT_TRUE(chosen);
+        ASSERT_TRUE(wait_for([&] { return frame.output()->toPlainText().size() > before.size() + 10; }));
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        EXPECT_TRUE(frame.output()->toPlainText().mid(before.size()).contains(QStringLiteral("Open_QUBEX_Model")));
+        EXPECT_TRUE(doc.IsModified());
+    }
+
+    // ---- the design runs from the menus --------------------------------------------
+    const std::filesystem::path model_folder = building->get_filepath().str();
+    ASSERT_EQ(std::filesystem::canonical(model_folder), std::filesystem::canonical(folder));
+    property_grid& grid = *frame.grid();
+    {
+        SCOPED_TRACE("the whole-building beam design");
+        g_boxes.clear();
+        QAction* beams = module_action(frame, "Beam_RC", QStringLiteral("全棟梁設計"));
+        ASSERT_NE(beams, nullptr);
+        beams->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame.shows_dialog());
+        QPushButton* all = grid_button(grid, QStringLiteral("全選"));
+        ASSERT_NE(all, nullptr);
+        QTest::mouseClick(all, Qt::LeftButton);
+        QApplication::processEvents();
+        QPushButton* run = grid.button(200);
+        ASSERT_NE(run, nullptr);
+        ASSERT_TRUE(run->isEnabled());
+        QTest::mouseClick(run, Qt::LeftButton);
+        ASSERT_TRUE(wait_for([] { return any_box_with("設計完成"); }));
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        QPushButton* leave = grid.button(202);
+        if (leave) QTest::mouseClick(leave, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    const std::filesystem::path beam_calc = folder / "result.txt", beam_log = folder / "log.txt",
+                                beam_ng = folder / "ng_beam.txt";
+    ASSERT_TRUE(std::filesystem::exists(beam_calc));
+    ASSERT_TRUE(std::filesystem::exists(beam_log));
+    ASSERT_TRUE(std::filesystem::exists(beam_ng)) << "the GUI beam run writes its NG file";
+    const std::string beam_calc_text = read_file(beam_calc), beam_log_text = read_file(beam_log),
+                      beam_ng_text = read_file(beam_ng);
+    EXPECT_FALSE(beam_calc_text.empty());
+    std::vector<CKT_Beam_RC*> rc_beams = members_of<CKT_Beam_RC>(*building);
+    ASSERT_FALSE(rc_beams.empty());
+    size_t designed_beams = 0;
+    for (CKT_Beam_RC* b : rc_beams) designed_beams += design_run_beam_designed(*b) ? 1 : 0;
+    EXPECT_GT(designed_beams, rc_beams.size() / 2);
+    {
+        SCOPED_TRACE("the whole-building column design, with its own files");
+        g_boxes.clear();
+        QAction* columns = module_action(frame, "Column_RC", QStringLiteral("全棟柱設計"));
+        ASSERT_NE(columns, nullptr);
+        columns->trigger();
+        QApplication::processEvents();
+        ASSERT_TRUE(frame.shows_dialog());
+        // The design from the forces takes the load combinations.
+        QCheckBox* combinations = grid_checkbox(grid, QStringLiteral("1.4"));
+        ASSERT_NE(combinations, nullptr);
+        if (!combinations->isChecked()) {
+            // Ticked from the keyboard, as a user tabbing through the rows does.
+            combinations->setFocus();
+            QTest::keyClick(combinations, Qt::Key_Space);
+        }
+        ASSERT_TRUE(combinations->isChecked());
+        QApplication::processEvents();
+        QPushButton* run = grid.button(200);
+        ASSERT_NE(run, nullptr);
+        const size_t boxes = g_boxes.size();
+        QTest::mouseClick(run, Qt::LeftButton);
+        const bool written = wait_for([&] { return std::filesystem::exists(folder / "log_column.txt"); });
+        std::string listing;
+        for (const auto& e : std::filesystem::directory_iterator(folder)) listing += e.path().filename().string() + " ";
+        ASSERT_TRUE(written) << ::testing::PrintToString(g_boxes) << " files: " << listing;
+        QApplication::processEvents();
+        EXPECT_EQ(g_boxes.size(), boxes) << ::testing::PrintToString(g_boxes);
+        QPushButton* leave = grid.button(202);
+        if (leave) QTest::mouseClick(leave, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    EXPECT_TRUE(std::filesystem::exists(folder / "result_column.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "log_column.txt"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "ng_column.txt"));
+    EXPECT_FALSE(read_file(folder / "result_column.txt").empty());
+    // The beam run's files stay as the beam run left them.
+    EXPECT_EQ(read_file(beam_calc), beam_calc_text);
+    EXPECT_EQ(read_file(beam_log), beam_log_text);
+    EXPECT_EQ(read_file(beam_ng), beam_ng_text);
+    std::vector<CKT_Column_RC*> rc_columns = members_of<CKT_Column_RC>(*building);
+    ASSERT_FALSE(rc_columns.empty());
+    size_t designed_columns = 0;
+    for (CKT_Column_RC* c : rc_columns) designed_columns += design_run_designed(*c) ? 1 : 0;
+    EXPECT_GT(designed_columns, rc_columns.size() / 2);
+
+    // ---- the designed bars on the model -----------------------------------------------
+    CViewKT_VORN& plan = *frame.views()[0];
+    auto rebar_texts = [](const CViewKT_VORN& view, const CKT_String& label) {
+        size_t n = 0;
+        for (const display_primitive& p : view.displayed().items())
+            if (p.kind == display_primitive::text && p.serial == label.get_serial()) ++n;
+        return n;
+    };
+    CKT_Beam_RC* beam = nullptr;
+    for (CKT_Beam_RC* b : rc_beams)
+        if (design_run_beam_designed(*b)) {
+            beam = b;
+            break;
+        }
+    ASSERT_NE(beam, nullptr);
+    // One story (as the tree's 只顯示選取項 leaves it), the plan zoomed with
+    // the wheel onto a designed beam, as an engineer reads its bars.
+    const std::vector<CKT_Floor*> floors = building->get_Floors().get_list();
+    auto* own = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    for (CKT_Floor* f : floors)
+        if (f != own) f->set_visible(0, 0);
+    frame.redraw();
+    QApplication::processEvents();
+    {
+        MKT_Vector3d i, j;
+        beam->get_ends_IJ(i, j);
+        const view_point at = plan.camera().to_window((i + j) * 0.5);
+        for (int k = 0; k < 7; ++k) {
+            QWheelEvent wheel(QPointF(at.x, at.y), plan.mapToGlobal(QPointF(at.x, at.y)), QPoint(), QPoint(0, 120),
+                              Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(&plan, &wheel);
+        }
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(rebar_texts(plan, CKT_Beam_RC::mo_String_Rebar), 0u);
+    const QImage before = plan.grabFramebuffer();
+    for (const char* label : {"3.2 柱 配筋", "4.2 梁 配筋"}) {
+        QAction* a = frame.display_switch_action(label);
+        ASSERT_NE(a, nullptr) << label;
+        a->trigger();
+    }
+    const QString designed = QStringLiteral("3.多斷面配筋量-VORN內力");
+    for (const char* menu : {"3.3 柱配筋量", "4.3 梁配筋量"}) {
+        QAction* a = frame.rebar_choice_action(menu, designed.toUtf8().constData());
+        ASSERT_NE(a, nullptr) << menu;
+        a->trigger();
+    }
+    QApplication::processEvents();
+    QApplication::processEvents();
+    // The texts reach the screen.
+    const QImage after = plan.grabFramebuffer();
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_GT(changed_pixels(before, after), 500);
+    screenshot(frame, "forces-bars-zoomed.png");
+    // Every story again, every view whole: each view draws the bars of
+    // every designed beam and column.
+    for (CKT_Floor* f : floors) f->set_visible(1, 0);
+    frame.redraw();
+    QApplication::processEvents();
+    frame.zoom_all();
+    QApplication::processEvents();
+    for (CViewKT_VORN* v : frame.views()) {
+        EXPECT_GT(rebar_texts(*v, CKT_Beam_RC::mo_String_Rebar), designed_beams) << v->get_style().str();
+        EXPECT_GT(rebar_texts(*v, CKT_Column_RC::mo_String_Rebar), designed_columns) << v->get_style().str();
+    }
+    screenshot(frame, "forces-bars.png");
+
+    {
+        SCOPED_TRACE("a designed beam's rows in the property pane");
+        MKT_Vector3d i, j;
+        beam->get_ends_IJ(i, j);
+        const view_point at = plan.camera().to_window((i + j) * 0.5);
+        QTest::mouseClick(&plan, Qt::LeftButton, {}, QPoint(static_cast<int>(at.x), static_cast<int>(at.y)));
+        QApplication::processEvents();
+        ASSERT_EQ(frame.selection().size(), 1u);
+        // The click picks a beam of some story at that place; the one
+        // described is the one picked.
+        beam = dynamic_cast<CKT_Beam_RC*>(frame.selection().front());
+        ASSERT_NE(beam, nullptr);
+        ASSERT_TRUE(design_run_beam_designed(*beam));
+        QTreeWidget* info = frame.info();
+        CString method;
+        beam->get_design_method(&method);
+        EXPECT_EQ(row(info, QStringLiteral("設計方法")), QString::fromUtf8(method.GetString()));
+        EXPECT_NE(row(info, QStringLiteral("設計方法")), QStringLiteral("未設計"));
+        EXPECT_TRUE(row(info, QStringLiteral("上層筋 (左/中/右)")).contains(QLatin1Char('#')))
+            << row(info, QStringLiteral("上層筋 (左/中/右)")).toStdString();
+        EXPECT_TRUE(row(info, QStringLiteral("下層筋 (左/中/右)")).contains(QLatin1Char('#')));
+        EXPECT_TRUE(row(info, QStringLiteral("箍筋 (左/中/右)")).contains(QLatin1Char('@')))
+            << row(info, QStringLiteral("箍筋 (左/中/右)")).toStdString();
+        EXPECT_EQ(row(info, QStringLiteral("NG 原因")), QString());
+        screenshot(frame, "forces-beam-properties.png");
+    }
+    {
+        SCOPED_TRACE("a member that failed names its reason");
+        CKT_Beam_RC* failed = nullptr;
+        for (CKT_Beam_RC* b : rc_beams)
+            if (!design_run_beam_designed(*b) && !b->get_status_text().IsEmpty()) failed = b;
+        if (failed) {
+            frame.tree()->select_record(failed, false);
+            QApplication::processEvents();
+            EXPECT_EQ(row(frame.info(), QStringLiteral("NG 原因")),
+                      QString::fromUtf8(failed->get_status_text().GetString()).trimmed());
+        }
+    }
+    doc.SetModifiedFlag(false);
+}
+
+int main(int argc, char** argv) {
+    // Qt's own file dialog, which the test answers as a user would.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
