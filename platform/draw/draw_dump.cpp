@@ -171,7 +171,7 @@ void dump_primitive(const CKT_Draw& draw, size_t index, std::string& out) {
     }
     case CKT_Draw::KIND_ARROW:
     case CKT_Draw::KIND_TIE:
-        if (p.kind == CKT_Draw::KIND_TIE || p.code != 0) whole(p.code);
+        whole(p.code);
         points();
         num(p.values[0]);
         num(p.values[1]);
