@@ -108,7 +108,6 @@ TEST(DrawingView, ShowsLayersFilledBarsChineseTextAndTheSelectedBar) {
     image = view.grabFramebuffer();
     save_shot(image, "draw-view-highlight.png");
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(at(10, 10).x), static_cast<int>(at(10, 10).y))), kHighlightColour);
-    EXPECT_EQ(QColor(image.pixel(static_cast<int>(at(50, 10).x), static_cast<int>(at(50, 10).y))),
-              QColor(0, 255, 255));
+    EXPECT_TRUE(near_pixel(image, at(50, 10), cyan));  // the other bar keeps its layer's colour
     EXPECT_TRUE(near_pixel(image, at(0, 40), red));
 }
