@@ -109,7 +109,7 @@ void CKT_Draw::Serialize(CArchive& ar) {
 
         uint32_t n = 0;
         ar >> n;
-        ar.check_count(n, 4, "drawing texts");
+        ar.check_count(n, 1, "drawing texts");  // an empty text is its length byte
         mo_Strings.assign(n, CString());
         for (CString& s : mo_Strings) ar >> s;
         ar >> n;
