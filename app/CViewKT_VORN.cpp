@@ -69,8 +69,10 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     CVORN_DisplayOption::mp_Active = mp_DisplayOption.get();
     // A record that fails to draw is reported; what was drawn stays.
     CKTUI_Manager::get()->run_guarded("display", [&] {
+        drawing_display_list::apart_scope drawings_apart;
         m_list.build(root);
         draw_walls(root, m_list);
+        m_drawings.build(root);
         return 1L;
     });
     update();
@@ -140,6 +142,7 @@ void CViewKT_VORN::paintGL() {
     {
         QPainter picture(&m_picture);
         paint_display_list(picture, m_list, m_camera, &m_highlighted, true);
+        m_drawings.paint(picture, m_camera, &m_highlighted);
     }
     QPainter painter(this);
     // The background is cleared through OpenGL between native-painting
