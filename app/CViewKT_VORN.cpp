@@ -44,8 +44,10 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     CVORN_DisplayOption::mp_Active = mp_DisplayOption.get();
     // A record that fails to draw is reported; what was drawn stays.
     CKTUI_Manager::get()->run_guarded("display", [&] {
+        drawing_display_list::apart_scope drawings_apart;
         m_list.build(root);
         draw_walls(root, m_list);
+        m_drawings.build(root);
         return 1L;
     });
     update();
@@ -105,6 +107,7 @@ void CViewKT_VORN::paintGL() {
     clear_frame();
     painter.endNativePainting();
     paint_display_list(painter, m_list, m_camera, &m_highlighted, false);
+    m_drawings.paint(painter, m_camera, &m_highlighted);
 }
 
 view_point CViewKT_VORN::at(const QMouseEvent* event) const {

@@ -20,6 +20,7 @@
 #include "CString.h"
 #include "KTUI_view_events.h"
 #include "display_list.h"
+#include "drawing_display_list.h"
 #include "pan_tracker.h"
 #include "view_camera.h"
 
@@ -44,6 +45,7 @@ public:
     // Draws the model (root and what lies below it) anew into the view.
     void rebuild(CRecord* root);
     const display_list& displayed() const { return m_list; }
+    const drawing_display_list& drawings() const { return m_drawings; }
 
     // The pick tester of a window point: what this view shows under it.
     // Commands' picks (CRecord::pickx) during a mouse event use it.
@@ -82,6 +84,7 @@ private:
     void to_command(KTUI_Mouse what, unsigned flags, const view_point& p, bool action);
 
     display_list m_list;
+    drawing_display_list m_drawings;
     std::unordered_set<unsigned long long> m_highlighted;
     std::unique_ptr<CKT_Structure_DisplayOption> mp_DisplayOption;
     view_camera m_camera;

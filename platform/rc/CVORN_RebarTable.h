@@ -4,8 +4,11 @@
 // position in the active table counted from 0; files name it by the bar's
 // name ("#4").
 //
-// Per bar: name, nominal diameter (cm), nominal area (cm²) and unit weight
-// (kgf/m).
+// Per bar: name, nominal diameter (cm), nominal area (cm²), unit weight
+// (kgf/m) and the symbol drawings give its section (section_shape: 0 a filled
+// disc, 1 a circle, 2 a circle with a cross, 3 a circle with a dot; -1 none,
+// the drawings then draw the table owner's substitute).
+#include <map>
 #include <vector>
 
 #include "CString.h"
@@ -15,6 +18,7 @@ struct CVORN_Rebar {
     double diameter = 0.0;
     double area = 0.0;
     double weight = 0.0;
+    long section_shape = -1;
 };
 
 class CVORN_RebarTable {
@@ -27,6 +31,16 @@ public:
     const CVORN_Rebar* get_bar(long id) const;
     // The id of the bar of exactly that name, -1 when the table has none.
     long find_id(const char* name) const;
+    const CVORN_Rebar* get_rebar(long id) const { return get_bar(id); }
+
+    // The sizes of counts (size id -> bar count; sizes with no bars left
+    // out) in the order mode gives: 0 largest first, 1 smallest first, 2 most
+    // bars first (ties: larger first). Ids the table does not hold go last,
+    // in id order. Answers the number of sizes.
+    long sort_rebars(long mode, const std::map<long, long>& counts, std::vector<long>& sizes) const;
+    // Total area (cm²) of the counted bars; sizes the table does not hold and
+    // negative counts add nothing.
+    double inq_rebars_area(const std::map<long, long>& counts) const;
 
 private:
     CString mo_Name;

@@ -3,19 +3,20 @@
 namespace {
 
 // CNS 560 (2006) deformed bars, the sizes used in building frames: nominal
-// diameter (cm), area (cm²) and unit weight (kgf/m, 0.785 × area for steel
-// of 7.85 t/m³).
+// diameter (cm), area (cm²), unit weight (kgf/m, 0.785 × area for steel of
+// 7.85 t/m³) and section symbol: hoop sizes a circle, the common main bars
+// a filled disc, the large ones a circle with a cross.
 std::unique_ptr<CVORN_RebarTable> make_cns560() {
     return std::make_unique<CVORN_RebarTable>("CNS 560 A2006", std::vector<CVORN_Rebar>{
-                                                                   {"#3", 0.953, 0.7133, 0.560},
-                                                                   {"#4", 1.27, 1.267, 0.994},
-                                                                   {"#5", 1.59, 1.986, 1.56},
-                                                                   {"#6", 1.91, 2.865, 2.25},
-                                                                   {"#7", 2.22, 3.871, 3.04},
-                                                                   {"#8", 2.54, 5.067, 3.98},
-                                                                   {"#9", 2.87, 6.469, 5.08},
-                                                                   {"#10", 3.22, 8.143, 6.39},
-                                                                   {"#11", 3.58, 10.07, 7.90},
+                                                                   {"#3", 0.953, 0.7133, 0.560, 1},
+                                                                   {"#4", 1.27, 1.267, 0.994, 1},
+                                                                   {"#5", 1.59, 1.986, 1.56, 1},
+                                                                   {"#6", 1.91, 2.865, 2.25, 0},
+                                                                   {"#7", 2.22, 3.871, 3.04, 0},
+                                                                   {"#8", 2.54, 5.067, 3.98, 0},
+                                                                   {"#9", 2.87, 6.469, 5.08, 0},
+                                                                   {"#10", 3.22, 8.143, 6.39, 2},
+                                                                   {"#11", 3.58, 10.07, 7.90, 2},
                                                                });
 }
 
@@ -73,4 +74,9 @@ double REBAR_AREA(long id) {
 double REBAR_WEIGHT(long id) {
     const CVORN_Rebar* bar = active_bar(id);
     return bar ? bar->weight : 0.0;
+}
+
+long REBAR_SECTION_SHAPE_ID(long id) {
+    const CVORN_Rebar* bar = active_bar(id);
+    return bar ? bar->section_shape : -1;
 }

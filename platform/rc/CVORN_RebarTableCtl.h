@@ -24,12 +24,16 @@ public:
     // Makes the table of exactly that name the active one: 1; 0 (the active
     // table stays) when there is no such table.
     int set_active_table(const char* name);
+    // The name of the section symbol drawn for a size without one of its
+    // own, which the drawings quote when they fall back to it.
+    const CString& get_substitute_shape_name() const { return mo_SubstituteShape; }
 
 private:
     CVORN_RebarTableCtl();
 
     std::vector<std::unique_ptr<CVORN_RebarTable>> mo_Tables;
     long ml_Active = 0;
+    CString mo_SubstituteShape = "空心圓";
 };
 
 CString REBAR_NAME(long id);
@@ -39,3 +43,6 @@ long REBAR_ID(const char* name);
 double REBAR_DIAMETER(long id);
 double REBAR_AREA(long id);
 double REBAR_WEIGHT(long id);
+// The section symbol of the size (see CVORN_Rebar), -1 when it has none or
+// the table does not hold the id.
+long REBAR_SECTION_SHAPE_ID(long id);

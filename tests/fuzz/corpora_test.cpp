@@ -30,6 +30,7 @@ const Target kTargets[] = {
     {"text_model", vorn_fuzz::text_model},
     {"s3d", vorn_fuzz::s3d},
     {"etabs6", vorn_fuzz::etabs6},
+    {"drawing", vorn_fuzz::drawing},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

@@ -1,0 +1,116 @@
+#include "CCmd3_Drawing_Dump.h"
+
+#include <map>
+#include <string>
+#include <unordered_set>
+
+#include "CKTUI_Manager.h"
+#include "atomic_write.h"
+#include "draw_dump.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_Drawing_Dump, CCmd3)
+
+namespace {
+
+// The fields below r, depth first, each record once.
+void collect_named(CRecord& r, const CString& name, std::vector<CRecord*>& found,
+                   std::unordered_set<CRecord*>& seen) {
+    const long fields = r.get_fieldcount();
+    for (long i = 1; i < fields; ++i) {
+        CRecord* c = r.get_field(i);
+        if (!c || c == &r || !seen.insert(c).second) continue;
+        if (c->get_name() == name) found.push_back(c);
+        collect_named(*c, name, found, seen);
+    }
+}
+
+CRecord* field_named(CRecord& r, const CString& name) {
+    const long fields = r.get_fieldcount();
+    for (long i = 1; i < fields; ++i) {
+        CRecord* c = r.get_field(i);
+        if (c && c != &r && c->get_name() == name) return c;
+    }
+    return nullptr;
+}
+
+long fail(const CString& message) {
+    CKTUI_Manager::get()->report_error(message);
+    return KTUI_CMD_FAILED;
+}
+
+}  // namespace
+
+CRecord* CCmd3_Drawing_Dump::find_record(CRecord& root, const CString& name_or_path, CString& why) {
+    const std::string text = name_or_path.str();
+    if (text.find('/') == std::string::npos) {
+        std::vector<CRecord*> found;
+        std::unordered_set<CRecord*> seen{&root};
+        if (root.get_name() == name_or_path) found.push_back(&root);
+        collect_named(root, name_or_path, found, seen);
+        if (found.size() == 1) return found.front();
+        if (found.empty())
+            why.Format("NG: Drawing_Dump: 找不到記錄 %s", name_or_path.GetString());
+        else
+            why.Format("NG: Drawing_Dump: %zu 個記錄名為 %s, 請給樹狀路徑", found.size(), name_or_path.GetString());
+        return nullptr;
+    }
+    // A path from the root; a first part naming the root itself is skipped.
+    CRecord* at = &root;
+    size_t pos = text.front() == '/' ? 1 : 0;
+    bool first = true;
+    while (pos <= text.size()) {
+        const size_t end = std::min(text.find('/', pos), text.size());
+        const CString part(text.substr(pos, end - pos).c_str());
+        pos = end + 1;
+        if (part.IsEmpty()) {
+            if (end == text.size()) break;
+            continue;
+        }
+        CRecord* next = field_named(*at, part);
+        if (!next && first && root.get_name() == part) next = &root;
+        first = false;
+        if (!next) {
+            why.Format("NG: Drawing_Dump: 找不到記錄 %s (路徑 %s)", part.GetString(), name_or_path.GetString());
+            return nullptr;
+        }
+        at = next;
+        if (end == text.size()) break;
+    }
+    return at;
+}
+
+long CCmd3_Drawing_Dump::DoCmd() { return fail("NG: Drawing_Dump: 需要 record=<名稱或樹狀路徑>;file=<檔案>;"); }
+
+long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
+    std::map<CString, CString> table;
+    string_2_table(args ? args : "", table, "=", ";");
+    CString name, file;
+    for (const auto& [key, value] : table) {
+        if (key.CompareNoCase("record") == 0) name = value;
+        if (key.CompareNoCase("file") == 0) file = value;
+    }
+    if (name.IsEmpty()) return DoCmd();
+    CRecord* root = get_database();
+    if (!root) return fail("NG: Drawing_Dump: 沒有模型");
+    CString why;
+    CRecord* record = find_record(*root, name, why);
+    if (!record) return fail(why);
+
+    std::string dump;
+    vorn::draw::dump_record(*record, dump);
+    if (file.IsEmpty()) {
+        CKTUI_Manager::get()->KTUI_output_strings(CString(dump.c_str()));
+        return KTUI_CMD_FINISHED;
+    }
+    std::string error;
+    if (!vorn::write_file_atomically(std::filesystem::path(file.str()), dump, &error)) {
+        CString message;
+        message.Format("NG: Drawing_Dump: 寫檔失敗, file=%s: %s", file.GetString(), error.c_str());
+        return fail(message);
+    }
+    CString done;
+    done.Format("Drawing_Dump: %s -> %s\n", name.GetString(), file.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
+    return KTUI_CMD_FINISHED;
+}
