@@ -22,6 +22,8 @@
 #include "CDxfOut.h"
 #include "CKT_Brep.h"
 #include "CKT_Circle.h"
+#include "CKT_Draw.h"
+#include "CMatrix.h"
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
 #include "CKT_String.h"
@@ -163,6 +165,31 @@ TEST(DxfWriter, EachPrimitiveAndRecordReadsBackAsItsEntity) {
          },
          {"INSERT L1 柱斷面 at=100.00,0.00,0.00 scale=1.00,1.00 rot=0.00",
           "INSERT L1 柱斷面 at=0.00,100.00,0.00 scale=2.00,2.00 rot=90.00"}},
+        {"drawing primitives through the matrix, on their kinds' layers",
+         [](CDxfOut& o) {
+             std::vector<CTALM_Entity_Attribute> table(2);
+             table[0].mo_Layer = "梁線";
+             table[1].mo_Layer = "梁名";
+             table[1].mf_TextSize1 = 9;
+             table[1].mf_TextSize2 = 12;
+             table[1].ml_Placement = 5;
+             CKT_Draw d;
+             d.set_entity_attributes(&table);
+             d.set_starting_point(100, 0);
+             d.push_attribute(0);
+             d.push_seg(0, 0, 50, 0);
+             d.push_rect(0, 0, 0, 10, 20);
+             d.push_circle(0, 5, 5, 2);
+             d.push_attribute(1);
+             d.push_text(25, 10, "B1 (30X60)");
+             CMatrix m = CMatrix::translation(MKT_Vector3d(0, 1000, 0));
+             EXPECT_EQ(d.create_ACAD_entities(o, nullptr, 0, &m), 4);
+         },
+         {"LINE 梁線 100.00,1000.00,0.00 150.00,1000.00,0.00",
+          "LWPOLYLINE 梁線 closed=0 100.00,1000.00,b=0.00 110.00,1000.00,b=0.00 110.00,1020.00,b=0.00 "
+          "100.00,1020.00,b=0.00 100.00,1000.00,b=0.00",
+          "CIRCLE 梁線 105.00,1005.00,0.00 r=2.00",
+          "TEXT 梁名 \"B1 (30X60)\" at=125.00,1010.00,0.00 h=12.00 rot=0.00 align=1,2 style=CHINESE"}},
         {"not finite, no text height, no layer: left out",
          [](CDxfOut& o) {
              const double nan = std::numeric_limits<double>::quiet_NaN();
