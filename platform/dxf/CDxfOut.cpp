@@ -532,27 +532,45 @@ long CDxfOut::process_ele(CRecord* record, const char* layer) {
         cv->inq_display_points(pts);
         return pts.size() >= 2 ? add_polyline(pts, nullptr, false, layer) : 0;
     }
-    std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> edges;
+    std::vector<std::vector<MKT_Vector3d>> edges;
+    if (!solid_edges(record, edges)) return 0;
+    long n = 0;
+    for (const std::vector<MKT_Vector3d>& e : edges) {
+        const bool closed = e.size() > 2 && e.front().x == e.back().x && e.front().y == e.back().y &&
+                            e.front().z == e.back().z;
+        if (closed) {
+            std::vector<MKT_Vector3d> open(e.begin(), e.end() - 1);
+            n += add_polyline(open, nullptr, true, layer);
+        } else {
+            n += add_polyline(e, nullptr, false, layer);
+        }
+    }
+    return n;
+}
+
+int CDxfOut::solid_edges(CRecord* record, std::vector<std::vector<MKT_Vector3d>>& out) {
     if (auto* ex = dynamic_cast<CVORN_SolidModel_Extrude*>(record)) {
         const std::vector<MKT_Vector3d>& outline = ex->get_outline();
         const MKT_ReferencePlane& plane = ex->get_plane();
         const double len = ex->get_length();
-        const size_t k = outline.size();
-        if (k < 2) return 0;
-        long n = 0;
+        if (outline.size() < 2) return 1;
         for (double h : {0.0, len}) {
             std::vector<MKT_Vector3d> ring;
             for (const MKT_Vector3d& p : outline) ring.push_back(plane.map_pt(MKT_Vector3d(p.x, p.y, h)));
-            n += add_polyline(ring, nullptr, true, layer);
+            ring.push_back(ring.front());
+            out.push_back(std::move(ring));
         }
         for (const MKT_Vector3d& p : outline)
-            n += add_line(plane.map_pt(MKT_Vector3d(p.x, p.y, 0)), plane.map_pt(MKT_Vector3d(p.x, p.y, len)), layer);
-        return n;
+            out.push_back({plane.map_pt(MKT_Vector3d(p.x, p.y, 0)), plane.map_pt(MKT_Vector3d(p.x, p.y, len))});
+        return 1;
     }
-    if (auto* b = dynamic_cast<CKT_Brep*>(record)) brep_edges(b->inq_triangles(), edges);
-    long n = 0;
-    for (const auto& [a, c] : edges) n += add_line(a, c, layer);
-    return n;
+    if (auto* b = dynamic_cast<CKT_Brep*>(record)) {
+        std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> edges;
+        brep_edges(b->inq_triangles(), edges);
+        for (const auto& [a, c] : edges) out.push_back({a, c});
+        return 1;
+    }
+    return 0;
 }
 
 namespace {

@@ -75,6 +75,11 @@ public:
     // passed over. Answers the number of entities added.
     long process_ele(const std::vector<CRecord*>& list, const char* layer);
     long process_ele(CRecord* record, const char* layer);
+    // The edges of a solid record as polylines (an extrusion: its two
+    // section rings, closed, and one line per corner; a body of triangles:
+    // every side not shared by two triangles of one plane). 0 when the
+    // record is no solid.
+    static int solid_edges(CRecord* record, std::vector<std::vector<MKT_Vector3d>>& edges);
 
     // Plain primitives, in drawing coordinates (before the scale). Each
     // answers 1 when the entity was kept, else 0. `what` names the record in

@@ -1,0 +1,15 @@
+#pragma once
+// Small helpers of the two export commands.
+#include <map>
+
+#include "CString.h"
+
+namespace plane_drawing {
+
+// The value of a key of the typed argument text ("key=value;"), keys
+// compared without regard to case; "" when absent.
+CString typed_value(const std::map<CString, CString>& table, const char* key);
+// Reports a failed export: message box, the UI manager's error.
+void report_failure(const CString& text);
+
+}  // namespace plane_drawing
