@@ -1,10 +1,12 @@
 #include "CCmd3_Drawing_Dump.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <unordered_set>
 
 #include "CKTUI_Manager.h"
+#include "CRecord.h"
 #include "atomic_write.h"
 #include "draw_dump.h"
 #include "string_helpers.h"
@@ -91,7 +93,7 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
         if (key.CompareNoCase("file") == 0) file = value;
     }
     if (name.IsEmpty()) return DoCmd();
-    CRecord* root = get_database();
+    auto* root = dynamic_cast<CRecord*>(get_database());
     if (!root) return fail("NG: Drawing_Dump: 沒有模型");
     CString why;
     CRecord* record = find_record(*root, name, why);

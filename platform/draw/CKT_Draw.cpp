@@ -8,6 +8,8 @@
 
 IMPLEMENT_SERIAL(CKT_Draw, CRecord, 0)
 
+thread_local int CKT_Draw::mb_DisplayApart = 0;
+
 // ---- state ------------------------------------------------------------------------------
 
 const CTALM_Entity_Attribute* CKT_Draw::inq_entity_attribute(long i) const {
@@ -294,7 +296,7 @@ void CKT_Draw::inq_arrow_size(double& length, double& width) {
 
 void CKT_Draw::disp_ele() {
     display_sink* sink = get_display_sink();
-    if (!sink) return;
+    if (!sink || mb_DisplayApart) return;
     const MKT_Vector2d o = mo_Start;
     const auto at = [&o](const MKT_Vector2d& p) { return MKT_Vector3d(o.x + p.x, o.y + p.y, 0.0); };
     std::vector<std::vector<MKT_Vector2d>> lines;

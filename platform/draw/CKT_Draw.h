@@ -181,8 +181,13 @@ public:
     // against its array; a damaged drawing throws the archive's CString and
     // is left empty.
     void Serialize(CArchive& ar) override;
-    // Each primitive as lines and texts to the thread's display sink.
+    // Each primitive as lines and texts to the thread's display sink; nothing
+    // while mb_DisplayApart is set.
     void disp_ele() override;
+    // Set (per thread) by a view that shows drawings from their primitives
+    // itself, around building its display list of the other records; picks
+    // still see the lines.
+    static thread_local int mb_DisplayApart;
 
     // ---- virtual operations ------------------------------------------------
     // The primitives as DXF entities through the matrix (null: identity),

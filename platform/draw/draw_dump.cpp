@@ -98,15 +98,23 @@ void dump_number(double v, std::string& out) {
         return;
     }
     long long n = static_cast<long long>(h);
-    if (n < 0) {
-        out += '-';
-        n = -n;
-    }
-    append_long(static_cast<long>(n / 100), out);
-    out += '.';
-    const int f = static_cast<int>(n % 100);
-    out += static_cast<char>('0' + f / 10);
-    out += static_cast<char>('0' + f % 10);
+    // Written backwards into a buffer, appended at once.
+    char buf[32];
+    char* e = buf + sizeof buf;
+    char* p = e;
+    const bool negative = n < 0;
+    unsigned long long u = negative ? 0ULL - static_cast<unsigned long long>(n) : static_cast<unsigned long long>(n);
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative && n != 0) *--p = '-';
+    out.append(p, e);
 }
 
 void dump_primitive(const CKT_Draw& draw, size_t index, std::string& out) {

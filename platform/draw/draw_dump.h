@@ -11,6 +11,21 @@
 // numbers; text in double quotes, a quote or backslash escaped with a
 // backslash, control characters as \n, \t, \xNN.
 //
+// Numbers per kind (points as x y):
+//   seg, ply        the points
+//   rect            kind, the four corners
+//   rectx           flag (diagonals), the two corners
+//   circle          kind, centre, radius
+//   text            insertion point
+//   ctl_text        code, insertion point
+//   ctl             code a b ["counts" the a counts (code 15)] "numbers" its numbers
+//   guide           code flag, the points
+//   arrow           code, tip, tail, head length, head width, filled
+//   hoop, hoopU     bar size, two corners, bend, hook
+//   tie             bar size, two ends, a b c
+//   section         shape, centre, radius
+//   grid            kind "x" the vertical lines' x "y" the horizontal lines' y
+//
 // A drawing starts with a line "drawing <name> <class> start <x> <y>
 // primitives <n>"; its child drawings follow, indented two spaces per
 // level.

@@ -51,9 +51,9 @@ TEST(Stirrup, InitFromTexts) {
     struct Case {
         const char* text;
         int ok;
-        long hoops;
-        const char* size;
-        double spacing;
+        long hoops = 0;
+        const char* size = "";
+        double spacing = 0;
     };
     const std::vector<Case> cases = {
         {"#4@15", 1, 1, "#4", 15},     {"2-#4@15", 1, 2, "#4", 15}, {"2#5@12.5", 1, 2, "#5", 12.5},
