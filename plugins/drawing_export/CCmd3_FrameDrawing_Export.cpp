@@ -51,7 +51,8 @@ void CCmd3_FrameDrawing_Export::profile_io(long io) {
 long CCmd3_FrameDrawing_Export::DoCmd() {
     if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
     CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    mo_Folder = channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath() : mp_Building->get_filepath();
+    mo_Folder = plane_drawing::as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
+                                                                                        : mp_Building->get_filepath());
     profile_io(0);
     DLG();
     return KTUI_CMD_STAY;
@@ -64,7 +65,8 @@ long CCmd3_FrameDrawing_Export::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    mo_Folder = channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath() : mp_Building->get_filepath();
+    mo_Folder = plane_drawing::as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
+                                                                                        : mp_Building->get_filepath());
     profile_io(0);
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");

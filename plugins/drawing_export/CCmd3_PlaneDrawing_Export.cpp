@@ -65,7 +65,7 @@ int CCmd3_PlaneDrawing_Export::prepare() {
     mo_Floors.clear();
     mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
     mo_Flags.assign(mo_Floors.size(), 1);
-    mo_Folder = mp_Building->get_filepath();
+    mo_Folder = plane_drawing::as_folder(mp_Building->get_filepath());
     return mo_Floors.empty() ? 0 : 1;
 }
 

@@ -1,5 +1,7 @@
 #include "export_common.h"
 
+#include <string>
+
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
 
@@ -9,6 +11,12 @@ CString typed_value(const std::map<CString, CString>& table, const char* key) {
     for (const auto& [k, value] : table)
         if (k.CompareNoCase(key) == 0) return value;
     return CString();
+}
+
+CString as_folder(const CString& folder) {
+    std::string s = folder.str();
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return CString(s.c_str());
 }
 
 void report_failure(const CString& text) {
