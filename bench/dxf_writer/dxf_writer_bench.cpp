@@ -58,11 +58,14 @@ int main(int argc, char** argv) {
         const double x = (i % 400) * 100.0, y = 20000.0 + (i / 400) * 100.0;
         out.insert_block(name, {x, y, 0}, 1, 1, (i % 8) * 45.0, layers[2]);
     }
+    const auto t1 = std::chrono::steady_clock::now();
     if (!out.save_file(argv[1], "ACAD 2000", "dxf")) {
         std::fprintf(stderr, "%s\n", out.get_error().GetString());
         return 1;
     }
     const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    std::printf("bench_dxf_writer: %ld entities in %.3f s\n", out.get_entity_count(), s);
+    const double fill = std::chrono::duration<double>(t1 - t0).count();
+    std::printf("bench_dxf_writer: %ld entities in %.3f s (%.3f s taking them, %.3f s writing)\n",
+                out.get_entity_count(), s, fill, s - fill);
     return 0;
 }
