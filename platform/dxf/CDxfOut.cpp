@@ -240,7 +240,9 @@ CString CDxfOut::file_name_part(const CString& name) {
         const unsigned char u = static_cast<unsigned char>(c);
         if (u < 0x20 || u == 0x7F || std::strchr("/\\:*?\"<>|", u)) c = '_';
     }
-    if (s.find_first_not_of('.') == std::string::npos) s = "_";
+    // No ".." and no leading dot: the name stays one plain file name.
+    for (size_t at = s.find(".."); at != std::string::npos; at = s.find("..", at)) s.replace(at, 2, "__");
+    if (s.empty() || s[0] == '.') s.insert(s.begin(), '_');
     return CString(s.c_str());
 }
 

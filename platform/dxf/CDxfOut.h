@@ -51,8 +51,8 @@ public:
     // ".dwg" one replaced by ".dxf", any other name with ".dxf" appended.
     static CString output_path(const CString& path);
     // A name made safe as part of a file name: path separators, control
-    // characters and the characters Windows refuses become '_', and a name
-    // of dots only (".", "..") becomes "_".
+    // characters and the characters Windows refuses become '_', ".." becomes
+    // "__", and a name that is empty or starts with a dot gets a leading '_'.
     static CString file_name_part(const CString& name);
 
     // Starts an empty drawing: 1.

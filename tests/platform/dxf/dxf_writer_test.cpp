@@ -298,8 +298,10 @@ TEST(DxfWriter, OutputNamesAlwaysEndInDxfAndNamesAreMadeSafe) {
     EXPECT_EQ(CDxfOut::output_path("/a/b.dwg").str(), "/a/b.dxf");
     EXPECT_EQ(CDxfOut::output_path("/a/b.txt").str(), "/a/b.txt.dxf");
     EXPECT_EQ(CDxfOut::output_path("/a.d/b").str(), "/a.d/b.dxf");
-    EXPECT_EQ(CDxfOut::file_name_part("../x/y\\z\n").str(), ".._x_y_z_");
-    EXPECT_EQ(CDxfOut::file_name_part("..").str(), "_");
+    EXPECT_EQ(CDxfOut::file_name_part("../x/y\\z\n").str(), "___x_y_z_");
+    EXPECT_EQ(CDxfOut::file_name_part("..").str(), "__");
+    EXPECT_EQ(CDxfOut::file_name_part(".a").str(), "_.a");
+    EXPECT_EQ(CDxfOut::file_name_part("B1.5").str(), "B1.5");
     EXPECT_EQ(CDxfOut::file_name_part("3F").str(), "3F");
     EXPECT_EQ(CDxfOut::get_FileVersions().size(), 5u);
     EXPECT_EQ(CDxfOut::get_FileVersions()[4].str(), "ACAD 2004");
