@@ -1,4 +1,55 @@
 // The drawing's primitives as DXF entities (the writer's side).
-#include "CKT_Draw.h"
+#include <cmath>
+#include <numbers>
 
-int CKT_Draw::create_ACAD_entities(CDxfOut&, double*, int, CMatrix*) { return 0; }
+#include "CDxfOut.h"
+#include "CKT_Draw.h"
+#include "CMatrix.h"
+
+int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatrix* matrix) {
+    const MKT_Vector2d start = get_starting_point();
+    const double ox = origin ? origin[0] : start.x, oy = origin ? origin[1] : start.y;
+    auto map = [&](const MKT_Vector2d& p) {
+        MKT_Vector3d q(p.x + ox, p.y + oy, 0.0);
+        return matrix ? matrix->map_pt(q) : q;
+    };
+    const MKT_Vector3d x_dir = matrix ? matrix->map_vector(MKT_Vector3d(1, 0, 0)) : MKT_Vector3d(1, 0, 0);
+    const double x_scale = x_dir.length();
+    const double y_scale = matrix ? matrix->map_vector(MKT_Vector3d(0, 1, 0)).length() : 1.0;
+    const double rotation = std::atan2(x_dir.y, x_dir.x) * 180.0 / std::numbers::pi;
+
+    int written = 0;
+    std::vector<std::vector<MKT_Vector2d>> lines;
+    std::vector<MKT_Vector3d> points;
+    for (const Primitive& p : get_primitives()) {
+        const CTALM_Entity_Attribute* a = inq_entity_attribute(p.attribute);
+        // Without a table the entities go on layer "0"; a kind whose layer
+        // has no name is left out (the writer refuses empty names).
+        const CString layer = !a ? CString("0") : !a->mo_Layer.IsEmpty() ? a->mo_Layer : a->mo_Label;
+        switch (p.kind) {
+        case KIND_TEXT:
+        case KIND_CTL_TEXT: {
+            if (p.points.empty()) break;
+            const double width = a ? a->mf_TextSize1 : 0.0, height = a ? a->mf_TextSize2 : 0.0;
+            written += out.add_text(inq_text(p), map(p.points[0]), width * x_scale, height * y_scale, rotation,
+                                    a ? a->ml_Placement : 1, layer.GetString(), get_name().GetString());
+            break;
+        }
+        case KIND_CIRCLE:
+            if (p.points.empty()) break;
+            written += out.add_circle(map(p.points[0]), p.values[0] * x_scale, 0, 0, layer.GetString());
+            break;
+        default:
+            lines.clear();
+            outline(p, lines);
+            for (const std::vector<MKT_Vector2d>& line : lines) {
+                points.clear();
+                for (const MKT_Vector2d& q : line) points.push_back(map(q));
+                written += out.add_polyline(points, nullptr, false, layer.GetString());
+            }
+            break;
+        }
+    }
+    (void)flag;
+    return written;
+}

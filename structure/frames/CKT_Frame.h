@@ -44,6 +44,7 @@ class CKT_Brace;
 class CKT_Building;
 class CKT_Group_Beam;
 class CVORN_Ctl_CStdioFile;
+class CVORN_Floor_PlaneDrawing;
 class CVORN_Frame_Joint;
 class CKT_Column;
 class CKT_Floor;
@@ -148,6 +149,12 @@ public:
     // vectors are cleared first).
     void get_members(std::vector<CKT_Column*>& columns, std::vector<CKT_Beam*>& beams,
                      std::vector<CKT_Brace*>& braces, std::vector<CKT_Wall*>& walls);
+    // Appends the frame's drawable records, as the active structure display
+    // options choose them (nothing without active options), member by
+    // member in get_members order: beam spines (list 0 girders, 3 others),
+    // plan outlines (1, 4), solids (5), names (2, 6); column outlines (10),
+    // spines (7), names (8), solids (11). Clears no list.
+    void prepare_drawing(CVORN_Floor_PlaneDrawing& drawing);
     // Appended, without clearing.
     void get_beams(std::vector<CKT_Beam*>& beams);
     void get_columns(std::vector<CKT_Column*>& columns);

@@ -1,4 +1,5 @@
 #include "CKT_Building.h"
+#include "CKT_DrawCtl_Drawing.h"
 
 #include <filesystem>
 #include <system_error>
@@ -101,6 +102,7 @@ void CKT_Building::load_settings() {
     mp_UShear->profile_io(0);
     mo_Ductile.profile_io(0);
     mo_Check_BCShear.profile_io(0);
+    CKT_DrawCtl_Drawing::get()->profile_io(0);
 }
 
 void CKT_Building::save_settings() {
@@ -111,6 +113,7 @@ void CKT_Building::save_settings() {
 void CKT_Building::save_drawing_settings() {
     mp_DrawCtl_Beam->profile_io(1);
     mp_DrawCtl_Column->profile_io(1);
+    CKT_DrawCtl_Drawing::get()->profile_io(1);
 }
 
 void CKT_Building::copy_settings(CKT_Building& from) {

@@ -1,12 +1,22 @@
 #include "CKT_DrawCtl_Drawing.h"
 
 #include <cstddef>
+#include <cstdio>
+#include <string>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Column_RC.h"
+#include "KTUI_profile.h"
 
 namespace {
 
 CKT_DrawCtl_Drawing* g_instance = nullptr;
 
 struct Row {
+    const char* key;    // after "DRAWING_TALM_ENTITY_"
+    const char* label;  // also the layer
+    long colour;        // colour number
+    float alpha;
     float r, g, b;
     BYTE width, pattern;  // lines
     float size1, size2;   // texts
@@ -16,41 +26,41 @@ struct Row {
 // The table as the controller starts: lines with width and pattern, texts
 // with their two sizes and placement code.
 const Row kRows[CKT_DrawCtl_Drawing::ENTITY_COUNT] = {
-    {0, 0.75f, 0.75f, 1, 0, 0, 0, 1},  // 0 sheet boundary
-    {1, 1, 0, 1, 0, 0, 0, 1},          // 1 column line
-    {1, 1, 0, 1, 2, 0, 0, 1},          // 2 column section, story above
-    {1, 1, 0, 1, 0, 0, 0, 1},          // 3 column section
-    {1, 1, 0, 1, 0, 0, 0, 1},          // 4 column 3D
-    {1, 1, 0, 1, 0, 9, 12, 2},         // 5 column name
-    {0, 1, 0, 1, 0, 0, 0, 1},          // 6 column group line
-    {0, 1, 0, 1, 0, 0, 0, 1},          // 7 column group section
-    {0, 1, 0, 1, 0, 9, 12, 2},         // 8 column group name
-    {1, 1, 0, 1, 0, 0, 0, 1},          // 9 brace line
-    {1, 1, 0, 1, 0, 15, 18, 4},        // 10 brace name
-    {0, 1, 0, 1, 0, 0, 0, 1},          // 11 brace group line
-    {0, 1, 0, 1, 0, 15, 18, 4},        // 12 brace group name
-    {1, 0, 0, 1, 0, 0, 0, 1},          // 13 beam line
-    {1, 0, 0, 1, 0, 0, 0, 1},          // 14 beam outlines
-    {1, 0, 0, 1, 0, 0, 0, 1},          // 15 beam 3D
-    {1, 1, 0, 1, 0, 9, 12, 4},         // 16 beam name
-    {1, 1, 1, 1, 0, 9, 12, 4},         // 17 beam rebar texts
-    {1, 0, 1, 1, 0, 0, 0, 1},          // 18 beam group line
-    {1, 0, 1, 1, 0, 0, 0, 1},          // 19 beam group outlines
-    {1, 1, 0, 1, 0, 9, 12, 4},         // 20 beam group name
-    {1, 0, 0, 1, 0, 0, 0, 1},          // 21 girder line
-    {1, 0, 0, 1, 0, 0, 0, 1},          // 22 girder outlines
-    {1, 0, 0, 1, 0, 0, 0, 1},          // 23 girder 3D
-    {1, 1, 0, 1, 0, 9, 12, 4},         // 24 girder name
-    {1, 1, 1, 1, 0, 12, 15, 4},        // 25 column rebar texts
-    {0, 1, 0, 2, 0, 0, 0, 1},          // 26 time history, elastic beam
-    {1, 1, 0, 4, 0, 0, 0, 1},          // 27 time history, yielding beam
-    {1, 0, 0, 4, 0, 0, 0, 1},          // 28 time history, failing beam
-    {1, 1, 0, 1, 0, 0, 0, 1},          // 29 wall 3D
-    {1, 1, 0, 1, 0, 9, 12, 4},         // 30 wall name
-    {0.8f, 0.3f, 0.8f, 1, 0, 0, 0, 1}, // 31 wall
-    {0.5f, 0.5f, 0, 1, 0, 0, 0, 1},    // 32 slab
-    {0.2f, 0.5f, 0.5f, 1, 0, 0, 0, 1}, // 33 ground
-    {0.2f, 0.5f, 0.5f, 5, 2, 0, 0, 1}, // 34 isolator
+    {"Sheet_Boundary", "平面圖框", 1, 1.0f, 0, 0.75f, 0.75f, 1, 0, 0, 0, 1},  // 0 sheet boundary
+    {"Column_1Line", "單柱線", 2, 1.0f, 1, 1, 0, 1, 0, 0, 0, 1},          // 1 column line
+    {"Column_SectionUp", "單柱斷面線-上層", 4, 1.0f, 1, 1, 0, 1, 2, 0, 0, 1},          // 2 column section, story above
+    {"Column_Section", "單柱斷面線-本層", 4, 1.0f, 1, 1, 0, 1, 0, 0, 0, 1},          // 3 column section
+    {"Column_3D", "柱.3D", 2, 0.7f, 1, 1, 0, 1, 0, 0, 0, 1},          // 4 column 3D
+    {"Column_Text", "單柱名", 2, 1.0f, 1, 1, 0, 1, 0, 9, 12, 2},         // 5 column name
+    {"ColumnGroup_1Line", "群組柱線", 2, 1.0f, 0, 1, 0, 1, 0, 0, 0, 1},          // 6 column group line
+    {"ColumnGroup_Section", "群組柱斷面線", 4, 1.0f, 0, 1, 0, 1, 0, 0, 0, 1},          // 7 column group section
+    {"ColumnGroup_Text", "群組柱名", 2, 1.0f, 0, 1, 0, 1, 0, 9, 12, 2},         // 8 column group name
+    {"Brace_1Line", "brace單線", 2, 1.0f, 1, 1, 0, 1, 0, 0, 0, 1},          // 9 brace line
+    {"Brace_Text", "brace單名", 2, 1.0f, 1, 1, 0, 1, 0, 15, 18, 4},        // 10 brace name
+    {"BraceGroup_1Line", "brace群組線", 2, 1.0f, 0, 1, 0, 1, 0, 0, 0, 1},          // 11 brace group line
+    {"BraceGroup_Text", "brace群組名", 2, 1.0f, 0, 1, 0, 1, 0, 15, 18, 4},        // 12 brace group name
+    {"Beam_1Line", "小梁單線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 13 beam line
+    {"Beam_2Line", "小梁雙線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 14 beam outlines
+    {"Beam_3D", "小梁3D", 6, 0.7f, 1, 0, 0, 1, 0, 0, 0, 1},          // 15 beam 3D
+    {"Beam_Text", "小梁名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 16 beam name
+    {"Beam_Rebar", "梁配筋字串", 3, 1.0f, 1, 1, 1, 1, 0, 9, 12, 4},         // 17 beam rebar texts
+    {"BeamGroup_1Line", "群組梁單線", 6, 1.0f, 1, 0, 1, 1, 0, 0, 0, 1},          // 18 beam group line
+    {"BeamGroup_2Line", "群組梁雙線", 6, 1.0f, 1, 0, 1, 1, 0, 0, 0, 1},          // 19 beam group outlines
+    {"BeamGroup_Text", "群組梁名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 20 beam group name
+    {"Girder_1Line", "大梁單線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 21 girder line
+    {"Girder_2Line", "大梁雙線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 22 girder outlines
+    {"Girder_3D", "大梁3D", 6, 0.7f, 1, 0, 0, 1, 0, 0, 0, 1},          // 23 girder 3D
+    {"Girder_Text", "大梁名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 24 girder name
+    {"Column_Rebar", "柱配筋字串", 3, 1.0f, 1, 1, 1, 1, 0, 12, 15, 4},        // 25 column rebar texts
+    {"TH_Beam_Elastic", "TimeHistory梁-elastic", 6, 1.0f, 0, 1, 0, 2, 0, 0, 0, 1},          // 26 time history, elastic beam
+    {"TH_Beam_Yield", "TimeHistory梁-yield", 6, 1.0f, 1, 1, 0, 4, 0, 0, 0, 1},          // 27 time history, yielding beam
+    {"TH_Beam_Failure", "TimeHistory梁-failure", 6, 1.0f, 1, 0, 0, 4, 0, 0, 0, 1},          // 28 time history, failing beam
+    {"Wall_3D", "牆3D", 6, 0.7f, 1, 1, 0, 1, 0, 0, 0, 1},          // 29 wall 3D
+    {"Wall_Text", "牆名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 30 wall name
+    {"Wall", "Wall-牆", 6, 1.0f, 0.8f, 0.3f, 0.8f, 1, 0, 0, 0, 1}, // 31 wall
+    {"Slab", "Slab-版", 6, 1.0f, 0.5f, 0.5f, 0, 1, 0, 0, 0, 1},    // 32 slab
+    {"Ground", "Ground-地板", 6, 1.0f, 0.2f, 0.5f, 0.5f, 1, 0, 0, 0, 1}, // 33 ground
+    {"Isolator", "隔震器-Isolator", 6, 1.0f, 0.2f, 0.5f, 0.5f, 5, 2, 0, 0, 1}, // 34 isolator
 };
 
 }  // namespace
@@ -67,6 +77,90 @@ CKT_DrawCtl_Drawing::CKT_DrawCtl_Drawing() : mo_Entities(ENTITY_COUNT) {
         a.mf_TextSize1 = row.size1;
         a.mf_TextSize2 = row.size2;
         a.ml_Placement = row.code;
+        a.mo_Key = row.key;
+        a.mo_Label = row.label;
+        a.mo_Layer = row.label;
+        a.ml_Colour = row.colour;
+        a.mf_Alpha = row.alpha;
+    }
+    mo_Unit.add_unit("cm", 1.0, "%.2lf");
+    mo_Unit.add_unit("mm", 0.1, "%.2lf");
+    mo_Unit.set_current(0);
+}
+
+unsigned int CKT_DrawCtl_Drawing::get_color(long i) {
+    const CTALM_Entity_Attribute& a = get_entity_attribute(i);
+    auto byte = [](float v) {
+        const float c = v < 0 ? 0 : v > 1 ? 1 : v;
+        return static_cast<unsigned int>(c * 255.0f + 0.5f);
+    };
+    return byte(a.mf_Red) | (byte(a.mf_Green) << 8) | (byte(a.mf_Blue) << 16);
+}
+
+void CKT_DrawCtl_Drawing::profile_io(long flag) {
+    const char* params = "CVORN_Parameters_Drawing";
+    const char* section = "DrawCtl_Drawing";
+    struct Mode {
+        const char* key;
+        long* value;
+    } modes[] = {{"ml_Mode_Beam_Color", &ml_Mode_Beam_Color},
+                 {"ml_Mode_Brace_Color", &ml_Mode_Brace_Color},
+                 {"ml_Mode_Column_Color", &ml_Mode_Column_Color}};
+    for (const Mode& m : modes) {
+        if (flag)
+            ini_write(params, m.key, nullptr, "%ld", *m.value);
+        else if (ini_read(params, m.key, "1", nullptr, "%ld", m.value) != 1 || *m.value < 0 || *m.value > 1)
+            *m.value = 1;
+    }
+    for (CTALM_Entity_Attribute& a : mo_Entities) {
+        const CString key = CString("DRAWING_TALM_ENTITY_") + a.mo_Key;
+        if (flag) {
+            ini_write(section, key.GetString(), nullptr, "%s;%.3f,%.3f,%.3f,%.3f;%d;%d;%g;%g;%ld",
+                      a.mo_Layer.GetString(), a.mf_Red, a.mf_Green, a.mf_Blue, a.mf_Alpha, a.mu_LineWidth,
+                      a.mu_LinePattern, a.mf_TextSize1, a.mf_TextSize2, a.ml_Placement);
+            continue;
+        }
+        // The layer is everything before the last six fields.
+        const std::string value = ini_read(section, key.GetString(), "", nullptr).str();
+        size_t cut = value.size();
+        int fields = 0;
+        while (fields < 6 && cut > 0) {
+            cut = value.rfind(';', cut - 1);
+            if (cut == std::string::npos) break;
+            ++fields;
+        }
+        if (fields < 6 || cut == 0 || cut == std::string::npos) continue;
+        float r, g, b, alpha, s1, s2;
+        int width, pattern;
+        long code;
+        if (std::sscanf(value.c_str() + cut + 1, "%f,%f,%f,%f;%d;%d;%f;%f;%ld", &r, &g, &b, &alpha, &width,
+                        &pattern, &s1, &s2, &code) != 9)
+            continue;
+        auto unit = [](float v) { return v >= 0 && v <= 1; };
+        if (!unit(r) || !unit(g) || !unit(b) || !unit(alpha) || width < 0 || width > 255 || pattern < 0 ||
+            pattern > 255 || !(s1 >= 0 && s1 < 1e6f) || !(s2 >= 0 && s2 < 1e6f) || code < 1 || code > 9)
+            continue;
+        a.mo_Layer = value.substr(0, cut).c_str();
+        a.mf_Red = r;
+        a.mf_Green = g;
+        a.mf_Blue = b;
+        a.mf_Alpha = alpha;
+        a.mu_LineWidth = static_cast<BYTE>(width);
+        a.mu_LinePattern = static_cast<BYTE>(pattern);
+        a.mf_TextSize1 = s1;
+        a.mf_TextSize2 = s2;
+        a.ml_Placement = code;
+    }
+    if (flag) return;
+    // The rebar texts of the views take the sizes and colours of their kinds.
+    const struct {
+        long kind;
+        CKT_String* text;
+    } pushes[] = {{BEAM_REBAR, &CKT_Beam_RC::mo_String_Rebar}, {COLUMN_REBAR, &CKT_Column_RC::mo_String_Rebar}};
+    for (const auto& p : pushes) {
+        const CTALM_Entity_Attribute& a = get_entity_attribute(p.kind);
+        p.text->set_text_size(a.mf_TextSize1, a.mf_TextSize2);
+        p.text->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
     }
 }
 

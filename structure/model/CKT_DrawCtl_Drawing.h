@@ -5,16 +5,25 @@
 // beams, braces and columns). One instance serves the process; the members'
 // display attributes read it.
 //
-// Here are the table's defaults and the colour modes; the controller's
-// profile, name anchors and dialog come with the drawing work.
+// Each entry has its key ("Column_1Line", DRAWING_TALM_ENTITY_ left off),
+// its label ("單柱線"), the DXF layer its entities go on (the label until the
+// user renames it), its colour number, colour, and line or text settings.
+// The plan and frame drawing exports declare the 35 layers in table order.
+//
+// Settings: the table in the profile section "DrawCtl_Drawing" (one key
+// per entry, its full key name, valued
+// "layer;r,g,b,a;width;pattern;size1;size2;code"), the colour modes in
+// "CVORN_Parameters_Drawing" ("%ld", default 1).
 #include <vector>
 
 #include "CTALM_Entity_Attribute.h"
+#include "CVORN_Unit.h"
 
 class CKT_DrawCtl_Drawing {
 public:
     // The entity kinds the members use.
     enum Entity : long {
+        SHEET_BOUNDARY = 0,
         COLUMN_1LINE = 1,
         COLUMN_SECTION_UP = 2,
         COLUMN_SECTION = 3,
@@ -31,6 +40,7 @@ public:
         BEAM_2LINE = 14,
         BEAM_3D = 15,
         BEAM_TEXT = 16,
+        BEAM_REBAR = 17,
         BEAMGROUP_1LINE = 18,
         BEAMGROUP_2LINE = 19,
         BEAMGROUP_TEXT = 20,
@@ -38,8 +48,16 @@ public:
         GIRDER_2LINE = 22,
         GIRDER_3D = 23,
         GIRDER_TEXT = 24,
+        COLUMN_REBAR = 25,
+        TH_BEAM_ELASTIC = 26,
+        TH_BEAM_YIELD = 27,
+        TH_BEAM_FAILURE = 28,
         WALL_3D = 29,
         WALL_TEXT = 30,
+        WALL = 31,
+        SLAB = 32,
+        GROUND = 33,
+        ISOLATOR = 34,
         ENTITY_COUNT = 35,
     };
 
@@ -54,6 +72,16 @@ public:
     CTALM_Entity_Attribute& get_entity_attribute(long i);
     std::vector<CTALM_Entity_Attribute>& get_array_entity_attribute() { return mo_Entities; }
 
+    // The drawing unit: index 0 "cm" (factor 1), 1 "mm" (0.1), "%.2lf".
+    CVORN_Unit& get_unit() { return mo_Unit; }
+    // 0 reads the settings from the profile, non-zero writes them. After a
+    // read the text sizes and colours of kinds 17 and 25 go to the beam and
+    // column rebar texts (CKT_Beam_RC and CKT_Column_RC::mo_String_Rebar).
+    // A row that cannot be read leaves its entry as it was.
+    void profile_io(long flag);
+    // The colour of entry i as 0x00BBGGRR (what the DXF layers take).
+    unsigned int get_color(long i);
+
     // Colour modes: 0 by member kind, 1 by group (default 1).
     long ml_Mode_Beam_Color = 1;
     long ml_Mode_Brace_Color = 1;
@@ -61,4 +89,5 @@ public:
 
 private:
     std::vector<CTALM_Entity_Attribute> mo_Entities;
+    CVORN_Unit mo_Unit;
 };

@@ -51,6 +51,7 @@ class CKT_Material;
 class CTALM_Entity_Attribute;
 class CVORN_TimeHistory;
 class CVORN_DLG_ProgressCtl_Std;
+class CVORN_Floor_PlaneDrawing;
 
 class CKT_Floor : public CKT_Structure {
     DECLARE_SERIAL(CKT_Floor)
@@ -154,6 +155,16 @@ public:
     // options; while no time-history results exist (history null: the data
     // set comes with the time-history runs) the story as it is always drawn.
     int TimeHistory_disp_record(CVORN_TimeHistory* history, CTALM_Entity_Attribute* attributes);
+
+    // ---- plan drawing (CKT_Floor_drawing.cpp) ----------------------------------
+    // Appends the story's drawable records, as the active structure display
+    // options choose them, to the lists of drawing (nothing without active
+    // options): beam spines (lists 0 girders, 3 others), plan outlines (1,
+    // 4), names (2, 6); with "3.5 2-Line 上層實線" the names (8, by "3.1
+    // Name") and outlines (9, by "3.6 2-Line 本層虛線") of the story above's
+    // columns; this story's column outlines (10, by "3.6"). The records stay
+    // the members'.
+    void prepare_drawing(CVORN_Floor_PlaneDrawing& drawing);
 
     // ---- context menu (CKT_Floor_menu.cpp) -------------------------------------
     // The story's name with its elevation and height, the standard items,

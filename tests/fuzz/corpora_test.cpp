@@ -31,6 +31,7 @@ const Target kTargets[] = {
     {"s3d", vorn_fuzz::s3d},
     {"etabs6", vorn_fuzz::etabs6},
     {"drawing", vorn_fuzz::drawing},
+    {"dxf", vorn_fuzz::dxf},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

@@ -37,6 +37,7 @@ int text_model(const uint8_t* data, size_t size);
 int s3d(const uint8_t* data, size_t size);
 int etabs6(const uint8_t* data, size_t size);
 int drawing(const uint8_t* data, size_t size);
+int dxf(const uint8_t* data, size_t size);
 
 // The binary model file of the building, as a save writes it (throws what
 // the writer throws).

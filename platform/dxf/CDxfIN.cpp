@@ -1,0 +1,257 @@
+#include "CDxfIN.h"
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+
+#include "text_codec.h"
+
+namespace {
+
+// The RGB (0x00BBGGRR) of the first AutoCAD colour indices; others white.
+uint32_t rgb_of_aci(int aci) {
+    static const uint32_t table[10] = {0xFFFFFF, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFFFF00,
+                                       0xFF0000, 0xFF00FF, 0xFFFFFF, 0x808080, 0xC0C0C0};
+    return aci >= 0 && aci < 10 ? table[aci] : 0xFFFFFF;
+}
+
+// A file holds so many entities at most before the reader stops taking
+// more: a damaged count cannot make it take all memory.
+constexpr size_t kMaxElements = 20'000'000;
+constexpr size_t kMaxCoords = 64'000'000;
+
+class Reader : public DL_CreationAdapter {
+public:
+    explicit Reader(std::vector<CDxf_Element*>& out) : m_out(out) {}
+
+    void setVariableString(const std::string& key, const std::string& value, int) override {
+        if (key == "$DWGCODEPAGE") {
+            std::string v = value;
+            for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            m_cp950 = v.find("950") != std::string::npos;
+        }
+    }
+    void addLayer(const DL_LayerData& data) override {
+        const int aci = attributes.getColor();
+        m_layer_color[data.name] = rgb_of_aci(aci < 0 ? -aci : aci);
+    }
+    void addPoint(const DL_PointData& d) override {
+        CDxf_Element* e = make("Point3d");
+        if (e) push(e, d.x, d.y, d.z);
+    }
+    void addLine(const DL_LineData& d) override {
+        CDxf_Element* e = make("Ployline");
+        if (!e) return;
+        push(e, d.x1, d.y1, d.z1);
+        push(e, d.x2, d.y2, d.z2);
+        e->ml_PointCount = 2;
+    }
+    void addArc(const DL_ArcData& d) override {
+        CDxf_Element* e = make("Circle");
+        if (!e) return;
+        const double a0 = d.angle1 * std::numbers::pi / 180.0, a1 = d.angle2 * std::numbers::pi / 180.0;
+        push(e, d.cx, d.cy, d.cz);
+        push(e, d.cx + d.radius * std::cos(a0), d.cy + d.radius * std::sin(a0), d.cz);
+        push(e, d.cx + d.radius * std::cos(a1), d.cy + d.radius * std::sin(a1), d.cz);
+        e->md_Radius = d.radius;
+        e->md_Angle = 2.0 * std::numbers::pi;
+        e->mn_Flag = 1;
+    }
+    void addCircle(const DL_CircleData& d) override {
+        CDxf_Element* e = make("Circle");
+        if (!e) return;
+        push(e, d.cx, d.cy, d.cz);
+        e->md_Radius = d.radius;
+    }
+    void addEllipse(const DL_EllipseData& d) override {
+        CDxf_Element* e = make("Ellipse");
+        if (!e) return;
+        const double major = std::hypot(d.mx, d.my, d.mz), minor = major * d.ratio;
+        const double rot = std::atan2(d.my, d.mx);
+        auto at = [&](double t, double& x, double& y) {
+            const double lx = major * std::cos(t), ly = minor * std::sin(t);
+            x = d.cx + lx * std::cos(rot) - ly * std::sin(rot);
+            y = d.cy + lx * std::sin(rot) + ly * std::cos(rot);
+        };
+        double x0, y0, x1, y1;
+        at(d.angle1, x0, y0);
+        at(d.angle2, x1, y1);
+        push(e, d.cx, d.cy, d.cz);
+        push(e, x0, y0, d.cz);
+        push(e, x1, y1, d.cz);
+        e->md_Size1 = major;
+        e->md_Size2 = minor;
+        e->md_Rotation = rot;
+    }
+    void addPolyline(const DL_PolylineData& d) override {
+        m_poly = make("Ployline");
+        m_poly_closed = (d.flags & 1) != 0;
+    }
+    void addVertex(const DL_VertexData& d) override {
+        if (!m_poly) return;
+        push(m_poly, d.x, d.y, d.z);
+        ++m_poly->ml_PointCount;
+    }
+    void addSpline(const DL_SplineData& d) override {
+        end_spline();
+        m_spline = make("Spline");
+        if (m_spline) m_spline->ml_Order = static_cast<long>(d.degree) + 1;
+        m_knots.clear();
+        m_weights.clear();
+    }
+    void addControlPoint(const DL_ControlPointData& d) override {
+        if (!m_spline) return;
+        push(m_spline, d.x, d.y, d.z);
+        ++m_spline->ml_PointCount;
+        if (m_weights.size() < kMaxCoords) m_weights.push_back(d.w);
+    }
+    void addKnot(const DL_KnotData& d) override {
+        if (m_spline && m_knots.size() < kMaxCoords) m_knots.push_back(d.k);
+    }
+    void addText(const DL_TextData& d) override {
+        CDxf_Element* e = make("String");
+        if (!e) return;
+        const bool aligned = d.hJustification != 0 || d.vJustification != 0;
+        push(e, aligned ? d.apx : d.ipx, aligned ? d.apy : d.ipy, aligned ? d.apz : d.ipz);
+        e->mo_Text = decode(d.text).c_str();
+        e->md_Size1 = d.height;
+        e->md_Size2 = d.height * d.xScaleFactor;
+        e->md_Rotation = d.angle;
+        int h = d.hJustification, v = d.vJustification;
+        if (h < 0 || h > 2) h = 0;
+        if (v < 1 || v > 3) v = 1;
+        e->mn_Flag = static_cast<int16_t>(h * 3 + v);
+    }
+    void addMText(const DL_MTextData& d) override {
+        CDxf_Element* e = make("String");
+        if (!e) return;
+        push(e, d.ipx, d.ipy, d.ipz);
+        e->mo_Text = decode(d.text).c_str();
+        e->md_Size1 = d.height;
+        e->md_Size2 = d.height;
+        e->md_Rotation = d.angle;
+        // Attachment 1..9 runs along the rows top-left to bottom-right.
+        const int a = d.attachmentPoint >= 1 && d.attachmentPoint <= 9 ? d.attachmentPoint - 1 : 6;
+        e->mn_Flag = static_cast<int16_t>((a % 3) * 3 + (3 - a / 3));
+    }
+    void addBlock(const DL_BlockData& d) override {
+        // The model and paper space blocks hold no definition of ours.
+        m_space_block = !d.name.empty() && d.name[0] == '*';
+        if (m_space_block) return;
+        CDxf_Element* e = make("Block");
+        if (e) e->mo_Text = decode(d.name).c_str();
+    }
+    void endBlock() override {
+        if (!m_space_block) make("EndBlock");
+        m_space_block = false;
+    }
+    void endEntity() override {
+        if (m_poly && m_poly_closed && m_poly->mo_Coords.size() >= 3) {
+            const std::vector<double> first(m_poly->mo_Coords.begin(), m_poly->mo_Coords.begin() + 3);
+            push(m_poly, first[0], first[1], first[2]);
+            ++m_poly->ml_PointCount;
+        }
+        m_poly = nullptr;
+        end_spline();
+    }
+    void endSequence() override { endEntity(); }
+    void finish() { endEntity(); }
+
+private:
+    CDxf_Element* make(const char* kind) {
+        if (m_out.size() >= kMaxElements) return nullptr;
+        if (std::string(kind) != "Ployline") {
+            // Another entity ends a polyline whose end the file left out.
+            m_poly = nullptr;
+        }
+        auto* e = new CDxf_Element;
+        e->mo_Kind = kind;
+        e->mo_Layer = decode(attributes.getLayer()).c_str();
+        const int aci = attributes.getColor();
+        if (aci == 256) {
+            auto it = m_layer_color.find(attributes.getLayer());
+            e->mu_Color = it == m_layer_color.end() ? 0xFFFFFF : it->second;
+        } else {
+            e->mu_Color = rgb_of_aci(aci);
+        }
+        m_out.push_back(e);
+        return e;
+    }
+    void push(CDxf_Element* e, double x, double y, double z) {
+        if (m_coords >= kMaxCoords) return;
+        m_coords += 3;
+        e->mo_Coords.insert(e->mo_Coords.end(), {x, y, z});
+    }
+    void end_spline() {
+        if (!m_spline) return;
+        // Distinct knot values and how often each repeats.
+        std::vector<double> values, mult;
+        for (double k : m_knots) {
+            if (!values.empty() && k == values.back()) {
+                mult.back() += 1;
+            } else {
+                values.push_back(k);
+                mult.push_back(1);
+            }
+        }
+        bool rational = false;
+        for (double w : m_weights) rational = rational || w != 1.0;
+        for (double v : values) m_spline->mo_Coords.push_back(v);
+        for (double v : mult) m_spline->mo_Coords.push_back(v);
+        if (rational)
+            for (double w : m_weights) m_spline->mo_Coords.push_back(w);
+        m_spline->ml_KnotCount = static_cast<long>(values.size());
+        m_spline->ml_WeightCount = rational ? static_cast<long>(m_weights.size()) : 0;
+        m_spline = nullptr;
+        m_knots.clear();
+        m_weights.clear();
+    }
+    std::string decode(const std::string& s) const {
+        if (vorn::is_ascii(s)) return s;
+        if (!m_cp950 && vorn::is_valid_utf8(s)) return s;
+        try {
+            return vorn::cp950_to_utf8(s);
+        } catch (const std::exception&) {
+            // Bytes no code page explains: kept only where they are UTF-8.
+            std::string out;
+            for (unsigned char c : s) out.push_back(c < 0x80 ? static_cast<char>(c) : '?');
+            return out;
+        }
+    }
+
+    std::vector<CDxf_Element*>& m_out;
+    std::map<std::string, uint32_t> m_layer_color;
+    CDxf_Element* m_poly = nullptr;
+    bool m_poly_closed = false;
+    CDxf_Element* m_spline = nullptr;
+    std::vector<double> m_knots, m_weights;
+    size_t m_coords = 0;
+    bool m_cp950 = false;
+    bool m_space_block = false;
+};
+
+}  // namespace
+
+int CDxfIN::ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out) {
+    Reader reader(out);
+    DL_Dxf dxf;
+    bool ok = false;
+    try {
+        ok = dxf.in(in, &reader);
+    } catch (const std::exception&) {
+        ok = false;
+    }
+    reader.finish();
+    return ok ? 1 : 0;
+}
+
+int CDxfIN::ImportDxfFile(const char* path, std::vector<CDxf_Element*>& out) {
+    if (!path) return 0;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return 0;
+    return ImportDxfStream(in, out);
+}

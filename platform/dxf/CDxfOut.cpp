@@ -1,0 +1,762 @@
+#include "CDxfOut.h"
+
+#include <dl_dxf.h>
+#include <dl_writer_ascii.h>
+#include <iconv.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <set>
+#include <unordered_map>
+
+#include "CKT_Brep.h"
+#include "CKT_Circle.h"
+#include "CKT_Curve.h"
+#include "CKT_Point3d.h"
+#include "CKT_Polyline.h"
+#include "CKT_String.h"
+#include "CVORN_SolidModel_Extrude.h"
+#include "atomic_write.h"
+
+namespace {
+
+enum Kind : uint8_t { POINT, LINE, LWPOLY, POLY3D, CIRCLE, ARC, TEXT, INSERT };
+
+// One entity: its numbers lie in the writer's number store from `first` on.
+struct Entity {
+    Kind kind;
+    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code
+    int layer = 0;        // index into the layer list
+    uint32_t count = 0;   // polylines: points
+    size_t first = 0;     // first number
+    int text = -1;        // TEXT: text index; INSERT: block index
+};
+
+struct Layer {
+    std::string name;  // code page 950
+    unsigned int color = 0xFFFFFF;
+    short value = 0;
+};
+
+struct Block {
+    std::string name;  // code page 950
+    double base[3] = {0, 0, 0};
+    std::vector<Entity> entities;
+};
+
+bool is_finite(double v) { return std::isfinite(v); }
+
+// The AutoCAD colour index nearest to an RGB colour (0x00BBGGRR), among the
+// seven standard colours and the two greys.
+int aci_of(unsigned int color) {
+    const int r = static_cast<int>(color & 0xFF), g = static_cast<int>((color >> 8) & 0xFF),
+              b = static_cast<int>((color >> 16) & 0xFF);
+    struct C { int aci, r, g, b; };
+    static const C table[] = {{1, 255, 0, 0},   {2, 255, 255, 0}, {3, 0, 255, 0},     {4, 0, 255, 255}, {5, 0, 0, 255},
+                              {6, 255, 0, 255}, {7, 255, 255, 255}, {8, 128, 128, 128}, {9, 192, 192, 192}};
+    int best = 7;
+    long best_d = -1;
+    for (const C& c : table) {
+        const long d = static_cast<long>(r - c.r) * (r - c.r) + static_cast<long>(g - c.g) * (g - c.g) +
+                       static_cast<long>(b - c.b) * (b - c.b);
+        if (best_d < 0 || d < best_d) {
+            best_d = d;
+            best = c.aci;
+        }
+    }
+    return best;
+}
+
+// The DXF writer of dxflib over a memory buffer that goes to the target
+// file a megabyte at a time. Numbers take their shortest exact form.
+class BufferWriter : public DL_WriterA {
+public:
+    explicit BufferWriter(vorn::AtomicFile& file) : DL_WriterA("", DL_Codes::AC1015), m_file(file) {
+        m_buf.reserve(kChunk + 4096);
+    }
+    void dxfReal(int gc, double value) const override {
+        char num[64];
+        if (value == 0.0) value = 0.0;  // no "-0"
+        auto r = std::to_chars(num, num + sizeof num, value, std::chars_format::fixed);
+        if (r.ec != std::errc()) r = std::to_chars(num, num + sizeof num, value);
+        std::string_view s(num, static_cast<size_t>(r.ptr - num));
+        code(gc);
+        m_buf.append(s);
+        // A whole number keeps a ".0", as DXF readers expect of reals.
+        if (s.find_first_of(".e") == std::string_view::npos) m_buf.append(".0");
+        m_buf.push_back('\n');
+        maybe_flush();
+    }
+    void dxfInt(int gc, int value) const override {
+        char num[16];
+        auto r = std::to_chars(num, num + sizeof num, value);
+        code(gc);
+        m_buf.append(num, static_cast<size_t>(r.ptr - num));
+        m_buf.push_back('\n');
+        maybe_flush();
+    }
+    void dxfHex(int gc, int value) const override {
+        char num[16];
+        auto r = std::to_chars(num, num + sizeof num, static_cast<unsigned>(value), 16);
+        code(gc);
+        for (char* p = num; p < r.ptr; ++p) m_buf.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(*p))));
+        m_buf.push_back('\n');
+        maybe_flush();
+    }
+    void dxfString(int gc, const char* value) const override { dxfString(gc, std::string_view(value)); }
+    void dxfString(int gc, const std::string& value) const override { dxfString(gc, std::string_view(value)); }
+    void dxfString(int gc, std::string_view value) const {
+        code(gc);
+        m_buf.append(value);
+        m_buf.push_back('\n');
+        maybe_flush();
+    }
+    // Where the next byte goes in the file.
+    unsigned long long position() const { return m_written + m_buf.size(); }
+    bool finish(std::string* error) const {
+        flush();
+        if (m_failed && error) *error = m_error;
+        return !m_failed;
+    }
+
+private:
+    static constexpr size_t kChunk = 1 << 20;
+    void code(int gc) const {
+        char num[16];
+        auto r = std::to_chars(num, num + sizeof num, gc);
+        const size_t n = static_cast<size_t>(r.ptr - num);
+        if (n < 3) m_buf.append(3 - n, ' ');
+        m_buf.append(num, n);
+        m_buf.push_back('\n');
+    }
+    void maybe_flush() const {
+        if (m_buf.size() >= kChunk) flush();
+    }
+    void flush() const {
+        if (m_buf.empty()) return;
+        if (!m_failed && !m_file.write(m_buf.data(), m_buf.size(), &m_error)) m_failed = true;
+        m_written += m_buf.size();
+        m_buf.clear();
+    }
+
+    vorn::AtomicFile& m_file;
+    mutable std::string m_buf;
+    mutable unsigned long long m_written = 0;
+    mutable bool m_failed = false;
+    mutable std::string m_error;
+};
+
+}  // namespace
+
+struct CDxfOut::Impl {
+    std::vector<Layer> layers;
+    std::unordered_map<std::string, int> layer_index;  // by UTF-8 name
+    std::vector<Block> blocks;                         // 0: model space
+    std::unordered_map<std::string, int> block_index;  // by UTF-8 name
+    int current = 0;                                   // block being filled
+    std::vector<double> numbers;
+    std::vector<std::string> texts;  // code page 950
+    iconv_t cd = reinterpret_cast<iconv_t>(-1);
+    bool refused = false;
+    struct DimStyle {
+        bool set = false;
+        double arrow = 2.5, ext = 1.25, offset = 0.625, gap = 0.625, text = 2.5;
+    } dim;
+
+    Impl() {
+        blocks.emplace_back();
+        cd = iconv_open("CP950", "UTF-8");
+    }
+    ~Impl() {
+        if (cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+    }
+    // UTF-8 to code page 950; false when a character has no Big5 form.
+    bool to_cp950(std::string_view in, std::string& out) {
+        out.clear();
+        bool ascii = true;
+        for (unsigned char c : in)
+            if (c >= 0x80) {
+                ascii = false;
+                break;
+            }
+        if (ascii) {
+            out.assign(in);
+            return true;
+        }
+        if (cd == reinterpret_cast<iconv_t>(-1)) return false;
+        iconv(cd, nullptr, nullptr, nullptr, nullptr);
+        out.resize(in.size() * 2 + 8);
+        char* src = const_cast<char*>(in.data());
+        size_t src_left = in.size();
+        char* dst = out.data();
+        size_t dst_left = out.size();
+        if (iconv(cd, &src, &src_left, &dst, &dst_left) == static_cast<size_t>(-1)) return false;
+        if (iconv(cd, nullptr, nullptr, &dst, &dst_left) == static_cast<size_t>(-1)) return false;
+        out.resize(out.size() - dst_left);
+        return true;
+    }
+};
+
+namespace {
+
+bool bad_name_char(unsigned char c) {
+    return c < 0x20 || c == 0x7F || std::strchr("<>/\\\":;?*|=`", c) != nullptr;
+}
+
+}  // namespace
+
+CDxfOut::CDxfOut() : m(std::make_unique<Impl>()) {}
+CDxfOut::~CDxfOut() = default;
+
+const std::vector<CString>& CDxfOut::get_FileVersions() {
+    static const std::vector<CString> list = {"ACAD 12", "ACAD 13", "ACAD 14", "ACAD 2000", "ACAD 2004"};
+    return list;
+}
+
+const std::vector<CString>& CDxfOut::get_FileTypes() {
+    static const std::vector<CString> list = {"DWG", "DXF"};
+    return list;
+}
+
+CString CDxfOut::output_path(const CString& path) {
+    std::string p = path.str();
+    const size_t slash = p.find_last_of("/\\");
+    const size_t dot = p.rfind('.');
+    if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+        std::string ext = p.substr(dot);
+        for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (ext == ".dxf") return path;
+        if (ext == ".dwg") return CString((p.substr(0, dot) + ".dxf").c_str());
+    }
+    return CString((p + ".dxf").c_str());
+}
+
+CString CDxfOut::file_name_part(const CString& name) {
+    std::string s = name.str();
+    for (char& c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7F || std::strchr("/\\:*?\"<>|", u)) c = '_';
+    }
+    // No ".." and no leading dot: the name stays one plain file name.
+    for (size_t at = s.find(".."); at != std::string::npos; at = s.find("..", at)) s.replace(at, 2, "__");
+    if (s.empty() || s[0] == '.') s.insert(s.begin(), '_');
+    return CString(s.c_str());
+}
+
+int CDxfOut::open_file_new() {
+    m = std::make_unique<Impl>();
+    mo_Error.Empty();
+    mo_Saved.Empty();
+    ml_Skipped = 0;
+    return 1;
+}
+
+int CDxfOut::add_layer(const char* name, unsigned int color, short value) {
+    std::string n = name ? name : "";
+    bool ok = !n.empty();
+    for (unsigned char c : n) ok = ok && !bad_name_char(c);
+    if (!ok) {
+        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 圖層名稱 \"%s\" 不能用於 DXF", n.c_str());
+        m->refused = true;
+        return 0;
+    }
+    std::string enc;
+    if (!m->to_cp950(n, enc)) {
+        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 圖層名稱 \"%s\" 含有 950 字碼頁沒有的字", n.c_str());
+        m->refused = true;
+        return 0;
+    }
+    auto it = m->layer_index.find(n);
+    if (it == m->layer_index.end()) {
+        m->layer_index.emplace(n, static_cast<int>(m->layers.size()));
+        m->layers.push_back(Layer{enc, color, value});
+    } else {
+        m->layers[static_cast<size_t>(it->second)].color = color;
+        m->layers[static_cast<size_t>(it->second)].value = value;
+    }
+    return 1;
+}
+
+int CDxfOut::create_DimStyleTableRecord(const char* name, long flags, double arrow, double gap,
+                                        const char* text_style, double d1, double d2, double d3, double d4,
+                                        double text_height) {
+    auto pos = [](double v, double fallback) { return is_finite(v) && v > 0 ? v : fallback; };
+    m->dim.set = true;
+    m->dim.arrow = pos(arrow, 2.5);
+    m->dim.gap = pos(gap, 0.625);
+    m->dim.ext = pos(d1, 1.25);
+    m->dim.offset = pos(d2, 0.625);
+    m->dim.text = pos(text_height, 2.5);
+    return 1;
+}
+
+namespace {
+
+// The layer of an entity: its index, declared on first use; -1 when the
+// name is empty or cannot be a layer (the entity is then left out).
+int layer_of(CDxfOut& out, CDxfOut::Impl& m, const char* name) {
+    if (!name || !*name) return -1;
+    auto it = m.layer_index.find(name);
+    if (it != m.layer_index.end()) return it->second;
+    if (!out.add_layer(name, 0xFFFFFF, 0)) return -1;
+    return m.layer_index.find(name)->second;
+}
+
+}  // namespace
+
+int CDxfOut::add_point(const MKT_Vector3d& p, const char* layer) {
+    const double x = p.x * md_Scale[0], y = p.y * md_Scale[1], z = p.z * md_Scale[2];
+    const int l = layer_of(*this, *m, layer);
+    if (l < 0 || !is_finite(x) || !is_finite(y) || !is_finite(z)) return ++ml_Skipped, 0;
+    Entity e{POINT, 0, l, 1, m->numbers.size()};
+    m->numbers.insert(m->numbers.end(), {x, y, z});
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
+int CDxfOut::add_line(const MKT_Vector3d& a, const MKT_Vector3d& b, const char* layer) {
+    const double v[6] = {a.x * md_Scale[0], a.y * md_Scale[1], a.z * md_Scale[2],
+                         b.x * md_Scale[0], b.y * md_Scale[1], b.z * md_Scale[2]};
+    const int l = layer_of(*this, *m, layer);
+    bool ok = l >= 0;
+    for (double d : v) ok = ok && is_finite(d);
+    if (!ok) return ++ml_Skipped, 0;
+    Entity e{LINE, 0, l, 2, m->numbers.size()};
+    m->numbers.insert(m->numbers.end(), v, v + 6);
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
+int CDxfOut::add_polyline(const std::vector<MKT_Vector3d>& points, const std::vector<double>* bulges, bool closed,
+                          const char* layer) {
+    const int l = layer_of(*this, *m, layer);
+    if (l < 0 || points.size() < 2 || (bulges && bulges->size() < points.size())) return ++ml_Skipped, 0;
+    bool flat = true, ok = true, any_bulge = false;
+    const double z0 = points.front().z * md_Scale[2];
+    for (size_t i = 0; i < points.size(); ++i) {
+        const MKT_Vector3d& p = points[i];
+        const double x = p.x * md_Scale[0], y = p.y * md_Scale[1], z = p.z * md_Scale[2];
+        ok = ok && is_finite(x) && is_finite(y) && is_finite(z);
+        flat = flat && std::fabs(z - z0) <= 1e-9 * (1.0 + std::fabs(z0));
+        if (bulges) {
+            ok = ok && is_finite((*bulges)[i]);
+            any_bulge = any_bulge || (*bulges)[i] != 0.0;
+        }
+    }
+    if (!ok) return ++ml_Skipped, 0;
+    if (points.size() == 2 && !closed && !any_bulge) return add_line(points[0], points[1], layer);
+    Entity e{flat ? LWPOLY : POLY3D, static_cast<uint8_t>(closed ? 1 : 0), l, static_cast<uint32_t>(points.size()),
+             m->numbers.size()};
+    if (flat) m->numbers.push_back(z0);
+    for (size_t i = 0; i < points.size(); ++i) {
+        const MKT_Vector3d& p = points[i];
+        m->numbers.push_back(p.x * md_Scale[0]);
+        m->numbers.push_back(p.y * md_Scale[1]);
+        m->numbers.push_back(flat ? (bulges ? (*bulges)[i] : 0.0) : p.z * md_Scale[2]);
+    }
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
+int CDxfOut::add_circle(const MKT_Vector3d& c, double radius, double a0, double a1, const char* layer) {
+    const double v[6] = {c.x * md_Scale[0], c.y * md_Scale[1], c.z * md_Scale[2], radius * md_Scale[0], a0, a1};
+    const int l = layer_of(*this, *m, layer);
+    bool ok = l >= 0 && v[3] > 0;
+    for (double d : v) ok = ok && is_finite(d);
+    if (!ok) return ++ml_Skipped, 0;
+    const bool arc = a0 != a1;
+    Entity e{arc ? ARC : CIRCLE, 0, l, 1, m->numbers.size()};
+    m->numbers.insert(m->numbers.end(), v, v + (arc ? 6 : 4));
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
+int CDxfOut::add_text(const char* text, const MKT_Vector3d& p, double width, double height, double rotation,
+                      long placement, const char* layer, const char* what) {
+    const double v[6] = {p.x * md_Scale[0], p.y * md_Scale[1], p.z * md_Scale[2], height * md_Scale[1],
+                         width > 0 && height > 0 ? width / height : 1.0, rotation};
+    const int l = layer_of(*this, *m, layer);
+    bool ok = l >= 0 && text && *text && v[3] > 0;
+    for (double d : v) ok = ok && is_finite(d);
+    if (!ok) return ++ml_Skipped, 0;
+    std::string enc;
+    if (!m->to_cp950(text, enc)) {
+        if (mo_Error.IsEmpty())
+            mo_Error.Format("NG: %s 的文字 \"%s\" 含有 950 字碼頁沒有的字", what && *what ? what : "文字", text);
+        m->refused = true;
+        return 0;
+    }
+    // A line break or other control character would end the value early.
+    for (char& ch : enc)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    Entity e{TEXT, static_cast<uint8_t>(placement >= 1 && placement <= 9 ? placement : 1), l, 1, m->numbers.size(),
+             static_cast<int>(m->texts.size())};
+    m->numbers.insert(m->numbers.end(), v, v + 6);
+    m->texts.push_back(std::move(enc));
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
+int CDxfOut::block_exists(const char* name) const { return name && m->block_index.count(name) ? 1 : 0; }
+
+int CDxfOut::block_open(const char* name, const MKT_Vector3d& base) {
+    std::string n = name ? name : "";
+    bool ok = !n.empty() && n[0] != '*' && m->current == 0 && !m->block_index.count(n);
+    for (unsigned char c : n) ok = ok && !bad_name_char(c);
+    std::string enc;
+    if (ok && !m->to_cp950(n, enc)) {
+        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 圖塊名稱 \"%s\" 含有 950 字碼頁沒有的字", n.c_str());
+        m->refused = true;
+        ok = false;
+    }
+    if (!ok) return 0;
+    Block b;
+    b.name = enc;
+    b.base[0] = is_finite(base.x) ? base.x * md_Scale[0] : 0;
+    b.base[1] = is_finite(base.y) ? base.y * md_Scale[1] : 0;
+    b.base[2] = is_finite(base.z) ? base.z * md_Scale[2] : 0;
+    m->block_index.emplace(n, static_cast<int>(m->blocks.size()));
+    m->current = static_cast<int>(m->blocks.size());
+    m->blocks.push_back(std::move(b));
+    return 1;
+}
+
+int CDxfOut::block_close() {
+    if (m->current == 0) return 0;
+    m->current = 0;
+    return 1;
+}
+
+int CDxfOut::insert_block(const char* name, const MKT_Vector3d& p, double sx, double sy, double angle,
+                          const char* layer) {
+    auto it = name ? m->block_index.find(name) : m->block_index.end();
+    const int l = layer_of(*this, *m, layer);
+    const double v[6] = {p.x * md_Scale[0], p.y * md_Scale[1], p.z * md_Scale[2], sx, sy, angle};
+    bool ok = l >= 0 && it != m->block_index.end() && it->second != m->current;
+    for (double d : v) ok = ok && is_finite(d);
+    if (!ok) return ++ml_Skipped, 0;
+    Entity e{INSERT, 0, l, 1, m->numbers.size(), it->second};
+    m->numbers.insert(m->numbers.end(), v, v + 6);
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
+long CDxfOut::get_entity_count() const {
+    long n = 0;
+    for (const Block& b : m->blocks) n += static_cast<long>(b.entities.size());
+    return n;
+}
+
+namespace {
+
+// The edges of a solid given as triangles: every side of a triangle except
+// those shared by two triangles of one plane (the diagonals of a face).
+void brep_edges(const std::vector<MKT_Vector3d>& tri, std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>>& edges) {
+    struct Key {
+        double a[6];
+        bool operator<(const Key& o) const { return std::lexicographical_compare(a, a + 6, o.a, o.a + 6); }
+    };
+    auto normal = [&](size_t t) {
+        MKT_Vector3d u = tri[t + 1] - tri[t], v = tri[t + 2] - tri[t];
+        MKT_Vector3d n = u.cross(v);
+        const double len = n.length();
+        return len > 0 ? n * (1.0 / len) : n;
+    };
+    std::map<Key, std::vector<size_t>> seen;
+    std::vector<Key> order;
+    for (size_t t = 0; t + 2 < tri.size(); t += 3)
+        for (int s = 0; s < 3; ++s) {
+            MKT_Vector3d p = tri[t + s], q = tri[t + (s + 1) % 3];
+            Key k{{p.x, p.y, p.z, q.x, q.y, q.z}};
+            Key r{{q.x, q.y, q.z, p.x, p.y, p.z}};
+            const Key& key = r < k ? r : k;
+            auto [it, added] = seen.try_emplace(key);
+            if (added) order.push_back(key);
+            it->second.push_back(t);
+        }
+    for (const Key& k : order) {
+        const std::vector<size_t>& faces = seen[k];
+        if (faces.size() == 2) {
+            const MKT_Vector3d a = normal(faces[0]), b = normal(faces[1]);
+            if (std::fabs(a.dot(b)) > 1.0 - 1e-9) continue;
+        }
+        edges.emplace_back(MKT_Vector3d(k.a[0], k.a[1], k.a[2]), MKT_Vector3d(k.a[3], k.a[4], k.a[5]));
+    }
+}
+
+}  // namespace
+
+long CDxfOut::process_ele(const std::vector<CRecord*>& list, const char* layer) {
+    long n = 0;
+    for (CRecord* r : list) n += process_ele(r, layer);
+    return n;
+}
+
+long CDxfOut::process_ele(CRecord* record, const char* layer) {
+    if (!record) return 0;
+    if (auto* p = dynamic_cast<CKT_Point3d*>(record)) return add_point(p->get_point(), layer);
+    if (auto* s = dynamic_cast<CKT_String*>(record)) {
+        const MKT_ReferencePlane& plane = s->get_plane();
+        const MKT_Vector3d x = plane.get_xaxis();
+        const double rotation = std::atan2(x.y, x.x) * 180.0 / std::numbers::pi;
+        CString what;
+        what.Format("%s \"%s\"", record->GetRuntimeClass() ? record->GetRuntimeClass()->m_lpszClassName : "文字",
+                    record->get_name().GetString());
+        return add_text(s->get_string().GetString(), plane.get_origin(), s->get_text_width(), s->get_text_height(),
+                        rotation, s->get_placement(), layer, what.GetString());
+    }
+    if (auto* pl = dynamic_cast<CKT_Polyline*>(record)) {
+        if (pl->get_count() < 2) return 0;
+        return add_polyline(pl->inq_data(), nullptr, false, layer);
+    }
+    if (auto* c = dynamic_cast<CKT_Circle*>(record)) {
+        const MKT_ReferencePlane& plane = c->get_plane();
+        const MKT_Vector3d z = plane.get_zaxis();
+        if (z.z > 1.0 - 1e-9) {
+            double a0, a1;
+            c->get_angle(a0, a1);
+            const MKT_Vector3d x = plane.get_xaxis();
+            const double turn = std::atan2(x.y, x.x);
+            if (a1 - a0 >= 2.0 * std::numbers::pi - 1e-12)
+                return add_circle(plane.get_origin(), c->get_radius(), 0, 0, layer);
+            const double d0 = (a0 + turn) * 180.0 / std::numbers::pi, d1 = (a1 + turn) * 180.0 / std::numbers::pi;
+            return add_circle(plane.get_origin(), c->get_radius(), d0, d1 == d0 ? d0 + 360.0 : d1, layer);
+        }
+        std::vector<MKT_Vector3d> pts;
+        c->inq_display_points(pts);
+        return pts.size() >= 2 ? add_polyline(pts, nullptr, false, layer) : 0;
+    }
+    if (auto* cv = dynamic_cast<CKT_Curve*>(record)) {
+        std::vector<MKT_Vector3d> pts;
+        cv->inq_display_points(pts);
+        return pts.size() >= 2 ? add_polyline(pts, nullptr, false, layer) : 0;
+    }
+    std::vector<std::vector<MKT_Vector3d>> edges;
+    if (!solid_edges(record, edges)) return 0;
+    long n = 0;
+    for (const std::vector<MKT_Vector3d>& e : edges) {
+        const bool closed = e.size() > 2 && e.front().x == e.back().x && e.front().y == e.back().y &&
+                            e.front().z == e.back().z;
+        if (closed) {
+            std::vector<MKT_Vector3d> open(e.begin(), e.end() - 1);
+            n += add_polyline(open, nullptr, true, layer);
+        } else {
+            n += add_polyline(e, nullptr, false, layer);
+        }
+    }
+    return n;
+}
+
+int CDxfOut::solid_edges(CRecord* record, std::vector<std::vector<MKT_Vector3d>>& out) {
+    if (auto* ex = dynamic_cast<CVORN_SolidModel_Extrude*>(record)) {
+        const std::vector<MKT_Vector3d>& outline = ex->get_outline();
+        const MKT_ReferencePlane& plane = ex->get_plane();
+        const double len = ex->get_length();
+        if (outline.size() < 2) return 1;
+        for (double h : {0.0, len}) {
+            std::vector<MKT_Vector3d> ring;
+            for (const MKT_Vector3d& p : outline) ring.push_back(plane.map_pt(MKT_Vector3d(p.x, p.y, h)));
+            ring.push_back(ring.front());
+            out.push_back(std::move(ring));
+        }
+        for (const MKT_Vector3d& p : outline)
+            out.push_back({plane.map_pt(MKT_Vector3d(p.x, p.y, 0)), plane.map_pt(MKT_Vector3d(p.x, p.y, len))});
+        return 1;
+    }
+    if (auto* b = dynamic_cast<CKT_Brep*>(record)) {
+        std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> edges;
+        brep_edges(b->inq_triangles(), edges);
+        for (const auto& [a, c] : edges) out.push_back({a, c});
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+// Writes one entity through dxflib.
+void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const double* v, const std::vector<Layer>& layers,
+                  const std::vector<Block>& blocks, const std::vector<std::string>& texts) {
+    DL_Attributes attr(layers[static_cast<size_t>(e.layer)].name, 256, -1, "BYLAYER", 1.0);
+    switch (e.kind) {
+    case POINT:
+        dxf.writePoint(dw, DL_PointData(v[0], v[1], v[2]), attr);
+        break;
+    case LINE:
+        dxf.writeLine(dw, DL_LineData(v[0], v[1], v[2], v[3], v[4], v[5]), attr);
+        break;
+    case LWPOLY: {
+        dxf.writePolyline(dw, DL_PolylineData(static_cast<int>(e.count), 0, 0, e.flag ? 1 : 0, v[0]), attr);
+        for (uint32_t i = 0; i < e.count; ++i) {
+            const double* p = v + 1 + 3 * i;
+            dxf.writeVertex(dw, DL_VertexData(p[0], p[1], 0.0, p[2]));
+        }
+        dxf.writePolylineEnd(dw);
+        break;
+    }
+    case POLY3D: {
+        // dxflib writes only LWPOLYLINE in 2000 files: the 3-D form by hand.
+        dw.entity("POLYLINE");
+        dw.dxfString(100, "AcDbEntity");
+        dw.entityAttributes(attr);
+        dw.dxfString(100, "AcDb3dPolyline");
+        dw.dxfInt(66, 1);
+        dw.dxfReal(10, 0.0);
+        dw.dxfReal(20, 0.0);
+        dw.dxfReal(30, 0.0);
+        dw.dxfInt(70, 8 | (e.flag ? 1 : 0));
+        for (uint32_t i = 0; i < e.count; ++i) {
+            const double* p = v + 3 * i;
+            dw.entity("VERTEX");
+            dw.dxfString(100, "AcDbEntity");
+            dw.dxfString(8, attr.getLayer());
+            dw.dxfString(100, "AcDbVertex");
+            dw.dxfString(100, "AcDb3dPolylineVertex");
+            dw.dxfReal(10, p[0]);
+            dw.dxfReal(20, p[1]);
+            dw.dxfReal(30, p[2]);
+            dw.dxfInt(70, 32);
+        }
+        dw.entity("SEQEND");
+        dw.dxfString(100, "AcDbEntity");
+        dw.dxfString(8, attr.getLayer());
+        break;
+    }
+    case CIRCLE:
+        dxf.writeCircle(dw, DL_CircleData(v[0], v[1], v[2], v[3]), attr);
+        break;
+    case ARC:
+        dxf.writeArc(dw, DL_ArcData(v[0], v[1], v[2], v[3], v[4], v[5]), attr);
+        break;
+    case TEXT: {
+        // Placement 1..9 runs up the columns left, centre, right; DXF
+        // takes a horizontal (0 left, 1 centre, 2 right) and a vertical
+        // (1 bottom, 2 middle, 3 top) justification.
+        const int code = e.flag - 1;
+        int h = code / 3, vj = code % 3 + 1;
+        if (h == 0 && vj == 1) vj = 0;  // left on the baseline: the plain form
+        const double rad = v[5] * std::numbers::pi / 180.0;
+        dxf.writeText(dw,
+                      DL_TextData(v[0], v[1], v[2], v[0], v[1], v[2], v[3], v[4], 0, h, vj,
+                                  texts[static_cast<size_t>(e.text)], "CHINESE", rad),
+                      attr);
+        break;
+    }
+    case INSERT: {
+        const Block& b = blocks[static_cast<size_t>(e.text)];
+        dxf.writeInsert(dw, DL_InsertData(b.name, v[0], v[1], v[2], v[3], v[4], 1.0, v[5], 1, 1, 0, 0), attr);
+        break;
+    }
+    }
+}
+
+}  // namespace
+
+int CDxfOut::save_file(const char* path, const char* version, const char* type) {
+    mo_Saved.Empty();
+    if (m->current != 0) block_close();
+    if (m->refused) return 0;
+    if (!path || !*path) {
+        mo_Error = "NG: 沒有指定檔案";
+        return 0;
+    }
+    const CString target = output_path(CString(path));
+    vorn::AtomicFile file;
+    std::string error;
+    if (!file.open(target.str(), &error)) {
+        mo_Error.Format("NG: 無法寫入 %s: %s", target.GetString(), error.c_str());
+        return 0;
+    }
+    DL_Dxf dxf;
+    BufferWriter dw(file);
+
+    dw.dxfString(999, "VORN_TALM");
+    dw.sectionHeader();
+    dw.dxfString(9, "$ACADVER");
+    dw.dxfString(1, "AC1015");
+    dw.dxfString(9, "$DWGCODEPAGE");
+    dw.dxfString(3, "ANSI_950");
+    dw.dxfString(9, "$HANDSEED");
+    // Filled in at the end, when the last handle is known.
+    const unsigned long long seed_at = dw.position() + 4;
+    dw.dxfString(5, "00000000");
+    dw.dxfString(9, "$PDSIZE");
+    dw.dxfReal(40, is_finite(md_Scale[3]) ? md_Scale[3] : 0.0);
+    dw.dxfString(9, "$TEXTSTYLE");
+    dw.dxfString(7, "CHINESE");
+    dw.dxfString(9, "$DIMASZ");
+    dw.dxfReal(40, m->dim.arrow);
+    dw.dxfString(9, "$DIMTXT");
+    dw.dxfReal(40, m->dim.text);
+    dw.sectionEnd();
+
+    dw.sectionTables();
+    dxf.writeVPort(dw);
+    dw.tableLinetypes(4);
+    dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
+    dxf.writeLinetype(dw, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
+    double dashes[2] = {12.7, -6.35};
+    dxf.writeLinetype(dw, DL_LinetypeData("DASHED", "Dashed __ __ __", 0, 2, 19.05, dashes));
+    dw.tableEnd();
+    dw.tableLayers(static_cast<int>(m->layers.size()) + 1);
+    dxf.writeLayer(dw, DL_LayerData("0", 0), DL_Attributes("", 7, 0x00FFFFFF, -3, "CONTINUOUS"));
+    for (const Layer& l : m->layers) {
+        const int rgb = static_cast<int>(((l.color & 0xFF) << 16) | (l.color & 0xFF00) | ((l.color >> 16) & 0xFF));
+        dxf.writeLayer(dw, DL_LayerData(l.name, 0),
+                       DL_Attributes("", aci_of(l.color), rgb, -3, l.value ? "DASHED" : "CONTINUOUS"));
+    }
+    dw.tableEnd();
+    dw.tableStyle(2);
+    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    dxf.writeStyle(dw, DL_StyleData("CHINESE", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt.shx", "chineset.shx"));
+    dw.tableEnd();
+    dxf.writeView(dw);
+    dxf.writeUcs(dw);
+    dw.tableAppid(1);
+    dxf.writeAppid(dw, "ACAD");
+    dw.tableEnd();
+    dxf.writeDimStyle(dw, m->dim.arrow, m->dim.ext, m->dim.offset, m->dim.gap, m->dim.text);
+    dxf.writeBlockRecord(dw);
+    for (size_t i = 1; i < m->blocks.size(); ++i) dxf.writeBlockRecord(dw, m->blocks[i].name);
+    dw.tableEnd();
+    dw.sectionEnd();
+
+    dw.sectionBlocks();
+    for (const char* space : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
+        dxf.writeBlock(dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
+        dxf.writeEndBlock(dw, space);
+    }
+    const double* numbers = m->numbers.data();
+    for (size_t i = 1; i < m->blocks.size(); ++i) {
+        const Block& b = m->blocks[i];
+        dxf.writeBlock(dw, DL_BlockData(b.name, 0, b.base[0], b.base[1], b.base[2]));
+        for (const Entity& e : b.entities) write_entity(dxf, dw, e, numbers + e.first, m->layers, m->blocks, m->texts);
+        dxf.writeEndBlock(dw, b.name);
+    }
+    dw.sectionEnd();
+
+    dw.sectionEntities();
+    for (const Entity& e : m->blocks[0].entities)
+        write_entity(dxf, dw, e, numbers + e.first, m->layers, m->blocks, m->texts);
+    dw.sectionEnd();
+    dxf.writeObjects(dw);
+    dxf.writeObjectsEnd(dw);
+    dw.dxfEOF();
+
+    if (!dw.finish(&error)) {
+        mo_Error.Format("NG: 無法寫入 %s: %s", target.GetString(), error.c_str());
+        return 0;
+    }
+    char seed[16];
+    std::snprintf(seed, sizeof seed, "%08lX", dw.getNextHandle() + 1);
+    if (!file.write_at(seed_at, seed, 8, &error) || !file.commit(&error)) {
+        mo_Error.Format("NG: 無法寫入 %s: %s", target.GetString(), error.c_str());
+        return 0;
+    }
+    mo_Saved = target;
+    return 1;
+}

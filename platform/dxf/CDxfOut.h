@@ -1,0 +1,131 @@
+#pragma once
+// The drawing-file writer of the drawing exports: one writer per output
+// file. The caller sets the scale, declares its layers, hands over records
+// (or plain primitives) layer by layer, may define blocks and insert them,
+// and saves.
+//
+// What is written: always an AutoCAD 2000 DXF file (AC1015), whatever
+// version and type the caller names: no DWG writer exists here, so a "dwg"
+// save writes the same DXF content under a name ending in ".dxf"
+// (output_path). Texts and names are stored in code page 950 with the
+// header's $DWGCODEPAGE set to ANSI_950, so CAD programs read the Chinese
+// right; texts use the style "CHINESE" (txt.shx with the traditional
+// Chinese big font chineset.shx).
+//
+// Nothing reaches the disk before save_file: the entities are kept in memory
+// and written in one pass, through a temporary file that replaces the target
+// only when complete. A name or text that code page 950 cannot hold is
+// refused: the writer remembers the first such record and save_file then
+// writes nothing. Entities with a coordinate that is not finite, texts with
+// no height, and entities on a layer without a name are left out and
+// counted (get_skipped).
+//
+// Coordinates are drawing coordinates times the scale: md_Scale[0..2] for
+// x, y and z (sizes and radii take the x factor, text heights the y factor).
+// md_Scale[3] is the size of POINT entities ($PDSIZE) in drawing units.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CString.h"
+#include "MKT_Vector3d.h"
+
+class CRecord;
+
+class CDxfOut {
+public:
+    CDxfOut();
+    ~CDxfOut();
+    CDxfOut(const CDxfOut&) = delete;
+    CDxfOut& operator=(const CDxfOut&) = delete;
+
+    double md_Scale[4] = {1.0, 1.0, 1.0, 2.0};
+
+    // The choices the export dialogs show: "ACAD 12" .. "ACAD 2004" and
+    // "DWG", "DXF". Every choice writes AutoCAD 2000 DXF.
+    static const std::vector<CString>& get_FileVersions();
+    static const std::vector<CString>& get_FileTypes();
+    // The name a save really writes: a ".dxf" extension (any case) kept, a
+    // ".dwg" one replaced by ".dxf", any other name with ".dxf" appended.
+    static CString output_path(const CString& path);
+    // A name made safe as part of a file name: path separators, control
+    // characters and the characters Windows refuses become '_', ".." becomes
+    // "__", and a name that is empty or starts with a dot gets a leading '_'.
+    static CString file_name_part(const CString& name);
+
+    // Starts an empty drawing: 1.
+    int open_file_new();
+    // Declares a layer (UTF-8 name; colour 0x00BBGGRR; value: line pattern,
+    // 0 continuous, else dashed). A second declaration of a name changes
+    // its colour and value. 0 when the name is empty, holds a character DXF
+    // refuses in names (<>/\":;?*|=` or a control character) or one code
+    // page 950 cannot hold (then the save is refused too).
+    int add_layer(const char* name, unsigned int color, short value);
+    // The dimension style of beam sheets: arrow size (first double), text
+    // gap (second) and the five sizes (extension beyond, extension offset,
+    // ..., text height as the last).
+    int create_DimStyleTableRecord(const char* name, long flags, double arrow, double gap, const char* text_style,
+                                   double d1, double d2, double d3, double d4, double text_height);
+
+    // Writes the geometry of the records on the layer: points, curves
+    // (polylines, circles and arcs, other curves through their display
+    // points), texts, and solids as their edges. Records of other kinds are
+    // passed over. Answers the number of entities added.
+    long process_ele(const std::vector<CRecord*>& list, const char* layer);
+    long process_ele(CRecord* record, const char* layer);
+    // The edges of a solid record as polylines (an extrusion: its two
+    // section rings, closed, and one line per corner; a body of triangles:
+    // every side not shared by two triangles of one plane). 0 when the
+    // record is no solid.
+    static int solid_edges(CRecord* record, std::vector<std::vector<MKT_Vector3d>>& edges);
+
+    // Plain primitives, in drawing coordinates (before the scale). Each
+    // answers 1 when the entity was kept, else 0. `what` names the record in
+    // the message when a text cannot be stored.
+    int add_point(const MKT_Vector3d& p, const char* layer);
+    int add_line(const MKT_Vector3d& a, const MKT_Vector3d& b, const char* layer);
+    // A polyline through the points; bulges (tan of a quarter of each
+    // segment's arc angle, counter-clockwise positive) when given, one per
+    // point. Points in one horizontal plane give an LWPOLYLINE, others a 3-D
+    // POLYLINE (bulges dropped); two points without bulge give a LINE.
+    int add_polyline(const std::vector<MKT_Vector3d>& points, const std::vector<double>* bulges, bool closed,
+                     const char* layer);
+    // A circle, or an arc from a0 to a1 (degrees, counter-clockwise) when
+    // a0 != a1, in the horizontal plane through the centre.
+    int add_circle(const MKT_Vector3d& center, double radius, double a0, double a1, const char* layer);
+    // A text (UTF-8) at p, its baseline turned `rotation` degrees from x,
+    // placement code 1..9 as CKT_String's (1 left-bottom, 5 centre, 9
+    // right-top), character width and height.
+    int add_text(const char* text, const MKT_Vector3d& p, double width, double height, double rotation,
+                 long placement, const char* layer, const char* what = nullptr);
+
+    // Blocks: entities added between block_open and block_close go into the
+    // block. A block opened twice keeps its first definition (0).
+    int block_exists(const char* name) const;
+    int block_open(const char* name, const MKT_Vector3d& base);
+    int block_close();
+    // Places the block at p, scaled by sx, sy and turned `angle` degrees.
+    int insert_block(const char* name, const MKT_Vector3d& p, double sx, double sy, double angle, const char* layer);
+
+    // Writes the file (output_path(path)) and answers 1; 0 with
+    // get_error() when nothing was written: a record refused earlier, the
+    // folder or file not writable, the disk full. version and type are
+    // recorded only (see above).
+    int save_file(const char* path, const char* version, const char* type);
+
+    const CString& get_error() const { return mo_Error; }
+    long get_skipped() const { return ml_Skipped; }
+    long get_entity_count() const;
+    // The file the last successful save wrote.
+    const CString& get_saved_path() const { return mo_Saved; }
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m;
+    CString mo_Error;
+    CString mo_Saved;
+    long ml_Skipped = 0;
+};

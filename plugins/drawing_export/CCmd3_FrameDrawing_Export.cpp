@@ -1,0 +1,170 @@
+#include "CCmd3_FrameDrawing_Export.h"
+
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "CDxfOut.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Drawing.h"
+#include "CKT_Frame.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "export_common.h"
+#include "plane_drawing_writer.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_FrameDrawing_Export, CCmd3)
+
+namespace {
+const char* const kSection = "CCmd3_FrameDrawing_Export";
+}
+
+CCmd3_FrameDrawing_Export::CCmd3_FrameDrawing_Export() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Drawing = CKT_DrawCtl_Drawing::get();
+}
+
+CCmd3_FrameDrawing_Export::~CCmd3_FrameDrawing_Export() { profile_io(1); }
+
+void CCmd3_FrameDrawing_Export::profile_io(long io) {
+    if (io) {
+        ini_write(kSection, "version", nullptr, "%ld", ml_Version);
+        ini_write(kSection, "mo_FileName_Head", nullptr, "%s", mo_FileName_Head.GetString());
+        ini_write(kSection, "ml_FileType_ID", nullptr, "%ld", ml_FileType_ID);
+        ini_write(kSection, "mb_nFrame_1File", nullptr, "%ld", mb_nFrame_1File);
+        ini_write(kSection, "mb_RedFrame_Only", nullptr, "%ld", mb_RedFrame_Only);
+        return;
+    }
+    const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
+    if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
+        ml_Version = 4;
+    mo_FileName_Head = ini_read(kSection, "mo_FileName_Head", "fm-", nullptr);
+    if (ini_read(kSection, "ml_FileType_ID", "0", nullptr, "%ld", &ml_FileType_ID) != 1) ml_FileType_ID = 0;
+    if (ini_read(kSection, "mb_nFrame_1File", "0", nullptr, "%ld", &mb_nFrame_1File) != 1) mb_nFrame_1File = 0;
+    if (ini_read(kSection, "mb_RedFrame_Only", "0", nullptr, "%ld", &mb_RedFrame_Only) != 1) mb_RedFrame_Only = 0;
+}
+
+long CCmd3_FrameDrawing_Export::DoCmd() {
+    if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
+    CKT_Database_Channel* channel = mp_Building->get_database_channel();
+    mo_Folder = plane_drawing::as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
+                                                                                        : mp_Building->get_filepath());
+    profile_io(0);
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_FrameDrawing_Export::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!mp_Building || !mp_Building->check_if_ready()) {
+        plane_drawing::report_failure("NG: FrameDrawing_Export: 沒有模型");
+        return KTUI_CMD_FAILED;
+    }
+    CKT_Database_Channel* channel = mp_Building->get_database_channel();
+    mo_Folder = plane_drawing::as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
+                                                                                        : mp_Building->get_filepath());
+    profile_io(0);
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    const CString type = plane_drawing::typed_value(table, "type");
+    if (type.CompareNoCase("DWG") == 0) ml_FileType_ID = 0;
+    else if (type.CompareNoCase("DXF") == 0) ml_FileType_ID = 1;
+    else if (!type.IsEmpty()) ml_FileType_ID = -1;
+    const CString version = plane_drawing::typed_value(table, "version");
+    if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
+    const CString prefix = plane_drawing::typed_value(table, "prefix");
+    if (table.count("prefix") || !prefix.IsEmpty()) mo_FileName_Head = prefix;
+    const CString marked = plane_drawing::typed_value(table, "marked");
+    if (!marked.IsEmpty()) mb_RedFrame_Only = marked == "1" || marked.CompareNoCase("yes") == 0;
+    set_model_changed(0);
+    return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
+}
+
+long CCmd3_FrameDrawing_Export::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "存檔", 0);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("");
+    dlg_item_text("1.1 Path", mo_Folder, 0, 0);
+    dlg_item_text("1.2 檔名之起始字串", mo_FileName_Head, 0, 1);
+    dlg_item_combo("1.3 檔案類型", CDxfOut::get_FileTypes(), ml_FileType_ID, 1);
+    dlg_item_combo("1.4 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
+    mb_nFrame_1File = 0;
+    dlg_item_checkbox("1.5 共存一檔", mb_nFrame_1File, 0);
+    dlg_item_checkbox("1.6 只限紅框\nyes=僅輸出有紅框者,no=全部", mb_RedFrame_Only, 1);
+    ml_Id_Write = dlg_item_button("write", 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_FrameDrawing_Export::OnGridNotify(unsigned long long code, long long item) {
+    if (code == 20 && dlg_getItemID(item) == ml_Id_Write) do_export();
+    return 0;
+}
+
+int CCmd3_FrameDrawing_Export::do_export() {
+    if (!mp_Building) return 0;
+    // Every frame line, hidden ones too, in the collection's order.
+    std::vector<CKT_Frame*> frames;
+    CRecords<CKT_Frame*>& all = mp_Building->get_Frames();
+    for (long i = 0; i < all.get_count(); ++i)
+        if (CKT_Frame* f = all.get_at(i))
+            if (!mb_RedFrame_Only || f->get_mmVisible()) frames.push_back(f);
+    if (frames.empty()) {
+        plane_drawing::report_failure("NG: no frame is visible");
+        return 0;
+    }
+    const std::vector<CString>& versions = CDxfOut::get_FileVersions();
+    if (ml_FileType_ID != 0 && ml_FileType_ID != 1) {
+        plane_drawing::report_failure("NG: 必須為 *.DXF 或 *.DWG");
+        return 0;
+    }
+    const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
+    const CString type = ml_FileType_ID == 0 ? "dwg" : "dxf";
+
+    CString report = "      構架    檔名\n";
+    report += CString(std::string(60, '-').c_str()) + "\n";
+    CString failures;
+    long failed = 0;
+    {
+        plane_drawing::DisplayScope display;
+        for (size_t i = 0; i < frames.size(); ++i) {
+            CKT_Frame* frame = frames[i];
+            const CString name = frame->get_name();
+            CString path;
+            path.Format("%s%s%s.%s", mo_Folder.GetString(), CDxfOut::file_name_part(mo_FileName_Head).GetString(),
+                        CDxfOut::file_name_part(name).GetString(), type.GetString());
+            CString written;
+            const CString error = plane_drawing::write_frame(*frame, *mp_Drawing, path, version, type, written);
+            if (i > 0 && i % 5 == 0) report += "\n";
+            CString line;
+            if (error.IsEmpty()) {
+                line.Format("%10s -> %s\n", name.GetString(), written.GetString());
+            } else {
+                line.Format("%10s -> %s\n", name.GetString(), error.GetString());
+                failures += error + "\n";
+                ++failed;
+            }
+            report += line;
+        }
+    }
+    report += plane_drawing::report_note();
+    CString report_path;
+    report_path.Format("%stmp-frame-drawing.txt", mo_Folder.GetString());
+    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
+    if (failed) {
+        CString text;
+        text.Format("NG: %ld 個構架檔無法寫入\n%s", failed, failures.GetString());
+        plane_drawing::report_failure(text);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,209 @@
+#include "CCmd3_PlaneDrawing_Export.h"
+
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
+#include "CDxfOut.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Drawing.h"
+#include "CKT_Floor.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "export_common.h"
+#include "plane_drawing_writer.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_PlaneDrawing_Export, CCmd3)
+
+namespace {
+
+const char* const kSection = "CCmd3_PlaneDrawing_Export";
+
+const std::vector<CString>& file_choices() {
+    static const std::vector<CString> list = {"共存一檔", "分存多檔"};
+    return list;
+}
+
+// The part of a typed name after its last folder separator.
+CString last_part(const CString& name) {
+    const std::string s = name.str();
+    const size_t cut = s.find_last_of("/\\");
+    return CString(cut == std::string::npos ? s.c_str() : s.substr(cut + 1).c_str());
+}
+
+}  // namespace
+
+CCmd3_PlaneDrawing_Export::CCmd3_PlaneDrawing_Export() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Drawing = CKT_DrawCtl_Drawing::get();
+    profile_io(0);
+}
+
+CCmd3_PlaneDrawing_Export::~CCmd3_PlaneDrawing_Export() { profile_io(1); }
+
+void CCmd3_PlaneDrawing_Export::profile_io(long io) {
+    if (io) {
+        ini_write(kSection, "FileName", nullptr, "%s", mo_FileName.GetString());
+        ini_write(kSection, "version", nullptr, "%ld", ml_Version);
+        ini_write(kSection, "1File_or_NFiles", nullptr, "%ld", ml_1File_or_NFiles);
+        return;
+    }
+    mo_FileName = ini_read(kSection, "FileName", "d:\\page.dwg", nullptr);
+    const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
+    if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
+        ml_Version = 0;
+    ini_read(kSection, "1File_or_NFiles", "0", nullptr, "%ld", &ml_1File_or_NFiles);
+    ml_1File_or_NFiles = 1;
+}
+
+int CCmd3_PlaneDrawing_Export::prepare() {
+    if (!mp_Building) return 0;
+    mo_Floors.clear();
+    mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
+    mo_Flags.assign(mo_Floors.size(), 1);
+    mo_Folder = plane_drawing::as_folder(mp_Building->get_filepath());
+    return mo_Floors.empty() ? 0 : 1;
+}
+
+long CCmd3_PlaneDrawing_Export::DoCmd() {
+    if (!prepare()) {
+        AfxMessageBox("無樓層資料", MB_OK);
+        return KTUI_CMD_FINISHED;
+    }
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_PlaneDrawing_Export::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!prepare()) {
+        plane_drawing::report_failure("無樓層資料");
+        return KTUI_CMD_FAILED;
+    }
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    const CString file = plane_drawing::typed_value(table, "file");
+    if (!file.IsEmpty()) mo_FileName = file;
+    const CString version = plane_drawing::typed_value(table, "version");
+    if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
+    const CString stories = plane_drawing::typed_value(table, "stories");
+    if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
+        std::set<std::string> names;
+        std::string s = stories.str();
+        for (size_t at = 0; at <= s.size();) {
+            size_t comma = s.find(',', at);
+            if (comma == std::string::npos) comma = s.size();
+            std::string n = s.substr(at, comma - at);
+            while (!n.empty() && n.front() == ' ') n.erase(0, 1);
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            if (!n.empty()) names.insert(n);
+            at = comma + 1;
+        }
+        for (size_t i = 0; i < mo_Floors.size(); ++i) mo_Flags[i] = names.erase(mo_Floors[i]->get_name().str()) ? 1 : 0;
+        if (!names.empty()) {
+            plane_drawing::report_failure(CString(("NG: 沒有樓層 " + *names.begin()).c_str()));
+            return KTUI_CMD_FAILED;
+        }
+    }
+    set_model_changed(0);
+    return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
+}
+
+long CCmd3_PlaneDrawing_Export::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    mo_FileName = last_part(mo_FileName);
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "存檔", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("");
+    dlg_item_text("Path", mo_Folder, 0, 0);
+    dlg_item_text("檔名", mo_FileName, 0, 1);
+    dlg_item_combo("版本", CDxfOut::get_FileVersions(), ml_Version, 1);
+    dlg_item_combo("共存分存", file_choices(), ml_1File_or_NFiles, 0);
+    dlg_item_group("哪些樓層");
+    dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
+    for (size_t i = 0; i < mo_Floors.size(); ++i)
+        dlg_item_checkbox(mo_Floors[i]->get_name().GetString(), mo_Flags[i], 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_PlaneDrawing_Export::OnGridNotify(unsigned long long code, long long item) {
+    if (code != 21) return 0;
+    const long id = dlg_getItemID(item);
+    if (id != ml_Id_All && id != ml_Id_Invert) return 0;
+    for (long& f : mo_Flags) f = id == ml_Id_All ? 1 : !f;
+    for (long& f : mo_Flags) dlg_updateControl_Item(&f);
+    return 0;
+}
+
+long CCmd3_PlaneDrawing_Export::CBS() {
+    do_export();
+    return 1;
+}
+
+int CCmd3_PlaneDrawing_Export::do_export() {
+    // Only a name in the model folder: the typed name cannot lead elsewhere.
+    const CString typed = last_part(mo_FileName);
+    if (typed.IsEmpty() || typed == "." || typed == "..") {
+        plane_drawing::report_failure("NG: 沒有指定檔名");
+        return 0;
+    }
+    const std::string t = typed.str();
+    const size_t dot = t.rfind('.');
+    std::string base = dot == std::string::npos || dot == 0 ? t : t.substr(0, dot);
+    std::string ext = dot == std::string::npos || dot == 0 ? "" : t.substr(dot);
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The files are DXF whatever the name asked for.
+    const CString type = ext == ".DWG" ? "dwg" : "dxf";
+    if (ext != ".DXF") ext = ".DXF";
+    const std::vector<CString>& versions = CDxfOut::get_FileVersions();
+    const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
+
+    CString report = "      樓層    檔名\n";
+    report += CString(std::string(60, '-').c_str()) + "\n";
+    CString failures;
+    long failed = 0;
+    {
+        plane_drawing::DisplayScope display;
+        for (size_t i = 0; i < mo_Floors.size(); ++i) {
+            if (!mo_Flags[i]) continue;
+            CKT_Floor* story = mo_Floors[i];
+            const CString name = story->get_name();
+            CString path;
+            path.Format("%s%s%s%s", mo_Folder.GetString(), CDxfOut::file_name_part(base.c_str()).GetString(),
+                        CDxfOut::file_name_part(name).GetString(), ext.c_str());
+            CString written;
+            const CString error = plane_drawing::write_story(*story, *mp_Drawing, path, version, type, written);
+            if (i > 0 && i % 5 == 0) report += "\n";
+            CString line;
+            if (error.IsEmpty()) {
+                line.Format("%10s -> %s\n", name.GetString(), written.GetString());
+            } else {
+                line.Format("%10s -> %s\n", name.GetString(), error.GetString());
+                failures += error + "\n";
+                ++failed;
+            }
+            report += line;
+        }
+    }
+    mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());
+    report += plane_drawing::report_note();
+    CString report_path;
+    report_path.Format("%stmp-plane-drawing.txt", mo_Folder.GetString());
+    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
+    if (failed) {
+        CString text;
+        text.Format("NG: %ld 個樓層檔無法寫入\n%s", failed, failures.GetString());
+        plane_drawing::report_failure(text);
+        return 0;
+    }
+    return 1;
+}

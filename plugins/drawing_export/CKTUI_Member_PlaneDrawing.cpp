@@ -1,0 +1,20 @@
+// The module object of the plane drawing plug-in (VORNLL_PlaneDrawing): it
+// registers "FrameDrawing_Export" and names its menu; the plan export
+// (CCmd3_PlaneDrawing_Export) is started by class name.
+#include "CKTUI_Member.h"
+
+class CKTUI_Member_PlaneDrawing : public CKTUI_Member {
+public:
+    CKTUI_Member_PlaneDrawing() { KTUI_register_member("CKTUI_Member_PlaneDrawing"); }
+    long setup_cmds_and_enviroment() override {
+        KTUI_register_cmd("FrameDrawing_Export", 0, "CCmd3_FrameDrawing_Export", "", "FrameDrawing_Export.htm");
+        set_menu_name("PlaneDrawing_Menu");
+        return 1;
+    }
+};
+
+namespace {
+
+CKTUI_Member_PlaneDrawing g_module;
+
+}  // namespace

@@ -1,0 +1,50 @@
+#pragma once
+// What the frame and plan drawing exports share: the 35 layers of the
+// plane-drawing table, the writer's scale, the active display options a
+// headless run draws with, file names, and writing one frame line or one
+// story into a DXF file.
+#include <vector>
+
+#include "CString.h"
+
+class CDxfOut;
+class CKT_DrawCtl_Drawing;
+class CKT_Floor;
+class CKT_Frame;
+class CKT_Structure_DisplayOption;
+class CVORN_DisplayOption;
+
+namespace plane_drawing {
+
+// While alive: the active structure display options, or, when there are
+// none (talm, tests), a set of its own made active: member lines and names,
+// beam outlines, column outlines of both stories.
+class DisplayScope {
+public:
+    DisplayScope();
+    ~DisplayScope();
+    DisplayScope(const DisplayScope&) = delete;
+    DisplayScope& operator=(const DisplayScope&) = delete;
+
+private:
+    CVORN_DisplayOption* mp_Previous = nullptr;
+    CKT_Structure_DisplayOption* mp_Own = nullptr;
+};
+
+// The writer's scale (1 / one drawing unit in cm, then 2.0) and the 35
+// layers of the table, in table order.
+void start_writer(CDxfOut& out, CKT_DrawCtl_Drawing& table);
+
+// The frame line's elevation drawing into path; "" when written, else why
+// not (nothing written). p_Global_Frame_CKT_Column_RC names the frame only
+// while it is written.
+CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
+                    const CString& type, CString& written);
+// The story's plan into path; same answer.
+CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
+                    const CString& type, CString& written);
+
+// The closing line of both reports.
+const char* report_note();
+
+}  // namespace plane_drawing

@@ -1,0 +1,150 @@
+#!/usr/bin/python3
+# The frame and plan DXF exports on the demo, run through talm as a user runs
+# them, each file read back with ezdxf: AutoCAD 2000, code page 950, the 35
+# layers with their Chinese names, per frame as many girder, beam and column
+# lines as the model has members on that frame, the story labels at x = -60;
+# the reports list every file. A folder that cannot be written gives NG
+# lines and talm exits 1.
+# Usage: demo_exports_test.py TALM DEMO_FOLDER
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+
+import ezdxf
+
+TALM, DEMO = sys.argv[1], sys.argv[2]
+LAYERS = ["平面圖框", "單柱線", "單柱斷面線-上層", "單柱斷面線-本層", "柱.3D", "單柱名", "群組柱線", "群組柱斷面線",
+          "群組柱名", "brace單線", "brace單名", "brace群組線", "brace群組名", "小梁單線", "小梁雙線", "小梁3D", "小梁名",
+          "梁配筋字串", "群組梁單線", "群組梁雙線", "群組梁名", "大梁單線", "大梁雙線", "大梁3D", "大梁名", "柱配筋字串",
+          "TimeHistory梁-elastic", "TimeHistory梁-yield", "TimeHistory梁-failure", "牆3D", "牆名", "Wall-牆",
+          "Slab-版", "Ground-地板", "隔震器-Isolator"]
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+        print("FAIL:", what)
+
+
+def talm(folder, *runs, user=None):
+    env = dict(os.environ, VORN_TALM_PROFILE=os.path.join(folder, "profile.ini"))
+    cmd = [TALM]
+    for r in runs:
+        cmd += ["--run", r]
+    if user is not None:
+        cmd = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + cmd
+    return subprocess.run(cmd, cwd=folder, env=env, capture_output=True, text=True)
+
+
+def report_files(path):
+    files = {}
+    for line in open(path, encoding="utf-8"):
+        m = re.match(r"^\s*(\S+) -> (.*)$", line.rstrip("\n"))
+        if m:
+            files[m.group(1)] = m.group(2)
+    return files
+
+
+def check_header_and_layers(doc, name):
+    check(doc.dxfversion == "AC1015", "%s: version %s" % (name, doc.dxfversion))
+    check(doc.header.get("$DWGCODEPAGE") == "ANSI_950", "%s: code page" % name)
+    # ezdxf adds "Defpoints" to every document it reads.
+    names = [l.dxf.name for l in doc.layers if l.dxf.name not in ("0", "Defpoints")]
+    check(names == LAYERS, "%s: layers %s" % (name, names))
+
+
+work = tempfile.mkdtemp(prefix="dxf-demo-")
+try:
+    model = os.path.join(work, "model")
+    os.makedirs(model)
+    for f in ("demo.e2k", "demo.s3d"):
+        shutil.copy(os.path.join(DEMO, f), model)
+    imp = "Import_ETABS_Text path=%s;" % os.path.join(model, "demo.e2k")
+    run = talm(model, imp, "Model_Summary frames=yes", "FrameDrawing_Export type=DXF;",
+               "CCmd3_PlaneDrawing_Export file=plan.dxf;stories=all;")
+    check(run.returncode == 0, "talm exit %d: %s" % (run.returncode, run.stderr[-2000:]))
+
+    # The model's members per frame line, as the summary counts them.
+    members = {}
+    stories = []
+    in_frames = False
+    for line in run.stdout.splitlines():
+        if line.strip().startswith("frame ") and "degree" in line:
+            in_frames = True
+            continue
+        if in_frames:
+            parts = line.split()
+            if len(parts) == 6 and re.match(r"^-?\d", parts[1]):
+                members[parts[0]] = (int(parts[2]), int(parts[3]))
+            else:
+                in_frames = False
+        m = re.match(r"^\s+(\S+)\s+\d+\s+\d+\s+\d+$", line)
+        if m and m.group(1) not in ("all", "Dummy-Base") and m.group(1) not in stories:
+            stories.append(m.group(1))
+    check(len(members) == 10, "frames in the summary: %s" % members)
+    check(stories == ["RF", "4F", "3F", "2F"], "stories: %s" % stories)
+
+    frames = report_files(os.path.join(model, "tmp-frame-drawing.txt"))
+    check(sorted(frames) == sorted(members), "frame report lists %s" % sorted(frames))
+    for frame, path in frames.items():
+        check(path.endswith(".dxf") and os.path.isfile(path), "%s: %s" % (frame, path))
+        if not os.path.isfile(path):
+            continue
+        doc = ezdxf.readfile(path)
+        check_header_and_layers(doc, frame)
+        msp = doc.modelspace()
+        lines = lambda layer: len(msp.query('LINE[layer=="%s"]' % layer))
+        beams, columns = members[frame]
+        check(lines("大梁單線") + lines("小梁單線") == beams,
+              "%s: %d girder and %d beam lines for %d beams" % (frame, lines("大梁單線"), lines("小梁單線"), beams))
+        check(lines("單柱線") == columns, "%s: %d column lines for %d columns" % (frame, lines("單柱線"), columns))
+        labels = [t.dxf.text for t in msp.query('TEXT[layer=="單柱名"]')
+                  if abs(t.dxf.align_point[0] + 60.0) < 1e-6]
+        check(sorted(labels) == sorted(stories), "%s: labels %s" % (frame, labels))
+
+    plans = report_files(os.path.join(model, "tmp-plane-drawing.txt"))
+    check(sorted(plans) == sorted(stories), "plan report lists %s" % sorted(plans))
+    for story, path in plans.items():
+        check(path.lower().endswith(".dxf") and os.path.isfile(path), "%s: %s" % (story, path))
+        if os.path.isfile(path):
+            doc = ezdxf.readfile(path)
+            check_header_and_layers(doc, story)
+            check(len(doc.modelspace().query('LINE[layer=="大梁單線"]')) > 0, "%s: no girder lines" % story)
+
+    # A folder that cannot be written: NG lines, a message, exit 1. Root
+    # writes anywhere, so the run then goes as nobody.
+    ro = os.path.join(work, "ro")
+    os.makedirs(ro)
+    for f in ("demo.e2k",):
+        shutil.copy(os.path.join(DEMO, f), ro)
+    user = 65534 if os.geteuid() == 0 else None
+    os.chmod(work, 0o755)
+    # Import first while the folder is writable (its report goes there),
+    # through a saved model file read back by the exporting run.
+    run = talm(ro, "Import_ETABS_Text path=%s;" % os.path.join(ro, "demo.e2k"), "Export_VORN_TALM path=%s;" %
+               os.path.join(ro, "demo.TALM"))
+    check(run.returncode == 0, "import for the read-only case: %s" % run.stderr[-2000:])
+    os.chmod(os.path.join(ro, "demo.TALM"), 0o644)
+    os.chmod(ro, 0o555)
+    env = dict(os.environ, VORN_TALM_PROFILE=os.path.join(work, "nobody.ini"))
+    cmd = [TALM, os.path.join(ro, "demo.TALM"), "--run", "FrameDrawing_Export type=DXF;"]
+    if user is not None:
+        os.chmod(work, 0o777)
+        cmd = ["setpriv", "--reuid=%d" % user, "--regid=%d" % user, "--clear-groups"] + cmd
+    run = subprocess.run(cmd, cwd=work, env=env, capture_output=True, text=True)
+    check(run.returncode == 1, "read-only folder: talm exit %d" % run.returncode)
+    out = run.stdout + run.stderr
+    check("NG:" in out, "read-only folder: no NG message: %s" % out[-2000:])
+    check(not [f for f in os.listdir(ro) if f.lower().endswith(".dxf")], "read-only folder: files written")
+finally:
+    for root, dirs, _ in os.walk(work):
+        for d in dirs:
+            os.chmod(os.path.join(root, d), 0o755)
+    shutil.rmtree(work, ignore_errors=True)
+
+print("failures: %d" % len(failures))
+sys.exit(1 if failures else 0)

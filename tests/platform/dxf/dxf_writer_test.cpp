@@ -1,0 +1,311 @@
+// The DXF writer read back by ezdxf: each primitive or record becomes the
+// entity a CAD program expects, with its layer, geometry and text; Chinese
+// names come back intact; what code page 950 cannot hold is refused without
+// a file; bad numbers never reach the file; a folder that cannot be written
+// fails the save.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CDxfIN.h"
+#include "CDxfOut.h"
+#include "CKT_Brep.h"
+#include "CKT_Circle.h"
+#include "CKT_Draw.h"
+#include "CMatrix.h"
+#include "CKT_Point3d.h"
+#include "CKT_Polyline.h"
+#include "CKT_String.h"
+#include "CVORN_SolidModel_Extrude.h"
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char* kDump = VORN_DXF_DUMP;
+
+// What ezdxf reads of the file, one line per item (see dxf_dump.py).
+std::vector<std::string> dump(const vorn_test::TempDir& dir, const std::string& path) {
+    vorn_test::ProcessRun run = vorn_test::run_process({"/usr/bin/python3", kDump, path}, dir);
+    EXPECT_EQ(run.status, 0) << run.err;
+    std::vector<std::string> lines;
+    std::istringstream in(run.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+std::vector<std::string> entities(const std::vector<std::string>& lines) {
+    std::vector<std::string> out;
+    for (const std::string& l : lines)
+        if (l.rfind("version", 0) && l.rfind("codepage", 0) && l.rfind("layer ", 0) && l.rfind("block ", 0) &&
+            l.rfind("audit", 0))
+            out.push_back(l);
+    return out;
+}
+
+struct Case {
+    const char* what;
+    std::function<void(CDxfOut&)> add;
+    std::vector<std::string> expected;  // entity lines
+};
+
+TEST(DxfWriter, EachPrimitiveAndRecordReadsBackAsItsEntity) {
+    auto text = [](const char* s, double x, double y, long code, double deg) {
+        auto* t = new CKT_String;
+        t->set_string(s);
+        t->set_text_size(30, 40);
+        t->set_placement(code);
+        MKT_ReferencePlane plane;
+        const double r = deg * M_PI / 180.0;
+        plane.set(MKT_Vector3d(x, y, 0), MKT_Vector3d(std::cos(r), std::sin(r), 0), MKT_Vector3d(-std::sin(r), std::cos(r), 0));
+        t->set_plane(plane);
+        return std::unique_ptr<CKT_String>(t);
+    };
+    const std::vector<Case> cases = {
+        {"point record", [](CDxfOut& o) { CKT_Point3d p(MKT_Vector3d(1, 2, 3)); o.process_ele(&p, "L1"); },
+         {"POINT L1 1.00,2.00,3.00"}},
+        {"two-point polyline record is a line",
+         [](CDxfOut& o) {
+             CKT_Polyline p;
+             p.init(3, std::vector<MKT_Vector3d>{{0, 0, 0}, {100, 50, 0}});
+             o.process_ele(&p, "大梁單線");
+         },
+         {"LINE 大梁單線 0.00,0.00,0.00 100.00,50.00,0.00"}},
+        {"flat polyline record",
+         [](CDxfOut& o) {
+             CKT_Polyline p;
+             p.init(3, std::vector<MKT_Vector3d>{{0, 0, 5}, {10, 0, 5}, {10, 10, 5}});
+             o.process_ele(&p, "L1");
+         },
+         {"LWPOLYLINE L1 closed=0 0.00,0.00,b=0.00 10.00,0.00,b=0.00 10.00,10.00,b=0.00"}},
+        {"3-D polyline record",
+         [](CDxfOut& o) {
+             CKT_Polyline p;
+             p.init(3, std::vector<MKT_Vector3d>{{0, 0, 0}, {10, 0, 0}, {10, 0, 30}});
+             o.process_ele(&p, "L1");
+         },
+         {"POLYLINE L1 closed=0 0.00,0.00,0.00 10.00,0.00,0.00 10.00,0.00,30.00"}},
+        {"polyline with an arc",
+         [](CDxfOut& o) {
+             std::vector<double> b = {1.0, 0.0};
+             o.add_polyline({{0, 0, 0}, {20, 0, 0}}, &b, false, "L1");
+         },
+         {"LWPOLYLINE L1 closed=0 0.00,0.00,b=1.00 20.00,0.00,b=0.00"}},
+        {"circle record",
+         [](CDxfOut& o) {
+             CKT_Circle c;
+             c.init(MKT_Vector3d(5, 6, 0), 7);
+             o.process_ele(&c, "L1");
+         },
+         {"CIRCLE L1 5.00,6.00,0.00 r=7.00"}},
+        {"arc record",
+         [](CDxfOut& o) {
+             CKT_Circle c;
+             c.init(MKT_Vector3d(0, 0, 0), 10);
+             c.set_angle(0, M_PI / 2);
+             o.process_ele(&c, "L1");
+         },
+         {"ARC L1 0.00,0.00,0.00 r=10.00 0.00..90.00"}},
+        {"Chinese text, left on the baseline",
+         [&](CDxfOut& o) { o.process_ele(text("梁B1 30X60", -60, 308, 1, 0).get(), "單柱名"); },
+         {"TEXT 單柱名 \"梁B1 30X60\" at=-60.00,308.00,0.00 h=40.00 rot=0.00 align=0,0 style=CHINESE"}},
+        {"text centred, turned",
+         [&](CDxfOut& o) { o.process_ele(text("C1", 10, 20, 5, 90).get(), "L1"); },
+         {"TEXT L1 \"C1\" at=10.00,20.00,0.00 h=40.00 rot=90.00 align=1,2 style=CHINESE"}},
+        {"text right-top",
+         [&](CDxfOut& o) { o.process_ele(text("2F", 0, 0, 9, 0).get(), "L1"); },
+         {"TEXT L1 \"2F\" at=0.00,0.00,0.00 h=40.00 rot=0.00 align=2,3 style=CHINESE"}},
+        {"extruded solid as its edges",
+         [](CDxfOut& o) {
+             CVORN_SolidModel_Extrude s;
+             s.set(MKT_ReferencePlane(), {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}}, 100);
+             o.process_ele(&s, "L1");
+         },
+         {"LWPOLYLINE L1 closed=1 0.00,0.00,b=0.00 10.00,0.00,b=0.00 10.00,10.00,b=0.00",
+          "LWPOLYLINE L1 closed=1 0.00,0.00,b=0.00 10.00,0.00,b=0.00 10.00,10.00,b=0.00",
+          "LINE L1 0.00,0.00,0.00 0.00,0.00,100.00", "LINE L1 10.00,0.00,0.00 10.00,0.00,100.00",
+          "LINE L1 10.00,10.00,0.00 10.00,10.00,100.00"}},
+        {"triangle solid: a square face gives its four sides, not its diagonal",
+         [](CDxfOut& o) {
+             CKT_Brep b;
+             b.set_triangles({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+             o.process_ele(&b, "L1");
+         },
+         {"LINE L1 0.00,0.00,0.00 10.00,0.00,0.00", "LINE L1 10.00,0.00,0.00 10.00,10.00,0.00",
+          "LINE L1 0.00,10.00,0.00 10.00,10.00,0.00", "LINE L1 0.00,0.00,0.00 0.00,10.00,0.00"}},
+        {"scale applies to coordinates and text height",
+         [](CDxfOut& o) {
+             o.md_Scale[0] = o.md_Scale[1] = o.md_Scale[2] = 10;
+             o.add_line({1, 2, 0}, {3, 4, 0}, "L1");
+             o.add_text("A", {1, 1, 0}, 1, 2, 0, 1, "L1");
+         },
+         {"LINE L1 10.00,20.00,0.00 30.00,40.00,0.00",
+          "TEXT L1 \"A\" at=10.00,10.00,0.00 h=20.00 rot=0.00 align=0,0 style=CHINESE"}},
+        {"block defined once, inserted twice",
+         [](CDxfOut& o) {
+             EXPECT_EQ(o.block_exists("柱斷面"), 0);
+             EXPECT_EQ(o.block_open("柱斷面", {0, 0, 0}), 1);
+             o.add_line({0, 0, 0}, {10, 0, 0}, "L1");
+             EXPECT_EQ(o.block_close(), 1);
+             EXPECT_EQ(o.block_exists("柱斷面"), 1);
+             EXPECT_EQ(o.block_open("柱斷面", {0, 0, 0}), 0);
+             o.insert_block("柱斷面", {100, 0, 0}, 1, 1, 0, "L1");
+             o.insert_block("柱斷面", {0, 100, 0}, 2, 2, 90, "L1");
+         },
+         {"INSERT L1 柱斷面 at=100.00,0.00,0.00 scale=1.00,1.00 rot=0.00",
+          "INSERT L1 柱斷面 at=0.00,100.00,0.00 scale=2.00,2.00 rot=90.00"}},
+        {"drawing primitives through the matrix, on their kinds' layers",
+         [](CDxfOut& o) {
+             std::vector<CTALM_Entity_Attribute> table(2);
+             table[0].mo_Layer = "梁線";
+             table[1].mo_Layer = "梁名";
+             table[1].mf_TextSize1 = 9;
+             table[1].mf_TextSize2 = 12;
+             table[1].ml_Placement = 5;
+             CKT_Draw d;
+             d.set_entity_attributes(&table);
+             d.set_starting_point(100, 0);
+             d.push_attribute(0);
+             d.push_seg(0, 0, 50, 0);
+             d.push_rect(0, 0, 0, 10, 20);
+             d.push_circle(0, 5, 5, 2);
+             d.push_attribute(1);
+             d.push_text(25, 10, "B1 (30X60)");
+             CMatrix m = CMatrix::translation(MKT_Vector3d(0, 1000, 0));
+             EXPECT_EQ(d.create_ACAD_entities(o, nullptr, 0, &m), 4);
+         },
+         {"LINE 梁線 100.00,1000.00,0.00 150.00,1000.00,0.00",
+          "LWPOLYLINE 梁線 closed=0 100.00,1000.00,b=0.00 110.00,1000.00,b=0.00 110.00,1020.00,b=0.00 "
+          "100.00,1020.00,b=0.00 100.00,1000.00,b=0.00",
+          "CIRCLE 梁線 105.00,1005.00,0.00 r=2.00",
+          "TEXT 梁名 \"B1 (30X60)\" at=125.00,1010.00,0.00 h=12.00 rot=0.00 align=1,2 style=CHINESE"}},
+        {"not finite, no text height, no layer: left out",
+         [](CDxfOut& o) {
+             const double nan = std::numeric_limits<double>::quiet_NaN();
+             const double inf = std::numeric_limits<double>::infinity();
+             EXPECT_EQ(o.add_line({nan, 0, 0}, {1, 1, 0}, "L1"), 0);
+             EXPECT_EQ(o.add_point({0, inf, 0}, "L1"), 0);
+             EXPECT_EQ(o.add_text("X", {0, 0, 0}, 1, 0, 0, 1, "L1"), 0);
+             EXPECT_EQ(o.add_line({0, 0, 0}, {1, 1, 0}, ""), 0);
+             EXPECT_EQ(o.add_circle({0, 0, 0}, 0, 0, 0, "L1"), 0);
+             EXPECT_EQ(o.get_skipped(), 5);
+             o.add_line({0, 0, 0}, {1, 1, 0}, "L1");
+         },
+         {"LINE L1 0.00,0.00,0.00 1.00,1.00,0.00"}},
+    };
+    vorn_test::TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDxfOut out;
+        ASSERT_EQ(out.open_file_new(), 1);
+        out.add_layer("L1", 0x0000FF, 0);
+        c.add(out);
+        const std::string path = dir.file("case.dxf");
+        ASSERT_EQ(out.save_file(path.c_str(), "ACAD 2004", "dxf"), 1) << out.get_error().str();
+        const std::vector<std::string> lines = dump(dir, path);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0], "version AC1015");
+        EXPECT_EQ(lines[1], "codepage ANSI_950");
+        EXPECT_EQ(lines.back(), "audit 0");
+        EXPECT_EQ(entities(lines), c.expected);
+    }
+}
+
+TEST(DxfWriter, ChineseLayersComeBackIntactAndOurReaderAgrees) {
+    vorn_test::TempDir dir;
+    CDxfOut out;
+    out.open_file_new();
+    const std::vector<std::string> names = {"平面圖框", "單柱斷面線-上層", "柱.3D", "TimeHistory梁-elastic", "隔震器-Isolator"};
+    for (const std::string& n : names) ASSERT_EQ(out.add_layer(n.c_str(), 0x00FFFF, n == "柱.3D" ? 2 : 0), 1);
+    out.add_text("二樓 2F", {-60, 8, 0}, 30, 40, 0, 7, "平面圖框");
+    // A "dwg" save writes DXF under a .dxf name.
+    const std::string asked = dir.file("frame.dwg");
+    ASSERT_EQ(out.save_file(asked.c_str(), "ACAD 2004", "dwg"), 1) << out.get_error().str();
+    EXPECT_EQ(out.get_saved_path().str(), dir.file("frame.dxf"));
+    EXPECT_FALSE(std::filesystem::exists(asked));
+    const std::vector<std::string> lines = dump(dir, dir.file("frame.dxf"));
+    for (const std::string& n : names)
+        EXPECT_NE(std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return l.rfind("layer " + n + " ", 0) == 0; }),
+                  lines.end())
+            << n;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "layer 柱.3D color=2 linetype=DASHED"), lines.end());
+
+    std::vector<CDxf_Element*> elements;
+    CDxfIN in;
+    ASSERT_EQ(in.ImportDxfFile(dir.file("frame.dxf").c_str(), elements), 1);
+    std::unique_ptr<CDxf_Element> first(elements.empty() ? nullptr : elements[0]);
+    for (size_t i = 1; i < elements.size(); ++i) delete elements[i];
+    ASSERT_EQ(elements.size(), 1u);
+    EXPECT_EQ(elements[0]->mo_Kind.str(), "String");
+    EXPECT_EQ(elements[0]->mo_Text.str(), "二樓 2F");
+    EXPECT_EQ(elements[0]->mo_Layer.str(), "平面圖框");
+    EXPECT_EQ(elements[0]->mn_Flag, 7);
+    EXPECT_DOUBLE_EQ(elements[0]->md_Size1, 40);
+}
+
+TEST(DxfWriter, WhatCodePage950CannotHoldIsRefusedWithoutAFile) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("plan.dxf");
+    vorn_test::write_bytes(path, "old");
+    {
+        CDxfOut out;
+        out.open_file_new();
+        out.add_layer("L1", 0, 0);
+        out.add_line({0, 0, 0}, {1, 0, 0}, "L1");
+        // U+20000 and an emoji have no Big5 form.
+        EXPECT_EQ(out.add_text("柱\xF0\x9F\x98\x80", {0, 0, 0}, 1, 1, 0, 1, "L1", "CKT_String \"C1\""), 0);
+        EXPECT_EQ(out.save_file(path.c_str(), "ACAD 2004", "dxf"), 0);
+        EXPECT_NE(out.get_error().str().find("CKT_String \"C1\""), std::string::npos) << out.get_error().str();
+    }
+    {
+        CDxfOut out;
+        out.open_file_new();
+        EXPECT_EQ(out.add_layer("\xF0\xA0\x80\x80層", 0, 0), 0);
+        EXPECT_EQ(out.save_file(path.c_str(), "ACAD 2004", "dxf"), 0);
+        EXPECT_NE(out.get_error().str().find("950"), std::string::npos);
+    }
+    EXPECT_EQ(vorn_test::read_bytes(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(DxfWriter, AFolderThatCannotBeWrittenFailsTheSave) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
+    vorn_test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "ro");
+    ::chmod((dir.path() / "ro").c_str(), 0555);
+    CDxfOut out;
+    out.open_file_new();
+    out.add_line({0, 0, 0}, {1, 0, 0}, "L1");
+    EXPECT_EQ(out.save_file((dir.path() / "ro" / "a.dxf").c_str(), "ACAD 2004", "dxf"), 0);
+    EXPECT_NE(out.get_error().str().find("NG: "), std::string::npos);
+    ::chmod((dir.path() / "ro").c_str(), 0755);
+}
+
+TEST(DxfWriter, OutputNamesAlwaysEndInDxfAndNamesAreMadeSafe) {
+    EXPECT_EQ(CDxfOut::output_path("/a/b.DXF").str(), "/a/b.DXF");
+    EXPECT_EQ(CDxfOut::output_path("/a/b.dwg").str(), "/a/b.dxf");
+    EXPECT_EQ(CDxfOut::output_path("/a/b.txt").str(), "/a/b.txt.dxf");
+    EXPECT_EQ(CDxfOut::output_path("/a.d/b").str(), "/a.d/b.dxf");
+    EXPECT_EQ(CDxfOut::file_name_part("../x/y\\z\n").str(), "___x_y_z_");
+    EXPECT_EQ(CDxfOut::file_name_part("..").str(), "__");
+    EXPECT_EQ(CDxfOut::file_name_part(".a").str(), "_.a");
+    EXPECT_EQ(CDxfOut::file_name_part("B1.5").str(), "B1.5");
+    EXPECT_EQ(CDxfOut::file_name_part("3F").str(), "3F");
+    EXPECT_EQ(CDxfOut::get_FileVersions().size(), 5u);
+    EXPECT_EQ(CDxfOut::get_FileVersions()[4].str(), "ACAD 2004");
+    EXPECT_EQ(CDxfOut::get_FileTypes()[0].str(), "DWG");
+}
+
+}  // namespace
