@@ -123,6 +123,13 @@ CVORN_Capacity_Table::Scratch& CVORN_Capacity_Table::scratch() {
 
 void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out) const {
     out.resize(static_cast<size_t>(ml_Points));
+    // Per depth, the bracket the last search found: the next search (the
+    // ratio bisection asks for the same direction again and again) first
+    // walks the bisection's path to it and keeps it when every step goes
+    // the way the bisection would go; else it bisects afresh. Either way
+    // the bracket and its values are the bisection's own.
+    thread_local std::vector<long> last_bracket;
+    if (last_bracket.size() < static_cast<size_t>(ml_Points)) last_bracket.resize(static_cast<size_t>(ml_Points), -1);
     // The cell of direction i at depth j with the steel of rho.
     struct Value {
         double x, y, p, phi;
@@ -139,49 +146,66 @@ void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vecto
             continue;
         }
         // The two directions whose moments bracket psi, interpolated.
-        // side < 0 while direction i's moment lies beyond psi (toward the My
-        // axis, where direction 0 lies), > 0 once it has passed psi.
-        auto side = [&](const Value& v) { return v.x * uy - v.y * ux; };
-        long lo = 0, hi = ml_Directions - 1;
-        Value a = at(lo), b = at(hi);
-        double s_lo = side(a), s_hi = side(b);
-        double mx, my, p, phi;
+        // side(i) < 0 while direction i's moment lies beyond psi (toward the
+        // My axis, where direction 0 lies), > 0 once it has passed psi.
+        auto side = [&](long i) {
+            const Cell& c = cell(i, j);
+            const double cx = c.Mxc + rho * c.Mxs, cy = c.Myc + rho * c.Mys;
+            return cx * uy - cy * ux;
+        };
+        const long first = 0, last = ml_Directions - 1;
+        const double s_first = side(first), s_last = side(last);
+        long lo = first, hi = last;
+        double s_lo = s_first, s_hi = s_last;
+        Value v;
         if (s_lo > 0.0 || s_hi < 0.0) {
             // No bracket (a point with no moment): take the nearer end.
-            const Value& v = std::fabs(s_lo) <= std::fabs(s_hi) ? a : b;
-            mx = v.x, my = v.y, p = v.p, phi = v.phi;
+            v = at(std::fabs(s_lo) <= std::fabs(s_hi) ? lo : hi);
         } else {
+            long& guess = last_bracket[static_cast<size_t>(j)];
+            if (guess >= 0 && guess + 1 < ml_Directions) {
+                bool same = true;
+                while (hi - lo > 1) {
+                    const long mid = (lo + hi) / 2;
+                    const double s = side(mid);
+                    if (mid <= guess) same &= s <= 0.0, lo = mid, s_lo = s;
+                    else same &= !(s <= 0.0), hi = mid, s_hi = s;
+                }
+                if (!same) lo = first, hi = last, s_lo = s_first, s_hi = s_last;
+            }
             while (hi - lo > 1) {
                 const long mid = (lo + hi) / 2;
-                const Value v = at(mid);
-                const double s = side(v);
-                if (s <= 0.0) lo = mid, s_lo = s, a = v;
-                else hi = mid, s_hi = s, b = v;
+                const double s = side(mid);
+                if (s <= 0.0) lo = mid, s_lo = s;
+                else hi = mid, s_hi = s;
             }
+            guess = lo;
             const double t = s_lo - s_hi > 0.0 ? s_lo / (s_lo - s_hi) : 0.0;
-            mx = a.x + t * (b.x - a.x);
-            my = a.y + t * (b.y - a.y);
-            p = a.p + t * (b.p - a.p);
-            phi = a.phi + t * (b.phi - a.phi);
+            const Value a = at(lo), b = at(hi);
+            v = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.p + t * (b.p - a.p), a.phi + t * (b.phi - a.phi)};
         }
-        point = {mx * ux + my * uy, p, phi};
+        point = {v.x * ux + v.y * uy, v.p, v.phi};
     }
 }
 
 void CVORN_Capacity_Table::curve_of(const std::vector<Meridian_Point>& meridian, double rho, bool reduce,
                                     std::vector<double>& Mo, std::vector<double>& Po) const {
-    Mo.clear();
-    Po.clear();
+    const size_t n = meridian.size() + 2;
+    Mo.resize(n);
+    Po.resize(n);
     const double phic = mb_Spiral ? 0.75 : 0.65;
     const double po = md_Po_c + rho * md_Po_s;
     const double cap = (mb_Spiral ? 0.85 : 0.80) * (reduce ? phic : 1.0) * po;
-    auto push = [&](double M, double P) {
-        Mo.push_back(M);
-        Po.push_back(std::min(P, cap));
+    auto put = [&](size_t k, double M, double P) {
+        Mo[k] = M;
+        Po[k] = std::min(P, cap);
     };
-    push(0.0, (reduce ? phic : 1.0) * po);
-    for (const Meridian_Point& m : meridian) push((reduce ? m.phi : 1.0) * m.M, (reduce ? m.phi : 1.0) * m.P);
-    push(0.0, (reduce ? 0.90 : 1.0) * rho * md_Pt_s);
+    put(0, 0.0, (reduce ? phic : 1.0) * po);
+    for (size_t k = 0; k < meridian.size(); ++k) {
+        const Meridian_Point& m = meridian[k];
+        put(k + 1, (reduce ? m.phi : 1.0) * m.M, (reduce ? m.phi : 1.0) * m.P);
+    }
+    put(n - 1, 0.0, (reduce ? 0.90 : 1.0) * rho * md_Pt_s);
 }
 
 void CVORN_Capacity_Table::curve(double rho, double psi, bool reduce, std::vector<double>& Mo,
