@@ -43,13 +43,14 @@ public:
     void step() {
         if (m_dlg) m_dlg->step_it();
     }
-    // Clears the line and reports the story.
+    // Reports the story, then clears the line (a console redraws its line
+    // after the report line: it still names the story's last member).
     void done(const char* format, CKT_Floor& story, long count) {
         if (!m_dlg) return;
-        m_dlg->display_txt_doing("");
         CString line;
         line.Format(format, story.get_name().GetString(), count);
         m_dlg->append_txt(line);
+        m_dlg->display_txt_doing("");
     }
 
 private:
