@@ -44,11 +44,6 @@ bool read_words(std::istringstream& in, std::vector<std::string>& words) {
     return true;
 }
 
-// A point of a meridian: moment along the load's direction, axial force, φ.
-struct MP {
-    double M, P, phi;
-};
-
 }  // namespace
 
 CString CVORN_Capacity_Table::inq_status() const { return is_computed() ? CString("OK") : CString("尚未計算"); }
@@ -121,69 +116,133 @@ void CVORN_Capacity_Table::compute(long directions, long points) {
     md_Pt_s = -m.fy * ag;
 }
 
-void CVORN_Capacity_Table::curve(double rho, double psi, bool reduce, std::vector<double>& Mo,
-                                 std::vector<double>& Po) const {
-    Mo.clear();
-    Po.clear();
-    if (!is_computed()) return;
-    const double ux = std::cos(psi), uy = std::sin(psi);
-    const double phic = mb_Spiral ? 0.75 : 0.65;
-    const double po = md_Po_c + rho * md_Po_s;
-    const double cap = (mb_Spiral ? 0.85 : 0.80) * (reduce ? phic : 1.0) * po;
-    auto push = [&](double M, double P) {
-        Mo.push_back(M);
-        Po.push_back(std::min(P, cap));
+CVORN_Capacity_Table::Scratch& CVORN_Capacity_Table::scratch() {
+    thread_local Scratch s;
+    return s;
+}
+
+void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out) const {
+    out.resize(static_cast<size_t>(ml_Points));
+    // Per depth, the bracket the last search found: the next search (the
+    // ratio bisection asks for the same direction again and again) first
+    // walks the bisection's path to it and keeps it when every step goes
+    // the way the bisection would go; else it bisects afresh. Either way
+    // the bracket and its values are the bisection's own.
+    thread_local std::vector<long> last_bracket;
+    if (last_bracket.size() < static_cast<size_t>(ml_Points)) last_bracket.resize(static_cast<size_t>(ml_Points), -1);
+    // The cell of direction i at depth j with the steel of rho.
+    struct Value {
+        double x, y, p, phi;
     };
-    push(0.0, (reduce ? phic : 1.0) * po);
     for (long j = 0; j < ml_Points; ++j) {
-        // The two directions whose moments bracket psi, interpolated.
-        double mx = 0, my = 0, p = 0, phi = 1;
-        long lo = 0, hi = ml_Directions - 1;
-        auto at = [&](long i, double& cx, double& cy, double& cp, double& cf) {
+        auto at = [&](long i) {
             const Cell& c = cell(i, j);
-            cx = c.Mxc + rho * c.Mxs;
-            cy = c.Myc + rho * c.Mys;
-            cp = c.Pc + rho * c.Ps;
-            cf = c.phi;
+            return Value{c.Mxc + rho * c.Mxs, c.Myc + rho * c.Mys, c.Pc + rho * c.Ps, c.phi};
         };
+        Meridian_Point& point = out[static_cast<size_t>(j)];
         if (mb_Circle || ml_Directions == 1) {
-            at(0, mx, my, p, phi);
-            const double M = std::hypot(mx, my);
-            push((reduce ? phi : 1.0) * M, (reduce ? phi : 1.0) * p);
+            const Value v = at(0);
+            point = {std::hypot(v.x, v.y), v.p, v.phi};
             continue;
         }
-        // side(i) < 0 while direction i's moment lies beyond psi (toward
-        // the My axis, where direction 0 lies), > 0 once it has passed psi.
+        // The two directions whose moments bracket psi, interpolated.
+        // side(i) < 0 while direction i's moment lies beyond psi (toward the
+        // My axis, where direction 0 lies), > 0 once it has passed psi.
         auto side = [&](long i) {
-            double cx, cy, cp, cf;
-            at(i, cx, cy, cp, cf);
+            const Cell& c = cell(i, j);
+            const double cx = c.Mxc + rho * c.Mxs, cy = c.Myc + rho * c.Mys;
             return cx * uy - cy * ux;
         };
-        double s_lo = side(lo), s_hi = side(hi);
+        const long first = 0, last = ml_Directions - 1;
+        const double s_first = side(first), s_last = side(last);
+        long lo = first, hi = last;
+        double s_lo = s_first, s_hi = s_last;
+        Value v;
         if (s_lo > 0.0 || s_hi < 0.0) {
             // No bracket (a point with no moment): take the nearer end.
-            at(std::fabs(s_lo) <= std::fabs(s_hi) ? lo : hi, mx, my, p, phi);
+            v = at(std::fabs(s_lo) <= std::fabs(s_hi) ? lo : hi);
         } else {
+            long& guess = last_bracket[static_cast<size_t>(j)];
+            if (guess >= 0 && guess + 1 < ml_Directions) {
+                bool same = true;
+                while (hi - lo > 1) {
+                    const long mid = (lo + hi) / 2;
+                    const double s = side(mid);
+                    if (mid <= guess) same &= s <= 0.0, lo = mid, s_lo = s;
+                    else same &= !(s <= 0.0), hi = mid, s_hi = s;
+                }
+                if (!same) lo = first, hi = last, s_lo = s_first, s_hi = s_last;
+            }
             while (hi - lo > 1) {
                 const long mid = (lo + hi) / 2;
                 const double s = side(mid);
                 if (s <= 0.0) lo = mid, s_lo = s;
                 else hi = mid, s_hi = s;
             }
+            guess = lo;
             const double t = s_lo - s_hi > 0.0 ? s_lo / (s_lo - s_hi) : 0.0;
-            double ax, ay, ap, af, bx, by, bp, bf;
-            at(lo, ax, ay, ap, af);
-            at(hi, bx, by, bp, bf);
-            mx = ax + t * (bx - ax);
-            my = ay + t * (by - ay);
-            p = ap + t * (bp - ap);
-            phi = af + t * (bf - af);
+            const Value a = at(lo), b = at(hi);
+            v = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.p + t * (b.p - a.p), a.phi + t * (b.phi - a.phi)};
         }
-        const double M = mx * ux + my * uy;
-        push((reduce ? phi : 1.0) * M, (reduce ? phi : 1.0) * p);
+        point = {v.x * ux + v.y * uy, v.p, v.phi};
     }
-    push(0.0, (reduce ? 0.90 : 1.0) * rho * md_Pt_s);
 }
+
+void CVORN_Capacity_Table::curve_of(const std::vector<Meridian_Point>& meridian, double rho, bool reduce,
+                                    std::vector<double>& Mo, std::vector<double>& Po) const {
+    const size_t n = meridian.size() + 2;
+    Mo.resize(n);
+    Po.resize(n);
+    const double phic = mb_Spiral ? 0.75 : 0.65;
+    const double po = md_Po_c + rho * md_Po_s;
+    const double cap = (mb_Spiral ? 0.85 : 0.80) * (reduce ? phic : 1.0) * po;
+    auto put = [&](size_t k, double M, double P) {
+        Mo[k] = M;
+        Po[k] = std::min(P, cap);
+    };
+    put(0, 0.0, (reduce ? phic : 1.0) * po);
+    for (size_t k = 0; k < meridian.size(); ++k) {
+        const Meridian_Point& m = meridian[k];
+        put(k + 1, (reduce ? m.phi : 1.0) * m.M, (reduce ? m.phi : 1.0) * m.P);
+    }
+    put(n - 1, 0.0, (reduce ? 0.90 : 1.0) * rho * md_Pt_s);
+}
+
+void CVORN_Capacity_Table::curve(double rho, double psi, bool reduce, std::vector<double>& Mo,
+                                 std::vector<double>& Po) const {
+    Mo.clear();
+    Po.clear();
+    if (!is_computed()) return;
+    std::vector<Meridian_Point> points;
+    meridian(rho, std::cos(psi), std::sin(psi), points);
+    curve_of(points, rho, reduce, Mo, Po);
+}
+
+namespace {
+
+// Where the ray from the origin through the load (m, p) first meets the
+// curve: its parameter s along the ray (the load at 1; -1 when it meets
+// none) and the point met.
+double ray_meets(const std::vector<double>& M, const std::vector<double>& P, double m, double p, double& at_P,
+                 double& at_M) {
+    double best = -1.0;
+    for (size_t k = 0; k + 1 < M.size(); ++k) {
+        const double dx = M[k + 1] - M[k], dy = P[k + 1] - P[k];
+        const double det = -m * dy + dx * p;
+        if (det == 0.0) continue;
+        const double s = (-M[k] * dy + dx * P[k]) / det;
+        const double t = (m * P[k] - p * M[k]) / det;
+        if (t < -1e-12 || t > 1.0 + 1e-12 || s <= 0.0) continue;
+        if (best < 0.0 || s < best) {
+            best = s;
+            at_P = P[k] + t * dy;
+            at_M = M[k] + t * dx;
+        }
+    }
+    return best;
+}
+
+}  // namespace
 
 CVORN_Capacity_Table::Capacity CVORN_Capacity_Table::capacity(double rho, double p, double mx, double my,
                                                               bool reduce) const {
@@ -199,32 +258,27 @@ CVORN_Capacity_Table::Capacity CVORN_Capacity_Table::capacity(double rho, double
         out.plane = 0;
     }
     if (m == 0.0 && p == 0.0) return out;
-    std::vector<double> M, P;
-    curve(rho, psi, reduce, M, P);
-    double best = -1.0;
-    for (size_t k = 0; k + 1 < M.size(); ++k) {
-        const double dx = M[k + 1] - M[k], dy = P[k + 1] - P[k];
-        const double det = -m * dy + dx * p;
-        if (det == 0.0) continue;
-        const double s = (-M[k] * dy + dx * P[k]) / det;
-        const double t = (m * P[k] - p * M[k]) / det;
-        if (t < -1e-12 || t > 1.0 + 1e-12 || s <= 0.0) continue;
-        if (best < 0.0 || s < best) {
-            best = s;
-            out.P = P[k] + t * dy;
-            out.M = M[k] + t * dx;
-        }
+    if (!is_computed()) {
+        out.ratio = 1e30;
+        return out;
     }
+    // The reduced and the nominal curve share one meridian.
+    Scratch& s = scratch();
+    meridian(rho, std::cos(psi), std::sin(psi), s.meridian);
+    curve_of(s.meridian, rho, reduce, s.M, s.P);
+    const double best = ray_meets(s.M, s.P, m, p, out.P, out.M);
     if (best <= 0.0) {
         out.ratio = 1e30;
         return out;
     }
     out.ratio = 1.0 / best;
-    // φ at the capacity point: the same interpolation on the unreduced
+    // φ at the capacity point: the same intersection with the nominal
     // curve gives the nominal point; φ is their quotient.
     if (reduce) {
-        const Capacity nominal = capacity(rho, p, mx, my, false);
-        const double n = std::hypot(nominal.M, nominal.P), r = std::hypot(out.M, out.P);
+        curve_of(s.meridian, rho, false, s.M, s.P);
+        double nominal_P = 0.0, nominal_M = 0.0;
+        ray_meets(s.M, s.P, m, p, nominal_P, nominal_M);
+        const double n = std::hypot(nominal_M, nominal_P), r = std::hypot(out.M, out.P);
         out.phi = n > 0.0 ? std::clamp(r / n, 0.0, 1.0) : 0.0;
     } else {
         out.phi = 1.0;

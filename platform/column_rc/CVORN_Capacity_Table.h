@@ -110,6 +110,25 @@ protected:
     long ml_Bar_Layout = 0;
 
 private:
+    // A point of the nominal (unreduced) meridian of one depth: moment along
+    // the load's direction, axial force, and φ there.
+    struct Meridian_Point {
+        double M, P, phi;
+    };
+    // What a search of the capacity works in, kept between calls so that
+    // the ratio bisection allocates nothing (one per thread: tables are
+    // shared).
+    struct Scratch {
+        std::vector<Meridian_Point> meridian;
+        std::vector<double> M, P;
+    };
+    static Scratch& scratch();
+    // The nominal meridian of steel ratio rho in the moment plane of
+    // direction (ux, uy), one point per depth.
+    void meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out) const;
+    // The interaction curve of that meridian, reduced or not (see curve).
+    void curve_of(const std::vector<Meridian_Point>& meridian, double rho, bool reduce, std::vector<double>& M,
+                  std::vector<double>& P) const;
     const Cell& cell(long i, long j) const { return mo_Cells[static_cast<size_t>(i * ml_Points + j)]; }
     CString mo_Name;
     double md_End_Ratio = 0.0;

@@ -10,6 +10,7 @@
 
 #include "c_numeric_locale.h"
 #include "text_codec.h"
+#include "vorn_format_to.h"
 
 namespace {
 
@@ -33,11 +34,10 @@ void append_padded(std::string& out, std::string_view text, int width, bool left
 
 }  // namespace
 
-std::string vorn_vformat(const char* fmt, va_list args) {
+void vorn_vformat_to(std::string& out, const char* fmt, va_list args) {
     // The C locale is taken only for what printf itself formats.
     std::optional<vorn::c_numeric_locale> numbers;
-    std::string out;
-    if (!fmt) return out;
+    if (!fmt) return;
     va_list ap;
     va_copy(ap, args);
     const char* p = fmt;
@@ -192,7 +192,19 @@ std::string vorn_vformat(const char* fmt, va_list args) {
         }
     }
     va_end(ap);
+}
+
+std::string vorn_vformat(const char* fmt, va_list args) {
+    std::string out;
+    vorn_vformat_to(out, fmt, args);
     return out;
+}
+
+void vorn_format_to(std::string& out, const char* fmt, ...) {
+    va_list ap;
+    va_start(ap, fmt);
+    vorn_vformat_to(out, fmt, ap);
+    va_end(ap);
 }
 
 std::string vorn_format(const char* fmt, ...) {
@@ -431,7 +443,15 @@ int CString::CompareNoCase(const char* s) const {
 
 void CString::FormatV(const char* fmt, va_list args) { m_s = vorn_vformat(fmt, args); }
 
-void CString::AppendFormatV(const char* fmt, va_list args) { m_s += vorn_vformat(fmt, args); }
+void CString::AppendFormatV(const char* fmt, va_list args) {
+    // Formatted into a buffer of the thread's first, as an argument may be
+    // this very text; the buffer is kept, so appending allocates no
+    // temporary.
+    thread_local std::string buffer;
+    buffer.clear();
+    vorn_vformat_to(buffer, fmt, args);
+    m_s += buffer;
+}
 
 void CString::Format(const char* fmt, ...) {
     va_list ap;

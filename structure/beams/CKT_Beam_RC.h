@@ -37,6 +37,7 @@
 // was; a beam of an older file has no last design.
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -342,6 +343,7 @@ public:
     // text, or written to file. 1 when written; 0 for a null file, a beam
     // the options leave out, or a failed design (reported with its reason).
     int output_report(CString& text);
+    int output_report(std::string& text);
     int output_to_file(FILE* file);
 
 

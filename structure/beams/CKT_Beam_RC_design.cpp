@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "CKT_Beam_RC.h"
@@ -24,12 +25,20 @@
 #include "beam_design.h"
 #include "beam_design_report.h"
 #include "beam_rc_design.h"
+#include "vorn_format_to.h"
 
 namespace {
 
 void pairs_of(const std::vector<float>& v, std::vector<std::pair<double, double>>& out) {
     out.clear();
     for (size_t i = 0; i + 1 < v.size(); i += 2) out.emplace_back(v[i], v[i + 1]);
+}
+
+// The beam design settings in force. A set of defaults is made (in
+// fallback) only when there are none: making one reads the rebar table.
+const CVORN_DesignCtl_BeamRC& settings_in_force(std::optional<CVORN_DesignCtl_BeamRC>& fallback) {
+    if (const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get()) return *ctl;
+    return fallback.emplace();
 }
 
 }  // namespace
@@ -325,9 +334,8 @@ int CKT_Beam_RC::design_by_program(CString& text) {
     begin_design(3);
     init_rebars();
     clear_rebars_byforce();
-    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    const CVORN_DesignCtl_BeamRC fallback;
-    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     vorn::beam_design::BeamDesignInput in;
     CString reason;
     if (!design_input(in, reason, false) || (settings.mb_Design_Longitude && !inq_rebars_ready(0))) {
@@ -390,15 +398,16 @@ int CKT_Beam_RC::design(long method, CString& text) {
         text = gathered;
         return 0;
     }
-    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    const CVORN_DesignCtl_BeamRC fallback;
-    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, result)
                                : vorn::beam_design::design_non_ductile(in, settings, result);
     return keep_design(result, ok, text);
 }
 
-int CKT_Beam_RC::output_report(CString& text) {
+int CKT_Beam_RC::output_report(CString& text) { return output_report(text.str()); }
+
+int CKT_Beam_RC::output_report(std::string& text) {
     vorn::beam_design::ReportBeam beam;
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     beam.title.Format("%s %s", story ? story->get_name().GetString() : "", get_name().GetString());
@@ -408,11 +417,10 @@ int CKT_Beam_RC::output_report(CString& text) {
     if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
         building && building->get_database_channel())
         beam.program_name = building->get_database_channel()->get_AnalyzingProgram_Name();
-    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    const CVORN_DesignCtl_BeamRC fallback;
     vorn::beam_design::BeamDesign whole;
     const bool designed = whole_design(whole) != 0;
-    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
     const bool failed = ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0;
     if (!designed && !failed && is_designed() && get_design_method(nullptr) != 0) {
         // A beam of a model file that did not keep the design's details (an
@@ -421,11 +429,11 @@ int CKT_Beam_RC::output_report(CString& text) {
         using vorn::beam_design::report_option;
         if (report_option(settings, vorn::beam_design::OPT_GROUP_ONLY) && !beam.in_group) return 0;
         if (report_option(settings, vorn::beam_design::OPT_MARKED_ONLY) && !beam.marked) return 0;
-        text += vorn_format("begin of beam = %s  "
-                            "************************************************************************************\n"
-                            "  設計明細未存於模型檔(舊版檔案), 請重新設計\n",
-                            beam.title.GetString())
-                    .c_str();
+        vorn_format_to(text,
+                       "begin of beam = %s  "
+                       "************************************************************************************\n"
+                       "  設計明細未存於模型檔(舊版檔案), 請重新設計\n",
+                       beam.title.GetString());
         return 1;
     }
     return vorn::beam_design::beam_report(beam, designed ? &whole : nullptr, settings, text);
@@ -433,8 +441,11 @@ int CKT_Beam_RC::output_report(CString& text) {
 
 int CKT_Beam_RC::output_to_file(FILE* file) {
     if (!file) return 0;
-    CString text;
+    // The report is written from one buffer of the thread's, kept from beam
+    // to beam: a run writes tens of thousands of reports.
+    thread_local std::string text;
+    text.clear();
     const int result = output_report(text);
-    if (!text.IsEmpty()) std::fputs(text.GetString(), file);
+    if (!text.empty()) std::fwrite(text.data(), 1, text.size(), file);
     return result;
 }

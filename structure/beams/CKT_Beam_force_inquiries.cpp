@@ -4,6 +4,7 @@
 // and the zone of a station.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "CKT_Beam.h"
@@ -155,9 +156,10 @@ long CKT_Beam_RC::cal_stirrup_type(double bounds[4]) {
     vorn::beam_design::BeamDesignInput in;
     CString reason;
     if (!design_input(in, reason, false)) return 0;
+    // A set of defaults only when there is no set in force.
     const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
-    const CVORN_DesignCtl_BeamRC fallback;
-    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = ctl ? *ctl : fallback.emplace();
     const long type = vorn::beam_rules::stirrup_zone_type(in.girder, settings.mb_Wall_Two_Zones != 0, in.L, in.wL,
                                                           in.wR, in.end_length, in.walls_under, in.walls_on,
                                                           settings.md_Wall_Zone_Reduction, bounds);

@@ -9,6 +9,7 @@
 #include "CVORN_ForceID.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_rc_design.h"
+#include "vorn_format_to.h"
 
 namespace vorn::beam_design {
 
@@ -50,14 +51,14 @@ Names names_of(const BeamDesignInput& in) {
 void parameter_lines(const BeamDesign& d, const Names& n, double rho_factor, std::string& t) {
     const BeamDesignInput& in = d.input;
     const double rho_b = 0.85 * in.fc * in.beta1 / in.fy * 6120 / (in.fy + 6120);
-    t += vorn_format(" fc'=%5.0f  %8s  b =%8.1f     β1=%8.3f    Acp=%8.1f\n", in.fc, "", in.b, in.beta1, n.Acp);
-    t += vorn_format(" fy =%5.0f  %8s  %8s  h =%8.1f     ρb=%8.3f    Pcp=%8.1f\n", in.fy, n.top.GetString(),
-                     n.bottom.GetString(), in.h, rho_b, n.Pcp);
-    t += vorn_format(" fys=%5.0f  %8s  d'=%8.1f  As.bal=%8.3f    Aoh=%8.1f\n", in.fys, n.stirrup.GetString(),
-                     in.dP_top, rho_b * rho_factor * in.b * in.d, n.Aoh);
-    t += vorn_format(" fyv=%5.0f  %8s  d =%8.1f  As.min=%8.3f    Ph =%8.1f\n", in.fys, n.torsion.GetString(), in.d,
-                     d.As_Min, n.Ph);
-    t += vorn_format(" fyl=%5.0f  %8s  L =%8.1f      Av=%8.3f    Ao =%8.1f\n", in.fyl, "", in.L, in.Av, n.Ao);
+    vorn_format_to(t, " fc'=%5.0f  %8s  b =%8.1f     β1=%8.3f    Acp=%8.1f\n", in.fc, "", in.b, in.beta1, n.Acp);
+    vorn_format_to(t, " fy =%5.0f  %8s  %8s  h =%8.1f     ρb=%8.3f    Pcp=%8.1f\n", in.fy, n.top.GetString(),
+                      n.bottom.GetString(), in.h, rho_b, n.Pcp);
+    vorn_format_to(t, " fys=%5.0f  %8s  d'=%8.1f  As.bal=%8.3f    Aoh=%8.1f\n", in.fys, n.stirrup.GetString(),
+                      in.dP_top, rho_b * rho_factor * in.b * in.d, n.Aoh);
+    vorn_format_to(t, " fyv=%5.0f  %8s  d =%8.1f  As.min=%8.3f    Ph =%8.1f\n", in.fys, n.torsion.GetString(), in.d,
+                      d.As_Min, n.Ph);
+    vorn_format_to(t, " fyl=%5.0f  %8s  L =%8.1f      Av=%8.3f    Ao =%8.1f\n", in.fyl, "", in.L, in.Av, n.Ao);
 }
 
 long station_count(const BeamDesign& d) { return static_cast<long>(d.input.x.size()); }
@@ -71,21 +72,21 @@ void combination_lines(const ReportBeam& beam, const BeamDesign& d, const CVORN_
         // of whose combinations was chosen.
         CString combos;
         for (CKT_ForceFile* f : beam.files) f->output_combo_eq(has_chosen_combinations(*f) ? 1 : 0, combos);
-        t += vorn_format(" %s\n", combos.GetString());
+        vorn_format_to(t, " %s\n", combos.GetString());
         return;
     }
     for (size_t f = 0; f < beam.files.size(); ++f)
-        t += vorn_format(" Load Comb =%3ld  Basic Load=%3ld  Locations =%3ld [載重組合%ld-%d]=%s\n%s",
-                         beam.files[f]->get_LoadingCombination_EQ_count(), beam.files[f]->get_basic_load_count(),
-                         station_count(d), static_cast<long>(beam.files.size()), static_cast<int>(f + 1),
-                         beam.files[f]->get_filename().GetString(), end);
+        vorn_format_to(t, " Load Comb =%3ld  Basic Load=%3ld  Locations =%3ld [載重組合%ld-%d]=%s\n%s",
+                          beam.files[f]->get_LoadingCombination_EQ_count(), beam.files[f]->get_basic_load_count(),
+                          station_count(d), static_cast<long>(beam.files.size()), static_cast<int>(f + 1),
+                          beam.files[f]->get_filename().GetString(), end);
 }
 
 // The per-file block header of the detail tables.
 void file_header(const char* what, const ReportBeam& beam, const BeamDesign& d, size_t f, std::string& t) {
-    t += vorn_format("%s (% 3ldx%-3d) %s [ForceFile-%d]=%s:\n", what, beam.files[f]->get_LoadingCombination_EQ_count(),
-                     static_cast<int>(station_count(d)), beam.title.GetString(), static_cast<int>(f + 1),
-                     beam.files[f]->get_filename().GetString());
+    vorn_format_to(t, "%s (% 3ldx%-3d) %s [ForceFile-%d]=%s:\n", what, beam.files[f]->get_LoadingCombination_EQ_count(),
+                      static_cast<int>(station_count(d)), beam.title.GetString(), static_cast<int>(f + 1),
+                      beam.files[f]->get_filename().GetString());
 }
 
 // Calls row(k, first) for each case of file f in order, and done() after
@@ -104,14 +105,15 @@ void each_case(const BeamDesign& d, size_t f, Row row, Done done) {
     }
 }
 
-std::string where(const BeamCase& c, bool first) {
-    return first ? vorn_format(" %8s-%5.2f ", c.name.GetString(), c.x / 100) : vorn_format("         -%5.2f ", c.x / 100);
+void where(const BeamCase& c, bool first, std::string& t) {
+    if (first) vorn_format_to(t, " %8s-%5.2f ", c.name.GetString(), c.x / 100);
+    else vorn_format_to(t, "         -%5.2f ", c.x / 100);
 }
 
-std::string record_row(double V, double T, double M, const CKT_Beam_Section_Rebar& r) {
-    return vorn_format("%9.3f % 9.3f % 9.3f % 6.2f % 6.2f % 6.2f % 6.4f % 6.4f % 6.4f  % 6.2f  % 6.2f\n", V / 1000,
-                       T / 100000, M / 100000, r.md_Ast, r.md_Asb, r.md_s, r.md_Avtt_s, r.md_Av_s, r.md_At_s,
-                       r.md_Sv_Max, r.md_St_Max);
+void record_row(double V, double T, double M, const CKT_Beam_Section_Rebar& r, std::string& t) {
+    vorn_format_to(t, "%9.3f % 9.3f % 9.3f % 6.2f % 6.2f % 6.2f % 6.4f % 6.4f % 6.4f  % 6.2f  % 6.2f\n", V / 1000,
+                   T / 100000, M / 100000, r.md_Ast, r.md_Asb, r.md_s, r.md_Avtt_s, r.md_Av_s, r.md_At_s, r.md_Sv_Max,
+                   r.md_St_Max);
 }
 
 // Option 8: the section record of every case.
@@ -125,7 +127,8 @@ void detail_rows(const ReportBeam& beam, const BeamDesign& d, std::string& t) {
             [&](size_t k, bool first) {
                 const BeamCase& c = d.input.cases[k];
                 static const CKT_Beam_Section_Rebar none;
-                t += where(c, first) + record_row(c.Vu, c.Tu, c.Mu, k < d.Rebar_ByForce.size() ? d.Rebar_ByForce[k] : none);
+                where(c, first, t);
+                record_row(c.Vu, c.Tu, c.Mu, k < d.Rebar_ByForce.size() ? d.Rebar_ByForce[k] : none, t);
             },
             [&] { t += "\n"; });
     }
@@ -139,13 +142,13 @@ void station_rows(const ReportBeam& beam, const BeamDesign& d, const char* head,
     using E = CKT_Beam_Section_Rebar_Extreme;
     for (size_t i = 0; i < d.Extreme_Stations.size(); ++i) {
         const E& e = d.Extreme_Stations[i];
-        t += vorn_format("%2ld ", static_cast<long>(i + 1));
-        t += vorn_format("% 6.2f (%6s)   % 6.2f (%6s)  % 6.2f  % 6.2f  % 8.4f (%6s) %7.4f(%6s) %7.4f(%6s)\n", e.md_Ast,
-                         name_of(e.mo_ID[E::ID_AST], beam.files).c_str(), e.md_Asb,
-                         name_of(e.mo_ID[E::ID_ASB], beam.files).c_str(), e.md_Al, e.md_s, e.md_Avtt_s,
-                         name_of(e.mo_ID[E::ID_AVTT_S], beam.files).c_str(), e.md_Av_s,
-                         name_of(e.mo_ID[E::ID_AV_S], beam.files).c_str(), e.md_At_s,
-                         name_of(e.mo_ID[E::ID_AT_S], beam.files).c_str());
+        vorn_format_to(t, "%2ld ", static_cast<long>(i + 1));
+        vorn_format_to(t, "% 6.2f (%6s)   % 6.2f (%6s)  % 6.2f  % 6.2f  % 8.4f (%6s) %7.4f(%6s) %7.4f(%6s)\n", e.md_Ast,
+                          name_of(e.mo_ID[E::ID_AST], beam.files).c_str(), e.md_Asb,
+                          name_of(e.mo_ID[E::ID_ASB], beam.files).c_str(), e.md_Al, e.md_s, e.md_Avtt_s,
+                          name_of(e.mo_ID[E::ID_AVTT_S], beam.files).c_str(), e.md_Av_s,
+                          name_of(e.mo_ID[E::ID_AV_S], beam.files).c_str(), e.md_At_s,
+                          name_of(e.mo_ID[E::ID_AT_S], beam.files).c_str());
     }
     t += "\n";
 }
@@ -170,10 +173,10 @@ void vc_rows(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_
                 const double Vc45 = cal_Vc_by_eq_4_5(in.fc, in.b, in.d, std::fabs(c.Vu), std::fabs(c.Mu), As);
                 const double f_k = factor(k);
                 const double used = f_k * (ctl.ml_Calculate_Vc != 0 ? Vc45 : Vc53);
-                t += where(c, first);
-                t += vorn_format("%9.3f %9.3f %9.3f %9.3f = %9.3f %c %9.3f %9.3f %9.3f", c.Vu / 1000, c.Mu / 100000, As,
-                                 Vc45 / 1000, Vc53 / 1000, Vc45 >= Vc53 ? '+' : '-', std::fabs(Vc45 - Vc53) / 1000,
-                                 Vc93 / 1000, used / 1000);
+                where(c, first, t);
+                vorn_format_to(t, "%9.3f %9.3f %9.3f %9.3f = %9.3f %c %9.3f %9.3f %9.3f", c.Vu / 1000, c.Mu / 100000, As,
+                                  Vc45 / 1000, Vc53 / 1000, Vc45 >= Vc53 ? '+' : '-', std::fabs(Vc45 - Vc53) / 1000,
+                                  Vc93 / 1000, used / 1000);
                 t += mark && f_k == 1.0 ? " *\n" : "\n";
             },
             [&] { t += "\n"; });
@@ -205,7 +208,7 @@ void torsion_rows(const ReportBeam& beam, const BeamDesign& d, const CVORN_Desig
                     ++k;
                 const bool designed = k < cases.size() && cases[k].file == static_cast<long>(f) &&
                                       cases[k].combination == c && cases[k].station == j;
-                t += vorn_format(" %s-%5.2f========\n", name.GetString(), d.input.x[static_cast<size_t>(j)] / 100);
+                vorn_format_to(t, " %s-%5.2f========\n", name.GetString(), d.input.x[static_cast<size_t>(j)] / 100);
                 if (!designed)
                     t += "未設計 (此載重組合未選用)";
                 else if (k < d.Rebar_ByForce.size())
@@ -223,7 +226,7 @@ void deep_beam_text(const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std:
     if (!ctl.mb_Design_Stirrup || in.h < ctl.md_Side_Bar_Depth) return;
     CString text;
     vorn::beam_rules::validate_deep_beam_stirrups(in.b, in.h, ctl.md_Side_Bar_Depth, d.rebar.mo_Core, "  ", &text);
-    t += vorn_format("深梁垂直腹筋 (梁深=%.0lf >= %.0lf): Asv = 0.0025 bw s / 2 <= Asb\n", in.h, ctl.md_Side_Bar_Depth);
+    vorn_format_to(t, "深梁垂直腹筋 (梁深=%.0lf >= %.0lf): Asv = 0.0025 bw s / 2 <= Asb\n", in.h, ctl.md_Side_Bar_Depth);
     t += text.str();
 }
 
@@ -248,20 +251,20 @@ using E = CKT_Beam_Section_Rebar_Extreme;
 // The three-section rows Top As, Bot As and Min As.
 void bar_rows(const E s[3], const BeamDesign& d, const ReportBeam& beam, std::string& t) {
     auto nm = [&](const E& e, int id) { return name_of(e.mo_ID[id], beam.files); };
-    t += vorn_format("Top As % 6.2f (%6s)    % 6.2f (%6s)    % 6.2f (%6s)\n", s[0].md_Ast, nm(s[0], E::ID_AST).c_str(),
-                     s[1].md_Ast, nm(s[1], E::ID_AST).c_str(), s[2].md_Ast, nm(s[2], E::ID_AST).c_str());
-    t += vorn_format("Bot As % 6.2f (%6s)    % 6.2f (%6s)    % 6.2f (%6s)\n", s[0].md_Asb, nm(s[0], E::ID_ASB).c_str(),
-                     s[1].md_Asb, nm(s[1], E::ID_ASB).c_str(), s[2].md_Asb, nm(s[2], E::ID_ASB).c_str());
-    t += vorn_format("Min As % 6.2f    %15.2f    %15.2f\n", d.As_Min, d.As_Min, d.As_Min);
+    vorn_format_to(t, "Top As % 6.2f (%6s)    % 6.2f (%6s)    % 6.2f (%6s)\n", s[0].md_Ast, nm(s[0], E::ID_AST).c_str(),
+                      s[1].md_Ast, nm(s[1], E::ID_AST).c_str(), s[2].md_Ast, nm(s[2], E::ID_AST).c_str());
+    vorn_format_to(t, "Bot As % 6.2f (%6s)    % 6.2f (%6s)    % 6.2f (%6s)\n", s[0].md_Asb, nm(s[0], E::ID_ASB).c_str(),
+                      s[1].md_Asb, nm(s[1], E::ID_ASB).c_str(), s[2].md_Asb, nm(s[2], E::ID_ASB).c_str());
+    vorn_format_to(t, "Min As % 6.2f    %15.2f    %15.2f\n", d.As_Min, d.As_Min, d.As_Min);
 }
 
 void section_rows(const BeamDesign& d, const ReportBeam& beam, std::string& t) {
     const E* s = d.Extreme_LMR;
     bar_rows(s, d, beam, t);
     auto nm = [&](const E& e) { return name_of(e.mo_ID[E::ID_AVTT_S], beam.files); };
-    t += vorn_format("s      % 6.2f (%6s)    % 6.2f (%6s)    % 6.2f (%6s)\n", s[0].md_s, nm(s[0]).c_str(), s[1].md_s,
-                     nm(s[1]).c_str(), s[2].md_s, nm(s[2]).c_str());
-    t += vorn_format("Avtt/s  % 6.4f    %15.4f    %15.4f\n", s[0].md_Avtt_s, s[1].md_Avtt_s, s[2].md_Avtt_s);
+    vorn_format_to(t, "s      % 6.2f (%6s)    % 6.2f (%6s)    % 6.2f (%6s)\n", s[0].md_s, nm(s[0]).c_str(), s[1].md_s,
+                      nm(s[1]).c_str(), s[2].md_s, nm(s[2]).c_str());
+    vorn_format_to(t, "Avtt/s  % 6.4f    %15.4f    %15.4f\n", s[0].md_Avtt_s, s[1].md_Avtt_s, s[2].md_Avtt_s);
 }
 
 int non_ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_BeamRC& ctl, std::string& t) {
@@ -269,25 +272,23 @@ int non_ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignC
     const Names n = names_of(in);
     const bool frame = report_option(ctl, OPT_PARAMETERS) || report_option(ctl, OPT_DETAILS) ||
                        report_option(ctl, OPT_VC) || report_option(ctl, OPT_DUCTILE_STEPS);
-    if (frame) t += vorn_format("begin of beam = %s  \n", beam.title.GetString());
+    if (frame) vorn_format_to(t, "begin of beam = %s  \n", beam.title.GetString());
     if (report_option(ctl, OPT_PARAMETERS)) {
-        t += vorn_format(" 設計參數 %s :\n", beam.title.GetString());
+        vorn_format_to(t, " 設計參數 %s :\n", beam.title.GetString());
         parameter_lines(d, n, ctl.md_Rho_b_Factor, t);
-        t += vorn_format(" %19s  Ln=%8.1f ρb factor=%.3f\n", "", in.net_length, ctl.md_Rho_b_Factor);
+        vorn_format_to(t, " %19s  Ln=%8.1f ρb factor=%.3f\n", "", in.net_length, ctl.md_Rho_b_Factor);
     }
     combination_lines(beam, d, ctl, "", t);
     if (d.Fail_Shear > 0 || d.Fail_Torsion > 0 || d.Fail_Moment > 0) {
-        t += vorn_format("非耐震設計 %s\n", d.message.GetString());
+        vorn_format_to(t, "非耐震設計 %s\n", d.message.GetString());
         return 0;
     }
     if (report_option(ctl, OPT_SECTIONS)) {
-        CString table;
-        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), beam.title.GetString(), table);
-        t += table.str();
-        t += vorn_format("3 斷面極值(非耐震設計) %s :\n", beam.title.GetString());
+        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), beam.title.GetString(), t);
+        vorn_format_to(t, "3 斷面極值(非耐震設計) %s :\n", beam.title.GetString());
         t += kSectionsRule;
         section_rows(d, beam, t);
-        t += vorn_format("Al     % 6.2f\n", d.Extreme_LMR[0].md_Al);
+        vorn_format_to(t, "Al     % 6.2f\n", d.Extreme_LMR[0].md_Al);
         t += "\n";
     }
     if (report_option(ctl, OPT_DETAILS)) detail_rows(beam, d, t);
@@ -301,7 +302,7 @@ int non_ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignC
     if (report_option(ctl, OPT_TORSION)) torsion_rows(beam, d, ctl, t);
     side_bars_text(d, ctl, n, t);
     deep_beam_text(d, ctl, t);
-    if (frame) t += vorn_format("end of beam = %s\n\n", beam.title.GetString());
+    if (frame) vorn_format_to(t, "end of beam = %s\n\n", beam.title.GetString());
     return 1;
 }
 
@@ -358,15 +359,15 @@ void hinge_zone_lines(const BeamDesign& d, std::string& t) {
         }
         const char* name = z == 0 ? "左端" : "右端";
         if (!best) {
-            t += vorn_format("  %s: 無韌性區 (端部無柱)\n", name);
+            vorn_format_to(t, "  %s: 無韌性區 (端部無柱)\n", name);
             continue;
         }
         const double have = weakest ? weakest->inq_Av_s() : 0.0;
-        t += vorn_format("  %s: Vp=%8.3f tf  Vc=%8.3f tf  Tu=%7.3f tf-m  Av/s=%7.4f + 2At/s=%7.4f = %7.4f;"
-                         "  採用 %s =%7.4f ...%s\n",
-                         name, std::fabs(Vp) / 1000, best->md_Vc / 1000, Tu / 100000, best->md_Av_s,
-                         2 * best->md_At_s, best->md_Avtt_s, weakest ? weakest->inq_text().GetString() : "",
-                         have, have >= best->md_Avtt_s * (1 - 1e-6) ? "OK" : "NG");
+        vorn_format_to(t, "  %s: Vp=%8.3f tf  Vc=%8.3f tf  Tu=%7.3f tf-m  Av/s=%7.4f + 2At/s=%7.4f = %7.4f;"
+                          "  採用 %s =%7.4f ...%s\n",
+                          name, std::fabs(Vp) / 1000, best->md_Vc / 1000, Tu / 100000, best->md_Av_s,
+                          2 * best->md_At_s, best->md_Avtt_s, weakest ? weakest->inq_text().GetString() : "",
+                          have, have >= best->md_Avtt_s * (1 - 1e-6) ? "OK" : "NG");
     }
     t += "\n";
 }
@@ -377,7 +378,7 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
     const char* title = beam.title.GetString();
     t += "\n";
     if (report_option(ctl, OPT_DUCTILE_STEPS)) {
-        t += vorn_format("耐震設計步驟 %s :\n", title);
+        vorn_format_to(t, "耐震設計步驟 %s :\n", title);
         t += dashes();
         t += "  step 1. 雙筋梁計算主筋量:  所有內力檔案之所有組合載重\n";
         t += "  step 2. 調整主筋量:        規範土木401-100 15.4.2 \n";
@@ -391,20 +392,20 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
         t += "\n";
     }
     if (report_option(ctl, OPT_PARAMETERS)) {
-        t += vorn_format("設計參數 %s :\n", title);
+        vorn_format_to(t, "設計參數 %s :\n", title);
         t += dashes();
         parameter_lines(d, n, kRhoFactor, t);
-        t += vorn_format(" %s  Ln=%8.1f\n", std::string(19, ' ').c_str(), in.net_length);
+        vorn_format_to(t, " %s  Ln=%8.1f\n", std::string(19, ' ').c_str(), in.net_length);
     }
     combination_lines(beam, d, ctl, "\n", t);
     if (d.Ductile_Fail_Shear > 0 || d.Ductile_Fail_Torsion > 0) {
-        t += vorn_format("%s\n", d.message.GetString());
+        vorn_format_to(t, "%s\n", d.message.GetString());
         return 0;
     }
     if (d.Ductile_Fail_Moment > 0) {
         // A failure of the flexural pass itself is named by the beam's
         // message; a failed 15.4.2.1 check by the ductile message.
-        t += vorn_format("%s\n", (d.Ductile_Message.IsEmpty() ? d.message : d.Ductile_Message).GetString());
+        vorn_format_to(t, "%s\n", (d.Ductile_Message.IsEmpty() ? d.message : d.Ductile_Message).GetString());
         return 0;
     }
     if (report_option(ctl, OPT_DETAILS)) {
@@ -412,9 +413,9 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
         t += "算剪力箍筋間距上限值 土木401-96a 4.6.6.3 (4-13)\n";
         t += "   Av,min = 0.2 * sqrt(fc) * bw *  s/fyt\n";
         t += "   Av,min = 3.5*bw*s/fyt\n";
-        t += vorn_format("   s max=  %.2lf x %.0lf / (0.2x √%.0lf x %.0lf = %.2lf\n", in.Av, in.fys, in.fc, in.b, s1);
-        t += vorn_format("   s max=  %.2lf x %.0lf / (3.5x %.0lf) = %.2lf\n", in.Av, in.fys, in.b, s2);
-        t += vorn_format(" 故s min=  %.0lf\n", std::min(s1, s2));
+        vorn_format_to(t, "   s max=  %.2lf x %.0lf / (0.2x √%.0lf x %.0lf = %.2lf\n", in.Av, in.fys, in.fc, in.b, s1);
+        vorn_format_to(t, "   s max=  %.2lf x %.0lf / (3.5x %.0lf) = %.2lf\n", in.Av, in.fys, in.b, s2);
+        vorn_format_to(t, " 故s min=  %.0lf\n", std::min(s1, s2));
         detail_rows(beam, d, t);
         t += "\n";
         t += kDetailsHeader;
@@ -424,9 +425,9 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
             const std::vector<double>& Vp = dir == 0 ? d.seismic.Vp_CCW : d.seismic.Vp_CW;
             const std::vector<CKT_Beam_Section_Rebar>& r = dir == 0 ? d.Rebar_Vp_CCW : d.Rebar_Vp_CW;
             for (size_t i = 0; i < Vp.size() && i < r.size() && i < in.x.size(); ++i) {
-                t += i == 0 ? vorn_format(" %8s-%5.2f ", dir == 0 ? "韌性.CCW" : "韌性.CW", in.x[i] / 100)
-                            : vorn_format("         -%5.2f ", in.x[i] / 100);
-                t += record_row(Vp[i], i < T.size() ? T[i] : 0.0, 0, r[i]);
+                if (i == 0) vorn_format_to(t, " %8s-%5.2f ", dir == 0 ? "韌性.CCW" : "韌性.CW", in.x[i] / 100);
+                else vorn_format_to(t, "         -%5.2f ", in.x[i] / 100);
+                record_row(Vp[i], i < T.size() ? T[i] : 0.0, 0, r[i], t);
             }
             t += "\n";
         }
@@ -438,11 +439,11 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
                      t);
     // The 15.4.2 bars and the final sections.
     if (report_option(ctl, OPT_BARS_BEFORE_AFTER)) {
-        t += vorn_format("3 斷面主筋量(雙筋梁算法求得) %s :\n", title);
+        vorn_format_to(t, "3 斷面主筋量(雙筋梁算法求得) %s :\n", title);
         t += kSectionsRule;
         bar_rows(d.Extreme_Before_Ductile, d, beam, t);
         t += "\n";
-        t += vorn_format("3 斷面主筋量(  耐震設計, 依規範 土木401-100 15.4.2 調整主筋量) %s :\n", title);
+        vorn_format_to(t, "3 斷面主筋量(  耐震設計, 依規範 土木401-100 15.4.2 調整主筋量) %s :\n", title);
         t += kSectionsRule;
         bar_rows(d.Extreme_LMR, d, beam, t);
         t += "\n";
@@ -451,33 +452,33 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
         const E* s = d.Extreme_LMR;
         auto nm = [&](const E& e, int id) { return name_of(e.mo_ID[id], beam.files); };
         auto mk = [](int on) { return on ? '*' : ' '; };
-        t += vorn_format("3 斷面設計結果(耐震設計完成) %s :\n", title);
+        vorn_format_to(t, "3 斷面設計結果(耐震設計完成) %s :\n", title);
         t += "=========Left===============Middle================Right==============\n";
-        t += vorn_format("Top As % 6.2f (%8s)%c   % 6.2f (%8s)%c   % 6.2f (%8s)%c\n", s[0].md_Ast,
-                         nm(s[0], E::ID_AST).c_str(), mk(d.Ductile_Adjusted_Top[0]), s[1].md_Ast,
-                         nm(s[1], E::ID_AST).c_str(), mk(d.Ductile_Adjusted_Top[1]), s[2].md_Ast,
-                         nm(s[2], E::ID_AST).c_str(), mk(d.Ductile_Adjusted_Top[2]));
-        t += vorn_format("Bot As % 6.2f (%8s)%c   % 6.2f (%8s)%c   % 6.2f (%8s)%c\n", s[0].md_Asb,
-                         nm(s[0], E::ID_ASB).c_str(), mk(d.Ductile_Adjusted_Bot[0]), s[1].md_Asb,
-                         nm(s[1], E::ID_ASB).c_str(), mk(d.Ductile_Adjusted_Bot[1]), s[2].md_Asb,
-                         nm(s[2], E::ID_ASB).c_str(), mk(d.Ductile_Adjusted_Bot[2]));
-        t += vorn_format("Min As % 6.2f      %15.2f      %15.2f\n", d.As_Min, d.As_Min, d.As_Min);
-        t += vorn_format("s      % 6.2f (%8s)%c   % 6.2f (%8s)    % 6.2f (%8s)%c\n", s[0].md_s,
-                         nm(s[0], E::ID_AVTT_S).c_str(), mk(d.seismic.Vc0_CCW_I), s[1].md_s,
-                         nm(s[1], E::ID_AVTT_S).c_str(), s[2].md_s, nm(s[2], E::ID_AVTT_S).c_str(),
-                         mk(d.seismic.Vc0_CW_J));
-        t += vorn_format("Avtt/s  % 6.4f      %15.4f      %15.4f\n", s[0].md_Avtt_s, s[1].md_Avtt_s, s[2].md_Avtt_s);
-        t += vorn_format("Al     % 6.2f\n", s[0].md_Al);
+        vorn_format_to(t, "Top As % 6.2f (%8s)%c   % 6.2f (%8s)%c   % 6.2f (%8s)%c\n", s[0].md_Ast,
+                          nm(s[0], E::ID_AST).c_str(), mk(d.Ductile_Adjusted_Top[0]), s[1].md_Ast,
+                          nm(s[1], E::ID_AST).c_str(), mk(d.Ductile_Adjusted_Top[1]), s[2].md_Ast,
+                          nm(s[2], E::ID_AST).c_str(), mk(d.Ductile_Adjusted_Top[2]));
+        vorn_format_to(t, "Bot As % 6.2f (%8s)%c   % 6.2f (%8s)%c   % 6.2f (%8s)%c\n", s[0].md_Asb,
+                          nm(s[0], E::ID_ASB).c_str(), mk(d.Ductile_Adjusted_Bot[0]), s[1].md_Asb,
+                          nm(s[1], E::ID_ASB).c_str(), mk(d.Ductile_Adjusted_Bot[1]), s[2].md_Asb,
+                          nm(s[2], E::ID_ASB).c_str(), mk(d.Ductile_Adjusted_Bot[2]));
+        vorn_format_to(t, "Min As % 6.2f      %15.2f      %15.2f\n", d.As_Min, d.As_Min, d.As_Min);
+        vorn_format_to(t, "s      % 6.2f (%8s)%c   % 6.2f (%8s)    % 6.2f (%8s)%c\n", s[0].md_s,
+                          nm(s[0], E::ID_AVTT_S).c_str(), mk(d.seismic.Vc0_CCW_I), s[1].md_s,
+                          nm(s[1], E::ID_AVTT_S).c_str(), s[2].md_s, nm(s[2], E::ID_AVTT_S).c_str(),
+                          mk(d.seismic.Vc0_CW_J));
+        vorn_format_to(t, "Avtt/s  % 6.4f      %15.4f      %15.4f\n", s[0].md_Avtt_s, s[1].md_Avtt_s, s[2].md_Avtt_s);
+        vorn_format_to(t, "Al     % 6.2f\n", s[0].md_Al);
         t += "\n";
     }
     if (report_option(ctl, OPT_SEISMIC_SHEAR)) {
         const vorn::ductile::SeismicShear& v = d.seismic;
-        t += vorn_format("核算seismic shear (耐震設計) %s :\n", title);
+        vorn_format_to(t, "核算seismic shear (耐震設計) %s :\n", title);
         t += dashes();
         t += "    規範土木401-100 15.4.4\n";
         t += "        土木401-100 15.5.5   ... (Mpr1+Mpr2)/Ln > Vu/2, use Vc = 0 ? \n";
-        t += vorn_format("%s\n", vorn_format("Vw,I = %.3f tf", in.Vw_I / 1000).c_str());
-        t += vorn_format("%s\n", vorn_format("Vw,J = %.3f tf", in.Vw_J / 1000).c_str());
+        vorn_format_to(t, "%s\n", vorn_format("Vw,I = %.3f tf", in.Vw_I / 1000).c_str());
+        vorn_format_to(t, "%s\n", vorn_format("Vw,J = %.3f tf", in.Vw_J / 1000).c_str());
         const double Ln = in.net_length;
         auto verdict = [&](double Ve, double Vu) {
             if (Ve > Vu / 2) return std::string("NG, use Vc=0 to design stirrup") + (ctl.md_Vc_End > 0.999 ? "*6.2.1" : "");
@@ -490,13 +491,13 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
             const double Vw = std::fabs(dir == 0 ? in.Vw_I : in.Vw_J) * 0.001;
             t += dir == 0 ? "Direction=  CCW, 地震力自J端->I端\n" : "Direction= CW, 地震力自I端->J端\n";
             t += "   求 Mpr1= ?\n";
-            t += vorn_format("   %s\n", vorn_format("Mpr1 = %.0f kgf-cm", M1).c_str());
+            vorn_format_to(t, "   %s\n", vorn_format("Mpr1 = %.0f kgf-cm", M1).c_str());
             t += "   求 Mpr2= ?\n";
-            t += vorn_format("   %s\n", vorn_format("Mpr2 = %.0f kgf-cm", M2).c_str());
-            t += vorn_format(dir == 0 ? "  地震剪力 = (Mpr1+Mpr2)/Ln= (%9.4f +%9.4f)/%6.1f= %7.3f\n"
+            vorn_format_to(t, "   %s\n", vorn_format("Mpr2 = %.0f kgf-cm", M2).c_str());
+            vorn_format_to(t, dir == 0 ? "  地震剪力 = (Mpr1+Mpr2)/Ln= (%9.4f +%9.4f)/%6.1f= %7.3f\n"
                                       : "  seismic shear= (Mpr1+Mpr2)/Ln= (%9.4f +%9.4f)/%6.1f= %7.3f\n",
                              M1 * 0.00001, M2 * 0.00001, Ln * 0.01, Ve);
-            t += vorn_format(dir == 0 ? "  設計剪力 Vu1 = (Mpr1+Mpr2)/Ln + Vw= %7.3f + %7.3f = %7.3f, Vu1/2= %-7.3f %c %7.3f %s\n"
+            vorn_format_to(t, dir == 0 ? "  設計剪力 Vu1 = (Mpr1+Mpr2)/Ln + Vw= %7.3f + %7.3f = %7.3f, Vu1/2= %-7.3f %c %7.3f %s\n"
                                       : "  設計剪力 Vu2 = (Mpr1+Mpr2)/Ln + Vw= %7.3f + %7.3f = %7.3f, Vu1/2= %-7.3f %c %7.3f %s\n",
                              Ve, Vw, Vu, Vu / 2, Ve > Vu / 2 ? '<' : '>', Ve, verdict(Ve, Vu).c_str());
             t += "\n";
@@ -521,9 +522,7 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
     }
     if (report_option(ctl, OPT_TORSION)) torsion_rows(beam, d, ctl, t);
     if (report_option(ctl, OPT_SECTIONS)) {
-        CString table;
-        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), title, table);
-        t += table.str();
+        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), title, t);
     }
     side_bars_text(d, ctl, n, t);
     deep_beam_text(d, ctl, t);
@@ -537,37 +536,34 @@ int from_program(const ReportBeam& beam, const BeamDesign& d, const CVORN_Design
     const bool frame = report_option(ctl, OPT_PARAMETERS) || report_option(ctl, OPT_DETAILS) ||
                        report_option(ctl, OPT_VC) || report_option(ctl, OPT_DUCTILE_STEPS);
     if (frame) {
-        t += vorn_format(kBeginFailed, title);
-        t += vorn_format("設計方法      = 採用%s配筋, ***設計", beam.program_name.GetString());
-        t += d.message.IsEmpty() ? vorn_format("成功: %s\n", d.message.GetString())
-                                 : vorn_format("失敗: %s\n", d.message.GetString());
+        vorn_format_to(t, kBeginFailed, title);
+        vorn_format_to(t, "設計方法      = 採用%s配筋, ***設計", beam.program_name.GetString());
+        vorn_format_to(t, d.message.IsEmpty() ? "成功: %s\n" : "失敗: %s\n", d.message.GetString());
     }
     if (report_option(ctl, OPT_PARAMETERS)) {
-        t += vorn_format(" 設計參數 %s :\n", title);
+        vorn_format_to(t, " 設計參數 %s :\n", title);
         for (size_t f = 0; f < beam.files.size(); ++f)
-            t += vorn_format(" Load Comb =%3ld  Basic Load=%3ld  Locations =%3ld [ForceFile-%d]=%s\n",
+            vorn_format_to(t, " Load Comb =%3ld  Basic Load=%3ld  Locations =%3ld [ForceFile-%d]=%s\n",
                              beam.files[f]->get_LoadingCombination_EQ_count(), beam.files[f]->get_basic_load_count(),
                              station_count(d), static_cast<int>(f + 1), beam.files[f]->get_filename().GetString());
         parameter_lines(d, n, kRhoFactor, t);
-        t += vorn_format(" %20s Ln=%8.1f\n", "", in.net_length);
+        vorn_format_to(t, " %20s Ln=%8.1f\n", "", in.net_length);
     }
     if (report_option(ctl, OPT_COMBO_TEXT)) {
         CString combos;
         for (CKT_ForceFile* f : beam.files) f->output_combo_eq(has_chosen_combinations(*f) ? 1 : 0, combos);
-        t += vorn_format(" %s\n", combos.GetString());
+        vorn_format_to(t, " %s\n", combos.GetString());
     }
     if (report_option(ctl, OPT_PROGRAM_BARS)) {
-        CString table;
-        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), title, table);
-        t += table.str();
+        rebar_table(d.rebar, n.top.GetString(), n.bottom.GetString(), title, t);
     }
     if (report_option(ctl, OPT_SECTIONS)) {
-        t += vorn_format("3斷面極值: %s\n", title);
+        vorn_format_to(t, "3斷面極值: %s\n", title);
         t += kSectionsRule;
         section_rows(d, beam, t);
         double Al = 0;
         for (int z = 0; z < 3; ++z) Al = std::max(Al, d.Extreme_LMR[z].md_Al);
-        t += vorn_format("Al     % 6.2f\n", Al);
+        vorn_format_to(t, "Al     % 6.2f\n", Al);
         t += "\n";
     }
     if (report_option(ctl, OPT_STATIONS)) {
@@ -578,7 +574,7 @@ int from_program(const ReportBeam& beam, const BeamDesign& d, const CVORN_Design
     }
     side_bars_text(d, ctl, n, t);
     deep_beam_text(d, ctl, t);
-    if (frame) t += vorn_format("end of beam = %s\n\n", title);
+    if (frame) vorn_format_to(t, "end of beam = %s\n\n", title);
     return 1;
 }
 
@@ -591,7 +587,12 @@ bool report_option(const CVORN_DesignCtl_BeamRC& ctl, int option) {
 
 void rebar_table(const CVORN_MemberRebar_BeamRC& rebar, const char* top_name, const char* bottom_name,
                  const char* title, CString& out) {
-    std::string t = vorn_format("\n3斷面配筋資料(required): %s\n", title);
+    rebar_table(rebar, top_name, bottom_name, title, out.str());
+}
+
+void rebar_table(const CVORN_MemberRebar_BeamRC& rebar, const char* top_name, const char* bottom_name,
+                 const char* title, std::string& t) {
+    vorn_format_to(t, "\n3斷面配筋資料(required): %s\n", title);
     t += "  ==Left===Middle===Right===\n";
     const CKT_Beam_Section_Rebar_Core* c = rebar.mo_Core;
     auto layers = [&](int g) {
@@ -601,27 +602,32 @@ void rebar_table(const CVORN_MemberRebar_BeamRC& rebar, const char* top_name, co
         return std::max(n, 1);
     };
     auto row = [&](int g, int i, const char* name) {
-        t += vorn_format("%4ld-%3s %4ld-%3s%4ld-%3s\n", c[0].mo_Group[g].ml_Num[i], name, c[1].mo_Group[g].ml_Num[i], name,
-                         c[2].mo_Group[g].ml_Num[i], name);
+        vorn_format_to(t, "%4ld-%3s %4ld-%3s%4ld-%3s\n", c[0].mo_Group[g].ml_Num[i], name, c[1].mo_Group[g].ml_Num[i],
+                       name, c[2].mo_Group[g].ml_Num[i], name);
     };
     for (int i = 0; i < layers(0); ++i) row(0, i, top_name);
     t += "\n";
     for (int i = layers(1) - 1; i >= 0; --i) row(1, i, bottom_name);
-    std::string s = "   " + c[0].mo_Stirrup.inq_text().str() + "   " + c[1].mo_Stirrup.inq_text().str() + "   " +
-                    c[2].mo_Stirrup.inq_text().str();
+    for (int z = 0; z < 3; ++z) {
+        t += "   ";
+        t += c[z].mo_Stirrup.inq_text().str();
+    }
     if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0)
-        s += vorn_format("   %ld-%s E.F", rebar.ml_Torsion_Num, REBAR_NAME(rebar.ml_Torsion_Size).GetString());
-    t += s + "\n";
-    out += t.c_str();
+        vorn_format_to(t, "   %ld-%s E.F", rebar.ml_Torsion_Num, REBAR_NAME(rebar.ml_Torsion_Size).GetString());
+    t += "\n";
 }
 
 int beam_report(const ReportBeam& beam, const BeamDesign* design, const CVORN_DesignCtl_BeamRC& ctl, CString& out) {
+    return beam_report(beam, design, ctl, out.str());
+}
+
+int beam_report(const ReportBeam& beam, const BeamDesign* design, const CVORN_DesignCtl_BeamRC& ctl,
+                std::string& t) {
     if (report_option(ctl, OPT_GROUP_ONLY) && !beam.in_group) return 0;
     if (report_option(ctl, OPT_MARKED_ONLY) && !beam.marked) return 0;
-    std::string t;
     int result = 1;
     if (!design || design->method < 1 || design->method > 3 || (design->method == 3 && design->Fail_Moment > 0)) {
-        t += vorn_format(kBeginFailed, beam.title.GetString());
+        vorn_format_to(t, kBeginFailed, beam.title.GetString());
         t += "  chk#設計失敗\n";
     } else if (design->method == 2) {
         result = ductile(beam, *design, ctl, t);
@@ -630,7 +636,6 @@ int beam_report(const ReportBeam& beam, const BeamDesign* design, const CVORN_De
     } else {
         result = non_ductile(beam, *design, ctl, t);
     }
-    out += t.c_str();
     return result;
 }
 

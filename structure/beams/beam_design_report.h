@@ -6,6 +6,7 @@
 // both share. Texts are those the engineers read; units as the design
 // (cm, cm², kgf), forces of the per-combination rows in tf and tf·m,
 // stations in m.
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -46,9 +47,13 @@ bool report_option(const CVORN_DesignCtl_BeamRC& ctl, int option);
 // 1 when written; 0 when options 1 or 2 leave the beam out, or its design
 // failed (the report then ends with the reason).
 int beam_report(const ReportBeam& beam, const BeamDesign* design, const CVORN_DesignCtl_BeamRC& ctl, CString& out);
+int beam_report(const ReportBeam& beam, const BeamDesign* design, const CVORN_DesignCtl_BeamRC& ctl,
+                std::string& out);
 
 // The table of the bars chosen for the three sections.
 void rebar_table(const CVORN_MemberRebar_BeamRC& rebar, const char* top_name, const char* bottom_name,
                  const char* title, CString& out);
+void rebar_table(const CVORN_MemberRebar_BeamRC& rebar, const char* top_name, const char* bottom_name,
+                 const char* title, std::string& out);
 
 }  // namespace vorn::beam_design

@@ -3,6 +3,8 @@
 // to the calculation file and a line per failed member to the log, step the
 // progress bar per member, and answer the number of failed members. A failed
 // member never stops the story and never waits on a message box.
+#include <string>
+
 #include "CKT_Beam_RC.h"
 #include "beam_design.h"
 #include "CKT_Brace_RC.h"
@@ -19,35 +21,41 @@
 
 namespace {
 
-// The working line of the dialog: "designing <story> :", then each member's
-// name as it is taken up.
+// The working line of the dialog: "designing <story> :", then the story and
+// the member in hand, "designing <story> : <member>". The dialog's bar steps
+// once per member.
 class Working_Line {
 public:
     Working_Line(CVORN_DLG_ProgressCtl_Std* dlg, CKT_Floor& story) : m_dlg(dlg) {
         if (!m_dlg) return;
-        m_text.Format("designing %s :", story.get_name().GetString());
-        m_dlg->display_txt_doing(m_text);
+        m_head = "designing ";
+        m_head += story.get_name().str();
+        m_head += " :";
+        m_dlg->display_txt_doing(m_head.c_str());
     }
     void add(const CString& name) {
         if (!m_dlg) return;
-        m_text.AppendFormat(" %s", name.GetString());
-        m_dlg->display_txt_doing(m_text);
+        m_text.assign(m_head);
+        m_text += ' ';
+        m_text += name.str();
+        m_dlg->display_txt_doing(m_text.c_str());
     }
     void step() {
         if (m_dlg) m_dlg->step_it();
     }
-    // Clears the line and reports the story.
+    // Reports the story, then clears the line (a console redraws its line
+    // after the report line: it still names the story's last member).
     void done(const char* format, CKT_Floor& story, long count) {
         if (!m_dlg) return;
-        m_dlg->display_txt_doing("");
         CString line;
         line.Format(format, story.get_name().GetString(), count);
         m_dlg->append_txt(line);
+        m_dlg->display_txt_doing("");
     }
 
 private:
     CVORN_DLG_ProgressCtl_Std* m_dlg;
-    CString m_text;
+    std::string m_head, m_text;
 };
 
 // Designs every RC beam of the story by the method the function gives it;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
@@ -76,17 +77,19 @@ int CKT_Column_RC::output_report(CString& text) {
     if (!mp_Kept) return 0;
     const Kept_Design& k = *mp_Kept;
     // The report reads the table's name and end-face share: the kept ones,
-    // whether or not the table is still in memory.
-    CVORN_Capacity_Table table;
-    table.set_name(k.table_name);
-    table.set_end_ratio(k.table_end_ratio);
+    // whether or not the table is still in memory (a stand-in table made
+    // only when the design had one).
+    std::optional<CVORN_Capacity_Table> table;
+    if (k.has_table) {
+        table.emplace();
+        table->set_name(k.table_name);
+        table->set_end_ratio(k.table_end_ratio);
+    }
     CString note = k.note;
     CString report;
     ColumnBrace_output_design(report, k.fc, k.fy, k.fys, k.Es, k.ecu, k.bar_area, k.bar_diameter, k.cover, &note,
-                              k.has_table ? &table : nullptr);
-    std::vector<CVORN_Force> forces = k.forces;
-    std::vector<double> As = k.As, fai = k.fai;
-    ColumnBrace_output_force_As(report, forces, As, fai);
+                              table ? &*table : nullptr);
+    ColumnBrace_output_force_As(report, k.forces, k.As, k.fai);
     text += report;
     return 1;
 }

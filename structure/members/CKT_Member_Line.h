@@ -304,8 +304,8 @@ public:
     // The schematic of the local axes, when the design control asks for it.
     static void ColumnBrace_output_design_convention(CString& out);
     // The table of rebar per load combination.
-    void ColumnBrace_output_force_As(CString& out, std::vector<CVORN_Force>& forces, std::vector<double>& As,
-                                     std::vector<double>& fai);
+    void ColumnBrace_output_force_As(CString& out, const std::vector<CVORN_Force>& forces,
+                                     const std::vector<double>& As, const std::vector<double>& fai);
 
     // ---- virtual operations of the line member ----------------------------------
     virtual void set_plot(CKT_DrawColumns* drawing);

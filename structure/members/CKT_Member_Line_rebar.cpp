@@ -435,8 +435,8 @@ void CKT_Member_Line::ColumnBrace_output_design_convention(CString& out) {
     out += "\n";
 }
 
-void CKT_Member_Line::ColumnBrace_output_force_As(CString& out, std::vector<CVORN_Force>& forces,
-                                                  std::vector<double>& As, std::vector<double>& fai) {
+void CKT_Member_Line::ColumnBrace_output_force_As(CString& out, const std::vector<CVORN_Force>& forces,
+                                                  const std::vector<double>& As, const std::vector<double>& fai) {
     if (!CVORN_DesignCtl_Column_RC::get()->mb_Output_Force_Table || forces.empty()) return;
     out += "\n各組載重之主筋量\n";
     out += "       Combo-Load        Loc          P         M2         M3      鋼筋量   鋼筋比    fai\n";

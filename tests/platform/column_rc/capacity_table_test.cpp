@@ -4,7 +4,10 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
@@ -96,6 +99,67 @@ TEST_F(CapacityTable, CircleMatchesDirectPoints) {
         const auto cap = table.capacity(rho, 0.5 * p.P / (d * d), m * std::cos(0.3), m * std::sin(0.3), false);
         EXPECT_NEAR(cap.ratio, 0.5, 0.01) << c;
     }
+}
+
+// The search keeps what it found for the next call (the ratio bisection asks
+// again and again in one direction): a result never depends on what was
+// asked before, in this thread or another. Loads all round the quadrant, in
+// order, reversed and on a fresh thread, give the same bits; so do the
+// reduced and nominal searches and the curve drawn for a plane.
+TEST_F(CapacityTable, ResultsDoNotDependOnTheCallsBefore) {
+    CVORN_Capacity_Table_RECT table({280, 4200, 2.04e6, 0.003, 0.75, 0.8, 0.45}, 5);
+    table.compute(18, 120);
+    struct Load {
+        double rho, p, mx, my;
+        bool reduce;
+    };
+    std::vector<Load> loads;
+    for (int k = 0; k < 40; ++k) {
+        const double a = kPi / 2 * k / 39.0;
+        loads.push_back({0.01 + 0.001 * (k % 7), 40.0 * (k % 5) - 30.0, 25.0 * std::cos(a), 25.0 * std::sin(a), k % 2 == 0});
+    }
+    auto run = [&](const std::vector<size_t>& order) {
+        std::vector<CVORN_Capacity_Table::Capacity> out(loads.size());
+        for (size_t i : order) {
+            const Load& l = loads[i];
+            out[i] = table.capacity(l.rho, l.p, l.mx, l.my, l.reduce);
+            // A bisection in between, as the design does.
+            table.required_ratio(0.01, 0.08, l.p, l.mx, l.my, l.reduce);
+        }
+        return out;
+    };
+    std::vector<size_t> order(loads.size()), reversed;
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    reversed.assign(order.rbegin(), order.rend());
+    const auto first = run(order);
+    const auto second = run(reversed);
+    std::vector<CVORN_Capacity_Table::Capacity> fresh;
+    std::thread([&] { fresh = run(order); }).join();
+    for (size_t i = 0; i < loads.size(); ++i) {
+        SCOPED_TRACE(i);
+        const std::vector<CVORN_Capacity_Table::Capacity>* others[] = {&second, &fresh};
+        for (const auto* other : others) {
+            EXPECT_EQ(std::memcmp(&first[i].ratio, &(*other)[i].ratio, sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(&first[i].phi, &(*other)[i].phi, sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(&first[i].P, &(*other)[i].P, sizeof(double)), 0);
+            EXPECT_EQ(std::memcmp(&first[i].M, &(*other)[i].M, sizeof(double)), 0);
+        }
+        EXPECT_GT(first[i].ratio, 0.0);
+    }
+    // The reduced search's φ is the reduced point over the nominal one met
+    // along the same ray.
+    const Load& l = loads[10];
+    const auto reduced = table.capacity(l.rho, l.p, l.mx, l.my, true);
+    const auto nominal = table.capacity(l.rho, l.p, l.mx, l.my, false);
+    EXPECT_EQ(nominal.phi, 1.0);
+    EXPECT_DOUBLE_EQ(reduced.phi, std::hypot(reduced.M, reduced.P) / std::hypot(nominal.M, nominal.P));
+    std::vector<double> M1, P1, M2, P2;
+    table.curve(0.02, 0.3, true, M1, P1);
+    table.capacity(0.05, 10, 1, 20, true);
+    table.curve(0.02, 0.3, true, M2, P2);
+    EXPECT_EQ(M1, M2);
+    EXPECT_EQ(P1, P2);
+    ASSERT_EQ(M1.size(), 122u);  // the top, one point per depth, the bottom
 }
 
 TEST_F(CapacityTable, TablesAreCachedAndRecomputedWhenDamaged) {

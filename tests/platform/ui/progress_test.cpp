@@ -5,6 +5,7 @@
 #include <functional>
 #include <mutex>
 #include <future>
+#include <string>
 #include <thread>
 
 #include "CVORN_DLG_ProgressCtl_Std.h"
@@ -162,25 +163,132 @@ TEST(ProgressTest, StepsAndPositions) {
     EXPECT_EQ(sink.positions, (std::vector<long>{0, 2, 1, 0, 33, 66, 100, 100}));
 }
 
+// Everything written to a temporary file, read back.
+std::string read_all(FILE* out) {
+    std::rewind(out);
+    std::string text;
+    char buf[512];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+    return text;
+}
+
+size_t count_of(const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    return n;
+}
+
 TEST(ProgressTest, ConsoleSinkDrawsOneLine) {
     FILE* out = std::tmpfile();
     ASSERT_NE(out, nullptr);
-    vorn::ConsoleProgressSink console(out, 10);
+    long long now = 0;
+    vorn::ConsoleProgressSink console(out, 10, true, [&now] { return now; });
     console.started("柱設計");
     console.progress(5, 0, 10);
     console.doing("3F C1");
     EXPECT_EQ(console.current_line(), "[#####     ]  50% 柱設計 3F C1");
     console.append("a report line");
     console.finished(false);
-    std::rewind(out);
-    std::string text;
-    char buf[512];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, out)) > 0) text.append(buf, n);
+    const std::string text = read_all(out);
     std::fclose(out);
     EXPECT_NE(text.find("a report line\n"), std::string::npos);
     EXPECT_EQ(text.back(), '\n');
     EXPECT_NE(text.find("\r[#####     ]  50% 柱設計 3F C1"), std::string::npos);
+}
+
+// On a terminal the line is redrawn by the clock, not per report: a run
+// that names thousands of members draws a few lines a second.
+TEST(ProgressTest, ConsoleSinkOnATerminalRedrawsAtMostEveryFewHundredMs) {
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    long long now = 1000;
+    vorn::ConsoleProgressSink console(out, 10, true, [&now] { return now; });
+    ASSERT_TRUE(console.is_terminal());
+    console.started("全棟梁設計: 樓層數=1");  // drawn at once
+    console.progress(0, 0, 1000);              // too soon: not drawn
+    for (long i = 1; i <= 1000; ++i) {
+        console.doing("designing 1F : B" + std::to_string(i));
+        console.progress(i, 0, 1000);
+        now += 1;  // a member a millisecond
+    }
+    console.finished(false);
+    const std::string text = read_all(out);
+    std::fclose(out);
+    // 1000 ms of reports: the start, a redraw at 200, 400, 600 and 800 ms,
+    // the end.
+    ASSERT_EQ(vorn::ConsoleProgressSink::kRedrawMs, 200);
+    EXPECT_EQ(count_of(text, "\r["), 6u) << text;
+    // A redraw comes once the interval has passed and shows the member in
+    // hand then; the last line shows the end.
+    EXPECT_NE(text.find("\r[##        ]  20% 全棟梁設計: 樓層數=1 designing 1F : B201\r"), std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r[########  ]  80% 全棟梁設計: 樓層數=1 designing 1F : B801\r"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("B200"), std::string::npos);
+    EXPECT_NE(text.find("\r[##########] 100% 全棟梁設計: 樓層數=1 designing 1F : B1000\n"), std::string::npos)
+        << text;
+    // A report line is written when it comes, and the bar after it.
+    FILE* out2 = std::tmpfile();
+    ASSERT_NE(out2, nullptr);
+    vorn::ConsoleProgressSink again(out2, 10, true, [&now] { return now; });
+    again.started("t");
+    again.doing("x");  // same millisecond: not drawn
+    again.append("1F  RC梁數=       3  completed\r\n");
+    const std::string text2 = read_all(out2);
+    std::fclose(out2);
+    EXPECT_EQ(text2, "\r[          ]   0% t" + std::string("\r") + std::string(19, ' ') + "\r" +
+                         "1F  RC梁數=       3  completed\r\n" + "\r[          ]   0% t x");
+}
+
+// Not on a terminal (a pipe, a log): the title, the report lines (one per
+// story in the design runs) and the bar at the end; nothing per member.
+TEST(ProgressTest, ConsoleSinkOffATerminalWritesTheReportLinesOnly) {
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    long long now = 0;
+    vorn::ConsoleProgressSink console(out, 10, false, [&now] { return now; });
+    EXPECT_FALSE(console.is_terminal());
+    console.started("全棟梁設計: 樓層數=2");
+    console.progress(0, 0, 6);
+    for (const char* story : {"2F", "1F"}) {
+        for (int i = 1; i <= 3; ++i) {
+            console.doing(std::string("designing ") + story + " : B" + std::to_string(i));
+            console.progress(i, 0, 6);
+            now += 1000;  // however slow the run, nothing is drawn per member
+        }
+        console.doing("");
+        console.append(std::string(story) + "  RC梁數=       3  completed\r\n");
+    }
+    console.status("almost");
+    console.finished(false);
+    const std::string text = read_all(out);
+    std::fclose(out);
+    EXPECT_EQ(text,
+              "全棟梁設計: 樓層數=2\n"
+              "2F  RC梁數=       3  completed\r\n"
+              "1F  RC梁數=       3  completed\r\n"
+              "[#####     ]  50% 全棟梁設計: 樓層數=2 almost\n");
+
+    // An aborted run says so on its last line.
+    FILE* out2 = std::tmpfile();
+    ASSERT_NE(out2, nullptr);
+    vorn::ConsoleProgressSink stopped(out2, 4, false);
+    stopped.started("");
+    stopped.progress(1, 0, 4);
+    stopped.finished(true);
+    const std::string text2 = read_all(out2);
+    std::fclose(out2);
+    EXPECT_EQ(text2, "[#   ]  25% (aborted)\n");
+}
+
+// A stream that is not a terminal is found so by itself.
+TEST(ProgressTest, ConsoleSinkAsksTheStreamWhetherItIsATerminal) {
+    FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    vorn::ConsoleProgressSink console(out);
+    EXPECT_FALSE(console.is_terminal());
+    std::fclose(out);
 }
 
 }  // namespace

@@ -34,6 +34,7 @@
 #include "CMemRebar_Column.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "ConsoleProgressSink.h"
 #include "MessageService.h"
 #include "beam_completion.h"
 #include "beam_fixtures.h"
@@ -235,6 +236,50 @@ TEST(ColumnDesignRun, DesignsStoryByStoryOnTheWorkerAndLogsEachStory) {
     // No box was shown for the failed column.
     for (const vorn::MessageRecord& m : vorn::MessageService::get().records())
         EXPECT_FALSE(contains(m.text, "柱設計失敗")) << m.text;
+}
+
+// The progress of a run on a console that is not a terminal (talm's stderr
+// in a pipe): the title, one line per story and the end, never a line per
+// member; on a terminal, the story and the member in hand.
+TEST(ColumnDesignRun, ProgressOnAConsoleIsALinePerStoryOrTheMemberInHand) {
+    design_fixture f;
+    f.attach_forces();
+    std::vector<CKT_Floor*> stories = f.stories();
+    FILE* err = std::tmpfile();
+    ASSERT_NE(err, nullptr);
+    {
+        vorn::ConsoleProgressSink console(err, 30, false);
+        sink_scope scope(&console);
+        with_files(f, [&](FILE* calc, FILE* log) { f.building->design_columns(stories, 4, 1, 0, calc, log); });
+    }
+    std::string text;
+    std::rewind(err);
+    for (int c; (c = std::fgetc(err)) != EOF;) text += static_cast<char>(c);
+    std::fclose(err);
+    EXPECT_EQ(text,
+              "全棟柱設計: 樓層數=2\n"
+              "3F  RC柱數=       2  completed\r\n"
+              "2F  RC柱數=       3  completed\r\n"
+              "設計完成,柱&斜撐數= 4\n"
+              "[##############################] 100% 全棟柱設計: 樓層數=2\n");
+
+    // On a terminal the line names the story and the member in hand.
+    FILE* tty = std::tmpfile();
+    ASSERT_NE(tty, nullptr);
+    {
+        long long now = 0;
+        // Every report finds the interval passed: each one is drawn.
+        vorn::ConsoleProgressSink console(tty, 30, true, [&now] { return now += 1000; });
+        sink_scope scope(&console);
+        with_files(f, [&](FILE* calc, FILE* log) { f.building->design_columns(stories, 4, 1, 0, calc, log); });
+    }
+    text.clear();
+    std::rewind(tty);
+    for (int c; (c = std::fgetc(tty)) != EOF;) text += static_cast<char>(c);
+    std::fclose(tty);
+    EXPECT_TRUE(contains(text, " 全棟柱設計: 樓層數=2 designing 3F : C1\r")) << text;
+    EXPECT_TRUE(contains(text, " 全棟柱設計: 樓層數=2 designing 2F : C2\r")) << text;
+    EXPECT_FALSE(contains(text, "C1 C2")) << text;
 }
 
 TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
