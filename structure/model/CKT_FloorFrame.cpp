@@ -470,7 +470,6 @@ bool with_name_index(CKT_Floor& story, int kind, Visit&& visit) {
 bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t count, CKT_Building* building,
                                        const char* separators, TalmLines& lines) {
     thread_local std::vector<std::string_view> fields;
-    thread_local std::vector<uint32_t> hashes;
     // The story's line: its name is the first field.
     if (view_2_views(text[0], fields, separators) < 0) return false;
     const CString name = fields.empty() ? CString() : CString(fields.front());
@@ -488,17 +487,10 @@ bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t coun
             return false;
         }
         if (!take) continue;
-        // Every name's slot fetched first, then looked up: the slots lie
-        // all over the story's table.
         const bool needed = kind == KIND_COLUMN || kind == KIND_BEAM;
         auto look_up = [&](const auto& index) {
-            hashes.resize(fields.size());
             for (size_t i = 1; i < fields.size(); ++i) {
-                hashes[i] = index.hash_of(fields[i]);
-                index.prefetch(hashes[i]);
-            }
-            for (size_t i = 1; i < fields.size(); ++i) {
-                if (CRecord* member = index.find(fields[i], hashes[i]))
+                if (CRecord* member = index.find(fields[i], index.hash_of(fields[i])))
                     members.push_back(member);
                 else if (needed)
                     return false;
@@ -520,14 +512,7 @@ bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t coun
 void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
     mp_Floor = lines.story;
     set_name(lines.name);
-    // The members lie all over the model: those a few places on are fetched
-    // while one is taken.
-    constexpr size_t kAhead = 8;
-    const std::vector<CRecord*>& members = lines.members;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (i + kAhead < members.size()) __builtin_prefetch(members[i + kAhead]);
-        add_record(members[i]);
-    }
+    for (CRecord* member : lines.members) add_record(member);
 }
 
 // ---- story shear --------------------------------------------------------------------
@@ -807,17 +792,9 @@ void CKT_FloorFrame::release_pointer(CRecord* member) {
 void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer) {
     // The members first, last first, then the references all at once: a
     // reference has no children and takes no notice of its own deletion, and
-    // no member's release touches the list. The members lie all over the
-    // model (every floor frame of it goes when a text model file's frame
-    // lines replace them), so those a few places on are fetched meanwhile.
-    constexpr size_t kAhead = 8;
+    // no member's release touches the list.
     const std::vector<CRecordP*>& items = list.get_list();
     for (size_t i = items.size(); i-- > 0;) {
-        if (i >= kAhead) {
-            CRecordP* ahead = items[i - kAhead];
-            __builtin_prefetch(ahead->get_attribute());
-            if (with_pointer && ahead->get_obj()) __builtin_prefetch(ahead->get_obj());
-        }
         CRecordP* p = items[i];
         const bool linked = mo_Unlinked.empty() || mo_Unlinked.erase(p) == 0;
         if (with_pointer && linked && p->get_obj()) release_pointer(p->get_obj());
