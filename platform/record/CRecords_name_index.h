@@ -76,20 +76,6 @@ public:
     }
     bool contains(std::string_view name) const { return find(name) != nullptr; }
 
-    // ---- fetching ahead ---------------------------------------------------------
-    // Brings the slot a look-up of name starts at into the cache, so that a
-    // look-up a little later finds it there (a reader looking up member
-    // after member by name asks for it some rows ahead). Changes nothing.
-    void prefetch(std::string_view name) const {
-        if (name.empty() || mu_Count == 0) return;
-        prefetch(hash_of(name));
-    }
-    // The same by the name's hash_of.
-    void prefetch(uint32_t h) const {
-        if (mu_Count == 0) return;
-        __builtin_prefetch(&mp_Slots[h & mu_Mask]);
-    }
-
     // Maps name to record (not null), replacing what the name mapped to.
     void assign(const CString& name, T record) {
         if (name.IsEmpty()) {

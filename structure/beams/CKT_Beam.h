@@ -326,16 +326,6 @@ public:
     static std::vector<CString> mo_DisplayName_Formats;
     static std::vector<CString> mo_DisplayName_Titles;
 
-    // ---- fetched ahead (a walk over many beams' names) ----
-    // Fetches into the cache the beam's own start and where its outlines
-    // are held, which update_DisplayName_plane reads first.
-    void prefetch_outlines_2D() const {
-        __builtin_prefetch(this);
-        __builtin_prefetch(&mp_Curve_2D_Upper);
-        __builtin_prefetch(&mp_Curve_2D_Lower);
-    }
-    // The outline from above (0) or below (1) as held, without a call.
-    CKT_Curve* inq_outline_2D(int below) const { return below ? mp_Curve_2D_Lower : mp_Curve_2D_Upper; }
 
 private:
     CKT_FloorFrame* mp_FloorFrame = nullptr;

@@ -23,15 +23,12 @@
 #include "display_sink.h"
 #include "plane_geometry.h"
 #include "segment_geometry.h"
-#include "touch_bytes.h"
 
 namespace {
 
 // Width of the outlines of a section that is neither a rectangle nor a
 // circle.
 constexpr double kOtherOutlineWidth = 30.0;
-
-using vorn::touch;
 
 bool finite(const MKT_Vector3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -241,17 +238,7 @@ void CKT_Beam::trim_curves_2D() {
     get_endi()->add_curves_2d(exclude, curves[0]);
     get_endj()->add_curves_2d(exclude, curves[1]);
     // The curves at the ends are other members' and stay as they are while
-    // this beam's outlines are cut. They are cold by now: all their objects
-    // are asked for, then all their points, before any is read, so that the
-    // loads overlap instead of waiting one after another.
-    for (int end = 0; end < 2; ++end)
-        for (const CKT_Curve* curve : curves[end]) touch(curve, sizeof(CKT_Polyline));
-    for (int end = 0; end < 2; ++end)
-        for (const CKT_Curve* curve : curves[end])
-            if (curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline)) {
-                const std::vector<MKT_Vector3d>& shown = static_cast<const CKT_Polyline*>(curve)->inq_data();
-                touch(shown.data(), shown.size() * sizeof(MKT_Vector3d));
-            }
+    // this beam's outlines are cut.
     for (int end = 0; end < 2; ++end)
         for (CKT_Curve* curve : curves[end]) points[end].add(curve);
     bool cut_upper[2] = {false, false}, cut_lower[2] = {false, false};

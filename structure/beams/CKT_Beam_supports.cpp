@@ -1,7 +1,6 @@
 // What carries a beam: supports, lengths, the girder, cantilever and deep
 // tests, neighbours and joints.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -62,7 +61,7 @@ void column_rectangle(CKT_Column* column, CKT_Frame_Section_Rectangle* rect, MKT
 }
 
 // The chord of the column's section along the beam axis through its centre.
-double column_width_along_afresh(CKT_Column* column, const MKT_Vector3d& axis) {
+double column_width_along(CKT_Column* column, const MKT_Vector3d& axis) {
     CKT_Frame_Section* section = column->get_pFrame_Section();
     // Nearly every column is a plain rectangle: known without a cast.
     auto* rect = section && section->GetRuntimeClass() == RUNTIME_CLASS(CKT_Frame_Section_Rectangle)
@@ -76,35 +75,6 @@ double column_width_along_afresh(CKT_Column* column, const MKT_Vector3d& axis) {
     }
     if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section)) return circle->get_diameter();
     return kOtherColumnWidth;
-}
-
-// The widths a thread worked out for columns along beam axes while its story
-// in work vouches that the columns stay as they are: a story's beams meet
-// each column along the same few axes, and the width is a function of the
-// column and the axis's plan components, so the same bits give the same
-// width. One slot for each key's hash; a slot holding another key or an
-// older number is worked out afresh and taken over.
-struct Width_Slot {
-    const CKT_Column* column = nullptr;
-    uint64_t x = 0, y = 0;
-    uint64_t serial = 0;
-    double width = 0.0;
-};
-
-double column_width_along(CKT_Column* column, const MKT_Vector3d& axis) {
-    const uint64_t serial = CKT_Update_Pass_Cache::columns_stay_serial();
-    if (serial == 0) return column_width_along_afresh(column, axis);
-    constexpr size_t kSlots = 512;
-    thread_local std::vector<Width_Slot> slots;
-    if (slots.empty()) slots.resize(kSlots);
-    const uint64_t x = std::bit_cast<uint64_t>(axis.x), y = std::bit_cast<uint64_t>(axis.y);
-    uint64_t h = (static_cast<uint64_t>(reinterpret_cast<uintptr_t>(column)) ^ x ^ (y * 0x9E3779B97F4A7C15ULL)) *
-                 0x9E3779B97F4A7C15ULL;
-    Width_Slot& slot = slots[static_cast<size_t>(h >> 55) & (kSlots - 1)];
-    if (slot.serial == serial && slot.column == column && slot.x == x && slot.y == y) return slot.width;
-    const double width = column_width_along_afresh(column, axis);
-    slot = Width_Slot{column, x, y, serial, width};
-    return width;
 }
 
 // The angle between two directions, degrees in [0, 180].

@@ -532,14 +532,9 @@ class RowMembers {
 public:
     explicit RowMembers(CKT_Building& building) : m_building(building) {}
 
-    // The hash a name is looked up by (the same for every kind's index),
-    // worked out once for a row's fetch ahead and its look-up.
-    static uint32_t hash(std::string_view name) { return CRecords_name_index<CKT_Member_Line*>::hash_of(name); }
-
     // Whether the member could be looked up here; found is the lookup's
-    // answer (null when the story or the member is not in the model). h is
-    // the name's hash.
-    bool find(std::string_view floor, long kind, std::string_view name, uint32_t h, CKT_Member_Line*& found) {
+    // answer (null when the story or the member is not in the model).
+    bool find(std::string_view floor, long kind, std::string_view name, CKT_Member_Line*& found) {
         if (kind != MEMBER_COLUMN && kind != MEMBER_BEAM && kind != MEMBER_BRACE) return false;
         if (!m_looked || floor != m_floor) {
             m_floor = floor;
@@ -548,21 +543,9 @@ public:
         }
         // Most names are in their story's index; the rest are looked up as
         // a talm_member look-up does (the members of unions among them).
-        found = indexed(kind, name, h);
+        found = indexed(kind, name, CRecords_name_index<CKT_Member_Line*>::hash_of(name));
         if (!found) found = story_member(m_story, static_cast<ENUM_MEMBER>(kind), CString(name));
         return true;
-    }
-    CKT_Floor* story() const { return m_story; }
-    // Fetches ahead where a look-up of the member will start, when it lies
-    // on the story of the last look-up (a story's rows come together).
-    void prefetch(std::string_view floor, long kind, uint32_t h) const {
-        if (!m_story || floor != m_floor) return;
-        if (kind == MEMBER_BEAM)
-            m_story->get_Beams().mo_Name_Index.prefetch(h);
-        else if (kind == MEMBER_COLUMN)
-            m_story->get_Columns().mo_Name_Index.prefetch(h);
-        else if (kind == MEMBER_BRACE)
-            m_story->get_Braces().mo_Name_Index.prefetch(h);
     }
 
 private:
@@ -598,35 +581,6 @@ CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_M
 // Beams under which their names are set on the calling thread alone.
 constexpr size_t kFewBeams = 1024;
 
-// How many beams ahead of its name's setting a beam's outline pointers and
-// its name's plane, its outlines and their end points are fetched: each is
-// found through the one before, and the beams, outlines and points lie
-// apart on the heap.
-constexpr size_t kBeamsAhead = 16, kOutlinesAhead = 8, kPointsAhead = 4;
-
-// The beam's own lines the setting reads and writes.
-void prefetch_beam(CKT_Beam* beam) {
-    beam->prefetch_outlines_2D();
-    const char* plane = reinterpret_cast<const char*>(&beam->get_Display_Name()->get_position());
-    __builtin_prefetch(plane, 1);
-    __builtin_prefetch(plane + 64, 1);
-}
-
-// An outline's first lines (what a polyline's type and points are told by).
-void prefetch_outline(const CKT_Curve* c) {
-    if (!c) return;
-    const char* at = reinterpret_cast<const char*>(c);
-    for (size_t k = 0; k < 256; k += 64) __builtin_prefetch(at + k);
-}
-
-// A polyline outline's end points.
-void prefetch_outline_ends(CKT_Curve* c) {
-    const auto* p = class_cast<CKT_Polyline>(c);
-    if (!p || p->get_count() < 1) return;
-    __builtin_prefetch(&p->inq_data().front());
-    __builtin_prefetch(&p->inq_data().back());
-}
-
 // Each beam's name set in plan along the beam: from the beam's own outline
 // onto its own name only, so the beams are done in parts on the threads.
 void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
@@ -636,14 +590,7 @@ void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
         beams.insert(beams.end(), list.begin(), list.end());
     }
     vorn::read_rows_in_parts(beams.size(), kFewBeams, [&beams](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            if (k + kBeamsAhead < to) prefetch_beam(beams[k + kBeamsAhead]);
-            if (k + kOutlinesAhead < to)
-                for (int below : {0, 1}) prefetch_outline(beams[k + kOutlinesAhead]->inq_outline_2D(below));
-            if (k + kPointsAhead < to)
-                for (int below : {0, 1}) prefetch_outline_ends(beams[k + kPointsAhead]->inq_outline_2D(below));
-            beams[k]->update_DisplayName_plane();
-        }
+        for (size_t k = from; k < to; ++k) beams[k]->update_DisplayName_plane();
     });
 }
 
@@ -1384,28 +1331,6 @@ size_t lines_of(long count, size_t per) {
     return static_cast<size_t>(count) > SIZE_MAX / per ? SIZE_MAX : static_cast<size_t>(count) * per;
 }
 
-// A row some rows ahead and the part of a record it is taken into (start,
-// bytes), fetched into the cache while the rows before it are taken: the
-// rows were written on other threads and the records lie far apart.
-inline void prefetch_bytes(const void* at, size_t bytes, int write) {
-    const char* p = static_cast<const char*>(at);
-    for (size_t k = 0; k < bytes; k += 64) write ? __builtin_prefetch(p + k, 1) : __builtin_prefetch(p + k, 0);
-}
-
-// How many rows ahead their targets are fetched.
-constexpr size_t kAhead = 8;
-// How many rows ahead of its look-up a member's name is fetched.
-constexpr size_t kNamesAhead = 4;
-
-template <class Rows, class Target>
-void prefetch_ahead(const Rows& rows, long i, const Target& target) {
-    const size_t at = static_cast<size_t>(i) + kAhead;
-    if (at >= rows.size()) return;
-    prefetch_bytes(&rows[at], sizeof(rows[at]), 0);
-    const auto [start, bytes] = target(rows[at]);
-    if (start) prefetch_bytes(start, bytes, 1);
-}
-
 // What a transform row gives its member.
 struct TransformValues {
     double values[7] = {};  // end i and end j offsets, rotation
@@ -1422,10 +1347,8 @@ struct TransformRow {
     long kind = 0;
     // Kept by the part's rows reader: alike rows share them.
     const TransformValues* values = nullptr;
-    // The member as looked up while the rows were read, and its story.
+    // The member as looked up while the rows were read.
     CKT_Member_Line* member = nullptr;
-    CKT_Floor* story = nullptr;
-    uint32_t name_hash = 0;  // the name's, for its look-up
     bool ok = false;
     bool looked_up = false;
 };
@@ -1490,20 +1413,13 @@ private:
     size_t m_free = 0;  // values left unused in the last block
 };
 
-// The member a row names (found: as looked up beforehand, when it was), a
-// union made again from its name when it is one; null with the report
-// extended when the model has none. The stories a union was made on are
-// added to unions.
+// The member a row names, a union made again from its name when it is one;
+// null with the report extended when the model has none.
 CKT_Member_Line* transform_member(CKT_Building& building, std::string_view floor_text, long kind,
-                                  std::string_view name_text, CString& report, const char* indent,
-                                  CKT_Member_Line* const* found, std::vector<CKT_Floor*>& unions) {
-    // Most rows name a member found beforehand: the names are only made
-    // into strings when the model is asked again.
-    if (found && *found) return *found;
+                                  std::string_view name_text, CString& report, const char* indent) {
     const CString floor(floor_text), name(name_text);
-    CKT_Member_Line* m = found ? *found : talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
-    if (!m && (m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name)))
-        unions.push_back(building.get_floor(floor));
+    CKT_Member_Line* m = talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
+    if (!m) m = talm_union(building, floor, static_cast<ENUM_MEMBER>(kind), name);
     if (!m)
         report.AppendFormat("%s%s: %s %ld %s 不在分析模型中", indent, kTransform, floor.GetString(), kind,
                             name.GetString());
@@ -1570,18 +1486,10 @@ std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Re
 }
 
 // Sets the first `plain` rows' transforms on the reading threads (each
-// row's member its own: see apart), what each member's transform writes
-// fetched a few rows ahead: its start (its type is told from there), its
-// marks and its end offsets.
+// row's member its own: see apart).
 void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, int wanted) {
     vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
         for (size_t r = from; r < to; ++r) {
-            if (r + kAhead < to)
-                if (const CKT_Member_Line* ahead = parsed[r + kAhead].member) {
-                    __builtin_prefetch(ahead, 1);
-                    ahead->prefetch_FrameDirection();
-                    ahead->prefetch_ends();
-                }
             const TransformRow& row = parsed[r];
             const double* v = row.values->values;
             set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
@@ -1599,7 +1507,6 @@ struct RebarRows {
     // the same rows share them).
     const CVORN_MemberRebar_BeamRC::Values* values = nullptr;
     bool ok = false;
-    uint32_t name_hash = 0;  // the name's, for its look-up
     // The member as looked up while the rows were read, and its rebar.
     bool looked_up = false;
     CKT_Member_Line* member = nullptr;
@@ -1734,12 +1641,15 @@ void pass_to_next_record(CVORN_Ctl_CStdioFile& file, const IsHead& is_head) {
 }  // namespace
 
 // Both member sections are read in two steps: the rows are read into plain
-// values on several threads, the members they name looked up there (the
-// model is only looked at), then taken into the members in file order on
-// this thread. From the first member
-// whose rows do not read plainly (a field in error, a name in quotes, the
-// section ending early) the rows are read one by one as before, so an error
-// is reported exactly as a row-by-row reading reports it.
+// values on several threads and the members they name looked up there (the
+// model is only looked at); then, when every member was found and none is
+// named twice, the values are taken into the members on the threads. From
+// the first member whose rows do not read plainly (a field in error, a name
+// in quotes, the section ending early), and from the section's start when a
+// member was not found (a union to be made again, a kind no story lists) or
+// is named twice, the rows are read one by one in file order, so that the
+// model and every message come out exactly as a row-by-row reading makes
+// them.
 int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kTransform)) {
         report += indent + CString(kTransform) + kNoData;
@@ -1765,56 +1675,30 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
             TransformRows& reader = lent.reader();
             RowMembers members(*this);
             CVORN_Ctl_CStdioFile::DataLine spare[2];
-            // Each row read, and where its member's name is looked up
-            // fetched, a few rows before the look-up.
-            auto read = [&](size_t r) {
+            // Each row read and its member looked up.
+            for (size_t r = from; r < to; ++r) {
                 TransformRow& row = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
                 reader.parse(l[0].text, coordinates ? &l[1].text : nullptr, row);
-                if (!row.ok) return;
-                row.name_hash = RowMembers::hash(row.name);
-                members.prefetch(row.floor, row.kind, row.name_hash);
-            };
-            auto look_up = [&](size_t r) {
-                TransformRow& row = parsed[r];
                 if (!row.ok) {
                     found.first_unread = std::min(found.first_unread, r);
-                    return;
+                    continue;
                 }
-                row.looked_up = members.find(row.floor, row.kind, row.name, row.name_hash, row.member);
-                row.story = members.story();
+                row.looked_up = members.find(row.floor, row.kind, row.name, row.member);
                 if (!row.looked_up || !row.member)
                     found.first_unfound = std::min(found.first_unfound, r);
                 else
                     found.targets.push_back(row.member);
-            };
-            for (size_t r = from; r < to + kNamesAhead; ++r) {
-                if (r < to) read(r);
-                if (r >= from + kNamesAhead) look_up(r - kNamesAhead);
             }
         });
-        // A union made on a story changes what its story's later rows find
-        // (its members leave the story's list): those are looked up again.
-        // Rows whose members were all found (so no union is made) and none
-        // named twice are set on the threads.
-        std::vector<CKT_Floor*> unions;
+        // Rows whose members were all found (so no union is made, which
+        // would change what its story's later rows find) and none named
+        // twice are set on the threads.
         const size_t plain = plain_rows(findings, std::min(parsed.size(), static_cast<size_t>(count)));
         long i = 0;
         if (apart(findings, plain)) {
             transform_apart(parsed, plain, wanted);
             i = static_cast<long>(plain);
-        }
-        for (; static_cast<size_t>(i) < plain; ++i) {
-            const TransformRow& row = parsed[static_cast<size_t>(i)];
-            prefetch_ahead(parsed, i, [](const TransformRow& r) { return std::pair(r.member, size_t{1}); });
-            const bool found =
-                row.looked_up && std::find(unions.begin(), unions.end(), row.story) == unions.end();
-            CKT_Member_Line* m = transform_member(*this, row.floor, row.kind, row.name, report,
-                                                  indent, found ? &row.member : nullptr, unions);
-            if (!m) continue;
-            const double* v = row.values->values;
-            set_transform(*m, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]), v[6],
-                          row.values->flags);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest row by row, the field lists kept from row to row. A record
@@ -1854,7 +1738,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                         throw need_text(6, n);
                     }
                 }
-                CKT_Member_Line* m = transform_member(*this, f[0], kind, f[2], report, indent, nullptr, unions);
+                CKT_Member_Line* m = transform_member(*this, f[0], kind, f[2], report, indent);
                 if (m) set_transform(*m, kind, wanted, endi, endj, rotation, flags);
             } catch (const CString& e) {
                 list_skipped(report, indent, kTransform, e, line);
@@ -1894,50 +1778,32 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
             CVORN_Ctl_CStdioFile::DataLine spare[per];
             const Readers::Lent lent(readers);
             CVORN_MemberRebar_BeamRC::Rows_Reader& reader = lent.reader();
-            // Each member in three steps, each a few members behind the one
-            // before: its rows read and where its name is looked up fetched;
-            // its look-up and its rebar pointer fetched; what it comes to
-            // noted (in file order).
-            auto read = [&](size_t r) {
+            // Each member's rows read, the member looked up and what it
+            // comes to noted, in file order.
+            for (size_t r = from; r < to; ++r) {
                 RebarRows& rows = parsed[r];
                 const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
                 rows.ok = parse_rebar_head(l, separators, fields, f, rows) && parse_rebar_body(l, reader, rows);
-                if (!rows.ok) return;
-                rows.name_hash = RowMembers::hash(rows.name);
-                members.prefetch(rows.floor, rows.kind, rows.name_hash);
-            };
-            auto look_up = [&](size_t r) {
-                RebarRows& rows = parsed[r];
-                if (!rows.ok) return;
-                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.name_hash, rows.member);
-                if (rows.member) __builtin_prefetch(rows.member->rebar_slot(), 0);
-            };
-            auto note = [&](size_t r) {
-                RebarRows& rows = parsed[r];
                 if (!rows.ok) {
                     found.first_unread = std::min(found.first_unread, r);
-                    return;
+                    continue;
                 }
+                rows.looked_up = members.find(rows.floor, rows.kind, rows.name, rows.member);
                 if (!rows.looked_up) {
                     found.first_unfound = std::min(found.first_unfound, r);
-                    return;
+                    continue;
                 }
                 if (!rows.member) {
                     found.missing.push_back(r);
-                    return;
+                    continue;
                 }
                 rows.rebar = rows.member->get_MemberRebar();
                 if (rows.rebar) found.targets.push_back(rows.rebar);
-            };
-            for (size_t r = from; r < to + 2 * kNamesAhead; ++r) {
-                if (r < to) read(r);
-                if (r >= from + kNamesAhead && r - kNamesAhead < to) look_up(r - kNamesAhead);
-                if (r >= from + 2 * kNamesAhead) note(r - 2 * kNamesAhead);
             }
         });
         // The members read plainly, up to the first row in error: taken on
         // the threads when each was found with the rows and no record is
-        // named twice, else here in file order.
+        // named twice.
         const size_t plain = plain_rows(findings, std::min(parsed.size(), static_cast<size_t>(count)));
         auto not_in_model = [&](const RebarRows& rows) {
             const CString floor(rows.floor), name(rows.name);
@@ -1950,26 +1816,6 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 for (size_t r : found.missing)
                     if (r < plain) not_in_model(parsed[r]);
             i = static_cast<long>(plain);
-        }
-        for (; static_cast<size_t>(i) < plain; ++i) {
-            const RebarRows& rows = parsed[static_cast<size_t>(i)];
-            prefetch_ahead(parsed, i, [](const RebarRows& r) {
-                // What take writes: from the cores to the last figure.
-                const void* first = r.rebar ? static_cast<const void*>(r.rebar->mo_Core) : nullptr;
-                const size_t bytes = r.rebar ? reinterpret_cast<const char*>(&r.rebar->md_Al + 1) -
-                                                   reinterpret_cast<const char*>(r.rebar->mo_Core)
-                                             : 0;
-                return std::pair(first, bytes);
-            });
-            CKT_Member_Line* m = rows.member;
-            CVORN_MemberRebar_BeamRC* rebar = rows.rebar;
-            if (!rows.looked_up) {
-                m = talm_member(*this, CString(rows.floor), static_cast<ENUM_MEMBER>(rows.kind), CString(rows.name));
-                rebar = m ? m->get_MemberRebar() : nullptr;
-            }
-            // A member without a rebar record passes over its rows.
-            if (m && rebar) rebar->take(*rows.values);
-            if (!m) not_in_model(rows);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);
         // The rest member by member, the field lists kept from member to

@@ -32,8 +32,6 @@ public:
     // of threads may mark at once, each name as often as it comes, up to
     // the names reserved in all; only reads the model.
     void mark(const CRecord* member);
-    // Fetches the mark's place ahead of mark.
-    void prefetch(const CRecord* member) const { __builtin_prefetch(&m_slots[first_slot(member)], 1); }
     // Part `part`, second round (after every name is marked): the beams,
     // braces and columns of its stories (in that order, story by story)
     // that no mark names. Only reads the model and the marks.

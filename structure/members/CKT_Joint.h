@@ -25,7 +25,6 @@
 #include "CKT_Point3d.h"
 #include "CRecordP.h"
 #include "CRecords.h"
-#include "touch_bytes.h"
 
 class CKT_Beam;
 class CKT_Column;
@@ -120,24 +119,6 @@ public:
     // It is built on demand and not stored with the model.
     void create_model();
     CKT_Brep* get_model() const { return mp_Model.get(); }
-
-    // ---- fetching ahead: a pass over many members asks for what it will read
-    // of their end joints a few members before it gets there.
-    // Where the links to the columns above and below are held.
-    void prefetch_column_links() const {
-        __builtin_prefetch(&mp_Column_Up);
-        __builtin_prefetch(&mp_Column_Down);
-    }
-    // The link records themselves, once the joint has come.
-    void prefetch_column_link_records() const {
-        for (const CRecordP* link : {mp_Column_Up, mp_Column_Down})
-            if (link) vorn::touch(link, sizeof(CRecordP));
-    }
-    // The start of the linked columns, once the link records have come.
-    void prefetch_linked_columns() const {
-        for (const CRecordP* link : {mp_Column_Up, mp_Column_Down})
-            if (link) __builtin_prefetch(link->get_obj());
-    }
 
     // 1 when no link is set and both lists are empty.
     int is_empty() override;

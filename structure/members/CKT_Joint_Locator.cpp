@@ -31,16 +31,12 @@ CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double 
     size_t slots = 16;
     while (slots < 2 * list.size()) slots *= 2;
     mo_Table.assign(slots, Cell{{0, 0, 0}, 0, 0});
-    // Each joint's point is a miss of the cache (the joints lie wherever
-    // they were made): the cells' keys are worked out on the threads, each
-    // part its own stretch of the list, and, within a part, the points some
-    // joints ahead are asked for early so that the misses overlap.
+    // The cells' keys are worked out on the threads, each part its own
+    // stretch of the list.
     std::vector<Key> keys(list.size());
     std::vector<uint8_t> indexed(list.size());
     vorn::read_rows_in_parts(list.size(), kFewJoints, [&](size_t begin, size_t end) {
-        constexpr size_t kAhead = 16;
         for (size_t k = begin; k < end; ++k) {
-            if (k + kAhead < end) __builtin_prefetch(&list[k + kAhead]->get_point());
             const MKT_Vector3d& p = list[k]->get_point();
             indexed[k] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
             if (indexed[k]) keys[k] = key_of(p);

@@ -184,16 +184,6 @@ public:
     int inq_FrameDirection() const { return mu_FrameDirection; }
     void set_FrameDirection(int direction) { mu_FrameDirection = static_cast<unsigned char>(direction); }
 
-    // ---- fetching ahead: a pass over many members starts fetching what it
-    // will read or write of each a few members before it gets there.
-    // What get_ends_IJ reads of the member itself.
-    void prefetch_ends() const {
-        __builtin_prefetch(&mp_Joint_I);
-        __builtin_prefetch(&mo_Offset_J);
-    }
-    // What set_FrameDirection writes.
-    void prefetch_FrameDirection() const { __builtin_prefetch(&mu_FrameDirection, 1); }
-
     int get_Rebar_Status(RebarStatus which) const { return mu_Rebar_Status[which]; }
     void set_Rebar_Status(RebarStatus which, int on) { mu_Rebar_Status[which] = on ? 1 : 0; }
     void clear_Rebar_Status();
@@ -206,10 +196,6 @@ public:
     CKT_Group* get_mpGroup() const { return mp_Group; }
     int get_mbGroupReverse() const { return mb_GroupReverse; }
     CVORN_MemberRebar_BeamRC* get_MemberRebar() const { return mp_MemberRebar; }
-
-    // Where the rebar record's pointer stands: readers of many members'
-    // rows fetch it a little before they read it.
-    const void* rebar_slot() const { return &mp_MemberRebar; }
 
     CMemRebar_Column* ColumnBrace_get_rebar() const { return mp_Rebar_Column; }
     // Deletes the column rebar object, if any, and forgets it.

@@ -167,20 +167,15 @@ void sort_into(const std::vector<std::pair<T, uint32_t>>& items, size_t buckets,
     for (const auto& [value, bucket] : items) out[next[bucket]++] = value;
 }
 
-// A reference of a run's floor frames on its way through the stages.
+// A reference of a run's floor frames and the list it is in.
 struct RunItem {
     CRecordP* ref;
     ListKind kind;
-    CRecord* obj = nullptr;
-    CKT_Member_Line* member = nullptr;  // obj as its list takes it
 };
 
 // Works out a run of floor frames of one frame for `parts` parts and marks
 // every member its lists name: only reads the model, so runs may be worked
-// out side by side. The members lie all over the model, and each reference
-// leads through its target to the target's end joints: the run's references
-// go through the stages together, each stage a few references behind the
-// one before, so that what a stage reads was fetched meanwhile.
+// out side by side.
 void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, vorn::MembersOutside& outside,
                     RunDirections& out) {
     const size_t parts = outside.parts();
@@ -198,50 +193,25 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, vorn
     frame.get_UVW(&u, nullptr, nullptr);
     // (member and direction, bucket), in list order.
     std::vector<std::pair<std::pair<CKT_Member_Line*, int>, uint32_t>> set;
-    // How many references each stage runs behind the first.
-    constexpr size_t kBehind[] = {0, 16, 24, 32, 40};
-    const size_t n = items.size();
-    const auto at = [&](size_t k, size_t stage) {
-        return k >= kBehind[stage] && k - kBehind[stage] < n ? &items[k - kBehind[stage]] : nullptr;
-    };
-    for (size_t k = 0; k < n + kBehind[4]; ++k) {
-        // The reference: its target pointer lies right after its record part.
-        if (const RunItem* r = at(k, 0)) __builtin_prefetch(static_cast<const CRecord*>(r->ref) + 1);
-        if (RunItem* r = at(k, 1)) {
-            r->obj = r->ref->get_obj();
-            if (r->obj) {
-                __builtin_prefetch(r->obj);
-                outside.prefetch(r->obj);
-            }
+    for (const RunItem& item : items) {
+        CRecord* obj = item.ref->get_obj();
+        // The records' own class test: a reference's target is, as a
+        // rule, of its list's kind, and a language cast would compare
+        // the class names across the libraries for each.
+        CKT_Member_Line* m = nullptr;
+        switch (item.kind) {
+        case kBeams: m = kind_of<CKT_Beam, CKT_Beam_RC>(obj); break;
+        case kBraces: m = kind_of<CKT_Member_Line>(obj); break;
+        default: m = kind_of<CKT_Column, CKT_Column_RC>(obj); break;
         }
-        if (RunItem* r = at(k, 2)) {
-            // The records' own class test: a reference's target is, as a
-            // rule, of its list's kind, and a language cast would compare
-            // the class names across the libraries for each.
-            switch (r->kind) {
-            case kBeams: r->member = kind_of<CKT_Beam, CKT_Beam_RC>(r->obj); break;
-            case kBraces: r->member = kind_of<CKT_Member_Line>(r->obj); break;
-            default: r->member = kind_of<CKT_Column, CKT_Column_RC>(r->obj); break;
-            }
-            if (r->member) r->member->prefetch_ends();
-        }
-        if (const RunItem* r = at(k, 3)) {
-            if (r->member) {
-                if (const CKT_Joint* i = r->member->get_endi()) __builtin_prefetch(&i->get_point());
-                if (const CKT_Joint* j = r->member->get_endj()) __builtin_prefetch(&j->get_point());
-            }
-        }
-        if (const RunItem* r = at(k, 4)) {
-            outside.mark(r->obj);
-            CKT_Member_Line* m = r->member;
-            int direction = -1;
-            if (m && r->kind == kColumns)
-                direction = static_cast<CKT_Column*>(m)->frame_direction();
-            else if (m && m->get_endi() && m->get_endj())
-                direction = line_direction(*m, u);
-            if (direction >= 0)
-                set.push_back({{m, direction}, static_cast<uint32_t>(setting_part(m, parts) * kKinds + r->kind)});
-        }
+        outside.mark(obj);
+        int direction = -1;
+        if (m && item.kind == kColumns)
+            direction = static_cast<CKT_Column*>(m)->frame_direction();
+        else if (m && m->get_endi() && m->get_endj())
+            direction = line_direction(*m, u);
+        if (direction >= 0)
+            set.push_back({{m, direction}, static_cast<uint32_t>(setting_part(m, parts) * kKinds + item.kind)});
     }
     sort_into(set, parts * kKinds, out.set, out.set_at);
 }
@@ -271,16 +241,7 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
             runs.push_back({frame, b, std::min(floor_frames.size(), b + kFloorFramesTaken)});
         first.push_back(runs.size());
     }
-    // Each floor frame's lists are misses of the cache: those some floor
-    // frames ahead are asked for early, so that the misses overlap.
-    constexpr size_t kListsAhead = 8;
-    for (size_t k = 0; k < floor_frames.size(); ++k) {
-        if (k + kListsAhead < floor_frames.size()) {
-            CKT_FloorFrame* f = floor_frames[k + kListsAhead];
-            for (const CRecords<CRecordP*>* list : {&f->get_BeamPs(), &f->get_BracePs(), &f->get_ColumnPs()})
-                __builtin_prefetch(&list->get_list());
-        }
-        CKT_FloorFrame* f = floor_frames[k];
+    for (CKT_FloorFrame* f : floor_frames) {
         names += f->get_BeamPs().get_list().size() + f->get_BracePs().get_list().size() +
                  f->get_ColumnPs().get_list().size();
     }
@@ -311,11 +272,7 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
                     const size_t b = part * kKinds + kind;
                     own.insert(own.end(), d.set.begin() + d.set_at[b], d.set.begin() + d.set_at[b + 1]);
                 }
-        constexpr size_t kAhead = 8;
-        for (size_t i = 0; i < own.size(); ++i) {
-            if (i + kAhead < own.size()) own[i + kAhead].first->prefetch_FrameDirection();
-            own[i].first->set_FrameDirection(own[i].second);
-        }
+        for (const auto& [member, direction] : own) member->set_FrameDirection(direction);
         outside.find(part);
     });
     return outside.take(out);

@@ -31,7 +31,6 @@
 #include "CKT_Polyline.h"
 #include "CKT_Wall.h"
 #include "address_hash.h"
-#include "touch_bytes.h"
 #include "held_calls.h"
 #include "reading_threads.h"
 #include "CVORN_Support.h"
@@ -42,15 +41,6 @@ namespace {
 // One thread a core, up to eight: a 40-story building's completion still
 // gains from the fifth to the eighth.
 std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))};
-
-using vorn::touch;
-
-// Asks for the points of a member's end joints: both ends of each point, as
-// a point may straddle two cache lines.
-void touch_ends(const CKT_Member_Line* member) {
-    for (const CKT_Joint* joint : {member->get_endi(), member->get_endj()})
-        if (joint) touch(&joint->get_point(), sizeof(MKT_Vector3d));
-}
 
 // Finds the records of a list (a story's columns or beams) by their
 // pointers: an open-addressed table of (record, place in the list), kept by
@@ -102,11 +92,7 @@ private:
 // resting on it), as CKT_Column::inq_beams_connected(1, ...) finds them one
 // column at a time.
 void cal_story_net_lengths(CKT_Floor* story) {
-    // The columns' end joints, cold by now, asked for some columns ahead
-    // (the first ones while the beams are walked).
-    constexpr size_t kAhead = 4;
     const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
-    for (size_t k = 0; k < columns.size() && k < kAhead; ++k) touch_ends(columns[k]);
     thread_local Record_Places places;  // kept from story to story
     places.fill(columns);
     // Each column's deepest beam so far, in the beams' order, the depth
@@ -133,7 +119,6 @@ void cal_story_net_lengths(CKT_Floor* story) {
         }
     std::vector<CKT_Beam*> beams;
     for (size_t k = 0; k < columns.size(); ++k) {
-        if (k + kAhead < columns.size()) touch_ends(columns[k + kAhead]);
         beams.clear();
         if (CKT_Beam* beam = deepest[places.first(k)].beam) beams.push_back(beam);
         columns[k]->cal_net_length(beams);
@@ -242,33 +227,10 @@ void sort_once(std::vector<T>& list) {
     list.erase(std::unique(list.begin(), list.end()), list.end());
 }
 
-// Asks for what a member's completion reads first of its end joints and of
-// its line and solid records (a record's attribute pointer lies in its second
-// line).
-void touch_member_parts(const CKT_Member_Line* member) {
-    touch_ends(member);
-    if (const CKT_Curve* line = member->get_curve1()) touch(line, 128);
-    if (const CVORN_SolidModel* solid = member->SolidModel_get()) touch(solid, 128);
-}
-
-// Completes the members in order, each one's own members (the object, some
-// 20 cache lines of it) asked for four members ahead and its parts two ahead:
-// members, their records and joints lie apart in memory and are cold when
-// their turn comes, and so their loads overlap the work on the members
-// before. `ahead(member, d)` asks for more of the member d places ahead
-// (3, 2, then 1), each step for what the step before brought in.
-template <class Member, class Ahead>
-void update_in_order(const std::vector<Member*>& members, const Ahead& ahead) {
-    const size_t n = members.size();
-    constexpr size_t kAhead = 2;
-    for (size_t k = 0; k < n && k < 2 * kAhead; ++k) touch(members[k], sizeof(Member));
-    for (size_t k = 0; k < n; ++k) {
-        if (k + 2 * kAhead < n) touch(members[k + 2 * kAhead], sizeof(Member));
-        if (k + kAhead < n) touch_member_parts(members[k + kAhead]);
-        for (size_t d = 2 * kAhead - 1; d > 0; --d)
-            if (k + d < n) ahead(members[k + d], d);
-        members[k]->update();
-    }
+// Completes the members in order.
+template <class Member>
+void update_in_order(const std::vector<Member*>& members) {
+    for (Member* member : members) member->update();
 }
 
 // Works out what the pass's cache keeps for one story (its beams' end joints'
@@ -322,7 +284,7 @@ std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>&
                                                   CKT_Update_Pass_Cache& cache) {
     auto update_columns = [](CKT_Floor* story) {
         const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
-        update_in_order(story->get_Columns().get_list(), [](const CKT_Column*, size_t) {});
+        update_in_order(story->get_Columns().get_list());
     };
     std::vector<StoryBeams> parts(stories.size());
     std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
@@ -420,36 +382,14 @@ bool clear_heights_with_beams(const std::vector<CKT_Floor*>& stories, const std:
     return true;
 }
 
-// Completes a story's beams in order, their outlines asked for ahead too.
+// Completes a story's beams in order.
 // Beams that change only themselves leave the columns as they are.
 void update_story_beams(CKT_Floor* story) {
     const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
     const bool columns_stay =
         std::all_of(beams.begin(), beams.end(), [](const CKT_Beam* beam) { return updates_only_itself(beam); });
     const CKT_Update_Pass_Cache::Story_In_Work in_work(story, columns_stay);
-    // A beam's completion reads its end joints' column links, and the
-    // points of its member line and outlines (their objects first).
-    update_in_order(beams, [](CKT_Beam* beam, size_t d) {
-        const CKT_Curve* curves[3] = {beam->get_curve1(), beam->CKT_Beam::get_Curve_2D(0),
-                                      beam->CKT_Beam::get_Curve_2D(1)};
-        if (d == 3) {
-            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint) joint->prefetch_column_links();
-            for (const CKT_Curve* curve : curves)
-                if (curve) touch(curve, sizeof(CKT_Polyline));
-        } else if (d == 2) {
-            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint) joint->prefetch_column_link_records();
-            for (const CKT_Curve* curve : curves)
-                if (curve && curve->GetRuntimeClass() == RUNTIME_CLASS(CKT_Polyline)) {
-                    const std::vector<MKT_Vector3d>& points = static_cast<const CKT_Polyline*>(curve)->inq_data();
-                    touch(points.data(), points.size() * sizeof(MKT_Vector3d));
-                }
-        } else if (d == 1) {
-            for (const CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
-                if (joint) joint->prefetch_linked_columns();
-        }
-    });
+    update_in_order(beams);
 }
 
 }  // namespace

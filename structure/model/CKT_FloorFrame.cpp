@@ -470,7 +470,6 @@ bool with_name_index(CKT_Floor& story, int kind, Visit&& visit) {
 bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t count, CKT_Building* building,
                                        const char* separators, TalmLines& lines) {
     thread_local std::vector<std::string_view> fields;
-    thread_local std::vector<uint32_t> hashes;
     // The story's line: its name is the first field.
     if (view_2_views(text[0], fields, separators) < 0) return false;
     const CString name = fields.empty() ? CString() : CString(fields.front());
@@ -488,17 +487,10 @@ bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t coun
             return false;
         }
         if (!take) continue;
-        // Every name's slot fetched first, then looked up: the slots lie
-        // all over the story's table.
         const bool needed = kind == KIND_COLUMN || kind == KIND_BEAM;
         auto look_up = [&](const auto& index) {
-            hashes.resize(fields.size());
             for (size_t i = 1; i < fields.size(); ++i) {
-                hashes[i] = index.hash_of(fields[i]);
-                index.prefetch(hashes[i]);
-            }
-            for (size_t i = 1; i < fields.size(); ++i) {
-                if (CRecord* member = index.find(fields[i], hashes[i]))
+                if (CRecord* member = index.find(fields[i], index.hash_of(fields[i])))
                     members.push_back(member);
                 else if (needed)
                     return false;
@@ -521,7 +513,8 @@ void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
     mp_Floor = lines.story;
     set_name(lines.name);
     // The members lie all over the model: those a few places on are fetched
-    // while one is taken.
+    // while one is taken (with the frame lines' other fetches, see
+    // CKT_Frame_keep.cpp).
     constexpr size_t kAhead = 8;
     const std::vector<CRecord*>& members = lines.members;
     for (size_t i = 0; i < members.size(); ++i) {

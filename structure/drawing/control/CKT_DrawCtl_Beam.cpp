@@ -44,23 +44,13 @@ void drop_all_span_links(CKT_Building* building) {
     }
     std::vector<CKT_Beam_RC*> linked(beams.size(), nullptr);
     vorn::read_rows_in_parts(beams.size(), kFewBeams, [&](size_t from, size_t to) {
-        // Each beam and then its link list are misses of the cache: the
-        // beams some ahead are asked for early, told RC ones (into linked)
-        // and their lists asked for, and the lists looked at some behind.
-        constexpr size_t kAhead = 16, kBehind = 8;
-        for (size_t k = from; k < to + kBehind; ++k) {
-            if (k + kAhead < to) __builtin_prefetch(beams[k + kAhead]);
-            if (k < to) {
-                linked[k] = dynamic_cast<CKT_Beam_RC*>(beams[k]);
-                if (linked[k]) __builtin_prefetch(&linked[k]->get_DrawSpan_links().get_list());
-            }
-            if (k < from + kBehind) continue;
-            const size_t j = k - kBehind;
-            CKT_Beam_RC* rc = linked[j];
+        for (size_t k = from; k < to; ++k) {
+            CKT_Beam_RC* rc = dynamic_cast<CKT_Beam_RC*>(beams[k]);
             if (rc && rc->get_DrawSpan_links().get_list().empty()) {
                 drop_span_links(*rc);
-                linked[j] = nullptr;
+                rc = nullptr;
             }
+            linked[k] = rc;
         }
     });
     for (CKT_Beam_RC* rc : linked)

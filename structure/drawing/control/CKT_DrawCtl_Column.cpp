@@ -60,14 +60,9 @@ void CKT_DrawCtl_Column::clear_plot_links() {
     building->get_FloorVector_No_Dummy_Base(stories);
     // A member's link is its own: the stories let theirs go side by side.
     vorn::read_rows_in_parts(stories.size(), kFewStories, [&](size_t from, size_t to) {
-        // Each member is a miss of the cache: those some ahead are asked for
-        // early, so that the misses overlap.
         auto let_go = [](const auto& members, auto holds_plot) {
-            constexpr size_t kAhead = 8;
-            for (size_t k = 0; k < members.size(); ++k) {
-                if (k + kAhead < members.size()) __builtin_prefetch(members[k + kAhead]);
-                if (holds_plot(members[k])) members[k]->set_plot(nullptr);
-            }
+            for (const auto& member : members)
+                if (holds_plot(member)) member->set_plot(nullptr);
         };
         for (size_t s = from; s < to; ++s) {
             let_go(stories[s]->get_Columns().get_list(),

@@ -119,6 +119,31 @@ TEST(ProgressTest, AbortBetweenItemsStopsTheWorkerEarly) {
     EXPECT_EQ(sink.lines.back(), "finished aborted");
 }
 
+// The stop asked from another thread at no agreed point, while that thread
+// watches the position and the appended lines as the worker moves them: the
+// worker stops within an item of seeing it and the run ends cancelled.
+TEST(ProgressTest, AStopAskedWhileTheWorkerRunsEndsTheRun) {
+    RecordingSink sink;
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    RunArgs run;
+    run.items = 1000000;
+    std::atomic<long> seen{0};
+    std::thread user([&] {
+        while (dlg.position() < 50 && dlg.appended().empty()) std::this_thread::yield();
+        seen = dlg.position();
+        dlg.request_abort();
+    });
+    dlg.mp_Thread = run_items;
+    dlg.mo_Thread_Args = {&dlg, nullptr, &run};
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    user.join();
+    EXPECT_GE(run.done, seen.load());
+    EXPECT_LT(run.done, run.items);
+    EXPECT_EQ(dlg.appended(), std::vector<std::string>{"done"});
+    EXPECT_EQ(sink.lines.back(), "finished aborted");
+}
+
 TEST(ProgressTest, TheSinkCanAskToStop) {
     RecordingSink sink;
     sink.want_abort = true;

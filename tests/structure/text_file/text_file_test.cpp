@@ -1732,6 +1732,8 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
         {"a name in quotes", [&](std::string& t) { edit_field(t, c2, 2, "\"C2\""); }, ""},
         {"a member the model lacks",
          [&](std::string& t) { edit_field(t, b1, 2, "B9"); }, ""},
+        // Found by no story: the section is read row by row from its start.
+        {"a rebar member of a kind no story lists", [&](std::string& t) { edit_field(t, rb, 1, "7"); }, ""},
         {"a rotation that is no number", [&](std::string& t) { edit_field(t, b1, 9, "x"); },
          "... error reading: MEMBER TRANSFORM: the record at line " + std::to_string(line_at(good, b1)) +
              " skipped: NG: not a number: x" + where(b1, 0)},

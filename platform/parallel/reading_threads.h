@@ -11,8 +11,8 @@ namespace vorn {
 size_t reading_threads(size_t items, size_t few);
 
 // Runs work(0) on the calling thread and work(1) .. work(threads - 1) side
-// by side on threads kept for the purpose (started once, parked between
-// calls) and on the calling thread, each taken by whichever thread is free
+// by side on the program's kept threads (work_pool.h; threads of their own
+// when those are in use) and on the calling thread, each taken by whichever thread is free
 // first, and returns when all have ended. An exception that
 // leaves a work is carried to the calling thread: the first, by work number,
 // is thrown again once every thread has ended. With more than one thread,

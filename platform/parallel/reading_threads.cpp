@@ -1,0 +1,102 @@
+#include "reading_threads.h"
+
+#include "held_calls.h"
+#include "work_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+#include <vector>
+
+size_t vorn::reading_threads(size_t items, size_t few) {
+    if (const char* set = std::getenv("VORN_READ_THREADS"); set && *set) {
+        char* end = nullptr;
+        const long n = std::strtol(set, &end, 10);
+        if (end && *end == '\0' && n >= 1) return static_cast<size_t>(std::min<long>(n, 8));
+    }
+    if (items < few) return 1;
+    const unsigned cores = std::thread::hardware_concurrency();
+    return std::clamp<size_t>(cores, 1, 8);
+}
+
+namespace {
+
+// Each work's reports and message boxes held and its exception caught while
+// it runs; afterwards they are made and the first exception thrown, in work
+// order.
+class HeldWorks {
+public:
+    explicit HeldWorks(size_t works) : m_errors(works), m_held(works) {}
+    void run(size_t w, const std::function<void(size_t)>& work) {
+        try {
+            vorn::run_holding(m_held[w], [&] { work(w); });
+        } catch (...) {
+            m_errors[w] = std::current_exception();
+        }
+    }
+    void finish() {
+        for (vorn::HeldCallList& calls : m_held) vorn::run_held(calls);
+        for (const std::exception_ptr& e : m_errors)
+            if (e) std::rethrow_exception(e);
+    }
+
+private:
+    std::vector<std::exception_ptr> m_errors;
+    std::vector<vorn::HeldCallList> m_held;
+};
+
+}  // namespace
+
+void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
+    threads = std::max<size_t>(threads, 1);
+    if (threads == 1) {
+        work(0);
+        return;
+    }
+    // What a work asks of the user is shown here afterwards, in work order.
+    HeldWorks works(threads);
+    const std::function<void(size_t)> guarded = [&](size_t t) { works.run(t, work); };
+    if (!vorn::WorkPool::shared().try_run(threads, guarded)) {
+        std::vector<std::jthread> pool;
+        try {
+            pool.reserve(threads - 1);
+            for (size_t t = 1; t < threads; ++t) pool.emplace_back(guarded, t);
+        } catch (...) {
+            // A thread that cannot start: its work is done here instead.
+            for (size_t t = pool.size() + 1; t < threads; ++t) guarded(t);
+        }
+        guarded(0);
+    }
+    works.finish();
+}
+
+void vorn::on_threads_in_turn(size_t works, size_t threads, const std::function<void(size_t)>& work) {
+    HeldWorks held(works);
+    std::atomic<size_t> next{0};
+    on_threads(std::min(works, threads), [&](size_t) {
+        for (size_t w; (w = next.fetch_add(1)) < works;) held.run(w, work);
+    });
+    held.finish();
+}
+
+size_t vorn::read_in_parts(char* buf, size_t size, size_t parts,
+                           const std::function<size_t(char*, size_t, size_t)>& read) {
+    parts = std::max<size_t>(parts, 1);
+    std::vector<size_t> got(parts, 0);
+    on_threads(parts, [&](size_t p) {
+        const size_t from = size * p / parts, to = size * (p + 1) / parts;
+        while (from + got[p] < to) {
+            const size_t n = read(buf + from + got[p], to - from - got[p], from + got[p]);
+            if (n == 0) break;
+            got[p] += n;
+        }
+    });
+    size_t whole = 0;
+    for (size_t p = 0; p < parts; ++p) {
+        whole += got[p];
+        if (whole < size * (p + 1) / parts) break;
+    }
+    return whole;
+}
