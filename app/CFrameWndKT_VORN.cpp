@@ -257,6 +257,7 @@ void CFrameWndKT_VORN::build_edit_menu() {
     m_undo_action = edit->addAction(QStringLiteral("&U復原"), this, &CFrameWndKT_VORN::undo);
     m_undo_action->setShortcuts({QKeySequence::Undo, QKeySequence(Qt::ALT | Qt::Key_Backspace)});
     edit->setToolTipsVisible(true);
+    connect(edit, &QMenu::aboutToShow, this, &CFrameWndKT_VORN::update_undo_action);
     update_undo_action();
 }
 

@@ -27,6 +27,8 @@
 #include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QCheckBox>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -225,6 +227,50 @@ QMenu* module_menu(CFrameWndKT_VORN& frame, const char* module) {
     return nullptr;
 }
 
+// The rows of the shown dialog, in order.
+std::vector<QTreeWidgetItem*> grid_rows(property_grid& grid) {
+    QApplication::processEvents();
+    std::vector<QTreeWidgetItem*> rows;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* it) {
+        rows.push_back(it);
+        for (int k = 0; k < it->childCount(); ++k) walk(it->child(k));
+    };
+    for (int k = 0; k < grid.tree()->topLevelItemCount(); ++k) walk(grid.tree()->topLevelItem(k));
+    return rows;
+}
+
+// The button of the shown dialog with that caption, scrolled into sight as
+// the user would.
+QPushButton* grid_button(property_grid& grid, const QString& caption) {
+    for (QTreeWidgetItem* it : grid_rows(grid)) {
+        QWidget* w = grid.tree()->itemWidget(it, 1);
+        if (!w) continue;
+        QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        if (auto* b = qobject_cast<QPushButton*>(w)) buttons << b;
+        for (QPushButton* b : buttons)
+            if (b->text() == caption) {
+                grid.tree()->scrollToItem(it);
+                QApplication::processEvents();
+                return b;
+            }
+    }
+    return nullptr;
+}
+
+// Ticks the check box of the row whose caption starts so.
+void grid_tick(property_grid& grid, const QString& caption) {
+    for (QTreeWidgetItem* it : grid_rows(grid))
+        if (it->text(0).startsWith(caption)) {
+            grid.tree()->scrollToItem(it);
+            QApplication::processEvents();
+            auto* check = qobject_cast<QCheckBox*>(grid.tree()->itemWidget(it, 1));
+            ASSERT_NE(check, nullptr) << caption.toStdString();
+            if (!check->isChecked()) QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+            return;
+        }
+    FAIL() << "no row " << caption.toStdString();
+}
+
 // A model with the demo's forces: the demo imported, its S3D attached.
 void demo_with_forces(program& p) {
     user_at_screen user;
@@ -391,18 +437,12 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         QTest::qWaitFor([&] { return frame.shows_dialog() || QApplication::activeModalWidget() == nullptr; }, 3000);
         QApplication::processEvents();
         if (!frame.shows_dialog()) return;
-        if (CCmd* cmd = ui->active_command()) {
-            // "全選" (the first button of the stories' buttons row) when there
-            // is one; the column panel starts with its RC stories chosen.
-            for (long id = 0; id < 200; ++id)
-                if (QWidget* e = grid.editor(id); e && e->findChild<QPushButton*>() &&
-                                                   e->findChild<QPushButton*>()->text() == QStringLiteral("全選")) {
-                    QTest::mouseClick(e->findChild<QPushButton*>(), Qt::LeftButton);
-                    break;
-                }
-            (void)cmd;
-        }
+        // "全選" of the stories, when the panel has it not all chosen yet
+        // (the column panel starts with its RC stories chosen).
+        if (QPushButton* all = grid_button(grid, QStringLiteral("全選"))) QTest::mouseClick(all, Qt::LeftButton);
         QApplication::processEvents();
+        // The columns from the load combinations.
+        if (QString(module) == QLatin1String("Column_RC")) grid_tick(grid, QStringLiteral("1.4 組合載重"));
         QPushButton* run = grid.button(200);
         ASSERT_NE(run, nullptr);
         QTest::mouseClick(run, Qt::LeftButton);
@@ -427,12 +467,10 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
          [&] {
              ui->call_UIM_CMD("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;");
              frame.run_user_command("CCmd3Structure_Empty_Floor_BeamRC");
-             for (long id = 0; id < 200; ++id)
-                 if (QWidget* e = grid.editor(id); e && e->findChild<QPushButton*>() &&
-                                                    e->findChild<QPushButton*>()->text() == QStringLiteral("全選")) {
-                     QTest::mouseClick(e->findChild<QPushButton*>(), Qt::LeftButton);
-                     break;
-                 }
+             QApplication::processEvents();
+             QPushButton* all = grid_button(grid, QStringLiteral("全選"));
+             ASSERT_NE(all, nullptr);
+             QTest::mouseClick(all, Qt::LeftButton);
              QApplication::processEvents();
              ASSERT_NE(grid.button(200), nullptr);
              QTest::mouseClick(grid.button(200), Qt::LeftButton);
@@ -461,7 +499,7 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         r.run();
         QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000);
         QApplication::processEvents();
-        EXPECT_EQ(p.doc->IsModified(), r.modified);
+        EXPECT_EQ(p.doc->IsModified(), r.modified) << user.log;
         EXPECT_EQ(frame.isWindowModified(), r.modified);
         // Leaving the command changes nothing more.
         p.doc->end_commands();
@@ -492,17 +530,44 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
 }
 
 // Edit > Undo: greyed with its reason while no command runs; with a command
-// that keeps undo steps, Ctrl+Z undoes its last step.
+// running, Ctrl+Z asks it to undo its last step, and says so when it has
+// none.
 TEST(Lifetime, UndoBelongsToTheRunningCommand) {
     program& p = program::get();
     CFrameWndKT_VORN& frame = *p.frame;
     p.doc->end_commands();
-    QApplication::processEvents();
+    QMenu* edit = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("編輯(&E)")) edit = a->menu();
+    ASSERT_NE(edit, nullptr);
     QAction* undo = frame.undo_action();
     ASSERT_NE(undo, nullptr);
-    EXPECT_FALSE(undo->isEnabled());
-    EXPECT_FALSE(undo->toolTip().isEmpty());
-    EXPECT_EQ(undo->shortcut(), QKeySequence(QKeySequence::Undo));
+    auto look = [&] {
+        QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(edit->menuAction()).center());
+        QTest::qWaitFor([&] { return edit->isVisible(); }, 2000);
+        const bool enabled = undo->isEnabled();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        QTest::qWaitFor([&] { return !edit->isVisible(); }, 2000);
+        return enabled;
+    };
+    EXPECT_FALSE(look());
+    EXPECT_TRUE(undo->toolTip().contains(QStringLiteral("沒有執行中的指令"))) << undo->toolTip().toStdString();
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QKeySequence::Undo)));
+    // A design panel: nothing of its own to undo.
+    demo_with_forces(p);
+    user_at_screen user;
+    choose(frame, module_menu(frame, "Beam_RC"), module_action(frame, "Beam_RC", QStringLiteral("全棟梁設計")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    EXPECT_TRUE(look());
+    frame.output()->clear();
+    frame.activateWindow();
+    QTest::qWaitForWindowActive(&frame);
+    QTest::keyClick(frame.grid(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")))
+        << frame.output()->toPlainText().toStdString();
+    p.doc->SetModifiedFlag(false);
+    p.doc->end_commands();
 }
 
 // The open log gives the open's own time; the binary model file the desktop
