@@ -77,6 +77,7 @@ public:
     std::vector<std::string> faults;
     std::string log;  // what the user did, for a failure's message
     std::string shot_of_box;                          // a screenshot of the next box, when named
+    int read_ticks = 40;                              // how long a box is read, in looks
 
 private:
     void look() {
@@ -123,12 +124,13 @@ private:
                     QTest::keyClick(name, Qt::Key_Return);
             }
         } else if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
-            // Shown a moment, as a user reads it.
+            // Read for most of a second, as a user reads it (longer than a
+            // progress window waits before it shows).
             if (m_seen != box) {
                 m_seen = box;
                 m_shown_at = 0;
             }
-            if (++m_shown_at >= 3) {
+            if (++m_shown_at >= read_ticks) {
                 boxes.push_back(box->text());
                 log += "box: " + box->text().toStdString() + ";";
                 if (!shot_of_box.empty()) {
