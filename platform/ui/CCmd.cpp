@@ -17,7 +17,12 @@ void CCmd::set_model_changed(int changed) {
     if (mb_Model_Changed) CKTUI_Manager::get()->note_model_changed();
 }
 
-long CCmd::inq_unsaved_input(CString&) const { return 0; }
+long CCmd::inq_unsaved_input(CString& what) {
+    const long pending = DBM_Counter();
+    if (pending <= 0) return 0;
+    what.Format("%ld 項變更尚未確定", pending);
+    return 1;
+}
 
 long CCmd::get_dlg_type() { return dlg_is_displayed() ? 2 : 0; }
 

@@ -95,11 +95,11 @@ public:
     // Whether the command has said so itself (else the default holds).
     bool model_changed_told() const { return mb_Model_Changed_Told; }
 
-    // Whether the command holds input the user has not applied to the model
-    // yet (values typed into its dialog, picks not saved); what says which.
-    // Before the model is replaced or the program closes, the user is asked
-    // whether to let it go. None by default.
-    virtual long inq_unsaved_input(CString& what) const;
+    // Whether the command holds input the user has not confirmed yet; what
+    // says which. Before the model is replaced or the program closes, the
+    // user is asked whether to let it go. By default the changes DBM_Counter
+    // counts as pending.
+    virtual long inq_unsaved_input(CString& what);
 
     // Asks the UI manager to end this command.
     void end_command();

@@ -29,6 +29,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QCheckBox>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -326,7 +327,8 @@ TEST(Lifetime, OpeningAnotherModelWhileADesignPanelIsOpen) {
         QApplication::processEvents();
         // The program goes on: the same panel on the model just opened.
         choose(frame, module_menu(frame, module), module_action(frame, module, caption));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() != nullptr; }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() != nullptr && frame.shows_dialog(); }, 5000));
+        QTest::qWait(100);
         screenshot(frame, &frame, beams ? "life-open-while-beam-panel.png" : "life-open-while-column-panel.png");
         // And File > New ends it too.
         choose(frame, frame.file_menu(), menu_action(frame.file_menu(), QStringLiteral("&N開新檔")));
@@ -591,11 +593,17 @@ TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
                                  char(version.size()) + version;
     EXPECT_EQ(bytes.substr(0, expected.size()), expected);
 
-    // Long after the start: the open's time is that of the open itself.
+    // Long after the start: the open's time is that of the open itself,
+    // for the binary and the text model file.
+    const std::string text = p.tmp.file("named-text.TALM");
+    ASSERT_EQ(frame.save_file_as(QString::fromStdString(text), CFrameWndKT_VORN::save_types()[1]), 1);
     QTest::qWait(1500);
     frame.output()->clear();
     ASSERT_TRUE(frame.open_file(QString::fromStdString(saved)));
+    QTest::qWait(1500);
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(text)));
     const QString log = frame.output()->toPlainText();
+    std::fprintf(stderr, "open log:\n%s\n", log.toUtf8().constData());
     for (const QString& line : log.split(QLatin1Char('\n'))) {
         const qsizetype sec = line.indexOf(QStringLiteral(" sec"));
         if (sec < 0) continue;
