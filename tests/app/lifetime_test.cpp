@@ -579,8 +579,9 @@ TEST(Lifetime, UndoBelongsToTheRunningCommand) {
 TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
     program& p = program::get();
     CFrameWndKT_VORN& frame = *p.frame;
+    demo_with_forces(p);
+    user_at_screen user;
     const std::string saved = p.tmp.file("named.TALM");
-    p.doc->end_commands();
     ASSERT_EQ(frame.save_file_as(QString::fromStdString(saved), CFrameWndKT_VORN::save_types()[0]), 1);
     std::string bytes;
     {
@@ -603,7 +604,6 @@ TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
     QTest::qWait(1500);
     ASSERT_TRUE(frame.open_file(QString::fromStdString(text)));
     const QString log = frame.output()->toPlainText();
-    std::fprintf(stderr, "open log:\n%s\n", log.toUtf8().constData());
     for (const QString& line : log.split(QLatin1Char('\n'))) {
         const qsizetype sec = line.indexOf(QStringLiteral(" sec"));
         if (sec < 0) continue;
