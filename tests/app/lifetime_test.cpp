@@ -438,7 +438,7 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
     // The design panel's run: stories all chosen, its main button pressed.
     auto design_from_panel = [&](const char* module, const QString& caption) {
         choose(frame, module_menu(frame, module), module_action(frame, module, caption));
-        QTest::qWaitFor([&] { return frame.shows_dialog() || QApplication::activeModalWidget() == nullptr; }, 3000);
+        (void)QTest::qWaitFor([&] { return frame.shows_dialog() || QApplication::activeModalWidget() == nullptr; }, 3000);
         QApplication::processEvents();
         if (!frame.shows_dialog()) return;
         // "全選" of the stories, when the panel has it not all chosen yet
@@ -450,7 +450,7 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         QPushButton* run = grid.button(200);
         ASSERT_NE(run, nullptr);
         QTest::mouseClick(run, Qt::LeftButton);
-        QTest::qWaitFor([&] { return ui->active_command() == nullptr || !QApplication::activeModalWidget(); }, 60000);
+        (void)QTest::qWaitFor([&] { return ui->active_command() == nullptr || !QApplication::activeModalWidget(); }, 60000);
         QApplication::processEvents();
     };
 
@@ -501,7 +501,7 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         user.answers = {QMessageBox::Yes, QMessageBox::Yes};
         fresh(r.with_forces);
         r.run();
-        QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+        (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000);
         QApplication::processEvents();
         EXPECT_EQ(p.doc->IsModified(), r.modified) << user.log;
         EXPECT_EQ(frame.isWindowModified(), r.modified);
@@ -548,10 +548,10 @@ TEST(Lifetime, UndoBelongsToTheRunningCommand) {
     ASSERT_NE(undo, nullptr);
     auto look = [&] {
         QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(edit->menuAction()).center());
-        QTest::qWaitFor([&] { return edit->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([&] { return edit->isVisible(); }, 2000);
         const bool enabled = undo->isEnabled();
         QTest::keyClick(edit, Qt::Key_Escape);
-        QTest::qWaitFor([&] { return !edit->isVisible(); }, 2000);
+        (void)QTest::qWaitFor([&] { return !edit->isVisible(); }, 2000);
         return enabled;
     };
     EXPECT_FALSE(look());
@@ -565,7 +565,7 @@ TEST(Lifetime, UndoBelongsToTheRunningCommand) {
     EXPECT_TRUE(look());
     frame.output()->clear();
     frame.activateWindow();
-    QTest::qWaitForWindowActive(&frame);
+    (void)QTest::qWaitForWindowActive(&frame);
     QTest::keyClick(frame.grid(), Qt::Key_Z, Qt::ControlModifier);
     QApplication::processEvents();
     EXPECT_TRUE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")))
