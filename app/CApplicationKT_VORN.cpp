@@ -23,6 +23,7 @@
 #include "app_startup.h"
 #include "gui_progress_sink.h"
 #include "single_instance.h"
+#include "vorn_project_version.h"
 
 namespace {
 
@@ -58,14 +59,19 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
     // Qt has taken the user's locale for everything; numbers in files and
     // reports are always written and read the C way.
     std::setlocale(LC_NUMERIC, "C");
+    // The program's version block: the model files it saves name it.
+    vorn_register_version_block("", "VORN_TALM");
     // The program's services to the commands: boxes, menus, the progress
     // display and the report viewer.
-    KTUI_program program =
-        vorn::gui::message_handlers([this]() -> QWidget* { return m_frame.get(); }, std::move(presenter));
     m_progress = std::make_unique<gui_progress_sink>([this]() -> QWidget* { return m_frame.get(); },
                                                      [this] {
                                                          if (m_frame) m_frame->after_run();
                                                      });
+    // A progress dialog never comes up over or after a question of its run.
+    KTUI_program program = vorn::gui::message_handlers([this]() -> QWidget* { return m_frame.get(); },
+                                                       std::move(presenter), [this] {
+                                                           if (m_progress) m_progress->question_shown();
+                                                       });
     program.progress = m_progress.get();
     // Reports open in the desktop's viewer; where none starts, in a window
     // of the program.

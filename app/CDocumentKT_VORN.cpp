@@ -110,8 +110,13 @@ CString CDocumentKT_VORN::GetTitle() const {
 
 BOOL CDocumentKT_VORN::OnNewDocument() {
     CKTUI_Manager* ui = CKTUI_Manager::get();
-    // Commands hold on to the building while they run.
+    // Commands hold on to the building while they run: the building stays
+    // while one cannot end (its own code is running).
     ui->end_all_commands();
+    if (!ui->active_commands().empty()) {
+        AfxMessageBox("NG: 指令執行中,請先結束它", MB_OK | MB_ICONWARNING);
+        return FALSE;
+    }
     auto* fresh = new_building();
     CKT_Building* old = mp_Building;
     mp_Building = fresh;
@@ -160,6 +165,11 @@ BOOL CDocumentKT_VORN::run_file_command(const char* command, const char* options
     // from the top level would end it.
     ui->end_all_commands();
     CKTUI_FilePath file(absolute_path(path).c_str());
+    // The times the command reports count from its own start, not from
+    // whatever the program timed before (the command starts on a worker,
+    // inside the file dialog's command, where the manager does not reset
+    // the clock).
+    KTUI_time_difference(0);
     CString text = command;
     if (options && *options) text += CString(" ") + options;
     const long status = run_long(text, file);
@@ -193,6 +203,10 @@ BOOL CDocumentKT_VORN::read_into_fresh_building(const char* command, const char*
     }
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->end_all_commands();
+    if (!ui->active_commands().empty()) {
+        reason = "指令執行中,請先結束它 (a command is running)";
+        return FALSE;
+    }
     // The command reads into a building of its own: the open document, its
     // file and its changed state stay exactly as they were until the read
     // has succeeded.
@@ -282,7 +296,30 @@ BOOL CDocumentKT_VORN::DoSave(const char* path, BOOL) {
 
 BOOL CDocumentKT_VORN::DoFileSave() { return DoSave(mo_PathName); }
 
+bool CDocumentKT_VORN::end_commands() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    if (ui->active_commands().empty()) return true;
+    if (ui->command_code_running()) {
+        AfxMessageBox("NG: 指令執行中,請先結束它", MB_OK | MB_ICONWARNING);
+        return false;
+    }
+    const auto held = ui->commands_with_unsaved_input();
+    if (!held.empty()) {
+        std::string list;
+        for (const auto& [cmd, what] : held)
+            list += vorn_format("   %s: %s\n", cmd->inq_CmdInfo()->mo_Name.GetString(), what.GetString());
+        const std::string question =
+            vorn_format("執行中的指令有尚未套用的輸入:\n%s要放棄這些輸入並結束指令嗎?", list.c_str());
+        if (AfxMessageBox(question.c_str(), MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2) != IDYES) return false;
+    }
+    ui->end_all_commands();
+    note_command_changes();
+    return ui->active_commands().empty();
+}
+
+// The running commands end first: what they changed counts as a change.
 bool CDocumentKT_VORN::SaveModified() {
+    if (!end_commands()) return false;
     if (!mb_Modified) return true;
     const std::string question = vorn_format("是否要儲存對 %s 的變更?", GetTitle().GetString());
     switch (AfxMessageBox(question.c_str(), MB_YESNOCANCEL | MB_ICONWARNING)) {

@@ -67,10 +67,18 @@ public:
     // Whether a command of that name is registered or loaded.
     static bool command_available(const char* command);
 
-    // Asks whether to save a changed document; true when the caller may go
-    // on (saved, or the user chose not to), false when the user cancelled or
-    // the save failed.
+    // Before the model is replaced or the program closes: ends the running
+    // commands (end_commands), then asks whether to save a changed document;
+    // true when the caller may go on (saved, or the user chose not to),
+    // false when the user cancelled, kept a command's input or the save
+    // failed.
     bool SaveModified();
+    // Ends the running commands, so that none outlives the building it
+    // works on; a command holding input not yet applied is named and the
+    // user asked whether to let it go. False (nothing ended) when the user
+    // keeps it or a command's own code is running; what the ended commands
+    // changed marks the document.
+    bool end_commands();
 
     // Marks the document changed when a command that changes the model has
     // ended since the document was last opened, saved or told.

@@ -244,6 +244,7 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
 
     m_recent.ReadList();
     build_file_menu();
+    build_edit_menu();
     build_view_menu();
     restore_layout();
     update_title();
@@ -306,6 +307,40 @@ void CFrameWndKT_VORN::build_file_menu() {
     m_recent_separator = m_file_menu->addSeparator();
     m_exit_action = m_file_menu->addAction(QStringLiteral("&x離開"), this, &QWidget::close);
     update_recent_menu();
+}
+
+void CFrameWndKT_VORN::build_edit_menu() {
+    // Undo belongs to the running command (its own steps: picks, a file read,
+    // values applied); without one there is nothing to undo.
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("編輯(&E)"));
+    m_undo_action = edit->addAction(QStringLiteral("&U復原"), this, &CFrameWndKT_VORN::undo);
+    m_undo_action->setShortcuts({QKeySequence::Undo, QKeySequence(Qt::ALT | Qt::Key_Backspace)});
+    edit->setToolTipsVisible(true);
+    connect(edit, &QMenu::aboutToShow, this, &CFrameWndKT_VORN::update_undo_action);
+    update_undo_action();
+}
+
+void CFrameWndKT_VORN::update_undo_action() {
+    if (!m_undo_action) return;
+    CCmd* cmd = CKTUI_Manager::get()->active_command();
+    m_undo_action->setEnabled(cmd != nullptr);
+    m_undo_action->setToolTip(cmd ? QStringLiteral("復原 %1 的上一步").arg(qs(cmd->inq_CmdInfo()->mo_Name))
+                                  : QStringLiteral("沒有執行中的指令: 復原只作用於執行中指令自己的步驟"));
+}
+
+long CFrameWndKT_VORN::undo() {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CCmd* cmd = ui->active_command();
+    long undone = 0;
+    if (cmd && !ui->command_code_running()) undone = ui->run_guarded("UNDO", [cmd] { return cmd->UNDO(); });
+    if (undone <= 0) {
+        QApplication::beep();
+        append_output(QStringLiteral("沒有可復原的步驟\n"));
+    } else {
+        redraw();
+    }
+    user_acted();
+    return undone > 0 ? undone : 0;
 }
 
 void CFrameWndKT_VORN::update_import_menu() {
@@ -493,6 +528,7 @@ void CFrameWndKT_VORN::user_acted() {
 }
 
 void CFrameWndKT_VORN::refresh_dialog() {
+    update_undo_action();
     CCmd* cmd = CKTUI_Manager::get()->active_command();
     m_grid->show_dialog(cmd);
     // A command's dialog takes the pane; without one it describes the selection.

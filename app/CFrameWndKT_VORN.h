@@ -51,6 +51,12 @@ public:
     // provides is reported as missing. Answers the command's result.
     long run_user_command(const char* text);
 
+    // Edit > Undo (Ctrl+Z): the running command's UNDO; greyed, with the
+    // reason as its tooltip, while no command runs. Answers 1 when a step
+    // was undone.
+    long undo();
+    QAction* undo_action() const { return m_undo_action; }
+
     // The File menu.
     void file_new();
     bool open_file(const QString& path);
@@ -142,6 +148,8 @@ protected:
 
 private:
     void build_file_menu();
+    void build_edit_menu();
+    void update_undo_action();
     void build_view_menu();
     void selection_changed();
     void show_selection_properties();
@@ -185,6 +193,7 @@ private:
     QMenu* m_attach_menu = nullptr;
     QAction* m_recent_separator = nullptr;
     QAction* m_exit_action = nullptr;
+    QAction* m_undo_action = nullptr;
     std::vector<QAction*> m_recent_actions;
     std::vector<QMenu*> m_module_menus;
     std::vector<QToolBar*> m_toolbars;

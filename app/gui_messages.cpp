@@ -71,19 +71,28 @@ int show_message_box(QWidget* parent, const QString& text, unsigned type) {
     return choices.size() == 1 ? choices.front().answer : IDNO;
 }
 
-KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter presenter) {
+KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter presenter,
+                              std::function<void()> showing) {
     KTUI_program program;
+    auto before = [showing] {
+        if (showing) showing();
+    };
     box_presenter show = presenter ? std::move(presenter) : [parent](const std::string& text, unsigned type) {
         return show_message_box(parent ? parent() : nullptr, QString::fromStdString(text), type);
     };
-    program.message_box = [show](const std::string& text, unsigned type) {
+    program.message_box = [show, before](const std::string& text, unsigned type) {
         int answer = IDCANCEL;
-        run_on_gui_thread([&] { answer = show(text, type); });
+        run_on_gui_thread([&] {
+            before();
+            answer = show(text, type);
+        });
         return answer;
     };
-    program.prompt = [parent](const std::string& prompt, const std::string& title, const std::string& initial) {
+    program.prompt = [parent, before](const std::string& prompt, const std::string& title,
+                                      const std::string& initial) {
         std::optional<std::string> result;
         run_on_gui_thread([&] {
+            before();
             bool ok = false;
             QString text = QInputDialog::getText(parent ? parent() : nullptr, QString::fromStdString(title),
                                                  QString::fromStdString(prompt), QLineEdit::Normal,
@@ -93,9 +102,12 @@ KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter pr
         return result;
     };
     program.beep = [](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); };
-    program.popup_menu = [parent](const std::string& caption, const std::vector<std::string>& items) {
+    program.popup_menu = [parent, before](const std::string& caption, const std::vector<std::string>& items) {
         int chosen = 0;
-        run_on_gui_thread([&] { chosen = show_popup_menu(parent ? parent() : nullptr, caption, items); });
+        run_on_gui_thread([&] {
+            before();
+            chosen = show_popup_menu(parent ? parent() : nullptr, caption, items);
+        });
         return chosen;
     };
     return program;

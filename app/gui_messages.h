@@ -40,7 +40,10 @@ using box_presenter = std::function<int(const std::string& text, unsigned type)>
 // on the GUI thread; parent answers the window they belong to (the main
 // window, or null). The program object registers them with its other
 // services (KTUI_register_program).
-KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {});
+// showing, when set, is told on the GUI thread just before each box,
+// prompt or menu shows (the progress display keeps out of its way).
+KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {},
+                              std::function<void()> showing = {});
 // Installs those four alone, and the model's diagnostics sink (its reports
 // shown as boxes with OK).
 void install_message_handlers(std::function<QWidget*()> parent, box_presenter presenter = {});

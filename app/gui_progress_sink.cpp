@@ -46,7 +46,10 @@ void progress_dialog::set_progress(long pos, long low, long high) {
     m_bar->setValue(static_cast<int>(pos));
 }
 
-void progress_dialog::reject() { m_cancel = true; }
+void progress_dialog::reject() {
+    if (!m_cancel) set_doing(QStringLiteral("取消中,等待目前的項目結束..."));
+    m_cancel = true;
+}
 
 gui_progress_sink::gui_progress_sink(std::function<QWidget*()> parent, std::function<void()> finished)
     : m_parent(std::move(parent)), m_finished(std::move(finished)) {}
@@ -100,6 +103,9 @@ void gui_progress_sink::started(const std::string& title) {
     m_current = d;
     auto* gate = new input_gate(d);
     QTimer::singleShot(kShowAfterMs, d, [d, gate] {
+        // After a question the run goes on without its dialog; the gate
+        // stays until the run ends.
+        if (d->held_back()) return;
         delete gate;
         d->show();
     });
@@ -136,6 +142,11 @@ void gui_progress_sink::wait(const std::function<bool()>& done) {
     });
     poll.start();
     loop.exec();
+}
+
+void gui_progress_sink::question_shown() {
+    for (progress_dialog* d : m_dialogs)
+        if (!d->isVisible()) d->hold_back();
 }
 
 void gui_progress_sink::finished(bool) {

@@ -4,8 +4,10 @@
 // while the worker reports. The dialog shows once the run has taken half a
 // second, so short runs (a small open or save) do not flash it; until then
 // the user's input to the program is held back all the same; the worker's reports reach the dialog as queued
-// calls, and its questions are answered on the GUI thread meanwhile. Cancel
-// (or closing the dialog) asks the worker to stop at its next item.
+// calls, and its questions are answered on the GUI thread meanwhile. A run
+// that has asked a question before its dialog showed goes on without one:
+// the dialog never covers the box nor comes up after it. Cancel (or closing
+// the dialog) asks the worker to stop at its next item.
 #include <QDialog>
 #include <atomic>
 #include <functional>
@@ -27,6 +29,11 @@ public:
     void append_line(const QString& line);
     void set_progress(long pos, long low, long high);
     bool cancel_requested() const { return m_cancel; }
+    // A question of the run was shown: the dialog, not yet shown, stays
+    // hidden for the rest of the run, so it never covers the question or
+    // comes up after it.
+    void hold_back() { m_held = true; }
+    bool held_back() const { return m_held; }
     // Cancel, Escape and the close button: the run is asked to stop; the
     // dialog stays until its worker has.
     void reject() override;
@@ -37,6 +44,7 @@ private:
     QProgressBar* m_bar;
     QPlainTextEdit* m_report;
     std::atomic<bool> m_cancel{false};
+    bool m_held = false;
 };
 
 class gui_progress_sink : public vorn::ProgressSink {
@@ -53,6 +61,11 @@ public:
     void finished(bool aborted) override;
     bool abort_requested() override;
     void wait(const std::function<bool()>& done) override;
+    // Told on the GUI thread just before a message box, prompt or menu
+    // shows: the dialogs of the runs under way that have not shown yet
+    // stay hidden (their runs still hold back the input to the program's
+    // windows until they end).
+    void question_shown();
 
     // Whether a run is under way: the model belongs to its worker until it
     // ends, so nothing else reads it.

@@ -21,6 +21,8 @@ constexpr const char* kNG_File = "ng_beam.txt";
 }
 
 CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_BeamRC_Rectangle() {
+    // The model changes only when a run is made.
+    set_model_changed(0);
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
     mo_Stories.load(mp_Building);
     if (mp_Building) {
@@ -52,7 +54,10 @@ CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_
 }
 
 CCmd3Structure_Design_Building_BeamRC_Rectangle::~CCmd3Structure_Design_Building_BeamRC_Rectangle() {
-    if (mp_Building && mp_Building->get_DrawCtl_Beam()) mp_Building->get_DrawCtl_Beam()->mb_Rebar_Reset = 1;
+    // Only while its building is still the model: a command never touches a
+    // building that has been let go of.
+    if (mp_Building && mp_Building == get_database() && mp_Building->get_DrawCtl_Beam())
+        mp_Building->get_DrawCtl_Beam()->mb_Rebar_Reset = 1;
     CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
 }
 
@@ -88,7 +93,9 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() {
 }
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd_by_args(char* args) {
-    return design_run_command_for(*this, Design_Run_Kind::beams, args);
+    const long status = design_run_command_for(*this, Design_Run_Kind::beams, args);
+    if (status != KTUI_CMD_FAILED) set_model_changed(1);
+    return status;
 }
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
@@ -170,6 +177,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
         run_design_files(mp_Building, Design_Run_Kind::beams, chosen, method, 0, 0, moFileName_Details, moFileName_Log,
                          kNG_File);
     if (r.status == KTUI_CMD_FAILED) return 0;
+    set_model_changed(1);
     redraw_all_views(1);
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     AfxMessageBox("設計完成", MB_OK);

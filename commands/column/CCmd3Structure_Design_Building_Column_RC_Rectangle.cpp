@@ -40,6 +40,8 @@ CString own_file_name(const char* key, const char* column_default, const char* b
 }
 
 CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Building_Column_RC_Rectangle() {
+    // The model changes only when a run is made.
+    set_model_changed(0);
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
     mo_Stories.load(mp_Building);
     if (mp_Building) {
@@ -51,7 +53,10 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Buildi
 }
 
 CCmd3Structure_Design_Building_Column_RC_Rectangle::~CCmd3Structure_Design_Building_Column_RC_Rectangle() {
-    if (mp_Building && mp_Building->get_DrawCtl_Column()) mp_Building->get_DrawCtl_Column()->mb_Rebar_Reset = 1;
+    // Only while its building is still the model: a command never touches a
+    // building that has been let go of.
+    if (mp_Building && mp_Building == get_database() && mp_Building->get_DrawCtl_Column())
+        mp_Building->get_DrawCtl_Column()->mb_Rebar_Reset = 1;
 }
 
 void CCmd3Structure_Design_Building_Column_RC_Rectangle::profile_io(long io) {
@@ -92,7 +97,9 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd_by_args(char* args) {
-    return design_run_command_for(*this, Design_Run_Kind::columns, args);
+    const long status = design_run_command_for(*this, Design_Run_Kind::columns, args);
+    if (status != KTUI_CMD_FAILED) set_model_changed(1);
+    return status;
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
@@ -187,6 +194,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
                                                  mb_Load_Combination, mb_Load_Ductile, moFileName_Details,
                                                  moFileName_Log, kNG_File);
     if (r.status == KTUI_CMD_FAILED) return 0;
+    set_model_changed(1);
     CString report;
     report.Format("\n\n被異動的柱配筋圖個數= %lu, 如下:\n", static_cast<unsigned long>(mo_Changed.size()));
     if (!mo_Changed.empty()) {

@@ -11,6 +11,19 @@ CCmd::CCmd() : mp_Start_Record(CKTUI_Manager::get()->get_current_record()) {}
 
 CCmd::~CCmd() = default;
 
+void CCmd::set_model_changed(int changed) {
+    mb_Model_Changed = changed != 0;
+    mb_Model_Changed_Told = true;
+    if (mb_Model_Changed) CKTUI_Manager::get()->note_model_changed();
+}
+
+long CCmd::inq_unsaved_input(CString& what) {
+    const long pending = DBM_Counter();
+    if (pending <= 0) return 0;
+    what.Format("%ld 項變更尚未確定", pending);
+    return 1;
+}
+
 long CCmd::get_dlg_type() { return dlg_is_displayed() ? 2 : 0; }
 
 void CCmd::profile_io(long) {}

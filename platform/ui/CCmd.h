@@ -88,8 +88,18 @@ public:
     // changed when a command that says so ends. A command that only looks
     // (lists, inquiries, view settings) clears it; the default is set, so a
     // command that says nothing never loses the user's work.
-    void set_model_changed(int changed) { mb_Model_Changed = changed != 0; }
+    // Setting it while the command runs tells the program at once (the
+    // document is marked changed then, not only when the command ends).
+    void set_model_changed(int changed);
     int inq_model_changed() const { return mb_Model_Changed ? 1 : 0; }
+    // Whether the command has said so itself (else the default holds).
+    bool model_changed_told() const { return mb_Model_Changed_Told; }
+
+    // Whether the command holds input the user has not confirmed yet; what
+    // says which. Before the model is replaced or the program closes, the
+    // user is asked whether to let it go. By default the changes DBM_Counter
+    // counts as pending.
+    virtual long inq_unsaved_input(CString& what);
 
     // Asks the UI manager to end this command.
     void end_command();
@@ -109,4 +119,5 @@ private:
     CKTUI_CmdInfo mo_CmdInfo;
     bool mb_End_Requested = false;
     bool mb_Model_Changed = true;
+    bool mb_Model_Changed_Told = false;
 };

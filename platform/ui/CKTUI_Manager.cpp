@@ -220,7 +220,13 @@ long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
         }
     } else if (auto it = m_text_commands.find(lower_ascii(name.str())); it != m_text_commands.end()) {
         TextCommandHandler handler = it->second;
-        return run_guarded(name, [&] { return handler(args, msg); });
+        // A text command the user started (File > Open) runs no command
+        // code: the commands may end inside it, as from the top level.
+        const bool from_top = m_depth == m_handler_depth;
+        if (from_top) ++m_handler_depth;
+        const long result = run_guarded(name, [&] { return handler(args, msg); });
+        if (from_top) --m_handler_depth;
+        return result;
     } else if ((cls = find_command_class(name))) {
         info.mo_Name = cls->m_lpszClassName;
         info.mo_Class = cls->m_lpszClassName;
@@ -260,6 +266,9 @@ long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
         } else {
             s = cmd->DoCmd();
         }
+        // A command that refused (its own answer, nothing thrown) and never
+        // said it changed the model has left the model as it was.
+        if (s == KTUI_CMD_FAILED && !cmd->model_changed_told()) cmd->set_model_changed(0);
         if (s != 0 && s != KTUI_CMD_STAY) cmd->set_end_requested();
         return s;
     });
@@ -286,8 +295,17 @@ void CKTUI_Manager::end_all_commands() {
     end_requested_commands();
 }
 
+std::vector<std::pair<CCmd*, CString>> CKTUI_Manager::commands_with_unsaved_input() const {
+    std::vector<std::pair<CCmd*, CString>> held;
+    for (CCmd* cmd : m_active) {
+        CString what;
+        if (cmd->inq_unsaved_input(what)) held.emplace_back(cmd, what);
+    }
+    return held;
+}
+
 void CKTUI_Manager::end_requested_commands() {
-    if (m_depth != 0) return;
+    if (command_code_running()) return;
     // Top first: a command started by another ends before it.
     for (size_t i = m_active.size(); i-- > 0;) {
         if (i >= m_active.size() || !m_active[i]->end_requested()) continue;

@@ -93,9 +93,17 @@ public:
     // The command on top (the one whose dialog takes input), or null.
     CCmd* active_command() const;
     std::vector<CCmd*> active_commands() const { return m_active; }
-    // Asks a command to end; it ends when no command code is running.
+    // Asks a command to end; it ends when no command code is running: at
+    // once from the top level or from inside a text command the user
+    // started (a file dialog), which runs no command code of its own.
     void end_command(CCmd* cmd);
     void end_all_commands();
+    // Whether command code is running now (an event, a dialog notification,
+    // a command's run): then no command can end until it returns.
+    bool command_code_running() const { return m_depth > m_handler_depth; }
+    // The running commands that hold input the user has not applied yet,
+    // each with what it holds (CCmd::inq_unsaved_input).
+    std::vector<std::pair<CCmd*, CString>> commands_with_unsaved_input() const;
 
     // Calls into command code (events, dialog notifications) go through
     // here: commands are never ended while one runs, and a failure thrown
@@ -107,6 +115,11 @@ public:
     // have ended since the program started. The program compares counts to
     // learn whether what the user did changed the model.
     unsigned long model_change_count() const { return m_model_changes; }
+    // A running command has just changed the model (CCmd::set_model_changed):
+    // counted at once, so a command that stays active after changing the
+    // model (a design run from its panel) has its change seen before it
+    // ends. Callable from any thread.
+    void note_model_changed() { ++m_model_changes; }
 
     // The main window's side of the output pane, the notifications, the view
     // commands and the file dialogs (KTUI_main_window.h); an empty one
@@ -195,6 +208,7 @@ private:
     std::map<std::string, TextCommandHandler> m_text_commands;  // lower-case name
     std::vector<CCmd*> m_active;
     int m_depth = 0;
+    int m_handler_depth = 0;  // of m_depth, the text commands run from the top level
     std::atomic<unsigned long> m_model_changes{0};
     std::map<long, CVORN_DLGx*> m_dialogs;
 

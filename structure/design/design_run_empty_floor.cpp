@@ -27,6 +27,8 @@ bool CCmd3_Empty_Floor_Rebar::any_designed() const {
 }
 
 long CCmd3_Empty_Floor_Rebar::DoCmd() {
+    // The model changes only when stories are cleared.
+    set_model_changed(0);
     start();
     const Texts t = texts();
     for (size_t k = 0; k < mo_Floors.size(); ++k) {
@@ -93,6 +95,7 @@ long CCmd3_Empty_Floor_Rebar::CBS() {
         ml_Designed[k] = 0;
         dlg_enableControl_Item(ml_Row_Ids[k], 0);
     }
+    set_model_changed(1);
     dlg_flushControl_Item();
     const bool left = any_designed();
     cleared(left);

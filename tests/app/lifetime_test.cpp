@@ -1,0 +1,628 @@
+// The program through a day's work with real events, the real plug-ins and
+// real boxes on a virtual screen: another model opened from the File menu
+// while a design panel is open, a model file that holds nothing, and the
+// changed mark of the document after each kind of command. Boxes and file
+// dialogs are answered as a user would, by a timer that finds the window on
+// top and clicks its button. Screenshots go to $VORN_SCREENSHOTS when set.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCompleter>
+#include <QDialogButtonBox>
+#include <QAbstractItemView>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QCheckBox>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "CApplicationKT_VORN.h"
+#include "CDocumentKT_VORN.h"
+#include "CFrameWndKT_VORN.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CViewKT_VORN.h"
+#include "app_test_support.h"
+#include "gui_progress_sink.h"
+#include "property_grid.h"
+#include "temp_dir.h"
+#include "vorn_project_version.h"
+
+namespace {
+
+void screenshot(QWidget& window, CFrameWndKT_VORN* frame, const char* name) {
+    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    QImage shot = window.grab().toImage();
+    if (frame && &window == frame) {
+        QPainter painter(&shot);
+        for (CViewKT_VORN* v : frame->views())
+            painter.drawImage(v->mapTo(frame, QPoint(0, 0)), v->grabFramebuffer());
+    }
+    shot.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+// The user at the screen: every 20 ms looks at the window on top. A file
+// dialog gets the next file name typed and Enter; a message box is read
+// and its button clicked (the one the next answer names, else its escape
+// or only button). A progress window that is up while a box of the same
+// work is still open is the fault the program must not have: it is
+// recorded, and the box is then closed by code so the test ends.
+class user_at_screen {
+public:
+    user_at_screen() {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] { look(); });
+        m_timer.start(20);
+    }
+    std::vector<QString> files;                       // names for the next file dialogs
+    std::vector<QMessageBox::StandardButton> answers;  // for the next boxes
+    std::vector<QString> boxes;                       // the texts of the boxes seen
+    std::vector<std::string> faults;
+    std::string log;  // what the user did, for a failure's message
+    std::string shot_of_box;                          // a screenshot of the next box, when named
+    int read_ticks = 40;                              // how long a box is read, in looks
+
+private:
+    void look() {
+        if (m_busy) return;
+        m_busy = true;
+        QWidget* top = QApplication::activeModalWidget();
+        bool box_open = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QMessageBox*>(w) && w->isVisible()) box_open = true;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* progress = qobject_cast<progress_dialog*>(w);
+            if (!progress || !progress->isVisible() || !box_open) continue;
+            faults.push_back("a progress window is up while a message box of its work is open");
+            for (QWidget* b : QApplication::topLevelWidgets())
+                if (auto* box = qobject_cast<QMessageBox*>(b); box && box->isVisible()) box->done(QMessageBox::Ok);
+            m_busy = false;
+            return;
+        }
+        if (auto* dialog = qobject_cast<QFileDialog*>(top); dialog && dialog->isVisible()) {
+            auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            if (files.empty() || !name) {
+                log += "file dialog closed;";
+                dialog->reject();
+            } else if (m_typed != dialog) {
+                // The folder chosen, the name typed; Open on the next look.
+                const QFileInfo file(files.front());
+                dialog->setDirectory(file.absolutePath());
+                name->clear();
+                QTest::keyClicks(name, file.fileName());
+                if (QCompleter* c = name->completer(); c && c->popup()) c->popup()->hide();
+                m_typed = dialog;
+                log += "typed " + file.fileName().toStdString() + ";";
+            } else {
+                QPushButton* open = nullptr;
+                if (auto* buttons = dialog->findChild<QDialogButtonBox*>())
+                    for (QAbstractButton* b : buttons->buttons())
+                        if (buttons->buttonRole(b) == QDialogButtonBox::AcceptRole) open = qobject_cast<QPushButton*>(b);
+                files.erase(files.begin());
+                m_typed = nullptr;
+                log += "open;";
+                if (open)
+                    QTest::mouseClick(open, Qt::LeftButton);
+                else
+                    QTest::keyClick(name, Qt::Key_Return);
+            }
+        } else if (auto* box = qobject_cast<QMessageBox*>(top); box && box->isVisible()) {
+            // Read for most of a second, as a user reads it (longer than a
+            // progress window waits before it shows).
+            if (m_seen != box) {
+                m_seen = box;
+                m_shown_at = 0;
+            }
+            if (++m_shown_at >= read_ticks) {
+                boxes.push_back(box->text());
+                log += "box: " + box->text().toStdString() + ";";
+                if (!shot_of_box.empty()) {
+                    screenshot(*box, nullptr, shot_of_box.c_str());
+                    shot_of_box.clear();
+                }
+                QAbstractButton* button = nullptr;
+                if (!answers.empty()) {
+                    button = box->button(answers.front());
+                    answers.erase(answers.begin());
+                }
+                if (!button) button = box->escapeButton();
+                if (!button && !box->buttons().isEmpty()) button = box->buttons().front();
+                m_seen = nullptr;
+                QTest::mouseClick(button, Qt::LeftButton);
+            }
+        }
+        m_busy = false;
+    }
+
+    QTimer m_timer;
+    bool m_busy = false;
+    QMessageBox* m_seen = nullptr;
+    QFileDialog* m_typed = nullptr;
+    int m_shown_at = 0;
+};
+
+// One program for all the tests (the plug-ins are loaded once).
+struct program {
+    vorn_test::TempDir tmp;
+    std::unique_ptr<CApplicationKT_VORN> app;
+    CFrameWndKT_VORN* frame = nullptr;
+    CDocumentKT_VORN* doc = nullptr;
+    std::string demo, forces;
+
+    static program& get() {
+        static program* p = [] {
+            auto* made = new program;
+            made->start();
+            return made;
+        }();
+        return *p;
+    }
+
+    void start() {
+        app_test::use_private_profile();
+        app = std::make_unique<CApplicationKT_VORN>(true);
+        app->set_instance_name(QStringLiteral("VORN_TALM.test.lifetime.%1").arg(::getpid()));
+        app->set_report_viewer("");
+        {
+            // The box that names the outside libraries this build lacks.
+            user_at_screen user;
+            app->InitApplication(VORN_PLUGIN_DIR);
+        }
+        // Copies, so the reports are written beside them, not in the project.
+        demo = tmp.file("demo.e2k");
+        forces = tmp.file("demo.s3d");
+        std::filesystem::copy_file(VORN_DEMO_E2K, demo);
+        std::filesystem::copy_file(VORN_DEMO_S3D, forces);
+        EXPECT_TRUE(app->InitInstance({}));
+        frame = app->main_frame();
+        doc = app->document();
+        frame->resize(1280, 900);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+    }
+};
+
+QAction* menu_action(QMenu* menu, const QString& caption) {
+    for (QAction* a : menu->actions())
+        if (a->text() == caption) return a;
+    return nullptr;
+}
+
+QAction* module_action(CFrameWndKT_VORN& frame, const char* module, const QString& caption) {
+    for (QMenu* m : frame.module_menus())
+        if (m->title() == QLatin1String(module)) return menu_action(m, caption);
+    return nullptr;
+}
+
+// The user picks a menu item: the menu bar's menu is opened with the mouse
+// and the item clicked.
+void choose(CFrameWndKT_VORN& frame, QMenu* menu, QAction* item) {
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+    QMenuBar* bar = frame.menuBar();
+    const QRect at = bar->actionGeometry(menu->menuAction());
+    QTest::mouseClick(bar, Qt::LeftButton, {}, at.center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+}
+
+QMenu* module_menu(CFrameWndKT_VORN& frame, const char* module) {
+    for (QMenu* m : frame.module_menus())
+        if (m->title() == QLatin1String(module)) return m;
+    return nullptr;
+}
+
+// The rows of the shown dialog, in order.
+std::vector<QTreeWidgetItem*> grid_rows(property_grid& grid) {
+    QApplication::processEvents();
+    std::vector<QTreeWidgetItem*> rows;
+    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* it) {
+        rows.push_back(it);
+        for (int k = 0; k < it->childCount(); ++k) walk(it->child(k));
+    };
+    for (int k = 0; k < grid.tree()->topLevelItemCount(); ++k) walk(grid.tree()->topLevelItem(k));
+    return rows;
+}
+
+// The button of the shown dialog with that caption, scrolled into sight as
+// the user would.
+QPushButton* grid_button(property_grid& grid, const QString& caption) {
+    for (QTreeWidgetItem* it : grid_rows(grid)) {
+        QWidget* w = grid.tree()->itemWidget(it, 1);
+        if (!w) continue;
+        QList<QPushButton*> buttons = w->findChildren<QPushButton*>();
+        if (auto* b = qobject_cast<QPushButton*>(w)) buttons << b;
+        for (QPushButton* b : buttons)
+            if (b->text() == caption) {
+                grid.tree()->scrollToItem(it);
+                QApplication::processEvents();
+                return b;
+            }
+    }
+    return nullptr;
+}
+
+// Ticks the check box of the row whose caption starts so.
+void grid_tick(property_grid& grid, const QString& caption) {
+    for (QTreeWidgetItem* it : grid_rows(grid))
+        if (it->text(0).startsWith(caption)) {
+            grid.tree()->scrollToItem(it);
+            QApplication::processEvents();
+            auto* check = qobject_cast<QCheckBox*>(grid.tree()->itemWidget(it, 1));
+            ASSERT_NE(check, nullptr) << caption.toStdString();
+            if (!check->isChecked()) QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
+            return;
+        }
+    FAIL() << "no row " << caption.toStdString();
+}
+
+// A model with the demo's forces: the demo imported, its S3D attached.
+void demo_with_forces(program& p) {
+    user_at_screen user;
+    p.doc->SetModifiedFlag(false);
+    ASSERT_TRUE(p.frame->open_path(QString::fromStdString(p.demo)));
+    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Open_QUBEX_Model path=" + p.forces + ";").c_str()),
+              KTUI_CMD_FINISHED)
+        << CKTUI_Manager::get()->last_error().str();
+    p.frame->after_run();
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+// With the whole-building design panel open, File > Open of another model
+// ends the panel's command before the model is replaced: the program goes
+// on with the new model.
+TEST(Lifetime, OpeningAnotherModelWhileADesignPanelIsOpen) {
+    program& p = program::get();
+    CFrameWndKT_VORN& frame = *p.frame;
+    // The model to open: the demo saved as a binary model file.
+    demo_with_forces(p);
+    const std::string other = p.tmp.file("other.TALM");
+    ASSERT_EQ(frame.save_file_as(QString::fromStdString(other), CFrameWndKT_VORN::save_types()[0]), 1);
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    for (const char* module : {"Beam_RC", "Column_RC"}) {
+        SCOPED_TRACE(module);
+        // The panel on the imported demo with its forces.
+        demo_with_forces(p);
+        const bool beams = std::string(module) == "Beam_RC";
+        const QString caption = beams ? QStringLiteral("全棟梁設計") : QStringLiteral("全棟柱設計");
+        user_at_screen user;
+        choose(frame, module_menu(frame, module), module_action(frame, module, caption));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() != nullptr && frame.shows_dialog(); }, 5000));
+        QApplication::processEvents();
+        if (beams) screenshot(frame, &frame, "life-design-panel.png");
+        auto* before = p.doc->get_database();
+        // File > Open, the other model typed into the file dialog; the
+        // question whether to save the imported model answered No.
+        user.files = {QString::fromStdString(other)};
+        user.answers = {QMessageBox::No};
+        choose(frame, frame.file_menu(), menu_action(frame.file_menu(), QStringLiteral("&O開舊檔...")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.doc->get_database() != before; }, 20000)) << user.log;
+        EXPECT_EQ(p.doc->GetPathName().str(), other);
+        ASSERT_FALSE(user.boxes.empty());
+        EXPECT_TRUE(user.boxes.front().contains(QStringLiteral("是否要儲存"))) << user.boxes.front().toStdString();
+        EXPECT_EQ(ui->active_command(), nullptr);
+        EXPECT_FALSE(frame.shows_dialog());
+        EXPECT_FALSE(p.doc->IsModified());
+        EXPECT_TRUE(user.faults.empty());
+        QApplication::processEvents();
+        // The program goes on: the same panel on the model just opened.
+        choose(frame, module_menu(frame, module), module_action(frame, module, caption));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() != nullptr && frame.shows_dialog(); }, 5000));
+        QTest::qWait(100);
+        screenshot(frame, &frame, beams ? "life-open-while-beam-panel.png" : "life-open-while-column-panel.png");
+        // And File > New ends it too.
+        choose(frame, frame.file_menu(), menu_action(frame.file_menu(), QStringLiteral("&N開新檔")));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return p.doc->GetPathName().IsEmpty(); }, 5000));
+        EXPECT_EQ(ui->active_command(), nullptr);
+    }
+}
+
+// A model file that holds nothing (or is cut short, or is another kind of
+// file, or cannot be read): the reason in a box that the user closes with
+// its button, no progress window over it or after it, the model shown as
+// it was, and the program usable afterwards.
+TEST(Lifetime, AModelFileThatCannotBeReadIsRefusedInABoxThatCloses) {
+    program& p = program::get();
+    CFrameWndKT_VORN& frame = *p.frame;
+    // The model before: the demo saved, a design panel not open.
+    demo_with_forces(p);
+    const std::string good = p.tmp.file("good.TALM");
+    ASSERT_EQ(frame.save_file_as(QString::fromStdString(good), CFrameWndKT_VORN::save_types()[0]), 1);
+    std::string bytes;
+    {
+        std::ifstream in(good, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    ASSERT_GT(bytes.size(), 200u);
+    auto write = [&](const char* name, const std::string& content) {
+        const std::string path = p.tmp.file(name);
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    };
+    const std::string unreadable = write("unreadable.TALM", bytes);
+    std::filesystem::permissions(unreadable, std::filesystem::perms::none);
+    const bool root = ::geteuid() == 0;
+    struct bad_file {
+        const char* what;
+        std::string path;
+    };
+    std::vector<bad_file> cases = {
+        {"empty", write("empty.TALM", "")},
+        {"cut", write("cut.TALM", bytes.substr(0, bytes.size() / 2))},
+        {"foreign", write("foreign.TALM", "%PDF-1.4\nnot a model\n")},
+    };
+    if (!root) cases.push_back({"unreadable", unreadable});
+    for (const bad_file& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKT_Building* before = dynamic_cast<CKT_Building*>(p.doc->get_database());
+        const CString path_before = p.doc->GetPathName();
+        const long beams_before = before->get_Floors().get_count();
+        user_at_screen user;
+        user.files = {QString::fromStdString(c.path)};
+        if (std::string(c.what) == "empty") user.shot_of_box = "life-empty-talm-box.png";
+        choose(frame, frame.file_menu(), menu_action(frame.file_menu(), QStringLiteral("&O開舊檔...")));
+        // The refusal names the file; the user closes every box.
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                if (QApplication::activeModalWidget()) return false;
+                for (const QString& b : user.boxes)
+                    if (b.contains(QStringLiteral("無法開啟檔案"))) return true;
+                return false;
+            },
+            20000))
+            << (user.boxes.empty() ? std::string("no box") : user.boxes.back().toStdString());
+        EXPECT_TRUE(user.faults.empty()) << user.faults.front();
+        // Long after the progress window would have shown: none.
+        QTest::qWait(gui_progress_sink::kShowAfterMs + 200);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            EXPECT_FALSE(qobject_cast<progress_dialog*>(w) && w->isVisible());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        // The model as it was.
+        EXPECT_EQ(p.doc->get_database(), before);
+        EXPECT_EQ(p.doc->GetPathName(), path_before);
+        EXPECT_EQ(before->get_Floors().get_count(), beams_before);
+        // And the program usable: the good file opens from the menu.
+        user.files = {QString::fromStdString(good)};
+        choose(frame, frame.file_menu(), menu_action(frame.file_menu(), QStringLiteral("&O開舊檔...")));
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return p.doc->GetPathName().str() == good && p.doc->get_database() != before; }, 20000));
+        EXPECT_TRUE(user.faults.empty());
+    }
+    screenshot(frame, &frame, "life-after-bad-files.png");
+    std::filesystem::permissions(unreadable, std::filesystem::perms::owner_all);
+}
+
+// The document's changed mark after each kind of command the user runs,
+// when it did its work and when it failed: work done is never lost on quit,
+// a refusal that changed nothing does not mark the model.
+TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
+    program& p = program::get();
+    CFrameWndKT_VORN& frame = *p.frame;
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    property_grid& grid = *frame.grid();
+
+    // A fresh model from a saved file: unchanged to start with.
+    const std::string base = p.tmp.file("base.TALM");
+    demo_with_forces(p);
+    ASSERT_EQ(frame.save_file_as(QString::fromStdString(base), CFrameWndKT_VORN::save_types()[0]), 1);
+    auto fresh = [&](bool with_forces) {
+        p.doc->SetModifiedFlag(false);
+        if (with_forces) {
+            EXPECT_TRUE(frame.open_file(QString::fromStdString(base)));
+        } else {
+            frame.file_new();
+        }
+        QApplication::processEvents();
+        EXPECT_FALSE(p.doc->IsModified());
+    };
+    // The design panel's run: stories all chosen, its main button pressed.
+    auto design_from_panel = [&](const char* module, const QString& caption) {
+        choose(frame, module_menu(frame, module), module_action(frame, module, caption));
+        (void)QTest::qWaitFor([&] { return frame.shows_dialog() || QApplication::activeModalWidget() == nullptr; }, 3000);
+        QApplication::processEvents();
+        if (!frame.shows_dialog()) return;
+        // "全選" of the stories, when the panel has it not all chosen yet
+        // (the column panel starts with its RC stories chosen).
+        if (QPushButton* all = grid_button(grid, QStringLiteral("全選"))) QTest::mouseClick(all, Qt::LeftButton);
+        QApplication::processEvents();
+        // The columns from the load combinations.
+        if (QString(module) == QLatin1String("Column_RC")) grid_tick(grid, QStringLiteral("1.4 組合載重"));
+        QPushButton* run = grid.button(200);
+        ASSERT_NE(run, nullptr);
+        QTest::mouseClick(run, Qt::LeftButton);
+        (void)QTest::qWaitFor([&] { return ui->active_command() == nullptr || !QApplication::activeModalWidget(); }, 60000);
+        QApplication::processEvents();
+    };
+
+    struct row {
+        const char* kind;
+        bool with_forces;  // the model it runs on: demo with forces, or new and empty
+        std::function<void()> run;
+        bool modified;
+    };
+    const std::vector<row> table = {
+        {"beam design run", true, [&] { design_from_panel("Beam_RC", QStringLiteral("全棟梁設計")); }, true},
+        {"beam design refused (no forces)", false,
+         [&] { design_from_panel("Beam_RC", QStringLiteral("全棟梁設計")); }, false},
+        {"column design run", true, [&] { design_from_panel("Column_RC", QStringLiteral("全棟柱設計")); }, true},
+        {"column design refused (no model)", false,
+         [&] { design_from_panel("Column_RC", QStringLiteral("全棟柱設計")); }, false},
+        {"clearing the beams' bars", true,
+         [&] {
+             ui->call_UIM_CMD("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;");
+             frame.run_user_command("CCmd3Structure_Empty_Floor_BeamRC");
+             QApplication::processEvents();
+             QPushButton* all = grid_button(grid, QStringLiteral("全選"));
+             ASSERT_NE(all, nullptr);
+             QTest::mouseClick(all, Qt::LeftButton);
+             QApplication::processEvents();
+             ASSERT_NE(grid.button(200), nullptr);
+             QTest::mouseClick(grid.button(200), Qt::LeftButton);
+             QTest::qWait(300);
+         },
+         true},
+        {"clearing bars refused (nothing designed)", false,
+         [&] { frame.run_user_command("CCmd3Structure_Empty_Floor_BeamRC"); }, false},
+        {"attaching forces", false,
+         [&] {
+             frame.open_path(QString::fromStdString(p.demo));
+             p.doc->SetModifiedFlag(false);
+             frame.run_user_command(("Open_QUBEX_Model path=" + p.forces + ";").c_str());
+         },
+         true},
+        {"attaching forces refused (no such file)", true,
+         [&] { frame.run_user_command(("Open_QUBEX_Model path=" + p.tmp.file("missing.s3d") + ";").c_str()); },
+         false},
+    };
+    for (const row& r : table) {
+        SCOPED_TRACE(r.kind);
+        user_at_screen user;
+        // The clearing asks whether to clear: Yes.
+        user.answers = {QMessageBox::Yes, QMessageBox::Yes};
+        fresh(r.with_forces);
+        r.run();
+        (void)QTest::qWaitFor([&] { return QApplication::activeModalWidget() == nullptr; }, 10000);
+        QApplication::processEvents();
+        EXPECT_EQ(p.doc->IsModified(), r.modified) << user.log;
+        EXPECT_EQ(frame.isWindowModified(), r.modified);
+        // Leaving the command changes nothing more.
+        p.doc->end_commands();
+        QApplication::processEvents();
+        EXPECT_EQ(p.doc->IsModified(), r.modified);
+        EXPECT_TRUE(user.faults.empty());
+    }
+
+    // After a design run from its panel, closing the window asks to save
+    // (the panel still open), and No closes it.
+    {
+        user_at_screen user;
+        fresh(true);
+        design_from_panel("Beam_RC", QStringLiteral("全棟梁設計"));
+        ASSERT_TRUE(p.doc->IsModified());
+        EXPECT_TRUE(frame.windowTitle().contains(QLatin1Char('*')) || frame.isWindowModified());
+        screenshot(frame, &frame, "life-modified-after-design.png");
+        // Cancel first: the window stays.
+        user.answers = {QMessageBox::Cancel};
+        frame.close();
+        QApplication::processEvents();
+        EXPECT_TRUE(frame.isVisible());
+        ASSERT_FALSE(user.boxes.empty());
+        EXPECT_TRUE(user.boxes.back().contains(QStringLiteral("是否要儲存"))) << user.boxes.back().toStdString();
+        p.doc->SetModifiedFlag(false);
+        frame.show();
+    }
+}
+
+// Edit > Undo: greyed with its reason while no command runs; with a command
+// running, Ctrl+Z asks it to undo its last step, and says so when it has
+// none.
+TEST(Lifetime, UndoBelongsToTheRunningCommand) {
+    program& p = program::get();
+    CFrameWndKT_VORN& frame = *p.frame;
+    p.doc->end_commands();
+    QMenu* edit = nullptr;
+    for (QAction* a : frame.menuBar()->actions())
+        if (a->menu() && a->text() == QStringLiteral("編輯(&E)")) edit = a->menu();
+    ASSERT_NE(edit, nullptr);
+    QAction* undo = frame.undo_action();
+    ASSERT_NE(undo, nullptr);
+    auto look = [&] {
+        QTest::mouseClick(frame.menuBar(), Qt::LeftButton, {}, frame.menuBar()->actionGeometry(edit->menuAction()).center());
+        (void)QTest::qWaitFor([&] { return edit->isVisible(); }, 2000);
+        const bool enabled = undo->isEnabled();
+        QTest::keyClick(edit, Qt::Key_Escape);
+        (void)QTest::qWaitFor([&] { return !edit->isVisible(); }, 2000);
+        return enabled;
+    };
+    EXPECT_FALSE(look());
+    EXPECT_TRUE(undo->toolTip().contains(QStringLiteral("沒有執行中的指令"))) << undo->toolTip().toStdString();
+    EXPECT_TRUE(undo->shortcuts().contains(QKeySequence(QKeySequence::Undo)));
+    // A design panel: nothing of its own to undo.
+    demo_with_forces(p);
+    user_at_screen user;
+    choose(frame, module_menu(frame, "Beam_RC"), module_action(frame, "Beam_RC", QStringLiteral("全棟梁設計")));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+    EXPECT_TRUE(look());
+    frame.output()->clear();
+    frame.activateWindow();
+    (void)QTest::qWaitForWindowActive(&frame);
+    QTest::keyClick(frame.grid(), Qt::Key_Z, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.output()->toPlainText().contains(QStringLiteral("沒有可復原的步驟")))
+        << frame.output()->toPlainText().toStdString();
+    p.doc->SetModifiedFlag(false);
+    p.doc->end_commands();
+}
+
+// The open log gives the open's own time; the binary model file the desktop
+// program saves names the program and its version.
+TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
+    program& p = program::get();
+    CFrameWndKT_VORN& frame = *p.frame;
+    demo_with_forces(p);
+    user_at_screen user;
+    const std::string saved = p.tmp.file("named.TALM");
+    ASSERT_EQ(frame.save_file_as(QString::fromStdString(saved), CFrameWndKT_VORN::save_types()[0]), 1);
+    std::string bytes;
+    {
+        std::ifstream in(saved, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    // The magic, then the program's name and version, each led by its length.
+    const std::string version = VORN_PROJECT_VERSION;
+    const std::string expected = std::string("[VORN_TALM.binary]:") + char(9) + "VORN_TALM" +
+                                 char(version.size()) + version;
+    EXPECT_EQ(bytes.substr(0, expected.size()), expected);
+
+    // Long after the start: the open's time is that of the open itself,
+    // for the binary and the text model file.
+    const std::string text = p.tmp.file("named-text.TALM");
+    ASSERT_EQ(frame.save_file_as(QString::fromStdString(text), CFrameWndKT_VORN::save_types()[1]), 1);
+    QTest::qWait(1500);
+    frame.output()->clear();
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(saved)));
+    QTest::qWait(1500);
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(text)));
+    const QString log = frame.output()->toPlainText();
+    for (const QString& line : log.split(QLatin1Char('\n'))) {
+        const qsizetype sec = line.indexOf(QStringLiteral(" sec"));
+        if (sec < 0) continue;
+        // Every time on a line of its own with what it timed.
+        QString number = line.left(sec);
+        number = number.mid(number.lastIndexOf(QRegularExpression(QStringLiteral("[ (]"))) + 1);
+        bool ok = false;
+        const double seconds = number.toDouble(&ok);
+        EXPECT_TRUE(ok) << line.toStdString();
+        EXPECT_LT(seconds, 1.0) << line.toStdString();
+        EXPECT_GT(line.trimmed().size(), sec - line.indexOf(number) + 5) << "a time alone: " << line.toStdString();
+    }
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    // The program object ends with the process (the plug-ins stay loaded).
+    program::get().app->ExitInstance();
+    return status;
+}
