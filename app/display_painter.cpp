@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <unordered_map>
 #include <vector>
 
 #include "display_list.h"
@@ -40,7 +41,57 @@ QPointF window_point(const projection& camera, const MKT_Vector3d& p) {
     return {camera.ox + d.dot(camera.ax) * camera.scale, camera.oy - d.dot(camera.ay) * camera.scale};
 }
 
-void paint_text(QPainter& painter, const display_primitive& t, const projection& camera) {
+// The places on the window taken by the texts drawn so far, in cells of a
+// grid, so that a text grown to the legible size can keep off them: zoomed
+// out on a story's bar texts or names, a pile of overlapping texts reads as
+// nothing, while every other text left out comes back as the user zooms in.
+class text_room {
+public:
+    explicit text_room(const QRectF& window) : m_window(window) {}
+    // Only texts on the window take room; one beyond it is drawn (and
+    // clipped) as before.
+    bool counts(const QRectF& r) const {
+        return std::isfinite(r.left()) && std::isfinite(r.right()) && std::isfinite(r.top()) &&
+               std::isfinite(r.bottom()) && r.intersects(m_window);
+    }
+    bool is_free(const QRectF& r) const {
+        bool free = true;
+        each_cell(r, [&](long long key) {
+            auto cell = m_cells.find(key);
+            if (cell == m_cells.end()) return;
+            for (size_t k : cell->second)
+                if (m_taken[k].intersects(r)) free = false;
+        });
+        return free;
+    }
+    void take(const QRectF& r) {
+        const size_t k = m_taken.size();
+        m_taken.push_back(r);
+        each_cell(r, [&](long long key) { m_cells[key].push_back(k); });
+    }
+
+private:
+    static constexpr double kCell = 32;
+    // The cells a box covers on the window (only that part of it counts).
+    template <class F>
+    void each_cell(const QRectF& box, F&& f) const {
+        const QRectF r = box.intersected(m_window).translated(-m_window.topLeft());
+        if (!(std::isfinite(r.left()) && std::isfinite(r.right()) && std::isfinite(r.top()) &&
+              std::isfinite(r.bottom())) ||
+            r.isEmpty())
+            return;
+        const long i0 = static_cast<long>(r.left() / kCell), i1 = static_cast<long>(r.right() / kCell);
+        const long j0 = static_cast<long>(r.top() / kCell), j1 = static_cast<long>(r.bottom() / kCell);
+        for (long i = i0; i <= i1; ++i)
+            for (long j = j0; j <= j1; ++j) f(static_cast<long long>(i) * 100003LL + j);
+    }
+    QRectF m_window;
+    std::vector<QRectF> m_taken;
+    std::unordered_map<long long, std::vector<size_t>> m_cells;
+};
+
+void paint_text(QPainter& painter, const display_primitive& t, const projection& camera, text_room* room,
+                bool always) {
     double x0, y0, x1, y1;
     display_list::text_box(t, x0, y0, x1, y1);
     const double box_height = y1 - y0;
@@ -66,6 +117,14 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
         v *= k;
         o = anchor + (o - anchor) * k;
     }
+    const bool grown = length < 1 || height < kLeastTextPixels;
+    // Shrunk a little, so that texts that only touch (a row of names) are
+    // not taken for overlapping.
+    const QRectF box = QPolygonF({o, o + u, o + u + v, o + v}).boundingRect().adjusted(1, 1, -1, -1);
+    if (room && room->counts(box)) {
+        if (grown && !always && !room->is_free(box)) return;
+        room->take(box);
+    }
 
     // The text is drawn at a reference size and mapped onto its box.
     QFont font = painter.font();
@@ -81,7 +140,8 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
     painter.restore();
 }
 
-void paint_primitive(QPainter& painter, const display_primitive& p, const projection& camera, bool lit) {
+void paint_primitive(QPainter& painter, const display_primitive& p, const projection& camera, bool lit,
+                     text_room* room) {
     const QColor color = lit ? kHighlightColour : color_of(p);
     switch (p.kind) {
         case display_primitive::polyline: {
@@ -101,7 +161,7 @@ void paint_primitive(QPainter& painter, const display_primitive& p, const projec
         }
         case display_primitive::text:
             painter.setPen(color);
-            paint_text(painter, p, camera);
+            paint_text(painter, p, camera, room, lit);
             break;
         case display_primitive::triangles:
             break;  // painted first, by depth
@@ -197,6 +257,7 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
     // other in the same colour and width go to the painter together.
     std::vector<QLineF> run;
     QPen run_pen;
+    text_room room(window);
     auto flush = [&] {
         if (run.empty()) return;
         painter.setPen(run_pen);
@@ -221,7 +282,7 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
                 continue;
             }
             flush();
-            paint_primitive(painter, p, to_window, lit);
+            paint_primitive(painter, p, to_window, lit, &room);
         }
         flush();
         if (!highlighted || highlighted->empty()) break;

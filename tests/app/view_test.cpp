@@ -216,6 +216,51 @@ TEST(DisplayList, CollectsWhatTheRecordsDrawAndPaintsIt) {
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(dot.x), static_cast<int>(dot.y))), QColor(Qt::white));
 }
 
+// Texts too small to read grow to the least legible size on the window; a
+// grown text that would fall on one already drawn is left out (zoomed out on
+// a story's bar texts, a pile of texts reads as nothing), and comes back when
+// the texts are far enough apart.
+TEST(DisplayList, GrownTextsKeepOffEachOther) {
+    struct Case {
+        const char* what;
+        std::vector<MKT_Vector3d> at;  // where the texts stand
+        int drawn;                      // how many of them are on the picture
+    };
+    const Case cases[] = {
+        {"one text", {{0, 0, 0}}, 1},
+        {"a second text on the first is left out", {{0, 0, 0}, {0, 0, 0}}, 1},
+        {"one shifted by part of its length is left out", {{0, 0, 0}, {1000, 200, 0}}, 1},
+        {"texts far apart are both drawn", {{0, 0, 0}, {0, 3000, 0}}, 2},
+    };
+    auto ink = [](const std::vector<MKT_Vector3d>& at) {
+        drawing_record owner;
+        display_list list;
+        for (const MKT_Vector3d& p : at) {
+            MKT_ReferencePlane plane;
+            plane.set_origin(p);
+            list.draw_text(owner, "ABCD", plane, 5, 8, 1);
+        }
+        view_camera camera;
+        camera.apply_preset("view.XOY");
+        camera.set_window(400, 400);
+        // A window 20 000 cm wide: the 8 cm texts are far below 12 pixels.
+        if (!camera.zoom_all({{-10000, -10000, 0}, {10000, 10000, 0}})) return -1;
+        QImage image(400, 400, QImage::Format_RGB32);
+        {
+            QPainter painter(&image);
+            paint_display_list(painter, list, camera);
+        }
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (QColor(image.pixel(x, y)) != kViewBackground) ++count;
+        return count;
+    };
+    const int one = ink({{0, 0, 0}});
+    ASSERT_GT(one, 20);
+    for (const Case& c : cases) EXPECT_NEAR(ink(c.at), c.drawn * one, one / 4) << c.what;
+}
+
 // The display options the records read while a test draws.
 class active_options {
 public:
