@@ -1,5 +1,12 @@
 #include "app_test_support.h"
 
+#include <QImage>
+#include <QPainter>
+#include <QWidget>
+
+#include "CFrameWndKT_VORN.h"
+#include "CViewKT_VORN.h"
+
 #include <QEventLoop>
 #include <QTimer>
 #include <chrono>
@@ -221,5 +228,27 @@ void CKTUI_Member_AppTest::register_file_commands() {
     static CKTUI_Member_AppTestFiles* files = new CKTUI_Member_AppTestFiles;
     (void)files;
 }
+
+}  // namespace app_test
+
+namespace app_test {
+
+void save_picture(const QImage& image, const char* name) {
+    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
+    if (folder.isEmpty()) return;
+    image.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
+}
+
+QImage window_picture(QWidget& window) {
+    QImage shot = window.grab().toImage();
+    if (auto* frame = dynamic_cast<CFrameWndKT_VORN*>(&window)) {
+        QPainter painter(&shot);
+        for (CViewKT_VORN* v : frame->views())
+            if (v->isVisible()) painter.drawImage(v->mapTo(frame, QPoint(0, 0)), v->grabFramebuffer());
+    }
+    return shot;
+}
+
+void screenshot(QWidget& window, const char* name) { save_picture(window_picture(window), name); }
 
 }  // namespace app_test

@@ -16,7 +16,17 @@
 #include "CCmd3.h"
 #include "CKTUI_Member.h"
 
+class QImage;
+class QWidget;
+
 namespace app_test {
+
+// Screenshots for looking at: saved as $VORN_SCREENSHOTS/<name> when that
+// folder is set, else nothing. A picture of a window has the pictures of its
+// OpenGL views (which a plain grab leaves black) painted in.
+void save_picture(const QImage& image, const char* name);
+QImage window_picture(QWidget& window);
+void screenshot(QWidget& window, const char* name);
 
 // The process runs the tests with a private profile, removed at exit.
 void use_private_profile();

@@ -38,17 +38,6 @@
 
 namespace {
 
-// The window with what its OpenGL views show laid over it.
-void screenshot(CFrameWndKT_VORN& frame, const char* name) {
-    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QImage shot = frame.grab().toImage();
-    QPainter painter(&shot);
-    for (CViewKT_VORN* v : frame.views()) painter.drawImage(v->mapTo(&frame, QPoint(0, 0)), v->grabFramebuffer());
-    painter.end();
-    shot.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
 QString row(QTreeWidget* info, const QString& caption) {
     for (int i = 0; i < info->topLevelItemCount(); ++i)
         if (info->topLevelItem(i)->text(0) == caption) return info->topLevelItem(i)->text(1);
@@ -121,7 +110,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     QApplication::processEvents();
     for (CViewKT_VORN* v : frame.views()) EXPECT_GT(v->displayed().items().size(), 10u) << v->get_style().str();
-    screenshot(frame, "demo.png");
+    app_test::screenshot(frame, "demo.png");
 
     // A click on a beam in the plan selects a beam and describes it.
     std::vector<CRecord*> beams;
@@ -143,7 +132,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     EXPECT_NE(row(frame.info(), QStringLiteral("長度")), QStringLiteral("0.0 cm"));
     const QImage image = plan.grabFramebuffer();
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(at.x), static_cast<int>(at.y))), kHighlightColour);
-    screenshot(frame, "demo-picked.png");
+    app_test::screenshot(frame, "demo-picked.png");
 
     // Names and labels from the View menu's display switches, in every view.
     ASSERT_GT(building->get_Frames().get_count(), 0);
@@ -207,7 +196,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         plan.camera().zoom_all({corner + MKT_Vector3d(-700, -300, 0), corner + MKT_Vector3d(1000, 900, 0)});
         plan.update();
         QApplication::processEvents();
-        screenshot(frame, "demo-names.png");
+        app_test::screenshot(frame, "demo-names.png");
         for (CKT_Floor* floor : floors) floor->set_visible(1, 0);
         frame.redraw();
     }
@@ -242,7 +231,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         const QImage shot = v->grabFramebuffer();
         EXPECT_EQ(QColor(shot.pixel(shot.width() / 2, shot.height() / 2)), kViewBackground) << v->get_style().str();
     }
-    screenshot(frame, "demo-new.png");
+    app_test::screenshot(frame, "demo-new.png");
     app.ExitInstance();
 }
 

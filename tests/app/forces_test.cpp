@@ -50,16 +50,6 @@ namespace {
 
 std::vector<std::string> g_boxes;
 
-void screenshot(CFrameWndKT_VORN& frame, const char* name) {
-    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QImage shot = frame.grab().toImage();
-    QPainter painter(&shot);
-    for (CViewKT_VORN* v : frame.views()) painter.drawImage(v->mapTo(&frame, QPoint(0, 0)), v->grabFramebuffer());
-    painter.end();
-    shot.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
 // Answers the next file dialog: the file chosen, then accepted.
 void answer_file_dialog(const QString& path) {
     auto* timer = new QTimer;
@@ -411,7 +401,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
     const QImage after = plan.grabFramebuffer();
     ASSERT_EQ(after.size(), before.size());
     EXPECT_GT(changed_pixels(before, after), 500);
-    screenshot(frame, "forces-bars-zoomed.png");
+    app_test::screenshot(frame, "forces-bars-zoomed.png");
     // Every story again, every view whole: each view draws the bars of
     // every designed beam and column.
     for (CKT_Floor* f : floors) f->set_visible(1, 0);
@@ -423,7 +413,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         EXPECT_GT(rebar_texts(*v, CKT_Beam_RC::mo_String_Rebar), designed_beams) << v->get_style().str();
         EXPECT_GT(rebar_texts(*v, CKT_Column_RC::mo_String_Rebar), designed_columns) << v->get_style().str();
     }
-    screenshot(frame, "forces-bars.png");
+    app_test::screenshot(frame, "forces-bars.png");
 
     {
         SCOPED_TRACE("a designed beam's rows in the property pane");
@@ -449,7 +439,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         EXPECT_TRUE(row(info, QStringLiteral("箍筋 (左/中/右)")).contains(QLatin1Char('@')))
             << row(info, QStringLiteral("箍筋 (左/中/右)")).toStdString();
         EXPECT_EQ(row(info, QStringLiteral("NG 原因")), QString());
-        screenshot(frame, "forces-beam-properties.png");
+        app_test::screenshot(frame, "forces-beam-properties.png");
     }
     {
         SCOPED_TRACE("a member that failed names its reason");

@@ -48,18 +48,6 @@
 
 namespace {
 
-void screenshot(QWidget& window, CFrameWndKT_VORN* frame, const char* name) {
-    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QImage shot = window.grab().toImage();
-    if (frame && &window == frame) {
-        QPainter painter(&shot);
-        for (CViewKT_VORN* v : frame->views())
-            painter.drawImage(v->mapTo(frame, QPoint(0, 0)), v->grabFramebuffer());
-    }
-    shot.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
 // The user at the screen: every 20 ms looks at the window on top. A file
 // dialog gets the next file name typed and Enter; a message box is read
 // and its button clicked (the one the next answer names, else its escape
@@ -135,7 +123,7 @@ private:
                 boxes.push_back(box->text());
                 log += "box: " + box->text().toStdString() + ";";
                 if (!shot_of_box.empty()) {
-                    screenshot(*box, nullptr, shot_of_box.c_str());
+                    app_test::screenshot(*box, shot_of_box.c_str());
                     shot_of_box.clear();
                 }
                 QAbstractButton* button = nullptr;
@@ -309,7 +297,7 @@ TEST(Lifetime, OpeningAnotherModelWhileADesignPanelIsOpen) {
         choose(frame, module_menu(frame, module), module_action(frame, module, caption));
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() != nullptr && frame.shows_dialog(); }, 5000));
         QApplication::processEvents();
-        if (beams) screenshot(frame, &frame, "life-design-panel.png");
+        if (beams) app_test::screenshot(frame, "life-design-panel.png");
         auto* before = p.doc->get_database();
         // File > Open, the other model typed into the file dialog; the
         // question whether to save the imported model answered No.
@@ -329,7 +317,7 @@ TEST(Lifetime, OpeningAnotherModelWhileADesignPanelIsOpen) {
         choose(frame, module_menu(frame, module), module_action(frame, module, caption));
         ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() != nullptr && frame.shows_dialog(); }, 5000));
         QTest::qWait(100);
-        screenshot(frame, &frame, beams ? "life-open-while-beam-panel.png" : "life-open-while-column-panel.png");
+        app_test::screenshot(frame, beams ? "life-open-while-beam-panel.png" : "life-open-while-column-panel.png");
         // And File > New ends it too.
         choose(frame, frame.file_menu(), menu_action(frame.file_menu(), QStringLiteral("&N開新檔")));
         ASSERT_TRUE(QTest::qWaitFor([&] { return p.doc->GetPathName().IsEmpty(); }, 5000));
@@ -408,7 +396,7 @@ TEST(Lifetime, AModelFileThatCannotBeReadIsRefusedInABoxThatCloses) {
             [&] { return p.doc->GetPathName().str() == good && p.doc->get_database() != before; }, 20000));
         EXPECT_TRUE(user.faults.empty());
     }
-    screenshot(frame, &frame, "life-after-bad-files.png");
+    app_test::screenshot(frame, "life-after-bad-files.png");
     std::filesystem::permissions(unreadable, std::filesystem::perms::owner_all);
 }
 
@@ -520,7 +508,7 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         design_from_panel("Beam_RC", QStringLiteral("全棟梁設計"));
         ASSERT_TRUE(p.doc->IsModified());
         EXPECT_TRUE(frame.windowTitle().contains(QLatin1Char('*')) || frame.isWindowModified());
-        screenshot(frame, &frame, "life-modified-after-design.png");
+        app_test::screenshot(frame, "life-modified-after-design.png");
         // Cancel first: the window stays.
         user.answers = {QMessageBox::Cancel};
         frame.close();

@@ -45,22 +45,6 @@
 
 namespace {
 
-void save_shot(const QImage& image, const char* name) {
-    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    image.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
-// The window with what its OpenGL views show laid over it.
-QImage frame_shot(CFrameWndKT_VORN& frame) {
-    QImage shot = frame.grab().toImage();
-    QPainter painter(&shot);
-    for (CViewKT_VORN* v : frame.views())
-        if (v->isVisible()) painter.drawImage(v->mapTo(&frame, QPoint(0, 0)), v->grabFramebuffer());
-    painter.end();
-    return shot;
-}
-
 // How many pixels of the view are not background.
 long drawn_pixels(const QImage& image) {
     long n = 0;
@@ -221,7 +205,7 @@ TEST_F(Desk, ADragWithTheRightButtonAndCtrlTurnsThe3DView) {
     const QImage after = view.grabFramebuffer();
     EXPECT_NE(before, after);
     EXPECT_GT(drawn_pixels(after), 1000);
-    save_shot(frame_shot(frame()), "view-orbit.png");
+    app_test::save_picture(app_test::window_picture(frame()), "view-orbit.png");
 
     // The middle button with Shift turns it too; alone it pans.
     const MKT_Vector3d eye2 = view.camera().eye();
@@ -289,7 +273,7 @@ TEST_F(Desk, TheStandardViewsAndTheFitShowTheWholeModel) {
     for (int i = 0; i < 4; ++i)
         painter.drawImage((i % 2) * (size.width() + 4), (i / 2) * (size.height() + 4), shots[i]);
     painter.end();
-    save_shot(four, "view-standard.png");
+    app_test::save_picture(four, "view-standard.png");
     QTest::keyClick(&view, Qt::Key_4, Qt::ControlModifier);
 }
 
@@ -305,7 +289,7 @@ TEST_F(Desk, NamesSwitchedOnAreReadableAtTheDefaultZoom) {
     long texts = 0;
     for (const display_primitive& p : view.displayed().items()) texts += p.kind == display_primitive::text;
     EXPECT_GT(texts, 0);
-    save_shot(frame_shot(frame()), "view-names.png");
+    app_test::save_picture(app_test::window_picture(frame()), "view-names.png");
     names->trigger();
     QApplication::processEvents();
 }
@@ -323,7 +307,7 @@ TEST_F(Desk, ASmallWindowKeepsEveryViewDrawn) {
     QTest::keyClick(&iso(), Qt::Key_Home);
     EXPECT_TRUE(shows_whole_model(iso()));
     EXPECT_GT(drawn_pixels(iso().grabFramebuffer()), 50);
-    save_shot(frame_shot(f), "view-small.png");
+    app_test::save_picture(app_test::window_picture(f), "view-small.png");
     f.resize(normal);
     QApplication::processEvents();
     QTest::qWait(50);
@@ -401,7 +385,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     QTest::qWait(100);
     EXPECT_EQ(QToolTip::text(), dwg->toolTip());
     // The window with the menu and its tip laid over it.
-    QImage shot = frame_shot(frame());
+    QImage shot = app_test::window_picture(frame());
     {
         QPainter painter(&shot);
         const QPoint menu_at = frame().mapFromGlobal(beams->pos());
@@ -413,7 +397,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
             if (w->inherits("QTipLabel") && w->isVisible())
                 painter.drawImage(frame().mapFromGlobal(w->pos()), w->grab().toImage());
     }
-    save_shot(shot, "view-menu-greyed.png");
+    app_test::save_picture(shot, "view-menu-greyed.png");
     beams->close();
     // A greyed item cannot be chosen: nothing runs, no box.
     const int boxes = g_boxes;
@@ -465,7 +449,7 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
         EXPECT_TRUE(exit_seen);
     };
     laid_out_whole("the default size");
-    save_shot(frame_shot(frame()), "view-dialog.png");
+    app_test::save_picture(app_test::window_picture(frame()), "view-dialog.png");
     // A narrow pane keeps them side by side, the buttons in two rows.
     QDockWidget* pane = nullptr;
     for (QDockWidget* d : frame().findChildren<QDockWidget*>())
@@ -474,7 +458,7 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
     const int wide = pane->width();
     frame().resizeDocks({pane}, {230}, Qt::Horizontal);
     laid_out_whole("a narrow pane");
-    save_shot(frame_shot(frame()), "view-dialog-narrow.png");
+    app_test::save_picture(app_test::window_picture(frame()), "view-dialog-narrow.png");
     frame().resizeDocks({pane}, {wide}, Qt::Horizontal);
 
     // Stories 2F and 3F ticked and designed; started again, the dialog

@@ -42,16 +42,6 @@
 
 namespace {
 
-void screenshot(CFrameWndKT_VORN& frame, const char* name) {
-    const QByteArray folder = qgetenv("VORN_SCREENSHOTS");
-    if (folder.isEmpty()) return;
-    QImage shot = frame.grab().toImage();
-    QPainter painter(&shot);
-    for (CViewKT_VORN* v : frame.views()) painter.drawImage(v->mapTo(&frame, QPoint(0, 0)), v->grabFramebuffer());
-    painter.end();
-    shot.save(QString::fromUtf8(folder) + QLatin1Char('/') + QLatin1String(name));
-}
-
 // Story 2F (400 cm) over the base with three RC columns 50 x 50 (fc' 280,
 // fy 4200) standing apart, and their forces (tonf, m) in an S3D file.
 const char* const kForces = R"([Load Combinations]
@@ -221,7 +211,7 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     const QRgb lit_pixel = QColor::fromRgbF(lit_rgb[0], lit_rgb[1], lit_rgb[2]).rgb();
     EXPECT_EQ(image.pixel(m1), lit_pixel);
     EXPECT_NE(image.pixel(m3), lit_pixel);
-    screenshot(frame, "picking-two-columns.png");
+    app_test::screenshot(frame, "picking-two-columns.png");
 
     // The combined loads, then the main button: both picked columns are
     // designed, the third is not.
