@@ -219,7 +219,8 @@ void CKT_Beam_RC::draw_Supported_Column_InBetween(int, double x0, double y0, dou
     if (!draw || !(scale > 0.0)) return;
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     const CKT_DrawBeams_Parameters* control = building ? CKT_Drawing_Part::get().beam_parameters(*building) : nullptr;
-    const CKT_DrawBeams_Parameters parameters = control ? *control : CKT_DrawBeams_Parameters();
+    static const CKT_DrawBeams_Parameters built_in;
+    const CKT_DrawBeams_Parameters& parameters = control ? *control : built_in;
     const double X = parameters.md_Column_Extension;
     const double Ww = parameters.md_Cutting_Wave_W;
     const double Wh = parameters.md_Cutting_Wave_H;
