@@ -338,3 +338,40 @@ TEST_F(DrawBeamsParameters, CouplerSettingsAndItsDialog) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DrawBeamsParameters, SingleSectionDialogBindsTheBeamParametersThenItsOwnRows) {
+    CKT_DrawBeams_Parameters p;
+    CVORN_Format_DrawBeams_Section1& s1 = p.get_Section1();
+    CVORN_DLGx dlg;
+    s1.edit_ui(&dlg, p);
+    std::vector<std::string> captions;
+    const CVORN_DlgRow* scale = nullptr;
+    const CVORN_DlgRow* height = nullptr;
+    for (long id = 1000; id < 1040; ++id)
+        if (const CVORN_DlgRow* r = dlg.dlg_find_row(id)) {
+            const std::string caption = r->caption.GetString();
+            captions.push_back(caption.substr(0, caption.find('\n')));
+            if (caption.rfind("主筋繪圖斷面放大倍數", 0) == 0) scale = r;
+            if (caption.rfind(".9 ", 0) == 0) height = r;
+        }
+    EXPECT_EQ(captions, (std::vector<std::string>{"單斷面:梁參數-A", "高差 梁底到主筋心距", "層間主筋心距",
+                                                  "主筋繪圖斷面放大倍數,>=1.0", "主筋與箍筋線淨距 (0.)",
+                                                  "閉合箍筋型式", "單斷面:梁參數-B", ".1 顯示單跨圖框",
+                                                  ".2 單跨外框寬高", ".3 矩斷面底邊中點", ".4 梁編號字串中點",
+                                                  ".5 上層筋標字", ".6 下層筋標字", ".7 剪力筋標字",
+                                                  ".8 扭力筋標字", ".9 字串列高度,25.", ".10 標籤字串左淨空",
+                                                  ".11 配筋字串左淨空"}));
+    ASSERT_NE(scale, nullptr);
+    ASSERT_NE(height, nullptr);
+    // The rows edit the parameters and the record in place, within their limits.
+    EXPECT_EQ(dlg.dlg_set_row_value(scale->id, "2.5"), "");
+    EXPECT_DOUBLE_EQ(p.md_Rebar_Diameter_Scale, 2.5);
+    EXPECT_NE(dlg.dlg_set_row_value(scale->id, "9"), "");
+    EXPECT_DOUBLE_EQ(p.md_Rebar_Diameter_Scale, 2.5);
+    EXPECT_EQ(dlg.dlg_set_row_value(height->id, "30"), "");
+    EXPECT_DOUBLE_EQ(s1.md_H_RebarText, 30.0);
+}
+
+}  // namespace
