@@ -14,6 +14,7 @@
 #include "CKT_Floor.h"
 #include "CVORN_Auto_Seismic_User_Loads.h"
 #include "CVORN_Ctl_UShear.h"
+#include "DialogDriver.h"
 #include "MessageService.h"
 #include "etabs_import.h"
 #include "model_builder.h"
@@ -251,6 +252,59 @@ TEST(UShearPlasticHinge, KeysSetTheRangeAndTheHinges) {
         EXPECT_EQ(f.hinges("3F"), static_cast<long>(f.building->get_floor("3F")->get_Columns().get_count()));
         EXPECT_EQ(f.ctl().ml_Floor_End, 2);
     }
+}
+
+// The settings dialog: nothing applied without an edit; a factor asked on
+// a combination row shows in its caption alone; an edit applied on "計算".
+TEST(UShearSettingDialog, AppliesOnlyEditsAndShowsTheFactor) {
+    demo_fixture f;
+    vorn::DialogDriver d;
+    ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+    auto* cmd = CKTUI_Manager::get()->active_command();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(d.press("200"), "");
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 120);
+
+    EXPECT_EQ(d.set("5.1 PM curve點數 (120)", "200"), "");
+    EXPECT_NE(d.set("5.1 PM curve點數 (120)", "20"), "") << "below 30";
+    EXPECT_EQ(d.set("1.00 x", "DL"), "");
+    EXPECT_EQ(d.set("0.50 x", "LL"), "");
+    vorn::MessageService::get().push_input(std::string("0.9"));
+    EXPECT_EQ(d.request("0.50 x"), "");
+    EXPECT_TRUE(contains(d.show(), "0.90 x  = LL")) << d.show();
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 120) << "not applied yet";
+    EXPECT_EQ(d.press("200"), "");
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 200);
+    EXPECT_DOUBLE_EQ(f.ctl().mo_Live.md_Factor, 0.9);
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+}
+
+// The hinge dialog: choosing the same lowest story again changes nothing
+// and records no step; "全部清除" is one step that UNDO takes back.
+TEST(UShearPlasticHingeDialog, LowestStoryClearAndUndo) {
+    demo_fixture f;
+    vorn::DialogDriver d;
+    ASSERT_EQ(f.run("UShear_Plastic_Hing"), KTUI_CMD_STAY) << f.error();
+    auto* cmd = CKTUI_Manager::get()->active_command();
+    ASSERT_NE(cmd, nullptr);
+    const long n2F = static_cast<long>(f.building->get_floor("2F")->get_Columns().get_count());
+    EXPECT_EQ(d.set("最低樓層-其柱下端產生塑鉸", "2F"), "");
+    EXPECT_EQ(f.hinges("2F"), n2F);
+    EXPECT_EQ(cmd->DBM_Counter(), 1);
+    EXPECT_EQ(d.set("最低樓層-其柱下端產生塑鉸", "2F"), "");
+    EXPECT_EQ(cmd->DBM_Counter(), 1) << "the same story again";
+    EXPECT_TRUE(contains(d.show(), "全棟塑鉸數 = " + std::to_string(n2F))) << d.show();
+    EXPECT_EQ(d.press("全部清除"), "");
+    EXPECT_EQ(f.hinges("2F"), 0);
+    EXPECT_EQ(cmd->DBM_Counter(), 2);
+    EXPECT_EQ(cmd->UNDO(), 1);
+    EXPECT_EQ(f.hinges("2F"), n2F);
+    EXPECT_EQ(f.ctl().ml_Floor_End, 0) << "the range waits for 計算";
+    EXPECT_EQ(d.press("200"), "");
+    EXPECT_EQ(f.ctl().ml_Floor_End, 3);
+    EXPECT_EQ(cmd->ABORT(), 1);
+    EXPECT_EQ(f.hinges("2F"), n2F) << "committed steps are not undone";
 }
 
 TEST(UShearCommandsInTalm, RefusalExitsOne) {
