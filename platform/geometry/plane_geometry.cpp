@@ -1,5 +1,6 @@
 #include "plane_geometry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -276,4 +277,44 @@ int point_inside_pgn(int n, double tol, const MKT_Vector3d& pt, int npts, const 
     if (npts < 2) return 0;
     if (n == 3) return inside_polygon3d(tol, pt, std::vector<MKT_Vector3d>(pgn, pgn + npts));
     return inside_polygon2d(tol, MKT_Vector2d(pt.x, pt.y), pgn, static_cast<size_t>(npts));
+}
+
+int shoot_polyline_1_pt(const std::vector<MKT_Vector2d>& ply, const MKT_Vector2d& start, const MKT_Vector2d& dir,
+                        MKT_Vector2d& hit, double* t) {
+    const double dd = dir.x * dir.x + dir.y * dir.y;
+    if (!(dd > 0.0) || ply.size() < 2) return 0;
+    auto cross = [](double ax, double ay, double bx, double by) { return ax * by - ay * bx; };
+    // Relative tolerances: the curve's points may be in kgf and kgf-cm.
+    constexpr double eps = 1e-12;
+    bool found = false;
+    double best = 0.0;
+    auto offer = [&](double ray_t) {
+        if (ray_t < -eps) return;
+        if (ray_t < 0.0) ray_t = 0.0;
+        if (!found || ray_t < best) best = ray_t, found = true;
+    };
+    for (size_t i = 0; i + 1 < ply.size(); ++i) {
+        const MKT_Vector2d& a = ply[i];
+        const double ex = ply[i + 1].x - a.x, ey = ply[i + 1].y - a.y;
+        const double ax = a.x - start.x, ay = a.y - start.y;
+        const double denom = cross(dir.x, dir.y, ex, ey);
+        const double scale = std::sqrt(dd * (ex * ex + ey * ey));
+        if (std::fabs(denom) <= eps * scale) {
+            // Parallel: only a segment on the ray's own line meets it.
+            const double off = cross(ax, ay, dir.x, dir.y);
+            if (std::fabs(off) > eps * std::sqrt(dd) * (std::fabs(ax) + std::fabs(ay) + 1.0)) continue;
+            const double t0 = (ax * dir.x + ay * dir.y) / dd;
+            const double t1 = t0 + (ex * dir.x + ey * dir.y) / dd;
+            if (t0 >= 0.0 || t1 >= 0.0) offer(t0 < 0.0 || t1 < 0.0 ? 0.0 : std::min(t0, t1));
+            continue;
+        }
+        const double ray_t = cross(ax, ay, ex, ey) / denom;
+        const double s = cross(ax, ay, dir.x, dir.y) / denom;
+        if (s < -eps || s > 1.0 + eps) continue;
+        offer(ray_t);
+    }
+    if (!found) return 0;
+    hit = MKT_Vector2d(start.x + best * dir.x, start.y + best * dir.y);
+    if (t) *t = best;
+    return 1;
 }

@@ -11,6 +11,7 @@
 // std::invalid_argument.
 #include <vector>
 
+#include "MKT_Vector2d.h"
 #include "MKT_Vector3d.h"
 
 // Distance of a and b over their first n coordinates: squared for kind 2,
@@ -58,3 +59,11 @@ int cal_seg_foot(const MKT_Vector3d& pt, const MKT_Vector3d& a, const MKT_Vector
 // area (collinear points) only has its edges, at tol in space.
 int point_inside_pgn(int n, double tol, const double* pt, int npts, const double* pgn);
 int point_inside_pgn(int n, double tol, const MKT_Vector3d& pt, int npts, const MKT_Vector3d* pgn);
+
+// Shoots the ray start + t * dir (t >= 0) at the open polyline ply (x, y):
+// answers 1 with the nearest point where it meets a segment and its t, or 0
+// with the outputs left alone when it meets none (also for a zero direction
+// or fewer than two points). A segment lying on the ray offers its nearer
+// end on the ray.
+int shoot_polyline_1_pt(const std::vector<MKT_Vector2d>& ply, const MKT_Vector2d& start, const MKT_Vector2d& dir,
+                        MKT_Vector2d& hit, double* t = nullptr);

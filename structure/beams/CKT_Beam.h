@@ -44,6 +44,8 @@ class CKT_Curve;
 class CKT_Floor;
 class CKT_FloorFrame;
 class CKT_Wall;
+class CVORN_UShear_Beam;
+class CVORN_UShear_BEnd;
 class MKT_RangeUVW;
 class MKT_ReferencePlane;
 class CKT_Group;
@@ -127,6 +129,17 @@ public:
     // Code 1 for the beam itself: it leaves its group and drops its
     // outlines; for its group: the beam leaves it.
     long record_notify1(long code, CRecord* r) override;
+
+    // ---- story shear (CKT_Frame_ushear.cpp) ------------------------------------------
+    // The beam's working record in the frame, made or cleared (init) or
+    // looked up (get; null when none).
+    CVORN_UShear_Beam* UShear_init_data(CKT_Frame* frame);
+    CVORN_UShear_Beam* UShear_get_data(CKT_Frame* frame);
+    // The end record of the beam at a joint: side 1 (the beam left of the
+    // joint) its J end when the beam's I-to-J direction does not run
+    // against dir, else its I end; side 0 (the right beam) the other way
+    // round. Null when the beam has no record in the frame.
+    CVORN_UShear_BEnd* UShear_get_end(CKT_Frame* frame, const MKT_Vector3d& dir, long side);
 
     // ---- ends and supports (CKT_Beam_supports.cpp) ------------------------------
     // The columns below (get_ends_LR) and above (get_ends_LR_Up) the left and

@@ -27,6 +27,7 @@
 // the building rebuilds the labels.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,8 @@
 #include "CKT_String.h"
 #include "CKT_Structure.h"
 #include "CRecords.h"
+#include "CVORN_UShear_Beam.h"
+#include "CVORN_UShear_Column.h"
 #include "MKT_Vector3d.h"
 
 class CKT_Beam;
@@ -230,6 +233,20 @@ public:
     void UShear_set_done(int done) { mb_UShear_Done = done ? 1 : 0; }
     int BCShear_get_done() const { return mb_BCShear_Done; }
     void BCShear_set_done(int done) { mb_BCShear_Done = done ? 1 : 0; }
+    // U oriented with the push: U times the sign.
+    void UShear_get_direction(MKT_Vector3d& out) const;
+
+    // ---- story-shear working records (CKT_Frame_ushear.cpp) ----------------------
+    // One record per beam and per column met by the frame's pass, owned by
+    // the frame; a member shared by two frames has one in each. create_data
+    // makes the member's record, or clears the one it has (its forces-read
+    // flag stays); get_data answers it or null; free_data deletes them all
+    // and clears the done flag. Not stored, not copied.
+    CVORN_UShear_Beam* UShear_create_data(CKT_Beam* beam);
+    CVORN_UShear_Column* UShear_create_data(CKT_Column* column);
+    CVORN_UShear_Beam* UShear_get_data(CKT_Beam* beam);
+    CVORN_UShear_Column* UShear_get_data(CKT_Column* column);
+    void UShear_free_data();
 
     // ---- drawings -------------------------------------------------------------
     // The best beam-name rank over the floor frames whose story's field id
@@ -381,6 +398,14 @@ private:
     BYTE mb_BCShear_Done = 0;
     double md_UShear_Sign = 1.0;
     double md_UShear_Angle = 0.0;
+    // The working records: a copied frame starts without any.
+    struct UShear_Records {
+        UShear_Records() = default;
+        UShear_Records(const UShear_Records&) {}
+        UShear_Records& operator=(const UShear_Records&) { return *this; }
+        std::map<CKT_Beam*, std::unique_ptr<CVORN_UShear_Beam>> beams;
+        std::map<CKT_Column*, std::unique_ptr<CVORN_UShear_Column>> columns;
+    } mo_UShear_Records;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;
     CKT_String mo_Label_Floor;
     CKT_String mo_Str_Name;

@@ -29,6 +29,7 @@ class CKT_AdoRecordSet;
 class CKT_Beam;
 class CKT_FloorFrame;
 class CKT_Group_Column;
+class CVORN_UShear_Column;
 
 class CKT_Column : public CKT_Member_Line {
     DECLARE_SERIAL(CKT_Column)
@@ -149,6 +150,12 @@ public:
     void list_2_string(CString& out) override;
     // The same under the group's name (the class always "CKT_Column").
     void list_2_string_by_groupname(CString& out);
+
+    // ---- story shear ------------------------------------------------------------------
+    // The column's working record in the frame, made or cleared (init) or
+    // looked up (get; null when none); CKT_Frame_ushear.cpp.
+    CVORN_UShear_Column* UShear_init_data(CKT_Frame* frame);
+    CVORN_UShear_Column* UShear_get_data(CKT_Frame* frame);
 
     // ---- story-shear hooks of the RC column -------------------------------------------
     virtual void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& u, MKT_Vector3d& v, CVORN_Ctl_UShear& ctl,

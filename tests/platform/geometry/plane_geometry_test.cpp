@@ -350,4 +350,46 @@ TEST(PointInsidePgn, PlanTestAgreesWithTheHypotOnEveryPointNearTheEdges) {
     EXPECT_GT(near_outside, 0);
 }
 
+// The story-shear column check's ray: from the gravity point S of a
+// column end along its seismic (M, P) to the P-M curve (M across, P up).
+TEST(ShootPolyline, RayFromTheGravityPointToTheCurve) {
+    const std::vector<MKT_Vector2d> curve = {{0, 500}, {50, 200}, {40, 0}, {0, -100}};
+    const MKT_Vector2d s(5, 100);
+    struct Case {
+        MKT_Vector2d dir;
+        int found;
+        MKT_Vector2d hit;
+        double t;
+    } cases[] = {
+        {{10, 0}, 1, {45, 100}, 4.0},     // on (50,200)-(40,0) at P 100: M 45, multiplier 4
+        {{0, 10}, 1, {5, 470}, 37.0},     // up to (0,500)-(50,200): P = 500 - 6 M
+        {{0, -10}, 1, {5, -87.5}, 18.75}, // down to (40,0)-(0,-100): P = -100 + 2.5 M
+        {{-10, 0}, 0, {}, 0.0},           // the open curve has no side at M < 0
+        {{0, 0}, 0, {}, 0.0},             // no direction
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dir.x + 100 * c.dir.y);
+        MKT_Vector2d hit(-1, -1);
+        double t = -1;
+        ASSERT_EQ(shoot_polyline_1_pt(curve, s, c.dir, hit, &t), c.found);
+        if (!c.found) {
+            EXPECT_EQ(hit.x, -1.0);
+            continue;
+        }
+        EXPECT_NEAR(hit.x, c.hit.x, 1e-12);
+        EXPECT_NEAR(hit.y, c.hit.y, 1e-12);
+        EXPECT_NEAR(t, c.t, 1e-12);
+    }
+    // A start already outside the curve, pointing away: no hit.
+    MKT_Vector2d hit;
+    EXPECT_EQ(shoot_polyline_1_pt(curve, MKT_Vector2d(60, 100), MKT_Vector2d(10, 0), hit), 0);
+    // The nearest of two crossings; a segment on the ray's line offers its near end.
+    EXPECT_EQ(shoot_polyline_1_pt(curve, MKT_Vector2d(60, 100), MKT_Vector2d(-10, 0), hit), 1);
+    EXPECT_NEAR(hit.x, 45.0, 1e-12);
+    const std::vector<MKT_Vector2d> flat = {{10, 0}, {20, 0}};
+    EXPECT_EQ(shoot_polyline_1_pt(flat, MKT_Vector2d(0, 0), MKT_Vector2d(1, 0), hit), 1);
+    EXPECT_NEAR(hit.x, 10.0, 1e-12);
+    EXPECT_EQ(shoot_polyline_1_pt({{0, 0}}, s, MKT_Vector2d(1, 0), hit), 0);
+}
+
 }  // namespace

@@ -1,0 +1,334 @@
+// The story-shear command plug-in: its registration table, the settings
+// command's keys (limits, loads by name, verify_data, the story forces) and
+// the hinge command's keys on the demo building, the story-forces file, and
+// talm's exit status when a command refuses.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CCmd.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CVORN_Auto_Seismic_User_Loads.h"
+#include "CVORN_Ctl_UShear.h"
+#include "DialogDriver.h"
+#include "MessageService.h"
+#include "etabs_import.h"
+#include "model_builder.h"
+#include "private_profile.h"
+#include "run_process.h"
+#include "s3d_forces.h"
+#include "story_forces_file.h"
+#include "temp_dir.h"
+
+VORN_TEST_PRIVATE_PROFILE();
+
+namespace {
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The demo building with its forces, as the document of the commands.
+struct demo_fixture {
+    vorn_test::TempDir dir;
+    std::unique_ptr<CKT_Building> building;
+    demo_fixture() {
+        vorn::MessageService::get().reset();
+        building = vorn_test::model_builder().build();
+        // Copies, so that the import's report stays out of the source tree.
+        for (const char* name : {"demo.e2k", "demo.s3d"})
+            vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
+        vorn::etabs::import_text_model_file(CString(dir.file("demo.e2k").c_str()), *building);
+        vorn_test::attach_s3d(*building, dir.file("demo.s3d"));
+        CKTUI_Manager::get()->setup_members();
+        CKTUI_Manager::get()->set_database(building.get());
+    }
+    ~demo_fixture() {
+        CKTUI_Manager::get()->end_all_commands();
+        CKTUI_Manager::get()->set_database(nullptr);
+    }
+    long run(const std::string& text) { return CKTUI_Manager::get()->call_UIM_CMD(text.c_str()); }
+    CVORN_Ctl_UShear& ctl() { return *building->UShear_get_ctl(); }
+    std::string error() const { return CKTUI_Manager::get()->last_error().str(); }
+    long hinges(const char* story) {
+        long n = 0;
+        for (CKT_Column* c : building->get_floor(story)->get_Columns().get_list()) n += c->get_endi_UShear_Plastic_Hinge();
+        return n;
+    }
+};
+
+TEST(UShearCommandModule, RegistersTheThreeCommandsInOrder) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->setup_members();
+    struct Row {
+        const char* name;
+        const char* class_name;
+        const char* help;
+    } rows[] = {
+        {"UShear_Setting", "CCmd3_UShear_Setting", "UShear_Setting.htm"},
+        {"UShear_Plastic_Hing", "CCmd3_UShear_Set_Plastic_Hinge", "UShear_Assign_Plastic_Hing.htm"},
+        {"UShearCal", "CCmd3_UShear_Calculate", "UShear_Calculate.htm"},
+    };
+    long index = 0;
+    for (const Row& r : rows) {
+        const CKTUI_CmdInfo* info = ui->find_command(r.name);
+        ASSERT_NE(info, nullptr) << r.name;
+        EXPECT_EQ(info->mo_Class, r.class_name);
+        EXPECT_EQ(info->mo_Help, r.help);
+        EXPECT_EQ(info->mo_Module, "CKTUI_Member_UShear_Cmd");
+        EXPECT_EQ(info->ml_Index, index++);
+    }
+    // The run is not in this build: it says so and does nothing.
+    EXPECT_EQ(ui->call_UIM_CMD("UShearCal direction=+X;"), KTUI_CMD_NOTHING);
+    EXPECT_TRUE(contains(ui->last_error().str(), "not available in this build"));
+}
+
+TEST(UShearSetting, KeysTakeLoadsByNameAndApply) {
+    demo_fixture f;
+    ASSERT_EQ(f.run("UShear_Setting algorithm=EI/L; dead=DL; live=LL; live_factor=0.25; eqx=EQX; eqy=EQY; np=60; "
+                    "degree_max=45; allow_empty=Y; fy_factor=1.25; fai=0.95;"),
+              KTUI_CMD_FINISHED)
+        << f.error();
+    CVORN_Ctl_UShear& u = f.ctl();
+    EXPECT_EQ(u.ml_Algorithm, 1);
+    EXPECT_EQ(u.mo_Dead.ml_ID, 0);  // DL LL EQX EQY
+    EXPECT_EQ(u.mo_Live.ml_ID, 1);
+    EXPECT_DOUBLE_EQ(u.mo_Live.md_Factor, 0.25);
+    EXPECT_EQ(u.mo_Seismic_Loads[0].ml_Load, 2);
+    EXPECT_EQ(u.mo_Seismic_Loads[1].ml_Load, 3);
+    EXPECT_EQ(u.mo_Seismic_Loads[1].mo_Name, "EQY");
+    EXPECT_EQ(u.ml_NP_PM_Curve, 60);
+    EXPECT_DOUBLE_EQ(u.md_Degree_Max, 45.0);
+    EXPECT_EQ(u.mb_Allowed_Member_With_Empty_RebarData, 1);
+    EXPECT_DOUBLE_EQ(u.md_Beam_Fai, 0.95);
+    // The algorithm by its number or its bracketed name, too.
+    ASSERT_EQ(f.run("UShear_Setting algorithm=[土木404-96];"), KTUI_CMD_FINISHED) << f.error();
+    EXPECT_EQ(u.ml_Algorithm, 0);
+    ASSERT_EQ(f.run("UShear_Setting algorithm=1;"), KTUI_CMD_FINISHED) << f.error();
+    EXPECT_EQ(u.ml_Algorithm, 1);
+}
+
+TEST(UShearSetting, RefusalsChangeNothing) {
+    demo_fixture f;
+    ASSERT_EQ(f.run("UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;"), KTUI_CMD_FINISHED) << f.error();
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"fai=0.8;", "fai=0.8 is outside [0.9, 1]"},
+        {"fy_factor=3.5;", "outside [1, 3]"},
+        {"t_factor=0.9;", "outside [1, 2]"},
+        {"column_mp_factor=0;", "outside [0.1, 1000]"},
+        {"np=29;", "outside [30, 1000]"},
+        {"np=60.5;", "not a whole number"},
+        {"degree_max=5;", "outside [10, 90]"},  // not 0: a frame must lie near the push
+        {"live_factor=1.5;", "outside [0, 1]"},
+        {"eqx=EQZ;", "no such basic load (the basic loads: DL LL EQX EQY)"},
+        {"eqx_file=3;", "no such force file"},
+        {"algorithm=2;", "algorithm=2"},
+        {"allow_empty=maybe;", "Y or N"},
+        {"column_mp_method=3;", "1 (P-M curve) or 2"},
+        {"np=abc;", "not a number"},
+        {"frames=all;", "unknown key \"frames\""},
+        {"live=DL;", "組合載重項目不可重複"},                          // verify_data
+        {"dead_factor=0; live_factor=0;", "係數不可全為0"},            // verify_data
+        {"story_forces=/nonexistent/forces.txt;", "cannot read"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        // A refusal after an accepted key keeps that one out, too.
+        EXPECT_EQ(f.run(std::string("UShear_Setting np=500; ") + c.args), KTUI_CMD_FAILED);
+        EXPECT_TRUE(contains(f.error(), c.says)) << f.error();
+        EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 120);
+        EXPECT_EQ(f.ctl().mo_Live.ml_ID, 1);
+        EXPECT_DOUBLE_EQ(f.ctl().mo_Live.md_Factor, 0.5);
+        EXPECT_DOUBLE_EQ(f.ctl().md_Beam_Fai, 1.0);
+    }
+}
+
+TEST(UShearSetting, StoryForcesReplaceTheirLoadsEntries) {
+    demo_fixture f;
+    const std::string path = f.dir.file("forces.txt");
+    vorn_test::write_bytes(path,
+                           "# load story Fx Fy (tf)\n"
+                           "EQX RF 30.5 0\n"
+                           "EQX, 4F, 20, 0\n"
+                           "\n"
+                           "EQY\tRF\t0\t28\n");
+    CVORN_Auto_Seismic_User_Loads& loads = f.ctl().mo_Seismic_User_Loads;
+    loads.add_load("EQX", "", "2F", "", 999, 999, 0);  // an old entry of a load the file names
+    loads.add_load("EQ9", "", "2F", "", 7, 8, 0);      // a load the file does not name
+    ASSERT_EQ(f.run("UShear_Setting dead=DL; live=LL; story_forces=" + path + ";"), KTUI_CMD_FINISHED) << f.error();
+    double v = 0;
+    EXPECT_EQ(loads.inq_User_load("EQX", "RF", 0, v), 1);
+    EXPECT_DOUBLE_EQ(v, 30500.0);  // kgf
+    EXPECT_EQ(loads.inq_User_load("EQX", "4F", 0, v), 1);
+    EXPECT_DOUBLE_EQ(v, 20000.0);
+    EXPECT_EQ(loads.inq_User_load("EQX", "2F", 0, v), 0) << "replaced";
+    EXPECT_EQ(loads.inq_User_load("EQY", "RF", 1, v), 1);
+    EXPECT_DOUBLE_EQ(v, 28000.0);
+    EXPECT_EQ(loads.inq_User_load("EQ9", "2F", 1, v), 1);
+    EXPECT_DOUBLE_EQ(v, 8.0);
+
+    // A bad line anywhere: refused with its number, nothing entered.
+    vorn_test::write_bytes(path, "EQX RF 1 0\nEQX 9F 1 0\n");
+    EXPECT_EQ(f.run("UShear_Setting dead=DL; live=LL; story_forces=" + path + ";"), KTUI_CMD_FAILED);
+    EXPECT_TRUE(contains(f.error(), "line 2: unknown story \"9F\"")) << f.error();
+    EXPECT_EQ(loads.inq_User_load("EQX", "RF", 0, v), 1);
+    EXPECT_DOUBLE_EQ(v, 30500.0);
+}
+
+TEST(StoryForcesFile, Refusals) {
+    const std::vector<CString> loads{"DL", "EQX", "EQY"}, stories{"RF", "2F"};
+    struct Case {
+        const char* text;
+        const char* says;
+    } cases[] = {
+        {"EQX RF 1\n", "line 1: 3 fields"},
+        {"# note\n\nEQZ RF 1 0\n", "line 3: unknown load \"EQZ\" (the basic loads: DL EQX EQY)"},
+        {"EQX 3F 1 0\n", "line 1: unknown story \"3F\""},
+        {"EQX RF 1 x\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF nan 0\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 1e999 0\n", "line 1: Fx and Fy must be numbers"},
+        {"EQX RF 1 0\r\nEQX RF 2 0\r\n", "line 2: a second force of load EQX at story RF"},
+        {"eqx RF 1 0\n", "unknown load \"eqx\""},  // names compare exactly
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::vector<Story_Force> forces{Story_Force{}};
+        CString error;
+        EXPECT_FALSE(read_story_forces(c.text, loads, stories, forces, error));
+        EXPECT_TRUE(contains(error.str(), c.says)) << error.GetString();
+        EXPECT_EQ(forces.size(), 1u) << "left as it was";
+    }
+    std::vector<Story_Force> forces;
+    CString error;
+    ASSERT_TRUE(read_story_forces("EQX RF -1.5 2\r\n", loads, stories, forces, error)) << error.GetString();
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_DOUBLE_EQ(forces[0].fx, -1500.0);
+    EXPECT_DOUBLE_EQ(forces[0].fy, 2000.0);
+    EXPECT_TRUE(read_story_forces("", loads, stories, forces, error));
+    EXPECT_TRUE(forces.empty());
+}
+
+TEST(UShearPlasticHinge, KeysSetTheRangeAndTheHinges) {
+    demo_fixture f;
+    ASSERT_EQ(f.run("UShear_Plastic_Hing highest=RF; lowest=2F;"), KTUI_CMD_FINISHED) << f.error();
+    const long columns_2F = static_cast<long>(f.building->get_floor("2F")->get_Columns().get_count());
+    ASSERT_GT(columns_2F, 0);
+    EXPECT_EQ(f.hinges("2F"), columns_2F);
+    EXPECT_EQ(f.hinges("3F"), 0);
+    EXPECT_EQ(f.ctl().ml_Floor_Start, 0);  // RF 4F 3F 2F
+    EXPECT_EQ(f.ctl().ml_Floor_End, 3);
+
+    // Moving the lowest story moves the hinges; a toggle flips one column.
+    ASSERT_EQ(f.run("UShear_Plastic_Hing lowest=3F; toggle=2F C1;"), KTUI_CMD_FINISHED) << f.error();
+    EXPECT_EQ(f.hinges("2F"), 1);
+    EXPECT_EQ(f.hinges("3F"), static_cast<long>(f.building->get_floor("3F")->get_Columns().get_count()));
+    EXPECT_EQ(f.ctl().ml_Floor_End, 2);
+
+    // Clear, then the lowest story again: only its columns hinge.
+    ASSERT_EQ(f.run("UShear_Plastic_Hing clear=1; lowest=3F;"), KTUI_CMD_FINISHED) << f.error();
+    EXPECT_EQ(f.hinges("2F"), 0);
+    EXPECT_EQ(f.hinges("3F"), static_cast<long>(f.building->get_floor("3F")->get_Columns().get_count()));
+
+    struct Case {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"lowest=9F;", "lowest=9F: no such story"},
+        {"toggle=2F C99;", "no such column in 2F"},
+        {"toggle=C1;", "write <story> <column>"},
+        {"highest=2F; lowest=RF;", "the highest story 2F lies below the lowest RF"},
+        {"clear=maybe;", "1 or 0"},
+        {"story=2F;", "unknown key"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(f.run(std::string("UShear_Plastic_Hing clear=1; ") + c.args), KTUI_CMD_FAILED);
+        EXPECT_TRUE(contains(f.error(), c.says)) << f.error();
+        EXPECT_EQ(f.hinges("3F"), static_cast<long>(f.building->get_floor("3F")->get_Columns().get_count()));
+        EXPECT_EQ(f.ctl().ml_Floor_End, 2);
+    }
+}
+
+// The settings dialog: nothing applied without an edit; a factor asked on
+// a combination row shows in its caption alone; an edit applied on "計算".
+TEST(UShearSettingDialog, AppliesOnlyEditsAndShowsTheFactor) {
+    demo_fixture f;
+    vorn::DialogDriver d;
+    ASSERT_EQ(f.run("UShear_Setting"), KTUI_CMD_STAY) << f.error();
+    auto* cmd = CKTUI_Manager::get()->active_command();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(d.press("200"), "");
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 120);
+
+    EXPECT_EQ(d.set("5.1 PM curve點數 (120)", "200"), "");
+    EXPECT_NE(d.set("5.1 PM curve點數 (120)", "20"), "") << "below 30";
+    EXPECT_EQ(d.set("1.00 x", "DL"), "");
+    EXPECT_EQ(d.set("0.50 x", "LL"), "");
+    vorn::MessageService::get().push_input(std::string("0.9"));
+    EXPECT_EQ(d.request("0.50 x"), "");
+    EXPECT_TRUE(contains(d.show(), "0.90 x  = LL")) << d.show();
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 120) << "not applied yet";
+    EXPECT_EQ(d.press("200"), "");
+    EXPECT_EQ(f.ctl().ml_NP_PM_Curve, 200);
+    EXPECT_DOUBLE_EQ(f.ctl().mo_Live.md_Factor, 0.9);
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+}
+
+// The hinge dialog: choosing the same lowest story again changes nothing
+// and records no step; "全部清除" is one step that UNDO takes back.
+TEST(UShearPlasticHingeDialog, LowestStoryClearAndUndo) {
+    demo_fixture f;
+    vorn::DialogDriver d;
+    ASSERT_EQ(f.run("UShear_Plastic_Hing"), KTUI_CMD_STAY) << f.error();
+    auto* cmd = CKTUI_Manager::get()->active_command();
+    ASSERT_NE(cmd, nullptr);
+    const long n2F = static_cast<long>(f.building->get_floor("2F")->get_Columns().get_count());
+    EXPECT_EQ(d.set("最低樓層-其柱下端產生塑鉸", "2F"), "");
+    EXPECT_EQ(f.hinges("2F"), n2F);
+    EXPECT_EQ(cmd->DBM_Counter(), 1);
+    EXPECT_EQ(d.set("最低樓層-其柱下端產生塑鉸", "2F"), "");
+    EXPECT_EQ(cmd->DBM_Counter(), 1) << "the same story again";
+    EXPECT_TRUE(contains(d.show(), "全棟塑鉸數 = " + std::to_string(n2F))) << d.show();
+    EXPECT_EQ(d.press("全部清除"), "");
+    EXPECT_EQ(f.hinges("2F"), 0);
+    EXPECT_EQ(cmd->DBM_Counter(), 2);
+    EXPECT_EQ(cmd->UNDO(), 1);
+    EXPECT_EQ(f.hinges("2F"), n2F);
+    EXPECT_EQ(f.ctl().ml_Floor_End, 0) << "the range waits for 計算";
+    EXPECT_EQ(d.press("200"), "");
+    EXPECT_EQ(f.ctl().ml_Floor_End, 3);
+    EXPECT_EQ(cmd->ABORT(), 1);
+    EXPECT_EQ(f.hinges("2F"), n2F) << "committed steps are not undone";
+}
+
+TEST(UShearCommandsInTalm, RefusalExitsOne) {
+    vorn_test::TempDir dir;
+    for (const char* name : {"demo.e2k", "demo.s3d"})
+        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
+    auto talm = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {VORN_TALM_PATH, "--profile", dir.file("p.ini"), dir.file("demo.e2k"), "--run",
+                                   "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";"});
+        return vorn_test::run_process(args, dir);
+    };
+    // A new model has the dead and the live load on the same basic load:
+    // the combination is refused until they are chosen.
+    vorn_test::ProcessRun same = talm({"--run", "UShear_Setting eqx=EQX; eqy=EQY;"});
+    EXPECT_EQ(same.status, 1);
+    EXPECT_TRUE(contains(same.err, "組合載重項目不可重複")) << same.err;
+    vorn_test::ProcessRun ok = talm({"--run", "UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;", "--run",
+                                     "UShear_Plastic_Hing highest=RF; lowest=2F;"});
+    EXPECT_EQ(ok.status, 0) << ok.err;
+    EXPECT_TRUE(contains(ok.out, "UShear_Setting: [EI/L]")) << ok.out;
+    EXPECT_TRUE(contains(ok.out, "UShear_Plastic_Hing: RF to 2F")) << ok.out;
+    vorn_test::ProcessRun refused = talm({"--run", "UShear_Setting np=5;"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, "np=5 is outside [30, 1000]")) << refused.err;
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+#pragma once
+// Edits the building's story-shear settings: the algorithm, the factors on
+// the beams' plastic moments, the base-floor column moments, the gravity
+// combination, the seismic load of each push axis and the calculation
+// parameters. The edits go to a private copy; "計算" checks it and applies it
+// to the building (and the profile).
+//
+// Headless ("key=value;" arguments) the same settings are keys, checked
+// against the dialog's limits, and story_forces=<file> enters the user's
+// story forces (story_forces_file.h): anything refused changes nothing.
+#include <vector>
+
+#include "CCmd3.h"
+#include "CString.h"
+#include "CVORN_Ctl_UShear.h"
+
+class CKT_Building;
+
+class CCmd3_UShear_Setting : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_UShear_Setting)
+
+public:
+    CCmd3_UShear_Setting();
+
+    long DoCmd() override;
+    long DoCmd_by_args(char* args) override;
+    long DLG() override;
+    long OnGridNotify(unsigned long long code, long long item) override;
+    long CBS() override;
+    long UNDO() override;
+    long MBD(unsigned flags, double* point) override;
+    long ABORT() override;
+    long DBM_Counter() override;
+
+    CKT_Building* mp_Building = nullptr;
+    CVORN_Ctl_UShear mo_Ctl;                // the private settings the dialog edits
+    std::vector<CString> mo_File_Names;     // the force files of the analysis channel
+    std::vector<CString> mo_Load_Names;     // the basic loads of the first force file
+    long ml_Changes = 0;
+
+private:
+    // "NG: ..." refused: reported, KTUI_CMD_FAILED.
+    long refuse(const CString& why);
+    // The caption of a combination row with its factor.
+    static CString combination_caption(const char* format, double factor);
+    long ml_Id_Dead = -1, ml_Id_Live = -1, ml_Id_Live2 = -1;
+};
