@@ -13,6 +13,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Parameter_RC.h"
 #include "CMatrix.h"
+#include "CVORN_FloorGroup.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
 #include "string_helpers.h"
@@ -285,6 +286,44 @@ CString CKT_DrawBeams::get_name_FloorGroup() const {
     CString label = format;
     label.Replace("%s", text);
     return label;
+}
+
+void CKT_DrawBeams::floorgroup_inq(CString& text, std::vector<CString>& names) const {
+    floorgroup_inq_mark1(text, names, nullptr);
+}
+
+void CKT_DrawBeams::floorgroup_inq_mark1(CString& text, std::vector<CString>& names, const char* mark) const {
+    text = "?F";
+    names.clear();
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (is_from_model()) {
+        CVORN_FloorGroup* group = nullptr;
+        floorgroup_inq(group);
+        if (group) text = group->get_name();
+        for (CKT_DrawSpan* span : spans) {
+            CString name = span->get_draw_name(0);
+            if (mark && span->mark_get(1)) name += mark;
+            names.push_back(name);
+        }
+        return;
+    }
+    for (size_t i = 0; i < spans.size(); ++i) {
+        CString name = spans[i]->get_name();
+        name.Trim();
+        const int blank = name.Find(' ');
+        CString upper = name;
+        upper.MakeUpper();
+        const int fl = upper.Find("FL");
+        if (blank >= 0) {
+            if (i == 0) text = name.Left(blank);
+            names.push_back(name.Mid(blank + 1));
+        } else if (fl >= 0) {
+            if (i == 0) text = name.Left(fl + 2);
+            names.push_back(name.Mid(fl + 2));
+        } else {
+            names.push_back(name);
+        }
+    }
 }
 
 int CKT_DrawBeams::is_dummy() const {

@@ -149,6 +149,13 @@ public:
     long floorgroup_inq(CVORN_FloorGroup*& out) const;
     // The floor-group label of the drawing's names (beam drawing parameters).
     CString get_name_FloorGroup() const;
+    // The group text ("?F" when none) and one name per span for lists: from
+    // the model, the start story's beam floor group and the spans' draw
+    // names; otherwise taken apart from the span names ("3F B1": group "3F",
+    // name "B1"; "3FLB1": "3FL" and "B1"). The second form appends mark to
+    // the names of spans whose mark 1 is set (from the model only).
+    void floorgroup_inq(CString& text, std::vector<CString>& names) const;
+    void floorgroup_inq_mark1(CString& text, std::vector<CString>& names, const char* mark) const;
     // One span named "dummy_beam" (any case).
     int is_dummy() const;
     // A start story, at least one span, and every span from the model.

@@ -72,12 +72,16 @@ void CKT_DrawSpan::Serialize(CArchive& ar) {
         for (MKT_ReferencePlane& plane : mo_LCS_Longitudial) plane.Serialize(ar);
         for (MKT_ReferencePlane& plane : mo_LCS_Cross) plane.Serialize(ar);
     }
+    mo_Beam_RCs_read.clear();
     if (has_beam_list(version)) {
-        // The beams keep their links to the span in the same file: the list
-        // is taken back from them once the whole file is read, so the ids
-        // here are read past.
+        // The beams keep their links to the span in the same file and give
+        // them back once the whole file is read (add_Beam_RC); the list read
+        // here keeps their order.
+        CVORN_XAR& xar = CVORN_XAR::of(ar);
         std::vector<ULONGLONG> ids;
-        CVORN_XAR::of(ar).read_ptrs(ar, ids);
+        xar.read_ptrs(ar, ids);
+        mo_Beam_RCs_read.assign(ids.size(), nullptr);
+        for (size_t i = 0; i < ids.size(); ++i) xar.get_pointer(ids[i], mo_Beam_RCs_read[i]);
     }
     mo_Support_LD.Serialize(ar);
     Serialize_float_vector(ar, mo_Walls_Top);
@@ -132,6 +136,7 @@ void CKT_DrawSpan::set_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams) {
     // must not reach back into the list being replaced.
     const std::vector<Beam_Link> old = std::move(mo_Beam_RCs);
     mo_Beam_RCs.clear();
+    mo_Beam_RCs_read.clear();
     for (const Beam_Link& link : old)
         if (CKT_Beam_RC* beam = live(link)) beam->record_notify1(1, this);
     for (CKT_Beam_RC* beam : beams) {
@@ -146,6 +151,14 @@ void CKT_DrawSpan::add_Beam_RC(CKT_Beam_RC* beam) {
     for (const Beam_Link& link : mo_Beam_RCs)
         if (link.beam == beam && live(link)) return;
     mo_Beam_RCs.push_back({beam, beam->get_serial()});
+    if (mo_Beam_RCs_read.empty()) return;
+    // The beams come back in the model's order: the file's list orders them
+    // (the others after them).
+    auto place = [this](const Beam_Link& link) {
+        return std::find(mo_Beam_RCs_read.begin(), mo_Beam_RCs_read.end(), link.beam) - mo_Beam_RCs_read.begin();
+    };
+    std::stable_sort(mo_Beam_RCs.begin(), mo_Beam_RCs.end(),
+                     [&](const Beam_Link& a, const Beam_Link& b) { return place(a) < place(b); });
 }
 
 long CKT_DrawSpan::record_notify1(long code, CRecord* r) {

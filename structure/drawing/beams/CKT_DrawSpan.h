@@ -73,7 +73,8 @@ public:
     // Replaces the list: the beams of the old list drop their link to the
     // span, each beam of the new one links it.
     void set_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams);
-    // Takes a beam that links the span into the list (once).
+    // Takes a beam that links the span into the list (once); after a file
+    // read, in the order the file lists the span's beams.
     void add_Beam_RC(CKT_Beam_RC* beam);
     // Code 1: record r goes away; a listed beam is dropped from the list.
     long record_notify1(long code, CRecord* r) override;
@@ -165,8 +166,9 @@ public:
     int is_equal(CKT_DrawSpan* other, int mode) const;
     // Kind 1: 1 when a core has top or bottom bars; 0 otherwise.
     int is_ready_rebar(long kind) const;
-    // Empties both lists, then fills main with the distinct main-bar ids and
-    // stirrups with the distinct stirrup-bar ids the span's cores use.
+    // Empties both lists; they are to take the distinct main-bar and
+    // stirrup-bar ids the drawn bars use, which come with the drawing of the
+    // bars: until then both stay empty.
     virtual void get_rebar_MS(std::vector<long>& main, std::vector<long>& stirrups);
 
     // ---- planes and outline ------------------------------------------------------
@@ -209,6 +211,7 @@ private:
     MKT_ReferencePlane mo_LCS_Longitudial[4];
     MKT_ReferencePlane mo_LCS_Cross[3];
     std::unique_ptr<CKT_Nesting2_Span> mp_Nesting2;
-    // Related beams read from a file, until the controller links them.
+    // The related beams as the file read lists them (their order), until
+    // the list is set again. Compared, never followed.
     std::vector<CKT_Beam_RC*> mo_Beam_RCs_read;
 };
