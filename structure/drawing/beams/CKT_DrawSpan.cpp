@@ -9,6 +9,7 @@
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CVORN_Version.h"
@@ -266,8 +267,13 @@ CString CKT_DrawSpan::get_draw_name(int flag) const {
         name = get_name();
     }
     if (flag) {
-        // Sizes are kept in cm; the drawing names show them in its unit.
-        const double unit = 1.0;
+        // Sizes are kept in cm; the drawing names show them in the beam
+        // drawings' unit.
+        double unit = 1.0;
+        CKT_Building* building = get_building();
+        if (CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr)
+            unit = control->get_unit().to_std(1.0);
+        if (!(unit > 0.0)) unit = 1.0;
         CString sizes;
         sizes.Format("(%.0fx%.0f)", md_Width / unit, md_Depth / unit);
         name += sizes;

@@ -16,7 +16,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
