@@ -647,6 +647,23 @@ TEST(DrawBeams, TheBinaryModelFileCarriesTheDrawingTree) {
         EXPECT_EQ(beams.size(), 2u);
     }
     EXPECT_EQ(drawing->get_DrawSpan(1)->get_model_name(), "B2");
+    // Tied to the model by name: the start story's beam names the span.
+    CKT_DrawSpan* b2 = drawing->get_DrawSpan(1);
+    EXPECT_EQ(b2->inq_source(), 0);
+    EXPECT_EQ(b2->is_from_model(), 1);
+    EXPECT_EQ(drawing->is_from_model(), 1);
+    EXPECT_EQ(b2->get_draw_name(0), "<B2>");
+    EXPECT_EQ(b2->get_draw_name(1), "<B2>(40x75)");
+    EXPECT_EQ(b2->get_group_name(), "");
+    EXPECT_EQ(b2->is_top_span(), 1);
+    EXPECT_EQ(b2->get_beam_RC(), loaded.get_floor("2F")->get_beam("B2"));
+    std::vector<CKT_Beam_RC*> per_span;
+    EXPECT_EQ(drawing->get_beams(per_span), 2);
+    EXPECT_EQ(per_span[0], loaded.get_floor("2F")->get_beam("B1"));
+    b2->set_model_name("B9");
+    EXPECT_EQ(b2->inq_source(), 2);
+    EXPECT_EQ(b2->get_draw_name(0), "3FB7");
+    EXPECT_EQ(drawing->is_from_model(), 0);
     EXPECT_EQ(drawing->get_DrawSpan(0)->get_DrawSpan_LR(1), drawing->get_DrawSpan(1));
     EXPECT_EQ(drawing->get_DrawSpan(1)->get_DrawSpan_LR(0), drawing->get_DrawSpan(0));
 }
