@@ -22,7 +22,7 @@ std::vector<CString> CKT_DrawCtl_Beam::split_Rank_Prefixes(const char* text) {
     return out;
 }
 
-long CKT_DrawCtl_Beam::profile_io(long mode) {
+long CKT_DrawCtl_Beam::profile_io_ranking(long mode) {
     if (mode == 0) {
         int on = ml_Rank_Girders;
         if (ini_read(kSection, "scope.m_Girder", "1", nullptr, "%d", &on) == 1) ml_Rank_Girders = on;
