@@ -153,8 +153,23 @@ void CKT_DrawCtl_Beam::init_30() {
 }
 
 long CKT_DrawCtl_Beam::profile_io(long flag) {
-    long ok = mo_Parameters.profile_io(flag);
-    ok &= profile_io_ranking(flag);
+    // The ranking settings are keys of the parameters' section.
+    CKT_DrawBeams_Parameters& p = mo_Parameters;
+    if (flag != 0) {
+        p.scope.m_Girder = ml_Rank_Girders;
+        p.scope.m_Beam = ml_Rank_Beams;
+        p.mo_Ordering_Ignored_Head_Characters = mo_Rank_Excluded;
+        p.mo_Ordering_Table_Ascending_Header = mo_Rank_Prefixes;
+        p.md_Tol_Level = md_Tol_Level;
+    }
+    long ok = p.profile_io(flag);
+    if (flag == 0) {
+        ml_Rank_Girders = p.scope.m_Girder;
+        ml_Rank_Beams = p.scope.m_Beam;
+        mo_Rank_Excluded = p.mo_Ordering_Ignored_Head_Characters;
+        mo_Rank_Prefixes = p.mo_Ordering_Table_Ascending_Header;
+        md_Tol_Level = p.md_Tol_Level;
+    }
     ok &= CKT_DrawCtl::profile_io(flag);
     if (flag == 0) set_DimStyleTableRecord_BeamRebarCutting();
     return ok;

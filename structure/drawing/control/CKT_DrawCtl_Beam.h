@@ -65,9 +65,12 @@ public:
     // The base's defaults, the parameters' own, the 37 entity kinds, start
     // point (0, -50) and the name "梁配筋圖".
     void init_30() override;
-    // The parameters (section "DrawBeams Parameters"), then the controller's
-    // settings and entity kinds (section "DrawCtl_Beam"); after a read the
-    // dimension style follows the settings read.
+    // The parameters (section "DrawBeams Parameters", with the ranking
+    // settings "scope.m_Girder", "scope.m_Beam",
+    // "mo_Ordering_Ignored_Head_Characters", "mo_Ordering_Table_Ascending_Header"
+    // and the level tolerance "md_Tol_Level"), then the controller's settings
+    // and entity kinds (section "DrawCtl_Beam"); after a read the dimension
+    // style follows the settings read. 1, or 0 when a write failed.
     long profile_io(long flag) override;
     // The dimension style of the bar cut-off dimensions, then every sheet in
     // order: 1.
@@ -168,12 +171,6 @@ public:
     const CString& get_Rank_Excluded() const { return mo_Rank_Excluded; }
     void set_Rank_Excluded(const char* characters) { mo_Rank_Excluded = characters; }
     std::vector<CString>& get_Rank_Prefixes() { return mo_Rank_Prefixes; }
-    // The ranking settings in the profile section "DrawBeams Parameters":
-    // "scope.m_Girder", "scope.m_Beam", "mo_Ordering_Ignored_Head_Characters"
-    // and "mo_Ordering_Table_Ascending_Header" (the prefixes joined by ", ").
-    // Mode 0 loads (missing keys take the defaults), 1 saves. 1, or 0 when a
-    // save failed.
-    long profile_io_ranking(long mode);
     // The prefixes from a text "B, G, b": split at ", ", empty entries left out.
     static std::vector<CString> split_Rank_Prefixes(const char* text);
 
