@@ -1,6 +1,8 @@
 // The drawing's primitives as DXF entities (the writer's side).
 #include <cmath>
 #include <numbers>
+#include <string>
+#include <vector>
 
 #include "CDxfOut.h"
 #include "CKT_Draw.h"
@@ -31,8 +33,36 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
         case KIND_CTL_TEXT: {
             if (p.points.empty()) break;
             const double width = a ? a->mf_TextSize1 : 0.0, height = a ? a->mf_TextSize2 : 0.0;
-            written += out.add_text(inq_text(p), map(p.points[0]), width * x_scale, height * y_scale, rotation,
-                                    a ? a->ml_Placement : 1, layer.GetString(), get_name().GetString());
+            const long placement = a ? a->ml_Placement : 1;
+            const std::string text = inq_text(p);
+            if (text.find('\n') == std::string::npos) {
+                written += out.add_text(text.c_str(), map(p.points[0]), width * x_scale, height * y_scale, rotation,
+                                        placement, layer.GetString(), get_name().GetString());
+                break;
+            }
+            // A text of several lines: one text per line, a line and a half
+            // apart, the block of lines standing on the placement point as
+            // the one line would (top, middle or bottom by the code).
+            std::vector<std::string> rows;
+            for (size_t at = 0;;) {
+                const size_t end = text.find('\n', at);
+                rows.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+                if (end == std::string::npos) break;
+                at = end + 1;
+            }
+            const double step = 1.5 * height * y_scale, turn = rotation * std::numbers::pi / 180.0;
+            const long row_code = (placement - 1) % 3;  // 0 bottom, 1 middle, 2 top
+            const double n = static_cast<double>(rows.size());
+            const MKT_Vector3d at = map(p.points[0]);
+            for (size_t k = 0; k < rows.size(); ++k) {
+                const double kk = static_cast<double>(k);
+                const double up = row_code == 2 ? -kk * step : row_code == 1 ? ((n - 1) / 2 - kk) * step
+                                                                             : (n - 1 - kk) * step;
+                const MKT_Vector3d q(at.x - std::sin(turn) * up, at.y + std::cos(turn) * up, at.z);
+                if (rows[k].empty()) continue;
+                written += out.add_text(rows[k].c_str(), q, width * x_scale, height * y_scale, rotation, placement,
+                                        layer.GetString(), get_name().GetString());
+            }
             break;
         }
         case KIND_CIRCLE:

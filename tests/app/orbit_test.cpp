@@ -331,7 +331,8 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     };
     const row rows[] = {
         {"Beam_RC", "全棟梁設計", true, ""},
-        {"Beam_RC", "RC.DrawBeams.export.DWG", false, "not available in this build"},
+        {"Beam_RC", "RC.DrawBeams.export.DWG", true, ""},
+        {"Beam_RC", "RC.DrawBeams.export.EXCEL", false, "not available in this build"},
         {"Beam_RC", "simu", false, "CCmd3Structure_Construction_Simulating: 此版本未提供 (not available in this build)"},
         {"Column_RC", "全棟柱設計", true, ""},
         {"Structure", "DispOpt", false, "not available in this build"},
@@ -374,7 +375,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     QMenu* beams = menus["Beam_RC"];
     QAction* dwg = nullptr;
     for (QAction* a : beams->actions())
-        if (a->text() == QStringLiteral("RC.DrawBeams.export.DWG")) dwg = a;
+        if (a->text() == QStringLiteral("RC.DrawBeams.export.EXCEL")) dwg = a;
     ASSERT_NE(dwg, nullptr);
     beams->popup(frame().mapToGlobal(QPoint(200, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(beams));

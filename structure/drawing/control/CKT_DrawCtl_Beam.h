@@ -2,35 +2,130 @@
 // The building's beam drawing controller ("梁配筋圖"): the root of the beam
 // drawing sheets (CKT_DrawSheet_Beam, each holding continuous-beam drawings
 // of drawn spans). The building creates it, keeps it among its tree
-// children and deletes it. The layout of the sheets, the drawing parameters
-// and their profile settings come with the drawing work.
+// children and deletes it.
+//
+// What the beam drawings share lives here: the drawing parameters, the 37
+// kinds of drawn entity (layer, colour, line and text settings; init_30
+// gives their defaults, the profile section "DrawCtl_Beam" keeps them), the
+// dimension style of the bar cut-off dimensions ("BeamRebarDim"), and the
+// sets of changed RC beams and beam groups that limit an update of the drawn
+// spans to what the design changed.
 //
 // Drawn spans and RC beams point at each other: a span lists the RC beams
 // it draws, each of those beams keeps a link to the span ("配筋").
 // relate_DrawSpan_2_BeamRC rebuilds both sides from the spans' model names.
+//
+// Searches. The searches by model beam and by neighbour go through an index
+// of the drawn spans (their order under the controller, and per story and
+// model name) instead of walking every drawing: it is made on the first
+// search and made again when the drawings under the controller changed
+// (another drawing or span count, or a drawing or span that went). A span
+// answered is one that still lives.
 //
 // The ordering of beam runs on the sheets reads four settings of it: whether
 // girders and whether other beams count (both on by default; both off counts
 // every beam as both on do), the characters that keep a name out of the
 // ranking ("cC" by default), and the name prefixes in rank order ("B, G, b,
 // FB, FG, fb, Fg" by default).
+#include <memory>
 #include <vector>
 
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl.h"
 #include "CString.h"
+#include "CTALM_Entity_Attribute.h"
+#include "CVORN_DimStyleTableRecord.h"
 
+class CKT_Beam_RC;
 class CKT_DrawBeams;
+class CKT_DrawSheet_Beam;
+class CKT_DrawSpan;
+class CKT_Floor;
+class CKT_Group_Beam;
+class CRecord;
 
 class CKT_DrawCtl_Beam : public CKT_DrawCtl {
     DECLARE_SERIAL(CKT_DrawCtl_Beam)
 
 public:
-    CKT_DrawCtl_Beam();
-    ~CKT_DrawCtl_Beam() override = default;
+    // The number of entity kinds of a beam drawing.
+    static constexpr long kEntityKinds = 37;
+    // Kinds the sheets and the export use by number.
+    enum Entity_Kind : long {
+        ENTITY_SHEET_BOUNDARY = 0,
+        ENTITY_REBAR_DIMENSION_TEXT = 8,
+        ENTITY_REBAR_DIMENSION_LINE = 9,
+        ENTITY_TEXT_SUMMARY = 17,
+        ENTITY_TABLEMOLP_GRID = 25,
+    };
 
-    // Updates every beam sheet under the recompute switches: 1.
+    CKT_DrawCtl_Beam();
+    ~CKT_DrawCtl_Beam() override;
+
+    // The base's defaults, the parameters' own, the 37 entity kinds, start
+    // point (0, -50) and the name "梁配筋圖".
+    void init_30() override;
+    // The parameters (section "DrawBeams Parameters", with the ranking
+    // settings "scope.m_Girder", "scope.m_Beam",
+    // "mo_Ordering_Ignored_Head_Characters", "mo_Ordering_Table_Ascending_Header"
+    // and the level tolerance "md_Tol_Level"), then the controller's settings
+    // and entity kinds (section "DrawCtl_Beam"); after a read the dimension
+    // style follows the settings read. 1, or 0 when a write failed.
+    long profile_io(long flag) override;
+    // The dimension style of the bar cut-off dimensions, then every sheet in
+    // order: 1.
     long update() override;
+    // Every sheet in order, the dimension style as it is: 1.
+    long update_table();
+    // The record's own visibility, while the active display option set shows
+    // drawings (its third switch); 0 without an active set.
+    int is_visible() override;
+    long record_notify(const char* what, void* a = nullptr, void* b = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
+    // The base's form; after a read every sheet and drawing points to the
+    // entity kinds and every dimension to the dimension style.
+    void Serialize(CArchive& ar) override;
+
+    // Takes the settings of another controller (a building read for this
+    // one): parameters, ranking, entity kinds, sheet grid and size, unit,
+    // visibility; then the dimension style follows them. Sheets stay.
+    void copy_settings(CKT_DrawCtl_Beam& from);
+
+    // ---- dimension style ----------------------------------------------------
+    // Fills the dimension style from entity kinds 8 (text) and 9 (line) and
+    // the parameters (see the .cpp).
+    void set_DimStyleTableRecord_BeamRebarCutting();
+    CVORN_DimStyleTableRecord& get_DimStyleTableRecord() { return mo_DimStyle; }
+    // The parts of the style the DXF dimension style has no field for.
+    const CTALM_Entity_Attribute& get_DimStyle_Text() const { return mo_DimStyle_Text; }
+    const CTALM_Entity_Attribute& get_DimStyle_Line() const { return mo_DimStyle_Line; }
+    const CString& get_DimStyle_Font() const { return mo_DimStyle_Font; }
+    double get_DimStyle_Arrow_Width() const { return md_DimStyle_Arrow_Width; }
+    long get_DimStyle_Arrow_Type() const { return ml_DimStyle_Arrow_Type; }
+    double get_DimStyle_Text_Factor() const { return md_DimStyle_Text_Factor; }
+
+    // ---- changed members ------------------------------------------------------
+    // Non-zero: every member counts as changed.
+    void set_changed_members(int all) { mb_Changed_Members = all; }
+    int get_changed_members() const { return mb_Changed_Members; }
+    // The lists of changed beams and groups (the caller's; null: none). The
+    // controller reads them while they are set and never frees them.
+    void set_changed_members(std::vector<CKT_Beam_RC*>* beams, std::vector<CKT_Group_Beam*>* groups);
+    // 1 when the flag is set; else 0 without the list; else whether the list
+    // holds the member.
+    int member_is_changed(CKT_Beam_RC* beam);
+    int member_is_changed(CKT_Group_Beam* group);
+    // The changed spans of every sheet (empty when the rebar is reset).
+    void inq_changed_spans(CString& text);
+
+    // ---- sheets -----------------------------------------------------------------
+    // A new beam sheet named prefix + suffix + "-<sheets + 1>", added (not
+    // placed).
+    CKT_DrawSheet_Beam* create_new_sheet(const char* suffix);
+    // The beam sheets, in order.
+    void get_DrawSheets_Beam(std::vector<CKT_DrawSheet_Beam*>& out) const;
+
+    // ---- relations --------------------------------------------------------------
     // Empties the drawn-span links of every RC beam of every story of the
     // building, then links every span of every drawing under the controller
     // to its RC beams again.
@@ -41,6 +136,34 @@ public:
     // Every continuous-beam drawing under the controller, sheet by sheet.
     void get_DrawBeams(std::vector<CKT_DrawBeams*>& out) const;
 
+    // ---- searches -----------------------------------------------------------------
+    // Every span, drawing by drawing (the controller's span order): its count.
+    long search_DrawSpan(std::vector<CKT_DrawSpan*>& out);
+    // The spans of beam depth low <= H <= high, in span order.
+    long search_DrawSpan(double low, double high, std::vector<CKT_DrawSpan*>& out);
+    // step 0: span; 1 / -1: its next / previous sibling, else the span that
+    // many places on in span order; null outside the order.
+    CKT_DrawSpan* search_DrawSpan(CKT_DrawSpan* span, long step);
+    // The spans drawing the beam's group (out, drawing by drawing); answers
+    // the last span drawing the beam itself, or null.
+    CKT_DrawSpan* search_DrawSpan(CKT_Beam_RC* beam, std::vector<CKT_DrawSpan*>& out);
+    // Per drawing, the last span drawing the beam itself: their count.
+    long search_direct_DrawSpans(CKT_Beam_RC* beam, std::vector<CKT_DrawSpan*>& out);
+    // The span continuing span across two drawings tied to no model beam
+    // (dir -1 to the left, 1 to the right), or null.
+    CKT_DrawSpan* search_DrawSpan_NoModel(CKT_DrawSpan* span, long dir);
+    // Drawings whose floor run holds the floor (all with a null floor),
+    // appended: their count.
+    long search_related_DrawBeams(CKT_Floor* floor, std::vector<CKT_DrawBeams*>& out);
+    // Drawings with a span of the group, appended: their count.
+    long search_related_DrawBeams(CKT_Group_Beam* group, std::vector<CRecord*>& out);
+    // The spans of the drawings related to the floor, appended: out's size.
+    long search_related_DrawSpan(CKT_Floor* floor, std::vector<CKT_DrawSpan*>& out);
+    // Of those, the spans of the model beam name and of the beams of the
+    // floor in the group of that name (out emptied first): out's size.
+    long search_related_DrawSpan(CKT_Floor* floor, CString& name, CString& group, std::vector<CKT_DrawSpan*>& out);
+
+    // ---- ranking of beam names ----------------------------------------------------
     int get_Rank_Girders() const { return ml_Rank_Girders; }
     int get_Rank_Beams() const { return ml_Rank_Beams; }
     void set_Rank_Girders(int on) { ml_Rank_Girders = on; }
@@ -48,18 +171,12 @@ public:
     const CString& get_Rank_Excluded() const { return mo_Rank_Excluded; }
     void set_Rank_Excluded(const char* characters) { mo_Rank_Excluded = characters; }
     std::vector<CString>& get_Rank_Prefixes() { return mo_Rank_Prefixes; }
-
-    // The ranking settings in the profile section "DrawBeams Parameters":
-    // "scope.m_Girder", "scope.m_Beam", "mo_Ordering_Ignored_Head_Characters"
-    // and "mo_Ordering_Table_Ascending_Header" (the prefixes joined by ", ").
-    // Mode 0 loads (missing keys take the defaults), 1 saves. 1, or 0 when a
-    // save failed.
-    long profile_io(long mode) override;
     // The prefixes from a text "B, G, b": split at ", ", empty entries left out.
     static std::vector<CString> split_Rank_Prefixes(const char* text);
 
     // The drawing parameters of the beam drawings.
     CKT_DrawBeams_Parameters& get_Parameters() { return mo_Parameters; }
+
     // ---- what the beam design runs read and set (not stored) ----
     // Updating a drawn span after a design first clears its bars (1), or
     // keeps bars larger than the design's (0); the design commands set it
@@ -68,11 +185,41 @@ public:
     // Bottom bars of neighbouring spans run through when the depths differ by
     // no more than this (cm).
     double md_Tol_Level = 3.0;
+    // Set by the second nesting method before it updates a sheet: the
+    // continuous elevations then record the outlines of their spans.
+    int mb_Second_Method_Outline = 0;
+
+    struct Span_Index;
 
 private:
+    // The index of the spans, made again when the drawings changed.
+    Span_Index& span_index();
+    void drop_span_index();
+
     int ml_Rank_Girders = 1;
     int ml_Rank_Beams = 1;
     CString mo_Rank_Excluded{"cC"};
     std::vector<CString> mo_Rank_Prefixes{"B", "G", "b", "FB", "FG", "fb", "Fg"};
     CKT_DrawBeams_Parameters mo_Parameters;
+
+    int mb_Changed_Members = 0;
+    std::vector<CKT_Beam_RC*>* mp_Changed_Beams = nullptr;
+    std::vector<CKT_Group_Beam*>* mp_Changed_Groups = nullptr;
+    // Sorted copies of the changed lists, made when asked after they were set
+    // or grew.
+    std::vector<const void*> mo_Changed_Beams_Sorted, mo_Changed_Groups_Sorted;
+    size_t mu_Changed_Beams_Seen = 0, mu_Changed_Groups_Seen = 0;
+    bool mb_Changed_Beams_Stale = true, mb_Changed_Groups_Stale = true;
+
+    CVORN_DimStyleTableRecord mo_DimStyle;
+    CTALM_Entity_Attribute mo_DimStyle_Text, mo_DimStyle_Line;
+    CString mo_DimStyle_Font;
+    double md_DimStyle_Arrow_Width = 0.0;
+    long ml_DimStyle_Arrow_Type = 0;
+    double md_DimStyle_Text_Factor = 1.0;
+
+    struct Span_Index_Free {
+        void operator()(Span_Index* index) const;
+    };
+    std::unique_ptr<Span_Index, Span_Index_Free> mp_Span_Index;
 };

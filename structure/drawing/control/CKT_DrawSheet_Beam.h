@@ -1,12 +1,98 @@
 #pragma once
-// A beam drawing sheet: a sheet of the beam drawing controller holding
-// continuous-beam drawings (CKT_DrawBeams).
+// A sheet of beam drawings (continuous-beam drawings, CKT_DrawBeams): the
+// sheet frame, the summary of the spans on it (the span table, by the
+// controller's "Summery_Method"), the reading order of its drawings, the
+// list of changed spans, its DXF contents and its tree menu.
+//
+// The span table lists, per floor group or per drawing, the names of the
+// drawn spans; its six methods are laid out by span_table
+// (CKT_DrawSheet_Beam_tables.h): 0 by name (5 spans a line from update),
+// 1 and 2 by place on the sheet (one drawing a line, or the drawings of a
+// row with one name together), 3 and 4 the same per frame line, 5 none.
+//
+// Reading order: rows of drawings that overlap in height, from the top
+// down; in a row by the right edge of each drawing, left to right.
+//
+// DXF: the frame and the summary are written as they are; each drawing
+// either directly or (block flag set) as a block "VORN.DrawBeams.<n>"
+// inserted once, n the drawing's place among the beam drawings of the
+// building (the same in every run of the same model).
+#include <vector>
+
 #include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Beam_tables.h"
+#include "MKT_RangeUV.h"
+#include "MKT_Vector3d.h"
+
+class CDxfOut;
+class CKT_DrawBeams;
+class CKT_DrawCtl_Beam;
+class CTALM_Entity_Attribute;
+class CVORN_DimStyleTableRecord;
+
+// A key and the records that belong to it (a row of drawings and its box, a
+// frame line and its drawings).
+template <class K, class T>
+struct CVORN_T_Objects {
+    K mo_Key{};
+    std::vector<T> mo_Objects;
+};
 
 class CKT_DrawSheet_Beam : public CKT_DrawSheet {
     DECLARE_SERIAL(CKT_DrawSheet_Beam)
 
 public:
+    CKT_DrawSheet_Beam();
+
     // A CKT_DrawBeams is appended: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
+    // The drawings, then the frame at the sheet's place and the span table at
+    // the upper-right corner: 1.
+    long update() override;
+    // "System_PreDestory" goes on to every drawing (1); "update" updates (0).
+    long record_notify(const char* what, void* a = nullptr, void* b = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
+
+    // ---- menus ------------------------------------------------------------
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    long Menuitem_child_append(CRBD_Manager* manager, CRecord* child, std::vector<CVORN_MenuItem>& items) override;
+    long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
+
+    // ---- span table ---------------------------------------------------------
+    void create_table_DrawSpan(long method, const char* separator, long per_line, std::vector<CString>& lines) override;
+    void create_table_DrawSpan_Alphabetical(std::vector<CKT_DrawBeams*>& drawings, long per_line, const char* separator,
+                                            std::vector<CString>& lines);
+    void create_table_DrawSpan_location(std::vector<CKT_DrawBeams*>& drawings, int one_per_line, const char* separator,
+                                        std::vector<CString>& lines);
+    // Rows of drawings by place (see above).
+    void create_table_DrawSpan_location_0(std::vector<CKT_DrawBeams*>& drawings,
+                                          std::vector<CVORN_T_Objects<MKT_RangeUV, CKT_DrawBeams*>>& rows);
+    // Drawings by frame line, groups in reading order (the first argument is
+    // not used).
+    void group_by_frame(long unused, std::vector<CKT_DrawBeams*>& drawings,
+                        std::vector<CVORN_T_Objects<const CRecord*, CKT_DrawBeams*>>& groups);
+    // What the table needs of each drawing.
+    static void table_drawings(std::vector<CKT_DrawBeams*>& drawings, std::vector<span_table::Drawing>& out);
+
+    // ---- drawings ------------------------------------------------------------
+    // The drawings in list order, appended.
+    void get_DrawBeams(std::vector<CKT_DrawBeams*>& out) const;
+    // The drawings in reading order, appended.
+    void get_DrawBeams_by_location(std::vector<CKT_DrawBeams*>& out);
+    // One line per drawing name of the sheet, changed spans marked "**".
+    void inq_changed_spans(CString& text);
+    // After a read: the frame and the drawings use the controller's entity
+    // kinds, and every dimension its dimension style.
+    void point_to(std::vector<CTALM_Entity_Attribute>* table, CVORN_DimStyleTableRecord* style);
+
+    // ---- export --------------------------------------------------------------
+    // The sheet at its own place moved by origin: frame and span table, then
+    // each drawing directly or (block_flag) as its block inserted once.
+    void export_2_ACAD_contents(CDxfOut& out, MKT_Vector3d origin, double* scale, int block_flag) override;
+    // The name of a drawing's block: "VORN.DrawBeams.<n>", n its place among
+    // the building's beam drawings (sheet by sheet), -1 when it is in none.
+    static CString block_name(CKT_DrawBeams* drawing);
+
+    // The owning beam controller, or null.
+    CKT_DrawCtl_Beam* get_DrawCtl_Beam() const;
 };

@@ -65,10 +65,7 @@ public:
         CKT_DrawCtl_Beam* beams = to.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* other = from.get_DrawCtl_Beam();
         if (!beams || !other) return;
-        beams->set_Rank_Girders(other->get_Rank_Girders());
-        beams->set_Rank_Beams(other->get_Rank_Beams());
-        beams->set_Rank_Excluded(other->get_Rank_Excluded());
-        beams->get_Rank_Prefixes() = other->get_Rank_Prefixes();
+        beams->copy_settings(*other);
     }
 
     CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) override { return building.get_DrawCtl_Beam(); }

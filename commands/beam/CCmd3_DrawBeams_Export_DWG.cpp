@@ -1,0 +1,351 @@
+#include "CCmd3_DrawBeams_Export_DWG.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
+#include "CDxfOut.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CMatrix.h"
+#include "KTUI_notify.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Export_DWG, CCmd3)
+
+namespace {
+
+const char* const kSection = "CCmd3_DrawBeams_Export_DWG";
+
+const std::vector<CString>& file_choices() {
+    static const std::vector<CString> list = {"共存一檔", "分存多檔"};
+    return list;
+}
+
+// The part of a typed name after its last folder separator.
+CString last_part(const CString& name) {
+    const std::string s = name.str();
+    const size_t cut = s.find_last_of("/\\");
+    return CString(cut == std::string::npos ? s.c_str() : s.substr(cut + 1).c_str());
+}
+
+// The folder with a separator at its end.
+CString as_folder(const CString& folder) {
+    std::string s = folder.str();
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return CString(s.c_str());
+}
+
+// The value of a key of the argument text, keys without regard to case.
+CString typed_value(const std::map<CString, CString>& table, const char* key) {
+    for (const auto& [k, value] : table)
+        if (k.CompareNoCase(key) == 0) return value;
+    return CString();
+}
+
+bool typed_yes(const CString& value) {
+    return value == "1" || value.CompareNoCase("yes") == 0 || value.CompareNoCase("on") == 0;
+}
+
+void report_failure(const CString& text) {
+    AfxMessageBox(text.GetString(), MB_OK);
+    CKTUI_Manager::get()->report_error(text);
+}
+
+// 0x00BBGGRR of an entity kind's colour.
+unsigned int colour_of(const CTALM_Entity_Attribute& a) {
+    auto byte = [](float v) {
+        const float c = v < 0 ? 0 : v > 1 ? 1 : v;
+        return static_cast<unsigned int>(c * 255.0f + 0.5f);
+    };
+    return byte(a.mf_Red) | (byte(a.mf_Green) << 8) | (byte(a.mf_Blue) << 16);
+}
+
+}  // namespace
+
+CCmd3_DrawBeams_Export_DWG::CCmd3_DrawBeams_Export_DWG() { profile_io(0); }
+
+CCmd3_DrawBeams_Export_DWG::~CCmd3_DrawBeams_Export_DWG() { profile_io(1); }
+
+void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
+    if (io) {
+        ini_write(kSection, "FileName", nullptr, "%s", mo_FileName.GetString());
+        ini_write(kSection, "version", nullptr, "%ld", ml_Version);
+        ini_write(kSection, "1File_or_NFiles", nullptr, "%ld", ml_1File_or_NFiles);
+        ini_write(kSection, "mb_By_Block", nullptr, "%ld", mb_By_Block);
+        ini_write(kSection, "align.mb_LeftDwon", nullptr, "%ld", mb_Align);
+        ini_write(kSection, "align.mo_Point3d", nullptr, "%.3lf, %.3lf, %.3lf", mo_Align_Point[0], mo_Align_Point[1],
+                  mo_Align_Point[2]);
+        return;
+    }
+    // A new installation writes next to the model: "page.dxf" in its folder.
+    mo_FileName = ini_read(kSection, "FileName", "page.dxf", nullptr);
+    const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
+    if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
+        ml_Version = 0;
+    if (ini_read(kSection, "1File_or_NFiles", "0", nullptr, "%ld", &ml_1File_or_NFiles) != 1 ||
+        (ml_1File_or_NFiles != 0 && ml_1File_or_NFiles != 1))
+        ml_1File_or_NFiles = 0;
+    if (ini_read(kSection, "mb_By_Block", "0", nullptr, "%ld", &mb_By_Block) != 1) mb_By_Block = 0;
+    if (ini_read(kSection, "align.mb_LeftDwon", "0", nullptr, "%ld", &mb_Align) != 1) mb_Align = 0;
+    const CString point = ini_read(kSection, "align.mo_Point3d", "0.,0.,0.", nullptr);
+    double p[3] = {0.0, 0.0, 0.0};
+    if (std::sscanf(point.GetString(), "%lf, %lf, %lf", &p[0], &p[1], &p[2]) == 3 && std::isfinite(p[0]) &&
+        std::isfinite(p[1]) && std::isfinite(p[2]))
+        for (int i = 0; i < 3; ++i) mo_Align_Point[i] = p[i];
+}
+
+int CCmd3_DrawBeams_Export_DWG::prepare(CString& why) {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    mo_Sheets.clear();
+    if (!mp_Building || mp_Building->get_Floors().get_list().empty()) {
+        why = "無樓層資料";
+        return 0;
+    }
+    if (mp_Control) mp_Control->get_DrawSheets_Beam(mo_Sheets);
+    if (!mp_Control || mo_Sheets.empty()) {
+        why = "無梁圖設定";
+        return 0;
+    }
+    mo_Size.Format("%.1f x %.1f", mp_Control->get_dimension().x, mp_Control->get_dimension().y);
+    mo_Folder = as_folder(mp_Building->get_filepath());
+    mo_Choice.clear();
+    for (CKT_DrawSheet_Beam* sheet : mo_Sheets) {
+        std::vector<CKT_DrawBeams*> drawings;
+        sheet->get_DrawBeams(drawings);
+        mo_Choice.push_back(drawings.empty() ? 2 : 1);
+    }
+    return 1;
+}
+
+long CCmd3_DrawBeams_Export_DWG::DoCmd() {
+    CString why;
+    if (!prepare(why)) {
+        AfxMessageBox(why.GetString(), MB_OK);
+        return KTUI_CMD_FINISHED;
+    }
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    CString why;
+    if (!prepare(why)) {
+        report_failure(why);
+        return KTUI_CMD_FAILED;
+    }
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    const CString file = typed_value(table, "file");
+    if (!file.IsEmpty()) mo_FileName = file;
+    const CString version = typed_value(table, "version");
+    if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
+    const CString mode = typed_value(table, "mode");
+    if (!mode.IsEmpty()) ml_1File_or_NFiles = std::atol(mode.GetString()) == 1 ? 1 : 0;
+    const CString block = typed_value(table, "by_block");
+    if (!block.IsEmpty()) mb_By_Block = typed_yes(block) ? 1 : 0;
+    const CString align = typed_value(table, "align");
+    if (!align.IsEmpty()) {
+        double p[3] = {0.0, 0.0, 0.0};
+        if (std::sscanf(align.GetString(), "%lf,%lf,%lf", &p[0], &p[1], &p[2]) != 3 || !std::isfinite(p[0]) ||
+            !std::isfinite(p[1]) || !std::isfinite(p[2])) {
+            report_failure(CString("NG: 對位點應為 x,y,z: ") + align);
+            return KTUI_CMD_FAILED;
+        }
+        mb_Align = 1;
+        for (int i = 0; i < 3; ++i) mo_Align_Point[i] = p[i];
+    }
+    const CString sheets = typed_value(table, "sheets");
+    if (!sheets.IsEmpty() && sheets.CompareNoCase("all") != 0) {
+        std::set<std::string> names;
+        const std::string s = sheets.str();
+        for (size_t at = 0; at <= s.size();) {
+            size_t comma = s.find(',', at);
+            if (comma == std::string::npos) comma = s.size();
+            std::string n = s.substr(at, comma - at);
+            while (!n.empty() && n.front() == ' ') n.erase(0, 1);
+            while (!n.empty() && n.back() == ' ') n.pop_back();
+            if (!n.empty()) names.insert(n);
+            at = comma + 1;
+        }
+        for (size_t i = 0; i < mo_Sheets.size(); ++i) {
+            const bool named = names.erase(mo_Sheets[i]->get_name().str()) > 0;
+            if (mo_Choice[i] != 2) mo_Choice[i] = named ? 1 : 0;
+        }
+        if (!names.empty()) {
+            report_failure(CString(("NG: 沒有圖紙 " + *names.begin()).c_str()));
+            return KTUI_CMD_FAILED;
+        }
+    }
+    set_model_changed(0);
+    return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
+}
+
+long CCmd3_DrawBeams_Export_DWG::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    mo_FileName = last_part(mo_FileName);
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(200, "存檔", 1);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("1. 選項");
+    dlg_item_text("1.1 Path", mo_Folder, 0, 0);
+    dlg_item_text("1.2 檔名\nex: a.dwg或a.dxf", mo_FileName, 0, 1);
+    dlg_item_combo("1.3 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
+    dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
+    dlg_item_combo("1.5 共存分存", file_choices(), ml_1File_or_NFiles, 1);
+    dlg_item_checkbox("1.6 By Block", mb_By_Block, 1);
+    dlg_item_checkbox("1.7.1 圖紙左下點要對位\ndef=no", mb_Align, 1);
+    dlg_item_point("1.7.2 指定對位點\nDWG檔案之圖框左下點座標\ndef=0,0,0", mo_Align_Point, "%.3lf,%.3lf,%.3lf", 0, 1);
+    dlg_item_group("2. 指定輸出範圍");
+    dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
+    for (size_t i = 0; i < mo_Sheets.size(); ++i) {
+        std::vector<CKT_DrawBeams*> drawings;
+        mo_Sheets[i]->get_DrawBeams(drawings);
+        CString caption;
+        if (mo_Choice[i] == 2)
+            caption.Format("%s [%s]", mo_Sheets[i]->get_name().GetString(), "無連續梁");
+        else
+            caption.Format("%s [%2d]", mo_Sheets[i]->get_name().GetString(), static_cast<int>(drawings.size()));
+        dlg_item_checkbox(caption.GetString(), mo_Choice[i], mo_Choice[i] == 2 ? 0 : 1);
+    }
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_DrawBeams_Export_DWG::OnGridNotify(unsigned long long code, long long item) {
+    if (code != 21) return 0;
+    const long id = dlg_getItemID(item);
+    if (id != ml_Id_All && id != ml_Id_Invert) return 0;
+    for (long& c : mo_Choice)
+        if (c != 2) c = id == ml_Id_All ? 1 : !c;
+    for (long& c : mo_Choice) dlg_updateControl_Item(&c);
+    return 0;
+}
+
+long CCmd3_DrawBeams_Export_DWG::CBS() {
+    do_export();
+    CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
+    return 1;
+}
+
+CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_Beam*>& sheets, const CString& path) {
+    mp_Control->update();
+    CDxfOut out;
+    const double unit = mp_Control->get_unit().to_std(1.0);
+    const double s = unit > 0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
+    out.md_Scale[0] = out.md_Scale[1] = out.md_Scale[2] = s;
+    out.md_Scale[3] = 2.0;
+    if (!out.open_file_new()) return "NG: 無法開始繪圖";
+    const std::vector<CTALM_Entity_Attribute>& kinds = mp_Control->get_array_entity_attribute();
+    for (const CTALM_Entity_Attribute& a : kinds)
+        out.add_layer((a.mo_Layer.IsEmpty() ? a.mo_Label : a.mo_Layer).GetString(), colour_of(a),
+                      static_cast<short>(a.mu_LinePattern));
+    const CVORN_DimStyleTableRecord& dim = mp_Control->get_DimStyleTableRecord();
+    out.create_DimStyleTableRecord(dim.mo_Name.GetString(), mp_Control->get_DimStyle_Arrow_Type(), dim.md_ArrowSize * s,
+                                   dim.md_TextGap * s, dim.mo_TextStyle.GetString(), dim.md_ExtensionBeyond * s,
+                                   dim.md_ExtensionOffset * s, mp_Control->get_DimStyle_Arrow_Width() * s, 0.0,
+                                   dim.md_TextHeight * s);
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        MKT_Vector3d offset(0, 0, 0);
+        if (mb_Align) {
+            CMatrix own;
+            sheet->get_transform_this(own);
+            const MKT_Vector3d corner = own.map_pt(MKT_Vector3d(0, 0, 0));
+            offset = MKT_Vector3d(mo_Align_Point[0] - corner.x, mo_Align_Point[1] - corner.y,
+                                  mo_Align_Point[2] - corner.z);
+        }
+        sheet->export_2_ACAD_contents(out, offset, out.md_Scale, mb_By_Block ? 1 : 0);
+    }
+    const std::vector<CString>& versions = CDxfOut::get_FileVersions();
+    const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size())
+                                ? versions[static_cast<size_t>(ml_Version)]
+                                : versions.front();
+    if (!out.save_file(path.GetString(), version.GetString(), "dxf")) return "NG: " + out.get_error();
+    return out.get_saved_path();
+}
+
+int CCmd3_DrawBeams_Export_DWG::do_export() {
+    // Only a name in the model folder: the typed name cannot lead elsewhere.
+    const CString typed = last_part(mo_FileName);
+    if (typed.IsEmpty() || typed == "." || typed == "..") {
+        report_failure("NG: 沒有指定檔名");
+        return 0;
+    }
+    const std::string t = typed.str();
+    const size_t dot = t.rfind('.');
+    const std::string base = dot == std::string::npos || dot == 0 ? t : t.substr(0, dot);
+    // The files are DXF whatever the name asked for.
+    const std::string ext = ".dxf";
+    mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());
+
+    CString log;
+    log.Format("圖紙數目: %lu\n", static_cast<unsigned long>(mo_Sheets.size()));
+    log += "配置方式: ";
+    log += ml_1File_or_NFiles == 1 ? "分存多檔\n" : "共存一檔\n";
+    log += "   NO   NAME                  FILE\n";
+    log += CString(std::string(100, '-').c_str()) + "\n";
+    CString failures;
+    long failed = 0;
+    auto note = [&](const CString& result) {
+        if (result.Left(3) == "NG:") {
+            failures += result + "\n";
+            ++failed;
+        }
+    };
+    if (ml_1File_or_NFiles == 1) {
+        for (size_t i = 0; i < mo_Sheets.size(); ++i) {
+            if (mo_Choice[i] != 1) continue;
+            CString path;
+            path.Format("%s%s%d%s", mo_Folder.GetString(), base.c_str(), static_cast<int>(i) + 1, ext.c_str());
+            const CString result = write_file({mo_Sheets[i]}, path);
+            note(result);
+            CString name, line;
+            mo_Sheets[i]->get_name_display(name);
+            line.Format("%5lu   %-20s  %s\n", static_cast<unsigned long>(i), name.GetString(), result.GetString());
+            log += line;
+        }
+    } else {
+        CString path;
+        path.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());
+        std::vector<CKT_DrawSheet_Beam*> chosen;
+        std::vector<size_t> at;
+        for (size_t i = 0; i < mo_Sheets.size(); ++i)
+            if (mo_Choice[i] == 1) {
+                chosen.push_back(mo_Sheets[i]);
+                at.push_back(i);
+            }
+        const CString result = chosen.empty() ? CString() : write_file(chosen, path);
+        note(result);
+        for (size_t k = 0; k < chosen.size(); ++k) {
+            CString name, line;
+            chosen[k]->get_name_display(name);
+            line.Format("%5lu   %-20s  %s\n", static_cast<unsigned long>(at[k]), name.GetString(),
+                        k == 0 ? result.GetString() : "...");
+            log += line;
+        }
+    }
+    CString log_path;
+    log_path.Format("%stmp-匯出梁配筋圖.log", mo_Folder.GetString());
+    KTUI_invoke_text_editor2(log_path.GetString(), 0, log.GetString(), 0);
+    if (failed) {
+        CString text;
+        text.Format("NG: %ld 個梁配筋圖檔無法寫入\n%s", failed, failures.GetString());
+        report_failure(text);
+        return 0;
+    }
+    return 1;
+}
