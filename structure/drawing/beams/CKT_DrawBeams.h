@@ -13,6 +13,9 @@
 
 #include "CKT_Structure.h"
 
+class CKT_Building;
+class CVORN_Ctl_CStdioFile;
+
 class CKT_Beam_RC;
 class CKT_DrawSpan;
 class CKT_Floor;
@@ -55,6 +58,22 @@ public:
     // alone without a group); those running with the group come first,
     // those running against it after them.
     void relate_DrawSpan_2_BeamRC();
+
+    // ---- text model file ----
+    // The drawing's BEAMS section: format, header (start story, story count,
+    // span count, left outer span, starting point), the spans, the right
+    // end and the right outer span; flag adds the explanatory comments and
+    // passes to the first span. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int flag);
+    // The next BEAMS section into the drawing, its spans replacing the
+    // drawing's: 1; 0 when no such section comes next. Throws a text naming
+    // the line when a line does not read, a story of that name is not the
+    // building's, or a value is out of range.
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    // The record name from the run's stories' beam-name prefixes and the
+    // spans' names.
+    void update_name();
+    // ---- end of text model file ----
 
 private:
     CKT_Floor* mp_Floor_Start = nullptr;

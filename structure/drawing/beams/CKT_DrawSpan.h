@@ -18,6 +18,9 @@
 #include <vector>
 
 #include "CKT_Structure.h"
+
+class CKT_Building;
+class CVORN_Ctl_CStdioFile;
 #include "CVORN_MemberRebar_BeamRC.h"
 
 class CKT_Beam_RC;
@@ -56,6 +59,16 @@ public:
     // The record part, the model name and the rebar of another span (not
     // its beams).
     void copy(CRecord* other) override;
+
+    // ---- text model file ----
+    // The span line (name in quotes, model name or "nil", sizes, left
+    // support, upper column width), the six rebar lines and the two wall
+    // lines; flag adds the explanatory comments. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int flag);
+    // Reads those lines into the span: 1. Throws a text naming the line when
+    // a line does not read or a value is out of range (the span unchanged).
+    int read_talm(CVORN_Ctl_CStdioFile& file) override;
+    // ---- end of text model file ----
 
 private:
     struct Beam_Link {
