@@ -1,24 +1,224 @@
 #include "CKT_DrawBeams.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include "CArchive.h"
+#include "CAttribute_Records.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Parameter_RC.h"
+#include "CMatrix.h"
+#include "CVORN_Version.h"
+#include "CVORN_XAR.h"
+#include "string_helpers.h"
 
-IMPLEMENT_SERIAL(CKT_DrawBeams, CKT_Structure, 0)
+IMPLEMENT_SERIAL(CKT_DrawBeams, CKT_Draw, 0)
+
+namespace {
+
+// The program's own files of these versions keep drawings and spans as bare
+// records; files before them (of the earlier programs) and after them keep
+// the drawing tree's own form.
+const CVORN_Version kVersion_Own_First(2026, 12, 12, 1);
+const CVORN_Version kVersion_Drawing_Tree_Bare_Last(2026, 12, 12, 5);
+
+// Appends value in format, then separator unless last.
+void append_value(CString& text, const char* format, double value, const char* separator, bool last) {
+    CString one;
+    one.Format(format ? format : "%g", value);
+    text += one;
+    if (!last && separator) text += separator;
+}
+
+}  // namespace
+
+CKT_DrawBeams::CKT_DrawBeams() {
+    mo_DrawSpans.set_name("梁跨");
+    mo_DrawSpans.set_father(this);
+    if (auto* attribute = dynamic_cast<CAttribute_Records*>(mo_DrawSpans.get_attribute())) {
+        attribute->set_mmRepeat_Allowed(1);
+        attribute->set_mmName_Required(0);
+    }
+    push_fields(&mo_DrawSpans, nullptr);
+}
+
+CKT_DrawBeams::~CKT_DrawBeams() {
+    // The spans go while the drawing is whole: they walk up to it when they
+    // let their beams go.
+    mo_DrawSpans.empty();
+    pop_field(&mo_DrawSpans);
+}
+
+// ---- stored form ----------------------------------------------------------------------
+
+bool CKT_DrawBeams::has_drawing_tree(const CVORN_Version& file_version) {
+    return !(file_version >= kVersion_Own_First && file_version <= kVersion_Drawing_Tree_Bare_Last);
+}
+
+void CKT_DrawBeams::Serialize(CArchive& ar) {
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
+    if (ar.IsStoring()) {
+        CKT_Draw::Serialize(ar);
+        xar.write_ptr(ar, mp_Floor_Start);
+        ar << static_cast<int32_t>(ml_Format_Drawing) << static_cast<int16_t>(ml_Floor_Count);
+        ar << md_LSpan_Depth << md_LSpan_Length << md_UpColumn_Width_R << md_RSpan_Length << md_RSpan_Depth
+           << md_RSpan_Relative_Height;
+        mo_Support_RD.Serialize(ar);
+        mo_DrawSpans.Serialize(ar);
+        return;
+    }
+    if (!has_drawing_tree(CKT_Database_Channel::FileVersioni(ar))) {
+        // The bare record: its spans come as its children (add_record).
+        CRecord::Serialize(ar);
+        return;
+    }
+    CKT_Draw::Serialize(ar);
+    xar.get_pointer(xar.read_ptr(ar), mp_Floor_Start);
+    int32_t format = 0;
+    int16_t count = 0;
+    ar >> format >> count;
+    ml_Format_Drawing = format;
+    ml_Floor_Count = count;
+    ar >> md_LSpan_Depth >> md_LSpan_Length >> md_UpColumn_Width_R >> md_RSpan_Length >> md_RSpan_Depth >>
+        md_RSpan_Relative_Height;
+    mo_Support_RD.Serialize(ar);
+    mo_DrawSpans.Serialize(ar);
+}
+
+// ---- building -------------------------------------------------------------------------
 
 int CKT_DrawBeams::init_data(double, double, CKT_Floor*, long, std::vector<CKT_Beam_RC*>&) { return 0; }
 
 int CKT_DrawBeams::init_data(double, double, CKT_Floor*, long, const char*) { return 0; }
 
 int CKT_DrawBeams::add_record(CRecord* record) {
-    return dynamic_cast<CKT_DrawSpan*>(record) ? CKT_Structure::add_record(record) : 0;
+    auto* span = dynamic_cast<CKT_DrawSpan*>(record);
+    return span ? mo_DrawSpans.add_record(span) : 0;
+}
+
+long CKT_DrawBeams::record_notify(const char* what, void*, void*, CVORN_MenuItem*) {
+    return what && CString(what).CompareNoCase("System_PreDestory") == 0 ? 1 : 0;
+}
+
+void CKT_DrawBeams::copy(CRecord* other) {
+    CKT_Draw::copy(other);
+    auto* source = dynamic_cast<CKT_DrawBeams*>(other);
+    if (!source || source == this) return;
+    ml_Format_Drawing = source->ml_Format_Drawing;
+    mp_Floor_Start = source->mp_Floor_Start;
+    ml_Floor_Count = source->ml_Floor_Count;
+    md_LSpan_Depth = source->md_LSpan_Depth;
+    md_LSpan_Length = source->md_LSpan_Length;
+    md_UpColumn_Width_R = source->md_UpColumn_Width_R;
+    md_RSpan_Length = source->md_RSpan_Length;
+    md_RSpan_Depth = source->md_RSpan_Depth;
+    md_RSpan_Relative_Height = source->md_RSpan_Relative_Height;
+    mo_Support_RD = source->mo_Support_RD;
+    const long n = source->get_DrawSpans_Count();
+    while (get_DrawSpans_Count() > n) mo_DrawSpans.del_child(mo_DrawSpans.get_at(get_DrawSpans_Count() - 1));
+    while (get_DrawSpans_Count() < n) mo_DrawSpans.add_record(new CKT_DrawSpan);
+    for (long i = 0; i < n; ++i) get_DrawSpan(i)->copy(source->get_DrawSpan(i));
+}
+
+// ---- spans and supports -------------------------------------------------------------------
+
+long CKT_DrawBeams::get_DrawSpans(std::vector<CKT_DrawSpan*>& out) const {
+    const std::vector<CKT_DrawSpan*>& list = mo_DrawSpans.get_list();
+    out.insert(out.end(), list.begin(), list.end());
+    return static_cast<long>(list.size());
+}
+
+CVORN_Support& CKT_DrawBeams::get_right_support(CKT_DrawSpan* span) {
+    const long i = span ? span->get_fieldid() : -1;
+    if (CKT_DrawSpan* next = i >= 0 && get_DrawSpan(i) == span ? get_DrawSpan(i + 1) : nullptr)
+        return next->get_support_LD();
+    return mo_Support_RD;
+}
+
+CVORN_Support& CKT_DrawBeams::get_support_down(CKT_DrawSpan* span, int side) {
+    if (side == 0 && span) return span->get_support_LD();
+    return get_right_support(span);
+}
+
+void CKT_DrawBeams::get_support_down(std::vector<CVORN_Support*>& out) {
+    out.clear();
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) out.push_back(&span->get_support_LD());
+    out.push_back(&mo_Support_RD);
+}
+
+void CKT_DrawBeams::get_supports_width(std::vector<double>& out) const {
+    out.clear();
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) out.push_back(span->get_support_LD().get_width());
+    out.push_back(mo_Support_RD.get_width());
+}
+
+namespace {
+
+// The effective width of one end: the column above, widened by a beam or
+// girder support, replaced by a column or wall support.
+double effective_width(double up_column, const CVORN_Support& support) {
+    switch (support.get_type()) {
+    case CVORN_Support::TYPE_B:
+    case CVORN_Support::TYPE_G:
+        return std::max(up_column, static_cast<double>(support.get_width()));
+    case CVORN_Support::TYPE_C:
+    case CVORN_Support::TYPE_W:
+        return support.get_width();
+    default:
+        return up_column;
+    }
+}
+
+}  // namespace
+
+void CKT_DrawBeams::inq_support_width(const CKT_DrawSpan* span, double& left, double& right) const {
+    left = right = 0.0;
+    if (!span) return;
+    left = effective_width(span->get_UpColumn_Width_L(), span->get_support_LD());
+    const long i = span->get_fieldid();
+    const CKT_DrawSpan* next = i >= 0 && get_DrawSpan(i) == span ? get_DrawSpan(i + 1) : nullptr;
+    right = next ? effective_width(next->get_UpColumn_Width_L(), next->get_support_LD())
+                 : effective_width(md_UpColumn_Width_R, mo_Support_RD);
+}
+
+double CKT_DrawBeams::inq_net_length(const CKT_DrawSpan* span) const {
+    if (!span) return 0.0;
+    double left = 0.0, right = 0.0;
+    inq_support_width(span, left, right);
+    return span->get_Length_C2C() - 0.5 * (left + right);
+}
+
+void CKT_DrawBeams::get_MaxLayerNum(long& top, long& bottom) const {
+    top = bottom = 0;
+    auto layers = [](const CKT_Beam_Rebar_Group& group) {
+        long n = 0;
+        for (long k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+            if (group.ml_Num[k] > 0) n = k + 1;
+        return n;
+    };
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        for (const CKT_Beam_Section_Rebar_Core& core : span->get_rebar().mo_Core) {
+            top = std::max(top, layers(core.mo_Group[0]));
+            bottom = std::max(bottom, layers(core.mo_Group[1]));
+        }
+}
+
+// ---- stories and model --------------------------------------------------------------------
+
+CKT_Building* CKT_DrawBeams::get_building() const {
+    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)))) return building;
+    return mp_Floor_Start ? static_cast<CKT_Building*>(mp_Floor_Start->get_ancestor(RUNTIME_CLASS(CKT_Building)))
+                          : nullptr;
 }
 
 long CKT_DrawBeams::get_floors(std::vector<CKT_Floor*>& out) const {
     out.clear();
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    CKT_Building* building = get_building();
     // A story deleted since the drawing was made is not walked from.
     if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return 0;
     CRecord* story = mp_Floor_Start;
@@ -27,28 +227,240 @@ long CKT_DrawBeams::get_floors(std::vector<CKT_Floor*>& out) const {
     return static_cast<long>(out.size());
 }
 
-long CKT_DrawBeams::get_DrawSpans(std::vector<CKT_DrawSpan*>& out) const {
-    long n = 0;
-    for (CRecord* child : get_children())
-        if (auto* span = dynamic_cast<CKT_DrawSpan*>(child)) {
-            out.push_back(span);
-            ++n;
-        }
-    return n;
+CKT_Floor* CKT_DrawBeams::get_floor_bottom() const {
+    std::vector<CKT_Floor*> floors;
+    return get_floors(floors) > 0 ? floors.back() : nullptr;
 }
 
-CKT_DrawSpan* CKT_DrawBeams::get_DrawSpan(long index) const {
-    std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
-    return index >= 0 && index < static_cast<long>(spans.size()) ? spans[static_cast<size_t>(index)] : nullptr;
+int CKT_DrawBeams::get_floor_range(long& first, long& last) const {
+    std::vector<CKT_Floor*> floors;
+    if (get_floors(floors) == 0) {
+        first = last = -1;
+        return 0;
+    }
+    first = mp_Floor_Start->get_fieldid();
+    last = first + ml_Floor_Count - 1;
+    return 1;
 }
+
+long CKT_DrawBeams::get_beams(std::vector<CKT_Beam_RC*>& out) const {
+    std::vector<CKT_Floor*> floors;
+    CKT_Floor* start = get_floors(floors) > 0 ? floors.front() : nullptr;
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        out.push_back(start ? dynamic_cast<CKT_Beam_RC*>(start->get_beam(span->get_model_name())) : nullptr);
+    return get_DrawSpans_Count();
+}
+
+CKT_Frame* CKT_DrawBeams::get_frame() const {
+    std::vector<CKT_Beam_RC*> beams;
+    get_beams(beams);
+    for (CKT_Beam_RC* beam : beams)
+        if (CKT_Frame* frame = beam ? beam->get_frame() : nullptr) return frame;
+    return nullptr;
+}
+
+long CKT_DrawBeams::floorgroup_inq(CVORN_FloorGroup*& out) const {
+    out = nullptr;
+    std::vector<CKT_Floor*> floors;
+    if (get_floors(floors) == 0) return -1;
+    return floors.front()->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), out);
+}
+
+CString CKT_DrawBeams::get_name_FloorGroup() const {
+    std::vector<CKT_Floor*> floors;
+    if (get_floors(floors) == 0) return CString();
+    // The label's settings of the beam drawing parameters, as a new
+    // installation has them.
+    const bool lower_first = true;
+    const long style = 0;
+    const CString middle = "~";
+    const CString format = "(%s)";
+    CKT_Floor* first = lower_first ? floors.back() : floors.front();
+    CKT_Floor* second = lower_first ? floors.front() : floors.back();
+    CString text = first->get_mpParameter_RC_Beam()->get_prevfix();
+    if (first != second) {
+        text += middle;
+        text += style == 0 ? second->get_mpParameter_RC_Beam()->get_prevfix() : second->get_name();
+    }
+    CString label = format;
+    label.Replace("%s", text);
+    return label;
+}
+
+int CKT_DrawBeams::is_dummy() const {
+    return get_DrawSpans_Count() == 1 && get_DrawSpan(0)->get_name().CompareNoCase("dummy_beam") == 0 ? 1 : 0;
+}
+
+int CKT_DrawBeams::is_from_model() const {
+    std::vector<CKT_Floor*> floors;
+    if (get_floors(floors) == 0 || get_DrawSpans_Count() == 0) return 0;
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        if (!span->is_from_model()) return 0;
+    return 1;
+}
+
+int CKT_DrawBeams::is_ready_rebar(long flag) const {
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        if (span->is_ready_rebar(flag)) return 1;
+    return 0;
+}
+
+// ---- geometry editing -----------------------------------------------------------------------
+
+int CKT_DrawBeams::set_span_LR(int side, double length, double depth) {
+    if (!(length >= 0.0 && length < 2000.0) || !(depth >= 0.0 && depth < 2000.0)) return 0;
+    if (side == 0)
+        set_LSpan(length, depth);
+    else
+        set_RSpan(length, depth);
+    return 1;
+}
+
+void CKT_DrawBeams::get_span_LR(int side, const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    append_value(text, format, side == 0 ? md_LSpan_Length : md_RSpan_Length, separator, false);
+    append_value(text, format, side == 0 ? md_LSpan_Depth : md_RSpan_Depth, separator, true);
+}
+
+int CKT_DrawBeams::set_spans_CCLength(const std::vector<double>& values) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (values.size() != spans.size()) return 0;
+    for (double v : values)
+        if (!(v > 20.0 && v < 2000.0)) return 0;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i]->set_Length_C2C(values[i]);
+    return 1;
+}
+
+void CKT_DrawBeams::get_spans_CCLength(const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    for (size_t i = 0; i < spans.size(); ++i)
+        append_value(text, format, spans[i]->get_Length_C2C(), separator, i + 1 == spans.size());
+}
+
+int CKT_DrawBeams::set_spans_TopElevation(const std::vector<double>& values) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (values.size() != spans.size() + 1) return 0;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i]->set_relative_height(i == 0 ? values[0] : values[i] - values[i - 1]);
+    const size_t n = spans.size();
+    md_RSpan_Relative_Height = static_cast<float>(n == 0 ? values[0] : values[n] - values[n - 1]);
+    return 1;
+}
+
+void CKT_DrawBeams::get_spans_TopElevation(const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    double sum = 0.0;
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+        sum += span->get_relative_height();
+        append_value(text, format, sum, separator, false);
+    }
+    append_value(text, format, sum + md_RSpan_Relative_Height, separator, true);
+}
+
+namespace {
+
+// n + 1 values, value i checked against span i's length (the last against
+// the last span) through ok(value, length).
+template <class OK>
+bool check_supports(const std::vector<CKT_DrawSpan*>& spans, const std::vector<double>& values, OK ok) {
+    if (values.size() != spans.size() + 1 || spans.empty()) return false;
+    for (size_t i = 0; i < values.size(); ++i)
+        if (!ok(values[i], spans[std::min(i, spans.size() - 1)]->get_Length_C2C())) return false;
+    return true;
+}
+
+}  // namespace
+
+int CKT_DrawBeams::set_supports_UpColumn_Width(const std::vector<double>& values) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (!check_supports(spans, values, [](double v, double length) { return v >= -100000.0 && v < length; }))
+        return 0;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i]->set_UpColumn_Width_L(values[i]);
+    md_UpColumn_Width_R = static_cast<float>(values.back());
+    return 1;
+}
+
+int CKT_DrawBeams::set_supports_width(const std::vector<double>& values) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (!check_supports(spans, values, [](double v, double length) { return v >= -100000.0 && v < 0.5 * length; }))
+        return 0;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i]->get_support_LD().set_width(values[i]);
+    mo_Support_RD.set_width(values.back());
+    return 1;
+}
+
+int CKT_DrawBeams::set_supports_depth(const std::vector<double>& values) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (values.size() != spans.size() + 1) return 0;
+    for (double v : values)
+        if (!(v >= 0.0)) return 0;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i]->get_support_LD().set_depth(values[i]);
+    mo_Support_RD.set_depth(values.back());
+    return 1;
+}
+
+int CKT_DrawBeams::set_supports_type(const std::vector<CString>& texts) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    if (texts.size() != spans.size() + 1) return 0;
+    for (size_t i = 0; i < spans.size(); ++i) spans[i]->get_support_LD().set_type(CVORN_Support::string_to_type(texts[i]));
+    mo_Support_RD.set_type(CVORN_Support::string_to_type(texts.back()));
+    return 1;
+}
+
+void CKT_DrawBeams::get_supports_UpColumn_Width(const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        append_value(text, format, span->get_UpColumn_Width_L(), separator, false);
+    append_value(text, format, md_UpColumn_Width_R, separator, true);
+}
+
+void CKT_DrawBeams::get_supports_width(const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        append_value(text, format, span->get_support_LD().get_width(), separator, false);
+    append_value(text, format, mo_Support_RD.get_width(), separator, true);
+}
+
+void CKT_DrawBeams::get_supports_depth(const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        append_value(text, format, span->get_support_LD().get_depth(), separator, false);
+    append_value(text, format, mo_Support_RD.get_depth(), separator, true);
+}
+
+void CKT_DrawBeams::get_supports_type(const char* format, const char* separator, CString& text) const {
+    text.Empty();
+    auto letter = [&](const CVORN_Support& support, bool last) {
+        CString one;
+        one.Format(format ? format : "%c", support.get_type_letter());
+        text += one;
+        if (!last && separator) text += separator;
+    };
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) letter(span->get_support_LD(), false);
+    letter(mo_Support_RD, true);
+}
+
+void CKT_DrawBeams::cal_support_points(std::vector<MKT_Vector3d>& out) {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    out.assign(spans.size() + 1, MKT_Vector3d());
+    double x = 0.0, y = 0.0;
+    for (size_t i = 0; i < spans.size(); ++i) {
+        y += spans[i]->get_relative_height();
+        out[i] = MKT_Vector3d(x, y, 0.0);
+        x += spans[i]->get_Length_C2C();
+    }
+    out[spans.size()] = MKT_Vector3d(x, y, 0.0);
+    CMatrix m;
+    get_transform(m);
+    for (MKT_Vector3d& p : out) p = m.map_pt(p);
+}
+
+// ---- model links --------------------------------------------------------------------------
 
 void CKT_DrawBeams::relate_DrawSpan_2_BeamRC() {
     std::vector<CKT_Floor*> floors;
     get_floors(floors);
-    std::vector<CKT_DrawSpan*> spans;
-    get_DrawSpans(spans);
-    for (CKT_DrawSpan* span : spans) {
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
         std::vector<CKT_Beam_RC*> forward, reversed;
         for (CKT_Floor* floor : floors) {
             CKT_Beam* beam = floor->get_beam(span->get_model_name());

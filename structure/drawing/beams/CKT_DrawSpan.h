@@ -1,43 +1,76 @@
 #pragma once
-// One drawn span of a continuous-beam drawing: it shows one or more RC beams
-// of the model and carries their drawn rebar. The rebar, the supports and
-// the layout come with the beam drawing work; here is what the model asks of
-// a span.
+// One drawn span of a continuous-beam drawing (CKT_DrawBeams): the section
+// and lengths of the span, the support under its left end, the walls on and
+// under it, its bars, the anchorage flags of its two ends, the cut-off
+// places the elevation drawing finds, reference planes and an outline for
+// the second nesting method. Lengths in cm.
 //
-// Rebar: the bars the drawing shows, three cores in the span's own left,
-// middle and right order. The drawing work fills it and gives it its
-// stored form; until then it lives with the span in memory.
+// Model: a span stands, on each story of its drawing, for the beam of its
+// model name ("nil" in a new span). Floors, drawing and building are found
+// by walking up the parent chain: the drawing is the first CKT_DrawBeams
+// above the span. The RC beams it draws are listed (not owned, each with its
+// serial, so that a beam that went is never reached); each of them keeps a
+// link back to the span. Setting the list moves the links; a span that goes
+// takes its links with it.
 //
-// Model beams: a span stands, on each story of its drawing, for the beam of
-// its model name ("nil" in a new span). The RC beams it draws are listed
-// (not owned, each with its serial, so that a beam that went is never
-// reached); each of them keeps a link back to the span. Setting the list
-// moves the links; a span that goes takes its links with it. The model
-// name and the list live in memory: the binary model file keeps only the
-// beams' links.
+// Bars: three section cores (left, middle, right) and the side bars, in a
+// rebar record that is the span's field named "配筋".
+//
+// Stored form, after the record part:
+//   model name; width, depth, centre-to-centre length, height difference,
+//   upper-left column width (4-byte floats); the seven reference planes
+//   (files of 2017.2.25.1 and later); the related RC beams as a pointer
+//   list (files of 2017.4.2.1 and later); the left support; the walls on
+//   and under the beam (float lists); the rebar record; the two end flags.
+// Files older than the drawing tree's own form keep the record part only.
+#include <memory>
 #include <vector>
 
+#include "CKT_Nesting2_Span.h"
 #include "CKT_Structure.h"
-
-class CKT_Building;
-class CVORN_Ctl_CStdioFile;
 #include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_Support.h"
+#include "MKT_ReferencePlane.h"
 
+class CKT_Beam;
 class CKT_Beam_RC;
+class CKT_Building;
+class CKT_DrawBeams;
+class CKT_Floor;
+class CKT_Group_Beam;
+class CVORN_Ctl_CStdioFile;
+class CVORN_Version;
 
 class CKT_DrawSpan : public CKT_Structure {
     DECLARE_SERIAL(CKT_DrawSpan)
 
 public:
-    CKT_DrawSpan() = default;
+    CKT_DrawSpan();
     ~CKT_DrawSpan() override;
 
+    // ---- stored form ----------------------------------------------------------
+    void Serialize(CArchive& ar) override;
+    // The form a file of that version holds: its planes from 2017.2.25.1, its
+    // related beams from 2017.4.2.1.
+    static bool has_planes(const CVORN_Version& file_version);
+    static bool has_beam_list(const CVORN_Version& file_version);
+
+    // ---- copying ----------------------------------------------------------------
+    // The record part, model name, the five sizes, left support, rebar and
+    // end flags (not the related beams, walls, cut places, planes, outline).
+    void copy(CRecord* other) override;
+    void copy_rebar(CKT_DrawSpan* other) { if (other) mo_Rebar.copy_rebar(other->mo_Rebar); }
+    void set_rebar(const CVORN_MemberRebar_BeamRC& rebar) { mo_Rebar.copy_rebar(rebar); }
+    CVORN_MemberRebar_BeamRC& get_rebar() { return mo_Rebar; }
+    const CVORN_MemberRebar_BeamRC& get_rebar() const { return mo_Rebar; }
+    void reset_rebar() { mo_Rebar.reset_data(); }
+
+    // ---- model links ------------------------------------------------------------
     const CString& get_model_name() const { return mo_Model_Name; }
     void get_model_name(CString& out) const { out = mo_Model_Name; }
     void set_model_name(const char* name) { mo_Model_Name = name ? name : ""; }
-    // The RC beams the span draws, in order (those that still live).
+    // The related RC beams, in order (those that still live).
     std::vector<CKT_Beam_RC*> inq_beam_RCs() const;
-    void get_Beam_RCs(std::vector<CKT_Beam_RC*>& out) const { out = inq_beam_RCs(); }
     // Replaces the list: the beams of the old list drop their link to the
     // span, each beam of the new one links it.
     void set_Beam_RCs(const std::vector<CKT_Beam_RC*>& beams);
@@ -45,20 +78,109 @@ public:
     void add_Beam_RC(CKT_Beam_RC* beam);
     // Code 1: record r goes away; a listed beam is dropped from the list.
     long record_notify1(long code, CRecord* r) override;
+    // The beams the drawing's floors give for the model name: on each floor
+    // of the run that has such a beam, its group's members (the beam alone
+    // without a group). Empties out first.
+    void get_Beam_RCs(std::vector<CKT_Beam_RC*>& out) const;
+    // The first RC beam of the model name on the run's floors, else null.
+    CKT_Beam_RC* get_beam_RC() const;
+    // The beam groups of the model name's beam on the run's floors (where it
+    // has one); answers how many were appended (out emptied first).
+    long get_members(std::vector<CKT_Group_Beam*>& out) const;
+    // On the start floor, the model name's beam's source kind (0 single, 1
+    // union); 2 without a start floor or such a beam.
+    long inq_source() const;
+    // get_Beam_RCs finds at least one beam.
+    int is_from_model() const;
+    // The neighbour on side 0 (left) or 1 (right): the span before or after
+    // in the drawing, else the first drawn span of a related beam's
+    // neighbouring RC beam on that side; null when none.
+    CKT_DrawSpan* get_DrawSpan_LR(int side) const;
 
+    // ---- place in the tree ------------------------------------------------------
+    CKT_DrawBeams* get_DrawBeams() const;
+    CKT_Building* get_building() const;
+    long get_floors(std::vector<CKT_Floor*>& out) const;
+    CString get_name_FloorGroup() const;
+    // The model name's beam on the start floor: its group's name, or its own
+    // name as "<%s>"; without one the span's record name. flag adds
+    // "(%.0fx%.0f)" with width and depth in the beam drawing unit.
+    CString get_draw_name(int flag) const;
+    // The start floor's beam's group name, else empty.
+    CString get_group_name() const;
+
+    // ---- sizes ------------------------------------------------------------------
+    void get_dimension(double& width, double& depth) const {
+        width = md_Width;
+        depth = md_Depth;
+    }
+    // "%.0f%s%.0f" of width, separator, depth.
+    void get_dimension(const char* separator, CString& text) const;
+    void set_dimension(double width, double depth) {
+        md_Width = static_cast<float>(width);
+        md_Depth = static_cast<float>(depth);
+    }
+    // Exactly two items split at any delimiter character, both above 0:
+    // width and depth, 1; anything else changes nothing, 0.
+    int set_dimension(const char* delimiters, const char* text);
+    double get_width() const { return md_Width; }
+    double get_depth() const { return md_Depth; }
+    double get_Length_C2C() const { return md_Length_C2C; }
+    void set_Length_C2C(double length) { md_Length_C2C = static_cast<float>(length); }
+    double get_relative_height() const { return md_Relative_Height; }
+    void set_relative_height(double height) { md_Relative_Height = static_cast<float>(height); }
+    double get_UpColumn_Width_L() const { return md_UpColumn_Width_L; }
+    void set_UpColumn_Width_L(double width) { md_UpColumn_Width_L = static_cast<float>(width); }
+    CVORN_Support& get_support_LD() { return mo_Support_LD; }
+    const CVORN_Support& get_support_LD() const { return mo_Support_LD; }
+    // Walls on (top) and under (bottom) the beam: pairs start x, end x from
+    // the left support's centre line.
+    std::vector<float>& get_walls_top() { return mo_Walls_Top; }
+    std::vector<float>& get_walls_btm() { return mo_Walls_Btm; }
+    const std::vector<float>& get_walls_top() const { return mo_Walls_Top; }
+    const std::vector<float>& get_walls_btm() const { return mo_Walls_Btm; }
+    // The drawing's clear length of the span, or the centre-to-centre length
+    // outside a drawing.
+    double inq_net_length() const;
+
+    // ---- ends -------------------------------------------------------------------
+    // End 0 left, 1 right; 1 means anchored.
+    int get_rebar_end(int end) const { return end == 0 || end == 1 ? mb_Rebar_End[end] : 0; }
+    void set_rebar_end(int end, int value) {
+        if (end == 0 || end == 1) mb_Rebar_End[end] = static_cast<unsigned char>(value);
+    }
+    // Cut-off places of the elevation drawing (drawing coordinates, not
+    // stored): top left, bottom left, top right, bottom right.
+    double md_Cut_TL = 0.0, md_Cut_BL = 0.0, md_Cut_TR = 0.0, md_Cut_BR = 0.0;
+
+    // ---- tests ------------------------------------------------------------------
+    // 1 for a girder: a column under the left or right end, no drawing, or a
+    // span of the bottom floor with a column above either end.
+    int is_girder() const;
+    // 0 girder, 1 beam.
+    int inq_beam_type() const { return is_girder() ? 0 : 1; }
+    int is_top_span() const;
+    int is_bottom_span() const;
+    // Modes 0 and 2 compare sizes (0.5 cm), supports (and the right ends of
+    // two last spans), the three cores and the side bars; any other mode: 1.
+    int is_equal(CKT_DrawSpan* other, int mode) const;
+    // Kind 1: 1 when a core has top or bottom bars; 0 otherwise.
+    int is_ready_rebar(long kind) const;
     // Empties both lists, then fills main with the distinct main-bar ids and
-    // stirrups with the distinct stirrup-bar ids (ids of the active rebar
-    // table) that the span's three sections use. A span without drawn rebar
-    // leaves both empty.
+    // stirrups with the distinct stirrup-bar ids the span's cores use.
     virtual void get_rebar_MS(std::vector<long>& main, std::vector<long>& stirrups);
 
-    CVORN_MemberRebar_BeamRC& get_rebar() { return mo_Rebar; }
-    void reset_rebar() { mo_Rebar.reset_data(); }
-    // Kind 1: 1 when a core has top or bottom bars; 0 otherwise.
-    int is_ready_rebar(long kind);
-    // The record part, the model name and the rebar of another span (not
-    // its beams).
-    void copy(CRecord* other) override;
+    // ---- planes and outline ------------------------------------------------------
+    MKT_ReferencePlane& LCS_get_longitudial(int a, int b) { return mo_LCS_Longitudial[(2 * a + b) & 3]; }
+    void LCS_set_longitudial(int a, int b, const MKT_ReferencePlane& plane) {
+        mo_LCS_Longitudial[(2 * a + b) & 3] = plane;
+    }
+    MKT_ReferencePlane& LCS_get_cross(int i) { return mo_LCS_Cross[i < 0 || i > 2 ? 0 : i]; }
+    void LCS_set_cross(int i, const MKT_ReferencePlane& plane) {
+        if (i >= 0 && i <= 2) mo_LCS_Cross[i] = plane;
+    }
+    CKT_Nesting2_Span* get_Nesting2() const { return mp_Nesting2.get(); }
+    void Nesting2_prepare(const std::vector<MKT_Vector3d>& upper, const std::vector<MKT_Vector3d>& lower);
 
     // ---- text model file ----
     // The span line (name in quotes, model name or "nil", sizes, left
@@ -77,8 +199,24 @@ private:
     };
     // The beam of a link while it lives, else null.
     static CKT_Beam_RC* live(const Beam_Link& link);
+    // The beam of the model name on the start floor, else null.
+    CKT_Beam* start_floor_beam() const;
 
     CString mo_Model_Name = "nil";
     std::vector<Beam_Link> mo_Beam_RCs;
+    float md_Width = 66.6f;
+    float md_Depth = 88.8f;
+    float md_Length_C2C = 88.8f;
+    float md_Relative_Height = 0.0f;
+    float md_UpColumn_Width_L = 99.9f;
+    CVORN_Support mo_Support_LD;
+    std::vector<float> mo_Walls_Top;
+    std::vector<float> mo_Walls_Btm;
     CVORN_MemberRebar_BeamRC mo_Rebar;
+    unsigned char mb_Rebar_End[2] = {0, 0};
+    MKT_ReferencePlane mo_LCS_Longitudial[4];
+    MKT_ReferencePlane mo_LCS_Cross[3];
+    std::unique_ptr<CKT_Nesting2_Span> mp_Nesting2;
+    // Related beams read from a file, until the controller links them.
+    std::vector<CKT_Beam_RC*> mo_Beam_RCs_read;
 };
