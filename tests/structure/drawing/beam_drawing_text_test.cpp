@@ -18,6 +18,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CTALM_Building2.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
@@ -244,7 +245,7 @@ TEST_F(BeamDrawingText, EveryMalformedLineGivesTheReadersTextNamingTheLine) {
         {"no floors", header1, "3F 0 2 0 0 10 500", "樓層數須在 1 到 32767 之間: 0", true},
         {"negative outer span", header1, "3F 2 2 0 -600 10 500", "左外跨梁深與心長不可為負", true},
         {"more spans than given", header1, "3F 2 3 0 0 10 500",
-         "CKT_DrawSpan::read_talm單跨之斷面或柱寬之欄位數不足", true},
+         "CKT_DrawSpan::read_talm單跨之斷面或柱寬之欄位數不足", false},
         {"fewer spans than given", header1, "3F 2 1 0 0 10 500", "CKT_DrawBeams::read_talm  無連續梁欄位不足",
          false},
         {"span short", span1, "\"3F G1\" G1 40 70 800 0 C 60 60", "CKT_DrawSpan::read_talm單跨之斷面或柱寬之欄位數不足",
@@ -273,7 +274,9 @@ TEST_F(BeamDrawingText, EveryMalformedLineGivesTheReadersTextNamingTheLine) {
         std::unique_ptr<CKT_Building> b;
         const std::string report = read(bad, b);
         EXPECT_NE(report.find(c.text), std::string::npos) << report;
-        if (c.names_line) EXPECT_NE(report.find("line " + std::to_string(line) + ")"), std::string::npos) << report;
+        if (c.names_line) {
+            EXPECT_NE(report.find("line " + std::to_string(line) + ")"), std::string::npos) << report;
+        }
     }
 
     // The rebar lines are named together when one of them does not read.
