@@ -9,7 +9,7 @@
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_Floor.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"

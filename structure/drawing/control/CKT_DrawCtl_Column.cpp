@@ -4,7 +4,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "text_rows_parallel.h"
 

@@ -8,7 +8,7 @@
 #include "CKT_Draw.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CTALM_Building2.h"
