@@ -72,6 +72,9 @@ public:
         beams->set_Rank_Beams(other->get_Rank_Beams());
         beams->set_Rank_Excluded(other->get_Rank_Excluded());
         beams->get_Rank_Prefixes() = other->get_Rank_Prefixes();
+        // The sheet layout (a text model file's beam drawing block sets it).
+        beams->set_Sheets_Per_Row(other->get_Sheets_Per_Row());
+        beams->set_sheet_data(other->get_dimension().x, other->get_dimension().y);
     }
 
     CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) override { return building.get_DrawCtl_Beam(); }
@@ -111,6 +114,10 @@ public:
         CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
         if (!control || !file.inq_section("DRAWING_FLOORS_BEAMS")) return false;
         control->read_talm(file, notes);
+        // The sheet layout the block gives (sheets per row, sheet size) is
+        // the controller's setting from now on: kept in the profile, where
+        // the next model opened finds it (the binary model file holds none).
+        control->CKT_DrawCtl::profile_io(1);
         return true;
     }
     void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) override {

@@ -167,9 +167,12 @@ TEST_F(BeamDrawingText, HandTypedBlockReadsAndWritesBackTheSame) {
     ASSERT_FALSE(block.empty());
     EXPECT_EQ(block_of(written(*b)), block);
 
-    // Through the binary model file.
+    // Through the binary model file, opened with the controller's settings
+    // from the profile, where the block's sheet layout was kept.
     const std::string binary = file_bytes(*b);
     CKT_Building reopened;
+    reopened.get_DrawCtl_Beam()->CKT_DrawCtl::profile_io(0);
+    EXPECT_EQ(reopened.get_DrawCtl_Beam()->get_Sheets_Per_Row(), 3);
     load_bytes(binary, reopened);
     EXPECT_EQ(block_of(written(reopened)), block);
 }
@@ -315,6 +318,8 @@ TEST_F(BeamDrawingText, HeaderWithMoreFieldsReadsAndAFileWithoutTheBlockReadsNon
     EXPECT_TRUE(drawings(*b).empty());
     EXPECT_EQ(b->inq_talm_report().str().find("DRAWING_FLOORS_BEAMS"), std::string::npos);
     // Written again, the building carries an empty block.
+    b->get_DrawCtl_Beam()->set_Sheets_Per_Row(5);
+    b->get_DrawCtl_Beam()->set_sheet_data(3200, 2400);
     const std::string out = written(*b);
     EXPECT_EQ(block_of(out),
               "$VORN_TALM DRAWING_FLOORS_BEAMS     // 各樓層要繪圖之梁資料\n"
