@@ -10,6 +10,7 @@
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CTALM_Building2.h"
@@ -251,8 +252,7 @@ void CKT_Building::merge_floorparam_slab(CTALM_Building2& pair) {
 // ---- drawings --------------------------------------------------------------------------------------
 
 void CKT_Building::merge_DRAWING_BEAM(CTALM_Building2& pair, CString& report) {
-    CKT_Structure* source = pair.mp_Source ? pair.mp_Source->mp_DrawCtl_Beam.get() : nullptr;
-    if (source && !source->is_empty()) report += "  梁配筋圖: 此版本未提供併入 (not built)\n";
+    if (pair.mp_Source) CKT_Drawing_Part::get().merge_beam_drawings(*this, pair, report);
 }
 
 void CKT_Building::merge_DRAWING_COLUMN(CTALM_Building2& pair, CString& report) {

@@ -705,6 +705,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
     mp_Channel->write_control_data(file, static_cast<long>(floors.size()));
     if (mode == TalmMode::drawing_only) {
         write_talm_floor_general(file);
+        CKT_Drawing_Part::get().write_talm_beam_drawings(*this, file);
         return;
     }
     write_talm_floor(file);
@@ -761,6 +762,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         read_talm_floor_general(file);
         floorgroup_update(RUNTIME_CLASS(CKT_Beam));
         floorgroup_update(RUNTIME_CLASS(CKT_Column));
+        if (!read_talm_beam_drawings(file, report, kIndent)) throw report;
     } else {
         if (!read_talm_floorparam_all(file, report, kIndent)) throw report;
         try {
@@ -807,9 +809,10 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         validate_GroupBeam_Attributes(&report);
         took();
     }
-    // Drawing sections are not read in this build, and sections this program
-    // does not know are not read: each listed, never passed over silently.
-    for (const char* key : {kDrawingBeams, kDrawingColumns})
+    // The column drawings are not read in this build, and sections this
+    // program does not know are not read: each listed, never passed over
+    // silently.
+    for (const char* key : {kDrawingColumns})
         if (file.inq_section(key)) report += kIndent + CString("$VORN_TALM ") + key + " :  not read in this build !";
     for (const CString& name : unknown_sections(file))
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";

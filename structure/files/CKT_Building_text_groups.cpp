@@ -15,6 +15,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Ctl_UShear.h"
@@ -320,6 +321,8 @@ int CKT_Building::write_talm_group_beam(CVORN_Ctl_CStdioFile& file) {
     write_groups(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam),
                                  inq_section_Beam_Group(file.inq_prefix(), 1, file.inq_comment()),
                                  &CKT_Floor::write_data_group_beam);
+    // The beam drawings follow the beam groups.
+    CKT_Drawing_Part::get().write_talm_beam_drawings(*this, file);
     return 1;
 }
 
@@ -331,8 +334,26 @@ int CKT_Building::write_talm_group_column(CVORN_Ctl_CStdioFile& file) {
 }
 
 int CKT_Building::read_talm_group_beam(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    return read_groups<CKT_Group_Beam>(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
-                                       report, indent);
+    if (!read_groups<CKT_Group_Beam>(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
+                                     report, indent))
+        return 0;
+    return read_talm_beam_drawings(file, report, indent);
+}
+
+int CKT_Building::read_talm_beam_drawings(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+    CString notes;
+    try {
+        // A file written before the drawings were kept has no block: it
+        // reads none.
+        if (!CKT_Drawing_Part::get().read_talm_beam_drawings(*this, file, notes)) return 1;
+    } catch (const CString& e) {
+        report += notes;
+        report += indent + e;
+        return 0;
+    }
+    report += notes;
+    report += indent + CString("$VORN_TALM DRAWING_FLOORS_BEAMS") + kCompleted;
+    return 1;
 }
 
 int CKT_Building::read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {

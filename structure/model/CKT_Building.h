@@ -528,6 +528,10 @@ public:
     int write_talm_group_column(CVORN_Ctl_CStdioFile& file);
     int read_talm_group_beam(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
     int read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
+    // The beam drawing block (DRAWING_FLOORS_BEAMS) into the beam controller:
+    // 1 with the block's line added to report (none for a file without the
+    // block); 0 with the reader's text added when it does not read.
+    int read_talm_beam_drawings(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
     int write_talm_ushear(CVORN_Ctl_CStdioFile& file);
     int read_talm_ushear(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
     // Validates every kind of the group-beam attributes from its lines (the
@@ -542,7 +546,10 @@ public:
     // 3: x, y and z, within tol); a source member whose ends match no
     // destination RC member, or several, is listed unmatched.
     // merge_beam_data matches beams only when group names or drawing marks
-    // are wanted; drawings are not merged in this build (listed in report).
+    // are wanted. merge_DRAWING_BEAM moves the source's beam sheets over
+    // (their spans relinked through the beam matches, a drawing on a story
+    // the destination lacks dropped); column drawings are not merged in this
+    // build (listed in report).
     void merge_beam_data(CTALM_Building2& pair, double tol, long mode, CString& report, int with_group_names,
                          int with_marks, int with_drawings);
     void merge_columngroup(CTALM_Building2& pair, double tol, long mode, CString& report);

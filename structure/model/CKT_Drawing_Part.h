@@ -20,6 +20,8 @@ class CKT_DrawCtl_Beam;
 class CKT_DrawSpan;
 class CKT_Floor;
 class CKT_Structure;
+class CTALM_Building2;
+class CVORN_Ctl_CStdioFile;
 class CRecord;
 class CVORN_MemberRebar_BeamRC;
 class CVORN_XAR;
@@ -104,6 +106,18 @@ public:
     virtual void DrawBeams_extent(double x, double y, CKT_Floor* story, long floors, const char* beam_name, int view,
                                   MKT_Vector3d& low, MKT_Vector3d& high, const MKT_Vector3d& eye,
                                   const MKT_Vector3d& target, const MKT_Vector3d& up) = 0;
+
+    // The beam drawing block of the text model file (DRAWING_FLOORS_BEAMS),
+    // written by the building's beam controller. Reading takes the block
+    // into the controller's sheets and appends to notes what the reader has
+    // to say; false, nothing read, when the file holds no such block. A
+    // block that does not read throws a text naming the line.
+    virtual void write_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) = 0;
+    virtual bool read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& notes) = 0;
+    // The merge of another model's beam drawings into the building (the
+    // destination of the pair); what was merged and what was dropped goes to
+    // report.
+    virtual void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) = 0;
 
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();

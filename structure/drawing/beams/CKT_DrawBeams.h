@@ -39,6 +39,7 @@ class CKT_Floor;
 class CKT_Frame;
 class CVORN_FloorGroup;
 class CVORN_MenuItem;
+class CVORN_Ctl_CStdioFile;
 class CVORN_Version;
 
 class CKT_DrawBeams : public CKT_Draw {
@@ -198,6 +199,19 @@ public:
     void relate_DrawSpan_2_BeamRC();
 
     // ---- text model file ----
+    // The drawing's BEAMS section: format, header (start story, story count,
+    // span count, left outer span, starting point), the spans, the right
+    // end and the right outer span; flag adds the explanatory comments and
+    // passes to the first span. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int flag);
+    // The next BEAMS section into the drawing, its spans replacing the
+    // drawing's: 1; 0 when no such section comes next. Throws a text naming
+    // the line when a line does not read, a story of that name is not the
+    // building's, or a value is out of range.
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    // The record name from the run's stories' beam-name prefixes and the
+    // spans' names.
+    void update_name();
     // ---- end of text model file ----
 
 private:

@@ -38,6 +38,7 @@ class CKT_Building;
 class CKT_DrawBeams;
 class CKT_Floor;
 class CKT_Group_Beam;
+class CVORN_Ctl_CStdioFile;
 class CVORN_Version;
 
 class CKT_DrawSpan : public CKT_Structure {
@@ -184,6 +185,13 @@ public:
     void Nesting2_prepare(const std::vector<MKT_Vector3d>& upper, const std::vector<MKT_Vector3d>& lower);
 
     // ---- text model file ----
+    // The span line (name in quotes, model name or "nil", sizes, left
+    // support, upper column width), the six rebar lines and the two wall
+    // lines; flag adds the explanatory comments. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int flag);
+    // Reads those lines into the span: 1. Throws a text naming the line when
+    // a line does not read or a value is out of range (the span unchanged).
+    int read_talm(CVORN_Ctl_CStdioFile& file) override;
     // ---- end of text model file ----
 
 private:

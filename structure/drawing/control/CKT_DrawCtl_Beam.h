@@ -43,6 +43,7 @@ class CKT_DrawSpan;
 class CKT_Floor;
 class CKT_Group_Beam;
 class CRecord;
+class CVORN_Ctl_CStdioFile;
 
 class CKT_DrawCtl_Beam : public CKT_DrawCtl {
     DECLARE_SERIAL(CKT_DrawCtl_Beam)
@@ -190,6 +191,19 @@ public:
     int mb_Second_Method_Outline = 0;
 
     struct Span_Index;
+
+    // ---- text model file ----
+    // The block DRAWING_FLOORS_BEAMS: the controller's lines (sheets per row;
+    // scale 1.0, sheet width and height), then every beam sheet, the first
+    // with its explanatory comments. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int flag);
+    // Reads the block: the sheets per row (a count below 1 is taken as 1 and
+    // said in notes), the sheet size, then every sheet that follows, each
+    // added and placed on the sheet grid. Throws a text naming the line when
+    // a line does not read; the sheets read before stay. 1.
+    int read_talm(CVORN_Ctl_CStdioFile& file) override;
+    int read_talm(CVORN_Ctl_CStdioFile& file, CString& notes);
+    // ---- end of text model file ----
 
 private:
     // The index of the spans, made again when the drawings changed.

@@ -38,6 +38,9 @@ struct CVORN_T_Objects {
     std::vector<T> mo_Objects;
 };
 
+class CKT_Building;
+class CVORN_Ctl_CStdioFile;
+
 class CKT_DrawSheet_Beam : public CKT_DrawSheet {
     DECLARE_SERIAL(CKT_DrawSheet_Beam)
 
@@ -95,4 +98,16 @@ public:
 
     // The owning beam controller, or null.
     CKT_DrawCtl_Beam* get_DrawCtl_Beam() const;
+
+    // ---- text model file ----
+    // The sheet's BEAM-PAGE section: its name, the number of its drawings
+    // (those on a story), then the drawings, the first with the sheet's
+    // comment flag. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int flag);
+    // The next BEAM-PAGE section into the sheet: 1; 0 when no such section
+    // comes next. Throws a text naming the line on a missing name or count
+    // or a drawing that does not read; the drawings read before stay.
+    using CKT_DrawSheet::read_talm;
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    // ---- end of text model file ----
 };

@@ -11,7 +11,10 @@
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Drawing_Part.h"
+#include "CTALM_Building2.h"
+#include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_XAR.h"
+#include "beam_drawings_merge.h"
 
 CKT_DrawCtl_Beam* CKT_Building::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
 
@@ -96,6 +99,25 @@ public:
     }
     int get_DrawColumns_pointer(CVORN_XAR& xar, ULONGLONG id, CKT_DrawColumns*& slot) override {
         return xar.get_pointer(id, slot);
+    }
+
+    void write_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
+        if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) control->write_data(file, 1);
+    }
+    bool read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& notes) override {
+        CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+        if (!control || !file.inq_section("DRAWING_FLOORS_BEAMS")) return false;
+        control->read_talm(file, notes);
+        // The sheet layout the block gives (sheets per row, sheet size) is
+        // the controller's setting from now on: kept in the profile, where
+        // the next model opened finds it (the binary model file holds none).
+        control->CKT_DrawCtl::profile_io(1);
+        return true;
+    }
+    void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) override {
+        CKT_DrawCtl_Beam* to = destination.get_DrawCtl_Beam();
+        CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
+        if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
     }
 
     CKT_DrawBeams* new_DrawBeams(double x, double y, CKT_Floor* story, long floors,

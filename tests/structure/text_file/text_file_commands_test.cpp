@@ -134,7 +134,10 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
 
     CKT_Building opened;
     ASSERT_EQ(run(opened, "Import_VORN_TALM", text1), KTUI_CMD_FINISHED);
-    EXPECT_EQ(opened.inq_talm_report().Find("NG"), -1) << opened.inq_talm_report().str();
+    // No failure in the report (the drawing sections' names hold the letters).
+    CString report = opened.inq_talm_report();
+    report.Replace("DRAWING_FLOORS", "");
+    EXPECT_EQ(report.Find("NG"), -1) << opened.inq_talm_report().str();
     EXPECT_EQ(opened.get_floor_num_No_Dummy_Base(), designed.get_floor_num_No_Dummy_Base());
     EXPECT_EQ(opened.get_beams(nullptr), designed.get_beams(nullptr));
     EXPECT_EQ(opened.get_columns(nullptr), designed.get_columns(nullptr));

@@ -837,16 +837,16 @@ TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(folder_names(dir), names);
 }
 
-TEST_F(TextFile, DrawingAndUnknownSectionsAreListedAsNotRead) {
+TEST_F(TextFile, ColumnDrawingAndUnknownSectionsAreListedAsNotRead) {
     auto designed = two_story_building(true);
     const std::string good = talm_bytes(*designed, m_dir);
     const std::string with_drawings =
-        good + "$VORN_TALM DRAWING_FLOORS_BEAMS\n1\n$VORN_TALM DRAWING_FLOORS_COLUMNS\n1\n$VORN_TALM SOMETHING NEW  // x\n1\n";
+        good + "$VORN_TALM DRAWING_FLOORS_COLUMNS\n1\n$VORN_TALM SOMETHING NEW  // x\n1\n";
     auto fresh = two_story_building(false);
     EXPECT_EQ(read_over(*fresh, with_drawings, m_dir), "");
     const std::string report = fresh->inq_talm_report().str();
-    EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_BEAMS :  not read in this build !"), std::string::npos)
-        << report;
+    // The beam drawings' block, written with the beam groups, is read.
+    EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_BEAMS :  completed !"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_COLUMNS :  not read in this build !"), std::string::npos);
     EXPECT_NE(report.find("\r\n   USHEAR :  completed !"), std::string::npos);
     EXPECT_NE(report.find("\r\n   $VORN_TALM SOMETHING NEW :  unknown section, not read !"), std::string::npos)
