@@ -46,15 +46,24 @@ int CEdge_Rebar::adjust_bundles(long count) {
     const long bars = static_cast<long>(inner.size());
     if (slots == 0 ? bars > 0 : (bars + slots - 1) / slots > 3) return 0;
     if (slots > bars) return 0;  // an empty bundle is no bundle
-    // The fuller bundles nearest the middle of the face.
+    // The extra bars go to the bundles in pairs about the middle of the
+    // face (the middle bundle first when both are odd), so that the face
+    // reads the same from either end as far as the count allows.
     std::vector<long> per(static_cast<size_t>(slots), slots ? bars / slots : 0);
-    std::vector<long> order(static_cast<size_t>(slots));
-    for (long i = 0; i < slots; ++i) order[static_cast<size_t>(i)] = i;
-    const double mid = 0.5 * static_cast<double>(slots - 1);
-    std::stable_sort(order.begin(), order.end(), [mid](long a, long b) {
-        return std::fabs(static_cast<double>(a) - mid) < std::fabs(static_cast<double>(b) - mid);
-    });
-    for (long e = 0; slots && e < bars % slots; ++e) ++per[static_cast<size_t>(order[static_cast<size_t>(e)])];
+    long extra = slots ? bars % slots : 0;
+    if (slots % 2 == 1 && extra % 2 == 1) {
+        ++per[static_cast<size_t>(slots / 2)];
+        --extra;
+    }
+    for (long left = slots / 2 - 1; extra > 0 && left >= 0; --left) {
+        const long right = slots - 1 - left;
+        ++per[static_cast<size_t>(left)];
+        --extra;
+        if (extra > 0 && right != left) {
+            ++per[static_cast<size_t>(right)];
+            --extra;
+        }
+    }
     std::vector<CBundle_Rebar> out;
     out.push_back(mo_Bundles.front());
     size_t next = 0;

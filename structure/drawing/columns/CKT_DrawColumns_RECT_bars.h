@@ -45,9 +45,9 @@ public:
     int update_rebar(const CEdge_Rebar* other);
     // Lays the same bars into count bundles: the corners keep their own
     // bundles, the inner bars go into count - 2 bundles as evenly as they
-    // can (the fuller bundles in the middle), at most three bars each. 0
-    // and nothing changed when count is below 2, the corners are not single
-    // bundles, or the bars do not go into count bundles.
+    // can (the extra bars in pairs about the middle), at most three bars
+    // each. 0 and nothing changed when count is below 2, the corners are
+    // not single bundles, or the bars do not go into count bundles.
     int adjust_bundles(long count);
     // Takes the other's bars by mode (_EditOption): EDIT_LARGER and
     // EDIT_ENVELOPE when they hold more area by more than value (cm²),
