@@ -447,7 +447,13 @@ int CKT_DrawColumns_RECT::update_rebar() {
     }
     if (missing > 0) mo_Note.Format("柱線 %s: %ld 支構材無設計結果", line_name().GetString(), missing);
     CString why;
-    if (!layout_bars(start_cover(), mo_End.inq_ties(), mo_Side.inq_ties(), &why)) mo_Note = why;
+    if (!layout_bars(start_cover(), mo_End.inq_ties(), mo_Side.inq_ties(), &why)) {
+        // Bars no face holds are not drawn on top of each other: the
+        // section is drawn without them and the note says why.
+        mo_Note = why;
+        mo_End.reset_data();
+        mo_Side.reset_data();
+    }
     return 1;
 }
 
