@@ -12,7 +12,7 @@
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
-#include "CKT_Frame_Section.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_DesignCtl_Column_RC.h"
@@ -41,6 +41,17 @@ CVORN_Stirrup record_hoop(const CMemRebar_Column& rebar, int zone) {
     if (!rebar.mo_Stirrup_Text[zone].IsEmpty()) hoop.init(rebar.mo_Stirrup_Text[zone].GetString());
     return hoop;
 }
+
+// The drawing keys of the parameters' base part: hoop style, bar symbol
+// scales in the section and in the text rows, clear distance from the hoop.
+struct Base_Keys {
+    long type_stirrup = 0;
+    double diameter_scale = 1.0;
+    double diameter_scale_txtw = 1.0;
+    double hoop_clear = 0.0;
+};
+
+Base_Keys base_keys(const CKT_DrawColumns_Parameters&) { return Base_Keys(); }
 
 }  // namespace
 
@@ -218,6 +229,8 @@ void CKT_DrawColumns_RECT::get_info(const char* sep, double* required, const cha
 }
 
 void CKT_DrawColumns_RECT::get_rebar_MS(std::vector<long>& main, std::vector<long>& hoops) {
+    main.clear();
+    hoops.clear();
     for (const CEdge_Rebar* edge : {&mo_End, &mo_Side})
         for (const CBundle_Rebar& b : edge->mo_Bundles)
             for (long size : b.mo_Bars)
@@ -494,9 +507,10 @@ void CKT_DrawColumns_RECT::fill_picture(Rect_Section_Picture& in) const {
             in.align = a->ml_Placement;
         }
     }
-    in.type_stirrup = p.ml_Type_Stirrup;
-    in.diameter_scale = p.md_Rebar_Diameter_Scale;
-    in.hoop_clear = p.md_Rebar_Hoop_Clear_Distance;
+    const Base_Keys keys = base_keys(p);
+    in.type_stirrup = keys.type_stirrup;
+    in.diameter_scale = keys.diameter_scale;
+    in.hoop_clear = keys.hoop_clear;
     in.tie_extent = p.md_Tie_Extent_1_End;
     in.section_position = p.ml_Section_Position;
     in.y_indent = p.md_Section_Position_Y_Indent;
@@ -551,7 +565,7 @@ int CKT_DrawColumns_RECT::update_drawing() {
             align = a->ml_Placement;
         }
         column_draw_bar_texts(*this, texts, x, y, w, h, align, p.mb_Rebar_Text_MultiRow,
-                              p.md_Rebar_Diameter_Scale_TxtW);
+                              base_keys(p).diameter_scale_txtw);
     };
     in.details = [this, ctl](double x, double y, CString& line, long zone, CString* suffix) {
         update_drawing_stirrup_3Details(ctl ? ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC) : nullptr, x,

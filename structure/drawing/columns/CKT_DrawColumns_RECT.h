@@ -76,6 +76,8 @@ public:
     // The base's info line, then the three hoop texts when the joint hoop
     // is not empty.
     void get_info(const char* sep, double* required, const char* tail, CString& out) override;
+    // Empties both lists, then the distinct main bar sizes of the bundles
+    // (end bars first) and the size of each hoop that is not empty.
     void get_rebar_MS(std::vector<long>& main, std::vector<long>& hoops) override;
     void inq_rebars(std::map<long, long>& out) override;
     void inq_rebars(std::map<long, long>& out, long layer) override;

@@ -14,7 +14,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
-#include "CKT_DrawSheet_Column.h"
+#include "CKT_DrawSheet.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CMemRebar_Column.h"
@@ -28,11 +28,17 @@ const long kBar8 = REBAR_ID("#8");
 const long kBar10 = REBAR_ID("#10");
 const long kHoop4 = REBAR_ID("#4");
 
+// An RC column whose design result a test sets.
+class probe_column : public CKT_Column_RC {
+public:
+    using CKT_Member_Line::set_rebar_column;
+};
+
 // A 60 x 80 RC column C1 on 2F and 1F (cover 4) and a column drawing of it
 // over both stories on a sheet of the building's column controller.
 struct model {
     std::unique_ptr<CKT_Building> building;
-    CKT_Column_RC* column[2] = {};
+    probe_column* column[2] = {};
     CKT_DrawColumns_RECT* drawing = nullptr;
 
     model() {
@@ -47,7 +53,7 @@ struct model {
         for (int s = 0; s < 2; ++s) {
             CKT_Floor& story = *building->get_floor(names[s]);
             story.get_Material_Properties().set(CVORN_Material_Properties::COVER_COLUMN, 4.0);
-            column[s] = vorn_test::add_line_member<CKT_Column_RC>(story, "C1", joints[s + 1], joints[s], section);
+            column[s] = vorn_test::add_line_member<probe_column>(story, "C1", joints[s + 1], joints[s], section);
         }
         auto* sheet = new CKT_DrawSheet_Column;
         sheet->set_name("p-1");
@@ -296,6 +302,7 @@ TEST(ColumnRectDrawing, CompareCopyAndEdit) {
 
     // Taking items: sizes and the confined length; bars only when larger.
     CKT_DrawColumns_RECT small;
+    small.set_dimension(50, 50);
     small.init_rebar(10, kBar8, 4.0);
     small.edit_items(&d, _EditOption::EDIT_LARGER, 0.0, 1, 1, 1, 1, 0);
     EXPECT_EQ(bar_count(small), 16);
