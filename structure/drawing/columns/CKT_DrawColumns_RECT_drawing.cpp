@@ -141,6 +141,9 @@ CString column_conf_len_format(const CString& format) {
 }
 
 CString column_zone_format(const CString& format) {
+    // An empty format (a controller never loaded from the profile) would
+    // leave the zone without its hoops: it shows them as the default does.
+    if (format.IsEmpty()) return "%s";
     return format_takes(format.GetString(), "s") || format_takes(format.GetString(), "") ? format : CString("%s");
 }
 

@@ -78,6 +78,7 @@ void column_text_convert_pt(double w, double h, double len, long from, double& x
 
 // The confined-length text format and a hoop-zone format, each checked
 // against the values it is given: a format that does not take them falls
-// back to the default ("圍束長%.0lf%unit.len%," and "%s").
+// back to the default ("圍束長%.0lf%unit.len%," and "%s"); so does an empty
+// zone format, which would leave the zone without its hoops.
 CString column_conf_len_format(const CString& format);
 CString column_zone_format(const CString& format);

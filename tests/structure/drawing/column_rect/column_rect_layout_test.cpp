@@ -385,6 +385,8 @@ TEST(ColumnSectionPicture, UserFormatsCheckedAgainstTheirValues) {
     EXPECT_EQ(column_zone_format("%s\\n%s"), CString("%s"));
     EXPECT_EQ(column_zone_format("%d"), CString("%s"));
     EXPECT_EQ(column_zone_format("(%s)"), CString("(%s)"));
+    EXPECT_EQ(column_zone_format(""), CString("%s"));
+    EXPECT_EQ(column_zone_format("-"), CString("-"));
     worked_section s;
     s.in.formats[0] = "%s %n";
     s.in.formats[2] = "中:%s\\n(2)";
