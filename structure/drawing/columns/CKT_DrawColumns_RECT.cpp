@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "CArchive.h"
 #include "CKT_Brace_RC.h"
@@ -14,6 +15,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Parameters.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Diagnostics.h"
@@ -51,7 +53,19 @@ struct Base_Keys {
     double hoop_clear = 0.0;
 };
 
-Base_Keys base_keys(const CKT_DrawColumns_Parameters&) { return Base_Keys(); }
+// Read from the common drawing parameters when the column parameters have
+// them as their base; the profile defaults otherwise.
+template <class P>
+Base_Keys base_keys(const P& p) {
+    Base_Keys keys;
+    if constexpr (std::is_base_of_v<CKT_Parameters, P>) {
+        keys.type_stirrup = p.ml_Type_Stirrup;
+        keys.diameter_scale = p.md_Rebar_Diameter_Scale;
+        keys.diameter_scale_txtw = p.md_Rebar_Diameter_Scale_TxtW;
+        keys.hoop_clear = p.md_Rebar_Hoop_Clear_Distance;
+    }
+    return keys;
+}
 
 }  // namespace
 
