@@ -126,7 +126,9 @@ TEST(ColumnFaceLayout, CrossTiesOfTheWorkedSections) {
         EXPECT_NEAR(column_face_layout::inq_hx(edge, c.length), c.hx, 1e-3) << c.what;
         // Ties stand only at bars: two corners alone stay as far apart as
         // they are (the design adds bars before it comes to that).
-        if (c.bundles > 2) EXPECT_LE(column_face_layout::inq_hx(edge, c.length), 35.0 + 1e-9) << c.what;
+        if (c.bundles > 2) {
+            EXPECT_LE(column_face_layout::inq_hx(edge, c.length), 35.0 + 1e-9) << c.what;
+        }
     }
 }
 

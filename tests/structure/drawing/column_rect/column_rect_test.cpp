@@ -14,7 +14,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CMemRebar_Column.h"
