@@ -19,6 +19,7 @@
 #include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
