@@ -52,6 +52,7 @@ CKT_DrawColumns_Parameters::CKT_DrawColumns_Parameters() {
 }
 
 void CKT_DrawColumns_Parameters::init_30() {
+    CKT_Parameters::init_30();
     ml_TopFloorGroup_At_First = 0;
     mb_Draw_Inner_HLines = 1;
     mb_Draw_Mark_On_Empty_Cell = 1;
@@ -95,9 +96,10 @@ double CKT_DrawColumns_Parameters::inq_cell_height(double h) const {
            md_Cell_H_Section_Dimension + std::max(md_Cell_H_Section_Shape, 2.0 * md_Section_Position_Y_Indent + h);
 }
 
-long CKT_DrawColumns_Parameters::profile_io(long save, const char* file) {
+long CKT_DrawColumns_Parameters::profile_io(long save) {
     const char* section = kSection;
-    int ok = 1;
+    const char* file = nullptr;  // the application profile
+    int ok = CKT_Parameters::profile_io(save, CString(section)) ? 1 : 0;
     // One handler per kind of field, for both directions.
     auto number = [&](const char* key, double& value, const char* def) {
         if (save)

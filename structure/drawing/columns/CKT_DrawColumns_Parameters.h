@@ -23,24 +23,26 @@
 #include <vector>
 
 #include "CDlgItem_ComboN_String.h"
+#include "CKT_Parameters.h"
 #include "CString.h"
 #include "MKT_Vector3d.h"
 
 class CVORN_DLGx;
 
-class CKT_DrawColumns_Parameters {
+class CKT_DrawColumns_Parameters : public CKT_Parameters {
 public:
     CKT_DrawColumns_Parameters();
     virtual ~CKT_DrawColumns_Parameters() = default;
     CKT_DrawColumns_Parameters(const CKT_DrawColumns_Parameters&) = default;
     CKT_DrawColumns_Parameters& operator=(const CKT_DrawColumns_Parameters&) = default;
 
-    // The init values of every field (the combo keeps its choice).
-    virtual void init_30();
-    // 0 loads every key of "DrawColumns Parameters" (missing keys take the
-    // profile defaults) and then checks the formats; 1 saves every key.
-    // file: null for the application profile. 1, or 0 when a save failed.
-    long profile_io(long save, const char* file = nullptr);
+    // The common parameters' init values, then those of every field here
+    // (the combo keeps its choice).
+    void init_30() override;
+    // 0 loads the common parameters and every key of "DrawColumns
+    // Parameters" (missing keys take the profile defaults) and then checks
+    // the formats; 1 saves every key. 1, or 0 when a save failed.
+    long profile_io(long save);
     // The floor-group label rows of the parameters dialog: the style combo,
     // "3.3.2" the floor-name format, "3.3.3" to "3.3.5" the elevation
     // formats.

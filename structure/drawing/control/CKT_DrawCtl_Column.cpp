@@ -69,12 +69,7 @@ void collect_DrawColumns(CRecord* root, std::vector<CKT_DrawColumns*>& out) {
 
 }  // namespace
 
-CKT_DrawCtl_Column::CKT_DrawCtl_Column() {
-    mo_Unit.add_unit("cm", 1.0, "%.2lf");
-    mo_Unit.add_unit("mm", 0.1, "%.2lf");
-    mo_Unit.set_current(0);
-    CKT_DrawCtl_Column::init_30();
-}
+CKT_DrawCtl_Column::CKT_DrawCtl_Column() { CKT_DrawCtl_Column::init_30(); }
 
 CKT_DrawCtl_Column::~CKT_DrawCtl_Column() { CKT_DrawCtl_Column::empty(); }
 
@@ -86,8 +81,6 @@ CKT_DrawCtl_Column& CKT_DrawCtl_Column::operator=(const CKT_DrawCtl_Column& othe
     mp_Changed_Members = other.mp_Changed_Members;
     ml_Format = other.ml_Format;
     mb_Reset_Before_Update = other.mb_Reset_Before_Update;
-    mo_Unit = other.mo_Unit;
-    mo_Entity_Attributes = other.mo_Entity_Attributes;
     return *this;
 }
 
@@ -98,6 +91,7 @@ void CKT_DrawCtl_Column::init_entity_attributes(std::vector<CTALM_Entity_Attribu
     for (long i = 0; i < COLUMN_TALM_ENTITY_COUNT; ++i) {
         const Entity_Kind& k = kEntityKinds[i];
         CTALM_Entity_Attribute& a = table[static_cast<size_t>(i)];
+        a.ml_Kind = k.kind;
         a.mo_Key = k.key;
         a.mo_Label = k.name;
         a.mo_Layer = k.name;
@@ -117,17 +111,20 @@ void CKT_DrawCtl_Column::init_entity_attributes(std::vector<CTALM_Entity_Attribu
 }
 
 void CKT_DrawCtl_Column::init_30() {
+    CKT_DrawCtl::init_30();
     mo_Parameters.init_30();
+    Starting_Point_LT.set(0.0, -150.0);
     set_name("柱配筋圖");
     init_entity_attributes(mo_Entity_Attributes);
 }
 
 long CKT_DrawCtl_Column::profile_io(long save) {
     long ok = mo_Parameters.profile_io(save);
+    ok &= CKT_DrawCtl::profile_io(save);
     // The bar counts read from the left and the column-line names centred,
     // whatever the profile held.
-    if (CTALM_Entity_Attribute* a = get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar)) a->ml_Placement = 2;
-    if (CTALM_Entity_Attribute* a = get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine)) a->ml_Placement = 5;
+    get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar).ml_Placement = 2;
+    get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine).ml_Placement = 5;
     return ok;
 }
 

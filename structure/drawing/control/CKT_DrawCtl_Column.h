@@ -12,8 +12,10 @@
 //   - the text format of the drawn-column records (ml_Format: 0 STD, 1 QOP,
 //     2 QOP_ES);
 //   - the lists of changed members and groups a column drawing update after
-//     a design run reads (set_changed_members; not owned, null otherwise);
-//   - the length unit of the drawings: "cm" (1.0) and "mm" (0.1).
+//     a design run reads (set_changed_members; not owned, null otherwise).
+//
+// The sheet grid, sheet size, drawing unit and the entity table itself are
+// the base's (CKT_DrawCtl), kept in the profile section "DrawCtl_Column".
 //
 // Every RC column and brace points to at most one drawn column (its plot);
 // relate_plot_2_member sets those links again from the drawings.
@@ -74,12 +76,12 @@ public:
     // "柱配筋圖", the top-left point (0, -150) and the 16 entity kinds (a
     // table with fewer entries is first grown to 16; a larger one keeps its
     // size).
-    virtual void init_30();
+    void init_30() override;
     // The 16 entity kinds as init_30 sets them, into the first 16 entries of
     // table (grown to 16 when shorter).
     static void init_entity_attributes(std::vector<CTALM_Entity_Attribute>& table);
     // The parameters (section "DrawColumns Parameters"), then the base's
-    // settings; the text alignment of kind 9 is 2 and of kind 6 is 5
+    // settings and entity rows (section "DrawCtl_Column"); the text alignment of kind 9 is 2 and of kind 6 is 5
     // whatever the profile held. 1, or 0 when a save failed.
     long profile_io(long save) override;
     // The record part with the sheets; after a read every sheet, table and
@@ -123,16 +125,6 @@ public:
     // ---- settings ----------------------------------------------------------
     CKT_DrawColumns_Parameters& get_Parameters() { return mo_Parameters; }
     const CKT_DrawColumns_Parameters& get_Parameters() const { return mo_Parameters; }
-    // The entity kinds (COLUMN_TALM_ENTITY_*); null for an index outside
-    // the table.
-    std::vector<CTALM_Entity_Attribute>& get_array_entity_attribute() { return mo_Entity_Attributes; }
-    CTALM_Entity_Attribute* get_entity_attribute(long i) {
-        return i >= 0 && i < static_cast<long>(mo_Entity_Attributes.size()) ? &mo_Entity_Attributes[i] : nullptr;
-    }
-
-    const CVORN_Unit& get_unit() const { return mo_Unit; }
-    CVORN_Unit& get_unit() { return mo_Unit; }
-
     // The floor-group label style (0 .. 3; others give no label) and the
     // label formats FORMAT_RANGE .. FORMAT_BOTTOM of the parameters. A
     // format read for labelling (get_FloorGroup_Format) that is empty gives
@@ -159,6 +151,4 @@ private:
     CKT_DrawColumns_Parameters mo_Parameters;
     std::vector<CKT_Group_Column*>* mp_Changed_Groups = nullptr;
     std::vector<CKT_Member_Line*>* mp_Changed_Members = nullptr;
-    CVORN_Unit mo_Unit;
-    std::vector<CTALM_Entity_Attribute> mo_Entity_Attributes;
 };

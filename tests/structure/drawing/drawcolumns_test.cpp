@@ -127,6 +127,9 @@ struct message_texts {
     }
 };
 
+// Removes the parameters' section from the test's profile.
+void clear_section() { WritePrivateProfileStringKT(CKT_DrawColumns_Parameters::kSection, nullptr, nullptr, nullptr); }
+
 }  // namespace
 
 // ---- the drawing's run and members --------------------------------------------------------
@@ -332,6 +335,7 @@ TEST(DrawCtl_Column, InitGivesTheSixteenKinds) {
     EXPECT_EQ(control.get_name(), "柱配筋圖");
     EXPECT_EQ(control.ml_Format, 0);
     EXPECT_EQ(control.mb_Reset_Before_Update, 1);
+    EXPECT_EQ(control.Starting_Point_LT.y, -150.0);
     const auto& table = control.get_array_entity_attribute();
     ASSERT_EQ(table.size(), 16u);
     struct Row {
@@ -361,6 +365,7 @@ TEST(DrawCtl_Column, InitGivesTheSixteenKinds) {
         EXPECT_EQ(a.mf_Red, r.red);
         EXPECT_EQ(a.mf_Green, r.green);
         EXPECT_EQ(a.mf_Blue, r.blue);
+        EXPECT_EQ(a.ml_Kind, r.index == 3 || r.index == 5 || r.index <= 1 || r.index == 14 ? 1 : 0);
     }
     EXPECT_EQ(table[5].mu_LineWidth, 3);
     EXPECT_EQ(table[0].mu_LinePattern, 1);
@@ -384,13 +389,21 @@ TEST(DrawCtl_Column, InitGivesTheSixteenKinds) {
 
 TEST(DrawCtl_Column, ProfileKeepsTheRebarAndColumnLineAlignments) {
     CKT_DrawCtl_Column control;
-    control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar)->ml_Placement = 7;
-    control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine)->ml_Placement = 1;
-    control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary)->ml_Placement = 9;
+    // Alignments changed since construction, and the kinds' rows in the
+    // profile: the two kinds get theirs back, the others keep what they hold.
+    control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar).ml_Placement = 7;
+    control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine).ml_Placement = 1;
+    control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary).ml_Placement = 9;
+    control.get_entity_attribute(COLUMN_TALM_ENTITY_Column_Section).mo_Layer = "S-COLS";
+    ASSERT_EQ(CKT_DrawCtl::profile_io_TALM(1, control.get_profile_section(), control.get_array_entity_attribute()), 1);
+    EXPECT_EQ(control.get_profile_section(), "DrawCtl_Column");
+    control.get_entity_attribute(COLUMN_TALM_ENTITY_Column_Section).mo_Layer = "other";
     control.profile_io(0);
-    EXPECT_EQ(control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar)->ml_Placement, 2);
-    EXPECT_EQ(control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine)->ml_Placement, 5);
-    EXPECT_EQ(control.get_entity_attribute(16), nullptr);
+    EXPECT_EQ(control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar).ml_Placement, 2);
+    EXPECT_EQ(control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine).ml_Placement, 5);
+    EXPECT_EQ(control.get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary).ml_Placement, 9);
+    EXPECT_EQ(control.get_entity_attribute(COLUMN_TALM_ENTITY_Column_Section).mo_Layer, "S-COLS");
+    WritePrivateProfileStringKT("DrawCtl_Column", nullptr, nullptr, nullptr);
 }
 
 TEST(DrawCtl_Column, VisibleOnlyUnderItsDisplaySwitch) {
@@ -470,13 +483,12 @@ TEST(DrawCtl_Column, RelateLinksTheLastDrawingAndLeavesSteelAlone) {
 // ---- the parameters -----------------------------------------------------------------------
 
 TEST(DrawColumns_Parameters, NeverLoadedKeepsTheInitValuesAnEmptyProfileGivesTheDefaults) {
-    vorn_test::TempDir dir;
-    const std::string empty = dir.file("empty.ini");
+    clear_section();
     // The controller the building makes, never loaded from a profile.
     column_model m;
     const CKT_DrawColumns_Parameters& fresh = m.control()->get_Parameters();
     CKT_DrawColumns_Parameters loaded;
-    loaded.profile_io(0, empty.c_str());
+    loaded.profile_io(0);
     struct Case {
         const char* what;
         double fresh, loaded;
@@ -527,8 +539,7 @@ TEST(DrawColumns_Parameters, NeverLoadedKeepsTheInitValuesAnEmptyProfileGivesThe
 }
 
 TEST(DrawColumns_Parameters, SavedValuesComeBack) {
-    vorn_test::TempDir dir;
-    const std::string file = dir.file("saved.ini");
+    clear_section();
     CKT_DrawColumns_Parameters a;
     a.md_Cell_H_ColumnLine = 1.75;
     a.md_Section_Position_Y_Indent = 12.5;
@@ -542,9 +553,9 @@ TEST(DrawColumns_Parameters, SavedValuesComeBack) {
     a.DrawName.FloorGroup.mo_Format = "%s to %s";
     a.DrawName.FloorGroup.elevation.bottom = "BELOW %.1lf";
     a.set_FloorGroup_Style(3);
-    EXPECT_EQ(a.profile_io(1, file.c_str()), 1);
+    EXPECT_EQ(a.profile_io(1), 1);
     CKT_DrawColumns_Parameters b;
-    EXPECT_EQ(b.profile_io(0, file.c_str()), 1);
+    EXPECT_EQ(b.profile_io(0), 1);
     EXPECT_DOUBLE_EQ(b.md_Cell_H_ColumnLine, 1.75);
     EXPECT_DOUBLE_EQ(b.md_Section_Position_Y_Indent, 12.5);
     EXPECT_EQ(b.ml_Section_Position, 1);
@@ -559,9 +570,9 @@ TEST(DrawColumns_Parameters, SavedValuesComeBack) {
     EXPECT_EQ(b.DrawName.FloorGroup.elevation.bottom, "BELOW %.1lf");
     EXPECT_EQ(b.get_FloorGroup_Style(), 3);
     // Doubles go as "%lf", the vector with three decimals.
-    EXPECT_EQ(ini_read(CKT_DrawColumns_Parameters::kSection, "md_Cell_H_ColumnLine", "", file.c_str()), "1.750000");
-    EXPECT_EQ(ini_read(CKT_DrawColumns_Parameters::kSection, "stirrup.mo_Scale3d", "", file.c_str()),
-              "-1.000, -2.500, -3.250");
+    EXPECT_EQ(ini_read(CKT_DrawColumns_Parameters::kSection, "md_Cell_H_ColumnLine"), "1.750000");
+    EXPECT_EQ(ini_read(CKT_DrawColumns_Parameters::kSection, "stirrup.mo_Scale3d"), "-1.000, -2.500, -3.250");
+    clear_section();
 }
 
 TEST(DrawColumns_Parameters, FormatsThatDoNotFitFallBackToTheDefaultWithAMessage) {
@@ -609,12 +620,12 @@ TEST(DrawColumns_Parameters, FormatsThatDoNotFitFallBackToTheDefaultWithAMessage
     }
 
     // A profile holding a bad format loads the default and says so.
-    vorn_test::TempDir dir;
-    const std::string file = dir.file("bad.ini");
-    ini_write(P::kSection, "mo_Title_Conf_Len", file.c_str(), "%s", "Lo=%s%s");
+    clear_section();
+    ini_write(P::kSection, "mo_Title_Conf_Len", nullptr, "%s", "Lo=%s%s");
     CKTUI_Manager::get()->clear_records();
     P p;
-    p.profile_io(0, file.c_str());
+    p.profile_io(0);
+    clear_section();
     EXPECT_EQ(p.mo_Title_Conf_Len, "圍束長%.0lf%unit.len%,");
     const std::vector<std::string> out = CKTUI_Manager::get()->outputs();
     ASSERT_EQ(out.size(), 1u);
