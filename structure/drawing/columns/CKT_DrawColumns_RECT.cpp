@@ -515,11 +515,10 @@ void CKT_DrawColumns_RECT::fill_picture(Rect_Section_Picture& in) const {
         const double to_std = ctl->get_unit().to_std(1.0);
         in.R = to_std > 0.0 ? 1.0 / to_std : 1.0;
         in.unit_name = ctl->get_unit().get_name();
-        if (const CTALM_Entity_Attribute* a = ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC)) {
-            in.w = a->mf_TextSize1;
-            in.h = a->mf_TextSize2;
-            in.align = a->ml_Placement;
-        }
+        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC);
+        in.w = a.mf_TextSize1;
+        in.h = a.mf_TextSize2;
+        in.align = a.ml_Placement;
     }
     const Base_Keys keys = base_keys(p);
     in.type_stirrup = keys.type_stirrup;
@@ -573,7 +572,7 @@ int CKT_DrawColumns_RECT::update_drawing() {
         }
         double w = 0.3, h = 0.4;
         long align = 2;
-        if (const CTALM_Entity_Attribute* a = ctl ? ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar) : nullptr) {
+        if (const CTALM_Entity_Attribute* a = ctl ? &ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar) : nullptr) {
             w = a->mf_TextSize1;
             h = a->mf_TextSize2;
             align = a->ml_Placement;
@@ -582,7 +581,7 @@ int CKT_DrawColumns_RECT::update_drawing() {
                               base_keys(p).diameter_scale_txtw);
     };
     in.details = [this, ctl](double x, double y, CString& line, long zone, CString* suffix) {
-        update_drawing_stirrup_3Details(ctl ? ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC) : nullptr, x,
+        update_drawing_stirrup_3Details(ctl ? &ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC) : nullptr, x,
                                         y, line, zone, suffix);
     };
     return draw_rect_section(*this, in);
