@@ -116,7 +116,7 @@ int CCmd3_DrawColumns_Export::prepare() {
     mo_Path = as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
                                                                       : mp_Building->get_filepath());
     double w = 0, h = 0;
-    mp_Building->get_DrawCtl_Column()->get_sheet_size(w, h);
+    mp_Building->get_DrawCtl_Column()->get_dimension(w, h);
     mo_Size.Format("%.1f x %.1f", w, h);
     mo_Sheet_Flags.assign(list.size(), 1);
     for (size_t i = 0; i < list.size(); ++i)
@@ -265,7 +265,7 @@ int CCmd3_DrawColumns_Export::do_export() {
     const CString type = ext == ".DXF" ? "dxf" : "dwg";
     const std::string stem = (full.parent_path() / full.stem()).string();
 
-    std::vector<CTALM_Entity_Attribute>* attributes = control->get_array_entity_attribute();
+    std::vector<CTALM_Entity_Attribute>* attributes = &control->get_array_entity_attribute();
     auto write = [&](const std::vector<CKT_DrawSheet_Column*>& chosen, const CString& path, CString& written) {
         CDxfOut out;
         if (!out.open_file_new()) return CString("NG: 無法開始繪圖");

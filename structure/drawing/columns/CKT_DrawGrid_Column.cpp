@@ -60,6 +60,14 @@ void load_numbers(CArchive& ar, std::vector<double>& v) {
     for (double& d : v) ar >> d;
 }
 
+// A block name DXF takes: the characters it refuses in names become '_'.
+CString block_name(const CString& name) {
+    std::string s = name.str();
+    for (char& c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || std::strchr("<>/\\\":;?*|=`", c)) c = '_';
+    return CString(s.c_str());
+}
+
 // Counters that name the DXF blocks, for the life of the program.
 long g_Table_Blocks = 0;
 long g_Drawing_Blocks = 0;
@@ -270,7 +278,7 @@ void CKT_DrawGrid_Column::update_labels_FloorGroup(std::vector<CVORN_FloorGroup>
 long CKT_DrawGrid_Column::update() {
     CKT_DrawCtl_Column* control = get_DrawCtl_Column();
     CKT_Draw::empty();
-    if (control) set_entity_attributes(control->get_array_entity_attribute());
+    if (control) set_entity_attributes(&control->get_array_entity_attribute());
     // A table outside a controller has no parameters: the initial ones.
     static const CKT_DrawColumns_Parameters kInitial;
     const CKT_DrawColumns_Parameters& P = control ? control->get_Parameters() : kInitial;
@@ -354,7 +362,7 @@ long CKT_DrawGrid_Column::update() {
     push_text(mo_X.back(), T, summary.GetString());
 
     for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
-        if (control) drawing->set_entity_attributes(control->get_array_entity_attribute());
+        if (control) drawing->set_entity_attributes(&control->get_array_entity_attribute());
         drawing->update();
     }
     return 1;
@@ -459,6 +467,7 @@ int CKT_DrawGrid_Column::create_ACAD_entities(CDxfOut& out, double* origin, int 
                                   : CString();
         CString name;
         name.Format("%s %s-%ld", drawing->get_name().GetString(), group.GetString(), g_Drawing_Blocks);
+        name = block_name(name);
         out.block_open(name.GetString(), zero);
         drawing->create_ACAD_entities(out, nullptr, blocks, &placed);
         out.block_close();
@@ -466,6 +475,7 @@ int CKT_DrawGrid_Column::create_ACAD_entities(CDxfOut& out, double* origin, int 
     }
     CString table_block;
     table_block.Format("%s-%ld", get_name().GetString(), g_Table_Blocks);
+    table_block = block_name(table_block);
     out.block_open(table_block.GetString(), zero);
     for (const CString& name : names) out.insert_block(name.GetString(), zero, 1.0, 1.0, 0.0, "0");
     out.block_close();

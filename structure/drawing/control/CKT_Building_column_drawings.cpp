@@ -129,7 +129,7 @@ int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, s
     std::vector<double> heights;
     create_drawing_column_phase0_compute_heights(groups, frames, heights);
     double sheet_w = 0.0, sheet_h = 0.0;
-    control->get_sheet_size(sheet_w, sheet_h);
+    control->get_dimension(sheet_w, sheet_h);
 
     const bool reversed = P.ml_TopFloorGroup_At_First != 0;
     std::vector<CVORN_FloorGroup> batch;
@@ -161,7 +161,7 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
     double sheet_w = 0.0, sheet_h = 0.0;
-    control->get_sheet_size(sheet_w, sheet_h);
+    control->get_dimension(sheet_w, sheet_h);
 
     std::map<CString, std::unique_ptr<CKT_DrawColumns_Stack>> stacks;
     std::vector<CKT_Member_Line*> all_members, members;
