@@ -1,41 +1,264 @@
 #include "CKT_DrawColumns.h"
 
-#include "CKT_Brace.h"
+#include <algorithm>
+#include <cstdint>
+
+#include "CArchive.h"
+#include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
-#include "CKT_Column.h"
+#include "CKT_Column_RC.h"
 #include "CKT_DrawCtl.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
-#include "CKT_Group.h"
+#include "CKT_Group_Column.h"
+#include "CVORN_MenuItem.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_XAR.h"
+#include "MessageService.h"
 
-IMPLEMENT_SERIAL(CKT_DrawColumns, CKT_Structure, 0)
+IMPLEMENT_SERIAL(CKT_DrawColumns, CKT_Draw, 0)
 
-namespace {
+// ---- life ----------------------------------------------------------------------
 
-// A member must not keep a link to a drawing that is gone.
-void unlink_members(const CKT_DrawColumns& drawing) {
+CKT_DrawColumns::~CKT_DrawColumns() { unlink_members(); }
+
+void CKT_DrawColumns::unlink_members() {
+    // The members the drawing finds, and any other member still pointing at
+    // it (one renamed since the links were made): none may keep a link to a
+    // drawing that is gone.
     std::vector<CKT_Member_Line*> members;
-    drawing.get_members(members);
-    for (CKT_Member_Line* m : members) m->set_plot(nullptr);
+    get_members(members);
+    for (CKT_Member_Line* m : members)
+        if (m->get_plot() == this) m->set_plot(nullptr);
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    if (!building) return;
+    for (CKT_Floor* story : building->get_Floors().get_list()) {
+        for (CKT_Column* column : story->get_Columns().get_list())
+            if (column->get_plot() == this) column->set_plot(nullptr);
+        for (CKT_Brace* brace : story->get_Braces().get_list())
+            if (brace->get_plot() == this) brace->set_plot(nullptr);
+    }
 }
 
-}  // namespace
-
-CKT_DrawColumns::~CKT_DrawColumns() { unlink_members(*this); }
-
 long CKT_DrawColumns::record_notify(const char* what, void* p, void* q, CVORN_MenuItem* item) {
-    CKT_Structure::record_notify(what, p, q, item);
-    if (what && CString(what).CompareNoCase("System_PreDestory") == 0) unlink_members(*this);
+    CKT_Draw::record_notify(what, p, q, item);
+    if (what && CString(what).CompareNoCase("System_PreDestory") == 0) unlink_members();
     return 0;
+}
+
+void CKT_DrawColumns::copy_fields(const CKT_DrawColumns& other) {
+    mi_Col = other.mi_Col;
+    mi_Row = other.mi_Row;
+    mf_Required_Area = other.mf_Required_Area;
+    mp_Floor_Start = other.mp_Floor_Start;
+    mi_Floor_Count = other.mi_Floor_Count;
+    mf_Confined_Length = other.mf_Confined_Length;
+}
+
+CKT_DrawColumns& CKT_DrawColumns::operator=(const CKT_DrawColumns& other) {
+    if (this == &other) return *this;
+    CKT_Draw::operator=(other);
+    copy_fields(other);
+    return *this;
+}
+
+void CKT_DrawColumns::copy(CRecord* other) {
+    if (other == this) return;
+    CKT_Draw::copy(other);
+    if (auto* from = dynamic_cast<CKT_DrawColumns*>(other)) copy_fields(*from);
+}
+
+void CKT_DrawColumns::Serialize(CArchive& ar) {
+    CKT_Draw::Serialize(ar);
+    CVORN_XAR& xar = CVORN_XAR::of(ar);
+    if (ar.IsStoring()) {
+        ar << static_cast<int16_t>(mi_Col) << static_cast<int16_t>(mi_Row) << mf_Required_Area
+           << static_cast<int16_t>(mi_Floor_Count) << mf_Confined_Length;
+        xar.write_ptr(ar, mp_Floor_Start);
+        return;
+    }
+    int16_t col = -1, row = -1, count = 0;
+    float area = 0.0f, confined = 0.0f;
+    ar >> col >> row >> area >> count >> confined;
+    mi_Col = col;
+    mi_Row = row;
+    mf_Required_Area = area;
+    mi_Floor_Count = count;
+    mf_Confined_Length = confined;
+    mp_Floor_Start = nullptr;
+    xar.get_pointer(xar.read_ptr(ar), mp_Floor_Start);
+}
+
+long CKT_DrawColumns::update() {
+    update_rebar();
+    return update_drawing();
+}
+
+// ---- menu ----------------------------------------------------------------------
+
+long CKT_DrawColumns::Menuitem_append(CRBD_Manager*, std::vector<CVORN_MenuItem>& items) {
+    // One reused item, as the record library builds them: the design item
+    // keeps the argument text of the items before it.
+    CVORN_MenuItem item;
+    auto standard = [&](const char* key) {
+        if (Menuitem_append1(key, item)) items.push_back(item);
+    };
+    auto command = [&](const char* name, const char* label, const char* arguments) {
+        item.mo_Command = name;
+        item.mo_Label = label;
+        if (arguments) item.mo_Arguments = arguments;
+        item.mu_State = 0;
+        item.mu_Shown = 1;
+        item.mp_Record = this;
+        item.mp_Owner = nullptr;
+        items.push_back(item);
+    };
+    item.mo_Label = get_name();
+    standard("NAME");
+    standard("SEPARATOR");
+    command("Design_ColumnRC", "單柱設計", nullptr);
+    command("CKT_DrawColumns.edit.rebar", "更改配筋-1", "");
+    command("CCmd3_DrawColumns_Edit", "更改配筋-N", "");
+    standard("goTree");
+    command("del2", "del", "dlg.LineWidth=yes;");
+    return 1;
+}
+
+long CKT_DrawColumns::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
+    return CRecord::Menuitem_execute(item, selected);
+}
+
+void CKT_DrawColumns::list_2_string(CString&) {}
+
+// ---- the kinds' operations: neutral here ---------------------------------------
+
+void CKT_DrawColumns::edit_items(CRecord*, _EditOption::mode, double, int, int, int, int, int) {}
+
+int CKT_DrawColumns::is_equal(CKT_DrawColumns*, int, int, int, int, int) { return 1; }
+
+void CKT_DrawColumns::inq_rebars2(std::vector<long>& out) {
+    out.clear();
+    std::map<long, long> counts;
+    inq_rebars(counts);
+    for (const auto& [size, count] : counts)
+        for (long i = 0; i < count; ++i) out.push_back(size);
+}
+
+void CKT_DrawColumns::inq_rebars(std::map<long, long>&, long) {}
+
+void CKT_DrawColumns::inq_rebars(std::map<long, long>&) {}
+
+void CKT_DrawColumns::get_info(const char*, double*, const char*, CString&) {}
+
+void CKT_DrawColumns::get_dimension(const char*, CString&) {}
+
+int CKT_DrawColumns::set_dimension(const char*, CString) { return 0; }
+
+void CKT_DrawColumns::reset_data() {}
+
+int CKT_DrawColumns::update_rebar() { return 0; }
+
+int CKT_DrawColumns::redesign_tie_confined(int, int, int, CString*) { return 0; }
+
+int CKT_DrawColumns::update_drawing() { return 0; }
+
+void CKT_DrawColumns::update_drawing_stirrup_3Details(CTALM_Entity_Attribute*, double, double, CString&, long,
+                                                      CString*) {}
+
+void CKT_DrawColumns::get_rebar_MS(std::vector<long>& main, std::vector<long>& hoops) {
+    main.clear();
+    hoops.clear();
+}
+
+void CKT_DrawColumns::init_data(CKT_Floor* start, short count, const char* name) {
+    mp_Floor_Start = start;
+    mi_Floor_Count = count;
+    set_name(name ? name : "");
+}
+
+void CKT_DrawColumns::init_rebar(long, long) {}
+
+int CKT_DrawColumns::read_talm(CVORN_Ctl_CStdioFile& file, long format, std::vector<CString>& fields,
+                               CKT_Building* building) {
+    switch (format) {
+        case 0: return read_talm_STD(file, fields, building);
+        case 1: return read_talm_QOP(file, fields, building);
+        case 2: return read_talm_QOP_ES(file, fields, building);
+        default: break;
+    }
+    CString text;
+    text.Format("NG: error file, %s", "CKT_DrawColumns::read_talm");
+    AfxMessageBox(text);
+    return 0;
+}
+
+int CKT_DrawColumns::read_talm_STD(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Building*) { return 0; }
+int CKT_DrawColumns::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Building*) { return 0; }
+int CKT_DrawColumns::read_talm_QOP_ES(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Building*) { return 0; }
+
+int CKT_DrawColumns::write_data(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header, long format) {
+    switch (format) {
+        case 0: return write_data_STD(file, names, header);
+        case 1: return write_data_QOP(file, names, header);
+        case 2: return write_data_QOP_ES(file, names, header);
+        default: break;
+    }
+    CString text;
+    text.Format("NG: error file, %s", "CKT_DrawColumns::write_data");
+    AfxMessageBox(text);
+    return 0;
+}
+
+int CKT_DrawColumns::write_data_STD(CVORN_Ctl_CStdioFile&, std::vector<CString>&, int) { return 0; }
+int CKT_DrawColumns::write_data_QOP(CVORN_Ctl_CStdioFile&, std::vector<CString>&, int) { return 0; }
+int CKT_DrawColumns::write_data_QOP_ES(CVORN_Ctl_CStdioFile&, std::vector<CString>&, int) { return 0; }
+
+int CKT_DrawColumns::inq_any_bundle(int, CBundlePos&) { return 0; }
+void CKT_DrawColumns::create_all_bundles(int, std::vector<CBundlePos>&) {}
+int CKT_DrawColumns::op_bundle_$copy(CBundlePos&) { return 0; }
+int CKT_DrawColumns::op_bundle_$delete(CBundlePos&) { return 0; }
+void CKT_DrawColumns::cal_bundle_position(double) {}
+void CKT_DrawColumns::cal_PM_curve(int, double, double, double, double, long, std::vector<MKT_Vector2d>*,
+                                   std::vector<MKT_Vector3d>*) {}
+void CKT_DrawColumns::material_calculate(double, double, double, CVORN_Ctl_Material_Column&, CKT_DrawColumns*, double,
+                                         double, double, std::vector<CVORN_RebarUse*>&) {}
+int CKT_DrawColumns::check_shear(CString&, CString&) { return 0; }
+
+void CKT_DrawColumns::stirrup_inq_num(long, long& a, long& b, long& c) { a = b = c = 0; }
+
+// ---- run and members -----------------------------------------------------------
+
+void CKT_DrawColumns::run_stories(std::vector<CKT_Floor*>& out) const {
+    out.clear();
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    // A drawing reads its start story only while that story is one of its
+    // building's: a story deleted since leaves the drawing without a run.
+    if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return;
+    CRecord* record = mp_Floor_Start;
+    for (long i = 0; i < mi_Floor_Count && record; ++i, record = record->get_next())
+        if (auto* story = dynamic_cast<CKT_Floor*>(record)) out.push_back(story);
+}
+
+CKT_Floor* CKT_DrawColumns::get_floor_bottom() const {
+    if (mi_Floor_Count < 1) return nullptr;
+    std::vector<CKT_Floor*> stories;
+    run_stories(stories);
+    return stories.size() == static_cast<size_t>(mi_Floor_Count) ? stories.back() : nullptr;
+}
+
+ENUM_SOURCE CKT_DrawColumns::inq_source() const {
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return SOURCE_NONE;
+    if (mp_Floor_Start->get_column(get_name()) || mp_Floor_Start->get_brace(get_name())) return SOURCE_SINGLE;
+    return SOURCE_NONE;
 }
 
 long CKT_DrawColumns::get_members(std::vector<CKT_Member_Line*>& out) const {
     out.clear();
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return 0;
-    CRecord* record = mp_Floor_Start;
-    for (long i = 0; i < ml_Floor_Count && record; ++i, record = record->get_next()) {
-        auto* story = dynamic_cast<CKT_Floor*>(record);
-        if (!story) continue;
+    if (inq_source() == SOURCE_NONE) return 0;
+    std::vector<CKT_Floor*> stories;
+    run_stories(stories);
+    for (CKT_Floor* story : stories) {
         CKT_Member_Line* member = story->get_column(get_name());
         if (!member) member = story->get_brace(get_name());
         if (!member) continue;
@@ -51,19 +274,89 @@ long CKT_DrawColumns::get_members(std::vector<CKT_Member_Line*>& out) const {
     return static_cast<long>(out.size());
 }
 
-CKT_DrawColumns& CKT_DrawColumns::operator=(const CKT_DrawColumns& other) {
-    if (this == &other) return *this;
-    CKT_Structure::operator=(other);
-    mi_Col = other.mi_Col;
-    mi_Row = other.mi_Row;
-    ml_Floor_Count = other.ml_Floor_Count;
-    mp_Floor_Start = other.mp_Floor_Start;
-    return *this;
+namespace {
+
+// The three-list walk; keep decides, for the changed form, what is taken.
+template <class Keep>
+long split_members(const CKT_DrawColumns& drawing, const std::vector<CKT_Floor*>& stories,
+                   std::vector<CKT_Brace_RC*>& braces, std::vector<CKT_Column_RC*>& columns,
+                   std::vector<CKT_Group_Column*>& groups, Keep keep) {
+    braces.clear();
+    columns.clear();
+    groups.clear();
+    auto take = [&](CKT_Member_Line* member) {
+        if (!member) return;
+        if (auto* group = dynamic_cast<CKT_Group_Column*>(member->get_mpGroup())) {
+            if (keep(group)) groups.push_back(group);
+        } else if (member->get_mpGroup()) {
+            return;
+        } else if (auto* column = dynamic_cast<CKT_Column_RC*>(member)) {
+            if (keep(column)) columns.push_back(column);
+        } else if (auto* brace = dynamic_cast<CKT_Brace_RC*>(member)) {
+            if (keep(brace)) braces.push_back(brace);
+        }
+    };
+    for (CKT_Floor* story : stories) {
+        take(story->get_column(drawing.get_name()));
+        take(story->get_brace(drawing.get_name()));
+    }
+    return static_cast<long>(braces.size() + columns.size() + groups.size());
 }
 
-// The bars of a drawing come with the column drawing work: until then a
-// drawing has none.
-void CKT_DrawColumns::get_rebar_MS(std::vector<long>& main, std::vector<long>& ties) {
-    main.clear();
-    ties.clear();
+}  // namespace
+
+long CKT_DrawColumns::get_members(std::vector<CKT_Brace_RC*>& braces, std::vector<CKT_Column_RC*>& columns,
+                                  std::vector<CKT_Group_Column*>& groups) const {
+    std::vector<CKT_Floor*> stories;
+    if (inq_source() != SOURCE_NONE) run_stories(stories);
+    return split_members(*this, stories, braces, columns, groups, [](auto*) { return true; });
+}
+
+long CKT_DrawColumns::get_members_changed(std::vector<CKT_Brace_RC*>& braces, std::vector<CKT_Column_RC*>& columns,
+                                          std::vector<CKT_Group_Column*>& groups) const {
+    std::vector<CKT_Floor*> stories;
+    auto* control = static_cast<CKT_DrawCtl_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column)));
+    if (control && inq_source() != SOURCE_NONE) run_stories(stories);
+    return split_members(*this, stories, braces, columns, groups, [control](auto* member) {
+        using T = std::remove_pointer_t<decltype(member)>;
+        if constexpr (std::is_same_v<T, CKT_Group_Column>)
+            return control->member_is_changed(member) != 0;
+        else
+            return control->member_is_changed(static_cast<CKT_Member_Line*>(member)) != 0;
+    });
+}
+
+CKT_Member_Line* CKT_DrawColumns::get_1_member(long bottom) const {
+    if (inq_source() == SOURCE_NONE) return nullptr;
+    CKT_Floor* story = bottom ? get_floor_bottom() : mp_Floor_Start;
+    if (!story) return nullptr;
+    CKT_Member_Line* member = story->get_column(get_name());
+    return member ? member : story->get_brace(get_name());
+}
+
+long CKT_DrawColumns::get_floors(std::vector<CKT_Floor*>& out) const {
+    out.clear();
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    for (CKT_Member_Line* m : members) {
+        auto* story = static_cast<CKT_Floor*>(m->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        if (story && std::find(out.begin(), out.end(), story) == out.end()) out.push_back(story);
+    }
+    return static_cast<long>(out.size());
+}
+
+// ---- areas ---------------------------------------------------------------------
+
+double CKT_DrawColumns::inq_rebars_area() {
+    double required = 0.0, provided = 0.0;
+    return inq_rebars_area(required, provided);
+}
+
+double CKT_DrawColumns::inq_rebars_area(double& required, double& provided) {
+    required = mf_Required_Area;
+    std::map<long, long> counts;
+    inq_rebars(counts);
+    provided = 0.0;
+    for (const auto& [size, count] : counts) provided += REBAR_AREA(size) * static_cast<double>(count);
+    return provided;
 }

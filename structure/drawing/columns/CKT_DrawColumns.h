@@ -1,69 +1,202 @@
 #pragma once
-// The rebar drawing of one column (or a stack of columns) in a column
-// table: its cell in the table, the stories it covers, and its bars. The
-// section layout, the bars and the drawing come with the column drawing
-// work; here is what the model asks of a drawing.
+// The rebar section drawing of one column line over a run of consecutive
+// stories: one cell of a column table (CKT_DrawGrid_Column). Its kinds (the
+// rectangular and the circular drawing) hold the bars, hoops and sizes;
+// this base holds what both share: the cell in the table (column, row; -1
+// when not placed), the run of stories (start story and count), the members
+// the drawing stands for, the required main-bar area and the confined
+// length. It also declares the operations the controller, the table, the
+// column commands and the whole-building column design call; here they do
+// nothing (or answer the neutral value) until a kind overrides them.
 //
-// Its members: the drawing bears the column's name and stands for the
-// stories from its start story down (as many as it covers); on each, the
-// column of that name (or, without one, the brace) is a member, or the
-// members of its column group when it has one. The start story lives in
-// memory: it is not stored with the drawing in the binary model file yet.
+// Members: the drawing bears the name of its columns (or braces). On each
+// story of the run (the start story and those that follow it in the
+// building's story list) the column of that name, else the brace of that
+// name, is a member; when it belongs to a column group every member of the
+// group is. A drawing whose start story holds neither (or that has none)
+// has no source (SOURCE_NONE) and no members.
+//
+// Binary form: the drawing container's part, then column, row (int16),
+// required area (float), floor count (int16), confined length (float) and
+// the start story as an archive pointer.
+#include <map>
 #include <vector>
 
-#include "CKT_Structure.h"
+#include "CBundlePos.h"
+#include "CKT_Draw.h"
+#include "CKT_Member_Line.h"
 #include "CString.h"
+#include "EditOption.h"
+#include "MKT_Vector3d.h"
 
+class CKT_Brace_RC;
+class CKT_Building;
+class CKT_Column_RC;
 class CKT_Floor;
+class CKT_Group_Column;
 class CKT_Member_Line;
+class CTALM_Entity_Attribute;
+class CVORN_Ctl_CStdioFile;
+class CVORN_Ctl_Material_Column;
+class CVORN_RebarUse;
+class MKT_Vector2d;
 
-class CKT_DrawColumns : public CKT_Structure {
+// inq_source of a drawing that stands for no member.
+constexpr ENUM_SOURCE SOURCE_NONE = static_cast<ENUM_SOURCE>(2);
+
+class CKT_DrawColumns : public CKT_Draw {
     DECLARE_SERIAL(CKT_DrawColumns)
 
 public:
     CKT_DrawColumns() = default;
-    // The members lose their link to the drawing.
+    // Every member whose plot the drawing is loses the link.
     ~CKT_DrawColumns() override;
-    // "System_PreDestory" (the drawing is about to go, still in its tree):
-    // the members lose their link to it. 0.
-    long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
-                       CVORN_MenuItem* item = nullptr) override;
-    // The record part, the cell and the story range.
+    // The drawing container's part and the six fields.
     CKT_DrawColumns& operator=(const CKT_DrawColumns& other);
 
-    // Empties both lists, then fills main with the distinct main-bar ids and
-    // ties with the distinct tie-bar ids (ids of the active rebar table) of
-    // the drawing. A drawing without bars leaves both empty.
-    virtual void get_rebar_MS(std::vector<long>& main, std::vector<long>& ties);
-    // The section's sizes as text; a drawing of no section kind: " ".
-    virtual CString get_dimension() { return " "; }
-    // The largest main-bar and tie size; a drawing of no section kind: -1.
-    virtual long inq_max_rebar(long*) { return -1; }
-    virtual long inq_max_stirrup(long*) { return -1; }
+    // ---- record --------------------------------------------------------------
+    void Serialize(CArchive& ar) override;
+    void copy(CRecord* other) override;
+    // update_rebar, then update_drawing's answer.
+    long update() override;
+    // "System_PreDestory" (compared without regard to case): every member
+    // whose plot the drawing is loses the link. 0.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
+    // Name, separator, "單柱設計", "更改配筋-1", "更改配筋-N", "goTree",
+    // "del": 1.
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
+    // Empty here; the kinds list their bars and hoops.
+    void list_2_string(CString& out) override;
 
-    // Number of stories covered and the first of them.
-    long get_floor_count() const { return ml_Floor_Count; }
-    CKT_Floor* get_floor_start() const { return mp_Floor_Start; }
-    void set_floor_start(CKT_Floor* story, short count) {
-        mp_Floor_Start = story;
-        ml_Floor_Count = count;
+    // ---- the operations of the kinds -----------------------------------------
+    // Copies chosen items of another drawing of the same kind.
+    virtual void edit_items(CRecord* from, _EditOption::mode mode, double value, int dims, int confined, int bars,
+                            int hoops, int ties);
+    // 1; the flags choose what the kinds compare.
+    virtual int is_equal(CKT_DrawColumns* other, int dims, int confined, int bars, int hoops, int ties);
+    // The bar size ids, one entry per bar, ascending.
+    virtual void inq_rebars2(std::vector<long>& out);
+    // Bar count by size id of one bundle layer, and of the whole section.
+    virtual void inq_rebars(std::map<long, long>& out, long layer);
+    virtual void inq_rebars(std::map<long, long>& out);
+    // Appends the info line.
+    virtual void get_info(const char* separator, double* values, const char* format, CString& out);
+    // The section's sizes as text; " " here.
+    virtual CString get_dimension() { return " "; }
+    virtual void get_dimension(const char* format, CString& out);
+    virtual double get_dimension_w() { return 0.0; }
+    virtual double get_dimension_h() { return 0.0; }
+    virtual int set_dimension(const char* format, CString text);
+    // Clears bars, hoops and design values.
+    virtual void reset_data();
+    // Takes bars and hoops from the members' design results.
+    virtual int update_rebar();
+    virtual int redesign_tie_confined(int a, int b, int c, CString* report);
+    // Rebuilds the primitives.
+    virtual int update_drawing();
+    virtual void update_drawing_stirrup_3Details(CTALM_Entity_Attribute* attribute, double x, double y,
+                                                 CString& text, long zone, CString* suffix);
+    virtual double inq_section_area() { return 0.0; }
+    // Empties both lists, then the distinct main-bar and hoop bar ids.
+    virtual void get_rebar_MS(std::vector<long>& main, std::vector<long>& hoops);
+    // The largest main bar (smallest through the pointer) and hoop: -1 here.
+    virtual long inq_max_rebar(long* smallest) { return -1; }
+    virtual long inq_max_stirrup(long* other) { return -1; }
+    virtual int is_ready_rebar(unsigned long flags) { return 0; }
+    // Start story, story count and name.
+    virtual void init_data(CKT_Floor* start, short count, const char* name);
+    virtual void init_rebar(long count, long size);
+
+    // The column text records; format 0 STD, 1 QOP, 2 QOP_ES. Any other
+    // format shows "NG: error file, %s" and answers 0.
+    virtual int read_talm(CVORN_Ctl_CStdioFile& file, long format, std::vector<CString>& fields,
+                          CKT_Building* building);
+    virtual int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building);
+    virtual int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building);
+    virtual int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building);
+    virtual int write_data(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header, long format);
+    virtual int write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header);
+    virtual int write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header);
+    virtual int write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header);
+
+    // Bundles.
+    virtual int inq_any_bundle(int mode, CBundlePos& out);
+    virtual long inq_bundle_max_num() { return 0; }
+    virtual void create_all_bundles(int mode, std::vector<CBundlePos>& out);
+    virtual int op_bundle_$copy(CBundlePos& at);
+    virtual int op_bundle_$delete(CBundlePos& at);
+    virtual void cal_bundle_position(double clear);
+    // Capacity curve and quantities.
+    virtual void cal_PM_curve(int mode, double a, double b, double c, double d, long n,
+                              std::vector<MKT_Vector2d>* curve, std::vector<MKT_Vector3d>* points);
+    virtual void material_calculate(double a, double b, double c, CVORN_Ctl_Material_Column& control,
+                                    CKT_DrawColumns* above, double d, double e, double f,
+                                    std::vector<CVORN_RebarUse*>& out);
+    virtual long material_cal_stirrup_count(double length, double spacing) { return 0; }
+    virtual int check_shear(CString& report, CString& message);
+    // Hoop counts of a zone: all three 0 here.
+    virtual void stirrup_inq_num(long zone, long& a, long& b, long& c);
+
+    // ---- run and place -------------------------------------------------------
+    void set_floor_start(CKT_Floor* start, short count) {
+        mp_Floor_Start = start;
+        mi_Floor_Count = count;
     }
-    // Empties out, then appends the members the drawing stands for, story
-    // by story (a group met on several stories adds its members each time);
-    // answers their number. A drawing outside a building, or whose start
-    // story is gone, has none.
-    long get_members(std::vector<CKT_Member_Line*>& out) const;
-    // The drawing's cell in its table (column, row).
+    CKT_Floor* get_floor_start() const { return mp_Floor_Start; }
+    long get_floor_count() const { return mi_Floor_Count; }
+    // The last story of the run, or null when the run leaves the stories.
+    CKT_Floor* get_floor_bottom() const;
+    void set_col(short col) { mi_Col = col; }
+    void set_row(short row) { mi_Row = row; }
     void inq_location(long& col, long& row) const {
         col = mi_Col;
         row = mi_Row;
     }
-    void set_col(short col) { mi_Col = col; }
-    void set_row(short row) { mi_Row = row; }
+
+    float get_required_area() const { return mf_Required_Area; }
+    void set_required_area(float area) { mf_Required_Area = area; }
+    float get_confined_length() const { return mf_Confined_Length; }
+    void set_confined_length(float length) { mf_Confined_Length = length; }
+
+    // ---- members -------------------------------------------------------------
+    // SOURCE_NONE when there is no start story or it holds neither a column
+    // nor a brace of the drawing's name; else SOURCE_SINGLE.
+    ENUM_SOURCE inq_source() const;
+    // Empties out, then the members story by story (a group met on several
+    // stories adds its members each time): their number.
+    long get_members(std::vector<CKT_Member_Line*>& out) const;
+    // The same walk split: RC braces and RC columns without a group, and the
+    // groups (once per story met); the sum of the three sizes.
+    long get_members(std::vector<CKT_Brace_RC*>& braces, std::vector<CKT_Column_RC*>& columns,
+                     std::vector<CKT_Group_Column*>& groups) const;
+    // As above, only what the building's column drawing controller marks
+    // as changed.
+    long get_members_changed(std::vector<CKT_Brace_RC*>& braces, std::vector<CKT_Column_RC*>& columns,
+                             std::vector<CKT_Group_Column*>& groups) const;
+    // The column (else brace) of the drawing's name on the start story, or
+    // on the last story when bottom is non-zero; null without a source.
+    CKT_Member_Line* get_1_member(long bottom) const;
+    // The distinct stories of the members, in the order they are met.
+    long get_floors(std::vector<CKT_Floor*>& out) const;
+
+    // The area of the bars (cm²); with the required area as well.
+    double inq_rebars_area();
+    double inq_rebars_area(double& required, double& provided);
 
 private:
-    short mi_Col = 0;
-    short mi_Row = 0;
-    long ml_Floor_Count = 0;
+    // The stories of the run that are stories of the drawing's building (a
+    // start story that is gone gives none).
+    void run_stories(std::vector<CKT_Floor*>& out) const;
+    // Every member of the building whose plot this drawing is.
+    void unlink_members();
+    void copy_fields(const CKT_DrawColumns& other);
+
+    short mi_Col = -1;
+    short mi_Row = -1;
+    float mf_Required_Area = 0.0f;
     CKT_Floor* mp_Floor_Start = nullptr;
+    short mi_Floor_Count = 0;
+    float mf_Confined_Length = 0.0f;
 };

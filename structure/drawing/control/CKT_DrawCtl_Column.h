@@ -1,31 +1,60 @@
 #pragma once
 // The building's column drawing controller ("柱配筋圖"): the root of the
-// column drawing sheets. The building creates it, keeps it among its tree
-// children and deletes it. The sheets, the drawing parameters and their
-// profile settings come with the drawing work; what is here are the
-// settings the stories and floor groups read for their titles:
+// column drawing tree. The building creates it, keeps it among its tree
+// children, stores it in the binary model file and deletes it. Its sheets
+// (CKT_DrawSheet_Column) hold column tables (CKT_DrawGrid_Column), and the
+// tables hold the drawn column sections (CKT_DrawColumns and its kinds).
 //
-//   - the length unit of the drawings: "cm" (1.0) and "mm" (0.1), cm current;
-//   - the floor-group title style, 0 to 3: 0 to 2 title a floor group by the
-//     labels of its stories, 3 by slab elevations;
-//   - four title formats: the range format with two labels ("%s~%s"), the
-//     top format ("ABOVE EL%.0lf", one elevation, for a group that reaches
-//     the top story), the between format ("EL %.0lf~EL %.0lf", two
-//     elevations) and the bottom format ("BELOW EL%.0lf", one elevation, for
-//     a group that reaches the lowest story).
+// It holds:
+//   - the 16 entity kinds every column drawing draws with (COLUMN_TALM_ENTITY_*,
+//     set by init_30: layer = name, colour, line or text settings);
+//   - the drawing parameters (CKT_DrawColumns_Parameters, in the profile);
+//   - the text format of the drawn-column records (ml_Format: 0 STD, 1 QOP,
+//     2 QOP_ES);
+//   - the lists of changed members and groups a column drawing update after
+//     a design run reads (set_changed_members; not owned, null otherwise);
+//   - the length unit of the drawings: "cm" (1.0) and "mm" (0.1).
 //
-// The values are those a new profile gives.
+// Every RC column and brace points to at most one drawn column (its plot);
+// relate_plot_2_member sets those links again from the drawings.
 //
-// The sheets (CKT_DrawSheet_Column) hold the column drawings; every RC
-// column and brace points to at most one drawing (its plot),
-// relate_plot_2_member sets those links again.
+// The floor-group label style and formats are the parameters' own
+// (DrawName.FloorGroup); the accessors below read them for the stories and
+// floor groups. A label format left empty (a controller never loaded from
+// the profile) labels with the profile default.
 #include <vector>
 
+#include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawCtl.h"
 #include "CString.h"
+#include "CTALM_Entity_Attribute.h"
 #include "CVORN_Unit.h"
 
 class CKT_DrawColumns;
+class CKT_Group_Column;
+class CKT_Member_Line;
+
+// The entity kinds of the column drawings, indices of the controller's
+// entity-attribute table.
+enum COLUMN_TALM_ENTITY : long {
+    COLUMN_TALM_ENTITY_Sheet_Boundary = 0,
+    COLUMN_TALM_ENTITY_Grid_Outer = 1,
+    COLUMN_TALM_ENTITY_Grid_Inner = 2,
+    COLUMN_TALM_ENTITY_Column_Section = 3,
+    COLUMN_TALM_ENTITY_Stirrup_Line = 4,
+    COLUMN_TALM_ENTITY_Stirrup_Line2 = 5,
+    COLUMN_TALM_ENTITY_Text_ColumnLine = 6,
+    COLUMN_TALM_ENTITY_Text_FloorGroup = 7,
+    COLUMN_TALM_ENTITY_Text_ItemName = 8,
+    COLUMN_TALM_ENTITY_Text_Rebar = 9,
+    COLUMN_TALM_ENTITY_Text_Stirrup_BC = 10,
+    COLUMN_TALM_ENTITY_Text_Stirrup_Confined = 11,
+    COLUMN_TALM_ENTITY_Text_Stirrup_Middle = 12,
+    COLUMN_TALM_ENTITY_Text_Section_Dimension = 13,
+    COLUMN_TALM_ENTITY_Rebar_Point = 14,
+    COLUMN_TALM_ENTITY_Text_Summary = 15,
+    COLUMN_TALM_ENTITY_COUNT = 16
+};
 
 class CKT_DrawCtl_Column : public CKT_DrawCtl {
     DECLARE_SERIAL(CKT_DrawCtl_Column)
@@ -33,44 +62,103 @@ class CKT_DrawCtl_Column : public CKT_DrawCtl {
 public:
     enum { FORMAT_RANGE = 0, FORMAT_TOP = 1, FORMAT_TO = 2, FORMAT_BOTTOM = 3, FORMAT_COUNT = 4 };
 
+    // The base, the parameters, no change lists, format 0, reset before
+    // update on; then init_30.
     CKT_DrawCtl_Column();
     ~CKT_DrawCtl_Column() override;
+    // The base, the parameters, both change-list pointers, ml_Format and
+    // mb_Reset_Before_Update.
+    CKT_DrawCtl_Column& operator=(const CKT_DrawCtl_Column& other);
+
+    // The base's settings, the parameters' init values, the record name
+    // "柱配筋圖", the top-left point (0, -150) and the 16 entity kinds (a
+    // table with fewer entries is first grown to 16; a larger one keeps its
+    // size).
+    virtual void init_30();
+    // The 16 entity kinds as init_30 sets them, into the first 16 entries of
+    // table (grown to 16 when shorter).
+    static void init_entity_attributes(std::vector<CTALM_Entity_Attribute>& table);
+    // The parameters (section "DrawColumns Parameters"), then the base's
+    // settings; the text alignment of kind 9 is 2 and of kind 6 is 5
+    // whatever the profile held. 1, or 0 when a save failed.
+    long profile_io(long save) override;
+    // The record part with the sheets; after a read every sheet, table and
+    // drawn column points to this controller's entity table.
+    void Serialize(CArchive& ar) override;
+    // 0 without active display options or with their column drawing switch
+    // off; else the record's own visibility.
+    int is_visible() override;
 
     // Deletes every sheet; the RC columns and braces drop their links to
     // the drawings first.
     void empty() override;
-    // Updates every column sheet under the recompute switches: 1.
+    // Updates every column sheet in order: 1.
     long update() override;
+
+    // ---- changed members ---------------------------------------------------
+    // The lists a drawing update reads (not owned; null: none).
+    void set_changed_members(std::vector<CKT_Member_Line*>* members, std::vector<CKT_Group_Column*>* groups);
+    // 1 when a group list is set and holds the group.
+    int member_is_changed(CKT_Group_Column* group) const;
+    // 1 when a member list is set and holds the member. A member other than
+    // an RC column or brace shows "type denied: %s" (its class) and is then
+    // answered the same way.
+    int member_is_changed(CKT_Member_Line* member) const;
+
+    // ---- drawings and members ----------------------------------------------
+    // Every column drawing under the controller, in tree order.
+    void get_DrawColumns(std::vector<CKT_DrawColumns*>& out) const;
+    // The first drawing whose members hold m, or null.
+    CKT_DrawColumns* search_DrawColumns(CKT_Member_Line* m) const;
+    // The first drawing and where it stands (sheet and table: their places
+    // among their fathers' children; col and row its cell), or null with
+    // all four -1.
+    CKT_DrawColumns* inq_first_DrawColumns(long& sheet, long& table, long& col, long& row) const;
     // Clears the plot link of every RC column and every brace of the
     // building's stories (the base story left out), then points the members
-    // of each column drawing, in order, to it: a member that several
+    // of each column drawing, in tree order, to it: a member that several
     // drawings name ends with the last of them.
     void relate_plot_2_member();
-    // Every column drawing under the controller, sheet by sheet.
-    void get_DrawColumns(std::vector<CKT_DrawColumns*>& out) const;
+
+    // ---- settings ----------------------------------------------------------
+    CKT_DrawColumns_Parameters& get_Parameters() { return mo_Parameters; }
+    const CKT_DrawColumns_Parameters& get_Parameters() const { return mo_Parameters; }
+    // The entity kinds (COLUMN_TALM_ENTITY_*); null for an index outside
+    // the table.
+    std::vector<CTALM_Entity_Attribute>& get_array_entity_attribute() { return mo_Entity_Attributes; }
+    CTALM_Entity_Attribute* get_entity_attribute(long i) {
+        return i >= 0 && i < static_cast<long>(mo_Entity_Attributes.size()) ? &mo_Entity_Attributes[i] : nullptr;
+    }
 
     const CVORN_Unit& get_unit() const { return mo_Unit; }
     CVORN_Unit& get_unit() { return mo_Unit; }
 
-    long get_FloorGroup_Style() const { return ml_FloorGroup_Style; }
-    // Styles outside 0 .. 3 are kept: the floor groups then give no title.
-    void set_FloorGroup_Style(long style) { ml_FloorGroup_Style = style; }
-
-    // Title format i (FORMAT_RANGE .. FORMAT_BOTTOM); empty for any other i.
+    // The floor-group label style (0 .. 3; others give no label) and the
+    // label formats FORMAT_RANGE .. FORMAT_BOTTOM of the parameters. A
+    // format read for labelling (get_FloorGroup_Format) that is empty gives
+    // the profile default; any other i gives "".
+    long get_FloorGroup_Style() const { return mo_Parameters.get_FloorGroup_Style(); }
+    void set_FloorGroup_Style(long style) { mo_Parameters.set_FloorGroup_Style(style); }
     CString get_FloorGroup_Format(int i) const;
     void set_FloorGroup_Format(int i, const char* format);
 
-    // Updating a column drawing after a design first clears its bars (1), or
-    // keeps bars larger than the design's (0); the design commands set it
-    // for their run and set it back to 1 when they end (not stored).
-    int mb_Rebar_Reset = 1;
+    // Text format of the drawn-column records: 0 STD, 1 QOP, 2 QOP_ES.
+    long ml_Format = 0;
+    // When set, a drawn column resets its data before its rebar update (the
+    // design commands clear it for a run that keeps larger bars, and set it
+    // back). Not stored.
+    int mb_Reset_Before_Update = 1;
 
 private:
     // The plot link of every RC column and every brace of the building's
     // stories (the base story left out) cleared.
     void clear_plot_links();
+    // Every sheet, table and drawn column points to the entity table.
+    void attach_entity_attributes();
 
+    CKT_DrawColumns_Parameters mo_Parameters;
+    std::vector<CKT_Group_Column*>* mp_Changed_Groups = nullptr;
+    std::vector<CKT_Member_Line*>* mp_Changed_Members = nullptr;
     CVORN_Unit mo_Unit;
-    long ml_FloorGroup_Style = 0;
-    CString mo_FloorGroup_Formats[FORMAT_COUNT];
+    std::vector<CTALM_Entity_Attribute> mo_Entity_Attributes;
 };

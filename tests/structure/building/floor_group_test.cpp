@@ -85,7 +85,8 @@ TEST(FloorGroup, ColumnTableTitles) {
         {3, {"4F", "3F"}, "ABOVE EL900"},
         {3, {"3F", "2F"}, "EL 600~EL 900"},
         {3, {"2F", "1F"}, "BELOW EL600"},
-        {4, {"3F", "2F"}, ""},
+        // A style the choice does not offer is not taken: the last one stays.
+        {4, {"3F", "2F"}, "EL 600~EL 900"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
