@@ -4,10 +4,11 @@
 // (CKT_DrawGrid_Column::add_columns_stack). Its record name is the line's
 // name. A stack is a working object of the sheet generation and of the
 // column text reader: it is never stored.
+#include "CKT_DrawColumns.h"
 #include "CKT_Structure.h"
 #include "CRecords.h"
 
-class CKT_DrawColumns;
+
 
 class CKT_DrawColumns_Stack : public CKT_Structure {
     DECLARE_SERIAL(CKT_DrawColumns_Stack)

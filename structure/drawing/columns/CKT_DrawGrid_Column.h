@@ -17,13 +17,14 @@
 #include <vector>
 
 #include "CKT_Draw.h"
+#include "CKT_DrawColumns.h"
 #include "CRecords.h"
 #include "CString.h"
 #include "MKT_Vector2d.h"
 #include "MKT_Vector3d.h"
 
 class CDxfOut;
-class CKT_DrawColumns;
+
 class CKT_DrawColumns_Stack;
 class CKT_DrawCtl_Column;
 class CMatrix;
