@@ -13,6 +13,9 @@
 
 class CTALM_Entity_Attribute {
 public:
+    // What the entity is: 1 a line entity (colour, pattern, width), 0 a text
+    // entity (colour, text sizes and codes, text).
+    long ml_Kind = 1;
     float mf_Red = 1.0f;
     float mf_Green = 1.0f;
     float mf_Blue = 1.0f;

@@ -112,7 +112,7 @@ TEST_F(FrameTest, ANewDocumentShowsTheBuildingInTheTree) {
     EXPECT_EQ(tree.label_of(building), QStringLiteral("Building"));
     EXPECT_EQ(child_labels(tree, building),
               QStringList({"Materials 0", "Floors 0", "Frames 0", "Joints 0", "Frame Sections 0", "Shell Sections 0",
-                           "梁配筋圖", "柱配筋圖", "工作平面 0", "Else 0"}));
+                           "梁配筋圖 0", "柱配筋圖 0", "工作平面 0", "Else 0"}));
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(frame->windowTitle(), QStringLiteral("未命名[*] - VORN_TALM"));
 

@@ -113,8 +113,8 @@ TEST(Talm, PrintsTheTreeOfTheNewBuilding) {
               "  Joints 0\n"
               "  Frame Sections 0\n"
               "  Shell Sections 0\n"
-              "  梁配筋圖\n"
-              "  柱配筋圖\n"
+              "  梁配筋圖 0\n"
+              "  柱配筋圖 0\n"
               "  工作平面 0\n"
               "  Else 0\n");
 }

@@ -1,13 +1,142 @@
 #include "CKT_DrawCtl.h"
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
 #include "CArchive.h"
 #include "CKT_Building.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_Floor.h"
+#include "CMatrix.h"
+#include "KTUI_profile.h"
+#include "MessageService.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl, CKT_Structure, 0)
 
+namespace {
+
+// Profiles of this version and later name their rows by the attributes' keys.
+constexpr long kFirst_Keyed_Version = 1556;
+constexpr long kVersion_3_Colours = 20110404;
+constexpr long kVersion_Without_Layer = 20160924;
+
+// The row's fields: split at ",", blanks around each field dropped. The
+// last field takes the rest of the row (a layer name may hold a comma).
+std::vector<std::string> split_row(std::string_view row, size_t fields) {
+    std::vector<std::string> out;
+    auto trim = [](std::string_view s) {
+        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+        return std::string(s);
+    };
+    while (out.size() + 1 < fields) {
+        const size_t comma = row.find(',');
+        if (comma == std::string_view::npos) break;
+        out.push_back(trim(row.substr(0, comma)));
+        row.remove_prefix(comma + 1);
+    }
+    out.push_back(trim(row));
+    return out;
+}
+
+float to_float(const std::vector<std::string>& t, size_t i, float was) {
+    return i < t.size() ? static_cast<float>(std::atof(t[i].c_str())) : was;
+}
+long to_long(const std::vector<std::string>& t, size_t i, long was) {
+    return i < t.size() ? std::atol(t[i].c_str()) : was;
+}
+
+// Reads one attribute's row as the profile version v wrote it.
+void read_row(CTALM_Entity_Attribute& a, long v, const std::string& row) {
+    if (a.ml_Kind == 1) {
+        if (v <= kVersion_3_Colours) {
+            float r = a.mf_Red, g = a.mf_Green, b = a.mf_Blue;
+            long colour = a.ml_Colour;
+            int pattern = a.mu_LinePattern, width = a.mu_LineWidth;
+            const int n = std::sscanf(row.c_str(), "%f,%f,%f,%ld,%d,%d", &r, &g, &b, &colour, &pattern, &width);
+            if (n >= 1) a.mf_Red = r;
+            if (n >= 2) a.mf_Green = g;
+            if (n >= 3) a.mf_Blue = b;
+            if (n >= 4) a.ml_Colour = colour;
+            if (n >= 5) a.mu_LinePattern = static_cast<BYTE>(pattern);
+            if (n >= 6) a.mu_LineWidth = static_cast<BYTE>(width);
+        } else if (v <= kVersion_Without_Layer) {
+            float r = a.mf_Red, g = a.mf_Green, b = a.mf_Blue, al = a.mf_Alpha;
+            long colour = a.ml_Colour;
+            int pattern = a.mu_LinePattern, width = a.mu_LineWidth;
+            const int n =
+                std::sscanf(row.c_str(), "%f,%f,%f,%f,%ld,%d,%d", &r, &g, &b, &al, &colour, &pattern, &width);
+            if (n >= 1) a.mf_Red = r;
+            if (n >= 2) a.mf_Green = g;
+            if (n >= 3) a.mf_Blue = b;
+            if (n >= 4) a.mf_Alpha = al;
+            if (n >= 5) a.ml_Colour = colour;
+            if (n >= 6) a.mu_LinePattern = static_cast<BYTE>(pattern);
+            if (n >= 7) a.mu_LineWidth = static_cast<BYTE>(width);
+        } else if (v <= CKT_DrawCtl::kProfile_Version) {
+            const std::vector<std::string> t = split_row(row, 8);
+            a.mf_Red = to_float(t, 0, a.mf_Red);
+            a.mf_Green = to_float(t, 1, a.mf_Green);
+            a.mf_Blue = to_float(t, 2, a.mf_Blue);
+            a.mf_Alpha = to_float(t, 3, a.mf_Alpha);
+            a.ml_Colour = to_long(t, 4, a.ml_Colour);
+            a.mu_LinePattern = static_cast<BYTE>(to_long(t, 5, a.mu_LinePattern));
+            a.mu_LineWidth = static_cast<BYTE>(to_long(t, 6, a.mu_LineWidth));
+            if (t.size() > 7) a.mo_Layer = t[7].c_str();
+        }
+        if (a.mu_LinePattern > CKT_DrawCtl::kLinePattern_Count - 1) a.mu_LinePattern = 0;
+        return;
+    }
+    // A text entity.
+    if (v <= kVersion_3_Colours) {
+        const std::vector<std::string> t = split_row(row, 9);
+        a.mf_Red = to_float(t, 0, a.mf_Red);
+        a.mf_Green = to_float(t, 1, a.mf_Green);
+        a.mf_Blue = to_float(t, 2, a.mf_Blue);
+        a.ml_Colour = to_long(t, 3, a.ml_Colour);
+        a.mf_TextSize1 = to_float(t, 4, a.mf_TextSize1);
+        a.mf_TextSize2 = to_float(t, 5, a.mf_TextSize2);
+        a.ml_Code1 = static_cast<BYTE>(to_long(t, 6, a.ml_Code1));
+        a.ml_Code2 = static_cast<BYTE>(to_long(t, 7, a.ml_Code2));
+        if (v == kVersion_3_Colours && t.size() > 8) a.mo_Text = t[8].c_str();
+    } else if (v <= CKT_DrawCtl::kProfile_Version) {
+        const bool layer = v > kVersion_Without_Layer;
+        const std::vector<std::string> t = split_row(row, layer ? 11 : 10);
+        a.mf_Red = to_float(t, 0, a.mf_Red);
+        a.mf_Green = to_float(t, 1, a.mf_Green);
+        a.mf_Blue = to_float(t, 2, a.mf_Blue);
+        a.mf_Alpha = to_float(t, 3, a.mf_Alpha);
+        a.ml_Colour = to_long(t, 4, a.ml_Colour);
+        a.mf_TextSize1 = to_float(t, 5, a.mf_TextSize1);
+        a.mf_TextSize2 = to_float(t, 6, a.mf_TextSize2);
+        a.ml_Code1 = static_cast<BYTE>(to_long(t, 7, a.ml_Code1));
+        a.ml_Code2 = static_cast<BYTE>(to_long(t, 8, a.ml_Code2));
+        if (t.size() > 9) a.mo_Text = t[9].c_str();
+        if (layer && t.size() > 10) a.mo_Layer = t[10].c_str();
+    }
+}
+
+}  // namespace
+
+CKT_DrawCtl::CKT_DrawCtl() {
+    set_name("?圖");
+    mo_Unit.add_unit("cm", 1.0, "%.2lf");
+    mo_Unit.add_unit("mm", 0.1, "%.2lf");
+    mo_Unit.set_current(0);
+}
+
 CKT_DrawCtl::~CKT_DrawCtl() { CKT_DrawCtl::empty(); }
+
+void CKT_DrawCtl::init_30() {
+    Starting_Point_LT.set(0.0, -150.0);
+    mo_Clear_Distance.set(1.0, 2.0);
+    set_name("?圖");
+    mo_Dimension.set(75.0, 55.0);
+    ml_Sheets_Per_Row = 5;
+    mo_PageName_Prefix.Empty();
+}
 
 int CKT_DrawCtl::add_record(CRecord* record) {
     if (mb_Reading || dynamic_cast<CKT_DrawSheet*>(record)) CKT_Structure::add_record(record);
@@ -25,10 +154,31 @@ void CKT_DrawCtl::Serialize(CArchive& ar) {
     mb_Reading = false;
 }
 
+void CKT_DrawCtl::get_name_display(CString& out) {
+    out.Format("%s %lu", get_name().GetString(), static_cast<unsigned long>(get_DrawSheets().size()));
+}
+
 void CKT_DrawCtl::get_DrawSheets(std::vector<CKT_DrawSheet*>& out) const {
     out.clear();
     for (CRecord* child : get_children())
         if (auto* sheet = dynamic_cast<CKT_DrawSheet*>(child)) out.push_back(sheet);
+}
+
+std::vector<CKT_DrawSheet*> CKT_DrawCtl::get_DrawSheets() const {
+    std::vector<CKT_DrawSheet*> out;
+    get_DrawSheets(out);
+    return out;
+}
+
+long CKT_DrawCtl::get_sheet_index(const CKT_DrawSheet* sheet) const {
+    long i = 0;
+    for (CRecord* child : get_children()) {
+        auto* s = dynamic_cast<CKT_DrawSheet*>(child);
+        if (!s) continue;
+        if (s == sheet) return i;
+        ++i;
+    }
+    return -1;
 }
 
 long CKT_DrawCtl::update() { return update_sheets(RUNTIME_CLASS(CKT_DrawSheet)); }
@@ -50,4 +200,128 @@ bool CKT_DrawCtl::is_story_of(CKT_Building* building, const CKT_Floor* story) {
     for (CKT_Floor* f : building->get_Floors().get_list())
         if (f == story) return true;
     return false;
+}
+
+// ---- sheet grid ---------------------------------------------------------------------
+
+void CKT_DrawCtl::cal_sheet_location(long i, double& x, double& y) const {
+    const long n = ml_Sheets_Per_Row > 0 ? ml_Sheets_Per_Row : 1;
+    if (i < 0) i = 0;
+    const double w = mo_Dimension.x, h = mo_Dimension.y;
+    x = (w + mo_Clear_Distance.x) * static_cast<double>(i % n) + Starting_Point_LT.x;
+    y = Starting_Point_LT.y - (h + mo_Clear_Distance.y) * static_cast<double>(i / n) - h;
+}
+
+void CKT_DrawCtl::cal_sheet_location(CKT_DrawSheet* sheet, double& x, double& y) {
+    cal_sheet_location(get_sheet_index(sheet), x, y);
+}
+
+void CKT_DrawCtl::cal_sheet_location(CKT_DrawSheet* sheet) {
+    if (!sheet) return;
+    double x = 0.0, y = 0.0;
+    cal_sheet_location(sheet, x, y);
+    sheet->set_transform(CMatrix::translation(MKT_Vector3d(x, y, 0.0)));
+}
+
+int CKT_DrawCtl::set_sheet_data(double width, double height) {
+    mo_Dimension.set(width, height);
+    return 1;
+}
+
+int CKT_DrawCtl::set_Sheets_Per_Row(long count) {
+    ml_Sheets_Per_Row = count < 1 ? 1 : static_cast<int>(count > 1000000 ? 1000000 : count);
+    return count < 1 ? 0 : 1;
+}
+
+// ---- entity attributes --------------------------------------------------------------
+
+CTALM_Entity_Attribute& CKT_DrawCtl::get_entity_attribute(long index) {
+    if (index >= 0 && static_cast<size_t>(index) < mo_Entity_Attributes.size())
+        return mo_Entity_Attributes[static_cast<size_t>(index)];
+    // Drawings of a table that lost entries still draw, plainly.
+    thread_local CTALM_Entity_Attribute plain;
+    plain = CTALM_Entity_Attribute();
+    return plain;
+}
+
+// ---- profile ------------------------------------------------------------------------
+
+CString CKT_DrawCtl::get_profile_section() const {
+    CString name = GetRuntimeClass()->m_lpszClassName;
+    if (name.Left(4) == "CKT_") name = name.Mid(4);
+    return name;
+}
+
+long CKT_DrawCtl::profile_io(long flag) {
+    const CString section = get_profile_section();
+    const char* s = section.GetString();
+    long ok = profile_io_TALM(flag, section, mo_Entity_Attributes);
+    if (flag == 0) {
+        long n = mb_All_Members_Must_Be_Ready;
+        if (ini_read(s, "mb_All_Members_Must_Be_Ready", "0", nullptr, "%ld", &n) == 1)
+            mb_All_Members_Must_Be_Ready = static_cast<int>(n);
+        Starting_Point_LT.x = std::atof(ini_read(s, "Starting_Point_LT.x", "0.0", nullptr).GetString());
+        Starting_Point_LT.y = std::atof(ini_read(s, "Starting_Point_LT.y", "50.0", nullptr).GetString());
+        ini_read(s, "sw_sh", "3200., 2400.", nullptr, "%lf,%lf", &mo_Dimension.x, &mo_Dimension.y);
+        n = ml_Sheets_Per_Row;
+        if (ini_read(s, "sheets_per_row", "5", nullptr, "%ld", &n) == 1) set_Sheets_Per_Row(n);
+        ini_read(s, "mo_Clear_Distance", "5., 5..", nullptr, "%lf,%lf", &mo_Clear_Distance.x, &mo_Clear_Distance.y);
+        n = get_mmVisible();
+        if (ini_read(s, "node", "0", nullptr, "%ld", &n) == 1) set_mmVisible(static_cast<int>(n));
+        n = mo_Unit.inq_current();
+        if (ini_read(s, "unit.current", "0", nullptr, "%ld", &n) == 1) mo_Unit.set_current(n);
+        return ok;
+    }
+    ok &= ini_write(s, "mb_All_Members_Must_Be_Ready", nullptr, "%ld", static_cast<long>(mb_All_Members_Must_Be_Ready));
+    ok &= ini_write(s, "Starting_Point_LT.x", nullptr, "%lf", Starting_Point_LT.x);
+    ok &= ini_write(s, "Starting_Point_LT.y", nullptr, "%lf", Starting_Point_LT.y);
+    ok &= ini_write(s, "sw_sh", nullptr, "%lf, %lf", mo_Dimension.x, mo_Dimension.y);
+    ok &= ini_write(s, "sheets_per_row", nullptr, "%ld", static_cast<long>(ml_Sheets_Per_Row));
+    ok &= ini_write(s, "mo_Clear_Distance", nullptr, "%.2lf, %.2lf", mo_Clear_Distance.x, mo_Clear_Distance.y);
+    ok &= ini_write(s, "node", nullptr, "%ld", static_cast<long>(get_mmVisible()));
+    ok &= ini_write(s, "unit.current", nullptr, "%ld", mo_Unit.inq_current());
+    return ok ? 1 : 0;
+}
+
+long CKT_DrawCtl::profile_io_TALM(long flag, CString section, std::vector<CTALM_Entity_Attribute>& table) {
+    const char* s = section.GetString();
+    if (flag != 0) {
+        int ok = ini_write(s, "version", nullptr, "%ld", kProfile_Version);
+        for (const CTALM_Entity_Attribute& a : table) {
+            CString row;
+            if (a.ml_Kind == 1)
+                row.Format("%lf,%lf,%lf,%lf,%ld,%d,%d,%s", a.mf_Red, a.mf_Green, a.mf_Blue, a.mf_Alpha, a.ml_Colour,
+                           static_cast<int>(a.mu_LinePattern), static_cast<int>(a.mu_LineWidth),
+                           a.mo_Layer.GetString());
+            else if (a.ml_Kind == 0)
+                row.Format("%lf,%lf,%lf,%lf,%ld,%lf,%lf,%d,%d,%s,%s", a.mf_Red, a.mf_Green, a.mf_Blue, a.mf_Alpha,
+                           a.ml_Colour, a.mf_TextSize1, a.mf_TextSize2, static_cast<int>(a.ml_Code1 & 0xFF),
+                           static_cast<int>(a.ml_Code2 & 0xFF), a.mo_Text.GetString(), a.mo_Layer.GetString());
+            else
+                break;
+            ok &= ini_write(s, a.mo_Key.GetString(), nullptr, "%s", row.GetString());
+        }
+        return ok ? 1 : 0;
+    }
+    long v = 0;
+    ini_read(s, "version", "0", nullptr, "%ld", &v);
+    if (v != 0 && v < kFirst_Keyed_Version) {
+        CString text;
+        text.Format("SNG: abort at %s %s", "CKT_DrawCtl::profile_io_TALM", s);
+        AfxMessageBox(text.GetString());
+        return 0;
+    }
+    for (size_t i = 0; i < table.size(); ++i) {
+        CTALM_Entity_Attribute& a = table[i];
+        if (a.ml_Kind != 0 && a.ml_Kind != 1) break;
+        CString key;
+        if (v == 0)
+            key.Format("Entity_Attribute%d", static_cast<int>(i));
+        else
+            key = a.mo_Key;
+        const CString row = ini_read(s, key.GetString(), "", nullptr);
+        if (row.IsEmpty()) continue;
+        read_row(a, v, row.GetString());
+    }
+    return 1;
 }

@@ -1,21 +1,38 @@
 #pragma once
 // The common base of the building's drawing controllers (beams and columns):
-// the root of their drawing sheets and the two switches that say what an
-// update of the drawings recomputes.
+// the root of their drawing sheets, the grid the sheets stand on in model
+// space, the sheet size, the drawing unit and the table of entity attributes
+// (how each kind of drawn entity looks: colour, line, text, layer) that the
+// drawings address by index.
 //
 // Sheets. The controller owns its sheets as its children, in order: a new
 // sheet is appended with add_record, empty() deletes them all. Records that
 // are not sheets are not taken. In the binary model file the sheets are
 // stored with the controller's record part (each sheet with its drawings
-// below it).
+// below it); the settings are not stored there, they live in the profile.
+//
+// Sheet grid. Sheet i (its place among the controller's sheets, from 0)
+// stands in column i mod n and row i div n (n sheets per row), rows going
+// downward from Starting_Point_LT, the top-left corner of sheet 0, with the
+// gaps of mo_Clear_Distance between neighbours.
 //
 // Recompute switches: an update recomputes the drawings' geometric
 // boundaries, and the bars of the drawn groups; both on after construction.
 // The design commands bind their dialog rows to them; the text model
 // reading turns them off around its own update of the drawings.
+//
+// Profile (section: the run-time class name without "CKT_", for example
+// "DrawCtl_Beam"): the entity-attribute rows (profile_io_TALM), then
+// "mb_All_Members_Must_Be_Ready", "Starting_Point_LT.x", "Starting_Point_LT.y",
+// "sw_sh" (sheet width, height), "sheets_per_row", "mo_Clear_Distance",
+// "node" (the controller's visible flag) and "unit.current".
 #include <vector>
 
 #include "CKT_Structure.h"
+#include "CString.h"
+#include "CTALM_Entity_Attribute.h"
+#include "CVORN_Unit.h"
+#include "MKT_Vector2d.h"
 
 class CKT_Building;
 class CKT_DrawSheet;
@@ -25,9 +42,24 @@ class CKT_DrawCtl : public CKT_Structure {
     DECLARE_SERIAL(CKT_DrawCtl)
 
 public:
-    CKT_DrawCtl() = default;
+    // The entity-attribute rows of profiles written by this version.
+    static constexpr long kProfile_Version = 20171120;
+    // Line patterns the drawings know: 0 continuous, 1 dashed. A profile row
+    // naming a pattern past the last is read as 0.
+    static constexpr int kLinePattern_Count = 2;
+
+    // Name "?圖", sheet 3200 x 2400, 5 sheets per row, Starting_Point_LT
+    // (0, -150), gaps (1, 2), units "cm" (current) and "mm", the controller
+    // not visible.
+    CKT_DrawCtl();
     // The sheets go while the controller is whole.
     ~CKT_DrawCtl() override;
+
+    // The built-in settings: Starting_Point_LT (0, -150), gaps (1, 2), name
+    // "?圖", sheet 75 x 55, 5 sheets per row, no prefix. The derived
+    // controllers extend it (their entity attributes) and call it from
+    // their constructors.
+    virtual void init_30();
 
     void set_flag_ReCompute_Boundary(int flag) { mb_ReCompute_Boundary = flag; }
     void set_flag_ReCompute_Group_Rebar(int flag) { mb_ReCompute_Group_Rebar = flag; }
@@ -41,8 +73,14 @@ public:
     // file under the controller is kept there as it was read (other records
     // of the file may point at it); it is stored again with the sheets.
     void Serialize(CArchive& ar) override;
+    // "<name> <number of sheets>".
+    void get_name_display(CString& out) override;
     // The sheets, in order.
     void get_DrawSheets(std::vector<CKT_DrawSheet*>& out) const;
+    std::vector<CKT_DrawSheet*> get_DrawSheets() const;
+    // The sheet's place among the controller's sheets (0 for the first), -1
+    // when it is not one of them.
+    long get_sheet_index(const CKT_DrawSheet* sheet) const;
     // Updates every sheet in order under the recompute switches: 1.
     long update() override;
     // Updates every sheet of that class (or a subclass) in order: 1.
@@ -62,12 +100,76 @@ public:
     // pointer is used only while its story lives).
     static bool is_story_of(CKT_Building* building, const CKT_Floor* story);
 
+    // ---- sheet grid ---------------------------------------------------------
+    // Places the sheet at its grid place: its transformation becomes the
+    // translation to its lower-left corner.
+    void cal_sheet_location(CKT_DrawSheet* sheet);
+    // The lower-left corner of the sheet's grid place, the sheet unmoved. A
+    // sheet that is not the controller's is placed as sheet 0.
+    void cal_sheet_location(CKT_DrawSheet* sheet, double& x, double& y);
+    // The lower-left corner of grid place i (from 0).
+    void cal_sheet_location(long i, double& x, double& y) const;
+
+    // Sheet width and height.
+    const MKT_Vector2d& get_dimension() const { return mo_Dimension; }
+    void get_dimension(double& width, double& height) const {
+        width = mo_Dimension.x;
+        height = mo_Dimension.y;
+    }
+    // Sets the sheet size: 1.
+    int set_sheet_data(double width, double height);
+
+    // Sheets side by side in a row, at least 1.
+    int get_Sheets_Per_Row() const { return ml_Sheets_Per_Row; }
+    // 1 when taken as given; a count below 1 is taken as 1 and answers 0.
+    int set_Sheets_Per_Row(long count);
+
+    CVORN_Unit& get_unit() { return mo_Unit; }
+    const CVORN_Unit& get_unit() const { return mo_Unit; }
+
+    // Text put in front of every new sheet's name; empty by default.
+    const CString& get_PageName_Prefix() const { return mo_PageName_Prefix; }
+    void set_PageName_Prefix(const char* prefix) { mo_PageName_Prefix = prefix ? prefix : ""; }
+
+    // ---- entity attributes ----------------------------------------------------
+    // Entry index of the table; an index outside it (or an empty table)
+    // answers a plain default attribute.
+    CTALM_Entity_Attribute& get_entity_attribute(long index);
+    std::vector<CTALM_Entity_Attribute>& get_array_entity_attribute() { return mo_Entity_Attributes; }
+
+    // ---- profile ----------------------------------------------------------------
+    // 0 reads the settings from the profile (missing keys take the profile
+    // defaults), non-zero writes them: 1, or 0 when a write failed.
+    long profile_io(long flag) override;
+    // The controller's profile section: its class name without "CKT_".
+    CString get_profile_section() const;
+    // Reads (flag 0) or writes the entity-attribute table in the section:
+    // one row per attribute, in table order, under its key name, and the
+    // "version" key (see the file). Reading leaves an attribute whose row is
+    // missing or empty as it was. 1, or 0 when a profile is not read (its
+    // version is not one this program reads) or a write failed.
+    static long profile_io_TALM(long flag, CString section, std::vector<CTALM_Entity_Attribute>& table);
+
     // Public for the design dialogs that bind their check boxes to them.
     int mb_ReCompute_Boundary = 1;
     int mb_ReCompute_Group_Rebar = 1;
+    // Consulted by the update of the drawn spans: every member a span draws
+    // must be ready (designed) before the span takes its bars.
+    int mb_All_Members_Must_Be_Ready = 1;
+    // Top-left corner of sheet 0 in model space.
+    MKT_Vector2d Starting_Point_LT{0.0, -150.0};
+    // Gap between neighbouring sheets: x between columns, y between rows.
+    MKT_Vector2d mo_Clear_Distance{1.0, 2.0};
+
+protected:
+    std::vector<CTALM_Entity_Attribute> mo_Entity_Attributes;
 
 private:
     bool mb_Reading = false;
+    int ml_Sheets_Per_Row = 5;
+    MKT_Vector2d mo_Dimension{3200.0, 2400.0};
+    CVORN_Unit mo_Unit;
+    CString mo_PageName_Prefix;
 };
 
 // Saves both recompute switches of a controller, sets them, and puts the

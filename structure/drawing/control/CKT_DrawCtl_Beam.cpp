@@ -6,7 +6,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "text_rows_parallel.h"

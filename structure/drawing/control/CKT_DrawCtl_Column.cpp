@@ -8,7 +8,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
-#include "CKT_DrawSheet.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Structure_DisplayOption.h"

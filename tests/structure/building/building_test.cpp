@@ -112,8 +112,8 @@ TEST(Building, TreeOfAFiveStoryBuilding) {
               "  Joints 0\n"
               "  Frame Sections 0\n"
               "  Shell Sections 0\n"
-              "  梁配筋圖\n"
-              "  柱配筋圖\n"
+              "  梁配筋圖 0\n"
+              "  柱配筋圖 0\n"
               "  工作平面 0\n"
               "  Else 0\n");
 }

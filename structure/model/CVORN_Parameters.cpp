@@ -1,0 +1,3 @@
+#include "CVORN_Parameters.h"
+
+IMPLEMENT_DYNCREATE(CVORN_Parameters, CObject)
