@@ -45,7 +45,7 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Buildi
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
     mo_Stories.load(mp_Building);
     if (mp_Building) {
-        if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) ctl->mb_Rebar_Reset = 1;
+        if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) ctl->mb_Reset_Before_Update = 1;
         column_design_methods(*mp_Building, false, mo_Method_Names, ml_Methods);
     }
     profile_io(0);
@@ -56,7 +56,7 @@ CCmd3Structure_Design_Building_Column_RC_Rectangle::~CCmd3Structure_Design_Build
     // Only while its building is still the model: a command never touches a
     // building that has been let go of.
     if (mp_Building && mp_Building == get_database() && mp_Building->get_DrawCtl_Column())
-        mp_Building->get_DrawCtl_Column()->mb_Rebar_Reset = 1;
+        mp_Building->get_DrawCtl_Column()->mb_Reset_Before_Update = 1;
 }
 
 void CCmd3Structure_Design_Building_Column_RC_Rectangle::profile_io(long io) {

@@ -52,7 +52,7 @@ long column_design_method_items(CCmd3& cmd, CKT_Building* building, const std::v
     if (CKT_DrawCtl_Column* ctl = building ? building->get_DrawCtl_Column() : nullptr)
         cmd.dlg_item_checkbox("1.3 原配筋量先歸零, y\n勾選,即計算後更新各柱配筋圖\n不勾選\n 1 若計算量<柱配筋圖繪圖柱之配筋量,"
                               "則該柱配筋量照舊\n 2 若計算量>柱配筋圖繪圖柱之配筋量,則異動該繪圖柱配筋量",
-                              ctl->mb_Rebar_Reset, 1);
+                              ctl->mb_Reset_Before_Update, 1);
     if (code == 4) {
         cmd.dlg_item_checkbox("1.4 組合載重", combination, 1);
         cmd.dlg_item_checkbox(ductile_caption, ductile, 1);

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "CKT_Brace_RC.h"
@@ -31,6 +32,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Parameters.h"
 #include "CVORN_FloorGroup.h"
 #include "column_line_order.h"
 
@@ -99,6 +101,24 @@ double section_height(CKT_Member_Line* member) {
     return 0.0;
 }
 
+// The sheet margins and the centring of the common drawing parameters
+// (CKT_Parameters); a parameter set without them takes the built-in values.
+template <class T>
+double indent_top_down(const T& p) {
+    if constexpr (std::is_base_of_v<CKT_Parameters, T>) return p.Indent_Top_Down;
+    else return 1.0;
+}
+template <class T>
+double indent_left_right(const T& p) {
+    if constexpr (std::is_base_of_v<CKT_Parameters, T>) return p.Indent_Left_Right;
+    else return 1.0;
+}
+template <class T>
+long centering(const T& p) {
+    if constexpr (std::is_base_of_v<CKT_Parameters, T>) return p.Centering;
+    else return 0;
+}
+
 // The extent of what was placed on one new sheet.
 struct Sheet_Extent {
     double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
@@ -146,7 +166,7 @@ int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, s
         const double r = P.inq_cell_height(heights[i]);
         if (free_height < r) {
             finish();
-            free_height = sheet_h - P.md_Cell_H_ColumnLine - 2.0 * P.Indent_Top_Down;
+            free_height = sheet_h - P.md_Cell_H_ColumnLine - 2.0 * indent_top_down(P);
         }
         if (!groups[i].get_drawn()) continue;
         batch.push_back(groups[i]);
@@ -237,7 +257,7 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
             e.top = table_height;
             e.sheet = sheet;
             extents.push_back(e);
-            free_width = sheet_w - P.md_Cell_W_FloorGroup - 2.0 * P.Indent_Left_Right;
+            free_width = sheet_w - P.md_Cell_W_FloorGroup - 2.0 * indent_left_right(P);
         }
         table->add_columns_stack(column, stack.get());
         stack.reset();
@@ -246,7 +266,7 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         free_width -= w;
     }
     for (const Sheet_Extent& e : extents)
-        e.sheet->do_centering(P.Centering, sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
+        e.sheet->do_centering(centering(P), sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
 
     CString report;
     update_drawing_column(all_members, report);
