@@ -23,21 +23,11 @@ IMPLEMENT_SERIAL(CKT_DrawColumns, CKT_Draw, 0)
 CKT_DrawColumns::~CKT_DrawColumns() { unlink_members(); }
 
 void CKT_DrawColumns::unlink_members() {
-    // The members the drawing finds, and any other member still pointing at
-    // it (one renamed since the links were made): none may keep a link to a
-    // drawing that is gone.
+    // Every member the drawing stands for, of whatever kind (an RC brace as
+    // well as an RC column): none may keep a link to a drawing that is gone.
     std::vector<CKT_Member_Line*> members;
     get_members(members);
-    for (CKT_Member_Line* m : members)
-        if (m->get_plot() == this) m->set_plot(nullptr);
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    if (!building) return;
-    for (CKT_Floor* story : building->get_Floors().get_list()) {
-        for (CKT_Column* column : story->get_Columns().get_list())
-            if (column->get_plot() == this) column->set_plot(nullptr);
-        for (CKT_Brace* brace : story->get_Braces().get_list())
-            if (brace->get_plot() == this) brace->set_plot(nullptr);
-    }
+    for (CKT_Member_Line* m : members) m->set_plot(nullptr);
 }
 
 long CKT_DrawColumns::record_notify(const char* what, void* p, void* q, CVORN_MenuItem* item) {

@@ -49,7 +49,8 @@ class CKT_DrawColumns : public CKT_Draw {
 
 public:
     CKT_DrawColumns() = default;
-    // Every member whose plot the drawing is loses the link.
+    // Every member the drawing stands for loses its link (RC columns and
+    // braces alike).
     ~CKT_DrawColumns() override;
     // The drawing container's part and the six fields.
     CKT_DrawColumns& operator=(const CKT_DrawColumns& other);
@@ -60,7 +61,7 @@ public:
     // update_rebar, then update_drawing's answer.
     long update() override;
     // "System_PreDestory" (compared without regard to case): every member
-    // whose plot the drawing is loses the link. 0.
+    // the drawing stands for loses its link. 0.
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
                        CVORN_MenuItem* item = nullptr) override;
     // Name, separator, "單柱設計", "更改配筋-1", "更改配筋-N", "goTree",
@@ -189,7 +190,7 @@ private:
     // The stories of the run that are stories of the drawing's building (a
     // start story that is gone gives none).
     void run_stories(std::vector<CKT_Floor*>& out) const;
-    // Every member of the building whose plot this drawing is.
+    // Every member the drawing stands for loses its link.
     void unlink_members();
     void copy_fields(const CKT_DrawColumns& other);
 

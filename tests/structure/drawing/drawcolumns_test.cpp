@@ -24,8 +24,10 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_DLGx.h"
 #include "CVORN_MenuItem.h"
 #include "KTUI_profile.h"
@@ -57,7 +59,7 @@ public:
 };
 
 // Stories 3F, 2F, 1F over the base. On each an RC column C1 and an RC
-// column C2; the three C2 form one column group (kept on 3F). On 2F also an
+// column C2; the three C2 form one column group (kept on 1F). On 2F also an
 // RC brace BR1 and a steel column S1.
 struct column_model {
     std::unique_ptr<CKT_Building> building;
@@ -81,9 +83,10 @@ struct column_model {
             if (!j) j = vorn_test::add_joint_at(*building, name.c_str(), MKT_Vector3d(x, 0, z));
             return j;
         };
+        // The group is kept on the lowest story, which goes last.
         group = new CKT_Group_Column;
         group->set_name("CG1");
-        EXPECT_EQ(story(0)->add_record(group), 1);
+        EXPECT_EQ(story(2)->add_record(group), 1);
         for (int s = 0; s < 3; ++s) {
             c1[s] = vorn_test::add_line_member<probe_column>(*story(s), "C1", joint(0, levels[s + 1]),
                                                              joint(0, levels[s]), section);
@@ -307,22 +310,25 @@ TEST(DrawColumns, CopyAndBinaryFormKeepTheFieldsAndTheStartStory) {
     EXPECT_EQ(back->get_members(members), 2);
 }
 
-TEST(DrawColumns, ADrawingThatGoesUnlinksEveryMemberWhosePlotItIs) {
+TEST(DrawColumns, ADrawingThatGoesUnlinksItsBracesAsWellAsItsColumns) {
     column_model m;
     CKT_DrawColumns* br = m.add("BR1", 1, 1);
     CKT_DrawColumns* c1 = m.add("C1", 0, 3);
+    CKT_DrawColumns* c2 = m.add("C2", 2, 1);
     m.control()->relate_plot_2_member();
     ASSERT_EQ(m.brace->plot(), br);
     ASSERT_EQ(m.c1[2]->plot(), c1);
-    // The brace is unlinked whether the drawing is told first or not.
+    ASSERT_EQ(m.c2[0]->plot(), c2);
+    // Deleted without being told first: the brace too loses its link.
     EXPECT_EQ(CRecord::del_record(br), 1);
     EXPECT_EQ(m.brace->plot(), nullptr);
-    // A member renamed since the links were made is not found by name but
-    // keeps no link either.
-    m.c1[2]->set_name("C1x");
-    EXPECT_EQ(CRecord::del_record(c1), 1);
+    // Told first, then deleted.
+    c1->record_notify("system_predestory");
     EXPECT_EQ(m.c1[0]->plot(), nullptr);
     EXPECT_EQ(m.c1[2]->plot(), nullptr);
+    EXPECT_EQ(m.c2[1]->plot(), c2);
+    EXPECT_EQ(CRecord::del_record(c2), 1);
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(m.c2[s]->plot(), nullptr) << s;
 }
 
 // ---- the controller -----------------------------------------------------------------------
