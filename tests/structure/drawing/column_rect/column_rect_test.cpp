@@ -1,0 +1,344 @@
+// The rectangular drawn column in a building: bars from the perimeter rule,
+// bars and hoops taken from the members' design results, comparisons,
+// copies, its stored form, and the drawing of a section with its bad input
+// (no design result, no size, bars no face holds).
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CArchive.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CMemRebar_Column.h"
+#include "CVORN_RebarTableCtl.h"
+#include "archive_bytes.h"
+#include "model_builder.h"
+
+namespace {
+
+const long kBar8 = REBAR_ID("#8");
+const long kBar10 = REBAR_ID("#10");
+const long kHoop4 = REBAR_ID("#4");
+
+// An RC column whose design result a test sets.
+class probe_column : public CKT_Column_RC {
+public:
+    using CKT_Member_Line::set_rebar_column;
+};
+
+// A 60 x 80 RC column C1 on 2F and 1F (cover 4) and a column drawing of it
+// over both stories on a sheet of the building's column controller.
+struct model {
+    std::unique_ptr<CKT_Building> building;
+    probe_column* column[2] = {};
+    CKT_DrawColumns_RECT* drawing = nullptr;
+
+    model() {
+        building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
+        auto* section = vorn_test::add_frame_section_rect(*building, "C60X80", 60, 80);
+        const double levels[] = {720, 400, 0};
+        CKT_Joint* joints[3];
+        for (int k = 0; k < 3; ++k)
+            joints[k] = vorn_test::add_joint_at(*building, ("J" + std::to_string(k)).c_str(),
+                                                MKT_Vector3d(0, 0, levels[k]));
+        const char* names[2] = {"2F", "1F"};
+        for (int s = 0; s < 2; ++s) {
+            CKT_Floor& story = *building->get_floor(names[s]);
+            story.get_Material_Properties().set(CVORN_Material_Properties::COVER_COLUMN, 4.0);
+            column[s] = vorn_test::add_line_member<probe_column>(story, "C1", joints[s + 1], joints[s], section);
+        }
+        auto* sheet = new CKT_DrawSheet_Column;
+        sheet->set_name("p-1");
+        drawing = new CKT_DrawColumns_RECT;
+        EXPECT_EQ(sheet->add_record(drawing), 1);
+        building->get_DrawCtl_Column()->add_record(sheet);
+        drawing->init_data(building->get_floor("2F"), 2, "C1");
+    }
+
+    // A design result of bars of size along b and h, with hoops of the
+    // given legs (∥ b, ∥ h) when legs are given.
+    static CMemRebar_Column_RECT* result(long bar, long along_b, long along_h, double as, long legs_b = 0,
+                                         long legs_h = 0) {
+        auto* r = new CMemRebar_Column_RECT;
+        r->ml_Bar = bar;
+        r->ml_Bars_Edge[0] = along_b;
+        r->ml_Bars_Edge[1] = along_h;
+        r->md_As_Required = as;
+        r->md_Av_s_Required[0] = 0.2;
+        r->md_Av_s_Required[1] = 0.3;
+        for (int z = 0; z < 3; ++z) {
+            r->mo_Stirrup_Text[z] = z == 2 ? "#4@15" : "#4@10";
+            r->md_Stirrup_Spacing[z] = z == 2 ? 15 : 10;
+        }
+        if (legs_b) {
+            r->mo_Checks.hoops = true;
+            r->mo_Checks.hoop.bar = kHoop4;
+            r->mo_Checks.hoop.legs[0] = legs_b;
+            r->mo_Checks.hoop.legs[1] = legs_h;
+        }
+        return r;
+    }
+
+    // Runs the drawing update with both columns marked changed.
+    long update() {
+        std::vector<CKT_Member_Line*> changed{column[0], column[1]};
+        std::vector<CKT_Group_Column*> groups;
+        CKT_DrawCtl_Column* ctl = building->get_DrawCtl_Column();
+        ctl->set_changed_members(&changed, &groups);
+        const long answer = drawing->update();
+        ctl->set_changed_members(nullptr, nullptr);
+        return answer;
+    }
+};
+
+std::vector<long> bars_per_bundle(const CEdge_Rebar& edge) {
+    std::vector<long> out;
+    for (const CBundle_Rebar& b : edge.mo_Bundles) out.push_back(b.inq_count());
+    return out;
+}
+
+long primitives_of(const CKT_Draw& draw, CKT_Draw::Kind kind) {
+    long n = 0;
+    for (const CKT_Draw::Primitive& p : draw.get_primitives()) n += p.kind == kind ? 1 : 0;
+    return n;
+}
+
+long bar_count(CKT_DrawColumns_RECT& d) {
+    std::map<long, long> counts;
+    d.inq_rebars(counts);
+    long n = 0;
+    for (const auto& [size, count] : counts) n += count;
+    return n;
+}
+
+}  // namespace
+
+TEST(ColumnRectDrawing, SizesFromTheFirstMember) {
+    model m;
+    EXPECT_DOUBLE_EQ(m.drawing->get_dimension_w(), 60.0);
+    EXPECT_DOUBLE_EQ(m.drawing->get_dimension_h(), 80.0);
+    EXPECT_DOUBLE_EQ(m.drawing->inq_section_area(), 4800.0);
+    EXPECT_EQ(m.drawing->get_dimension(), CString("RECT 60x80"));
+    CString text;
+    m.drawing->get_dimension("x", text);
+    EXPECT_EQ(text, CString("60x80"));
+    EXPECT_EQ(m.drawing->set_dimension(" x", CString("50 x 70")), 1);
+    EXPECT_DOUBLE_EQ(m.drawing->get_dimension_h(), 70.0);
+    EXPECT_EQ(m.drawing->set_dimension(" x", CString("50 x 70 x 2")), 0);
+    EXPECT_EQ(m.drawing->set_dimension(" x", CString("-5 x 70")), 0);
+    EXPECT_EQ(m.drawing->set_dimension(-1.0, 3.0), 0);
+    EXPECT_DOUBLE_EQ(m.drawing->get_dimension_w(), 50.0);
+}
+
+// The perimeter rule: the given counts kept at their total, one bar fewer
+// refused, more bars shared like the faces' lengths, bundles where the
+// faces are crowded, and refused with the line's name where no face holds
+// them. A refusal leaves the bars as they were.
+TEST(ColumnRectDrawing, InitRebarByThePerimeterRule) {
+    model m;
+    CKT_DrawColumns_RECT& d = *m.drawing;
+    d.init_rebar(16, 4, 6, kBar8, 4.0);
+    EXPECT_EQ(d.get_end_bars().inq_bundles(), 4);
+    EXPECT_EQ(d.get_side_bars().inq_bundles(), 6);
+    EXPECT_EQ(bar_count(d), 16);
+    EXPECT_EQ(d.get_end_bars().inq_ties(), 1);
+    EXPECT_EQ(d.get_side_bars().inq_ties(), 2);
+
+    try {
+        d.init_rebar(15, 4, 6, kBar8, 4.0);
+        ADD_FAILURE() << "too few bars taken";
+    } catch (const CString& text) {
+        EXPECT_EQ(text, CString("NG: 總根數不足, (#8 總數, 端數, 邊數)= (15, 4, 6)"));
+    }
+    EXPECT_EQ(bar_count(d), 16);
+
+    d.init_rebar(10, kBar8, 4.0);
+    EXPECT_EQ(d.get_end_bars().inq_bundles(), 3);
+    EXPECT_EQ(d.get_side_bars().inq_bundles(), 4);
+
+    d.init_rebar(28, kBar10, 4.0);
+    EXPECT_EQ(bars_per_bundle(d.get_end_bars()), (std::vector<long>{1, 2, 1, 2, 1}));
+    EXPECT_EQ(d.get_side_bars().inq_bundles(), 9);
+    EXPECT_EQ(bar_count(d), 28);
+
+    for (long total : {36L, 13L}) {
+        try {
+            d.init_rebar(total, kBar10, 4.0);
+            ADD_FAILURE() << total << " bars taken";
+        } catch (const CString& text) {
+            EXPECT_NE(text.Find("C1"), -1) << text.GetString();
+        }
+        EXPECT_EQ(bar_count(d), 28);
+    }
+}
+
+// Bars and hoops from the design results of the members: the larger of
+// each, the ties the design's legs ask for, the confined length of the
+// first member; the section drawn with one symbol per bar.
+TEST(ColumnRectDrawing, UpdateFromTheDesignResults) {
+    model m;
+    m.column[0]->set_rebar_column(model::result(kBar8, 4, 6, 70.0, 4, 3));
+    m.column[1]->set_rebar_column(model::result(kBar8, 4, 5, 60.0, 3, 3));
+    EXPECT_EQ(m.update(), 1);
+    CKT_DrawColumns_RECT& d = *m.drawing;
+    EXPECT_TRUE(d.inq_update_note().IsEmpty()) << d.inq_update_note().GetString();
+    EXPECT_EQ(d.get_end_bars().inq_bundles(), 4);
+    EXPECT_EQ(d.get_side_bars().inq_bundles(), 6);
+    EXPECT_EQ(d.get_end_bars().inq_ties(), 1);   // legs ∥ h 3: one tie
+    EXPECT_EQ(d.get_side_bars().inq_ties(), 2);  // legs ∥ b 4: two ties
+    EXPECT_FLOAT_EQ(d.get_required_area(), 70.0f);
+    EXPECT_FLOAT_EQ(d.get_Av_s(0), 0.2f);
+    EXPECT_FLOAT_EQ(d.get_Av_s(1), 0.3f);
+    EXPECT_EQ(d.get_stirrup(0).inq_text(), CString("#4@10"));
+    EXPECT_EQ(d.get_stirrup(2).inq_text(), CString("#4@15"));
+    EXPECT_FLOAT_EQ(d.get_confined_length(), static_cast<float>(m.column[0]->cal_confined_length()));
+    EXPECT_EQ(primitives_of(d, CKT_Draw::KIND_SECTION) - 1, bar_count(d));  // and the bar text's symbol
+    EXPECT_EQ(bar_count(d), 16);
+
+    // Two legs ∥ h more: the confined-zone Av/s of the end bars counts the
+    // tie; the hoop counts of the detail pictures.
+    EXPECT_NEAR(d.inq_Av_s(1, 1), 2 * 1.267 / 10 + 1.267 / 10, 1e-9);
+    EXPECT_NEAR(d.inq_Av_s(1, 0), 2 * 1.267 / 10 + 2 * 1.267 / 10, 1e-9);
+    long n = 0, side = 0, end = 0;
+    d.stirrup_inq_num(1, n, side, end);
+    EXPECT_EQ(n, 1);
+    EXPECT_EQ(side, 2);
+    EXPECT_EQ(end, 1);
+
+    CString info;
+    d.get_info(" ", nullptr, "T", info);
+    EXPECT_EQ(info, CString("60x80 16-#8  0.01689  81.07  0.01458  70.00 T  #4@10 #4@10 #4@15"));
+
+    std::vector<long> main, hoops;
+    d.get_rebar_MS(main, hoops);
+    EXPECT_EQ(main, (std::vector<long>{kBar8}));
+    EXPECT_EQ(hoops, (std::vector<long>{kHoop4, kHoop4, kHoop4}));
+
+    // A second design with more bars: the drawing follows.
+    m.column[0]->set_rebar_column(model::result(kBar8, 5, 7, 90.0, 4, 3));
+    EXPECT_EQ(m.update(), 1);
+    EXPECT_EQ(bar_count(d), 20);
+    EXPECT_FLOAT_EQ(d.get_required_area(), 90.0f);
+}
+
+TEST(ColumnRectDrawing, BadInputDrawsEmptyWithTheLineNamed) {
+    {  // No design results.
+        model m;
+        EXPECT_EQ(m.update(), 1);
+        EXPECT_EQ(bar_count(*m.drawing), 0);
+        EXPECT_NE(m.drawing->inq_update_note().Find("C1"), -1);
+        EXPECT_EQ(primitives_of(*m.drawing, CKT_Draw::KIND_SECTION), 0);
+        EXPECT_EQ(primitives_of(*m.drawing, CKT_Draw::KIND_RECT), 1);
+    }
+    {  // Nothing changed: nothing taken.
+        model m;
+        m.column[0]->set_rebar_column(model::result(kBar8, 4, 6, 70.0));
+        EXPECT_EQ(m.drawing->update_rebar(), 0);
+        EXPECT_EQ(bar_count(*m.drawing), 0);
+    }
+    {  // A section of no size: nothing drawn, no NaN.
+        model m;
+        m.drawing->set_dimension(0.0, 80.0);
+        EXPECT_EQ(m.drawing->update_drawing(), 1);
+        EXPECT_TRUE(m.drawing->get_primitives().empty());
+        EXPECT_NE(m.drawing->inq_update_note().Find("C1"), -1);
+    }
+    {  // More bars than the faces hold: drawn without bars, the line named.
+        model m;
+        m.column[0]->set_rebar_column(model::result(kBar10, 8, 14, 300.0));
+        EXPECT_EQ(m.update(), 1);
+        EXPECT_NE(m.drawing->inq_update_note().Find("C1"), -1);
+        EXPECT_EQ(bar_count(*m.drawing), 0);
+        EXPECT_FLOAT_EQ(m.drawing->get_required_area(), 300.0f);
+        for (const CKT_Draw::Primitive& p : m.drawing->get_primitives())
+            for (const MKT_Vector2d& q : p.points) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+    }
+}
+
+TEST(ColumnRectDrawing, CompareCopyAndEdit) {
+    model m;
+    CKT_DrawColumns_RECT& d = *m.drawing;
+    d.init_rebar(16, 4, 6, kBar8, 4.0);
+    d.get_stirrup(1) = CVORN_Stirrup(1, kHoop4, 10);
+    d.set_confined_length(80.0f);
+    CKT_DrawColumns_RECT other;
+    other.copy(&d);
+    EXPECT_EQ(other.is_equal(&d, 1, 1, 1, 1, 1), 1);
+    struct Case {
+        const char* what;
+        double w;
+        float lo;
+        int dims, conf;
+        int equal;
+    } cases[] = {
+        {"half a centimetre wider", 60.5, 80.0f, 1, 0, 1},
+        {"0.6 wider", 60.6, 80.0f, 1, 0, 0},
+        {"0.6 wider, sizes not compared", 60.6, 80.0f, 0, 1, 1},
+        {"confined length 0.5 longer", 60.0, 80.5f, 0, 1, 1},
+        {"confined length 0.6 longer", 60.0, 80.6f, 0, 1, 0},
+    };
+    for (const Case& c : cases) {
+        other.copy(&d);
+        other.set_dimension(c.w, 80.0);
+        other.set_confined_length(c.lo);
+        EXPECT_EQ(other.is_equal(&d, c.dims, c.conf, 0, 0, 0), c.equal) << c.what;
+    }
+    other.copy(&d);
+    other.get_side_bars().set_ties(3);
+    EXPECT_EQ(other.is_equal(&d, 1, 1, 1, 1, 0), 1);
+    EXPECT_EQ(other.is_equal(&d, 0, 0, 0, 0, 1), 0);
+    other.get_stirrup(1).md_Spacing = 12;
+    EXPECT_EQ(other.is_equal(&d, 0, 0, 0, 1, 0), 0);
+    CKT_DrawColumns plain;
+    EXPECT_EQ(d.is_equal(&plain, 0, 0, 0, 0, 0), 0);
+
+    // Taking items: sizes and the confined length; bars only when larger.
+    CKT_DrawColumns_RECT small;
+    small.set_dimension(50, 50);
+    small.init_rebar(10, kBar8, 4.0);
+    small.edit_items(&d, _EditOption::EDIT_LARGER, 0.0, 1, 1, 1, 1, 0);
+    EXPECT_EQ(bar_count(small), 16);
+    EXPECT_DOUBLE_EQ(small.get_dimension_w(), 60.0);
+    EXPECT_FLOAT_EQ(small.get_confined_length(), 80.0f);
+    EXPECT_EQ(small.get_stirrup(1).inq_text(), CString("#4@10"));
+    CKT_DrawColumns_RECT big;
+    big.copy(&d);
+    big.edit_items(&small, _EditOption::EDIT_SMALLER, 0.0, 0, 0, 1, 0, 0);
+    EXPECT_EQ(bar_count(big), 16);
+}
+
+TEST(ColumnRectDrawing, NoBarsAndReadiness) {
+    CKT_DrawColumns_RECT d;
+    long smallest = 0;
+    EXPECT_EQ(d.inq_max_rebar(&smallest), -1);
+    EXPECT_EQ(d.inq_max_stirrup(nullptr), -1);
+    EXPECT_EQ(d.is_ready_rebar(1), 0);
+    EXPECT_EQ(d.inq_bundle_max_num(), 0);
+    d.set_dimension(60, 80);
+    d.init_rebar(16, 4, 6, kBar8, 4.0);
+    EXPECT_EQ(d.is_ready_rebar(1), 1);
+    EXPECT_EQ(d.inq_max_rebar(&smallest), kBar8);
+    EXPECT_EQ(smallest, kBar8);
+}
+
+TEST(ColumnRectDrawing, StoredFormRoundTrip) {
+    CKT_DrawColumns_RECT d;
+    d.set_dimension(60, 80);
+    d.init_rebar(28, kBar10, 4.0);
+    d.set_Av_s(0.25f, 0.5f);
+    for (int z = 0; z < 3; ++z) d.get_stirrup(z) = CVORN_Stirrup(1, kHoop4, 10.0 + z);
+    const std::string bytes = vorn_test::store(d);
+    CKT_DrawColumns_RECT back;
+    vorn_test::load(back, bytes);
+    EXPECT_EQ(back.is_equal(&d, 1, 1, 1, 1, 1), 1);
+    EXPECT_FLOAT_EQ(back.get_Av_s(1), 0.5f);
+    EXPECT_EQ(back.get_end_bars(), d.get_end_bars());
+}
