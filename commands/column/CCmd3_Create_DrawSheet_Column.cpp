@@ -73,6 +73,19 @@ int CCmd3_Create_DrawSheet_Column::fill_lists(bool messages) {
     if (!mp_Building) return 0;
     if (std::vector<CVORN_FloorGroup>* groups = mp_Building->floorgroup_get(RUNTIME_CLASS(CKT_Column)))
         mo_FloorGroups = *groups;
+    if (mo_FloorGroups.empty()) {
+        // A building without column floor groups: each story is a group of
+        // its own.
+        std::vector<CKT_Floor*> stories;
+        mp_Building->get_FloorVector_No_Dummy_Base(stories);
+        for (CKT_Floor* story : stories) {
+            CVORN_FloorGroup g;
+            g.set_floor_open(story);
+            g.get_floors().push_back(story);
+            g.update_names(RUNTIME_CLASS(CKT_Column));
+            mo_FloorGroups.push_back(g);
+        }
+    }
     for (CVORN_FloorGroup& g : mo_FloorGroups) {
         long total = 0, designed = 0;
         CKT_Floor* first = g.get_floors().empty() ? nullptr : g.get_floors().front();

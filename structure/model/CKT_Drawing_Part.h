@@ -19,6 +19,7 @@ class CKT_DrawColumns;
 class CKT_DrawCtl_Beam;
 class CKT_DrawSpan;
 class CKT_Floor;
+class CKT_Member_Line;
 class CKT_Structure;
 class CRecord;
 class CVORN_MemberRebar_BeamRC;
@@ -104,6 +105,14 @@ public:
     virtual void DrawBeams_extent(double x, double y, CKT_Floor* story, long floors, const char* beam_name, int view,
                                   MKT_Vector3d& low, MKT_Vector3d& high, const MKT_Vector3d& eye,
                                   const MKT_Vector3d& target, const MKT_Vector3d& up) = 0;
+
+    // A new column drawing of the member's rectangular section
+    // (CKT_Member_Line::create_1_DrawColumns), the caller's; null for a
+    // section of another shape.
+    virtual CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) {
+        (void)member;
+        return nullptr;
+    }
 
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();

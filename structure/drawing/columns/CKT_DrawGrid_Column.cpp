@@ -8,6 +8,7 @@
 #include "CDxfOut.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_Parameters.h"
+#include "CKT_DrawColumns_RECT_drawing.h"
 #include "CKT_DrawColumns_Stack.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
@@ -67,6 +68,35 @@ CString block_name(const CString& name) {
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F || std::strchr("<>/\\\":;?*|=`", c)) c = '_';
     return CString(s.c_str());
 }
+
+// The table a drawing stands in, or null.
+const CKT_DrawGrid_Column* table_of(const CKT_DrawColumns& drawing) {
+    const CRecord* list = drawing.get_father();
+    return list ? dynamic_cast<const CKT_DrawGrid_Column*>(list->get_father()) : nullptr;
+}
+
+// A drawing in a table draws in its cell.
+struct Cell_Locator_Registrar {
+    Cell_Locator_Registrar() {
+        column_cell_locator() = [](const CKT_DrawColumns& drawing, Column_Cell& cell) {
+            const CKT_DrawGrid_Column* table = table_of(drawing);
+            if (!table) return false;
+            long c = 0, r = 0;
+            drawing.inq_location(c, r);
+            const size_t groups = table->get_y_lines().size() / CKT_DrawGrid_Column::kLinesPerGroup;
+            if (c < 0 || r < 0 || static_cast<size_t>(c) + 2 >= table->get_x_lines().size() ||
+                static_cast<size_t>(r) >= groups)
+                return false;
+            const CVORN_Location_DrawColumns at = table->get_location(static_cast<int>(c), static_cast<int>(r));
+            cell.x0 = at.x_left;
+            cell.x1 = at.x_right;
+            cell.y[0] = at.y_bottom;
+            cell.y[1] = at.y_top;
+            for (int i = 0; i < 6; ++i) cell.y[2 + i] = at.y_sub[i];
+            return true;
+        };
+    }
+} g_Cell_Locator;
 
 // Counters that name the DXF blocks, for the life of the program.
 long g_Table_Blocks = 0;
@@ -239,9 +269,15 @@ void CKT_DrawGrid_Column::get_rect(int col, int row, MKT_Vector3d& a, MKT_Vector
 // ---- labels --------------------------------------------------------------------
 
 void CKT_DrawGrid_Column::update_labels_FloorGroup(std::vector<CVORN_FloorGroup>* groups) {
+    // A group whose stories give no title (no story labels, a format that
+    // did not fit) is labelled by its story names.
+    auto label = [](const CVORN_FloorGroup& g) {
+        const CString title = g.inq_drawing_name_column();
+        return title.IsEmpty() ? g.inq_name("~", 1) : title;
+    };
     if (groups) {
         mo_Names_FloorGroup.clear();
-        for (const CVORN_FloorGroup& g : *groups) mo_Names_FloorGroup.push_back(g.inq_drawing_name_column());
+        for (const CVORN_FloorGroup& g : *groups) mo_Names_FloorGroup.push_back(label(g));
         return;
     }
     // Each row's stories, highest first.
@@ -269,7 +305,7 @@ void CKT_DrawGrid_Column::update_labels_FloorGroup(std::vector<CVORN_FloorGroup>
         }
         CVORN_FloorGroup group;
         group.get_floors() = rows[r];
-        mo_Names_FloorGroup[r] = group.inq_drawing_name_column();
+        mo_Names_FloorGroup[r] = label(group);
     }
 }
 
@@ -316,18 +352,25 @@ long CKT_DrawGrid_Column::update() {
     const double lowest = mo_Y.back();
     for (double& y : mo_Y) y -= lowest;
 
-    // Grid.
+    // Grid: the outline with the outer kind, the lines inside with the
+    // inner kind. Without the inner lines of each group, a group keeps the
+    // line above its section-size row and its bottom line.
+    std::vector<double> ys;
     if (P.mb_Draw_Inner_HLines) {
-        push_grid(P.mb_Grid_by_Segment, static_cast<unsigned>(mo_X.size()), static_cast<unsigned>(mo_Y.size()), mo_X,
-                  mo_Y);
+        ys = mo_Y;
     } else {
-        std::vector<double> ys{mo_Y[0], mo_Y[1]};
+        ys = {mo_Y[0], mo_Y[1]};
         for (size_t r = 0; r < R; ++r) {
             ys.push_back(mo_Y[kLinesPerGroup * r + 6]);
             ys.push_back(mo_Y[kLinesPerGroup * r + 7]);
         }
-        push_grid(P.mb_Grid_by_Segment, static_cast<unsigned>(mo_X.size()), static_cast<unsigned>(ys.size()), mo_X, ys);
     }
+    const double left = mo_X.front(), right = mo_X.back(), top = mo_Y.front(), bottom = mo_Y.back();
+    push_attribute(kGridOuter);
+    push_ply(5, {left, bottom, right, bottom, right, top, left, top, left, bottom});
+    push_attribute(kGridInner);
+    for (size_t i = 1; i + 1 < mo_X.size(); ++i) push_seg(mo_X[i], top, mo_X[i], bottom);
+    for (size_t i = 1; i + 1 < ys.size(); ++i) push_seg(left, ys[i], right, ys[i]);
     if (P.mb_Draw_Mark_On_Empty_Cell) draw_mark_on_empty_cell(kGridInner);
     push_seg(mo_X[0], mo_Y[0], mo_X[1], mo_Y[1]);
 
@@ -341,8 +384,10 @@ long CKT_DrawGrid_Column::update() {
     for (size_t r = 0; r < R; ++r) {
         const size_t top = kLinesPerGroup * r + 1;
         auto middle = [&](size_t i) { return (mo_Y[top + i] + mo_Y[top + i + 1]) / 2.0; };
+        push_attribute(kTextFloorGroup);
         push_ctl_text(kTextFloorGroup, u, middle(0), mo_Names_FloorGroup[r].GetString());
         if (P.mb_Stirrup_Title_At_Each_Cell) continue;
+        push_attribute(kTextItemName);
         push_ctl_text(kTextItemName, u, middle(1), "主　　筋");
         push_ctl_text(kTextItemName, u, middle(2), P.mo_Title_Stirrups[0].GetString());
         push_ctl_text(kTextItemName, u, middle(3), P.mo_Title_Stirrups[1].GetString());

@@ -24,7 +24,10 @@ long CKT_DrawSheet_Column::update() {
     }
     CKT_Draw& frame = get_rect();
     frame.empty();
-    if (control) frame.set_entity_attributes(&control->get_array_entity_attribute());
+    if (auto* columns = dynamic_cast<CKT_DrawCtl_Column*>(control))
+        frame.set_entity_attributes(&columns->get_array_entity_attribute());
+    else if (control)
+        frame.set_entity_attributes(&control->get_array_entity_attribute());
     frame.push_attribute(0);
     frame.push_rect(0, 0.0, 0.0, w, h);
     for (CRecord* child : get_drawings())

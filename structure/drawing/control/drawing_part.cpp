@@ -5,6 +5,9 @@
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Member_Line.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -99,6 +102,11 @@ public:
     }
     int get_DrawColumns_pointer(CVORN_XAR& xar, ULONGLONG id, CKT_DrawColumns*& slot) override {
         return xar.get_pointer(id, slot);
+    }
+
+    CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) override {
+        if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(member.get_pFrame_Section())) return nullptr;
+        return new CKT_DrawColumns_RECT;
     }
 
     CKT_DrawBeams* new_DrawBeams(double x, double y, CKT_Floor* story, long floors,
