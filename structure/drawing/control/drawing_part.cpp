@@ -2,6 +2,8 @@
 // part ask of the drawing controllers and the drawings, registered when the
 // library loads. Also the building's typed access to its controllers, which
 // only this part and those above it use.
+#include <utility>
+
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
@@ -105,8 +107,15 @@ public:
     }
 
     CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) override {
-        if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(member.get_pFrame_Section())) return nullptr;
-        return new CKT_DrawColumns_RECT;
+        auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(member.get_pFrame_Section());
+        if (!section) return nullptr;
+        auto* drawing = new CKT_DrawColumns_RECT;
+        // The section's size before the drawing finds its members (the
+        // layout of the sheets needs it); axis 1 draws the section turned.
+        double w = section->get_Width(), h = section->get_Depth();
+        if (member.inq_DrawSection_End_Axis() == 1) std::swap(w, h);
+        drawing->set_dimension(w, h);
+        return drawing;
     }
 
     CKT_DrawBeams* new_DrawBeams(double x, double y, CKT_Floor* story, long floors,

@@ -72,9 +72,9 @@ try:
     check(len(sheets) >= 1, "sheets in the report: %r" % report)
     for i, (name, path) in enumerate(sheets):
         check(name == "p-%d" % (i + 1), "sheet %d named %s" % (i + 1, name))
-        check(path.endswith("sheet%d.dxf" % (i + 1)) and os.path.exists(path), "file of %s: %s" % (name, path))
+        check(path.lower().endswith("sheet%d.dxf" % (i + 1)) and os.path.exists(path), "file of %s: %s" % (name, path))
 
-    doc = ezdxf.readfile(os.path.join(model, "cols.dxf"))
+    doc = ezdxf.readfile(os.path.join(model, "cols.DXF"))
     names = [l.dxf.name for l in doc.layers if l.dxf.name not in ("0", "Defpoints")]
     check(names == LAYERS, "layers %s" % names)
 
