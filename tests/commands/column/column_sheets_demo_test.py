@@ -51,6 +51,28 @@ def extent(entity):
     return max(xs) - min(xs), max(ys) - min(ys)
 
 
+def points(entity):
+    if entity.dxftype() == "LWPOLYLINE":
+        return [(p[0], p[1]) for p in entity.get_points()]
+    if entity.dxftype() == "POLYLINE":
+        return [(v.dxf.location.x, v.dxf.location.y) for v in entity.vertices]
+    if entity.dxftype() == "CIRCLE":
+        return [(entity.dxf.center.x, entity.dxf.center.y)]
+    return []
+
+
+def box(entity):
+    p = points(entity)
+    if not p:
+        return None
+    return min(q[0] for q in p), min(q[1] for q in p), max(q[0] for q in p), max(q[1] for q in p)
+
+
+def centre(entity):
+    b = box(entity)
+    return ((b[0] + b[2]) / 2, (b[1] + b[3]) / 2) if b else None
+
+
 work = tempfile.mkdtemp(prefix="column-sheets-")
 try:
     model = os.path.join(work, "model")
@@ -95,8 +117,16 @@ try:
         block = blocks[n]
         texts = [e.dxf.text for e in block.query("TEXT MTEXT") if e.dxf.layer == "文字-主筋根數"]
         expected = sum(int(c) for t in texts for c in re.findall(r"(\d+)-#\d+", t))
-        symbols = [e for e in block if e.dxf.layer == "主筋斷面"]
-        bars = len([e for e in symbols if e.dxftype() == "CIRCLE"]) or len(symbols)
+        # The bar symbols inside the section's outline (the bar texts carry
+        # a symbol of their own beside them).
+        boxes = [box(e) for e in block if e.dxf.layer == "柱斷面線"]
+        boxes = [b for b in boxes if b]
+        outline = max(boxes, key=lambda b: (b[2] - b[0]) * (b[3] - b[1])) if boxes else None
+        bars = 0
+        for e in block:
+            c = centre(e) if e.dxf.layer == "主筋斷面" else None
+            if c and outline and outline[0] <= c[0] <= outline[2] and outline[1] <= c[1] <= outline[3]:
+                bars += 1
         check(bars == expected and bars > 0, "%s: %d bar symbols, bar texts count %d (%s)" % (n, bars, expected, texts))
         bars_total += bars
         size = [e.dxf.text for e in block.query("TEXT MTEXT") if e.dxf.layer == "文字-斷面尺寸"]
