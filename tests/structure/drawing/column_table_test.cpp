@@ -124,6 +124,16 @@ TEST(ColumnTable, EmptyCellsAreStruckOnlyWhenAskedAndTheCornerDiagonalAlways) {
         f.line("C2", 60, 60, {});      // all three empty
         f.table->update();
         EXPECT_EQ(f.count_kind(CKT_Draw::KIND_CTL, 2), marks ? 4 : 0) << marks;
+        // Each mark is a stroke across its cell, from its lower left.
+        for (const CKT_Draw::Primitive& p : f.table->get_primitives()) {
+            if (p.kind != CKT_Draw::KIND_CTL || p.code != 2) continue;
+            std::vector<std::vector<MKT_Vector2d>> lines;
+            f.table->outline(p, lines);
+            ASSERT_EQ(lines.size(), 1u);
+            ASSERT_EQ(lines[0].size(), 2u);
+            EXPECT_LT(lines[0][0].x, lines[0][1].x);
+            EXPECT_LT(lines[0][0].y, lines[0][1].y);
+        }
         // The diagonal of the top-left corner cell.
         bool diagonal = false;
         for (const CKT_Draw::Primitive& p : f.table->get_primitives())
