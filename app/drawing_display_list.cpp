@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "CKT_Draw.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CMatrix.h"
 #include "display_painter.h"
 #include "display_sink.h"
 #include "view_camera.h"
@@ -44,20 +47,33 @@ QFont drawing_display_list::text_font() {
 
 void drawing_display_list::build(CRecord* root) {
     m_items.clear();
-    if (root) walk(*root, 0);
+    if (root) walk(*root, 0, MKT_Vector3d(0.0, 0.0, 0.0));
 }
 
-void drawing_display_list::walk(CRecord& record, int depth) {
+void drawing_display_list::walk(CRecord& record, int depth, const MKT_Vector3d& offset) {
     if (depth > kMaxDepth || !record.is_visible()) return;
-    if (auto* d = dynamic_cast<CKT_Draw*>(&record)) add_drawing(*d);
+    MKT_Vector3d inner = offset;
+    // A column sheet stands at its place among the sheets; the drawings of
+    // a column table stand in the table's own coordinates.
+    if (auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(&record)) {
+        CMatrix m;
+        if (sheet->get_transform_this(m)) inner = inner + m.map_pt(MKT_Vector3d(0.0, 0.0, 0.0));
+    }
+    if (auto* d = dynamic_cast<CKT_Draw*>(&record)) {
+        add_drawing(*d, offset);
+        if (dynamic_cast<CKT_DrawGrid_Column*>(d))
+            inner = inner + MKT_Vector3d(d->get_starting_point().x, d->get_starting_point().y, 0.0);
+    }
     const long n = record.get_fieldcount();
     for (long i = 1; i < n; ++i)
-        if (CRecord* f = record.get_field(i); f && f != &record) walk(*f, depth + 1);
+        if (CRecord* f = record.get_field(i); f && f != &record) walk(*f, depth + 1, inner);
 }
 
-void drawing_display_list::add_drawing(CKT_Draw& drawing) {
+void drawing_display_list::add_drawing(CKT_Draw& drawing, const MKT_Vector3d& offset) {
     const MKT_Vector2d o = drawing.get_starting_point();
-    const auto at = [&o](const MKT_Vector2d& p) { return MKT_Vector3d(o.x + p.x, o.y + p.y, 0.0); };
+    const auto at = [&o, &offset](const MKT_Vector2d& p) {
+        return MKT_Vector3d(offset.x + o.x + p.x, offset.y + o.y + p.y, offset.z);
+    };
     std::vector<std::vector<MKT_Vector2d>> lines;
     for (const CKT_Draw::Primitive& p : drawing.get_primitives()) {
         drawing_item base;

@@ -35,8 +35,9 @@ class drawing_display_list {
 public:
     // Every visible drawing below root (itself included).
     void build(CRecord* root);
-    // One drawing's primitives appended.
-    void add_drawing(CKT_Draw& drawing);
+    // One drawing's primitives appended, moved by offset (the place of what
+    // holds it: a column sheet's place, a column table's starting point).
+    void add_drawing(CKT_Draw& drawing, const MKT_Vector3d& offset = MKT_Vector3d(0.0, 0.0, 0.0));
     void clear() { m_items.clear(); }
 
     const std::vector<drawing_item>& items() const { return m_items; }
@@ -60,7 +61,7 @@ public:
     };
 
 private:
-    void walk(CRecord& record, int depth);
+    void walk(CRecord& record, int depth, const MKT_Vector3d& offset);
 
     std::vector<drawing_item> m_items;
 };

@@ -144,6 +144,11 @@ void CKT_Draw::push_ctl(unsigned code, long a, long b, void* data) {
         // The counts and numbers were appended just before.
         p.first_number = p.b > numbers ? 0 : numbers - p.b;
         p.first_np = p.a > counts ? 0 : counts - p.a;
+    } else if (code == 2) {
+        // A stroke of a points whose coordinates were appended just before.
+        const long n = 2 * p.a;
+        p.first_number = n > numbers ? 0 : numbers - n;
+        p.first_np = counts;
     } else {
         p.first_number = numbers;
         p.first_np = counts;

@@ -14,7 +14,8 @@
 // Arrays beside the primitives: texts (get_Array_String, a primitive names
 // its text by index), numbers of control records (get_Array_Boundary_Ply_Point,
 // single precision) and item counts of bar polylines
-// (get_Array_Boundary_Ply_Np). Control record 15 (a bar polyline) takes the
+// (get_Array_Boundary_Ply_Np). Control record 2 (a stroke) takes the 2a
+// numbers (a points) appended just before it. Control record 15 (a bar polyline) takes the
 // a counts and b numbers appended just before it; 16 and 17 (a straight or
 // aligned dimension in the style `data` points to) take the b numbers
 // appended just after it.

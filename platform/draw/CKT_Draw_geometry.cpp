@@ -141,7 +141,17 @@ void CKT_Draw::outline(const Primitive& p, std::vector<std::vector<MKT_Vector2d>
         long first = 0, count = 0;
         inq_numbers(p, first, count);
         const float* n = mo_Numbers.data() + first;
-        if (p.code == 15) {
+        if (p.code == 2) {
+            // A stroke through a points, x and y alternating from its first
+            // number.
+            const long size = static_cast<long>(mo_Numbers.size());
+            if (p.a < 2 || p.first_number < 0 || p.first_number + 2 * p.a > size) break;
+            Line l;
+            for (long k = 0; k < p.a; ++k)
+                l.emplace_back(mo_Numbers[static_cast<size_t>(p.first_number + 2 * k)],
+                               mo_Numbers[static_cast<size_t>(p.first_number + 2 * k + 1)]);
+            lines.push_back(l);
+        } else if (p.code == 15) {
             // a polylines, their point counts in the count array, their
             // points (x, y) in the numbers.
             long used = 0;

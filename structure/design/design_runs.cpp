@@ -225,8 +225,6 @@ void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<C
     }
 }
 
-void CKT_Building::update_drawing_column(std::vector<CKT_Member_Line*>&, CString&) {}
-
 void CKT_Building::prepare_RC_Column_tables(std::vector<CKT_Column_RC*>& columns,
                                             std::vector<CVORN_Capacity_Table*>& needed,
                                             std::vector<CVORN_Capacity_Table*>& created, std::vector<CString>& others) {

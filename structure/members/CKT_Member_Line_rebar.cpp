@@ -11,6 +11,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section.h"
@@ -244,8 +245,9 @@ CKT_DrawColumns* CKT_Member_Line::create_1_DrawColumns() {
     if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(mp_Frame_Section) &&
         !dynamic_cast<CKT_Frame_Section_Circle*>(mp_Frame_Section))
         return nullptr;
-    // The column drawings are not part of this library yet: no drawing.
-    CVORN_Error::report("CKT_Member_Line::create_1_DrawColumns", __LINE__, "NGS: column drawings not built");
+    if (CKT_DrawColumns* drawing = CKT_Drawing_Part::get().new_DrawColumns(*this)) return drawing;
+    // Drawings of circular sections are not part of this library yet.
+    CVORN_Error::report("CKT_Member_Line::create_1_DrawColumns", __LINE__, "NGS: circular column drawings not built");
     return nullptr;
 }
 

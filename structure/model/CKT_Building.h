@@ -170,6 +170,18 @@ public:
     void read_talm_relate_drawings();
     void read_talm_update_drawings();
 
+    // ---- column drawing sheets (drawing part: CKT_Building_column_drawings.cpp) ----
+    // Column tables of the groups whose drawn flag is set and the RC columns
+    // and braces on the frames, on new column sheets "p-<n>" of the column
+    // controller; existing sheets stay. 1.
+    int create_drawing_column(std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames);
+    // The tallest section of each group's first story on the frames (0 for
+    // a group not drawn).
+    void create_drawing_column_phase0_compute_heights(std::vector<CVORN_FloorGroup>& groups,
+                                                      std::vector<CKT_Frame*>& frames, std::vector<double>& heights);
+    // The tables and sheets of one batch of groups that fit a sheet's height.
+    int create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames);
+
     // ---- model operations (CKT_Building_model.cpp) ------------------------------
     // A new joint of that name at the point, filed in Joints; null when the
     // building refuses it.
@@ -600,6 +612,9 @@ public:
     long prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& columns);
     // The drawings of these members brought up to date, their messages
     // appended to text (no drawings exist in this build: nothing changes).
+    // Columns (drawing part): the column groups the members touch are
+    // updated, then the column sheets and drawings and the members' links
+    // to them; text is set to the report of the groups.
     void update_drawing_beam(std::vector<CKT_Beam_RC*>& beams, CString& text);
     void update_drawing_column(std::vector<CKT_Member_Line*>& members, CString& text);
     // Per story, the RC beams (columns) whose design rebar fails their own

@@ -19,6 +19,7 @@ class CKT_DrawColumns;
 class CKT_DrawCtl_Beam;
 class CKT_DrawSpan;
 class CKT_Floor;
+class CKT_Member_Line;
 class CKT_Structure;
 class CTALM_Building2;
 class CVORN_Ctl_CStdioFile;
@@ -118,6 +119,13 @@ public:
     // destination of the pair); what was merged and what was dropped goes to
     // report.
     virtual void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) = 0;
+    // A new column drawing of the member's rectangular section
+    // (CKT_Member_Line::create_1_DrawColumns), the caller's; null for a
+    // section of another shape.
+    virtual CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) {
+        (void)member;
+        return nullptr;
+    }
 
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();

@@ -1,12 +1,44 @@
 #pragma once
 // A column drawing sheet: a sheet of the column drawing controller holding
-// column drawings (CKT_DrawColumns).
+// column tables (CKT_DrawGrid_Column). Its update draws the sheet outline
+// (layer kind 0 of the controller) and then updates its tables; its DXF
+// contents are the outline and every table, placed by the sheet's own
+// transform.
+#include <vector>
+
 #include "CKT_DrawSheet.h"
+
+class CKT_DrawColumns;
 
 class CKT_DrawSheet_Column : public CKT_DrawSheet {
     DECLARE_SERIAL(CKT_DrawSheet_Column)
 
 public:
-    // A CKT_DrawColumns is appended: 1; anything else: 0, not taken.
+    CKT_DrawSheet_Column();
+
+    // A CKT_DrawGrid_Column is appended: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
+    // Places the sheet, draws its outline (0, 0) - (W, H), then updates
+    // every table in order: 1.
+    long update() override;
+    // "System_PreDestory" (any case) goes on to every table of the sheet.
+    // 0 always.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
+    // The tree menu: name, tree and view items, "del".
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    // The outline and every table through the sheet's transform moved by
+    // origin (scale 1 assumed); flag non-zero writes each table and drawing
+    // as blocks.
+    void export_2_ACAD_contents(CDxfOut& out, MKT_Vector3d origin, double* scale, int flag) override;
+
+    // The shear check of the drawings on the sheet. The check of a drawing
+    // comes with the confinement check of the column drawings: until then
+    // it answers, in the first text, that it is not built in this build,
+    // and nothing is listed: 0.
+    long check_shear(std::vector<CKT_DrawColumns*>& failed, std::vector<CKT_DrawColumns*>& passed, CString& text1,
+                     CString& text2);
+
+    // The number of tables on the sheet.
+    long get_DrawList_count() const { return static_cast<long>(get_drawings().size()); }
 };

@@ -2,9 +2,14 @@
 // part ask of the drawing controllers and the drawings, registered when the
 // library loads. Also the building's typed access to its controllers, which
 // only this part and those above it use.
+#include <utility>
+
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Member_Line.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -118,6 +123,16 @@ public:
         CKT_DrawCtl_Beam* to = destination.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
+    CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) override {
+        auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(member.get_pFrame_Section());
+        if (!section) return nullptr;
+        auto* drawing = new CKT_DrawColumns_RECT;
+        // The section's size before the drawing finds its members (the
+        // layout of the sheets needs it); axis 1 draws the section turned.
+        double w = section->get_Width(), h = section->get_Depth();
+        if (member.inq_DrawSection_End_Axis() == 1) std::swap(w, h);
+        drawing->set_dimension(w, h);
+        return drawing;
     }
 
     CKT_DrawBeams* new_DrawBeams(double x, double y, CKT_Floor* story, long floors,

@@ -18,8 +18,11 @@
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_DrawSheet_Column.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CVORN_Ctl_CStdioFile.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
@@ -66,6 +69,7 @@ struct column_model {
     probe_steel* steel = nullptr;
     CKT_Group_Column* group = nullptr;
     CKT_DrawSheet_Column* sheet = nullptr;
+    CKT_DrawGrid_Column* table = nullptr;
 
     column_model() {
         building =
@@ -96,6 +100,8 @@ struct column_model {
         sheet = new CKT_DrawSheet_Column;
         sheet->set_name("p-1");
         control()->add_record(sheet);
+        table = new CKT_DrawGrid_Column;
+        sheet->add_record(table);
     }
     CKT_Floor* story(int s) const {
         static const char* const names[] = {"3F", "2F", "1F"};
@@ -106,7 +112,7 @@ struct column_model {
     CKT_DrawColumns* add(const char* name, int s, short count) {
         auto* d = new CKT_DrawColumns;
         d->init_data(story(s), count, name);
-        EXPECT_EQ(sheet->add_record(d), 1);
+        EXPECT_EQ(table->add_record(d), 1);
         return d;
     }
 };

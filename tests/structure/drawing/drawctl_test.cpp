@@ -21,6 +21,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
@@ -121,9 +122,15 @@ struct model {
         auto* drawing = new CKT_DrawColumns;
         drawing->set_name(column);
         drawing->set_floor_start(building->get_floor("2F"), static_cast<short>(stories));
-        EXPECT_EQ(sheet->add_record(drawing), 1);
+        auto* table = new CKT_DrawGrid_Column;
+        EXPECT_EQ(sheet->add_record(table), 1);
+        EXPECT_EQ(table->add_record(drawing), 1);
         building->get_DrawCtl_Column()->add_record(sheet);
         return sheet;
+    }
+    // The column table of a column sheet.
+    static CKT_DrawGrid_Column* table_of(CKT_DrawSheet* sheet) {
+        return dynamic_cast<CKT_DrawGrid_Column*>(sheet->get_children().front());
     }
     CKT_DrawSpan* span(long sheet, long drawing_index, long index) {
         std::vector<CKT_DrawSheet*> sheets;
@@ -393,7 +400,7 @@ TEST_F(DrawCtl, ABeamOrASpanThatGoesLeavesNoLinkBehind) {
 TEST_F(DrawCtl, ColumnDrawingsLinkTheirMembersTheLastDrawingWinning) {
     model m;
     auto* sheet = m.add_column_sheet("c-1", "C1");
-    auto* first = dynamic_cast<CKT_DrawColumns*>(sheet->get_children().front());
+    auto* first = model::table_of(sheet)->DrawColumns_get().get_at(0);
     // A brace linked to a drawing that no longer names it loses the link.
     m.brace->set_plot(first);
     m.building->get_DrawCtl_Column()->relate_plot_2_member();
@@ -405,11 +412,11 @@ TEST_F(DrawCtl, ColumnDrawingsLinkTheirMembersTheLastDrawingWinning) {
     auto* later = new CKT_DrawColumns;
     later->set_name("C1");
     later->set_floor_start(m.building->get_floor("1F"), 1);
-    ASSERT_EQ(sheet->add_record(later), 1);
+    ASSERT_EQ(model::table_of(sheet)->add_record(later), 1);
     auto* of_brace = new CKT_DrawColumns;
     of_brace->set_name("BR1");
     of_brace->set_floor_start(m.building->get_floor("2F"), 2);
-    ASSERT_EQ(sheet->add_record(of_brace), 1);
+    ASSERT_EQ(model::table_of(sheet)->add_record(of_brace), 1);
     m.building->get_DrawCtl_Column()->relate_plot_2_member();
     EXPECT_EQ(m.column[0]->plot(), first);
     EXPECT_EQ(m.column[1]->plot(), later);
@@ -491,7 +498,8 @@ TEST_F(DrawCtl, SheetsDrawingsAndSpansComeBackFromTheBinaryFile) {
     ASSERT_EQ(sheets.size(), 1u);
     EXPECT_NE(dynamic_cast<CKT_DrawSheet_Column*>(sheets[0]), nullptr);
     ASSERT_EQ(sheets[0]->get_children().size(), 1u);
-    EXPECT_EQ(sheets[0]->get_children()[0]->get_name(), "C1");
+    ASSERT_EQ(model::table_of(sheets[0])->DrawColumns_get().get_count(), 1);
+    EXPECT_EQ(model::table_of(sheets[0])->DrawColumns_get().get_at(0)->get_name(), "C1");
 
     // Emptying the loaded controllers leaves no link to a freed span.
     loaded.get_DrawCtl_Beam()->empty();

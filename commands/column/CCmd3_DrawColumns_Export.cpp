@@ -1,0 +1,347 @@
+#include "CCmd3_DrawColumns_Export.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "CDxfOut.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CMatrix.h"
+#include "KTUI_notify.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_DrawColumns_Export, CCmd3)
+
+namespace {
+
+const char* const kSection = "CCmd3_DrawColumns_Export";
+
+CString typed(const std::map<CString, CString>& table, const char* key, bool& found) {
+    for (const auto& [k, v] : table)
+        if (k.CompareNoCase(key) == 0) {
+            found = true;
+            return v;
+        }
+    found = false;
+    return CString();
+}
+
+CString as_folder(const CString& folder) {
+    std::string s = folder.str();
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return CString(s.c_str());
+}
+
+void report_failure(const CString& text) {
+    AfxMessageBox(text.GetString(), MB_OK);
+    CKTUI_Manager::get()->report_error(text);
+}
+
+unsigned int rgb_of(const CTALM_Entity_Attribute& a) {
+    auto byte = [](float v) {
+        const float c = v < 0 ? 0 : v > 1 ? 1 : v;
+        return static_cast<unsigned int>(c * 255.0f + 0.5f);
+    };
+    return byte(a.mf_Red) | (byte(a.mf_Green) << 8) | (byte(a.mf_Blue) << 16);
+}
+
+}  // namespace
+
+CCmd3_DrawColumns_Export::CCmd3_DrawColumns_Export() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    profile_io(0);
+}
+
+CCmd3_DrawColumns_Export::~CCmd3_DrawColumns_Export() { profile_io(1); }
+
+void CCmd3_DrawColumns_Export::profile_io(long io) {
+    if (io) {
+        ini_write(kSection, "FileName", nullptr, "%s", mo_FileName.GetString());
+        ini_write(kSection, "version", nullptr, "%ld", ml_Version);
+        ini_write(kSection, "1File_or_NFiles", nullptr, "%ld", ml_File_Mode);
+        ini_write(kSection, "mb_By_Block", nullptr, "%ld", static_cast<long>(mb_By_Block));
+        ini_write(kSection, "align.mb_LeftDwon", nullptr, "%ld", static_cast<long>(mb_Align));
+        CString point;
+        point.Format("%.3lf,%.3lf,%.3lf", mo_Align_Point.x, mo_Align_Point.y, mo_Align_Point.z);
+        ini_write(kSection, "align.mo_Point3d", nullptr, "%s", point.GetString());
+        return;
+    }
+    mo_FileName = ini_read(kSection, "FileName", "page.dxf", nullptr);
+    const long versions = static_cast<long>(CDxfOut::get_FileVersions().size());
+    if (ini_read(kSection, "version", "4", nullptr, "%ld", &ml_Version) != 1 || ml_Version < 0 || ml_Version >= versions)
+        ml_Version = 0;
+    if (ini_read(kSection, "1File_or_NFiles", "0", nullptr, "%ld", &ml_File_Mode) != 1) ml_File_Mode = 0;
+    ini_read(kSection, "mb_By_Block", "0", nullptr, "%d", &mb_By_Block);
+    ini_read(kSection, "align.mb_LeftDwon", "0", nullptr, "%d", &mb_Align);
+    const CString point = ini_read(kSection, "align.mo_Point3d", "0.,0.,0.", nullptr);
+    double x = 0, y = 0, z = 0;
+    if (std::sscanf(point.GetString(), "%lf , %lf , %lf", &x, &y, &z) == 3) mo_Align_Point = MKT_Vector3d(x, y, z);
+}
+
+void CCmd3_DrawColumns_Export::sheets(std::vector<CKT_DrawSheet_Column*>& out) const {
+    out.clear();
+    CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (!control) return;
+    std::vector<CKT_DrawSheet*> all;
+    control->get_DrawSheets(all);
+    for (CKT_DrawSheet* s : all)
+        if (auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(s)) out.push_back(sheet);
+}
+
+int CCmd3_DrawColumns_Export::prepare() {
+    if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
+        report_failure("無樓層資料");
+        return 0;
+    }
+    std::vector<CKT_DrawSheet_Column*> list;
+    sheets(list);
+    if (list.empty()) {
+        report_failure("無柱圖設定");
+        return 0;
+    }
+    CKT_Database_Channel* channel = mp_Building->get_database_channel();
+    mo_Path = as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
+                                                                      : mp_Building->get_filepath());
+    double w = 0, h = 0;
+    mp_Building->get_DrawCtl_Column()->get_dimension(w, h);
+    mo_Size.Format("%.1f x %.1f", w, h);
+    mo_Sheet_Flags.assign(list.size(), 1);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (list[i]->get_DrawList_count() == 0) mo_Sheet_Flags[i] = 2;
+    return 1;
+}
+
+long CCmd3_DrawColumns_Export::DoCmd() {
+    if (!prepare()) return KTUI_CMD_NOTHING;
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!prepare()) return KTUI_CMD_FAILED;
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    bool found = false;
+    CString v = typed(table, "file", found);
+    if (found && !v.IsEmpty()) {
+        // A path of its own decides its folder; a bare name lands in the
+        // model folder.
+        const std::filesystem::path p(v.str());
+        if (p.has_parent_path()) {
+            mo_Path = as_folder(CString(p.parent_path().string().c_str()));
+            mo_FileName = CString(p.filename().string().c_str());
+        } else {
+            mo_FileName = v;
+        }
+    }
+    v = typed(table, "mode", found);
+    if (found) ml_File_Mode = std::atol(v.GetString()) ? 1 : 0;
+    v = typed(table, "by_block", found);
+    if (found) mb_By_Block = v == "1" || v.CompareNoCase("yes") == 0;
+    v = typed(table, "version", found);
+    if (found) {
+        ml_Version = std::atol(v.GetString());
+        if (ml_Version < 0 || ml_Version >= static_cast<long>(CDxfOut::get_FileVersions().size())) ml_Version = 0;
+    }
+    v = typed(table, "align", found);
+    if (found) mb_Align = v == "1" || v.CompareNoCase("yes") == 0;
+    v = typed(table, "point", found);
+    if (found) {
+        double x = 0, y = 0, z = 0;
+        if (std::sscanf(v.GetString(), "%lf , %lf , %lf", &x, &y, &z) == 3) mo_Align_Point = MKT_Vector3d(x, y, z);
+    }
+    v = typed(table, "sheets", found);
+    if (found && v.CompareNoCase("all") != 0) {
+        std::vector<CKT_DrawSheet_Column*> list;
+        sheets(list);
+        std::vector<CString> names;
+        std::stringstream in(v.str());
+        std::string item;
+        while (std::getline(in, item, ','))
+            if (!CString(item.c_str()).Trim().IsEmpty()) names.push_back(CString(item.c_str()).Trim());
+        for (const CString& name : names) {
+            bool known = false;
+            for (CKT_DrawSheet_Column* s : list) known = known || s->get_name() == name;
+            if (!known) {
+                report_failure("NG: RC.DrawColumns.Export: no column sheet " + name);
+                return KTUI_CMD_FAILED;
+            }
+        }
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (mo_Sheet_Flags[i] == 2) continue;
+            bool chosen = false;
+            for (const CString& name : names) chosen = chosen || list[i]->get_name() == name;
+            mo_Sheet_Flags[i] = chosen ? 1 : 0;
+        }
+    }
+    set_model_changed(0);
+    return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
+}
+
+long CCmd3_DrawColumns_Export::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "存檔", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("");
+    dlg_item_buttons("全選 1/t反相 1", 1, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
+    dlg_item_text("1.1 Path", mo_Path, 0, 1);
+    const int cut = std::max(mo_FileName.ReverseFind('\\'), mo_FileName.ReverseFind('/'));
+    if (cut >= 0) mo_FileName = mo_FileName.Mid(cut + 1);
+    dlg_item_text("1.2 檔名", mo_FileName, 0, 1);
+    dlg_item_combo("1.3 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
+    dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
+    static const std::vector<CString> kModes{"共存一檔", "分存多檔"};
+    dlg_item_combo("1.5 共存分存", kModes, ml_File_Mode, 1);
+    dlg_item_checkbox("1.6 By Block", mb_By_Block, 1);
+    dlg_item_checkbox("1.7.1 圖紙左下點要對位\ndef=no", mb_Align, 1);
+    dlg_item_point("1.7.2 指定對位點\nDWG檔案之圖框左下點座標\ndef=0,0,0", &mo_Align_Point.x, "%.3lf,%.3lf,%.3lf", 1, 1);
+    dlg_item_group("哪幾張圖");
+    std::vector<CKT_DrawSheet_Column*> list;
+    sheets(list);
+    mo_Sheet_Flags.resize(list.size(), 1);
+    for (size_t i = 0; i < list.size(); ++i) {
+        CString label;
+        const long tables = list[i]->get_DrawList_count();
+        if (tables > 0) {
+            label.Format("%s [%2d]", list[i]->get_name().GetString(), static_cast<int>(tables));
+            dlg_item_checkbox(label.GetString(), mo_Sheet_Flags[i], 1);
+        } else {
+            mo_Sheet_Flags[i] = 2;
+            label.Format("%s [%s]", list[i]->get_name().GetString(), "無柱");
+            static int unchecked = 0;
+            dlg_item_checkbox(label.GetString(), unchecked, 0);
+        }
+    }
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_DrawColumns_Export::OnGridNotify(unsigned long long code, long long item) {
+    if (code != 21) return 0;
+    const long id = dlg_getItemID(item);
+    if (id != ml_Id_All && id != ml_Id_Invert) return 0;
+    for (int& f : mo_Sheet_Flags)
+        if (f != 2) f = id == ml_Id_All ? 1 : !f;
+    dlg_flushControl_Item();
+    return 0;
+}
+
+long CCmd3_DrawColumns_Export::CBS() {
+    do_export();
+    return 1;
+}
+
+int CCmd3_DrawColumns_Export::do_export() {
+    CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (!control) return 0;
+    std::vector<CKT_DrawSheet_Column*> list;
+    sheets(list);
+    const std::vector<CString>& versions = CDxfOut::get_FileVersions();
+    const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size())
+                                ? versions[static_cast<size_t>(ml_Version)]
+                                : versions.front();
+    // The name as given, in the folder; its extension decides the type.
+    const std::filesystem::path full = std::filesystem::path(mo_Path.str()) / mo_FileName.str();
+    std::string ext = full.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const CString type = ext == ".DXF" ? "dxf" : "dwg";
+    const std::string stem = (full.parent_path() / full.stem()).string();
+
+    std::vector<CTALM_Entity_Attribute>* attributes = &control->get_array_entity_attribute();
+    auto write = [&](const std::vector<CKT_DrawSheet_Column*>& chosen, const CString& path, CString& written) {
+        CDxfOut out;
+        if (!out.open_file_new()) return CString("NG: 無法開始繪圖");
+        if (attributes)
+            for (const CTALM_Entity_Attribute& a : *attributes)
+                out.add_layer(a.mo_Layer.GetString(), rgb_of(a), static_cast<short>(a.mu_LinePattern));
+        double scale[3] = {1.0, 1.0, 1.0};
+        for (CKT_DrawSheet_Column* sheet : chosen) {
+            MKT_Vector3d offset(0.0, 0.0, 0.0);
+            if (mb_Align) {
+                CMatrix m;
+                sheet->get_transform(m);
+                const MKT_Vector3d placed = m.map_pt(MKT_Vector3d(0.0, 0.0, 0.0));
+                offset = MKT_Vector3d(mo_Align_Point.x - placed.x, mo_Align_Point.y - placed.y,
+                                      mo_Align_Point.z - placed.z);
+            }
+            sheet->export_2_ACAD_contents(out, offset, scale, mb_By_Block);
+        }
+        if (!out.save_file(path.GetString(), version.GetString(), type.GetString())) return out.get_error();
+        written = out.get_saved_path();
+        return CString();
+    };
+
+    CString report = "      檔名\n";
+    report += CString(std::string(60, '-').c_str()) + "\n";
+    CString failures;
+    long failed = 0;
+    auto note = [&](const CString& error, const CString& line_ok, const CString& line_ng) {
+        if (error.IsEmpty()) {
+            report += line_ok;
+        } else {
+            report += line_ng;
+            failures += error + "\n";
+            ++failed;
+        }
+    };
+    if (ml_File_Mode == 0) {
+        std::vector<CKT_DrawSheet_Column*> chosen;
+        for (size_t i = 0; i < list.size(); ++i)
+            if (i < mo_Sheet_Flags.size() && mo_Sheet_Flags[i] == 1) chosen.push_back(list[i]);
+        CString path;
+        path.Format("%s%s", stem.c_str(), ext.c_str());
+        CString written;
+        const CString error = write(chosen, path, written);
+        CString ok, ng;
+        ok.Format("%s\n", written.GetString());
+        ng.Format("%s -> %s\n", path.GetString(), error.GetString());
+        note(error, ok, ng);
+    } else {
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (i >= mo_Sheet_Flags.size() || mo_Sheet_Flags[i] != 1) continue;
+            CString path;
+            path.Format("%s%d%s", stem.c_str(), static_cast<int>(i) + 1, ext.c_str());
+            CString written;
+            const CString error = write({list[i]}, path, written);
+            if (i > 0 && i % 5 == 0) report += "\n";
+            CString ok, ng;
+            ok.Format("%10s -> %s\n", list[i]->get_name().GetString(), written.GetString());
+            ng.Format("%10s -> %s\n", list[i]->get_name().GetString(), error.GetString());
+            note(error, ok, ng);
+        }
+    }
+    if (type == "dwg") {
+        // The stored name says what was written.
+        mo_FileName = CString(full.stem().string().c_str()) + ".dxf";
+    }
+    report += "註: 一律寫 AutoCAD 2000 (AC1015) DXF 檔, 文字為 950 字碼頁; 其他副檔名也寫 DXF, 檔名為 .dxf\n";
+    CString report_path;
+    report_path.Format("%stmp-frame-drawing.txt", mo_Path.GetString());
+    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
+    CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
+    if (failed) {
+        CString text;
+        text.Format("NG: %ld 個柱圖檔無法寫入\n%s", failed, failures.GetString());
+        report_failure(text);
+        return 0;
+    }
+    return 1;
+}

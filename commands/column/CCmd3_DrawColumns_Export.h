@@ -1,0 +1,66 @@
+#pragma once
+// "RC.DrawColumns.Export": writes the column sheets of the building as
+// drawing files: all chosen sheets into one file, or one file per sheet
+// (the sheet's place among the controller's sheets numbers the file). The
+// layers are the 16 entity kinds of the column drawing controller; the
+// contents are what each sheet draws (export_2_ACAD_contents).
+//
+// Every file is AutoCAD 2000 DXF: a name ending in ".dxf" (any case) is
+// written as it is, any other name is written with ".dxf" in place of its
+// extension, and the report names the file really written. The default
+// file is "page.dxf" in the model folder. A file that cannot be started or
+// saved gets an NG line in the report, a message, and the command fails.
+// The report goes to "tmp-frame-drawing.txt" in the model folder.
+//
+// With arguments it runs at once, headless:
+//   RC.DrawColumns.Export file=cols.dxf;mode=1;by_block=1;sheets=p-1,p-2;
+// file (a bare name lands in the model folder), mode 0 one file / 1 a file
+// per sheet, by_block, version, align=1 with point=x,y,z, sheets "all"
+// or names; each key optional, the stored settings otherwise.
+#include <vector>
+
+#include "CCmd3.h"
+#include "CString.h"
+#include "MKT_Vector3d.h"
+
+class CKT_Building;
+class CKT_DrawSheet_Column;
+
+class CCmd3_DrawColumns_Export : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_DrawColumns_Export)
+
+public:
+    CCmd3_DrawColumns_Export();
+    ~CCmd3_DrawColumns_Export() override;
+
+    void profile_io(long io) override;
+    long DoCmd() override;
+    long DoCmd_by_args(char* args) override;
+    long DLG() override;
+    long OnGridNotify(unsigned long long code, long long item) override;
+    long CBS() override;
+
+    // Writes the chosen sheets: 1 when every file was written, else 0 (the
+    // reason reported).
+    int do_export();
+
+    CString mo_Path;
+    CString mo_FileName = "page.dxf";
+    long ml_Version = 4;
+    long ml_File_Mode = 0;
+    int mb_By_Block = 0;
+    int mb_Align = 0;
+    MKT_Vector3d mo_Align_Point;
+    // Per sheet: 0 not chosen, 1 chosen, 2 no tables (never written).
+    std::vector<int> mo_Sheet_Flags;
+
+private:
+    // Checks the building and its sheets, sets the folder and the flags:
+    // 0 with the message shown when there is nothing to write.
+    int prepare();
+    void sheets(std::vector<CKT_DrawSheet_Column*>& out) const;
+
+    CKT_Building* mp_Building = nullptr;
+    CString mo_Size;
+    long ml_Id_All = -1, ml_Id_Invert = -1;
+};

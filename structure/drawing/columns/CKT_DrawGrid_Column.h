@@ -1,0 +1,125 @@
+#pragma once
+// A column table on a column sheet: one table column per column line (its
+// name in the header cell), one table row per floor group (its label in the
+// label column on the left), and in each filled cell the drawn column of
+// that line in that group. Each floor group takes six sub-rows, top to
+// bottom: section shape, main bars, joint hoops, confined-zone hoops,
+// middle-zone hoops, section size.
+//
+// The table computes its grid from its drawings' sizes and the column
+// drawing parameters, draws the grid, the labels, the marks of empty cells
+// and a summary of its column lines, and tells each drawing the cell it
+// draws in (get_location). Coordinates are relative to the table's starting
+// point, its offset on the sheet; the bottom grid line is y = 0.
+//
+// Cells are addressed (column, row) everywhere: column = the column line's
+// index, row = the floor group's index.
+#include <vector>
+
+#include "CKT_Draw.h"
+#include "CKT_DrawColumns.h"
+#include "CRecords.h"
+#include "CString.h"
+#include "MKT_Vector2d.h"
+#include "MKT_Vector3d.h"
+
+class CDxfOut;
+
+class CKT_DrawColumns_Stack;
+class CKT_DrawCtl_Column;
+class CMatrix;
+class CStringArray;
+class CVORN_FloorGroup;
+
+// Where a drawing's cell is: x left, x right, y bottom, y top, then the
+// lower edge of each of the six sub-rows from top to bottom (the last
+// equals y bottom).
+struct CVORN_Location_DrawColumns {
+    double x_left = 0.0, x_right = 0.0, y_bottom = 0.0, y_top = 0.0;
+    double y_sub[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
+};
+
+class CKT_DrawGrid_Column : public CKT_Draw {
+    DECLARE_SERIAL(CKT_DrawGrid_Column)
+
+public:
+    // Sub-rows per floor group.
+    static constexpr long kLinesPerGroup = 6;
+
+    CKT_DrawGrid_Column();
+    ~CKT_DrawGrid_Column() override;
+
+    // The drawing part, the lines per group, the drawings, the floor-group
+    // and column-line names, the x and y lines.
+    void Serialize(CArchive& ar) override;
+    // A CKT_DrawColumns is appended: 1; anything else: 0, not taken.
+    int add_record(CRecord* record) override;
+    // Rebuilds the grid, the labels and every drawing: 1.
+    long update() override;
+    // The primitives go and every drawing is deleted.
+    void empty() override;
+    // "System_PreDestory" (any case) goes on to every drawing of the table,
+    // visible or not. 0.
+    long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
+                       CVORN_MenuItem* item = nullptr) override;
+    // blocks 0: the table's primitives, then each drawing's, through matrix
+    // moved to the table's place. blocks non-zero: the table's primitives,
+    // then a block "<table name>-<n>" holding one block per drawing
+    // "<drawing name> <group label>-<m>", each inserted once at the origin
+    // (n and m count up for the life of the program). 1.
+    int create_ACAD_entities(CDxfOut& out, double* origin, int blocks, CMatrix* matrix) override;
+
+    // ---- contents ----------------------------------------------------------
+    // Appends the stack's name to the column lines and takes its drawings
+    // over (the stack is left empty), each placed in table column col.
+    void add_columns_stack(long col, CKT_DrawColumns_Stack* stack);
+    CKT_DrawColumns* get_DrawColumns(long col, long row) const;
+    // Clears v, appends the drawings of that column (row) in list order and
+    // answers their number.
+    long DrawColumns_get_col(long col, std::vector<CKT_DrawColumns*>& v) const;
+    long DrawColumns_get_row(long row, std::vector<CKT_DrawColumns*>& v) const;
+    // Widest (tallest) drawing of that column (row); 0 without drawings.
+    double DrawColumn_get_col_width(long col) const;
+    double DrawColumn_get_row_height(long row) const;
+    // w sized to the column lines, h to the floor groups (kept entries keep
+    // their values, new ones 0), then raised to each drawing's size.
+    void DrawColumn_get_wh(std::vector<double>& w, std::vector<double>& h) const;
+    void get_names(CStringArray& lines, CStringArray& groups) const;
+    std::vector<CString>& get_names_FloorGroup() { return mo_Names_FloorGroup; }
+    std::vector<CString>& get_names_ColumnLine() { return mo_Names_ColumnLine; }
+    CRecords<CKT_DrawColumns*>& DrawColumns_get() { return mo_DrawColumns; }
+    const std::vector<double>& get_x_lines() const { return mo_X; }
+    const std::vector<double>& get_y_lines() const { return mo_Y; }
+    long get_lines_per_FloorGroup() const { return ml_Lines_Per_FloorGroup; }
+
+    // ---- cells -------------------------------------------------------------
+    // The cell (col, row) by the grid of the last update; a cell outside the
+    // grid answers zeros.
+    CVORN_Location_DrawColumns get_location(int col, int row) const;
+    // a = (x left, y bottom), b = (x right, y top).
+    void get_location_cell(int col, int row, MKT_Vector2d& a, MKT_Vector2d& b) const;
+    // The same corners with z = 0 through the table's transform.
+    void get_rect(int col, int row, MKT_Vector3d& a, MKT_Vector3d& b);
+
+    // ---- drawing -----------------------------------------------------------
+    // With groups: the row labels become their column titles, one row per
+    // group. With null: each row's label is rebuilt from the stories of its
+    // drawings ("?~?" for a row without any), the row count kept.
+    void update_labels_FloorGroup(std::vector<CVORN_FloorGroup>* groups);
+    // One stroke with attribute across every empty cell.
+    void draw_mark_on_empty_cell(unsigned attribute);
+    // The column lines of each floor group, per_line names a line, names
+    // padded into columns (lengths in bytes of the stored text).
+    void create_table_DrawSpan(long method, const char* separator, long per_line, std::vector<CString>& out) const;
+
+    // The column controller above the table, or null.
+    CKT_DrawCtl_Column* get_DrawCtl_Column() const;
+
+private:
+    std::vector<CString> mo_Names_FloorGroup;
+    std::vector<CString> mo_Names_ColumnLine;
+    CRecords<CKT_DrawColumns*> mo_DrawColumns;
+    long ml_Lines_Per_FloorGroup = kLinesPerGroup;
+    std::vector<double> mo_X;
+    std::vector<double> mo_Y;
+};

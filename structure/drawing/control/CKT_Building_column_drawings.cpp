@@ -1,0 +1,314 @@
+// The building's column drawing sheets: column tables laid out on new
+// column sheets for chosen floor groups and frame lines
+// (create_drawing_column), and the drawings brought up to date after a
+// column design (update_drawing_column).
+//
+// Layout. Floor groups are batched so that each batch's table fits the
+// sheet height (one table row per group, its height from the tallest
+// section of the group's first story); within a batch the column lines, in
+// natural order, fill sheets left to right, a line that no longer fits
+// starting a new sheet "p-<n>" with a new table "柱表-1".
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "CKT_Brace_RC.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Column_RC.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_Parameters.h"
+#include "CKT_DrawColumns_Stack.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group.h"
+#include "CKT_Group_Column.h"
+#include "CKT_Parameters.h"
+#include "CVORN_FloorGroup.h"
+#include "column_line_order.h"
+
+namespace vorn {
+
+namespace {
+
+struct Name_Parts {
+    std::string lead, digits, rest;
+};
+
+Name_Parts split_name(const std::string& s) {
+    Name_Parts p;
+    size_t i = 0;
+    while (i < s.size() && !std::isdigit(static_cast<unsigned char>(s[i]))) ++i;
+    p.lead = s.substr(0, i);
+    size_t j = i;
+    while (j < s.size() && std::isdigit(static_cast<unsigned char>(s[j]))) ++j;
+    p.digits = s.substr(i, j - i);
+    p.rest = s.substr(j);
+    return p;
+}
+
+}  // namespace
+
+bool column_line_less(const CString& a, const CString& b) {
+    const Name_Parts x = split_name(a.str()), y = split_name(b.str());
+    if (x.lead != y.lead) return x.lead < y.lead;
+    if (x.digits.empty() || y.digits.empty()) {
+        if (x.digits.empty() != y.digits.empty()) return x.digits.empty();
+        return x.rest < y.rest;
+    }
+    const bool plain = (x.digits[0] != '0' && y.digits[0] != '0') || x.digits == y.digits;
+    if (!plain) return x.digits < y.digits;
+    // Digit runs longer than a long compare by length first.
+    const long nx = std::atol(x.digits.c_str()), ny = std::atol(y.digits.c_str());
+    if (nx != ny) return nx < ny;
+    return x.rest < y.rest;
+}
+
+}  // namespace vorn
+
+namespace {
+
+// The RC braces and RC columns of a story that stand on one of the frames,
+// braces first, each list in the story's order.
+void members_on_frames(CKT_Floor* story, std::vector<CKT_Frame*>& frames, std::vector<CKT_Member_Line*>& out) {
+    out.clear();
+    if (!story) return;
+    for (CKT_Brace* brace : story->get_Braces().get_list())
+        if (auto* rc = dynamic_cast<CKT_Brace_RC*>(brace))
+            if (rc->is_on_frame(frames)) out.push_back(rc);
+    for (CKT_Column* column : story->get_Columns().get_list())
+        if (auto* rc = dynamic_cast<CKT_Column_RC*>(column))
+            if (rc->is_on_frame(frames)) out.push_back(rc);
+}
+
+// The height of a member's section on the drawing: a circle's diameter; a
+// rectangle's second size when the member draws its section turned (axis
+// 1), else its first; 0 for any other section.
+double section_height(CKT_Member_Line* member) {
+    CKT_Frame_Section* section = member->get_pFrame_Section();
+    if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section)) return 2.0 * circle->get_radius();
+    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section))
+        return member->inq_DrawSection_End_Axis() == 1 ? rect->get_Depth() : rect->get_Width();
+    return 0.0;
+}
+
+// The sheet margins and the centring of the common drawing parameters
+// (CKT_Parameters); a parameter set without them takes the built-in values.
+template <class T>
+double indent_top_down(const T& p) {
+    if constexpr (std::is_base_of_v<CKT_Parameters, T>) return p.Indent_Top_Down;
+    else return 1.0;
+}
+template <class T>
+double indent_left_right(const T& p) {
+    if constexpr (std::is_base_of_v<CKT_Parameters, T>) return p.Indent_Left_Right;
+    else return 1.0;
+}
+template <class T>
+long centering(const T& p) {
+    if constexpr (std::is_base_of_v<CKT_Parameters, T>) return p.Centering;
+    else return 0;
+}
+
+// The extent of what was placed on one new sheet.
+struct Sheet_Extent {
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+    CKT_DrawSheet_Column* sheet = nullptr;
+};
+
+}  // namespace
+
+void CKT_Building::create_drawing_column_phase0_compute_heights(std::vector<CVORN_FloorGroup>& groups,
+                                                                std::vector<CKT_Frame*>& frames,
+                                                                std::vector<double>& heights) {
+    heights.assign(groups.size(), 0.0);
+    std::vector<CKT_Member_Line*> members;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        CVORN_FloorGroup& g = groups[i];
+        if (!g.get_drawn() || g.get_floors().empty()) continue;
+        members_on_frames(g.get_floors().front(), frames, members);
+        double h = 0.0;
+        for (CKT_Member_Line* m : members) h = std::max(h, section_height(m));
+        heights[i] = h;
+    }
+}
+
+int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames) {
+    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
+    if (!control) return 1;
+    const CKT_DrawColumns_Parameters& P = control->get_Parameters();
+    std::vector<double> heights;
+    create_drawing_column_phase0_compute_heights(groups, frames, heights);
+    double sheet_w = 0.0, sheet_h = 0.0;
+    control->get_dimension(sheet_w, sheet_h);
+
+    const bool reversed = P.ml_TopFloorGroup_At_First != 0;
+    std::vector<CVORN_FloorGroup> batch;
+    auto finish = [&]() {
+        if (batch.empty()) return;
+        if (reversed) std::reverse(batch.begin(), batch.end());
+        create_drawing_column_phase1(batch, frames);
+        batch.clear();
+    };
+    double free_height = 0.0;
+    const size_t n = groups.size();
+    for (size_t k = 0; k < n; ++k) {
+        const size_t i = reversed ? n - 1 - k : k;
+        const double r = P.inq_cell_height(heights[i]);
+        if (free_height < r) {
+            finish();
+            free_height = sheet_h - P.md_Cell_H_ColumnLine - 2.0 * indent_top_down(P);
+        }
+        if (!groups[i].get_drawn()) continue;
+        batch.push_back(groups[i]);
+        free_height -= r;
+    }
+    finish();
+    return 1;
+}
+
+int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames) {
+    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
+    if (!control) return 0;
+    const CKT_DrawColumns_Parameters& P = control->get_Parameters();
+    double sheet_w = 0.0, sheet_h = 0.0;
+    control->get_dimension(sheet_w, sheet_h);
+
+    std::map<CString, std::unique_ptr<CKT_DrawColumns_Stack>> stacks;
+    std::vector<CKT_Member_Line*> all_members, members;
+    std::vector<double> row_heights;
+    long row = 0;
+    for (CVORN_FloorGroup& g : batch) {
+        if (!g.get_drawn()) continue;
+        CKT_Floor* first = g.get_floors().empty() ? nullptr : g.get_floors().front();
+        const short count = static_cast<short>(g.get_floors().size());
+        members_on_frames(first, frames, members);
+        all_members.insert(all_members.end(), members.begin(), members.end());
+        double tallest = 0.0;
+        for (CKT_Member_Line* m : members) {
+            CString line;
+            if (CKT_Group* group = m->get_mpGroup()) {
+                line = group->get_name();
+            } else {
+                if (P.mb_No_Group_No_Draw) continue;
+                line = m->get_name() + "x";
+            }
+            std::unique_ptr<CKT_DrawColumns_Stack>& stack = stacks[line];
+            if (!stack) {
+                stack = std::make_unique<CKT_DrawColumns_Stack>();
+                stack->set_name(line);
+            }
+            if (stack->inq_row(row)) continue;
+            CKT_DrawColumns* drawing = m->create_1_DrawColumns();
+            if (!drawing) continue;
+            drawing->set_row(static_cast<short>(row));
+            drawing->init_data(first, count, m->get_name());
+            if (!stack->add_record(drawing)) {
+                delete drawing;
+                continue;
+            }
+            tallest = std::max(tallest, drawing->get_dimension_h());
+        }
+        row_heights.push_back(P.inq_cell_height(tallest));
+        ++row;
+    }
+    double table_height = P.md_Cell_H_ColumnLine;
+    for (double h : row_heights) table_height += h;
+
+    std::vector<CString> lines;
+    for (const auto& [name, stack] : stacks) lines.push_back(name);
+    std::stable_sort(lines.begin(), lines.end(), vorn::column_line_less);
+
+    std::vector<Sheet_Extent> extents;
+    CKT_DrawGrid_Column* table = nullptr;
+    long column = 0;
+    double free_width = 0.0;
+    for (const CString& name : lines) {
+        std::unique_ptr<CKT_DrawColumns_Stack>& stack = stacks[name];
+        const double w = std::max(P.md_Cell_W_Section_Shape,
+                                  stack->DrawColumn_get_max_width() + 2.0 * P.md_Section_Position_X_Indent);
+        if (w > free_width) {
+            std::vector<CKT_DrawSheet*> sheets;
+            control->get_DrawSheets(sheets);
+            auto* sheet = new CKT_DrawSheet_Column;
+            CString sheet_name;
+            sheet_name.Format("p-%d", static_cast<int>(sheets.size()) + 1);
+            sheet->set_name(sheet_name);
+            control->add_record(sheet);
+            control->cal_sheet_location(sheet);
+            table = new CKT_DrawGrid_Column;
+            CString table_name;
+            table_name.Format("柱表-%d", static_cast<int>(sheet->get_DrawList_count()) + 1);
+            table->set_name(table_name);
+            table->update_labels_FloorGroup(&batch);
+            sheet->add_record(table);
+            column = 0;
+            Sheet_Extent e;
+            e.right = P.md_Cell_W_FloorGroup;
+            e.top = table_height;
+            e.sheet = sheet;
+            extents.push_back(e);
+            free_width = sheet_w - P.md_Cell_W_FloorGroup - 2.0 * indent_left_right(P);
+        }
+        table->add_columns_stack(column, stack.get());
+        stack.reset();
+        extents.back().right += w;
+        ++column;
+        free_width -= w;
+    }
+    for (const Sheet_Extent& e : extents)
+        e.sheet->do_centering(centering(P), sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
+
+    CString report;
+    update_drawing_column(all_members, report);
+    return 1;
+}
+
+void CKT_Building::update_drawing_column(std::vector<CKT_Member_Line*>& columns, CString& report) {
+    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
+    if (!control) return;
+    control->set_flag_ReCompute_Boundary(1);
+    control->set_flag_ReCompute_Group_Rebar(1);
+    report = "\n";
+    report += "相關柱群組已經更新,細項如下:\n";
+    report += "      樓層      柱群組    相關單柱:\n";
+    report += "================================================\n";
+    std::vector<CKT_Group_Column*> changed;
+    std::vector<CKT_Member_Line*> scratch;
+    std::vector<CKT_Floor*> stories;
+    get_FloorVector_No_Dummy_Base(stories);
+    for (CKT_Floor* story : stories) {
+        if (story->get_name() == "Dummy-Base") continue;
+        const size_t before = changed.size();
+        if (CRecords<CKT_Group_Column*>* groups = story->get_Group_Columns())
+            for (CKT_Group_Column* group : groups->get_list()) {
+                CString text;
+                if (group->update_by_members(columns, scratch, text)) changed.push_back(group);
+            }
+        CString line;
+        if (changed.size() == before) {
+            line.Format("%10s  none\n", story->get_name().GetString());
+            report += line;
+            continue;
+        }
+        for (size_t i = before; i < changed.size(); ++i) {
+            line.Format("%10s  %10s    %s\n", story->get_name().GetString(), changed[i]->get_name().GetString(),
+                        changed[i]->get_members_name(" ", "%s").GetString());
+            report += line;
+        }
+    }
+    control->set_changed_members(&columns, &changed);
+    control->update();
+    control->set_changed_members(nullptr, nullptr);
+    report += "*** 柱配筋圖已經更新:\n";
+    control->relate_plot_2_member();
+}
