@@ -123,6 +123,7 @@ public:
         CKT_DrawCtl_Beam* to = destination.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
+    }
     CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) override {
         auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(member.get_pFrame_Section());
         if (!section) return nullptr;
