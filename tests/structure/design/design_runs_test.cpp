@@ -202,6 +202,11 @@ struct sink_scope {
 const std::string kColumnHeader =
     "各樓層設計狀況---RC柱:\n      樓層    柱總數   RC柱數   RC成功   RC失敗\n" + std::string(47, '=') + "\n";
 
+// After the run the column groups and the column drawings are brought up to
+// date; the fixture has neither.
+const std::string kColumnDrawingsTail = "\n相關柱群組已經更新,細項如下:\n      樓層      柱群組    相關單柱:\n" +
+                                        std::string(48, '=') + "\n        3F  none\n        2F  none\n*** 柱配筋圖已經更新:\n";
+
 }  // namespace
 
 TEST(ColumnDesignRun, DesignsStoryByStoryOnTheWorkerAndLogsEachStory) {
@@ -219,7 +224,7 @@ TEST(ColumnDesignRun, DesignsStoryByStoryOnTheWorkerAndLogsEachStory) {
     EXPECT_EQ(out.log, kColumnHeader + ng_3f_c2 +
                            "        3F         2        2        1        1\n"
                            "        2F         3        2        2        0\n" +
-                           std::string(47, '-') + "\n")
+                           std::string(47, '-') + "\n" + kColumnDrawingsTail)
         << out.log;
     EXPECT_TRUE(contains(out.calc, "COL= 3F C2, skipped...無內力資料 或 內力資料不完整")) << out.calc;
     EXPECT_TRUE(contains(out.calc, "COL= 2F S1, ignored...non RC column\n"));
@@ -294,7 +299,7 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
     }
     EXPECT_EQ(out.log, kColumnHeader + "3F_C2 is NG: 無內力資料 或 內力資料不完整 ...force file= forces.s3d, name= col: 3F C2\n" +
                            "        3F         2        2        1        1\n" +
-                           "*** 使用者中止: 完成至樓層 3F (1/2), 其餘樓層未設計\n" + std::string(47, '-') + "\n")
+                           "*** 使用者中止: 完成至樓層 3F (1/2), 其餘樓層未設計\n" + std::string(47, '-') + "\n" + kColumnDrawingsTail)
         << out.log;
     // The stories after the abort keep what they had: nothing designed.
     EXPECT_EQ(f.column("3F", "C1")->get_design_method(nullptr), 4);
@@ -561,7 +566,7 @@ TEST(ColumnDesignRun, BarsOfTheAnalysisProgramAndAColumnWithoutThem) {
     EXPECT_EQ(out.log, kColumnHeader +
                            "2F_C2 is NG: NG: 無斷面配筋資料\n"
                            "        2F         3        2        1        1\n" +
-                           std::string(47, '-') + "\n");
+                           std::string(47, '-') + "\n" + kColumnDrawingsTail);
     EXPECT_TRUE(contains(out.calc, "COL= 2F S1, ignored...non RC column\n")) << out.calc;
     EXPECT_TRUE(contains(out.calc, "樓層柱位: 2F")) << out.calc;
     EXPECT_EQ(f.column("2F", "C1")->get_design_method(nullptr), 3);
@@ -605,11 +610,11 @@ TEST(ClearColumnRebar, ChosenStoriesAfterAYesTheLastOneEndsIt) {
     EXPECT_EQ(run("stories=2F;"), KTUI_CMD_FINISHED);
     EXPECT_FALSE(f.column("2F", "C1")->is_designed());
     EXPECT_TRUE(f.column("3F", "C1")->is_designed());
-    EXPECT_EQ(messages.records().back().text, "已同步異動相關之配筋圖\n");
+    EXPECT_EQ(messages.records().back().text, "已同步異動相關之配筋圖\n" + kColumnDrawingsTail);
     messages.push_answer(IDYES);
     EXPECT_EQ(run("stories=all;"), KTUI_CMD_FINISHED);
     EXPECT_FALSE(f.column("3F", "C1")->is_designed());
-    EXPECT_EQ(messages.records().back().text, "已清空全部配筋資料,並已同步異動相關之配筋圖\n");
+    EXPECT_EQ(messages.records().back().text, "已清空全部配筋資料,並已同步異動相關之配筋圖\n" + kColumnDrawingsTail);
     ui->set_database(nullptr);
 }
 

@@ -14,6 +14,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -57,8 +58,11 @@ struct model {
         }
         auto* sheet = new CKT_DrawSheet_Column;
         sheet->set_name("p-1");
+        // A column sheet holds tables; the drawings stand in a table.
+        auto* table = new CKT_DrawGrid_Column;
+        sheet->add_record(table);
         drawing = new CKT_DrawColumns_RECT;
-        EXPECT_EQ(sheet->add_record(drawing), 1);
+        EXPECT_EQ(table->add_record(drawing), 1);
         building->get_DrawCtl_Column()->add_record(sheet);
         drawing->init_data(building->get_floor("2F"), 2, "C1");
     }
