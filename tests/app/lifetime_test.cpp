@@ -6,6 +6,8 @@
 // top and clicks its button. Screenshots go to $VORN_SCREENSHOTS when set.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -586,11 +589,18 @@ TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
     // for the binary and the text model file.
     const std::string text = p.tmp.file("named-text.TALM");
     ASSERT_EQ(frame.save_file_as(QString::fromStdString(text), CFrameWndKT_VORN::save_types()[1]), 1);
+    // Each logged time is at most what its open took by the clock (a time
+    // counted from the program's start or the previous open would be more).
     QTest::qWait(1500);
     frame.output()->clear();
+    QElapsedTimer clock;
+    clock.start();
     ASSERT_TRUE(frame.open_file(QString::fromStdString(saved)));
+    double longest = clock.elapsed() / 1000.0;
     QTest::qWait(1500);
+    clock.restart();
     ASSERT_TRUE(frame.open_file(QString::fromStdString(text)));
+    longest = std::max(longest, clock.elapsed() / 1000.0);
     const QString log = frame.output()->toPlainText();
     for (const QString& line : log.split(QLatin1Char('\n'))) {
         const qsizetype sec = line.indexOf(QStringLiteral(" sec"));
@@ -601,7 +611,7 @@ TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
         bool ok = false;
         const double seconds = number.toDouble(&ok);
         EXPECT_TRUE(ok) << line.toStdString();
-        EXPECT_LT(seconds, 1.0) << line.toStdString();
+        EXPECT_LE(seconds, longest + 0.01) << line.toStdString();
         EXPECT_GT(line.trimmed().size(), sec - line.indexOf(number) + 5) << "a time alone: " << line.toStdString();
     }
 }

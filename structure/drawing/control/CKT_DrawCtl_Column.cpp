@@ -110,6 +110,22 @@ void CKT_DrawCtl_Column::init_entity_attributes(std::vector<CTALM_Entity_Attribu
     }
 }
 
+void CKT_DrawCtl_Column::copy_settings(CKT_DrawCtl_Column& from) {
+    if (&from == this) return;
+    mo_Parameters = from.mo_Parameters;
+    get_array_entity_attribute() = from.get_array_entity_attribute();
+    mb_All_Members_Must_Be_Ready = from.mb_All_Members_Must_Be_Ready;
+    Starting_Point_LT = from.Starting_Point_LT;
+    mo_Clear_Distance = from.mo_Clear_Distance;
+    set_sheet_data(from.get_dimension().x, from.get_dimension().y);
+    set_Sheets_Per_Row(from.get_Sheets_Per_Row());
+    get_unit().set_current(from.get_unit().inq_current());
+    set_PageName_Prefix(from.get_PageName_Prefix().GetString());
+    set_visible(from.get_mmVisible() ? 1 : 0, 0);
+    ml_Format = from.ml_Format;
+    attach_entity_attributes();
+}
+
 void CKT_DrawCtl_Column::init_30() {
     CKT_DrawCtl::init_30();
     mo_Parameters.init_30();

@@ -77,6 +77,11 @@ public:
     // table with fewer entries is first grown to 16; a larger one keeps its
     // size).
     void init_30() override;
+    // The settings of another controller (a model read or imported into a
+    // building of its own takes those of the building in use): parameters,
+    // entity kinds, sheet grid and size, unit, prefix, format. Sheets and
+    // drawings are not touched.
+    void copy_settings(CKT_DrawCtl_Column& from);
     // The 16 entity kinds as init_30 sets them, into the first 16 entries of
     // table (grown to 16 when shorter).
     static void init_entity_attributes(std::vector<CTALM_Entity_Attribute>& table);

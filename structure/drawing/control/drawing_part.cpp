@@ -72,8 +72,10 @@ public:
     void copy_settings(CKT_Building& to, CKT_Building& from) override {
         CKT_DrawCtl_Beam* beams = to.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* other = from.get_DrawCtl_Beam();
-        if (!beams || !other) return;
-        beams->copy_settings(*other);
+        if (beams && other) beams->copy_settings(*other);
+        CKT_DrawCtl_Column* columns = to.get_DrawCtl_Column();
+        CKT_DrawCtl_Column* other_columns = from.get_DrawCtl_Column();
+        if (columns && other_columns) columns->copy_settings(*other_columns);
     }
 
     CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) override { return building.get_DrawCtl_Beam(); }

@@ -21,8 +21,6 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_DrawSheet_Column.h"
-#include "CKT_Frame_Section_Rectangle.h"
-#include "CVORN_Ctl_CStdioFile.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
@@ -654,4 +652,25 @@ TEST(DrawColumns_Parameters, DialogRowsAndTheirNotifications) {
     for (size_t i = 2; i < 5; ++i) EXPECT_EQ(p.OnGridNotify(&dlg, 3, rows[i].id), 1) << i;
     EXPECT_EQ(p.OnGridNotify(&dlg, 9, rows[2].id), 0);
     EXPECT_EQ(p.OnGridNotify(&dlg, 22, rows[0].id), 1);
+}
+
+// A model read or imported into a building of its own takes the column
+// drawing settings of the building in use: without them its sheets would
+// be the built-in 75 x 55 and every column line would start a sheet.
+TEST(DrawColumns, ABuildingMadeByAReadTakesTheColumnDrawingSettings) {
+    auto in_use = vorn_test::model_builder().story("2F", 300).dummy_base().build();
+    auto fresh = vorn_test::model_builder().story("2F", 300).dummy_base().build();
+    CKT_DrawCtl_Column& from = *in_use->get_DrawCtl_Column();
+    from.set_sheet_data(1800.0, 1200.0);
+    from.set_Sheets_Per_Row(3);
+    from.ml_Format = 2;
+    from.get_Parameters().set_FloorGroup_Style(3);
+    fresh->copy_settings(*in_use);
+    CKT_DrawCtl_Column& to = *fresh->get_DrawCtl_Column();
+    EXPECT_EQ(to.get_dimension().x, 1800.0);
+    EXPECT_EQ(to.get_dimension().y, 1200.0);
+    EXPECT_EQ(to.get_Sheets_Per_Row(), 3);
+    EXPECT_EQ(to.ml_Format, 2);
+    EXPECT_EQ(to.get_FloorGroup_Style(), 3);
+    EXPECT_EQ(to.get_array_entity_attribute().size(), from.get_array_entity_attribute().size());
 }
