@@ -1,4 +1,5 @@
 #include "CKT_DrawColumns.h"
+#include "CVORN_Diagnostics.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -178,7 +179,7 @@ int CKT_DrawColumns::read_talm(CVORN_Ctl_CStdioFile& file, long format, std::vec
     }
     CString text;
     text.Format("NG: error file, %s", "CKT_DrawColumns::read_talm");
-    AfxMessageBox(text);
+    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
     return 0;
 }
 
@@ -195,7 +196,7 @@ int CKT_DrawColumns::write_data(CVORN_Ctl_CStdioFile& file, std::vector<CString>
     }
     CString text;
     text.Format("NG: error file, %s", "CKT_DrawColumns::write_data");
-    AfxMessageBox(text);
+    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
     return 0;
 }
 

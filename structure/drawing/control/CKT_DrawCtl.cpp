@@ -1,4 +1,5 @@
 #include "CKT_DrawCtl.h"
+#include "CVORN_Diagnostics.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -181,6 +182,19 @@ long CKT_DrawCtl::get_sheet_index(const CKT_DrawSheet* sheet) const {
     return -1;
 }
 
+void CKT_DrawCtl::copy_base_settings(CKT_DrawCtl& from) {
+    if (&from == this) return;
+    get_array_entity_attribute() = from.get_array_entity_attribute();
+    mb_All_Members_Must_Be_Ready = from.mb_All_Members_Must_Be_Ready;
+    Starting_Point_LT = from.Starting_Point_LT;
+    mo_Clear_Distance = from.mo_Clear_Distance;
+    set_sheet_data(from.get_dimension().x, from.get_dimension().y);
+    set_Sheets_Per_Row(from.get_Sheets_Per_Row());
+    get_unit().set_current(from.get_unit().inq_current());
+    set_PageName_Prefix(from.get_PageName_Prefix().GetString());
+    set_visible(from.get_mmVisible() ? 1 : 0, 0);
+}
+
 long CKT_DrawCtl::update() { return update_sheets(RUNTIME_CLASS(CKT_DrawSheet)); }
 
 long CKT_DrawCtl::update_sheets(const CRuntimeClass* sheet_class) {
@@ -308,7 +322,7 @@ long CKT_DrawCtl::profile_io_TALM(long flag, CString section, std::vector<CTALM_
     if (v != 0 && v < kFirst_Keyed_Version) {
         CString text;
         text.Format("SNG: abort at %s %s", "CKT_DrawCtl::profile_io_TALM", s);
-        AfxMessageBox(text.GetString());
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
         return 0;
     }
     for (size_t i = 0; i < table.size(); ++i) {

@@ -60,6 +60,11 @@ public:
     // controllers extend it (their entity attributes) and call it from
     // their constructors.
     virtual void init_30();
+    // The settings of another controller of the same kind: entity kinds,
+    // members-ready switch, sheet grid and size, unit, page prefix and
+    // visibility (the derived controllers add their parameters). Sheets are
+    // not touched.
+    void copy_base_settings(CKT_DrawCtl& from);
 
     void set_flag_ReCompute_Boundary(int flag) { mb_ReCompute_Boundary = flag; }
     void set_flag_ReCompute_Group_Rebar(int flag) { mb_ReCompute_Group_Rebar = flag; }

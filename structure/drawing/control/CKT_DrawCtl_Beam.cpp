@@ -183,15 +183,7 @@ void CKT_DrawCtl_Beam::copy_settings(CKT_DrawCtl_Beam& from) {
     mo_Rank_Excluded = from.mo_Rank_Excluded;
     mo_Rank_Prefixes = from.mo_Rank_Prefixes;
     md_Tol_Level = from.md_Tol_Level;
-    get_array_entity_attribute() = from.get_array_entity_attribute();
-    mb_All_Members_Must_Be_Ready = from.mb_All_Members_Must_Be_Ready;
-    Starting_Point_LT = from.Starting_Point_LT;
-    mo_Clear_Distance = from.mo_Clear_Distance;
-    set_sheet_data(from.get_dimension().x, from.get_dimension().y);
-    set_Sheets_Per_Row(from.get_Sheets_Per_Row());
-    get_unit().set_current(from.get_unit().inq_current());
-    set_PageName_Prefix(from.get_PageName_Prefix().GetString());
-    set_visible(from.get_mmVisible() ? 1 : 0, 0);
+    copy_base_settings(from);
     set_DimStyleTableRecord_BeamRebarCutting();
 }
 

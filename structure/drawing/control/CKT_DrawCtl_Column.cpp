@@ -1,4 +1,5 @@
 #include "CKT_DrawCtl_Column.h"
+#include "CVORN_Diagnostics.h"
 
 #include <algorithm>
 
@@ -113,15 +114,7 @@ void CKT_DrawCtl_Column::init_entity_attributes(std::vector<CTALM_Entity_Attribu
 void CKT_DrawCtl_Column::copy_settings(CKT_DrawCtl_Column& from) {
     if (&from == this) return;
     mo_Parameters = from.mo_Parameters;
-    get_array_entity_attribute() = from.get_array_entity_attribute();
-    mb_All_Members_Must_Be_Ready = from.mb_All_Members_Must_Be_Ready;
-    Starting_Point_LT = from.Starting_Point_LT;
-    mo_Clear_Distance = from.mo_Clear_Distance;
-    set_sheet_data(from.get_dimension().x, from.get_dimension().y);
-    set_Sheets_Per_Row(from.get_Sheets_Per_Row());
-    get_unit().set_current(from.get_unit().inq_current());
-    set_PageName_Prefix(from.get_PageName_Prefix().GetString());
-    set_visible(from.get_mmVisible() ? 1 : 0, 0);
+    copy_base_settings(from);
     ml_Format = from.ml_Format;
     attach_entity_attributes();
 }
@@ -222,7 +215,7 @@ int CKT_DrawCtl_Column::member_is_changed(CKT_Member_Line* member) const {
     if (member && !dynamic_cast<CKT_Brace_RC*>(member) && !dynamic_cast<CKT_Column_RC*>(member)) {
         CString text;
         text.Format("type denied: %s", member->GetRuntimeClass()->m_lpszClassName);
-        AfxMessageBox(text);
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
     if (!mp_Changed_Members) return 0;
     return std::find(mp_Changed_Members->begin(), mp_Changed_Members->end(), member) != mp_Changed_Members->end()

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CKTUI_Manager.h"
+#include "CVORN_Diagnostics.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -121,12 +122,12 @@ std::vector<CKT_Member_Line*> lines(std::initializer_list<T*> members) {
 }
 
 // The texts of the message boxes shown while it lives.
+// What model code reported while it lives.
 struct message_texts {
-    message_texts() { vorn::MessageService::get().reset(); }
-    ~message_texts() { vorn::MessageService::get().reset(); }
+    CVORN_Diagnostics::Capture capture;
     std::vector<std::string> texts() const {
         std::vector<std::string> out;
-        for (const auto& r : vorn::MessageService::get().records()) out.push_back(r.text);
+        for (const auto& r : capture.reports()) out.push_back(r.text);
         return out;
     }
 };

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CKT_Draw.h"
+#include "CVORN_Diagnostics.h"
 #include "CKT_DrawCtl.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_Parameters.h"
@@ -274,10 +275,14 @@ TEST_F(DrawCtlBase, AttributeRowsOfUnreadableVersionsKeepTheDefaults) {
     put("Ancient", "Entity_Attribute0", "0.1,0.2,0.3,4,1,2");
     put("Ancient", "BEAM_TALM_ENTITY_Sheet_Boundary", "0.1,0.2,0.3,4,1,2");
     std::vector<CTALM_Entity_Attribute> table = two_attributes();
-    EXPECT_EQ(CKT_DrawCtl::profile_io_TALM(0, "Ancient", table), 0);
+    std::vector<CVORN_Diagnostics::Capture::Report> records;
+    {
+        CVORN_Diagnostics::Capture capture;
+        EXPECT_EQ(CKT_DrawCtl::profile_io_TALM(0, "Ancient", table), 0);
+        records = capture.reports();
+    }
     EXPECT_FLOAT_EQ(table[0].mf_Red, 1.0f);
     EXPECT_EQ(table[0].ml_Colour, 7);
-    const auto records = vorn::MessageService::get().records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].text, "SNG: abort at CKT_DrawCtl::profile_io_TALM Ancient");
 
