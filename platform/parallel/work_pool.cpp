@@ -26,9 +26,12 @@ vorn::WorkPool::WorkPool(size_t most) : m_most(std::clamp<size_t>(most, 1, MOST_
 
 vorn::WorkPool::~WorkPool() {
     // No call is open: every thread is asleep or on its way to sleep, and
-    // takes this pass and ends.
-    m_stop = true;
-    for (auto& kept : m_kept) kept->pass.release();
+    // sees the stop and ends.
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_stop = true;
+    }
+    for (auto& kept : m_kept) kept->wake.notify_one();
     for (auto& kept : m_kept) kept->thread.join();
 }
 
@@ -58,29 +61,41 @@ bool vorn::WorkPool::try_run(size_t count, const std::function<void(size_t)>& ru
         }
     } catch (...) {
     }
-    m_job = &run;
-    m_count = count;
-    m_next.store(1);
-    m_done.store(0);
     // Only as many threads as the call has works for the others.
-    const size_t passes = std::min(count - 1, m_kept.size());
-    for (size_t k = 0; k < passes; ++k) m_kept[k]->pass.release();
-    run(0);
+    const size_t passes = count == 0 ? 0 : std::min(count - 1, m_kept.size());
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_job = &run;
+        m_count = count;
+        m_next.store(1);
+        m_done = 0;
+        for (size_t k = 0; k < passes; ++k) m_kept[k]->pass = true;
+    }
+    for (size_t k = 0; k < passes; ++k) m_kept[k]->wake.notify_one();
+    if (count > 0) run(0);
     take();
+    std::unique_lock<std::mutex> lock(m_lock);
     size_t joined = passes;
     for (size_t k = 0; k < passes; ++k)
-        if (m_kept[k]->pass.try_acquire()) --joined;
-    for (size_t done = m_done.load(); done < joined; done = m_done.load()) m_done.wait(done);
+        if (m_kept[k]->pass) {
+            m_kept[k]->pass = false;
+            --joined;
+        }
+    m_back.wait(lock, [&] { return m_done == joined; });
     m_job = nullptr;
     return true;
 }
 
 void vorn::WorkPool::serve(Kept& kept) {
+    std::unique_lock<std::mutex> lock(m_lock);
     for (;;) {
-        kept.pass.acquire();
+        kept.wake.wait(lock, [&] { return kept.pass || m_stop; });
         if (m_stop) return;
+        kept.pass = false;
+        lock.unlock();
         take();
-        m_done.fetch_add(1);
-        m_done.notify_one();
+        lock.lock();
+        ++m_done;
+        m_back.notify_one();
     }
 }

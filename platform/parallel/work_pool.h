@@ -7,11 +7,11 @@
 // run. One call uses a pool at a time; a call made meanwhile (from another
 // thread, or from within a work) is refused and runs on threads of its own.
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -43,9 +43,12 @@ private:
     // threads it has works for. Once the caller has taken the last work it
     // takes back the passes that no thread has taken yet: a thread woken too
     // late to help finds none and sleeps again, and the caller waits only for
-    // the threads that joined.
+    // the threads that joined. Passes, the call's job and the count of
+    // threads that left the call are kept under one lock, so that a wake-up
+    // is never lost between a thread's look and its sleep.
     struct Kept {
-        std::binary_semaphore pass{0};
+        bool pass = false;  // under m_lock
+        std::condition_variable wake;
         std::thread thread;
     };
     void serve(Kept& kept);
@@ -55,12 +58,14 @@ private:
     std::mutex m_busy;  // held by the call that uses the pool
     std::vector<std::unique_ptr<Kept>> m_kept;  // changed only by the call that holds m_busy
     std::atomic<size_t> m_started{0};           // m_kept.size(), for threads()
-    // Set by the caller before it gives out the passes.
+    std::mutex m_lock;
+    std::condition_variable m_back;  // the caller waits here for the threads that joined
+    // Set by the caller, under m_lock, before it gives out the passes.
     const std::function<void(size_t)>* m_job = nullptr;
     size_t m_count = 0;
     bool m_stop = false;
+    size_t m_done = 0;              // threads that joined the call and have left it (under m_lock)
     std::atomic<size_t> m_next{0};  // the next work of the call not yet taken
-    std::atomic<size_t> m_done{0};  // threads that joined the call and have left it
 };
 
 }  // namespace vorn
