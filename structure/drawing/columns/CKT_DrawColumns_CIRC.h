@@ -136,6 +136,9 @@ public:
     // caller). below: the drawing of the column below (its bars lap into
     // this storey), or null; c2c, net: the storey's centre-to-centre and
     // clear lengths; beam_depth: the deepest beam at the joint.
+    void material_calculate(double fc, double fy, double fys, CVORN_Ctl_Material_Column& settings,
+                            CKT_DrawColumns* below, double c2c, double net, double beam_depth,
+                            std::vector<CVORN_RebarUse*>& out) override;
     // Hoop sets in one storey.
     long material_cal_stirrup_count(double c2c, double net) override;
     // The capacity table of the section as drawn (owned by the caller), null
