@@ -15,6 +15,8 @@
 #include <vector>
 
 #include "CArchive.h"
+#include "CMemFile.h"
+#include "CVORN_Error.h"
 #include "CDxfOut.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
@@ -611,4 +613,42 @@ TEST(ColumnCircDrawing, StoredFormRoundTrip) {
     std::string bad = bytes;
     CKT_DrawColumns_CIRC broken;
     EXPECT_ANY_THROW(vorn_test::load(broken, bad.substr(0, bad.size() - 6)));
+}
+
+// The building's model file keeps the drawing: written with the building,
+// opened into another, the drawing comes back whole in its table.
+TEST(ColumnCircDrawing, TheModelFileKeepsTheDrawing) {
+    model m;
+    m.column[0]->set_rebar_column(model::result(kBar10, 20, 50.0));
+    m.column[1]->set_rebar_column(model::result(kBar10, 20, 50.0));
+    ASSERT_EQ(m.update(), 1);
+    CMemFile memory;
+    CRecord::XAR_clear();
+    {
+        CArchive ar(&memory, CArchive::store);
+        m.building->Serialize_header_write(ar);
+        m.building->Serialize(ar);
+        ar.Close();
+    }
+    CRecord::XAR_clear();
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("circ.TALM");
+    vorn_test::write_bytes(path, memory.Detach());
+    CKT_Building loaded;
+    CVORN_Error::Capture errors;
+    CString file(path.c_str());
+    ASSERT_EQ(loaded.load_file(file), 1);
+    EXPECT_EQ(errors.count(), 0u);
+    CKT_DrawColumns_CIRC* back = nullptr;
+    for (CKT_DrawSheet* sheet : loaded.get_DrawCtl_Column()->get_DrawSheets())
+        for (CRecord* record : sheet->get_children())
+            if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(record))
+                for (CKT_DrawColumns* drawing : table->DrawColumns_get().get_list())
+                    if (auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(drawing)) back = circ;
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(back->is_equal(m.drawing, 1, 1, 1, 1, 0), 1);
+    EXPECT_EQ(back->get_bundles(), m.drawing->get_bundles());
+    ASSERT_NE(back->get_floor_start(), nullptr);
+    EXPECT_EQ(back->get_floor_start()->get_name(), "2F");
+    EXPECT_EQ(back->get_floor_count(), 2);
 }
