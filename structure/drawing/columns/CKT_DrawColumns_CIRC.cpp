@@ -220,11 +220,16 @@ long CKT_DrawColumns_CIRC::inq_max_stirrup(long* other) {
     return largest;
 }
 
+// As the rectangular drawing: the callers index the rebar table with every
+// entry, so a zone without hoops (size -1) gives none.
 void CKT_DrawColumns_CIRC::get_rebar_MS(std::vector<long>& main, std::vector<long>& hoops) {
+    main.clear();
+    hoops.clear();
     for (const CBundleX_Rebar& b : mo_Bundles)
         for (const CBundleX_Rebar::Bar& bar : b.mo_Bars)
             if (std::find(main.begin(), main.end(), bar.size) == main.end()) main.push_back(bar.size);
-    for (const CVORN_Stirrup& hoop : mo_Stirrups) hoops.push_back(hoop.ml_Size);
+    for (const CVORN_Stirrup& hoop : mo_Stirrups)
+        if (!hoop.is_empty()) hoops.push_back(hoop.ml_Size);
 }
 
 void CKT_DrawColumns_CIRC::get_info(const char* sep, double* required, const char* tail, CString& out) {

@@ -286,6 +286,12 @@ TEST(ColumnCircDrawing, UpdateTakesTheLargestDesignResult) {
     EXPECT_FLOAT_EQ(d.get_Av_s(1), 0.3f);
     EXPECT_EQ(d.get_stirrup(2).inq_text(), "#4@15");
     EXPECT_TRUE(d.inq_update_note().IsEmpty()) << d.inq_update_note().GetString();
+    std::vector<long> main{kBar10}, hoops{kBar10};
+    d.get_stirrup(0).reset();
+    d.get_rebar_MS(main, hoops);
+    EXPECT_EQ(main, std::vector<long>{kBar8});
+    EXPECT_EQ(hoops, (std::vector<long>{kHoop4, kHoop4})) << "no entry for the zone without hoops";
+    d.get_stirrup(0) = d.get_stirrup(1);
     CString info;
     d.get_info(" ", nullptr, "", info);
     EXPECT_NE(info.Find("CIR 60"), -1) << info.GetString();
