@@ -289,3 +289,9 @@ void CVORN_DesignCtl_Column_RC::edit_ui_Output_Option(CVORN_DLGx* dialog) {
     dialog->dlg_item_checkbox("6.6 局部座標示意", mb_Output_Schematic, 1);
     dialog->dlg_item_checkbox("6.7 各載重組合之配筋", mb_Output_Force_Table, 1);
 }
+
+void CVORN_DesignCtl_Column_RC::cal_min_rebar_count_CIRC(double bar_circle, double db, long& least,
+                                                         long& most) const {
+    least = ml_Circle_Hoop_Kind == 1 ? ml_Min_Bars_Circle_Spiral : ml_Min_Bars_Circle_Hoop;
+    most = bar_circle > 0.0 && db > 0.0 ? CVORN_Capacity_Control::max_bars_CIRC(bar_circle, db) : 0;
+}

@@ -49,6 +49,11 @@ public:
     // md_Confined_Length_Step (cm) when mb_Confined_Round_5 is on (no
     // rounding when the step is not positive).
     double modify_confined_length(double length) const;
+    // The bar counts of a circular column whose bar centres lie on a circle
+    // of diameter bar_circle: least, the fewest bars the settings ask for
+    // (hoops or spiral); most, the most bundle positions around the circle
+    // at the least clear distance between bars of diameter db.
+    void cal_min_rebar_count_CIRC(double bar_circle, double db, long& least, long& most) const;
     // 1 when a hoop spacing (cm) of the three zones is positive and below
     // md_Stirrup_Spacing_Min; text then gets the warning "箍筋間距小於%.0lfcm",
     // otherwise it is emptied.

@@ -1,5 +1,6 @@
 #include "CVORN_Code.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "CVORN_DLGx.h"
@@ -32,6 +33,34 @@ int CVORN_Code::cal_develop_length(long bar, double fy, double fc, double fys, d
     ldt = std::max(30.0, 1.3 * (small ? 0.15 : 0.19) * base);
     ldb = std::max(30.0, (small ? 0.23 : 0.28) * base);
     return 1;
+}
+
+double CVORN_Code::inq_anchor_length(long bar) const { return 12.0 * REBAR_DIAMETER(bar); }
+
+int CVORN_Code::inq_dowel_length(long bar, double fy, double fc, double fys, double& ldc, double& ld) const {
+    ldc = ld = 0.0;
+    double ldb = 0.0, ldt = 0.0, l = 0.0;
+    if (!cal_develop_length(bar, fy, fc, fys, ldb, ldt, l)) return 0;
+    const double db = REBAR_DIAMETER(bar);
+    ldc = std::max(20.0, std::max(0.075 * fy * db / std::sqrt(fc), 0.0043 * fy * db));
+    ld = l;
+    return 1;
+}
+
+double CVORN_Code::inq_splice_length(long bar, double fy, double fc, double fys) const {
+    double ldb = 0.0, ldt = 0.0, ld = 0.0;
+    if (!cal_develop_length(bar, fy, fc, fys, ldb, ldt, ld)) return 0.0;
+    return 1.3 * ld;
+}
+
+double CVORN_Code::inq_radius_stirrup_135(long bar, double factor, double& e) const {
+    e = 0.0;
+    const double db = REBAR_DIAMETER(bar);
+    if (!(db > 0.0) || !std::isfinite(factor)) return 0.0;
+    // #5 is 1.59 cm, #8 2.54 cm.
+    const double inside = db <= 1.6 ? 4.0 : (db <= 2.6 ? 6.0 : 8.0);
+    e = std::max(6.0 * db, 7.5);
+    return factor * (inside * db + db) / 2.0;
 }
 
 long CVORN_Code::edit_ui_beam_fai(CVORN_DLGx* dlg) {

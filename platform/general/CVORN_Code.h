@@ -25,6 +25,25 @@ public:
     // fc', fy or fys that is not positive.
     int cal_develop_length(long bar, double fy, double fc, double fys, double& ldb, double& ldt, double& ld) const;
 
+    // Lengths the quantity take-off counts (cm; 0 for an unknown bar or a
+    // strength that is not positive):
+    // - end length of a column bar that stops in the beam above: the tail of
+    //   a standard 90-degree hook, 12 db (ACI 318-11 7.1.2);
+    double inq_anchor_length(long bar) const;
+    // - dowel lengths of a bar that stops at the top of its storey: ldc, the
+    //   compression development length max(0.075 fy db / √fc', 0.0043 fy db)
+    //   and at least 20 cm (12.3.2), and ld in tension (as above); answers 1,
+    //   0 with both 0 for bad input;
+    int inq_dowel_length(long bar, double fy, double fc, double fys, double& ldc, double& ld) const;
+    // - lap splice length, class B: 1.3 ld (12.15.1), ld as above;
+    double inq_splice_length(long bar, double fy, double fc, double fys) const;
+    // - the bend of a stirrup's 135-degree hook: answers the bend radius at
+    //   the bar's centre line times factor, from the least inside bend
+    //   diameter of 7.2.2 (4 db up to #5, 6 db up to #8, 8 db above) plus
+    //   db; e receives the hook's straight extension max(6 db, 7.5 cm)
+    //   (21.1, seismic hook).
+    double inq_radius_stirrup_135(long bar, double factor, double& e) const;
+
     // The rows of the strength-reduction factors, and of the development
     // length clause (the factors it uses, shown as text).
     long edit_ui_beam_fai(CVORN_DLGx* dlg);

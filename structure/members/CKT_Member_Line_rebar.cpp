@@ -246,8 +246,8 @@ CKT_DrawColumns* CKT_Member_Line::create_1_DrawColumns() {
         !dynamic_cast<CKT_Frame_Section_Circle*>(mp_Frame_Section))
         return nullptr;
     if (CKT_DrawColumns* drawing = CKT_Drawing_Part::get().new_DrawColumns(*this)) return drawing;
-    // Drawings of circular sections are not part of this library yet.
-    CVORN_Error::report("CKT_Member_Line::create_1_DrawColumns", __LINE__, "NGS: circular column drawings not built");
+    // A build without the drawing part makes no drawings.
+    CVORN_Error::report("CKT_Member_Line::create_1_DrawColumns", __LINE__, "NGS: column drawings not built");
     return nullptr;
 }
 

@@ -7,7 +7,9 @@
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawColumns_RECT.h"
+#include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Member_Line.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -127,6 +129,11 @@ public:
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
     }
     CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) override {
+        if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(member.get_pFrame_Section())) {
+            auto* drawing = new CKT_DrawColumns_CIRC;
+            drawing->set_dimension(circle->get_diameter());
+            return drawing;
+        }
         auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(member.get_pFrame_Section());
         if (!section) return nullptr;
         auto* drawing = new CKT_DrawColumns_RECT;
