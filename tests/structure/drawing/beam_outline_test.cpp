@@ -237,3 +237,28 @@ TEST(OutlinePhase0, EachDrawingKeepsItsOwnSpanTable) {
     EXPECT_EQ(a->get_TMP_Span(0)->mp_Span, a->get_DrawSpan(0));
     EXPECT_EQ(a->get_TMP_Span(2), nullptr);
 }
+
+TEST(RebarPolyline, TheContainerDrawsTheBarWithItsArc) {
+    // The hook as the view, the extents and the DXF see it: one line from the
+    // start along the first leg, round the bend, up the second leg.
+    const long size = REBAR_ID("#8");
+    const double r = 0.5 * rebar_bend_diameter(size);
+    CKT_DrawBeams d;
+    d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, 20, 1);
+    std::vector<std::vector<MKT_Vector2d>> lines;
+    d.outline(d.get_primitives()[0], lines);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<MKT_Vector2d>& l = lines[0];
+    ASSERT_GE(l.size(), 6u);
+    EXPECT_NEAR(l.front().x, 0, 1e-4);
+    EXPECT_NEAR(l.back().x, 100, 1e-4);
+    EXPECT_NEAR(l.back().y, 20, 1e-4);
+    for (const MKT_Vector2d& q : l) {
+        // Every point on a leg or on the bend of radius r.
+        const bool on_leg = std::fabs(q.y) < 1e-3 || std::fabs(q.x - 100) < 1e-3;
+        const bool on_bend = std::fabs(std::hypot(q.x - (100 - r), q.y - r) - r) < 1e-3;
+        EXPECT_TRUE(on_leg || on_bend) << q.x << " " << q.y;
+    }
+    MKT_RangeUV range;
+    ASSERT_EQ(d.Mark_inq_bounding_box(0, nullptr, range), 1);
+}
