@@ -239,17 +239,13 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
                      CVORN_Support::TYPE_X)
             why = "no support at either end";
         if (why.IsEmpty()) {
-            // A level step deeper than the beam on either side of it: the
-            // bars cannot run through that support.
-            auto step_too_deep = [&](long k) {
-                if (k <= 0 || k >= n) return false;
-                const double step = std::fabs(sizes_of(*spans[static_cast<size_t>(k)]).rise);
-                const double shallower =
-                    std::min(sizes_of(*spans[static_cast<size_t>(k - 1)]).depth, sizes_of(*spans[static_cast<size_t>(k)]).depth);
-                return step >= shallower;
-            };
-            if (step_too_deep(i) || step_too_deep(i + 1))
-                why = "a level step at its end is deeper than the beam";
+            // The span's own level step (from the span before it, or from
+            // the left outer span) as deep as the shallower of the two
+            // beams: no bar runs through that support.
+            const bool has_before = i > 0 || left_continues;
+            const double before_depth = i > 0 ? sizes_of(*spans[static_cast<size_t>(i - 1)]).depth : left_depth;
+            if (has_before && std::fabs(s.rise) > 0.0 && std::fabs(s.rise) >= std::min(before_depth, s.depth))
+                why.Format("a level step of %.1f cm at its left end is deeper than the beam", s.rise);
         }
         if (why.IsEmpty()) {
             // A wall on or under the beam over its whole clear length.
