@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CDxfOut.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
@@ -532,4 +534,43 @@ TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
         EXPECT_TRUE(all_finite(*m.drawing)) << c.what;
         EXPECT_FALSE(m.drawing->get_primitives().empty()) << c.what;
     }
+}
+
+// Writes an elevation with most of the outline's cases to the DXF file
+// VORN_OUTLINE_DXF names, for looking at (skipped without it).
+TEST(Outline, DxfForLooking) {
+    const char* path = std::getenv("VORN_OUTLINE_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_OUTLINE_DXF names no file";
+    outline_model m;
+    CKT_DrawCtl_Beam& control = *m.building->get_DrawCtl_Beam();
+    CKT_DrawBeams_Parameters& P = control.get_Parameters();
+    // Sizes one sees at the scale of the beam.
+    P.md_Column_Extension = 40;
+    P.md_Beam_Extension = 60;
+    P.md_Cutting_Wave_W = 20;
+    P.md_Cutting_Wave_H = 8;
+    P.md_Cutting_Extension = 10;
+    P.md_DrawName_Under_Bottom = 25;
+    CKT_DrawBeams& d = *m.drawing;
+    d.set_entity_attributes(&control.get_array_entity_attribute());
+    d.set_span_LR(0, 300, 70);
+    d.get_DrawSpan(0)->set_UpColumn_Width_L(50);
+    d.get_DrawSpan(0)->get_walls_btm() = {150.f, 350.f};
+    d.get_DrawSpan(1)->set_UpColumn_Width_L(40);
+    d.get_DrawSpan(1)->set_relative_height(-20);
+    d.get_DrawSpan(1)->set_dimension(40, 50);
+    d.get_DrawSpan(1)->get_walls_top() = {100.f, 300.f};
+    d.get_support_RD().init("G", "40", "80");
+    d.set_UpColumn_Width_R(0);
+    d.set_span_LR(1, 300, 60);
+    m.building->get_floor("2F")->get_mpParameter_RC_Slab()->set_Thickness(15);
+    draw_outline(d);
+    // A bar with two hooks along span 0 to see the bends.
+    d.push_attribute(4);
+    std::vector<MKT_Vector2d> bar = {{40, -30}, {40, -4}, {560, -4}, {560, -30}};
+    d.push_ply_rebar(1.0, REBAR_ID("#8"), bar, 1);
+    CDxfOut out;
+    out.open_file_new();
+    EXPECT_GT(d.create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
