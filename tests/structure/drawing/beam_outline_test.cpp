@@ -20,6 +20,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CDxfOut.h"
+#include "CVORN_BIM_DrawSpan_Coupler2Column.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
@@ -573,4 +574,46 @@ TEST(Outline, DxfForLooking) {
     out.open_file_new();
     EXPECT_GT(d.create_ACAD_entities(out, nullptr, 0, nullptr), 0);
     ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
+}
+
+TEST(OutlinePhase1, ASteelReinforcedColumnGetsItsCouplerZoneAndBarLevels) {
+    outline_model m;
+    auto* section = vorn_test::add_frame_section_rect(*m.building, "SRC50X50", 50, 50);
+    CKT_Joint* low = vorn_test::add_joint_at(*m.building, "J1-low", MKT_Vector3d(600, 0, 400));
+    CKT_Joint* j1 = vorn_test::add_joint_at(*m.building, "J1-top", MKT_Vector3d(600, 0, 720));
+    auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.building->get_floor("2F"), "C1", low, j1, section);
+    ASSERT_NE(column, nullptr);
+    CKT_DrawSpan* left = m.drawing->get_DrawSpan(0);
+    CKT_DrawSpan* right = m.drawing->get_DrawSpan(1);
+    right->get_support_LD().set_member(column);
+    left->get_rebar().mo_Core[2].mo_Group[0].ml_Num[0] = 4;
+    left->get_rebar().mo_Core[2].mo_Group[0].ml_Num[1] = 2;
+    left->get_rebar().mo_Core[2].mo_Group[1].ml_Num[0] = 3;
+    right->get_rebar().mo_Core[0].mo_Group[0].ml_Num[0] = 5;
+    m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    const CKT_DrawBeams_Parameters& P = m.drawing->get_parameters_in_force();
+    const auto& coupler = P.get_Coupler2Column();
+    const CTMP_Support& s = m.drawing->mo_Supports_2D[1];
+    ASSERT_EQ(s.mb_SRC, 1);
+    EXPECT_EQ(m.drawing->mo_Supports_2D[0].mb_SRC, 0);  // a column of no SRC section
+    EXPECT_EQ(m.drawing->mo_Supports_2D[2].mb_SRC, 0);
+    EXPECT_NEAR(s.md_Face_L, 575, 1e-6);
+    EXPECT_NEAR(s.md_Face_R, 625, 1e-6);
+    const double want_x[4] = {575 + coupler.md_Cover, 625 - coupler.md_Cover, 575 + coupler.md_Cover + coupler.md_T_Wall,
+                              625 - coupler.md_Cover - coupler.md_T_Wall};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(s.md_Coupler_X[k], want_x[k], 1e-6) << k;
+    EXPECT_NEAR(s.md_SRC_Top, 0, 1e-6);  // no column above: no extension
+    EXPECT_NEAR(s.md_SRC_Bottom, -60 - P.md_Column_Extension, 1e-6);
+    const double c = P.md_Cover_SC, l = P.md_Rebar_CC;
+    const std::vector<double> want_l = {-c, -c - l, -60 + c};
+    const std::vector<double> want_r = {-c};
+    ASSERT_EQ(s.mo_Levels_L.size(), want_l.size());
+    for (size_t k = 0; k < want_l.size(); ++k) EXPECT_NEAR(s.mo_Levels_L[k], want_l[k], 1e-6);
+    ASSERT_EQ(s.mo_Levels_R.size(), want_r.size());
+    EXPECT_NEAR(s.mo_Levels_R[0], want_r[0], 1e-6);
+
+    // Couplers switched off: no zone.
+    m.building->get_DrawCtl_Beam()->get_Parameters().get_Coupler2Column().mb_Enable = 0;
+    m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    EXPECT_EQ(m.drawing->mo_Supports_2D[1].mb_SRC, 0);
 }
