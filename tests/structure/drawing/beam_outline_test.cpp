@@ -3,7 +3,9 @@
 // drawing), the spans unfit for bars, and the outline drawn on them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -616,4 +618,55 @@ TEST(OutlinePhase1, ASteelReinforcedColumnGetsItsCouplerZoneAndBarLevels) {
     m.building->get_DrawCtl_Beam()->get_Parameters().get_Coupler2Column().mb_Enable = 0;
     m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
     EXPECT_EQ(m.drawing->mo_Supports_2D[1].mb_SRC, 0);
+}
+
+namespace {
+
+// The outline's lines (kind 1) as a set of segments with their ends in
+// order, zero-length pieces left out, coordinates to 0.001; x mirrored
+// about x = mirror / 2 when mirror is non-zero.
+std::set<std::array<long, 4>> segments_of(const CKT_Draw& d, double mirror) {
+    std::set<std::array<long, 4>> out;
+    auto r = [](double v) { return std::lround(v * 1000.0); };
+    for (const Line_Of& l : lines_of(d, 1))
+        for (size_t k = 0; k + 1 < l.points.size(); ++k) {
+            MKT_Vector2d a = l.points[k], b = l.points[k + 1];
+            if (mirror != 0.0) a.x = mirror - a.x, b.x = mirror - b.x;
+            std::array<long, 4> s = {r(a.x), r(a.y), r(b.x), r(b.y)};
+            if (s[0] == s[2] && s[1] == s[3]) continue;
+            if (std::make_pair(s[0], s[1]) > std::make_pair(s[2], s[3])) s = {s[2], s[3], s[0], s[1]};
+            out.insert(s);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(Outline, ASpanWithTheSameEndsIsDrawnSymmetric) {
+    // Both ends alike: the right end's rules mirror the first support's.
+    for (const char* type : {"C", "W", "X", "B", "G"})
+        for (double up : {0.0, 40.0})
+            for (bool continuing : {false, true}) {
+                // No outer span is drawn beyond an open right end without a column (X), and
+                // a beam support without a column closes the first end up to the top but the
+                // last one up to the support's bottom: left out.
+                const std::string t = type;
+                if (t == "X" && up == 0.0 && continuing) continue;
+                if ((t == "B" || t == "G") && up == 0.0) continue;
+                auto d = plain_drawing({{600, 60}});
+                d->get_DrawSpan(0)->get_support_LD().init(type, "50", "50");
+                d->get_support_RD().init(type, "50", "50");
+                d->get_DrawSpan(0)->set_UpColumn_Width_L(up);
+                d->set_UpColumn_Width_R(up);
+                if (continuing) {
+                    d->set_span_LR(0, 300, 60);
+                    d->set_span_LR(1, 300, 60);
+                }
+                draw_outline(*d);
+                const std::string what = std::string(type) + " up " + std::to_string(up) + (continuing ? " on" : " end");
+                const auto plain = segments_of(*d, 0.0);
+                EXPECT_FALSE(plain.empty()) << what;
+                EXPECT_EQ(plain, segments_of(*d, 600.0)) << what;
+                EXPECT_TRUE(all_finite(*d)) << what;
+            }
 }
