@@ -160,6 +160,14 @@ TEST(RebarPolyline, StraightOrTooLongListsAndTheScale) {
         EXPECT_TRUE(d.get_Array_Boundary_Ply_Point().empty());
     }
     {
+        // A point that is not a number: nothing.
+        CKT_DrawBeams d;
+        d.push_ply_rebar_3p(1.0, size, 0, 0, std::nan(""), 0, 100, 20, 1);
+        d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, INFINITY, 1);
+        EXPECT_TRUE(d.get_primitives().empty());
+        EXPECT_TRUE(d.get_Array_Boundary_Ply_Point().empty());
+    }
+    {
         // A U bar (four points, two corners); scale 2 halves the radius.
         CKT_DrawBeams d;
         std::vector<MKT_Vector2d> u = {{0, 20}, {0, 0}, {100, 0}, {100, 20}};
