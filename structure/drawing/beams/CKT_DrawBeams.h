@@ -214,6 +214,13 @@ public:
     void update_name();
     // ---- end of text model file ----
 
+    // ---- continuous elevation: bar layout and bar lines ----
+    // The second half of the continuous elevation (format 0), after the
+    // outline: cut positions of every span, bar lines of both faces with
+    // their hooks, stubs and end marks. Draws nothing while no span has
+    // longitudinal bars.
+    void drawing_rebar_Taiwan();
+
 private:
     int ml_Format_Drawing = FORMAT_ELEVATION;
     CKT_Floor* mp_Floor_Start = nullptr;
