@@ -35,6 +35,7 @@
 
 class CKT_Beam_RC;
 class CKT_Building;
+class CKT_DrawBeams_Parameters;
 class CKT_Floor;
 class CKT_Frame;
 class CVORN_FloorGroup;
@@ -238,4 +239,45 @@ public:
     // Working supports of the elevation drawing, rebuilt by each of its
     // passes; never stored or copied.
     std::vector<CTMP_Support> mo_Supports_2D;
+
+    // ---- continuous elevation: outline ----
+    // Per-span working table of the elevation drawing, one record per span in
+    // order; rebuilt by each of the drawing's own format-0 updates (each
+    // drawing keeps its own), never stored or copied.
+    std::vector<CTMP_Span> mo_TMP_Spans;
+    // Phase 0: the working supports (n + 1) and the span table (n), with the
+    // spans that cannot take bars marked in it (CTMP_Span::mb_No_Rebar) and
+    // reported; then phase 1 for every support.
+    void drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    // Phase 1 at one support (side 0 the span's left support, 1 its right
+    // one): the coupler zone and bar levels of a steel-reinforced column.
+    void drawing_boundary_Taiwan_phase1_setup_2D_supports(CKT_DrawSpan* span, long side, CTMP_Support& support,
+                                                          double cover, double layer_distance);
+    // The outline of the elevation (supports, columns above, members in
+    // between, span lines, slabs, walls, break marks, span names) on the
+    // working supports of phase 0.
+    void drawing_boundary_Taiwan();
+    // The record of span i in the span table (null outside it).
+    CTMP_Span* get_TMP_Span(long i) {
+        return i >= 0 && i < static_cast<long>(mo_TMP_Spans.size()) ? &mo_TMP_Spans[static_cast<size_t>(i)] : nullptr;
+    }
+    // The parameters the drawing follows: its building's beam drawing
+    // controller's, the built-in ones without a building.
+    const CKT_DrawBeams_Parameters& get_parameters_in_force() const;
+    // Break marks: a vertical one across a beam at x from y1 to y2; a
+    // horizontal one across a column from x1 to x2 at y; the same across a
+    // wall with its two faces from y0 to y. ext: how far the line runs past
+    // the member; width and height: the size of the zig-zag.
+    void push_dimension_cut_beam(double x, double y1, double y2, double ext, double height, double width);
+    void push_dimension_cut_column(double x1, double x2, double y, double ext, double width, double height);
+    void push_dimension_cut_wall(double x1, double x2, double y0, double y, double ext, double width, double height);
+    // Bar polylines: the points (x, y alternating) simplified, their corners
+    // rounded with the bar size's bend radius divided by scale, pushed as one
+    // bar polyline record (control record 15); start 0 leaves the start
+    // point out. Two points give a plain polyline; more than four after
+    // simplification draw nothing.
+    void push_ply_rebar(double scale, long size, long n, double* points, int start);
+    void push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start);
+    void push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2, double y2,
+                           int start);
 };

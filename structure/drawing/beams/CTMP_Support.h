@@ -5,7 +5,14 @@
 // below, the two widths, whether the bars end here, the couplers of an SRC
 // column, and the levels of the bar layers that reach it from either side.
 // Drawing coordinates (cm). Built anew on every drawing pass, never stored.
+#include <cstdint>
 #include <vector>
+
+#include "CString.h"
+#include "MKT_Vector2d.h"
+
+class CKT_Beam_RC;
+class CKT_DrawSpan;
 
 struct CTMP_Support_Corner {
     float x = 0.0f;
@@ -43,4 +50,22 @@ public:
     double md_Coupler_X[4] = {0.0, 0.0, 0.0, 0.0};
     std::vector<double> mo_Levels_L;  // bar layer levels of the left span reaching here
     std::vector<double> mo_Levels_R;  // and of the right span
+};
+
+// One span of a continuous-elevation drawing while the drawing is built:
+// the drawn span and its RC beam (null when none), whether it is drawn as a
+// girder, its clear length and the anchor points of its bars (per end, four
+// points), filled by the outline, layout and text passes in turn. A span the
+// outline finds unfit for bars (no clear length, no depth, no model beam, a
+// level step or wall that swallows it, a drawing whose story went) is marked
+// mb_No_Rebar with the reason; the bar passes leave it without bars.
+class CTMP_Span {
+public:
+    CKT_DrawSpan* mp_Span = nullptr;
+    CKT_Beam_RC* mp_Beam = nullptr;
+    int32_t mb_Girder = 0;
+    double md_Net_Length = 0.0;
+    MKT_Vector2d mo_Anchor[2][4];
+    int mb_No_Rebar = 0;
+    CString mo_No_Rebar_Why;
 };
