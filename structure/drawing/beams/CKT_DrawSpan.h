@@ -251,6 +251,47 @@ public:
     // end bottom areas, else "A".
     CString TableMOLP_inq_beam_type() const;
 
+    // ---- update from the model --------------------------------------------------
+    // After model changes: nothing for a span not from the model or whose
+    // members did not change; the boundary when the controller asks for it;
+    // the bars when it asks for them (then 1 when the bars changed).
+    long update() override;
+    // 1 when a model beam or beam group of the span is among the
+    // controller's changed members.
+    int member_is_changed() const;
+    // Size, supports, neighbours, upper columns and walls from the start
+    // floor's beam of the model name; 0 when there is none.
+    int update_boundary();
+    // The bars as the envelope of the model beams (or their groups) over the
+    // drawing's floors; with the controller's reset switch the old bars go
+    // first, but only once every related beam is ready (designed): a span
+    // whose beams are not all ready keeps its bars and answers 0. A girder's
+    // end top steel is kept no less than its end bottom steel when the
+    // design control asks for it. 1 when the bars changed (mark 1 set).
+    int update_rebar();
+    // Makes the span the envelope of another span's bars; 1 when it changed.
+    int update_critical0(CKT_DrawSpan* other);
+    // Cut-off lengths (cm, from the support faces) of the top (negative) and
+    // bottom (positive) bars at the left and right end, by the drawing
+    // parameters' rules for girders or beams, of the outer layer (inner 0)
+    // or the inner layers (inner 1). Top lengths are at least
+    // md_Min_Neg_Ld_Factor x Ld (Ld of the end's first top bar size and the
+    // model beam's material) and rounded up to the round-off step; bottom
+    // lengths are rounded down. The list text, the quantities and the
+    // elevation drawing all take their cut-offs from here.
+    void cal_cutting_position(double& left_neg, double& left_pos, double& right_neg, double& right_pos,
+                              int inner = 0) const;
+    // The clear lengths of the neighbouring spans left and right (0 without
+    // one): the model beam's RC neighbour, else the neighbouring drawn span.
+    void inq_neighbour_net_lengths(double& left, double& right) const;
+    // Whether bars are cut at the ends: face 0 top, 1 bottom, 2 both; fewer
+    // (left, right): an end has fewer bars than the middle in some layer;
+    // more: an end has more.
+    void inq_rebar_cuting(int face, int fewer[2], int more[2]) const;
+    // The span's list text (key=value lines: class, name, floors, section,
+    // bars, cut lengths, stirrups, side bars).
+    void list_2_string(CString& out) override;
+
     // ---- planes and outline ------------------------------------------------------
     MKT_ReferencePlane& LCS_get_longitudial(int a, int b) { return mo_LCS_Longitudial[(2 * a + b) & 3]; }
     void LCS_set_longitudial(int a, int b, const MKT_ReferencePlane& plane) {
