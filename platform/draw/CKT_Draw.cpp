@@ -141,9 +141,9 @@ void CKT_Draw::push_ctl(unsigned code, long a, long b, void* data) {
     p.b = b < 0 ? 0 : b;
     p.data = data;
     if (code == 15) {
-        // The counts and numbers were appended just before.
+        // The items' numbers were appended just before.
         p.first_number = p.b > numbers ? 0 : numbers - p.b;
-        p.first_np = p.a > counts ? 0 : counts - p.a;
+        p.first_np = counts;
     } else if (code == 2) {
         // A stroke of a points whose coordinates were appended just before.
         const long n = 2 * p.a;

@@ -15,10 +15,12 @@
 // its text by index), numbers of control records (get_Array_Boundary_Ply_Point,
 // single precision) and item counts of bar polylines
 // (get_Array_Boundary_Ply_Np). Control record 2 (a stroke) takes the 2a
-// numbers (a points) appended just before it. Control record 15 (a bar polyline) takes the
-// a counts and b numbers appended just before it; 16 and 17 (a straight or
-// aligned dimension in the style `data` points to) take the b numbers
-// appended just after it.
+// numbers (a points) appended just before it. Control record 15 (a bar
+// polyline) takes the b numbers appended just before it: a items, each
+// either 1, x, y (line to; the first item is the start point) or 2, cx, cy,
+// r, a0, da (arc of centre (cx, cy), radius r, start angle a0 and sweep da in
+// radians). 16 and 17 (a straight or aligned dimension in the style `data`
+// points to) take the b numbers appended just after it.
 #include <initializer_list>
 #include <vector>
 
@@ -68,7 +70,7 @@ public:
         long text = -1;  // index into get_Array_String, -1 none
         long a = 0, b = 0;
         long first_number = 0;  // control records: their numbers' start in the number array
-        long first_np = 0;      // control record 15: its counts' start in the count array
+        long first_np = 0;      // the count array's size when pushed (kept in the stored form)
         void* data = nullptr;   // control records: not stored (16/17: the dimension style)
     };
 

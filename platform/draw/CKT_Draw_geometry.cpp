@@ -152,17 +152,31 @@ void CKT_Draw::outline(const Primitive& p, std::vector<std::vector<MKT_Vector2d>
                                mo_Numbers[static_cast<size_t>(p.first_number + 2 * k + 1)]);
             lines.push_back(l);
         } else if (p.code == 15) {
-            // a polylines, their point counts in the count array, their
-            // points (x, y) in the numbers.
+            // One bar: a items, line-to (1, x, y) and arcs (2, cx, cy, r,
+            // a0, da), the arcs as chords of at most 10 degrees. An item
+            // of another code, or one cut short, ends the bar there.
+            Line l;
             long used = 0;
-            for (long i = 0; i < p.a && p.first_np + i < static_cast<long>(mo_Counts.size()); ++i) {
-                const long np = mo_Counts[static_cast<size_t>(p.first_np + i)];
-                if (np < 0 || 2 * np > count - used) break;
-                Line l;
-                for (long k = 0; k < np; ++k) l.emplace_back(n[used + 2 * k], n[used + 2 * k + 1]);
-                used += 2 * np;
-                if (l.size() >= 2) lines.push_back(std::move(l));
+            for (long i = 0; i < p.a && used < count; ++i) {
+                const float code = n[used];
+                if (code == 1.0f && used + 3 <= count) {
+                    l.emplace_back(n[used + 1], n[used + 2]);
+                    used += 3;
+                } else if (code == 2.0f && used + 6 <= count) {
+                    const double cx = n[used + 1], cy = n[used + 2], r = n[used + 3], a0 = n[used + 4],
+                                 da = n[used + 5];
+                    if (!std::isfinite(cx + cy + r + a0 + da)) break;
+                    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(da) / (kPi / 18.0))), 1, 72);
+                    for (int k = 0; k <= steps; ++k) {
+                        const double a = a0 + da * k / steps;
+                        l.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+                    }
+                    used += 6;
+                } else {
+                    break;
+                }
             }
+            if (l.size() >= 2) lines.push_back(std::move(l));
         } else if ((p.code == 16 || p.code == 17) && count >= 6) {
             // Measured points (x1, y1), (x2, y2) and a point of the dimension
             // line; 16 measures along x (a = 0) or y (a = 1), 17 along the

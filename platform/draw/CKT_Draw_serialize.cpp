@@ -160,8 +160,7 @@ void CKT_Draw::Serialize(CArchive& ar) {
             p.b = b;
             p.first_number = first_number;
             p.first_np = first_np;
-            if (p.kind == KIND_CTL && code == 15 && (first_number + static_cast<long>(b) > numbers ||
-                                                     first_np + static_cast<long>(a) > counts))
+            if (p.kind == KIND_CTL && code == 15 && first_number + static_cast<long>(b) > numbers)
                 refuse("bar polyline past the drawing's numbers", index);
             uint32_t np = 0;
             ar >> np;

@@ -164,12 +164,6 @@ void dump_primitive(const CKT_Draw& draw, size_t index, std::string& out) {
         whole(p.code);
         whole(p.a);
         whole(p.b);
-        if (p.code == 15) {
-            out += " counts";
-            const auto& counts = draw.get_Array_Boundary_Ply_Np();
-            for (long i = 0; i < p.a && p.first_np + i < static_cast<long>(counts.size()); ++i)
-                whole(counts[static_cast<size_t>(p.first_np + i)]);
-        }
         long first = 0, count = 0;
         draw.inq_numbers(p, first, count);
         out += " numbers";

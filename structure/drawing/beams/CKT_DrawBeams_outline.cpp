@@ -19,6 +19,7 @@
 #include "CKT_Member_Line.h"
 #include "CVORN_BIM_DrawSpan_Coupler2Column.h"
 #include "CVORN_Diagnostics.h"
+#include "MKT_Vector3d.h"
 
 namespace {
 
@@ -238,17 +239,13 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
                      CVORN_Support::TYPE_X)
             why = "no support at either end";
         if (why.IsEmpty()) {
-            // A level step deeper than the beam on either side of it: the
-            // bars cannot run through that support.
-            auto step_too_deep = [&](long k) {
-                if (k <= 0 || k >= n) return false;
-                const double step = std::fabs(sizes_of(*spans[static_cast<size_t>(k)]).rise);
-                const double shallower =
-                    std::min(sizes_of(*spans[static_cast<size_t>(k - 1)]).depth, sizes_of(*spans[static_cast<size_t>(k)]).depth);
-                return step >= shallower;
-            };
-            if (step_too_deep(i) || step_too_deep(i + 1))
-                why = "a level step at its end is deeper than the beam";
+            // The span's own level step (from the span before it, or from
+            // the left outer span) as deep as the shallower of the two
+            // beams: no bar runs through that support.
+            const bool has_before = i > 0 || left_continues;
+            const double before_depth = i > 0 ? sizes_of(*spans[static_cast<size_t>(i - 1)]).depth : left_depth;
+            if (has_before && std::fabs(s.rise) > 0.0 && std::fabs(s.rise) >= std::min(before_depth, s.depth))
+                why.Format("a level step of %.1f cm at its left end is deeper than the beam", s.rise);
         }
         if (why.IsEmpty()) {
             // A wall on or under the beam over its whole clear length.
@@ -346,4 +343,315 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase1_setup_2D_supports(CKT_DrawSpa
 
 // ---- outline ----------------------------------------------------------------------------
 
-void CKT_DrawBeams::drawing_boundary_Taiwan() {}
+namespace {
+
+// One working support as the outline reads it.
+struct Support_View {
+    double x, UL, LL, UR, LR, tL, bL, tR, bR, Wu, Ws, yt, yb;
+    Support_View(const CTMP_Support& s, double ce)
+        : x(s.md_X),
+          UL(s.mo_Corner_UL.x),
+          LL(s.mo_Corner_LL.x),
+          UR(s.mo_Corner_UR.x),
+          LR(s.mo_Corner_LR.x),
+          tL(s.mo_Corner_UL.y),
+          bL(s.mo_Corner_LL.y),
+          tR(s.mo_Corner_UR.y),
+          bR(s.mo_Corner_LR.y),
+          Wu(s.md_W_UpColumn),
+          Ws(s.md_W_Support),
+          yt(std::max(tL, tR) + ce),
+          yb(std::min(bL, bR) - ce) {}
+};
+
+}  // namespace
+
+void CKT_DrawBeams::drawing_boundary_Taiwan() {
+    const std::vector<CKT_DrawSpan*>& spans = mo_DrawSpans.get_list();
+    const long n = static_cast<long>(spans.size());
+    if (n == 0 || mo_Supports_2D.size() != static_cast<size_t>(n + 1) || mo_TMP_Spans.size() != static_cast<size_t>(n))
+        return;
+    const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
+    const double ce = P.md_Column_Extension;
+    const double be = P.md_Beam_Extension;
+    const double tolerance = P.md_Tol_Level / 10.0;
+    const int cross = P.mb_Rect_Section_With_Cross;
+    const double wave_w = P.md_Cutting_Wave_W, wave_h = P.md_Cutting_Wave_H, wave_ext = P.md_Cutting_Extension;
+    auto different = [tolerance](double a, double b) { return std::fabs(a - b) >= tolerance; };
+    const bool left_continues = has_left_span() != 0;
+    const bool right_continues = has_right_span() != 0;
+    CKT_Building* building = get_building();
+    CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+    std::vector<CKT_Floor*> floors;
+    CKT_Floor* start_floor = get_floors(floors) > 0 ? floors.front() : nullptr;
+    double slab_top = 0.0, slab_bottom = 0.0;
+    if (start_floor) {
+        slab_top = finite_or_zero(start_floor->get_mpParameter_RC_Slab()->get_Thickness());
+        slab_bottom = finite_or_zero(start_floor->get_mpParameter_RC_Slab()->get_Thickness_Lower());
+    }
+    auto seg = [this](double x1, double y1, double x2, double y2) { push_seg(x1, y1, x2, y2); };
+    auto rect_in_cut = [&](double x1, double y1, double x2, double y2) {
+        push_attribute(kGirder_Outer);
+        push_rectx(0, x1, y1, x2, y2);
+        if (cross) {
+            push_attribute(kGirder_Inner);
+            seg(x1, y1, x2, y2);
+            seg(x1, y2, x2, y1);
+        }
+        push_attribute(kBoundary);
+    };
+
+    for (long i = 0; i < n; ++i) {
+        CKT_DrawSpan* span = spans[static_cast<size_t>(i)];
+        const Span_Sizes sizes = sizes_of(*span);
+        const bool first = i == 0, last = i == n - 1;
+        const Support_View S(mo_Supports_2D[static_cast<size_t>(i)], ce);
+        const Support_View R(mo_Supports_2D[static_cast<size_t>(i + 1)], ce);
+        const double top = mo_Supports_2D[static_cast<size_t>(i)].md_Top_R;
+        const double bottom = top - sizes.depth;
+        const double H = sizes.depth;
+        push_mark_record(span);
+        push_attribute(kBoundary);
+
+        // 1. The first support.
+        if (first) {
+            const unsigned char type = sizes.type;
+            const double w = sizes.w, d = sizes.d;
+            const double x = S.x, UL = S.UL, LL = S.LL, UR = S.UR, LR = S.LR;
+            const double tL = S.tL, bL = S.bL, tR = S.tR, bR = S.bR;
+            const bool cont = left_continues;
+            if (S.Wu <= 0.0) {
+                if (type == CVORN_Support::TYPE_X) {
+                    seg(UR, tL, UR, bL);
+                    if (cont) {
+                        seg(LL - be, bL, UR, bL);
+                        seg(LL - be, tL, UR, tL);
+                    }
+                } else if (is_beam_or_girder(type)) {
+                    rect_in_cut(LL, top - d, LR, top);
+                    if (cont) {
+                        seg(LL, bL, LL - be, bL);
+                        seg(UR, tL, LL - be, tL);
+                    } else if (top - d >= bottom) {
+                        push_ply(3, {LR, bottom, LL, bottom, LL, top});
+                    }
+                } else if (cont) {
+                    push_ply(3, {LL, S.yb, LL, bL, LL - be, bL});
+                    if (!different(tL, tR))
+                        seg(LL - be, tL, UR, tR);
+                    else if (tL > tR)
+                        push_seg(3, {LL - be, tL, UR, tL, UR, tR});
+                    else
+                        push_seg(4, {LL - be, tL, UL, tL, UL, tR, UR, tR});
+                    seg(LR, S.yb, LR, bottom);
+                } else {
+                    push_seg(4, {LL, S.yb, LL, bottom, LL, top, UR, top});
+                    seg(LR, S.yb, LR, bottom);
+                }
+            } else if (type == CVORN_Support::TYPE_X) {
+                if (cont) {
+                    const double m = std::min(LL, UL) - be;
+                    seg(LR, bL, m, bL);
+                    push_seg(3, {UL, S.yt, UL, top, m, top});
+                    seg(UR, top, UR, S.yt);
+                } else {
+                    push_seg(4, {LR, bottom, LL, bottom, LL, top, UL, S.yt});
+                    seg(UR, top, UR, S.yt);
+                }
+            } else if (is_beam_or_girder(type)) {
+                if (P.mb_Draw_Transverse_Girder_At_End_Support) push_rectx(cross, x - w / 2.0, top - d, x + w / 2.0, top);
+                if (cont) {
+                    const double m = std::min(LL, UL) - be;
+                    if (!different(bL, bR))
+                        seg(m, bL, LR, bL);
+                    else if (bR > bL)
+                        push_seg(3, {m, bL, LR, bL, LR, bR});
+                    else
+                        push_seg(4, {m, bL, LL, bL, LL, bR, LR, bR});
+                    push_ply(2, {m, tL, UL, tL});
+                } else {
+                    push_ply(3, {LR, bottom, LL, bottom, UL, top});
+                }
+                seg(UR, top, UR, S.yt);
+                seg(UL, tL, UL, S.yt);
+            } else if (cont) {
+                const double m = std::min(UL, LL) - be;
+                push_ply(3, {LL, S.yb, LL, bL, m, bL});
+                push_ply(3, {UL, S.yt, UL, tL, m, tL});
+                seg(LR, S.yb, LR, bottom);
+                seg(UR, S.yt, UR, top);
+            } else {
+                const double yt = top + ce, yb = bottom - ce;
+                push_seg(4, {LL, yb, LL, bottom, LL, top, LL, yt});
+                seg(LR, yb, LR, bottom);
+                seg(UR, yt, UR, top);
+            }
+        }
+
+        // 2. Members between the supports.
+        if (CKT_Beam_RC* beam = mo_TMP_Spans[static_cast<size_t>(i)].mp_Beam) {
+            const double y0 = mo_Supports_2D[static_cast<size_t>(i)].md_Top_R;
+            if (P.mb_Draw_Transverse_Beams_InBetween) {
+                push_attribute(kNormal_Beam);
+                beam->draw_beam_section_along_girder(cross, S.x, y0, 1.0, this);
+                push_attribute(kBoundary);
+            }
+            if (P.mb_Draw_Supported_Column_InBetween) beam->draw_Supported_Column_InBetween(cross, S.x, y0, 1.0, this);
+            push_attribute(kBoundary);
+        }
+
+        // 3. The right support.
+        {
+            const CVORN_Support& record = get_right_support(span);
+            const unsigned char type = record.get_type();
+            const double d = std::max(0.0, finite_or_zero(record.get_depth()));
+            const double UL = R.UL, LL = R.LL, UR = R.UR, LR = R.LR;
+            const double tL = R.tL, tR = R.tR, bL = R.bL, bR = R.bR;
+            const bool cont = last && right_continues;
+            if (R.Wu <= 0.0) {
+                if (is_column_or_wall(type)) {
+                    const double xr = std::max(UR, LR) + be;
+                    if (!last) {
+                        if (different(tL, tR)) {
+                            if (tL <= tR)
+                                push_ply(3, {UL, tL, UL, tR, UR, tR});
+                            else
+                                push_ply(3, {UL, tL, UR, tL, UR, tR});
+                        } else {
+                            seg(UL, top, UR, top);
+                        }
+                        seg(LL, R.yb, LL, bottom);
+                        seg(LR, R.yb, LR, bR);
+                    } else if (!cont) {
+                        seg(LL, R.yb, LL, bottom);
+                        push_seg(4, {UL, top, UR, top, UR, bottom, UR, R.yb});
+                    } else {
+                        if (different(tL, tR)) {
+                            if (tL <= tR)
+                                push_ply(3, {UL, tL, UL, tR, xr, tR});
+                            else
+                                push_ply(4, {UL, tL, UR, tL, UR, tR, xr, tR});
+                        } else {
+                            push_ply(3, {UL, tL, xr, tL, xr, tR});
+                        }
+                        seg(LL, R.yb, LL, bottom);
+                        push_seg(3, {LR, R.yb, LR, bR, xr, bR});
+                    }
+                } else if (is_beam_or_girder(type)) {
+                    rect_in_cut(LL, top - d, LR, top);
+                    if (last && !cont && H > d) push_ply(3, {LL, bottom, LR, bottom, LR, top - d});
+                    if (cont) {
+                        seg(LR, bR, UR + be, bR);
+                        seg(UR, tR, UR + be, tR);
+                    }
+                } else if (last) {
+                    seg(UL, top, UL, bottom);
+                }
+            } else if (is_column_or_wall(type)) {
+                const double xr = std::max(UR, LR) + be;
+                seg(LL, R.yb, LL, bottom);
+                seg(UL, top, UL, R.yt);
+                if (!last) {
+                    seg(LR, R.yb, LR, bR);
+                    seg(UR, tR, UR, R.yt);
+                } else if (!cont) {
+                    push_seg(4, {LR, R.yb, LR, bottom, LR, top, LR, R.yt});
+                } else {
+                    push_ply(3, {LR, R.yb, LR, bR, xr, bR});
+                    push_ply(3, {xr, tR, UR, tR, UR, R.yt});
+                }
+            } else {
+                const double xr = UR + be;
+                seg(UL, top, UL, R.yt);
+                if (!last) {
+                    seg(UR, tR, UR, R.yt);
+                    const double bN = mo_Supports_2D[static_cast<size_t>(i + 1)].md_Top_R -
+                                      sizes_of(*spans[static_cast<size_t>(i + 1)]).depth;
+                    if (bN <= bottom)
+                        push_seg(3, {LL, bottom, LL, bN, LR, bN});
+                    else
+                        push_seg(3, {LL, bottom, LR, bottom, LR, bN});
+                } else if (!cont) {
+                    push_seg(4, {LL, bottom, LR, bottom, LR, top, LR, R.yt});
+                } else {
+                    push_ply(3, {xr, tR, UR, tR, UR, R.yt});
+                    if (different(bL, bR)) {
+                        if (bR <= bottom)
+                            push_ply(3, {LL, bottom, LL, bR, xr, bR});
+                        else
+                            push_ply(4, {LL, bottom, LR, bottom, LR, bR, xr, bR});
+                    } else {
+                        seg(LL, bottom, xr, bottom);
+                    }
+                }
+            }
+        }
+
+        // 4. Span lines.
+        seg(S.UR, top, R.UL, top);
+        seg(S.LR, bottom, R.LL, bottom);
+
+        // 5. The span's outline for the second nesting method.
+        if (control && control->mb_Second_Method_Outline) {
+            const double X0 = get_starting_point().x, Y0 = get_starting_point().y;
+            span->Nesting2_prepare({MKT_Vector3d(S.UR + X0, top + Y0, 0), MKT_Vector3d(R.UL + X0, top + Y0, 0)},
+                                   {MKT_Vector3d(S.LR + X0, bottom + Y0, 0), MKT_Vector3d(R.LL + X0, bottom + Y0, 0)});
+        }
+
+        // 6. Slabs.
+        push_attribute(kBoundary_Slab);
+        if (P.boundary.mb_UpperSlab_Btm && slab_top > 5.0) seg(S.UL, top - slab_top, last ? R.UR : R.UL, top - slab_top);
+        if (P.boundary.mb_LowerSlab_Top && slab_bottom > 5.0)
+            seg(S.LL, bottom + slab_bottom, last ? R.LR : R.LL, bottom + slab_bottom);
+
+        // 7. Walls on and under the beam.
+        if (P.mb_Draw_Wall) {
+            push_attribute(kWall);
+            auto walls = [&](const std::vector<float>& list, double y0, double y) {
+                for (size_t k = 0; k + 1 < list.size(); k += 2) {
+                    const double x0 = finite_or_zero(list[k]), x1 = finite_or_zero(list[k + 1]);
+                    push_dimension_cut_wall(S.x + x0, S.x + x1, y0, y, wave_ext, wave_w, wave_h);
+                }
+            };
+            walls(span->get_walls_top(), top, top + ce);
+            walls(span->get_walls_btm(), bottom, bottom - ce);
+        }
+
+        // 8. Break marks.
+        push_attribute(kBoundary_Cut);
+        auto column_marks = [&](const Support_View& s) {
+            if (s.Wu > 0.0) push_dimension_cut_column(s.UL, s.UR, std::max(s.tL, s.tR) + ce, wave_ext, wave_w, wave_h);
+            if (s.Ws > 0.0) push_dimension_cut_column(s.LL, s.LR, std::min(s.bL, s.bR) - ce, wave_ext, wave_w, wave_h);
+        };
+        if (first) column_marks(S);
+        column_marks(R);
+        if (first && left_continues) push_dimension_cut_beam(std::min(S.UL, S.LL) - be, S.bL, S.tL, wave_ext, wave_h, wave_w);
+        if (last && right_continues) push_dimension_cut_beam(std::max(R.UR, R.LR) + be, R.bR, R.tR, wave_ext, wave_h, wave_w);
+
+        // 9. The span's name.
+        push_attribute(kSpan_Name);
+        CString text;
+        if (is_nil_name(span->get_model_name())) {
+            span->set_model_name("nil");
+            text = span->get_draw_name(1);
+        } else {
+            const CString group = span->get_name_FloorGroup();
+            text = group;
+            for (int k = 0; k < P.ml_DrawName_With_Space; ++k) text += " ";
+            text += span->get_draw_name(1);
+            span->set_name(group + span->get_draw_name(0));
+        }
+        const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - P.md_DrawName_Under_Bottom;
+        push_text(xt, yt, text);
+        if (P.mb_DrawName_With_UnderScore && !text.IsEmpty()) {
+            push_attribute(kSpan_Name_Line);
+            const CTALM_Entity_Attribute* attribute = inq_entity_attribute(kSpan_Name);
+            const double h = attribute ? attribute->mf_TextSize1 : 0.0;
+            const double length = static_cast<double>(text.GetLength());
+            const double y = yt - P.md_DrawName_Bottom_2_UnderScore;
+            seg(xt - length * h / 2.0, y, xt + length * h / 2.0 - h / 2.0, y);
+        }
+        push_attribute(kBoundary);
+        push_mark_record(nullptr);
+    }
+}

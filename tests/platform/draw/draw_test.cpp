@@ -63,11 +63,10 @@ TEST(DrawDump, EachPrimitiveHasItsLine) {
         {"control text", [](CKT_Draw& d) { d.push_ctl_text(3, 7, 8, "C1"); }, "ctl_text #0 - 3 7.00 8.00 \"C1\""},
         {"bar polyline takes what was appended before",
          [](CKT_Draw& d) {
-             d.get_Array_Boundary_Ply_Np().push_back(2);
-             for (float f : {0.f, 0.f, 10.f, 0.f}) d.get_Array_Boundary_Ply_Point().push_back(f);
-             d.push_ctl(15, 1, 4, nullptr);
+             for (float f : {1.f, 0.f, 0.f, 1.f, 10.f, 0.f}) d.get_Array_Boundary_Ply_Point().push_back(f);
+             d.push_ctl(15, 2, 6, nullptr);
          },
-         "ctl #0 - 15 1 4 counts 2 numbers 0.00 0.00 10.00 0.00"},
+         "ctl #0 - 15 2 6 numbers 1.00 0.00 0.00 1.00 10.00 0.00"},
         {"dimension takes what is appended after",
          [](CKT_Draw& d) {
              d.push_ctl(16, 0, 6, nullptr);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CDxfOut.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
@@ -236,4 +238,339 @@ TEST(OutlinePhase0, EachDrawingKeepsItsOwnSpanTable) {
     EXPECT_EQ(b->mo_TMP_Spans[0].mp_Span, b->get_DrawSpan(0));
     EXPECT_EQ(a->get_TMP_Span(0)->mp_Span, a->get_DrawSpan(0));
     EXPECT_EQ(a->get_TMP_Span(2), nullptr);
+}
+
+TEST(RebarPolyline, TheContainerDrawsTheBarWithItsArc) {
+    // The hook as the view, the extents and the DXF see it: one line from the
+    // start along the first leg, round the bend, up the second leg.
+    const long size = REBAR_ID("#8");
+    const double r = 0.5 * rebar_bend_diameter(size);
+    CKT_DrawBeams d;
+    d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, 20, 1);
+    std::vector<std::vector<MKT_Vector2d>> lines;
+    d.outline(d.get_primitives()[0], lines);
+    ASSERT_EQ(lines.size(), 1u);
+    const std::vector<MKT_Vector2d>& l = lines[0];
+    ASSERT_GE(l.size(), 6u);
+    EXPECT_NEAR(l.front().x, 0, 1e-4);
+    EXPECT_NEAR(l.back().x, 100, 1e-4);
+    EXPECT_NEAR(l.back().y, 20, 1e-4);
+    for (const MKT_Vector2d& q : l) {
+        // Every point on a leg or on the bend of radius r.
+        const bool on_leg = std::fabs(q.y) < 1e-3 || std::fabs(q.x - 100) < 1e-3;
+        const bool on_bend = std::fabs(std::hypot(q.x - (100 - r), q.y - r) - r) < 1e-3;
+        EXPECT_TRUE(on_leg || on_bend) << q.x << " " << q.y;
+    }
+    MKT_RangeUV range;
+    ASSERT_EQ(d.Mark_inq_bounding_box(0, nullptr, range), 1);
+}
+
+// ---- the outline --------------------------------------------------------------------------------
+
+namespace {
+
+struct Line_Of {
+    long attribute;
+    CKT_Draw::Kind kind;
+    std::vector<MKT_Vector2d> points;
+};
+
+// The plain lines of the drawing (segments, chains and polylines) in order.
+std::vector<Line_Of> lines_of(const CKT_Draw& d, long attribute = -1) {
+    std::vector<Line_Of> out;
+    for (const CKT_Draw::Primitive& p : d.get_primitives())
+        if ((p.kind == CKT_Draw::KIND_SEG || p.kind == CKT_Draw::KIND_PLY) && (attribute < 0 || p.attribute == attribute))
+            out.push_back({p.attribute, p.kind, p.points});
+    return out;
+}
+
+void expect_line(const Line_Of& l, CKT_Draw::Kind kind, const std::vector<double>& xy, const std::string& what) {
+    EXPECT_EQ(l.kind, kind) << what;
+    ASSERT_EQ(l.points.size() * 2, xy.size()) << what;
+    for (size_t k = 0; k < l.points.size(); ++k) {
+        EXPECT_NEAR(l.points[k].x, xy[2 * k], 1e-4) << what << " point " << k;
+        EXPECT_NEAR(l.points[k].y, xy[2 * k + 1], 1e-4) << what << " point " << k;
+    }
+}
+
+bool all_finite(const CKT_Draw& d) {
+    for (const CKT_Draw::Primitive& p : d.get_primitives())
+        for (const MKT_Vector2d& q : p.points)
+            if (!std::isfinite(q.x) || !std::isfinite(q.y)) return false;
+    for (float f : d.get_Array_Boundary_Ply_Point())
+        if (!std::isfinite(f)) return false;
+    return true;
+}
+
+void draw_outline(CKT_DrawBeams& d) {
+    d.empty();
+    d.drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    d.drawing_boundary_Taiwan();
+}
+
+}  // namespace
+
+TEST(Outline, OneSpanOnTwoColumnsWithoutContinuation) {
+    auto d = plain_drawing({{600, 60}});
+    const CKT_DrawBeams_Parameters& P = d->get_parameters_in_force();
+    const double ce = P.md_Column_Extension;
+    draw_outline(*d);
+    const std::vector<Line_Of> lines = lines_of(*d, 1);
+    ASSERT_EQ(lines.size(), 6u);
+    // The left column's outer face up to the top, the top across it; its inner face.
+    expect_line(lines[0], CKT_Draw::KIND_SEG, {-25, -60 - ce, -25, -60, -25, 0, 25, 0}, "left column");
+    expect_line(lines[1], CKT_Draw::KIND_SEG, {25, -60 - ce, 25, -60}, "left inner face");
+    // The right column: its inner face, then top, outer face and below.
+    expect_line(lines[2], CKT_Draw::KIND_SEG, {575, -60 - ce, 575, -60}, "right inner face");
+    expect_line(lines[3], CKT_Draw::KIND_SEG, {575, 0, 625, 0, 625, -60, 625, -60 - ce}, "right column");
+    // The span's top and bottom between the faces.
+    expect_line(lines[4], CKT_Draw::KIND_SEG, {25, 0, 575, 0}, "top");
+    expect_line(lines[5], CKT_Draw::KIND_SEG, {25, -60, 575, -60}, "bottom");
+    // Break marks under both columns; the span's name; every primitive marked with the span.
+    const std::vector<Line_Of> marks = lines_of(*d, 2);
+    ASSERT_EQ(marks.size(), 2u);
+    EXPECT_NEAR(marks[0].points[0].y, -60 - ce, 1e-6);
+    EXPECT_NEAR(marks[0].points.front().x, -25 - P.md_Cutting_Extension, 1e-6);
+    EXPECT_NEAR(marks[1].points.back().x, 625 + P.md_Cutting_Extension, 1e-6);
+    long texts = 0;
+    for (const CKT_Draw::Primitive& p : d->get_primitives()) {
+        EXPECT_EQ(p.mark, d->get_DrawSpan(0));
+        if (p.kind == CKT_Draw::KIND_TEXT) {
+            ++texts;
+            EXPECT_EQ(p.attribute, 16);
+            EXPECT_NEAR(p.points[0].x, 300, 1e-6);
+            EXPECT_NEAR(p.points[0].y, -60 - P.md_DrawName_Under_Bottom, 1e-6);
+        }
+    }
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(d->get_mark_record(), nullptr);
+    EXPECT_TRUE(all_finite(*d));
+}
+
+TEST(Outline, LevelsAtAnInteriorColumnStepOnlyBeyondTheTolerance) {
+    const double tol = CKT_DrawBeams_Parameters().md_Tol_Level / 10.0;
+    struct Case {
+        const char* what;
+        double rise;
+        CKT_Draw::Kind kind;
+        std::vector<double> xy;
+    };
+    const std::vector<Case> cases = {
+        {"just within", tol * 0.9, CKT_Draw::KIND_SEG, {575, 0, 625, 0}},
+        {"rising", 20, CKT_Draw::KIND_PLY, {575, 0, 575, 20, 625, 20}},
+        {"falling", -20, CKT_Draw::KIND_PLY, {575, 0, 625, 0, 625, -20}},
+        {"just at the tolerance, falling", -tol, CKT_Draw::KIND_PLY, {575, 0, 625, 0, 625, -tol}},
+    };
+    for (const Case& c : cases) {
+        auto d = plain_drawing({{600, 60}, {500, 60}});
+        d->get_DrawSpan(1)->set_relative_height(c.rise);
+        draw_outline(*d);
+        // After the first support (two lines): the interior column's top.
+        const std::vector<Line_Of> lines = lines_of(*d, 1);
+        ASSERT_GE(lines.size(), 3u) << c.what;
+        expect_line(lines[2], c.kind, c.xy, c.what);
+    }
+}
+
+TEST(Outline, AGirderSupportIsDrawnInCut) {
+    for (int cross : {1, 0}) {
+        auto building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
+        building->get_DrawCtl_Beam()->get_Parameters().mb_Rect_Section_With_Cross = cross;
+        auto* sheet = new CKT_DrawSheet_Beam;
+        building->get_DrawCtl_Beam()->add_record(sheet);
+        auto owned = plain_drawing({{600, 60}, {500, 60}});
+        CKT_DrawBeams* d = owned.release();
+        d->get_DrawSpan(1)->get_support_LD().init("G", "40", "80");
+        ASSERT_EQ(sheet->add_record(d), 1);
+        draw_outline(*d);
+        std::vector<const CKT_Draw::Primitive*> rects;
+        long diagonals = 0;
+        for (const CKT_Draw::Primitive& p : d->get_primitives()) {
+            if (p.kind == CKT_Draw::KIND_RECTX && p.attribute == 31) rects.push_back(&p);
+            if (p.attribute == 32) ++diagonals;
+        }
+        ASSERT_EQ(rects.size(), 1u) << cross;
+        EXPECT_EQ(rects[0]->flag, 0);
+        // From the beam top down by the girder's depth, as wide as the girder.
+        EXPECT_NEAR(std::min(rects[0]->points[0].x, rects[0]->points[1].x), 580, 1e-4);
+        EXPECT_NEAR(std::max(rects[0]->points[0].x, rects[0]->points[1].x), 620, 1e-4);
+        EXPECT_NEAR(std::min(rects[0]->points[0].y, rects[0]->points[1].y), -80, 1e-4);
+        EXPECT_NEAR(std::max(rects[0]->points[0].y, rects[0]->points[1].y), 0, 1e-4);
+        EXPECT_EQ(diagonals, cross ? 2 : 0);
+    }
+}
+
+TEST(Outline, AContinuingEndRunsTheBeamExtensionPastTheFaceAndEndsInABreak) {
+    auto d = plain_drawing({{600, 60}});
+    d->set_span_LR(0, 300, 70);
+    d->set_span_LR(1, 300, 50);
+    const CKT_DrawBeams_Parameters& P = d->get_parameters_in_force();
+    draw_outline(*d);
+    const std::vector<Line_Of> marks = lines_of(*d, 2);
+    // Two column marks and two beam marks.
+    ASSERT_EQ(marks.size(), 4u);
+    double left_mark = 1e9, right_mark = -1e9;
+    for (const Line_Of& m : marks) {
+        if (std::fabs(m.points[0].x - m.points[5].x) < 1e-9) {  // vertical: a beam break
+            left_mark = std::min(left_mark, m.points[0].x);
+            right_mark = std::max(right_mark, m.points[0].x);
+        }
+    }
+    EXPECT_NEAR(left_mark, -25 - P.md_Beam_Extension, 1e-6);
+    EXPECT_NEAR(right_mark, 625 + P.md_Beam_Extension, 1e-6);
+    // The outer spans' lines reach the breaks.
+    double min_x = 1e9, max_x = -1e9;
+    for (const Line_Of& l : lines_of(*d, 1))
+        for (const MKT_Vector2d& q : l.points) min_x = std::min(min_x, q.x), max_x = std::max(max_x, q.x);
+    EXPECT_NEAR(min_x, left_mark, 1e-6);
+    EXPECT_NEAR(max_x, right_mark, 1e-6);
+}
+
+namespace {
+
+// Stories 2F and 1F; on 2F RC beams B1 (600) and B2 (500) in a row over
+// columns; a drawing of both from 2F on a sheet of the building's beam
+// drawing controller.
+struct outline_model {
+    std::unique_ptr<CKT_Building> building;
+    CKT_DrawBeams* drawing = nullptr;
+
+    outline_model() {
+        building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
+        auto* section = vorn_test::add_frame_section_rect(*building, "B40X60", 40, 60);
+        CKT_Floor& story = *building->get_floor("2F");
+        CKT_Joint* j0 = vorn_test::add_joint_at(*building, "J0", MKT_Vector3d(0, 0, 720));
+        CKT_Joint* j1 = vorn_test::add_joint_at(*building, "J1", MKT_Vector3d(600, 0, 720));
+        CKT_Joint* j2 = vorn_test::add_joint_at(*building, "J2", MKT_Vector3d(1100, 0, 720));
+        vorn_test::add_line_member<CKT_Beam_RC>(story, "B1", j0, j1, section);
+        vorn_test::add_line_member<CKT_Beam_RC>(story, "B2", j1, j2, section);
+        auto* sheet = new CKT_DrawSheet_Beam;
+        building->get_DrawCtl_Beam()->add_record(sheet);
+        drawing = plain_drawing({{600, 60}, {500, 60}}).release();
+        drawing->set_floor_start(&story, 1);
+        drawing->get_DrawSpan(0)->set_model_name("B1");
+        drawing->get_DrawSpan(1)->set_model_name("B2");
+        EXPECT_EQ(sheet->add_record(drawing), 1);
+    }
+};
+
+}  // namespace
+
+TEST(Outline, SlabsThickerThanFiveAndSpanNames) {
+    outline_model m;
+    CKT_Floor& story = *m.building->get_floor("2F");
+    for (double t : {5.0, 15.0}) {
+        story.get_mpParameter_RC_Slab()->set_Thickness(t);
+        story.get_mpParameter_RC_Slab()->set_Thickness_Lower(t);
+        draw_outline(*m.drawing);
+        const std::vector<Line_Of> slabs = lines_of(*m.drawing, 29);
+        if (t <= 5.0) {
+            EXPECT_TRUE(slabs.empty());
+            continue;
+        }
+        ASSERT_EQ(slabs.size(), 4u);
+        // Under the top of span 0 from the left column's face to the next one's.
+        expect_line(slabs[0], CKT_Draw::KIND_SEG, {-25, -15, 575, -15}, "top slab");
+        expect_line(slabs[1], CKT_Draw::KIND_SEG, {-25, -45, 575, -45}, "bottom slab");
+        // The last span runs to the right face of the last support.
+        expect_line(slabs[2], CKT_Draw::KIND_SEG, {575, -15, 1125, -15}, "last top slab");
+    }
+    // The spans take the names their texts show; "NULL" becomes "nil".
+    EXPECT_FALSE(m.drawing->get_DrawSpan(0)->get_name().IsEmpty());
+    EXPECT_NE(m.drawing->get_DrawSpan(0)->get_name().Find("B1"), -1);
+    m.drawing->get_DrawSpan(1)->set_model_name("NULL");
+    draw_outline(*m.drawing);
+    EXPECT_EQ(m.drawing->get_DrawSpan(1)->get_model_name(), "nil");
+}
+
+TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
+    struct Case {
+        const char* what;
+        void (*spoil)(outline_model&);
+        long span;  // the span marked, -1 all
+        const char* why;
+    };
+    const std::vector<Case> cases = {
+        {"zero clear length", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_Length_C2C(50); }, 1,
+         "clear length"},
+        {"negative clear length", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_Length_C2C(30); }, 1,
+         "clear length"},
+        {"nil span", [](outline_model& m) { m.drawing->get_DrawSpan(0)->set_model_name("nil"); }, 0, "nil"},
+        {"beam gone", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_model_name("B9"); }, 1, "not on the story"},
+        {"no supports", [](outline_model& m) {
+             m.drawing->get_DrawSpan(1)->get_support_LD().init("X", "0", "0");
+             m.drawing->get_support_RD().init("X", "0", "0");
+         }, 1, "no support"},
+        {"step deeper than the beam", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_relative_height(-75); }, 1,
+         "level step"},
+        {"wall over the span", [](outline_model& m) { m.drawing->get_DrawSpan(0)->get_walls_top() = {-10.f, 610.f}; }, 0,
+         "wall"},
+        {"size not a number", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_Length_C2C(std::nan("")); }, 1,
+         "not a number"},
+        {"zero depth", [](outline_model& m) { m.drawing->get_DrawSpan(0)->set_dimension(40, 0); }, 0, "depth"},
+        {"story removed", [](outline_model& m) {
+             static CKT_Floor gone;
+             m.drawing->set_floor_start(&gone, 1);
+         }, -1, "story"},
+    };
+    for (const Case& c : cases) {
+        outline_model m;
+        draw_outline(*m.drawing);
+        ASSERT_EQ(m.drawing->mo_TMP_Spans.size(), 2u);
+        EXPECT_EQ(m.drawing->mo_TMP_Spans[0].mb_No_Rebar + m.drawing->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.what;
+        c.spoil(m);
+        CVORN_Diagnostics::Capture capture;
+        draw_outline(*m.drawing);
+        for (long i = 0; i < 2; ++i) {
+            const CTMP_Span& t = m.drawing->mo_TMP_Spans[static_cast<size_t>(i)];
+            const bool want = c.span < 0 || c.span == i;
+            EXPECT_EQ(t.mb_No_Rebar, want ? 1 : 0) << c.what << " span " << i;
+            if (want) EXPECT_NE(t.mo_No_Rebar_Why.Find(c.why), -1) << c.what << ": " << t.mo_No_Rebar_Why.GetString();
+        }
+        const auto reports = capture.reports();
+        ASSERT_EQ(reports.size(), c.span < 0 ? 2u : 1u) << c.what;
+        EXPECT_EQ(reports[0].kind, CVORN_Diagnostics::kWarning);
+        EXPECT_NE(reports[0].text.find("drawn without bars"), std::string::npos) << reports[0].text;
+        EXPECT_TRUE(all_finite(*m.drawing)) << c.what;
+        EXPECT_FALSE(m.drawing->get_primitives().empty()) << c.what;
+    }
+}
+
+// Writes an elevation with most of the outline's cases to the DXF file
+// VORN_OUTLINE_DXF names, for looking at (skipped without it).
+TEST(Outline, DxfForLooking) {
+    const char* path = std::getenv("VORN_OUTLINE_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_OUTLINE_DXF names no file";
+    outline_model m;
+    CKT_DrawCtl_Beam& control = *m.building->get_DrawCtl_Beam();
+    CKT_DrawBeams_Parameters& P = control.get_Parameters();
+    // Sizes one sees at the scale of the beam.
+    P.md_Column_Extension = 40;
+    P.md_Beam_Extension = 60;
+    P.md_Cutting_Wave_W = 20;
+    P.md_Cutting_Wave_H = 8;
+    P.md_Cutting_Extension = 10;
+    P.md_DrawName_Under_Bottom = 25;
+    CKT_DrawBeams& d = *m.drawing;
+    d.set_entity_attributes(&control.get_array_entity_attribute());
+    d.set_span_LR(0, 300, 70);
+    d.get_DrawSpan(0)->set_UpColumn_Width_L(50);
+    d.get_DrawSpan(0)->get_walls_btm() = {150.f, 350.f};
+    d.get_DrawSpan(1)->set_UpColumn_Width_L(40);
+    d.get_DrawSpan(1)->set_relative_height(-20);
+    d.get_DrawSpan(1)->set_dimension(40, 50);
+    d.get_DrawSpan(1)->get_walls_top() = {100.f, 300.f};
+    d.get_support_RD().init("G", "40", "80");
+    d.set_UpColumn_Width_R(0);
+    d.set_span_LR(1, 300, 60);
+    m.building->get_floor("2F")->get_mpParameter_RC_Slab()->set_Thickness(15);
+    draw_outline(d);
+    // A bar with two hooks along span 0 to see the bends.
+    d.push_attribute(4);
+    std::vector<MKT_Vector2d> bar = {{40, -30}, {40, -4}, {560, -4}, {560, -30}};
+    d.push_ply_rebar(1.0, REBAR_ID("#8"), bar, 1);
+    CDxfOut out;
+    out.open_file_new();
+    EXPECT_GT(d.create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
