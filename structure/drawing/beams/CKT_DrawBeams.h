@@ -41,7 +41,6 @@ class CKT_DrawBeams_Parameters;
 class CKT_Floor;
 class CKT_Frame;
 class CVORN_FloorGroup;
-class CVORN_Material_Properties;
 class CVORN_MenuItem;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Version;
@@ -345,12 +344,11 @@ public:
     struct Cut_Lengths {
         double top_L = 0.0, btm_L = 0.0, top_R = 0.0, btm_R = 0.0;
     };
-    // The cut-off lengths of the span by the drawing parameters' rule for
-    // girders or beams, with the clear lengths of the span on the left, the
-    // span and the span on the right, and the span's material (for the
-    // development length of its top bars).
-    void cal_cut_lengths(const CKT_DrawSpan& span, int girder, double clear_L, double clear, double clear_R,
-                         const CVORN_Material_Properties& material, Cut_Lengths& out) const;
+    // The cut-off lengths the span is drawn with: its own cut-off rule
+    // (CKT_DrawSpan::cal_cutting_position), at each end and face that of
+    // the outer layer, or of the inner layers when the first layer whose
+    // bars stop there is an inner one.
+    static void cal_cut_lengths(const CKT_DrawSpan& span, Cut_Lengths& out);
     // The length of a hook's leg for a bar size: the 12 db extension of a
     // standard 90-degree hook (ACI 318-11 7.1.2); 0 for a size the active
     // table does not hold.

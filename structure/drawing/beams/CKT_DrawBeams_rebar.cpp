@@ -10,12 +10,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
-#include "CKT_Floor.h"
-#include "CKT_Frame_Section.h"
-#include "CKT_Material.h"
-#include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
-#include "CVORN_Material_Properties.h"
 
 namespace {
 
@@ -31,19 +26,6 @@ long face_layers(const CKT_DrawSpan& span, int face) {
     for (int k = 0; k < CKT_DrawSpan::kLayers; ++k)
         if (span.get_rebars_LMR(face, k) != 0) n = k + 1;
     return n;
-}
-
-// The material of a span: the default block with the strengths of the
-// span's beam's section material when it has one.
-CVORN_Material_Properties span_material(const CVORN_Material_Properties& base, CKT_Beam_RC* beam) {
-    CVORN_Material_Properties material = base;
-    CKT_Frame_Section* section = beam ? beam->get_pFrame_Section() : nullptr;
-    if (CKT_Material* m = section ? section->get_pMaterial() : nullptr) {
-        material.set(CVORN_Material_Properties::FC, m->get_fc());
-        material.set(CVORN_Material_Properties::FY, m->get_fy());
-        material.set(CVORN_Material_Properties::FYS, m->get_fys());
-    }
-    return material;
 }
 
 bool usable(double v) { return std::isfinite(v); }
@@ -102,16 +84,6 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         layers[face] = std::max({layers[face], face_layers(*before_first, face), face_layers(*after_last, face)});
     }
 
-    // Material: the start story's block, the strengths of the first span
-    // with a model beam in it; each span then takes its own beam's.
-    CVORN_Material_Properties base;
-    if (CKT_Floor* start = get_floor_start()) base = start->get_Material_Properties();
-    for (CKT_Beam_RC* beam : beams)
-        if (beam) {
-            base = span_material(base, beam);
-            break;
-        }
-
     const double overlap_allowance = CVORN_DesignCtl_BeamRC::get()->md_End_Gap_Straight;
     const int continues_L = has_left_span();
     const int continues_R = has_right_span();
@@ -123,31 +95,14 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         const CTMP_Support& S_R = mo_Supports_2D[static_cast<size_t>(i + 1)];
         CKT_DrawSpan* previous = i > 0 ? spans[static_cast<size_t>(i - 1)] : before_first;
         CKT_DrawSpan* next = i + 1 < n ? spans[static_cast<size_t>(i + 1)] : after_last;
-        const CVORN_Material_Properties material = span_material(base, beams[static_cast<size_t>(i)]);
 
         table.mb_Girder = span.is_girder() ? 1 : 0;
         table.md_Net_Length = inq_net_length(&span);
         const double clear = table.md_Net_Length;
 
-        // Clear lengths on either side: the neighbouring span's, beyond the
-        // drawing's ends the neighbour beam's, the drawn span's or the
-        // outer span's; an end that does not go on has only the span's own.
         const bool first = i == 0, last = i + 1 == n;
         const bool go_L = !first || continues_L;
         const bool go_R = !last || continues_R;
-        double clear_L = clear, clear_R = clear;
-        if (!first)
-            clear_L = inq_net_length(previous);
-        else if (go_L)
-            clear_L = left_beam ? left_beam->inq_net_length()
-                                : left_found ? left_found->inq_net_length() : get_LSpan_Length();
-        if (!last)
-            clear_R = inq_net_length(next);
-        else if (go_R)
-            clear_R = right_beam ? right_beam->inq_net_length()
-                                 : right_found ? right_found->inq_net_length() : get_RSpan_Length();
-        if (!(clear_L > 0.0) || !usable(clear_L)) clear_L = clear;
-        if (!(clear_R > 0.0) || !usable(clear_R)) clear_R = clear;
 
         const double left_face = S_L.mo_Corner_LR.x;
         const double right_face = S_R.mo_Corner_LL.x;
@@ -166,7 +121,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
 
         // Cut-off lengths from the faces, and the overlap of the top ones.
         Cut_Lengths cut;
-        cal_cut_lengths(span, table.mb_Girder, clear_L, clear, clear_R, material, cut);
+        cal_cut_lengths(span, cut);
         if (clear <= cut.top_L + cut.top_R + overlap_allowance) {
             for (int face = 0; face < 2; ++face)
                 for (long k = 0; k < layers[face]; ++k) {
@@ -265,20 +220,6 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
 
 namespace {
 
-// The clear length a cutting rule names at one end: Ln1 the span's own, Ln2
-// the one beyond the support.
-double named_length(int girder, long method, double Ln1, double Ln2) {
-    if (girder) return method == 0 ? Ln1 : std::max(Ln1, Ln2);
-    switch (method) {
-    case 1:
-        return std::min(Ln1, Ln2);
-    case 2:
-        return Ln1;
-    default:
-        return std::max(Ln1, Ln2);
-    }
-}
-
 // The first layer of a face whose bars stop at that end (-1 none): top
 // bars where the end group is the larger, bottom bars where the middle one
 // is.
@@ -292,46 +233,21 @@ long cut_layer(const CKT_DrawSpan& span, int face, int end) {
     return -1;
 }
 
-double round_step(double length, double step, int up) {
-    if (!(step > 0.0)) return length;
-    const double q = length / step;
-    return (up ? std::ceil(q - 1e-9) : std::floor(q + 1e-9)) * step;
-}
-
 }  // namespace
 
-void CKT_DrawBeams::cal_cut_lengths(const CKT_DrawSpan& span, int girder, double clear_L, double clear,
-                                    double clear_R, const CVORN_Material_Properties& material,
-                                    Cut_Lengths& out) const {
-    const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
-    const CKT_DrawBeams_Parameters::Cut_Fractions& fractions =
-        girder ? static_cast<const CKT_DrawBeams_Parameters::Cut_Fractions&>(parameters.rebar_cut.girder)
-               : parameters.rebar_cut.beam;
-    const long method = girder ? parameters.ml_Girder_Rebar_Cutting_Position : parameters.ml_Beam_Rebar_Cutting_Position;
-    const double step = parameters.md_Rebar_Round_Off_Cutting_Length;
-
-    // The least top length: f x Ld of the first top bar size.
-    double least = 0.0;
-    long top_size = -1;
-    for (int k = 0; k < CKT_DrawSpan::kLayers && top_size < 0; ++k) top_size = span.get_rebar_id(0, k);
-    if (top_size >= 0) {
-        double ldb = 0.0, ldt = 0.0, ld = 0.0;
-        if (CVORN_Code::get()->cal_develop_length(top_size, material.get_fy(), material.get_fc(), material.get_fys(), ldb,
-                                                  ldt, ld))
-            least = parameters.md_Min_Neg_Ld_Factor * ldt;
-    }
-    const auto top = [&](int end, double beyond) {
-        const long k = cut_layer(span, 0, end);
-        const double fraction = k > 0 ? fractions.top_inner : fractions.top_outer;
-        return round_step(std::max(fraction * named_length(girder, method, clear, beyond), least), step, 1);
+void CKT_DrawBeams::cal_cut_lengths(const CKT_DrawSpan& span, Cut_Lengths& out) {
+    // The span's own rule (as its list text and quantities take it), of
+    // the outer layer and of the inner ones; each end and face is drawn
+    // where its first layer that stops there is cut.
+    double outer[4] = {0.0, 0.0, 0.0, 0.0}, inner[4] = {0.0, 0.0, 0.0, 0.0};
+    span.cal_cutting_position(outer[0], outer[1], outer[2], outer[3], 0);
+    span.cal_cutting_position(inner[0], inner[1], inner[2], inner[3], 1);
+    const auto pick = [&](int face, int end) {
+        const int at = 2 * end + face;
+        return cut_layer(span, face, end) > 0 ? inner[at] : outer[at];
     };
-    const auto bottom = [&](int end) {
-        const long k = cut_layer(span, 1, end);
-        const double fraction = k > 0 ? fractions.btm_inner : fractions.btm_outer;
-        return round_step(fraction * clear, step, 0);
-    };
-    out.top_L = top(0, clear_L);
-    out.top_R = top(1, clear_R);
-    out.btm_L = bottom(0);
-    out.btm_R = bottom(1);
+    out.top_L = pick(0, 0);
+    out.btm_L = pick(1, 0);
+    out.top_R = pick(0, 1);
+    out.btm_R = pick(1, 1);
 }
