@@ -180,6 +180,8 @@ long CKT_DrawBeams::update() {
     set_entity_attributes(&control->get_array_entity_attribute());
     switch (ml_Format_Drawing) {
     case FORMAT_ELEVATION:
+        drawing_boundary_Taiwan_phase0_setup_2D_supports();
+        drawing_boundary_Taiwan();
         drawing_rebar_Taiwan();
         break;
     case FORMAT_SECTION3:

@@ -158,12 +158,17 @@ CRecord* CKT_DrawBeams::broker_obj(const char* class_name) {
 void CKT_DrawBeams::cal_boundingbox(std::vector<MKT_RangeUV>& ranges) {
     const long n = get_DrawSpans_Count();
     ranges.assign(static_cast<size_t>(n), MKT_RangeUV());
+    // A start story that is no longer one of the building's is not handed
+    // on: the span drawn alone would find its building through it.
+    CKT_Building* building = get_building();
+    const bool story_lives = CKT_DrawCtl::is_story_of(building, get_floor_start());
     for (long i = 0; i < n; ++i) {
         // The span drawn alone: the borrower goes after the loan, which
         // always gives the span back first.
         CKT_DrawBeams alone;
         CKT_DrawSpan_Loan loan(alone, *this, i, 1);
         if (!loan.is_lent()) continue;
+        if (!story_lives) alone.set_floor_start(nullptr, get_floor_count());
         alone.update();
         MKT_RangeUV box;
         if (alone.Mark_inq_bounding_box(0, nullptr, box)) ranges[static_cast<size_t>(i)] = box;
