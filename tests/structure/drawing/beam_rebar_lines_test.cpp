@@ -9,11 +9,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CDxfOut.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -481,4 +483,50 @@ TEST_F(BeamRebarLayout, StaggeredCutsOfTheSizeTable) {
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "seg " + fmt(layout.xBL) + " -52.00 " + fmt(layout.xBR) + " -52.00"),
               lines.end());
+}
+
+// VORN_REBAR_DXF names a DXF file to look at (skipped without it): three
+// spans going on beyond the left end, a level step onto a shallower span,
+// the right end on a girder; below it a span hooked at a free left end.
+TEST_F(BeamRebarLayout, DxfForLooking) {
+    const char* path = std::getenv("VORN_REBAR_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_REBAR_DXF names no file";
+    model m({600, 500, 400});
+    CKT_DrawBeams_Parameters& P = m.parameters();
+    P.md_Column_Extension = 40;
+    P.md_Beam_Extension = 60;
+    P.md_Cutting_Wave_W = 20;
+    P.md_Cutting_Wave_H = 8;
+    P.md_Cutting_Extension = 10;
+    P.md_DrawName_Under_Bottom = 25;
+    P.md_Len_Tailx = 6;
+    P.md_Len_Taily = 4;
+    CKT_DrawBeams* d = m.drawing({"B1", "B2", "B3"}, {600, 500, 400});
+    d->set_entity_attributes(&m.control().get_array_entity_attribute());
+    d->set_span_LR(0, 300, 60);
+    d->get_DrawSpan(1)->set_relative_height(-20);
+    d->get_DrawSpan(1)->set_dimension(40, 50);
+    d->get_DrawSpan(1)->set_UpColumn_Width_L(0);
+    d->get_support_RD().init("G", "40", "80");
+    d->set_UpColumn_Width_R(0);
+    set_bars(*d->get_DrawSpan(0), 5, 3, 6, 3, 4, 3);
+    ASSERT_EQ(d->get_DrawSpan(0)->set_rebars(0, 1, bar8(), 2, 0, 3), 1);
+    set_bars(*d->get_DrawSpan(1), 4, 2, 4, 2, 3, 2);
+    set_bars(*d->get_DrawSpan(2), 4, 4, 4, 3, 3, 3);
+    model::draw(*d);
+
+    CKT_DrawBeams* hooked = m.drawing({"B1"}, {600});
+    hooked->set_entity_attributes(&m.control().get_array_entity_attribute());
+    hooked->set_starting_point(0, -300);
+    hooked->get_DrawSpan(0)->get_support_LD().init("X", "0", "0");
+    hooked->get_DrawSpan(0)->set_UpColumn_Width_L(0);
+    set_bars(*hooked->get_DrawSpan(0), 3, 2, 4, 3, 3, 2);
+    model::draw(*hooked);
+    EXPECT_FALSE(bars_of(*hooked, nullptr).empty());
+
+    CDxfOut out;
+    out.open_file_new();
+    EXPECT_GT(d->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    EXPECT_GT(hooked->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
