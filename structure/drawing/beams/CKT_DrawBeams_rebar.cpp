@@ -28,6 +28,21 @@ long face_layers(const CKT_DrawSpan& span, int face) {
     return n;
 }
 
+// The bars of a neighbouring RC beam beyond an end of the drawing: its
+// drawn span's (as CKT_Beam_RC::get_DrawSpan_data gives them), taken as
+// they are when the beam has a drawn span but no group, a model without
+// beam groups being no fault to report on every drawing.
+void neighbour_bars(CKT_Beam_RC& beam, CKT_DrawSpan& into) {
+    std::vector<CKT_DrawSpan*> drawn;
+    beam.get_DrawSpans_Exclusive(drawn);
+    if (!drawn.empty() && !beam.get_mpGroup()) {
+        into.reset_rebar();
+        into.copy_rebar(drawn.front());
+        return;
+    }
+    beam.get_DrawSpan_data(into);
+}
+
 bool usable(double v) { return std::isfinite(v); }
 
 }  // namespace
@@ -61,14 +76,14 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
     CKT_DrawSpan* right_found = nullptr;
     if (beams.front()) {
         left_beam = dynamic_cast<CKT_Beam_RC*>(beams.front()->get_beam_L());
-        if (left_beam) left_beam->get_DrawSpan_data(*left_neighbour);
+        if (left_beam) neighbour_bars(*left_beam, *left_neighbour);
     } else {
         left_found = control ? control->search_DrawSpan_NoModel(spans.front(), -1) : nullptr;
         left_neighbour->copy_rebar(spans.front());
     }
     if (beams.back()) {
         right_beam = dynamic_cast<CKT_Beam_RC*>(beams.back()->get_beam_R());
-        if (right_beam) right_beam->get_DrawSpan_data(*right_neighbour);
+        if (right_beam) neighbour_bars(*right_beam, *right_neighbour);
     } else {
         right_found = control ? control->search_DrawSpan_NoModel(spans.back(), 1) : nullptr;
         right_neighbour->copy_rebar(spans.back());

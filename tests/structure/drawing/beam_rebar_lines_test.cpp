@@ -28,6 +28,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CTMP_Support.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CVORN_Stirrup.h"
 #include "CVORN_Support.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
@@ -483,6 +484,42 @@ TEST_F(BeamRebarLayout, StaggeredCutsOfTheSizeTable) {
     EXPECT_NE(std::find(lines.begin(), lines.end(),
                         "seg " + fmt(layout.xBL) + " -52.00 " + fmt(layout.xBR) + " -52.00"),
               lines.end());
+}
+
+// A drawing whose ends go on into outer spans: the bars that the model's
+// neighbouring beams bring to the end supports (their drawn spans' bars)
+// stick out as stubs as far as the outer spans are drawn, with their
+// stirrup lines 5 cm outside the supports; the ends are not hooked.
+TEST_F(BeamRebarLayout, StubsIntoTheOuterSpans) {
+    model m({600, 600, 600});
+    m.parameters().md_Beam_Extension = 60;
+    m.parameters().mb_Stirrup_Show_Multi_Lines = 1;
+    m.parameters().md_Stirrup_Distance_2VLines = 2;
+    m.parameters().md_Stirrup_Dis_VLine_End_To_Major = 1;
+    CKT_DrawBeams* ends = m.drawing({"B1", "B3"}, {600, 600});
+    set_bars(*ends->get_DrawSpan(0), 4, 2, 3, 2, 3, 2);  // B1: right end top 3, bottom 2
+    set_bars(*ends->get_DrawSpan(1), 5, 2, 4, 0, 3, 2);  // B3: left end top 5, no bottom
+    ends->get_DrawSpan(0)->get_rebar().mo_Core[2].mo_Stirrup = CVORN_Stirrup(2, REBAR_ID("#4"), 10);
+    ends->get_DrawSpan(1)->get_rebar().mo_Core[0].mo_Stirrup = CVORN_Stirrup(1, REBAR_ID("#4"), 10);
+    CKT_DrawBeams* d = m.drawing({"B2"}, {600});
+    d->set_span_LR(0, 600, 60);
+    d->set_span_LR(1, 600, 60);
+    set_bars(*d->get_DrawSpan(0), 4, 2, 4, 2, 3, 2);
+    m.control().relate_DrawSpan_2_BeamRC();
+    model::draw(*d);
+    std::vector<std::string> stubs;
+    const auto all = lines_of(*d, 0, true);
+    for (const std::string& line : all)
+        if (line.rfind("10 ", 0) == 0 || line.rfind("5 ply", 0) == 0 ||
+            (line.rfind("5 ", 0) == 0 && line.find("-90.00") != std::string::npos))
+            stubs.push_back(line);
+    EXPECT_EQ(stubs, (std::vector<std::string>{
+                         "5 seg -90.00 -4.00 -30.00 -4.00", "5 seg -90.00 -56.00 -30.00 -56.00",
+                         "10 seg -35.00 -3.00 -35.00 -57.00", "10 seg -37.00 -3.00 -37.00 -57.00",
+                         "10 seg 635.00 -3.00 635.00 -57.00", "5 ply 630.00 -4.00 690.00 -4.00"}));
+    // Plain ends at the column faces.
+    EXPECT_NE(std::find(all.begin(), all.end(), "5 seg 30.00 -4.00 " + fmt(d->get_DrawSpan(0)->md_Cut_TL) + " -4.00"),
+              all.end());
 }
 
 // VORN_REBAR_DXF names a DXF file to look at (skipped without it): three
