@@ -25,6 +25,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CTMP_Support.h"
 #include "CVORN_RebarTableCtl.h"
@@ -197,20 +198,36 @@ struct model {
     std::vector<CKT_Beam_RC*> beams;
     CKT_DrawSheet_Beam* sheet = nullptr;
 
-    explicit model(const std::vector<double>& lengths) {
+    explicit model(const std::vector<double>& lengths, bool on_frame = false) {
         building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
         auto* section = vorn_test::add_frame_section_rect(*building, "G40X60", 40, 60);
         CKT_Floor& story = *building->get_floor("2F");
         double x = 0;
-        CKT_Joint* i = vorn_test::add_joint_at(*building, "J0", MKT_Vector3d(0, 0, 720));
+        // On request one frame line along x, where each beam finds its
+        // neighbours in the model (their clear lengths are then the model's:
+        // the c-c lengths, no columns being there).
+        auto* frame = on_frame ? new CKT_Frame : nullptr;
+        if (frame) {
+            frame->set_name("F1");
+            double total = 0;
+            for (double length : lengths) total += length;
+            frame->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(total, 0, 0));
+            building->get_Frames().add_record(frame);
+        }
+        auto joint_at = [&](size_t k, double at) {
+            const std::string name = "J" + std::to_string(k);
+            return vorn_test::add_joint_at(*building, name.c_str(), MKT_Vector3d(at, 0, 720));
+        };
+        CKT_Joint* i = joint_at(0, 0);
         for (size_t b = 0; b < lengths.size(); ++b) {
             x += lengths[b];
-            const std::string joint = "J" + std::to_string(b + 1);
-            CKT_Joint* j = vorn_test::add_joint_at(*building, joint.c_str(), MKT_Vector3d(x, 0, 720));
+            CKT_Joint* j = joint_at(b + 1, x);
             const std::string name = "B" + std::to_string(b + 1);
             beams.push_back(vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), i, j, section));
+            if (frame) EXPECT_EQ(frame->add_record(beams.back()), 1);
             i = j;
         }
+        for (CKT_Beam_RC* beam : beams) beam->cal_net_length();
         sheet = new CKT_DrawSheet_Beam;
         sheet->set_name("S1");
         control().add_record(sheet);
@@ -491,7 +508,7 @@ TEST_F(BeamRebarLayout, StaggeredCutsOfTheSizeTable) {
 // stick out as stubs as far as the outer spans are drawn, with their
 // stirrup lines 5 cm outside the supports; the ends are not hooked.
 TEST_F(BeamRebarLayout, StubsIntoTheOuterSpans) {
-    model m({600, 600, 600});
+    model m({600, 600, 600}, true);
     m.parameters().md_Beam_Extension = 60;
     m.parameters().mb_Stirrup_Show_Multi_Lines = 1;
     m.parameters().md_Stirrup_Distance_2VLines = 2;
