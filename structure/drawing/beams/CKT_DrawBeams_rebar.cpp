@@ -129,8 +129,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         // between its faces, gets no bars.
         if (table.mb_No_Rebar || !(clear > 0.0) || !usable(clear) || !(right_face > left_face) ||
             !usable(left_face) || !usable(right_face) || !(depth > 2.0 * cover) || !usable(top)) {
-            span.md_Cut_TL = span.md_Cut_BL = left_face;
-            span.md_Cut_TR = span.md_Cut_BR = right_face;
+            span.md_Cut_TL = span.md_Cut_BL = usable(left_face) ? left_face : 0.0;
+            span.md_Cut_TR = span.md_Cut_BR = usable(right_face) ? right_face : 0.0;
             continue;
         }
 
