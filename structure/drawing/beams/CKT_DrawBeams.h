@@ -301,11 +301,58 @@ public:
     // ---- end of text model file ----
 
     // ---- continuous elevation: bar layout and bar lines ----
-    // The second half of the continuous elevation (format 0), after the
-    // outline: cut positions of every span, bar lines of both faces with
-    // their hooks, stubs and end marks. Draws nothing while no span has
-    // longitudinal bars.
+    // The second half of the continuous elevation (format 0), on the working
+    // supports and span table of the outline: per span the cut-off lengths
+    // (cal_cut_lengths), the overlap rule (the middle counts of a span whose
+    // top cut-offs meet are raised to the smaller end count, in the span
+    // itself), the four cut positions (stored in the span), the anchor
+    // points, the stubs into the outer spans and the bar lines of both faces
+    // with their hooks and end marks. Draws nothing while no span has
+    // longitudinal bars; a span the outline marked unfit gets none.
     void drawing_rebar_Taiwan();
+
+    // What the bar lines of one span are laid on: the cut positions (left
+    // top, left bottom, right top, right bottom), the hooked ends, and the
+    // layer counts of the two faces over the drawing.
+    struct Rebar_Lines_Layout {
+        double xTL = 0.0, xBL = 0.0, xTR = 0.0, xBR = 0.0;
+        int hook_L = 0, hook_R = 0;
+        long layers[2] = {0, 0};
+    };
+    // Staggered cut-offs of one face: pairs of x (at most one pair each) at
+    // the top-type left (TL), bottom-type left (BL), top-type right (TR) and
+    // bottom-type right (BR) cut.
+    struct Rebar_Cut_Pairs {
+        std::vector<double> TL, BL, TR, BR;
+    };
+    // The bar lines of every layer of both faces of the span between its
+    // supports left and right, with the end marks at the cuts; pairs[face]
+    // takes the staggered cut-offs. Layer kind as set by the caller.
+    void drawing_rebar_Taiwan_lines(CKT_DrawSpan& span, const CTMP_Support& left, const CTMP_Support& right,
+                                    const Rebar_Lines_Layout& layout, Rebar_Cut_Pairs pairs[2]);
+    // Bar lines from a list of points (x, y alternating) of one layer: the
+    // pieces between the points as segments, except that a hooked left end
+    // makes the first three points and a hooked right end the last three one
+    // bar polyline.
+    void push_rebar_LM(long size, const std::vector<double>& points);
+    void push_rebar_LM_hook(long size, const std::vector<double>& points);
+    void push_rebar_MR(long size, const std::vector<double>& points);
+    void push_rebar_MR_hook(long size, const std::vector<double>& points);
+    void push_rebar_LMR(long size, const std::vector<double>& points, int hook_left, int hook_right);
+    // Cut-off lengths of a span from its two support faces: top and bottom
+    // at the left end, top and bottom at the right end.
+    struct Cut_Lengths {
+        double top_L = 0.0, btm_L = 0.0, top_R = 0.0, btm_R = 0.0;
+    };
+    // The cut-off lengths the span is drawn with: its own cut-off rule
+    // (CKT_DrawSpan::cal_cutting_position), at each end and face that of
+    // the outer layer, or of the inner layers when the first layer whose
+    // bars stop there is an inner one.
+    static void cal_cut_lengths(const CKT_DrawSpan& span, Cut_Lengths& out);
+    // The length of a hook's leg for a bar size: the 12 db extension of a
+    // standard 90-degree hook (ACI 318-11 7.1.2); 0 for a size the active
+    // table does not hold.
+    static double inq_hook_extension(long size);
 
 private:
     int ml_Format_Drawing = FORMAT_ELEVATION;
