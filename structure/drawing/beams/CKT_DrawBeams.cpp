@@ -93,10 +93,6 @@ void CKT_DrawBeams::Serialize(CArchive& ar) {
 
 // ---- building -------------------------------------------------------------------------
 
-int CKT_DrawBeams::init_data(double, double, CKT_Floor*, long, std::vector<CKT_Beam_RC*>&) { return 0; }
-
-int CKT_DrawBeams::init_data(double, double, CKT_Floor*, long, const char*) { return 0; }
-
 int CKT_DrawBeams::add_record(CRecord* record) {
     auto* span = dynamic_cast<CKT_DrawSpan*>(record);
     return span ? mo_DrawSpans.add_record(span) : 0;

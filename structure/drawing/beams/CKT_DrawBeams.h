@@ -34,6 +34,8 @@
 #include "MKT_Vector3d.h"
 
 class CKT_Beam_RC;
+class CPos_DrawBeams;
+class MKT_RangeUV;
 class CKT_Building;
 class CKT_DrawBeams_Parameters;
 class CKT_Floor;
@@ -60,12 +62,38 @@ public:
     static bool has_drawing_tree(const CVORN_Version& file_version);
 
     // ---- building ---------------------------------------------------------------
-    // Sets the drawing up at (x, y) for the given run of RC beams of the
-    // story, standing for floors stories; 1 when set up. The layout is not
-    // built yet: 0, the drawing stays empty.
+    // Sets the drawing up at (x, y) on the story, standing for floors
+    // stories: one new span per name (model name the name, record name the
+    // floor-group label and the span's draw name), related to its RC beams,
+    // in the controller's format, then drawn with every member counted as
+    // changed and both recompute switches on. 1.
+    int init_data(double x, double y, CKT_Floor* story, long floors, const std::vector<CString>& names);
+    // The same for the names of the beams.
     int init_data(double x, double y, CKT_Floor* story, long floors, std::vector<CKT_Beam_RC*>& beams);
     // The same for the single beam of that name on the story.
     int init_data(double x, double y, CKT_Floor* story, long floors, const char* beam_name);
+    // Spans start .. start + count - 1 of source become this drawing's: new
+    // copies (copy non-zero) or the source's own span objects, lent (this
+    // drawing becomes their parent until init_data_return). The outer spans
+    // and the right end follow from the source's neighbours; format and
+    // stories are the source's. 0, nothing changed, for a range not inside
+    // the source.
+    int init_data_option(CKT_DrawBeams* source, long start, long count, int copy);
+    // Lends the spans (init_data_option with copy 0). Prefer the scoped
+    // loan CKT_DrawSpan_Loan, which always gives them back.
+    int init_data_borrow(CKT_DrawBeams* source, long start, long count);
+    // Gives lent spans back: this drawing's list is emptied (not deleted)
+    // and source becomes again the parent of its spans start .. start +
+    // count - 1. 0, nothing changed, for a range not inside the source.
+    int init_data_return(CKT_DrawBeams* source, long start, long count);
+    // Redraws the drawing: every span's own update, the name, then the
+    // primitives by format. Format 0 draws the continuous elevation; formats
+    // 1 to 3 are not built in this build (a warning says so, nothing is
+    // drawn); any other format is reported as an error. Always 1.
+    long update() override;
+    // Span i takes the envelope of the bars of other's span i, for every i
+    // below the smaller span count.
+    void update_critical(CKT_DrawBeams* other);
     // A CKT_DrawSpan is appended to the spans: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
     // 1 for "System_PreDestory" (any case), else 0.
@@ -75,6 +103,22 @@ public:
     // right support; then as many spans as the other has, each a copy of the
     // span at its place.
     void copy(CRecord* other) override;
+
+    // ---- editing (new drawings owned by the caller) -------------------------------
+    // A new drawing of copies of spans start .. start + count - 1, placed
+    // where those spans lie in this one; null for a range not inside.
+    CKT_DrawBeams* create_sub(long start, long count);
+    // Cuts the drawing at support k = floor(position + 0.5) into two new
+    // drawings: 1; 0 and two nulls when k is 0 or the span count.
+    int split(double position, CKT_DrawBeams*& left, CKT_DrawBeams*& right);
+    // A new drawing: this one followed by copies of other's spans, with
+    // other's right end. 1; neither input changes.
+    int merge(CKT_DrawBeams*& other, CKT_DrawBeams*& result);
+    // No outer spans, one story, every support a girder of the span's size,
+    // no upper columns and no walls.
+    void set_to_continuous_beam();
+    // Every span's model name becomes "NULL" (tied to no model beam).
+    void set_independent();
 
     // ---- spans and supports -----------------------------------------------------
     CRecords<CKT_DrawSpan*>& get_DrawSpans() { return mo_DrawSpans; }
@@ -198,6 +242,47 @@ public:
     // alone without a group); those running with the group come first,
     // those running against it after them.
     void relate_DrawSpan_2_BeamRC();
+    // Drops from every span's related beams those that are no beam of the
+    // run's stories, keeping the order of the rest.
+    void relate_DrawSpan_2_BeamRC_remove_bad_pointer();
+    // One line appended to text per span whose beams run against their
+    // group (with or without forward ones); answers how many.
+    long validate_relate_DrawSpan_2_BeamRC(CString& text);
+
+    // ---- hit tests, extents and ordering -------------------------------------------
+    // The last span of model name name, or drawing a union that has a
+    // member of that name; null when story is not one of the run's.
+    CKT_DrawSpan* hitest_direct_DrawSpan(CKT_Floor* story, const char* name);
+    // The last span of model name name (or of a union with such a member);
+    // spans gets the spans whose story beam is in the group whose name text
+    // is group_name itself. Null, spans empty, for a story not of the run.
+    CKT_DrawSpan* hitest_DrawSpan(CKT_Floor* story, const char* name, const CString& group_name,
+                                  std::vector<CKT_DrawSpan*>& spans);
+    // The span whose box centre lies nearest the line through point along
+    // eye (null point or eye: the pick source's cursor and view): 1 and pos
+    // filled; 0 without spans or without a pick.
+    int hitest_nearest_DrawSpan(const MKT_Vector3d* point, const MKT_Vector3d* eye, CPos_DrawBeams& pos);
+    // "CKT_DrawBeams": the drawing; "CKT_Beam_RC": a related beam of the
+    // picked span (the first span without a pick), its first beam with the
+    // drawing mark, else its last; anything else null.
+    CRecord* broker_obj(const char* class_name) override;
+    // One box per span, each drawn alone in its own coordinates.
+    void cal_boundingbox(std::vector<MKT_RangeUV>& ranges);
+    // The box of the line and polyline primitives, moved by the first
+    // support point: 1; 0 and an empty range without such primitives.
+    int cal_boundingbox(MKT_RangeUV& range);
+    // How many spans from start fit side by side within width (0 when not
+    // the first); range their box.
+    long nesting_hitest(long start, const std::vector<MKT_RangeUV>& ranges, double width, MKT_RangeUV& range);
+    // The ordering value of a run of beams from their group names and the
+    // ordering headers of the beam drawing parameters: the number after the
+    // header plus step times the header's place ("cB12-3" with headers G, B
+    // and step 1000: 1012, group_name "B12-3").
+    static long cal_rank_value(long step, const std::vector<CKT_Beam_RC*>& beams, CString& group_name);
+    // Where a pick without a point or eye takes them (the desktop program's
+    // active view): false when there is none. Headless there is none.
+    using Pick_Source = bool (*)(MKT_Vector3d& point, MKT_Vector3d& eye);
+    static void set_pick_source(Pick_Source source);
 
     // ---- text model file ----
     // The drawing's BEAMS section: format, header (start story, story count,
@@ -214,6 +299,60 @@ public:
     // spans' names.
     void update_name();
     // ---- end of text model file ----
+
+    // ---- continuous elevation: bar layout and bar lines ----
+    // The second half of the continuous elevation (format 0), on the working
+    // supports and span table of the outline: per span the cut-off lengths
+    // (cal_cut_lengths), the overlap rule (the middle counts of a span whose
+    // top cut-offs meet are raised to the smaller end count, in the span
+    // itself), the four cut positions (stored in the span), the anchor
+    // points, the stubs into the outer spans and the bar lines of both faces
+    // with their hooks and end marks. Draws nothing while no span has
+    // longitudinal bars; a span the outline marked unfit gets none.
+    void drawing_rebar_Taiwan();
+
+    // What the bar lines of one span are laid on: the cut positions (left
+    // top, left bottom, right top, right bottom), the hooked ends, and the
+    // layer counts of the two faces over the drawing.
+    struct Rebar_Lines_Layout {
+        double xTL = 0.0, xBL = 0.0, xTR = 0.0, xBR = 0.0;
+        int hook_L = 0, hook_R = 0;
+        long layers[2] = {0, 0};
+    };
+    // Staggered cut-offs of one face: pairs of x (at most one pair each) at
+    // the top-type left (TL), bottom-type left (BL), top-type right (TR) and
+    // bottom-type right (BR) cut.
+    struct Rebar_Cut_Pairs {
+        std::vector<double> TL, BL, TR, BR;
+    };
+    // The bar lines of every layer of both faces of the span between its
+    // supports left and right, with the end marks at the cuts; pairs[face]
+    // takes the staggered cut-offs. Layer kind as set by the caller.
+    void drawing_rebar_Taiwan_lines(CKT_DrawSpan& span, const CTMP_Support& left, const CTMP_Support& right,
+                                    const Rebar_Lines_Layout& layout, Rebar_Cut_Pairs pairs[2]);
+    // Bar lines from a list of points (x, y alternating) of one layer: the
+    // pieces between the points as segments, except that a hooked left end
+    // makes the first three points and a hooked right end the last three one
+    // bar polyline.
+    void push_rebar_LM(long size, const std::vector<double>& points);
+    void push_rebar_LM_hook(long size, const std::vector<double>& points);
+    void push_rebar_MR(long size, const std::vector<double>& points);
+    void push_rebar_MR_hook(long size, const std::vector<double>& points);
+    void push_rebar_LMR(long size, const std::vector<double>& points, int hook_left, int hook_right);
+    // Cut-off lengths of a span from its two support faces: top and bottom
+    // at the left end, top and bottom at the right end.
+    struct Cut_Lengths {
+        double top_L = 0.0, btm_L = 0.0, top_R = 0.0, btm_R = 0.0;
+    };
+    // The cut-off lengths the span is drawn with: its own cut-off rule
+    // (CKT_DrawSpan::cal_cutting_position), at each end and face that of
+    // the outer layer, or of the inner layers when the first layer whose
+    // bars stop there is an inner one.
+    static void cal_cut_lengths(const CKT_DrawSpan& span, Cut_Lengths& out);
+    // The length of a hook's leg for a bar size: the 12 db extension of a
+    // standard 90-degree hook (ACI 318-11 7.1.2); 0 for a size the active
+    // table does not hold.
+    static double inq_hook_extension(long size);
 
 private:
     int ml_Format_Drawing = FORMAT_ELEVATION;
@@ -273,4 +412,39 @@ public:
     void push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start);
     void push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2, double y2,
                            int start);
+};
+
+// The result of a pick on a beam drawing: the centre of the chosen span's
+// box, the span, the drawing and the position: span index + 0.1 when the
+// centre lies right of the pick, else + 0.9.
+class CPos_DrawBeams {
+public:
+    int is_ready() const { return mp_DrawSpan && mp_DrawBeams ? 1 : 0; }
+    void clear() { *this = CPos_DrawBeams(); }
+
+    double md_Center[3] = {0.0, 0.0, 0.0};
+    CKT_DrawSpan* mp_DrawSpan = nullptr;
+    CKT_DrawBeams* mp_DrawBeams = nullptr;
+    double md_Position = 0.0;
+};
+
+// A scoped loan of spans: the borrower takes source's spans start .. start
+// + count - 1 (init_data_borrow) while the loan lives and always gives them
+// back when it goes, also on an early return or a throw, so that the spans
+// are owned by their source alone again before the borrower can go.
+// Declare the borrower before the loan.
+class CKT_DrawSpan_Loan {
+public:
+    CKT_DrawSpan_Loan(CKT_DrawBeams& borrower, CKT_DrawBeams& source, long start, long count);
+    ~CKT_DrawSpan_Loan();
+    CKT_DrawSpan_Loan(const CKT_DrawSpan_Loan&) = delete;
+    CKT_DrawSpan_Loan& operator=(const CKT_DrawSpan_Loan&) = delete;
+    // Whether the spans were lent (the range was inside the source).
+    bool is_lent() const { return mb_Lent; }
+
+private:
+    CKT_DrawBeams& m_borrower;
+    CKT_DrawBeams& m_source;
+    long ml_Start, ml_Count;
+    bool mb_Lent;
 };

@@ -1,0 +1,328 @@
+// Building a beam drawing from a story and beam names, redrawing it in its
+// format, tying its spans to the RC beams of the model, and cutting,
+// joining, lending and copying drawings.
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
+#include "CVORN_Error.h"
+
+namespace {
+
+// The beam drawing controller of the drawing's building, or null.
+CKT_DrawCtl_Beam* controller_of(const CKT_DrawBeams& drawing) {
+    CKT_Building* building = drawing.get_building();
+    return building ? building->get_DrawCtl_Beam() : nullptr;
+}
+
+// Counts every member as changed while it lives.
+class Changed_Members_Scope {
+public:
+    explicit Changed_Members_Scope(CKT_DrawCtl_Beam* control) : m_control(control) {
+        if (m_control) m_control->set_changed_members(1);
+    }
+    ~Changed_Members_Scope() {
+        if (m_control) m_control->set_changed_members(0);
+    }
+    Changed_Members_Scope(const Changed_Members_Scope&) = delete;
+    Changed_Members_Scope& operator=(const Changed_Members_Scope&) = delete;
+
+private:
+    CKT_DrawCtl_Beam* m_control;
+};
+
+// A range start .. start + count - 1 inside n spans.
+bool range_inside(long start, long count, long n) {
+    return start >= 0 && start < n && count >= 1 && start + count - 1 < n;
+}
+
+// The forward and reversed group members of the span's model beam over the
+// stories.
+void group_members_of(const CKT_DrawSpan& span, const std::vector<CKT_Floor*>& floors,
+                      std::vector<CKT_Beam_RC*>& forward, std::vector<CKT_Beam_RC*>& reversed) {
+    forward.clear();
+    reversed.clear();
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(span.get_model_name());
+        if (!beam) continue;
+        std::vector<CKT_Member_Line*> members;
+        beam->get_group_members(members);
+        for (CKT_Member_Line* m : members)
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(m)) (rc->get_mbGroupReverse() ? reversed : forward).push_back(rc);
+    }
+}
+
+}  // namespace
+
+// ---- building -------------------------------------------------------------------------
+
+int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, const std::vector<CString>& names) {
+    mp_Floor_Start = story;
+    ml_Floor_Count = static_cast<short>(floors);
+    set_starting_point(x, y);
+    mo_DrawSpans.empty();
+    const CString label = get_name_FloorGroup();
+    for (const CString& name : names) {
+        auto* span = new CKT_DrawSpan;
+        span->set_model_name(name);
+        if (!mo_DrawSpans.add_record(span)) {
+            delete span;
+            continue;
+        }
+        span->set_name(label + span->get_draw_name(0));
+    }
+    relate_DrawSpan_2_BeamRC();
+    CKT_DrawCtl_Beam* control = controller_of(*this);
+    if (control) ml_Format_Drawing = static_cast<int>(control->get_Parameters().mo_Format_Drawing.get_value());
+    {
+        Changed_Members_Scope changed(control);
+        if (control) {
+            DrawCtl_flags_scope flags(*control, 1, 1);
+            update();
+        } else {
+            update();
+        }
+    }
+    return 1;
+}
+
+int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, std::vector<CKT_Beam_RC*>& beams) {
+    std::vector<CString> names;
+    for (CKT_Beam_RC* beam : beams)
+        if (beam) names.push_back(beam->get_name());
+    return init_data(x, y, story, floors, names);
+}
+
+int CKT_DrawBeams::init_data(double x, double y, CKT_Floor* story, long floors, const char* beam_name) {
+    return init_data(x, y, story, floors, std::vector<CString>{CString(beam_name ? beam_name : "")});
+}
+
+int CKT_DrawBeams::init_data_option(CKT_DrawBeams* source, long start, long count, int copy) {
+    if (!source || source == this) return 0;
+    const long n = source->get_DrawSpans_Count();
+    if (!range_inside(start, count, n)) return 0;
+    ml_Format_Drawing = source->ml_Format_Drawing;
+    // The spans held so far are handed back, not deleted: they may be lent.
+    mo_DrawSpans.rem_records();
+    for (long i = start; i < start + count; ++i) {
+        CKT_DrawSpan* from = source->get_DrawSpan(i);
+        if (copy) {
+            auto* span = new CKT_DrawSpan;
+            span->copy(from);
+            if (!mo_DrawSpans.add_record(span)) delete span;
+        } else {
+            mo_DrawSpans.add_record(from);
+        }
+    }
+    if (start > 0) {
+        const CKT_DrawSpan* before = source->get_DrawSpan(start - 1);
+        md_LSpan_Depth = static_cast<float>(before->get_depth());
+        md_LSpan_Length = static_cast<float>(before->get_Length_C2C());
+    } else {
+        md_LSpan_Depth = source->md_LSpan_Depth;
+        md_LSpan_Length = source->md_LSpan_Length;
+    }
+    if (start + count == n) {
+        md_RSpan_Depth = source->md_RSpan_Depth;
+        md_RSpan_Relative_Height = source->md_RSpan_Relative_Height;
+        md_RSpan_Length = source->md_RSpan_Length;
+        md_UpColumn_Width_R = source->md_UpColumn_Width_R;
+        mo_Support_RD = source->mo_Support_RD;
+    } else {
+        const CKT_DrawSpan* next = source->get_DrawSpan(start + count);
+        md_RSpan_Depth = static_cast<float>(next->get_depth());
+        md_RSpan_Relative_Height = static_cast<float>(next->get_relative_height());
+        md_RSpan_Length = static_cast<float>(next->get_Length_C2C());
+        md_UpColumn_Width_R = static_cast<float>(next->get_UpColumn_Width_L());
+        mo_Support_RD = next->get_support_LD();
+    }
+    mp_Floor_Start = source->mp_Floor_Start;
+    ml_Floor_Count = source->ml_Floor_Count;
+    return 1;
+}
+
+int CKT_DrawBeams::init_data_borrow(CKT_DrawBeams* source, long start, long count) {
+    return init_data_option(source, start, count, 0);
+}
+
+int CKT_DrawBeams::init_data_return(CKT_DrawBeams* source, long start, long count) {
+    if (!source || source == this || !range_inside(start, count, source->get_DrawSpans_Count())) return 0;
+    mo_DrawSpans.rem_records();
+    for (long i = start; i < start + count; ++i) source->get_DrawSpan(i)->set_father(&source->mo_DrawSpans);
+    return 1;
+}
+
+CKT_DrawSpan_Loan::CKT_DrawSpan_Loan(CKT_DrawBeams& borrower, CKT_DrawBeams& source, long start, long count)
+    : m_borrower(borrower), m_source(source), ml_Start(start), ml_Count(count),
+      mb_Lent(borrower.init_data_borrow(&source, start, count) == 1) {}
+
+CKT_DrawSpan_Loan::~CKT_DrawSpan_Loan() {
+    if (mb_Lent) m_borrower.init_data_return(&m_source, ml_Start, ml_Count);
+}
+
+long CKT_DrawBeams::update() {
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) span->update();
+    CKT_DrawCtl_Beam* control = controller_of(*this);
+    update_name();
+    empty();
+    // Without a building there is no controller to draw by: the drawing
+    // stays empty.
+    if (!control) return 1;
+    set_entity_attributes(&control->get_array_entity_attribute());
+    switch (ml_Format_Drawing) {
+    case FORMAT_ELEVATION:
+        drawing_boundary_Taiwan_phase0_setup_2D_supports();
+        drawing_boundary_Taiwan();
+        drawing_rebar_Taiwan();
+        break;
+    case FORMAT_SECTION3:
+    case FORMAT_TABLE:
+    case FORMAT_SECTION1: {
+        CString text;
+        text.Format("梁配筋圖 %s: format %d is not built in this build", get_name().GetString(), ml_Format_Drawing);
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+        break;
+    }
+    default:
+        CVORN_Error::report("CKT_DrawBeams::update", 740, "");
+        break;
+    }
+    return 1;
+}
+
+void CKT_DrawBeams::update_critical(CKT_DrawBeams* other) {
+    if (!other) return;
+    const long n = std::min(get_DrawSpans_Count(), other->get_DrawSpans_Count());
+    for (long i = 0; i < n; ++i) get_DrawSpan(i)->update_critical0(other->get_DrawSpan(i));
+}
+
+// ---- editing --------------------------------------------------------------------------
+
+CKT_DrawBeams* CKT_DrawBeams::create_sub(long start, long count) {
+    auto sub = std::make_unique<CKT_DrawBeams>();
+    if (!sub->init_data_option(this, start, count, 1)) return nullptr;
+    sub->set_entity_attributes(get_entity_attributes());
+    const MKT_Vector2d& origin = get_starting_point();
+    if (start == 0) {
+        sub->set_starting_point(origin.x, origin.y);
+    } else {
+        std::vector<MKT_Vector3d> points;
+        cal_support_points(points);
+        const double dx = points[static_cast<size_t>(start)].x - points[0].x;
+        const double dy = points[static_cast<size_t>(start)].y - points[0].y;
+        sub->set_starting_point(origin.x + dx, origin.y + dy - get_DrawSpan(start)->get_relative_height());
+    }
+    return sub.release();
+}
+
+int CKT_DrawBeams::split(double position, CKT_DrawBeams*& left, CKT_DrawBeams*& right) {
+    left = right = nullptr;
+    const long n = get_DrawSpans_Count();
+    if (!std::isfinite(position)) return 0;
+    const double k = std::floor(position + 0.5);
+    if (k <= 0.0 || k >= static_cast<double>(n)) return 0;
+    const long at = static_cast<long>(k);
+    left = create_sub(0, at);
+    right = create_sub(at, n - at);
+    if (!left || !right) {
+        delete left;
+        delete right;
+        left = right = nullptr;
+        return 0;
+    }
+    return 1;
+}
+
+int CKT_DrawBeams::merge(CKT_DrawBeams*& other, CKT_DrawBeams*& result) {
+    result = nullptr;
+    std::unique_ptr<CRecord> copy(duplicate());
+    auto* merged = dynamic_cast<CKT_DrawBeams*>(copy.get());
+    if (!merged) return 0;
+    if (other) {
+        for (CKT_DrawSpan* from : other->mo_DrawSpans.get_list()) {
+            auto* span = new CKT_DrawSpan;
+            span->copy(from);
+            if (!merged->mo_DrawSpans.add_record(span)) delete span;
+        }
+        merged->md_RSpan_Depth = other->md_RSpan_Depth;
+        merged->md_RSpan_Relative_Height = other->md_RSpan_Relative_Height;
+        merged->md_RSpan_Length = other->md_RSpan_Length;
+        merged->md_UpColumn_Width_R = other->md_UpColumn_Width_R;
+        merged->mo_Support_RD = other->mo_Support_RD;
+    }
+    const MKT_Vector2d& origin = get_starting_point();
+    merged->set_starting_point(origin.x, origin.y);
+    copy.release();
+    result = merged;
+    return 1;
+}
+
+void CKT_DrawBeams::set_to_continuous_beam() {
+    md_LSpan_Length = md_LSpan_Depth = 0.0f;
+    md_RSpan_Length = md_RSpan_Depth = 0.0f;
+    md_RSpan_Relative_Height = 0.0f;
+    md_UpColumn_Width_R = 0.0f;
+    ml_Floor_Count = 1;
+    auto girder = [](CVORN_Support& support, const CKT_DrawSpan& span) {
+        support.set_type(CVORN_Support::TYPE_G);
+        support.set_width(span.get_width());
+        support.set_depth(span.get_depth());
+    };
+    if (CKT_DrawSpan* last = get_DrawSpan(get_DrawSpans_Count() - 1)) girder(mo_Support_RD, *last);
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+        span->set_UpColumn_Width_L(0.0);
+        girder(span->get_support_LD(), *span);
+        span->get_walls_top().clear();
+        span->get_walls_btm().clear();
+    }
+}
+
+void CKT_DrawBeams::set_independent() {
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) span->set_model_name("NULL");
+}
+
+// ---- model links ----------------------------------------------------------------------
+
+void CKT_DrawBeams::relate_DrawSpan_2_BeamRC_remove_bad_pointer() {
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    std::vector<const CKT_Beam_RC*> known;
+    for (CKT_Floor* floor : floors)
+        for (CKT_Beam* beam : floor->get_Beams().get_list())
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) known.push_back(rc);
+    std::sort(known.begin(), known.end(), std::less<const CKT_Beam_RC*>());
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+        std::vector<CKT_Beam_RC*> beams = span->inq_beam_RCs();
+        std::vector<CKT_Beam_RC*> kept;
+        for (CKT_Beam_RC* beam : beams)
+            if (std::binary_search(known.begin(), known.end(), beam, std::less<const CKT_Beam_RC*>())) kept.push_back(beam);
+        if (kept.size() != beams.size()) span->set_Beam_RCs(kept);
+    }
+}
+
+long CKT_DrawBeams::validate_relate_DrawSpan_2_BeamRC(CString& text) {
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    const CString floor_name = floors.empty() ? CString() : floors.front()->get_name();
+    long count = 0;
+    std::vector<CKT_Beam_RC*> forward, reversed;
+    for (CKT_DrawSpan* span : mo_DrawSpans.get_list()) {
+        group_members_of(*span, floors, forward, reversed);
+        if (reversed.empty()) continue;
+        if (!text.IsEmpty()) text += "\n";
+        text.AppendFormat(forward.empty() ? "梁配筋跨%s,%s:全無正向,僅有逆向,建議:將構架逆向解決"
+                                          : "梁配筋跨%s,%s:既有正向,又有逆向,建議:暫時不要逆向編號",
+                          floor_name.GetString(), span->get_name().GetString());
+        ++count;
+    }
+    return count;
+}
