@@ -195,6 +195,10 @@ public:
     // The ductile design of the run changes only the stirrups; the command
     // clears it on every start and end and for every method but 2.
     static int mb_Ductile_Stirrup_Only;
+    // Bars typed into a drawn span are checked against the span's required
+    // areas (a bar's worth of tolerance per the round-up threshold, 3.3.3)
+    // and a shortfall is asked about before it is taken (not stored).
+    int mb_Rebar_Edit_Check = 1;
 
     // Ids of the output-option buttons of the last dialog built.
     long ml_Id_Output_All = -1;

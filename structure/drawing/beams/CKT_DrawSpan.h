@@ -251,6 +251,36 @@ public:
     // end bottom areas, else "A".
     CString TableMOLP_inq_beam_type() const;
 
+    // ---- bar and stirrup texts ---------------------------------------------------
+    // Appends layers first to last (at most the last layer any position has)
+    // of a face: per layer the bar name and the counts L, M, R, each after
+    // separator; layers separated by separator ("#8, 4, 4, 4").
+    void inq_rebar3_text(int face, int first, int last, const char* separator, CString& text) const;
+    // Sets layers of a face from first on from a text. Kind 3: three items
+    // a layer, a bar group text per position ("4#8", "4-#8", "0"); kind 4:
+    // four items a layer, bar name and counts L, M, R ("#8, 4, 3, 4"; "#8, 4"
+    // for the same count at all three). An inner-layer text (first above 0)
+    // replaces all inner layers; an outer-layer text must give one layer.
+    // A size not in the active rebar table, a count above 255, two sizes in
+    // one face at one position or a malformed text is refused with the box
+    // "CKT_DrawSpan::init_rebar3" and changes nothing; with the design
+    // control's edit check, bars short of the required area are asked about
+    // first. 1 when taken, 0 when refused or declined; other kinds: 1.
+    int init_rebar3(int face, int first, int kind, const char* text);
+    // Sets one layer of one position from a bar group text: 1, 0 (nothing
+    // changes) when it does not read.
+    int init_rebar(int face, int layer, int position, const char* text);
+    // The left stirrup's text, then the middle and right after separator:
+    // kind 1 their spacings alone, kind 3 their texts.
+    CString inq_text_stirrup(int kind, const char* separator) const;
+    // Sets the three stirrups: no item clears them; one item sets all
+    // three; three items (left, middle, right; a middle or right item
+    // without "@" is a spacing of the left stirrup's bar and sets) or six
+    // (then the numbers of sets of L, M, R, kept within 1 to 3), checked
+    // against the floor's spacing limits and the required amounts and asked
+    // about when short. 1 when taken, 0 otherwise (nothing changes).
+    int init_stirrup3(const char* text);
+
     // ---- update from the model --------------------------------------------------
     // After model changes: nothing for a span not from the model or whose
     // members did not change; the boundary when the controller asks for it;

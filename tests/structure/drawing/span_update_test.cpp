@@ -307,3 +307,34 @@ TEST_F(SpanUpdate, SpansNotFromTheModelKeepWhatTheyHave) {
     EXPECT_EQ(spans[1]->get_rebar6(0, 0), 4);
     EXPECT_EQ(spans[1]->update_critical0(spans[0]), 0);
 }
+
+TEST_F(SpanUpdate, BoundaryFromTheModelBeam) {
+    drawing->set_LSpan(450, 55);
+    drawing->set_RSpan(520, 65);
+    drawing->set_relative_height_RSpan(-20);
+    spans[0]->set_dimension(10, 10);
+    spans[0]->set_Length_C2C(1);
+    // The first span: no RC beam on its left, so the outer left length is 0
+    // and the depth is kept; a middle span would leave them alone.
+    EXPECT_EQ(spans[0]->update_boundary(), 1);
+    EXPECT_DOUBLE_EQ(spans[0]->get_width(), 40.0);
+    EXPECT_DOUBLE_EQ(spans[0]->get_depth(), 70.0);
+    EXPECT_DOUBLE_EQ(spans[0]->get_Length_C2C(), 800.0);
+    EXPECT_DOUBLE_EQ(drawing->get_LSpan_Length(), 0.0);
+    EXPECT_DOUBLE_EQ(drawing->get_LSpan_Depth(), 55.0);
+    EXPECT_DOUBLE_EQ(drawing->get_RSpan_Length(), 520.0);  // not the last span
+    EXPECT_EQ(spans[0]->get_model_name(), "B1");
+    // The last span: no RC beam on its right: length and height difference
+    // 0, depth kept.
+    EXPECT_EQ(spans[1]->update_boundary(), 1);
+    EXPECT_DOUBLE_EQ(spans[1]->get_Length_C2C(), 500.0);
+    EXPECT_DOUBLE_EQ(drawing->get_RSpan_Length(), 0.0);
+    EXPECT_DOUBLE_EQ(drawing->get_RSpan_Depth(), 65.0);
+    EXPECT_DOUBLE_EQ(drawing->get_RSpan_Relative_Height(), 0.0);
+    // A drawing whose model name is gone keeps the span as it is.
+    spans[1]->set_model_name("B9");
+    spans[1]->set_Length_C2C(123);
+    EXPECT_EQ(spans[1]->update_boundary(), 0);
+    EXPECT_EQ(spans[1]->update(), 0);
+    EXPECT_DOUBLE_EQ(spans[1]->get_Length_C2C(), 123.0);
+}
