@@ -68,6 +68,10 @@ double rebar_bend_diameter(long size) {
 
 void CKT_DrawBeams::push_ply_rebar(double scale, long size, long n, double* points, int start) {
     if (n < 2 || !points) return;
+    // A bar whose place is not a number is not drawn (the export would
+    // refuse the whole sheet for it).
+    for (long i = 0; i < 2 * n; ++i)
+        if (!std::isfinite(points[i])) return;
     std::vector<double> kept;
     const int m = simplify_polyline(0.001, 2, static_cast<int>(n), points, kept);
     if (m == 2) {

@@ -3,7 +3,9 @@
 // drawing), the spans unfit for bars, and the outline drawn on them.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CDxfOut.h"
+#include "CVORN_BIM_DrawSpan_Coupler2Column.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
@@ -153,6 +156,14 @@ TEST(RebarPolyline, StraightOrTooLongListsAndTheScale) {
         CKT_DrawBeams d;
         std::vector<MKT_Vector2d> zigzag = {{0, 0}, {10, 10}, {20, 0}, {30, 10}, {40, 0}};
         d.push_ply_rebar(1.0, size, zigzag, 1);
+        EXPECT_TRUE(d.get_primitives().empty());
+        EXPECT_TRUE(d.get_Array_Boundary_Ply_Point().empty());
+    }
+    {
+        // A point that is not a number: nothing.
+        CKT_DrawBeams d;
+        d.push_ply_rebar_3p(1.0, size, 0, 0, std::nan(""), 0, 100, 20, 1);
+        d.push_ply_rebar_3p(1.0, size, 0, 0, 100, 0, 100, INFINITY, 1);
         EXPECT_TRUE(d.get_primitives().empty());
         EXPECT_TRUE(d.get_Array_Boundary_Ply_Point().empty());
     }
@@ -573,4 +584,97 @@ TEST(Outline, DxfForLooking) {
     out.open_file_new();
     EXPECT_GT(d.create_ACAD_entities(out, nullptr, 0, nullptr), 0);
     ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
+}
+
+TEST(OutlinePhase1, ASteelReinforcedColumnGetsItsCouplerZoneAndBarLevels) {
+    outline_model m;
+    auto* section = vorn_test::add_frame_section_rect(*m.building, "SRC50X50", 50, 50);
+    CKT_Joint* low = vorn_test::add_joint_at(*m.building, "J1-low", MKT_Vector3d(600, 0, 400));
+    CKT_Joint* j1 = vorn_test::add_joint_at(*m.building, "J1-top", MKT_Vector3d(600, 0, 720));
+    auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.building->get_floor("2F"), "C1", low, j1, section);
+    ASSERT_NE(column, nullptr);
+    CKT_DrawSpan* left = m.drawing->get_DrawSpan(0);
+    CKT_DrawSpan* right = m.drawing->get_DrawSpan(1);
+    right->get_support_LD().set_member(column);
+    left->get_rebar().mo_Core[2].mo_Group[0].ml_Num[0] = 4;
+    left->get_rebar().mo_Core[2].mo_Group[0].ml_Num[1] = 2;
+    left->get_rebar().mo_Core[2].mo_Group[1].ml_Num[0] = 3;
+    right->get_rebar().mo_Core[0].mo_Group[0].ml_Num[0] = 5;
+    m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    const CKT_DrawBeams_Parameters& P = m.drawing->get_parameters_in_force();
+    const auto& coupler = P.get_Coupler2Column();
+    const CTMP_Support& s = m.drawing->mo_Supports_2D[1];
+    ASSERT_EQ(s.mb_SRC, 1);
+    EXPECT_EQ(m.drawing->mo_Supports_2D[0].mb_SRC, 0);  // a column of no SRC section
+    EXPECT_EQ(m.drawing->mo_Supports_2D[2].mb_SRC, 0);
+    EXPECT_NEAR(s.md_Face_L, 575, 1e-6);
+    EXPECT_NEAR(s.md_Face_R, 625, 1e-6);
+    const double want_x[4] = {575 + coupler.md_Cover, 625 - coupler.md_Cover, 575 + coupler.md_Cover + coupler.md_T_Wall,
+                              625 - coupler.md_Cover - coupler.md_T_Wall};
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(s.md_Coupler_X[k], want_x[k], 1e-6) << k;
+    EXPECT_NEAR(s.md_SRC_Top, 0, 1e-6);  // no column above: no extension
+    EXPECT_NEAR(s.md_SRC_Bottom, -60 - P.md_Column_Extension, 1e-6);
+    const double c = P.md_Cover_SC, l = P.md_Rebar_CC;
+    const std::vector<double> want_l = {-c, -c - l, -60 + c};
+    const std::vector<double> want_r = {-c};
+    ASSERT_EQ(s.mo_Levels_L.size(), want_l.size());
+    for (size_t k = 0; k < want_l.size(); ++k) EXPECT_NEAR(s.mo_Levels_L[k], want_l[k], 1e-6);
+    ASSERT_EQ(s.mo_Levels_R.size(), want_r.size());
+    EXPECT_NEAR(s.mo_Levels_R[0], want_r[0], 1e-6);
+
+    // Couplers switched off: no zone.
+    m.building->get_DrawCtl_Beam()->get_Parameters().get_Coupler2Column().mb_Enable = 0;
+    m.drawing->drawing_boundary_Taiwan_phase0_setup_2D_supports();
+    EXPECT_EQ(m.drawing->mo_Supports_2D[1].mb_SRC, 0);
+}
+
+namespace {
+
+// The outline's lines (kind 1) as a set of segments with their ends in
+// order, zero-length pieces left out, coordinates to 0.001; x mirrored
+// about x = mirror / 2 when mirror is non-zero.
+std::set<std::array<long, 4>> segments_of(const CKT_Draw& d, double mirror) {
+    std::set<std::array<long, 4>> out;
+    auto r = [](double v) { return std::lround(v * 1000.0); };
+    for (const Line_Of& l : lines_of(d, 1))
+        for (size_t k = 0; k + 1 < l.points.size(); ++k) {
+            MKT_Vector2d a = l.points[k], b = l.points[k + 1];
+            if (mirror != 0.0) a.x = mirror - a.x, b.x = mirror - b.x;
+            std::array<long, 4> s = {r(a.x), r(a.y), r(b.x), r(b.y)};
+            if (s[0] == s[2] && s[1] == s[3]) continue;
+            if (std::make_pair(s[0], s[1]) > std::make_pair(s[2], s[3])) s = {s[2], s[3], s[0], s[1]};
+            out.insert(s);
+        }
+    return out;
+}
+
+}  // namespace
+
+TEST(Outline, ASpanWithTheSameEndsIsDrawnSymmetric) {
+    // Both ends alike: the right end's rules mirror the first support's.
+    for (const char* type : {"C", "W", "X", "B", "G"})
+        for (double up : {0.0, 40.0})
+            for (bool continuing : {false, true}) {
+                // No outer span is drawn beyond an open right end without a column (X), and
+                // a beam support without a column closes the first end up to the top but the
+                // last one up to the support's bottom: left out.
+                const std::string t = type;
+                if (t == "X" && up == 0.0 && continuing) continue;
+                if ((t == "B" || t == "G") && up == 0.0) continue;
+                auto d = plain_drawing({{600, 60}});
+                d->get_DrawSpan(0)->get_support_LD().init(type, "50", "50");
+                d->get_support_RD().init(type, "50", "50");
+                d->get_DrawSpan(0)->set_UpColumn_Width_L(up);
+                d->set_UpColumn_Width_R(up);
+                if (continuing) {
+                    d->set_span_LR(0, 300, 60);
+                    d->set_span_LR(1, 300, 60);
+                }
+                draw_outline(*d);
+                const std::string what = std::string(type) + " up " + std::to_string(up) + (continuing ? " on" : " end");
+                const auto plain = segments_of(*d, 0.0);
+                EXPECT_FALSE(plain.empty()) << what;
+                EXPECT_EQ(plain, segments_of(*d, 600.0)) << what;
+                EXPECT_TRUE(all_finite(*d)) << what;
+            }
 }
