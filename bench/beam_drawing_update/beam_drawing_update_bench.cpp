@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
     CKT_Building building;
     vorn::etabs::import_text_model_file(CString(argv[1]), building);
     auto* forces = new CKT_ForceFile_QUBEX;
-    forces->read_Load_Combinations(CString(argv[2]));
+    CString forces_path(argv[2]);
+    forces->read_Load_Combinations(forces_path);
     CString report;
     if (!building.member_read_forces_swap({forces}, report, [] {})) {
         std::fprintf(stderr, "forces not attached: %s\n", report.GetString());

@@ -202,8 +202,7 @@ long CKT_DrawBeams::update() {
 void CKT_DrawBeams::update_critical(CKT_DrawBeams* other) {
     if (!other) return;
     const long n = std::min(get_DrawSpans_Count(), other->get_DrawSpans_Count());
-    for (long i = 0; i < n; ++i)
-        CVORN_MemberRebar_BeamRC::update_criticalx(get_DrawSpan(i)->get_rebar(), other->get_DrawSpan(i)->get_rebar(), 1, 0);
+    for (long i = 0; i < n; ++i) get_DrawSpan(i)->update_critical0(other->get_DrawSpan(i));
 }
 
 // ---- editing --------------------------------------------------------------------------
