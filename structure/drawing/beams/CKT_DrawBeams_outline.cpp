@@ -639,7 +639,12 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
             text = group;
             for (int k = 0; k < P.ml_DrawName_With_Space; ++k) text += " ";
             text += span->get_draw_name(1);
-            span->set_name(group + span->get_draw_name(0));
+            // Only a span drawn from its model beam takes the name the model
+            // gives it; a span the model does not hold keeps its own name
+            // (its draw name is that name, which would grow on every update).
+            CKT_Floor* start = get_floor_start();
+            if (start && start->get_beam(span->get_model_name().GetString()))
+                span->set_name(group + span->get_draw_name(0));
         }
         const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - P.md_DrawName_Under_Bottom;
         push_text(xt, yt, text);
