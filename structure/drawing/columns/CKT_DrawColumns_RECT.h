@@ -215,6 +215,10 @@ public:
     // handed on.
     CVORN_Capacity_Table_RECT* PM_Surface_create(double fc, double fy, double cover, long points,
                                                  const std::vector<double>& angles);
+    // The same on a b x h section (a member's), the end bars along h when
+    // turned (the drawing stands for the section turned).
+    CVORN_Capacity_Table_RECT* PM_Surface_create(double b, double h, double fc, double fy, double cover, long points,
+                                                 const std::vector<double>& angles, int turned);
     // The P-M curve at angle (compression direction, radians from the width
     // axis; 0 bends about the depth axis): curve 0 nominal, other design (φ)
     // strengths; points as (Mx, My, P) kgf-cm and kgf, compression positive,

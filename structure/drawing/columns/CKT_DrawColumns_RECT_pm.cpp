@@ -50,17 +50,22 @@ std::vector<Column_Bar> CKT_DrawColumns_RECT::capacity_bars(double b, double h, 
 
 CVORN_Capacity_Table_RECT* CKT_DrawColumns_RECT::PM_Surface_create(double fc, double fy, double cover, long points,
                                                                    const std::vector<double>& angles) {
+    return PM_Surface_create(mf_Width, mf_Depth, fc, fy, cover, points, angles, 0);
+}
+
+CVORN_Capacity_Table_RECT* CKT_DrawColumns_RECT::PM_Surface_create(double B, double H, double fc, double fy,
+                                                                   double cover, long points,
+                                                                   const std::vector<double>& angles, int turned) {
     const CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
     const double dB = diameter_of(inq_max_rebar(nullptr));
     const double dT = diameter_of(inq_max_stirrup(nullptr));
     const double g = 2.0 * (dT + cover + dB / 2.0);
-    const double B = mf_Width, H = mf_Depth;
     auto table = std::make_unique<CVORN_Capacity_Table_RECT>();
     table->cal_net_0_control_data(fc, fy, CKT_Material::DEFAULT_ES, CKT_Material::DEFAULT_ECU,
                                   B > 0.0 ? (B - g) / B : 0.0, H > 0.0 ? (H - g) / H : 0.0, control.md_Prec_Axial,
                                   control.md_Prec_Direction, control.md_Prec_NA_Position,
                                   control.md_Prec_NA_Direction);
-    table->compute(B, H, capacity_bars(B, H, g, mo_End, mo_Side, 0), points, angles);
+    table->compute(B, H, capacity_bars(B, H, g, mo_End, mo_Side, turned), points, angles);
     return table.release();
 }
 

@@ -1,0 +1,123 @@
+// The RC column's capacity surface from the bars of its column drawing.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Material.h"
+#include "CVORN_Capacity_Control.h"
+#include "CVORN_Capacity_Table.h"
+#include "CVORN_RebarTableCtl.h"
+#include "model_builder.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const long kBar8 = REBAR_ID("#8");
+const long kHoop4 = REBAR_ID("#4");
+
+// A 60 x 80 RC column C1 on 1F (cover 4; fc' 280, fy 4200) and its drawing
+// on a sheet of the building's column controller.
+struct model {
+    std::unique_ptr<CKT_Building> building;
+    CKT_Column_RC* column = nullptr;
+    CKT_DrawColumns_RECT* drawing = nullptr;
+    CKT_Material material;
+
+    explicit model(bool with_drawing = true) {
+        building = vorn_test::model_builder().story("1F", 400).dummy_base().build();
+        auto* section = vorn_test::add_frame_section_rect(*building, "C60X80", 60, 80);
+        material.set_fc(280);
+        material.set_fy(4200);
+        section->set_pMaterial(&material);
+        CKT_Joint* top = vorn_test::add_joint_at(*building, "J1", MKT_Vector3d(0, 0, 400));
+        CKT_Joint* bottom = vorn_test::add_joint_at(*building, "J0", MKT_Vector3d(0, 0, 0));
+        CKT_Floor& story = *building->get_floor("1F");
+        story.get_Material_Properties().set(CVORN_Material_Properties::COVER_COLUMN, 4.0);
+        column = vorn_test::add_line_member<CKT_Column_RC>(story, "C1", bottom, top, section);
+        if (!with_drawing) return;
+        auto* sheet = new CKT_DrawSheet_Column;
+        sheet->set_name("p-1");
+        auto* table = new CKT_DrawGrid_Column;
+        sheet->add_record(table);
+        drawing = new CKT_DrawColumns_RECT;
+        EXPECT_EQ(table->add_record(drawing), 1);
+        building->get_DrawCtl_Column()->add_record(sheet);
+        drawing->init_data(&story, 1, "C1");
+    }
+    void bars() {
+        drawing->set_dimension(60, 80);
+        drawing->get_end_bars().init_rebar(kBar8, 4);
+        drawing->get_side_bars().init_rebar(kBar8, 4);
+        for (long z = 0; z < 3; ++z) drawing->get_stirrup(z) = CVORN_Stirrup(1, kHoop4, 10);
+    }
+};
+
+std::string thrown(CKT_Column_RC& column) {
+    CVORN_Capacity_Table* table = nullptr;
+    try {
+        column.PM_Surface_create(table);
+    } catch (const CString& text) {
+        EXPECT_EQ(table, nullptr);
+        return text.str();
+    }
+    delete table;
+    return "";
+}
+
+}  // namespace
+
+TEST(ColumnRCCapacity, Angles) {
+    const std::vector<double> four = CKT_Column_RC::PM_angles(4);
+    ASSERT_EQ(four.size(), 5u);
+    const double expect[5] = {0.0, kPi / 8, kPi / 4, 3 * kPi / 8, kPi / 2};
+    for (size_t k = 0; k < 5; ++k) EXPECT_NEAR(four[k], expect[k], 1e-12);
+    EXPECT_EQ(four.back(), kPi / 2);
+    EXPECT_EQ(CKT_Column_RC::PM_angles(1), (std::vector<double>{0.0, kPi / 2}));
+    EXPECT_EQ(CKT_Column_RC::PM_angles(0), (std::vector<double>{0.0, kPi / 2}));
+}
+
+TEST(ColumnRCCapacity, SurfaceOfTheDrawnBars) {
+    model m;
+    m.bars();
+    CVORN_Capacity_Table* table = nullptr;
+    m.column->PM_Surface_create(table);
+    ASSERT_NE(table, nullptr);
+    std::unique_ptr<CVORN_Capacity_Table> owned(table);
+    const CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    EXPECT_EQ(table->inq_direction_count(), control.ml_Direction_Steps + 1);
+    EXPECT_EQ(table->inq_point_count(), control.ml_Curve_Points);
+    // Direction 0 (compression along the width) is the drawing's own curve
+    // at angle 0, with the story's cover.
+    std::vector<MKT_Vector3d> surface, curve;
+    table->get_points(0, 0, 1.0, 60, 80, surface);
+    m.drawing->cal_PM_curve(0, 280, 4200, 4.0, 0.0, control.ml_Curve_Points, nullptr, &curve);
+    ASSERT_EQ(surface.size(), curve.size());
+    for (size_t k = 0; k < curve.size(); ++k) {
+        EXPECT_NEAR(surface[k].y, curve[k].y, 1e-6 * std::max(1.0, std::fabs(curve[k].y))) << k;
+        EXPECT_NEAR(surface[k].z, curve[k].z, 1e-6 * std::max(1.0, std::fabs(curve[k].z))) << k;
+    }
+    // Drawings follow the section as it stands until the rule says otherwise.
+    EXPECT_EQ(m.column->inq_DrawSection_End_Axis(), 0);
+}
+
+TEST(ColumnRCCapacity, RefusalsNameTheColumn) {
+    model none(false);
+    const std::string who = none.column->who_am_I().str();
+    EXPECT_EQ(thrown(*none.column), "NG: " + who + ",NG:無柱配筋圖");
+    model empty;
+    EXPECT_EQ(thrown(*empty.column), "NG: " + who + ",無配筋,無法計算PM surface, ");
+    model weak;
+    weak.bars();
+    weak.material.set_fc(0);
+    EXPECT_NE(thrown(*weak.column).find("NG: " + who + ","), std::string::npos);
+}
