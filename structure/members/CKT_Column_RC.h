@@ -147,6 +147,13 @@ public:
     // follow the end side (ml_Rules_Rectangle_Column_WH 1) and the end side
     // runs nearer y than x (|s.x| <= |s.y|); else 0.
     long inq_DrawSection_End_Axis() override;
+    // The column shear of the frame's joint-shear check, once per record:
+    // Ve = (top + bottom end moment used by the check) / net length, with
+    // its report line. Quietly nothing without drawing or bars when the
+    // story-shear settings allow members without bars; otherwise, and for a
+    // section neither rectangle nor circle, missing forces (method 0), no
+    // record or no net length, a text naming the column is thrown.
+    void Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) override;
 
     // ---- the last design from the forces (CKT_Column_RC.cpp) ----------------------
     // What the report of the last design from the forces prints that the

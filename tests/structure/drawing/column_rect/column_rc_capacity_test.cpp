@@ -12,10 +12,14 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
+#include "CVORN_Check_BCShear_Column.h"
+#include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_Ctl_UShear.h"
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
 
@@ -25,11 +29,17 @@ constexpr double kPi = 3.14159265358979323846;
 const long kBar8 = REBAR_ID("#8");
 const long kHoop4 = REBAR_ID("#4");
 
+// An RC column whose net length a test sets.
+class probe_column : public CKT_Column_RC {
+public:
+    using CKT_Member_Line::set_net_length;
+};
+
 // A 60 x 80 RC column C1 on 1F (cover 4; fc' 280, fy 4200) and its drawing
 // on a sheet of the building's column controller.
 struct model {
     std::unique_ptr<CKT_Building> building;
-    CKT_Column_RC* column = nullptr;
+    probe_column* column = nullptr;
     CKT_DrawColumns_RECT* drawing = nullptr;
     CKT_Material material;
 
@@ -43,7 +53,7 @@ struct model {
         CKT_Joint* bottom = vorn_test::add_joint_at(*building, "J0", MKT_Vector3d(0, 0, 0));
         CKT_Floor& story = *building->get_floor("1F");
         story.get_Material_Properties().set(CVORN_Material_Properties::COVER_COLUMN, 4.0);
-        column = vorn_test::add_line_member<CKT_Column_RC>(story, "C1", bottom, top, section);
+        column = vorn_test::add_line_member<probe_column>(story, "C1", bottom, top, section);
         if (!with_drawing) return;
         auto* sheet = new CKT_DrawSheet_Column;
         sheet->set_name("p-1");
@@ -120,4 +130,84 @@ TEST(ColumnRCCapacity, RefusalsNameTheColumn) {
     weak.bars();
     weak.material.set_fc(0);
     EXPECT_NE(thrown(*weak.column).find("NG: " + who + ","), std::string::npos);
+}
+
+TEST(ColumnRCJointShear, ColumnShearOncePerRecord) {
+    model m;
+    m.bars();
+    CKT_Frame frame;
+    CVORN_Ctl_Check_BCShear& ctl = *m.building->Check_BCShear_get_ctl();
+    const std::string who = m.column->who_am_I().str();
+    // No record in the frame: refused, naming the column.
+    try {
+        m.column->Check_BCShear_calculate(&frame, ctl);
+        ADD_FAILURE() << "no record";
+    } catch (const CString& text) {
+        EXPECT_NE(text.str().find(who), std::string::npos);
+    }
+    CVORN_Check_BCShear_Column* record = m.column->Check_BCShear_init_data(&frame);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(m.column->Check_BCShear_get_data(&frame), record);
+    // Method 0 needs the end moments of the forces.
+    ctl.column.method = 0;
+    try {
+        m.column->Check_BCShear_calculate(&frame, ctl);
+        ADD_FAILURE() << "no forces";
+    } catch (const CString& text) {
+        EXPECT_EQ(text.str(), "NG: no force, " + who);
+    }
+    // The done flag stays set after a throw; a fresh record computes once
+    // (net length 330 between beams 70 deep).
+    m.column->set_net_length(330);
+    record = m.column->Check_BCShear_init_data(&frame);
+    ctl.column.method = 1;
+    record->mo_End_J.md_M = 3.0e6;
+    record->mo_End_I.md_M = 2.0e6;
+    try {
+        m.column->Check_BCShear_calculate(&frame, ctl);
+    } catch (const CString& text) {
+        FAIL() << text.str();
+    }
+    const double net = m.column->inq_net_length();
+    ASSERT_GT(net, 0.0);
+    EXPECT_NEAR(record->md_Ve, 5.0e6 / net, 1e-9);
+    CString line;
+    line.Format("     Ve = (上端+下端)/h = (3000000 + 2000000)/%.0lf = %.0lf kg\n", net, 5.0e6 / net);
+    EXPECT_EQ(record->mo_Text, line);
+    record->mo_End_J.md_M = 9.0e6;
+    m.column->Check_BCShear_calculate(&frame, ctl);
+    EXPECT_NEAR(record->md_Ve, 5.0e6 / net, 1e-9);
+    EXPECT_EQ(record->mo_Text, line);
+}
+
+TEST(ColumnRCJointShear, MissingForcesAndDrawings) {
+    model m;
+    CKT_Frame frame;
+    CVORN_Ctl_Check_BCShear& ctl = *m.building->Check_BCShear_get_ctl();
+    m.column->Check_BCShear_init_data(&frame);
+    try {
+        m.column->Check_BCShear_read_forces(&frame, 0, ctl);
+        ADD_FAILURE() << "no forces";
+    } catch (const CString& text) {
+        EXPECT_EQ(text, "NG:no column forces");
+    }
+    // A drawing without bars: refused unless the story-shear settings let
+    // members without bars pass.
+    const std::string who = m.column->who_am_I().str();
+    ctl.column.method = 1;
+    try {
+        m.column->Check_BCShear_calculate(&frame, ctl);
+        ADD_FAILURE() << "no bars";
+    } catch (const CString& text) {
+        EXPECT_EQ(text.str(), "無配筋資料,無法計算塑性彎矩, " + who);
+    }
+    CVORN_Ctl_UShear* ushear = m.building->UShear_get_ctl();
+    ASSERT_NE(ushear, nullptr);
+    const int allowed = ushear->mb_Allowed_Member_With_Empty_RebarData;
+    ushear->mb_Allowed_Member_With_Empty_RebarData = 1;
+    CVORN_Check_BCShear_Column* record = m.column->Check_BCShear_init_data(&frame);
+    m.column->Check_BCShear_calculate(&frame, ctl);
+    EXPECT_EQ(record->md_Ve, 0.0);
+    EXPECT_TRUE(record->mo_Text.IsEmpty());
+    ushear->mb_Allowed_Member_With_Empty_RebarData = allowed;
 }
