@@ -345,3 +345,17 @@ TEST(ColumnRectShear, TheSheetChecksEveryDrawing) {
     EXPECT_NE(t1.str().find("NG***"), std::string::npos);
     EXPECT_NE(t2.str().find("[矩柱剪力筋核算細節]"), std::string::npos);
 }
+
+TEST(ColumnRectShear, NameAndLocation) {
+    // In a table: its floor group and column line; else the start story and
+    // the drawing's name; else "? FL ? Line".
+    sheet_model m(60, 60);
+    m.drawing->set_col(0);
+    m.drawing->set_row(0);
+    EXPECT_EQ(CKT_DrawColumns_RECT::name_location(*m.drawing, "%s %s"), "1F C1");
+    m.table->get_names_FloorGroup() = {"1F-3F"};
+    m.table->get_names_ColumnLine() = {"C1a"};
+    EXPECT_EQ(CKT_DrawColumns_RECT::name_location(*m.drawing, "%s %s"), "1F-3F C1a");
+    CKT_DrawColumns_RECT alone;
+    EXPECT_EQ(CKT_DrawColumns_RECT::name_location(alone, "%s %s"), "? FL ? Line");
+}
