@@ -29,6 +29,7 @@ class CKT_AdoRecordSet;
 class CKT_Beam;
 class CKT_FloorFrame;
 class CKT_Group_Column;
+class CVORN_Check_BCShear_Column;
 class CVORN_UShear_Column;
 
 class CKT_Column : public CKT_Member_Line {
@@ -156,6 +157,19 @@ public:
     // looked up (get; null when none); CKT_Frame_ushear.cpp.
     CVORN_UShear_Column* UShear_init_data(CKT_Frame* frame);
     CVORN_UShear_Column* UShear_get_data(CKT_Frame* frame);
+
+    // ---- joint shear -------------------------------------------------------------------
+    // The column's joint-shear record in the frame, made or cleared (init)
+    // or looked up (get; null when none or without a frame).
+    CVORN_Check_BCShear_Column* Check_BCShear_init_data(CKT_Frame* frame);
+    CVORN_Check_BCShear_Column* Check_BCShear_get_data(CKT_Frame* frame);
+    // The end moments of the settings' seismic load of that entry (0: X,
+    // 1: Y): the larger of |M2| and |M3| at the last station to the top end,
+    // at station 0 to the bottom end; once per record (its forces-read flag).
+    // Throws "NG:no column forces" when the column has no forces, and a text
+    // naming the column when it has no record in the frame or the entry
+    // names no load.
+    void Check_BCShear_read_forces(CKT_Frame* frame, long entry, CVORN_Ctl_Check_BCShear& ctl);
 
     // ---- story-shear hooks of the RC column -------------------------------------------
     virtual void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& u, MKT_Vector3d& v, CVORN_Ctl_UShear& ctl,

@@ -18,6 +18,7 @@
 // the last design from the forces (design_archive.h): a column of an older
 // file has none.
 #include <memory>
+#include <vector>
 
 #include "CKT_Column.h"
 
@@ -130,6 +131,29 @@ public:
     long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
 
     void Serialize(CArchive& ar) override;
+
+    // ---- capacity surface from the column drawing ----
+    // The P-M capacity table of the section with the bars of the column's
+    // drawing (the caller's; null in table until it is made): fc' and fy of
+    // the section's material, the story's column clear cover, the capacity
+    // control's angle steps and curve points. Throws "NG: <column>," and
+    // the reason: a section neither rectangle nor circle, no drawing
+    // ("NG:無柱配筋圖"), a drawing without bars.
+    void PM_Surface_create(CVORN_Capacity_Table*& table) override;
+    // The n + 1 compression directions 0, 90°/n, ..., π/2 (the last
+    // exactly π/2; n below 1 taken as 1).
+    static std::vector<double> PM_angles(long n);
+    // 1 when the section is a rectangle, the building's column drawings
+    // follow the end side (ml_Rules_Rectangle_Column_WH 1) and the end side
+    // runs nearer y than x (|s.x| <= |s.y|); else 0.
+    long inq_DrawSection_End_Axis() override;
+    // The column shear of the frame's joint-shear check, once per record:
+    // Ve = (top + bottom end moment used by the check) / net length, with
+    // its report line. Quietly nothing without drawing or bars when the
+    // story-shear settings allow members without bars; otherwise, and for a
+    // section neither rectangle nor circle, missing forces (method 0), no
+    // record or no net length, a text naming the column is thrown.
+    void Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) override;
 
     // ---- the last design from the forces (CKT_Column_RC.cpp) ----------------------
     // What the report of the last design from the forces prints that the

@@ -24,6 +24,7 @@ class CKT_Structure;
 class CTALM_Building2;
 class CVORN_Ctl_CStdioFile;
 class CRecord;
+class CVORN_Capacity_Table;
 class CVORN_MemberRebar_BeamRC;
 class CVORN_XAR;
 class MKT_Vector3d;
@@ -125,6 +126,41 @@ public:
     virtual CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) {
         (void)member;
         return nullptr;
+    }
+
+    // ---- column capacity from the drawings ----
+    // The member's column drawing (the building's column controller finds
+    // it), or none.
+    virtual CKT_DrawColumns* find_DrawColumns(CKT_Member_Line& member) {
+        (void)member;
+        return nullptr;
+    }
+    // 1 when the drawing holds its bars (is_ready_rebar(1)).
+    virtual int DrawColumns_is_ready_rebar(CKT_DrawColumns& drawing) {
+        (void)drawing;
+        return 0;
+    }
+    // The capacity table (the caller's) of a rectangular drawing's bars on a
+    // b x h section, end bars along h when turned: points depths for each
+    // compression direction of angles; null for a drawing of another kind.
+    virtual CVORN_Capacity_Table* DrawColumns_PM_Surface_RECT(CKT_DrawColumns& drawing, double b, double h,
+                                                              double fc, double fy, double cover, long points,
+                                                              const std::vector<double>& angles, int turned) {
+        (void)drawing, (void)b, (void)h, (void)fc, (void)fy, (void)cover, (void)points, (void)angles, (void)turned;
+        return nullptr;
+    }
+    // The same of a circular drawing; null for one of another kind.
+    virtual CVORN_Capacity_Table* DrawColumns_PM_Surface_CIRC(CKT_DrawColumns& drawing, double fc, double fy,
+                                                              double cover, long points) {
+        (void)drawing, (void)fc, (void)fy, (void)cover, (void)points;
+        return nullptr;
+    }
+    // The building's column drawing parameter ml_Rules_Rectangle_Column_WH
+    // (1: rectangular columns are drawn by their end side); 0 without a
+    // column controller.
+    virtual long column_rules_rectangle_WH(CKT_Building& building) {
+        (void)building;
+        return 0;
     }
 
     // The registered drawing part; set() is for the registrar.

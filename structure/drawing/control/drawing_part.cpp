@@ -10,6 +10,7 @@
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_Frame_Section_Circle.h"
+#include "CVORN_Capacity_Table.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Member_Line.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -127,6 +128,30 @@ public:
         CKT_DrawCtl_Beam* to = destination.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
+    }
+    CKT_DrawColumns* find_DrawColumns(CKT_Member_Line& member) override {
+        auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        CKT_DrawCtl_Column* control = building ? building->get_DrawCtl_Column() : nullptr;
+        return control ? control->search_DrawColumns(&member) : nullptr;
+    }
+    int DrawColumns_is_ready_rebar(CKT_DrawColumns& drawing) override { return drawing.is_ready_rebar(1) ? 1 : 0; }
+    CVORN_Capacity_Table* DrawColumns_PM_Surface_RECT(CKT_DrawColumns& drawing, double b, double h, double fc,
+                                                      double fy, double cover, long points,
+                                                      const std::vector<double>& angles, int turned) override {
+        auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(&drawing);
+        return rect ? rect->PM_Surface_create(b, h, fc, fy, cover, points, angles, turned) : nullptr;
+    }
+    CVORN_Capacity_Table* DrawColumns_PM_Surface_CIRC(CKT_DrawColumns& drawing, double fc, double fy, double cover,
+                                                      long points) override {
+        // The curve's points come from the capacity settings; the drawing
+        // counts its own bars.
+        (void)points;
+        auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(&drawing);
+        return circ ? circ->PM_Surface_create(fc, fy, cover, 0) : nullptr;
+    }
+    long column_rules_rectangle_WH(CKT_Building& building) override {
+        CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
+        return control ? control->get_Parameters().ml_Rules_Rectangle_Column_WH : 0;
     }
     CKT_DrawColumns* new_DrawColumns(CKT_Member_Line& member) override {
         if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(member.get_pFrame_Section())) {

@@ -1,0 +1,16 @@
+// The frame's joint-shear working records of its columns.
+#include "CKT_Frame.h"
+
+CVORN_Check_BCShear_Column* CKT_Frame::BCShear_create_data(CKT_Column* column) {
+    std::unique_ptr<CVORN_Check_BCShear_Column>& record = mo_BCShear_Records.columns[column];
+    if (!record) record = std::make_unique<CVORN_Check_BCShear_Column>();
+    else record->init();
+    return record.get();
+}
+
+CVORN_Check_BCShear_Column* CKT_Frame::BCShear_get_data(CKT_Column* column) {
+    auto it = mo_BCShear_Records.columns.find(column);
+    return it == mo_BCShear_Records.columns.end() ? nullptr : it->second.get();
+}
+
+void CKT_Frame::BCShear_free_data() { mo_BCShear_Records.columns.clear(); }

@@ -1,0 +1,96 @@
+// The RC column's hooks of the beam-column joint-shear check: the end
+// moments of a seismic load into the column's record, and the column shear
+// from the end moments the check assigned.
+#include <algorithm>
+#include <cmath>
+
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Drawing_Part.h"
+#include "CKT_Frame.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CVORN_Check_BCShear_Column.h"
+#include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_Ctl_UShear.h"
+#include "CVORN_Force.h"
+#include "CVORN_Siesmic_Load.h"
+
+CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_init_data(CKT_Frame* frame) {
+    return frame ? frame->BCShear_create_data(this) : nullptr;
+}
+
+CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_get_data(CKT_Frame* frame) {
+    return frame ? frame->BCShear_get_data(this) : nullptr;
+}
+
+void CKT_Column::Check_BCShear_read_forces(CKT_Frame* frame, long entry, CVORN_Ctl_Check_BCShear& ctl) {
+    CVORN_Check_BCShear_Column* record = Check_BCShear_get_data(frame);
+    CString text;
+    if (!record) {
+        text.Format("NG: %s, 無接頭剪力資料", who_am_I().GetString());
+        throw text;
+    }
+    if (record->mb_Forces_Read) return;
+    CVORN_Siesmic_Load* load = ctl.get_seismic_load(entry);
+    if (!load) {
+        text.Format("NG: %s, 地震力載重 %ld 不存在", who_am_I().GetString(), entry);
+        throw text;
+    }
+    long count = 0;
+    CString why;
+    if (!read_forces(count, why)) throw CString("NG:no column forces");
+    const long last = get_Loc_count() - 1;
+    CVORN_Force* top = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, last) : nullptr;
+    CVORN_Force* bottom = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, 0) : nullptr;
+    if (!top || !bottom) throw CString("NG:no column forces");
+    record->mb_Forces_Read = 1;
+    record->mo_End_J.md_M_Seismic = std::max(std::fabs(top->md_M2), std::fabs(top->md_M3));
+    record->mo_End_I.md_M_Seismic = std::max(std::fabs(bottom->md_M2), std::fabs(bottom->md_M3));
+}
+
+void CKT_Column_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
+    const CString indent = "     ";
+    const CString who = who_am_I();
+    CString text;
+    CVORN_Check_BCShear_Column* record = Check_BCShear_get_data(frame);
+    if (!record) {
+        text.Format("NG: %s, 無接頭剪力資料", who.GetString());
+        throw text;
+    }
+    if (record->mb_Calculated) return;
+    record->mb_Calculated = 1;
+    CKT_Frame_Section* section = get_pFrame_Section();
+    if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(section) && !dynamic_cast<CKT_Frame_Section_Circle*>(section)) {
+        text.Format("%s: error, non rectangle or circle section", who.GetString());
+        throw text;
+    }
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    CVORN_Ctl_UShear* ushear = building ? building->UShear_get_ctl() : nullptr;
+    const bool allow_empty = ushear && ushear->mb_Allowed_Member_With_Empty_RebarData;
+    CKT_Drawing_Part& part = CKT_Drawing_Part::get();
+    CKT_DrawColumns* drawing = part.find_DrawColumns(*this);
+    if (!drawing) {
+        if (allow_empty) return;
+        text.Format("柱配筋圖中,查無資料=%s", who.GetString());
+        throw text;
+    }
+    if (!part.DrawColumns_is_ready_rebar(*drawing)) {
+        if (allow_empty) return;
+        text.Format("無配筋資料,無法計算塑性彎矩, %s", who.GetString());
+        throw text;
+    }
+    if (ctl.column.method == 0 && !record->mb_Forces_Read) {
+        text.Format("NG: no force, %s", who.GetString());
+        throw text;
+    }
+    const double net = inq_net_length();
+    if (!(net > 0.0)) {
+        text.Format("NG: %s, 淨高為零", who.GetString());
+        throw text;
+    }
+    const double top = record->mo_End_J.md_M, bottom = record->mo_End_I.md_M;
+    record->md_Ve = (top + bottom) / net;
+    record->mo_Text.AppendFormat("%sVe = (上端+下端)/h = (%.0lf + %.0lf)/%.0lf = %.0lf kg\n", indent.GetString(), top,
+                                 bottom, net, record->md_Ve);
+}
