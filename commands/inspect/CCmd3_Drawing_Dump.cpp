@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "CKTUI_Manager.h"
+#include "CKT_DrawSpan.h"
 #include "CRecord.h"
 #include "atomic_write.h"
 #include "draw_dump.h"
@@ -34,6 +35,19 @@ CRecord* field_named(CRecord& r, const CString& name) {
         if (c && c != &r && c->get_name() == name) return c;
     }
     return nullptr;
+}
+
+// The drawn spans at and below r, depth first in field order, each once.
+void collect_spans(CRecord& r, std::vector<CKT_DrawSpan*>& found, std::unordered_set<CRecord*>& seen) {
+    if (!seen.insert(&r).second) return;
+    if (auto* span = dynamic_cast<CKT_DrawSpan*>(&r)) {
+        found.push_back(span);
+        return;
+    }
+    // Every field (a list's fields are its items, from 0).
+    const long fields = r.get_fieldcount();
+    for (long i = 0; i < fields; ++i)
+        if (CRecord* c = r.get_field(i); c && c != &r) collect_spans(*c, found, seen);
 }
 
 long fail(const CString& message) {
@@ -82,17 +96,25 @@ CRecord* CCmd3_Drawing_Dump::find_record(CRecord& root, const CString& name_or_p
     return at;
 }
 
-long CCmd3_Drawing_Dump::DoCmd() { return fail("NG: Drawing_Dump: 需要 record=<名稱或樹狀路徑>;file=<檔案>;"); }
+long CCmd3_Drawing_Dump::DoCmd() {
+    return fail("NG: Drawing_Dump: 需要 record=<名稱或樹狀路徑>;file=<檔案>;[form=list;]");
+}
 
 long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     std::map<CString, CString> table;
     string_2_table(args ? args : "", table, "=", ";");
-    CString name, file;
+    CString name, file, form;
     for (const auto& [key, value] : table) {
         if (key.CompareNoCase("record") == 0) name = value;
         if (key.CompareNoCase("file") == 0) file = value;
+        if (key.CompareNoCase("form") == 0) form = value;
     }
     if (name.IsEmpty()) return DoCmd();
+    if (!form.IsEmpty() && form.CompareNoCase("list") != 0 && form.CompareNoCase("dump") != 0) {
+        CString message;
+        message.Format("NG: Drawing_Dump: form=%s 不明, 請用 form=dump 或 form=list", form.GetString());
+        return fail(message);
+    }
     auto* root = dynamic_cast<CRecord*>(get_database());
     if (!root) return fail("NG: Drawing_Dump: 沒有模型");
     CString why;
@@ -100,7 +122,19 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     if (!record) return fail(why);
 
     std::string dump;
-    vorn::draw::dump_record(*record, dump);
+    if (form.CompareNoCase("list") == 0) {
+        // Each drawn span's list text, in the tree's order.
+        std::vector<CKT_DrawSpan*> spans;
+        std::unordered_set<CRecord*> seen;
+        collect_spans(*record, spans, seen);
+        for (CKT_DrawSpan* span : spans) {
+            CString text;
+            span->list_2_string(text);
+            dump += text.str();
+        }
+    } else {
+        vorn::draw::dump_record(*record, dump);
+    }
     if (file.IsEmpty()) {
         CKTUI_Manager::get()->KTUI_output_strings(CString(dump.c_str()));
         return KTUI_CMD_FINISHED;

@@ -362,17 +362,3 @@ int CKT_DrawSpan::is_equal(CKT_DrawSpan* other, int mode) const {
         return 0;
     return 1;
 }
-
-int CKT_DrawSpan::is_ready_rebar(long kind) const {
-    if (kind != 1) return 0;
-    for (const CKT_Beam_Section_Rebar_Core& c : mo_Rebar.mo_Core)
-        if (c.mo_Group[0].inq_count() > 0 || c.mo_Group[1].inq_count() > 0) return 1;
-    return 0;
-}
-
-// The drawn rebar of a span comes with the beam drawing work: until then a
-// span lists none.
-void CKT_DrawSpan::get_rebar_MS(std::vector<long>& main, std::vector<long>& stirrups) {
-    main.clear();
-    stirrups.clear();
-}

@@ -23,6 +23,7 @@
 //   list (files of 2017.4.2.1 and later); the left support; the walls on
 //   and under the beam (float lists); the rebar record; the two end flags.
 // Files older than the drawing tree's own form keep the record part only.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -34,6 +35,16 @@
 
 class CKT_Beam;
 class CKT_Beam_RC;
+
+// One layer of one face at one position of a drawn span: bar size id (-1
+// none) and bar count (0 an empty layer).
+struct CTeam_Rebar {
+    long ml_Size = -1;
+    long ml_Num = 0;
+    bool is_empty() const { return ml_Num <= 0; }
+    bool operator==(const CTeam_Rebar& o) const = default;
+};
+
 class CKT_Building;
 class CKT_DrawBeams;
 class CKT_Floor;
@@ -165,12 +176,121 @@ public:
     // Modes 0 and 2 compare sizes (0.5 cm), supports (and the right ends of
     // two last spans), the three cores and the side bars; any other mode: 1.
     int is_equal(CKT_DrawSpan* other, int mode) const;
-    // Kind 1: 1 when a core has top or bottom bars; 0 otherwise.
+    // Kind 1: 1 when any layer of either face at any position has bars.
+    // Kind 2: 1 when any of the three stirrups is not empty. Kind 8: 1 unless
+    // at some position and face the inner layers together hold more bars
+    // than the outer one. Other kinds: 1 when the kind has bit 4 and the side
+    // bars are not empty, else 0.
     int is_ready_rebar(long kind) const;
-    // Empties both lists; they are to take the distinct main-bar and
-    // stirrup-bar ids the drawn bars use, which come with the drawing of the
-    // bars: until then both stay empty.
+
+    // ---- bars by face, position and layer ----------------------------------------
+    // Face 0 top, 1 bottom; position 0 left, 1 middle, 2 right; layer 0 the
+    // outer layer. The rebar record holds one bar size per face and position
+    // and up to kLayers layer counts: a position's layer list runs up to its
+    // last layer with bars, each entry of the face's size. An absent layer
+    // reads as count 0 and size -1.
+    static constexpr int kLayers = CKT_Beam_Rebar_Group::kLayers;
+    // Pattern code of a layer: 4 with bars at L, + 2 at M, + 1 at R.
+    // Equality code (inq_rebars_ABC) of the counts L, M, R: 10 all equal, 11
+    // L = M != R, 12 L != M = R, 13 L = R != M, 14 all differ.
+    std::vector<CTeam_Rebar> get_rebars(int face, int position) const;
+    // The layer's size (L's when present, else M's, else R's, else -1) and
+    // its counts; answers the pattern code.
+    long get_rebars(int face, int layer, long& size, long& L, long& M, long& R) const;
+    long get_rebar_id(int face, int layer) const;
+    long get_rebar(int face, int layer, int position) const;
+    long get_rebars_LMR(int face, int layer) const;
+    long get_rebars_LMR(int face, int layer, long& sizeL, long& countL, long& sizeM, long& countM, long& sizeR,
+                        long& countR) const;
+    int has_same_rebar_LMR(int face, int layer) const;
+    long inq_rebars_ABC(int face, int layer) const;
+    // Sum of the counts of all layers at the position.
+    long get_rebar6(int face, int position) const;
+    // Per position the total top and bottom counts and the stirrup.
+    void get_rebar(long top[3], long bottom[3], const CVORN_Stirrup* stirrups[3]) const;
+    // Per position: bar size id -> count summed over its layers with bars.
+    void get_rebars_LMR(int face, std::map<long, long>& L, std::map<long, long>& M, std::map<long, long>& R) const;
+    // The four lists brought to the face's layer count (sizes -1, counts
+    // 0 when new); each layer with bars at a position gives the layer's size
+    // and that position's count. mode -1 reads the span right to left (L and
+    // R exchanged).
+    void inq_rebars(int face, long mode, std::vector<long>& sizes, std::vector<long>& L, std::vector<long>& M,
+                    std::vector<long>& R) const;
+    // The largest main-bar size id over both faces and the largest stirrup
+    // size id; 0 when either is still -1, else 1.
+    int get_rebar_MS(long& main, long& stirrup) const;
+    // The distinct size ids in order of first appearance: stirrups L, M, R,
+    // then the layers position by position, top before bottom.
     virtual void get_rebar_MS(std::vector<long>& main, std::vector<long>& stirrups);
+    // Distinct sizes of groups with bars only: per position with a stirrup,
+    // the stirrup size and that position's layer sizes; side, the side bars'
+    // size when there are side bars.
+    void get_rebar_MTS(std::vector<long>& main, std::vector<long>& side, std::vector<long>& stirrups) const;
+    // Text of one layer (layer -1: all layers) at a position: counts summed
+    // per size, "%d%s%s" (count, prefix, bar name) in ascending size order,
+    // one blank between: 1; "0" and 0 when there are no bars.
+    int get_rebar(int face, int layer, int position, const char* prefix, CString& text) const;
+    // The same for layers begin to end; a negative or reversed range is an
+    // internal error and gives "0" and 0.
+    int get_rebar_BE(int face, int begin, int end, int position, const char* prefix, CString& text) const;
+    // Lays size with counts L, M, R into layer `layer` of the three
+    // positions. The record keeps one size per face and position: where the
+    // layer gets bars the position's face takes the size. 0 (nothing
+    // changes) for a layer outside 0 .. kLayers - 1 or a bad face.
+    int set_rebars(int face, int layer, long size, long L, long M, long R);
+    // Lays total bars of size at the position, per_layer a layer, the last
+    // layer the rest; the other layers emptied. 0 (nothing changes) when
+    // per_layer is below 1 or the bars need more than kLayers layers.
+    int set_rebar6(int face, int position, long size, long total, long per_layer);
+    // Re-lays a face using one bar size in layers by the beam's per-layer
+    // maximum and the design control's layer limit; 0 when the positions use
+    // more than one size (or none).
+    int adjust_rebar_by_layer(int face);
+    // The table format's beam type: "?" without an RC beam, "C" when the
+    // first is not a girder, "B" when the middle bottom area exceeds both
+    // end bottom areas, else "A".
+    CString TableMOLP_inq_beam_type() const;
+
+    // ---- update from the model --------------------------------------------------
+    // After model changes: nothing for a span not from the model or whose
+    // members did not change; the boundary when the controller asks for it;
+    // the bars when it asks for them (then 1 when the bars changed).
+    long update() override;
+    // 1 when a model beam or beam group of the span is among the
+    // controller's changed members.
+    int member_is_changed() const;
+    // Size, supports, neighbours, upper columns and walls from the start
+    // floor's beam of the model name; 0 when there is none.
+    int update_boundary();
+    // The bars as the envelope of the model beams (or their groups) over the
+    // drawing's floors; with the controller's reset switch the old bars go
+    // first, but only once every related beam is ready (designed): a span
+    // whose beams are not all ready keeps its bars and answers 0. A girder's
+    // end top steel is kept no less than its end bottom steel when the
+    // design control asks for it. 1 when the bars changed (mark 1 set).
+    int update_rebar();
+    // Makes the span the envelope of another span's bars; 1 when it changed.
+    int update_critical0(CKT_DrawSpan* other);
+    // Cut-off lengths (cm, from the support faces) of the top (negative) and
+    // bottom (positive) bars at the left and right end, by the drawing
+    // parameters' rules for girders or beams, of the outer layer (inner 0)
+    // or the inner layers (inner 1). Top lengths are at least
+    // md_Min_Neg_Ld_Factor x Ld (Ld of the end's first top bar size and the
+    // model beam's material) and rounded up to the round-off step; bottom
+    // lengths are rounded down. The list text, the quantities and the
+    // elevation drawing all take their cut-offs from here.
+    void cal_cutting_position(double& left_neg, double& left_pos, double& right_neg, double& right_pos,
+                              int inner = 0) const;
+    // The clear lengths of the neighbouring spans left and right (0 without
+    // one): the model beam's RC neighbour, else the neighbouring drawn span.
+    void inq_neighbour_net_lengths(double& left, double& right) const;
+    // Whether bars are cut at the ends: face 0 top, 1 bottom, 2 both; fewer
+    // (left, right): an end has fewer bars than the middle in some layer;
+    // more: an end has more.
+    void inq_rebar_cuting(int face, int fewer[2], int more[2]) const;
+    // The span's list text (key=value lines: class, name, floors, section,
+    // bars, cut lengths, stirrups, side bars).
+    void list_2_string(CString& out) override;
 
     // ---- planes and outline ------------------------------------------------------
     MKT_ReferencePlane& LCS_get_longitudial(int a, int b) { return mo_LCS_Longitudial[(2 * a + b) & 3]; }

@@ -1,0 +1,398 @@
+// A drawn span follows the model: whether its members changed, its
+// boundary (size, supports, neighbours, walls) and its bars as the envelope
+// of its model beams; the cut-off lengths of its bars and its list text.
+#include <algorithm>
+#include <cmath>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Parameters.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame_Section.h"
+#include "CKT_Group_Beam.h"
+#include "CKT_Material.h"
+#include "CVORN_Code.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_RebarTableCtl.h"
+#include "beam_rebar_cutting.h"
+
+namespace {
+
+CKT_DrawCtl_Beam* control_of(const CKT_DrawSpan& span) {
+    CKT_Building* building = span.get_building();
+    return building ? building->get_DrawCtl_Beam() : nullptr;
+}
+
+// The bars of two records alike (cores' bars and stirrups, side bars).
+bool same_bars(const CVORN_MemberRebar_BeamRC& a, const CVORN_MemberRebar_BeamRC& b) {
+    for (int k = 0; k < 3; ++k)
+        if (!a.mo_Core[k].is_equal(b.mo_Core[k], 1)) return false;
+    return a.ml_Torsion_Size == b.ml_Torsion_Size && a.ml_Torsion_Num == b.ml_Torsion_Num;
+}
+
+// The group's bars in the group's direction: the envelope of its members'
+// rebar, a reversed member's read right to left.
+void group_rebar(CKT_Beam* beam, CVORN_MemberRebar_BeamRC& out) {
+    out.reset_data();
+    std::vector<CKT_Member_Line*> members;
+    beam->get_group_members(members);
+    for (CKT_Member_Line* m : members)
+        if (CVORN_MemberRebar_BeamRC* rebar = m ? m->get_MemberRebar() : nullptr)
+            CVORN_MemberRebar_BeamRC::update_criticalx(out, *rebar, m->get_mbGroupReverse() ? 1 : 0, 0);
+}
+
+// A layer text: "%d%s%s" (count, prefix, bar name); "0" for an empty one.
+CString layer_text(long size, long count) {
+    CString text;
+    if (count > 0)
+        text.Format("%ld%s", count, REBAR_NAME(size).GetString());
+    else
+        text = "0";
+    return text;
+}
+
+// The top bars of an end laid anew: count bars of size, at most per_layer a
+// layer; more a layer when the layer limit asks for it (the bars are never
+// dropped); five layers at most.
+void lay_top(CKT_Beam_Section_Rebar_Core& core, long size, long count, long per_layer, long limit) {
+    long layers = (count + per_layer - 1) / per_layer;
+    if (limit >= 1 && layers > limit) per_layer = (count + limit - 1) / limit;
+    layers = (count + per_layer - 1) / per_layer;
+    if (layers > CKT_Beam_Rebar_Group::kLayers) per_layer = (count + CKT_Beam_Rebar_Group::kLayers - 1) / CKT_Beam_Rebar_Group::kLayers;
+    CKT_Beam_Rebar_Group& top = core.mo_Group[0];
+    top.ml_Size = size;
+    long rest = count;
+    for (long& n : top.ml_Num) {
+        n = std::min(rest, per_layer);
+        rest -= n;
+    }
+}
+
+// Stirrups in the three zones of the clear span: the end zones reach twice
+// the depth from the faces (the hoop zones of ACI 318-11 21.5.3.1), the first
+// stirrup 5 cm from the face; the middle zone takes what is left between
+// them. A span shorter than its two end zones is all end zone.
+void stirrup_counts(const CKT_DrawSpan& span, long counts[3]) {
+    const double ln = span.inq_net_length();
+    const double end_zone = std::min(2.0 * span.get_depth(), std::max(0.0, ln) / 2.0);
+    for (int z = 0; z < 3; ++z) {
+        counts[z] = 0;
+        const double s = span.get_rebar().mo_Core[z].mo_Stirrup.md_Spacing;
+        if (!(s > 0.0) || !std::isfinite(s) || !(end_zone > 0.0)) continue;
+        if (z == 1) {
+            const double middle = ln - 2.0 * end_zone;
+            counts[z] = middle > 0.0 ? std::max(0L, static_cast<long>(std::ceil(middle / s - 1e-9)) - 1) : 0;
+        } else {
+            counts[z] = end_zone > 5.0 ? static_cast<long>(std::floor((end_zone - 5.0) / s + 1e-9)) + 1 : 1;
+        }
+    }
+}
+
+}  // namespace
+
+// ---- update ---------------------------------------------------------------------------
+
+long CKT_DrawSpan::update() {
+    if (inq_source() == 2) return 0;
+    if (!member_is_changed()) return 0;
+    CKT_DrawCtl_Beam* control = control_of(*this);
+    if (!control) return 0;
+    if (control->inq_flag_ReCompute_Boundary()) update_boundary();
+    return control->inq_flag_ReCompute_Group_Rebar() ? update_rebar() : 0;
+}
+
+int CKT_DrawSpan::member_is_changed() const {
+    if (inq_source() == 2) return 0;
+    CKT_DrawCtl_Beam* control = control_of(*this);
+    if (!control) return 0;
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(mo_Model_Name);
+        if (!beam) continue;
+        if (auto* group = dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup())) {
+            if (control->member_is_changed(group)) return 1;
+        } else if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) {
+            if (control->member_is_changed(rc)) return 1;
+        }
+    }
+    return 0;
+}
+
+int CKT_DrawSpan::update_boundary() {
+    if (inq_source() == 2) return 0;
+    CKT_Beam* beam = start_floor_beam();
+    CKT_DrawBeams* drawing = get_DrawBeams();
+    if (!beam || !drawing) return 0;
+    CKT_DrawCtl_Beam* control = control_of(*this);
+    const CKT_DrawBeams_Parameters* parameters = control ? &control->get_Parameters() : nullptr;
+
+    double up_l = 0.0, up_r = 0.0, down_l = 0.0, down_r = 0.0;
+    beam->get_col_width_LR(&up_l, &up_r, &down_l, &down_r);
+    if (parameters && parameters->mb_Extend_Top_Column && drawing->get_floor_start() &&
+        drawing->get_floor_start()->get_fieldid() == 0) {
+        up_l = down_l;
+        up_r = down_r;
+    }
+    auto depth_of = [](CKT_Beam* b) {
+        CKT_Frame_Section* section = b->get_pFrame_Section();
+        return section ? section->get_Depth() : 0.0;
+    };
+    const long index = get_fieldid();
+    const bool first = index == 0;
+    const bool last = index + 1 >= drawing->get_DrawSpans_Count();
+    auto* left = dynamic_cast<CKT_Beam_RC*>(beam->get_beam_L());
+    auto* right = dynamic_cast<CKT_Beam_RC*>(beam->get_beam_R());
+    if (first) {
+        drawing->set_LSpan(0.0, drawing->get_LSpan_Depth());
+        if (left) drawing->set_LSpan(left->inq_c2c_length(), depth_of(left));
+    }
+    md_Relative_Height = static_cast<float>(beam->inq_relative_height(beam->get_beam_L()));
+    if (last) {
+        drawing->set_RSpan(0.0, drawing->get_RSpan_Depth());
+        if (right) drawing->set_RSpan(right->inq_c2c_length(), depth_of(right));
+        drawing->set_relative_height_RSpan(right ? right->inq_relative_height(beam) : 0.0);
+        drawing->set_UpColumn_Width_R(up_r);
+    }
+    set_name(drawing->get_name_FloorGroup() + get_draw_name(0));
+    mo_Model_Name = beam->get_name();
+    if (CKT_Frame_Section* section = beam->get_pFrame_Section()) {
+        md_Width = static_cast<float>(section->get_Width());
+        md_Depth = static_cast<float>(section->get_Depth());
+    }
+    md_Length_C2C = static_cast<float>(beam->inq_c2c_length());
+    md_UpColumn_Width_L = static_cast<float>(up_l);
+    mo_Support_LD = beam->inq_support(1, 0, 1);
+    CVORN_Support& right_support = drawing->get_right_support(this);
+    right_support = beam->inq_support(1, 1, 1);
+    if (parameters && parameters->mb_Ignore_Bottom_Column) {
+        CKT_Floor* bottom = drawing->get_floor_bottom();
+        if (bottom && bottom->is_bottom_floor()) {
+            if (mo_Support_LD.get_type() == CVORN_Support::TYPE_C) mo_Support_LD.set_type(CVORN_Support::TYPE_X);
+            if (right_support.get_type() == CVORN_Support::TYPE_C) right_support.set_type(CVORN_Support::TYPE_X);
+        }
+    }
+    if (CKT_DrawSpan* next = last ? nullptr : drawing->get_DrawSpan(index + 1))
+        next->set_UpColumn_Width_L(up_r);
+    else
+        drawing->set_UpColumn_Width_R(up_r);
+    mo_Walls_Top.clear();
+    mo_Walls_Btm.clear();
+    beam->wall_search(1, &mo_Walls_Top, &mo_Walls_Btm);
+    return 1;
+}
+
+int CKT_DrawSpan::update_rebar() {
+    const int girder = is_girder();
+    mark_set(1, 0);
+    if (inq_source() == 2) return 0;
+    CKT_DrawCtl_Beam* control = control_of(*this);
+    std::vector<CKT_Beam_RC*> beams;
+    get_Beam_RCs(beams);
+    // Readiness first: a span whose beams are not all designed keeps the
+    // bars it has, whatever the reset switch says.
+    if (!control || control->mb_All_Members_Must_Be_Ready)
+        for (CKT_Beam_RC* beam : beams)
+            if (!beam->get_rebar() || beam->get_rebar()->is_empty()) return 0;
+
+    CVORN_MemberRebar_BeamRC before;
+    before.copy_rebar(mo_Rebar);
+    if (!control || control->mb_Rebar_Reset) mo_Rebar.reset_data();
+
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    CVORN_MemberRebar_BeamRC scratch;
+    for (CKT_Floor* floor : floors) {
+        CKT_Beam* beam = floor->get_beam(mo_Model_Name);
+        if (!beam) continue;
+        if (dynamic_cast<CKT_Group_Beam*>(beam->get_mpGroup())) {
+            group_rebar(beam, scratch);
+            CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, scratch, beam->get_mbGroupReverse() ? 1 : 0, 0);
+        } else if (CVORN_MemberRebar_BeamRC* rebar = beam->get_MemberRebar()) {
+            CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, *rebar, 0, 0);
+        }
+    }
+
+    // A girder's ends keep top steel not below bottom steel.
+    CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
+    if (girder && design->mb_Girder_Top_GE_Btm && !beams.empty()) {
+        long per_layer_top = 0, per_layer_bottom = 0;
+        bool asked = false;
+        for (int p : {0, 2}) {
+            CKT_Beam_Section_Rebar_Core& core = mo_Rebar.mo_Core[p];
+            const double bottom = core.mo_Group[1].inq_area();
+            if (!(bottom > core.mo_Group[0].inq_area())) continue;
+            if (!asked) {
+                beams.front()->longitude_cal_max_num_per_Layer(per_layer_top, per_layer_bottom);
+                asked = true;
+            }
+            long size = core.mo_Group[0].ml_Size >= 0 ? core.mo_Group[0].ml_Size : core.mo_Group[1].ml_Size;
+            const long count = CVORN_DesignCtl::cal_rebar_count(bottom, REBAR_AREA(size));
+            if (count <= 0 || per_layer_top < 1) continue;
+            lay_top(core, size, count, per_layer_top, design->ml_Max_Layers[0]);
+        }
+    }
+    const int changed = same_bars(before, mo_Rebar) ? 0 : 1;
+    mark_set(1, changed);
+    return changed;
+}
+
+int CKT_DrawSpan::update_critical0(CKT_DrawSpan* other) {
+    if (!other || other == this) return 0;
+    CVORN_MemberRebar_BeamRC before;
+    before.copy_rebar(mo_Rebar);
+    CVORN_MemberRebar_BeamRC::update_criticalx(mo_Rebar, other->mo_Rebar, 0, 0);
+    return same_bars(before, mo_Rebar) ? 0 : 1;
+}
+
+// ---- cut-off lengths ---------------------------------------------------------------------
+
+void CKT_DrawSpan::inq_neighbour_net_lengths(double& left, double& right) const {
+    left = right = 0.0;
+    CKT_Beam* beam = start_floor_beam();
+    for (int side = 0; side < 2; ++side) {
+        double& out = side == 0 ? left : right;
+        auto* rc = beam ? dynamic_cast<CKT_Beam_RC*>(side == 0 ? beam->get_beam_L() : beam->get_beam_R()) : nullptr;
+        if (rc)
+            out = rc->inq_net_length();
+        else if (CKT_DrawSpan* span = get_DrawSpan_LR(side))
+            out = span->inq_net_length();
+    }
+}
+
+void CKT_DrawSpan::cal_cutting_position(double& left_neg, double& left_pos, double& right_neg, double& right_pos,
+                                        int inner) const {
+    CKT_DrawCtl_Beam* control = control_of(*this);
+    // Without a controller the parameters' own defaults apply.
+    static const CKT_DrawBeams_Parameters kDefaults;
+    const CKT_DrawBeams_Parameters& p = control ? control->get_Parameters() : kDefaults;
+    double ln1 = 0.0, ln2 = 0.0;
+    inq_neighbour_net_lengths(ln1, ln2);
+    const double ln = inq_net_length();
+    double left[2] = {0.0, 0.0}, right[2] = {0.0, 0.0};
+    if (is_girder())
+        cal_cutting_position_girder(p.ml_Girder_Rebar_Cutting_Position, p.rebar_cut.girder.top_outer,
+                                    p.rebar_cut.girder.top_inner, p.rebar_cut.girder.btm_outer,
+                                    p.rebar_cut.girder.btm_inner, ln1, ln, ln2, left, right, inner);
+    else
+        cal_cutting_position_beam(p.ml_Beam_Rebar_Cutting_Position, p.rebar_cut.beam.top_outer,
+                                  p.rebar_cut.beam.top_inner, p.rebar_cut.beam.btm_outer, p.rebar_cut.beam.btm_inner,
+                                  ln1, ln, ln2, left, right, inner);
+    // Top bars reach at least f x Ld past the face: Ld (of top bars) of the
+    // end's first top bar size (the other end's or the middle's when the end
+    // has none) in the model beam's material; a span without a model beam
+    // takes its start floor's material.
+    const CKT_Beam_RC* beam = get_beam_RC();
+    double fc = 0.0, fy = 0.0, fys = 0.0;
+    if (const CKT_Material* material = beam ? beam->get_material() : nullptr) {
+        fc = material->get_fc();
+        fy = material->get_fy();
+        fys = material->get_fys();
+    } else if (CKT_Floor* start = get_DrawBeams() ? get_DrawBeams()->get_floor_start() : nullptr) {
+        fc = start->get_Material_Properties().get_fc();
+        fy = start->get_Material_Properties().get_fy();
+        fys = start->get_Material_Properties().get_fys();
+    }
+    auto min_length = [&](int position) {
+        long size = mo_Rebar.mo_Core[position].mo_Group[0].inq_count() > 0 ? mo_Rebar.mo_Core[position].mo_Group[0].ml_Size
+                                                                            : -1;
+        for (int q : {0, 2, 1})
+            if (size < 0 && mo_Rebar.mo_Core[q].mo_Group[0].inq_count() > 0) size = mo_Rebar.mo_Core[q].mo_Group[0].ml_Size;
+        double ldb = 0.0, ldt = 0.0, ld = 0.0;
+        if (size < 0 || !CVORN_Code::get()->cal_develop_length(size, fy, fc, fys, ldb, ldt, ld))
+            return 0.0;
+        return p.md_Min_Neg_Ld_Factor * ldt;
+    };
+    left[0] = std::max(left[0], min_length(0));
+    right[0] = std::max(right[0], min_length(2));
+    const double step = p.md_Rebar_Round_Off_Cutting_Length;
+    left_neg = round_off_cutting(left[0], step, 1);
+    right_neg = round_off_cutting(right[0], step, 1);
+    left_pos = round_off_cutting(left[1], step, 0);
+    right_pos = round_off_cutting(right[1], step, 0);
+}
+
+void CKT_DrawSpan::inq_rebar_cuting(int face, int fewer[2], int more[2]) const {
+    fewer[0] = fewer[1] = more[0] = more[1] = 0;
+    for (int f = 0; f < 2; ++f) {
+        if (face != 2 && face != f) continue;
+        for (int k = 0; k < kLayers; ++k) {
+            const long L = get_rebar(f, k, 0), M = get_rebar(f, k, 1), R = get_rebar(f, k, 2);
+            if (L < M) fewer[0] = 1;
+            if (M < L) more[0] = 1;
+            if (R < M) fewer[1] = 1;
+            if (M < R) more[1] = 1;
+        }
+    }
+}
+
+// ---- list text ------------------------------------------------------------------------
+
+void CKT_DrawSpan::list_2_string(CString& out) {
+    out.AppendFormat("class=%s;\n", "CVORN_MemberBlock_Beam");
+    out.AppendFormat("name=%s;\n", get_group_name().GetString());
+    std::vector<CKT_Floor*> floors;
+    get_floors(floors);
+    CString names;
+    for (size_t i = 0; i < floors.size(); ++i) {
+        if (i) names += ",";
+        names += floors[i]->get_name();
+    }
+    out.AppendFormat("floors=%s;\n", names.GetString());
+    out += "floors.ETABS=0;\n";
+    out += "shape=RECT;\n";
+    std::vector<CKT_Beam_RC*> beams;
+    get_Beam_RCs(beams);
+    CKT_Material* material = beams.empty() ? nullptr : beams.front()->get_material();
+    out.AppendFormat("section.material=%s;\n", material ? material->get_name_output().GetString() : "");
+    out.AppendFormat("dx=%lf;\n", static_cast<double>(md_Width));
+    out.AppendFormat("dy=%lf;\n", static_cast<double>(md_Depth));
+    out += "mp_Analysis_Rebar=\n{class=CVORN_Analysis_Rebar_Beam_RECT;\n";
+    for (int face = 0; face < 2; ++face) {
+        CString text;
+        const size_t layers = get_rebars(face, 0).size();
+        for (size_t k = 0; k < layers; ++k) {
+            if (k) text += "  ";
+            const int layer = static_cast<int>(k);
+            text.AppendFormat("%s %s %s", layer_text(get_rebar_id(face, layer), get_rebar(face, layer, 0)).GetString(),
+                              layer_text(get_rebar_id(face, layer), get_rebar(face, layer, 1)).GetString(),
+                              layer_text(get_rebar_id(face, layer), get_rebar(face, layer, 2)).GetString());
+        }
+        out.AppendFormat(face == 0 ? "top=%s;\n" : "bot=%s;\n", text.GetString());
+    }
+    double left_neg = 0.0, left_pos = 0.0, right_neg = 0.0, right_pos = 0.0;
+    cal_cutting_position(left_neg, left_pos, right_neg, right_pos);
+    int fewer[2], more[2];
+    inq_rebar_cuting(2, fewer, more);
+    if (!more[0]) left_neg = 0.0;
+    if (!more[1]) right_neg = 0.0;
+    if (!fewer[0]) left_pos = 0.0;
+    if (!fewer[1]) right_pos = 0.0;
+    out.AppendFormat("lcut_neg=%.0lf,%.0lf;\n", left_neg, left_neg);
+    out.AppendFormat("lcut_pos=%.0lf,%.0lf;\n", left_pos, left_pos);
+    out.AppendFormat("rcut_neg=%.0lf,%.0lf;\n", right_neg, right_neg);
+    out.AppendFormat("rcut_pos=%.0lf,%.0lf;\n", right_pos, right_pos);
+
+    CKT_DrawCtl_Beam* control = control_of(*this);
+    static const CKT_DrawBeams_Parameters kDefaults;
+    const CKT_DrawBeams_Parameters& p = control ? control->get_Parameters() : kDefaults;
+    double unit = control ? control->get_unit().to_std(1.0) : 1.0;
+    if (!(unit > 0.0)) unit = 1.0;
+    long counts[3] = {0, 0, 0};
+    stirrup_counts(*this, counts);
+    const char* keys[3] = {"stirrup_L=", "stirrup_M=", "stirrup_R="};
+    for (int z = 0; z < 3; ++z) {
+        out += keys[z];
+        const bool show = z == 1 ? p.stirrup.m_Show_Num_M != 0 : p.mb_Stirrup_Show_Count != 0;
+        if (show) out.AppendFormat("%ld%s", counts[z], p.mo_Stirrup_SetNumber_Str.GetString());
+        out += mo_Rebar.mo_Core[z].mo_Stirrup.inq_text_scale(p.mo_Stirrup_Connecting_Str, 1.0 / unit);
+        out += ";\n";
+    }
+    CString side;
+    if (mo_Rebar.ml_Torsion_Num > 0) side.Format("%ld%s", mo_Rebar.ml_Torsion_Num, REBAR_NAME(mo_Rebar.ml_Torsion_Size).GetString());
+    out.AppendFormat("torsion=%s;\n", side.GetString());
+    out += "};\n\n";
+}
