@@ -201,8 +201,9 @@ TEST(ColumnRectQuantity, HoopsAndTiesFromTheTieMarks) {
         if (dynamic_cast<CVORN_RebarUse_Major_Column*>(u)) continue;
         EXPECT_EQ(u->get_id(), k4);
         EXPECT_EQ(u->get_num(), 34);
-        if (CString(u->get_class_name()) == "CVORN_RebarUse_Tie")
+        if (CString(u->get_class_name()) == "CVORN_RebarUse_Tie") {
             EXPECT_NEAR(u->cal_length(), 2 * hx + 0.75 * pi * bend + hook + pi / 2 * bend + tail, 1e-9);
+        }
     }
     auto* outer = uses.list[1];
     ASSERT_STREQ(outer->get_class_name(), "CVORN_RebarUse_Hoop");
@@ -241,6 +242,24 @@ TEST(ColumnRectQuantity, BadInputAddsNothingAndDoesNotCrash) {
     odd->material_calculate(280, 4200, 2800, settings, nullptr, 400, 330, 70, oddly.list);
     ASSERT_FALSE(oddly.mains().empty());
     EXPECT_EQ(oddly.mains()[0]->cal_weight(), 0.0);
+}
+
+TEST(ColumnRectQuantity, TheWorkedStoreyOfTheEngineeringBasis) {
+    // docs/engineering.md, "Rebar quantities": 133.12 + 117.13 + 4.07 + 75.66 = 329.98 kg.
+    auto d = column(60, 60, 4, 4, k8);
+    auto lower = column(70, 70, 5, 5, k8);
+    CVORN_Ctl_Material_Column settings;
+    settings.ml_SpliceType = 1;
+    Uses uses;
+    d->material_calculate(280, 4200, 2800, settings, lower.get(), 400, 330, 70, uses.list);
+    double total = 0;
+    for (auto* u : uses.list) total += u->cal_weight();
+    EXPECT_NEAR(total, 329.98, 0.01);
+    ASSERT_EQ(uses.list.size(), 4u);
+    EXPECT_NEAR(uses.list[0]->cal_weight(), 133.12, 0.01);
+    EXPECT_NEAR(uses.list[1]->cal_weight(), 117.13, 0.01);
+    EXPECT_NEAR(uses.list[2]->cal_weight(), 4.07, 0.01);
+    EXPECT_NEAR(uses.list[3]->cal_weight(), 75.66, 0.01);
 }
 
 }  // namespace
