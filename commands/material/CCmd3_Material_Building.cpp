@@ -11,6 +11,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_text_editor.h"
@@ -162,9 +163,7 @@ long CCmd3_Material_Building::DLG() {
     dlg_item_Defbutton(200, "計算", 1);
     dlg_item_Defbutton(202, "離開", 1);
     mo_Beam.edit_ui(this);
-    dlg_item_checkbox("梁", mb_Beams, 1);
     mo_Column.edit_ui(this);
-    dlg_item_checkbox("柱", mb_Columns, 1);
     dlg_item_group("3. 樓層");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
     mo_Switches.resize(mo_Floors.size(), 1);
@@ -209,6 +208,11 @@ int CCmd3_Material_Building::calculate() {
         return 0;
     }
     const CString path = mo_Path + mo_Name;
+    // Each column finds its drawing through its plot link: the links are
+    // set again from the drawings (a sheet laid out afresh may not have set
+    // them).
+    if (CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr)
+        control->relate_plot_2_member();
 
     const CVORN_RebarTable* bars = CVORN_RebarTableCtl::get()->get_active_table();
     const size_t sizes = static_cast<size_t>(bars->get_count());
