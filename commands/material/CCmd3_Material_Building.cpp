@@ -11,7 +11,6 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_text_editor.h"
@@ -208,11 +207,6 @@ int CCmd3_Material_Building::calculate() {
         return 0;
     }
     const CString path = mo_Path + mo_Name;
-    // Each column finds its drawing through its plot link: the links are
-    // set again from the drawings (a sheet laid out afresh may not have set
-    // them).
-    if (CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr)
-        control->relate_plot_2_member();
 
     const CVORN_RebarTable* bars = CVORN_RebarTableCtl::get()->get_active_table();
     const size_t sizes = static_cast<size_t>(bars->get_count());

@@ -14,6 +14,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Building.h"
@@ -286,6 +287,27 @@ void material_calculate_column(CKT_Floor& story, CVORN_Ctl_Material_Column& sett
     report += line;
     report += dashes(60) + "\n";
 
+    // The drawings of the columns: the member's own answer, else the
+    // drawings of the building's column controller by their members (the
+    // last drawing that names a member holds it), looked up once.
+    std::map<CKT_Member_Line*, CKT_DrawColumns*> plots;
+    if (auto* building = dynamic_cast<CKT_Building*>(story.get_ancestor(RUNTIME_CLASS(CKT_Building))))
+        if (CKT_DrawCtl_Column* control = building->get_DrawCtl_Column()) {
+            std::vector<CKT_DrawColumns*> drawings;
+            control->get_DrawColumns(drawings);
+            std::vector<CKT_Member_Line*> members;
+            for (CKT_DrawColumns* drawing : drawings) {
+                drawing->get_members(members);
+                for (CKT_Member_Line* m : members) plots[m] = drawing;
+            }
+        }
+    auto plot_of = [&](CKT_Column_RC* column) -> CKT_DrawColumns* {
+        if (!column) return nullptr;
+        if (CKT_DrawColumns* own = column->get_plot()) return own;
+        auto it = plots.find(column);
+        return it == plots.end() ? nullptr : it->second;
+    };
+
     std::vector<std::pair<long, long>> pairs;  // a coupler's two sizes, in order met
     std::vector<CString> no_drawing, no_bars, no_height, odd_size;
     const long table_count = CVORN_RebarTableCtl::get()->get_active_table()->get_count();
@@ -307,7 +329,7 @@ void material_calculate_column(CKT_Floor& story, CVORN_Ctl_Material_Column& sett
                 beam_depth = std::max(beam_depth, beam->get_pFrame_Section()->get_Depth());
 
         std::vector<CVORN_RebarUse*> uses;
-        CKT_DrawColumns* drawing = column->get_plot();
+        CKT_DrawColumns* drawing = plot_of(column);
         if (!drawing) {
             no_drawing.push_back(column->get_name());
         } else if (!std::isfinite(storey) || storey <= 0.0) {
@@ -321,7 +343,7 @@ void material_calculate_column(CKT_Floor& story, CVORN_Ctl_Material_Column& sett
                     odd_size.push_back(column->get_name());
                     break;
                 }
-            drawing->material_calculate(fc, fy, fys, settings, below ? below->get_plot() : nullptr, storey, clear,
+            drawing->material_calculate(fc, fy, fys, settings, plot_of(below), storey, clear,
                                         beam_depth, uses);
         }
         double s = 0.0;

@@ -15,6 +15,9 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CVORN_Ctl_Material_Beam.h"
@@ -153,13 +156,14 @@ TEST(BeamDrawingQuantity, StirrupFormsAndLevelSteps) {
 // ---- the story reports ----------------------------------------------------------------
 
 // Story 2F with columns C1 (0, 0) and C2 (600, 0) of 60 x 60 and the girder
-// B1 between them; 1F with C2 (0, 0), 70 x 70, under 2F's C1. 2F's C1 has a
-// drawing of 12 #8, 1F's column one of 16 #8; 2F's C2 has none.
+// B1 between them; 1F with C2 (0, 0), 70 x 70, under 2F's C1. Column
+// drawings on a sheet of the building's column controller: 2F's C1 with
+// 12 #8, 1F's C2 with 16 #8; 2F's C2 has none.
 struct Story : beam_test::Model {
-    std::vector<std::unique_ptr<CKT_DrawColumns_RECT>> drawings;
     CKT_Column_RC* c1 = nullptr;
     CKT_Column_RC* c2 = nullptr;
     CKT_Column_RC* below = nullptr;
+    CKT_DrawGrid_Column* table = nullptr;
     Story() {
         c1 = column("2F", 0, 0, 60, 60);
         c2 = column("2F", 600, 0, 60, 60);
@@ -168,21 +172,23 @@ struct Story : beam_test::Model {
         CKT_Beam_RC* b1 = beam("2F", "B1", 0, 0, 600, 0, 40, 70);
         b1->get_pFrame_Section()->set_pMaterial(c280());
         complete();
-        give(c1, 60, 4, 4);
-        give(below, 70, 5, 5);
+        auto* sheet = new CKT_DrawSheet_Column;
+        sheet->set_name("p-1");
+        table = new CKT_DrawGrid_Column;
+        sheet->add_record(table);
+        building->get_DrawCtl_Column()->add_record(sheet);
+        give("2F", c1, 60, 4, 4);
+        give("1F", below, 70, 5, 5);
     }
-    ~Story() {
-        for (CKT_Column_RC* c : {c1, c2, below}) c->set_plot(nullptr);
-    }
-    void give(CKT_Column_RC* c, double size, long nEnd, long nSide) {
-        auto d = std::make_unique<CKT_DrawColumns_RECT>();
+    void give(const char* story_name, CKT_Column_RC* c, double size, long nEnd, long nSide) {
+        auto* d = new CKT_DrawColumns_RECT;
+        EXPECT_EQ(table->add_record(d), 1);
+        d->init_data(building->get_floor(story_name), 1, c->get_name().GetString());
         d->set_dimension(size, size);
         d->get_end_bars().init_rebar(k8, nEnd);
         d->get_side_bars().init_rebar(k8, nSide);
         for (int z = 0; z < 3; ++z) d->get_stirrup(z) = CVORN_Stirrup(1, k4, z == 2 ? 15 : 10);
         d->set_confined_length(70);
-        c->set_plot(d.get());
-        drawings.push_back(std::move(d));
     }
 };
 
@@ -202,11 +208,12 @@ TEST(StoryMaterial, ColumnReportCouplersAndAColumnWithoutDrawing) {
     EXPECT_NE(text.find("       0.00\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("\n\n    1"), std::string::npos) << text;
     // Six bars run on from the column below by couplers (12 on 16, both sizes 10 cm larger below).
-    EXPECT_EQ(couplers, CString("   #8-#8 x   6"));
+    EXPECT_EQ(couplers, CString("   #8-#8 x   6")) << text;
     EXPECT_GT(total, 0.0);
     double sum = 0;
     for (size_t s = 0; s < weights.size(); ++s) {
-        if (static_cast<long>(s) != k8 && static_cast<long>(s) != k4) EXPECT_EQ(weights[s], 0.0);
+        const bool used = static_cast<long>(s) == k8 || static_cast<long>(s) == k4;
+        EXPECT_EQ(used ? 0.0 : weights[s], 0.0);
         sum += weights[s];
     }
     EXPECT_NEAR(sum, total, 1e-6);
