@@ -64,5 +64,5 @@ awk -v a1="$a1" -v b1="$b1" -v a2="$a2" -v b2="$b2" -v st="$stories" -v nx="$nx"
   s1 = b1 - a1; if (s1 < 0) s1 = 0
   s2 = b2 - a2; if (s2 < 0) s2 = 0
   printf "take-off, %d stories of %d x %d bays: %.3f s (%d stories: %.3f s; ratio %.2f for twice the stories)\n",
-         st, nx, ny, s2, st / 2, s1, s1 > 0 ? s2 / s1 : 0
+         st, nx, ny, s2, st / 2, s1, (s1 > 0 ? s2 / s1 : 0)
 }'
