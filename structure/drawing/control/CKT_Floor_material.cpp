@@ -296,7 +296,18 @@ void material_calculate_column(CKT_Floor& story, CVORN_Ctl_Material_Column& sett
             std::vector<CKT_DrawColumns*> drawings;
             control->get_DrawColumns(drawings);
             std::vector<CKT_Member_Line*> members;
+            // Only the drawings whose run holds this story or the one below
+            // it (a walk of a few stories each): a take-off over every story
+            // stays linear in the stories.
+            CRecord* next = story.get_next();
+            auto holds_story = [&](const CKT_DrawColumns& drawing) {
+                CRecord* record = drawing.get_floor_start();
+                for (long i = 0; i < drawing.get_floor_count() && record; ++i, record = record->get_next())
+                    if (record == &story || (next && record == next)) return true;
+                return false;
+            };
             for (CKT_DrawColumns* drawing : drawings) {
+                if (!drawing || !holds_story(*drawing)) continue;
                 drawing->get_members(members);
                 for (CKT_Member_Line* m : members) plots[m] = drawing;
             }
