@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # The rebar take-off of the designed synthetic building: talm imports the
 # model, attaches the forces, designs every RC column and RC beam, lays the
-# column drawings out on column sheets, then runs "CCmd3_Material_Building"
-# over all stories (beam and column weights, per bar size, tmp-tebar.txt).
-# The take-off's time is the least of RUNS runs with it less the least of
-# RUNS runs without it (perf's task clock, or wall time without perf); it is
-# taken at STORIES and at half as many to show the growth:
+# column drawings out on column sheets and saves the model; then
+# "CCmd3_Material_Building" runs over all stories of the saved model (beam
+# and column weights, per bar size, tmp-tebar.txt). The take-off's time is
+# the least of RUNS runs of opening the model with it less the least of RUNS
+# runs of opening it alone (perf's task clock, or wall time without perf);
+# it is taken at STORIES and at half as many to show the growth:
 #
 #     bench/material/run.sh [STORIES NX NY] [RUNS]
 #
@@ -51,9 +52,12 @@ measure() { # stories -> "without with"
               --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"
               --run "RC.DrawSheet_Column.Create groups=all;frames=all;")
   local take=(--run "CCmd3_Material_Building stories=all;details=1;")
+  # The designed model with its sheets is saved once; the take-off is then
+  # timed against opening that file alone.
+  (cd "$m" && "$talm" "${base[@]}" --save "$m/b.TALM" >/dev/null 2>&1)
   local t0 t1
-  t0=$(cd "$m" && least "$talm" "${base[@]}")
-  t1=$(cd "$m" && least "$talm" "${base[@]}" "${take[@]}")
+  t0=$(cd "$m" && least "$talm" "$m/b.TALM")
+  t1=$(cd "$m" && least "$talm" "$m/b.TALM" "${take[@]}")
   echo "$t0 $t1"
 }
 
