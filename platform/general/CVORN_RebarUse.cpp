@@ -114,7 +114,7 @@ double CVORN_RebarUse_Major_Beam::cal_splices(double step, const std::vector<CVO
         ls = std::max(ls, places[k]->get_splice_length());
         if (size < 0) size = places[k]->get_id();
     }
-    const double stock = std::isfinite(step) ? step * 100.0 : 0.0;
+    const double stock = std::isfinite(step) ? step : 0.0;
     long laps = 0;
     if (stock > ls && through > stock) laps = static_cast<long>(std::ceil((through - stock) / (stock - ls) - 1e-9));
     const double unit = REBAR_WEIGHT(size) / 100.0;
@@ -145,7 +145,8 @@ void CVORN_RebarUse_Hoop::init(double x1, double y1, double x2, double y2, doubl
     md_Y1 = y1;
     md_X2 = x2;
     md_Y2 = y2;
-    md_R = std::isfinite(r) && r > 0.0 ? r : 0.0;
+    // A tie's bend may come signed (the side its hook turns to).
+    md_R = std::isfinite(r) ? std::fabs(r) : 0.0;
     md_E = std::isfinite(e) && e > 0.0 ? e : 0.0;
 }
 

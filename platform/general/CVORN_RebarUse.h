@@ -121,7 +121,7 @@ public:
     void inq_details(int mode, const char* indent, CString& line) const override;
 
     // The laps of one row of bars that run on from span to span with bars
-    // of a stock length of step metres: places[k] is the row's bar of span k
+    // of a stock length of step cm: places[k] is the row's bar of span k
     // or null (the row occupies the places from offset on until the first
     // null). Through length Lt = the sum of the bars' cal_length; laps
     // n = 0 when Lt <= stock, else ceil((Lt - stock) / (stock - Ls)) with Ls

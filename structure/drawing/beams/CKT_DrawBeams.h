@@ -24,6 +24,7 @@
 // and height difference), the right support and the span list. Files older
 // than the drawing tree's own form hold the record part only (the spans as
 // its children).
+#include <map>
 #include <vector>
 
 #include "CKT_Draw.h"
@@ -36,6 +37,9 @@
 class CKT_Beam_RC;
 class CPos_DrawBeams;
 class MKT_RangeUV;
+class CVORN_RebarUse;
+template <class T>
+class CVORN_Objects;
 class CKT_Building;
 class CKT_DrawBeams_Parameters;
 class CKT_Floor;
@@ -353,6 +357,17 @@ public:
     // standard 90-degree hook (ACI 318-11 7.1.2); 0 for a size the active
     // table does not hold.
     static double inq_hook_extension(long size);
+    // ---- quantities ----
+    // The rebar use of the drawn bars for the take-off: for every span, its
+    // main-bar pieces (through bars and cut-off pieces, joined over shared
+    // supports, anchored at the outer and stepped ends), its stirrups of
+    // form hoop_type (0 closed hoops, 1 U stirrup and tie, 2 U stirrup and
+    // double tie) and its side bars, stored under the span's model beam on
+    // the start story (null where there is none); a list already stored
+    // under that beam is replaced. Nothing without a span's bars ready.
+    // Short spans whose middle bars fall below both ends take the smaller
+    // end count into the drawing itself (the bars run through).
+    void material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>>& result);
 
 private:
     int ml_Format_Drawing = FORMAT_ELEVATION;

@@ -231,6 +231,21 @@ public:
     // faces, on a bar-centre rectangle g inside the section.
     static std::vector<Column_Bar> capacity_bars(double b, double h, double g, const CEdge_Rebar& end,
                                                  const CEdge_Rebar& side, int turned);
+    // ---- quantities ----
+    // The rebar use of one storey for the take-off: main bars (by the splice
+    // type of settings, lapping with or anchoring past the bars of the
+    // drawing of the column below, lower), hoops, cross ties and inner hoops
+    // with the storey's hoop count. Appends to uses (the caller owns the
+    // records). storey: centre-to-centre length, clear: net length, beam:
+    // depth of the deepest beam at the column's bottom joint (cm). A storey
+    // that is not a positive length adds nothing.
+    void material_calculate(double fc, double fy, double fyh, CVORN_Ctl_Material_Column& settings,
+                            CKT_DrawColumns* lower, double storey, double clear, double beam,
+                            std::vector<CVORN_RebarUse*>& uses) override;
+    // Hoop sets in one storey: the joint zone (storey - clear), the two
+    // confined zones of the confined length and the middle zone, each zone
+    // times its hoop multiplicity; an empty zone counts none.
+    long material_cal_stirrup_count(double storey, double clear) override;
 
 private:
     // ---- confinement check: inputs ----

@@ -170,18 +170,18 @@ TEST(RebarUse, LapsOfARowOfStockLengthBars) {
     }
     std::vector<double> weights(9, 0.0);
     CString report;
-    const double w = CVORN_RebarUse_Major_Beam::cal_splices(12, places, 1, &weights, &report);
+    const double w = CVORN_RebarUse_Major_Beam::cal_splices(1200, places, 1, &weights, &report);
     EXPECT_NEAR(w, 100 * 0.0398, 1e-9);
     EXPECT_NEAR(weights[k8], w, 1e-12);
     EXPECT_EQ(report, CString("                                 1800    1  100.0    100.0    4.0\n"));
     // The row stops at the first empty place; a short row has no lap.
     places[2] = nullptr;
-    EXPECT_EQ(CVORN_RebarUse_Major_Beam::cal_splices(12, places, 1, nullptr, nullptr), 0.0);
+    EXPECT_EQ(CVORN_RebarUse_Major_Beam::cal_splices(1200, places, 1, nullptr, nullptr), 0.0);
     // 6 m bars over 1800: ceil(1200 / 500) = 3 laps.
     places[2] = bars[1].get();
-    EXPECT_NEAR(CVORN_RebarUse_Major_Beam::cal_splices(6, places, 1, nullptr, nullptr), 300 * 0.0398, 1e-9);
+    EXPECT_NEAR(CVORN_RebarUse_Major_Beam::cal_splices(600, places, 1, nullptr, nullptr), 300 * 0.0398, 1e-9);
     // A stock length not above the lap: no laps, no division by zero.
-    EXPECT_EQ(CVORN_RebarUse_Major_Beam::cal_splices(1, places, 1, nullptr, nullptr), 0.0);
+    EXPECT_EQ(CVORN_RebarUse_Major_Beam::cal_splices(100, places, 1, nullptr, nullptr), 0.0);
     EXPECT_EQ(CVORN_RebarUse_Major_Beam::cal_splices(std::nan(""), places, 1, nullptr, nullptr), 0.0);
 }
 

@@ -1,0 +1,280 @@
+#include "CCmd3_Material_Building.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <system_error>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CVORN_RebarTableCtl.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "floor_material.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_Material_Building, CCmd3)
+
+namespace {
+
+CString dashes60() { return CString(std::string(60, '-').c_str()); }
+
+CString as_folder(const CString& folder) {
+    std::string s = folder.str();
+    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
+    return CString(s.c_str());
+}
+
+void refuse(const CString& text) {
+    AfxMessageBox(text.GetString(), MB_OK);
+    CKTUI_Manager::get()->report_error(text);
+}
+
+CString value_of(const std::map<CString, CString>& table, const char* key, bool& found) {
+    for (const auto& [k, v] : table)
+        if (k.CompareNoCase(key) == 0) {
+            found = true;
+            return v;
+        }
+    found = false;
+    return CString();
+}
+
+// The whole text into path through a file beside it, so that a failed
+// write leaves an older report as it was.
+bool write_whole(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".part";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        if (!out) return false;
+        out << text;
+        out.flush();
+        if (!out) {
+            out.close();
+            std::remove(temporary.c_str());
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        std::remove(temporary.c_str());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+CCmd3_Material_Building::CCmd3_Material_Building() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    if (mp_Building) {
+        mo_Beam.copy(mp_Building->Material_Beam_get_ctl());
+        mo_Column.copy(mp_Building->Material_Column_get_ctl());
+        mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
+    }
+}
+
+CCmd3_Material_Building::~CCmd3_Material_Building() {
+    if (!mp_Building) return;
+    mp_Building->Material_Beam_get_ctl()->profile_io(1);
+    mp_Building->Material_Column_get_ctl()->profile_io(1);
+}
+
+void CCmd3_Material_Building::take_folder() {
+    CKT_Database_Channel* channel = mp_Building ? mp_Building->get_database_channel() : nullptr;
+    mo_Path = as_folder(channel && !channel->get_filepath().IsEmpty()
+                            ? channel->get_filepath()
+                            : (mp_Building ? mp_Building->get_filepath() : CString()));
+}
+
+long CCmd3_Material_Building::DoCmd() {
+    if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
+        refuse("No data!");
+        return KTUI_CMD_FINISHED;
+    }
+    mo_Switches.resize(mo_Floors.size(), 1);
+    take_folder();
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_Material_Building::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
+        refuse("No data!");
+        return KTUI_CMD_FAILED;
+    }
+    mo_Switches.assign(mo_Floors.size(), 1);
+    take_folder();
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    bool found = false;
+    CString v = value_of(table, "stories", found);
+    if (found && v.CompareNoCase("all") != 0) {
+        mo_Switches.assign(mo_Floors.size(), 0);
+        std::stringstream in(v.str());
+        std::string item;
+        while (std::getline(in, item, ',')) {
+            const CString name = CString(item.c_str()).Trim();
+            if (name.IsEmpty()) continue;
+            bool known = false;
+            for (size_t k = 0; k < mo_Floors.size(); ++k)
+                if (mo_Floors[k]->get_name() == name) {
+                    mo_Switches[k] = 1;
+                    known = true;
+                }
+            if (!known) {
+                refuse("NG: CCmd3_Material_Building: no story " + name);
+                return KTUI_CMD_FAILED;
+            }
+        }
+    }
+    auto flag = [&](const char* key, int& out) {
+        const CString text = value_of(table, key, found);
+        if (found) out = text == "1" || text.CompareNoCase("yes") == 0;
+    };
+    flag("details", mb_Details);
+    flag("beams", mb_Beams);
+    flag("columns", mb_Columns);
+    v = value_of(table, "beam_splice", found);
+    if (found) mo_Beam.ml_SpliceType = static_cast<int32_t>(std::atol(v.GetString()));
+    v = value_of(table, "column_splice", found);
+    if (found) mo_Column.ml_SpliceType = static_cast<int32_t>(std::atol(v.GetString()));
+    v = value_of(table, "file", found);
+    if (found) mo_Name = v;
+    set_model_changed(0);
+    if (!calculate()) return KTUI_CMD_FAILED;
+    CString done;
+    done.Format("Rebar quantities: %s\n", mo_Written.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
+    return KTUI_CMD_FINISHED;
+}
+
+long CCmd3_Material_Building::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(200, "計算", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    mo_Beam.edit_ui(this);
+    mo_Column.edit_ui(this);
+    dlg_item_group("3. 樓層");
+    dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
+    mo_Switches.resize(mo_Floors.size(), 1);
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        CString label;
+        label.Format("%s", mo_Floors[k]->get_name().GetString());
+        dlg_item_checkbox(label.GetString(), mo_Switches[k], 1);
+    }
+    dlg_item_group("4. 檔案");
+    dlg_item_checkbox("Output Details", mb_Details, 1);
+    dlg_item_text("Path", mo_Path, 0, 0);
+    dlg_item_text("name", mo_Name, 0, 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_Material_Building::OnGridNotify(unsigned long long code, long long item) {
+    if (code != 21) return 0;
+    const long id = dlg_getItemID(item);
+    if (id != ml_Id_All && id != ml_Id_Invert) return 0;
+    for (int& s : mo_Switches) s = id == ml_Id_All ? 1 : !s;
+    dlg_flushControl_Item();
+    return 0;
+}
+
+long CCmd3_Material_Building::CBS() {
+    if (calculate()) KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    return 1;
+}
+
+int CCmd3_Material_Building::calculate() {
+    std::vector<CKT_Floor*> chosen;
+    for (size_t k = 0; k < mo_Floors.size() && k < mo_Switches.size(); ++k)
+        if (mo_Switches[k]) chosen.push_back(mo_Floors[k]);
+    if (chosen.empty()) {
+        refuse("無樓層!");
+        return 0;
+    }
+    if (mo_Name.Trim().IsEmpty()) {
+        refuse("請輸入 計算檔 檔名!");
+        return 0;
+    }
+    const CString path = mo_Path + mo_Name;
+
+    const CVORN_RebarTable* bars = CVORN_RebarTableCtl::get()->get_active_table();
+    const size_t sizes = static_cast<size_t>(bars->get_count());
+    std::vector<double> beam_sum(sizes, 0.0), column_sum(sizes, 0.0), weights(sizes, 0.0);
+    std::vector<double> beam_of(chosen.size(), 0.0), column_of(chosen.size(), 0.0);
+    std::vector<CString> couplers(chosen.size());
+    CString details;
+    double grand = 0.0;
+    for (size_t i = 0; i < chosen.size() && mb_Beams; ++i) {
+        material_calculate_beam(*chosen[i], mo_Beam, mb_Details, details, weights, beam_of[i]);
+        for (size_t s = 0; s < sizes && s < weights.size(); ++s) beam_sum[s] += weights[s];
+        grand += beam_of[i];
+    }
+    for (size_t i = 0; i < chosen.size() && mb_Columns; ++i) {
+        material_calculate_column(*chosen[i], mo_Column, mb_Details, details, couplers[i], weights, column_of[i]);
+        for (size_t s = 0; s < sizes && s < weights.size(); ++s) column_sum[s] += weights[s];
+        grand += column_of[i];
+    }
+
+    CString summary, line;
+    summary.Format("total weight= %10.2lf\n", grand);
+    summary += "\n\n     Floor       Beam     Column  Coupler\n";
+    summary += dashes60() + "\n";
+    double beams = 0.0, columns = 0.0;
+    for (size_t i = 0; i < chosen.size(); ++i) {
+        line.Format("%10s %10.2lf %10.2lf %s\n", chosen[i]->get_name().GetString(), beam_of[i], column_of[i],
+                    couplers[i].GetString());
+        summary += line;
+        beams += beam_of[i];
+        columns += column_of[i];
+    }
+    summary += dashes60() + "\n";
+    line.Format("%10s %10.1lf %10.1lf = %10.1lf ***\n", "sum", beams, columns, grand);
+    summary += line;
+    summary += "\n";
+    auto per_size = [&](const char* title, const std::vector<double>& sums) {
+        summary += title;
+        summary += dashes60() + "\n";
+        for (size_t s = 0; s < sizes; ++s) {
+            if (sums[s] == 0.0) continue;
+            line.Format("%10s %10.1lf\n", REBAR_NAME(static_cast<long>(s)).GetString(), sums[s]);
+            summary += line;
+        }
+    };
+    per_size("各號鋼筋重量:梁部份\n", beam_sum);
+    per_size("各號鋼筋重量:柱部份\n", column_sum);
+
+    CString notes = dashes60() + "\n";
+    notes += "note: \n";
+    notes += "  單位: kg-cm\n";
+    mo_Beam.get_description(notes);
+    mo_Column.get_description(notes);
+    notes += "\n";
+
+    std::string text;
+    text += summary.str() + "\n";
+    text += notes.str() + "\n";
+    text += details.str() + "\n";
+    if (!write_whole(path.str(), text)) {
+        CString why;
+        why.Format("開檔失敗:%s", path.GetString());
+        refuse(why);
+        return 0;
+    }
+    mo_Written = path;
+    if (mp_Building) {
+        mp_Building->Material_Beam_get_ctl()->copy(&mo_Beam);
+        mp_Building->Material_Column_get_ctl()->copy(&mo_Column);
+    }
+    return 1;
+}

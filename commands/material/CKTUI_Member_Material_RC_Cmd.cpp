@@ -1,0 +1,16 @@
+// The module object of the reinforced-concrete quantity plug-in
+// (VORNLL_Material_RC_Cmd): it registers itself and no command; the rebar
+// weight (CCmd3_Material_Building) is started by class name.
+#include "CKTUI_Member.h"
+
+class CKTUI_Member_Material_RC_Cmd : public CKTUI_Member {
+public:
+    CKTUI_Member_Material_RC_Cmd() { KTUI_register_member("CKTUI_Member_Material_RC_Cmd"); }
+    long setup_cmds_and_enviroment() override { return 1; }
+};
+
+namespace {
+
+CKTUI_Member_Material_RC_Cmd g_module;
+
+}  // namespace
