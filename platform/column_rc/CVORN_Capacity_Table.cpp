@@ -63,6 +63,7 @@ void CVORN_Capacity_Table::set_identity(const char* name, std::vector<double> ke
 }
 
 double CVORN_Capacity_Table::inq_direction(long i) const {
+    if (!mo_Angles.empty()) return i >= 0 && i < static_cast<long>(mo_Angles.size()) ? kPi / 2.0 - mo_Angles[static_cast<size_t>(i)] : 0.0;
     if (mb_Circle || ml_Directions <= 1) return 0.0;
     // Direction i: compression toward α = 90° i / n from the x axis, whose
     // moment lies at ψ = 90° - α from the x moment axis.
@@ -299,6 +300,29 @@ double CVORN_Capacity_Table::required_ratio(double lo, double hi, double p, doub
     return hi;
 }
 
+void CVORN_Capacity_Table::get_points(int which, long direction, double rho, double b, double h,
+                                      std::vector<MKT_Vector3d>& out) const {
+    out.clear();
+    if (!is_computed() || direction < 0 || direction >= ml_Directions) return;
+    const bool reduce = which != 0;
+    const double fp = mb_Circle ? b * b : b * h;
+    const double fx = mb_Circle ? b * b * b : b * h * h;
+    const double fy = mb_Circle ? b * b * b : b * b * h;
+    // The same top, cap and bottom as curve_of, point by point in 3-D.
+    const double phic = mb_Spiral ? 0.75 : 0.65;
+    const double po = md_Po_c + rho * md_Po_s;
+    const double cap = (mb_Spiral ? 0.85 : 0.80) * (reduce ? phic : 1.0) * po;
+    out.reserve(static_cast<size_t>(ml_Points) + 2);
+    out.emplace_back(0.0, 0.0, std::min((reduce ? phic : 1.0) * po, cap) * fp);
+    for (long j = 0; j < ml_Points; ++j) {
+        const Cell& c = cell(direction, j);
+        const double f = reduce ? c.phi : 1.0;
+        out.emplace_back(f * (c.Mxc + rho * c.Mxs) * fx, f * (c.Myc + rho * c.Mys) * fy,
+                         std::min(f * (c.Pc + rho * c.Ps), cap) * fp);
+    }
+    out.emplace_back(0.0, 0.0, std::min((reduce ? 0.90 : 1.0) * rho * md_Pt_s, cap) * fp);
+}
+
 void CVORN_Capacity_Table::write_2_string(CString& text, int reduce, double b, double h, long plane,
                                           long ratio_index, const std::vector<double>& ratios) const {
     text.AppendFormat("柱表: %s (%s)\n", mo_Name.GetString(), inq_status().GetString());
@@ -424,6 +448,71 @@ CVORN_Capacity_Table_RECT::CVORN_Capacity_Table_RECT(const std::vector<double>& 
     ml_Bar_Layout = std::max<long>(bars_per_face, 2);
     set_identity(make_name(key), key, false, false);
     set_end_ratio(key.size() > 6 ? key[6] : 0.5);
+}
+
+void CVORN_Capacity_Table_RECT::cal_net_0_control_data(double fc, double fy, double Es, double ecu, double gb,
+                                                       double gh, double prec_axial, double prec_direction,
+                                                       double prec_na_position, double prec_na_direction) {
+    // The share of the end faces is known once the sizes are (compute).
+    const double share = gb + gh > 0.0 ? gb / (gb + gh) : 0.5;
+    std::vector<double> key = {fc, fy, Es, ecu, gb, gh, share};
+    set_identity(make_name(key), key, false, false);
+    set_end_ratio(share);
+    mo_Precisions = {prec_axial, prec_direction, prec_na_position, prec_na_direction};
+}
+
+void CVORN_Capacity_Table_RECT::compute(double b, double h, const std::vector<Column_Bar>& bars, long points,
+                                        const std::vector<double>& angles) {
+    if (mo_Key.size() < 7) cal_net_0_control_data(280, 4200, 2.04e6, 0.003, 1, 1, 0, 0, 0, 0);
+    if (!(b > 0.0) || !(h > 0.0)) return;
+    const double e = mo_Key[4] * b, s = mo_Key[5] * h;
+    if (e + s > 0.0) {
+        mo_Key[6] = e / (e + s);
+        set_end_ratio(mo_Key[6]);
+        set_identity(make_name(mo_Key), mo_Key, false, false);
+    }
+    compute_section(b, h, bars, points, angles);
+}
+
+void CVORN_Capacity_Table::compute_section(double b, double h, const std::vector<Column_Bar>& bars, long points,
+                                           const std::vector<double>& angles) {
+    const Column_Material m{mo_Key[0], mo_Key[1], mo_Key[2], mo_Key[3]};
+    Column_Shape shape;
+    shape.b = b;
+    shape.h = h;
+    mo_Angles = angles.empty() ? std::vector<double>{0.0} : angles;
+    ml_Directions = static_cast<long>(mo_Angles.size());
+    ml_Points = std::max<long>(points, 3);
+    mo_Cells.assign(static_cast<size_t>(ml_Directions * ml_Points), Cell());
+    // Real-space strain states; the cells keep unit-space values (forces
+    // over b h, Mx over b h², My over b² h) as a family table does, with
+    // the steel as drawn standing for ρ = 1.
+    const double fp = b * h, fx = b * h * h, fy = b * b * h;
+    for (long i = 0; i < ml_Directions; ++i) {
+        const double alpha = mo_Angles[static_cast<size_t>(i)];
+        const double ux = std::cos(alpha), uy = std::sin(alpha);
+        const double depth = 2.0 * shape.extreme(ux, uy);
+        for (long j = 0; j < ml_Points; ++j) {
+            const double t = static_cast<double>(j) / static_cast<double>(ml_Points - 1);
+            const double c = depth * std::exp(std::log(5.0) + (std::log(0.02) - std::log(5.0)) * t);
+            const Column_Point all = column_section_point(m, shape, bars, alpha, c, false);
+            double pc, mxc, myc;
+            column_block_resultant(shape, ux, uy, std::min(column_beta1(m.fc) * c, depth), m.fc, pc, mxc, myc);
+            Cell& cl = mo_Cells[static_cast<size_t>(i * ml_Points + j)];
+            cl.Pc = pc / fp;
+            cl.Mxc = mxc / fx;
+            cl.Myc = myc / fy;
+            cl.Ps = (all.P - pc) / fp;
+            cl.Mxs = (all.Mx - mxc) / fx;
+            cl.Mys = (all.My - myc) / fy;
+            cl.phi = all.phi;
+        }
+    }
+    double ast = 0.0;
+    for (const Column_Bar& bar : bars) ast += bar.area;
+    md_Po_c = 0.85 * m.fc;
+    md_Po_s = (m.fy - 0.85 * m.fc) * ast / fp;
+    md_Pt_s = -m.fy * ast / fp;
 }
 
 CString CVORN_Capacity_Table_RECT::make_name(const std::vector<double>& key) {

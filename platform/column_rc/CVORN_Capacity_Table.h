@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "MKT_Vector3d.h"
 class CRecord;
 #include "column_strength.h"
 
@@ -83,6 +84,14 @@ public:
     // plane of angle psi (radians from the x moment axis), top to bottom.
     void curve(double rho, double psi, bool reduce, std::vector<double>& M, std::vector<double>& P) const;
 
+    // The points of direction i of steel ratio rho as (Mx, My, P) of a
+    // b × h (or D) section, kgf-cm and kgf, compression up: curve 0 the
+    // nominal strengths, any other the design strengths (φ); top (pure compression,
+    // capped as in curve) to bottom (pure tension). Empty before compute or
+    // for a direction outside the table.
+    void get_points(int which, long direction, double rho, double b, double h,
+                    std::vector<MKT_Vector3d>& out) const;
+
     // The curve of the given plane (-1: the plane of the x moment) and
     // ratios (index into ratios, -1 all) as text, scaled to a b × h (or D)
     // section.
@@ -103,7 +112,15 @@ public:
 
 protected:
     void set_identity(const char* name, std::vector<double> key, bool circle, bool spiral);
+    // The cells of one real b × h rectangle with its bars (key set first):
+    // see CVORN_Capacity_Table_RECT::compute.
+    void compute_section(double b, double h, const std::vector<Column_Bar>& bars, long points,
+                         const std::vector<double>& angles);
     std::vector<double> mo_Key;
+    // The compression directions α (radians from the x axis, ascending) of
+    // a table of one drawn section; empty for a family table, whose
+    // directions are evenly spread.
+    std::vector<double> mo_Angles;
     bool mb_Circle = false;
     bool mb_Spiral = false;
     // Bars per face (rectangle) or around (circle) that spread the steel.
@@ -159,9 +176,30 @@ public:
     long inq_bar_arrangement_nx() const { return ml_Exact_nx; }
     long inq_bar_arrangement_ny() const { return ml_Exact_ny; }
 
+    // ---- one drawn section ---------------------------------------------------
+    // A table of the bars of one section as they lie (a column drawing's
+    // capacity): not a member of the capacity control's family nor cached.
+    CVORN_Capacity_Table_RECT() = default;
+    using CVORN_Capacity_Table::compute;
+    // Its key: fc', fy, Es, εcu and the bar-centre ratios gb, gh (bar-centre
+    // rectangle over b and h); the capacity control's four precisions as it
+    // hands them (axial, plane direction, neutral-axis position and
+    // direction) are kept; the depth sweep needs none.
+    void cal_net_0_control_data(double fc, double fy, double Es, double ecu, double gb, double gh, double prec_axial,
+                                double prec_direction, double prec_na_position, double prec_na_direction);
+    // The surface of the bars (cm from the centroid, x along b; each with its
+    // area) of a b × h section: `points` neutral-axis depths for each
+    // compression direction α of angles (radians from the x axis toward y,
+    // ascending within 0 .. π/2; none: α = 0). Steel ratio 1 stands for the
+    // bars as given (get_points(which, i, 1, b, h, ...)).
+    void compute(double b, double h, const std::vector<Column_Bar>& bars, long points,
+                 const std::vector<double>& angles);
+    const std::vector<double>& inq_precisions() const { return mo_Precisions; }
+
 private:
     long ml_Exact_nx = 0;
     long ml_Exact_ny = 0;
+    std::vector<double> mo_Precisions;
 };
 
 class CVORN_Capacity_Table_CIRC : public CVORN_Capacity_Table {

@@ -20,11 +20,14 @@
 
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT_bars.h"
+#include "CMatrix.h"
 #include "CString.h"
 #include "CVORN_Stirrup.h"
 
 class CKT_DrawCtl_Column;
 class CMemRebar_Column_RECT;
+class CVORN_Capacity_Table_RECT;
+struct Column_Bar;
 struct Rect_Section_Picture;
 
 class CKT_DrawColumns_RECT : public CKT_DrawColumns {
@@ -141,7 +144,113 @@ public:
     // text when a face cannot hold its bars.
     int layout_bars(double cover, long least_end_ties, long least_side_ties, CString* why);
 
+    // ---- bundle editing, crowded bars, confinement check and P-M curve ----
+    // The drawing's place as format's two texts: in a column table its row's
+    // floor group and its column line; else its start story and name; else
+    // "? FL ? Line".
+    static CString name_location(CKT_DrawColumns& drawing, const char* format);
+    // Addresses (CBundlePos kind 3): faces 0 bottom and 2 top address the end
+    // bars, 1 left and 3 right the side bars; the index is the bundle's in
+    // that list. A copy of the first end-bar bundle (empty without one) and
+    // of the addressed one (empty for an address not ready or not a face).
+    CBundle_Rebar inq_rebar_1_corner();
+    CBundle_Rebar inq_rebar(const CBundlePos& at);
+    // Both lists' first and last bundles become the corner (a list of none
+    // gets two, of one gets one more).
+    void set_rebar_corner(const CBundle_Rebar& corner);
+    // The addressed bundle becomes bundle; or takes the tie mark (1 tied, 0
+    // not) and both lists' ties are laid again within limit (cm).
+    void set_rebar_inner(const CBundlePos& at, const CBundle_Rebar& bundle);
+    void set_rebar_inner(const CBundlePos& at, int tied, long limit);
+    // Every inner bundle of the end (side) bars becomes bundle; nothing for
+    // fewer than three bundles.
+    void set_rebar_inner_end(const CBundlePos& at, const CBundle_Rebar& bundle);
+    void set_rebar_inner_side(const CBundlePos& at, const CBundle_Rebar& bundle);
+    // A copy of the addressed bundle before it / the bundle removed, then the
+    // ties of its list laid again (design control's tie spacing): 1; 0 for
+    // an address not ready (copy: nor a face).
+    int op_bundle_$copy(CBundlePos& at) override;
+    int op_bundle_$delete(CBundlePos& at) override;
+    // adjust_bundles of both lists when either count is 2 or more: 1 when
+    // both took it (else 0 and nothing changed).
+    int op_bundle_$EndNum_SideNum(long nEnd, long nSide);
+    // The first inner side bundle, else the first inner end bundle (all: the
+    // side list's first), with its centre: 1; 0 and kind 0 when none.
+    int inq_any_bundle(int all, CBundlePos& out) override;
+    // One address per drawn bundle (the end bars' corners only with all):
+    // end bars top then bottom, then side bars left then right, each with
+    // its centre in world coordinates.
+    void create_all_bundles(int all, std::vector<CBundlePos>& out) override;
+    // The centre where the section picture draws the addressed bundle's
+    // first bar, in world coordinates (also into at).
+    MKT_Vector3d inq_bundle_center(CBundlePos& at);
+
+    // Faces holding more single bars than the clear spacing allows give
+    // their surplus to bundles of two or three (the design control's most
+    // bars in a corner and in another bundle): the corners first, then
+    // inner bundles from both ends of a face toward its middle, then the
+    // other face pair; the bar area stays. A face whose surplus does not go
+    // keeps its bars and is reported, naming the column; so are bars of
+    // more than one size (nothing changes). 1 when a face was regrouped.
+    int use_bundles_if_too_close();
+    // The single bars a face holds between corner bars clear apart (cm) with
+    // the least clear distance between them; at least the two corners.
+    static long allowed_bundles(double clear, double db);
+
+    // The confinement demands per unit spacing (cm²/cm), ACI 318-11 (21-4)
+    // and (21-5), 土木401-100 (15-3) and (15-4): Ash = 0.3 hc fc'/fyh (Ag/Ach
+    // - 1) and 0.09 hc fc'/fyh, "//y" with hc across the width, "//x" across
+    // the depth (hc = B or H - 2 (cover + confined hoop diameter / 2)).
+    void shear_cal_15_3(double& a3y, double& a4y, double& a3x, double& a4x);
+    // The confined and middle zones in both directions against the larger
+    // of those demands and the analysis Av/s: the report texts appended
+    // (summary lines, detail); 1 when every zone provides at least its
+    // demand, else 0.
+    int check_shear(CString& summary, CString& detail) override;
+    // The capacity table of the section as drawn (the caller's): bar
+    // centres on the rectangle B - g by H - g, g = 2 (largest hoop diameter
+    // + cover + largest bar diameter / 2), each bundle's area at its centre;
+    // points neutral-axis depths for each compression direction of angles
+    // (radians from the width axis). The capacity control's precisions are
+    // handed on.
+    CVORN_Capacity_Table_RECT* PM_Surface_create(double fc, double fy, double cover, long points,
+                                                 const std::vector<double>& angles);
+    // The P-M curve at angle (compression direction, radians from the width
+    // axis; 0 bends about the depth axis): curve 0 nominal, other design (φ)
+    // strengths; points as (Mx, My, P) kgf-cm and kgf, compression positive,
+    // from pure compression (capped at 0.80 Po) to pure tension; pm as
+    // (resultant moment, P). Either may be null.
+    void cal_PM_curve(int curve, double fc, double fy, double cover, double angle, long points,
+                      std::vector<MKT_Vector2d>* pm, std::vector<MKT_Vector3d>* points3d) override;
+    // The bars of a b x h section for a capacity table: the end bars along
+    // b (along h when turned), the side bars' inner bundles along the other
+    // faces, on a bar-centre rectangle g inside the section.
+    static std::vector<Column_Bar> capacity_bars(double b, double h, double g, const CEdge_Rebar& end,
+                                                 const CEdge_Rebar& side, int turned);
+
 private:
+    // ---- confinement check: inputs ----
+    // B, H; the start story's column cover (else the building's first
+    // story's, else 4 cm); fc' and fyh of the first member's material, else
+    // the story's concrete and stirrup steel; the confined hoop's diameter.
+    struct Shear_Inputs {
+        double B = 0.0, H = 0.0, cover = 4.0, fc = 280.0, fyh = 2800.0, db = 0.0;
+    };
+    Shear_Inputs shear_inputs();
+    static void shear_cal_15_3(const Shear_Inputs& in, double& a3y, double& a4y, double& a3x, double& a4x);
+
+    // ---- bundle editing: helpers ----
+    struct Bundle_Frame {
+        double cx = 0.0, cy = 0.0, bx = 0.0, by = 0.0, inset = 0.0, x0 = 0.0, y0 = 0.0;
+        CMatrix transform;
+    };
+    Bundle_Frame bundle_frame();
+    MKT_Vector3d bundle_point(const Bundle_Frame& frame, long face, long index) const;
+    CEdge_Rebar* edge_of(const CBundlePos& at);
+    CBundle_Rebar* bundle_of(const CBundlePos& at);
+    static long tie_limit();
+    void set_tie_phase3(CEdge_Rebar& edge, long limit);
+
     CKT_DrawCtl_Column* inq_controller() const;
     // The first member's rectangular section (width, depth, turned
     // exchanged): 1 when it has one.

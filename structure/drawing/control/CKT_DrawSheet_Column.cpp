@@ -1,5 +1,7 @@
 #include "CKT_DrawSheet_Column.h"
 
+#include <algorithm>
+
 #include "CDxfOut.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Column.h"
@@ -66,14 +68,31 @@ void CKT_DrawSheet_Column::export_2_ACAD_contents(CDxfOut& out, MKT_Vector3d ori
         if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child)) table->create_ACAD_entities(out, nullptr, flag, &m);
 }
 
-long CKT_DrawSheet_Column::check_shear(std::vector<CKT_DrawColumns*>&, std::vector<CKT_DrawColumns*>&, CString& text1,
-                                       CString&) {
-    std::vector<CKT_DrawColumns*> drawings;
-    bool any = false;
-    for (CRecord* child : get_drawings())
-        if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child)) any = any || table->DrawColumns_get().get_count() > 0;
-    // The check of each drawing comes with the confinement check of the
-    // column drawings.
-    if (any) text1 += "NG: 柱配筋圖剪力檢核: not available in this build\n";
-    return 0;
+long CKT_DrawSheet_Column::check_shear(std::vector<CKT_DrawColumns*>& passed, std::vector<CKT_DrawColumns*>& failed,
+                                       CString& text1, CString& text2) {
+    long added = 0;
+    for (CRecord* child : get_drawings()) {
+        auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child);
+        if (!table) continue;
+        long last = -1;
+        for (CKT_DrawColumns* drawing : table->DrawColumns_get().get_list()) {
+            long col = 0, row = 0;
+            drawing->inq_location(col, row);
+            last = std::max(last, col);
+        }
+        std::vector<CKT_DrawColumns*> column;
+        for (long col = 0; col <= last; ++col) {
+            if (table->DrawColumns_get_col(col, column) == 0) continue;
+            for (CKT_DrawColumns* drawing : column) {
+                if (drawing->check_shear(text1, text2)) {
+                    passed.push_back(drawing);
+                } else {
+                    failed.push_back(drawing);
+                    ++added;
+                }
+            }
+            text2 += "\n";
+        }
+    }
+    return added;
 }

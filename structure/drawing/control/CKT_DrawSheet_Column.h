@@ -32,11 +32,11 @@ public:
     // as blocks.
     void export_2_ACAD_contents(CDxfOut& out, MKT_Vector3d origin, double* scale, int flag) override;
 
-    // The shear check of the drawings on the sheet. The check of a drawing
-    // comes with the confinement check of the column drawings: until then
-    // it answers, in the first text, that it is not built in this build,
-    // and nothing is listed: 0.
-    long check_shear(std::vector<CKT_DrawColumns*>& failed, std::vector<CKT_DrawColumns*>& passed, CString& text1,
+    // The shear check of the drawings on the sheet: table by table, column
+    // by column, each drawing's check_shear with both texts; a drawing that
+    // passes goes to passed, any other to failed; "\n" ends each column
+    // with drawings in text2. Answers how many drawings failed.
+    long check_shear(std::vector<CKT_DrawColumns*>& passed, std::vector<CKT_DrawColumns*>& failed, CString& text1,
                      CString& text2);
 
     // The number of tables on the sheet.

@@ -224,7 +224,7 @@ TEST(ColumnLineOrder, NaturalOrder) {
     for (const auto& c : cases) EXPECT_EQ(vorn::column_line_less(c.a, c.b), c.less) << c.a << " < " << c.b;
 }
 
-TEST(ColumnSheet, TakesOnlyTablesDrawsItsOutlineAndHasNoShearCheckYet) {
+TEST(ColumnSheet, TakesOnlyTablesDrawsItsOutlineAndChecksEachDrawing) {
     table_fixture f;
     EXPECT_EQ(f.sheet->add_record(new sized_drawing("C1", 1, 1, 0, 0)), 0);
     f.sheet->update();
@@ -236,13 +236,18 @@ TEST(ColumnSheet, TakesOnlyTablesDrawsItsOutlineAndHasNoShearCheckYet) {
     EXPECT_EQ(frame[0].kind, CKT_Draw::KIND_RECT);
     EXPECT_DOUBLE_EQ(frame[0].points[2].x, w);
     EXPECT_DOUBLE_EQ(frame[0].points[2].y, h);
-    std::vector<CKT_DrawColumns*> failed, passed;
+    std::vector<CKT_DrawColumns*> passed, failed;
     CString t1 = "keep", t2 = "keep";
-    EXPECT_EQ(f.sheet->check_shear(failed, passed, t1, t2), 0);
+    EXPECT_EQ(f.sheet->check_shear(passed, failed, t1, t2), 0);
     EXPECT_EQ(t1, "keep");
+    EXPECT_EQ(t2, "keep");
+    // A drawing of no kind checks nothing: it is listed as failed, never
+    // as passed; each column with drawings ends the second text's line.
     f.line("C1", 60, 60, {0});
-    EXPECT_EQ(f.sheet->check_shear(failed, passed, t1, t2), 0);
-    EXPECT_NE(t1.str().find("not available in this build"), std::string::npos);
+    EXPECT_EQ(f.sheet->check_shear(passed, failed, t1, t2), 1);
+    EXPECT_TRUE(passed.empty());
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_EQ(t2, "keep\n");
 }
 
 }  // namespace

@@ -1,0 +1,164 @@
+// The confinement check of a rectangular drawn column: its hoops and cross
+// ties against ACI 318-11 (21-4) and (21-5) (土木401-100 (15-3), (15-4)) and
+// the analysis demand Av/s, with a detailed report and one summary line per
+// direction and zone.
+#include <algorithm>
+#include <string>
+
+#include "CKT_Building.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Material.h"
+#include "CKT_Member_Line.h"
+#include "CVORN_RebarTableCtl.h"
+
+namespace {
+
+// Cover when neither the start story nor the building has one (cm).
+constexpr double kCoverDefault = 4.0;
+
+}  // namespace
+
+CString CKT_DrawColumns_RECT::name_location(CKT_DrawColumns& drawing, const char* format) {
+    CString out;
+    long col = -1, row = -1;
+    drawing.inq_location(col, row);
+    if (auto* table = static_cast<CKT_DrawGrid_Column*>(drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)))) {
+        const std::vector<CString>& groups = table->get_names_FloorGroup();
+        const std::vector<CString>& lines = table->get_names_ColumnLine();
+        if (row >= 0 && col >= 0 && row < static_cast<long>(groups.size()) && col < static_cast<long>(lines.size())) {
+            out.Format(format, groups[static_cast<size_t>(row)].GetString(), lines[static_cast<size_t>(col)].GetString());
+            return out;
+        }
+    }
+    if (CKT_Floor* story = drawing.get_floor_start()) {
+        out.Format(format, story->get_name().GetString(), drawing.get_name().GetString());
+        return out;
+    }
+    return "? FL ? Line";
+}
+
+CKT_DrawColumns_RECT::Shear_Inputs CKT_DrawColumns_RECT::shear_inputs() {
+    Shear_Inputs in;
+    in.B = mf_Width;
+    in.H = mf_Depth;
+    CKT_Floor* story = get_floor_start();
+    if (!story)
+        if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building))))
+            story = building->get_floor(0L);
+    in.cover = kCoverDefault;
+    if (story) {
+        const CVORN_Material_Properties& m = story->get_Material_Properties();
+        in.cover = m.get(CVORN_Material_Properties::COVER_COLUMN);
+        in.fc = m.get_fc();
+        in.fyh = m.get_fys();
+    }
+    std::vector<CKT_Member_Line*> members;
+    if (get_members(members) > 0 && members.front())
+        if (CKT_Material* material = members.front()->get_material()) {
+            in.fc = material->get_fc();
+            in.fyh = material->get_fys();
+        }
+    in.db = mo_Stirrups[1].ml_Size >= 0 ? REBAR_DIAMETER(mo_Stirrups[1].ml_Size) : 0.0;
+    return in;
+}
+
+void CKT_DrawColumns_RECT::shear_cal_15_3(const Shear_Inputs& in, double& a3y, double& a4y, double& a3x,
+                                          double& a4x) {
+    const double Ag = in.B * in.H;
+    const double Ach = (in.B - 2.0 * in.cover) * (in.H - 2.0 * in.cover);
+    const double ratio = in.fyh > 0.0 ? in.fc / in.fyh : 0.0;
+    const double excess = Ach > 0.0 ? Ag / Ach - 1.0 : 0.0;
+    const double hcy = in.B - 2.0 * (in.cover + in.db / 2.0);
+    const double hcx = in.H - 2.0 * (in.cover + in.db / 2.0);
+    a3y = 0.3 * hcy * ratio * excess;
+    a4y = 0.09 * hcy * ratio;
+    a3x = 0.3 * hcx * ratio * excess;
+    a4x = 0.09 * hcx * ratio;
+}
+
+void CKT_DrawColumns_RECT::shear_cal_15_3(double& a3y, double& a4y, double& a3x, double& a4x) {
+    shear_cal_15_3(shear_inputs(), a3y, a4y, a3x, a4x);
+}
+
+int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
+    const Shear_Inputs in = shear_inputs();
+    const double B = in.B, H = in.H, cover = in.cover, fc = in.fc, fyh = in.fyh, db = in.db;
+    const double Ag = B * H;
+    const double Ach = (B - 2.0 * cover) * (H - 2.0 * cover);
+    double a3[2], a4[2];
+    shear_cal_15_3(in, a3[0], a4[0], a3[1], a4[1]);
+
+    long number = 0;
+    if (CRecord* sheet = get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))) number = sheet->get_fieldid() + 1;
+    const CString where = name_location(*this, "%s %s");
+    const CString size = get_dimension();
+    detail.AppendFormat("\n\n[矩柱剪力筋核算細節]: 圖號 %ld, %s, %s\n", number, where.GetString(), size.GetString());
+    detail += CString(std::string(70, '=').c_str()) + "\n";
+    detail += "已知條件:\n";
+    detail.AppendFormat("  箍筋保護層= cover= %.1lf\n", cover);
+    detail.AppendFormat("求 Ag = b x h = %.0lf x %.0lf = %.0lf\n", B, H, Ag);
+    detail += "求 Ach= (b - cover*2) * (h-cover*2)\n";
+    detail.AppendFormat("      = (%.0lf - %.2lfx2) x (%.0lf-%.2lfx2)= %.5lf\n", B, cover, H, cover, Ach);
+
+    int failed = 0;
+    const double s1 = mo_Stirrups[1].md_Spacing;
+    for (int k = 0; k < 2; ++k) {
+        // "//y": across the width, the ties through the end bars; "//x":
+        // across the depth, through the side bars.
+        const bool y = k == 0;
+        const double dim = y ? B : H;
+        const double av_s = y ? mf_Av_s_33 : mf_Av_s_22;
+        const double hc = dim - 2.0 * (cover + db / 2.0);
+        detail.AppendFormat("\n[算%s向之剪力筋Ash= ?]:\n", y ? "//y" : "//x");
+        detail += CString(std::string(24, '-').c_str()) + "\n";
+
+        detail += "圍束區剪力筋部分\n";
+        detail.AppendFormat("hc = %.1lf - (%.2lf + %.2lf/2)x2 = %.2lf\n", dim, cover, db, hc);
+        detail += "Ash(15-3) = 0.3 s hc fc/fyh (Ag/Ach -1.)\n";
+        detail.AppendFormat("          = 0.3 x %.1lf x %.2lf x %.0lf/%.0lf x (%.0lf/%.0lf -1)= %.5lf\n", s1, hc, fc, fyh,
+                            Ag, Ach, a3[k]);
+        detail += "Ash(15-4) = 0.09 s hc fc/fyh\n";
+        detail.AppendFormat("          = 0.09 x %.2lf x %.0lf/%.0lf= %.5lf\n", hc, fc, fyh, a4[k]);
+        const double A = std::max({a3[k], a4[k], av_s});
+        detail += "Ash = max[ Ash(15-3), Ash(15-4), Ash(分析值)]\n";
+        detail.AppendFormat("    = max[ %.5lf, %.5lf, %.5lf x %.0lf] = %.5lf", a3[k], a4[k], av_s, s1, A);
+        const double P1 = inq_Av_s(1, y ? 1 : 0);
+        // One rule for both texts: the hoops provided pass when they reach
+        // the demand.
+        const bool ok1 = P1 >= A;
+        if (!ok1) {
+            detail.AppendFormat(" >  %.5lf ...NG\n", P1);
+            ++failed;
+        } else {
+            detail.AppendFormat(" <= %.5lf ...OK\n", P1);
+        }
+        if (y) summary.AppendFormat("%12s %14s  //Y", where.GetString(), size.GetString());
+        else summary.AppendFormat("%27s  //X", " ");
+        summary.AppendFormat("  %8.5lf  %8.5lf  %8.5lf  %8.5lf %8.5lf ", a3[k], a4[k], av_s, A, P1);
+        summary.AppendFormat("%s\n", ok1 ? "OK" : "NG***");
+
+        detail += "\n中段剪力筋部分\n";
+        detail += "依分析值Av/s與(15-3),核算剪力筋=?\n";
+        detail += "Ash(15-3) = 0.3 hc s fc/fyh (Ag/Ach -1.)\n";
+        detail.AppendFormat("          = 0.3 x %.0lf x %.0lf/%.0lf x (%.0lf/%.0lf -1.)= %.5lf\n", hc, fc, fyh, Ag, Ach,
+                            a3[k]);
+        const double A2 = std::max(a3[k], av_s);
+        detail += "Ash = max( Ash(15-3), Av)\n";
+        detail.AppendFormat("    = max( %.5lf, %.5lf) = %.5lf  ", a3[k], av_s, A2);
+        const double P2 = inq_Av_s(2, y ? 1 : 0);
+        const bool ok2 = P2 >= A2;
+        if (!ok2) {
+            detail.AppendFormat(" >  %.5lf ...NG***\n", P2);
+            ++failed;
+        } else {
+            detail.AppendFormat(" <= %.5lf ...OK\n", P2);
+        }
+        summary.AppendFormat("%32s", " ");
+        summary.AppendFormat("  %8.5lf  %8s  %8.5lf  %8.5lf %8.5lf ", a3[k], " ", av_s, A2, P2);
+        summary.AppendFormat("%s\n\n", ok2 ? "OK" : "NG***");
+    }
+    return failed == 0 ? 1 : 0;
+}

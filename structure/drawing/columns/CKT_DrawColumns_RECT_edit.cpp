@@ -1,0 +1,239 @@
+// Bundle by bundle editing of a rectangular drawn column and where each
+// bundle lies in the drawing.
+#include <algorithm>
+#include <cmath>
+
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawColumns_RECT_drawing.h"
+#include "CMatrix.h"
+#include "CVORN_DesignCtl_Column_RC.h"
+#include "CVORN_RebarTableCtl.h"
+
+namespace {
+
+// Faces of a rectangular address: 0 bottom and 2 top address the end bars,
+// 1 left and 3 right the side bars.
+bool is_end_face(long face) { return face == 0 || face == 2; }
+bool is_face(long face) { return face >= 0 && face <= 3; }
+
+}  // namespace
+
+CEdge_Rebar* CKT_DrawColumns_RECT::edge_of(const CBundlePos& at) {
+    if (!at.is_ready() || !is_face(at.ml_Index1)) return nullptr;
+    return is_end_face(at.ml_Index1) ? &mo_End : &mo_Side;
+}
+
+CBundle_Rebar* CKT_DrawColumns_RECT::bundle_of(const CBundlePos& at) {
+    CEdge_Rebar* edge = edge_of(at);
+    return edge ? edge->get_bundle(at.ml_Index2) : nullptr;
+}
+
+long CKT_DrawColumns_RECT::tie_limit() {
+    const double limit = CVORN_DesignCtl_Column_RC::get()->md_Tie_Spacing_Max;
+    return limit > 0.0 ? std::lround(limit) : 0;
+}
+
+CBundle_Rebar CKT_DrawColumns_RECT::inq_rebar_1_corner() {
+    return mo_End.inq_bundles() > 0 ? mo_End.mo_Bundles.front() : CBundle_Rebar();
+}
+
+CBundle_Rebar CKT_DrawColumns_RECT::inq_rebar(const CBundlePos& at) {
+    const CBundle_Rebar* bundle = bundle_of(at);
+    return bundle ? *bundle : CBundle_Rebar();
+}
+
+void CKT_DrawColumns_RECT::set_rebar_corner(const CBundle_Rebar& corner) {
+    for (CEdge_Rebar* edge : {&mo_End, &mo_Side}) {
+        std::vector<CBundle_Rebar>& b = edge->mo_Bundles;
+        if (b.empty()) {
+            b.assign(2, corner);
+        } else if (b.size() == 1) {
+            b.push_back(corner);
+        } else {
+            b.front() = corner;
+            b.back() = corner;
+        }
+    }
+}
+
+void CKT_DrawColumns_RECT::set_rebar_inner(const CBundlePos& at, const CBundle_Rebar& bundle) {
+    if (CBundle_Rebar* b = bundle_of(at)) *b = bundle;
+}
+
+void CKT_DrawColumns_RECT::set_rebar_inner(const CBundlePos& at, int tied, long limit) {
+    CBundle_Rebar* b = bundle_of(at);
+    if (!b) return;
+    b->ml_Tie = tied ? 1 : 0;
+    set_tie_phase3(mo_End, limit);
+    set_tie_phase3(mo_Side, limit);
+}
+
+void CKT_DrawColumns_RECT::set_rebar_inner_end(const CBundlePos& at, const CBundle_Rebar& bundle) {
+    if (!at.is_ready()) return;
+    for (long i = 1; i + 1 < mo_End.inq_bundles(); ++i) mo_End.mo_Bundles[static_cast<size_t>(i)] = bundle;
+}
+
+void CKT_DrawColumns_RECT::set_rebar_inner_side(const CBundlePos& at, const CBundle_Rebar& bundle) {
+    if (!at.is_ready()) return;
+    for (long i = 1; i + 1 < mo_Side.inq_bundles(); ++i) mo_Side.mo_Bundles[static_cast<size_t>(i)] = bundle;
+}
+
+int CKT_DrawColumns_RECT::op_bundle_$copy(CBundlePos& at) {
+    if (!at.is_ready() || !is_face(at.ml_Index1)) return 0;
+    CEdge_Rebar& edge = *edge_of(at);
+    // An index outside the list copies nothing.
+    if (const CBundle_Rebar* b = edge.get_bundle(at.ml_Index2)) {
+        const CBundle_Rebar copy = *b;
+        edge.mo_Bundles.insert(edge.mo_Bundles.begin() + at.ml_Index2, copy);
+        set_tie_phase3(edge, tie_limit());
+    }
+    return 1;
+}
+
+int CKT_DrawColumns_RECT::op_bundle_$delete(CBundlePos& at) {
+    if (!at.is_ready()) return 0;
+    if (!is_face(at.ml_Index1)) return 1;
+    CEdge_Rebar& edge = *edge_of(at);
+    if (edge.get_bundle(at.ml_Index2)) {
+        edge.mo_Bundles.erase(edge.mo_Bundles.begin() + at.ml_Index2);
+        set_tie_phase3(edge, tie_limit());
+    }
+    return 1;
+}
+
+int CKT_DrawColumns_RECT::op_bundle_$EndNum_SideNum(long nEnd, long nSide) {
+    if (nEnd < 2 && nSide < 2) return 0;
+    // Both lists change or neither does.
+    CEdge_Rebar end = mo_End, side = mo_Side;
+    if (!end.adjust_bundles(nEnd) || !side.adjust_bundles(nSide)) return 0;
+    mo_End = end;
+    mo_Side = side;
+    set_tie_phase3(mo_End, tie_limit());
+    set_tie_phase3(mo_Side, tie_limit());
+    return 1;
+}
+
+int CKT_DrawColumns_RECT::inq_any_bundle(int all, CBundlePos& out) {
+    if (all) {
+        out.ml_Index1 = 1;
+        out.ml_Index2 = 0;
+    } else if (mo_Side.inq_bundles() >= 3) {
+        out.ml_Index1 = 1;
+        out.ml_Index2 = 1;
+    } else if (mo_End.inq_bundles() >= 3) {
+        out.ml_Index1 = 0;
+        out.ml_Index2 = 1;
+    } else {
+        out.ml_Kind = 0;
+        return 0;
+    }
+    out.ml_Kind = 3;
+    inq_bundle_center(out);
+    return 1;
+}
+
+void CKT_DrawColumns_RECT::create_all_bundles(int all, std::vector<CBundlePos>& out) {
+    const Bundle_Frame f = bundle_frame();
+    auto put = [&](long face, long index) {
+        CBundlePos at;
+        at.ml_Kind = 3;
+        at.ml_Index1 = face;
+        at.ml_Index2 = index;
+        at.mo_Point = bundle_point(f, face, index);
+        out.push_back(at);
+    };
+    const long nEnd = mo_End.inq_bundles(), nSide = mo_Side.inq_bundles();
+    for (long i = all ? 0 : 1; i < (all ? nEnd : nEnd - 1); ++i) {
+        put(2, i);
+        put(0, i);
+    }
+    for (long j = 1; j + 1 < nSide; ++j) {
+        put(1, j);
+        put(3, j);
+    }
+}
+
+MKT_Vector3d CKT_DrawColumns_RECT::inq_bundle_center(CBundlePos& at) {
+    const MKT_Vector3d p = bundle_point(bundle_frame(), at.ml_Index1, at.ml_Index2);
+    at.mo_Point = p;
+    return p;
+}
+
+CKT_DrawColumns_RECT::Bundle_Frame CKT_DrawColumns_RECT::bundle_frame() {
+    // The rows, spacings and clear distance from the hoop the section
+    // picture draws with (draw_rect_section), so that a picked point falls
+    // on the bar drawn.
+    Rect_Section_Picture in;
+    fill_picture(in);
+    Bundle_Frame f;
+    std::map<long, long> counts;
+    inq_rebars(counts);
+    const long largest = counts.empty() ? 4 : counts.rbegin()->first;
+    f.inset = REBAR_DIAMETER(mo_Stirrups[2].ml_Size) + REBAR_DIAMETER(largest) / 2.0 + 4.0;
+    f.bx = in.B / 2.0 - in.hoop_clear;
+    f.by = in.H / 2.0 - in.hoop_clear;
+    const Column_Cell& c = in.cell;
+    f.cx = (c.x0 + c.x1) / 2.0 - c.x0;
+    f.cy = in.section_position == 1 ? c.y[1] - in.y_indent - in.H / 2.0 - c.y[0] : (c.y[1] + c.y[2]) / 2.0 - c.y[0];
+    const MKT_Vector2d& start = get_starting_point();
+    f.x0 = start.x;
+    f.y0 = start.y;
+    get_transform(f.transform);
+    return f;
+}
+
+MKT_Vector3d CKT_DrawColumns_RECT::bundle_point(const Bundle_Frame& f, long face, long index) const {
+    const long nEnd = mo_End.inq_bundles(), nSide = mo_Side.inq_bundles();
+    auto along = [](double half, double inset, long k, long n) {
+        return n < 2 ? 0.0 : -half + inset + static_cast<double>(k) * (half - inset) * 2.0 / static_cast<double>(n - 1);
+    };
+    double x = f.cx, y = f.cy;
+    switch (face) {
+        case 0:
+        case 2:
+            x += along(f.bx, f.inset, index, nEnd);
+            y += face == 2 ? f.by - f.inset : -(f.by - f.inset);
+            break;
+        case 1:
+        case 3:
+            y += along(f.by, f.inset, index, nSide);
+            x += face == 1 ? -(f.bx - f.inset) : f.bx - f.inset;
+            break;
+        default:
+            break;
+    }
+    return f.transform.map_pt(MKT_Vector3d(f.x0 + x, f.y0 + y, 0.0));
+}
+
+void CKT_DrawColumns_RECT::set_tie_phase3(CEdge_Rebar& edge, long limit) {
+    // The marks the user set stay; corners hold by themselves; a cross tie
+    // is added wherever two held bundles would lie farther apart than the
+    // limit (centre to centre), at the farthest bundle still within it.
+    const long n = edge.inq_bundles();
+    if (n > 0) edge.mo_Bundles.front().ml_Tie = 0;
+    if (n > 1) edge.mo_Bundles.back().ml_Tie = 0;
+    if (n >= 3 && limit > 0) {
+        long largest = inq_max_rebar(nullptr);
+        const double db = REBAR_DIAMETER(largest < 0 ? 4 : largest);
+        const double dh = REBAR_DIAMETER(std::max<long>(inq_max_stirrup(nullptr), 0));
+        const double size = &edge == &mo_Side ? mf_Depth : mf_Width;
+        const double pitch = std::max(face_length(size, start_cover(), dh, db), 0.0) / static_cast<double>(n - 1);
+        const double reach = static_cast<double>(limit) + 1e-9;
+        long last = 0;
+        while (last < n - 1) {
+            long next = last + 1;
+            while (next < n - 1 && edge.mo_Bundles[static_cast<size_t>(next)].ml_Tie == 0) ++next;
+            if (static_cast<double>(next - last) * pitch <= reach || next == last + 1) {
+                last = next;
+                continue;
+            }
+            long pick = last + 1;
+            while (pick + 1 < next && static_cast<double>(pick + 1 - last) * pitch <= reach) ++pick;
+            edge.mo_Bundles[static_cast<size_t>(pick)].ml_Tie = 1;
+            last = pick;
+        }
+    }
+    long ties = 0;
+    for (const CBundle_Rebar& b : edge.mo_Bundles) ties += b.ml_Tie == 1 ? 1 : 0;
+    edge.set_ties(ties);
+}
