@@ -20,6 +20,7 @@
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
+#include "CVORN_Material_Properties.h"
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
 #include "CRecords.h"
@@ -136,7 +137,7 @@ int CKT_Column_RC::UShear_drawing_ready(CVORN_Ctl_UShear& ctl, CKT_DrawColumns*&
             throw formatted("柱配筋圖中,查無資料=%s", who_am_I().GetString());
         return 0;
     }
-    if (!CKT_Drawing_Part::get().DrawColumns_is_ready_rebar(*drawing)) {
+    if (!CKT_Drawing_Part::get().DrawColumns_ready_bars(*drawing)) {
         if (!ctl.mb_Allowed_Member_With_Empty_RebarData)
             throw formatted("無配筋資料,無法計算塑性彎矩, %s", who_am_I().GetString());
         return 0;
@@ -174,7 +175,10 @@ void CKT_Column_RC::UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3
     auto cached = ctl.mo_PM_Curves.find(key);
     if (cached == ctl.mo_PM_Curves.end()) {
         std::vector<MKT_Vector2d> built;
-        CKT_Drawing_Part::get().DrawColumns_PM_curve(*drawing, 0, fc, fy, 1.0, angle, ctl.ml_NP_PM_Curve, built);
+        CKT_Floor* at = get_floor_ancestor();
+        const double cover =
+            at ? at->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
+        CKT_Drawing_Part::get().DrawColumns_PM_curve(*drawing, 0, fc, fy, cover, angle, ctl.ml_NP_PM_Curve, built);
         ++ctl.ml_PM_Curves_Built;
         cached = ctl.mo_PM_Curves.emplace(key, std::move(built)).first;
     }

@@ -142,17 +142,17 @@ public:
         (void)span;
         return 0;
     }
-    virtual int DrawColumns_is_ready_rebar(CKT_DrawColumns& drawing) {
+    virtual int DrawColumns_ready_bars(CKT_DrawColumns& drawing) {
         (void)drawing;
         return 0;
     }
-    // The drawing's nominal P-M curve (cal_PM_curve of the drawing: mode,
-    // fc', fy, the capacity factor, the angle of the push to the section's
+    // The drawing's P-M curve (cal_PM_curve of the drawing: curve 0 the
+    // nominal one, fc', fy, the column clear cover, the angle of the push to the section's
     // first axis in radians, the point count), as (moment kgf-cm, axial
     // force kgf, compression positive) points.
-    virtual void DrawColumns_PM_curve(CKT_DrawColumns& drawing, int mode, double fc, double fy, double factor,
+    virtual void DrawColumns_PM_curve(CKT_DrawColumns& drawing, int mode, double fc, double fy, double cover,
                                       double angle, long points, std::vector<MKT_Vector2d>& curve) {
-        (void)drawing, (void)mode, (void)fc, (void)fy, (void)factor, (void)angle, (void)points;
+        (void)drawing, (void)mode, (void)fc, (void)fy, (void)cover, (void)angle, (void)points;
         curve.clear();
     }
     // The drawing's dimensions joined by sep ("60x80") and its bar area

@@ -113,11 +113,11 @@ public:
         return span;
     }
     int DrawSpan_is_ready_rebar(CKT_DrawSpan& span) override { return span.is_ready_rebar(1); }
-    int DrawColumns_is_ready_rebar(CKT_DrawColumns& drawing) override { return drawing.is_ready_rebar(1); }
-    void DrawColumns_PM_curve(CKT_DrawColumns& drawing, int mode, double fc, double fy, double factor, double angle,
+    int DrawColumns_ready_bars(CKT_DrawColumns& drawing) override { return drawing.is_ready_rebar(1); }
+    void DrawColumns_PM_curve(CKT_DrawColumns& drawing, int mode, double fc, double fy, double cover, double angle,
                               long points, std::vector<MKT_Vector2d>& curve) override {
         curve.clear();
-        drawing.cal_PM_curve(mode, fc, fy, factor, angle, points, &curve, nullptr);
+        drawing.cal_PM_curve(mode, fc, fy, cover, angle, points, &curve, nullptr);
     }
     CString DrawColumns_dimension(CKT_DrawColumns& drawing, const char* sep) override {
         CString out;
