@@ -119,7 +119,14 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
                                      std::vector<CString>& names, CStdioFile& file) {
     ml_UShear_Result = 0;
     CKT_Database_Channel* channel = get_database_channel();
-    CString model_path = channel ? channel->get_filepath() + channel->get_filename_model() : CString();
+    CString model_path;
+    if (channel) {
+        model_path = channel->get_filepath();
+        if (!model_path.IsEmpty() && model_path[model_path.GetLength() - 1] != '/' &&
+            model_path[model_path.GetLength() - 1] != '\\')
+            model_path += "/";
+        model_path += channel->get_filename_model();
+    }
     CVORN_Ctl_UShear* settings = UShear_get_ctl();
     if (!settings || !settings->set_direction(direction)) return;
     CVORN_Ctl_UShear& ctl = *settings;
@@ -377,19 +384,25 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
     }
     UShear_write_n_char(out, 80, '-');
     if (t > 1) {
-        if (rows == 0 || pairs == 0) {
-            UShear_write_string(out, 0, "\n\n  (Vp/Ve)ave = not checked");
-            UShear_write_string(out, 0, "\n  min [(Vp/Ve)i/(Vp/Ve)i+1] = not checked");
-        } else {
-            const double average = sum / static_cast<double>(rows);
+        // A row without ratio, or a ratio over a story above whose Vp/Ve is
+        // 0, leaves nothing to compare: "not checked".
+        const double average = rows > 0 ? sum / static_cast<double>(rows) : 0.0;
+        if (rows > 0 && pairs > 0) {
             text.Format("%10.3f %11.3f", average, smallest);
             UShear_write_string(out, 55, text);
+        }
+        if (rows > 0)
             text.Format("\n\n  (Vp/Ve)ave = %9.3f", average);
-            UShear_write_string(out, 0, text);
+        else
+            text = "\n\n  (Vp/Ve)ave = not checked";
+        UShear_write_string(out, 0, text);
+        if (pairs > 0) {
             text.Format("\n  min [(Vp/Ve)i/(Vp/Ve)i+1] = %9.3f", smallest);
             text += smallest >= 0.8 - 1e-9 ? " ≧ 0.8 ***OK" : " ＜ 0.8 ***NG";
-            UShear_write_string(out, 0, text);
+        } else {
+            text = "\n  min [(Vp/Ve)i/(Vp/Ve)i+1] = not checked";
         }
+        UShear_write_string(out, 0, text);
     }
     if (t > 1)
         for (CKT_Frame* frame : frames) frame->UShear_free_data();

@@ -122,6 +122,8 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
         why.Format("error:fail to open file, %s", path.GetString());
         return refuse(why);
     }
+    // UTF-8, as the program's other reports.
+    file.SetEncoding(vorn::Encoding::utf8);
     const int ran = building->UShear_calculate(ml_PushOver_ID, chosen, details, file);
     file.Close();
     if (!ran) return refuse("the run refused its settings");
