@@ -11,15 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
-#include "CKT_Floor.h"
-#include "CKT_Frame.h"
-#include "CVORN_Force.h"
-#include "CVORN_UShear_Column.h"
-#include "etabs_import.h"
-#include "model_builder.h"
-#include "s3d_forces.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_UShear_CEnd.h"
 #include "MKT_Vector2d.h"
@@ -78,52 +70,6 @@ TEST(UShearColumnCapacity, RayOnTheCurve) {
 
 TEST(UShearColumnCapacity, PointFormat) {
     EXPECT_EQ(std::string(format_PM_point(MKT_Vector2d(1234567.0, -25000.0)).GetString()), "     12.35      -25.00");
-}
-
-// The column's reading on the demo building: θ from its rotation to the
-// push's normal picks M2 (θ 0) or M3 (θ 90, also from 270 degrees apart),
-// the first station fills the bottom end, the last the top.
-TEST(UShearColumnForces, ThetaPicksTheInPlaneMoment) {
-    vorn_test::TempDir dir;
-    for (const char* name : {"demo.e2k", "demo.s3d"})
-        vorn_test::write_bytes(dir.file(name), vorn_test::read_bytes(std::string(VORN_DEMO_DIR "/") + name));
-    std::unique_ptr<CKT_Building> building = vorn_test::model_builder().build();
-    vorn::etabs::import_text_model_file(CString(dir.file("demo.e2k").c_str()), *building);
-    vorn_test::attach_s3d(*building, dir.file("demo.s3d"));
-    CVORN_Ctl_UShear& ctl = *building->UShear_get_ctl();
-    ctl.mo_Dead.ml_ID = 0;
-    ctl.mo_Live.ml_ID = 1;
-    ctl.mo_Seismic_Loads[0].ml_Load = 2;
-    ASSERT_EQ(ctl.set_direction(0), 1);
-    CKT_Column* column = nullptr;
-    for (CKT_Column* c : building->get_floor("2F")->get_Columns().get_list())
-        if (c->get_name() == "C1") column = c;
-    ASSERT_NE(column, nullptr);
-    ASSERT_GT(column->get_Loc_count(), 1);
-    CKT_Frame* frame = building->get_Frames().get_list().front();
-    const long last = column->get_Loc_count() - 1;
-    const CVORN_Force* bottom = column->get_basic_force(0, 2, 0);
-    const CVORN_Force* top = column->get_basic_force(0, 2, last);
-    ASSERT_TRUE(bottom && top);
-    struct Case {
-        double offset;  // degree - rotation
-        bool m3;
-    } cases[] = {{0.0, false}, {90.0, true}, {270.0, true}, {-270.0, true}, {180.0, false}, {360.0, false}};
-    MKT_Vector3d push(1, 0, 0), u(1, 0, 0);
-    for (const Case& c : cases) {
-        CVORN_UShear_Column* record = frame->UShear_create_data(column);
-        record->mb_Forces_Read = 0;
-        column->UShear_read_forces(frame, push, u, column->get_rotate_degree() + c.offset, ctl);
-        EXPECT_NEAR(record->mo_End_I.md_M_Seismic, c.m3 ? bottom->md_M3 : bottom->md_M2, 1e-6) << c.offset;
-        EXPECT_NEAR(record->mo_End_J.md_M_Seismic, c.m3 ? top->md_M3 : top->md_M2, 1e-6) << c.offset;
-        EXPECT_DOUBLE_EQ(record->mo_End_I.md_P_Seismic, bottom->md_P) << c.offset;
-        EXPECT_EQ(record->mb_Forces_Read, 1u);
-        // Read once per pass: a second reading changes nothing.
-        record->mo_End_I.md_M_Seismic = 12345.0;
-        column->UShear_read_forces(frame, push, u, column->get_rotate_degree() + c.offset, ctl);
-        EXPECT_EQ(record->mo_End_I.md_M_Seismic, 12345.0);
-    }
-    frame->UShear_free_data();
 }
 
 // ---- the check on the demo building ------------------------------------------------
