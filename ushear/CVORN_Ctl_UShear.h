@@ -9,6 +9,8 @@
 // The building owns one. The factors, the algorithm and the switches live in
 // the profile (section "CVORN_Ctl_UShear"); the loads, the floor range and
 // the story forces belong to the model and travel in its file.
+#include <map>
+#include <utility>
 #include <vector>
 
 #include "CDlgItem_ComboN_String.h"
@@ -18,6 +20,7 @@
 #include "CVORN_BasicLoad.h"
 #include "CVORN_Ctl.h"
 #include "CVORN_Siesmic_Load.h"
+#include "MKT_Vector2d.h"
 #include "MKT_Vector3d.h"
 
 class CStdioFile;
@@ -107,6 +110,11 @@ public:
     std::vector<CString> mo_Warnings;
     int mb_Allowed_Member_With_Empty_RebarData;
     CStdioFile* mp_File;  // the run's report file, not owned
+    // The P-M curves of a run, one per column and angle (the angle in
+    // 1e-9 rad), and how many were built; the run empties them.
+    using PM_Curve_Key = std::pair<const void*, long long>;
+    std::map<PM_Curve_Key, std::vector<MKT_Vector2d>> mo_PM_Curves;
+    long ml_PM_Curves_Built = 0;
 
 private:
     const CVORN_Siesmic_Load& axis_seismic_load() const;

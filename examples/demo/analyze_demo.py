@@ -37,7 +37,8 @@ What it neglects
   - Accidental eccentricity, P-delta, cracking beyond the modifiers,
     dynamic (response spectrum) analysis and any other load case.
 
-Output: the S3D file's load combinations (the model's COMBn, all linear),
+Output: story-forces.txt beside the S3D file (each seismic case's story forces
+as applied, tf, for "UShear_Setting story_forces=..."), and the S3D file's load combinations (the model's COMBn, all linear),
 and the forces of every beam at 9 stations (ends and eighths) and of every
 column at 3 stations (bottom, middle, top), in the model's units (TON, M),
 with the analysis programs' sign convention: forces on the positive face of
@@ -384,14 +385,16 @@ def main():
         top = max(stories, key=lambda s: levels[s])
         direction = np.array([1.0, 0.0, 0.0]) if line["DIR"] == "X" else np.array([0.0, 1.0, 0.0])
         nodal = {}
-        for s in stories:
+        for s in sorted(stories, key=lambda s: -levels[s]):
             Fx = (V - Ft) * weight[s] * (levels[s] - levels[base]) / sum_wh + (Ft if s == top else 0.0)
+            story_forces.append((case, s, Fx if line["DIR"] == "X" else 0.0, Fx if line["DIR"] != "X" else 0.0))
             tops = [m["ends"][1] for m in members if m["kind"] == "COLUMN" and m["story"] == s]
             for n in tops:
                 nodal[n] = np.r_[direction * Fx / len(tops), np.zeros(3)]
         print(f"{case}: T = {T:.3f} s, W = {W:.1f}, V = {V:.2f} ({V / W:.4f} W)", file=sys.stderr)
         return nodal
 
+    story_forces = []
     results = {}
     for case in cases:
         kind = model["loadcases"][case][0]
@@ -436,6 +439,14 @@ def main():
                         lines.append(f"{m['name']}.{case}.{j} = " + " ".join(f"{v:.4f}" for v in values))
     with open(out, "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
+    # The story forces of the seismic cases as applied, for the story-shear
+    # check ("UShear_Setting story_forces=story-forces.txt;").
+    forces_path = os.path.join(os.path.dirname(os.path.abspath(out)), "story-forces.txt")
+    with open(forces_path, "w", encoding="utf-8", newline="\n") as f:
+        f.write("# The story forces of the seismic load cases that analyze_demo.py applied (tf).\n")
+        f.write("# load  story  Fx  Fy\n")
+        for case, story, fx, fy in story_forces:
+            f.write(f"{case} {story} {fx:.4f} {fy:.4f}\n")
     print(f"{out}: {len(members)} members, {len(frame.elements)} elements, {len(frame.coords)} joints",
           file=sys.stderr)
 

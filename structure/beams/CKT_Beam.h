@@ -140,6 +140,13 @@ public:
     // against dir, else its I end; side 0 (the right beam) the other way
     // round. Null when the beam has no record in the frame.
     CVORN_UShear_BEnd* UShear_get_end(CKT_Frame* frame, const MKT_Vector3d& dir, long side);
+    // The moments of the basic loads (dead, live, second live, seismic of
+    // the settings) at the two column faces, read from the force file of
+    // the push axis's seismic load and interpolated between the stations
+    // around each face (CKT_Beam_ushear.cpp). Once per pass; a beam without
+    // stations keeps zeros. Throws "梁IJ端內插範圍衝突".
+    void UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double degree,
+                            CVORN_Ctl_UShear& ctl) override;
 
     // ---- ends and supports (CKT_Beam_supports.cpp) ------------------------------
     // The columns below (get_ends_LR) and above (get_ends_LR_Up) the left and

@@ -53,6 +53,8 @@ class CKT_Beam_Section_Rebar_Core;
 class CVORN_RebarUse;
 class CKT_Draw;
 class CKT_Frame;
+class CVORN_Ctl_UShear;
+class CVORN_UShear_BEnd;
 namespace vorn::beam_design {
 struct BeamDesign;
 struct BeamDesignSummary;
@@ -73,6 +75,20 @@ public:
     // the rebar record's content is copied into this beam's own record; the
     // span links are not copied.
     CKT_Beam_RC& operator=(const CKT_Beam_RC& other);
+
+    // ---- story shear (CKT_Beam_ushear.cpp) ----------------------------------------
+    // Probable moments of both ends from the drawn span's end cores: the
+    // end met first along push positive (bottom bars in tension), the other
+    // negative times "beam.T_factor". Without drawn span or bars throws the
+    // beam's who_am_I followed by "無繪圖梁" or "無配筋資料", unless the
+    // settings allow empty members (then nothing is computed).
+    void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) override;
+    // The section's b and h and the record of the beam's left (0) or right
+    // (1) end along u; rec untouched for another end or without a record.
+    void UShear_get_1_end(long end, CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double& b, double& h,
+                          CVORN_UShear_BEnd*& rec);
+    // The beam's two lines of end values in the settings' report file.
+    void UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) override;
 
     // Top, bottom, left, right.
     double* get_cover_TBLR() { return md_Cover_TBLR; }

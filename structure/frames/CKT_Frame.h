@@ -257,6 +257,24 @@ public:
     CVORN_Check_BCShear_Column* BCShear_create_data(CKT_Column* column);
     CVORN_Check_BCShear_Column* BCShear_get_data(CKT_Column* column);
     void BCShear_free_data();
+    // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
+    // 1 when the settings' floor range holds a column and a girder, or a
+    // story whose beams rest on two or more distinct columns.
+    int UShear_is_valid(CVORN_Ctl_UShear& ctl);
+    // The pass over the range: joints rebuilt, records made, forces read,
+    // beams' probable moments distributed to the column ends; the lowest
+    // story's hinged columns take their plastic moments. Failures are thrown
+    // as texts; the records stay until UShear_free_data.
+    void UShear_calculate(CVORN_Ctl_UShear& ctl);
+    // shears[0 .. last - first] = each story's shear of the range (kgf; 0
+    // before a completed pass).
+    void UShear_inq_shears(CVORN_Ctl_UShear& ctl, std::vector<double>& shears);
+    // The joints of every story and the records with the columns' sizes and
+    // EI/L, without forces or distribution.
+    void calculate_EI_L();
+    // The frame's section of the report file (nothing before a completed
+    // pass).
+    void UShear_output(CVORN_Ctl_UShear& ctl);
 
     // ---- drawings -------------------------------------------------------------
     // The best beam-name rank over the floor frames whose story's field id
@@ -409,6 +427,9 @@ private:
     double md_UShear_Sign = 1.0;
     double md_UShear_Angle = 0.0;
     // The working records: a copied frame starts without any.
+    void UShear_build_joints(CKT_FloorFrame* floor_frame);
+    void UShear_make_records(const std::vector<CKT_FloorFrame*>& floor_frames, const MKT_Vector3d& push,
+                             const MKT_Vector3d& across);
     struct UShear_Records {
         UShear_Records() = default;
         UShear_Records(const UShear_Records&) {}

@@ -157,6 +157,19 @@ public:
     // looked up (get; null when none); CKT_Frame_ushear.cpp.
     CVORN_UShear_Column* UShear_init_data(CKT_Frame* frame);
     CVORN_UShear_Column* UShear_get_data(CKT_Frame* frame);
+    // Axial forces and in-plane moments (M2 cos θ + M3 sin θ, θ the column's
+    // rotation to the push) of the basic loads at the first and last
+    // station, from the push axis's force file; once per pass. A column with
+    // one station fills both ends from it.
+    void UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double degree,
+                            CVORN_Ctl_UShear& ctl) override;
+    // The column's shear in the story part (top |M| / net length, plus the
+    // bottom's, which a base column shared by frames adds only in the first
+    // story part of its base lists); the bottom and the top end's own
+    // shears. 0 without a record.
+    double UShear_inq_vp(CKT_Frame* frame, CKT_FloorFrame* part);
+    double UShear_inq_vp_IEnd(CKT_Frame* frame);
+    double UShear_inq_vp_JEnd(CKT_Frame* frame);
 
     // ---- joint shear -------------------------------------------------------------------
     // The column's joint-shear record in the frame, made or cleared (init)

@@ -23,12 +23,28 @@
 #include "CKT_Column.h"
 
 class CKT_Frame;
+class CKT_DrawColumns;
+class CKT_Column_RC;
+class CVORN_UShear_CEnd;
+class MKT_Vector2d;
 class CKT_String;
 class CVORN_Ctl_Material_Volume;
 
 // Set by the plane-drawing work to each frame in turn (null otherwise): the
 // rebar texts are then laid in that frame's plane.
 extern CKT_Frame* p_Global_Frame_CKT_Column_RC;
+
+// The story-shear capacity of one column end: the ray from the end's
+// gravity point S = (|M|, -P) along its seismic (|M|, -P) (the moment axis
+// when the end carries no seismic force, with a warning) shot at the P-M
+// curve; the moment at the hit and the multiplier (stored as the end's
+// md_Factor). 0 when the ray misses. detail: the plot records and the
+// worked text appended to text.
+int UShear_shoot_PM_curve(CVORN_Ctl_UShear& ctl, CKT_Column_RC& column, const std::vector<MKT_Vector2d>& curve,
+                          CVORN_UShear_CEnd& end, double& moment, double& factor, const CString* detail,
+                          CString& text);
+// One curve point as "%10.2lf  %10.2lf" in t-m and t.
+CString format_PM_point(const MKT_Vector2d& point);
 
 class CKT_Column_RC : public CKT_Column {
     DECLARE_SERIAL(CKT_Column_RC)
@@ -130,6 +146,27 @@ public:
     // "goFrame" (CKT_Column::go_frame); anything else to the line member.
     long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
 
+    // ---- story shear (CKT_Column_RC_ushear.cpp) -----------------------------------
+    // The end moments the column develops in the push: by the settings'
+    // base-floor method, 0 the drawn section's P-M curve, 1 the largest
+    // design moment; times the settings' factor. bottom and top receive
+    // them when given; detail names the worked details and plot of the
+    // bottom end. Throws "%s: error, non rectangle or circle section",
+    // "柱配筋圖中,查無資料=%s", "無配筋資料,無法計算塑性彎矩, %s" (the last two
+    // unless the settings allow empty members) and "計算塑性彎矩失敗,%s".
+    void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2, CVORN_Ctl_UShear& ctl,
+                          double* bottom, double* top, CString* detail) override;
+    void UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2,
+                                        CVORN_Ctl_UShear& ctl, double* bottom, double* top, CString* detail);
+    void UShear_calculate_by_2_Design(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2,
+                                      CVORN_Ctl_UShear& ctl, double* bottom, double* top, CString* detail);
+    // The report's row pair of the beams beside the column's top joint, and
+    // the row pair of the column's end moments and shear (total: the story
+    // part's shear after its last column).
+    void UShear_output_LBeam_RBeam(CKT_Beam* left, CKT_Beam* right, CKT_Frame* frame, MKT_Vector3d& dir1,
+                                   MKT_Vector3d& dir2, CVORN_Ctl_UShear& ctl) override;
+    void UShear_output2(CKT_Frame* frame, CVORN_Ctl_UShear& ctl, double* total) override;
+
     void Serialize(CArchive& ar) override;
 
     // ---- capacity surface from the column drawing ----
@@ -180,6 +217,9 @@ public:
     int output_report(CString& text);
 
 private:
+    // The section shape and the drawing's bars: 1 ready, 0 (drawing null or
+    // not ready) when the settings allow empty members; else throws.
+    int UShear_drawing_ready(CVORN_Ctl_UShear& ctl, CKT_DrawColumns*& drawing);
     CKT_SectionRebar_Column* section_at(double location);
     // Whether the file written or read keeps the last design, and that block.
     static bool keeps_design(const CArchive& ar);

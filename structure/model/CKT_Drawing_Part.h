@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "MKT_Vector2d.h"
 #include "afx_types.h"
 
 class CArchive;
@@ -27,6 +28,7 @@ class CRecord;
 class CVORN_Capacity_Table;
 class CVORN_MemberRebar_BeamRC;
 class CVORN_XAR;
+
 class MKT_Vector3d;
 
 class CKT_Drawing_Part {
@@ -161,6 +163,43 @@ public:
     virtual long column_rules_rectangle_WH(CKT_Building& building) {
         (void)building;
         return 0;
+    }
+
+    // ---- story shear: drawn spans and column drawings ----
+    // The beam's drawn span as the building's beam controller finds it
+    // (search_DrawSpan(beam, list): the span drawing the beam itself, else
+    // the first span of the list), or none; whether a span's or a column
+    // drawing's bars are ready (is_ready_rebar).
+    virtual CKT_DrawSpan* search_DrawSpan(CKT_Beam_RC& beam) {
+        (void)beam;
+        return nullptr;
+    }
+    virtual int DrawSpan_is_ready_rebar(CKT_DrawSpan& span) {
+        (void)span;
+        return 0;
+    }
+    virtual int DrawColumns_ready_bars(CKT_DrawColumns& drawing) {
+        (void)drawing;
+        return 0;
+    }
+    // The drawing's P-M curve (cal_PM_curve of the drawing: curve 0 the
+    // nominal one, fc', fy, the column clear cover, the angle of the push to the section's
+    // first axis in radians, the point count), as (moment kgf-cm, axial
+    // force kgf, compression positive) points.
+    virtual void DrawColumns_PM_curve(CKT_DrawColumns& drawing, int mode, double fc, double fy, double cover,
+                                      double angle, long points, std::vector<MKT_Vector2d>& curve) {
+        (void)drawing, (void)mode, (void)fc, (void)fy, (void)cover, (void)angle, (void)points;
+        curve.clear();
+    }
+    // The drawing's dimensions joined by sep ("60x80") and its bar area
+    // (the second value of inq_rebars_area, cm2).
+    virtual CString DrawColumns_dimension(CKT_DrawColumns& drawing, const char* sep) {
+        (void)drawing, (void)sep;
+        return CString();
+    }
+    virtual double DrawColumns_rebars_area(CKT_DrawColumns& drawing) {
+        (void)drawing;
+        return 0.0;
     }
 
     // The registered drawing part; set() is for the registrar.

@@ -547,16 +547,12 @@ void CKT_FloorFrame::UShear_inq_shears_IEnd(std::vector<CKT_Column*>& columns, s
     }
 }
 
-// The columns answer their plastic shears once the story-shear check keeps
-// its results on them; until then there is none to sum.
-double CKT_FloorFrame::inq_column_vp(CKT_Column*, CKT_Frame*) {
-    CVORN_Error::report("CKT_FloorFrame::inq_column_vp", __LINE__, "NGS: column plastic shear not built");
-    return 0.0;
+double CKT_FloorFrame::inq_column_vp(CKT_Column* column, CKT_Frame* frame) {
+    return column ? column->UShear_inq_vp(frame, this) : 0.0;
 }
 
-double CKT_FloorFrame::inq_column_vp_IEnd(CKT_Column*, CKT_Frame*) {
-    CVORN_Error::report("CKT_FloorFrame::inq_column_vp_IEnd", __LINE__, "NGS: column plastic shear not built");
-    return 0.0;
+double CKT_FloorFrame::inq_column_vp_IEnd(CKT_Column* column, CKT_Frame* frame) {
+    return column ? column->UShear_inq_vp_IEnd(frame) : 0.0;
 }
 
 // ---- beam drawings -------------------------------------------------------------------

@@ -1,25 +1,132 @@
-// The story-shear run of one push direction over the chosen frames. Its
-// calculation is not part of this build yet: the command can be created by
-// its class name like the others and answers that it is not available, and
-// the menus grey it.
+// The story-shear run of one push direction over the chosen frames. Headless
+// (talm and scripts) it takes its choices as keys:
+//   direction=+X|+Y|-X|-Y (or 0..3; default the profile's),
+//   frames=all|<name>,<name>... (default all candidates),
+//   details=C3,C5 (columns whose capacity is written out in detail);
+// writes US_X_0.txt (US_Y_90, US_X_180, US_Y_270) in the model folder and
+// prints its path. A refusal (no frames, an unknown frame or direction, an
+// unwritable report, a run that refused its settings) fails the command.
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
 #include "CCmd3.h"
-#include "CCmd3_Not_Available.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
+#include "CStdioFile.h"
+#include "CVORN_Ctl_UShear.h"
+#include "KTUI_profile.h"
+#include "string_helpers.h"
+
+namespace {
+
+const char* const kSuffix[4] = {"_X_0", "_Y_90", "_X_180", "_Y_270"};
+const double kAngle[4] = {0.0, 90.0, 180.0, 270.0};
+const char* const kNames[4] = {"+X", "+Y", "-X", "-Y"};
+
+}  // namespace
 
 class CCmd3_UShear_Calculate : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_UShear_Calculate)
 public:
-    long DoCmd() override {
-        CKTUI_Manager::get()->report_error("NG: CCmd3_UShear_Calculate: not available in this build");
-        return KTUI_CMD_NOTHING;
+    CCmd3_UShear_Calculate() {
+        ml_PushOver_ID = std::atol(ini_read("CCmd3_UShear_Calculate", "ml_PushOver_ID").GetString());
+        if (ml_PushOver_ID < 0) ml_PushOver_ID = 0;
+        if (ml_PushOver_ID > 3) ml_PushOver_ID = 3;
     }
-    long DoCmd_by_args(char*) override { return DoCmd(); }
+    long DoCmd() override { return DoCmd_by_args(nullptr); }
+    long DoCmd_by_args(char* args) override;
+
+private:
+    long refuse(const CString& why) {
+        CKTUI_Manager::get()->report_error("NG: UShearCal: " + why);
+        return KTUI_CMD_FAILED;
+    }
+    // The frames of the push that have a story part on a story of the
+    // settings' range.
+    void candidates(CKT_Building& building, std::vector<CKT_Frame*>& out);
+
+    long ml_PushOver_ID = 0;
 };
 
 IMPLEMENT_DYNCREATE(CCmd3_UShear_Calculate, CCmd3)
 
-namespace {
-struct not_built_mark {
-    not_built_mark() { CCmd3_Not_Available::mark_not_built("CCmd3_UShear_Calculate"); }
-} g_mark;
-}  // namespace
+void CCmd3_UShear_Calculate::candidates(CKT_Building& building, std::vector<CKT_Frame*>& out) {
+    out.clear();
+    std::vector<CKT_Frame*> frames;
+    building.UShear_inq_frames(kAngle[ml_PushOver_ID], frames);
+    const long last = building.UShear_get_ctl()->ml_Floor_End;
+    for (CKT_Frame* frame : frames) {
+        CKT_FloorFrame* first =
+            frame->get_FloorFrames().get_list().empty() ? nullptr : frame->get_FloorFrames().get_list().front();
+        CKT_Floor* story = first ? first->get_mpFloor() : nullptr;
+        if (story && story->get_fieldid() <= last) out.push_back(frame);
+    }
+}
+
+long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
+    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    if (!building || !building->UShear_get_ctl()) return refuse("no building");
+    if (building->get_Frames().get_list().empty()) return refuse("尚無構架資料,故無法繪圖");
+    std::map<CString, CString> table;
+    string_2_table(args ? args : "", table, "=", ";");
+    CString frames_key = "all", details_key;
+    for (const auto& [key, value] : table) {
+        if (key == "direction") {
+            long id = -1;
+            for (long k = 0; k < 4; ++k)
+                if (value.CompareNoCase(kNames[k]) == 0 || value == CString(std::to_string(k).c_str())) id = k;
+            if (id < 0) return refuse("direction=" + value + ": +X, +Y, -X or -Y");
+            ml_PushOver_ID = id;
+        } else if (key == "frames") {
+            frames_key = value;
+        } else if (key == "details") {
+            details_key = value;
+        } else {
+            return refuse("unknown key \"" + key + "\" (direction, frames, details)");
+        }
+    }
+    std::vector<CKT_Frame*> all, chosen;
+    candidates(*building, all);
+    if (frames_key.IsEmpty() || frames_key.CompareNoCase("all") == 0) {
+        chosen = all;
+    } else {
+        std::vector<CString> names;
+        string_2_tokens(frames_key, names, ", \t");
+        for (const CString& name : names) {
+            CKT_Frame* found = nullptr;
+            for (CKT_Frame* frame : all)
+                if (frame->get_name() == name) found = frame;
+            if (!found) return refuse("frames=" + name + ": no such frame in this push");
+            chosen.push_back(found);
+        }
+    }
+    if (chosen.empty()) return refuse("無指定構架");
+    std::vector<CString> details;
+    string_2_tokens(details_key, details, ", \t");
+
+    CKT_Database_Channel* channel = building->get_database_channel();
+    CString folder = channel ? channel->get_filepath() : CString();
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
+        folder += "/";
+    CString path = folder + "US" + kSuffix[ml_PushOver_ID] + ".txt";
+    CStdioFile file;
+    CString error;
+    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
+        CString why;
+        why.Format("error:fail to open file, %s", path.GetString());
+        return refuse(why);
+    }
+    // UTF-8, as the program's other reports.
+    file.SetEncoding(vorn::Encoding::utf8);
+    const int ran = building->UShear_calculate(ml_PushOver_ID, chosen, details, file);
+    file.Close();
+    if (!ran) return refuse("the run refused its settings");
+    CKTUI_Manager::get()->KTUI_output_strings(path.GetString(), "\n");
+    return KTUI_CMD_FINISHED;
+}

@@ -4,6 +4,7 @@
 // only this part and those above it use.
 #include <utility>
 
+#include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawColumns.h"
@@ -103,6 +104,33 @@ public:
     }
     void DrawColumns_rebar_MS(CKT_DrawColumns& drawing, std::vector<long>& main, std::vector<long>& ties) override {
         drawing.get_rebar_MS(main, ties);
+    }
+    // ---- story shear: drawn spans and column drawings ----
+    CKT_DrawSpan* search_DrawSpan(CKT_Beam_RC& beam) override {
+        auto* building = static_cast<CKT_Building*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+        if (!control) return nullptr;
+        std::vector<CKT_DrawSpan*> spans;
+        CKT_DrawSpan* span = control->search_DrawSpan(&beam, spans);
+        if (!span && !spans.empty()) span = spans.front();
+        return span;
+    }
+    int DrawSpan_is_ready_rebar(CKT_DrawSpan& span) override { return span.is_ready_rebar(1); }
+    int DrawColumns_ready_bars(CKT_DrawColumns& drawing) override { return drawing.is_ready_rebar(1); }
+    void DrawColumns_PM_curve(CKT_DrawColumns& drawing, int mode, double fc, double fy, double cover, double angle,
+                              long points, std::vector<MKT_Vector2d>& curve) override {
+        curve.clear();
+        drawing.cal_PM_curve(mode, fc, fy, cover, angle, points, &curve, nullptr);
+    }
+    CString DrawColumns_dimension(CKT_DrawColumns& drawing, const char* sep) override {
+        CString out;
+        drawing.get_dimension(sep, out);
+        return out;
+    }
+    double DrawColumns_rebars_area(CKT_DrawColumns& drawing) override {
+        double required = 0.0, provided = 0.0;
+        drawing.inq_rebars_area(required, provided);
+        return provided;
     }
     void write_DrawColumns_ptr(CVORN_XAR& xar, CArchive& ar, CKT_DrawColumns* drawing) override {
         xar.write_ptr(ar, drawing);

@@ -80,9 +80,10 @@ TEST(UShearCommandModule, RegistersTheThreeCommandsInOrder) {
         EXPECT_EQ(info->mo_Module, "CKTUI_Member_UShear_Cmd");
         EXPECT_EQ(info->ml_Index, index++);
     }
-    // The run is not in this build: it says so and does nothing.
-    EXPECT_EQ(ui->call_UIM_CMD("UShearCal direction=+X;"), KTUI_CMD_NOTHING);
-    EXPECT_TRUE(contains(ui->last_error().str(), "not available in this build"));
+    // The run needs a building.
+    ui->set_database(nullptr);
+    EXPECT_EQ(ui->call_UIM_CMD("UShearCal direction=+X;"), KTUI_CMD_FAILED);
+    EXPECT_TRUE(contains(ui->last_error().str(), "NG: UShearCal: no building")) << ui->last_error().str();
 }
 
 TEST(UShearSetting, KeysTakeLoadsByNameAndApply) {

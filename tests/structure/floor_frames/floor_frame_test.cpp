@@ -577,7 +577,7 @@ TEST(FloorFrameShear, AnglesOfTheFrameToTheRun) {
     }
 }
 
-TEST(FloorFrameShear, ColumnsWithoutStoryShearResultsAreReported) {
+TEST(FloorFrameShear, ColumnsWithoutStoryShearRecordsGiveZero) {
     frame_model m;
     auto* c1 = m.member<CKT_Column_RC>(*m.upper, "C1", 0, 400, 0, 700);
     m.frame->add_record(c1);
@@ -587,7 +587,12 @@ TEST(FloorFrameShear, ColumnsWithoutStoryShearResultsAreReported) {
     ff->get_joints().push_back(joint);
     CVORN_Error::Capture capture;
     EXPECT_EQ(ff->UShear_inq_shear(), 0.0);
-    EXPECT_EQ(capture.count(), 1u);
+    std::vector<CKT_Column*> columns;
+    std::vector<double> shears;
+    ff->UShear_inq_shears_IEnd(columns, shears);
+    ASSERT_EQ(shears.size(), 1u);
+    EXPECT_EQ(shears[0], 0.0);
+    EXPECT_EQ(capture.count(), 0u);
 }
 
 // ---- beam drawings and nesting ---------------------------------------------------------

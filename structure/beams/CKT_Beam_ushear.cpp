@@ -1,0 +1,165 @@
+// The beam's part of the story-shear check: the moments of the basic loads
+// at the column faces (read from the analysis results and interpolated
+// between stations), the probable moments of the two ends from the bars of
+// the beam's drawn span, and the beam's two report lines. Moments in
+// kgf-cm, areas in cm2, lengths in cm.
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Column.h"
+#include "CKT_Drawing_Part.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Frame_Section.h"
+#include "CKT_Material.h"
+#include "CTMP_BeamEndSample.h"
+#include "CVORN_Ctl_UShear.h"
+#include "CVORN_Force.h"
+#include "CVORN_MemberRebar_BeamRC.h"
+#include "CVORN_UShear_Beam.h"
+#include "UShear_report_writer.h"
+#include "beam_rc_design.h"
+
+namespace {
+
+CString with_name(CKT_Member_Line& member, const char* what) { return member.who_am_I() + what; }
+
+// The probable moment of one end core: bottom bars in tension (bottom
+// true) or top bars in tension, with the end's areas and depth written to
+// the record.
+double core_moment(CKT_Beam_Section_Rebar_Core& core, bool bottom, double b, double h, double cover_top,
+                   double cover_bottom, CKT_Material& material, double psi, double alpha, CVORN_UShear_BEnd& end) {
+    double top = 0.0, bot = 0.0, ct = 0.0, cb = 0.0;
+    core.cal_area(top, bot);
+    core.cal_rebar_center(h, cover_top, cover_bottom, ct, cb);
+    end.md_Ast = top;
+    end.md_Asb = bot;
+    const double c = bottom ? cb : ct;
+    end.md_D = h - c;
+    const double fc = material.get_fc();
+    return cal_rectangle_section_moment(psi, alpha, fc, material.get_fy(), material.get_Es(), material.get_ecu(),
+                                        beam_RC_cal_beta1(fc), b, h - c, c, bottom ? top : bot, bottom ? bot : top);
+}
+
+}  // namespace
+
+void CKT_Beam::UShear_read_forces(CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3d&, double, CVORN_Ctl_UShear& ctl) {
+    CVORN_UShear_Beam* record = UShear_get_data(frame);
+    if (!record || record->mb_Forces_Read) return;
+    std::vector<double>& stations = *get_Loc_array();
+    if (stations.empty() || get_basic_forces().empty()) {
+        record->mb_Forces_Read = 1;
+        return;
+    }
+    double wi_up = 0.0, wj_up = 0.0, wi_down = 0.0, wj_down = 0.0;
+    get_col_width_IJ(&wi_up, &wj_up, &wi_down, &wj_down);
+    const double wi = std::max(wi_up, wi_down), wj = std::max(wj_up, wj_down);
+    const double length = inq_c2c_length();
+
+    CTMP_BeamEndSample face_i, face_j;
+    face_i.md_Width_Support = wi;
+    face_i.md_Loc_Sample = 0.5 * wi;
+    face_j.md_Width_Support = wj;
+    face_j.md_Loc_Sample = length - 0.5 * wj;
+    face_i.locate(stations);
+    face_j.locate(stations);
+    if (face_j.ml_Station_Lo < face_i.ml_Station_Lo || face_j.ml_Station_Hi < face_i.ml_Station_Hi)
+        throw CString("梁IJ端內插範圍衝突");
+
+    long loads[4];
+    ctl.get_loads_nth(loads[0], loads[1], loads[2], loads[3]);
+    const long file = ctl.get_seismic_load().ml_File;
+    double CVORN_UShear_BEnd::*const slots[4] = {&CVORN_UShear_BEnd::md_M_Dead, &CVORN_UShear_BEnd::md_M_Live,
+                                                 &CVORN_UShear_BEnd::md_M_Live2, &CVORN_UShear_BEnd::md_M_Seismic};
+    auto moment = [&](long load, long station) {
+        const CVORN_Force* force = get_basic_force(file, load, station);
+        return force ? force->md_M3 : 0.0;
+    };
+    for (long k = 0; k < 4; ++k) {
+        const long load = loads[k];
+        if (load < 0) continue;
+        // The first slot naming the load takes it.
+        long slot = 0;
+        while (slot < 4 && loads[slot] != load) ++slot;
+        for (CTMP_BeamEndSample* face : {&face_i, &face_j}) {
+            face->mo_End_Lo.*slots[slot] = moment(load, face->ml_Station_Lo);
+            face->mo_End_Hi.*slots[slot] = moment(load, face->ml_Station_Hi);
+        }
+    }
+    face_i.interpolate(record->mo_End_I);
+    face_j.interpolate(record->mo_End_J);
+    record->mb_Forces_Read = 1;
+}
+
+void CKT_Beam_RC::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) {
+    CVORN_UShear_Beam* record = UShear_get_data(frame);
+    if (!record) return;
+    CKT_Drawing_Part& part = CKT_Drawing_Part::get();
+    CKT_DrawSpan* span = part.search_DrawSpan(*this);
+    if (!span) {
+        if (!ctl.mb_Allowed_Member_With_Empty_RebarData) throw with_name(*this, "無繪圖梁");
+        return;
+    }
+    if (!part.DrawSpan_is_ready_rebar(*span)) {
+        if (!ctl.mb_Allowed_Member_With_Empty_RebarData) throw with_name(*this, "無配筋資料");
+        return;
+    }
+    CKT_Frame_Section* section = get_pFrame_Section();
+    CKT_Material* material = section ? section->get_pMaterial() : nullptr;
+    if (!section || !material) throw with_name(*this, "無斷面資料");
+    const double b = section->get_Width(), h = section->get_Depth();
+
+    // P: the end met first along the push; it takes the left core when the
+    // push runs along the frame.
+    const bool against_push = is_reverse(push) != 0;
+    const bool push_along_u = (is_reverse(push) != 0) == (is_reverse(u) != 0);
+    CVORN_UShear_BEnd& p = against_push ? record->mo_End_J : record->mo_End_I;
+    CVORN_UShear_BEnd& n = against_push ? record->mo_End_I : record->mo_End_J;
+    CVORN_MemberRebar_BeamRC& drawn = part.DrawSpan_rebar(*span);
+    CKT_Beam_Section_Rebar_Core& core_p = drawn.mo_Core[push_along_u ? 0 : 2];
+    CKT_Beam_Section_Rebar_Core& core_n = drawn.mo_Core[push_along_u ? 2 : 0];
+    const double psi = ctl.md_Beam_Fai, alpha = ctl.md_Beam_Fy_Factor;
+    p.md_Mp = core_moment(core_p, true, b, h, md_Cover_TBLR[0], md_Cover_TBLR[1], *material, psi, alpha, p);
+    n.md_Mp = -core_moment(core_n, false, b, h, md_Cover_TBLR[0], md_Cover_TBLR[1], *material, psi, alpha, n) *
+              ctl.md_Beam_T_Factor;
+}
+
+void CKT_Beam_RC::UShear_get_1_end(long end, CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3d& u, double& b, double& h,
+                                   CVORN_UShear_BEnd*& rec) {
+    if (CKT_Frame_Section* section = get_pFrame_Section()) {
+        b = section->get_Width();
+        h = section->get_Depth();
+    }
+    CVORN_UShear_Beam* record = UShear_get_data(frame);
+    if (!record || (end != 0 && end != 1)) return;
+    const bool against = is_reverse(u) != 0;
+    const bool j_end = end == 0 ? against : !against;
+    rec = j_end ? &record->mo_End_J : &record->mo_End_I;
+}
+
+void CKT_Beam_RC::UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) {
+    CVORN_UShear_Beam* record = UShear_get_data(frame);
+    if (!record || !ctl.mp_File) return;
+    double b = 0.0, h = 0.0;
+    CVORN_UShear_BEnd *left = nullptr, *right = nullptr;
+    UShear_get_1_end(0, frame, push, u, b, h, left);
+    UShear_get_1_end(1, frame, push, u, b, h, right);
+    if (!left || !right) return;
+    CKT_Column *column_l = nullptr, *column_r = nullptr;
+    get_ends_LR(column_l, column_r);
+    auto* story = dynamic_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    CString name = get_Group_Name().IsEmpty() ? CString() : get_Group_Name();
+    name += "," + get_name();
+    CString line;
+    line.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10s", story ? story->get_name().GetString() : "",
+                name.GetString(), column_l ? column_l->get_name().GetString() : "",
+                column_r ? column_r->get_name().GetString() : "", b, h, left->md_D, left->md_Ast, left->md_Asb,
+                ctl.convert_M(left->md_Mp).GetString());
+    UShear_write_string(ctl.mp_File, 0, line);
+    line.Format("    %5.1lf %6.2lf %6.2lf %10s", right->md_D, right->md_Ast, right->md_Asb,
+                ctl.convert_M(right->md_Mp).GetString());
+    UShear_write_string(ctl.mp_File, 0, line);
+}
