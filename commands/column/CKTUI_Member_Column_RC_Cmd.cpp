@@ -32,6 +32,8 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
     // "Design_ColumnRC".
     KTUI_register_menu_entry("全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle");
     KTUI_register_menu_entry("單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle", "Design_ColumnRC");
+    // The shear check of the drawn columns is started by class name too.
+    KTUI_register_menu_entry("柱圖剪力筋核算", "CCmd3_DrawColumns_Check");
     return 1;
 }
 

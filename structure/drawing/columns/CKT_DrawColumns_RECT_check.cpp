@@ -92,7 +92,8 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     shear_cal_15_3(in, a3[0], a4[0], a3[1], a4[1]);
 
     long number = 0;
-    if (CRecord* sheet = get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))) number = sheet->get_fieldid() + 1;
+    if (auto* sheet = static_cast<CKT_DrawSheet_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))))
+        number = sheet->inq_number();
     const CString where = name_location(*this, "%s %s");
     const CString size = get_dimension();
     detail.AppendFormat("\n\n[矩柱剪力筋核算細節]: 圖號 %ld, %s, %s\n", number, where.GetString(), size.GetString());

@@ -68,6 +68,11 @@ void CKT_DrawSheet_Column::export_2_ACAD_contents(CDxfOut& out, MKT_Vector3d ori
         if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child)) table->create_ACAD_entities(out, nullptr, flag, &m);
 }
 
+long CKT_DrawSheet_Column::inq_number() const {
+    const CKT_DrawCtl* control = get_DrawCtl();
+    return control ? control->get_sheet_index(this) + 1 : 0;
+}
+
 long CKT_DrawSheet_Column::check_shear(std::vector<CKT_DrawColumns*>& passed, std::vector<CKT_DrawColumns*>& failed,
                                        CString& text1, CString& text2) {
     long added = 0;

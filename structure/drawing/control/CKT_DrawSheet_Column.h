@@ -39,6 +39,10 @@ public:
     long check_shear(std::vector<CKT_DrawColumns*>& passed, std::vector<CKT_DrawColumns*>& failed, CString& text1,
                      CString& text2);
 
+    // The sheet's place among its controller's sheets, from 1 (the number
+    // the shear check gives it); 0 when it is not on a controller.
+    long inq_number() const;
+
     // The number of tables on the sheet.
     long get_DrawList_count() const { return static_cast<long>(get_drawings().size()); }
 };

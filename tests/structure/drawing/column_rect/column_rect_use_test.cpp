@@ -287,8 +287,7 @@ TEST(ColumnRectShear, ReportAndOneRuleForBothTexts) {
     CString summary, detail;
     EXPECT_EQ(d.check_shear(summary, detail), 0);
     // The drawing number: the sheet's place in the controller, from 1.
-    const std::string head = "[矩柱剪力筋核算細節]: 圖號 " + std::to_string(m.sheet->get_fieldid() + 1) +
-                             ", 1F C1, RECT 60x60\n" + std::string(70, '=') + "\n已知條件:\n";
+    const std::string head = "[矩柱剪力筋核算細節]: 圖號 1, 1F C1, RECT 60x60\n" + std::string(70, '=') + "\n已知條件:\n";
     EXPECT_NE(detail.str().find(head), std::string::npos) << head << "|" << detail.str();
     EXPECT_NE(detail.str().find("求 Ag = b x h = 60 x 60 = 3600\n"), std::string::npos);
     EXPECT_NE(detail.str().find("      = (60 - 4.00x2) x (60-4.00x2)= 2704.00000\n"), std::string::npos);

@@ -1,0 +1,156 @@
+// "CCmd3_DrawColumns_Check" run by talm on the designed demo with its column
+// sheets: the report "tmp-Check-Column-Shear.txt" in the model folder holds
+// the head with the counts, the failure table, the notes, and per sheet the
+// summary and the details of every drawing; the run prints its path. An
+// unknown sheet, nothing chosen, a write that fails and a model without
+// column sheets fail the run and keep what was there.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+vorn_test::ProcessRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir,
+                           rlim_t file_size_limit = 0) {
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vorn_test::run_process(std::move(argv), dir, file_size_limit);
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+constexpr const char* kReport = "tmp-Check-Column-Shear.txt";
+
+// The demo designed once, with its column sheets, saved as a model file
+// that each test opens from a folder of its own.
+class DrawColumnsCheck : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<vorn_test::TempDir>();
+        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", s_dir->file("demo.e2k"));
+        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", s_dir->file("demo.s3d"));
+        s_made = talm({"--run", "Import_ETABS_Text path=" + s_dir->file("demo.e2k") + ";",
+                       "--run", "Open_QUBEX_Model path=" + s_dir->file("demo.s3d") + ";",
+                       "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
+                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;",
+                       "--save", s_dir->file("designed.TALM")},
+                      *s_dir);
+    }
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(s_made.status, 0) << s_made.out << s_made.err;
+        std::filesystem::copy_file(s_dir->file("designed.TALM"), dir.file("designed.TALM"));
+    }
+    vorn_test::ProcessRun check(const std::string& args, rlim_t file_size_limit = 0) {
+        return talm({dir.file("designed.TALM"), "--run", "CCmd3_DrawColumns_Check " + args}, dir, file_size_limit);
+    }
+
+    static std::unique_ptr<vorn_test::TempDir> s_dir;
+    static vorn_test::ProcessRun s_made;
+    vorn_test::TempDir dir;
+};
+
+std::unique_ptr<vorn_test::TempDir> DrawColumnsCheck::s_dir;
+vorn_test::ProcessRun DrawColumnsCheck::s_made;
+
+}  // namespace
+
+TEST_F(DrawColumnsCheck, TheReportOfAllSheets) {
+    auto r = check("sheets=all;");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find(std::string("Column shear check: ") + dir.file(kReport)), std::string::npos) << r.out;
+    const std::string text = read(dir.file(kReport));
+    ASSERT_EQ(text.rfind("checking results: OK = ", 0), 0u) << text.substr(0, 300);
+    long ok = -1, ng = -1;
+    ASSERT_EQ(std::sscanf(text.c_str(), "checking results: OK = %ld\n                  NG = %ld", &ok, &ng), 2);
+    // Every drawing of the demo is checked once, and the counts say how
+    // each came out.
+    const size_t drawings = count(text, "[矩柱剪力筋核算細節]: 圖號 1, ");
+    EXPECT_EQ(drawings, 48u);
+    EXPECT_EQ(static_cast<size_t>(ok + ng), drawings);
+    EXPECT_EQ(count(text, "  //Y  "), drawings);
+    EXPECT_EQ(count(text, "  //X  "), drawings);
+    // The failure table numbers the failed drawings from 1, each with its
+    // sheet; its rows match the NG count and the summary's verdicts.
+    if (ng > 0) {
+        EXPECT_NE(text.find(" ***\n\n  NO 圖號     樓層柱位     形狀斷面\n" + std::string(36, '-') + "\nNG 1    1 "),
+                  std::string::npos)
+            << text.substr(0, 400);
+        char last[16];
+        std::snprintf(last, sizeof last, "\nNG%2ld    1 ", ng);
+        EXPECT_NE(text.find(last), std::string::npos);
+        EXPECT_EQ(count(text, "\nNG"), static_cast<size_t>(ng));
+    } else {
+        EXPECT_NE(text.find("NG = 0 \n\n\n\nnote: \n"), std::string::npos) << text.substr(0, 400);
+    }
+    EXPECT_NE(text.find("\n\nnote: \n 1.只核算矩形柱\n 2.每一矩形柱核算項目為:\n     a. //Y 圍束區剪力筋\n"
+                        "     b. //Y 中央段剪力筋\n     c. //X 圍束區剪力筋\n     d. //X 中央段剪力筋\n"
+                        " 3.Ash/s單位= cm2/cm\n 4.計算書分為兩部份,即摘要資料與計算細節\n\n\n摘要資料:\n"
+                        "    圖紙   1                繫筋      規範      規範      程式\n"
+                        "    樓層柱位         柱斷面 方向    (15-3)    (15-4)      分析       MAX     實配 status\n" +
+                        std::string(87, '-') + "\n\n"),
+              std::string::npos);
+    // The demo's sheet under its position, into a file of another name:
+    // the same report.
+    r = check("sheets=1;file=one.txt;");
+    ASSERT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(read(dir.file("one.txt")), text);
+}
+
+TEST_F(DrawColumnsCheck, AnUnknownSheetFailsAndWritesNothing) {
+    auto r = check("sheets=1,3;");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no column sheet 3"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kReport)));
+}
+
+TEST_F(DrawColumnsCheck, NothingChosenLeavesAnEmptyReport) {
+    vorn_test::write_bytes(dir.file(kReport), "older report\n");
+    auto r = check("sheets=;");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("no sheet chosen"), std::string::npos) << r.err;
+    ASSERT_TRUE(std::filesystem::exists(dir.file(kReport)));
+    EXPECT_EQ(read(dir.file(kReport)), "");
+}
+
+TEST_F(DrawColumnsCheck, AFailedWriteKeepsTheOlderReport) {
+    vorn_test::write_bytes(dir.file(kReport), "older report\n");
+    // Any write beyond 16 kB fails, as on a full disk; the report is longer.
+    auto r = check("sheets=all;", 16 * 1024);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("NG:fail to open file, " + dir.file(kReport)), std::string::npos) << r.err;
+    EXPECT_EQ(read(dir.file(kReport)), "older report\n");
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+TEST(DrawColumnsCheckWithoutSheets, SaysSoAndFails) {
+    vorn_test::TempDir dir;
+    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), "--run",
+                                  "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                                  "CCmd3_DrawColumns_Check sheets=all;"};
+    auto r = vorn_test::run_process(std::move(argv), dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("NG: 無柱圖"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kReport)));
+}
