@@ -27,13 +27,14 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
     long index = 0;
     for (const Entry& e : entries) KTUI_register_cmd(e.name, index++, e.class_name, "", e.help);
     set_menu_name("Column_RC");
+    // The shear check of the drawn columns is started by class name; the
+    // design runs close the menu.
+    KTUI_register_menu_entry("柱圖剪力筋核算", "CCmd3_DrawColumns_Check");
     // The whole-building design and the design of picked columns have no
     // registered name; the columns' context menu starts the latter as
     // "Design_ColumnRC".
     KTUI_register_menu_entry("全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle");
     KTUI_register_menu_entry("單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle", "Design_ColumnRC");
-    // The shear check of the drawn columns is started by class name too.
-    KTUI_register_menu_entry("柱圖剪力筋核算", "CCmd3_DrawColumns_Check");
     return 1;
 }
 
