@@ -12,6 +12,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "run_process.h"
@@ -39,8 +40,9 @@ size_t count(const std::string& text, const std::string& part) {
 
 constexpr const char* kReport = "tmp-Check-Column-Shear.txt";
 
-// The demo designed once, with its column sheets, saved as a model file
-// that each test opens from a folder of its own.
+// The demo designed once, with two column sheets (frame XX-1: 16 drawings;
+// XX-2 and XX-3: 32), saved as a model file that each test opens from a
+// folder of its own.
 class DrawColumnsCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -50,7 +52,8 @@ protected:
         s_made = talm({"--run", "Import_ETABS_Text path=" + s_dir->file("demo.e2k") + ";",
                        "--run", "Open_QUBEX_Model path=" + s_dir->file("demo.s3d") + ";",
                        "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;",
+                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=XX-1;",
+                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=XX-2,XX-3;",
                        "--save", s_dir->file("designed.TALM")},
                       *s_dir);
     }
@@ -74,6 +77,21 @@ vorn_test::ProcessRun DrawColumnsCheck::s_made;
 
 }  // namespace
 
+namespace {
+
+// The rows of the failure table: each row's number and sheet.
+std::vector<std::pair<long, long>> failure_rows(const std::string& text) {
+    std::vector<std::pair<long, long>> rows;
+    const size_t table_end = text.find("\n\n\nnote: \n");
+    for (size_t at = text.find("\nNG"); at != std::string::npos && at < table_end; at = text.find("\nNG", at + 1)) {
+        long n = 0, sheet = 0;
+        if (std::sscanf(text.c_str() + at + 1, "NG%ld %ld", &n, &sheet) == 2) rows.emplace_back(n, sheet);
+    }
+    return rows;
+}
+
+}  // namespace
+
 TEST_F(DrawColumnsCheck, TheReportOfAllSheets) {
     auto r = check("sheets=all;");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
@@ -82,38 +100,56 @@ TEST_F(DrawColumnsCheck, TheReportOfAllSheets) {
     ASSERT_EQ(text.rfind("checking results: OK = ", 0), 0u) << text.substr(0, 300);
     long ok = -1, ng = -1;
     ASSERT_EQ(std::sscanf(text.c_str(), "checking results: OK = %ld\n                  NG = %ld", &ok, &ng), 2);
-    // Every drawing of the demo is checked once, and the counts say how
-    // each came out.
-    const size_t drawings = count(text, "[矩柱剪力筋核算細節]: 圖號 1, ");
-    EXPECT_EQ(drawings, 48u);
-    EXPECT_EQ(static_cast<size_t>(ok + ng), drawings);
-    EXPECT_EQ(count(text, "  //Y  "), drawings);
-    EXPECT_EQ(count(text, "  //X  "), drawings);
-    // The failure table numbers the failed drawings from 1, each with its
-    // sheet; its rows match the NG count and the summary's verdicts.
+    // Every drawing of both sheets is checked once, under its sheet's
+    // number, and the counts say how each came out.
+    EXPECT_EQ(count(text, "[矩柱剪力筋核算細節]: 圖號 1, "), 16u);
+    EXPECT_EQ(count(text, "[矩柱剪力筋核算細節]: 圖號 2, "), 32u);
+    EXPECT_EQ(ok + ng, 48);
+    EXPECT_EQ(count(text, "  //Y  "), 48u);
+    EXPECT_EQ(count(text, "  //X  "), 48u);
+    // The failure table numbers the failed drawings of both sheets together
+    // from 1; the second column is each drawing's own sheet.
+    const auto rows = failure_rows(text);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(ng));
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].first, static_cast<long>(i) + 1);
+        EXPECT_TRUE(rows[i].second == 1 || rows[i].second == 2) << rows[i].second;
+        if (i > 0) EXPECT_LE(rows[i - 1].second, rows[i].second);
+    }
     if (ng > 0) {
-        EXPECT_NE(text.find(" ***\n\n  NO 圖號     樓層柱位     形狀斷面\n" + std::string(36, '-') + "\nNG 1    1 "),
+        EXPECT_NE(text.find(" ***\n\n  NO 圖號     樓層柱位     形狀斷面\n" + std::string(36, '-') + "\nNG 1    "),
                   std::string::npos)
             << text.substr(0, 400);
-        char last[16];
-        std::snprintf(last, sizeof last, "\nNG%2ld    1 ", ng);
-        EXPECT_NE(text.find(last), std::string::npos);
-        EXPECT_EQ(count(text, "\nNG"), static_cast<size_t>(ng));
     } else {
         EXPECT_NE(text.find("NG = 0 \n\n\n\nnote: \n"), std::string::npos) << text.substr(0, 400);
     }
+    const std::string sheet_head = "                繫筋      規範      規範      程式\n"
+                                   "    樓層柱位         柱斷面 方向    (15-3)    (15-4)      分析       MAX     實配 status\n" +
+                                   std::string(87, '-') + "\n\n";
     EXPECT_NE(text.find("\n\nnote: \n 1.只核算矩形柱\n 2.每一矩形柱核算項目為:\n     a. //Y 圍束區剪力筋\n"
                         "     b. //Y 中央段剪力筋\n     c. //X 圍束區剪力筋\n     d. //X 中央段剪力筋\n"
                         " 3.Ash/s單位= cm2/cm\n 4.計算書分為兩部份,即摘要資料與計算細節\n\n\n摘要資料:\n"
-                        "    圖紙   1                繫筋      規範      規範      程式\n"
-                        "    樓層柱位         柱斷面 方向    (15-3)    (15-4)      分析       MAX     實配 status\n" +
-                        std::string(87, '-') + "\n\n"),
+                        "    圖紙   1" + sheet_head),
               std::string::npos);
-    // The demo's sheet under its position, into a file of another name:
-    // the same report.
-    r = check("sheets=1;file=one.txt;");
+    EXPECT_EQ(count(text, "    圖紙   2" + sheet_head), 1u);
+
+    // The second sheet alone, into a file of another name: its 32 drawings,
+    // numbered from 1 again, each on sheet 2.
+    r = check("sheets=2;file=two.txt;");
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_EQ(read(dir.file("one.txt")), text);
+    const std::string two = read(dir.file("two.txt"));
+    ASSERT_EQ(std::sscanf(two.c_str(), "checking results: OK = %ld\n                  NG = %ld", &ok, &ng), 2);
+    EXPECT_EQ(ok + ng, 32);
+    EXPECT_EQ(count(two, "[矩柱剪力筋核算細節]: 圖號 1, "), 0u);
+    EXPECT_EQ(count(two, "    圖紙   1"), 0u);
+    const auto rows2 = failure_rows(two);
+    ASSERT_EQ(rows2.size(), static_cast<size_t>(ng));
+    for (size_t i = 0; i < rows2.size(); ++i) {
+        EXPECT_EQ(rows2[i].first, static_cast<long>(i) + 1);
+        EXPECT_EQ(rows2[i].second, 2);
+    }
+    // The report of all sheets was left as it was.
+    EXPECT_EQ(read(dir.file(kReport)), text);
 }
 
 TEST_F(DrawColumnsCheck, AnUnknownSheetFailsAndWritesNothing) {
