@@ -89,7 +89,12 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
             return QStringList();
         };
         EXPECT_EQ(last_captions("Beam_RC", 1), QStringList({QStringLiteral("全棟梁設計")}));
-        EXPECT_EQ(last_captions("Column_RC", 2), QStringList({QStringLiteral("全棟柱設計"), QStringLiteral("單柱設計")}));
+        EXPECT_EQ(last_captions("Column_RC", 3), QStringList({QStringLiteral("柱圖剪力筋核算"), QStringLiteral("全棟柱設計"),
+                                                                 QStringLiteral("單柱設計")}));
+        // The shear check of the drawn columns is in this build.
+        for (QMenu* m : frame.module_menus())
+            for (QAction* a : m->actions())
+                if (a->text() == QStringLiteral("柱圖剪力筋核算")) EXPECT_TRUE(a->isEnabled()) << a->toolTip().toStdString();
         // The columns' context menu starts the design of picked columns by its alias.
         const CKTUI_CmdInfo* alias = CKTUI_Manager::get()->find_command("Design_ColumnRC");
         ASSERT_NE(alias, nullptr);
