@@ -53,13 +53,17 @@ long sheet_number(const CKT_DrawSheet_Column* sheet) { return sheet ? sheet->inq
 
 CCmd3_DrawColumns_Check::CCmd3_DrawColumns_Check() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
 
-int CCmd3_DrawColumns_Check::prepare() {
+void CCmd3_DrawColumns_Check::collect() {
     mo_Sheets.clear();
     if (CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr) {
         record_rules_guard guard(RUNTIME_CLASS(CKT_DrawSheet_Column), SELECT_RECORD_COLLECT, 1);
         collect_records_by_rules_with_root(control, mo_Sheets);
     }
     mo_Flags.resize(mo_Sheets.size(), 1);
+}
+
+int CCmd3_DrawColumns_Check::prepare() {
+    collect();
     if (mo_Sheets.empty()) {
         refuse("NG: 無柱圖");
         return 0;
@@ -183,6 +187,9 @@ int CCmd3_DrawColumns_Check::check() {
         return 0;
     }
 
+    // The sheets as they are now: the model may have changed while the
+    // dialog was open.
+    collect();
     std::vector<CKT_DrawColumns*> passed, failed;
     CString summary, details;
     for (size_t i = 0; i < mo_Sheets.size(); ++i) {

@@ -49,6 +49,9 @@ public:
     long ml_Id_All = -1, ml_Id_Invert = -1;
 
 private:
+    // The sheets under the column drawing controller, in order; a sheet
+    // new to the list starts checked.
+    void collect();
     // The sheets under the column drawing controller, the flags and the
     // folder: 0 when there is no sheet ("NG: 無柱圖" shown).
     int prepare();
