@@ -67,6 +67,8 @@ read -r a2 b2 < <(measure "$stories")
 awk -v a1="$a1" -v b1="$b1" -v a2="$a2" -v b2="$b2" -v st="$stories" -v nx="$nx" -v ny="$ny" 'BEGIN {
   s1 = b1 - a1; if (s1 < 0) s1 = 0
   s2 = b2 - a2; if (s2 < 0) s2 = 0
+  # the ratio apart: a ">" among the arguments of printf reads as a redirection
+  r = 0; if (s1 > 0) r = s2 / s1
   printf "take-off, %d stories of %d x %d bays: %.3f s (%d stories: %.3f s; ratio %.2f for twice the stories)\n",
-         st, nx, ny, s2, st / 2, s1, (s1 > 0 ? s2 / s1 : 0)
+         st, nx, ny, s2, st / 2, s1, r
 }'
