@@ -7,6 +7,7 @@
 #include <string>
 
 #include "CKT_Database_Channel.h"
+#include "CStdioFile.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -19,6 +20,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_UShear_Beam.h"
 #include "beam_fixtures.h"
+#include "temp_dir.h"
 
 using beam_test::give_bars;
 using beam_test::Model;
@@ -301,4 +303,21 @@ TEST(BeamStoryShear, ProbableMomentsOfTheSameCoresWithTheTBeamFactor) {
     f.beam->UShear_calculate(f.along, back, u, ctl);
     EXPECT_NEAR(record->mo_End_J.md_Mp, kMpRightBottom, 1.0);
     EXPECT_NEAR(record->mo_End_I.md_Mp, -1.1 * kMpLeftTop, 1.1);
+
+    // The two report lines: the left end (I) first, moments in tf-m.
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("us.txt");
+    CStdioFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    ctl.mp_File = &file;
+    f.beam->UShear_output(f.along, push, u, ctl);
+    ctl.mp_File = nullptr;
+    file.Close();
+    const CString at_0 = f.beam->get_endi()->get_column_down()->get_name();
+    const CString at_600 = f.beam->get_endj()->get_column_down()->get_name();
+    CString expected;
+    expected.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10.2lf\n", "2F", ",B1", at_0.GetString(),
+                    at_600.GetString(), 40.0, 60.0, kD, kAs[4], kAs[3], -1.1 * kMpLeftTop / 1e5);
+    expected.AppendFormat("    %5.1lf %6.2lf %6.2lf %10.2lf\n", kD, kAs[5], kAs[2], kMpRightBottom / 1e5);
+    EXPECT_EQ(vorn_test::read_bytes(path), expected.str());
 }
