@@ -46,6 +46,8 @@ class CKT_FloorFrame;
 class CKT_Wall;
 class CVORN_UShear_Beam;
 class CVORN_UShear_BEnd;
+class CVORN_Check_BCShear_Beam;
+class CVORN_Ctl_Check_BCShear;
 class MKT_RangeUVW;
 class MKT_ReferencePlane;
 class CKT_Group;
@@ -147,6 +149,17 @@ public:
     // stations keeps zeros. Throws "梁IJ端內插範圍衝突".
     void UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double degree,
                             CVORN_Ctl_UShear& ctl) override;
+
+    // ---- joint shear (CKT_Beam_bcshear.cpp) -----------------------------------------
+    // The beam's joint-shear record in the frame, made or cleared (init) or
+    // looked up (get; null when none).
+    CVORN_Check_BCShear_Beam* Check_BCShear_init_data(CKT_Frame* frame);
+    CVORN_Check_BCShear_Beam* Check_BCShear_get_data(CKT_Frame* frame);
+    // The larger of |M2| and |M3| of the seismic load of axis (0 X, 1 Y) at
+    // the first and last stations into the I-end and J-end records; once
+    // per pass. Throws "NG:no beam forces" without forces, and a text naming
+    // the beam without a record or for another axis.
+    void Check_BCShear_read_forces(CKT_Frame* frame, long axis, CVORN_Ctl_Check_BCShear& ctl);
 
     // ---- ends and supports (CKT_Beam_supports.cpp) ------------------------------
     // The columns below (get_ends_LR) and above (get_ends_LR_Up) the left and

@@ -55,6 +55,8 @@ class CKT_Draw;
 class CKT_Frame;
 class CVORN_Ctl_UShear;
 class CVORN_UShear_BEnd;
+class CVORN_Check_BCShear_BEnd;
+class CVORN_Ctl_Check_BCShear;
 namespace vorn::beam_design {
 struct BeamDesign;
 struct BeamDesignSummary;
@@ -89,6 +91,20 @@ public:
                           CVORN_UShear_BEnd*& rec);
     // The beam's two lines of end values in the settings' report file.
     void UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) override;
+
+    // ---- joint shear (CKT_Beam_bcshear.cpp) -------------------------------------------
+    // Probable moments of both ends, positive and without T-beam factor,
+    // once per record: the left end (along the frame's U) from the drawn
+    // span's left core, the right end from its right core; the bars in
+    // tension follow "ml_Direction_ID" (1: bottom at the left end, top at
+    // the right end). Each end's worked text goes to its record. Throws the
+    // beam's who_am_I followed by "無繪圖梁" or "無配筋資料".
+    void Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) override;
+    // As UShear_get_1_end, along the frame's U.
+    void Check_BCShear_get_1_end(long end, CKT_Frame* frame, double& b, double& h, CVORN_Check_BCShear_BEnd*& rec);
+    // The beam's two lines of end values appended to the settings' output
+    // text; " (-)" marks a beam running against the frame.
+    void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
 
     // Top, bottom, left, right.
     double* get_cover_TBLR() { return md_Cover_TBLR; }

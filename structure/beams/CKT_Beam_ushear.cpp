@@ -10,8 +10,6 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Column.h"
-#include "CKT_Drawing_Part.h"
-#include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Material.h"
@@ -21,27 +19,16 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_UShear_Beam.h"
 #include "UShear_report_writer.h"
-#include "beam_rc_design.h"
+#include "beam_end_moments.h"
 
 namespace {
 
-CString with_name(CKT_Member_Line& member, const char* what) { return member.who_am_I() + what; }
-
-// The probable moment of one end core: bottom bars in tension (bottom
-// true) or top bars in tension, with the end's areas and depth written to
-// the record.
-double core_moment(CKT_Beam_Section_Rebar_Core& core, bool bottom, double b, double h, double cover_top,
-                   double cover_bottom, CKT_Material& material, double psi, double alpha, CVORN_UShear_BEnd& end) {
-    double top = 0.0, bot = 0.0, ct = 0.0, cb = 0.0;
-    core.cal_area(top, bot);
-    core.cal_rebar_center(h, cover_top, cover_bottom, ct, cb);
-    end.md_Ast = top;
-    end.md_Asb = bot;
-    const double c = bottom ? cb : ct;
-    end.md_D = h - c;
-    const double fc = material.get_fc();
-    return cal_rectangle_section_moment(psi, alpha, fc, material.get_fy(), material.get_Es(), material.get_ecu(),
-                                        beam_RC_cal_beta1(fc), b, h - c, c, bottom ? top : bot, bottom ? bot : top);
+// The end record's bars and depth, and its probable moment.
+double set_end(CVORN_UShear_BEnd& end, const vorn::beam_ends::Core_Moment& m) {
+    end.md_Ast = m.As_Top;
+    end.md_Asb = m.As_Bot;
+    end.md_D = m.d;
+    return m.Mp;
 }
 
 }  // namespace
@@ -97,20 +84,11 @@ void CKT_Beam::UShear_read_forces(CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3d&
 void CKT_Beam_RC::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) {
     CVORN_UShear_Beam* record = UShear_get_data(frame);
     if (!record) return;
-    CKT_Drawing_Part& part = CKT_Drawing_Part::get();
-    CKT_DrawSpan* span = part.search_DrawSpan(*this);
-    if (!span) {
-        if (!ctl.mb_Allowed_Member_With_Empty_RebarData) throw with_name(*this, "無繪圖梁");
-        return;
-    }
-    if (!part.DrawSpan_is_ready_rebar(*span)) {
-        if (!ctl.mb_Allowed_Member_With_Empty_RebarData) throw with_name(*this, "無配筋資料");
-        return;
-    }
-    CKT_Frame_Section* section = get_pFrame_Section();
-    CKT_Material* material = section ? section->get_pMaterial() : nullptr;
-    if (!section || !material) throw with_name(*this, "無斷面資料");
-    const double b = section->get_Width(), h = section->get_Depth();
+    CVORN_MemberRebar_BeamRC* drawn =
+        vorn::beam_ends::drawn_rebar(*this, ctl.mb_Allowed_Member_With_Empty_RebarData != 0);
+    if (!drawn) return;
+    const vorn::beam_ends::Section section = vorn::beam_ends::section_of(*this);
+    const double b = section.b, h = section.h;
 
     // P: the end met first along the push; it takes the left core when the
     // push runs along the frame.
@@ -118,12 +96,14 @@ void CKT_Beam_RC::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vec
     const bool push_along_u = (is_reverse(push) != 0) == (is_reverse(u) != 0);
     CVORN_UShear_BEnd& p = against_push ? record->mo_End_J : record->mo_End_I;
     CVORN_UShear_BEnd& n = against_push ? record->mo_End_I : record->mo_End_J;
-    CVORN_MemberRebar_BeamRC& drawn = part.DrawSpan_rebar(*span);
-    CKT_Beam_Section_Rebar_Core& core_p = drawn.mo_Core[push_along_u ? 0 : 2];
-    CKT_Beam_Section_Rebar_Core& core_n = drawn.mo_Core[push_along_u ? 2 : 0];
+    CKT_Beam_Section_Rebar_Core& core_p = drawn->mo_Core[push_along_u ? 0 : 2];
+    CKT_Beam_Section_Rebar_Core& core_n = drawn->mo_Core[push_along_u ? 2 : 0];
     const double psi = ctl.md_Beam_Fai, alpha = ctl.md_Beam_Fy_Factor;
-    p.md_Mp = core_moment(core_p, true, b, h, md_Cover_TBLR[0], md_Cover_TBLR[1], *material, psi, alpha, p);
-    n.md_Mp = -core_moment(core_n, false, b, h, md_Cover_TBLR[0], md_Cover_TBLR[1], *material, psi, alpha, n) *
+    const double cover_top = md_Cover_TBLR[0], cover_bottom = md_Cover_TBLR[1];
+    p.md_Mp = set_end(p, vorn::beam_ends::core_moment(core_p, true, b, h, cover_top, cover_bottom, *section.material,
+                                                       psi, alpha));
+    n.md_Mp = -set_end(n, vorn::beam_ends::core_moment(core_n, false, b, h, cover_top, cover_bottom,
+                                                        *section.material, psi, alpha)) *
               ctl.md_Beam_T_Factor;
 }
 
@@ -150,16 +130,9 @@ void CKT_Beam_RC::UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector
     if (!left || !right) return;
     CKT_Column *column_l = nullptr, *column_r = nullptr;
     get_ends_LR(column_l, column_r);
-    auto* story = dynamic_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    CString name = get_Group_Name().IsEmpty() ? CString() : get_Group_Name();
-    name += "," + get_name();
-    CString line;
-    line.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10s", story ? story->get_name().GetString() : "",
-                name.GetString(), column_l ? column_l->get_name().GetString() : "",
-                column_r ? column_r->get_name().GetString() : "", b, h, left->md_D, left->md_Ast, left->md_Asb,
-                ctl.convert_M(left->md_Mp).GetString());
-    UShear_write_string(ctl.mp_File, 0, line);
-    line.Format("    %5.1lf %6.2lf %6.2lf %10s", right->md_D, right->md_Ast, right->md_Asb,
-                ctl.convert_M(right->md_Mp).GetString());
-    UShear_write_string(ctl.mp_File, 0, line);
+    auto values = [&](const CVORN_UShear_BEnd& end) {
+        return vorn::beam_ends::End_Values{end.md_D, end.md_Ast, end.md_Asb, ctl.convert_M(end.md_Mp)};
+    };
+    UShear_write_string(ctl.mp_File, 0, vorn::beam_ends::report_line_1(*this, column_l, column_r, b, h, values(*left)));
+    UShear_write_string(ctl.mp_File, 0, vorn::beam_ends::report_line_2(values(*right)));
 }

@@ -37,6 +37,7 @@
 #include "CKT_String.h"
 #include "CKT_Structure.h"
 #include "CRecords.h"
+#include "CVORN_Check_BCShear_Beam.h"
 #include "CVORN_Check_BCShear_Column.h"
 #include "CVORN_UShear_Beam.h"
 #include "CVORN_UShear_Column.h"
@@ -249,12 +250,14 @@ public:
     CVORN_UShear_Column* UShear_get_data(CKT_Column* column);
     void UShear_free_data();
 
-    // ---- joint-shear working records of the columns (CKT_Frame_bcshear.cpp) ----
-    // One record per column of the frame's joint-shear check, owned by the
-    // frame: create_data makes it (or clears the one there is: its forces
-    // and their flag stay), get_data answers it or null, free_data deletes
-    // them all. Not stored, not copied.
+    // ---- joint-shear working records (CKT_Frame_bcshear.cpp) ----
+    // One record per beam and per column of the frame's joint-shear check,
+    // owned by the frame: create_data makes it (or clears the one there is:
+    // its forces and their flag stay, and a beam's end texts), get_data
+    // answers it or null, free_data deletes them all. Not stored, not copied.
+    CVORN_Check_BCShear_Beam* BCShear_create_data(CKT_Beam* beam);
     CVORN_Check_BCShear_Column* BCShear_create_data(CKT_Column* column);
+    CVORN_Check_BCShear_Beam* BCShear_get_data(CKT_Beam* beam);
     CVORN_Check_BCShear_Column* BCShear_get_data(CKT_Column* column);
     void BCShear_free_data();
     // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
@@ -441,6 +444,7 @@ private:
         BCShear_Records() = default;
         BCShear_Records(const BCShear_Records&) {}
         BCShear_Records& operator=(const BCShear_Records&) { return *this; }
+        std::map<CKT_Beam*, std::unique_ptr<CVORN_Check_BCShear_Beam>> beams;
         std::map<CKT_Column*, std::unique_ptr<CVORN_Check_BCShear_Column>> columns;
     } mo_BCShear_Records;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;

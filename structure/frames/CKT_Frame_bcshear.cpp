@@ -1,5 +1,12 @@
-// The frame's joint-shear working records of its columns.
+// The frame's joint-shear working records of its beams and columns.
 #include "CKT_Frame.h"
+
+CVORN_Check_BCShear_Beam* CKT_Frame::BCShear_create_data(CKT_Beam* beam) {
+    std::unique_ptr<CVORN_Check_BCShear_Beam>& record = mo_BCShear_Records.beams[beam];
+    if (!record) record = std::make_unique<CVORN_Check_BCShear_Beam>();
+    else record->init();
+    return record.get();
+}
 
 CVORN_Check_BCShear_Column* CKT_Frame::BCShear_create_data(CKT_Column* column) {
     std::unique_ptr<CVORN_Check_BCShear_Column>& record = mo_BCShear_Records.columns[column];
@@ -8,9 +15,17 @@ CVORN_Check_BCShear_Column* CKT_Frame::BCShear_create_data(CKT_Column* column) {
     return record.get();
 }
 
+CVORN_Check_BCShear_Beam* CKT_Frame::BCShear_get_data(CKT_Beam* beam) {
+    auto it = mo_BCShear_Records.beams.find(beam);
+    return it == mo_BCShear_Records.beams.end() ? nullptr : it->second.get();
+}
+
 CVORN_Check_BCShear_Column* CKT_Frame::BCShear_get_data(CKT_Column* column) {
     auto it = mo_BCShear_Records.columns.find(column);
     return it == mo_BCShear_Records.columns.end() ? nullptr : it->second.get();
 }
 
-void CKT_Frame::BCShear_free_data() { mo_BCShear_Records.columns.clear(); }
+void CKT_Frame::BCShear_free_data() {
+    mo_BCShear_Records.beams.clear();
+    mo_BCShear_Records.columns.clear();
+}
