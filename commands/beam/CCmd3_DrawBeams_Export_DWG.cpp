@@ -19,6 +19,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Export_DWG, CCmd3)
 
@@ -36,29 +37,6 @@ CString last_part(const CString& name) {
     const std::string s = name.str();
     const size_t cut = s.find_last_of("/\\");
     return CString(cut == std::string::npos ? s.c_str() : s.substr(cut + 1).c_str());
-}
-
-// The folder with a separator at its end.
-CString as_folder(const CString& folder) {
-    std::string s = folder.str();
-    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-    return CString(s.c_str());
-}
-
-// The value of a key of the argument text, keys without regard to case.
-CString typed_value(const std::map<CString, CString>& table, const char* key) {
-    for (const auto& [k, value] : table)
-        if (k.CompareNoCase(key) == 0) return value;
-    return CString();
-}
-
-bool typed_yes(const CString& value) {
-    return value == "1" || value.CompareNoCase("yes") == 0 || value.CompareNoCase("on") == 0;
-}
-
-void report_failure(const CString& text) {
-    AfxMessageBox(text.GetString(), MB_OK);
-    CKTUI_Manager::get()->report_error(text);
 }
 
 // 0x00BBGGRR of an entity kind's colour.
@@ -118,7 +96,7 @@ int CCmd3_DrawBeams_Export_DWG::prepare(CString& why) {
         return 0;
     }
     mo_Size.Format("%.1f x %.1f", mp_Control->get_dimension().x, mp_Control->get_dimension().y);
-    mo_Folder = as_folder(mp_Building->get_filepath());
+    mo_Folder = vorn::folder_with_separator(mp_Building->get_filepath());
     mo_Choice.clear();
     for (CKT_DrawSheet_Beam* sheet : mo_Sheets) {
         std::vector<CKT_DrawBeams*> drawings;
@@ -142,31 +120,31 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     CString why;
     if (!prepare(why)) {
-        report_failure(why);
+        vorn::refuse_command(why);
         return KTUI_CMD_FAILED;
     }
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
-    const CString file = typed_value(table, "file");
+    const CString file = vorn::typed_arg(table, "file");
     if (!file.IsEmpty()) mo_FileName = file;
-    const CString version = typed_value(table, "version");
+    const CString version = vorn::typed_arg(table, "version");
     if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
-    const CString mode = typed_value(table, "mode");
+    const CString mode = vorn::typed_arg(table, "mode");
     if (!mode.IsEmpty()) ml_1File_or_NFiles = std::atol(mode.GetString()) == 1 ? 1 : 0;
-    const CString block = typed_value(table, "by_block");
-    if (!block.IsEmpty()) mb_By_Block = typed_yes(block) ? 1 : 0;
-    const CString align = typed_value(table, "align");
+    const CString block = vorn::typed_arg(table, "by_block");
+    if (!block.IsEmpty()) mb_By_Block = vorn::typed_yes(block) ? 1 : 0;
+    const CString align = vorn::typed_arg(table, "align");
     if (!align.IsEmpty()) {
         double p[3] = {0.0, 0.0, 0.0};
         if (std::sscanf(align.GetString(), "%lf,%lf,%lf", &p[0], &p[1], &p[2]) != 3 || !std::isfinite(p[0]) ||
             !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-            report_failure(CString("NG: 對位點應為 x,y,z: ") + align);
+            vorn::refuse_command(CString("NG: 對位點應為 x,y,z: ") + align);
             return KTUI_CMD_FAILED;
         }
         mb_Align = 1;
         for (int i = 0; i < 3; ++i) mo_Align_Point[i] = p[i];
     }
-    const CString sheets = typed_value(table, "sheets");
+    const CString sheets = vorn::typed_arg(table, "sheets");
     if (!sheets.IsEmpty() && sheets.CompareNoCase("all") != 0) {
         std::set<std::string> names;
         const std::string s = sheets.str();
@@ -184,7 +162,7 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
             if (mo_Choice[i] != 2) mo_Choice[i] = named ? 1 : 0;
         }
         if (!names.empty()) {
-            report_failure(CString(("NG: 沒有圖紙 " + *names.begin()).c_str()));
+            vorn::refuse_command(CString(("NG: 沒有圖紙 " + *names.begin()).c_str()));
             return KTUI_CMD_FAILED;
         }
     }
@@ -282,7 +260,7 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
     // Only a name in the model folder: the typed name cannot lead elsewhere.
     const CString typed = last_part(mo_FileName);
     if (typed.IsEmpty() || typed == "." || typed == "..") {
-        report_failure("NG: 沒有指定檔名");
+        vorn::refuse_command("NG: 沒有指定檔名");
         return 0;
     }
     const std::string t = typed.str();
@@ -344,7 +322,7 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
     if (failed) {
         CString text;
         text.Format("NG: %ld 個梁配筋圖檔無法寫入\n%s", failed, failures.GetString());
-        report_failure(text);
+        vorn::refuse_command(text);
         return 0;
     }
     return 1;

@@ -8,7 +8,6 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
-#include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
@@ -17,33 +16,14 @@
 #include "MessageService.h"
 #include "atomic_write.h"
 #include "collect_records.h"
+#include "model_folder.h"
 #include "record_rules_guard.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawColumns_Check, CCmd3)
 
 namespace {
-
-CString as_folder(const CString& folder) {
-    std::string s = folder.str();
-    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-    return CString(s.c_str());
-}
-
-void refuse(const CString& text, const CString& reason = CString()) {
-    AfxMessageBox(text.GetString(), MB_OK);
-    CKTUI_Manager::get()->report_error(reason.IsEmpty() ? text : text + ": " + reason);
-}
-
-CString value_of(const std::map<CString, CString>& table, const char* key, bool& found) {
-    for (const auto& [k, v] : table)
-        if (k.CompareNoCase(key) == 0) {
-            found = true;
-            return v;
-        }
-    found = false;
-    return CString();
-}
 
 // The sheet's place among the controller's sheets, from 1, as the drawings
 // number it in their details.
@@ -65,12 +45,10 @@ void CCmd3_DrawColumns_Check::collect() {
 int CCmd3_DrawColumns_Check::prepare() {
     collect();
     if (mo_Sheets.empty()) {
-        refuse("NG: 無柱圖");
+        vorn::refuse_command("NG: 無柱圖");
         return 0;
     }
-    CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    mo_Path = as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
-                                                                      : mp_Building->get_filepath());
+    mo_Path = model_folder(*mp_Building);
     return 1;
 }
 
@@ -86,19 +64,11 @@ long CCmd3_DrawColumns_Check::DoCmd_by_args(char* args) {
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
     bool found = false;
-    CString v = value_of(table, "file", found);
-    if (found && !v.IsEmpty()) {
-        // A path of its own decides its folder; a bare name lands in the
-        // model folder.
-        const std::filesystem::path p(v.str());
-        if (p.has_parent_path()) {
-            mo_Path = as_folder(CString(p.parent_path().string().c_str()));
-            mo_File = CString(p.filename().string().c_str());
-        } else {
-            mo_File = v;
-        }
-    }
-    v = value_of(table, "sheets", found);
+    CString v = vorn::typed_arg(table, "file", &found);
+    // A path of its own decides its folder; a bare name lands in the model
+    // folder.
+    if (found && !v.IsEmpty()) vorn::take_file_arg(v, mo_Path, mo_File);
+    v = vorn::typed_arg(table, "sheets", &found);
     if (found && v.CompareNoCase("all") != 0) {
         mo_Flags.assign(mo_Sheets.size(), 0);
         std::stringstream in(v.str());
@@ -112,7 +82,7 @@ long CCmd3_DrawColumns_Check::DoCmd_by_args(char* args) {
                 CString message;
                 message.Format("NG: CCmd3_DrawColumns_Check: no column sheet %s (1 to %ld)", text.GetString(),
                                static_cast<long>(mo_Sheets.size()));
-                refuse(message);
+                vorn::refuse_command(message);
                 return KTUI_CMD_FAILED;
             }
             mo_Flags[static_cast<size_t>(n - 1)] = 1;
@@ -177,13 +147,13 @@ long CCmd3_DrawColumns_Check::CBS() {
 int CCmd3_DrawColumns_Check::check() {
     // The folder and the name as they stand, the folder ending in its
     // separator.
-    const CString path = as_folder(mo_Path) + mo_File;
+    const CString path = vorn::folder_with_separator(mo_Path) + mo_File;
     vorn::AtomicFile file;
     std::string error;
     CString failure;
     failure.Format("NG:fail to open file, %s", path.GetString());
     if (!file.open(std::filesystem::path(path.str()), &error)) {
-        refuse(failure, error.c_str());
+        vorn::refuse_command(failure, error.c_str());
         return 0;
     }
 
@@ -240,7 +210,7 @@ int CCmd3_DrawColumns_Check::check() {
 
     const std::string bytes = text.str();
     if (!file.write(bytes.data(), bytes.size(), &error) || !file.commit(&error)) {
-        refuse(failure, error.c_str());
+        vorn::refuse_command(failure, error.c_str());
         return 0;
     }
     mo_Written = path;

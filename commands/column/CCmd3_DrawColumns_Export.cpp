@@ -12,7 +12,6 @@
 #include "CDxfOut.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
-#include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
@@ -21,34 +20,15 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "model_folder.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawColumns_Export, CCmd3)
 
 namespace {
 
 const char* const kSection = "CCmd3_DrawColumns_Export";
-
-CString typed(const std::map<CString, CString>& table, const char* key, bool& found) {
-    for (const auto& [k, v] : table)
-        if (k.CompareNoCase(key) == 0) {
-            found = true;
-            return v;
-        }
-    found = false;
-    return CString();
-}
-
-CString as_folder(const CString& folder) {
-    std::string s = folder.str();
-    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-    return CString(s.c_str());
-}
-
-void report_failure(const CString& text) {
-    AfxMessageBox(text.GetString(), MB_OK);
-    CKTUI_Manager::get()->report_error(text);
-}
 
 unsigned int rgb_of(const CTALM_Entity_Attribute& a) {
     auto byte = [](float v) {
@@ -103,18 +83,16 @@ void CCmd3_DrawColumns_Export::sheets(std::vector<CKT_DrawSheet_Column*>& out) c
 
 int CCmd3_DrawColumns_Export::prepare() {
     if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
-        report_failure("無樓層資料");
+        vorn::refuse_command("無樓層資料");
         return 0;
     }
     std::vector<CKT_DrawSheet_Column*> list;
     sheets(list);
     if (list.empty()) {
-        report_failure("無柱圖設定");
+        vorn::refuse_command("無柱圖設定");
         return 0;
     }
-    CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    mo_Path = as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
-                                                                      : mp_Building->get_filepath());
+    mo_Path = model_folder(*mp_Building);
     double w = 0, h = 0;
     mp_Building->get_DrawCtl_Column()->get_dimension(w, h);
     mo_Size.Format("%.1f x %.1f", w, h);
@@ -136,35 +114,27 @@ long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
     bool found = false;
-    CString v = typed(table, "file", found);
-    if (found && !v.IsEmpty()) {
-        // A path of its own decides its folder; a bare name lands in the
-        // model folder.
-        const std::filesystem::path p(v.str());
-        if (p.has_parent_path()) {
-            mo_Path = as_folder(CString(p.parent_path().string().c_str()));
-            mo_FileName = CString(p.filename().string().c_str());
-        } else {
-            mo_FileName = v;
-        }
-    }
-    v = typed(table, "mode", found);
+    CString v = vorn::typed_arg(table, "file", &found);
+    // A path of its own decides its folder; a bare name lands in the model
+    // folder.
+    if (found && !v.IsEmpty()) vorn::take_file_arg(v, mo_Path, mo_FileName);
+    v = vorn::typed_arg(table, "mode", &found);
     if (found) ml_File_Mode = std::atol(v.GetString()) ? 1 : 0;
-    v = typed(table, "by_block", found);
+    v = vorn::typed_arg(table, "by_block", &found);
     if (found) mb_By_Block = v == "1" || v.CompareNoCase("yes") == 0;
-    v = typed(table, "version", found);
+    v = vorn::typed_arg(table, "version", &found);
     if (found) {
         ml_Version = std::atol(v.GetString());
         if (ml_Version < 0 || ml_Version >= static_cast<long>(CDxfOut::get_FileVersions().size())) ml_Version = 0;
     }
-    v = typed(table, "align", found);
+    v = vorn::typed_arg(table, "align", &found);
     if (found) mb_Align = v == "1" || v.CompareNoCase("yes") == 0;
-    v = typed(table, "point", found);
+    v = vorn::typed_arg(table, "point", &found);
     if (found) {
         double x = 0, y = 0, z = 0;
         if (std::sscanf(v.GetString(), "%lf , %lf , %lf", &x, &y, &z) == 3) mo_Align_Point = MKT_Vector3d(x, y, z);
     }
-    v = typed(table, "sheets", found);
+    v = vorn::typed_arg(table, "sheets", &found);
     if (found && v.CompareNoCase("all") != 0) {
         std::vector<CKT_DrawSheet_Column*> list;
         sheets(list);
@@ -177,7 +147,7 @@ long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
             bool known = false;
             for (CKT_DrawSheet_Column* s : list) known = known || s->get_name() == name;
             if (!known) {
-                report_failure("NG: RC.DrawColumns.Export: no column sheet " + name);
+                vorn::refuse_command("NG: RC.DrawColumns.Export: no column sheet " + name);
                 return KTUI_CMD_FAILED;
             }
         }
@@ -340,7 +310,7 @@ int CCmd3_DrawColumns_Export::do_export() {
     if (failed) {
         CString text;
         text.Format("NG: %ld 個柱圖檔無法寫入\n%s", failed, failures.GetString());
-        report_failure(text);
+        vorn::refuse_command(text);
         return 0;
     }
     return 1;

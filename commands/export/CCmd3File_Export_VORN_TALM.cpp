@@ -10,18 +10,11 @@
 #include "CKT_Building.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3File_Export_VORN_TALM, CCmd3File)
 
 namespace {
-
-// The value of a key of the typed argument text; keys compare without
-// regard to case.
-CString typed_value(const std::map<CString, CString>& table, const char* key) {
-    for (const auto& [k, value] : table)
-        if (k.CompareNoCase(key) == 0) return value;
-    return CString();
-}
 
 // The new content of a file, written through an archive as it comes.
 class AtomicCFile : public CFile {
@@ -78,10 +71,10 @@ long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
     std::map<CString, CString> table;
     string_2_table(args ? args : "", table, "=", ";");
-    const CString path = file ? file->mo_Path : typed_value(table, "path");
+    const CString path = file ? file->mo_Path : vorn::typed_arg(table, "path");
     if (path.IsEmpty()) return file_command_failed(file, "NG: Export_VORN_TALM: 沒有指定檔案");
 
-    CString binary = typed_value(table, "binary");
+    CString binary = vorn::typed_arg(table, "binary");
     if (binary.IsEmpty()) binary = "yes";
     if (binary.CompareNoCase("yes") != 0 && binary.CompareNoCase("no") != 0) {
         CString reason;

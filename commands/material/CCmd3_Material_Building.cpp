@@ -1,73 +1,26 @@
 #include "CCmd3_Material_Building.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
-#include <system_error>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
-#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "atomic_write.h"
 #include "floor_material.h"
+#include "model_folder.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Material_Building, CCmd3)
 
 namespace {
 
 CString dashes60() { return CString(std::string(60, '-').c_str()); }
-
-CString as_folder(const CString& folder) {
-    std::string s = folder.str();
-    if (!s.empty() && s.back() != '/' && s.back() != '\\') s += '/';
-    return CString(s.c_str());
-}
-
-void refuse(const CString& text) {
-    AfxMessageBox(text.GetString(), MB_OK);
-    CKTUI_Manager::get()->report_error(text);
-}
-
-CString value_of(const std::map<CString, CString>& table, const char* key, bool& found) {
-    for (const auto& [k, v] : table)
-        if (k.CompareNoCase(key) == 0) {
-            found = true;
-            return v;
-        }
-    found = false;
-    return CString();
-}
-
-// The whole text into path through a file beside it, so that a failed
-// write leaves an older report as it was.
-bool write_whole(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::remove(temporary.c_str());
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::remove(temporary.c_str());
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -87,15 +40,12 @@ CCmd3_Material_Building::~CCmd3_Material_Building() {
 }
 
 void CCmd3_Material_Building::take_folder() {
-    CKT_Database_Channel* channel = mp_Building ? mp_Building->get_database_channel() : nullptr;
-    mo_Path = as_folder(channel && !channel->get_filepath().IsEmpty()
-                            ? channel->get_filepath()
-                            : (mp_Building ? mp_Building->get_filepath() : CString()));
+    mo_Path = mp_Building ? model_folder(*mp_Building) : CString();
 }
 
 long CCmd3_Material_Building::DoCmd() {
     if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
-        refuse("No data!");
+        vorn::refuse_command("No data!");
         return KTUI_CMD_FINISHED;
     }
     mo_Switches.resize(mo_Floors.size(), 1);
@@ -107,7 +57,7 @@ long CCmd3_Material_Building::DoCmd() {
 long CCmd3_Material_Building::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!mp_Building || mp_Building->get_Floors().get_count() == 0) {
-        refuse("No data!");
+        vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;
     }
     mo_Switches.assign(mo_Floors.size(), 1);
@@ -115,7 +65,7 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
     bool found = false;
-    CString v = value_of(table, "stories", found);
+    CString v = vorn::typed_arg(table, "stories", &found);
     if (found && v.CompareNoCase("all") != 0) {
         mo_Switches.assign(mo_Floors.size(), 0);
         std::stringstream in(v.str());
@@ -130,23 +80,23 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
                     known = true;
                 }
             if (!known) {
-                refuse("NG: CCmd3_Material_Building: no story " + name);
+                vorn::refuse_command("NG: CCmd3_Material_Building: no story " + name);
                 return KTUI_CMD_FAILED;
             }
         }
     }
     auto flag = [&](const char* key, int& out) {
-        const CString text = value_of(table, key, found);
-        if (found) out = text == "1" || text.CompareNoCase("yes") == 0;
+        const CString text = vorn::typed_arg(table, key, &found);
+        if (found) out = vorn::typed_yes(text);
     };
     flag("details", mb_Details);
     flag("beams", mb_Beams);
     flag("columns", mb_Columns);
-    v = value_of(table, "beam_splice", found);
+    v = vorn::typed_arg(table, "beam_splice", &found);
     if (found) mo_Beam.ml_SpliceType = static_cast<int32_t>(std::atol(v.GetString()));
-    v = value_of(table, "column_splice", found);
+    v = vorn::typed_arg(table, "column_splice", &found);
     if (found) mo_Column.ml_SpliceType = static_cast<int32_t>(std::atol(v.GetString()));
-    v = value_of(table, "file", found);
+    v = vorn::typed_arg(table, "file", &found);
     if (found) mo_Name = v;
     set_model_changed(0);
     if (!calculate()) return KTUI_CMD_FAILED;
@@ -199,11 +149,11 @@ int CCmd3_Material_Building::calculate() {
     for (size_t k = 0; k < mo_Floors.size() && k < mo_Switches.size(); ++k)
         if (mo_Switches[k]) chosen.push_back(mo_Floors[k]);
     if (chosen.empty()) {
-        refuse("無樓層!");
+        vorn::refuse_command("無樓層!");
         return 0;
     }
     if (mo_Name.Trim().IsEmpty()) {
-        refuse("請輸入 計算檔 檔名!");
+        vorn::refuse_command("請輸入 計算檔 檔名!");
         return 0;
     }
     const CString path = mo_Path + mo_Name;
@@ -265,10 +215,10 @@ int CCmd3_Material_Building::calculate() {
     text += summary.str() + "\n";
     text += notes.str() + "\n";
     text += details.str() + "\n";
-    if (!write_whole(path.str(), text)) {
+    if (!vorn::write_file_atomically(path.str(), text)) {
         CString why;
         why.Format("開檔失敗:%s", path.GetString());
-        refuse(why);
+        vorn::refuse_command(why);
         return 0;
     }
     mo_Written = path;

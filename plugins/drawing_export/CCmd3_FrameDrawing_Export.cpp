@@ -7,15 +7,15 @@
 #include "CDxfOut.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
-#include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Frame.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "export_common.h"
+#include "model_folder.h"
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_FrameDrawing_Export, CCmd3)
 
@@ -50,9 +50,7 @@ void CCmd3_FrameDrawing_Export::profile_io(long io) {
 
 long CCmd3_FrameDrawing_Export::DoCmd() {
     if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
-    CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    mo_Folder = plane_drawing::as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
-                                                                                        : mp_Building->get_filepath());
+    mo_Folder = model_folder(*mp_Building);
     profile_io(0);
     DLG();
     return KTUI_CMD_STAY;
@@ -61,24 +59,22 @@ long CCmd3_FrameDrawing_Export::DoCmd() {
 long CCmd3_FrameDrawing_Export::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!mp_Building || !mp_Building->check_if_ready()) {
-        plane_drawing::report_failure("NG: FrameDrawing_Export: 沒有模型");
+        vorn::refuse_command("NG: FrameDrawing_Export: 沒有模型");
         return KTUI_CMD_FAILED;
     }
-    CKT_Database_Channel* channel = mp_Building->get_database_channel();
-    mo_Folder = plane_drawing::as_folder(channel && !channel->get_filepath().IsEmpty() ? channel->get_filepath()
-                                                                                        : mp_Building->get_filepath());
+    mo_Folder = model_folder(*mp_Building);
     profile_io(0);
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
-    const CString type = plane_drawing::typed_value(table, "type");
+    const CString type = vorn::typed_arg(table, "type");
     if (type.CompareNoCase("DWG") == 0) ml_FileType_ID = 0;
     else if (type.CompareNoCase("DXF") == 0) ml_FileType_ID = 1;
     else if (!type.IsEmpty()) ml_FileType_ID = -1;
-    const CString version = plane_drawing::typed_value(table, "version");
+    const CString version = vorn::typed_arg(table, "version");
     if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
-    const CString prefix = plane_drawing::typed_value(table, "prefix");
+    const CString prefix = vorn::typed_arg(table, "prefix");
     if (table.count("prefix") || !prefix.IsEmpty()) mo_FileName_Head = prefix;
-    const CString marked = plane_drawing::typed_value(table, "marked");
+    const CString marked = vorn::typed_arg(table, "marked");
     if (!marked.IsEmpty()) mb_RedFrame_Only = marked == "1" || marked.CompareNoCase("yes") == 0;
     set_model_changed(0);
     return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
@@ -119,12 +115,12 @@ int CCmd3_FrameDrawing_Export::do_export() {
         if (CKT_Frame* f = all.get_at(i))
             if (!mb_RedFrame_Only || f->get_mmVisible()) frames.push_back(f);
     if (frames.empty()) {
-        plane_drawing::report_failure("NG: no frame is visible");
+        vorn::refuse_command("NG: no frame is visible");
         return 0;
     }
     const std::vector<CString>& versions = CDxfOut::get_FileVersions();
     if (ml_FileType_ID != 0 && ml_FileType_ID != 1) {
-        plane_drawing::report_failure("NG: 必須為 *.DXF 或 *.DWG");
+        vorn::refuse_command("NG: 必須為 *.DXF 或 *.DWG");
         return 0;
     }
     const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
@@ -163,7 +159,7 @@ int CCmd3_FrameDrawing_Export::do_export() {
     if (failed) {
         CString text;
         text.Format("NG: %ld 個構架檔無法寫入\n%s", failed, failures.GetString());
-        plane_drawing::report_failure(text);
+        vorn::refuse_command(text);
         return 0;
     }
     return 1;

@@ -13,9 +13,9 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "export_common.h"
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_PlaneDrawing_Export, CCmd3)
 
@@ -65,7 +65,7 @@ int CCmd3_PlaneDrawing_Export::prepare() {
     mo_Floors.clear();
     mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
     mo_Flags.assign(mo_Floors.size(), 1);
-    mo_Folder = plane_drawing::as_folder(mp_Building->get_filepath());
+    mo_Folder = vorn::folder_with_separator(mp_Building->get_filepath());
     return mo_Floors.empty() ? 0 : 1;
 }
 
@@ -81,16 +81,16 @@ long CCmd3_PlaneDrawing_Export::DoCmd() {
 long CCmd3_PlaneDrawing_Export::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!prepare()) {
-        plane_drawing::report_failure("無樓層資料");
+        vorn::refuse_command("無樓層資料");
         return KTUI_CMD_FAILED;
     }
     std::map<CString, CString> table;
     string_2_table(args, table, "=", ";");
-    const CString file = plane_drawing::typed_value(table, "file");
+    const CString file = vorn::typed_arg(table, "file");
     if (!file.IsEmpty()) mo_FileName = file;
-    const CString version = plane_drawing::typed_value(table, "version");
+    const CString version = vorn::typed_arg(table, "version");
     if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
-    const CString stories = plane_drawing::typed_value(table, "stories");
+    const CString stories = vorn::typed_arg(table, "stories");
     if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
         std::set<std::string> names;
         std::string s = stories.str();
@@ -105,7 +105,7 @@ long CCmd3_PlaneDrawing_Export::DoCmd_by_args(char* args) {
         }
         for (size_t i = 0; i < mo_Floors.size(); ++i) mo_Flags[i] = names.erase(mo_Floors[i]->get_name().str()) ? 1 : 0;
         if (!names.empty()) {
-            plane_drawing::report_failure(CString(("NG: 沒有樓層 " + *names.begin()).c_str()));
+            vorn::refuse_command(CString(("NG: 沒有樓層 " + *names.begin()).c_str()));
             return KTUI_CMD_FAILED;
         }
     }
@@ -153,7 +153,7 @@ int CCmd3_PlaneDrawing_Export::do_export() {
     // Only a name in the model folder: the typed name cannot lead elsewhere.
     const CString typed = last_part(mo_FileName);
     if (typed.IsEmpty() || typed == "." || typed == "..") {
-        plane_drawing::report_failure("NG: 沒有指定檔名");
+        vorn::refuse_command("NG: 沒有指定檔名");
         return 0;
     }
     const std::string t = typed.str();
@@ -202,7 +202,7 @@ int CCmd3_PlaneDrawing_Export::do_export() {
     if (failed) {
         CString text;
         text.Format("NG: %ld 個樓層檔無法寫入\n%s", failed, failures.GetString());
-        plane_drawing::report_failure(text);
+        vorn::refuse_command(text);
         return 0;
     }
     return 1;

@@ -1,0 +1,26 @@
+#pragma once
+// What the commands share in reading their typed argument text
+// ("key=value; key=value;", read by string_2_table) and in placing the files
+// they write.
+#include <map>
+
+#include "CString.h"
+
+namespace vorn {
+
+// The value of key, keys compared without regard to case; found (when given)
+// tells whether the key was typed at all.
+CString typed_arg(const std::map<CString, CString>& table, const char* key, bool* found = nullptr);
+// "1", "yes" or "on", in any case.
+bool typed_yes(const CString& value);
+// The folder with a separator at its end, ready for a file name; an empty
+// folder stays empty.
+CString folder_with_separator(const CString& folder);
+// A typed "file=" value: a path with a folder of its own sets folder (with
+// its separator) and gives name its last part; a bare name sets name only.
+void take_file_arg(const CString& value, CString& folder, CString& name);
+// A command that cannot go on: a message box with text, and text (with
+// ": reason" when a reason is given) as the UI manager's last error.
+void refuse_command(const CString& text, const CString& reason = CString());
+
+}  // namespace vorn
