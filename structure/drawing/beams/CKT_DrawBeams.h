@@ -42,6 +42,8 @@ template <class T>
 class CVORN_Objects;
 class CKT_Building;
 class CKT_DrawBeams_Parameters;
+class CVORN_Code;
+class CVORN_Material_Properties;
 class CKT_Floor;
 class CKT_Frame;
 class CVORN_FloorGroup;
@@ -427,7 +429,81 @@ public:
     void push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start);
     void push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2, double y2,
                            int start);
+
+    // ---- support bar work and splices (h-bsup) ----
+    // The bar work at one support of the continuous elevation, in two
+    // steps that share two lists: draw_1_support collects the bar pieces
+    // (a bar size id and a polyline of two or three points each) and adds
+    // the support's level-difference and development-length dimensions;
+    // draw_lower_column_SRC puts the pieces into the drawing, at an SRC
+    // column cut at the steel column with couplers, stiffener plates and
+    // the column's steel lines. layers: the top and bottom layer counts;
+    // cover: first bar layer from the beam face and hook from the far face
+    // of the support; pitch: between layers and between hooks of successive
+    // layers; bottom_shift: bottom bars' hooks further from the face;
+    // fix_right/x_right and fix_left/x_left put the end of the right span's
+    // or left span's bars at a fixed x instead of a development length. A
+    // bar size the design code does not answer (no development length or
+    // hook tail) is drawn without that extension and kept in
+    // mo_Support_Faults.
+    void draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
+                        const CVORN_Material_Properties& material, double scale, double cover, double pitch,
+                        double bottom_shift, const long layers[2], const CTMP_Support& support, int fix_right,
+                        double x_right, int fix_left, double x_left, CKT_DrawSpan* left_span, CKT_DrawSpan* right_span,
+                        std::vector<long>& ids, std::vector<std::vector<MKT_Vector2d>>& polylines);
+    // The same at a support of no width between two spans of one level.
+    void draw_1_support_Support0_HDif0(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
+                                       const CVORN_Material_Properties& material, double scale, double cover,
+                                       double pitch, double bottom_shift, const long layers[2],
+                                       const CTMP_Support& support, int fix_right, double x_right, int fix_left,
+                                       double x_left, CKT_DrawSpan* left_span, CKT_DrawSpan* right_span,
+                                       std::vector<long>& ids, std::vector<std::vector<MKT_Vector2d>>& polylines);
+    // Puts the collected pieces into the drawing (the span, side and the
+    // three numbers are not used). An SRC support whose steel lines do not
+    // fit in it (no steel section to cut at) is drawn as a plain support
+    // and kept in mo_Support_Faults.
+    void draw_lower_column_SRC(CKT_DrawSpan* span, int side, const CTMP_Support& support, double scale, double cover,
+                               double pitch, const std::vector<long>& ids,
+                               const std::vector<std::vector<MKT_Vector2d>>& polylines);
+    // Both supports of span i as the elevation's span loop draws them
+    // (previous and next: the spans or neighbours beside it), then the
+    // faults found reported by span and the spans marked in the span table.
+    void drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous, CKT_DrawSpan* next,
+                                       const Rebar_Lines_Layout& layout);
+    // The lap-splice zones of every span with a model beam, after the span
+    // loop: a rectangle beside the face over the allowed zone, labelled
+    // with the lap length (class B, 1.3 ld; top bars with their top-bar
+    // factor), mirrored on the bottom floor.
+    void drawing_rebar_Taiwan_splice();
+    // Lap lengths of top and bottom bars of a size, class B splices (ACI
+    // 318-11 12.15.1): 1.3 ldt for top bars, 1.3 ld for bottom bars; 0 when
+    // the design code does not answer the size or the strengths.
+    static double inq_lap_length(const CVORN_Code& code, long size, int top, const CVORN_Material_Properties& material);
+    // The label of a lap length in whole centimetres, rounded up so that it
+    // never reads shorter than the lap: length + 0.5 written with "%.0lf"
+    // ("73" for 72.3).
+    static CString format_lap_label(double length);
+    // The strengths a span's bars are measured in: its model beam's
+    // material, else the drawing's start story's block.
+    CVORN_Material_Properties inq_span_material(const CKT_DrawSpan& span) const;
+    // A bar size as the reports name it: its name in the active rebar
+    // table, else "id" and the number.
+    static CString inq_bar_size_name(long size);
+    // What the support and splice steps could not draw: the span and why.
+    struct Support_Fault {
+        CKT_DrawSpan* span = nullptr;
+        CString why;
+    };
+    std::vector<Support_Fault> mo_Support_Faults;
 };
+
+// Cuts polyline in at x: 1 and out filled, 0 and out empty when no segment
+// spans x (segments whose x extent is at most tolerance are never cut).
+// keep_end: the part from the cut to the last point (segments searched from
+// the last), else the part from the first point to the cut. out_t takes the
+// cut's parameter on its segment. in and out must be different lists.
+int ply2D_xCut(double tolerance, int keep_end, double x, double& out_t, const std::vector<MKT_Vector2d>& in,
+               std::vector<MKT_Vector2d>& out);
 
 // The result of a pick on a beam drawing: the centre of the chosen span's
 // box, the span, the drawing and the position: span index + 0.1 when the
