@@ -10,10 +10,12 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "CDxfOut.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -25,6 +27,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CTMP_Support.h"
+#include "CVORN_BIM_DrawSpan_Coupler2Column.h"
 #include "CVORN_Code.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Material_Properties.h"
@@ -622,4 +625,36 @@ TEST_F(BeamSpliceZones, UnknownBarSizeIsReportedBySpan) {
     EXPECT_EQ(zones_of(*d).size(), 12u);
     for (const auto& p : d->get_primitives())
         for (const auto& q : p.points) EXPECT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
+}
+
+// For looking at: girders on columns with a step, a beam line on girders,
+// and girders on SRC columns, written to the DXF VORN_SUPPORT_DXF names.
+TEST_F(BeamSpliceZones, DxfForLooking) {
+    const char* path = std::getenv("VORN_SUPPORT_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_SUPPORT_DXF names no file";
+    splice_model m;
+    CKT_DrawBeams_Parameters& P = m.parameters();
+    P.md_Column_Extension = 40;
+    P.md_Beam_Extension = 60;
+    P.md_Len_Tailx = 6;
+    P.md_Len_Taily = 4;
+    CKT_DrawBeams* girders = m.drawing("3F", "C");
+    girders->get_DrawSpan(1)->set_relative_height(-20);
+    ASSERT_EQ(girders->get_DrawSpan(0)->set_rebars(0, 1, bar8(), 2, 0, 3), 1);
+    splice_model::draw(*girders);
+    CKT_DrawBeams* beams = m.drawing("2F", "G");
+    beams->set_starting_point(0, -300);
+    splice_model::draw(*beams);
+    CKT_DrawBeams* src = m.drawing("3F", "C");
+    src->set_starting_point(0, -600);
+    P.get_Coupler2Column().set_Keys_Text("always");
+    splice_model::draw(*src);
+    long couplers = 0;
+    for (const auto& p : src->get_primitives()) couplers += p.attribute == 33;
+    EXPECT_GT(couplers, 0);
+
+    CDxfOut out;
+    out.open_file_new();
+    for (CKT_DrawBeams* d : {girders, beams, src}) EXPECT_GT(d->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
