@@ -42,6 +42,8 @@ template <class T>
 class CVORN_Objects;
 class CKT_Building;
 class CKT_DrawBeams_Parameters;
+class CVORN_Code;
+class CVORN_Material_Properties;
 class CKT_Floor;
 class CKT_Frame;
 class CVORN_FloorGroup;
@@ -427,7 +429,129 @@ public:
     void push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start);
     void push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2, double y2,
                            int start);
+
+    // ---- dimensions and bar texts (h-bdim) ----
+    // Dimension records in the controller's dimension style (null without a
+    // building), numbers appended after the record in single precision:
+    // a straight horizontal dimension from x1 to x2 at height y (control
+    // record 16 with 2 measured x: min, max, y), the same through xm (16 with
+    // 3: min, xm, max, y), and an aligned one between p1 and p2 (17: p1, p2,
+    // the text point), its text on the left of p1 -> p2 for side >= 0 and on
+    // the right for side < 0, offset further from the line.
+    void push_dimension_H01(double x1, double x2, double y);
+    void push_dimension_H0m1(double x1, double xm, double x2, double y);
+    void push_dimension_rotated(const MKT_Vector2d& p1, const MKT_Vector2d& p2, double side, double offset);
+    // A drawn chain of n points xs along the line at y: the base line, a tick
+    // of length `tick` at every point, crossing strokes (dx, dy) at the inner
+    // ones and an open arrowhead at each end. Nothing for n < 1.
+    void push_dimension_Hn(long n, const double* xs, double y, double tick, double dx, double dy);
+    // The arrow size of the drawing: the parameters' arrow length and twice
+    // their arrow width, in the controller's unit.
+    void inq_arrow_size(double& length, double& width) override;
+    // The dimension style the records point to.
+    CVORN_DimStyleTableRecord* inq_dimension_style() const;
+    // The level-difference dimension at one support face (face 0 top, 1
+    // bottom) between the left span's corner (xl, yl) and the right span's
+    // (xr, yr): drawn when the levels differ by more than 0.99 (an aligned
+    // dimension standing at the face where the step is, clear distance
+    // `clear`). 1 drawn, 0 not.
+    int push_dimension_level_difference(int face, double xl, double yl, double xr, double yr, double clear);
+    // Development-length dimensions at one support: each pair (in the order
+    // recorded) an aligned dimension on side -1 with clear distance `clear`,
+    // except a pair that repeats the one before it one layer pitch away
+    // (same two x within 0.01, both y differing by the pitch within 0.01).
+    // The number drawn.
+    struct Ld_Pair {
+        MKT_Vector2d p1, p2;
+    };
+    int push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear);
+    // The bar text of every group of every layer of both faces of the span
+    // between its supports left and right, with its leader; then the
+    // cut-off dimension rows measured from the support faces (cut: the
+    // cut-off lengths the span was laid out with; pairs: the staggered
+    // cut-offs its bar lines recorded, per face); then the span's eight
+    // anchor points into table. layers: the layer counts of both faces over
+    // the drawing.
+    void drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
+                                    const CTMP_Support& right, const Cut_Lengths& cut, const long layers[2],
+                                    const Rebar_Cut_Pairs pairs[2]);
+    // ---- end of dimensions and bar texts (h-bdim) ----
+
+    // ---- support bar work and splices (h-bsup) ----
+    // The bar work at one support of the continuous elevation, in two
+    // steps that share two lists: draw_1_support collects the bar pieces
+    // (a bar size id and a polyline of two or three points each) and adds
+    // the support's level-difference and development-length dimensions;
+    // draw_lower_column_SRC puts the pieces into the drawing, at an SRC
+    // column cut at the steel column with couplers, stiffener plates and
+    // the column's steel lines. layers: the top and bottom layer counts;
+    // cover: first bar layer from the beam face and hook from the far face
+    // of the support; pitch: between layers and between hooks of successive
+    // layers; bottom_shift: bottom bars' hooks further from the face;
+    // fix_right/x_right and fix_left/x_left put the end of the right span's
+    // or left span's bars at a fixed x instead of a development length. A
+    // bar size the design code does not answer (no development length or
+    // hook tail) is drawn without that extension and kept in
+    // mo_Support_Faults.
+    void draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
+                        const CVORN_Material_Properties& material, double scale, double cover, double pitch,
+                        double bottom_shift, const long layers[2], const CTMP_Support& support, int fix_right,
+                        double x_right, int fix_left, double x_left, CKT_DrawSpan* left_span, CKT_DrawSpan* right_span,
+                        std::vector<long>& ids, std::vector<std::vector<MKT_Vector2d>>& polylines);
+    // The same at a support of no width between two spans of one level.
+    void draw_1_support_Support0_HDif0(const CVORN_Code& code, const CKT_DrawBeams_Parameters& parameters,
+                                       const CVORN_Material_Properties& material, double scale, double cover,
+                                       double pitch, double bottom_shift, const long layers[2],
+                                       const CTMP_Support& support, int fix_right, double x_right, int fix_left,
+                                       double x_left, CKT_DrawSpan* left_span, CKT_DrawSpan* right_span,
+                                       std::vector<long>& ids, std::vector<std::vector<MKT_Vector2d>>& polylines);
+    // Puts the collected pieces into the drawing (the span, side and the
+    // three numbers are not used). An SRC support whose steel lines do not
+    // fit in it (no steel section to cut at) is drawn as a plain support
+    // and kept in mo_Support_Faults.
+    void draw_lower_column_SRC(CKT_DrawSpan* span, int side, const CTMP_Support& support, double scale, double cover,
+                               double pitch, const std::vector<long>& ids,
+                               const std::vector<std::vector<MKT_Vector2d>>& polylines);
+    // Both supports of span i as the elevation's span loop draws them
+    // (previous and next: the spans or neighbours beside it), then the
+    // faults found reported by span and the spans marked in the span table.
+    void drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous, CKT_DrawSpan* next,
+                                       const Rebar_Lines_Layout& layout);
+    // The lap-splice zones of every span with a model beam, after the span
+    // loop: a rectangle beside the face over the allowed zone, labelled
+    // with the lap length (class B, 1.3 ld; top bars with their top-bar
+    // factor), mirrored on the bottom floor.
+    void drawing_rebar_Taiwan_splice();
+    // Lap lengths of top and bottom bars of a size, class B splices (ACI
+    // 318-11 12.15.1): 1.3 ldt for top bars, 1.3 ld for bottom bars; 0 when
+    // the design code does not answer the size or the strengths.
+    static double inq_lap_length(const CVORN_Code& code, long size, int top, const CVORN_Material_Properties& material);
+    // The label of a lap length in whole centimetres, rounded up so that it
+    // never reads shorter than the lap: length + 0.5 written with "%.0lf"
+    // ("73" for 72.3).
+    static CString format_lap_label(double length);
+    // The strengths a span's bars are measured in: its model beam's
+    // material, else the drawing's start story's block.
+    CVORN_Material_Properties inq_span_material(const CKT_DrawSpan& span) const;
+    // A bar size as the reports name it: its name in the active rebar
+    // table, else "id" and the number.
+    static CString inq_bar_size_name(long size);
+    // What the support and splice steps could not draw: the span and why.
+    struct Support_Fault {
+        CKT_DrawSpan* span = nullptr;
+        CString why;
+    };
+    std::vector<Support_Fault> mo_Support_Faults;
+    // ---- end of support bar work and splices (h-bsup) ----
 };
+
+// Cuts polyline in at x: 1 and out filled, 0 and out empty when no segment
+// spans x (segments whose x extent is at most tolerance are never cut).
+// keep_end: the part from the cut to the last point (segments searched from
+// the last), else the part from the first point to the cut. out_t takes the
+// cut's parameter on its segment. in and out must be different lists.
+int ply2D_xCut(double tolerance, int keep_end, double x, double& out_t, const std::vector<MKT_Vector2d>& in,
+               std::vector<MKT_Vector2d>& out);
 
 // The result of a pick on a beam drawing: the centre of the chosen span's
 // box, the span, the drawing and the position: span index + 0.1 when the

@@ -227,8 +227,12 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         Rebar_Cut_Pairs pairs[2];
         push_attribute(kKind_Rebar_Line);
         drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
+        // The bar work at the span's supports.
+        drawing_rebar_Taiwan_supports(i, previous, next, layout);
         push_mark_record(nullptr);
     }
+    // The lap-splice zones of every span.
+    drawing_rebar_Taiwan_splice();
 }
 
 // ---- cut-off lengths ----------------------------------------------------------------------

@@ -68,4 +68,11 @@ public:
     MKT_Vector2d mo_Anchor[2][4];
     int mb_No_Rebar = 0;
     CString mo_No_Rebar_Why;
+
+    // ---- support bar work and splices (h-bsup) ----
+    // The span was drawn without a part of its support bar work or splice
+    // marks (a bar size the design code does not answer, an SRC column
+    // without room for its steel section): the reasons, "; " between them.
+    int mb_Incomplete = 0;
+    CString mo_Incomplete_Why;
 };

@@ -354,7 +354,9 @@ TEST_F(BeamRebarLayout, CutPositionsOfTwoGirders) {
                                         "seg 475.00 -4.00 670.00 -4.00", "seg 225.00 -4.00 228.00 -6.00",
                                         "seg 475.00 -4.00 472.00 -6.00", "seg 30.00 -56.00 110.00 -56.00",
                                         "seg 110.00 -56.00 590.00 -56.00", "seg 590.00 -56.00 670.00 -56.00",
-                                        "seg 110.00 -56.00 107.00 -54.00", "seg 590.00 -56.00 593.00 -54.00"}));
+                                        "seg 110.00 -56.00 107.00 -54.00", "seg 590.00 -56.00 593.00 -54.00",
+                                        // the bars hooked into the end column (its left support)
+                                        "bar -26.00 -34.48 30.00 -4.00 1", "bar -24.00 -25.52 30.00 -56.00 1"}));
 
     // Rounding off: the lengths as the fractions give them.
     m.parameters().md_Rebar_Round_Off_Cutting_Length = 0;
@@ -417,8 +419,8 @@ TEST_F(BeamRebarLayout, SymmetricInputSymmetricLinesInsideTheOutline) {
     }
     long bars = 0;
     for (const auto& p : d->get_primitives()) {
-        if (p.attribute != 5) continue;
-        ASSERT_EQ(p.kind, CKT_Draw::KIND_SEG);
+        // The bar lines; the supports' pieces are bar polylines.
+        if (p.attribute != 5 || p.kind != CKT_Draw::KIND_SEG) continue;
         ++bars;
         for (const MKT_Vector2d& q : p.points) {
             EXPECT_TRUE(q.x >= xmin && q.x <= xmax && q.y >= ymin && q.y <= ymax) << fmt(q.x) << " " << fmt(q.y);
@@ -533,7 +535,10 @@ TEST_F(BeamRebarLayout, StubsIntoTheOuterSpans) {
     EXPECT_EQ(stubs, (std::vector<std::string>{
                          "5 seg -90.00 -4.00 -30.00 -4.00", "5 seg -90.00 -56.00 -30.00 -56.00",
                          "10 seg -35.00 -3.00 -35.00 -57.00", "10 seg -37.00 -3.00 -37.00 -57.00",
-                         "10 seg 635.00 -3.00 635.00 -57.00", "5 ply 630.00 -4.00 690.00 -4.00"}));
+                         "10 seg 635.00 -3.00 635.00 -57.00", "5 ply 630.00 -4.00 690.00 -4.00",
+                         // the bars through the two supports into the outer spans
+                         "5 ply -30.00 -4.00 30.00 -4.00", "5 ply -30.00 -56.00 30.00 -56.00",
+                         "5 ply 570.00 -4.00 630.00 -4.00"}));
     // Plain ends at the column faces.
     EXPECT_NE(std::find(all.begin(), all.end(), "5 seg 30.00 -4.00 " + fmt(d->get_DrawSpan(0)->md_Cut_TL) + " -4.00"),
               all.end());
