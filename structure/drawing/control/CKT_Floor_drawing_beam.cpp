@@ -19,6 +19,7 @@
 #include "CKT_Joint.h"
 #include "CKT_Nesting_Span.h"
 #include "CLocal_Row.h"
+#include "MKT_RangeUV.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 
@@ -112,10 +113,19 @@ void fill_nesting_span(CKT_Floor& story, CKT_Frame* frame, CKT_Beam_RC* beam, CK
     beam->get_ends_LR(left, right);
     if (left && frame) frame->transform_pt(left->get_point(), span.mo_Left);
     if (right && frame) frame->transform_pt(right->get_point(), span.mo_Right);
+    // Drawn at the origin, then moved to the left joint: the box is the
+    // same whether or not the drawing's own box counts its starting point.
     CKT_DrawBeams drawing;
-    drawing.init_data(span.mo_Left.x, span.mo_Left.y, &story, 1, beam->get_name());
-    const MKT_Vector3d eye(0.0, 0.0, 1000.0), target(0.0, 0.0, 0.0), up(0.0, 1.0, 0.0);
-    drawing.inq_extreme_view(3, span.mo_Box_Min, span.mo_Box_Max, eye, target, up);
+    drawing.init_data(0.0, 0.0, &story, 1, beam->get_name());
+    MKT_RangeUV box;
+    if (drawing.Mark_inq_bounding_box(0, nullptr, box) && !box.is_empty()) {
+        span.mo_Box_Min.set(box.get_low().x, box.get_low().y, 0.0);
+        span.mo_Box_Max.set(box.get_high().x, box.get_high().y, 0.0);
+    }
+    span.mo_Box_Min.x += span.mo_Left.x;
+    span.mo_Box_Min.y += span.mo_Left.y;
+    span.mo_Box_Max.x += span.mo_Left.x;
+    span.mo_Box_Max.y += span.mo_Left.y;
 }
 
 }  // namespace
