@@ -395,6 +395,15 @@ int CKT_DrawCtl_Beam::convert_beams_2_row(std::vector<std::vector<CKT_Beam_RC*>>
         for (size_t i = 0; i < beams.size(); ++i) {
             CKT_Nesting_Span& n = data[k][i];
             prepare_nesting_data(beams[i], 1.0, n);
+            // A beam outside any frame lies along x from 0: it is set after
+            // the one before it in the chain.
+            if (i > 0 && !beams[i]->get_frame()) {
+                const double dx = data[k][i - 1].mo_Right.x - n.mo_Left.x;
+                n.mo_Left.x += dx;
+                n.mo_Right.x += dx;
+                n.mo_Box_Min.x += dx;
+                n.mo_Box_Max.x += dx;
+            }
             nesting_layout::Span_Box box;
             box.xmin = n.mo_Box_Min.x;
             box.ymin = n.mo_Box_Min.y;
