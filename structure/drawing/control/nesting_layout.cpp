@@ -189,6 +189,41 @@ void stack(const std::vector<CLocal_Row>& rows, const Sheet_Settings& s, bool up
     }
 }
 
+// ---- section formats: drawings in a grid of span cells ---------------------
+
+void section_grid(const std::vector<long>& spans, long n, long m, std::vector<Cell_Part>& parts) {
+    long sheet = -1, r = 0, k = 0;
+    for (size_t d = 0; d < spans.size(); ++d) {
+        long s = spans[d];
+        long first = 0;
+        if (sheet < 0 || r >= m) {
+            ++sheet;
+            r = 0;
+            k = 0;
+        }
+        while (r < m && n - k > 0 && s > n - k) {
+            const long f = n - k;
+            parts.push_back(Cell_Part{d, first, f, sheet, r, k, false});
+            ++r;
+            if (r == m) {
+                ++sheet;
+                r = 0;
+            }
+            k = 0;
+            first += f;
+            s -= f;
+        }
+        Cell_Part part{d, first, s, sheet, r, k, false};
+        k += s;
+        if (k == n) {
+            ++r;
+            k = 0;
+        }
+        part.overflow = k > n;
+        parts.push_back(part);
+    }
+}
+
 // ---- outlines -----------------------------------------------------------------
 
 namespace {

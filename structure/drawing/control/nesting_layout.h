@@ -101,6 +101,25 @@ struct Row_Place {
 void stack(const std::vector<CLocal_Row>& rows, const Sheet_Settings& s, bool up, std::vector<Row_Place>& places,
            std::vector<Sheet_Extent>& sheets);
 
+// ---- section formats: drawings in a grid of span cells ---------------------
+// One part of a drawing in the grid: spans first .. first + count - 1 of
+// drawing, from cell (column, row) of sheet (rows from the top, all from 0).
+// overflow: the part leaves the column index past the row's end (it cannot
+// be split to fit; reported by the caller).
+struct Cell_Part {
+    size_t drawing = 0;
+    long first = 0, count = 0;
+    long sheet = 0, row = 0, column = 0;
+    bool overflow = false;
+};
+// Lays drawings of the given span counts into a grid of n columns and m
+// rows per sheet, row after row: a drawing longer than the cells left in
+// its row is split there and goes on in the next row (on a new sheet after
+// the last row). With m 0 every drawing gets a sheet of its own, unsplit;
+// with n 0 all go unsplit side by side on the first row of one sheet, each
+// an overflow.
+void section_grid(const std::vector<long>& spans, long n, long m, std::vector<Cell_Part>& parts);
+
 // ---- outlines -----------------------------------------------------------------
 // How far the upper edge of one outline can rise before it meets the lower
 // edge of another above it: over the x both edges cover (each edge a

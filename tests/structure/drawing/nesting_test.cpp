@@ -251,6 +251,63 @@ TEST(NestingLayout, SpanWiderThanARowFailsAndSaysWhich) {
     EXPECT_EQ(groups.size(), 2u);
 }
 
+// ---- section formats ---------------------------------------------------------------------
+
+TEST(NestingLayout, SectionGridSplitsDrawingsAtTheRowEnd) {
+    struct Part {
+        size_t drawing;
+        long first, count, sheet, row, column;
+        bool overflow;
+    };
+    struct Case {
+        const char* what;
+        std::vector<long> spans;
+        long n, m;
+        std::vector<Part> parts;
+    };
+    const Case cases[] = {
+        // The second drawing starts at column 2: 1, 3 and 3 spans on three
+        // rows; the next one starts at column 0 of the following row.
+        {"7 spans on 3 columns from column 2",
+         {2, 7, 1},
+         3,
+         10,
+         {{0, 0, 2, 0, 0, 0, false},
+          {1, 0, 1, 0, 0, 2, false},
+          {1, 1, 3, 0, 1, 0, false},
+          {1, 4, 3, 0, 2, 0, false},
+          {2, 0, 1, 0, 3, 0, false}}},
+        {"the rows of a sheet run out",
+         {5},
+         2,
+         2,
+         {{0, 0, 2, 0, 0, 0, false}, {0, 2, 2, 0, 1, 0, false}, {0, 4, 1, 1, 0, 0, false}}},
+        // Unsplit, a drawing longer than the row still overflows it.
+        {"no row fits: a sheet each, unsplit", {5, 2}, 3, 0, {{0, 0, 5, 0, 0, 0, true}, {1, 0, 2, 1, 0, 0, false}}},
+        {"no column fits: side by side, each an overflow",
+         {2, 3},
+         0,
+         4,
+         {{0, 0, 2, 0, 0, 0, true}, {1, 0, 3, 0, 0, 2, true}}},
+    };
+    for (const Case& c : cases) {
+        std::vector<nesting_layout::Cell_Part> parts;
+        nesting_layout::section_grid(c.spans, c.n, c.m, parts);
+        ASSERT_EQ(parts.size(), c.parts.size()) << c.what;
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const Part& e = c.parts[i];
+            const nesting_layout::Cell_Part& p = parts[i];
+            EXPECT_EQ(p.drawing, e.drawing) << c.what << " part " << i;
+            EXPECT_EQ(p.first, e.first) << c.what << " part " << i;
+            EXPECT_EQ(p.count, e.count) << c.what << " part " << i;
+            EXPECT_EQ(p.sheet, e.sheet) << c.what << " part " << i;
+            EXPECT_EQ(p.row, e.row) << c.what << " part " << i;
+            EXPECT_EQ(p.column, e.column) << c.what << " part " << i;
+            EXPECT_EQ(p.overflow, e.overflow) << c.what << " part " << i;
+        }
+    }
+}
+
 // ---- outlines ---------------------------------------------------------------------------
 
 TEST(NestingLayout, VerticalRiseOfAnOutlineUnderAnother) {
