@@ -128,6 +128,19 @@ public:
     // The owning beam controller, or null.
     CKT_DrawCtl_Beam* get_DrawCtl_Beam() const;
 
+    // ---- table-format grid (h-bsec) ----
+    // The grid of the table format (format 2) from the controller's table
+    // record and the sheet size: xs the 18 column lines from the sheet's
+    // left edge, ys the S + 4 row lines from its top edge down (two header
+    // bands, the first split in half, then one row per span of the sheet's
+    // drawings, S in all). Both lists are replaced; empty without a
+    // controller.
+    void TableMOLP_cal_grid(std::vector<double>& xs, std::vector<double>& ys);
+    // The grid lines and the header texts on the sheet's frame drawing,
+    // layer kind 25; the location column names the floor group.
+    void TableMOLP_draw_grid(const CString& floor_group_name);
+    // ---- end of table-format grid ----
+
     // ---- text model file ----
     // The sheet's BEAM-PAGE section: its name, the number of its drawings
     // (those on a story), then the drawings, the first with the sheet's
