@@ -92,8 +92,8 @@ int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup
     const bool from_bottom = parameters.Nesting_LowestFloor_At_SheetBottom != 0;
     double level = from_bottom ? H : 0.0;
     for (CLocal_Row& row : rows) {
-        if (row.mo_DrawBeams.empty()) continue;
-        const double h = row.md_Top - row.md_Bottom;
+        if (row.entries.empty()) continue;
+        const double h = row.top - row.bottom;
         bool open = sheets.empty();
         if (from_bottom) {
             if (level + h > H - T) open = true;
@@ -103,7 +103,7 @@ int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup
         }
         if (open) {
             Sheet_Extent extent;
-            extent.sheet = new_sheet(*control, floor_name_of(row.mo_DrawBeams.front().mp_DrawBeams));
+            extent.sheet = new_sheet(*control, floor_name_of(row.entries.front().mp_DrawBeams));
             if (from_bottom) {
                 level = T;
                 extent.bottom = level;
@@ -113,8 +113,8 @@ int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup
                 extent.bottom = level;
                 extent.top = H - T;
             }
-            extent.left = row.md_Left;
-            extent.right = row.md_Right;
+            extent.left = row.left;
+            extent.right = row.right;
             sheets.push_back(extent);
         } else {
             Sheet_Extent& extent = sheets.back();
@@ -122,12 +122,12 @@ int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup
                 extent.top = level + h;
             else
                 extent.bottom = level;
-            extent.left = std::min(extent.left, row.md_Left);
-            extent.right = std::max(extent.right, row.md_Right);
+            extent.left = std::min(extent.left, row.left);
+            extent.right = std::max(extent.right, row.right);
         }
-        for (CLocal_DrawBeams& entry : row.mo_DrawBeams) {
+        for (CLocal_Row::Entry& entry : row.entries) {
             CKT_DrawBeams* drawing = entry.mp_DrawBeams;
-            drawing->set_starting_point(drawing->get_starting_point().x, entry.mo_Point.y - row.md_Bottom + level);
+            drawing->set_starting_point(drawing->get_starting_point().x, entry.mo_Reference.y - row.bottom + level);
             sheets.back().sheet->add_record(drawing);
         }
         level = from_bottom ? level + h + parameters.Indent_Row_Row : level - parameters.Indent_Row_Row;

@@ -156,31 +156,31 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
     auto place = [&]() {
         if (group.empty() || !row) return;
         const CKT_Nesting_Span& first = *group.front();
-        CLocal_DrawBeams entry;
-        entry.md_X_Min = entry.md_Y_Min = std::numeric_limits<double>::max();
-        entry.md_X_Max = entry.md_Y_Max = -std::numeric_limits<double>::max();
+        CLocal_Row::Entry entry;
+        entry.xmin = entry.ymin = std::numeric_limits<double>::max();
+        entry.xmax = entry.ymax = -std::numeric_limits<double>::max();
         std::vector<CKT_Beam_RC*> beams;
         for (CKT_Nesting_Span* span : group) {
-            entry.md_X_Min = std::min(entry.md_X_Min, span->mo_Box_Min.x);
-            entry.md_Y_Min = std::min(entry.md_Y_Min, span->mo_Box_Min.y);
-            entry.md_X_Max = std::max(entry.md_X_Max, span->mo_Box_Max.x);
-            entry.md_Y_Max = std::max(entry.md_Y_Max, span->mo_Box_Max.y);
+            entry.xmin = std::min(entry.xmin, span->mo_Box_Min.x);
+            entry.ymin = std::min(entry.ymin, span->mo_Box_Min.y);
+            entry.xmax = std::max(entry.xmax, span->mo_Box_Max.x);
+            entry.ymax = std::max(entry.ymax, span->mo_Box_Max.y);
             beams.push_back(span->mp_Beam);
         }
-        row->md_Bottom = std::min(row->md_Bottom, entry.md_Y_Min);
-        row->md_Top = std::max(row->md_Top, entry.md_Y_Max);
+        row->bottom = std::min(row->bottom, entry.ymin);
+        row->top = std::max(row->top, entry.ymax);
         double indent = IRR;
-        if (row->mo_DrawBeams.empty()) {
+        if (row->entries.empty()) {
             indent = ILR;
-            row->md_Left = ILR;
+            row->left = ILR;
         }
-        const double x = (first.mo_Left.x - first.mo_Box_Min.x) + row->md_Right + indent;
+        const double x = (first.mo_Left.x - first.mo_Box_Min.x) + row->right + indent;
         auto* drawing = new CKT_DrawBeams;
         drawing->init_data(x, 0.0, this, floors, beams);
-        row->md_Right = entry.md_X_Max - first.mo_Left.x + x;
-        entry.mo_Point = first.mo_Left;
+        row->right = entry.xmax - first.mo_Left.x + x;
+        entry.mo_Reference = first.mo_Left;
         entry.mp_DrawBeams = drawing;
-        row->mo_DrawBeams.push_back(entry);
+        row->entries.push_back(entry);
         group.clear();
     };
 
@@ -193,20 +193,20 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
             if (pending) {
                 rows.emplace_back();
                 row = &rows.back();
-                row->md_Left = row->md_Right = 0.0;
+                row->left = row->right = 0.0;
                 h = W;
                 pending = false;
             }
             if (group.empty()) {
                 const double w =
-                    h - (span.mo_Box_Max.x - span.mo_Box_Min.x) - (row->mo_DrawBeams.empty() ? ILR : IRR);
+                    h - (span.mo_Box_Max.x - span.mo_Box_Min.x) - (row->entries.empty() ? ILR : IRR);
                 if (w >= ILR) {
                     group.push_back(&span);
                     h = w;
                     ++i;
                     continue;
                 }
-                if (row->mo_DrawBeams.empty()) {
+                if (row->entries.empty()) {
                     CString text("圖紙寬度無法容納一單跨,中止此構架,繼續排版:");
                     text += "\n可能需執行 RC梁/繪圖參數/Reset\n";
                     CKT_Frame* frame = frames[c];
