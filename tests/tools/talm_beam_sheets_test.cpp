@@ -73,7 +73,7 @@ TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
         vorn_test::TempDir dir;
         std::vector<std::string> args = designed_demo(dir);
         args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;frames=all;") + c.create,
-                                 "--run", "RC.DrawBeams.export.DWG file=sheets.dxf;mode=1;by_block=1;",
+                                 "--run", "RC.DrawBeams.export.DWG file=sheets.dxf;mode=0;by_block=1;",
                                  "--run", "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
         const vorn_test::ProcessRun run = talm(args, dir);
         ASSERT_EQ(run.status, 0) << run.err;
@@ -81,7 +81,7 @@ TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
         const size_t drawings = count(text, "$VORN_TALM BEAMS");
         ASSERT_GT(drawings, 0u);
         EXPECT_GT(count(text, "$VORN_TALM BEAM-PAGE"), 0u);
-        const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " " + dir.file("sheets1.dxf") +
+        const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " " + dir.file("sheets.dxf") +
                                   " " + std::to_string(drawings) + " " + kLayers + " > " + dir.file("check.txt");
         EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
     }
