@@ -411,6 +411,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     } else if (parameters.nesting_method == 0) {
         for (size_t i = 0; i < mo_Frames.size(); ++i)
             if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
+        if (parameters.Nesting_Merge_Sheets) control->nesting_x();
     } else if (parameters.nesting_method == 1) {
         made = mp_Building->create_drawing_beam(groups);
     }
