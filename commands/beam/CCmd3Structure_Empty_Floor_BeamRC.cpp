@@ -25,6 +25,7 @@ void CCmd3Structure_Empty_Floor_BeamRC::cleared(bool left) {
     // Beam unions do not exist in this build: every beam stands for itself.
     CString text;
     mp_Building->update_drawing_beam(mo_Cleared, text);
+    mp_Building->show_drawing_beam_messages(nullptr);
     mo_Cleared.clear();
     redraw_all_views(1);
     if (!left) AfxMessageBox("已清空全部配筋資料", MB_OK);

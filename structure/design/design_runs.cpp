@@ -139,7 +139,10 @@ int CKT_Building::design_beams(std::vector<CKT_Floor*>& floors, long method, FIL
     dlg.mp_Thread = thread_design_beams;
     push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(this), static_cast<void*>(&floors), widen(method),
               static_cast<void*>(calc), static_cast<void*>(log));
-    return dlg.DoModal() == IDCANCEL ? 0 : 1;
+    const int ran = dlg.DoModal() == IDCANCEL ? 0 : 1;
+    // What the drawings' update had to say on the worker, now that it is over.
+    show_drawing_beam_messages(log);
+    return ran;
 }
 
 void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
@@ -163,7 +166,7 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     put_line(log, '-');
     // The bars of neighbouring spans made to agree, also after an abort,
     // over every beam collected above. The drawings are brought up to date
-    // (there are none yet).
+    // and the report of the groups that changed goes to the log.
     balance_beams_of_run(*this, design);
     CString message;
     update_drawing_beam(design, message);
@@ -174,8 +177,6 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     }
     if (log) std::fprintf(log, "\n%s", message.GetString());
 }
-
-void CKT_Building::update_drawing_beam(std::vector<CKT_Beam_RC*>&, CString&) {}
 
 // ---- columns ----------------------------------------------------------------------------
 

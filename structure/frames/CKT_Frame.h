@@ -57,6 +57,8 @@ class CKT_Member;
 class CKT_Member_Line;
 class CKT_Wall;
 
+class CVORN_FloorGroup;
+
 class CKT_Frame : public CKT_Structure {
     DECLARE_SERIAL(CKT_Frame)
 
@@ -386,6 +388,17 @@ public:
     // beams over their stories; frames without rankable group names compare
     // by their beam names.
     static int compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b);
+
+    // ---- beam drawings by frame line (h-bbld) ----
+    // (structure/drawing/control/CKT_Frame_drawing_beam.cpp)
+    // The rebar drawings of the frame line's marked RC beams on new beam
+    // sheets, frame-elevation style: one row per chosen floor group (its
+    // first story's floor frame on this line), cut into windows as wide as a
+    // sheet, rows stacked from the top of a sheet down. Answers the number of
+    // sheets made; a pass that places nothing stops the layout with a box
+    // (the sheets made so far stay).
+    long create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
+    // ---- end of beam drawings by frame line (h-bbld) ----
     // Enters "<group> <floor group> <floor rank> <in the reverse string>" ->
     // beam: 1 when the key was new, 0 when it was there (the first beam
     // stays).

@@ -631,17 +631,48 @@ public:
     // The same, asking the user before new tables are computed: the number
     // created, its negative when the user refused them, 0 when none was missing.
     long prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& columns);
-    // The drawings of these members brought up to date, their messages
-    // appended to text (no drawings exist in this build: nothing changes).
-    // Columns (drawing part): the column groups the members touch are
+    // The column drawings of these members brought up to date (drawing
+    // part; the beams' own is below): the column groups the members touch are
     // updated, then the column sheets and drawings and the members' links
     // to them; text is set to the report of the groups.
-    void update_drawing_beam(std::vector<CKT_Beam_RC*>& beams, CString& text);
     void update_drawing_column(std::vector<CKT_Member_Line*>& members, CString& text);
     // Per story, the RC beams (columns) whose design rebar fails their own
     // validation, as a table and the members' messages appended to text.
     void NG_message_inq_beam(CString& text);
     void NG_message_inq_column(CString& text);
+
+    // ---- beam drawings of the building (h-bbld) ----
+    // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
+    // The continuous-beam drawings of the used floor groups on new beam
+    // sheets, in the controller's drawing format: 0 continuous elevation
+    // (rows of each group's first story stacked on sheets), 1 and 3 the
+    // section formats (a grid of span cells, drawings split at the row end),
+    // 2 the table (one sheet per group). 1; 0 for an unknown format (reported,
+    // nothing made) or when a story stopped at a span wider than the sheet
+    // (the story said so; its group is left out, the sheets made stay).
+    int create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
+    int create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup>& groups);
+    int create_drawing_beam_Format_Section1(std::vector<CVORN_FloorGroup>& groups);
+    int create_drawing_beam_Format_Section3(std::vector<CVORN_FloorGroup>& groups);
+    int create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGroup>& groups);
+    // After beams were designed: the beam groups follow the designed beams,
+    // the controller updates the drawings of what changed, and text is set
+    // to the report of the groups that changed, floor by floor. The boxes it
+    // would show (a member of a continuous beam designed alone) are kept in
+    // the list below instead: the design run that calls it on its worker
+    // shows them when the run is over (take_drawing_beam_messages).
+    void update_drawing_beam(std::vector<CKT_Beam_RC*>& beams, CString& text);
+    // The messages update_drawing_beam kept, handed over and forgotten.
+    std::vector<CString> take_drawing_beam_messages();
+    // Shows the kept messages (a box each; headless the box text goes to
+    // standard error) and appends them to log when given.
+    void show_drawing_beam_messages(FILE* log);
+
+private:
+    std::vector<CString> mo_Drawing_Beam_Messages;
+
+public:
+    // ---- end of beam drawings of the building (h-bbld) ----
 
 private:
     // The body of load_file: reads the file into this new, empty building.

@@ -359,6 +359,23 @@ public:
     // standard 90-degree hook (ACI 318-11 7.1.2); 0 for a size the active
     // table does not hold.
     static double inq_hook_extension(long size);
+    // ---- section and table formats (h-bsec) ----
+    // Format 3: one cell per span, side by side, with the section at
+    // mid-span, its bars and hoops, and the rows TOP, STIR, WEB and BOT
+    // beside it under the span's title.
+    void drawing_boundary_Section1();
+    // Format 1: one table per span with the left, middle and right sections
+    // and rows of top and bottom bars, stirrups and side bars per zone.
+    void drawing_boundary_Section3();
+    // Format 2: the texts of the drawing's rows in its sheet's beam table
+    // (the grid is the sheet's); nothing when the drawing is on no sheet.
+    void drawing_boundary_TableMOLP();
+    // The bar steps of formats 1 to 3: everything is drawn by the boundary
+    // steps above.
+    void drawing_rebar_Section1() {}
+    void drawing_rebar_Section3() {}
+    void drawing_rebar_TableMOLP() {}
+    // ---- end of section and table formats ----
     // ---- quantities ----
     // The rebar use of the drawn bars for the take-off: for every span, its
     // main-bar pieces (through bars and cut-off pieces, joined over shared

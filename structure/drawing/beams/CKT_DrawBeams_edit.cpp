@@ -185,13 +185,17 @@ long CKT_DrawBeams::update() {
         drawing_rebar_Taiwan();
         break;
     case FORMAT_SECTION3:
-    case FORMAT_TABLE:
-    case FORMAT_SECTION1: {
-        CString text;
-        text.Format("梁配筋圖 %s: format %d is not built in this build", get_name().GetString(), ml_Format_Drawing);
-        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+        drawing_boundary_Section3();
+        drawing_rebar_Section3();
         break;
-    }
+    case FORMAT_TABLE:
+        drawing_boundary_TableMOLP();
+        drawing_rebar_TableMOLP();
+        break;
+    case FORMAT_SECTION1:
+        drawing_boundary_Section1();
+        drawing_rebar_Section1();
+        break;
     default:
         CVORN_Error::report("CKT_DrawBeams::update", 740, "");
         break;

@@ -32,6 +32,7 @@
 
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl.h"
+#include "CLocal_Row.h"
 #include "CString.h"
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_DimStyleTableRecord.h"
@@ -189,6 +190,51 @@ public:
     // Set by the second nesting method before it updates a sheet: the
     // continuous elevations then record the outlines of their spans.
     int mb_Second_Method_Outline = 0;
+
+    // ---- nesting (h-nest) ----
+    // Places continuous-beam drawings on new sheets of the controller: cut
+    // into pieces that fit the sheet width ("sw_sh" less the margins
+    // "Indent_Left_Right"), packed left to right into rows ("Indent_Row_Row"
+    // apart), the rows stacked from the top margin ("Indent_Top_Down") down,
+    // a new sheet opened when a row does not fit. New sheets are named
+    // prefix + "-<number>", updated and centred ("Centering"), not placed on
+    // the sheet grid. The drawings become the sheets' (a drawing cut into
+    // pieces and every dummy drawing are freed); drawings without spans are
+    // freed too. Answers the number of new sheets.
+    long nesting(std::vector<CKT_DrawBeams*>& drawings);
+    // The packing step: the drawings cut into pieces and packed into rows
+    // (appended); the pieces replace the drawings they were cut from, which
+    // are freed. Drawings without spans are freed and left out.
+    void nesting_step0(std::vector<CKT_DrawBeams*>& drawings, std::vector<CLocal_Row>& rows);
+    // Merges the drawings of later sheets beside those of earlier ones where
+    // they fit (CKT_DrawSheet_Beam::merge_sheet), deletes the sheets left
+    // empty at the end and updates the others: 1 when anything moved, else 0
+    // (also with fewer than two sheets).
+    long nesting_x();
+    // Rebuilds the drawings of the sheets frame by frame: their spans joined
+    // into chains of the same frame and stories that meet end to end, the
+    // chains ordered by rank (stories first, by "Nesting_LowestFloor_First",
+    // then the beam names' order), ties by name, then cut into drawings on
+    // new sheets ("<prefix><story>-<number>"); bars edited on the old spans
+    // carry over. The old sheets and drawings stay. 1; 0, with nothing made,
+    // when a span is wider than a sheet's row (reported) or no span of the
+    // sheets draws a model beam.
+    int re_nesting(std::vector<CKT_DrawSheet_Beam*>& sheets);
+    // Chains of RC beams (one list per continuous beam, each with its start
+    // story and story count) cut into new drawings that fit the rows,
+    // appended to rows. 1; 0 at a span wider than an empty row: reported
+    // ("圖紙寬度無法容納一單跨,..."), and the rows made so far stay with their
+    // drawings (the caller's to free).
+    int convert_beams_2_row(std::vector<std::vector<CKT_Beam_RC*>>& chains, std::vector<CKT_Floor*>& floors,
+                            std::vector<long>& counts, std::vector<CLocal_Row>& rows);
+    // Stacks the rows on new sheets (from the top down, or from the bottom
+    // up with "Nesting_LowestFloor_At_SheetBottom"), each sheet named after
+    // the start story of the drawing that opens it, then updates and centres
+    // them. The drawings become the sheets'. Answers the new sheets.
+    std::vector<CKT_DrawSheet_Beam*> convert_row_2_sheet(std::vector<CLocal_Row>& rows);
+    // Frees the drawings of the rows (rows not placed on sheets).
+    static void free_rows(std::vector<CLocal_Row>& rows);
+    // ---- end of nesting ----
 
     struct Span_Index;
 

@@ -135,7 +135,9 @@ long CKT_DrawSheet_Beam::update() {
     frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_SHEET_BOUNDARY);
     frame.push_rect(0, 0.0, 0.0, w, h);
 
-    // The grid of the table format comes with that format's drawing.
+    // The table format: the sheet is one beam table, its grid the sheet's.
+    if (!drawings.empty() && drawings.front()->get_format_drawing() == CKT_DrawBeams::FORMAT_TABLE)
+        TableMOLP_draw_grid(drawings.front()->get_name_FloorGroup());
 
     const long method = control->get_Parameters().Summery_Method;
     std::vector<CString> lines;

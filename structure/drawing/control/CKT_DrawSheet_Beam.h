@@ -29,6 +29,7 @@ class CKT_DrawBeams;
 class CKT_DrawCtl_Beam;
 class CTALM_Entity_Attribute;
 class CVORN_DimStyleTableRecord;
+class CVORN_Rect_Nesting;
 
 // A key and the records that belong to it (a row of drawings and its box, a
 // frame line and its drawings).
@@ -96,8 +97,49 @@ public:
     // the building's beam drawings (sheet by sheet), -1 when it is in none.
     static CString block_name(CKT_DrawBeams* drawing);
 
+    // ---- second nesting method (h-nest) ----
+    // Slides every continuous-elevation drawing of the sheet up toward the
+    // top until its outline comes spacing below the outlines already placed
+    // above it (the first ones spacing below a ceiling top_clearance -
+    // spacing under the sheet's top edge), pass after pass until a pass
+    // moves nothing by more than 0.1. At most kNesting2_Max_Passes passes;
+    // when the drawings still move after them, that is reported. Answers the
+    // number of passes made (0 without continuous-elevation drawings).
+    static constexpr long kNesting2_Max_Passes = 50;
+    long do_nesting2_ZEV(double top_clearance, double spacing);
+    // The box of the sheet's drawings in sheet coordinates, its upper y the
+    // sheet height; an empty sheet gives both corners at (0, H).
+    void get_used_area(CVORN_Rect_Nesting& used);
+    // beside non-zero: the strip right of the used area (from its right x
+    // plus "Indent_Left_Right" to W, 0 to H); else the band below it (from
+    // "Indent_Left_Right" to W, 0 up to its bottom less "Indent_Top_Down" for
+    // an empty sheet, "Indent_Row_Row" otherwise).
+    void cal_free_area(long beside, CVORN_Rect_Nesting& used, CVORN_Rect_Nesting& free);
+    // Where a drawing added to the sheet starts: x twice "Indent_Left_Right",
+    // y the used bottom less the gap (as cal_free_area) less
+    // "Indent_Top_Down". 1.
+    int get_new_starting_point(MKT_Vector3d& point);
+    // Takes every drawing of other beside this sheet's drawings when other's
+    // used area fits the free strip right of them (moved across, heights
+    // kept): 1; otherwise nothing moves: 0. The other sheet stays, empty.
+    int merge_sheet(CKT_DrawSheet_Beam* other);
+    // ---- end of second nesting method ----
+
     // The owning beam controller, or null.
     CKT_DrawCtl_Beam* get_DrawCtl_Beam() const;
+
+    // ---- table-format grid (h-bsec) ----
+    // The grid of the table format (format 2) from the controller's table
+    // record and the sheet size: xs the 18 column lines from the sheet's
+    // left edge, ys the S + 4 row lines from its top edge down (two header
+    // bands, the first split in half, then one row per span of the sheet's
+    // drawings, S in all). Both lists are replaced; empty without a
+    // controller.
+    void TableMOLP_cal_grid(std::vector<double>& xs, std::vector<double>& ys);
+    // The grid lines and the header texts on the sheet's frame drawing,
+    // layer kind 25; the location column names the floor group.
+    void TableMOLP_draw_grid(const CString& floor_group_name);
+    // ---- end of table-format grid ----
 
     // ---- text model file ----
     // The sheet's BEAM-PAGE section: its name, the number of its drawings

@@ -7,6 +7,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "MKT_RangeUV.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawColumns_RECT.h"
@@ -208,9 +209,19 @@ public:
     void DrawBeams_extent(double x, double y, CKT_Floor* story, long floors, const char* beam_name, int view,
                           MKT_Vector3d& low, MKT_Vector3d& high, const MKT_Vector3d& eye, const MKT_Vector3d& target,
                           const MKT_Vector3d& up) override {
+        // The box of the drawing's primitives (its own coordinates) moved
+        // to where it stands.
+        (void)view, (void)eye, (void)target, (void)up;
         CKT_DrawBeams drawing;
-        drawing.init_data(x, y, story, floors, beam_name);
-        drawing.inq_extreme_view(view, low, high, eye, target, up);
+        drawing.init_data(0.0, 0.0, story, floors, beam_name);
+        MKT_RangeUV box;
+        if (!drawing.Mark_inq_bounding_box(0, nullptr, box) || box.is_empty()) {
+            low.set(x, y, 0.0);
+            high.set(x, y, 0.0);
+            return;
+        }
+        low.set(box.get_low().x + x, box.get_low().y + y, 0.0);
+        high.set(box.get_high().x + x, box.get_high().y + y, 0.0);
     }
 };
 

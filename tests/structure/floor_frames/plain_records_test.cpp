@@ -26,10 +26,10 @@ CKT_DrawSpan* span(int i) { return reinterpret_cast<CKT_DrawSpan*>(static_cast<i
 
 TEST(PlainRecords, NewRecordsStartEmpty) {
     CLocal_Row row;
-    EXPECT_EQ(row.md_Bottom, std::numeric_limits<double>::max());
-    EXPECT_EQ(row.md_Bottom, 1.7976931348623157e308);
-    EXPECT_EQ(row.md_Top, -1.7976931348623157e308);
-    EXPECT_TRUE(row.mo_DrawBeams.empty());
+    EXPECT_EQ(row.bottom, std::numeric_limits<double>::max());
+    EXPECT_EQ(row.bottom, 1.7976931348623157e308);
+    EXPECT_EQ(row.top, -1.7976931348623157e308);
+    EXPECT_TRUE(row.entries.empty());
 
     CVORN_Frame_Joint joint;
     EXPECT_EQ(joint.ml_Flag, 1);
@@ -51,9 +51,9 @@ TEST(PlainRecords, NewRecordsStartEmpty) {
 TEST(PlainRecords, RowListsItsDrawingsInOrderWithoutClearing) {
     CLocal_Row row;
     for (int i = 1; i <= 3; ++i) {
-        CLocal_DrawBeams entry;
+        CLocal_Row::Entry entry;
         entry.mp_DrawBeams = drawing(i);
-        row.mo_DrawBeams.push_back(entry);
+        row.entries.push_back(entry);
     }
     std::vector<CKT_DrawBeams*> out{drawing(9)};
     row.inq_DrawBeams(out);

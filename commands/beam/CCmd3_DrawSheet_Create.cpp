@@ -1,0 +1,484 @@
+#include "CCmd3_DrawSheet_Create.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Group_Beam.h"
+#include "CVORN_Error.h"
+#include "MessageService.h"
+#include "collect_records.h"
+#include "record_rules_guard.h"
+#include "string_helpers.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_DrawSheet_Create, CCmd3)
+
+namespace {
+
+const char* const kName = "RC.DrawSheet_Beam.Create";
+
+CString value_of(const std::map<CString, CString>& table, const char* key) {
+    for (const auto& [k, v] : table)
+        if (k.CompareNoCase(key) == 0) return CString(v).Trim();
+    return CString();
+}
+
+std::vector<CString> split_names(const CString& text) {
+    std::vector<CString> out;
+    std::stringstream in(text.str());
+    std::string item;
+    while (std::getline(in, item, ',')) {
+        const CString name = CString(item.c_str()).Trim();
+        if (!name.IsEmpty()) out.push_back(name);
+    }
+    return out;
+}
+
+// A whole number of the text into value: false when it is none.
+bool read_long(const CString& text, long& value) {
+    if (text.IsEmpty()) return false;
+    char* end = nullptr;
+    const long v = std::strtol(text.GetString(), &end, 10);
+    if (!end || *end) return false;
+    value = v;
+    return true;
+}
+
+// Every RC beam of the building in creation order: story by story, each
+// story's beam list in order. The place of a beam in it is its key.
+std::map<CKT_Beam_RC*, long> creation_order(CKT_Building& building) {
+    std::map<CKT_Beam_RC*, long> order;
+    long n = 0;
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        if (!story) continue;
+        for (CKT_Beam* beam : story->get_Beams().get_list())
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) order.emplace(rc, n++);
+    }
+    return order;
+}
+
+// The key of a span: the least creation place of its beams, -1 without one.
+long span_key(const CKT_DrawSpan& span, const std::map<CKT_Beam_RC*, long>& order) {
+    long key = -1;
+    std::vector<CKT_Beam_RC*> beams;
+    span.get_Beam_RCs(beams);
+    for (CKT_Beam_RC* beam : beams) {
+        const auto it = order.find(beam);
+        if (it != order.end() && (key < 0 || it->second < key)) key = it->second;
+    }
+    return key;
+}
+
+}  // namespace
+
+CCmd3_DrawSheet_Create::CCmd3_DrawSheet_Create() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+
+int CCmd3_DrawSheet_Create::fill_groups() {
+    mo_FloorGroups.clear();
+    mo_FloorGroup_Texts.clear();
+    mo_FloorGroup_Count.clear();
+    mo_FloorGroup_Checked.clear();
+    if (!mp_Building) return 0;
+    // A model just imported has its stories' floor-group ids but not yet
+    // the groups (a model file read builds them): they are built here.
+    std::vector<CVORN_FloorGroup>* groups = mp_Building->floorgroup_get(RUNTIME_CLASS(CKT_Beam));
+    if (groups && groups->empty()) mp_Building->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    if (groups) mo_FloorGroups = *groups;
+    if (mo_FloorGroups.empty()) return 0;
+    for (CVORN_FloorGroup& g : mo_FloorGroups) {
+        CKT_Floor* first = g.get_floors().empty() ? nullptr : g.get_floors().front();
+        long all = 0, rc = 0, designed = 0;
+        if (first) {
+            long steel = 0;
+            first->get_beam_count(all, rc, steel);
+            long count = 0;
+            count_designed_Beam_RC(first, count, designed);
+            rc = count;
+        }
+        CString text;
+        text.Format("%s, %ld %ld %ld", g.get_name().GetString(), all, rc, rc - designed);
+        mo_FloorGroup_Texts.push_back(text);
+        mo_FloorGroup_Count.push_back(rc);
+        mo_FloorGroup_Checked.push_back(rc > 0 ? 1 : 0);
+    }
+    return 1;
+}
+
+void CCmd3_DrawSheet_Create::fill_frames(bool messages) {
+    if (!mo_Frames.empty() || !mp_Building) return;
+    CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
+    for (CKT_Frame* f : mp_Building->get_Frames().get_list())
+        if (f) mo_Frames.push_back(f);
+    if (mo_Frames.empty()) {
+        if (messages) AfxMessageBox("尚無構架資料,故無法繪圖!", MB_OK);
+        return;
+    }
+    if (control && control->get_Parameters().mb_Odering_By_GroupName)
+        std::stable_sort(mo_Frames.begin(), mo_Frames.end(),
+                         [](CKT_Frame* a, CKT_Frame* b) { return CKT_Frame::compare_by_beam_GroupName(a, b) != 0; });
+    for (CKT_Frame* f : mo_Frames) {
+        std::vector<CKT_Beam*> beams;
+        std::vector<CKT_Beam_RC*> rcs;
+        f->get_beams(beams);
+        f->get_beams_RC(rcs);
+        long designed = 0, marked = 0;
+        std::set<CKT_Beam_RC_Union*> unions;
+        for (CKT_Beam_RC* beam : rcs) {
+            if (beam->is_designed()) ++designed;
+            if (beam->get_Mark_Drawing()) ++marked;
+            CKT_Beam_RC_Union* u = beam->inq_my_union();
+            if (u && unions.insert(u).second) {
+                if (u->is_designed()) ++designed;
+                if (u->get_Mark_Drawing()) ++marked;
+            }
+        }
+        CString text;
+        text.Format("%s, %ld %ld %ld =%ld", f->get_name().GetString(), static_cast<long>(beams.size()),
+                    static_cast<long>(rcs.size()), static_cast<long>(rcs.size()) - designed, marked);
+        mo_Frame_Texts.push_back(text);
+        mo_Frame_Checked.push_back(marked > 0 ? 1 : 0);
+        mo_Frame_Enabled.push_back(marked > 0 ? 1 : 0);
+    }
+}
+
+long CCmd3_DrawSheet_Create::DoCmd() {
+    if (!fill_groups()) {
+        AfxMessageBox("無樓群資料!", MB_OK);
+        return KTUI_CMD_FINISHED;
+    }
+    bool designed = false;
+    for (size_t i = 0; i < mo_FloorGroups.size(); ++i) {
+        CKT_Floor* first = mo_FloorGroups[i].get_floors().empty() ? nullptr : mo_FloorGroups[i].get_floors().front();
+        long count = 0, done = 0;
+        count_designed_Beam_RC(first, count, done);
+        designed = designed || done > 0;
+    }
+    if (!designed) AfxMessageBox("尚無配筋資料:可先執行<全棟設計> 以產生配筋資料", MB_OK);
+    DLG();
+    set_button_state();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!mp_Building || !mp_Building->get_DrawCtl_Beam()) {
+        CKTUI_Manager::get()->report_error(CString("NG: ") + kName + ": no building");
+        return KTUI_CMD_FAILED;
+    }
+    if (!fill_groups()) {
+        AfxMessageBox("無樓群資料!", MB_OK);
+        CKTUI_Manager::get()->report_error(CString("NG: ") + kName + ": 無樓群資料!");
+        return KTUI_CMD_FAILED;
+    }
+    fill_frames(false);
+    CKT_DrawBeams_Parameters& parameters = mp_Building->get_DrawCtl_Beam()->get_Parameters();
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    auto fail = [](const CString& why) {
+        CKTUI_Manager::get()->report_error(CString("NG: ") + kName + ": " + why);
+        return KTUI_CMD_FAILED;
+    };
+    const CString groups = value_of(table, "groups");
+    if (!groups.IsEmpty() && groups.CompareNoCase("all") != 0) {
+        const std::vector<CString> names = split_names(groups);
+        for (const CString& name : names) {
+            bool found = false;
+            for (const CVORN_FloorGroup& g : mo_FloorGroups) found = found || g.get_name() == name || g.get_label() == name;
+            if (!found) return fail("no floor group " + name);
+        }
+        for (size_t i = 0; i < mo_FloorGroups.size(); ++i) {
+            bool chosen = false;
+            for (const CString& name : names)
+                chosen = chosen || mo_FloorGroups[i].get_name() == name || mo_FloorGroups[i].get_label() == name;
+            mo_FloorGroup_Checked[i] = chosen && mo_FloorGroup_Count[i] > 0 ? 1 : 0;
+        }
+    }
+    const CString frames = value_of(table, "frames");
+    if (!frames.IsEmpty() && frames.CompareNoCase("all") != 0) {
+        const std::vector<CString> names = split_names(frames);
+        for (const CString& name : names) {
+            bool found = false;
+            for (CKT_Frame* f : mo_Frames) found = found || f->get_name() == name;
+            if (!found) return fail("no frame " + name);
+        }
+        for (size_t i = 0; i < mo_Frames.size(); ++i) {
+            bool chosen = false;
+            for (const CString& name : names) chosen = chosen || mo_Frames[i]->get_name() == name;
+            mo_Frame_Checked[i] = chosen && mo_Frame_Enabled[i] ? 1 : 0;
+        }
+    }
+    long value = 0;
+    const CString format = value_of(table, "format");
+    if (!format.IsEmpty()) {
+        if (!read_long(format, value) || value < 0 || value > 3) return fail("format 0, 1, 2 or 3: " + format);
+        mb_Table = value == CKT_DrawBeams::FORMAT_TABLE ? 1 : 0;
+        if (!mb_Table) parameters.mo_Format_Drawing.set_value(value);
+    }
+    const CString nesting = value_of(table, "nesting");
+    if (!nesting.IsEmpty()) {
+        if (!read_long(nesting, value) || value < 0 || value > 1) return fail("nesting 0 or 1: " + nesting);
+        parameters.nesting_method = value;
+    }
+    const CString range = value_of(table, "range");
+    if (!range.IsEmpty()) {
+        if (!read_long(range, value) || value < 1 || value > 3) return fail("range 1, 2 or 3: " + range);
+        ml_Select_Target = value - 1;
+    }
+    const CString girder = value_of(table, "girder");
+    if (!girder.IsEmpty()) parameters.scope.m_Girder = girder == "1" || girder.CompareNoCase("yes") == 0 ? 1 : 0;
+    const CString beam = value_of(table, "beam");
+    if (!beam.IsEmpty()) parameters.scope.m_Beam = beam == "1" || beam.CompareNoCase("yes") == 0 ? 1 : 0;
+    const CString report = value_of(table, "report");
+    if (!report.IsEmpty()) mb_ReportList = report == "1" || report.CompareNoCase("yes") == 0 ? 1 : 0;
+    CString why;
+    const int made = do_compute(why);
+    set_model_changed(1);
+    if (!made) return fail(why);
+    return KTUI_CMD_FINISHED;
+}
+
+void CCmd3_DrawSheet_Create::set_button_state() {
+    if (!mp_Building || !mp_Building->get_DrawCtl_Beam()) return;
+    const long method = mp_Building->get_DrawCtl_Beam()->get_Parameters().nesting_method;
+    const bool group = std::find(mo_FloorGroup_Checked.begin(), mo_FloorGroup_Checked.end(), 1) !=
+                       mo_FloorGroup_Checked.end();
+    const bool frame = std::find(mo_Frame_Checked.begin(), mo_Frame_Checked.end(), 1) != mo_Frame_Checked.end();
+    int enabled = 1;
+    if (method == 0) enabled = group && frame ? 1 : 0;
+    if (method == 1) enabled = group ? 1 : 0;
+    dlg_enableControl_Item(ml_Id_Button200, enabled);
+}
+
+long CCmd3_DrawSheet_Create::DLG() {
+    if (!mp_Building || !mp_Building->get_DrawCtl_Beam()) return 0;
+    CKT_DrawBeams_Parameters& parameters = mp_Building->get_DrawCtl_Beam()->get_Parameters();
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    ml_Id_Button200 = dlg_item_Defbutton(200, "存檔", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("1. 繪圖格式");
+    parameters.edit_ui_format(this, 1, 1);
+    dlg_item_group("2. 繪圖範圍");
+    static const std::vector<CString> targets{"1 部份梁跨,有繪圖標記者", "2 所有梁跨,忽略繪圖標記",
+                                              "3 從梁配筋圖提取複製,且不重複編號"};
+    dlg_item_combo("2.1 範圍,1\n1從模型中提取,依分析配筋量,僅限有繪圖標記\n2從模型中提取,依分析配筋量,忽略繪圖標記,每跨都要\n3從"
+                   "配筋圖複製,適用於已調過配筋量,但因同編號有多跨時",
+                   targets, ml_Select_Target, 1);
+    dlg_item_checkbox("2.2 大梁,y", parameters.scope.m_Girder, 1);
+    dlg_item_checkbox("2.3 小梁,y", parameters.scope.m_Beam, 1);
+    dlg_item_group("3. 指定樓群名稱-總數-RC梁-尚未設計");
+    dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_Group_All, &ml_Id_Group_Invert, nullptr);
+    for (size_t i = 0; i < mo_FloorGroups.size(); ++i)
+        dlg_item_checkbox(mo_FloorGroup_Texts[i].GetString(), mo_FloorGroup_Checked[i], mo_FloorGroup_Count[i] > 0);
+    if (parameters.nesting_method == 0) {
+        fill_frames(true);
+        dlg_item_group("   構架名稱-總數-RC梁-尚未設計-需要繪圖數");
+        dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_Frame_All, &ml_Id_Frame_Invert, nullptr);
+        for (size_t i = 0; i < mo_Frames.size(); ++i)
+            dlg_item_checkbox(mo_Frame_Texts[i].GetString(), mo_Frame_Checked[i], mo_Frame_Enabled[i]);
+    }
+    dlg_item_group("4. 列出訊息");
+    dlg_item_checkbox("列出訊息,y", mb_ReportList, 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_DrawSheet_Create::OnGridNotify(unsigned long long code, long long item) {
+    if (mp_Building && mp_Building->get_DrawCtl_Beam()) {
+        CKT_DrawBeams_Parameters& parameters = mp_Building->get_DrawCtl_Beam()->get_Parameters();
+        const long before = parameters.nesting_method;
+        if (parameters.OnGridNotify(this, code, item)) {
+            if (parameters.nesting_method != before) DLG();
+            set_button_state();
+            return 0;
+        }
+    }
+    if (code == 21) {
+        const long id = dlg_getItemID(item);
+        if (id == ml_Id_Group_All || id == ml_Id_Group_Invert) {
+            for (size_t i = 0; i < mo_FloorGroups.size(); ++i)
+                if (mo_FloorGroup_Count[i] > 0)
+                    mo_FloorGroup_Checked[i] = id == ml_Id_Group_All ? 1 : !mo_FloorGroup_Checked[i];
+            dlg_flushControl_Item();
+        } else if (id == ml_Id_Frame_All || id == ml_Id_Frame_Invert) {
+            for (size_t i = 0; i < mo_Frames.size(); ++i)
+                if (mo_Frame_Enabled[i]) mo_Frame_Checked[i] = id == ml_Id_Frame_All ? 1 : !mo_Frame_Checked[i];
+            dlg_flushControl_Item();
+        }
+    }
+    if (code == 20 || code == 21) set_button_state();
+    return 0;
+}
+
+long CCmd3_DrawSheet_Create::CBS() {
+    CString why;
+    if (!do_compute(why) && !why.IsEmpty()) AfxMessageBox(why, MB_OK);
+    set_model_changed(1);
+    return 1;
+}
+
+int CCmd3_DrawSheet_Create::do_compute(CString& why) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control) {
+        why = "no building";
+        return 0;
+    }
+    CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
+    if (!parameters.scope.m_Girder && !parameters.scope.m_Beam) {
+        why = "NG: 未勾選大梁或小梁";
+        AfxMessageBox(why, MB_OK);
+        return 0;
+    }
+    if (ml_Select_Target == 2) {
+        why = "3 從梁配筋圖提取複製: not built in this build";
+        AfxMessageBox(why, MB_OK);
+        return 0;
+    }
+    if (ml_Select_Target != 0 && ml_Select_Target != 1) {
+        CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute", __LINE__, "NGS");
+        why = "NGS";
+        return 0;
+    }
+    // The chosen groups, from the last to the first.
+    std::vector<CVORN_FloorGroup> groups = mo_FloorGroups;
+    std::vector<CKT_Floor*> floors;
+    for (size_t n = groups.size(); n-- > 0;) {
+        groups[n].set_drawn(mo_FloorGroup_Checked[n]);
+        if (mo_FloorGroup_Checked[n])
+            for (CKT_Floor* story : groups[n].get_floors()) floors.push_back(story);
+    }
+    if (floors.empty()) {
+        why = "No floor group selected!";
+        AfxMessageBox(why, MB_OK);
+        if (mb_ReportList) {
+            CString text;
+            control->inq_changed_spans(text);
+        }
+        redraw_all_views(1);
+        return 0;
+    }
+    // Every RC beam of the chosen stories with its mark, to give back.
+    std::vector<std::pair<CKT_Beam_RC*, int>> remembered;
+    for (CKT_Floor* story : floors) {
+        std::vector<CKT_Beam_RC*> beams;
+        {
+            record_rules_guard guard(RUNTIME_CLASS(CKT_Beam_RC), 2, 1);
+            collect_records_by_rules(story, beams);
+        }
+        for (CKT_Beam_RC* beam : beams) remembered.emplace_back(beam, beam->get_Mark_Drawing());
+    }
+    const int girders = parameters.scope.m_Girder, others = parameters.scope.m_Beam;
+    std::vector<CKT_Beam_RC*> targets;
+    for (auto& [beam, mark] : remembered) {
+        if (ml_Select_Target == 0 && !mark) continue;
+        int on = 1;
+        if (girders && !others) on = beam->is_girder_by_plottype() ? 1 : 0;
+        if (others && !girders) on = beam->is_girder_by_plottype() ? 0 : 1;
+        beam->set_Mark_Drawing(on);
+        if (on) targets.push_back(beam);
+    }
+    std::vector<CKT_Beam_RC*> beams;
+    std::vector<CKT_Group_Beam*> beam_groups;
+    for (CKT_Floor* story : floors) story->inq_marked_beams_groups(beams, beam_groups);
+    std::vector<CKT_DrawSpan*> existing;
+    control->search_DrawSpan(existing);
+    std::set<CKT_DrawSpan*> old(existing.begin(), existing.end());
+    control->set_changed_members(&beams, &beam_groups);
+
+    int made = 1;
+    std::vector<CKT_DrawSheet*> sheets_before;
+    control->get_DrawSheets(sheets_before);
+    if (mb_Table) {
+        const long format = parameters.mo_Format_Drawing.get_value();
+        made = mp_Building->create_drawing_beam_Format_TableMOLP(groups);
+        parameters.mo_Format_Drawing.set_value(format);
+    } else if (parameters.nesting_method == 0) {
+        for (size_t i = 0; i < mo_Frames.size(); ++i)
+            if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
+        if (parameters.Nesting_Merge_Sheets) control->nesting_x();
+    } else if (parameters.nesting_method == 1) {
+        made = mp_Building->create_drawing_beam(groups);
+    }
+    control->relate_DrawSpan_2_BeamRC();
+    control->set_changed_members(nullptr, nullptr);
+    for (auto& [beam, mark] : remembered) beam->set_Mark_Drawing(mark);
+
+    // Bars of spans drawn before go to the new spans of the same beams, the
+    // spans keyed by the first of their beams in creation order.
+    std::vector<CKT_DrawSpan*> now;
+    control->search_DrawSpan(now);
+    const std::map<CKT_Beam_RC*, long> order = creation_order(*mp_Building);
+    std::map<long, CKT_DrawSpan*> by_key;
+    for (CKT_DrawSpan* span : existing) {
+        const long key = span_key(*span, order);
+        if (key >= 0) by_key[key] = span;
+    }
+    std::vector<CKT_DrawBeams*> changed;
+    long fresh = 0;
+    for (CKT_DrawSpan* span : now) {
+        if (old.count(span)) continue;
+        ++fresh;
+        const auto it = by_key.find(span_key(*span, order));
+        if (it == by_key.end()) continue;
+        span->copy_rebar(it->second);
+        if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_father()))
+            if (std::find(changed.begin(), changed.end(), drawing) == changed.end()) changed.push_back(drawing);
+    }
+    for (CKT_DrawBeams* drawing : changed) drawing->update();
+
+    // Every chosen span must have been drawn.
+    long missing = 0;
+    CString first_missing;
+    std::set<CKT_Beam_RC*> on_frames;
+    if (!mb_Table && parameters.nesting_method == 0)
+        for (size_t i = 0; i < mo_Frames.size(); ++i)
+            if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) {
+                std::vector<CKT_Beam_RC*> rcs;
+                mo_Frames[i]->get_beams_RC(rcs);
+                on_frames.insert(rcs.begin(), rcs.end());
+            }
+    for (CKT_Beam_RC* beam : targets) {
+        if (!mb_Table && parameters.nesting_method == 0 && !on_frames.count(beam)) continue;
+        bool chosen_story = false;
+        for (const CVORN_FloorGroup& g : groups)
+            chosen_story = chosen_story || (g.get_drawn() && !g.get_floors().empty() &&
+                                            g.get_floors().front() == beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+        if (!chosen_story) continue;
+        std::vector<CKT_DrawSpan*> spans;
+        if (control->search_direct_DrawSpans(beam, spans) > 0) continue;
+        if (beam->inq_my_union()) continue;
+        if (missing++ == 0) first_missing = beam->get_name();
+    }
+    if (mb_ReportList) {
+        CString text;
+        control->inq_changed_spans(text);
+        CKTUI_Manager::get()->KTUI_output_strings(text.GetString());
+    }
+    redraw_all_views(1);
+    if (fresh == 0) {
+        why = "no drawing was made";
+        return 0;
+    }
+    if (!made || missing > 0) {
+        why.Format("%ld chosen spans were not drawn (first %s)", missing, first_missing.GetString());
+        if (missing == 0) why = "a span is wider than the sheet: the layout stopped";
+        return 0;
+    }
+    return 1;
+}

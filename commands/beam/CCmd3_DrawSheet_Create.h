@@ -1,0 +1,73 @@
+#pragma once
+// "RC.DrawSheet_Beam.Create": continuous-beam rebar drawings and the beam
+// sheets that hold them for the chosen floor groups, in the controller's
+// drawing format: by frame line (nesting method 0: the chosen frames) or by
+// floor (method 1, and always for the table format). The range takes the
+// spans carrying the drawing mark (1) or every span (2); range 3 (one span
+// per group number copied from the drawings) is not built in this build.
+// The drawing marks are as before after a run; a new span of a beam that
+// already had a drawn span takes that span's bars.
+//
+// With arguments it runs at once, headless:
+//   RC.DrawSheet_Beam.Create groups=all;frames=all;format=0;nesting=1;range=1;girder=1;beam=1;report=0;
+// groups and frames take "all" (the default) or names separated by ','
+// (a floor group by its name or label); format is the drawing format (0
+// continuous elevation, 1 three sections, 2 table, 3 single section);
+// nesting 0 by frame, 1 by floor. Left out, a setting stays as the
+// controller has it. A run that makes nothing, or leaves chosen spans
+// undrawn, fails with a message saying why.
+#include <vector>
+
+#include "CCmd3.h"
+#include "CString.h"
+#include "CVORN_FloorGroup.h"
+
+class CKT_Beam_RC;
+class CKT_Building;
+class CKT_DrawCtl_Beam;
+class CKT_Frame;
+
+class CCmd3_DrawSheet_Create : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_DrawSheet_Create)
+
+public:
+    CCmd3_DrawSheet_Create();
+
+    long DoCmd() override;
+    long DoCmd_by_args(char* args) override;
+    long DLG() override;
+    long OnGridNotify(unsigned long long code, long long item) override;
+    long CBS() override;
+
+    // The main action on the current choices: 1 when drawings were made for
+    // every chosen span; 0 with why set otherwise.
+    int do_compute(CString& why);
+
+    // Fills the floor-group list from the building's beam floor groups,
+    // built from the stories' ids when the building has none yet: 0 when
+    // there is none.
+    int fill_groups();
+    // Fills the frame list once per run.
+    void fill_frames(bool messages);
+
+    int mb_ReportList = 0;
+    // 0 marked spans, 1 every span, 2 copied from the drawings.
+    long ml_Select_Target = 0;
+    // The table format is no choice of the format setting: chosen here.
+    int mb_Table = 0;
+    std::vector<CVORN_FloorGroup> mo_FloorGroups;
+    std::vector<CString> mo_FloorGroup_Texts;
+    std::vector<long> mo_FloorGroup_Count;
+    std::vector<int> mo_FloorGroup_Checked;
+    std::vector<CKT_Frame*> mo_Frames;
+    std::vector<CString> mo_Frame_Texts;
+    std::vector<int> mo_Frame_Checked;
+    std::vector<int> mo_Frame_Enabled;
+
+private:
+    void set_button_state();
+    CKT_Building* mp_Building = nullptr;
+    long ml_Id_Button200 = 200;
+    long ml_Id_Group_All = -1, ml_Id_Group_Invert = -1;
+    long ml_Id_Frame_All = -1, ml_Id_Frame_Invert = -1;
+};

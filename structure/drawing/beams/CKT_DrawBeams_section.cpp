@@ -1,0 +1,391 @@
+// The section formats of a beam drawing: format 3, one cell per span with
+// the section at mid-span and its bar rows, and format 1, one table per span
+// with the sections at the left end, the centre and the right end.
+//
+// Both draw a section the same way: the outline, the hoop inset from the
+// faces by the cover less half a main bar, half a stirrup and the clear
+// distance, the bars of each layer spread evenly between the cover lines
+// (a lone bar at the left one), and the side bars at even levels between
+// the innermost top and bottom layers.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Parameters.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_Format_DrawBeams_Section1.h"
+#include "CVORN_Format_DrawBeams_Section3.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Support.h"
+#include "MKT_ReferencePlane.h"
+#include "beam_section_texts.h"
+
+namespace {
+
+// Layer kinds of the section formats.
+constexpr long kBoundary = 1;
+constexpr long kSpanName = 20;
+constexpr long kText = 21;
+constexpr long kGrid = 23;
+constexpr long kRebarLine = 24;
+constexpr long kSpanNameLine = 30;
+
+// The layers of a face at a position up to the last one with bars.
+std::vector<CTeam_Rebar> layers_of(const CKT_DrawSpan& span, int face, int position) {
+    std::vector<CTeam_Rebar> layers = span.get_rebars(face, position);
+    while (!layers.empty() && layers.back().is_empty()) layers.pop_back();
+    return layers;
+}
+
+// Character width, height and placement code of a layer kind (0, 0, 1
+// without one).
+struct Text_Size {
+    double cw = 0.0, ch = 0.0;
+    long code = 1;
+};
+Text_Size text_size(const CKT_Draw& drawing, long kind) {
+    Text_Size t;
+    if (const CTALM_Entity_Attribute* a = drawing.inq_entity_attribute(kind)) {
+        t.cw = a->mf_TextSize1;
+        t.ch = a->mf_TextSize2;
+        t.code = a->ml_Placement;
+    }
+    return t;
+}
+
+// The point a text of n characters drawn with placement code `to` is put
+// at so that its reference point of code `from` lies at (x, y). Codes 1 to
+// 9 column by column: 1-3 the left edge bottom to top, 4-6 the centre line,
+// 7-9 the right edge.
+void convert_pt(double cw, double ch, double n, long from, double& x, double& y, long to) {
+    auto offset = [&](long code, double& dx, double& dy) {
+        if (code < 1 || code > 9) code = 1;
+        dx = static_cast<double>((code - 1) / 3) * n * cw / 2.0;
+        dy = static_cast<double>((code - 1) % 3) * ch / 2.0;
+    };
+    double fx, fy, tx, ty;
+    offset(from, fx, fy);
+    offset(to, tx, ty);
+    x += tx - fx;
+    y += ty - fy;
+}
+
+// Length of a text in characters (a Big5 character counts two).
+double text_length(const CString& text) { return static_cast<double>(text.GetLength()); }
+
+// What the section drawing of one span needs.
+struct Section_Geometry {
+    double b = 0.0, h = 0.0;
+    double cover = 0.0, cc = 0.0, scale = 1.0;
+    double inset = 0.0, corner = 0.0, bend = 7.5;
+    long hoop_type = 0;
+};
+
+Section_Geometry section_geometry(const CKT_DrawSpan& span, const CKT_DrawBeams_Parameters& p) {
+    Section_Geometry g;
+    span.get_dimension(g.b, g.h);
+    g.cover = p.md_Cover_SC;
+    g.cc = p.md_Rebar_CC;
+    g.scale = p.md_Rebar_Diameter_Scale;
+    g.hoop_type = p.ml_Type_Stirrup;
+    long main = -1, stirrup = -1;
+    span.get_rebar_MS(main, stirrup);
+    const double dm = main < 1 ? 0.0 : REBAR_DIAMETER(main);
+    const double ds = stirrup < 1 ? 0.0 : REBAR_DIAMETER(stirrup);
+    g.inset = g.cover - dm * g.scale / 2.0 - ds / 2.0 - p.md_Rebar_Hoop_Clear_Distance;
+    g.corner = (ds + dm * g.scale) / 2.0;
+    g.bend = std::max(6.0 * ds, 7.5);
+    return g;
+}
+
+}  // namespace
+
+// The hoop, the bars of both faces and the side bars of the span at a
+// position (0 left, 1 middle, 2 right) around the section centre (cx, cy).
+static void draw_section_bars(CKT_DrawBeams& d, const CKT_DrawSpan& span, const Section_Geometry& g, int position,
+                              double cx, double cy) {
+    const double hx = g.b / 2.0 - g.inset, hy = g.h / 2.0 - g.inset;
+    d.push_attribute(kRebarLine);
+    if (hx > 0.0 && hy > 0.0) d.push_hoop_ply(g.hoop_type, cx - hx, cy - hy, cx + hx, cy + hy, g.corner, g.bend);
+
+    long layer_count[2] = {0, 0};
+    for (int face = 0; face < 2; ++face) {
+        const std::vector<CTeam_Rebar> layers = layers_of(span, face, position);
+        layer_count[face] = static_cast<long>(layers.size());
+        double y = face == 0 ? cy + (g.h / 2.0 - g.cover) : cy - (g.h / 2.0 - g.cover);
+        const double step = face == 0 ? -g.cc : g.cc;
+        for (const CTeam_Rebar& layer : layers) {
+            if (layer.is_empty()) continue;
+            const long n = layer.ml_Num;
+            const double x0 = cx - g.b / 2.0 + g.cover;
+            const double dx = n > 1 ? (g.b - 2.0 * g.cover) / static_cast<double>(n - 1) : 0.0;
+            for (long k = 0; k < n; ++k)
+                d.draw_section(REBAR_SECTION_SHAPE_ID(layer.ml_Size), "", x0 + static_cast<double>(k) * dx, y,
+                               REBAR_DIAMETER(layer.ml_Size) / 2.0 * g.scale);
+            y += step;
+        }
+    }
+
+    const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
+    const long nt = rebar.ml_Torsion_Num;
+    if (nt <= 0 || rebar.ml_Torsion_Size < 0) return;
+    d.push_attribute(kBoundary);
+    // A face without bars spreads the side bars from its first layer's line.
+    const long nT = std::max(layer_count[0], 1L), nB = std::max(layer_count[1], 1L);
+    const double yT = cy + (g.h / 2.0 - g.cover) - static_cast<double>(nT - 1) * g.cc;
+    const double yB = cy - (g.h / 2.0 - g.cover) + static_cast<double>(nB - 1) * g.cc;
+    const double step = (yT - yB) / static_cast<double>(nt + 1);
+    const long shape = REBAR_SECTION_SHAPE_ID(rebar.ml_Torsion_Size);
+    const double r = REBAR_DIAMETER(rebar.ml_Torsion_Size) / 2.0 * g.scale;
+    for (long k = nt; k >= 1; --k) {
+        const double y = yB + static_cast<double>(k) * step;
+        d.draw_section(shape, "", cx - g.b / 2.0 + g.cover, y, r);
+        d.draw_section(shape, "", cx + g.b / 2.0 - g.cover, y, r);
+    }
+}
+
+// The width dimension above the section and the depth dimension left of
+// it.
+static void section_dimensions(CKT_DrawBeams& d, const CVORN_Format_DrawBeams_Section3& f, double xc, double yc,
+                               double b, double h) {
+    (void)d;
+    (void)f;
+    (void)xc;
+    (void)yc;
+    (void)b;
+    (void)h;
+}
+
+// The texts of a face at a position: one text for a single layer, else the
+// inner layers' text and the outer layer's text.
+static void face_texts(const CKT_DrawSpan& span, int face, int position, const char* sep, CString& single,
+                       CString& inner, CString& outer) {
+    single.Empty();
+    inner.Empty();
+    outer.Empty();
+    if (layers_of(span, face, position).size() <= 1) {
+        span.get_rebar(face, -1, position, sep, single);
+    } else {
+        span.get_rebar_BE(face, 1, 999, position, sep, inner);
+        span.get_rebar_BE(face, 0, 0, position, sep, outer);
+    }
+}
+
+void CKT_DrawBeams::drawing_boundary_Section1() {
+    CKT_Building* building = get_building();
+    CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return;
+    const CKT_DrawBeams_Parameters& p = control->get_Parameters();
+    const CVORN_Format_DrawBeams_Section1& f = p.get_Section1();
+    const double u = beam_section_texts::unit_factor(control->get_unit().to_std(1.0));
+    const double W = f.mo_BBOX_BH.x, H = f.mo_BBOX_BH.y;
+    const char* sep = p.mo_Rebar_Connecting_Str.GetString();
+    const Text_Size title_size = text_size(*this, kSpanName);
+    const Text_Size row_size = text_size(*this, kText);
+
+    double x0 = 0.0;
+    for (long i = 0; i < get_DrawSpans_Count(); ++i, x0 += W) {
+        CKT_DrawSpan* span = get_DrawSpan(i);
+        const Section_Geometry g = section_geometry(*span, p);
+        push_attribute(kGrid);
+        push_mark_record(span);
+        if (f.mb_BBOX_Enable) push_rect(0, x0, -H, x0 + W, 0.0);
+
+        const double cx = x0 + W * f.m_Pt_Section_BM.x;
+        const double bottom = -H + H * f.m_Pt_Section_BM.y;
+        const double cy = bottom + g.h / 2.0;
+        push_attribute(kBoundary);
+        push_ply(5, {cx - g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy + g.h / 2.0,
+                     cx - g.b / 2.0, cy + g.h / 2.0, cx - g.b / 2.0, cy - g.h / 2.0});
+        span->LCS_set_cross(1, MKT_ReferencePlane(MKT_Vector3d(cx, cy, 0.0), MKT_Vector3d(1.0, 0.0, 0.0),
+                                                  MKT_Vector3d(0.0, 1.0, 0.0)));
+
+        // Rows top to bottom: label and value.
+        std::vector<std::pair<CString, CString>> rows;
+        auto face_rows = [&](int face, const CString& label) {
+            CString single, inner, outer;
+            face_texts(*span, face, 1, sep, single, inner, outer);
+            if (!single.IsEmpty()) {
+                rows.emplace_back(label, single);
+            } else {
+                rows.emplace_back(label, inner);
+                rows.emplace_back(label, outer);
+            }
+        };
+        face_rows(0, f.m_Str_TopBtm[0]);
+
+        draw_section_bars(*this, *span, g, 1, cx, cy);
+
+        const CVORN_Stirrup& st = span->get_rebar().mo_Core[1].mo_Stirrup;
+        rows.emplace_back(f.m_Str_Stirrup, beam_section_texts::stirrup(st.ml_Num, st.ml_Size, st.md_Spacing,
+                                                                       p.mo_Stirrup_Connecting_Str.GetString(), u));
+        const CVORN_MemberRebar_BeamRC& rebar = span->get_rebar();
+        if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0)
+            rows.emplace_back(f.m_Str_Torsion, beam_section_texts::side_bars(rebar.ml_Torsion_Num, rebar.ml_Torsion_Size,
+                                                                             sep, p.ml_Torsion_Rebar_Text_Type));
+        face_rows(1, f.m_Str_TopBtm[1]);
+
+        // Title.
+        CString title;
+        title.Format("%s%s%s(%.0fx%.0f)", span->get_name_FloorGroup().GetString(),
+                     std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
+                     span->get_draw_name(0).GetString(), g.b * u, g.h * u);
+        double tx = x0 + W * f.m_Pt_Span_Name.x, ty = -H + H * f.m_Pt_Span_Name.y;
+        const double n = text_length(title);
+        convert_pt(title_size.cw, title_size.ch, n, 5, tx, ty, row_size.code);
+        push_attribute(kSpanName);
+        push_text(tx, ty, title.GetString());
+        if (p.mb_DrawName_With_UnderScore && !title.IsEmpty()) {
+            double ux = tx, uy = ty;
+            convert_pt(title_size.cw, title_size.ch, n, row_size.code, ux, uy, 5);
+            const double y = uy - title_size.ch / 2.0 - p.md_DrawName_Bottom_2_UnderScore;
+            push_attribute(kSpanNameLine);
+            push_seg(ux - n * title_size.cw / 2.0, y, ux + n * title_size.cw / 2.0 - title_size.cw / 2.0, y);
+        }
+
+        // Rows, the last one level with the section's bottom.
+        double longest = 0.0;
+        for (const auto& row : rows) longest = std::max(longest, text_length(row.first));
+        const double xl = cx + g.b / 2.0 + f.md_Indent_BBOX_Title;
+        const double xv = xl + longest * row_size.cw + f.md_Indent_Title_Rebar;
+        push_attribute(kText);
+        double y = bottom;
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it, y += f.md_H_RebarText) {
+            for (const auto& [text, x_at] : {std::pair<const CString*, double>{&it->first, xl},
+                                             std::pair<const CString*, double>{&it->second, xv}}) {
+                if (text->IsEmpty()) continue;
+                double px = x_at, py = y;
+                convert_pt(row_size.cw, row_size.ch, text_length(*text), 1, px, py, row_size.code);
+                push_text(px, py, text->GetString());
+            }
+        }
+        push_mark_record(nullptr);
+    }
+}
+
+void CKT_DrawBeams::drawing_boundary_Section3() {
+    CKT_Building* building = get_building();
+    CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return;
+    const CKT_DrawBeams_Parameters& p = control->get_Parameters();
+    const CVORN_Format_DrawBeams_Section3& f = p.mo_Format_Section3;
+    const double u = beam_section_texts::unit_factor(control->get_unit().to_std(1.0));
+    const char* sep = p.mo_Rebar_Connecting_Str.GetString();
+    const Text_Size name_size = text_size(*this, kSpanName);
+    const Text_Size row_size = text_size(*this, kText);
+    const double Ws = f.md_W_Section, Hn = f.md_H_Cell_Name, He = f.md_H_Cell_Else, Hs = f.md_H_Section;
+    const double Htotal = Hn + 8.0 * He + Hs;
+    // Row bottoms from the top: name, size, labels, sections, top bars (two
+    // rows high), bottom bars (two rows high), stirrups, side bars.
+    const double r1 = -Hn, r2 = r1 - He, r3 = r2 - He, r4 = r3 - Hs, r5 = r4 - 2.0 * He, r6 = r5 - 2.0 * He,
+                 r7 = r6 - He, r8 = r7 - He;
+    const long n_spans = get_DrawSpans_Count();
+    const double design_length = CVORN_DesignCtl_BeamRC::get()->md_Short_Length;
+
+    // A text centred at (x, y) for the layer kind's placement.
+    auto text_at = [this](const Text_Size& size, double x, double y, const CString& text) {
+        if (text.IsEmpty()) return;
+        convert_pt(size.cw, size.ch, text_length(text), 5, x, y, size.code);
+        push_text(x, y, text.GetString());
+    };
+    auto end_label = [](const CVORN_Support& support, const char* none) -> CString {
+        switch (support.get_type()) {
+        case CVORN_Support::TYPE_C: return "END(C)";
+        case CVORN_Support::TYPE_B:
+        case CVORN_Support::TYPE_G: return "END(B)";
+        case CVORN_Support::TYPE_W: return "END(W)";
+        default: return none;
+        }
+    };
+
+    double x0 = 0.0;
+    for (long i = 0; i < n_spans; ++i, x0 += 3.0 * Ws) {
+        CKT_DrawSpan* span = get_DrawSpan(i);
+        const Section_Geometry g = section_geometry(*span, p);
+        const double xm = x0 + 1.5 * Ws;
+        push_attribute(kGrid);
+        push_mark_record(span);
+        for (double y : {r1, r2, r3, r4, r5, r6, r7}) push_seg(x0, y, x0 + 3.0 * Ws, y);
+        push_rect(0, x0, -Htotal, x0 + 3.0 * Ws, 0.0);
+        push_seg(x0 + Ws, r2, x0 + Ws, r7);
+        push_seg(x0 + 2.0 * Ws, r2, x0 + 2.0 * Ws, r7);
+
+        CString text;
+        text.Format("%s%s%s", span->get_name_FloorGroup().GetString(),
+                    std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
+                    span->get_draw_name(0).GetString());
+        push_attribute(kSpanName);
+        text_at(name_size, xm, (0.0 + r1) / 2.0, text);
+        push_attribute(kText);
+        text.Format("%.0fx%.0f", g.b * u, g.h * u);
+        text_at(row_size, xm, (r1 + r2) / 2.0, text);
+
+        CString labels[3];
+        if (i == 0) {
+            labels[0] = end_label(span->get_support_LD(), "END(INT)");
+        } else {
+            labels[0].Format("%s DIR", get_DrawSpan(i - 1)->get_draw_name(0).GetString());
+        }
+        labels[1] = "CENTER";
+        if (i == n_spans - 1) {
+            labels[2] = end_label(get_support_RD(), "END(EXT)");
+        } else {
+            labels[2].Format("%s DIR", get_DrawSpan(i + 1)->get_draw_name(0).GetString());
+        }
+        for (int c = 0; c < 3; ++c) text_at(row_size, x0 + (c + 0.5) * Ws, (r2 + r3) / 2.0, labels[c]);
+
+        for (int c = 0; c < 3; ++c) {
+            const double xc = x0 + (c + 0.5) * Ws;
+            const double yc = r3 - f.md_H_Section_Indent_Top - g.h / 2.0;
+            const double yt = yc + g.h / 2.0;
+            const double slab = f.md_W_Slab_1_Side, thick = f.md_W_Slab_Thickness;
+            push_attribute(kBoundary);
+            push_seg(xc - (g.b / 2.0 + slab), yt, xc + (g.b / 2.0 + slab), yt);
+            push_ply(6, {xc - g.b / 2.0 - slab, yt - thick, xc - g.b / 2.0, yt - thick, xc - g.b / 2.0, yc - g.h / 2.0,
+                         xc + g.b / 2.0, yc - g.h / 2.0, xc + g.b / 2.0, yt - thick, xc + g.b / 2.0 + slab,
+                         yt - thick});
+            section_dimensions(*this, f, xc, yc, g.b, g.h);
+            span->LCS_set_cross(c, MKT_ReferencePlane(MKT_Vector3d(xc, yc, 0.0), MKT_Vector3d(1.0, 0.0, 0.0),
+                                                      MKT_Vector3d(0.0, 1.0, 0.0)));
+
+            // Bar texts: the outer layer on the quarter line nearer the face.
+            push_attribute(kText);
+            for (int face = 0; face < 2; ++face) {
+                const double top = face == 0 ? r4 : r5, bot = face == 0 ? r5 : r6;
+                CString single, inner, outer;
+                face_texts(*span, face, c, sep, single, inner, outer);
+                if (!single.IsEmpty()) {
+                    text_at(row_size, xc, (top + bot) / 2.0, single);
+                } else {
+                    const double upper = top - (top - bot) / 4.0, lower = bot + (top - bot) / 4.0;
+                    text_at(row_size, xc, face == 0 ? upper : lower, outer);
+                    text_at(row_size, xc, face == 0 ? lower : upper, inner);
+                }
+            }
+            draw_section_bars(*this, *span, g, c, xc, yc);
+        }
+
+        push_attribute(kBoundary);
+        const CVORN_Stirrup* sets[3] = {&span->get_rebar().mo_Core[0].mo_Stirrup,
+                                        &span->get_rebar().mo_Core[1].mo_Stirrup,
+                                        &span->get_rebar().mo_Core[2].mo_Stirrup};
+        const bool equal = sets[0]->is_equal(*sets[1]) && sets[0]->is_equal(*sets[2]);
+        const bool one = equal && (p.mb_Stirrup_Show_Middle_If_LMR_Equal || design_length >= span->inq_net_length());
+        for (int c = 0; c < 3; ++c) {
+            if (one && c != 1) continue;
+            text_at(row_size, x0 + (c + 0.5) * Ws, (r6 + r7) / 2.0,
+                    beam_section_texts::stirrup(sets[c]->ml_Num, sets[c]->ml_Size, sets[c]->md_Spacing,
+                                                p.mo_Stirrup_Connecting_Str.GetString(), u));
+        }
+        const CVORN_MemberRebar_BeamRC& rebar = span->get_rebar();
+        if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0)
+            text_at(row_size, xm, (r7 + r8) / 2.0,
+                    beam_section_texts::side_bars(rebar.ml_Torsion_Num, rebar.ml_Torsion_Size, sep,
+                                                  p.ml_Torsion_Rebar_Text_Type));
+        push_mark_record(nullptr);
+    }
+}

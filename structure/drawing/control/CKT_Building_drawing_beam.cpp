@@ -1,0 +1,314 @@
+// The building's beam drawings: the drawings of chosen floor groups made on
+// new beam sheets in one of the four drawing formats, and the update of the
+// drawings after beams were designed, with its report.
+#include <algorithm>
+#include <cstdio>
+#include <set>
+#include <vector>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CKT_Floor.h"
+#include "CKT_Group_Beam.h"
+#include "CLocal_Row.h"
+#include "CVORN_Error.h"
+#include "CVORN_Format_DrawBeams_Section1.h"
+#include "CVORN_FloorGroup.h"
+#include "MessageService.h"
+
+namespace {
+
+// A sheet and the box of the rows placed on it.
+struct Sheet_Extent {
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+    CKT_DrawSheet_Beam* sheet = nullptr;
+};
+
+// A new beam sheet named prefix + suffix + "-<sheets + 1>", added.
+CKT_DrawSheet_Beam* new_sheet(CKT_DrawCtl_Beam& control, const CString& suffix) {
+    return control.create_new_sheet(suffix.GetString());
+}
+
+CString floor_name_of(CKT_DrawBeams* drawing) {
+    CKT_Floor* story = drawing ? drawing->get_floor_start() : nullptr;
+    return story ? story->get_name() : CString();
+}
+
+// The rows of the used groups' first stories, groups in the order given.
+// false when a story stopped at a span wider than the sheet (it said so):
+// its group is left out and the drawings it made for it are deleted.
+bool collect_rows(std::vector<CVORN_FloorGroup>& groups, const std::vector<size_t>& order,
+                  std::vector<CLocal_Row>& rows) {
+    bool all = true;
+    for (size_t g : order) {
+        CVORN_FloorGroup& group = groups[g];
+        if (!group.get_drawn() || group.get_floors().empty()) continue;
+        std::vector<CLocal_Row> more;
+        if (group.get_floors().front()->create_drawing_beam(static_cast<long>(group.get_floors().size()), more)) {
+            rows.insert(rows.end(), more.begin(), more.end());
+            continue;
+        }
+        if (more.empty()) continue;
+        all = false;
+        std::vector<CKT_DrawBeams*> drawings;
+        for (const CLocal_Row& row : more) row.inq_DrawBeams(drawings);
+        for (CKT_DrawBeams* drawing : drawings) delete drawing;
+    }
+    return all;
+}
+
+}  // namespace
+
+int CKT_Building::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+    if (!control) return 0;
+    switch (control->get_Parameters().mo_Format_Drawing.get_value()) {
+        case CKT_DrawBeams::FORMAT_ELEVATION: return create_drawing_beam_Format_Taiwan(groups);
+        case CKT_DrawBeams::FORMAT_SECTION3: return create_drawing_beam_Format_Section3(groups);
+        case CKT_DrawBeams::FORMAT_TABLE: return create_drawing_beam_Format_TableMOLP(groups);
+        case CKT_DrawBeams::FORMAT_SECTION1: return create_drawing_beam_Format_Section1(groups);
+        default: break;
+    }
+    CVORN_Error::report("CKT_Building::create_drawing_beam", __LINE__, "");
+    return 0;
+}
+
+int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+    if (!control) return 0;
+    const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
+    std::vector<size_t> order;
+    for (size_t i = 0; i < groups.size(); ++i)
+        order.push_back(parameters.Nesting_LowestFloor_First ? groups.size() - 1 - i : i);
+    std::vector<CLocal_Row> rows;
+    const bool all = collect_rows(groups, order, rows);
+
+    const double H = control->get_dimension().y, T = parameters.Indent_Top_Down;
+    std::vector<Sheet_Extent> sheets;
+    const bool from_bottom = parameters.Nesting_LowestFloor_At_SheetBottom != 0;
+    double level = from_bottom ? H : 0.0;
+    for (CLocal_Row& row : rows) {
+        if (row.entries.empty()) continue;
+        const double h = row.top - row.bottom;
+        bool open = sheets.empty();
+        if (from_bottom) {
+            if (level + h > H - T) open = true;
+        } else {
+            level -= h;
+            if (level < T) open = true;
+        }
+        if (open) {
+            Sheet_Extent extent;
+            extent.sheet = new_sheet(*control, floor_name_of(row.entries.front().mp_DrawBeams));
+            if (from_bottom) {
+                level = T;
+                extent.bottom = level;
+                extent.top = level + h;
+            } else {
+                level = H - T - h;
+                extent.bottom = level;
+                extent.top = H - T;
+            }
+            extent.left = row.left;
+            extent.right = row.right;
+            sheets.push_back(extent);
+        } else {
+            Sheet_Extent& extent = sheets.back();
+            if (from_bottom)
+                extent.top = level + h;
+            else
+                extent.bottom = level;
+            extent.left = std::min(extent.left, row.left);
+            extent.right = std::max(extent.right, row.right);
+        }
+        for (CLocal_Row::Entry& entry : row.entries) {
+            CKT_DrawBeams* drawing = entry.mp_DrawBeams;
+            drawing->set_starting_point(drawing->get_starting_point().x, entry.mo_Reference.y - row.bottom + level);
+            sheets.back().sheet->add_record(drawing);
+        }
+        level = from_bottom ? level + h + parameters.Indent_Row_Row : level - parameters.Indent_Row_Row;
+    }
+    for (Sheet_Extent& extent : sheets) {
+        extent.sheet->update();
+        extent.sheet->do_centering(parameters.Centering, control->get_dimension().x, H, extent.left, extent.bottom,
+                                   extent.right, extent.top);
+    }
+    return all ? 1 : 0;
+}
+
+namespace {
+
+// The section formats: drawings in a grid of span cells, split at the end
+// of a row.
+int create_by_cells(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, double cw, double ch,
+                    const char* where) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+    if (!control) return 0;
+    const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
+    const double SW = control->get_dimension().x, SH = control->get_dimension().y;
+    const long n = cw > 0.0 ? static_cast<long>((SW - 2.0 * parameters.Indent_Left_Right) / cw) : 0;
+    const long m = ch > 0.0 ? static_cast<long>((SH - 2.0 * parameters.Indent_Top_Down) / ch) : 0;
+    const double x0 = (SW - static_cast<double>(std::max(n, 0L)) * cw) * 0.5;
+    const double y0 = (SH - static_cast<double>(std::max(m, 0L)) * ch) * 0.5;
+    std::vector<size_t> order;
+    for (size_t i = 0; i < groups.size(); ++i) order.push_back(i);
+    std::vector<CLocal_Row> rows;
+    const bool all = collect_rows(groups, order, rows);
+    std::vector<CKT_DrawBeams*> drawings;
+    for (const CLocal_Row& row : rows) row.inq_DrawBeams(drawings);
+
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    CKT_DrawSheet_Beam* sheet = nullptr;
+    long r = 0, k = 0;
+    auto put = [&](CKT_DrawBeams* drawing) {
+        drawing->set_starting_point(x0 + static_cast<double>(k) * cw, y0 + static_cast<double>(m - r) * ch);
+        sheet->add_record(drawing);
+    };
+    for (CKT_DrawBeams* D : drawings) {
+        const CString name = floor_name_of(D);
+        long s = D->get_DrawSpans_Count();
+        if (!sheet || r >= m) {
+            sheet = new_sheet(*control, name);
+            sheets.push_back(sheet);
+            r = 0;
+            k = 0;
+        }
+        while (r < m && n - k > 0 && s > n - k) {
+            const long f = n - k;
+            CKT_DrawBeams *first = nullptr, *rest = nullptr;
+            if (!D->split(static_cast<double>(f), first, rest) || !first || !rest) break;
+            delete D;
+            put(first);
+            first->update();
+            ++r;
+            if (r >= m) {
+                sheet = new_sheet(*control, name);
+                sheets.push_back(sheet);
+                r = 0;
+            }
+            k = 0;
+            D = rest;
+            D->update();
+            s = D->get_DrawSpans_Count();
+        }
+        put(D);
+        k += s;
+        if (k == n) {
+            ++r;
+            k = 0;
+        }
+        if (k > n) CVORN_Error::report(where, __LINE__, "NGS");
+    }
+    for (CKT_DrawSheet_Beam* made : sheets) made->update();
+    return all ? 1 : 0;
+}
+
+}  // namespace
+
+int CKT_Building::create_drawing_beam_Format_Section1(std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+    if (!control) return 0;
+    double cw = 0.0, ch = 0.0;
+    control->get_Parameters().get_Section1().cal_span_dimension(cw, ch);
+    return create_by_cells(*this, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section1");
+}
+
+int CKT_Building::create_drawing_beam_Format_Section3(std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+    if (!control) return 0;
+    double cw = 0.0, ch = 0.0;
+    control->get_Parameters().mo_Format_Section3.cal_span_dimension(cw, ch);
+    return create_by_cells(*this, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section3");
+}
+
+int CKT_Building::create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+    if (!control) return 0;
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    for (CVORN_FloorGroup& group : groups) {
+        if (!group.get_drawn() || group.get_floors().empty()) continue;
+        CKT_Floor* first = group.get_floors().front();
+        std::vector<std::vector<CKT_Beam_RC*>> chains;
+        first->create_drawing_beam(chains);
+        if (chains.empty()) continue;
+        CKT_DrawSheet_Beam* sheet = new_sheet(*control, first->get_name());
+        sheets.push_back(sheet);
+        for (std::vector<CKT_Beam_RC*>& chain : chains) {
+            auto* drawing = new CKT_DrawBeams;
+            sheet->add_record(drawing);
+            drawing->init_data(0.0, 0.0, first, static_cast<long>(group.get_floors().size()), chain);
+            // The table is no choice of the format setting: the drawing is
+            // told its format here.
+            drawing->set_format_drawing(CKT_DrawBeams::FORMAT_TABLE);
+        }
+    }
+    for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
+    return 1;
+}
+
+// ---- update after a design --------------------------------------------------------------
+
+void CKT_Building::update_drawing_beam(std::vector<CKT_Beam_RC*>& beams, CString& report) {
+    std::vector<CKT_Beam_RC*> working = beams;
+    const std::set<CKT_Beam_RC*> designed(beams.begin(), beams.end());
+    for (CKT_Beam_RC* beam : beams) {
+        if (!beam) continue;
+        CKT_Beam_RC_Union* u = beam->inq_my_union();
+        if (!u || designed.count(u)) continue;
+        CString text;
+        text.Format("SNG: %s\n", "CKT_Building::update_drawing_beam");
+        text.AppendFormat("組合梁: %s\n", u->who_am_I().GetString());
+        text.AppendFormat("組合梁成員: %s\n", beam->who_am_I().GetString());
+        text += "為何組合梁的成員也來呢?\n";
+        text += "為何組合梁尚未設計呢?\n";
+        // Kept for the caller: this may run on the design's worker.
+        mo_Drawing_Beam_Messages.push_back(text);
+    }
+    report = "\n";
+    report += "相關梁群組已經更新,細項如下:\n";
+    report += "      樓層      梁群組    相關構架梁跨:\n";
+    report += "================================================\n";
+    std::vector<CKT_Group_Beam*> changed;
+    std::vector<CKT_Beam_RC*> scratch;
+    for (CKT_Floor* story : get_Floors().get_list()) {
+        if (!story) continue;
+        const size_t before = changed.size();
+        if (CRecords<CKT_Group_Beam*>* list = story->get_Group_Beams())
+            for (CKT_Group_Beam* group : list->get_list()) {
+                CString text;
+                if (group && group->update_by_members(working, scratch, text)) changed.push_back(group);
+            }
+        if (changed.size() == before) {
+            report.AppendFormat("%10s  none\n", story->get_name().GetString());
+        } else {
+            for (size_t i = before; i < changed.size(); ++i)
+                report.AppendFormat("%10s  %10s    %s\n", story->get_name().GetString(),
+                                    changed[i]->get_name().GetString(),
+                                    changed[i]->get_members_name(" ", "%s").GetString());
+        }
+        report += "\n";
+    }
+    if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam()) {
+        control->set_changed_members(&working, &changed);
+        control->update();
+        control->set_changed_members(nullptr, nullptr);
+    }
+    report += "*** 梁配筋圖已經更新:\n";
+}
+
+std::vector<CString> CKT_Building::take_drawing_beam_messages() {
+    std::vector<CString> out;
+    out.swap(mo_Drawing_Beam_Messages);
+    return out;
+}
+
+void CKT_Building::show_drawing_beam_messages(FILE* log) {
+    for (const CString& text : take_drawing_beam_messages()) {
+        if (log) std::fprintf(log, "%s", text.GetString());
+        AfxMessageBox(text, MB_OK);
+    }
+}

@@ -1,0 +1,149 @@
+// A frame line's beam drawings in frame elevation: one row per chosen floor
+// group, cut into windows as wide as a sheet, rows stacked on new sheets.
+#include <algorithm>
+#include <limits>
+#include <vector>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CKT_Floor.h"
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
+#include "CKT_Joint.h"
+#include "CKT_Nesting_Span.h"
+#include "CVORN_FloorGroup.h"
+#include "MessageService.h"
+
+namespace {
+
+struct Frame_Row {
+    CKT_FloorFrame* floor_frame = nullptr;
+    size_t group = 0;
+};
+
+struct Sheet_Record {
+    double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
+    CKT_DrawSheet_Beam* sheet = nullptr;
+};
+
+}  // namespace
+
+long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
+    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+    if (!control) return 0;
+    std::vector<Frame_Row> rows;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        if (!groups[g].get_drawn() || groups[g].get_floors().empty()) continue;
+        CKT_Floor* first = groups[g].get_floors().front();
+        for (CKT_FloorFrame* floor_frame : get_FloorFrames().get_list())
+            if (floor_frame && floor_frame->get_mpFloor() == first) rows.push_back({floor_frame, g});
+    }
+    if (rows.empty()) return 0;
+    for (Frame_Row& row : rows) row.floor_frame->prepare_nesting_data(0, 1.0);
+
+    const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
+    const double SW = control->get_dimension().x, SH = control->get_dimension().y;
+    const double K = parameters.Indent_Left_Right, Q = parameters.Indent_Top_Down, RR = parameters.Indent_Row_Row;
+    long made = 0;
+    for (;;) {
+        // The window: from the leftmost first free item of the rows.
+        long J = -1, I = -1;
+        double G = std::numeric_limits<double>::max();
+        for (size_t r = 0; r < rows.size(); ++r) {
+            long first = -1, last = -1;
+            if (!rows[r].floor_frame->get_range_possible(first, last)) continue;
+            if (J < 0) J = static_cast<long>(r);
+            I = static_cast<long>(r);
+            G = std::min(G, rows[r].floor_frame->get_x_min(first));
+        }
+        if (J < 0) break;
+        const double L = G - K, R = L + (SW - K);
+        for (long r = J; r <= I; ++r) {
+            CKT_FloorFrame* floor_frame = rows[static_cast<size_t>(r)].floor_frame;
+            long first = -1, last = -1;
+            if (!floor_frame->get_range_possible(first, last)) continue;
+            std::vector<CKT_Nesting_Span>& items = floor_frame->get_nesting_spans();
+            for (long i = first; i <= last; ++i) {
+                CKT_Nesting_Span& item = items[static_cast<size_t>(i)];
+                if (!(item.mo_Box_Min.x >= L && item.mo_Box_Max.x <= R)) break;
+                item.set_status_engaged();
+            }
+        }
+        double O = 0.0;
+        std::vector<Sheet_Record> records;
+        for (long r = J; r <= I; ++r) {
+            const Frame_Row& row = rows[static_cast<size_t>(r)];
+            CKT_FloorFrame* floor_frame = row.floor_frame;
+            long e0 = -1, e1 = -1;
+            if (!floor_frame->get_range_engaged(e0, e1)) continue;
+            std::vector<CKT_Nesting_Span>& items = floor_frame->get_nesting_spans();
+            double xl = std::numeric_limits<double>::max(), yb = xl;
+            double xr = -xl, yt = -xl;
+            for (long i = e0; i <= e1; ++i) {
+                const CKT_Nesting_Span& item = items[static_cast<size_t>(i)];
+                xl = std::min(xl, item.mo_Box_Min.x);
+                xr = std::max(xr, item.mo_Box_Max.x);
+                yb = std::min(yb, item.mo_Box_Min.y);
+                yt = std::max(yt, item.mo_Box_Max.y);
+            }
+            const double h = yt - yb;
+            O -= h;
+            if (Q > O || records.empty()) {
+                std::vector<CKT_DrawSheet*> sheets;
+                control->get_DrawSheets(sheets);
+                auto* sheet = new CKT_DrawSheet_Beam;
+                CString name;
+                name.Format("%s%s-%0d", control->get_PageName_Prefix().GetString(), get_name().GetString(),
+                            static_cast<int>(sheets.size()) + 1);
+                sheet->set_name(name);
+                control->add_record(sheet);
+                records.push_back({xl - L, xr - L, SH - Q - h, SH - Q, sheet});
+                O = SH - Q - h;
+                ++made;
+            } else {
+                Sheet_Record& record = records.back();
+                record.bottom = O;
+                record.left = std::min(record.left, xl - L);
+                record.right = std::max(record.right, xr - L);
+            }
+            CKT_DrawSheet_Beam* sheet = records.back().sheet;
+            CKT_Floor* story = floor_frame->get_mpFloor();
+            const long floors = static_cast<long>(groups[row.group].get_floors().size());
+            std::vector<CKT_Beam_RC*> group;
+            auto close = [&]() {
+                if (group.empty()) return;
+                CKT_Joint *left = nullptr, *right = nullptr;
+                group.front()->get_ends_LR(left, right);
+                MKT_Vector3d p;
+                if (left) transform_pt(left->get_point(), p);
+                auto* drawing = new CKT_DrawBeams;
+                sheet->add_record(drawing);
+                drawing->init_data(p.x - L, p.y - yb + O, story, floors, group);
+                group.clear();
+            };
+            for (long i = e0; i <= e1; ++i) {
+                CKT_Nesting_Span& item = items[static_cast<size_t>(i)];
+                item.set_status_married();
+                if (!group.empty() && !group.back()->is_connected(item.mp_Beam, 1)) close();
+                group.push_back(item.mp_Beam);
+            }
+            close();
+            O -= RR;
+        }
+        if (records.empty()) {
+            AfxMessageBox(CString("圖紙寬度或排版參數異常,中止排版,") + "如何修正? RC梁/繪圖參數/Reset\n", MB_OK);
+            break;
+        }
+        for (Sheet_Record& record : records) {
+            record.sheet->update();
+            record.sheet->do_centering(parameters.Centering, SW, SH, record.left, record.bottom, record.right,
+                                       record.top);
+        }
+    }
+    for (Frame_Row& row : rows) row.floor_frame->prepare_nesting_data(1, 0.0);
+    return made;
+}

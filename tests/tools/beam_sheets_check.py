@@ -1,0 +1,67 @@
+"""Checks a DXF of beam sheets written by block: one block per drawing, each
+inserted once, every drawing inside its sheet's frame and no two drawings of
+a sheet overlapping, and only the beam drawing layers. Prints "OK <blocks>"
+or the first fault and exits 1.
+
+    beam_sheets_check.py FILE DRAWINGS LAYER...
+"""
+import sys
+
+import ezdxf
+from ezdxf import bbox
+
+
+def main():
+    path, drawings, layers = sys.argv[1], int(sys.argv[2]), set(sys.argv[3:])
+    doc = ezdxf.readfile(path)
+    msp = doc.modelspace()
+    blocks = [b for b in doc.blocks if b.name.startswith("VORN.DrawBeams.")]
+    if len(blocks) != drawings:
+        print(f"{len(blocks)} blocks for {drawings} drawings")
+        return 1
+    inserts = [e for e in msp if e.dxftype() == "INSERT"]
+    names = [i.dxf.name for i in inserts if i.dxf.name.startswith("VORN.DrawBeams.")]
+    if sorted(names) != sorted(b.name for b in blocks):
+        print("blocks not inserted once each")
+        return 1
+    for e in doc.entitydb.values():
+        layer = e.dxf.get("layer", None) if e.dxf.hasattr("layer") else None
+        if layer is not None and layer not in layers and layer != "0":
+            print(f"entity on layer {layer}")
+            return 1
+    # Sheet frames: the closed outlines of the frame layer, as boxes.
+    frames = []
+    for e in msp:
+        if e.dxf.get("layer", "") != layers_frame:
+            continue
+        box = bbox.extents([e])
+        if box.has_data and box.size.x > 100 and box.size.y > 100:
+            frames.append(box)
+    tol = 1.0
+    boxes = []
+    for insert in inserts:
+        box = bbox.extents(insert.virtual_entities())
+        if not box.has_data:
+            continue
+        home = [f for f in frames
+                if f.extmin.x - tol <= box.extmin.x and box.extmax.x <= f.extmax.x + tol
+                and f.extmin.y - tol <= box.extmin.y and box.extmax.y <= f.extmax.y + tol]
+        if not home:
+            print(f"{insert.dxf.name} outside every sheet frame: {box}")
+            return 1
+        boxes.append((insert.dxf.name, box))
+    for i in range(len(boxes)):
+        for j in range(i + 1, len(boxes)):
+            a, b = boxes[i][1], boxes[j][1]
+            if (a.extmin.x + tol < b.extmax.x and b.extmin.x + tol < a.extmax.x
+                    and a.extmin.y + tol < b.extmax.y and b.extmin.y + tol < a.extmax.y):
+                print(f"{boxes[i][0]} overlaps {boxes[j][0]}")
+                return 1
+    print(f"OK {len(blocks)}")
+    return 0
+
+
+layers_frame = "圖框"
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,147 @@
+// "RC.DrawSheet_Beam.Create" run by talm on the designed demo: the drawings
+// of every floor group by floor and by frame line in the continuous
+// elevation, the section formats and the table, written by block to DXF
+// (ezdxf: one block per drawing, each inside its sheet's frame, none over
+// another, only the beam drawing layers); two processes write the same text
+// model file; a design after the creation updates the drawings and writes
+// the report of the groups to its log; bad settings fail and say why.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "temp_dir.h"
+#include "text_codec.h"
+
+namespace {
+
+vorn_test::ProcessRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir) {
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vorn_test::run_process(std::move(argv), dir);
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::string> designed_demo(const vorn_test::TempDir& dir) {
+    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+    return {"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+            "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
+            "--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"};
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// The layers of the beam drawing controller's entity kinds.
+const char* const kLayers =
+    "圖框 梁邊界線 梁柱截斷記號 副梁線 截斷符號 主筋線 主筋文字引線 主筋文字 主筋尺寸標註-字串 "
+    "主筋尺寸標註-線性 剪力筋線 剪力筋文字引線 剪力筋文字 扭力筋線 '扭力筋文字引線 no use' 扭力筋文字 "
+    "梁跨名稱 摘要資訊 醒目標記線 牆線 3斷面-梁跨名 3斷面-一般文字 3斷面-梁斷面線 3斷面-網格線 "
+    "3斷面-箍筋線-主筋點 3斷面表-網格線 3斷面表-梁跨文字 搭接標線 搭接標字 版邊界線 梁跨名稱底線 "
+    "邊界線-梁支撐外線 邊界線-梁支撐內線 coupler 鋼柱.外線 鋼柱.內線 鋼柱加勁版 Defpoints";
+
+struct Case {
+    const char* name;
+    const char* create;
+};
+
+}  // namespace
+
+TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
+    const Case cases[] = {
+        {"elevation by floor", "format=0;nesting=1;"}, {"elevation by frame", "format=0;nesting=0;"},
+        {"three sections by floor", "format=1;nesting=1;"}, {"one section by floor", "format=3;nesting=1;"},
+        {"three sections by frame", "format=1;nesting=0;"}, {"table", "format=2;nesting=0;"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        vorn_test::TempDir dir;
+        std::vector<std::string> args = designed_demo(dir);
+        args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create groups=all;frames=all;") + c.create,
+                                 "--run", "RC.DrawBeams.export.DWG file=sheets.dxf;mode=0;by_block=1;",
+                                 "--run", "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string text = vorn::cp950_to_utf8(read(dir.file("t.txt")));
+        const size_t drawings = count(text, "$VORN_TALM BEAMS");
+        ASSERT_GT(drawings, 0u);
+        EXPECT_GT(count(text, "$VORN_TALM BEAM-PAGE"), 0u);
+        const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " " + dir.file("sheets.dxf") +
+                                  " " + std::to_string(drawings) + " " + kLayers + " > " + dir.file("check.txt");
+        EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
+    }
+}
+
+TEST(TalmBeamSheets, TwoProcessesWriteTheSameTextModelFile) {
+    std::string first;
+    for (int i = 0; i < 2; ++i) {
+        vorn_test::TempDir dir;
+        std::vector<std::string> args = designed_demo(dir);
+        args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;frames=all;format=0;nesting=0;",
+                                 "--run", "RC.DrawSheet_Beam.Create groups=all;format=3;nesting=1;",
+                                 "--run", "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        ASSERT_EQ(run.status, 0) << run.err;
+        std::string text = read(dir.file("t.txt"));
+        // The file names its own folder: the same in both runs but for it.
+        const std::string folder = dir.path().string();
+        for (size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+            text.replace(at, folder.size(), "DIR");
+        if (i == 0)
+            first = text;
+        else
+            EXPECT_TRUE(text == first);
+    }
+}
+
+TEST(TalmBeamSheets, DesignAfterCreationUpdatesTheDrawingsAndReports) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
+                             "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string log = read(dir.file("log.txt"));
+    EXPECT_TRUE(contains(log, "相關梁群組已經更新,細項如下:\n")) << log;
+    EXPECT_TRUE(contains(log, "      樓層      梁群組    相關構架梁跨:\n"));
+    EXPECT_TRUE(contains(log, "*** 梁配筋圖已經更新:\n"));
+}
+
+TEST(TalmBeamSheets, BadSettingsFailAndSayWhy) {
+    const struct {
+        const char* args;
+        const char* said;
+    } cases[] = {
+        {"range=3;", "not built in this build"},
+        {"girder=0;beam=0;", "未勾選大梁或小梁"},
+        {"groups=NOSUCH;", "no floor group NOSUCH"},
+        {"frames=NOSUCH;nesting=0;", "no frame NOSUCH"},
+        {"format=7;", "format 0, 1, 2 or 3"},
+    };
+    vorn_test::TempDir dir;
+    const std::vector<std::string> demo = designed_demo(dir);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::vector<std::string> args = demo;
+        args.insert(args.end(), {"--run", std::string("RC.DrawSheet_Beam.Create ") + c.args, "--run",
+                                 "Export_VORN_TALM path=" + dir.file("bad.txt") + "; binary=no;"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        EXPECT_NE(run.status, 0);
+        EXPECT_TRUE(contains(run.err, c.said)) << run.err;
+    }
+}
