@@ -4,6 +4,8 @@
 // re-nesting and the sheet's own compaction on a small building.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CDxfOut.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Rect_Nesting.h"
 #include "model_builder.h"
@@ -682,4 +685,35 @@ TEST(Nesting, CompactionWithoutElevationsMovesNothing) {
     beam_line m;
     CKT_DrawSheet_Beam* sheet = m.control().create_new_sheet("");
     EXPECT_EQ(sheet->do_nesting2_ZEV(100, 195), 0);
+}
+
+// VORN_NESTING_DXF names a DXF file to look at (skipped without it): the
+// two stories' beams nested one drawing a beam on a narrow sheet, then
+// re-nested into one drawing per story, then compacted.
+TEST(Nesting, DxfForLooking) {
+    const char* path = std::getenv("VORN_NESTING_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_NESTING_DXF names no file";
+    beam_line m;
+    CKT_DrawCtl_Beam& control = m.control();
+    control.set_sheet_data(1600, 1200);
+    std::vector<CKT_DrawBeams*> drawings = m.single_drawings(0);
+    std::vector<CKT_DrawBeams*> lower = m.single_drawings(1);
+    drawings.insert(drawings.end(), lower.begin(), lower.end());
+    control.nesting(drawings);
+    std::vector<CKT_DrawSheet_Beam*> old;
+    control.get_DrawSheets_Beam(old);
+    control.set_sheet_data(3200, 1200);
+    ASSERT_EQ(control.re_nesting(old), 1);
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control.get_DrawSheets_Beam(sheets);
+    sheets.back()->do_nesting2_ZEV(100, 195);
+    CDxfOut out;
+    out.open_file_new();
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        double x = 0, y = 0;
+        control.cal_sheet_location(sheet, x, y);
+        sheet->update();
+        sheet->export_2_ACAD_contents(out, MKT_Vector3d(x, y, 0), nullptr, 0);
+    }
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
