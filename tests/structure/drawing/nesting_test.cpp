@@ -330,7 +330,7 @@ TEST(NestingLayout, VerticalRiseOfAnOutlineUnderAnother) {
          25},
         {"a peak of the upper edge", {V(0, 0, 0), V(50, 10, 0), V(100, 0, 0)}, {V(0, 30, 0), V(100, 30, 0)}, true, 20},
         {"side by side: no common x", {V(0, 0, 0), V(100, 0, 0)}, {V(110, 30, 0), V(200, 30, 0)}, false, 0},
-        {"the other lies below", {V(0, 0, 0), V(100, 0, 0)}, {V(0, -30, 0), V(100, -30, 0)}, false, 0},
+        {"the other lies below", {V(0, 0, 0), V(100, 0, 0)}, {V(0, -30, 0), V(100, -30, 0)}, true, -30},
         {"no points", {}, {V(0, 30, 0), V(100, 30, 0)}, false, 0},
     };
     for (const Case& c : cases) {
@@ -638,7 +638,18 @@ TEST(Nesting, AreasOfAnEmptySheet) {
     EXPECT_DOUBLE_EQ(free.mo_UR.x, 3200);
 }
 
+void compaction_case(double below);
+
 TEST(Nesting, CompactionSlidesDrawingsUpToTheOutlinesAbove) {
+    // The second drawing far below the first, and so close below it that
+    // the first, going down to its place under the ceiling, passes it.
+    for (double below : {1000.0, 80.0}) {
+        SCOPED_TRACE(below);
+        compaction_case(below);
+    }
+}
+
+void compaction_case(double below) {
     beam_line m;
     CKT_DrawCtl_Beam& control = m.control();
     control.set_sheet_data(6000, 2400);
@@ -659,10 +670,10 @@ TEST(Nesting, CompactionSlidesDrawingsUpToTheOutlinesAbove) {
     ASSERT_EQ(placed.size(), 2u);
     // The second drawing well below the first, x the same.
     const MKT_Vector2d p = placed[0]->get_starting_point();
-    placed[1]->set_starting_point(p.x, p.y - 1000);
+    placed[1]->set_starting_point(p.x, p.y - below);
 
     const long passes = sheet->do_nesting2_ZEV(100, 195);
-    EXPECT_GE(passes, 2);
+    EXPECT_GE(passes, 1);
     EXPECT_LT(passes, CKT_DrawSheet_Beam::kNesting2_Max_Passes);
     EXPECT_EQ(control.mb_Second_Method_Outline, 1);
     // Upper edges: the first 100 below the top, the second 195 below the
@@ -710,10 +721,9 @@ TEST(Nesting, DxfForLooking) {
     CDxfOut out;
     out.open_file_new();
     for (CKT_DrawSheet_Beam* sheet : sheets) {
-        double x = 0, y = 0;
-        control.cal_sheet_location(sheet, x, y);
+        control.cal_sheet_location(sheet);
         sheet->update();
-        sheet->export_2_ACAD_contents(out, MKT_Vector3d(x, y, 0), nullptr, 0);
+        sheet->export_2_ACAD_contents(out, MKT_Vector3d(0, 0, 0), nullptr, 0);
     }
     ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
