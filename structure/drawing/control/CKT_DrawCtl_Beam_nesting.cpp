@@ -4,6 +4,7 @@
 // made, moved and handed to the sheets.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <memory>
 #include <vector>
@@ -69,6 +70,34 @@ void prepare_nesting_data(CKT_Beam_RC* beam, double scale, CKT_Nesting_Span& spa
     } else {
         span.mo_Box_Min = span.mo_Left;
         span.mo_Box_Max = span.mo_Right;
+    }
+}
+
+// Lays the row's drawings out again from the boxes they were drawn with,
+// in the same order: the first at the left margin, each next one the gap
+// after the one before; the row's height from the boxes around each
+// entry's reference y. The packing measured spans drawn one by one; a
+// drawing of several spans may reach further (its texts, its outer spans),
+// and two drawings must not overlap.
+void relayout_row(CLocal_Row& row, const nesting_layout::Sheet_Settings& s) {
+    row.right = 0.0;
+    row.bottom = std::numeric_limits<double>::max();
+    row.top = -std::numeric_limits<double>::max();
+    bool first = true;
+    for (CLocal_Row::Entry& e : row.entries) {
+        CKT_DrawBeams* d = e.mp_DrawBeams;
+        MKT_RangeUV box;
+        if (!d || !d->Mark_inq_bounding_box(0, nullptr, box)) continue;
+        const double x = row.right + (first ? s.L : s.G);
+        if (first) row.left = x;
+        first = false;
+        d->set_starting_point(x - box.get_low().x, d->get_starting_point().y);
+        row.right = x + (box.get_high().x - box.get_low().x);
+        e.xmin = x;
+        e.xmax = row.right;
+        e.ymin = e.mo_Reference.y + box.get_low().y;
+        e.ymax = e.mo_Reference.y + box.get_high().y;
+        row.widen_y(e.ymin, e.ymax);
     }
 }
 
@@ -162,6 +191,8 @@ void CKT_DrawCtl_Beam::nesting_step0(std::vector<CKT_DrawBeams*>& drawings, std:
     for (size_t r = 0; r < first_row; ++r) next_entry[r] = rows[r].entries.size();
     std::vector<int> cut(kept.size(), 0);
     for (const nesting_layout::Pack_Piece& piece : pieces) {
+        CLocal_Row::Entry& entry = rows[piece.row].entries[next_entry[piece.row]++];
+        entry.mo_Reference.set(0.0, 0.0, 0.0);
         CKT_DrawBeams* d = kept[piece.item];
         const long n = d->get_DrawSpans_Count();
         CKT_DrawBeams* part = d;
@@ -173,14 +204,15 @@ void CKT_DrawCtl_Beam::nesting_step0(std::vector<CKT_DrawBeams*>& drawings, std:
         const double xmin = piece.range.is_empty() ? 0.0 : piece.range.get_low().x;
         part->set_starting_point(piece.x - xmin, 0.0);
         part->update();
-        CLocal_Row::Entry& entry = rows[piece.row].entries[next_entry[piece.row]++];
-        entry.mo_Reference.set(0.0, 0.0, 0.0);
         entry.mp_DrawBeams = part;
     }
     drawings.clear();
     for (size_t i = 0; i < kept.size(); ++i)
         if (cut[i]) delete kept[i];
-    for (size_t r = first_row; r < rows.size(); ++r) rows[r].inq_DrawBeams(drawings);
+    for (size_t r = first_row; r < rows.size(); ++r) relayout_row(rows[r], s);
+    for (size_t r = first_row; r < rows.size(); ++r)
+        for (const CLocal_Row::Entry& e : rows[r].entries)
+            if (e.mp_DrawBeams) drawings.push_back(e.mp_DrawBeams);
 }
 
 long CKT_DrawCtl_Beam::nesting(std::vector<CKT_DrawBeams*>& drawings) {
@@ -429,6 +461,8 @@ int CKT_DrawCtl_Beam::convert_beams_2_row(std::vector<std::vector<CKT_Beam_RC*>>
         d->init_data(g.x, 0.0, floor, count, beams);
         rows[g.row].entries[g.entry].mp_DrawBeams = d;
     }
+    for (const nesting_layout::Group& g : groups)
+        if (g.entry == 0) relayout_row(rows[g.row], s);
     if (done) return 1;
     CKT_Beam_RC* beam = chains[failure.chain][failure.span];
     CKT_Frame* frame = beam->get_frame();

@@ -151,13 +151,15 @@ long CKT_DrawSheet_Beam::do_nesting2_ZEV(double top_clearance, double spacing) {
             double chosen_rise = 0.0;
             for (size_t q = 0; q < items.size(); ++q) {
                 if (items[q].placed) continue;
+                // The nearest placed outline decides, above or (when this
+                // one was passed by a drawing that went down) below.
                 bool any = false;
-                double best = std::numeric_limits<double>::max();
+                double best = 0.0;
                 for (const Nesting2_Item& r : items) {
                     if (!r.placed) continue;
                     double rise = 0.0;
                     if (!nesting_layout::vertical_rise(items[q].outline.ply[0], r.outline.ply[1], tol, rise)) continue;
-                    if (rise < best) best = rise;
+                    if (!any || std::fabs(rise) < std::fabs(best)) best = rise;
                     any = true;
                 }
                 if (!any) continue;

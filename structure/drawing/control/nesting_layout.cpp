@@ -274,7 +274,7 @@ bool vertical_rise(const std::vector<MKT_Vector3d>& upper, const std::vector<MKT
     };
     for (const MKT_Vector3d& p : upper) at(p.x);
     for (const MKT_Vector3d& p : lower) at(p.x);
-    if (!any || best < -tol) return false;
+    if (!any) return false;
     rise = best;
     return true;
 }

@@ -121,14 +121,13 @@ struct Cell_Part {
 void section_grid(const std::vector<long>& spans, long n, long m, std::vector<Cell_Part>& parts);
 
 // ---- outlines -----------------------------------------------------------------
-// How far the upper edge of one outline can rise before it meets the lower
-// edge of another above it: over the x both edges cover (each edge a
-// polyline left to right; at a vertical step the edge's worst point
-// counts), the smallest height of the lower edge above the upper one,
-// measured at every point of either edge. true and that rise when the
-// edges share some x and the lower edge lies above the upper one there
-// (within tol); false otherwise (no x in common, or the other outline lies
-// below: it does not stop the rise).
+// How far the upper edge of one outline is from the lower edge of another:
+// over the x both edges cover (each edge a polyline left to right; at a
+// vertical step the edge's worst point counts), the smallest height of the
+// lower edge above the upper one, measured at every point of either edge;
+// negative where the lower edge lies below the upper one (the outlines
+// cross, or the other lies below). true and that rise when the edges share
+// some x; false otherwise.
 bool vertical_rise(const std::vector<MKT_Vector3d>& upper, const std::vector<MKT_Vector3d>& lower, double tol,
                    double& rise);
 

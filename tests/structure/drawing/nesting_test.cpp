@@ -4,6 +4,8 @@
 // re-nesting and the sheet's own compaction on a small building.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CDxfOut.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Rect_Nesting.h"
 #include "model_builder.h"
@@ -327,7 +330,7 @@ TEST(NestingLayout, VerticalRiseOfAnOutlineUnderAnother) {
          25},
         {"a peak of the upper edge", {V(0, 0, 0), V(50, 10, 0), V(100, 0, 0)}, {V(0, 30, 0), V(100, 30, 0)}, true, 20},
         {"side by side: no common x", {V(0, 0, 0), V(100, 0, 0)}, {V(110, 30, 0), V(200, 30, 0)}, false, 0},
-        {"the other lies below", {V(0, 0, 0), V(100, 0, 0)}, {V(0, -30, 0), V(100, -30, 0)}, false, 0},
+        {"the other lies below", {V(0, 0, 0), V(100, 0, 0)}, {V(0, -30, 0), V(100, -30, 0)}, true, -30},
         {"no points", {}, {V(0, 30, 0), V(100, 30, 0)}, false, 0},
     };
     for (const Case& c : cases) {
@@ -635,7 +638,18 @@ TEST(Nesting, AreasOfAnEmptySheet) {
     EXPECT_DOUBLE_EQ(free.mo_UR.x, 3200);
 }
 
+void compaction_case(double below);
+
 TEST(Nesting, CompactionSlidesDrawingsUpToTheOutlinesAbove) {
+    // The second drawing far below the first, and so close below it that
+    // the first, going down to its place under the ceiling, passes it.
+    for (double below : {1000.0, 80.0}) {
+        SCOPED_TRACE(below);
+        compaction_case(below);
+    }
+}
+
+void compaction_case(double below) {
     beam_line m;
     CKT_DrawCtl_Beam& control = m.control();
     control.set_sheet_data(6000, 2400);
@@ -656,10 +670,10 @@ TEST(Nesting, CompactionSlidesDrawingsUpToTheOutlinesAbove) {
     ASSERT_EQ(placed.size(), 2u);
     // The second drawing well below the first, x the same.
     const MKT_Vector2d p = placed[0]->get_starting_point();
-    placed[1]->set_starting_point(p.x, p.y - 1000);
+    placed[1]->set_starting_point(p.x, p.y - below);
 
     const long passes = sheet->do_nesting2_ZEV(100, 195);
-    EXPECT_GE(passes, 2);
+    EXPECT_GE(passes, 1);
     EXPECT_LT(passes, CKT_DrawSheet_Beam::kNesting2_Max_Passes);
     EXPECT_EQ(control.mb_Second_Method_Outline, 1);
     // Upper edges: the first 100 below the top, the second 195 below the
@@ -682,4 +696,34 @@ TEST(Nesting, CompactionWithoutElevationsMovesNothing) {
     beam_line m;
     CKT_DrawSheet_Beam* sheet = m.control().create_new_sheet("");
     EXPECT_EQ(sheet->do_nesting2_ZEV(100, 195), 0);
+}
+
+// VORN_NESTING_DXF names a DXF file to look at (skipped without it): the
+// two stories' beams nested one drawing a beam on a narrow sheet, then
+// re-nested into one drawing per story, then compacted.
+TEST(Nesting, DxfForLooking) {
+    const char* path = std::getenv("VORN_NESTING_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_NESTING_DXF names no file";
+    beam_line m;
+    CKT_DrawCtl_Beam& control = m.control();
+    control.set_sheet_data(1600, 1200);
+    std::vector<CKT_DrawBeams*> drawings = m.single_drawings(0);
+    std::vector<CKT_DrawBeams*> lower = m.single_drawings(1);
+    drawings.insert(drawings.end(), lower.begin(), lower.end());
+    control.nesting(drawings);
+    std::vector<CKT_DrawSheet_Beam*> old;
+    control.get_DrawSheets_Beam(old);
+    control.set_sheet_data(3200, 1200);
+    ASSERT_EQ(control.re_nesting(old), 1);
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control.get_DrawSheets_Beam(sheets);
+    sheets.back()->do_nesting2_ZEV(100, 195);
+    CDxfOut out;
+    out.open_file_new();
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        control.cal_sheet_location(sheet);
+        sheet->update();
+        sheet->export_2_ACAD_contents(out, MKT_Vector3d(0, 0, 0), nullptr, 0);
+    }
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }
