@@ -369,7 +369,9 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
             draw_section_bars(*this, *span, g, c, xc, yc);
         }
 
-        push_attribute(kBoundary);
+        // The stirrup and side-bar texts go with the other texts of the
+        // table: the boundary kind is a line kind and has no text size.
+        push_attribute(kText);
         const CVORN_Stirrup* sets[3] = {&span->get_rebar().mo_Core[0].mo_Stirrup,
                                         &span->get_rebar().mo_Core[1].mo_Stirrup,
                                         &span->get_rebar().mo_Core[2].mo_Stirrup};
