@@ -3,7 +3,8 @@
 // one beam drawing per beam line and story read from a drawing block and its
 // spans related to their RC beams (not timed); then every drawing updated in
 // the continuous elevation (format 0) with every member counted as changed:
-// the spans' own updates, the outline and the bar lines.
+// the spans' own updates, the outline and the bar lines; then in the
+// three-section format (1) and the single-section format (3).
 //
 //     bench_beam_drawing_update MODEL.e2k FORCES.s3d BLOCK.txt [RUNS]
 //
@@ -110,5 +111,22 @@ int main(int argc, char** argv) {
     std::printf("%ld RC beams (%ld designed), %zu drawings, %ld spans\n", beams, designed, drawings.size(), spans);
     std::printf("every drawing updated in format 0: %.3f s (%.1f us a span), %zu primitives\n", update,
                 1e6 * update / std::max(1L, spans), primitives);
+
+    // The section formats: three sections a span (1) and one (3).
+    for (int format : {CKT_DrawBeams::FORMAT_SECTION3, CKT_DrawBeams::FORMAT_SECTION1}) {
+        for (CKT_DrawBeams* d : drawings) d->set_format_drawing(format);
+        size_t drawn = 0;
+        const double seconds = least(runs, [&] {
+            control.set_changed_members(1);
+            drawn = 0;
+            for (CKT_DrawBeams* d : drawings) {
+                d->update();
+                drawn += d->get_primitives().size();
+            }
+            control.set_changed_members(0);
+        });
+        std::printf("every drawing updated in format %d: %.3f s (%.1f us a span), %zu primitives\n", format, seconds,
+                    1e6 * seconds / std::max(1L, spans), drawn);
+    }
     return 0;
 }

@@ -2,10 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "CKT_DrawBeams_Parameters.h"
 #include "CVORN_DLGx.h"
 #include "KTUI_profile.h"
+#include "format_cell_profile.h"
 
 namespace {
 
@@ -27,10 +29,10 @@ long CVORN_Format_DrawBeams_Section1::profile_io(long flag, const char* s) {
     if (flag == 0) {
         long on = mb_BBOX_Enable;
         if (ini_read(s, "BBOX.m_Enable", "1", nullptr, "%ld", &on) == 1) mb_BBOX_Enable = static_cast<int>(on);
-        float w = static_cast<float>(mo_BBOX_BH.x), h = static_cast<float>(mo_BBOX_BH.y);
-        const int n = ini_read(s, "BBOX.m_BH", "150.,200.", nullptr, "%f,%f", &w, &h);
-        if (n >= 1) mo_BBOX_BH.x = w;
-        if (n >= 2) mo_BBOX_BH.y = h;
+        // The cell must have a size to draw in.
+        std::vector<double> bh;
+        format_cell_profile::read_sizes(s, "BBOX.m_BH", "150.,200.", 2, bh);
+        mo_BBOX_BH.set(bh[0], bh[1]);
         read_point(s, "m_Pt_Section_BM", "0.5, 0.15", m_Pt_Section_BM);
         read_point(s, "m_Pt_Span_Name", "0.5, 0.05", m_Pt_Span_Name);
         m_Str_TopBtm[0] = ini_read(s, "m_Str_TopBtm[0]", "TOP ", nullptr);

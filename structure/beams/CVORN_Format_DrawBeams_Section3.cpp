@@ -1,6 +1,21 @@
 #include "CVORN_Format_DrawBeams_Section3.h"
 
+#include <cstring>
+
 #include "KTUI_profile.h"
+#include "format_cell_profile.h"
+
+namespace {
+
+// The sizes a cell is drawn with must be above 0; the others (gaps,
+// dimension lines, column widths) may be 0.
+bool is_cell(const char* key) {
+    for (const char* cell : {"md_H_Cell_Name", "md_H_Cell_Else", "md_W_Section", "md_H_Section"})
+        if (std::strcmp(key, cell) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 void CVORN_Format_DrawBeams_Section3::cal_span_dimension(double& width, double& height) const {
     width = 3.0 * md_W_Section;
@@ -30,7 +45,7 @@ long CVORN_Format_DrawBeams_Section3::profile_io(long flag, const char* s) {
     int ok = 1;
     for (const Item& item : items) {
         if (flag == 0)
-            ini_read(s, item.key, item.def, nullptr, "%lf", item.value);
+            format_cell_profile::read_size(s, item.key, item.def, is_cell(item.key), *item.value);
         else
             ok &= ini_write(s, item.key, nullptr, "%lf", *item.value);
     }

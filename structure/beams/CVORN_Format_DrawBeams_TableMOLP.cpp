@@ -1,6 +1,21 @@
 #include "CVORN_Format_DrawBeams_TableMOLP.h"
 
+#include <cstring>
+
 #include "KTUI_profile.h"
+#include "format_cell_profile.h"
+
+namespace {
+
+// The sizes a cell is drawn with must be above 0; the others (gaps,
+// dimension lines, column widths) may be 0.
+bool is_cell(const char* key) {
+    for (const char* cell : {"md_H_DrawSpan"})
+        if (std::strcmp(key, cell) == 0) return true;
+    return false;
+}
+
+}  // namespace
 
 void CVORN_Format_DrawBeams_TableMOLP::cal_span_dimension(double& width, double& height) const {
     width = md_W_Name + md_W_B + md_W_H + md_W_BeamType + md_W_TL + md_W_TM + md_W_TR + md_W_BL + md_W_BM + md_W_BR +
@@ -28,7 +43,7 @@ long CVORN_Format_DrawBeams_TableMOLP::profile_io(long flag, const char* s) {
     int ok = 1;
     for (const Item& item : items) {
         if (flag == 0)
-            ini_read(s, item.key, item.def, nullptr, "%lf", item.value);
+            format_cell_profile::read_size(s, item.key, item.def, is_cell(item.key), *item.value);
         else
             ok &= ini_write(s, item.key, nullptr, "%lf", *item.value);
     }

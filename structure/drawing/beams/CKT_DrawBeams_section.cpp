@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "CStrCtl.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -58,20 +59,9 @@ Text_Size text_size(const CKT_Draw& drawing, long kind) {
 }
 
 // The point a text of n characters drawn with placement code `to` is put
-// at so that its reference point of code `from` lies at (x, y). Codes 1 to
-// 9 column by column: 1-3 the left edge bottom to top, 4-6 the centre line,
-// 7-9 the right edge.
+// at so that its reference point of code `from` lies at (x, y).
 void convert_pt(double cw, double ch, double n, long from, double& x, double& y, long to) {
-    auto offset = [&](long code, double& dx, double& dy) {
-        if (code < 1 || code > 9) code = 1;
-        dx = static_cast<double>((code - 1) / 3) * n * cw / 2.0;
-        dy = static_cast<double>((code - 1) % 3) * ch / 2.0;
-    };
-    double fx, fy, tx, ty;
-    offset(from, fx, fy);
-    offset(to, tx, ty);
-    x += tx - fx;
-    y += ty - fy;
+    CStrCtl::convert_xy(cw, ch, n, from, x, y, to);
 }
 
 // Length of a text in characters (a Big5 character counts two).
@@ -152,12 +142,12 @@ static void draw_section_bars(CKT_DrawBeams& d, const CKT_DrawSpan& span, const 
 // it.
 static void section_dimensions(CKT_DrawBeams& d, const CVORN_Format_DrawBeams_Section3& f, double xc, double yc,
                                double b, double h) {
-    (void)d;
-    (void)f;
-    (void)xc;
-    (void)yc;
-    (void)b;
-    (void)h;
+    const double yt = yc + h / 2.0;
+    const double yw = yt + f.md_H_Dimension_Width_Foot;
+    d.push_dimension_rotated(MKT_Vector2d(xc - b / 2.0, yw), MKT_Vector2d(xc + b / 2.0, yw), 1.0,
+                             f.md_H_Dimension_Width_Line);
+    const double xd = xc - b / 2.0 - f.md_W_Dimension_Depth_Foot;
+    d.push_dimension_rotated(MKT_Vector2d(xd, yc - h / 2.0), MKT_Vector2d(xd, yt), 1.0, f.md_W_Dimension_Depth_Line);
 }
 
 // The texts of a face at a position: one text for a single layer, else the
@@ -369,7 +359,9 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
             draw_section_bars(*this, *span, g, c, xc, yc);
         }
 
-        push_attribute(kBoundary);
+        // The stirrup and side-bar texts go with the other texts of the
+        // table: the boundary kind is a line kind and has no text size.
+        push_attribute(kText);
         const CVORN_Stirrup* sets[3] = {&span->get_rebar().mo_Core[0].mo_Stirrup,
                                         &span->get_rebar().mo_Core[1].mo_Stirrup,
                                         &span->get_rebar().mo_Core[2].mo_Stirrup};

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -24,7 +25,10 @@
 #include "CVORN_Format_DrawBeams_Section3.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Support.h"
+#include "CVORN_Format_DrawBeams_TableMOLP.h"
+#include "KTUI_profile.h"
 #include "model_builder.h"
 
 namespace {
@@ -255,7 +259,7 @@ TEST(BeamSection3, LabelsCellAndSections) {
     EXPECT_EQ(count_of(*d, CKT_Draw::KIND_SECTION, 24, span), 27);
     // The stirrups differ between the zones: three texts.
     long stirrups = 0;
-    for (const Text& t : texts_of(*d, 1, span))
+    for (const Text& t : texts_of(*d, 21, span))
         if (t.text.find("@") != std::string::npos) ++stirrups;
     EXPECT_EQ(stirrups, 3);
 }
@@ -302,7 +306,7 @@ TEST(BeamSection3, NeighboursSlabStirrupsAndLayers) {
     // where the switch is on or the span is short.
     long stirrups = 0;
     double x = 0;
-    for (const Text& t : texts_of(*d, 1, mid))
+    for (const Text& t : texts_of(*d, 21, mid))
         if (t.text.find("@") != std::string::npos) ++stirrups, x = t.x;
     if (mid->inq_net_length() <= 200.0) {
         EXPECT_EQ(stirrups, 1);
@@ -312,7 +316,7 @@ TEST(BeamSection3, NeighboursSlabStirrupsAndLayers) {
     m.parameters().mb_Stirrup_Show_Middle_If_LMR_Equal = 1;
     d->update();
     stirrups = 0;
-    for (const Text& t : texts_of(*d, 1, mid))
+    for (const Text& t : texts_of(*d, 21, mid))
         if (t.text.find("@") != std::string::npos) ++stirrups, x = t.x;
     EXPECT_EQ(stirrups, 1);
     // In the centre column of the middle span's cell.
@@ -330,6 +334,66 @@ TEST(BeamSection3, NeighboursSlabStirrupsAndLayers) {
     }
     EXPECT_LT(outer, inner);
     EXPECT_NEAR(inner - outer, 30.0, 1e-9);
+}
+
+// ---- the cells' sizes from the profile -------------------------------------------------------
+
+// A cell size the profile gives that cannot be drawn (not a number, 0,
+// negative, one of two missing) is not taken: the default is used and a
+// warning names the key and the text; good texts pass quietly.
+TEST(BeamSectionFormats, CellSizesFromTheProfileAreChecked) {
+    const std::string profile = ::testing::TempDir() + "bsec_cells.ini";
+    std::remove(profile.c_str());
+    ::setenv("VORN_TALM_PROFILE", profile.c_str(), 1);
+    struct Case {
+        const char* record;
+        const char* key;
+        const char* text;
+        bool taken;
+    } cases[] = {
+        {"Section1", "BBOX.m_BH", "180, 240", true},   {"Section1", "BBOX.m_BH", "0,200", false},
+        {"Section1", "BBOX.m_BH", "150", false},       {"Section1", "BBOX.m_BH", "wide,tall", false},
+        {"Section3", "md_W_Section", "100", true},     {"Section3", "md_W_Section", "-120", false},
+        {"Section3", "md_H_Cell_Else", "abc", false},  {"Section3", "md_H_Dimension_Width_Line", "0", true},
+        {"TableMOLP", "md_H_DrawSpan", "0", false},    {"TableMOLP", "md_W_TL", "0", true},
+        {"TableMOLP", "md_W_TL", "-5", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + " = " + c.text);
+        std::remove(profile.c_str());
+        ASSERT_EQ(ini_write("F", c.key, nullptr, "%s", c.text), 1);
+        CVORN_Diagnostics::Capture capture;
+        double got = 0, expected_default = 0;
+        if (std::string(c.record) == "Section1") {
+            CVORN_Format_DrawBeams_Section1 f;
+            f.profile_io(0, "F");
+            got = f.mo_BBOX_BH.x + f.mo_BBOX_BH.y;
+            expected_default = 350.0;
+        } else if (std::string(c.record) == "Section3") {
+            CVORN_Format_DrawBeams_Section3 f;
+            f.profile_io(0, "F");
+            got = std::string(c.key) == "md_W_Section" ? f.md_W_Section
+                  : std::string(c.key) == "md_H_Cell_Else" ? f.md_H_Cell_Else : f.md_H_Dimension_Width_Line;
+            expected_default = std::string(c.key) == "md_W_Section" ? 120 : 30;
+        } else {
+            CVORN_Format_DrawBeams_TableMOLP f;
+            f.profile_io(0, "F");
+            got = std::string(c.key) == "md_W_TL" ? f.md_W_TL : f.md_H_DrawSpan;
+            expected_default = std::string(c.key) == "md_W_TL" ? 60 : 5;
+        }
+        const auto reports = capture.reports();
+        if (c.taken) {
+            EXPECT_TRUE(reports.empty());
+            EXPECT_NE(got, expected_default);
+        } else {
+            EXPECT_DOUBLE_EQ(got, expected_default);
+            ASSERT_EQ(reports.size(), 1u);
+            EXPECT_NE(reports[0].text.find(c.key), std::string::npos) << reports[0].text;
+            EXPECT_NE(reports[0].text.find(c.text), std::string::npos) << reports[0].text;
+        }
+    }
+    ::unsetenv("VORN_TALM_PROFILE");
+    std::remove(profile.c_str());
 }
 
 // ---- format 2: the sheet's beam table ---------------------------------------------------------
@@ -419,4 +483,59 @@ TEST(BeamTable, OffASheetNothing) {
     d.set_format_drawing(CKT_DrawBeams::FORMAT_TABLE);
     d.drawing_boundary_TableMOLP();
     EXPECT_TRUE(d.get_primitives().empty());
+}
+
+// VORN_REBAR_DXF names a DXF file to look at (skipped without it): two
+// spans in format 3, two in format 1 below them, each with side bars on
+// its second span.
+TEST(BeamSectionFormats, DxfForLooking) {
+    const char* path = std::getenv("VORN_REBAR_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_REBAR_DXF names no file";
+    model m;
+    for (long kind : {20L, 21L}) {
+        CTALM_Entity_Attribute& a = m.control().get_array_entity_attribute()[static_cast<size_t>(kind)];
+        a.mf_TextSize1 = 4.0f;
+        a.mf_TextSize2 = 5.0f;
+    }
+    m.parameters().mb_DrawName_With_UnderScore = 1;
+    m.parameters().md_DrawName_Bottom_2_UnderScore = 1.5;
+    CKT_DrawBeams* one = m.drawing(CKT_DrawBeams::FORMAT_SECTION1, {"B1", "B2"});
+    CKT_DrawBeams* three = m.drawing(CKT_DrawBeams::FORMAT_SECTION3, {"B1", "B2"});
+    three->set_starting_point(0, -250);
+    for (CKT_DrawBeams* d : {one, three}) {
+        typical_bars(*d->get_DrawSpan(0));
+        typical_bars(*d->get_DrawSpan(1));
+        d->get_DrawSpan(1)->get_rebar().ml_Torsion_Size = bar("#4");
+        d->get_DrawSpan(1)->get_rebar().ml_Torsion_Num = 2;
+        d->update();
+    }
+    CDxfOut out;
+    out.open_file_new();
+    EXPECT_GT(one->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    EXPECT_GT(three->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
+}
+
+// The same for the table format: a sheet of two drawings, its grid and
+// rows (VORN_TABLE_DXF).
+TEST(BeamSectionFormats, TableDxfForLooking) {
+    const char* path = std::getenv("VORN_TABLE_DXF");
+    if (!path || !*path) GTEST_SKIP() << "VORN_TABLE_DXF names no file";
+    model m;
+    m.control().set_sheet_data(600.0, 200.0);
+    for (long kind : {25L, 26L}) {
+        CTALM_Entity_Attribute& a = m.control().get_array_entity_attribute()[static_cast<size_t>(kind)];
+        a.mf_TextSize1 = 1.6f;
+        a.mf_TextSize2 = 2.0f;
+        a.ml_Placement = 5;
+    }
+    CKT_DrawBeams* first = m.drawing(CKT_DrawBeams::FORMAT_TABLE, {"B1", "B2", "B3"});
+    CKT_DrawBeams* second = m.drawing(CKT_DrawBeams::FORMAT_TABLE, {"B4"});
+    for (CKT_DrawBeams* d : {first, second})
+        for (long i = 0; i < d->get_DrawSpans_Count(); ++i) typical_bars(*d->get_DrawSpan(i));
+    m.sheet->update();
+    CDxfOut out;
+    out.open_file_new();
+    m.sheet->export_2_ACAD_contents(out, MKT_Vector3d(0, 0, 0), nullptr, 0);
+    ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
 }

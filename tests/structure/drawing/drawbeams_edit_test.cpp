@@ -145,9 +145,9 @@ TEST(DrawBeamsEdit, InitDataNamesTheSpansRelatesThemAndTakesTheControllersFormat
     EXPECT_EQ(one.get_format_drawing(), CKT_DrawBeams::FORMAT_SECTION3);
     EXPECT_EQ(one.get_DrawSpans_Count(), 1);
     EXPECT_EQ(m.control().mb_ReCompute_Boundary, 0);
-    ASSERT_EQ(said.reports().size(), 1u);
-    EXPECT_NE(said.reports()[0].text.find("not built in this build"), std::string::npos);
-    EXPECT_TRUE(one.get_primitives().empty());
+    // Drawn in that format: the three-section table, nothing reported.
+    EXPECT_TRUE(said.reports().empty());
+    EXPECT_FALSE(one.get_primitives().empty());
 }
 
 TEST(DrawBeamsEdit, AnUnknownFormatIsReportedAndDrawsNothing) {
