@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -256,7 +257,10 @@ long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
     }
     cmd->set_CmdInfo(info);
     cmd->set_KTUI_Messenger(msg);
-    m_active.push_back(cmd);
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+        m_active.push_back(cmd);
+    }
     bool with_args = !args.IsEmpty() || !msg.mo_Objects.empty();
     status = run_guarded(info.mo_Name, [&] {
         long s;
@@ -274,29 +278,44 @@ long CKTUI_Manager::dispatch(const char* text, CKTUI_Messenger msg) {
     });
     // A command that is done ends now, even when another command's handler
     // started it: its own code has returned. It may have ended already.
-    auto it = std::find(m_active.begin(), m_active.end(), cmd);
-    if (it != m_active.end() && (status == KTUI_CMD_FAILED || cmd->end_requested())) {
-        m_active.erase(it);
-        finish(cmd);
+    bool ends = false;
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+        auto it = std::find(m_active.begin(), m_active.end(), cmd);
+        if (it != m_active.end() && (status == KTUI_CMD_FAILED || cmd->end_requested())) {
+            m_active.erase(it);
+            ends = true;
+        }
     }
+    if (ends) finish(cmd);
     return status;
 }
 
-CCmd* CKTUI_Manager::active_command() const { return m_active.empty() ? nullptr : m_active.back(); }
+CCmd* CKTUI_Manager::active_command() const {
+    std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+    return m_active.empty() ? nullptr : m_active.back();
+}
 
 void CKTUI_Manager::end_command(CCmd* cmd) {
-    if (!cmd || std::find(m_active.begin(), m_active.end(), cmd) == m_active.end()) return;
-    cmd->set_end_requested();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+        if (!cmd || std::find(m_active.begin(), m_active.end(), cmd) == m_active.end()) return;
+        cmd->set_end_requested();
+    }
     end_requested_commands();
 }
 
 void CKTUI_Manager::end_all_commands() {
-    for (CCmd* c : m_active) c->set_end_requested();
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+        for (CCmd* c : m_active) c->set_end_requested();
+    }
     end_requested_commands();
 }
 
 std::vector<std::pair<CCmd*, CString>> CKTUI_Manager::commands_with_unsaved_input() const {
     std::vector<std::pair<CCmd*, CString>> held;
+    std::lock_guard<std::recursive_mutex> lock(m_active_lock);
     for (CCmd* cmd : m_active) {
         CString what;
         if (cmd->inq_unsaved_input(what)) held.emplace_back(cmd, what);
@@ -307,10 +326,17 @@ std::vector<std::pair<CCmd*, CString>> CKTUI_Manager::commands_with_unsaved_inpu
 void CKTUI_Manager::end_requested_commands() {
     if (command_code_running()) return;
     // Top first: a command started by another ends before it.
-    for (size_t i = m_active.size(); i-- > 0;) {
-        if (i >= m_active.size() || !m_active[i]->end_requested()) continue;
-        CCmd* cmd = m_active[i];
-        m_active.erase(m_active.begin() + static_cast<long>(i));
+    for (size_t i = SIZE_MAX;;) {
+        CCmd* cmd = nullptr;
+        {
+            std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+            if (i > m_active.size()) i = m_active.size();
+            while (i-- > 0 && !m_active[i]->end_requested()) {
+            }
+            if (i == SIZE_MAX) break;
+            cmd = m_active[i];
+            m_active.erase(m_active.begin() + static_cast<long>(i));
+        }
         finish(cmd);
     }
 }

@@ -92,7 +92,10 @@ public:
 
     // The command on top (the one whose dialog takes input), or null.
     CCmd* active_command() const;
-    std::vector<CCmd*> active_commands() const { return m_active; }
+    std::vector<CCmd*> active_commands() const {
+        std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+        return m_active;
+    }
     // Asks a command to end; it ends when no command code is running: at
     // once from the top level or from inside a text command the user
     // started (a file dialog), which runs no command code of its own.
@@ -207,8 +210,13 @@ private:
     std::vector<CKTUI_MenuEntry> m_menu_entries;
     std::map<std::string, TextCommandHandler> m_text_commands;  // lower-case name
     std::vector<CCmd*> m_active;
-    int m_depth = 0;
-    int m_handler_depth = 0;  // of m_depth, the text commands run from the top level
+    // A file command runs on the progress dialog's worker while the program's
+    // thread goes on with its events, and both start and end commands: the
+    // list is only read or changed under this lock, never held while command
+    // code runs.
+    mutable std::recursive_mutex m_active_lock;
+    std::atomic<int> m_depth{0};
+    std::atomic<int> m_handler_depth{0};  // of m_depth, the text commands run from the top level
     std::atomic<unsigned long> m_model_changes{0};
     std::map<long, CVORN_DLGx*> m_dialogs;
 
