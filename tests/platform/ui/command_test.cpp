@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -94,6 +95,18 @@ public:
 };
 IMPLEMENT_DYNCREATE(CCmd3_Test_Look, CCmd3)
 
+// Counts the commands alive from any thread; finishes at once.
+std::atomic<int> g_counted_alive{0};
+class CCmd3_Test_Count : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_Test_Count)
+public:
+    CCmd3_Test_Count() { ++g_counted_alive; }
+    ~CCmd3_Test_Count() override { --g_counted_alive; }
+    long DoCmd() override { return KTUI_CMD_FINISHED; }
+    long DoCmd_by_args(char*) override { return KTUI_CMD_FINISHED; }
+};
+IMPLEMENT_DYNCREATE(CCmd3_Test_Count, CCmd3)
+
 int g_setups = 0;
 
 class CKTUI_Member_CommandTest : public CKTUI_Member {
@@ -105,10 +118,11 @@ public:
         m_ids[1] = KTUI_register_cmd("test.stay", 1, "CCmd0_Test_Stay", "", "");
         m_ids[2] = KTUI_register_cmd("test.orphan", 2, "CCmd3_Not_Loaded", "", "");
         m_ids[3] = KTUI_register_cmd("TEST.ECHO", 3, "CCmd3_Test_Echo", "", "");
+        m_ids[4] = KTUI_register_cmd("test.count", 4, "CCmd3_Test_Count", "", "");
         set_menu_name("CommandTest");
         return 1;
     }
-    long m_ids[4] = {};
+    long m_ids[5] = {};
 };
 CKTUI_Member_CommandTest g_module;
 
@@ -179,6 +193,28 @@ TEST_F(CommandTest, ArgumentObjectsRunWithArguments) {
     g_log.clear();
     EXPECT_EQ(CKTUI_Manager::get()->run_command("test.echo", {&record}), KTUI_CMD_FINISHED);
     EXPECT_EQ(g_log.front(), "args test.echo []");
+}
+
+// A file command runs on the progress dialog's worker while the program's
+// thread goes on with its events, whose handlers end the commands that are
+// done. Both take commands off the running list; each command ends once.
+TEST_F(CommandTest, CommandsEndOnceWhenAWorkerRunsThemWhileTheProgramEndsOthers) {
+    CCmd3_Test_Count record;
+    std::atomic<bool> done{false};
+    std::atomic<int> finished{0};
+    std::thread worker([&] {
+        for (int i = 0; i < 2000; ++i)
+            if (CKTUI_Manager::get()->run_command("test.count", {&record}) == KTUI_CMD_FINISHED) ++finished;
+        done = true;
+    });
+    while (!done) {
+        CKTUI_Manager::get()->run_guarded("event", [] { return 0L; });
+        (void)CKTUI_Manager::get()->active_command();
+    }
+    worker.join();
+    EXPECT_EQ(finished.load(), 2000);
+    EXPECT_EQ(g_counted_alive.load(), 1) << "every command made was destroyed once; the record is left";
+    EXPECT_TRUE(CKTUI_Manager::get()->active_commands().empty());
 }
 
 TEST_F(CommandTest, AnOfferedMessengerRunsItsTextAsArgumentsOrBeeps) {
