@@ -19,6 +19,8 @@
 #include "CVORN_RebarTableCtl.h"
 #include "column_talm_text.h"
 
+CString talm_quoted(const CString& name);
+
 // ---- shared helpers ----------------------------------------------------------------------------
 
 namespace column_talm {
@@ -66,6 +68,8 @@ void floor_group_run(CKT_Building* building, const CString& label, int by_names,
     start = group->get_floors().front();
     count = static_cast<short>(group->get_floors().size());
 }
+
+CString field(const CString& name) { return talm_quoted(name); }
 
 CString row_name(const std::vector<CString>& names, long row) {
     return row >= 0 && static_cast<size_t>(row) < names.size() ? names[static_cast<size_t>(row)] : CString();
@@ -171,7 +175,8 @@ int CKT_DrawColumns_RECT::write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector
         text.AppendFormat("%s  DX     DY         As   Av/s[22]  Av/s[33]\n", marker.GetString());
         text.AppendFormat("%s                                        BC箍   圍束箍,長度    中段箍\n", marker.GetString());
     }
-    text.AppendFormat("%15s   RECT %8s\n", row_name(names, row).GetString(), get_name().GetString());
+    text.AppendFormat("%15s   RECT %8s\n", column_talm::field(row_name(names, row)).GetString(),
+                      column_talm::field(get_name()).GetString());
     text.AppendFormat("%6.1f %6.1f %10.2f %.4f %.4f\n", static_cast<double>(mf_Width), static_cast<double>(mf_Depth),
                       static_cast<double>(get_required_area()), static_cast<double>(mf_Av_s_22),
                       static_cast<double>(mf_Av_s_33));
@@ -212,7 +217,8 @@ int CKT_DrawColumns_RECT::write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector
         text.Format("%s%s", marker.GetString(), kHeadQOP1);
         text.AppendFormat("%s%s", marker.GetString(), kHeadQOP2);
     }
-    text.AppendFormat("%10s %8s RECT %6.1f %6.1f", row_name(names, row).GetString(), get_name().GetString(),
+    text.AppendFormat("%10s %8s RECT %6.1f %6.1f", column_talm::field(row_name(names, row)).GetString(),
+                      column_talm::field(get_name()).GetString(),
                       static_cast<double>(mf_Width), static_cast<double>(mf_Depth));
     std::map<long, long> counts;
     inq_rebars(counts);
@@ -239,7 +245,8 @@ int CKT_DrawColumns_RECT::write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vec
         text.Format("%s%s", marker.GetString(), kHeadES1);
         text.AppendFormat("%s%s", marker.GetString(), kHeadES2);
     }
-    text.AppendFormat("%10s %8s RECT %6.1f %6.1f", row_name(names, row).GetString(), get_name().GetString(),
+    text.AppendFormat("%10s %8s RECT %6.1f %6.1f", column_talm::field(row_name(names, row)).GetString(),
+                      column_talm::field(get_name()).GetString(),
                       static_cast<double>(mf_Width), static_cast<double>(mf_Depth));
     std::map<long, long> counts;
     inq_rebars(counts);

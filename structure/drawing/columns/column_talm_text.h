@@ -27,6 +27,9 @@ long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, si
 // first) or its table label: its first story and its number of stories;
 // null and 0 when there is none.
 void floor_group_run(CKT_Building* building, const CString& label, int by_names, CKT_Floor*& start, short& count);
+// A name or label as one field: in double quotes when it is empty or holds
+// a blank, comma or tab.
+CString field(const CString& name);
 // The label at row, "" past the list.
 CString row_name(const std::vector<CString>& names, long row);
 // Writes text to the bound file.
