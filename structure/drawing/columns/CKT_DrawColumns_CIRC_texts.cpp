@@ -160,6 +160,8 @@ int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CStri
     floor_group_run(building, fields[0], start, floors);
     init_data(start, floors, fields[1].GetString());
     mf_Diameter = static_cast<float>(number(fields[3]));
+    // The required area is taken back too, so that the line reads as written.
+    set_required_area(static_cast<float>(number(fields[7])));
     const long count = std::atol(fields[5].GetString());
     const long size = REBAR_ID(fields[4].GetString());
     mo_Bundles.clear();

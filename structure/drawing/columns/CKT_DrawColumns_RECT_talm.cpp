@@ -350,6 +350,8 @@ int CKT_DrawColumns_RECT::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<
     }
     const long side_ties = whole(file, fields[14], what, 14);
     const long end_ties = whole(file, fields[15], what, 15);
+    // The required area is taken back too, so that the line reads as written.
+    const double required = number(file, fields[8], what, 8);
     CKT_Floor* start = nullptr;
     short floors = 0;
     column_talm::floor_group_run(building, fields[0], 1, start, floors);
@@ -378,6 +380,7 @@ int CKT_DrawColumns_RECT::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<
     }
     mo_Side.set_ties(side_ties);
     mo_End.set_ties(end_ties);
+    set_required_area(static_cast<float>(required));
     return 1;
 }
 
@@ -402,6 +405,11 @@ int CKT_DrawColumns_RECT::read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vect
     }
     const long side_ties = whole(file, fields[16], what, 16);
     const long end_ties = whole(file, fields[17], what, 17);
+    // The required area and shear steel are taken back too (when the line
+    // holds them), so that the line reads as written.
+    const double required = number(file, fields[10], what, 10);
+    double av_s[2] = {0.0, 0.0};
+    for (size_t k = 0; k < 2 && 18 + k < fields.size(); ++k) av_s[k] = number(file, fields[18 + k], what, 18 + k);
     CKT_Floor* start = nullptr;
     short floors = 0;
     column_talm::floor_group_run(building, fields[0], 0, start, floors);
@@ -430,5 +438,8 @@ int CKT_DrawColumns_RECT::read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vect
     }
     mo_Side.set_ties(side_ties);
     mo_End.set_ties(end_ties);
+    set_required_area(static_cast<float>(required));
+    mf_Av_s_22 = static_cast<float>(av_s[0]);
+    mf_Av_s_33 = static_cast<float>(av_s[1]);
     return 1;
 }

@@ -95,9 +95,9 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     // their own). A file without a version (a hand-made one) says its format.
     const CString& version = file.inq_version_text();
     long format = 0;
-    if (version.IsEmpty() || compare_version(version.GetString(), "1.4.0.0") >= 0) {
-        if (!file.locate_v_after(nullptr, "FORMAT=", format)) format = 0;
-    }
+    if (!file.locate_v_after(nullptr, "FORMAT=", format)) format = 0;
+    // An older file's FORMAT= line (if any) is passed over, not followed.
+    if (!version.IsEmpty() && compare_version(version.GetString(), "1.4.0.0") < 0) format = 0;
     ml_Format = format;
 
     long per_row = 0;

@@ -7,6 +7,7 @@
 // over by name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,7 +84,8 @@ CKT_DrawColumns_RECT* rect(const char* name, long row, double w, double h, long 
     hoops(*d, kHoop4, 10.0, 10.0, 15.0);
     d->set_required_area(40.5f);
     d->set_Av_s(0.125f, 0.25f);
-    d->set_confined_length(70.0f);
+    // At least the section's size, as the design lays it out.
+    d->set_confined_length(static_cast<float>(std::max({70.0, w, h})));
     return d;
 }
 
@@ -111,6 +113,8 @@ void fill(CKT_DrawCtl_Column& control, bool circular = true) {
         c->set_row(0);
         c->set_dimension(60.0);
         c->init_rebar(12, kBar8);
+        c->set_confined_length(60.0f);
+        c->set_required_area(30.25f);
         hoops(*c, kHoop4, 10.0, 10.0, 15.0);
         stack.add_record(c);
         table->add_columns_stack(1, &stack);
@@ -177,7 +181,7 @@ TEST(ColumnDrawingFile, StandardRecordKeepsBundlesTiesAndAnEmptyHoopZone) {
     const std::string text = block_of(original, 1, 0);
     EXPECT_NE(text.find(" #10+#10 "), std::string::npos) << text;
     EXPECT_NE(text.find("#10/1"), std::string::npos) << text;
-    EXPECT_NE(text.find(",70           -\n"), std::string::npos) << text;
+    EXPECT_NE(text.find(",80           -\n"), std::string::npos) << text;
     CKT_DrawCtl_Column back;
     read_into(back, text);
     auto* r = dynamic_cast<CKT_DrawColumns_RECT*>(drawings(back)[0]);
@@ -191,14 +195,14 @@ TEST(ColumnDrawingFile, StandardRecordKeepsBundlesTiesAndAnEmptyHoopZone) {
 TEST(ColumnDrawingFile, CircularEmptyHoopZoneReadsBack) {
     CKT_DrawCtl_Column original;
     fill(original);
-    auto* c = dynamic_cast<CKT_DrawColumns_CIRC*>(drawings(original)[1]);
+    auto* c = dynamic_cast<CKT_DrawColumns_CIRC*>(drawings(original)[2]);
     ASSERT_NE(c, nullptr);
     c->get_stirrup(1) = CVORN_Stirrup();
     const std::string text = block_of(original, 0, 0);
     CKT_DrawCtl_Column back;
     read_into(back, text);
     EXPECT_EQ(block_of(back, 0, 0), text);
-    auto* b = dynamic_cast<CKT_DrawColumns_CIRC*>(drawings(back)[1]);
+    auto* b = dynamic_cast<CKT_DrawColumns_CIRC*>(drawings(back)[2]);
     ASSERT_NE(b, nullptr);
     EXPECT_TRUE(b->get_stirrup(1).is_empty());
 }
