@@ -2,6 +2,9 @@
 // drawing text (or an older model file, or a workbook) are matched with the
 // model's drawings, the unchanged pairs dropped, the changes listed and,
 // after a yes, copied into the model's drawings.
+#include <map>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "CKT_DrawColumns.h"
@@ -68,21 +71,22 @@ long CKT_DrawCtl_Column::update_DrawColumns(std::vector<CKT_DrawColumns*>& incom
         }
     } else {
         report += "對位依據: 樓層+柱名\n";
-        std::vector<CString> keys(drawings.size());
-        for (size_t k = 0; k < drawings.size(); ++k) keys[k] = key_of(*drawings[k]);
+        // The model drawings of each key in collection order, and how many of
+        // them are already paired (they are taken from the front).
+        std::map<std::string, std::pair<std::vector<size_t>, size_t>> by_key;
+        for (size_t k = 0; k < drawings.size(); ++k) by_key[key_of(*drawings[k]).str()].first.push_back(k);
         for (CKT_DrawColumns* in : incoming) {
             if (!in) continue;
-            const CString key = key_of(*in);
-            for (size_t k = 0; k < drawings.size(); ++k) {
-                if (taken[k] || keys[k] != key) continue;
-                // The search ends at the first free drawing of that key,
-                // paired or not (a drawing of the other kind stays free).
-                if (drawings[k]->GetRuntimeClass() == in->GetRuntimeClass()) {
-                    taken[k] = 1;
-                    found.push_back(drawings[k]);
-                    found.push_back(in);
-                }
-                break;
+            auto it = by_key.find(key_of(*in).str());
+            if (it == by_key.end() || it->second.second >= it->second.first.size()) continue;
+            // The search ends at the first free drawing of that key, paired
+            // or not (a drawing of the other kind stays free).
+            const size_t k = it->second.first[it->second.second];
+            if (drawings[k]->GetRuntimeClass() == in->GetRuntimeClass()) {
+                ++it->second.second;
+                taken[k] = 1;
+                found.push_back(drawings[k]);
+                found.push_back(in);
             }
         }
     }
