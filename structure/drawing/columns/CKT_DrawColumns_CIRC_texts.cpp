@@ -29,14 +29,7 @@ CString row_name(const std::vector<CString>& names, long row) {
 // The column floor group of that name (else short name): its first story
 // and its number of stories; null and 0 when there is none.
 void floor_group_run(CKT_Building* building, const CString& name, CKT_Floor*& start, short& count) {
-    start = nullptr;
-    count = 0;
-    if (!building) return;
-    CVORN_FloorGroup* group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 1, name.GetString());
-    if (!group) group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 0, name.GetString());
-    if (!group || group->get_floors().empty()) return;
-    start = group->get_floors().front();
-    count = static_cast<short>(group->get_floors().size());
+    column_talm::floor_group_run(building, name, 1, start, count);
 }
 
 double number(const CString& field) { return std::atof(field.GetString()); }

@@ -64,7 +64,26 @@ void floor_group_run(CKT_Building* building, const CString& label, int by_names,
     CVORN_FloorGroup* group = nullptr;
     if (by_names) group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 1, label.GetString());
     if (!group) group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 0, label.GetString());
-    if (!group || group->get_floors().empty()) return;
+    if (!group) {
+        // The label the column tables write: the group's title, else its
+        // story names highest first.
+        std::vector<CVORN_FloorGroup*> groups;
+        building->floorgroup_get(RUNTIME_CLASS(CKT_Column), groups);
+        for (CVORN_FloorGroup* g : groups)
+            if (g && (g->inq_drawing_name_column() == label || g->inq_name("~", 1) == label)) {
+                group = g;
+                break;
+            }
+    }
+    if (!group) {
+        // A table row of one story is labelled with the story's name.
+        if (CKT_Floor* story = building->get_floor(label.GetString())) {
+            start = story;
+            count = 1;
+        }
+        return;
+    }
+    if (group->get_floors().empty()) return;
     start = group->get_floors().front();
     count = static_cast<short>(group->get_floors().size());
 }

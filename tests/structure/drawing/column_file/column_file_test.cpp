@@ -476,3 +476,33 @@ TEST(ColumnDrawingFile, TakeoverPairsOnlyDrawingsOfTheSameKind) {
     EXPECT_EQ(t.run(), 0);
     EXPECT_NE(t.report.Find("柱配筋相同,無異動"), -1);
 }
+
+TEST(ColumnDrawingFile, PartialFilesOfOneLineOrOneDrawingRead) {
+    CKT_DrawCtl_Column original;
+    fill(original);
+    auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(original.get_DrawSheets()[0]);
+    auto* table = dynamic_cast<CKT_DrawGrid_Column*>(sheet->get_drawings()[0]);
+    CKT_DrawColumns* upper = drawings(original)[1];
+    for (int which : {0, 1}) {
+        SCOPED_TRACE(which ? "one drawing" : "one column line");
+        CKT_TextFileBuffer buffer(CString("t"));
+        buffer.SetEncoding(vorn::Encoding::utf8);
+        CVORN_Ctl_CStdioFile file;
+        CKT_Building::init_FileCtl(file, &buffer);
+        original.write_data_header(file, 1, 0, 1);
+        sheet->write_data_header(file, 1, 1);
+        if (which)
+            table->write_data_1_DrawColumn(file, 1, 0, upper);
+        else
+            table->write_data_1_ColumnLine(file, 1, 0, upper);
+        CKT_DrawCtl_Column back;
+        read_into(back, buffer.bytes());
+        std::vector<CKT_DrawColumns*> read = drawings(back);
+        ASSERT_EQ(read.size(), which ? 1u : 2u);
+        EXPECT_EQ(read.back()->is_equal(upper, 1, 1, 1, 1, 1), 1);
+        long col = 0, row = 0;
+        read.back()->inq_location(col, row);
+        EXPECT_EQ(row, 1);
+        EXPECT_EQ(col, 0);
+    }
+}
