@@ -29,6 +29,7 @@ long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {
     KTUI_register_cmd("Import_ETABS_Text", 0, "CCmd3_Import_ETABS_Text", "匯入 ETABS 文字模型檔", "");
     KTUI_register_cmd("Model_Summary", 0, "CCmd3_Model_Summary", "模型摘要", "");
     KTUI_register_cmd("Drawing_Dump", 0, "CCmd3_Drawing_Dump", "圖面內容", "");
+    KTUI_register_cmd("Drawing_Read", 0, "CCmd3_Drawing_Read", "讀入圖面文字檔", "");
     KTUI_register_cmd("Open_QUBEX_Model", 0, "CCmd3_Open_QUBEX_Model", "讀入 S3D 內力檔", "");
     KTUI_register_cmd("Open_ETABS6_Model", 0, "CCmd3_Open_ETABS6_Model", "讀入 ETABS 6 內力檔", "");
     KTUI_register_cmd("Open_ETABS7_Model", 0, "CCmd3_Open_ETABS7_Model", "讀入 ETABS 7 內力資料庫", "");

@@ -256,8 +256,7 @@ void CKT_Building::merge_DRAWING_BEAM(CTALM_Building2& pair, CString& report) {
 }
 
 void CKT_Building::merge_DRAWING_COLUMN(CTALM_Building2& pair, CString& report) {
-    CKT_Structure* source = pair.mp_Source ? pair.mp_Source->mp_DrawCtl_Column.get() : nullptr;
-    if (source && !source->is_empty()) report += "  柱配筋圖: 此版本未提供併入 (not built)\n";
+    if (pair.mp_Source) CKT_Drawing_Part::get().merge_column_drawings(*this, pair, report);
 }
 
 // ---- group-beam attributes --------------------------------------------------------------------

@@ -809,11 +809,8 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         validate_GroupBeam_Attributes(&report);
         took();
     }
-    // The column drawings are not read in this build, and sections this
-    // program does not know are not read: each listed, never passed over
-    // silently.
-    for (const char* key : {kDrawingColumns})
-        if (file.inq_section(key)) report += kIndent + CString("$VORN_TALM ") + key + " :  not read in this build !";
+    // Sections this program does not know are not read: each listed, never
+    // passed over silently.
     for (const CString& name : unknown_sections(file))
         report += kIndent + CString("$VORN_TALM ") + name + " :  unknown section, not read !";
     // Read on past what did not read: said last, so that it is not missed.

@@ -330,6 +330,8 @@ int CKT_Building::write_talm_group_column(CVORN_Ctl_CStdioFile& file) {
     write_groups(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
                                    inq_section_Column_Group(file.inq_prefix(), 1, file.inq_comment()),
                                    &CKT_Floor::write_data_group_column);
+    // The column drawings follow the column groups.
+    CKT_Drawing_Part::get().write_talm_column_drawings(*this, file);
     return 1;
 }
 
@@ -357,8 +359,19 @@ int CKT_Building::read_talm_beam_drawings(CVORN_Ctl_CStdioFile& file, CString& r
 }
 
 int CKT_Building::read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    return read_groups<CKT_Group_Column>(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
-                                         &CKT_Floor::get_Group_Columns, report, indent);
+    if (!read_groups<CKT_Group_Column>(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
+                                       &CKT_Floor::get_Group_Columns, report, indent))
+        return 0;
+    // The column drawings follow the column groups; a file written before
+    // they were kept has no block and reads none.
+    try {
+        if (!CKT_Drawing_Part::get().read_talm_column_drawings(*this, file)) return 1;
+    } catch (const CString& e) {
+        report += indent + e;
+        return 0;
+    }
+    report += indent + CString("$VORN_TALM DRAWING_FLOORS_COLUMN") + kCompleted;
+    return 1;
 }
 
 // ---- story shear ----------------------------------------------------------------------------

@@ -122,6 +122,26 @@ public:
     // destination of the pair); what was merged and what was dropped goes to
     // report.
     virtual void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) = 0;
+    // ---- the column drawing block (h-cfile) ----
+    // The column drawing block of the text model file
+    // (DRAWING_FLOORS_COLUMNS), written by the building's column controller
+    // with comments, standard records. Reading takes the block into the
+    // controller's sheets; false, nothing read, when the file holds no such
+    // block; a block that does not read throws a text naming where.
+    virtual void write_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+        (void)building, (void)file;
+    }
+    virtual bool read_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+        (void)building, (void)file;
+        return false;
+    }
+    // The merge of another model's column drawings into the building (the
+    // destination of the pair); what was merged goes to report. False when
+    // the drawing part cannot merge them.
+    virtual bool merge_column_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) {
+        (void)destination, (void)pair, (void)report;
+        return false;
+    }
     // A new column drawing of the member's rectangular section
     // (CKT_Member_Line::create_1_DrawColumns), the caller's; null for a
     // section of another shape.

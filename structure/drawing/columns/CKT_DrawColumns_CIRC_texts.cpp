@@ -14,6 +14,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_FloorGroup.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_talm_text.h"
 
 namespace {
 
@@ -28,14 +29,7 @@ CString row_name(const std::vector<CString>& names, long row) {
 // The column floor group of that name (else short name): its first story
 // and its number of stories; null and 0 when there is none.
 void floor_group_run(CKT_Building* building, const CString& name, CKT_Floor*& start, short& count) {
-    start = nullptr;
-    count = 0;
-    if (!building) return;
-    CVORN_FloorGroup* group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 1, name.GetString());
-    if (!group) group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 0, name.GetString());
-    if (!group || group->get_floors().empty()) return;
-    start = group->get_floors().front();
-    count = static_cast<short>(group->get_floors().size());
+    column_talm::floor_group_run(building, name, 1, start, count);
 }
 
 double number(const CString& field) { return std::atof(field.GetString()); }
@@ -48,7 +42,8 @@ int CKT_DrawColumns_CIRC::write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector
     const CString& marker = file.inq_comment();
     CString text;
     if (titles) text.Format("%s          樓群  形狀     name\n", marker.GetString());
-    text.AppendFormat("%15s   CIRC %8s\n", row_name(names, row).GetString(), get_name().GetString());
+    text.AppendFormat("%15s   CIRC %8s\n", column_talm::field(row_name(names, row)).GetString(),
+                      column_talm::field(get_name()).GetString());
     text.AppendFormat("%6.1f %10.2f %.4f %.4f\n", static_cast<double>(mf_Diameter),
                       static_cast<double>(get_required_area()), static_cast<double>(mf_Av_s_2),
                       static_cast<double>(mf_Av_s_3));
@@ -58,9 +53,10 @@ int CKT_DrawColumns_CIRC::write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector
         text.AppendFormat("%6ld\n", inq_bundles());
     write(file, text);
     for (size_t k = 0; k < mo_Bundles.size(); ++k) mo_Bundles[k].write_data(file, titles && k == 0 ? 1 : 0);
-    text.Format("%37s %8s %8s,%-5.0f %8s\n", " ", mo_Stirrups[0].inq_text().GetString(),
-                mo_Stirrups[1].inq_text().GetString(), static_cast<double>(get_confined_length()),
-                mo_Stirrups[2].inq_text().GetString());
+    // An empty hoop is written "-" so that the line keeps its four fields.
+    text.Format("%37s %8s %8s,%-5.0f %8s\n", " ", column_talm::hoop_text(mo_Stirrups[0]).GetString(),
+                column_talm::hoop_text(mo_Stirrups[1]).GetString(), static_cast<double>(get_confined_length()),
+                column_talm::hoop_text(mo_Stirrups[2]).GetString());
     write(file, text);
     return 1;
 }
@@ -78,7 +74,8 @@ int CKT_DrawColumns_CIRC::write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector
                           "箍筋  箍筋  繫筋  繫筋\n",
                           marker.GetString());
     }
-    text.AppendFormat("%10s %8s CIRC %6.1f %6s", row_name(names, row).GetString(), get_name().GetString(),
+    text.AppendFormat("%10s %8s CIRC %6.1f %6s", column_talm::field(row_name(names, row)).GetString(),
+                      column_talm::field(get_name()).GetString(),
                       static_cast<double>(mf_Diameter), "");
     std::map<long, long> counts;
     inq_rebars(counts);
@@ -91,7 +88,9 @@ int CKT_DrawColumns_CIRC::write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector
     const double required = get_required_area();
     text.AppendFormat("  %4s  %4ld  %6.4lf  %6.2lf  %6.4lf", REBAR_NAME(size).GetString(), count,
                       area > 0.0 ? inq_rebars_area() / area : 0.0, required, area > 0.0 ? required / area : 0.0);
-    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", mo_Stirrups[0].inq_size(0).GetString(), mo_Stirrups[0].md_Spacing,
+    // Without a joint hoop its size is written "-", keeping the fields.
+    const CString hoop = mo_Stirrups[0].is_empty() ? CString("-") : mo_Stirrups[0].inq_size(0);
+    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", hoop.GetString(), mo_Stirrups[0].md_Spacing,
                       mo_Stirrups[1].md_Spacing, mo_Stirrups[2].md_Spacing);
     text += "\n";
     write(file, text);
@@ -104,7 +103,7 @@ int CKT_DrawColumns_CIRC::write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vec
 
 int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
                                         CKT_Building* building) {
-    if (fields.size() != 3) throw CString("資料不合理: 矩形柱斷面之欄位不符");
+    if (fields.size() != 3) throw CString("資料不合理: 圓形柱斷面之欄位不符");
     CKT_Floor* start = nullptr;
     short floors = 0;
     floor_group_run(building, fields[0], start, floors);
@@ -124,17 +123,23 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     if (hoops.size() != 4) throw CString("資料異常: 圓柱箍筋不符");
     CVORN_Stirrup read[3];
     const int fields_of[3] = {0, 1, 3};
-    for (int z = 0; z < 3; ++z) read[z].init(hoops[static_cast<size_t>(fields_of[z])].GetString());
+    for (int z = 0; z < 3; ++z)
+        read[z] = column_talm::hoop_read(file, hoops[static_cast<size_t>(fields_of[z])], "資料異常: 圓柱箍筋不符");
+    const double confined = column_talm::number(file, hoops[2], "資料異常: 圓柱箍筋不符", 2);
+    double diameter = 0.0, values_read[4];
+    for (size_t k = 0; k < 4; ++k)
+        values_read[k] = column_talm::number(file, values[k], "資料異常: 圓柱斷面數值", k);
+    diameter = values_read[0];
 
     // All read: the drawing takes it.
     init_data(start, floors, fields[2].GetString());
-    mf_Diameter = static_cast<float>(number(values[0]));
-    set_required_area(static_cast<float>(number(values[1])));
-    mf_Av_s_2 = static_cast<float>(number(values[2]));
-    mf_Av_s_3 = static_cast<float>(number(values[3]));
+    mf_Diameter = static_cast<float>(diameter);
+    set_required_area(static_cast<float>(values_read[1]));
+    mf_Av_s_2 = static_cast<float>(values_read[2]);
+    mf_Av_s_3 = static_cast<float>(values_read[3]);
     mo_Bundles = std::move(bundles);
     for (int z = 0; z < 3; ++z) mo_Stirrups[z] = read[z];
-    double L = number(hoops[2]);
+    double L = confined;
     if (!(L > 45.0)) L = 45.0;
     set_confined_length(static_cast<float>(
         CVORN_DesignCtl_Column_RC::get()->modify_confined_length(std::max(L, static_cast<double>(mf_Diameter)))));
@@ -148,6 +153,8 @@ int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CStri
     floor_group_run(building, fields[0], start, floors);
     init_data(start, floors, fields[1].GetString());
     mf_Diameter = static_cast<float>(number(fields[3]));
+    // The required area is taken back too, so that the line reads as written.
+    set_required_area(static_cast<float>(number(fields[7])));
     const long count = std::atol(fields[5].GetString());
     const long size = REBAR_ID(fields[4].GetString());
     mo_Bundles.clear();
@@ -159,7 +166,7 @@ int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CStri
         CString text;
         text.Format("%s@%s", fields[9].GetString(), fields[static_cast<size_t>(10 + k)].GetString());
         mo_Stirrups[k].reset();
-        mo_Stirrups[k].init(text.GetString());
+        if (fields[9] != "-") mo_Stirrups[k].init(text.GetString());
     }
     return 1;
 }

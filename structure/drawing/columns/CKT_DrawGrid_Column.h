@@ -30,6 +30,8 @@ class CKT_DrawCtl_Column;
 class CMatrix;
 class CStringArray;
 class CVORN_FloorGroup;
+class CVORN_Ctl_CStdioFile;
+class CKT_Building;
 
 // Where a drawing's cell is: x left, x right, y bottom, y top, then the
 // lower edge of each of the six sub-rows from top to bottom (the last
@@ -115,7 +117,28 @@ public:
     // The column controller above the table, or null.
     CKT_DrawCtl_Column* get_DrawCtl_Column() const;
 
+    // ---- the column drawing block of the text file (h-cfile) ----
+    // The COLUMN-TABLE section: starting point, floor-group labels, then each
+    // column line (COLUMN-LINE: its quoted name, its drawings' records in
+    // format). 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int comments, long format);
+    // The table with only the drawing's column line (all its drawings), or
+    // only the drawing itself. 1.
+    int write_data_1_ColumnLine(CVORN_Ctl_CStdioFile& file, int comments, long format, CKT_DrawColumns* drawing);
+    int write_data_1_DrawColumn(CVORN_Ctl_CStdioFile& file, int comments, long format, CKT_DrawColumns* drawing);
+    // Reads the next COLUMN-TABLE section into the table: 1; 0, the table
+    // unchanged, when the next section is none. Throws a text naming the
+    // column line, its drawings deleted.
+    int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building);
+
 private:
+    // The table head of the text block with count column lines.
+    void write_data_head(CVORN_Ctl_CStdioFile& file, int comments, long count);
+    // One column line's block: its name and its drawings (header with the
+    // first when header is set).
+    void write_data_line(CVORN_Ctl_CStdioFile& file, int comments, long format, const CString& name,
+                         const std::vector<CKT_DrawColumns*>& drawings, int quoted, int header);
+
     std::vector<CString> mo_Names_FloorGroup;
     std::vector<CString> mo_Names_ColumnLine;
     CRecords<CKT_DrawColumns*> mo_DrawColumns;

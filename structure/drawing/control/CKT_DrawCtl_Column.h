@@ -31,8 +31,12 @@
 #include "CString.h"
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_Unit.h"
+#include "EditOption.h"
 
 class CKT_DrawColumns;
+class CTALM_Building;
+class CVORN_Ctl_CStdioFile;
+class CBundlePos;
 class CKT_Group_Column;
 class CKT_Member_Line;
 
@@ -145,6 +149,35 @@ public:
     // design commands clear it for a run that keeps larger bars, and set it
     // back). Not stored.
     int mb_Reset_Before_Update = 1;
+
+    // ---- the column drawing block of the text file (h-cfile) ----
+    // The block DRAWING_FLOORS_COLUMNS: the header with the number of sheets,
+    // then every sheet with its tables, column lines and drawings in format
+    // (0 STD, 1 QOP, 2 QOP_ES); comments non-zero adds the explanations as
+    // comments. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int comments, long format);
+    // The six header lines only (partial files write one sheet after it).
+    int write_data_header(CVORN_Ctl_CStdioFile& file, int comments, long format, long sheets);
+    // Reads the block into sheets appended to the controller's; the format
+    // comes from the block's FORMAT= line (format 0 for a file of version
+    // below 1.4.0.0). 1, or throws a text naming what and where, with the
+    // sheets read before the failing one kept.
+    int read_talm(CVORN_Ctl_CStdioFile& file) override;
+    // Version texts ("1.10.0.0") compared part by part as numbers, missing
+    // parts as 0: negative, 0 or positive as a is older, the same or newer.
+    static int compare_version(const char* a, const char* b);
+
+    // Takes the edited drawings over: matches each incoming drawing to a
+    // model drawing (by end coordinates in model when given, else by the
+    // floor group and column line name), drops the pairs that are equal by
+    // the item flags, reports the rest and, after a yes, copies the chosen
+    // items into the model drawings. pairs gets the model drawing and a copy
+    // of its old state per change, bundles one bundle address each. The
+    // number of changed drawings, 0 when none or declined.
+    long update_DrawColumns(std::vector<CKT_DrawColumns*>& incoming, int f1, int f2, int f3, int f4, int f5,
+                            CTALM_Building* model, double tolerance, _EditOption::mode mode, double value,
+                            std::vector<CKT_DrawColumns*>& pairs, std::vector<CBundlePos>& bundles,
+                            CString& report);
 
 private:
     // The plot link of every RC column and every brace of the building's

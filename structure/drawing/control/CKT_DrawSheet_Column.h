@@ -8,7 +8,9 @@
 
 #include "CKT_DrawSheet.h"
 
+class CKT_Building;
 class CKT_DrawColumns;
+class CVORN_Ctl_CStdioFile;
 
 class CKT_DrawSheet_Column : public CKT_DrawSheet {
     DECLARE_SERIAL(CKT_DrawSheet_Column)
@@ -45,4 +47,13 @@ public:
 
     // The number of tables on the sheet.
     long get_DrawList_count() const { return static_cast<long>(get_drawings().size()); }
+
+    // ---- the column drawing block of the text file (h-cfile) ----
+    // The COLUMN-PAGE section: the sheet's name ("nil" when it has none) and
+    // the number of tables, then every table in format. 1.
+    int write_data(CVORN_Ctl_CStdioFile& file, int comments, long format);
+    int write_data_header(CVORN_Ctl_CStdioFile& file, int comments, long tables);
+    // Reads the next COLUMN-PAGE section into the sheet: 1; 0 and nothing
+    // read when the next section is none. Throws a text naming the table.
+    int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building);
 };

@@ -25,6 +25,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_XAR.h"
 #include "beam_drawings_merge.h"
+#include "column_drawings_merge.h"
 
 CKT_DrawCtl_Beam* CKT_Building::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
 
@@ -157,6 +158,22 @@ public:
         CKT_DrawCtl_Beam* to = destination.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
+    }
+    // ---- the column drawing block (h-cfile) ----
+    void write_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
+        if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->write_data(file, 1, 0);
+    }
+    bool read_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
+        CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
+        if (!control || !file.inq_section("DRAWING_FLOORS_COLUMNS")) return false;
+        control->read_talm(file);
+        return true;
+    }
+    bool merge_column_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) override {
+        CKT_DrawCtl_Column* to = destination.get_DrawCtl_Column();
+        CKT_DrawCtl_Column* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Column() : nullptr;
+        if (to && from && to != from) ::merge_column_drawings(*to, *from, pair, report);
+        return true;
     }
     CKT_DrawColumns* find_DrawColumns(CKT_Member_Line& member) override {
         auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));

@@ -837,17 +837,19 @@ TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
     EXPECT_EQ(folder_names(dir), names);
 }
 
-TEST_F(TextFile, ColumnDrawingAndUnknownSectionsAreListedAsNotRead) {
+TEST_F(TextFile, ColumnDrawingsAreReadAndUnknownSectionsListedAsNotRead) {
     auto designed = two_story_building(true);
     const std::string good = talm_bytes(*designed, m_dir);
-    const std::string with_drawings =
-        good + "$VORN_TALM DRAWING_FLOORS_COLUMNS\n1\n$VORN_TALM SOMETHING NEW  // x\n1\n";
+    // The column drawings' block follows the column groups.
+    EXPECT_NE(good.find("$VORN_TALM DRAWING_FLOORS_COLUMNS"), std::string::npos);
+    const std::string with_unknown = good + "$VORN_TALM SOMETHING NEW  // x\n1\n";
     auto fresh = two_story_building(false);
-    EXPECT_EQ(read_over(*fresh, with_drawings, m_dir), "");
+    EXPECT_EQ(read_over(*fresh, with_unknown, m_dir), "");
     const std::string report = fresh->inq_talm_report().str();
     // The beam drawings' block, written with the beam groups, is read.
     EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_BEAMS :  completed !"), std::string::npos) << report;
-    EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_COLUMNS :  not read in this build !"), std::string::npos);
+    EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_COLUMN :  completed !"), std::string::npos) << report;
+    EXPECT_EQ(report.find("not read in this build"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\n   USHEAR :  completed !"), std::string::npos);
     EXPECT_NE(report.find("\r\n   $VORN_TALM SOMETHING NEW :  unknown section, not read !"), std::string::npos)
         << report;

@@ -1,0 +1,101 @@
+#include "CCmd3_Drawing_Read.h"
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_Building_text_buffer.h"
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "atomic_write.h"
+#include "string_helpers.h"
+#include "text_codec.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_Drawing_Read, CCmd3)
+
+namespace {
+
+long fail(const CString& message) {
+    CKTUI_Manager::get()->report_error(message);
+    return KTUI_CMD_FAILED;
+}
+
+const char* const kUsage = "NG: Drawing_Read: 需要 form=columns;file=<檔案>;[out=<檔案>;]";
+
+}  // namespace
+
+int CCmd3_Drawing_Read::print_columns(const CString& path, int cp950, std::string& out, CString& why) {
+    CStdioFile in;
+    CString error;
+    if (!in.Open(path.GetString(), CFile::modeRead | CFile::typeText, &error)) {
+        why.Format("NG: 開檔失敗, file=%s", path.GetString());
+        return 0;
+    }
+    CVORN_Ctl_CStdioFile file;
+    CKT_Building::init_FileCtl(file, &in);
+    file.scan_all_sections();
+    // The version of a file with the text model file's control data; a file
+    // without them (typed by hand) names its format itself.
+    if (file.inq_section("POSTPROCESSOR FILES")) {
+        CString version;
+        file.locate_v_after("POSTPROCESSOR FILES", "FILE VERSION=", version);
+        file.set_version_text(version.Trim().GetString());
+    }
+    file.rewind();
+    CKT_DrawCtl_Column control;
+    try {
+        control.read_talm(file);
+    } catch (const CString& text) {
+        why.Format("NG: Drawing_Read: %s", text.GetString());
+        return 0;
+    }
+    CKT_TextFileBuffer buffer(CString("print"));
+    if (!cp950) buffer.SetEncoding(vorn::Encoding::utf8);
+    CVORN_Ctl_CStdioFile print;
+    CKT_Building::init_FileCtl(print, &buffer);
+    control.write_data(print, 1, control.ml_Format);
+    out = buffer.bytes();
+    return 1;
+}
+
+long CCmd3_Drawing_Read::DoCmd() { return fail(kUsage); }
+
+long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
+    std::map<CString, CString> table;
+    string_2_table(args ? args : "", table, "=", ";");
+    CString form, path, out;
+    for (const auto& [key, value] : table) {
+        if (key.CompareNoCase("form") == 0) form = value;
+        if (key.CompareNoCase("file") == 0) path = value;
+        if (key.CompareNoCase("out") == 0) out = value;
+    }
+    if (form.IsEmpty() || path.IsEmpty()) return DoCmd();
+    std::string text;
+    CString why;
+    if (form.CompareNoCase("columns") == 0) {
+        if (!print_columns(path, out.IsEmpty() ? 0 : 1, text, why)) return fail(why);
+    }
+    // ---- form=Vandex_columns (h-sketra) ----
+    else {
+        CString message;
+        message.Format("NG: Drawing_Read: form=%s 不明, 請用 form=columns", form.GetString());
+        return fail(message);
+    }
+    if (out.IsEmpty()) {
+        CKTUI_Manager::get()->KTUI_output_strings(CString(text.c_str()));
+        return KTUI_CMD_FINISHED;
+    }
+    std::string error;
+    if (!vorn::write_file_atomically(std::filesystem::path(out.str()), text, &error)) {
+        CString message;
+        message.Format("NG: Drawing_Read: 寫檔失敗, file=%s: %s", out.GetString(), error.c_str());
+        return fail(message);
+    }
+    CString done;
+    done.Format("Drawing_Read: %s -> %s\n", path.GetString(), out.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
+    return KTUI_CMD_FINISHED;
+}

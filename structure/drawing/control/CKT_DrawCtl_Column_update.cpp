@@ -1,0 +1,131 @@
+// Taking over edited column drawings: the drawings read back from a column
+// drawing text (or an older model file, or a workbook) are matched with the
+// model's drawings, the unchanged pairs dropped, the changes listed and,
+// after a yes, copied into the model's drawings.
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Member_Line.h"
+#include "CTALM_Building.h"
+#include "MessageService.h"
+
+namespace {
+
+CString key_of(CKT_DrawColumns& drawing) { return CKT_DrawColumns_RECT::name_location(drawing, "%s-%s"); }
+
+double distance2(const MKT_Vector3d& a, const MKT_Vector3d& b) {
+    const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+}  // namespace
+
+long CKT_DrawCtl_Column::update_DrawColumns(std::vector<CKT_DrawColumns*>& incoming, int f1, int f2, int f3, int f4,
+                                            int f5, CTALM_Building* model, double tolerance,
+                                            _EditOption::mode mode, double value,
+                                            std::vector<CKT_DrawColumns*>& pairs, std::vector<CBundlePos>& bundles,
+                                            CString& report) {
+    bundles.clear();
+    std::vector<CKT_DrawColumns*> drawings;
+    get_DrawColumns(drawings);
+    std::vector<char> taken(drawings.size(), 0);
+    std::vector<CKT_DrawColumns*> found;
+
+    if (model) {
+        report += "對位依據: 柱端座標\n";
+        // The model drawings' ends: those of their first member.
+        struct Ends {
+            bool has = false;
+            MKT_Vector3d i, j;
+        };
+        std::vector<Ends> ends(drawings.size());
+        for (size_t k = 0; k < drawings.size(); ++k) {
+            std::vector<CKT_Member_Line*> members;
+            if (drawings[k]->get_members(members) > 0 && members.front()) {
+                members.front()->get_ends_IJ(ends[k].i, ends[k].j);
+                ends[k].has = true;
+            }
+        }
+        const double limit = tolerance * tolerance;
+        for (CKT_DrawColumns* in : incoming) {
+            if (!in) continue;
+            CKT_Floor* story = in->get_floor_start();
+            const CTALM_Line* member =
+                model->inq_member(0, story ? story->get_name().GetString() : "", in->get_name().GetString());
+            if (!member) continue;
+            for (size_t k = 0; k < drawings.size(); ++k) {
+                if (taken[k] || !ends[k].has) continue;
+                if (distance2(ends[k].i, member->mo_I) <= limit && distance2(ends[k].j, member->mo_J) <= limit) {
+                    taken[k] = 1;
+                    found.push_back(drawings[k]);
+                    found.push_back(in);
+                    break;
+                }
+            }
+        }
+    } else {
+        report += "對位依據: 樓層+柱名\n";
+        // The model drawings of each key in collection order, and how many of
+        // them are already paired (they are taken from the front).
+        std::map<std::string, std::pair<std::vector<size_t>, size_t>> by_key;
+        for (size_t k = 0; k < drawings.size(); ++k) by_key[key_of(*drawings[k]).str()].first.push_back(k);
+        for (CKT_DrawColumns* in : incoming) {
+            if (!in) continue;
+            auto it = by_key.find(key_of(*in).str());
+            if (it == by_key.end() || it->second.second >= it->second.first.size()) continue;
+            // The search ends at the first free drawing of that key, paired
+            // or not (a drawing of the other kind stays free).
+            const size_t k = it->second.first[it->second.second];
+            if (drawings[k]->GetRuntimeClass() == in->GetRuntimeClass()) {
+                ++it->second.second;
+                taken[k] = 1;
+                found.push_back(drawings[k]);
+                found.push_back(in);
+            }
+        }
+    }
+
+    // The pairs that changed, in order.
+    std::vector<CKT_DrawColumns*> changed;
+    for (size_t k = 0; k + 1 < found.size(); k += 2)
+        if (!found[k]->is_equal(found[k + 1], f1, f2, f3, f4, f5)) {
+            changed.push_back(found[k]);
+            changed.push_back(found[k + 1]);
+        }
+    const long n = static_cast<long>(changed.size() / 2);
+    if (n == 0) {
+        report += "柱配筋相同,無異動";
+        return 0;
+    }
+    report.AppendFormat("即將異動柱數= %ld, 柱名稱如下:\n", n);
+    report += "以下所列樓層為柱下端樓版面:\n";
+    report += CString('-', 30);
+    report += "\n";
+    for (long k = 0; k < n; ++k) {
+        if (k > 0 && k % 10 == 0) report += "\n";
+        report.AppendFormat("%s, ", key_of(*changed[static_cast<size_t>(2 * k)]).GetString());
+    }
+    if (vorn::MessageService::get().ask(report.GetString(), MB_YESNO) != IDYES) return 0;
+
+    for (long k = 0; k < n; ++k) {
+        CKT_DrawColumns* D = changed[static_cast<size_t>(2 * k)];
+        CKT_DrawColumns* X = changed[static_cast<size_t>(2 * k + 1)];
+        CBundlePos at;
+        D->inq_any_bundle(0, at);
+        bundles.push_back(at);
+        // The copy of the old state is the caller's.
+        auto* old = static_cast<CKT_DrawColumns*>(D->duplicate());
+        old->copy(D);
+        pairs.push_back(D);
+        pairs.push_back(old);
+        D->edit_items(X, mode, value, f1, f2, f3, f4, f5);
+        D->update_drawing();
+    }
+    return n;
+}
