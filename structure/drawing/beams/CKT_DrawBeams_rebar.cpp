@@ -227,6 +227,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         Rebar_Cut_Pairs pairs[2];
         push_attribute(kKind_Rebar_Line);
         drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
+        // Bar texts with leaders, cut-off dimensions and anchor points.
+        drawing_rebar_Taiwan_texts(span, table, S_L, S_R, cut, layers, pairs);
         push_mark_record(nullptr);
     }
 }
