@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CVORN_DimStyleTableRecord.h"
+#include "draw_dimension_text.h"
 #include "display_sink.h"
 
 IMPLEMENT_SERIAL(CKT_Draw, CRecord, 0)
@@ -306,6 +307,7 @@ void CKT_Draw::disp_ele() {
     const auto at = [&o](const MKT_Vector2d& p) { return MKT_Vector3d(o.x + p.x, o.y + p.y, 0.0); };
     std::vector<std::vector<MKT_Vector2d>> lines;
     std::vector<MKT_Vector3d> line;
+    std::vector<Dimension_Text> texts;
     for (const Primitive& p : mo_Primitives) {
         lines.clear();
         outline(p, lines);
@@ -313,6 +315,18 @@ void CKT_Draw::disp_ele() {
             line.clear();
             for (const MKT_Vector2d& q : l) line.push_back(at(q));
             sink->draw_polyline(*this, line);
+        }
+        if (p.kind == KIND_CTL) {
+            texts.clear();
+            dimension_texts(*this, p, texts);
+            for (const Dimension_Text& t : texts) {
+                MKT_ReferencePlane plane;
+                const double turn = t.angle * 3.14159265358979323846 / 180.0;
+                plane.set(at(t.at), MKT_Vector3d(std::cos(turn), std::sin(turn), 0.0),
+                          MKT_Vector3d(-std::sin(turn), std::cos(turn), 0.0));
+                sink->draw_text(*this, CString(t.text.c_str()), plane, 0.8 * t.height, t.height, 4);
+            }
+            continue;
         }
         if (p.kind != KIND_TEXT && p.kind != KIND_CTL_TEXT) continue;
         const CTALM_Entity_Attribute* a = inq_entity_attribute(p.attribute);

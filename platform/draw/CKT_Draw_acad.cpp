@@ -6,6 +6,7 @@
 
 #include "CDxfOut.h"
 #include "CKT_Draw.h"
+#include "draw_dimension_text.h"
 #include "CMatrix.h"
 
 int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatrix* matrix) {
@@ -23,6 +24,7 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
     int written = 0;
     std::vector<std::vector<MKT_Vector2d>> lines;
     std::vector<MKT_Vector3d> points;
+    std::vector<Dimension_Text> texts;
     for (const Primitive& p : get_primitives()) {
         const CTALM_Entity_Attribute* a = inq_entity_attribute(p.attribute);
         // Without a table the entities go on layer "0"; a kind whose layer
@@ -77,6 +79,12 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
                 for (const MKT_Vector2d& q : line) points.push_back(map(q));
                 written += out.add_polyline(points, nullptr, false, layer.GetString());
             }
+            // A dimension's measured values, bottom centre on their points.
+            dimension_texts(*this, p, texts);
+            for (const Dimension_Text& t : texts)
+                written += out.add_text(t.text.c_str(), map(t.at), 0.8 * t.height * x_scale, t.height * y_scale,
+                                        rotation + t.angle, 4, layer.GetString(), get_name().GetString());
+            texts.clear();
             break;
         }
     }

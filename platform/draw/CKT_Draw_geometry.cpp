@@ -2,6 +2,7 @@
 // move them (piecewise scaling, text overlap).
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "CKT_Draw.h"
 #include "CVORN_DimStyleTableRecord.h"

@@ -229,6 +229,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
         // The bar work at the span's supports.
         drawing_rebar_Taiwan_supports(i, previous, next, layout);
+        // Bar texts with leaders, cut-off dimensions and anchor points.
+        drawing_rebar_Taiwan_texts(span, table, S_L, S_R, cut, layers, pairs);
         push_mark_record(nullptr);
     }
     // The lap-splice zones of every span.

@@ -14,6 +14,7 @@ namespace {
 // Layer kinds of the beam drawing's entity list.
 constexpr long kKind_Rebar_Guide = 6;
 constexpr long kKind_Rebar_Text = 7;
+constexpr long kKind_Rebar_Dimension_Line = 9;
 // The control code of a bar text.
 constexpr unsigned kCtl_Rebar_Text = 7;
 // Bar text size and alignment when the drawing has no entity list (the
@@ -151,6 +152,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
             if (end_larger[0][side]) end_larger[1][side] = 0;
         }
     }
+    push_attribute(kKind_Rebar_Dimension_Line);
     const auto pair_of = [](const Rebar_Cut_Pairs& p, int list) -> const std::vector<double>& {
         return list == 0 ? p.TL : list == 1 ? p.TR : list == 2 ? p.BL : p.BR;
     };
