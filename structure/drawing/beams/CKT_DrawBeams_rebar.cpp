@@ -227,6 +227,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         Rebar_Cut_Pairs pairs[2];
         push_attribute(kKind_Rebar_Line);
         drawing_rebar_Taiwan_lines(span, S_L, S_R, layout, pairs);
+        // Stirrup zones and side bars.
+        drawing_rebar_Taiwan_stirrups(i, go_L ? 1 : 0, go_R ? 1 : 0);
         push_mark_record(nullptr);
     }
 }
