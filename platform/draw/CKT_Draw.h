@@ -20,7 +20,10 @@
 // either 1, x, y (line to; the first item is the start point) or 2, cx, cy,
 // r, a0, da (arc of centre (cx, cy), radius r, start angle a0 and sweep da in
 // radians). 16 and 17 (a straight or aligned dimension in the style `data`
-// points to) take the b numbers appended just after it.
+// points to) take the b numbers appended just after it: two measured points,
+// then a point of the dimension line (16 measuring along x for a = 0, along
+// y for a = 1; 17 along the two points); 16 with a >= 2 is a chain of a
+// measured x along a horizontal dimension line, then that line's y.
 #include <initializer_list>
 #include <vector>
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "CKT_Draw.h"
+#include "CVORN_DimStyleTableRecord.h"
 #include "display_sink.h"
 
 namespace {
@@ -177,6 +178,17 @@ void CKT_Draw::outline(const Primitive& p, std::vector<std::vector<MKT_Vector2d>
                 }
             }
             if (l.size() >= 2) lines.push_back(std::move(l));
+        } else if (p.code == 16 && p.a >= 2) {
+            // A chain of a measured x along one horizontal dimension line
+            // at y (the last number): the line from the first x to the
+            // last and a tick at every x, as long as the style's arrows.
+            if (count < p.a + 1) break;
+            const auto* style = static_cast<const CVORN_DimStyleTableRecord*>(p.data);
+            const double tick = style ? style->md_ArrowSize * style->md_OverallScale : CVORN_DimStyleTableRecord().md_ArrowSize;
+            const double y = n[p.a];
+            lines.push_back({MKT_Vector2d(n[0], y), MKT_Vector2d(n[p.a - 1], y)});
+            for (long k = 0; k < p.a; ++k)
+                lines.push_back({MKT_Vector2d(n[k], y - tick), MKT_Vector2d(n[k], y + tick)});
         } else if ((p.code == 16 || p.code == 17) && count >= 6) {
             // Measured points (x1, y1), (x2, y2) and a point of the dimension
             // line; 16 measures along x (a = 0) or y (a = 1), 17 along the
@@ -267,6 +279,14 @@ void CKT_Draw::scale2D_compute(std::vector<double>& xs, std::vector<double>& ys)
         if (p.kind != KIND_CTL || (p.code < 15 || p.code > 17)) continue;
         long first = 0, count = 0;
         inq_numbers(p, first, count);
+        if (p.code == 16 && p.a >= 2) {
+            // A chain: a x values, then its y.
+            for (long i = 0; i < count; ++i) {
+                float& v = mo_Numbers[static_cast<size_t>(first + i)];
+                v = static_cast<float>(i < p.a ? map_piecewise(xs, v) : map_piecewise(ys, v));
+            }
+            continue;
+        }
         if (p.code != 15 && count > 6) count = 6;
         for (long i = 0; i + 1 < count; i += 2) {
             float& x = mo_Numbers[static_cast<size_t>(first + i)];

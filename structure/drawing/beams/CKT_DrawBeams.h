@@ -449,6 +449,53 @@ public:
     void push_ply_rebar(double scale, long size, std::vector<MKT_Vector2d>& points, int start);
     void push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2, double y2,
                            int start);
+
+    // ---- dimensions and bar texts (h-bdim) ----
+    // Dimension records in the controller's dimension style (null without a
+    // building), numbers appended after the record in single precision:
+    // a straight horizontal dimension from x1 to x2 at height y (control
+    // record 16 with 2 measured x: min, max, y), the same through xm (16 with
+    // 3: min, xm, max, y), and an aligned one between p1 and p2 (17: p1, p2,
+    // the text point), its text on the left of p1 -> p2 for side >= 0 and on
+    // the right for side < 0, offset further from the line.
+    void push_dimension_H01(double x1, double x2, double y);
+    void push_dimension_H0m1(double x1, double xm, double x2, double y);
+    void push_dimension_rotated(const MKT_Vector2d& p1, const MKT_Vector2d& p2, double side, double offset);
+    // A drawn chain of n points xs along the line at y: the base line, a tick
+    // of length `tick` at every point, crossing strokes (dx, dy) at the inner
+    // ones and an open arrowhead at each end. Nothing for n < 1.
+    void push_dimension_Hn(long n, const double* xs, double y, double tick, double dx, double dy);
+    // The arrow size of the drawing: the parameters' arrow length and twice
+    // their arrow width, in the controller's unit.
+    void inq_arrow_size(double& length, double& width) override;
+    // The dimension style the records point to.
+    CVORN_DimStyleTableRecord* inq_dimension_style() const;
+    // The level-difference dimension at one support face (face 0 top, 1
+    // bottom) between the left span's corner (xl, yl) and the right span's
+    // (xr, yr): drawn when the levels differ by more than 0.99 (an aligned
+    // dimension standing at the face where the step is, clear distance
+    // `clear`). 1 drawn, 0 not.
+    int push_dimension_level_difference(int face, double xl, double yl, double xr, double yr, double clear);
+    // Development-length dimensions at one support: each pair (in the order
+    // recorded) an aligned dimension on side -1 with clear distance `clear`,
+    // except a pair that repeats the one before it one layer pitch away
+    // (same two x within 0.01, both y differing by the pitch within 0.01).
+    // The number drawn.
+    struct Ld_Pair {
+        MKT_Vector2d p1, p2;
+    };
+    int push_dimension_Ld(const std::vector<Ld_Pair>& pairs, double pitch, double clear);
+    // The bar text of every group of every layer of both faces of the span
+    // between its supports left and right, with its leader; then the
+    // cut-off dimension rows measured from the support faces (cut: the
+    // cut-off lengths the span was laid out with; pairs: the staggered
+    // cut-offs its bar lines recorded, per face); then the span's eight
+    // anchor points into table. layers: the layer counts of both faces over
+    // the drawing.
+    void drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
+                                    const CTMP_Support& right, const Cut_Lengths& cut, const long layers[2],
+                                    const Rebar_Cut_Pairs pairs[2]);
+    // ---- end of dimensions and bar texts (h-bdim) ----
 };
 
 // The result of a pick on a beam drawing: the centre of the chosen span's

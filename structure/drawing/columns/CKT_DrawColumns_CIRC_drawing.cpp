@@ -131,7 +131,7 @@ int CKT_DrawColumns_CIRC::update_drawing() {
         const double S = (c.y[3 + k] + c.y[4 + k]) / 2.0 - y0;
         if (p.mb_Stirrup_Title_At_Each_Cell) {
             double x = title_x, y = S;
-            column_text_convert_pt(w, h, text_length(p.mo_Title_Stirrups[k]), 2, x, y, align);
+            CStrCtl::convert_xy(w, h, text_length(p.mo_Title_Stirrups[k]), 2, x, y, align);
             push_text(x, y, p.mo_Title_Stirrups[k].GetString());
         }
         CString text = mo_Stirrups[k].inq_text_scale("", u);
@@ -144,7 +144,7 @@ int CKT_DrawColumns_CIRC::update_drawing() {
             if (!p.stirrup.mb_3Details) text += conf;
         }
         double x = text_x, y = S;
-        column_text_convert_pt(w, h, text_length(text), 2, x, y, align);
+        CStrCtl::convert_xy(w, h, text_length(text), 2, x, y, align);
         push_text(x, y, text.GetString());
         update_drawing_stirrup_3Details(bc, x, y, text, k, with_conf ? &conf : nullptr);
     }

@@ -119,20 +119,6 @@ Column_Cell_Locator& column_cell_locator() {
     return locator;
 }
 
-void column_text_convert_pt(double w, double h, double len, long from, double& x, double& y, long to) {
-    auto offset = [&](long align, double& dx, double& dy) {
-        if (align < 1 || align > 9) align = 1;
-        const long col = (align - 1) / 3, row = (align - 1) % 3;
-        dx = static_cast<double>(col) * len * w / 2.0;
-        dy = static_cast<double>(row) * h / 2.0;
-    };
-    double fx, fy, tx, ty;
-    offset(from, fx, fy);
-    offset(to, tx, ty);
-    x += tx - fx;
-    y += ty - fy;
-}
-
 CString column_conf_len_format(const CString& format) {
     CString probe = format;
     probe.Replace("%unit.len%", "cm");
@@ -239,9 +225,9 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         } else {
             double qy = 0.0, py = 0.0;
             Q = cx;
-            column_text_convert_pt(w, h, Rt, 8, Q, qy, in.align);
+            CStrCtl::convert_xy(w, h, Rt, 8, Q, qy, in.align);
             P = cx + w / 2.0;
-            column_text_convert_pt(w, h, 5, 2, P, py, in.align);
+            CStrCtl::convert_xy(w, h, 5, 2, P, py, in.align);
         }
     } else {
         P = in.conf_len_in_cell || in.three_details ? 2.0 * w : cx - 2.5 * w;
@@ -251,7 +237,7 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         double S = (c.y[3 + k] + c.y[4 + k]) / 2.0 - y0;
         if (in.title_each_cell) {
             double x = Q, y = S;
-            column_text_convert_pt(w, h, text_length(in.titles[k]), 2, x, y, in.align);
+            CStrCtl::convert_xy(w, h, text_length(in.titles[k]), 2, x, y, in.align);
             draw.push_text(x, y, in.titles[k].GetString());
         }
         CString zone = hoops[k].inq_text_scale("", in.R);
@@ -267,7 +253,7 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         const std::vector<CString> lines = split_lines(text);
         for (size_t i = 0; i < lines.size(); ++i) {
             double x = P, y = S;
-            column_text_convert_pt(w, h, text_length(lines[i]), 2, x, y, in.align);
+            CStrCtl::convert_xy(w, h, text_length(lines[i]), 2, x, y, in.align);
             draw.push_text(x, y, lines[i].GetString());
             if (i == 0 && in.details) {
                 CString line = lines[i];

@@ -6,6 +6,7 @@
 // geometry can be checked apart from the tables.
 #include <functional>
 
+#include "CStrCtl.h"
 #include "CString.h"
 #include "CVORN_Stirrup.h"
 
@@ -70,11 +71,6 @@ struct Rect_Section_Picture {
 // Draws into draw (which the caller has emptied and given its attributes and
 // starting point (x0, y0)): the steps of the rectangular section. 1.
 int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in);
-
-// Moves a point of a text (len characters of width w, height h) from the
-// reference point of one alignment (1 .. 9, column by column from the
-// bottom left, as CTALM_Entity_Attribute places its text) to another's.
-void column_text_convert_pt(double w, double h, double len, long from, double& x, double& y, long to);
 
 // The confined-length text format and a hoop-zone format, each checked
 // against the values it is given: a format that does not take them falls

@@ -80,7 +80,7 @@ double column_draw_bar_texts(CKT_Draw& draw, const std::vector<Column_Bar_Text>&
     if (texts.empty()) return 0.0;
     const double r = w * 0.5 * symbol_scale;
     auto text_at = [&](double tx, double ty, const CString& text) {
-        column_text_convert_pt(w, h, text_length(text), 2, tx, ty, align);
+        CStrCtl::convert_xy(w, h, text_length(text), 2, tx, ty, align);
         draw.push_attribute(kTextRebar);
         draw.push_text(tx, ty, text.GetString());
     };
@@ -116,7 +116,7 @@ void column_draw_stirrup_details(CKT_Draw& draw, double x, double y, const CStri
                                  const CString* suffix) {
     if (hoops + n2 + n3 == 0) return;
     double x7 = x, y7 = y;
-    column_text_convert_pt(w, h, text_length(text), align, x7, y7, 7);
+    CStrCtl::convert_xy(w, h, text_length(text), align, x7, y7, 7);
     const double s[3] = {offsets.x, offsets.y, offsets.z};
     draw.push_attribute(kStirrupLine2);
     const double left0 = x7 + w * s[0], left1 = x7 + w * s[1], left2 = x7 + w * s[2];
@@ -129,7 +129,7 @@ void column_draw_stirrup_details(CKT_Draw& draw, double x, double y, const CStri
     draw.push_attribute(kStirrupBC);
     auto put = [&](double px, const CString& t, long from) {
         double tx = px, ty = y7;
-        column_text_convert_pt(w, h, text_length(t), from, tx, ty, align);
+        CStrCtl::convert_xy(w, h, text_length(t), from, tx, ty, align);
         draw.push_text(tx, ty, t.GetString());
     };
     CString t2, t3;

@@ -1,0 +1,202 @@
+// The bar texts of the continuous elevation with their leaders, the
+// cut-off dimension rows measured from the support faces and the span's
+// anchor points.
+#include <cmath>
+
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Parameters.h"
+#include "CStrCtl.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "text_codec.h"
+
+namespace {
+
+// Layer kinds of the beam drawing's entity list.
+constexpr long kKind_Rebar_Guide = 6;
+constexpr long kKind_Rebar_Text = 7;
+// The control code of a bar text.
+constexpr unsigned kCtl_Rebar_Text = 7;
+// Bar text size and alignment when the drawing has no entity list (the
+// controller's defaults for the bar text kind).
+constexpr double kText_W = 0.3, kText_H = 0.4;
+constexpr long kText_Align = 2;
+
+enum { kLeft = 0, kMiddle = 1, kRight = 2 };
+
+// What decides the texts of one face over its layers.
+struct Face_Facts {
+    bool all_equal = true;   // every layer has equal left, middle and right groups
+    int trend = 0;           // -1 counts fall from left to right, +1 rise, 0 neither
+    bool left_is_middle = true;   // in every layer
+    bool middle_is_right = true;  // in every layer
+};
+
+Face_Facts face_facts(const CKT_DrawSpan& span, int face, long layers) {
+    Face_Facts f;
+    for (long k = 0; k < layers; ++k) {
+        const int layer = static_cast<int>(k);
+        if (!span.has_same_rebar_LMR(face, layer)) f.all_equal = false;
+        const long nL = span.get_rebar(face, layer, kLeft), nM = span.get_rebar(face, layer, kMiddle),
+                   nR = span.get_rebar(face, layer, kRight);
+        if (nL > nM && nM > nR) f.trend = -1;
+        if (nL < nM && nM < nR) f.trend = 1;
+        const long abc = span.inq_rebars_ABC(face, layer);
+        if (abc != 10 && abc != 11) f.left_is_middle = false;
+        if (abc != 10 && abc != 12) f.middle_is_right = false;
+    }
+    return f;
+}
+
+}  // namespace
+
+void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
+                                               const CTMP_Support& right, const Cut_Lengths& cut,
+                                               const long layers[2], const Rebar_Cut_Pairs pairs[2]) {
+    const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
+    const double left_face = left.mo_Corner_LR.x;
+    const double right_face = right.mo_Corner_LL.x;
+    const double top = left.mo_Corner_UR.y;
+    const double bottom = left.mo_Corner_LR.y;
+    const double xTL = span.md_Cut_TL, xBL = span.md_Cut_BL, xTR = span.md_Cut_TR, xBR = span.md_Cut_BR;
+    const CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
+    const double overlap_allowance = design ? design->md_End_Gap_Straight : 0.0;
+    const bool overlapping = table.md_Net_Length <= cut.top_L + cut.top_R + overlap_allowance;
+
+    // Where the texts stand.
+    const double x_text[3] = {
+        left_face + std::min({P.md_X_Shift_Rebar_Text_Guide, 0.5 * cut.top_L, 0.6 * cut.btm_L}),
+        (xTL + xTR) / 2.0,
+        right_face - std::min({P.md_X_Shift_Rebar_Text_Guide, 0.5 * cut.top_R, 0.6 * cut.btm_R}),
+    };
+    const double x_quarter = xTL + 0.25 * (xBR - xTL);
+    const double x_three_quarter = xBL + 0.75 * (xTR - xBL);
+    const double y_text[2] = {
+        top + P.md_Height_Nearest_Rebar_Text + static_cast<double>(layers[0] - 1) * P.md_H_Step_2_Rebar_Texts,
+        bottom - P.md_Height_Nearest_Rebar_Text - static_cast<double>(layers[1] - 1) * P.md_H_Step_2_Rebar_Texts,
+    };
+
+    const CTALM_Entity_Attribute* attribute = inq_entity_attribute(kKind_Rebar_Text);
+    const double a = attribute && attribute->mf_TextSize1 > 0.0f ? attribute->mf_TextSize1 : kText_W;
+    const double b = attribute && attribute->mf_TextSize2 > 0.0f ? attribute->mf_TextSize2 : kText_H;
+    const long c = attribute ? attribute->ml_Placement : kText_Align;
+    const double g = P.md_Length_Rebar_Text_Guide;
+    const double sp = P.md_Length_Rebar_Text_Guide_Space;
+    const int arrow = P.mb_Guide_With_Arrow ? 1 : 0;
+    const bool is_long = design && table.md_Net_Length > design->md_Short_Length;
+    const bool middle_only_if_equal =
+        is_long ? P.main.mb_Show_Middle_If_LMR_Equal_L != 0 : P.main.mb_Show_Middle_If_LMR_Equal_S != 0;
+    const char* joint = P.mo_Rebar_Connecting_Str.GetString();
+
+    // ---- bar texts ----
+    CString text;
+    for (int face = 0; face < 2; ++face) {
+        const double s = face == 0 ? 1.0 : -1.0;
+        const Face_Facts facts = face_facts(span, face, layers[face]);
+        // The right texts without mirror stand in one column, laid out on
+        // the first layer that has one.
+        bool column_set = false;
+        double xv = 0.0, xe = 0.0;
+        for (long k = 0; k < layers[face]; ++k) {
+            const int layer = static_cast<int>(k);
+            const double bar_y = (face == 0 ? top : bottom) - s * P.md_Cover_SC - k * s * P.md_Rebar_CC;
+            const double text_y = y_text[face] - k * s * P.md_H_Step_2_Rebar_Texts;
+            for (int p = kLeft; p <= kRight; ++p) {
+                if (facts.all_equal && p != kMiddle && middle_only_if_equal) continue;
+                if (span.get_rebar(face, layer, p, joint, text) == 0) continue;
+                if (P.mb_MainBar_Show_1_If_LM_Or_MR_Equal) {
+                    if (p == kLeft && facts.left_is_middle) continue;
+                    if (p == kRight && facts.middle_is_right) continue;
+                }
+                double x = x_text[p];
+                if (p == kMiddle && overlapping) {
+                    if (facts.trend == -1) x = x_quarter;
+                    else if (facts.trend == 1) x = x_three_quarter;
+                }
+                const double n = static_cast<double>(vorn::display_width(text.GetString()));
+                MKT_Vector2d at;
+                std::vector<MKT_Vector2d> leader;
+                if (p != kRight) {
+                    leader = {{x, bar_y}, {x, text_y}, {x + g, text_y}};
+                    at.set(x + g + sp, text_y);
+                } else if (P.rebar.guide.m_Mirror) {
+                    leader = {{x, bar_y}, {x, text_y}, {x - g, text_y}};
+                    at = CStrCtl::convert_pt(a, b, n, 8, x - g - sp, text_y, c);
+                } else {
+                    if (!column_set) {
+                        xv = x - n * a - g - sp;
+                        xe = x - n * a;
+                        column_set = true;
+                    }
+                    leader = {{xv, bar_y}, {xv, text_y}, {xe, text_y}};
+                    at = CStrCtl::convert_pt(a, b, n, 2, xe + sp, text_y, c);
+                }
+                push_attribute(kKind_Rebar_Guide);
+                push_guide_ply(6, leader, arrow);
+                push_attribute(kKind_Rebar_Text);
+                push_ctl_text(kCtl_Rebar_Text, at.x, at.y, text.GetString());
+            }
+        }
+    }
+
+    // ---- cut-off dimensions ----
+    // Kinds per side (0 left, 1 right): the middle has more bars than the
+    // end (bottom-type cut) or the end more than the middle (top-type).
+    int middle_larger[2][2] = {{0, 0}, {0, 0}}, end_larger[2][2] = {{0, 0}, {0, 0}};
+    const bool two_rows = P.mb_Rebar_Cutting_Label_At_TopBottom != 0;
+    span.inq_rebar_cuting(two_rows ? 0 : 2, middle_larger[0], end_larger[0]);
+    if (two_rows) {
+        span.inq_rebar_cuting(1, middle_larger[1], end_larger[1]);
+        for (int side = 0; side < 2; ++side) {
+            if (middle_larger[0][side]) middle_larger[1][side] = 0;
+            if (end_larger[0][side]) end_larger[1][side] = 0;
+        }
+    }
+    const auto pair_of = [](const Rebar_Cut_Pairs& p, int list) -> const std::vector<double>& {
+        return list == 0 ? p.TL : list == 1 ? p.TR : list == 2 ? p.BL : p.BR;
+    };
+    for (int row = 0; row < (two_rows ? 2 : 1); ++row) {
+        double y;
+        if (row == 0) {
+            const double v = P.md_Rebar_Cutting_Text_Height_Top;
+            y = v >= 0.0 ? top + v : bottom + v;
+        } else {
+            const double v = P.md_Rebar_Cutting_Text_Height_Bottom;
+            y = v >= 0.0 ? bottom - v : top - v;
+        }
+        for (int side = 0; side < 2; ++side) {
+            const double face_x = side == 0 ? left_face : right_face;
+            double bottom_cut = side == 0 ? xBL : xBR;
+            const double top_cut = side == 0 ? xTL : xTR;
+            const bool ml = middle_larger[row][side] != 0, el = end_larger[row][side] != 0;
+            if (ml && el) {
+                push_dimension_H0m1(face_x, bottom_cut, top_cut, y);
+            } else if (ml) {
+                const std::vector<double>& staggered = side == 0 ? pairs[0].BL : pairs[0].BR;
+                if (row == 0 && staggered.size() >= 2) {
+                    const double d = std::fabs(staggered[0] - staggered[1]);
+                    bottom_cut += side == 0 ? -d : d;
+                }
+                push_dimension_H01(face_x, bottom_cut, y);
+            } else if (el) {
+                push_dimension_H01(face_x, top_cut, y);
+            }
+        }
+        // Staggered cut-offs of the row's face, each dimensioned once.
+        for (int list = 0; list < 4; ++list) {
+            const std::vector<double>& pq = pair_of(pairs[row], list);
+            if (pq.size() < 2) continue;
+            if (row == 1 && !pair_of(pairs[0], list).empty()) continue;
+            push_dimension_H01(pq[0], pq[1], y);
+        }
+    }
+
+    // ---- anchor points of the splices ----
+    table.mo_Anchor[0][0].set(left_face, top);
+    table.mo_Anchor[0][1].set(xTL, top);
+    table.mo_Anchor[0][2].set(xTR, top);
+    table.mo_Anchor[0][3].set(right_face, top);
+    table.mo_Anchor[1][0].set(left_face, bottom);
+    table.mo_Anchor[1][1].set(xTL, bottom);
+    table.mo_Anchor[1][2].set(xTR, bottom);
+    table.mo_Anchor[1][3].set(right_face, bottom);
+}
