@@ -19,9 +19,6 @@
 #include "CVORN_Diagnostics.h"
 #include "beam_stirrup_zones.h"
 
-// TEMP until the dimension helpers land.
-#define DIMENSION_HN(d, n, xs, y, t, ax, ay) ((void)(d), (void)(n), (void)(xs), (void)(y), (void)(t), (void)(ax), (void)(ay))
-
 namespace {
 
 // Layer kinds of the beam drawing's entity list.
@@ -72,8 +69,8 @@ struct Stirrup_Frame {
     }
     void dimension(const std::vector<double>& xs, double y) const {
         d->push_attribute(kKind_Stirrup_Guide);
-        DIMENSION_HN(d, static_cast<long>(xs.size()), xs.data(), y, P->md_Rebar_Cutting_V_SegLen, P->md_X_Arrow,
-                     P->md_Y_Arrow);
+        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, P->md_Rebar_Cutting_V_SegLen, P->md_X_Arrow,
+                             P->md_Y_Arrow);
     }
     // A guide piece at y from the zone point to the text-side point, when
     // longer than 0.5: an arrow (reference line at the top or bottom) or a

@@ -21,6 +21,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Parameter_RC_Beam.h"
 #include "CTMP_Support.h"
 #include "CVORN_DesignCtl_BeamRC.h"
@@ -460,7 +461,8 @@ TEST_F(BeamStirrup, SideBars) {
         for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 2e-3) << k;
     }
     // Text and leader: "2-#4 E.F." 2 cm under the beam's bottom, the leader
-    // through both lines with a dot at each.
+    // through both lines, marked when the parameters ask for arrows.
+    story.get_mpParameter_RC_Slab()->set_Thickness(15);
     span.get_rebar().ml_Torsion_Num = 2;
     model::draw(*d);
     EXPECT_EQ(texts_of(*d, 15, &span), (std::vector<std::string>{"2-#4 E.F."}));
@@ -470,7 +472,7 @@ TEST_F(BeamStirrup, SideBars) {
         ASSERT_EQ(q.kind, CKT_Draw::KIND_GUIDE_PLY);
         ASSERT_EQ(q.points.size(), 4u);
         EXPECT_NEAR(q.points[2].y, top - 60 - 2, 1e-4);
-        EXPECT_EQ(q.flag, p.mb_Guide_With_Arrow ? 2 : 0);
+        EXPECT_EQ(q.flag, p.mb_Guide_With_Arrow ? 1 : 0);
     }
     // The text line moved off the lowest bar when it would come within the
     // arrow size of it.
