@@ -1,5 +1,8 @@
 #include "CKT_Parameter_RC_Beam.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "CArchive.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_Version.h"
@@ -46,4 +49,10 @@ void CKT_Parameter_RC_Beam::Serialize(CArchive& ar) {
     } else {
         walled = CWalledBeam();
     }
+}
+
+double CKT_Parameter_RC_Beam::cal_stirrup_EndLen(double depth, double Ln) const {
+    const double length =
+        std::max(stirrup.md_End_Range_Factor_H * depth, stirrup.md_End_Range_Factor_Ln * Ln);
+    return std::isfinite(length) && length > 0.0 ? length : 0.0;
 }

@@ -43,6 +43,12 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // The stirrup end-zone length of a beam of that depth and clear length
+    // (cm): the larger of the depth and the clear-length factors of the end
+    // zones times depth and clear length (a girder's 2 h and 0.25 Ln, a
+    // beam's 0.25 Ln by default); 0 for a value that is not a number.
+    double cal_stirrup_EndLen(double depth, double Ln) const;
+
     CStirrup_Beam stirrup;
     CExtraRule_Beam mo_ExtraRule;
     CWalledBeam walled;

@@ -5,7 +5,8 @@
 // spans with a level step (the two-span girder of docs/engineering.md's
 // cut-off lengths), a beam onto a girder, a girder onto an SRC column. The
 // dumps are kept as goldens; every bar line lies inside its outline; the
-// drawn cut-offs and the list text are the worked example's.
+// drawn cut-offs, the stirrup texts and the list text are the worked
+// example's.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -164,6 +165,14 @@ TEST(BeamElevation, TypedDrawingsShowOutlineAndBarLines) {
                              "()<B2> 830.00 -86.00 885.00 -86.00", "()<B2> 1215.00 -86.00 1270.00 -86.00",
                              "()<B2> 830.00 -24.00 1270.00 -24.00"})
         EXPECT_NE(girder.find(std::string("Rebar_Line ") + line), std::string::npos) << line;
+    // Span B3's stirrups (girder 40 x 70, clear 540, #4@10, #4@15, #4@10):
+    // end zones max(2 x 70, 0.25 x 540) = 140 cm, int(135 / 10 + 1.95) = 15
+    // stirrups at each end; the middle zone's count and length are not
+    // shown by the default parameters.
+    const std::string& one = drawings.at(" 2F B3");
+    for (const char* line : {"100.00 -31.50 \"15#4@10\"", "300.00 -31.50 \"#4@15\"", "500.00 -31.50 \"15#4@10\"",
+                             "100.00 -30.90 \"140\"", "500.00 -30.90 \"140\""})
+        EXPECT_NE(one.find(std::string("text BEAM_TALM_ENTITY_Stirrup_Text ()<B3> ") + line), std::string::npos) << line;
     // The list text: the drawings' spans in order, B3 first, then A and B.
     const std::string text = read(list);
     const int A = 1, B = 2;

@@ -317,6 +317,28 @@ public:
     // longitudinal bars; a span the outline marked unfit gets none.
     void drawing_rebar_Taiwan();
 
+    // ---- stirrups and side bars (h-bstir) ----
+    // Span i's stirrups (CKT_DrawSpan::draw_stirrup, the first stirrup 5 cm
+    // from each face, at a support narrower than 0.1 cm at the face where
+    // the span goes on and the cover from it where it does not) and side
+    // bars; go_L and go_R tell whether the drawing goes on beyond the
+    // span's left and right end.
+    void drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R);
+    // The span's side bars: lines spread over the depth between the slabs
+    // and bar layers, from support to support (the support centres, or the
+    // faces of the supports when the parameters ask; never into a coupler
+    // zone), one leader through them to the text. A count with no depth to
+    // spread it over is left out and reported with the span.
+    void drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R, int first,
+                                       int last);
+    // The text of side bars, style 0 "3-#4 E.F." (count per face, the
+    // connecting text, the size), style 1 "2x3-#4"; "" without bars.
+    static CString inq_text_torsion(const CTeam_Rebar& bars, const char* connecting, long style);
+    // A warning naming the drawing and the span: "NG: beam drawing <name>,
+    // span <k> (<model name>): <why>".
+    void report_span(const CKT_DrawSpan& span, const char* why) const;
+    // ---- end of stirrups and side bars (h-bstir) ----
+
     // What the bar lines of one span are laid on: the cut positions (left
     // top, left bottom, right top, right bottom), the hooked ends, and the
     // layer counts of the two faces over the drawing.

@@ -231,6 +231,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
         drawing_rebar_Taiwan_supports(i, previous, next, layout);
         // Bar texts with leaders, cut-off dimensions and anchor points.
         drawing_rebar_Taiwan_texts(span, table, S_L, S_R, cut, layers, pairs);
+        // Stirrup zones and side bars.
+        drawing_rebar_Taiwan_stirrups(i, go_L ? 1 : 0, go_R ? 1 : 0);
         push_mark_record(nullptr);
     }
     // The lap-splice zones of every span.

@@ -47,6 +47,8 @@ struct CTeam_Rebar {
 
 class CKT_Building;
 class CKT_DrawBeams;
+class CKT_DrawCtl_Beam;
+class CTMP_Support;
 class CKT_Floor;
 class CKT_Group_Beam;
 class CVORN_Ctl_CStdioFile;
@@ -333,6 +335,39 @@ public:
     }
     CKT_Nesting2_Span* get_Nesting2() const { return mp_Nesting2.get(); }
     void Nesting2_prepare(const std::vector<MKT_Vector3d>& upper, const std::vector<MKT_Vector3d>& lower);
+
+    // ---- stirrup zones (h-bstir) ----
+    // The stirrups of the span in the continuous elevation, drawn into its
+    // drawing between its working supports S_L and S_R (their faces: the
+    // right face of S_L's support below, the left face of S_R's). a and b:
+    // the first stirrup's distance from the left and the right face.
+    //
+    // The end-zone length: the start story's girder or beam parameters'
+    // rule for the span's depth and clear length (girder max(2 h, 0.25 Ln),
+    // beam 0.25 Ln by default); 0.25 Ln without a start story.
+    double cal_stirrup_EndLen() const;
+    // The layout: 0 three zones; with the design control's wall switch on
+    // and exactly one wall under (else on) the span, 2 a wall from the left
+    // support (length: its end less the wall offset, from the left face), 3
+    // a wall to the right support (its start plus the offset), 4 a wall
+    // over the span (length: the clear length).
+    long cal_stirrup_type(const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control,
+                          double& length) const;
+    // Draws the layout cal_stirrup_type gives. A zone whose stirrup is empty
+    // (no bar, no set, spacing 0) and a wall zone that does not lie inside
+    // the span are left out (the wall zone: three zones instead) and
+    // reported with the span.
+    void draw_stirrup(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
+    // Three zones (end zones by cal_stirrup_EndLen), shown as one when the
+    // three stirrups are equal and the span is short or the parameters ask.
+    void draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
+                          CKT_DrawCtl_Beam* control);
+    // Two zones meeting `length` from the left face.
+    void draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control,
+                         int from_left, double length);
+    // One zone over the span with the left stirrup.
+    void draw_stirrup_L(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
+    // ---- end of stirrup zones (h-bstir) ----
 
     // ---- text model file ----
     // The span line (name in quotes, model name or "nil", sizes, left

@@ -1,0 +1,392 @@
+// The stirrups of a span in the continuous elevation: the end-zone length,
+// the layout (three zones, two zones beside a wall, one zone under a wall
+// over the span) and the three drawers with their line groups, zone texts,
+// zone lengths and guide lines. The counts and zone positions come from
+// cal_stirrup_LMR and cal_stirrup_LR (beam_stirrup_zones.h).
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawBeams_Parameters.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CKT_Parameter_RC_Beam.h"
+#include "CTMP_Support.h"
+#include "CVORN_DesignCtl_BeamRC.h"
+#include "CVORN_Diagnostics.h"
+#include "beam_stirrup_zones.h"
+
+namespace {
+
+// Layer kinds of the beam drawing's entity list.
+constexpr long kKind_Stirrup_Line = 10;
+constexpr long kKind_Stirrup_Guide = 11;
+constexpr long kKind_Stirrup_Text = 12;
+// The most line groups a stirrup of many sets draws.
+constexpr long kMax_Sets = 8;
+
+// What the three drawers share: the drawing, its parameters and unit, the
+// text sizes of the stirrup texts and the span's geometry between its faces.
+struct Stirrup_Frame {
+    CKT_DrawBeams* d = nullptr;
+    const CKT_DrawBeams_Parameters* P = nullptr;
+    double to_unit = 1.0;     // 1 / u
+    double char_w = 0.0;      // character width of the stirrup texts
+    double text_h = 0.0;      // their height
+    double xL = 0.0, xR = 0.0, Ln = 0.0;
+    double yT = 0.0, yB = 0.0, y1 = 0.0, y2 = 0.0, mid = 0.0, E = 0.0;
+    long lcs = 0;             // where the reference line stands: 1 top, 0 middle, else bottom
+    CVORN_Stirrup s[3];
+
+    // A group of vertical lines at x going dir (+1 right, -1 left).
+    void group(double x, int dir, const CVORN_Stirrup& stirrup) const {
+        if (stirrup.is_empty()) return;
+        const long sets = P->mb_Stirrup_Show_Multi_Lines ? std::clamp(stirrup.ml_Num, 1L, kMax_Sets) : 1;
+        d->push_attribute(kKind_Stirrup_Line);
+        for (long j = 0; j < sets; ++j) {
+            const double xj = x + dir * j * P->md_Stirrup_Distance_2VLines;
+            d->push_seg(xj, y1, xj, y2);
+        }
+    }
+    // A zone text: "%d%s" of the count and the set mark when shown, then the
+    // stirrup's text; its width in characters times the character width.
+    double text(double x, double y, long count, bool show_count, const CVORN_Stirrup& stirrup) const {
+        CString t;
+        if (show_count) t.Format("%ld%s", count, P->mo_Stirrup_SetNumber_Str.GetString());
+        t += stirrup.inq_text_scale(P->mo_Stirrup_Connecting_Str.GetString(), to_unit);
+        d->push_attribute(kKind_Stirrup_Text);
+        d->push_text(x, y, t.GetString());
+        return t.GetLength() * char_w;
+    }
+    void length_text(double x, double y, double length) const {
+        CString t;
+        t.Format("%.0lf", length * to_unit);
+        d->push_attribute(kKind_Stirrup_Text);
+        d->push_text(x, y, t.GetString());
+    }
+    void dimension(const std::vector<double>& xs, double y) const {
+        d->push_attribute(kKind_Stirrup_Guide);
+        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, P->md_Rebar_Cutting_V_SegLen, P->md_X_Arrow,
+                             P->md_Y_Arrow);
+    }
+    // A guide piece at y from the zone point to the text-side point, when
+    // longer than 0.5: an arrow (reference line at the top or bottom) or a
+    // leader.
+    void piece(double zone_x, double text_x, double y, bool arrow) const {
+        if (std::fabs(text_x - zone_x) <= 0.5) return;
+        d->push_attribute(kKind_Stirrup_Guide);
+        const MKT_Vector2d zone_pt(zone_x, y), text_pt(text_x, y);
+        if (arrow)
+            d->push_arrow1(kKind_Stirrup_Guide, text_pt, zone_pt, P->md_X_Arrow, P->md_Y_Arrow,
+                           P->md_Rebar_Cutting_V_SegLen);
+        else
+            d->push_guide_ply(kKind_Stirrup_Guide, {zone_pt, text_pt}, 1);
+    }
+    // The two pieces of a zone from start to end around a text at xt of
+    // width w.
+    void pieces(double start, double end, double xt, double w, double y, bool arrow) const {
+        const double gap = char_w / 2.0;
+        piece(start, xt - w / 2.0 - gap, y, arrow);
+        piece(end, xt + w / 2.0 + gap, y, arrow);
+    }
+    double zone_text_y() const { return lcs != 0 ? E + P->md_Stirrup_Text_To_HLine : mid - text_h / 2.0; }
+};
+
+// Sets the frame up; false when the span has no drawing or no length
+// between its faces.
+bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control,
+           Stirrup_Frame& f) {
+    f.d = span.get_DrawBeams();
+    if (!f.d) return false;
+    f.P = &f.d->get_parameters_in_force();
+    const CKT_DrawBeams_Parameters& P = *f.P;
+    const double u = control ? control->get_unit().to_std(1.0) : 1.0;
+    f.to_unit = u > 0.0 && std::isfinite(u) ? 1.0 / u : 1.0;
+    const CTALM_Entity_Attribute* text = control ? &control->get_entity_attribute(kKind_Stirrup_Text)
+                                                 : f.d->inq_entity_attribute(kKind_Stirrup_Text);
+    f.char_w = text ? text->mf_TextSize1 : 0.0;
+    f.text_h = text ? text->mf_TextSize2 : 0.0;
+    f.xL = S_L.mo_Corner_LR.x;
+    f.xR = S_R.mo_Corner_LL.x;
+    f.Ln = static_cast<float>(f.xR - f.xL);
+    if (!(f.Ln > 0.0) || !std::isfinite(f.Ln)) return false;
+    f.yT = S_L.md_Top_R;
+    f.yB = f.yT - span.get_depth();
+    f.y1 = static_cast<float>(f.yT - P.md_Cover_SC + P.md_Stirrup_Dis_VLine_End_To_Major);
+    f.y2 = static_cast<float>(f.yB + P.md_Cover_SC - P.md_Stirrup_Dis_VLine_End_To_Major);
+    f.mid = (f.yT + f.yB) / 2.0;
+    f.lcs = P.mo_Stirrup_HLine_LCS.get_value();
+    f.E = P.md_Stirrup_HLine_To_Btm_or_Top + (f.lcs == 1 ? f.yT : f.lcs != 0 ? f.yB : f.mid);
+    for (int k = 0; k < 3; ++k) f.s[k] = span.get_rebar().mo_Core[k].mo_Stirrup;
+    return true;
+}
+
+const char* kZone_Names[3] = {"left", "middle", "right"};
+
+}  // namespace
+
+double CKT_DrawSpan::cal_stirrup_EndLen() const {
+    const double Ln = inq_net_length();
+    CKT_DrawBeams* drawing = get_DrawBeams();
+    CKT_Floor* start = drawing ? drawing->get_floor_start() : nullptr;
+    if (!start) return 0.25 * Ln;
+    const CKT_Parameter_RC_Beam* parameter =
+        is_girder() ? start->get_mpParameter_RC_Girder() : start->get_mpParameter_RC_Beam();
+    return parameter->cal_stirrup_EndLen(get_depth(), Ln);
+}
+
+long CKT_DrawSpan::cal_stirrup_type(const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam*,
+                                    double& length) const {
+    const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+    if (!ctl || ctl->mb_Wall_Two_Zones == 0) return 0;
+    CKT_DrawBeams* drawing = get_DrawBeams();
+    const double Ln = drawing ? drawing->inq_net_length(this) : inq_net_length();
+    const double w = ctl->md_Wall_Zone_Reduction;
+    // One wall, measured from the left support's centre line, against the
+    // faces of the supports of half widths hL and hR.
+    const auto test = [&](const std::vector<float>& walls, double hL, double hR) -> long {
+        if (walls.size() != 2) return -1;
+        const double x0 = walls[0], x1 = walls[1];
+        const double s = x0 - hL;
+        const double f = std::fabs(x1 - (md_Length_C2C - hR));
+        if (std::fabs(s) < 10.0 && f < 10.0) {
+            length = Ln;
+            return 4;
+        }
+        if (std::fabs(s) < 10.0) {
+            length = x1 - hL - w;
+            return 2;
+        }
+        if (f < 10.0) {
+            length = s + w;
+            return 3;
+        }
+        return -1;
+    };
+    long kind = test(mo_Walls_Btm, S_L.md_W_Support / 2.0, S_R.md_W_Support / 2.0);
+    if (kind < 0) kind = test(mo_Walls_Top, S_L.md_W_UpColumn / 2.0, S_R.md_W_UpColumn / 2.0);
+    return kind < 0 ? 0 : kind;
+}
+
+void CKT_DrawSpan::draw_stirrup(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
+                                CKT_DrawCtl_Beam* control) {
+    CKT_DrawBeams* drawing = get_DrawBeams();
+    if (!drawing) return;
+    // Empty stirrups: the zone is drawn without them; a span without any is
+    // reported once.
+    const CVORN_MemberRebar_BeamRC& rebar = get_rebar();
+    int empty = 0;
+    for (int k = 0; k < 3; ++k) empty += rebar.mo_Core[k].mo_Stirrup.is_empty() ? 1 : 0;
+    if (empty == 3) {
+        drawing->report_span(*this, "no stirrups (no bar, no set or spacing 0); drawn without stirrups");
+        return;
+    }
+    double length = 0.0;
+    long kind = cal_stirrup_type(S_L, S_R, control, length);
+    if (kind == 2 || kind == 3) {
+        const double Ln = static_cast<float>(S_R.mo_Corner_LL.x - S_L.mo_Corner_LR.x);
+        if (!std::isfinite(length) || !(length > a) || !(length < Ln - b)) {
+            CString why;
+            why.Format("the wall's stirrup zone (%.1f cm) does not lie inside the clear span (%.1f cm); drawn in "
+                       "three zones",
+                       length, Ln);
+            drawing->report_span(*this, why.GetString());
+            kind = 0;
+        }
+    }
+    switch (kind) {
+        case 0:
+            draw_stirrup_LMR(a, b, S_L, S_R, control);
+            break;
+        case 2:
+        case 3:
+            draw_stirrup_LR(a, b, S_L, S_R, control, kind == 2 ? 1 : 0, length);
+            break;
+        case 4:
+            draw_stirrup_L(a, b, S_L, S_R, control);
+            break;
+        default:
+            CVORN_Diagnostics::sink().report("NG:", CVORN_Diagnostics::kError);
+            break;
+    }
+}
+
+void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
+                                    CKT_DrawCtl_Beam* control) {
+    Stirrup_Frame f;
+    if (!setup(*this, S_L, S_R, control, f)) return;
+    const CKT_DrawBeams_Parameters& P = *f.P;
+    long counts[3];
+    double lengths[3], p[4];
+    cal_stirrup_LMR(a, b, cal_stirrup_EndLen(), get_depth(), f.Ln, f.s[0], f.s[1], f.s[2], counts, lengths, p);
+    for (int k = 0; k < 3; ++k)
+        if (f.s[k].is_empty()) {
+            CString why;
+            why.Format("the %s stirrup is empty (no bar, no set or spacing 0); its zone is drawn without stirrups",
+                       kZone_Names[k]);
+            get_DrawBeams()->report_span(*this, why.GetString());
+        }
+    const double X[4] = {f.xL, f.xL + p[1], f.xL + p[2], f.xR};
+
+    bool single = false;
+    if (f.s[0].is_equal(f.s[1]) && f.s[1].is_equal(f.s[2])) {
+        const CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get();
+        const double limit = ctl ? ctl->md_Short_Length : 0.0;
+        single = f.Ln <= limit || P.mb_Stirrup_Show_Middle_If_LMR_Equal != 0;
+    }
+
+    // Line groups: the first and the last stirrup, and the inner ends of
+    // the end zones (at the top bars' cut-offs when the parameters ask).
+    f.group(f.xL + p[0], 1, f.s[0]);
+    if (!single) {
+        const bool by_cut = P.stirrup.m_Pos_By_Main_Cut_Neg != 0;
+        f.group(by_cut ? md_Cut_TL : X[1], -1, f.s[0]);
+        f.group(by_cut ? md_Cut_TR : X[2], 1, f.s[2]);
+    }
+    f.group(f.xL + p[3], -1, f.s[2]);
+
+    // Zone texts.
+    const double yt = f.E + P.md_Stirrup_Text_To_HLine;
+    double xt[3], w[3] = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3; ++k) xt[k] = (X[k] + X[k + 1]) / 2.0;
+    if (single) {
+        w[1] = f.text(xt[1], yt, counts[0] + counts[1] + counts[2], P.stirrup.m_Show_Num_M != 0, f.s[1]);
+    } else {
+        for (int k = 0; k < 3; ++k) {
+            if (f.s[k].is_empty()) continue;
+            const bool show = k == 1 ? P.stirrup.m_Show_Num_M != 0 : P.mb_Stirrup_Show_Count != 0;
+            w[k] = f.text(xt[k], yt, counts[k], show, f.s[k]);
+        }
+    }
+
+    // Zone lengths.
+    if (P.mb_Stirrup_Range_To_HLine) {
+        const double yr = f.E + P.md_Stirrup_Range_To_HLine;
+        if (single) {
+            f.length_text(xt[1], yr, lengths[0] + lengths[1] + lengths[2]);
+        } else {
+            for (int k = 0; k < 3; ++k)
+                if (k != 1 || P.mb_Stirrup_Show_Middle_Length) f.length_text(xt[k], yr, lengths[k]);
+        }
+    }
+
+    // Guide lines.
+    if (!P.mb_Stirrup_If_Middle_Use_Guide_Lines) return;
+    double g[4] = {X[0], X[1], X[2], X[3]};
+    if (f.lcs == 0) {
+        g[0] = f.xL + a;
+        g[3] = f.xR - b;
+    }
+    if (P.mb_Stirrup_Guide_Lines_Full) {
+        if (single)
+            f.dimension({g[0], g[3]}, f.E);
+        else if (P.mb_Stirrup_Show_Middle_Length)
+            f.dimension({g[0], g[1], g[2], g[3]}, f.E);
+        else {
+            f.dimension({g[0], g[1]}, f.E);
+            f.dimension({g[2], g[3]}, f.E);
+        }
+        return;
+    }
+    const bool arrow = f.lcs != 0;
+    if (single) {
+        f.pieces(g[0], g[3], xt[1], w[1], f.E, arrow);
+        return;
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (f.s[k].is_empty() || (k == 1 && !P.mb_Stirrup_Show_Middle_Length)) continue;
+        f.pieces(g[k], g[k + 1], xt[k], w[k], f.E, arrow);
+    }
+}
+
+void CKT_DrawSpan::draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
+                                   CKT_DrawCtl_Beam* control, int from_left, double length) {
+    Stirrup_Frame f;
+    if (!setup(*this, S_L, S_R, control, f)) return;
+    const CKT_DrawBeams_Parameters& P = *f.P;
+    long counts[3];
+    double lengths[3], p[4];
+    cal_stirrup_LR(a, b, from_left, get_depth(), f.Ln, length, f.s[0], f.s[1], f.s[2], counts, lengths, p);
+    for (int k = 0; k < 3; k += 2)
+        if (f.s[k].is_empty()) {
+            CString why;
+            why.Format("the %s stirrup is empty (no bar, no set or spacing 0); its zone is drawn without stirrups",
+                       kZone_Names[k]);
+            get_DrawBeams()->report_span(*this, why.GetString());
+        }
+    const double X[4] = {f.xL, f.xL + p[1], f.xL + p[2], f.xR};
+
+    f.group(f.xL + p[0], 1, f.s[0]);
+    f.group(f.xL + p[1], -1, f.s[0]);
+    f.group(f.xL + p[3], -1, f.s[2]);
+
+    const double yt = f.zone_text_y();
+    const double xt[2] = {(X[0] + X[1]) / 2.0, (X[2] + X[3]) / 2.0};
+    double w[2] = {0.0, 0.0};
+    if (!f.s[0].is_empty()) w[0] = f.text(xt[0], yt, counts[0], P.mb_Stirrup_Show_Count != 0, f.s[0]);
+    if (!f.s[2].is_empty()) w[1] = f.text(xt[1], yt, counts[2], P.mb_Stirrup_Show_Count != 0, f.s[2]);
+
+    if (f.lcs != 0) {
+        f.dimension({X[0], X[1], X[3]}, f.E);
+        const double yr = f.E + P.md_Stirrup_Range_To_HLine;
+        f.length_text(xt[0], yr, lengths[0]);
+        f.length_text(xt[1], yr, lengths[2]);
+    } else if (P.mb_Stirrup_If_Middle_Use_Guide_Lines) {
+        if (!f.s[0].is_empty()) f.pieces(f.xL + a, X[1], xt[0], w[0], f.mid, false);
+        if (!f.s[2].is_empty()) f.pieces(X[2], f.xR - b, xt[1], w[1], f.mid, false);
+    }
+}
+
+void CKT_DrawSpan::draw_stirrup_L(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R,
+                                  CKT_DrawCtl_Beam* control) {
+    Stirrup_Frame f;
+    if (!setup(*this, S_L, S_R, control, f)) return;
+    const CKT_DrawBeams_Parameters& P = *f.P;
+    const CVORN_Stirrup& s = f.s[0];
+    if (s.is_empty()) {
+        get_DrawBeams()->report_span(
+            *this, "the left stirrup is empty (no bar, no set or spacing 0); the span is drawn without stirrups");
+        return;
+    }
+    const double Z = f.Ln - b;
+    const long n = vorn::stirrup_zones::zone_count(Z - a, s);
+    f.group(f.xL + a, 1, s);
+    f.group(f.xL + Z, -1, s);
+    if (f.lcs == 1) f.dimension({f.xL, f.xR}, f.E);
+    f.text(f.xL + Z / 2.0, f.zone_text_y(), n, P.stirrup.m_Show_Num_M != 0, s);
+}
+
+// ---- the span's stirrups and side bars in the continuous elevation ----------------------
+
+void CKT_DrawBeams::drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R) {
+    const long n = get_DrawSpans_Count();
+    if (i < 0 || i >= n || mo_Supports_2D.size() != static_cast<size_t>(n + 1)) return;
+    CKT_DrawSpan* span = get_DrawSpan(i);
+    if (!span) return;
+    const CTMP_Support& S_L = mo_Supports_2D[static_cast<size_t>(i)];
+    const CTMP_Support& S_R = mo_Supports_2D[static_cast<size_t>(i + 1)];
+    const double cover = get_parameters_in_force().md_Cover_SC;
+    const auto offset = [&](const CTMP_Support& S, int goes_on) {
+        return S.cal_width() < 0.1 ? (goes_on ? 0.0 : cover) : 5.0;
+    };
+    CKT_Building* building = get_building();
+    CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+    if (span->is_ready_rebar(2) || span->get_rebar().mo_Core[0].mo_Stirrup.ml_Size >= 0 ||
+        span->get_rebar().mo_Core[1].mo_Stirrup.ml_Size >= 0 || span->get_rebar().mo_Core[2].mo_Stirrup.ml_Size >= 0)
+        span->draw_stirrup(offset(S_L, go_L), offset(S_R, go_R), S_L, S_R, control);
+    drawing_rebar_Taiwan_sidebars(*span, S_L, S_R, i == 0 ? 1 : 0, i + 1 == n ? 1 : 0);
+}
+
+void CKT_DrawBeams::report_span(const CKT_DrawSpan& span, const char* why) const {
+    long k = 0;
+    const long n = get_DrawSpans_Count();
+    for (long j = 0; j < n; ++j)
+        if (get_DrawSpan(j) == &span) k = j + 1;
+    CString text;
+    text.Format("NG: beam drawing %s, span %ld (%s): %s", get_name().GetString(), k,
+                span.get_model_name().GetString(), why ? why : "");
+    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+}
