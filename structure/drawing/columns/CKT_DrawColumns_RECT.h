@@ -276,6 +276,19 @@ public:
     // times its hoop multiplicity; an empty zone counts none.
     long material_cal_stirrup_count(double storey, double clear) override;
 
+    // ---- text records (h-cfile) ----
+    // The column table records: 0 STD keeps everything, 1 QOP and 2 QOP_ES
+    // one line of totals and counts (bundles rebuilt on reading). names: the
+    // table's floor-group labels by row; header: the column heads first, as
+    // comments. Readers take the tokens of the record's first line; they
+    // throw a text and leave the drawing as it was when a line does not read.
+    int write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) override;
+    int write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) override;
+    int write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) override;
+    int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
+    int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
+    int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
+
 private:
     // ---- confinement check: inputs ----
     // B, H; the start story's column cover (else the building's first

@@ -19,6 +19,7 @@
 #include "EditOption.h"
 
 class CArchive;
+class CVORN_Ctl_CStdioFile;
 
 class CBundle_Rebar {
 public:
@@ -80,6 +81,15 @@ public:
     // Stored form: int32 tie count, int32 bundle count, then per bundle
     // int32 tie mark, int32 bar count and the bar size ids (int32 each).
     void Serialize(CArchive& ar);
+
+    // ---- text records (h-cfile) ----
+    // One line: the tie count, the bundle count, then one field per bundle:
+    // its bar sizes joined by "+" ("#8", "#8+#8"), then "/1" or "/2" for a
+    // tie mark. With header a comment line naming the fields comes first.
+    void write_data(CVORN_Ctl_CStdioFile& file, int header) const;
+    // Reads such a line; throws a text naming the field when it is not one.
+    // This list changes only when the whole line reads.
+    void read_talm(CVORN_Ctl_CStdioFile& file);
 
     std::vector<CBundle_Rebar> mo_Bundles;
     long ml_Ties = 0;

@@ -1,0 +1,35 @@
+#pragma once
+// Small helpers shared by the column drawing records of the text file
+// (rectangular and circular): hoop texts that always make one field, and
+// numbers read strictly with the line named when they are not numbers.
+#include <vector>
+
+#include "CString.h"
+#include "CVORN_Stirrup.h"
+
+class CKT_Building;
+class CKT_Floor;
+class CVORN_Ctl_CStdioFile;
+
+namespace column_talm {
+
+// The hoop's text ("2-#4@10"); "-" for an empty hoop, so that a hoop line
+// keeps its four fields.
+CString hoop_text(const CVORN_Stirrup& hoop);
+// Reads a hoop text of a record: "-" (or "0") is an empty hoop; anything
+// that is not a hoop text throws "<what>: <text>" naming the line.
+CVORN_Stirrup hoop_read(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what);
+// The field as a number, else a text naming the record, the field's
+// position (from 1) and the line.
+double number(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);
+long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);
+// The column floor group named by its stories ("3F~1F", by_names non-zero
+// first) or its table label: its first story and its number of stories;
+// null and 0 when there is none.
+void floor_group_run(CKT_Building* building, const CString& label, int by_names, CKT_Floor*& start, short& count);
+// The label at row, "" past the list.
+CString row_name(const std::vector<CString>& names, long row);
+// Writes text to the bound file.
+void write(CVORN_Ctl_CStdioFile& file, const CString& text);
+
+}  // namespace column_talm
