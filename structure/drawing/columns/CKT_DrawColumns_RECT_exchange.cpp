@@ -2,6 +2,7 @@
 // programs: size, material, every bar with its place, hoop texts, the hoops
 // as placed rectangles for the sibling program QM, and the cross ties.
 #include <map>
+#include <string>
 #include <vector>
 
 #include "CKT_DrawColumns_RECT.h"
@@ -142,15 +143,15 @@ void CKT_DrawColumns_RECT::export_hoops_2_QM(CString& text) {
         const MKT_ReferencePlane plane = h.rotation == 0
                                              ? MKT_ReferencePlane(origin, MKT_Vector3d(1, 0, 0), MKT_Vector3d(0, 1, 0))
                                              : MKT_ReferencePlane(origin, MKT_Vector3d(0, 1, 0), MKT_Vector3d(-1, 0, 0));
-        CString plane_text;
-        plane.list_2_string(plane_text, "plane=", "%.6lf");
-        while (!plane_text.IsEmpty() && (plane_text.Right(1) == "\n" || plane_text.Right(1) == "\r"))
-            plane_text = plane_text.Left(plane_text.GetLength() - 1);
+        CString written;
+        plane.list_2_string(written, "plane=", "%.6lf");
+        std::string plane_text = written.str();
+        while (!plane_text.empty() && (plane_text.back() == '\n' || plane_text.back() == '\r')) plane_text.pop_back();
         CString model;
         model.Format("mp_RebarModel={class=CVORN_RebarModel_Hoop;id=%s;w=%.6lf;h=%.6lf;};", REBAR_NAME(h.size).GetString(),
                      h.w, h.h);
         line.Format("shear.hoop.%ld={%s};\n", static_cast<long>(n),
-                    ("class=CVORN_RebarUseX;" + plane_text + model).GetString());
+                    ("class=CVORN_RebarUseX;" + CString(plane_text.c_str()) + model).GetString());
         text += line;
     }
 }
