@@ -45,7 +45,9 @@ int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std
         control.init(&file, "$VORN_TALM ", "//", " ,\t", ", ");
         int header = 1;
         for (auto& d : owned) {
+            // A free drawing stands in no table: its story labels its row.
             std::vector<CString> names{d->get_floor_start() ? d->get_floor_start()->get_name() : CString("?")};
+            d->set_row(0);
             d->write_data(control, names, header, 0);
             header = 0;
         }

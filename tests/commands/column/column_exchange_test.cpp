@@ -222,3 +222,23 @@ TEST(XlsxReader, ACutWorkbookNeverCrashes) {
 }
 
 }  // namespace
+
+#include "Drawing_Read_vandex.h"
+
+namespace {
+
+TEST_F(Vandex, DrawingReadPrintsTheRowsAsColumnRecords) {
+    std::string text;
+    CString why;
+    ASSERT_EQ(drawing_read_vandex_columns(building.get(), fixture("columns.xlsx").c_str(), text, why), 1) << why;
+    // One standard record per drawing, the story as the row label; the
+    // model gains no drawing.
+    for (const char* name : {"C1", "C2", "C5", "C6"}) EXPECT_TRUE(has(text, std::string("RECT ") + "      " + name)) << text;
+    EXPECT_TRUE(has(text, "//")) << text;
+    EXPECT_TRUE(has(text, "3F   RECT")) << text;
+    EXPECT_TRUE(has(text, "?   RECT")) << text;
+    EXPECT_EQ(drawing_read_vandex_columns(building.get(), "/no/such.xlsx", text, why), 0);
+    EXPECT_EQ(why.str().rfind("NG: no such file= /no/such.xlsx", 0), 0u) << why;
+}
+
+}  // namespace
