@@ -207,7 +207,9 @@ TEST(XlsxReader, ACutWorkbookNeverCrashes) {
         std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, cut);
         std::string why;
         auto book = vorn::office::XlsxBook::open(path, why);
-        if (!book) EXPECT_FALSE(why.empty()) << cut;
+        if (!book) {
+            EXPECT_FALSE(why.empty()) << cut;
+        }
     }
     std::string why;
     auto book = vorn::office::XlsxBook::open(fixture("columns.xlsx"), why);
