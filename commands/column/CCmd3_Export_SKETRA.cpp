@@ -93,7 +93,6 @@ long CCmd3_Export_SKETRA::DoCmd_by_args(char* args) {
             mo_Checked[i] = chosen ? 1 : 0;
         }
     }
-    set_model_changed(0);
     return CBS() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
 }
 
@@ -125,6 +124,8 @@ long CCmd3_Export_SKETRA::OnGridNotify(unsigned long long code, long long item) 
 
 long CCmd3_Export_SKETRA::CBS() {
     if (!mp_Building) return 0;
+    // The export marks are working state: the document is not changed.
+    set_model_changed(0);
     const CString bad = check_file_name(mo_FileName);
     if (!bad.IsEmpty()) {
         report_failure(bad);
