@@ -72,7 +72,8 @@ TEST(ColumnExchangeText, CornerBarsOnlyGiveFourBundlesOneHoopNoTie) {
                 "mp_RebarModel={class=CVORN_RebarModel_Hoop;id=#4;w=%.6lf;h=%.6lf;};};\n",
                 w, w);
     EXPECT_TRUE(has(t, hoop.str())) << t;
-    EXPECT_TRUE(t.size() > 20 && t.substr(t.size() - 20) == "shear.tie.num=0;\n};\n\n") << t;
+    const std::string tail = "shear.tie.num=0;\n};\n\n";
+    EXPECT_TRUE(t.size() > tail.size() && t.substr(t.size() - tail.size()) == tail) << t;
 }
 
 TEST(ColumnExchangeText, EverySecondTieIsWrittenTheOtherWay) {
