@@ -11,6 +11,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
 #include "KTUI_text_editor.h"
 #include "string_helpers.h"
 
@@ -53,8 +54,19 @@ int CCmd3_Export_SKETRA::prepare() {
     mo_FloorGroups.clear();
     if (std::vector<CVORN_FloorGroup>* groups = mp_Building->floorgroup_get(RUNTIME_CLASS(CKT_Column)))
         mo_FloorGroups = *groups;
-    mo_Checked.assign(mo_FloorGroups.size(), 1);
     mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
+    if (mo_FloorGroups.empty()) {
+        // A building without column floor groups: each story is a group of
+        // its own, as the column sheets take it.
+        for (CKT_Floor* story : mo_Floors) {
+            CVORN_FloorGroup g;
+            g.set_floor_open(story);
+            g.get_floors().push_back(story);
+            g.update_names(RUNTIME_CLASS(CKT_Column));
+            mo_FloorGroups.push_back(g);
+        }
+    }
+    mo_Checked.assign(mo_FloorGroups.size(), 1);
     return 1;
 }
 
@@ -136,7 +148,7 @@ long CCmd3_Export_SKETRA::CBS() {
     CString text;
     mp_Building->create_sketra(mo_FloorGroups, text);
     if (text.IsEmpty()) {
-        report_failure("NG: 未選取樓群, 未寫入 " + mo_FileName);
+        report_failure((mo_FloorGroups.empty() ? "NG: 無柱樓群, 未寫入 " : "NG: 未選取樓群, 未寫入 ") + mo_FileName);
         return 0;
     }
 

@@ -3,7 +3,8 @@
 // user ticks, next to the model, and opens it in the text editor. Not
 // registered: it runs by class name.
 //
-// The file name must be a plain name inside the model folder: no folder
+// A building without column floor groups offers each story as a group of
+// its own. The file name must be a plain name inside the model folder: no folder
 // separators, no "..", no control characters. When no group is ticked, or
 // the ticked groups hold no story, nothing is written and the command says
 // so. The file is written beside its target and renamed over it, so a
