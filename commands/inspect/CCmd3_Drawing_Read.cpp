@@ -10,6 +10,7 @@
 #include "CKT_Building_text_buffer.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "Drawing_Read_vandex.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
 #include "text_codec.h"
@@ -23,7 +24,7 @@ long fail(const CString& message) {
     return KTUI_CMD_FAILED;
 }
 
-const char* const kUsage = "NG: Drawing_Read: 需要 form=columns;file=<檔案>;[out=<檔案>;]";
+const char* const kUsage = "NG: Drawing_Read: 需要 form=columns|Vandex_columns;file=<檔案>;[out=<檔案>;]";
 
 }  // namespace
 
@@ -78,10 +79,12 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     if (form.CompareNoCase("columns") == 0) {
         if (!print_columns(path, out.IsEmpty() ? 0 : 1, text, why)) return fail(why);
     }
-    // ---- form=Vandex_columns (h-sketra) ----
-    else {
+    // A Vandex workbook's column sheet, printed as column records.
+    else if (form.CompareNoCase("Vandex_columns") == 0) {
+        if (!drawing_read_vandex_columns(dynamic_cast<CKT_Building*>(get_database()), path, text, why)) return fail(why);
+    } else {
         CString message;
-        message.Format("NG: Drawing_Read: form=%s 不明, 請用 form=columns", form.GetString());
+        message.Format("NG: Drawing_Read: form=%s 不明, 請用 form=columns 或 form=Vandex_columns", form.GetString());
         return fail(message);
     }
     if (out.IsEmpty()) {

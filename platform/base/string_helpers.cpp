@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <numeric>
+#include <string>
 
 namespace {
 
@@ -467,4 +468,10 @@ void throw_formatted(const char* format, ...) {
     text.FormatV(format, args);
     va_end(args);
     throw text;
+}
+
+CString trim_leading_nondigit(const CString& text) {
+    const std::string s = text.str();
+    const size_t at = s.find_first_of("0123456789");
+    return at == std::string::npos ? CString() : CString(s.substr(at).c_str());
 }

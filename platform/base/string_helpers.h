@@ -95,3 +95,7 @@ int read_number_fields(std::string_view text, double* values, int count, int& ba
 // Throws the text that format and its values make, as a CString: how a
 // design or a reader fails with its message.
 [[noreturn]] void throw_formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The text from its first decimal digit on ("G12A" gives "12A"); empty when
+// it holds no digit. How exchange files name members by number.
+CString trim_leading_nondigit(const CString& text);

@@ -56,6 +56,7 @@ class CKT_Floor;
 class CKT_Member;
 class CKT_Member_Line;
 class CKT_Wall;
+class CVORN_FloorGroup;
 
 class CVORN_FloorGroup;
 
@@ -182,6 +183,14 @@ public:
     // "System_PreDestory" (any case) empties the frame: 1; else 0.
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
                        CVORN_MenuItem* item = nullptr) override;
+
+    // ---- SKETRA exchange block (h-sketra) ----
+    // Appends the frame's "*B" blocks of the groups whose drawn flag is set
+    // (CKT_Frame_sketra.cpp): rows are the floor frames on each group's
+    // first story, spans matched by their ends within 10 cm, sorted by
+    // midpoint and cut into blocks of spans sharing a row with the block's
+    // first. Sets every row beam's export mark. Nothing without rows.
+    void create_sketra(std::vector<CVORN_FloorGroup>& groups, CString& text);
 
     // ---- the frame system's collating and merging ------------------------------------
     // Takes out the columns that carry no beam of the frame and reach none

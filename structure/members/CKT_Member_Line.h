@@ -173,6 +173,11 @@ public:
     // Stores the new drawing mark and answers the previous one.
     int set_Mark_Drawing(int mark);
     int get_Mark_Drawing() const { return mu_Mark_Drawing; }
+    // ---- exchange-file export mark (h-sketra) ----
+    // Working state of the last SKETRA export (1: the member was written as
+    // a marked RC beam); neither stored nor copied.
+    int get_Mark_Export() const { return mu_Mark_Export; }
+    void set_Mark_Export(int mark) { mu_Mark_Export = mark ? 1 : 0; }
     int get_endi_UShear_Plastic_Hinge() const { return mu_Plastic_Hinge_I; }
     void set_endi_UShear_Plastic_Hinge(int on) { mu_Plastic_Hinge_I = on ? 1 : 0; }
     int get_endj_UShear_Plastic_Hinge() const { return mu_Plastic_Hinge_J; }
@@ -437,6 +442,7 @@ private:
     long ml_Design_Method = 0;
     unsigned char mu_Rebar_Status[4] = {0, 0, 0, 0};
     unsigned char mu_Mark_Drawing = 1;
+    unsigned char mu_Mark_Export = 0;
     unsigned char mu_Plastic_Hinge_I = 0;
     unsigned char mu_Plastic_Hinge_J = 0;
     unsigned char mu_Ductile_NG_I = 0;

@@ -192,6 +192,14 @@ public:
     void read_talm_update_drawings();
 
     // ---- column drawing sheets (drawing part: CKT_Building_column_drawings.cpp) ----
+    // ---- SKETRA exchange file (h-sketra) ----
+    // Empties text and fills it with the SKETRA exchange file (".drw") of
+    // the groups whose drawn flag is set (CKT_Building_sketra.cpp): head,
+    // column and beam tables, bar, floor and group lines, every frame's
+    // blocks, "END". No group or no story in them: "No floor !" reported,
+    // text left empty. Changes nothing but the beams' export marks.
+    void create_sketra(std::vector<CVORN_FloorGroup>& groups, CString& text);
+
     // Column tables of the groups whose drawn flag is set and the RC columns
     // and braces on the frames, on new column sheets "p-<n>" of the column
     // controller; existing sheets stay. 1.

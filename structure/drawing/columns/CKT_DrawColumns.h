@@ -140,6 +140,17 @@ public:
     // Hoop counts of a zone: all three 0 here.
     virtual void stirrup_inq_num(long zone, long& a, long& b, long& c);
 
+    // ---- Vandex workbook (h-sketra) ----
+    // One rectangular drawing per usable row of the sheet "柱" of a Vandex
+    // rebar workbook (.xlsx), appended to out in row order (the caller owns
+    // them); CKT_DrawColumns_vandex.cpp. Rows that cannot make a drawing
+    // (no names, a size below 1 cm, a bar text that does not read, a story
+    // and column seen before) are skipped and reported naming row and
+    // field; so are a missing sheet "柱" and sheets the workbook names but
+    // does not hold. Throws "NG: no such file= %s" when the file does not
+    // open, and the bar layout's own text (the drawings so far stay in out).
+    static void import_Vandex(CKT_Building* building, CString& path, std::vector<CKT_DrawColumns*>& out);
+
     // ---- run and place -------------------------------------------------------
     void set_floor_start(CKT_Floor* start, short count) {
         mp_Floor_Start = start;

@@ -105,13 +105,6 @@ void CKT_DrawColumns_RECT::copy(CRecord* other) {
     if (auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(other); rect && rect != this) copy_rect(*rect);
 }
 
-void CKT_DrawColumns_RECT::list_2_string(CString& out) {
-    std::map<long, long> counts;
-    inq_rebars(counts);
-    out = get_dimension() + " " + column_rebars_text(counts, 1);
-    for (const CVORN_Stirrup& hoop : mo_Stirrups) out += " " + hoop.inq_text();
-}
-
 // ---- data ------------------------------------------------------------------
 
 void CKT_DrawColumns_RECT::reset_data() {

@@ -30,6 +30,20 @@ class CVORN_Capacity_Table_RECT;
 struct Column_Bar;
 struct Rect_Section_Picture;
 
+// A bar of the section exchange text: size id and place (cm) from the
+// section centre.
+struct CRebarPt {
+    long ml_Size = 0;
+    float mf_X = 0.0f;
+    float mf_Y = 0.0f;
+};
+// A cross tie of the exchange text: two bundle numbers and a sign (-1, 1).
+struct CKT_Rebar_Tie {
+    long ml_From = 0;
+    long ml_To = 0;
+    long ml_Sign = 1;
+};
+
 class CKT_DrawColumns_RECT : public CKT_DrawColumns {
     DECLARE_SERIAL(CKT_DrawColumns_RECT)
 
@@ -42,6 +56,9 @@ public:
     void Serialize(CArchive& ar) override;
     // The base's copy, then sizes, both bundle lists, both Av/s and hoops.
     void copy(CRecord* other) override;
+    // Appends the section exchange block ("class=CVORN_MemberBlock_Column;"
+    // ...): name, floors, material, size, bars with their places, hoop
+    // texts, the hoops for QM and the cross ties.
     void list_2_string(CString& out) override;
 
     // ---- data ----------------------------------------------------------------
@@ -143,6 +160,18 @@ public:
     // ties per pair from the design (legs less the hoop's two). 0 with the
     // text when a face cannot hold its bars.
     int layout_bars(double cover, long least_end_ties, long least_side_ties, CString* why);
+
+    // ---- section exchange text (h-sketra) ----
+    // The drawn bundles as bar points relative to the section centre,
+    // numbered counterclockwise from the bottom-left corner: the bottom row
+    // left to right, the right column bottom up, the top row right to left,
+    // the left column top down; and the cross ties as pairs of those
+    // numbers, every second one written reversed. Both lists are emptied
+    // first.
+    void inq_bundle_coordination(std::vector<std::vector<CRebarPt>>& bundles, std::vector<CKT_Rebar_Tie>& ties);
+    // Appends the hoops as placed rectangles for the sibling program QM:
+    // the outer hoop, then an inner hoop per pair of bundles marked 2.
+    void export_hoops_2_QM(CString& text);
 
     // ---- bundle editing, crowded bars, confinement check and P-M curve ----
     // The drawing's place as format's two texts: in a column table its row's

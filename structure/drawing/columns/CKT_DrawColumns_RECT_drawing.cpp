@@ -28,25 +28,6 @@ CString size_text(double value, const char* tail) {
     return text;
 }
 
-// The bar offsets of a bundle (bar 0 at the bundle's point).
-void bundle_offset(int kind, long bar, long bars, double r, double& ox, double& oy) {
-    ox = oy = 0.0;
-    if (bar == 0) return;
-    const double c75 = std::cos(75.0 * M_PI / 180.0), s75 = std::sin(75.0 * M_PI / 180.0);
-    const double q = r * std::sqrt(2.0);
-    // kind: 0 end bars' first, 1 end bars' last, 2 end bars' inner, 3 side bars.
-    if (bars == 2) {
-        const double t[4][2] = {{q, q}, {-q, q}, {0.0, 2.0 * r}, {2.0 * r, 0.0}};
-        ox = t[kind][0], oy = t[kind][1];
-        return;
-    }
-    if (bar > 2) return;  // a fourth bar has no place of its own
-    const double t[4][2][2] = {{{2 * r * c75, 2 * r * s75}, {2 * r * s75, 2 * r * c75}},
-                               {{-2 * r * s75, 2 * r * c75}, {-2 * r * c75, 2 * r * s75}},
-                               {{-r, 1.732 * r}, {r, 1.732 * r}},
-                               {{1.732 * r, -r}, {1.732 * r, r}}};
-    ox = t[kind][bar - 1][0], oy = t[kind][bar - 1][1];
-}
 
 void draw_bar(CKT_Draw& draw, long size, double x, double y, double scale) {
     draw.draw_section(REBAR_SECTION_SHAPE_ID(size), "", x, y, REBAR_DIAMETER(size) / 2.0 * scale);
@@ -113,6 +94,25 @@ std::vector<CString> split_lines(const CString& text) {
 }
 
 }  // namespace
+
+void rect_bundle_offset(int kind, long bar, long bars, double r, double& ox, double& oy) {
+    ox = oy = 0.0;
+    if (bar == 0) return;
+    const double c75 = std::cos(75.0 * M_PI / 180.0), s75 = std::sin(75.0 * M_PI / 180.0);
+    const double q = r * std::sqrt(2.0);
+    // kind: 0 end bars' first, 1 end bars' last, 2 end bars' inner, 3 side bars.
+    if (bars == 2) {
+        const double t[4][2] = {{q, q}, {-q, q}, {0.0, 2.0 * r}, {2.0 * r, 0.0}};
+        ox = t[kind][0], oy = t[kind][1];
+        return;
+    }
+    if (bar > 2) return;  // a fourth bar has no place of its own
+    const double t[4][2][2] = {{{2 * r * c75, 2 * r * s75}, {2 * r * s75, 2 * r * c75}},
+                               {{-2 * r * s75, 2 * r * c75}, {-2 * r * c75, 2 * r * s75}},
+                               {{-r, 1.732 * r}, {r, 1.732 * r}},
+                               {{1.732 * r, -r}, {1.732 * r, r}}};
+    ox = t[kind][bar - 1][0], oy = t[kind][bar - 1][1];
+}
 
 Column_Cell_Locator& column_cell_locator() {
     static Column_Cell_Locator locator;
@@ -191,7 +191,7 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         const std::vector<long>& bars = end.mo_Bundles[static_cast<size_t>(i)].mo_Bars;
         for (size_t j = 0; j < bars.size(); ++j) {
             double ox, oy;
-            bundle_offset(kind, static_cast<long>(j), static_cast<long>(bars.size()), r, ox, oy);
+            rect_bundle_offset(kind, static_cast<long>(j), static_cast<long>(bars.size()), r, ox, oy);
             draw_bar(draw, bars[j], X + ox, cy + by - inset - oy, in.diameter_scale);
             draw_bar(draw, bars[j], X + ox, cy - by + inset + oy, in.diameter_scale);
         }
@@ -201,7 +201,7 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         const std::vector<long>& bars = side.mo_Bundles[static_cast<size_t>(j)].mo_Bars;
         for (size_t k = 0; k < bars.size(); ++k) {
             double ox, oy;
-            bundle_offset(3, static_cast<long>(k), static_cast<long>(bars.size()), r, ox, oy);
+            rect_bundle_offset(3, static_cast<long>(k), static_cast<long>(bars.size()), r, ox, oy);
             draw_bar(draw, bars[k], cx - bx + inset + ox, Y + oy, in.diameter_scale);
             draw_bar(draw, bars[k], cx + bx - inset - ox, Y + oy, in.diameter_scale);
         }

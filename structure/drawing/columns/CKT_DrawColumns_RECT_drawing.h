@@ -78,3 +78,10 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in);
 // zone format, which would leave the zone without its hoops.
 CString column_conf_len_format(const CString& format);
 CString column_zone_format(const CString& format);
+
+// ---- section exchange text (h-sketra) ----
+// The offset (ox, oy) of bar `bar` of a bundle of `bars` bars from the
+// bundle's point (bar 0 lies on it), r the drawn bar radius. kind: 0 the end
+// bars' first bundle, 1 their last, 2 their inner ones, 3 the side bars. A
+// fourth bar has no place of its own and lies on the bundle's point.
+void rect_bundle_offset(int kind, long bar, long bars, double r, double& ox, double& oy);
