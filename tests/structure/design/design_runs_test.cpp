@@ -347,10 +347,13 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         run_files out =
             with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, method, calc, log), 1); });
         // 2F B2 has no forces: listed with the reason, never counted designed.
-        EXPECT_EQ(out.log, header + "        3F         1        1        1        0\n" +
-                               "2F_B2 is NG: 無法設計:此桿件無內力資料 或 內力資料不完整    ...force file= forces.s3d, "
-                               "name= beam: 2F B2\n" +
-                               "        2F         2        2        1        1\n" + std::string(47, '-') + "\n\n");
+        // The beam drawings' update report follows the table.
+        const std::string table = header + "        3F         1        1        1        0\n" +
+                                  "2F_B2 is NG: 無法設計:此桿件無內力資料 或 內力資料不完整    ...force file= forces.s3d, "
+                                  "name= beam: 2F B2\n" +
+                                  "        2F         2        2        1        1\n" + std::string(47, '-') + "\n\n";
+        EXPECT_EQ(out.log.substr(0, table.size()), table);
+        EXPECT_TRUE(contains(out.log.substr(table.size()), "*** 梁配筋圖已經更新:")) << out.log;
         // A ductile run designs beams that are not girders non-ductile.
         ASSERT_NE(b3->inq_design(), nullptr);
         ASSERT_NE(b2->inq_design(), nullptr);
@@ -372,7 +375,7 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
         EXPECT_TRUE(contains(out.log, "        3F         1        1        1        0\n*** 使用者中止: 完成至樓層 3F (1/2)"))
             << out.log;
-        EXPECT_FALSE(contains(out.log, "        2F ")) << out.log;
+        EXPECT_FALSE(contains(out.log, "        2F         ")) << out.log;
         EXPECT_EQ(b2->inq_design(), before);
     }
     // Without the analysis program's bars method 3 designs nothing; each
@@ -383,7 +386,8 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     // No stories: the header, the dashed line and the closing newline.
     std::vector<CKT_Floor*> none_stories;
     out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none_stories, 3, calc, log); });
-    EXPECT_EQ(out.log, header + std::string(47, '-') + "\n\n");
+    const std::string empty_table = header + std::string(47, '-') + "\n\n";
+    EXPECT_EQ(out.log.substr(0, empty_table.size()), empty_table);
 }
 
 TEST(BeamDesignRun, AContinuousBeamIsDesignedWholeNotItsMembersAgain) {
@@ -692,7 +696,9 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     // The run of 2F alone; the log is opened, the calculation file is not.
     const std::string log = vorn_test::read_bytes(f.dir.file("log.txt"));
     EXPECT_TRUE(contains(log, "        2F         1        1        0        1\n")) << log;
-    EXPECT_FALSE(contains(log, "3F")) << log;
+    // No row of 3F in the design table (the drawings' update report after
+    // it lists every story).
+    EXPECT_FALSE(contains(log, "        3F         ")) << log;
     EXPECT_TRUE(std::filesystem::exists(f.dir.file("beams.txt")));
     EXPECT_TRUE(std::filesystem::exists(f.dir.file("ng_beam.txt")));
     const auto edited = CKTUI_Manager::get()->edited_files();
