@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # The story-shear check of the designed synthetic building: talm imports the
-# model, attaches the forces, designs every RC column, lays the column
-# drawings out on sheets (the drawings whose P-M curves the check uses),
-# enters story forces of 10 tf a story, hinges the lowest story, and runs
-# "UShearCal direction=+X" over all valid frames. The check's time is the
-# least of RUNS runs less the same run without "UShearCal" (perf's task
-# clock), at 10, 20 and 40 stories to show the growth per story. The
-# building has no beam drawings yet (they come with the beam drawing
-# generation), so the run allows members without drawn bars
-# ("allow_empty=Y"): the beams keep zero probable moments and the columns'
-# P-M curves carry the work.
+# model, attaches the forces, designs every RC column and beam, lays the
+# column and beam drawings out on sheets (the drawn bars whose probable
+# moments and P-M curves the check uses) and saves it, once; then, from the
+# saved model, it enters story forces of 10 tf a story, hinges the lowest
+# story and runs "UShearCal direction=+X" over all valid frames. The
+# check's time is the least of RUNS runs less the same run from the saved
+# model without "UShearCal" (perf's task clock), at 10, 20 and 40 stories to
+# show the growth per story. Members without drawn bars are refused
+# ("allow_empty=N").
 #
 #     bench/ushear/run.sh [NX NY] [RUNS]
 #
@@ -39,10 +38,13 @@ measure() { # stories -> "seconds"
   /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$nx" "$ny" > "$m/b.e2k"
   /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$nx" "$ny" > "$m/b.s3d"
   { for s in $(seq "$st" -1 1); do echo "EQX ${s}F 10 0"; echo "EQY ${s}F 0 10"; done; } > "$m/forces.txt"
-  local base=(--run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;"
-              --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"
-              --run "RC.DrawSheet_Column.Create groups=all;frames=all;"
-              --run "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=Y; story_forces=$m/forces.txt;"
+  (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
+      --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
+      --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
+      --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
+      --run "RC.DrawSheet_Beam.Create groups=all;format=0;" --save "$m/b.TALM" >/dev/null 2>&1)
+  local base=("$m/b.TALM"
+              --run "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=N; story_forces=$m/forces.txt;"
               --run "UShear_Plastic_Hing highest=${st}F; lowest=1F;")
   local with without
   with=$(cd "$m" && least "$talm" "${base[@]}" --run "UShearCal direction=+X;")

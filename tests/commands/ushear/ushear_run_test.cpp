@@ -90,7 +90,11 @@ struct Demo_Run {
                                         "--run",
                                         "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
                                         "--run",
-                                        "RC.DrawSheet_Column.Create groups=all;frames=all;"};
+                                        "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
+                                        "--run",
+                                        "RC.DrawSheet_Column.Create groups=all;frames=all;",
+                                        "--run",
+                                        "RC.DrawSheet_Beam.Create groups=all;format=0;"};
         all.insert(all.end(), args.begin(), args.end());
         return vorn_test::run_process(all, dir);
     }
@@ -126,10 +130,12 @@ std::vector<Row> check_rows(const std::string& report) {
     return rows;
 }
 
+// The designed demo with its column and beam drawings: every beam end has
+// drawn bars, so members without them are refused (allow_empty=N).
 TEST(UShearRunInTalm, DemoBuildingBothAxes) {
     Demo_Run demo;
     const std::vector<std::string> settings = {
-        "--run", "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=Y; "
+        "--run", "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=N; "
                  "story_forces=" + demo.dir.file("story-forces.txt") + ";",
         "--run", "UShear_Plastic_Hing highest=RF; lowest=2F;"};
     std::vector<std::string> args = settings;
@@ -160,6 +166,8 @@ TEST(UShearRunInTalm, DemoBuildingBothAxes) {
         ve += eqx[k];
         EXPECT_NEAR(rows[k].F, eqx[k], 0.006) << rows[k].story;
         EXPECT_NEAR(rows[k].Ve, ve, 0.006) << rows[k].story;
+        // The drawn beams' probable moments reach every story, the roof too.
+        EXPECT_GT(rows[k].Vp, 0.0) << rows[k].story;
     }
     EXPECT_TRUE(contains(x, "(Vp/Ve)ave")) << x;
 
@@ -167,7 +175,7 @@ TEST(UShearRunInTalm, DemoBuildingBothAxes) {
     Demo_Run again;
     std::vector<std::string> args2 = settings;
     args2.insert(args2.end(), {"--run", "UShearCal direction=+X; details=C6;"});
-    args2[1] = "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=Y; "
+    args2[1] = "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=N; "
                "story_forces=" + again.dir.file("story-forces.txt") + ";";
     ASSERT_EQ(again.talm(args2).status, 0);
     std::string a = x, b = again.report("US_X_0.txt");
