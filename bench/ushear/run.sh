@@ -4,10 +4,11 @@
 # column and beam drawings out on sheets (the drawn bars whose probable
 # moments and P-M curves the check uses) and saves it, once; then, from the
 # saved model, it enters story forces of 10 tf a story, hinges the lowest
-# story and runs "UShearCal direction=+X" over all valid frames. The
-# check's time is the least of RUNS runs less the same run from the saved
-# model without "UShearCal" (perf's task clock), at 10, 20 and 40 stories to
-# show the growth per story. Members without drawn bars are refused
+# story and runs "UShearCal direction=+X" over all valid frames five times
+# in one process. The check's time is a fifth of the least of RUNS such runs
+# less the same run from the saved model without "UShearCal" (perf's task
+# clock; five checks so that the open's spread does not hide one), at 10, 20
+# and 40 stories to show the growth per story. Members without drawn bars are refused
 # ("allow_empty=N").
 #
 #     bench/ushear/run.sh [NX NY] [RUNS]
@@ -47,9 +48,11 @@ measure() { # stories -> "seconds"
               --run "UShear_Setting dead=DL; live=LL; live_factor=0.5; eqx=EQX; eqy=EQY; allow_empty=N; story_forces=$m/forces.txt;"
               --run "UShear_Plastic_Hing highest=${st}F; lowest=1F;")
   local with without
-  with=$(cd "$m" && least "$talm" "${base[@]}" --run "UShearCal direction=+X;")
+  local repeat=()
+  for _ in 1 2 3 4 5; do repeat+=(--run "UShearCal direction=+X;"); done
+  with=$(cd "$m" && least "$talm" "${base[@]}" "${repeat[@]}")
   without=$(cd "$m" && least "$talm" "${base[@]}")
-  awk -v a="$with" -v b="$without" 'BEGIN { printf "%.3f", a - b }'
+  awk -v a="$with" -v b="$without" 'BEGIN { printf "%.3f", (a - b) / 5 }'
 }
 
 printf '%8s %10s %14s\n' stories "check (s)" "per story (ms)"
