@@ -15,10 +15,10 @@
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CLocal_Row.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_Format_DrawBeams_Section1.h"
 #include "CVORN_FloorGroup.h"
-#include "MessageService.h"
 
 namespace {
 
@@ -309,6 +309,6 @@ std::vector<CString> CKT_Building::take_drawing_beam_messages() {
 void CKT_Building::show_drawing_beam_messages(FILE* log) {
     for (const CString& text : take_drawing_beam_messages()) {
         if (log) std::fprintf(log, "%s", text.GetString());
-        AfxMessageBox(text, MB_OK);
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
     }
 }

@@ -19,8 +19,8 @@
 #include "CKT_Joint.h"
 #include "CKT_Nesting_Span.h"
 #include "CLocal_Row.h"
+#include "CVORN_Diagnostics.h"
 #include "MKT_RangeUV.h"
-#include "MessageService.h"
 #include "string_helpers.h"
 
 namespace {
@@ -214,7 +214,7 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
                                       get_name().GetString(), span.mp_Beam->get_name().GetString());
                     text.AppendFormat("需要寬度= %.0lf", span.mo_Box_Max.x - span.mo_Box_Min.x);
                     text.AppendFormat("可用紙寬= %.0lf", W);
-                    AfxMessageBox(text, MB_OK);
+                    CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kError);
                     return 0;
                 }
                 pending = true;

@@ -14,8 +14,8 @@
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_Nesting_Span.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
-#include "MessageService.h"
 
 namespace {
 
@@ -135,7 +135,8 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
             O -= RR;
         }
         if (records.empty()) {
-            AfxMessageBox(CString("圖紙寬度或排版參數異常,中止排版,") + "如何修正? RC梁/繪圖參數/Reset\n", MB_OK);
+            CVORN_Diagnostics::sink().report(CString("圖紙寬度或排版參數異常,中止排版,") + "如何修正? RC梁/繪圖參數/Reset\n",
+                                             CVORN_Diagnostics::kError);
             break;
         }
         for (Sheet_Record& record : records) {
