@@ -7,7 +7,10 @@
 # eight creations, each updating the drawings it makes), and writes all
 # sheets into one DXF file ("RC.DrawBeams.export.DWG"). Each step's time is
 # the least of RUNS runs less the same run without it (perf's task clock),
-# at half the stories and at all of them to show the growth. ezdxf then
+# on the plan of NX x NY bays and on half as many bays each way, to show the
+# growth. The drawings are made per floor group, and the synthetic
+# building's stories are all alike, so they fall into one group: its
+# drawings grow with the plan, not with the number of stories. ezdxf then
 # writes the same entities (read from our file, not timed) into a DXF file
 # of its own:
 #
@@ -26,18 +29,22 @@ least() {
   local best=""
   for _ in $(seq "$runs"); do
     local t
-    perf stat -x, -e task-clock -o "$dir/stat" "$@" >/dev/null 2>&1 || true
+    if ! perf stat -x, -e task-clock -o "$dir/stat" "$@" >"$dir/run.out" 2>&1; then
+      echo "failed: $*" >&2
+      tail -5 "$dir/run.out" >&2
+      exit 1
+    fi
     t=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$dir/stat")
     if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
   done
   echo "$best"
 }
 
-measure() { # stories -> "beams open create export"
-  local st=$1 m=$dir/m$1
+measure() { # stories nx ny -> "beams open create export blocks entities"
+  local st=$1 x=$2 y=$3 m=$dir/m$2x$3
   mkdir -p "$m"
-  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$nx" "$ny" > "$m/b.e2k"
-  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$nx" "$ny" |
+  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$x" "$y" > "$m/b.e2k"
+  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$x" "$y" |
     awk '/^\[/ { beam = ($0 ~ /^\[BEAM FORCES/) } beam && /=/ && NF > 8 { $NF = sprintf("%.4f", $NF * 0.01) } { print }' \
     > "$m/b.s3d"
   (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
@@ -54,25 +61,31 @@ measure() { # stories -> "beams open create export"
   t0=$(cd "$m" && least "$talm" "$m/b.TALM")
   t1=$(cd "$m" && least "$talm" "$m/b.TALM" "${create[@]}")
   t2=$(cd "$m" && least "$talm" "$m/b.TALM" "${create[@]}" "${export[@]}")
-  echo "$n $t0 $t1 $t2"
+  local blocks entities
+  read -r blocks entities < <(/usr/bin/python3 -c '
+import sys, ezdxf
+d = ezdxf.readfile(sys.argv[1])
+b = [x for x in d.blocks if not x.name.startswith("*")]
+print(len(b), sum(len(x) for x in b) + len(d.modelspace()))' "$m/all.dxf")
+  echo "$n $t0 $t1 $t2 $blocks $entities"
 }
 
-half=$((stories / 2))
-read -r n1 a1 b1 c1 < <(measure "$half")
-read -r n2 a2 b2 c2 < <(measure "$stories")
-out=$(ls "$dir/m$stories"/all*.dxf "$dir/m$stories"/all*.DXF 2>/dev/null | head -1 || true)
-theirs=$(/usr/bin/python3 bench/column_sheets/ezdxf_rewrite.py "$out" "$dir/ezdxf.dxf")
+read -r n1 a1 b1 c1 k1 e1 < <(measure "$stories" $((nx / 2)) $((ny / 2)))
+read -r n2 a2 b2 c2 k2 e2 < <(measure "$stories" "$nx" "$ny")
+theirs=$(/usr/bin/python3 bench/column_sheets/ezdxf_rewrite.py "$dir/m${nx}x$ny/all.dxf" "$dir/ezdxf.dxf")
 awk -v n1="$n1" -v n2="$n2" -v a1="$a1" -v b1="$b1" -v c1="$c1" -v a2="$a2" -v b2="$b2" -v c2="$c2" \
+    -v k1="$k1" -v k2="$k2" -v E1="$e1" -v E2="$e2" \
     -v theirs="$theirs" -v st="$stories" -v nx="$nx" -v ny="$ny" 'BEGIN {
   s1 = b1 - a1; if (s1 < 0) s1 = 0
   s2 = b2 - a2; if (s2 < 0) s2 = 0
   e1 = c1 - b1; if (e1 < 0) e1 = 0
   e2 = c2 - b2; if (e2 < 0) e2 = 0
   split(theirs, t, " ")
-  printf "%d stories, %d x %d bays\n", st, nx, ny
-  printf "  eight creations (four formats, by story and by frame): %d beams %.3f s (%.1f us a beam); %d beams %.3f s (%.1f us a beam)\n",
-         n1, s1, s1 / n1 * 1e6, n2, s2, s2 / n2 * 1e6
-  printf "  export of all sheets (one DXF, by block): %.3f s and %.3f s; creations and export together at %d stories %.3f s\n",
-         e1, e2, st, s2 + e2
+  printf "%d stories, %d x %d bays against %d x %d\n", st, nx, ny, int(nx / 2), int(ny / 2)
+  printf "  eight creations (four formats, by story and by frame): %d beams %.3f s, %d beams %.3f s (x %.2f for x %.2f beams)\n",
+         n1, s1, n2, s2, (s1 > 0 ? s2 / s1 : 0), n2 / n1
+  printf "  export of all sheets of the eight creations (one DXF, by block): %d drawings, %d entities %.3f s; %d drawings, %d entities %.3f s (x %.2f for x %.2f entities)\n",
+         k1, E1, e1, k2, E2, e2, (e1 > 0 ? e2 / e1 : 0), E2 / E1
+  printf "  creations and export together at %d x %d bays: %.3f s\n", nx, ny, s2 + e2
   printf "  ezdxf writing the same %d entities: %.3f s (%.1f x our export)\n", t[2], t[1], (e2 > 0 ? t[1] / e2 : 0)
 }'

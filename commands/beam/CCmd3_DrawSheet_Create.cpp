@@ -19,6 +19,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CVORN_Error.h"
+#include "KTUI_profile.h"
 #include "MessageService.h"
 #include "collect_records.h"
 #include "record_rules_guard.h"
@@ -84,7 +85,27 @@ long span_key(const CKT_DrawSpan& span, const std::map<CKT_Beam_RC*, long>& orde
 
 }  // namespace
 
-CCmd3_DrawSheet_Create::CCmd3_DrawSheet_Create() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+CCmd3_DrawSheet_Create::CCmd3_DrawSheet_Create() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    profile_io(0);
+}
+
+CCmd3_DrawSheet_Create::~CCmd3_DrawSheet_Create() { profile_io(1); }
+
+// The span report flag and the range keep their last choice in the profile.
+void CCmd3_DrawSheet_Create::profile_io(long io) {
+    static const char* const kSection = "CCmd3_DrawSheet_Create";
+    if (io == 0) {
+        int report = mb_ReportList;
+        if (ini_read(kSection, "mb_ReportList", "0", nullptr, "%d", &report) == 1) mb_ReportList = report ? 1 : 0;
+        long target = ml_Select_Target;
+        if (ini_read(kSection, "mo_Select_Target", "0", nullptr, "%ld", &target) == 1 && target >= 0 && target <= 2)
+            ml_Select_Target = target;
+        return;
+    }
+    ini_write(kSection, "mb_ReportList", nullptr, "%ld", static_cast<long>(mb_ReportList));
+    ini_write(kSection, "mo_Select_Target", nullptr, "%ld", ml_Select_Target);
+}
 
 int CCmd3_DrawSheet_Create::fill_groups() {
     mo_FloorGroups.clear();

@@ -14,7 +14,8 @@
 // (a floor group by its name or label); format is the drawing format (0
 // continuous elevation, 1 three sections, 2 table, 3 single section);
 // nesting 0 by frame, 1 by floor. Left out, a setting stays as the
-// controller has it. A run that makes nothing, or leaves chosen spans
+// controller has it; range and report stay as the last run left them (the
+// profile keeps them). A run that makes nothing, or leaves chosen spans
 // undrawn, fails with a message saying why.
 #include <vector>
 
@@ -32,6 +33,8 @@ class CCmd3_DrawSheet_Create : public CCmd3 {
 
 public:
     CCmd3_DrawSheet_Create();
+    ~CCmd3_DrawSheet_Create() override;
+    void profile_io(long io) override;
 
     long DoCmd() override;
     long DoCmd_by_args(char* args) override;
