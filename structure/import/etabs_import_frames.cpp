@@ -11,6 +11,9 @@ std::vector<CString> complete_building(CKT_Building& building) {
     building.frame_system_update(frames);
     building.complete_details_joints();
     building.complete_details_walls();
+    // The stories' beam name prefixes, which beam drawing names and floor-group
+    // labels carry ("(2~4)<B1>"): an imported story starts without them.
+    building.init_floors_prefix_beam();
     // The walls' solids, from the outlines the completion gave them.
     for (CKT_Floor* story : building.get_Floors().get_list())
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();

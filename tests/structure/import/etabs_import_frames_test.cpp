@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include "CCmd3_Model_Summary.h"
 #include "CKT_Building.h"
@@ -56,6 +58,16 @@ TEST(EtabsImportFrames, DemoBuildingHasNamedFrameLines) {
         }
     // The 9 plan points without a column on each of the 4 levels.
     EXPECT_EQ(attached, 9 * 4);
+
+    // Beam drawings and floor-group labels carry the stories' beam prefixes:
+    // an imported story has its name cut before the F.
+    for (const auto& [story, prefix] : std::vector<std::pair<const char*, const char*>>{
+             {"RF", "R"}, {"4F", "4"}, {"3F", "3"}, {"2F", "2"}}) {
+        CKT_Floor* floor = building->get_floor(story);
+        ASSERT_NE(floor, nullptr) << story;
+        EXPECT_EQ(floor->get_mpParameter_RC_Beam()->get_prevfix().str(), prefix) << story;
+        EXPECT_EQ(floor->get_mpParameter_RC_Girder()->get_prevfix().str(), prefix) << story;
+    }
 }
 
 TEST(EtabsImportFrames, ReportListsMembersInNoFrameLine) {
