@@ -17,6 +17,7 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame_Section_Rectangle.h"
 #include "CTALM_Building.h"
 #include "CTALM_Building2.h"
 #include "CVORN_RebarTableCtl.h"
