@@ -1,7 +1,10 @@
-// talm and the column drawing block: the designed demo with its column
-// drawings written as a text model file, opened and written again byte for
-// byte; "Drawing_Read form=columns" prints hand-typed files of the simple
-// formats in their own format, and its print reads back to the same print.
+// talm and the column drawing block: the designed demo with its column and
+// beam drawings written as a text model file, opened (its S3D force file
+// attached again) and written again byte for byte, the whole file; a text
+// model file whose force file is gone does not open; "Drawing_Read
+// form=columns" prints hand-typed files of the simple formats in their own
+// format, and its print reads back to the same print; the print of a Vandex
+// workbook (form=Vandex_columns) reads back with form=columns alike.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -121,4 +124,22 @@ TEST(TalmColumnDrawings, DrawingReadRefusesABadFileWithTheReadersText) {
     Result none = talm({"--run", "Drawing_Read form=columns;file=" + dir.file("none.txt") + ";"}, dir);
     EXPECT_NE(none.status, 0);
     EXPECT_TRUE(contains(none.err + none.out, "NG: 開檔失敗")) << none.err;
+}
+
+TEST(TalmColumnDrawings, VandexPrintReadsBackAsTheSameBlock) {
+    vorn_test::TempDir dir;
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    const std::string print = dir.file("print.txt"), again = dir.file("again.txt");
+    Result r = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                     "Drawing_Read form=Vandex_columns;file=" + std::string(TALM_VANDEX_FIXTURE) + ";out=" + print + ";"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = vorn::cp950_to_utf8(vorn_test::read_bytes(print));
+    EXPECT_TRUE(contains(text, "$VORN_TALM DRAWING_FLOORS_COLUMNS")) << text;
+    EXPECT_TRUE(contains(text, "$VORN_TALM COLUMN-LINE")) << text;
+    EXPECT_TRUE(contains(text, "3F   RECT")) << text;
+    Result r2 = talm({"--run", "Drawing_Read form=columns;file=" + print + ";out=" + again + ";"}, dir);
+    ASSERT_EQ(r2.status, 0) << r2.err;
+    EXPECT_EQ(vorn_test::read_bytes(again), vorn_test::read_bytes(print));
 }
