@@ -8,6 +8,9 @@
 #
 #     bench/column_drawing_file/run.sh [STORIES NX NY] [RUNS]
 #
+# The binary model file saved beside it lets the takeover by end
+# coordinates be timed too.
+#
 # Needs a release build with the benchmarks (-DVORN_BUILD_BENCH=ON).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -25,7 +28,7 @@ for st in $((stories / 2)) "$stories"; do
   (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
      --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
      --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
-     --run "Export_VORN_TALM path=$m/b.txt; binary=no;" > /dev/null 2>&1)
+     --run "Export_VORN_TALM path=$m/b.txt; binary=no;" --save "$m/b.TALM" > /dev/null 2>&1)
   echo "== $st stories, $nx x $ny"
-  "$bench" "$m/b.txt" "$runs"
+  "$bench" "$m/b.txt" "$runs" "$m/b.TALM"
 done

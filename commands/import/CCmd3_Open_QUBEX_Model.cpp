@@ -154,38 +154,33 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
 
 long CCmd3_Open_QUBEX_Model::DoCmd() { return DoCmd_by_args(nullptr); }
 
-long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
-    CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
-    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
-    const CString& path = arguments.path;
+CString attach_qubex_file(CKT_Building& building, const CString& path, double kgf, double cm, CString& failure) {
     const CString head = CString("NG: ") + COMMAND + ": ";
-    double kgf = 0.0, cm = 0.0;
-    CString refusal;
-    CKT_Building* building = vorn::attach::start(arguments, get_database(), head, kgf, cm, refusal);
-    if (!building) return file_command_failed(file_arg, refusal);
-
+    CKT_Building* const model = &building;
     auto file = std::make_unique<CKT_ForceFile_QUBEX>();
     try {
         CString p = path;
         file->read_Load_Combinations(p);
     } catch (const CString& reason) {
-        return file_command_failed(file_arg, head + path + ": " + reason);
+        failure = head + path + ": " + reason;
+        return CString();
     }
 
     std::vector<CString> file_only, model_only;
-    unmatched_members(*building, *file, file_only, model_only);
+    unmatched_members(*model, *file, file_only, model_only);
     if (!file_only.empty() || !model_only.empty()) {
         CString text = head + path + ": the file's members do not match the model's";
         if (!file_only.empty()) text += "; not in the model: " + vorn::attach::first_names(file_only);
         if (!model_only.empty()) text += "; not in the file: " + vorn::attach::first_names(model_only);
-        return file_command_failed(file_arg, text);
+        failure = text;
+        return CString();
     }
 
     const std::filesystem::path where(path.str());
     vorn::attach::LinkState kept;
-    kept.save(*building);
-    CKT_Database_Channel* channel = building->get_database_channel();
-    if (kgf > 0.0) building->set_unit_scale(cm, kgf);
+    kept.save(*model);
+    CKT_Database_Channel* channel = model->get_database_channel();
+    if (kgf > 0.0) model->set_unit_scale(cm, kgf);
     channel->set_program_id(0);
     channel->set_filepath(where.parent_path().string().c_str());
     channel->set_filename_force(where.filename().string().c_str());
@@ -198,17 +193,18 @@ long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
     auto index_rebar = [&]() {
         vorn::attach::drop_rebar_report(where);
         if (has_rebar) {
-            s3d->setup_table_member_rebar(folder, name, 1, 0, building);
+            s3d->setup_table_member_rebar(folder, name, 1, 0, model);
             return;
         }
-        vorn::attach::clear_rebar(*building);
+        vorn::attach::clear_rebar(*model);
     };
-    if (!building->member_read_forces_swap({file.release()}, report, index_rebar)) {
-        kept.restore(*building);
-        return file_command_failed(file_arg, vorn::attach::failed_read(head, path, report));
+    if (!model->member_read_forces_swap({file.release()}, report, index_rebar)) {
+        kept.restore(*model);
+        failure = vorn::attach::failed_read(head, path, report);
+        return CString();
     }
 
-    CString line = vorn::attach::attached_line(COMMAND, path, *building, s3d->get_basic_load_count(),
+    CString line = vorn::attach::attached_line(COMMAND, path, *model, s3d->get_basic_load_count(),
                                                s3d->get_LoadingCombination_EQ_count());
     if (!has_rebar) {
         CString error;
@@ -220,8 +216,24 @@ long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
         line += "  the file holds no analysis rebar";
         line += at.empty() ? CString("\n") : CString(": " + CString(at.string().c_str()) + "\n");
     } else {
-        line += vorn::attach::read_member_rebar(*building, where, vorn::attach::read_text_rebar, true);
+        line += vorn::attach::read_member_rebar(*model, where, vorn::attach::read_text_rebar, true);
     }
+    return line;
+}
+
+long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
+    CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
+    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
+    const CString& path = arguments.path;
+    const CString head = CString("NG: ") + COMMAND + ": ";
+    double kgf = 0.0, cm = 0.0;
+    CString refusal;
+    CKT_Building* building = vorn::attach::start(arguments, get_database(), head, kgf, cm, refusal);
+    if (!building) return file_command_failed(file_arg, refusal);
+
+    CString failure;
+    const CString line = attach_qubex_file(*building, path, kgf, cm, failure);
+    if (!failure.IsEmpty()) return file_command_failed(file_arg, failure);
     CKTUI_Manager::get()->KTUI_output_strings(line);
     if (file_arg) file_arg->set_done();
     return KTUI_CMD_FINISHED;

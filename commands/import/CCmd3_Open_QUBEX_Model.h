@@ -33,3 +33,13 @@ public:
     long DoCmd() override;
     long DoCmd_by_args(char* args) override;
 };
+
+class CKT_Building;
+
+// What the command does once its arguments are checked, also used to attach
+// the S3D file a text model file names when it is opened: reads the file at
+// path onto the building (kgf and cm the units of its values, 0 for the
+// model's). The output line on success; an empty text and failure set (the
+// refusal, naming the file) when the file was not attached, the building
+// then as it was.
+CString attach_qubex_file(CKT_Building& building, const CString& path, double kgf, double cm, CString& failure);

@@ -2,9 +2,12 @@
 
 #include <filesystem>
 
+#include "CCmd3_Open_QUBEX_Model.h"
 #include "CKT_Building.h"
+#include "CKTUI_Manager.h"
 #include "analysis_attach.h"
 #include "etabs_import.h"
+#include "text_model_force_file.h"
 
 namespace {
 
@@ -17,11 +20,24 @@ void read_etabs_model(const CString& path, CKT_Building& fresh) {
     vorn::etabs::import_text_model_file(path, fresh);
 }
 
+// A text model file's S3D force file (FILE=), attached as "Open_QUBEX_Model"
+// attaches it: its line of counts goes to the output pane.
+void read_force_file(const CString& path, CKT_Building& building) {
+    CString why;
+    if (!vorn::attach::regular_file(std::filesystem::path(path.str()), "the force file (FILE=)", why))
+        throw CString("NG: ") + why;
+    CString failure;
+    const CString line = attach_qubex_file(building, path, 0.0, 0.0, failure);
+    if (!failure.IsEmpty()) throw failure;
+    CKTUI_Manager::get()->KTUI_output_strings(line);
+}
+
 }  // namespace
 
 CKTUI_Member_Import_Cmd::CKTUI_Member_Import_Cmd() {
     KTUI_register_member("CKTUI_Member_Import_Cmd");
     CKT_Building::set_analysis_model_reader(read_etabs_model);
+    vorn::set_text_model_force_file_reader(read_force_file);
 }
 
 long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {

@@ -81,7 +81,9 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     }
     // A Vandex workbook's column sheet, printed as column records.
     else if (form.CompareNoCase("Vandex_columns") == 0) {
-        if (!drawing_read_vandex_columns(dynamic_cast<CKT_Building*>(get_database()), path, text, why)) return fail(why);
+        if (!drawing_read_vandex_columns(dynamic_cast<CKT_Building*>(get_database()), path, text, why,
+                                         out.IsEmpty() ? 0 : 1))
+            return fail(why);
     } else {
         CString message;
         message.Format("NG: Drawing_Read: form=%s 不明, 請用 form=columns 或 form=Vandex_columns", form.GetString());

@@ -1,20 +1,24 @@
 #include "Drawing_Read_vandex.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
+#include <map>
 #include <memory>
-#include <sstream>
-#include <system_error>
-#include <unistd.h>
+#include <set>
+#include <string>
 #include <vector>
 
+#include "CKT_Building.h"
+#include "CKT_Building_text_buffer.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_Stack.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
-#include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "text_codec.h"
 
-int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std::string& out, CString& why) {
+int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std::string& out, CString& why,
+                                int cp950) {
     std::vector<std::unique_ptr<CKT_DrawColumns>> owned;
     {
         std::vector<CKT_DrawColumns*> read;
@@ -29,35 +33,46 @@ int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std
         for (CKT_DrawColumns* d : read) owned.emplace_back(d);
     }
 
-    // The records go through the block's writers, which write to a bound
-    // file: a scratch file of our own, read back whole.
-    std::error_code ec;
-    const std::filesystem::path scratch = std::filesystem::temp_directory_path(ec) /
-                                          ("vorn-vandex-" + std::to_string(static_cast<long>(::getpid())) + ".txt");
-    {
-        CStdioFile file;
-        CString error;
-        if (!file.Open(scratch.string().c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-            why = "NG: cannot write " + CString(scratch.string().c_str());
-            return 0;
-        }
-        CVORN_Ctl_CStdioFile control;
-        control.init(&file, "$VORN_TALM ", "//", " ,\t", ", ");
-        int header = 1;
-        for (auto& d : owned) {
-            // A free drawing stands in no table: its story labels its row.
-            std::vector<CString> names{d->get_floor_start() ? d->get_floor_start()->get_name() : CString("?")};
-            d->set_row(0);
-            d->write_data(control, names, header, 0);
-            header = 0;
-        }
-        file.Close();
+    // The drawings laid in one table of one sheet of a controller of their
+    // own: a row per story ("?" for a row whose story the model lacks) and a
+    // column line per name, each in the order the workbook first names it.
+    std::vector<CString> rows, lines;
+    std::map<CString, long> row_of, line_of;
+    std::map<long, std::vector<CKT_DrawColumns*>> by_line;
+    for (auto& d : owned) {
+        const CString story = d->get_floor_start() ? d->get_floor_start()->get_name() : CString("?");
+        auto r = row_of.emplace(story, static_cast<long>(rows.size()));
+        if (r.second) rows.push_back(story);
+        auto l = line_of.emplace(d->get_name(), static_cast<long>(lines.size()));
+        if (l.second) lines.push_back(d->get_name());
+        d->set_row(static_cast<short>(r.first->second));
+        by_line[l.first->second].push_back(d.get());
     }
-    std::ifstream in(scratch, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    in.close();
-    std::filesystem::remove(scratch, ec);
-    out = text.str();
+    CKT_DrawCtl_Column control;
+    auto* sheet = new CKT_DrawSheet_Column;
+    sheet->set_name("p-1");
+    auto* table = new CKT_DrawGrid_Column;
+    table->get_names_FloorGroup() = rows;
+    std::set<CKT_DrawColumns*> added;
+    for (long k = 0; k < static_cast<long>(lines.size()); ++k) {
+        CKT_DrawColumns_Stack stack;
+        stack.set_name(lines[static_cast<size_t>(k)]);
+        for (CKT_DrawColumns* d : by_line[k])
+            if (stack.add_record(d)) added.insert(d);
+        table->add_columns_stack(k, &stack);
+        stack.reset();
+    }
+    // The table owns the drawings it was given.
+    for (auto& d : owned)
+        if (added.count(d.get())) d.release();
+    sheet->add_record(table);
+    control.add_record(sheet);
+
+    CKT_TextFileBuffer buffer(CString("print"));
+    if (!cp950) buffer.SetEncoding(vorn::Encoding::utf8);
+    CVORN_Ctl_CStdioFile print;
+    CKT_Building::init_FileCtl(print, &buffer);
+    control.write_data(print, 1, 0);
+    out = buffer.bytes();
     return 1;
 }

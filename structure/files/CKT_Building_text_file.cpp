@@ -42,6 +42,7 @@
 #include "CKT_WorkingPlaneCtl.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_text_editor.h"
+#include "text_model_force_file.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
@@ -92,6 +93,7 @@ const char* const kDrawingBeams = "DRAWING_FLOORS_BEAMS";
 const char* const kDrawingColumns = "DRAWING_FLOORS_COLUMNS";
 
 CKT_Building::AnalysisModelReader g_analysis_model_reader = nullptr;
+vorn::TextModelForceFileReader g_force_file_reader = nullptr;
 
 // Records of the member sections skipped in the reading under way on this
 // thread (read_talm counts them for its last line).
@@ -637,8 +639,14 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
                                   "COLUMN GROUP", kUShear, kFrame, kDrawingBeams, kDrawingColumns};
     for (long type : {0L, 1L, 2L, 3L}) known.push_back(CVORN_Attribute_by_GroupBeam::inq_section(type, ""));
     // The sections the file control indexed: the file is not read again.
+    const std::vector<CString> names = file.inq_section_names();
+    // The drawing blocks' pages, tables and lines are sections of their own,
+    // read with their block.
+    auto holds = [&names](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    if (holds(kDrawingBeams)) known.insert(known.end(), {"BEAM-PAGE", "BEAMS"});
+    if (holds(kDrawingColumns)) known.insert(known.end(), {"COLUMN-PAGE", "COLUMN-TABLE", "COLUMN-LINE"});
     std::vector<CString> out;
-    for (const CString& name : file.inq_section_names()) {
+    for (const CString& name : names) {
         if (std::find(known.begin(), known.end(), name) != known.end()) continue;
         if (std::find(out.begin(), out.end(), name) == out.end()) out.push_back(name);
     }
@@ -651,6 +659,8 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
 
 void CKT_Building::set_analysis_model_reader(AnalysisModelReader reader) { g_analysis_model_reader = reader; }
 CKT_Building::AnalysisModelReader CKT_Building::get_analysis_model_reader() { return g_analysis_model_reader; }
+void vorn::set_text_model_force_file_reader(TextModelForceFileReader reader) { g_force_file_reader = reader; }
+vorn::TextModelForceFileReader vorn::get_text_model_force_file_reader() { return g_force_file_reader; }
 
 CString CKT_Building::inq_section_Beam_Group(const char* prefix, int with_note, const char* comment) {
     CString s;
@@ -1913,6 +1923,27 @@ int CKT_Building::read_text_file(const CString& path) {
             reader(CString(model.string()), *this);
             // The analysis model set its own link: the file's values rule.
             mp_Channel->read_control_data(file, version, floors);
+            // The force file the model was designed with ("   FILE=   " of
+            // an S3D file), attached as the engineer attached it, so that the
+            // model reopened holds the same loads and forces.
+            std::vector<CString> rows;
+            file.read_section(CKT_Database_Channel::CONTROL_SECTION, rows);
+            std::vector<CString> force_files;
+            CString name;
+            for (size_t cursor = 0; file.locate_v_after(rows, cursor, "FILE=", name);)
+                if (!name.IsEmpty()) force_files.push_back(name);
+            if (force_files.size() > 1)
+                throw CString("NG: 文字模型檔列出多個 S3D 內力檔 (FILE=),只能讀入一個: ") + force_files[0] + ", " +
+                    force_files[1];
+            if (!force_files.empty()) {
+                vorn::TextModelForceFileReader attach = vorn::get_text_model_force_file_reader();
+                if (!attach) throw CString("NG: 文字模型檔需要內力檔 (FILE=),此版本無法讀入內力檔");
+                const std::filesystem::path forces =
+                    std::filesystem::path(path.str()).parent_path() / force_files[0].str();
+                attach(CString(forces.string()), *this);
+                // The attach names its own file: the file's values rule.
+                mp_Channel->read_control_data(file, version, floors);
+            }
         }
         file.set_version_text(version);
         // The readers of the sections ask the control which version they read.

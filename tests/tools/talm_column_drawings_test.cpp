@@ -1,9 +1,13 @@
-// talm and the column drawing block: the designed demo with its column
-// drawings written as a text model file, opened and written again byte for
-// byte; "Drawing_Read form=columns" prints hand-typed files of the simple
-// formats in their own format, and its print reads back to the same print.
+// talm and the column drawing block: the designed demo with its column and
+// beam drawings written as a text model file, opened (its S3D force file
+// attached again) and written again byte for byte, the whole file; a text
+// model file whose force file is gone does not open; "Drawing_Read
+// form=columns" prints hand-typed files of the simple formats in their own
+// format, and its print reads back to the same print; the print of a Vandex
+// workbook (form=Vandex_columns) reads back with form=columns alike.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -49,17 +53,43 @@ TEST(TalmColumnDrawings, DesignedDemoTextModelFileWritesAgainByteForByte) {
     Result made = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
                         "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
                         "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;", "--run",
+                        "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;", "--run",
                         "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run",
+                        "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
                         "Export_VORN_TALM path=" + first + "; binary=no;"},
                        dir);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string a = vorn::cp950_to_utf8(vorn_test::read_bytes(first));
     ASSERT_TRUE(contains(a, "$VORN_TALM COLUMN-PAGE")) << "the demo's column drawings are written";
+    ASSERT_TRUE(contains(a, "$VORN_TALM DRAWING_FLOORS_BEAMS")) << "the demo's beam drawings are written";
     ASSERT_TRUE(contains(a, "   RECT "));
-    Result again = talm({first, "--run", "Export_VORN_TALM path=" + second + "; binary=no;"}, dir);
+    ASSERT_TRUE(contains(a, "   FILE=   demo.s3d\n"));
+    Result again = talm({first, "--run", "Model_Summary", "--run", "Export_VORN_TALM path=" + second + "; binary=no;"},
+                        dir);
     ASSERT_EQ(again.status, 0) << again.err;
-    // The column drawing block is written again byte for byte.
+    // The reopened model holds the force file it was designed with.
+    EXPECT_TRUE(contains(again.out, "loads of demo.s3d: ")) << again.out;
+    EXPECT_FALSE(contains(again.out, "loads of demo.e2k")) << again.out;
+    // The whole file, drawings included, is written again byte for byte.
     EXPECT_EQ(block_of(vorn_test::read_bytes(second)), block_of(vorn_test::read_bytes(first)));
+    EXPECT_TRUE(vorn_test::read_bytes(second) == vorn_test::read_bytes(first)) << "the second write differs";
+}
+
+TEST(TalmColumnDrawings, TextModelFileWhoseForceFileIsMissingDoesNotOpen) {
+    vorn_test::TempDir dir;
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    const std::string text = dir.file("model.txt");
+    Result made = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                        "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
+                        "Export_VORN_TALM path=" + text + "; binary=no;"},
+                       dir);
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::remove(dir.file("demo.s3d").c_str());
+    Result opened = talm({text, "--run", "Model_Summary"}, dir);
+    EXPECT_NE(opened.status, 0);
+    EXPECT_TRUE(contains(opened.err + opened.out, "demo.s3d")) << opened.err;
 }
 
 TEST(TalmColumnDrawings, DrawingReadPrintsSimpleFormatsThatReadBackTheSame) {
@@ -94,4 +124,22 @@ TEST(TalmColumnDrawings, DrawingReadRefusesABadFileWithTheReadersText) {
     Result none = talm({"--run", "Drawing_Read form=columns;file=" + dir.file("none.txt") + ";"}, dir);
     EXPECT_NE(none.status, 0);
     EXPECT_TRUE(contains(none.err + none.out, "NG: 開檔失敗")) << none.err;
+}
+
+TEST(TalmColumnDrawings, VandexPrintReadsBackAsTheSameBlock) {
+    vorn_test::TempDir dir;
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    const std::string print = dir.file("print.txt"), again = dir.file("again.txt");
+    Result r = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                     "Drawing_Read form=Vandex_columns;file=" + std::string(TALM_VANDEX_FIXTURE) + ";out=" + print + ";"},
+                    dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = vorn::cp950_to_utf8(vorn_test::read_bytes(print));
+    EXPECT_TRUE(contains(text, "$VORN_TALM DRAWING_FLOORS_COLUMNS")) << text;
+    EXPECT_TRUE(contains(text, "$VORN_TALM COLUMN-LINE")) << text;
+    EXPECT_TRUE(contains(text, "3F   RECT")) << text;
+    Result r2 = talm({"--run", "Drawing_Read form=columns;file=" + print + ";out=" + again + ";"}, dir);
+    ASSERT_EQ(r2.status, 0) << r2.err;
+    EXPECT_EQ(vorn_test::read_bytes(again), vorn_test::read_bytes(print));
 }

@@ -227,64 +227,61 @@ CString hoop_size(const CVORN_Stirrup& hoop) { return hoop.is_empty() ? CString(
 
 }  // namespace
 
-int CKT_DrawColumns_RECT::write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) {
+namespace {
+
+// The simple table line of a rectangular drawing, in the QOP form or, with
+// es, the QOP_ES form: the ES line adds the bar counts of the two faces
+// after the total, and the shear steel and the 15-3 and 15-4 amounts after
+// the ties.
+void write_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header,
+                  bool es) {
     long col = 0, row = 0;
-    inq_location(col, row);
+    drawing.inq_location(col, row);
     const CString& marker = file.inq_comment();
     CString text;
     if (header) {
-        text.Format("%s%s", marker.GetString(), kHeadQOP1);
-        text.AppendFormat("%s%s", marker.GetString(), kHeadQOP2);
+        text.Format("%s%s", marker.GetString(), es ? kHeadES1 : kHeadQOP1);
+        text.AppendFormat("%s%s", marker.GetString(), es ? kHeadES2 : kHeadQOP2);
     }
     text.AppendFormat("%10s %8s RECT %6.1f %6.1f", column_talm::field(row_name(names, row)).GetString(),
-                      column_talm::field(get_name()).GetString(),
-                      static_cast<double>(mf_Width), static_cast<double>(mf_Depth));
+                      column_talm::field(drawing.get_name()).GetString(), drawing.get_dimension_w(),
+                      drawing.get_dimension_h());
     std::map<long, long> counts;
-    inq_rebars(counts);
+    drawing.inq_rebars(counts);
     long size = 0, count = 0;
     single_size(counts, size, count);
     double required = 0.0, provided = 0.0;
-    inq_rebars_area(required, provided);
-    const double area = inq_section_area();
-    text.AppendFormat("  %4s  %4ld  %6.4lf  %6.2lf  %6.4lf", REBAR_NAME(size).GetString(), count,
-                      area > 0.0 ? provided / area : 0.0, required, area > 0.0 ? required / area : 0.0);
-    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", hoop_size(mo_Stirrups[0]).GetString(), mo_Stirrups[0].md_Spacing,
-                      mo_Stirrups[1].md_Spacing, mo_Stirrups[2].md_Spacing);
-    text.AppendFormat("  %4hd  %4hd\n", static_cast<short>(mo_Side.inq_ties()), static_cast<short>(mo_End.inq_ties()));
+    drawing.inq_rebars_area(required, provided);
+    const double area = drawing.inq_section_area();
+    text.AppendFormat("  %4s  %4ld", REBAR_NAME(size).GetString(), count);
+    if (es) text.AppendFormat("  %4ld  %4ld", drawing.get_end_bars().inq_bundles(), drawing.get_side_bars().inq_bundles());
+    text.AppendFormat("  %6.4lf  %6.2lf  %6.4lf", area > 0.0 ? provided / area : 0.0, required,
+                      area > 0.0 ? required / area : 0.0);
+    const CVORN_Stirrup hoops[3] = {drawing.get_stirrup(0), drawing.get_stirrup(1), drawing.get_stirrup(2)};
+    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", hoop_size(hoops[0]).GetString(), hoops[0].md_Spacing,
+                      hoops[1].md_Spacing, hoops[2].md_Spacing);
+    text.AppendFormat("  %4hd  %4hd", static_cast<short>(drawing.get_side_bars().inq_ties()),
+                      static_cast<short>(drawing.get_end_bars().inq_ties()));
+    if (es) {
+        text.AppendFormat("  %8.4lf  %8.4lf", static_cast<double>(drawing.get_Av_s(0)),
+                          static_cast<double>(drawing.get_Av_s(1)));
+        double a3y = 0.0, a4y = 0.0, a3x = 0.0, a4x = 0.0;
+        drawing.shear_cal_15_3(a3y, a4y, a3x, a4x);
+        text.AppendFormat("  %8.5lf  %8.5lf  %8.5lf  %8.5lf", a3y, a4y, a3x, a4x);
+    }
+    text += "\n";
     write(file, text);
+}
+
+}  // namespace
+
+int CKT_DrawColumns_RECT::write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) {
+    write_simple(*this, file, names, header, false);
     return 1;
 }
 
 int CKT_DrawColumns_RECT::write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) {
-    long col = 0, row = 0;
-    inq_location(col, row);
-    const CString& marker = file.inq_comment();
-    CString text;
-    if (header) {
-        text.Format("%s%s", marker.GetString(), kHeadES1);
-        text.AppendFormat("%s%s", marker.GetString(), kHeadES2);
-    }
-    text.AppendFormat("%10s %8s RECT %6.1f %6.1f", column_talm::field(row_name(names, row)).GetString(),
-                      column_talm::field(get_name()).GetString(),
-                      static_cast<double>(mf_Width), static_cast<double>(mf_Depth));
-    std::map<long, long> counts;
-    inq_rebars(counts);
-    long size = 0, count = 0;
-    single_size(counts, size, count);
-    double required = 0.0, provided = 0.0;
-    inq_rebars_area(required, provided);
-    const double area = inq_section_area();
-    text.AppendFormat("  %4s  %4ld  %4ld  %4ld  %6.4lf  %6.2lf  %6.4lf", REBAR_NAME(size).GetString(), count,
-                      mo_End.inq_bundles(), mo_Side.inq_bundles(), area > 0.0 ? provided / area : 0.0, required,
-                      area > 0.0 ? required / area : 0.0);
-    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", hoop_size(mo_Stirrups[0]).GetString(), mo_Stirrups[0].md_Spacing,
-                      mo_Stirrups[1].md_Spacing, mo_Stirrups[2].md_Spacing);
-    text.AppendFormat("  %4hd  %4hd", static_cast<short>(mo_Side.inq_ties()), static_cast<short>(mo_End.inq_ties()));
-    text.AppendFormat("  %8.4lf  %8.4lf", static_cast<double>(mf_Av_s_22), static_cast<double>(mf_Av_s_33));
-    double a3y = 0.0, a4y = 0.0, a3x = 0.0, a4x = 0.0;
-    shear_cal_15_3(a3y, a4y, a3x, a4x);
-    text.AppendFormat("  %8.5lf  %8.5lf  %8.5lf  %8.5lf\n", a3y, a4y, a3x, a4x);
-    write(file, text);
+    write_simple(*this, file, names, header, true);
     return 1;
 }
 
@@ -351,114 +348,85 @@ void read_simple_bars(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file,
 
 }  // namespace
 
-int CKT_DrawColumns_RECT::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                        CKT_Building* building) {
-    const char* what = "資料異常: 矩形柱 QOP";
-    if (fields.size() < 16) file.throw_error("%s: 欄位不足 16 (%d)", what, static_cast<int>(fields.size()));
+namespace {
+
+// Reads the simple table line of the QOP form or, with es, the QOP_ES form
+// (see write_simple) into the drawing.
+int read_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
+                CKT_Building* building, bool es) {
+    const char* what = es ? "資料異常: 矩形柱 QOP_ES" : "資料異常: 矩形柱 QOP";
+    // The ES line's two face counts shift every later field by two.
+    const size_t o = es ? 2 : 0;
+    if (fields.size() < 16 + o)
+        file.throw_error("%s: 欄位不足 %d (%d)", what, static_cast<int>(16 + o), static_cast<int>(fields.size()));
     const double w = number(file, fields[3], what, 3);
     const double h = number(file, fields[4], what, 4);
     if (w < 0.0 || h < 0.0) file.throw_error("%s: 斷面尺寸不可為負", what);
     const long total = whole(file, fields[6], what, 6);
-    if (total < 0) file.throw_error("%s: 主筋根數不可為負", what);
-    CVORN_Stirrup hoops[3];
-    for (int k = 0; k < 3; ++k) {
-        const double s = number(file, fields[static_cast<size_t>(11 + k)], what, static_cast<size_t>(11 + k));
-        CString text;
-        text.Format("%s@%s", fields[10].GetString(), fields[static_cast<size_t>(11 + k)].GetString());
-        if (s > 0.0 && fields[10] != "-") hoops[k] = hoop_read(file, text, what);
+    long nEnd = 0, nSide = 0;
+    if (es) {
+        nEnd = whole(file, fields[7], what, 7);
+        nSide = whole(file, fields[8], what, 8);
     }
-    const long side_ties = whole(file, fields[14], what, 14);
-    const long end_ties = whole(file, fields[15], what, 15);
-    // The required area is taken back too, so that the line reads as written.
-    const double required = number(file, fields[8], what, 8);
+    if (total < 0 || nEnd < 0 || nSide < 0) file.throw_error("%s: 主筋根數不可為負", what);
+    if (es && total > 0 && (nEnd < 2 || nSide < 2)) file.throw_error("%s: 底端, 左側根數至少 2", what);
+    CVORN_Stirrup hoops[3];
+    const size_t hoop = 10 + o;
+    for (size_t k = 0; k < 3; ++k) {
+        const double s = number(file, fields[hoop + 1 + k], what, hoop + 1 + k);
+        CString text;
+        text.Format("%s@%s", fields[hoop].GetString(), fields[hoop + 1 + k].GetString());
+        if (s > 0.0 && fields[hoop] != "-") hoops[k] = hoop_read(file, text, what);
+    }
+    const long side_ties = whole(file, fields[14 + o], what, 14 + o);
+    const long end_ties = whole(file, fields[15 + o], what, 15 + o);
+    // The required area (and the ES line's shear steel, when the line holds
+    // it) are taken back too, so that the line reads as written.
+    const double required = number(file, fields[8 + o], what, 8 + o);
+    double av_s[2] = {0.0, 0.0};
+    if (es)
+        for (size_t k = 0; k < 2 && 18 + k < fields.size(); ++k) av_s[k] = number(file, fields[18 + k], what, 18 + k);
     CKT_Floor* start = nullptr;
     short floors = 0;
-    column_talm::floor_group_run(building, fields[0], 1, start, floors);
+    column_talm::floor_group_run(building, fields[0], es ? 0 : 1, start, floors);
 
     // The bars may not fit the counts: the drawing stays as it was then.
-    const CString name = get_name();
-    CKT_Floor* const old_start = get_floor_start();
-    const short old_count = static_cast<short>(get_floor_count());
-    const float old_w = mf_Width, old_h = mf_Depth;
-    const CEdge_Rebar old_end = mo_End, old_side = mo_Side;
-    const CVORN_Stirrup old_hoops[3] = {mo_Stirrups[0], mo_Stirrups[1], mo_Stirrups[2]};
+    const CString name = drawing.get_name();
+    CKT_Floor* const old_start = drawing.get_floor_start();
+    const short old_count = static_cast<short>(drawing.get_floor_count());
+    const double old_w = drawing.get_dimension_w(), old_h = drawing.get_dimension_h();
+    const CEdge_Rebar old_end = drawing.get_end_bars(), old_side = drawing.get_side_bars();
+    const CVORN_Stirrup old_hoops[3] = {drawing.get_stirrup(0), drawing.get_stirrup(1), drawing.get_stirrup(2)};
     try {
-        init_data(start, floors, fields[1].GetString());
-        mf_Width = static_cast<float>(w);
-        mf_Depth = static_cast<float>(h);
-        for (int k = 0; k < 3; ++k) mo_Stirrups[k] = hoops[k];
-        read_simple_bars(*this, file, fields[5], total, 0, 0, false);
+        drawing.init_data(start, floors, fields[1].GetString());
+        drawing.set_dimension(w, h);
+        for (int k = 0; k < 3; ++k) drawing.get_stirrup(k) = hoops[k];
+        read_simple_bars(drawing, file, fields[5], total, nEnd, nSide, es);
     } catch (...) {
-        CKT_DrawColumns::init_data(old_start, old_count, name.GetString());
-        mf_Width = old_w;
-        mf_Depth = old_h;
-        mo_End = old_end;
-        mo_Side = old_side;
-        for (int k = 0; k < 3; ++k) mo_Stirrups[k] = old_hoops[k];
+        drawing.CKT_DrawColumns::init_data(old_start, old_count, name.GetString());
+        drawing.set_dimension(old_w, old_h);
+        drawing.get_end_bars() = old_end;
+        drawing.get_side_bars() = old_side;
+        for (int k = 0; k < 3; ++k) drawing.get_stirrup(k) = old_hoops[k];
         throw;
     }
-    mo_Side.set_ties(side_ties);
-    mo_End.set_ties(end_ties);
-    set_required_area(static_cast<float>(required));
+    drawing.get_side_bars().set_ties(side_ties);
+    drawing.get_end_bars().set_ties(end_ties);
+    drawing.set_required_area(static_cast<float>(required));
+    if (es) drawing.set_Av_s(static_cast<float>(av_s[0]), static_cast<float>(av_s[1]));
     return 1;
+}
+
+}  // namespace
+
+
+
+int CKT_DrawColumns_RECT::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
+                                        CKT_Building* building) {
+    return read_simple(*this, file, fields, building, false);
 }
 
 int CKT_DrawColumns_RECT::read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
                                            CKT_Building* building) {
-    const char* what = "資料異常: 矩形柱 QOP_ES";
-    if (fields.size() < 18) file.throw_error("%s: 欄位不足 18 (%d)", what, static_cast<int>(fields.size()));
-    const double w = number(file, fields[3], what, 3);
-    const double h = number(file, fields[4], what, 4);
-    if (w < 0.0 || h < 0.0) file.throw_error("%s: 斷面尺寸不可為負", what);
-    const long total = whole(file, fields[6], what, 6);
-    const long nEnd = whole(file, fields[7], what, 7);
-    const long nSide = whole(file, fields[8], what, 8);
-    if (total < 0 || nEnd < 0 || nSide < 0) file.throw_error("%s: 主筋根數不可為負", what);
-    if (total > 0 && (nEnd < 2 || nSide < 2)) file.throw_error("%s: 底端, 左側根數至少 2", what);
-    CVORN_Stirrup hoops[3];
-    for (int k = 0; k < 3; ++k) {
-        const double s = number(file, fields[static_cast<size_t>(13 + k)], what, static_cast<size_t>(13 + k));
-        CString text;
-        text.Format("%s@%s", fields[12].GetString(), fields[static_cast<size_t>(13 + k)].GetString());
-        if (s > 0.0 && fields[12] != "-") hoops[k] = hoop_read(file, text, what);
-    }
-    const long side_ties = whole(file, fields[16], what, 16);
-    const long end_ties = whole(file, fields[17], what, 17);
-    // The required area and shear steel are taken back too (when the line
-    // holds them), so that the line reads as written.
-    const double required = number(file, fields[10], what, 10);
-    double av_s[2] = {0.0, 0.0};
-    for (size_t k = 0; k < 2 && 18 + k < fields.size(); ++k) av_s[k] = number(file, fields[18 + k], what, 18 + k);
-    CKT_Floor* start = nullptr;
-    short floors = 0;
-    column_talm::floor_group_run(building, fields[0], 0, start, floors);
-
-    // The bars may not fit the counts: the drawing stays as it was then.
-    const CString name = get_name();
-    CKT_Floor* const old_start = get_floor_start();
-    const short old_count = static_cast<short>(get_floor_count());
-    const float old_w = mf_Width, old_h = mf_Depth;
-    const CEdge_Rebar old_end = mo_End, old_side = mo_Side;
-    const CVORN_Stirrup old_hoops[3] = {mo_Stirrups[0], mo_Stirrups[1], mo_Stirrups[2]};
-    try {
-        init_data(start, floors, fields[1].GetString());
-        mf_Width = static_cast<float>(w);
-        mf_Depth = static_cast<float>(h);
-        for (int k = 0; k < 3; ++k) mo_Stirrups[k] = hoops[k];
-        read_simple_bars(*this, file, fields[5], total, nEnd, nSide, true);
-    } catch (...) {
-        CKT_DrawColumns::init_data(old_start, old_count, name.GetString());
-        mf_Width = old_w;
-        mf_Depth = old_h;
-        mo_End = old_end;
-        mo_Side = old_side;
-        for (int k = 0; k < 3; ++k) mo_Stirrups[k] = old_hoops[k];
-        throw;
-    }
-    mo_Side.set_ties(side_ties);
-    mo_End.set_ties(end_ties);
-    set_required_area(static_cast<float>(required));
-    mf_Av_s_22 = static_cast<float>(av_s[0]);
-    mf_Av_s_33 = static_cast<float>(av_s[1]);
-    return 1;
+    return read_simple(*this, file, fields, building, true);
 }

@@ -2,8 +2,12 @@
 // drawing text (or an older model file, or a workbook) are matched with the
 // model's drawings, the unchanged pairs dropped, the changes listed and,
 // after a yes, copied into the model's drawings.
+#include <array>
+#include <cmath>
+#include <functional>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,21 +57,65 @@ long CKT_DrawCtl_Column::update_DrawColumns(std::vector<CKT_DrawColumns*>& incom
             }
         }
         const double limit = tolerance * tolerance;
+        // The drawings by the grid cell of their lower end: an incoming
+        // column looks only in the cells around its own lower end, which
+        // hold every drawing within the tolerance (a cell is never smaller
+        // than the tolerance). Each cell lists its drawings in collection
+        // order, so the first free drawing that matches is the one a walk
+        // through the whole collection would take.
+        const double cell = std::fabs(tolerance) > 1.0 ? std::fabs(tolerance) : 1.0;
+        using Cell = std::array<long long, 3>;
+        struct CellHash {
+            size_t operator()(const Cell& c) const {
+                size_t h = std::hash<long long>()(c[0]);
+                h = h * 1000003u ^ std::hash<long long>()(c[1]);
+                return h * 1000003u ^ std::hash<long long>()(c[2]);
+            }
+        };
+        // A coordinate outside what a cell index holds (or not a number)
+        // matches nothing.
+        auto cell_of = [cell](const MKT_Vector3d& p, Cell& c) {
+            const double v[3] = {p.x / cell, p.y / cell, p.z / cell};
+            for (int a = 0; a < 3; ++a) {
+                if (!std::isfinite(v[a]) || std::fabs(v[a]) > 1e15) return false;
+                c[static_cast<size_t>(a)] = static_cast<long long>(std::floor(v[a]));
+            }
+            return true;
+        };
+        std::unordered_map<Cell, std::vector<size_t>, CellHash> grid;
+        grid.reserve(drawings.size());
+        for (size_t k = 0; k < drawings.size(); ++k) {
+            Cell c;
+            if (ends[k].has && cell_of(ends[k].i, c)) grid[c].push_back(k);
+        }
         for (CKT_DrawColumns* in : incoming) {
             if (!in) continue;
             CKT_Floor* story = in->get_floor_start();
             const CTALM_Line* member =
                 model->inq_member(0, story ? story->get_name().GetString() : "", in->get_name().GetString());
             if (!member) continue;
-            for (size_t k = 0; k < drawings.size(); ++k) {
-                if (taken[k] || !ends[k].has) continue;
-                if (distance2(ends[k].i, member->mo_I) <= limit && distance2(ends[k].j, member->mo_J) <= limit) {
-                    taken[k] = 1;
-                    found.push_back(drawings[k]);
-                    found.push_back(in);
-                    break;
-                }
-            }
+            Cell at;
+            if (!cell_of(member->mo_I, at)) continue;
+            size_t best = drawings.size();
+            for (long long dx = -1; dx <= 1; ++dx)
+                for (long long dy = -1; dy <= 1; ++dy)
+                    for (long long dz = -1; dz <= 1; ++dz) {
+                        const auto it = grid.find(Cell{at[0] + dx, at[1] + dy, at[2] + dz});
+                        if (it == grid.end()) continue;
+                        for (size_t k : it->second) {
+                            if (k >= best) break;
+                            if (taken[k]) continue;
+                            if (distance2(ends[k].i, member->mo_I) <= limit &&
+                                distance2(ends[k].j, member->mo_J) <= limit) {
+                                best = k;
+                                break;
+                            }
+                        }
+                    }
+            if (best == drawings.size()) continue;
+            taken[best] = 1;
+            found.push_back(drawings[best]);
+            found.push_back(in);
         }
     } else {
         report += "對位依據: 樓層+柱名\n";

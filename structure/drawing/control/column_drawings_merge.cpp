@@ -13,11 +13,19 @@
 
 namespace {
 
+// The record's fields below it: a record's field 0 is the record itself, a
+// collection's is its first item.
+template <class Visit>
+void for_fields(CRecord* record, Visit visit) {
+    const long n = record->get_fieldcount();
+    for (long i = 0; i < n; ++i)
+        if (CRecord* field = record->get_field(i); field && field != record) visit(field);
+}
+
 void point_to_attributes(CRecord* record, std::vector<CTALM_Entity_Attribute>* table) {
     if (!record) return;
     if (auto* draw = dynamic_cast<CKT_Draw*>(record)) draw->set_entity_attributes(table);
-    const long n = record->get_fieldcount();
-    for (long i = 1; i < n; ++i) point_to_attributes(record->get_field(i), table);
+    for_fields(record, [table](CRecord* field) { point_to_attributes(field, table); });
 }
 
 void drawings_below(CRecord* record, std::vector<CKT_DrawColumns*>& out) {
@@ -26,8 +34,7 @@ void drawings_below(CRecord* record, std::vector<CKT_DrawColumns*>& out) {
         out.push_back(drawing);
         return;
     }
-    const long n = record->get_fieldcount();
-    for (long i = 1; i < n; ++i) drawings_below(record->get_field(i), out);
+    for_fields(record, [&out](CRecord* field) { drawings_below(field, out); });
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "binary_file_support.h"
 #include "temp_dir.h"
 #include "test_plugins.h"
@@ -102,9 +103,10 @@ TEST_F(TextFileCommands, TheDemoSavedAsTextAndOpenedAgainIsTheSameModel) {
 
 // The demo as the engineer's first run leaves it: forces attached from its
 // S3D file and every RC column and beam designed. Saved as text it is written whole and opens again as the
-// same model: its text written again is the same, and with the forces
-// attached and the designs run again (the text file keeps the design data,
-// not the forces nor the calculations) the binary file is the same.
+// same model: the S3D file it names (FILE=) attached again, its loads those
+// of the S3D file, its text written again the same, FILE= line included; with
+// the designs run again (the text file keeps the design data, not the
+// calculations) the binary file is the same.
 TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel) {
     const std::string s3d = m_dir.file("demo.s3d");
     auto design = [&](CKT_Building& b) {
@@ -141,13 +143,13 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     EXPECT_EQ(opened.get_floor_num_No_Dummy_Base(), designed.get_floor_num_No_Dummy_Base());
     EXPECT_EQ(opened.get_beams(nullptr), designed.get_beams(nullptr));
     EXPECT_EQ(opened.get_columns(nullptr), designed.get_columns(nullptr));
-    // The designed bars of the beams come back with the file.
+    // The force file it was designed with, and the designed bars of the
+    // beams, come back with the file.
+    ASSERT_EQ(opened.get_database_channel()->get_forcefile_array().size(), 1u);
+    EXPECT_EQ(opened.get_database_channel()->get_forcefile_array()[0]->get_filename(), CString("demo.s3d"));
     const std::string text2 = m_dir.file("again.txt");
     ASSERT_EQ(run(opened, "Export_VORN_TALM binary=no;", text2), KTUI_CMD_FINISHED);
-    const std::string forces_line = "   FILE=   demo.s3d\n";
-    std::string expected = text;
-    expected.erase(expected.find(forces_line), forces_line.size());
-    EXPECT_TRUE(vorn_test::read_bytes(text2) == expected);
+    EXPECT_TRUE(vorn_test::read_bytes(text2) == text);
 
     design(opened);
     const std::string binary2 = m_dir.file("demo2.TALM");
