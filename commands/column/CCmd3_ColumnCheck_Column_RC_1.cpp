@@ -78,8 +78,8 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
         item.Format("%ld %.3f", static_cast<long>(s) + 1, locations[s]);
         mo_Station_List.push_back(item);
     }
-    CKT_Floor* story = column->get_floor_ancestor();
-    const CString group = column->get_Group_Name();
+    auto* story = static_cast<CKT_Floor*>(column->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    const CString group = column->CKT_Member_Line::get_Group_Name();
     mo_Name.Format("%s  %s, %s", story ? story->get_name().GetString() : "", group.IsEmpty() ? "?" : group.GetString(),
                    column->get_name().GetString());
     mo_Section = column->get_dimension();
@@ -124,7 +124,7 @@ long CCmd3_ColumnCheck_Column_RC_1::DoCmd_by_args(char* args) {
         std::vector<CKT_Floor*> stories;
         mp_Building->get_FloorVector_No_Dummy_Base(stories);
         for (CKT_Floor* story : stories)
-            if (story->get_name() == story_name) column = dynamic_cast<CKT_Column_RC*>(story->get_column(column_name));
+            if (story->get_name() == story_name) column = dynamic_cast<CKT_Column_RC*>(story->get_column(column_name.GetString()));
     }
     if (!column) {
         vorn::refuse_command("點選桿件 或輸入名稱", named);
@@ -240,7 +240,7 @@ int CCmd3_ColumnCheck_Column_RC_1::check() {
     std::unique_ptr<CVORN_Capacity_Table> table(raw);
     CString report;
     std::vector<MKT_Vector3d> points;
-    ml_NG = mp_Column->ColumnCheck_calculate(mp_Column->get_floor_ancestor(), report, drawing, table.get(), ids,
+    ml_NG = mp_Column->ColumnCheck_calculate(static_cast<CKT_Floor*>(mp_Column->get_ancestor(RUNTIME_CLASS(CKT_Floor))), report, drawing, table.get(), ids,
                                              forces, &points);
     CString text;
     text.Format("checking results: NG = %ld%s\n", ml_NG, ml_NG > 0 ? " ***" : "");

@@ -169,7 +169,7 @@ CString CCmd3_Ductile_Column_RC_Export_Info::make_text(const std::vector<Row>& r
     }
     if (!other_kinds.empty()) {
         assigns += "$ 配筋圖非矩形, 未輸出斷面及指定:";
-        for (const CString& name : other_kinds) assigns += " " + name + ",";
+        for (const CString& name : other_kinds) assigns.AppendFormat(" %s,", name.GetString());
         assigns += "\n";
     }
     CString text = "$ MATERIAL PROPERTIES\n";
@@ -181,14 +181,15 @@ CString CCmd3_Ductile_Column_RC_Export_Info::make_text(const std::vector<Row>& r
                           m->get_name().GetString(), m->get_fy() * 10.0, m->get_fc() * 10.0, m->get_fys() * 10.0);
     }
     text += "\n$ FRAME SECTIONS\n";
-    for (const CString& line : sections.frame_lines) text += line + "\n";
+    for (const CString& line : sections.frame_lines) text.AppendFormat("%s\n", line.GetString());
     text += "\n$ CONCRETE SECTIONS\n";
     if (program == kETABS9 || program == kETABS2013) {
-        for (const CString& line : sections.concrete_lines) text += line + "\n";
+        for (const CString& line : sections.concrete_lines) text.AppendFormat("%s\n", line.GetString());
     } else {
         text += "$ 鋼筋混凝土柱斷面 (CONCRETESECTION) 僅適用 ETABS 9 及 ETABS 2013, 本分析程式無此資料\n";
     }
-    text += "\n" + assigns;
+    text += "\n";
+    text += assigns;
     return text;
 }
 

@@ -114,8 +114,7 @@ public:
     // the ray meets the surface (the same scales). False, ratio and
     // capacity untouched, when the table is not computed or the ray meets
     // no surface. A load of zero has ratio 0 and capacity 0.
-    virtual bool check_force(const MKT_Vector3d& demand, double& ratio, MKT_Vector3d& capacity,
-                             double rho = 1.0) const;
+    bool check_force(const MKT_Vector3d& demand, double& ratio, MKT_Vector3d& capacity, double rho = 1.0) const;
 
     // The table's file: text, every number exact, a checksum last.
     std::string to_text() const;

@@ -2,6 +2,7 @@
 // header, each load point set against the design surface of the column
 // drawing's bars (the capacity table built for the drawing), with the
 // capacity met along the ray and the ratio.
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -39,17 +40,14 @@ CString bars_text(CKT_DrawColumns& drawing) {
     std::map<long, long> counts;
     drawing.inq_rebars(counts);
     long sort = 1;
-    if (auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(&drawing)) {
-        if (CKT_DrawCtl_Column* ctl = rect->inq_controller()) sort = ctl->get_Parameters().ml_Method_Rebar_Shapes;
-    } else if (auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(&drawing)) {
-        if (CKT_DrawCtl_Column* ctl = circ->inq_controller()) sort = ctl->get_Parameters().ml_Method_Rebar_Shapes;
-    }
+    if (auto* ctl = static_cast<CKT_DrawCtl_Column*>(drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column))))
+        sort = ctl->get_Parameters().ml_Method_Rebar_Shapes;
     return column_rebars_text(counts, sort);
 }
 
 // The rows against the table; the shared body of the two section kinds.
 long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table& table, double rho,
-                const Scales& k, double ok_limit, std::vector<CVORN_ForceID>& ids, std::vector<CVORN_Force>& forces,
+                const Scales& k, bool circle, std::vector<CVORN_ForceID>& ids, std::vector<CVORN_Force>& forces,
                 std::vector<MKT_Vector3d>* points) {
     std::vector<CKT_ForceFile*>& files = column.inq_ForceFiles();
     const std::vector<double>& locations = *column.get_Loc_array();
@@ -84,7 +82,7 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
         text.AppendFormat("%6.2f %9.3f %9.3f %9.3f", location / 100.0, force.md_P / 1000.0, force.md_M2 / 100000.0,
                           force.md_M3 / 100000.0);
         text.AppendFormat(" %9.3f %9.3f %9.5f  ", capacity.x / 100000.0, capacity.y / 100000.0, ratio);
-        const bool ok = ratio <= ok_limit;
+        const bool ok = CKT_Column_RC::ColumnCheck_row_ok(circle, ratio);
         if (!ok) ++failing;
         text.AppendFormat("%s\n", ok ? "OK" : "NG***");
         if (points) (*points)[r] = capacity;
@@ -93,6 +91,8 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
 }
 
 }  // namespace
+
+bool CKT_Column_RC::ColumnCheck_row_ok(bool circle, double ratio) { return ratio <= (circle ? kCirc_OK : kRect_OK); }
 
 long CKT_Column_RC::ColumnCheck_calculate(CKT_Floor* floor, CString& text, CKT_DrawColumns* drawing,
                                           CVORN_Capacity_Table* table, std::vector<CVORN_ForceID>& ids,
@@ -136,7 +136,7 @@ long CKT_Column_RC::ColumnCheck_calculate_RECT(CKT_Floor*, CString& text, CKT_Dr
     k.A = W * H;
     k.kx = k.A * H;
     k.ky = k.A * W;
-    return check_rows(*this, text, *table, 1.0, k, kRect_OK, ids, forces, points);
+    return check_rows(*this, text, *table, 1.0, k, false, ids, forces, points);
 }
 
 long CKT_Column_RC::ColumnCheck_calculate_CIRC(CKT_Floor*, CString& text, CKT_DrawColumns_CIRC* drawing,
@@ -151,5 +151,5 @@ long CKT_Column_RC::ColumnCheck_calculate_CIRC(CKT_Floor*, CString& text, CKT_Dr
     Scales k;
     k.A = D * D;
     k.kx = k.ky = D * D * D;
-    return check_rows(*this, text, *table, drawing->inq_rebars_area() / area, k, kCirc_OK, ids, forces, points);
+    return check_rows(*this, text, *table, drawing->inq_rebars_area() / area, k, true, ids, forces, points);
 }

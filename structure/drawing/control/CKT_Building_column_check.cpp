@@ -42,7 +42,8 @@ void CKT_Building::ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>
 
 void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors) {
     CKT_Database_Channel* channel = get_database_channel();
-    const CString model_path = channel ? channel->get_filepath() + channel->get_filename_model() : CString();
+    CString model_path;
+    if (channel) model_path = channel->get_filepath() + channel->get_filename_model();
     CVORN_Ctl_ColumnCheck& settings = *ColumnCheck_get_ctl();
     settings.mo_Columns_NG.clear();
     settings.mo_Columns_OK.clear();
@@ -83,8 +84,12 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
         long ok = 0, ng = 0;
         story->ColumnCheck_calculate(dialog, settings, texts[i], abort, tables, ok, ng);
         line.Format("completed, OK= %ld, NG= %ld %s", counts[i] - ng, ng, ng > 0 ? "***" : "");
-        log += line + "\n";
-        if (dialog) dialog->append_txt(line + "\r\n");
+        log += line;
+        log += "\n";
+        if (dialog) {
+            line += "\r\n";
+            dialog->append_txt(line);
+        }
         if (abort) break;
     }
     for (auto& [drawing, table] : tables) delete table;
@@ -101,7 +106,8 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
 
     if (!settings.mp_Output) return;
     CString& out = *settings.mp_Output;
-    out += log + "\n";
+    out += log;
+    out += "\n";
     out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
     // The building's own name; a building without one goes by its model.
     CString name = get_name();
@@ -111,7 +117,8 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
     out += "   柱軸力 : 壓力為正值\n";
     out += "   柱彎矩 : 使柱斷面較近構架起點受拉為正\n";
     out.AppendFormat("\nStory總數: %ld\n", n);
-    out += CString(std::string(30, '-').c_str()) + "\n";
+    out += CString(std::string(30, '-').c_str());
+    out += "\n";
     for (size_t i = 0; i < floors.size(); ++i) {
         out.AppendFormat("Story%ld-%ld, %s\n", n, static_cast<long>(i) + 1, floors[i]->get_name().GetString());
         out += texts[i];

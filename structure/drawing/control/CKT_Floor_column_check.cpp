@@ -5,6 +5,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"

@@ -27,33 +27,18 @@ namespace {
 
 int g_tables_alive = 0;
 
-// A table that answers a fixed ratio (placed) or cannot place the load.
+// A table of no section (never computed: it places no load) that counts
+// the tables alive.
 template <class Base>
-class fixed_table : public Base {
+class counted_table : public Base {
 public:
     template <class... A>
-    explicit fixed_table(double ratio, bool placed, A... args) : Base(args...), m_ratio(ratio), m_placed(placed) {
+    explicit counted_table(A... args) : Base(args...) {
         ++g_tables_alive;
     }
-    ~fixed_table() override { --g_tables_alive; }
-    bool check_force(const MKT_Vector3d& demand, double& ratio, MKT_Vector3d& capacity, double rho) const override {
-        m_rho = rho;
-        if (!m_placed) return false;
-        ratio = m_ratio;
-        capacity = MKT_Vector3d(demand.x / ratio, demand.y / ratio, demand.z / ratio);
-        return true;
-    }
-    double m_ratio;
-    bool m_placed;
-    mutable double m_rho = -1.0;
+    ~counted_table() override { --g_tables_alive; }
 };
-using rect_table = fixed_table<CVORN_Capacity_Table_RECT>;
-
-struct circ_table : fixed_table<CVORN_Capacity_Table_CIRC> {
-    circ_table(double ratio, bool placed)
-        : fixed_table<CVORN_Capacity_Table_CIRC>(ratio, placed, std::vector<double>{280, 4200, 2.04e6, 0.003, 0.8},
-                                                 0L, 8L) {}
-};
+using rect_table = counted_table<CVORN_Capacity_Table_RECT>;
 
 // A column whose drawing, forces and table the test decides; it counts the
 // tables it builds.
@@ -66,7 +51,7 @@ public:
     }
     void PM_Surface_create(CVORN_Capacity_Table*& table) override {
         ++built;
-        table = new rect_table(0.5, true);
+        table = new rect_table();
     }
     CKT_DrawColumns* drawing = nullptr;
     int built = 0;
@@ -113,22 +98,21 @@ TEST(ColumnCheck, RowStatusByRatioAndSectionKind) {
     struct Case {
         bool circle;
         double ratio;
-        bool placed;
-        const char* status;
-        long failing;
-    } cases[] = {
-        {false, 1.002, true, "1.00200  OK\n", 0},   {true, 1.002, true, "1.00200  NG***\n", 1},
-        {false, 1.003, true, "1.00300  OK\n", 0},   {false, 1.0031, true, "1.00310  NG***\n", 1},
-        {true, 1.0, true, "1.00000  OK\n", 0},      {false, 0.5, false, "1.99990  NG***\n", 1},
-        {true, 0.5, false, "1.99990  NG***\n", 1},
-    };
+        bool ok;
+    } cases[] = {{false, 1.002, true}, {true, 1.002, false}, {false, 1.003, true}, {false, 1.0031, false},
+                 {true, 1.0, true},    {true, 1.0001, false}, {false, 1.9999, false}, {true, 1.9999, false},
+                 {false, 0.0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ratio) + (c.circle ? " circle" : " rectangle"));
+        EXPECT_EQ(CKT_Column_RC::ColumnCheck_row_ok(c.circle, c.ratio), c.ok);
+    }
+    // A table that cannot place the load: ratio 1.9999, capacity 0, NG.
+    for (bool circle : {false, true}) {
+        SCOPED_TRACE(circle ? "circle" : "rectangle");
         one_story m;
-        CKT_Frame_Section* section = c.circle
-                                         ? static_cast<CKT_Frame_Section*>(vorn_test::add_frame_section_circle(
-                                               *m.building, "D60", 60))
-                                         : vorn_test::add_frame_section_rect(*m.building, "C60X80", 60, 80);
+        CKT_Frame_Section* section =
+            circle ? static_cast<CKT_Frame_Section*>(vorn_test::add_frame_section_circle(*m.building, "D60", 60))
+                   : vorn_test::add_frame_section_rect(*m.building, "C60X80", 60, 80);
         auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.story, "C1", m.a, m.b, section);
         ASSERT_NE(column, nullptr);
         CKT_DrawColumns_RECT rect;
@@ -136,26 +120,50 @@ TEST(ColumnCheck, RowStatusByRatioAndSectionKind) {
         CKT_DrawColumns_CIRC circ;
         circ.set_dimension(60.0);
         std::unique_ptr<CVORN_Capacity_Table> table;
-        if (c.circle) table = std::make_unique<circ_table>(c.ratio, c.placed);
-        else table = std::make_unique<rect_table>(c.ratio, c.placed);
-        CKT_DrawColumns* drawing = c.circle ? static_cast<CKT_DrawColumns*>(&circ) : &rect;
+        if (circle) table = std::make_unique<CVORN_Capacity_Table_CIRC>(std::vector<double>{280, 4200, 2.04e6, 0.003, 0.8}, 0L, 8L);
+        else table = std::make_unique<CVORN_Capacity_Table_RECT>();
+        CKT_DrawColumns* drawing = circle ? static_cast<CKT_DrawColumns*>(&circ) : &rect;
         auto ids = ids_of({{0, 0}});
         auto forces = one_force(-200000.0, 3.0e6, 1.0e6);
         std::vector<MKT_Vector3d> points;
         CString text;
-        EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, drawing, table.get(), ids, forces, &points), c.failing);
-        EXPECT_TRUE(contains(text, c.status)) << text;
+        EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, drawing, table.get(), ids, forces, &points), 1);
+        EXPECT_TRUE(contains(text, "  -200.000    30.000    10.000     0.000     0.000   1.99990  NG***\n")) << text;
         ASSERT_EQ(points.size(), 1u);
-        if (!c.placed) {
-            EXPECT_EQ(points[0].z, 0.0);
-        } else {
-            // The capacity point on the ray: the load over the ratio, in
-            // kgf and kgf-cm again.
-            EXPECT_NEAR(points[0].z, 200000.0 / c.ratio, 1e-6);
-            EXPECT_NEAR(points[0].x, 3.0e6 / c.ratio, 1e-3);
-            EXPECT_NEAR(points[0].y, 1.0e6 / c.ratio, 1e-3);
-        }
+        EXPECT_EQ(points[0].z, 0.0);
     }
+}
+
+// A computed surface: the row of a load on the ray through the balanced
+// point (see the hand values below), OK, with its capacity.
+TEST(ColumnCheck, RowOfADrawnSection) {
+    constexpr double kPi = 3.14159265358979323846;
+    one_story m;
+    auto* section = vorn_test::add_frame_section_rect(*m.building, "C40X60", 40, 60);
+    auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.story, "C1", m.a, m.b, section);
+    CKT_DrawColumns_RECT rect;
+    rect.set_dimension(40.0, 60.0);
+    CVORN_Capacity_Table_RECT table;
+    table.cal_net_0_control_data(280, 4200, 2.04e6, 0.003, 28.0 / 40.0, 48.0 / 60.0, 0, 0, 0, 0);
+    std::vector<Column_Bar> bars;
+    for (double x : {-14.0, 0.0, 14.0})
+        for (double y : {-24.0, 24.0}) bars.push_back({x, y, 5.067});
+    table.compute(40.0, 60.0, bars, 120, {kPi / 2.0});
+    auto ids = ids_of({{0, 0}, {0, 0}});
+    std::vector<CVORN_Force> forces(2);
+    forces[0].md_P = -150000.0;
+    forces[0].md_M2 = 4241391.9;
+    forces[1].md_P = -150000.0 * 1.2;
+    forces[1].md_M2 = 4241391.9 * 1.2;
+    std::vector<MKT_Vector3d> points;
+    CString text;
+    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, &points), 1);
+    EXPECT_TRUE(contains(text, "  -150.000    42.414     0.000    46.9")) << text;
+    EXPECT_TRUE(contains(text, "  OK\n")) << text;
+    EXPECT_TRUE(contains(text, "  NG***\n")) << text;
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_NEAR(points[0].x, 4696185.0, 0.005 * 4696185.0);
+    EXPECT_NEAR(points[0].z, 166084.0, 0.005 * 166084.0);
 }
 
 // The heading, a header per force file and the combination label only on
@@ -166,12 +174,12 @@ TEST(ColumnCheck, RowsLayout) {
     auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.story, "C1", m.a, m.b, section);
     CKT_DrawColumns_RECT rect;
     rect.set_dimension(60.0, 80.0);
-    rect_table table(0.25, true);
+    CVORN_Capacity_Table_RECT table;  // places nothing: every row NG
     auto ids = ids_of({{0, 0}, {0, 0}, {0, 1}, {1, 1}});
     std::vector<CVORN_Force> forces(4);
     for (auto& f : forces) f.md_P = -100000.0;
     CString text;
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, nullptr), 0);
+    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, nullptr), 4);
     const std::string s = text.str();
     EXPECT_NE(s.find("     Story        Col    Section         As   As\n"), std::string::npos) << s;
     EXPECT_NE(s.find("        2F      - ,C1      60x80"), std::string::npos) << s;
@@ -181,7 +189,6 @@ TEST(ColumnCheck, RowsLayout) {
     // before but another file) carry one; the second is blank.
     EXPECT_EQ(count_of(s, "         ? "), 3) << s;
     EXPECT_EQ(count_of(s, "\n" + std::string(11, ' ') + "  0.00  -100.000"), 1) << s;
-    EXPECT_EQ(table.m_rho, 1.0);
 }
 
 // Without a drawing or a table the column fails with a line naming it.
@@ -190,7 +197,7 @@ TEST(ColumnCheck, NoDrawingOrTableFailsWithALine) {
     auto* section = vorn_test::add_frame_section_rect(*m.building, "C60X80", 60, 80);
     auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.story, "C1", m.a, m.b, section);
     CKT_DrawColumns_RECT rect;
-    rect_table table(0.5, true);
+    CVORN_Capacity_Table_RECT table;
     auto ids = ids_of({{0, 0}});
     auto forces = one_force(-1000.0, 0.0, 0.0);
     CString text;
