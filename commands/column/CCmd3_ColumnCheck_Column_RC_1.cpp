@@ -90,7 +90,7 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
         md_fy = material->get_fy();
         md_fys = material->get_fys();
     }
-    if (CKT_DrawColumns* drawing = column->search_DrawColumns()) {
+    if (CKT_DrawColumns* drawing = column->ColumnCheck_drawing()) {
         drawing->get_info(", ", nullptr, "", mo_Bars);
     }
     mo_File.Format("tmp-%s-%s.txt", column_check_safe_name(story ? story->get_name() : CString()).GetString(),
@@ -227,7 +227,7 @@ int CCmd3_ColumnCheck_Column_RC_1::check() {
             return 0;
         }
     }
-    CKT_DrawColumns* drawing = mp_Column->search_DrawColumns();
+    CKT_DrawColumns* drawing = mp_Column->ColumnCheck_drawing();
     CVORN_Capacity_Table* raw = nullptr;
     CString why;
     try {

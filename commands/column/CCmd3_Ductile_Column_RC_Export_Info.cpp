@@ -75,7 +75,8 @@ void CCmd3_Ductile_Column_RC_Export_Info::make_rows() {
         row.story = story;
         const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
         for (CKT_Column* column : columns)
-            if (column->get_plot()) row.columns.push_back(column);
+            if (auto* rc = dynamic_cast<CKT_Column_RC*>(column); rc && rc->ColumnCheck_drawing())
+                row.columns.push_back(rc);
         row.label.Format("%s-%ld-%ld", story->get_name().GetString(), static_cast<long>(columns.size()),
                          static_cast<long>(row.columns.size()));
         if (columns.empty()) row.label += " (無柱)";
@@ -149,7 +150,7 @@ CString CCmd3_Ductile_Column_RC_Export_Info::make_text(const std::vector<Row>& r
         for (CKT_Member_Line* column : row.columns) {
             auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section());
             if (!section) continue;
-            auto* drawing = dynamic_cast<CKT_DrawColumns_RECT*>(column->get_plot());
+            auto* drawing = dynamic_cast<CKT_DrawColumns_RECT*>(static_cast<CKT_Column_RC*>(column)->ColumnCheck_drawing());
             if (!drawing) {
                 // No section of the drawn bars can be written for it.
                 CString name;

@@ -237,6 +237,9 @@ public:
     long ColumnCheck_calculate_CIRC(CKT_Floor* floor, CString& text, CKT_DrawColumns_CIRC* drawing,
                                     CVORN_Capacity_Table_CIRC* table, std::vector<CVORN_ForceID>& ids,
                                     std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points);
+    // The column's drawing: its own link, else the one the building's
+    // column drawings hold it in; null without one.
+    CKT_DrawColumns* ColumnCheck_drawing();
     // Whether a row of that ratio passes: up to 1.003 on a rectangle (the
     // table's search tolerance, kept), up to 1.0 on a circle.
     static bool ColumnCheck_row_ok(bool circle, double ratio);

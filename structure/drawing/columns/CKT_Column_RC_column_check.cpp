@@ -13,6 +13,7 @@
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_DrawCtl_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section_Circle.h"
@@ -91,6 +92,12 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
 }
 
 }  // namespace
+
+CKT_DrawColumns* CKT_Column_RC::ColumnCheck_drawing() {
+    if (CKT_DrawColumns* linked = plot_slot()) return linked;
+    if (CKT_DrawColumns* found = search_DrawColumns()) return found;
+    return CKT_Drawing_Part::get().find_DrawColumns(*this);
+}
 
 bool CKT_Column_RC::ColumnCheck_row_ok(bool circle, double ratio) { return ratio <= (circle ? kCirc_OK : kRect_OK); }
 

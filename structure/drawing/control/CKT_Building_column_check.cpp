@@ -14,6 +14,7 @@
 #include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "design_run_collect.h"
+#include "typed_args.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void CKT_Building::ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>
 void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors) {
     CKT_Database_Channel* channel = get_database_channel();
     CString model_path;
-    if (channel) model_path = channel->get_filepath() + channel->get_filename_model();
+    if (channel) model_path = vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model();
     CVORN_Ctl_ColumnCheck& settings = *ColumnCheck_get_ctl();
     settings.mo_Columns_NG.clear();
     settings.mo_Columns_OK.clear();

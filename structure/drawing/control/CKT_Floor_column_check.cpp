@@ -28,7 +28,7 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
     // an empty cache.
     bool shares = false;
     for (CKT_Column_RC* column : columns) {
-        CKT_DrawColumns* drawing = column->search_DrawColumns();
+        CKT_DrawColumns* drawing = column->ColumnCheck_drawing();
         if (drawing && tables.count(drawing)) {
             shares = true;
             break;
@@ -52,7 +52,7 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
             dialog->display_txt_doing(doing);
         }
         bool passed = false;
-        CKT_DrawColumns* drawing = column->search_DrawColumns();
+        CKT_DrawColumns* drawing = column->ColumnCheck_drawing();
         if (!drawing) {
             // Said in the report: a column without a drawing cannot be
             // checked.
