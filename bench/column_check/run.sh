@@ -49,5 +49,5 @@ for st in "${sizes[@]}"; do
   b=$(cd "$m" && least "$talm" "$m/b.TALM" --run "CCmd3_ColumnCheck_Column_RC stories=all;progress=0;")
   awk -v st="$st" -v n="$n" -v a="$a" -v b="$b" 'BEGIN {
     d = b - a; if (d < 0) d = 0
-    printf "%8d %8d %10.3f %10.3f %14.4f\n", st, n, a, d, n > 0 ? 1000 * d / n : 0 }'
+    printf "%8d %8d %10.3f %10.3f %14.4f\n", st, n, a, d, (n > 0 ? 1000 * d / n : 0) }'
 done
