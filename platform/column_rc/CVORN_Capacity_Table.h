@@ -105,6 +105,17 @@ public:
     void plot(CRecord* record, int reduce, const double scales[3], double b, double h, long plane, long ratio_index,
               const std::vector<double>& ratios) const;
 
+    // ---- the column check (h-colchk) ----
+    // The load point demand (x, y: the moments over the table's moment
+    // scales, z: the axial force over its force scale, compression
+    // positive) against the design surface of steel ratio rho (φ by the
+    // tension strain, axial strength capped): ratio is the load over the
+    // capacity along the ray through the origin, capacity the point where
+    // the ray meets the surface (the same scales). False, ratio and
+    // capacity untouched, when the table is not computed or the ray meets
+    // no surface. A load of zero has ratio 0 and capacity 0.
+    bool check_force(const MKT_Vector3d& demand, double& ratio, MKT_Vector3d& capacity, double rho = 1.0) const;
+
     // The table's file: text, every number exact, a checksum last.
     std::string to_text() const;
     // false (and the table untouched) for a damaged or foreign text.

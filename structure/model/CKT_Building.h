@@ -682,6 +682,16 @@ private:
 public:
     // ---- end of beam drawings of the building (h-bbld) ----
 
+    // ---- the column check (h-colchk) ----
+    // The RC columns of the stories against their forces
+    // (structure/drawing/control/CKT_Building_column_check.cpp): with
+    // use_dialog under the progress dialog on its worker, else on the
+    // calling thread. The report goes to the column check settings' output
+    // text, the passing and failing columns to their lists.
+    void ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>& floors);
+    void _ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors);
+    // ---- end of the column check (h-colchk) ----
+
 private:
     // The body of load_file: reads the file into this new, empty building.
     int read_binary_file(const CString& path);

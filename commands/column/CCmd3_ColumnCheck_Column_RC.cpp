@@ -1,0 +1,177 @@
+#include "CCmd3_ColumnCheck_Column_RC.h"
+
+#include <map>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "column_check_support.h"
+#include "model_folder.h"
+#include "string_helpers.h"
+#include "typed_args.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_ColumnCheck_Column_RC, CCmd3)
+
+CCmd3_ColumnCheck_Column_RC::CCmd3_ColumnCheck_Column_RC() {
+    set_model_changed(0);
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    if (mp_Building) {
+        mo_Settings.copy(mp_Building->ColumnCheck_get_ctl());
+        mo_Settings.ml_NP_PM_Curve = mp_Building->ColumnCheck_get_ctl()->ml_NP_PM_Curve;
+        mo_Path = model_folder(*mp_Building);
+    }
+}
+
+int CCmd3_ColumnCheck_Column_RC::prepare() {
+    if (!mp_Building || !mp_Building->check_if_ready()) {
+        CKTUI_Manager::get()->report_error("No data!");
+        return 0;
+    }
+    CKT_Database_Channel* channel = mp_Building->get_database_channel();
+    if (!channel || channel->get_forcefile_array().empty()) {
+        vorn::refuse_command("NG: 無內力資料!");
+        return 0;
+    }
+    mo_Floors.clear();
+    mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
+    mo_Columns.assign(mo_Floors.size(), 0);
+    mo_Columns_RC.assign(mo_Floors.size(), 0);
+    mo_Chosen.assign(mo_Floors.size(), 0);
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        long steel = 0;
+        mo_Floors[k]->get_column_count(mo_Columns[k], mo_Columns_RC[k], steel);
+        mo_Chosen[k] = mo_Columns_RC[k] > 0;
+    }
+    return 1;
+}
+
+long CCmd3_ColumnCheck_Column_RC::DoCmd() {
+    if (!prepare()) return KTUI_CMD_FINISHED;
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_ColumnCheck_Column_RC::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!prepare()) return KTUI_CMD_FAILED;
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    bool found = false;
+    CString v = vorn::typed_arg(table, "file", &found);
+    if (found && !v.IsEmpty()) vorn::take_file_arg(v, mo_Path, mo_File);
+    v = vorn::typed_arg(table, "progress", &found);
+    if (found) mb_Use_Progress = vorn::typed_yes(v) ? 1 : 0;
+    const std::vector<CKT_Floor*> picked = column_check_stories(*mp_Building, vorn::typed_arg(table, "stories"));
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        mo_Chosen[k] = 0;
+        for (CKT_Floor* story : picked)
+            if (story == mo_Floors[k] && mo_Columns_RC[k] > 0) mo_Chosen[k] = 1;
+    }
+    if (!check()) return KTUI_CMD_FAILED;
+    CString done;
+    done.Format("Column check: %s\n  columns OK= %ld, NG= %ld\n", mo_Written.GetString(), ml_OK, ml_NG);
+    CKTUI_Manager::get()->KTUI_output_strings(done);
+    return KTUI_CMD_FINISHED;
+}
+
+long CCmd3_ColumnCheck_Column_RC::DLG() {
+    if (get_dlg_type() == 2) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "確定", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("1. 選項");
+    dlg_item_text("FilePath", mo_Path, 0, 1);
+    dlg_item_text("FileName", mo_File, 0, 1);
+    dlg_item_checkbox("use ProgressCtl", mb_Use_Progress, 1);
+    dlg_item_buttons("移除NG標記 1", 0, 5, &ml_Id_Unmark, nullptr, nullptr);
+    dlg_item_group("2. 選取樓層");
+    dlg_item_group("樓層-總數-RC柱");
+    dlg_item_buttons("全選 1/t反相 1", 0, 0, &ml_Id_All, &ml_Id_Invert, nullptr);
+    for (size_t k = 0; k < mo_Floors.size(); ++k) {
+        CString caption;
+        caption.Format("%6s %ld-%ld", mo_Floors[k]->get_name().GetString(), mo_Columns[k], mo_Columns_RC[k]);
+        dlg_item_checkbox(caption.GetString(), mo_Chosen[k], mo_Columns_RC[k] > 0 ? 1 : 0);
+    }
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_ColumnCheck_Column_RC::OnGridNotify(unsigned long long code, long long item) {
+    const long id = dlg_getItemID(item);
+    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+        for (size_t k = 0; k < mo_Chosen.size(); ++k) {
+            mo_Chosen[k] = mo_Columns_RC[k] > 0 ? (id == ml_Id_All ? 1 : !mo_Chosen[k]) : 0;
+            dlg_updateControl_Item(&mo_Chosen[k]);
+        }
+    } else if ((code == 20 || code == 21) && id == ml_Id_Unmark && mp_Building) {
+        if (column_check_clear_marks(*mp_Building, kMark_NG) > 0) {
+            set_model_changed(1);
+            call_UIM_CMD("redraw 1 all");
+        }
+    }
+    dlg_flushControl_Item();
+    return 0;
+}
+
+long CCmd3_ColumnCheck_Column_RC::CBS() {
+    if (!check()) return 0;
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    return 1;
+}
+
+long CCmd3_ColumnCheck_Column_RC::MBD(unsigned, double*) {
+    if (mp_Building && column_check_clear_marks(*mp_Building, kMark_Plain) > 0) call_UIM_CMD("redraw 1 all");
+    return 0;
+}
+
+long CCmd3_ColumnCheck_Column_RC::LBD(unsigned, double*) {
+    MessageBeep(MB_ICONWARNING);
+    return 0;
+}
+
+int CCmd3_ColumnCheck_Column_RC::check() {
+    std::vector<CKT_Floor*> floors;
+    for (size_t k = 0; k < mo_Floors.size(); ++k)
+        if (mo_Chosen[k]) floors.push_back(mo_Floors[k]);
+    if (floors.empty()) {
+        vorn::refuse_command("NG:未選取樓層");
+        return 0;
+    }
+    const CString path = vorn::folder_with_separator(mo_Path) + mo_File;
+    CVORN_Ctl_ColumnCheck& settings = *mp_Building->ColumnCheck_get_ctl();
+    settings.copy(&mo_Settings);
+    CString report;
+    settings.mp_Output = &report;
+    mo_Output_Columns.clear();
+    settings.output.mo_Columns = mo_Output_Columns;
+    mp_Building->ColumnCheck_calculate(mb_Use_Progress, floors);
+    settings.mp_Output = nullptr;
+    ml_NG = static_cast<long>(settings.mo_Columns_NG.size());
+    ml_OK = static_cast<long>(settings.mo_Columns_OK.size());
+    if (report.IsEmpty()) return 0;
+    // Written whole through a temporary file: a failed write keeps the last
+    // report.
+    if (!KTUI_invoke_text_editor2(path.GetString(), 0, report.GetString(), 0)) {
+        CString failure;
+        failure.Format("NG:fail to open file, %s", path.GetString());
+        vorn::refuse_command(failure, CKTUI_Manager::get()->last_error());
+        return 0;
+    }
+    mo_Written = path;
+    // The marks of this run only.
+    long marked = column_check_clear_marks(*mp_Building, kMark_NG);
+    for (CRecord* column : settings.mo_Columns_NG) {
+        column->mark_set(kMark_NG, 1);
+        ++marked;
+    }
+    if (marked > 0) set_model_changed(1);
+    if (!settings.mo_Columns_NG.empty()) call_UIM_CMD("redraw 1 all");
+    return 1;
+}

@@ -1,0 +1,67 @@
+#include "column_check_support.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_Floor.h"
+#include "collect_records.h"
+#include "record_rules_guard.h"
+
+CString column_check_safe_name(const CString& name) {
+    std::string s = name.str();
+    for (char& c : s) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f || std::strchr("/\\:*?\"<>|", c)) c = '_';
+    }
+    for (size_t at = s.find(".."); at != std::string::npos; at = s.find("..")) s.replace(at, 2, "_");
+    if (s.empty() || s == ".") s = "_";
+    return CString(s.c_str());
+}
+
+void column_check_columns(CKT_Building& building, std::vector<CKT_Column*>& out) {
+    out.clear();
+    record_rules_guard guard(RUNTIME_CLASS(CKT_Column), SELECT_RECORD_COLLECT, 1);
+    collect_records_by_rules_with_root(&building, out);
+}
+
+long column_check_clear_marks(CKT_Building& building, int which) {
+    std::vector<CKT_Column*> columns;
+    column_check_columns(building, columns);
+    long cleared = 0;
+    for (CKT_Column* column : columns)
+        if (column->mark_get(which)) {
+            column->mark_set(which, 0);
+            ++cleared;
+        }
+    return cleared;
+}
+
+std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CString& selection) {
+    std::vector<CKT_Floor*> all, out;
+    building.get_FloorVector_No_Dummy_Base(all);
+    if (selection.IsEmpty() || selection.CompareNoCase("all") == 0) {
+        for (CKT_Floor* story : all) {
+            long count = 0, rc = 0, steel = 0;
+            story->get_column_count(count, rc, steel);
+            if (rc > 0) out.push_back(story);
+        }
+        return out;
+    }
+    std::vector<CKT_Floor*> picked;
+    building.get_floors(selection, 0, picked);
+    // In the building's order, whatever order the selection named them in.
+    for (CKT_Floor* story : all)
+        if (std::find(picked.begin(), picked.end(), story) != picked.end()) out.push_back(story);
+    return out;
+}
+
+CString column_check_building_name(CKT_Building& building) {
+    CString name = building.get_name();
+    if (name.IsEmpty())
+        if (CKT_Database_Channel* channel = building.get_database_channel()) name = channel->get_filename_model();
+    return name;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// What the column check commands share: file names made safe from model
+// names, the NG marks of columns and the stories chosen by a typed
+// selection.
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Floor;
+
+// A model name as part of a file name: folder separators, "..", control
+// characters and the characters file systems refuse each become "_"; an
+// empty name becomes "_".
+CString column_check_safe_name(const CString& name);
+
+// The building's columns (every kind, hidden ones too).
+void column_check_columns(CKT_Building& building, std::vector<class CKT_Column*>& out);
+// Clears mark `which` of every column of the building: how many had it.
+long column_check_clear_marks(CKT_Building& building, int which);
+
+// The stories of a typed selection: "all" every story (without the dummy
+// base) that holds RC columns, else the building's own selection text
+// ("2F, 4F~3F"), in the building's story order.
+std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CString& selection);
+
+// The building's name, or its model's file name when it has none.
+CString column_check_building_name(CKT_Building& building);

@@ -1,0 +1,162 @@
+// One RC column against its force rows: the rows of each force file under a
+// header, each load point set against the design surface of the column
+// drawing's bars (the capacity table built for the drawing), with the
+// capacity met along the ray and the ratio.
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "CKT_Column_RC.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_CIRC.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawColumns_RECT_texts.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_Drawing_Part.h"
+#include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group.h"
+#include "CVORN_Capacity_Table.h"
+
+namespace {
+
+// A rectangular row passes up to 1.003 (the table's own search tolerance),
+// a circular one up to 1.0.
+constexpr double kRect_OK = 1.003;
+constexpr double kCirc_OK = 1.0;
+// The ratio of a row the surface could not place.
+constexpr double kNot_Placed = 1.9999;
+
+// The section constants that turn forces into the table's unit space:
+// A the force scale, kx and ky the moment scales of M2 and M3.
+struct Scales {
+    double A = 0.0, kx = 0.0, ky = 0.0;
+};
+
+// The bar text of a drawing ("12-#8 4-#6 ") in the controller's sort.
+CString bars_text(CKT_DrawColumns& drawing) {
+    std::map<long, long> counts;
+    drawing.inq_rebars(counts);
+    long sort = 1;
+    if (auto* ctl = static_cast<CKT_DrawCtl_Column*>(drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column))))
+        sort = ctl->get_Parameters().ml_Method_Rebar_Shapes;
+    return column_rebars_text(counts, sort);
+}
+
+// The rows against the table; the shared body of the two section kinds.
+long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table& table, double rho,
+                const Scales& k, bool circle, std::vector<CVORN_ForceID>& ids, std::vector<CVORN_Force>& forces,
+                std::vector<MKT_Vector3d>* points) {
+    std::vector<CKT_ForceFile*>& files = column.inq_ForceFiles();
+    const std::vector<double>& locations = *column.get_Loc_array();
+    const size_t n = std::min(ids.size(), forces.size());
+    if (points) points->assign(n, MKT_Vector3d(0.0, 0.0, 0.0));
+    long failing = 0;
+    for (size_t r = 0; r < n; ++r) {
+        const CVORN_ForceID& id = ids[r];
+        const CVORN_Force& force = forces[r];
+        if (r == 0 || id.ml_File != ids[r - 1].ml_File) {
+            text += "Combo-Load    Loc         P        M2        M3        mx        my     ratio  status\n";
+            text += CString(std::string(85, '-').c_str()) + "\n";
+        }
+        CString label = " ";
+        if (r == 0 || id.ml_Load != ids[r - 1].ml_Load) {
+            label = "?";
+            if (id.ml_File >= 0 && static_cast<size_t>(id.ml_File) < files.size() && files[id.ml_File])
+                label = files[id.ml_File]->get_moLoadNames_Combination(id.ml_Load);
+        }
+        text.AppendFormat("%10s ", label.GetString());
+        const MKT_Vector3d demand(std::fabs(force.md_M2) / k.kx, std::fabs(force.md_M3) / k.ky, -force.md_P / k.A);
+        double ratio = 0.0;
+        MKT_Vector3d capacity;
+        if (table.check_force(demand, ratio, capacity, rho)) {
+            capacity = MKT_Vector3d(capacity.x * k.kx, capacity.y * k.ky, capacity.z * k.A);
+        } else {
+            capacity = MKT_Vector3d(0.0, 0.0, 0.0);
+            ratio = kNot_Placed;
+        }
+        const double location =
+            id.ml_Loc >= 0 && static_cast<size_t>(id.ml_Loc) < locations.size() ? locations[id.ml_Loc] : 0.0;
+        text.AppendFormat("%6.2f %9.3f %9.3f %9.3f", location / 100.0, force.md_P / 1000.0, force.md_M2 / 100000.0,
+                          force.md_M3 / 100000.0);
+        text.AppendFormat(" %9.3f %9.3f %9.5f  ", capacity.x / 100000.0, capacity.y / 100000.0, ratio);
+        const bool ok = CKT_Column_RC::ColumnCheck_row_ok(circle, ratio);
+        if (!ok) ++failing;
+        text.AppendFormat("%s\n", ok ? "OK" : "NG***");
+        if (points) (*points)[r] = capacity;
+    }
+    return failing;
+}
+
+}  // namespace
+
+CKT_DrawColumns* CKT_Column_RC::ColumnCheck_drawing() {
+    if (CKT_DrawColumns* linked = plot_slot()) return linked;
+    if (CKT_DrawColumns* found = search_DrawColumns()) return found;
+    return CKT_Drawing_Part::get().find_DrawColumns(*this);
+}
+
+bool CKT_Column_RC::ColumnCheck_row_ok(bool circle, double ratio) { return ratio <= (circle ? kCirc_OK : kRect_OK); }
+
+long CKT_Column_RC::ColumnCheck_calculate(CKT_Floor* floor, CString& text, CKT_DrawColumns* drawing,
+                                          CVORN_Capacity_Table* table, std::vector<CVORN_ForceID>& ids,
+                                          std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
+    if (!drawing || !table) {
+        text.AppendFormat("NG: %s, 無配筋資料, skipped \n", get_name().GetString());
+        return 1;
+    }
+    CString label = get_mpGroup() ? get_mpGroup()->get_name() : CString(" - ");
+    label.AppendFormat(",%s", get_name().GetString());
+    CString section;
+    drawing->get_dimension("x", section);
+    text += "\n     Story        Col    Section         As   As\n";
+    text += CString(std::string(60, '-').c_str()) + "\n";
+    text.AppendFormat("%10s %10s %10s %10.2lf   %s\n\n", floor ? floor->get_name().GetString() : "",
+                      label.GetString(), section.GetString(), drawing->inq_rebars_area(),
+                      bars_text(*drawing).GetString());
+    auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(drawing);
+    auto* rect_table = dynamic_cast<CVORN_Capacity_Table_RECT*>(table);
+    if (rect && rect_table) return ColumnCheck_calculate_RECT(floor, text, rect, rect_table, ids, forces, points);
+    auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(drawing);
+    auto* circ_table = dynamic_cast<CVORN_Capacity_Table_CIRC*>(table);
+    if (circ && circ_table) return ColumnCheck_calculate_CIRC(floor, text, circ, circ_table, ids, forces, points);
+    return 1;
+}
+
+long CKT_Column_RC::ColumnCheck_calculate_RECT(CKT_Floor*, CString& text, CKT_DrawColumns_RECT* drawing,
+                                               CVORN_Capacity_Table_RECT* table, std::vector<CVORN_ForceID>& ids,
+                                               std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
+    // The column section's own sides (the table was built on them); the
+    // drawing's when the section is not a rectangle.
+    double W = drawing->get_dimension_w(), H = drawing->get_dimension_h();
+    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(get_pFrame_Section())) {
+        W = rect->get_Width();
+        H = rect->get_Depth();
+    }
+    if (!(W > 0.0) || !(H > 0.0)) return 1;
+    // The table's unit section is 1 x 1: forces scale by W H, the moment
+    // M2 (lever along the depth) by W H², M3 by W² H, as in the design.
+    Scales k;
+    k.A = W * H;
+    k.kx = k.A * H;
+    k.ky = k.A * W;
+    return check_rows(*this, text, *table, 1.0, k, false, ids, forces, points);
+}
+
+long CKT_Column_RC::ColumnCheck_calculate_CIRC(CKT_Floor*, CString& text, CKT_DrawColumns_CIRC* drawing,
+                                               CVORN_Capacity_Table_CIRC* table, std::vector<CVORN_ForceID>& ids,
+                                               std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
+    double D = drawing->get_dimension_w();
+    if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(get_pFrame_Section())) D = circle->get_diameter();
+    const double area = drawing->inq_section_area();
+    if (!(D > 0.0) || !(area > 0.0)) return 1;
+    // The circle table serves every steel ratio on a unit diameter: forces
+    // scale by D², moments by D³.
+    Scales k;
+    k.A = D * D;
+    k.kx = k.ky = D * D * D;
+    return check_rows(*this, text, *table, drawing->inq_rebars_area() / area, k, true, ids, forces, points);
+}

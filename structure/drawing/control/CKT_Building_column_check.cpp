@@ -1,0 +1,131 @@
+// The column check of the building ("內力核算:核算柱強度是否足以承受內力"):
+// story by story, each RC column's combined forces against the design
+// surface of its drawn bars; one capacity table per drawing for the run.
+#include <map>
+#include <string>
+
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_Floor.h"
+#include "CRecords.h"
+#include "CVORN_Capacity_Table.h"
+#include "CVORN_Ctl_ColumnCheck.h"
+#include "CVORN_DLG_ProgressCtl_Std.h"
+#include "design_run_collect.h"
+#include "typed_args.h"
+
+namespace {
+
+unsigned thread_ColumnCheck_calculate(void* p) {
+    auto& a = *static_cast<std::vector<void*>*>(p);
+    auto* building = static_cast<CKT_Building*>(a[0]);
+    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
+    building->_ColumnCheck_calculate(dialog, *static_cast<std::vector<CKT_Floor*>*>(a[2]));
+    dialog->prepare_to_exit();
+    return 99;
+}
+
+}  // namespace
+
+void CKT_Building::ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>& floors) {
+    if (!use_dialog) {
+        _ColumnCheck_calculate(nullptr, floors);
+        return;
+    }
+    CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+    dialog.set_title("內力核算:核算柱強度是否足以承受內力");
+    dialog.mp_Thread = thread_ColumnCheck_calculate;
+    dialog.mo_Thread_Args = {static_cast<void*>(this), static_cast<void*>(&dialog), static_cast<void*>(&floors)};
+    dialog.DoModal();
+}
+
+void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors) {
+    CKT_Database_Channel* channel = get_database_channel();
+    CString model_path;
+    if (channel) model_path = vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model();
+    CVORN_Ctl_ColumnCheck& settings = *ColumnCheck_get_ctl();
+    settings.mo_Columns_NG.clear();
+    settings.mo_Columns_OK.clear();
+    settings.output.mo_Texts.clear();
+    settings.output.mo_Plots.clear();
+
+    CString log;
+    if (dialog) {
+        dialog->display_txt("");
+        log = dialog->mo_Shown_Text;
+    }
+    log += "\n";
+
+    const long n = static_cast<long>(floors.size());
+    long total = 0;
+    std::vector<long> counts(floors.size(), 0);
+    for (size_t i = 0; i < floors.size(); ++i) {
+        std::vector<CKT_Column_RC*> columns;
+        collect_below(floors[i], columns);
+        counts[i] = static_cast<long>(columns.size());
+        total += counts[i];
+    }
+    if (dialog) {
+        dialog->set_step(1);
+        dialog->set_range(0, total);
+        dialog->display_txt("");
+    }
+
+    std::map<CKT_DrawColumns*, CVORN_Capacity_Table*> tables;
+    std::vector<CString> texts(floors.size());
+    for (size_t i = 0; i < floors.size(); ++i) {
+        CKT_Floor* story = floors[i];
+        CString line;
+        line.Format("%ld-%ld %s  ...", n, static_cast<long>(i) + 1, story->get_name().GetString());
+        log += line;
+        if (dialog) dialog->append_txt(line);
+        int abort = 0;
+        long ok = 0, ng = 0;
+        story->ColumnCheck_calculate(dialog, settings, texts[i], abort, tables, ok, ng);
+        line.Format("completed, OK= %ld, NG= %ld %s", counts[i] - ng, ng, ng > 0 ? "***" : "");
+        log += line;
+        log += "\n";
+        if (dialog) {
+            line += "\r\n";
+            dialog->append_txt(line);
+        }
+        if (abort) break;
+    }
+    for (auto& [drawing, table] : tables) delete table;
+    tables.clear();
+
+    log += "...計算完成\n";
+    log.AppendFormat("...柱 總數 = %ld\n", total);
+    log.AppendFormat("...柱 NG數 = %ld %s\n", static_cast<long>(settings.mo_Columns_NG.size()),
+                     settings.mo_Columns_NG.empty() ? "" : "***");
+    if (dialog) {
+        dialog->append_txt("...計算完成\r\n");
+        dialog->append_txt("...press <exit> to output results\r\n");
+    }
+
+    if (!settings.mp_Output) return;
+    CString& out = *settings.mp_Output;
+    out += log;
+    out += "\n";
+    out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
+    // The building's own name; a building without one goes by its model.
+    CString name = get_name();
+    if (name.IsEmpty() && channel) name = channel->get_filename_model();
+    out.AppendFormat("\n建物名稱: %s\n", name.GetString());
+    out += "\n符號說明:\n";
+    out += "   柱軸力 : 壓力為正值\n";
+    out += "   柱彎矩 : 使柱斷面較近構架起點受拉為正\n";
+    out.AppendFormat("\nStory總數: %ld\n", n);
+    out += CString(std::string(30, '-').c_str());
+    out += "\n";
+    for (size_t i = 0; i < floors.size(); ++i) {
+        out.AppendFormat("Story%ld-%ld, %s\n", n, static_cast<long>(i) + 1, floors[i]->get_name().GetString());
+        out += texts[i];
+    }
+    for (const CString& t : settings.output.mo_Texts) out += t;
+    for (CRecords<CRecord*>* plots : settings.output.mo_Plots) add_record(static_cast<CRecord*>(plots));
+    settings.output.mo_Texts.clear();
+    settings.output.mo_Plots.clear();
+}

@@ -1,0 +1,111 @@
+// talm and the column check on the designed demo with its column drawings:
+// the check over all stories, the check of one column with and without the
+// force filters, and the checking-rebar export.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Result = vorn_test::ProcessRun;
+
+Result talm(std::vector<std::string> args, const vorn_test::TempDir& dir) {
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vorn_test::run_process(std::move(argv), dir);
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+long count_of(const std::string& text, const std::string& part) {
+    long n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// The demo designed with its column drawings, then the commands.
+Result designed_demo(const vorn_test::TempDir& dir, std::vector<std::string> commands) {
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    std::vector<std::string> args{"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+                                  "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
+                                  "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
+                                  "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;"};
+    for (size_t k = 0; k < commands.size(); ++k) {
+        // "--save <path>" passes through as talm's own option.
+        if (commands[k] == "--save" && k + 1 < commands.size()) {
+            args.push_back(commands[k]);
+            args.push_back(commands[++k]);
+            continue;
+        }
+        args.push_back("--run");
+        args.push_back(commands[k]);
+    }
+    return talm(args, dir);
+}
+
+}  // namespace
+
+TEST(TalmColumnCheck, DesignedDemoChecksEveryColumnAndExportsTheDrawnBars) {
+    vorn_test::TempDir dir;
+    Result r = designed_demo(dir, {"CCmd3_ColumnCheck_Column_RC stories=all;",
+                                   "CCmd3_ColumnCheck_Column_RC_1 column=2F C1;",
+                                   "RC.Column.Export.Checking.Rebar stories=all;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check-Column.txt"));
+    EXPECT_TRUE(contains(report, "...柱 總數 = 48\n")) << report.substr(0, 2000);
+    EXPECT_FALSE(contains(report, "XXXX大樓"));
+    EXPECT_FALSE(contains(report, "skipped")) << "every demo column has its drawing and forces";
+    // One heading per column, and as many verdicts as rows.
+    EXPECT_EQ(count_of(report, "     Story        Col    Section         As   As\n"), 48);
+    const long ok = count_of(report, "  OK\n"), ng = count_of(report, "  NG***\n");
+    EXPECT_GT(ok + ng, 48);
+    EXPECT_TRUE(contains(r.out, "Column check: ")) << r.out;
+
+    const std::string one = vorn_test::read_bytes(dir.file("tmp-2F-C1.txt"));
+    EXPECT_TRUE(contains(one, "checking results: NG = ")) << one;
+    EXPECT_TRUE(contains(one, "        2F")) << one;
+
+    std::string exported;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        if (contains(entry.path().filename().string(), "強柱弱梁核算資料-")) exported = vorn_test::read_bytes(entry.path());
+    ASSERT_FALSE(exported.empty());
+    EXPECT_EQ(count_of(exported, "  LINEASSIGN  \""), 48) << exported;
+    EXPECT_TRUE(contains(exported, "FC 2800")) << exported;
+    EXPECT_TRUE(contains(exported, "$ FRAME SECTIONS\n  FRAMESECTION  \"CHK-")) << exported;
+}
+
+TEST(TalmColumnCheck, ForceFiltersAndRefusals) {
+    vorn_test::TempDir dir;
+    const std::string saved = dir.file("demo.TALM");
+    Result r = designed_demo(dir, {"CCmd3_ColumnCheck_Column_RC_1 column=2F:C1; forcefile=1; load=2; station=all;",
+                                   "--save", saved});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string one = vorn_test::read_bytes(dir.file("tmp-2F-C1.txt"));
+    // One combination at every station: one header, one label.
+    EXPECT_EQ(count_of(one, "Combo-Load"), 1) << one;
+    const long rows = count_of(one, "  OK\n") + count_of(one, "  NG***\n");
+    EXPECT_GE(rows, 2) << one;
+
+    struct Case {
+        const char* command;
+        const char* text;
+    } cases[] = {
+        {"CCmd3_ColumnCheck_Column_RC_1 column=2F C99;", "點選桿件 或輸入名稱"},
+        {"CCmd3_ColumnCheck_Column_RC_1 column=2F C1; load=999;", "NG: forcefile="},
+        {"CCmd3_ColumnCheck_Column_RC stories=NOSUCH;", "NG:未選取樓層"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.command);
+        Result bad = talm({saved, "--run", c.command}, dir);
+        EXPECT_NE(bad.status, 0);
+        EXPECT_TRUE(contains(bad.err + bad.out, c.text)) << bad.err << bad.out;
+    }
+}
