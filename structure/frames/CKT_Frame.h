@@ -57,7 +57,6 @@ class CKT_Member;
 class CKT_Member_Line;
 class CKT_Wall;
 class CVORN_FloorGroup;
-class CTALM_Ctl_Check_sColumn_wBeam;
 
 class CVORN_FloorGroup;
 
@@ -399,17 +398,6 @@ public:
     // by their beam names.
     static int compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b);
 
-    // ---- strong column/weak beam (h-scwb) ----
-    // (CKT_Frame_scwb.cpp) The frame's part of the building's check: every
-    // joint at the top of a column of the run's stories, rated per sense
-    // switched on (ΣMnc >= 1.2 ΣMnb) or listed (roof, no beam); its table
-    // goes into the run (ctl->mp_Run), the NG joints' column ends are marked
-    // (ductility NG) and remembered in ctl. Throws a text naming the member
-    // that keeps the frame from being rated (no run, no seismic combination
-    // of the frame's axis, a column without RC drawing, bars or forces, a
-    // beam without drawn span or bars); nothing of the frame is kept then.
-    void Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl);
-    // ---- end of strong column/weak beam (h-scwb) ----
     // ---- beam drawings by frame line (h-bbld) ----
     // (structure/drawing/control/CKT_Frame_drawing_beam.cpp)
     // The rebar drawings of the frame line's marked RC beams on new beam

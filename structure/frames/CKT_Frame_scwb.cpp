@@ -102,7 +102,7 @@ double t_m(double kgf_cm) { return kgf_cm / 100000.0; }
 double tonnes(double kgf) { return kgf / 1000.0; }
 
 CString story_name(CKT_Member& member) {
-    CKT_Floor* story = member.get_floor_ancestor();
+    auto* story = dynamic_cast<CKT_Floor*>(member.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     return story ? story->get_name() : CString();
 }
 
@@ -152,7 +152,7 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
     auto cached = run.curves.find(key);
     if (cached == run.curves.end()) {
         std::vector<MKT_Vector2d> curve;
-        CKT_Floor* story = rc->get_floor_ancestor();
+        auto* story = dynamic_cast<CKT_Floor*>(rc->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
         const double cover =
             story ? story->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
         part.DrawColumns_PM_curve(*drawing, 0, fc, fy * ctl.column.factor_fy, cover, angle,
@@ -227,21 +227,21 @@ CString beam_text(const char* side, const Beam_End* end) {
 
 }  // namespace
 
-void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl) {
+void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam* ctl) {
     if (!ctl || !ctl->mp_Run) throw CString("NG: 強柱弱梁檢核未設定");
     Run& run = *ctl->mp_Run;
     MKT_Vector3d u(1.0, 0.0, 0.0);
-    get_UVW(&u, nullptr, nullptr);
+    frame.get_UVW(&u, nullptr, nullptr);
     const long axis = std::fabs(u.x) >= std::fabs(u.y) ? 0 : 1;
     const char* axis_name = axis == 0 ? "X" : "Y";
     if (run.combos[axis].empty()) throw formatted("NG: %s向無地震力組合", axis_name);
 
     std::vector<vorn::scwb::Joint> joints;
-    vorn::scwb::frame_joints(*this, run.first_story, run.last_story, joints);
+    vorn::scwb::frame_joints(frame, run.first_story, run.last_story, joints);
 
     // Everything is worked out before anything is kept, so that a frame
     // that throws leaves no trace in the run.
-    CString text = formatted("\n構架 %s (%s向, 地震力 %s)\n", get_name().GetString(), axis_name,
+    CString text = formatted("\n構架 %s (%s向, 地震力 %s)\n", frame.get_name().GetString(), axis_name,
                              run.load_names[axis].GetString());
     text += CString(std::string(78, '-').c_str()) + "\n";
     long rated[2] = {0, 0}, ng[2] = {0, 0}, roof = 0, no_beam = 0;
@@ -261,8 +261,8 @@ void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl
             ++no_beam;
             continue;
         }
-        const Column_End below = column_end(run, *ctl, *this, *joint.below, true, axis);
-        const Column_End above = column_end(run, *ctl, *this, *joint.above, false, axis);
+        const Column_End below = column_end(run, *ctl, frame, *joint.below, true, axis);
+        const Column_End above = column_end(run, *ctl, frame, *joint.above, false, axis);
         text += formatted("接頭 %s\n", label.GetString());
         text += column_line("下柱", *joint.below, below);
         text += column_line("上柱", *joint.above, above);
@@ -283,7 +283,7 @@ void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl
             ++rated[sense];
             if (!r.ok) {
                 ++ng[sense];
-                ng_list.push_back(formatted("%s %s (%s)", get_name().GetString(), label.GetString(),
+                ng_list.push_back(formatted("%s %s (%s)", frame.get_name().GetString(), label.GetString(),
                                             sense_names[sense]));
                 marks.emplace_back(joint.below, 1);
                 marks.emplace_back(joint.above, 0);

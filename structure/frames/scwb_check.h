@@ -22,10 +22,13 @@
 #include "MKT_Vector2d.h"
 
 class CKT_Beam;
+class CKT_Building;
 class CKT_Column;
 class CKT_Floor;
 class CKT_FloorFrame;
 class CKT_Frame;
+class CTALM_Ctl_Check_sColumn_wBeam;
+class CVORN_DLG_ProgressCtl_Std;
 
 namespace vorn::scwb {
 
@@ -80,5 +83,31 @@ struct Run {
     // The frames' joint tables in the order they ran.
     CString text;
 };
+
+// The frame's part of the building's check (CKT_Frame_scwb.cpp): every
+// joint at the top of a column of the run's stories, rated per sense
+// switched on or listed (roof, no beam); its table goes into the run
+// (ctl->mp_Run), the NG joints' column ends are marked (ductility NG) and
+// remembered in ctl. Throws a text naming what keeps the frame from being
+// rated (no run, no seismic combination of the frame's axis, a column
+// without RC drawing, bars or forces, a beam without drawn span or bars);
+// nothing of the frame is kept then.
+void frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam* ctl);
+
+// The building's run over the given frames (CKT_Building_scwb.cpp):
+// with_dialog 0 on the calling thread, else on a worker under the progress
+// dialog "強柱弱梁檢核". The run log, the building's summary, every frame's
+// joint table and the totals are appended to *ctl->mp_Report. 1 when the
+// run went through its frames; 0 when it refused (no report text, no sense
+// switched on, no force file): the reason is appended to the report then.
+int building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
+                       std::vector<CKT_Frame*>& frames);
+// The worker; dialog may be null.
+int building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, CVORN_DLG_ProgressCtl_Std* dialog,
+                    std::vector<CKT_Frame*>& frames);
+// Takes back the ductility NG marks this check set on the columns of the
+// given frames (every frame of the building when null); the number of
+// column ends cleared. Marks set by other checks stay.
+long clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, std::vector<CKT_Frame*>* frames);
 
 }  // namespace vorn::scwb

@@ -50,7 +50,6 @@ class CKT_Beam_RC;
 class CKT_Column_RC;
 class CVORN_Capacity_Table;
 class CVORN_DLG_ProgressCtl_Std;
-class CTALM_Ctl_Check_sColumn_wBeam;
 class CKT_Brace;
 class CKT_Column;
 class CKT_Database_Channel;
@@ -193,24 +192,6 @@ public:
     void read_talm_update_drawings();
 
     // ---- column drawing sheets (drawing part: CKT_Building_column_drawings.cpp) ----
-    // ---- strong column/weak beam (h-scwb) ----
-    // (CKT_Building_scwb.cpp) The check over the given frames with the
-    // settings: with_dialog 0 on the calling thread, else on a worker under
-    // the progress dialog "強柱弱梁檢核". The run log, the building's
-    // summary, every frame's joint table and the totals are appended to
-    // *ctl->mp_Report. 1 when the run went through its frames; 0 when it
-    // refused (no report text, no direction switched on, no force file):
-    // the reason is appended to the report then.
-    int Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
-                                      std::vector<CKT_Frame*>& frames);
-    // The worker; dialog may be null.
-    int _Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, CVORN_DLG_ProgressCtl_Std* dialog,
-                                       std::vector<CKT_Frame*>& frames);
-    // Takes back the ductility NG marks this check set on the columns of
-    // the given frames (every frame of the building when null); the number
-    // of column ends cleared. Marks set by other checks stay.
-    long Check_sColumn_wBeam_clear_marks(CTALM_Ctl_Check_sColumn_wBeam* ctl, std::vector<CKT_Frame*>* frames);
-    // ---- end of strong column/weak beam (h-scwb) ----
     // ---- SKETRA exchange file (h-sketra) ----
     // Empties text and fills it with the SKETRA exchange file (".drw") of
     // the groups whose drawn flag is set (CKT_Building_sketra.cpp): head,

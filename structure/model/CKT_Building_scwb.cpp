@@ -25,8 +25,8 @@ unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Building*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    *static_cast<int*>(a[4]) = building->_Check_sColumn_wBeam_calculate(
-        static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+    *static_cast<int*>(a[4]) = vorn::scwb::building_worker(*building, static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]),
+                                                           dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -43,30 +43,30 @@ CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam&
 
 }  // namespace
 
-int CKT_Building::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
-                                                std::vector<CKT_Frame*>& frames) {
-    if (!with_dialog) return _Check_sColumn_wBeam_calculate(ctl, nullptr, frames);
+int vorn::scwb::building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
+                                   std::vector<CKT_Frame*>& frames) {
+    if (!with_dialog) return building_worker(building, ctl, nullptr, frames);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
     dialog.mp_Thread = thread_Check_sColumn_wBeam_calculate;
     // The building first, then the dialog, the frames and the settings; the
     // worker's answer last.
     int ran = 0;
-    dialog.mo_Thread_Args = {static_cast<void*>(this), static_cast<void*>(&dialog), static_cast<void*>(&frames),
+    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
                              static_cast<void*>(ctl), static_cast<void*>(&ran)};
     dialog.DoModal();
     return ran;
 }
 
-int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                                                 CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                               CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
     if (!ctl || !ctl->mp_Report) return 0;
     CString& report = *ctl->mp_Report;
     if (!ctl->mo_Frame_Dirs[0] && !ctl->mo_Frame_Dirs[1]) {
         report += "NG: 未選取方向\n";
         return 0;
     }
-    CKT_Database_Channel* channel = get_database_channel();
+    CKT_Database_Channel* channel = building.get_database_channel();
     CKT_ForceFile* force_file = channel ? channel->get_forcefile(0) : nullptr;
     if (!force_file) {
         report += "NG: 無內力檔\n";
@@ -90,7 +90,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     }
     run.file = 0;
     for (int axis = 0; axis < 2; ++axis) {
-        run.load_names[axis] = seismic_load_name(*this, *ctl, axis);
+        run.load_names[axis] = seismic_load_name(building, *ctl, axis);
         long load = -1;
         if (!force_file->inq_basic_load(run.load_names[axis], load)) continue;
         for (long c = 0; c < force_file->get_LoadingCombination_EQ_count(); ++c) {
@@ -105,7 +105,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     }
     // Marks of an earlier run on these frames are taken back: this run sets
     // them again where its joints fail.
-    Check_sColumn_wBeam_clear_marks(ctl, &frames);
+    clear_marks(building, ctl, &frames);
 
     CString log, line;
     auto show = [&]() {
@@ -124,7 +124,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
         log += line;
         if (dialog) dialog->append_txt(line.GetString());
         try {
-            frame->Check_sColumn_wBeam_calculate(ctl);
+            frame_calculate(*frame, ctl);
             line = "normally completed";
         } catch (const CString& thrown) {
             ++failures;
@@ -147,7 +147,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     line += "\r\n...press <exit> to output results\r\n";
     if (dialog) dialog->append_txt(line.GetString());
 
-    CString building_name = get_name();
+    CString building_name = building.get_name();
     if (building_name.IsEmpty() && channel) building_name = channel->get_filename_model();
     const CString dashes(std::string(30, '-').c_str());
     report.AppendFormat("%s\n", log.GetString());
@@ -190,12 +190,12 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     return 1;
 }
 
-long CKT_Building::Check_sColumn_wBeam_clear_marks(CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                                                   std::vector<CKT_Frame*>* frames) {
+long vorn::scwb::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                              std::vector<CKT_Frame*>* frames) {
     if (!ctl || ctl->mo_Marked.empty()) return 0;
     std::vector<CKT_Frame*> all;
     if (!frames) {
-        all = mo_Frames.get_list();
+        all = building.get_Frames().get_list();
         frames = &all;
     }
     std::set<CKT_Column*> columns;
