@@ -55,8 +55,10 @@ protected:
                        "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
                        "--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
                        "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;",
-                       "--save", s_dir->file("columns.TALM"),
-                       "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;",
+                       "--save", s_dir->file("columns.TALM")},
+                      *s_dir);
+        if (s_made.status != 0) return;
+        s_made = talm({s_dir->file("columns.TALM"), "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;",
                        "--save", s_dir->file("designed.TALM")},
                       *s_dir);
     }

@@ -61,6 +61,13 @@ TEST(StrongColumnJoint, RatedBothWaysByHand) {
         // Outer joint, one beam: 12 + 12 = 24 against 1.2 x 20 = 24: equal
         // sums pass (ΣMnc >= 1.2 ΣMnb).
         {1.2e6, 1.2e6, 0.0, 2.0e6, 2.4e6, 2.4e6, 1.0, true},
+        // The worked joints of docs/engineering.md: the inner joint, "+"
+        // (columns at 300 t and 100 t on kCurve, beam cores of the joint
+        // shear example).
+        {5.25e6, 4.8e6, 4963348.0, 3072200.0, 10.05e6, 9642657.6, 1.042244, true},
+        // The outer joint (columns at 0 and -100 t), "+" and "-" with T 1.3.
+        {4.0e6, 2.0e6, 0.0, 3072200.0, 6.0e6, 3686640.0, 1.627498, true},
+        {4.0e6, 2.0e6, 0.0, 4031600.0 * 1.3, 6.0e6, 6289296.0, 0.954002, false},
         // Just short of it.
         {1.2e6, 1.19e6, 2.0e6, 0.0, 2.39e6, 2.4e6, 0.995833, false},
     };
