@@ -239,12 +239,12 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
     std::vector<vorn::scwb::Joint> joints;
     vorn::scwb::frame_joints(frame, run.first_story, run.last_story, joints);
 
-    // Everything is worked out before anything is kept, so that a frame
-    // that throws leaves no trace in the run.
+    // A joint is worked out whole before anything of it is kept.
     CString text = formatted("\n構架 %s (%s向, 地震力 %s)\n", frame.get_name().GetString(), axis_name,
                              run.load_names[axis].GetString());
     text += CString(std::string(78, '-').c_str()) + "\n";
-    long rated[2] = {0, 0}, ng[2] = {0, 0}, roof = 0, no_beam = 0;
+    long rated[2] = {0, 0}, ng[2] = {0, 0}, roof = 0, no_beam = 0, unrated = 0;
+    CString first_reason;
     std::vector<CString> ng_list;
     std::vector<std::pair<CKT_Column*, int>> marks;
     const char* const sense_names[2] = {"+", "-"};
@@ -261,33 +261,53 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
             ++no_beam;
             continue;
         }
-        const Column_End below = column_end(run, *ctl, frame, *joint.below, true, axis);
-        const Column_End above = column_end(run, *ctl, frame, *joint.above, false, axis);
-        text += formatted("接頭 %s\n", label.GetString());
-        text += column_line("下柱", *joint.below, below);
-        text += column_line("上柱", *joint.above, above);
-        for (int sense = 0; sense < 2; ++sense) {
-            if (!ctl->mo_Frame_Dirs[sense]) continue;
-            // "+": the left beam's end pulls its top bars, the right beam's
-            // its bottom bars; "-" the reverse.
-            Beam_End left, right;
-            if (joint.left) left = beam_end(*ctl, *joint.left, 2, sense == 0);
-            if (joint.right) right = beam_end(*ctl, *joint.right, 0, sense == 1);
-            const vorn::scwb::Rating r = vorn::scwb::rate(below.Mnc, above.Mnc, joint.left ? left.Mnb : 0.0,
-                                                          joint.right ? right.Mnb : 0.0);
-            text += formatted("  (%s) %s; %s\n", sense_names[sense],
-                              beam_text("左梁", joint.left ? &left : nullptr).GetString(),
-                              beam_text("右梁", joint.right ? &right : nullptr).GetString());
-            text += formatted("      ΣMnc=%10.3lf t-m  1.2ΣMnb=%10.3lf t-m  ΣMnc/1.2ΣMnb=%7.3lf  %s\n",
-                              t_m(r.sum_Mnc), t_m(r.demand), r.ratio, r.ok ? "OK" : "NG");
-            ++rated[sense];
-            if (!r.ok) {
-                ++ng[sense];
-                ng_list.push_back(formatted("%s %s (%s)", frame.get_name().GetString(), label.GetString(),
-                                            sense_names[sense]));
-                marks.emplace_back(joint.below, 1);
-                marks.emplace_back(joint.above, 0);
+        // A joint whose members lack what the rule needs gets no verdict:
+        // it is listed with the reason, the frame's other joints are rated,
+        // and the frame is reported NG at its end.
+        CString block;
+        long joint_rated[2] = {0, 0}, joint_ng[2] = {0, 0};
+        std::vector<CString> joint_ng_list;
+        try {
+            const Column_End below = column_end(run, *ctl, frame, *joint.below, true, axis);
+            const Column_End above = column_end(run, *ctl, frame, *joint.above, false, axis);
+            block += formatted("接頭 %s\n", label.GetString());
+            block += column_line("下柱", *joint.below, below);
+            block += column_line("上柱", *joint.above, above);
+            for (int sense = 0; sense < 2; ++sense) {
+                if (!ctl->mo_Frame_Dirs[sense]) continue;
+                // "+": the left beam's end pulls its top bars, the right beam's
+                // its bottom bars; "-" the reverse.
+                Beam_End left, right;
+                if (joint.left) left = beam_end(*ctl, *joint.left, 2, sense == 0);
+                if (joint.right) right = beam_end(*ctl, *joint.right, 0, sense == 1);
+                const vorn::scwb::Rating r = vorn::scwb::rate(below.Mnc, above.Mnc, joint.left ? left.Mnb : 0.0,
+                                                              joint.right ? right.Mnb : 0.0);
+                block += formatted("  (%s) %s; %s\n", sense_names[sense],
+                                  beam_text("左梁", joint.left ? &left : nullptr).GetString(),
+                                  beam_text("右梁", joint.right ? &right : nullptr).GetString());
+                block += formatted("      ΣMnc=%10.3lf t-m  1.2ΣMnb=%10.3lf t-m  ΣMnc/1.2ΣMnb=%7.3lf  %s\n",
+                                  t_m(r.sum_Mnc), t_m(r.demand), r.ratio, r.ok ? "OK" : "NG");
+                ++joint_rated[sense];
+                if (!r.ok) {
+                    ++joint_ng[sense];
+                    joint_ng_list.push_back(formatted("%s %s (%s)", frame.get_name().GetString(), label.GetString(),
+                                                sense_names[sense]));
+                }
             }
+        } catch (const CString& why) {
+            text += formatted("接頭 %s: NG, %s, 不檢核\n", label.GetString(), why.GetString());
+            if (unrated++ == 0) first_reason = why;
+            continue;
+        }
+        text += block;
+        for (int sense = 0; sense < 2; ++sense) {
+            rated[sense] += joint_rated[sense];
+            ng[sense] += joint_ng[sense];
+        }
+        if (!joint_ng_list.empty()) {
+            ng_list.insert(ng_list.end(), joint_ng_list.begin(), joint_ng_list.end());
+            marks.emplace_back(joint.below, 1);
+            marks.emplace_back(joint.above, 0);
         }
     }
 
@@ -298,6 +318,7 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
     }
     run.roof += roof;
     run.no_beam += no_beam;
+    run.unrated += unrated;
     run.ng_list.insert(run.ng_list.end(), ng_list.begin(), ng_list.end());
     for (const auto& [column, end] : marks) {
         if (end == 0)
@@ -306,4 +327,5 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
             column->set_endj_Mark_Ductile_NG(1);
         ctl->mo_Marked.emplace(column, end);
     }
+    if (unrated > 0) throw formatted("%ld 接頭無法檢核, %s", unrated, first_reason.GetString());
 }

@@ -79,6 +79,7 @@ struct Run {
     long ng[2] = {0, 0};
     long roof = 0;
     long no_beam = 0;
+    long unrated = 0;  // joints whose members lack drawings, bars or forces
     std::vector<CString> ng_list;  // "<frame> <story> <column> <sense>"
     // The frames' joint tables in the order they ran.
     CString text;
@@ -89,9 +90,11 @@ struct Run {
 // switched on or listed (roof, no beam); its table goes into the run
 // (ctl->mp_Run), the NG joints' column ends are marked (ductility NG) and
 // remembered in ctl. Throws a text naming what keeps the frame from being
-// rated (no run, no seismic combination of the frame's axis, a column
-// without RC drawing, bars or forces, a beam without drawn span or bars);
-// nothing of the frame is kept then.
+// rated (no run, no seismic combination of the frame's axis: nothing of
+// the frame is kept then) or that keeps joints from being rated (a column
+// without RC drawing, bars or forces, a beam without drawn span or bars:
+// those joints are listed with the reason and get no verdict, the others
+// are rated and kept, and the count and the first reason are thrown).
 void frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam* ctl);
 
 // The building's run over the given frames (CKT_Building_scwb.cpp):

@@ -190,6 +190,12 @@ TEST_F(StrongColumnCheck, FramesWithoutBeamDrawingsAreNGAndTheRunGoesOn) {
     EXPECT_NE(text.find("...部份構架之計算尚未完成\n"), std::string::npos);
     EXPECT_NE(text.find("正向(+): 檢核接頭數 0, NG 0\n"), std::string::npos);
     EXPECT_NE(text.find("無法檢核之構架: 7\n"), std::string::npos);
+    // Each joint is listed with its reason and gets no verdict.
+    EXPECT_NE(text.find("無法檢核之接頭: 72\n"), std::string::npos);
+    EXPECT_EQ(count(text, ", 不檢核\n"), 96u);
+    // The three frames along X hold 4 columns a story, the four along Y 3.
+    EXPECT_EQ(count(text, "  ...NG, 12 接頭無法檢核, "), 3u);
+    EXPECT_EQ(count(text, "  ...NG, 9 接頭無法檢核, "), 4u);
 }
 
 TEST_F(StrongColumnCheck, MarksAreTakenBackByTheirOwnCheck) {
