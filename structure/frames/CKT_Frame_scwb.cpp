@@ -11,6 +11,7 @@
 #include <numbers>
 
 #include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
@@ -129,8 +130,16 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
     const double fc = material ? material->get_fc() : 0.0, fy = material ? material->get_fy() : 0.0;
     if (!(fc > 0.0) || !(fy > 0.0)) throw formatted("NG: %s, 斷面材料強度不明", who.GetString());
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();
-    CKT_DrawColumns* drawing = part.find_DrawColumns(*rc);
-    if (!drawing) drawing = rc->get_plot();
+    if (!run.drawings_ready) {
+        run.drawings_ready = true;
+        if (auto* building = dynamic_cast<CKT_Building*>(rc->get_ancestor(RUNTIME_CLASS(CKT_Building)))) {
+            std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>> pairs;
+            part.DrawColumns_members(*building, pairs);
+            for (const auto& [member, drawn] : pairs) run.drawings.emplace(member, drawn);
+        }
+    }
+    auto found = run.drawings.find(rc);
+    CKT_DrawColumns* drawing = found != run.drawings.end() ? found->second : nullptr;
     if (!drawing) throw formatted("NG: %s, 無柱配筋圖", who.GetString());
     if (!part.DrawColumns_ready_bars(*drawing)) throw formatted("NG: %s, 柱配筋圖無配筋", who.GetString());
 
