@@ -331,7 +331,8 @@ void CKT_Frame::Check_BCShear_output(CVORN_Ctl_Check_BCShear& ctl, long count, l
             out.AppendFormat("%s: No beam at the joint\n", site_name(site).GetString());
             continue;
         }
-        CKT_Floor* floor = beam->get_floor_ancestor();
+        CKT_FloorFrame* beam_floor = beam->get_FloorFrame();
+        CKT_Floor* floor = beam_floor ? beam_floor->get_mpFloor() : site.story;
         out.AppendFormat("Frame:%s\n", get_name().GetString());
         out.AppendFormat("Floor:%s\n", floor ? floor->get_name().GetString() : "");
         out += CString(std::string(60, '=').c_str());
