@@ -17,6 +17,7 @@
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
+#include "CKT_Frame_joints.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -65,21 +66,17 @@ Rating rate(double mnc_below, double mnc_above, double mnb_left, double mnb_righ
 
 void frame_joints(CKT_Frame& frame, long first, long last, std::vector<Joint>& out) {
     out.clear();
-    std::vector<CKT_FloorFrame*> parts;
-    frame.get_floor_frames(first, last, parts);
-    for (CKT_FloorFrame* part : parts) {
-        std::vector<CKT_Column*> columns;
-        collect_records_P(part->get_ColumnPs(), columns);
-        for (CKT_Column* column : columns) {
-            Joint joint;
-            joint.story = part->get_mpFloor();
-            joint.below = column;
-            if (CKT_Joint* top = column->get_endj()) {
-                joint.above = top->get_column_up();
-                top->get_beams_LR(frame, joint.left, joint.right);
-            }
-            out.push_back(joint);
-        }
+    std::vector<CKT_Frame_Joint_Site> sites;
+    frame.Joints_walk(first, last, sites);
+    for (const CKT_Frame_Joint_Site& site : sites) {
+        if (site.rim) continue;
+        Joint joint;
+        joint.story = site.story;
+        joint.below = site.column_down();
+        joint.above = site.column_up();
+        joint.left = site.beam_left();
+        joint.right = site.beam_right();
+        out.push_back(joint);
     }
 }
 
@@ -258,8 +255,14 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
     std::vector<std::pair<CKT_Column*, int>> marks;
     const char* const sense_names[2] = {"+", "-"};
     for (const vorn::scwb::Joint& joint : joints) {
+        CKT_Column* named = joint.below ? joint.below : joint.above;
         const CString label = formatted("%s %s", joint.story ? joint.story->get_name().GetString() : "",
-                                        joint.below->get_name().GetString());
+                                        named ? named->get_name().GetString() : "");
+        if (!joint.below) {
+            text += formatted("接頭 %s: 無下柱, 不檢核\n", label.GetString());
+            ++no_beam;
+            continue;
+        }
         if (!joint.above) {
             text += formatted("接頭 %s: 屋頂接頭(無上柱), 不檢核\n", label.GetString());
             ++roof;

@@ -49,9 +49,10 @@ struct Rating {
 };
 Rating rate(double mnc_below, double mnc_above, double mnb_left, double mnb_right);
 
-// A joint of a frame line on one story: the column whose top it is, the
-// column above (null at the roof) and the beams left and right along the
-// frame (either may be null).
+// A joint of a frame line on one story (the frame's joint walk,
+// CKT_Frame_joints.h): the column below (null where a column starts on a
+// beam), the column above (null at the roof) and the beams left and right
+// along the frame (either may be null).
 struct Joint {
     CKT_Floor* story = nullptr;
     CKT_Column* below = nullptr;
@@ -59,8 +60,8 @@ struct Joint {
     CKT_Beam* left = nullptr;
     CKT_Beam* right = nullptr;
 };
-// The joints at the tops of the frame's columns on the stories whose index
-// lies in [first, last], story by story from the top, in frame order.
+// The joints of the frame's floor frames on the stories whose index lies in
+// [first, last], story by story from the top, along the frame.
 void frame_joints(CKT_Frame& frame, long first, long last, std::vector<Joint>& out);
 
 // One run's working data.
@@ -84,7 +85,7 @@ struct Run {
     long rated[2] = {0, 0};
     long ng[2] = {0, 0};
     long roof = 0;
-    long no_beam = 0;
+    long no_beam = 0;  // joints without a beam in the frame or a column below
     long unrated = 0;  // joints whose members lack drawings, bars or forces
     std::vector<CString> ng_list;  // "<frame> <story> <column> <sense>"
     // The frames' joint tables in the order they ran.

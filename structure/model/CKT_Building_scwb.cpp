@@ -182,7 +182,7 @@ int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_
         if (ctl->mo_Frame_Dirs[sense])
             report.AppendFormat("%s: 檢核接頭數 %ld, NG %ld\n", senses[sense], run.rated[sense], run.ng[sense]);
     report.AppendFormat("屋頂接頭(不檢核): %ld\n", run.roof);
-    if (run.no_beam > 0) report.AppendFormat("構架內無梁之接頭(不檢核): %ld\n", run.no_beam);
+    if (run.no_beam > 0) report.AppendFormat("構架內無梁或無下柱之接頭(不檢核): %ld\n", run.no_beam);
     if (run.unrated > 0) report.AppendFormat("無法檢核之接頭: %ld\n", run.unrated);
     if (failures > 0) report.AppendFormat("無法檢核之構架: %ld\n", failures);
     report.AppendFormat("NG接頭: %ld\n", static_cast<long>(run.ng_list.size()));
