@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "CKT_FloorFrame.h"
+#include "CKT_Frame_joints.h"
 #include "CKT_Parameters_Frame.h"
 #include "CKT_Polyline.h"
 #include "CKT_String.h"
@@ -51,6 +52,7 @@ class CKT_Group_Beam;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Floor_PlaneDrawing;
 class CVORN_Frame_Joint;
+class CVORN_Ctl_Check_BCShear;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Member;
@@ -271,6 +273,38 @@ public:
     CVORN_Check_BCShear_Beam* BCShear_get_data(CKT_Beam* beam);
     CVORN_Check_BCShear_Column* BCShear_get_data(CKT_Column* column);
     void BCShear_free_data();
+    // ---- frame joints and joint shear (h-jcheck) ----
+    // The joints of the floor frames of story indices top - 1 .. btm (top
+    // the uppermost story, the smaller index; a reversed pair is ordered),
+    // story by story from the top, each story's along U (CKT_Frame_joints.h).
+    // Each of those floor frames gets its joint list rebuilt; out gets one
+    // site per joint, the story above the range marked rim. A joint needs a
+    // column above or below; with a filter, joints its check_joint refuses
+    // are left out. Answers the number of sites outside the rim.
+    long Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site>& out,
+                     const CVORN_Ctl_Check_BCShear* filter = nullptr);
+    // The joint shear check of the frame (CKT_Frame_bcshear_check.cpp): the
+    // joints of the settings' range walked (the story above it as the rim),
+    // fresh records, forces of the frame's push axis (method 0), then the
+    // four stages at every joint: the beams' probable moments, their sum
+    // shared to the column ends, the upper columns' Ve (not on the rim),
+    // Vu against phi Vn with the joint entered in the settings' OK or NG
+    // list. What stops the frame is thrown as a text.
+    void Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl);
+    // One stage 1 to 4 at one joint; a joint without column or without a
+    // beam along the frame is left alone.
+    void Check_BCShear_stage(long stage, CKT_Frame_Joint_Site& site, CVORN_Ctl_Check_BCShear& ctl);
+    // The joint's Vn with its worked example appended to text (when given).
+    double Check_BCShear_inq_Vn(const CKT_Frame_Joint_Site& site, CString* text, CVORN_Ctl_Check_BCShear& ctl);
+    // The frame's section of the report (after a completed pass): count
+    // frames checked, this one at index from 0.
+    void Check_BCShear_output(CVORN_Ctl_Check_BCShear& ctl, long count, long index);
+    // The sites and the working records go, the done flag is cleared; the
+    // floor frames keep their joint lists.
+    void Check_BCShear_free_data();
+    // "<frame> <story> <column>" naming a joint in the report.
+    CString site_name(const CKT_Frame_Joint_Site& site);
+    const std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() const { return mo_BCShear_Sites; }
     // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
     // 1 when the settings' floor range holds a column and a girder, or a
     // story whose beams rest on two or more distinct columns.
@@ -469,6 +503,8 @@ private:
         std::map<CKT_Beam*, std::unique_ptr<CVORN_Check_BCShear_Beam>> beams;
         std::map<CKT_Column*, std::unique_ptr<CVORN_Check_BCShear_Column>> columns;
     } mo_BCShear_Records;
+    // The joints of the last joint-shear pass (h-jcheck).
+    std::vector<CKT_Frame_Joint_Site> mo_BCShear_Sites;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;
     CKT_String mo_Label_Floor;
     CKT_String mo_Str_Name;

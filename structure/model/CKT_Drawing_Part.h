@@ -5,6 +5,7 @@
 // headers. The drawing part registers its one implementation when the
 // library loads (a static registrar in drawing/control/drawing_part.cpp);
 // get() answers it.
+#include <utility>
 #include <vector>
 
 #include "CString.h"
@@ -149,6 +150,17 @@ public:
         (void)member;
         return nullptr;
     }
+
+    // ---- strong column/weak beam (h-scwb) ----
+    // Every column drawing of the building's column controller with each
+    // member it draws, in the controller's order, appended to out (the
+    // first pair of a member names the drawing find_DrawColumns answers).
+    // Nothing without a controller.
+    virtual void DrawColumns_members(CKT_Building& building,
+                                     std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>>& out) {
+        (void)building, (void)out;
+    }
+    // ---- end of strong column/weak beam (h-scwb) ----
 
     // ---- column capacity from the drawings ----
     // The member's column drawing (the building's column controller finds

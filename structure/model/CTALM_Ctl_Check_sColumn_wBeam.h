@@ -7,10 +7,16 @@
 // names (set by the caller for the run). Kept in the profile section
 // "CTALM_Ctl_Check_sColumn_wBeam".
 #include <cstdint>
+#include <set>
+#include <utility>
 
 #include "CString.h"
 
+class CKT_Column;
 class CVORN_DLGx;
+namespace vorn::scwb {
+struct Run;
+}
 
 class CTALM_Ctl_Check_sColumn_wBeam {
 public:
@@ -39,4 +45,21 @@ public:
     // [0] the frame's positive direction, [1] its reverse.
     int32_t mo_Frame_Dirs[2] = {0, 0};
     CString* mp_Report = nullptr;
+
+    // ---- the check's run (h-scwb) ----
+    // The seismic basic loads of frames along X [0] and Y [1] by name; an
+    // empty name takes the story-shear settings' load of that axis when it
+    // is named, else the basic load "EQX" or "EQY".
+    CString mo_Seismic_Names[2];
+    // The story indices of the joints rated (the tops of the columns of
+    // these stories), ordered by the run; last below 0: every story.
+    long ml_Story_First = 0;
+    long ml_Story_Last = -1;
+    // The working data of the run under way (the building's run sets it
+    // and clears it after the last frame); null between runs.
+    vorn::scwb::Run* mp_Run = nullptr;
+    // The column ends this check marked NG (0 the I end, 1 the J end), so
+    // that it can take back its own marks. Compared only, never followed:
+    // a listed column may be gone.
+    std::set<std::pair<const CKT_Column*, int>> mo_Marked;
 };

@@ -1,0 +1,283 @@
+#include "CCmd3_Ductile_Check_sColumn_wBeam.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Brace.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CKT_Wall.h"
+#include "CTALM_Ctl_Check_sColumn_wBeam.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "atomic_write.h"
+#include "model_folder.h"
+#include "scwb_check.h"
+#include "string_helpers.h"
+#include "typed_args.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_Ductile_Check_sColumn_wBeam, CCmd3)
+
+namespace {
+
+const char* const kSection = "CCmd3_Ductile_Check_sColumn_wBeam";
+const char* const kReport = "tmp-Check_sColumn_wBeam.txt";
+
+long refuse(const CString& why) {
+    vorn::refuse_command("NG: RC.Ductile.check.sColumn.wBeam: " + why);
+    return KTUI_CMD_FAILED;
+}
+
+}  // namespace
+
+CCmd3_Ductile_Check_sColumn_wBeam::CCmd3_Ductile_Check_sColumn_wBeam() {
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Ctl = CTALM_Ctl_Check_sColumn_wBeam::get();
+    if (mp_Building && !mp_Building->get_Floors().get_list().empty()) {
+        mp_Top = mp_Building->get_Floors().get_list().front();
+        mp_Bottom = mp_Building->get_Floors().get_list().back();
+    }
+    profile_io(0);
+}
+
+CCmd3_Ductile_Check_sColumn_wBeam::~CCmd3_Ductile_Check_sColumn_wBeam() { profile_io(1); }
+
+void CCmd3_Ductile_Check_sColumn_wBeam::profile_io(long write) {
+    if (write) {
+        ini_write(kSection, "mb_UseProgressCtl", nullptr, "%ld", static_cast<long>(mb_UseProgressCtl));
+        return;
+    }
+    const CString value = ini_read(kSection, "mb_UseProgressCtl", "1", nullptr);
+    mb_UseProgressCtl = std::atol(value.GetString()) ? 1 : 0;
+}
+
+void CCmd3_Ductile_Check_sColumn_wBeam::build_frames() {
+    // Flags follow their frames, not their places in the list.
+    std::map<CKT_Frame*, int> before;
+    for (size_t k = 0; k < mo_Frames.size() && k < mo_Flags.size(); ++k) before[mo_Frames[k]] = mo_Flags[k];
+    mo_Frames.clear();
+    mo_Flags.clear();
+    if (!mp_Building || !mp_Top || !mp_Bottom) return;
+    const long a = mp_Top->get_fieldid(), b = mp_Bottom->get_fieldid();
+    std::vector<CKT_Frame*> frames;
+    mp_Building->get_frames(std::min(a, b), std::max(a, b), &frames);
+    for (CKT_Frame* frame : frames) {
+        std::vector<CKT_Column*> columns;
+        std::vector<CKT_Beam*> beams;
+        std::vector<CKT_Brace*> braces;
+        std::vector<CKT_Wall*> walls;
+        frame->get_members(columns, beams, braces, walls);
+        if (columns.size() < 2 || beams.empty()) continue;
+        mo_Frames.push_back(frame);
+        auto it = before.find(frame);
+        mo_Flags.push_back(it == before.end() ? 1 : it->second);
+    }
+}
+
+long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd() {
+    if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
+    build_frames();
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    if (!mp_Building || mp_Building->get_Floors().get_list().empty()) return refuse("無樓層資料");
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    CTALM_Ctl_Check_sColumn_wBeam& ctl = *mp_Ctl;
+    CString frames_key = "all";
+    bool clear_only = false;
+    auto story = [&](const CString& name, CKT_Floor*& slot) {
+        for (CKT_Floor* floor : mp_Building->get_Floors().get_list())
+            if (floor->get_name().CompareNoCase(name) == 0) {
+                slot = floor;
+                return true;
+            }
+        return false;
+    };
+    auto number = [&](const CString& key, const CString& value, double lo, double hi, double& slot) {
+        char* end = nullptr;
+        const double v = std::strtod(value.GetString(), &end);
+        if (value.IsEmpty() || *end != '\0' || !(v >= lo && v <= hi)) return false;
+        slot = v;
+        (void)key;
+        return true;
+    };
+    for (const auto& [raw_key, value] : table) {
+        CString key = raw_key;
+        key.MakeLower();
+        bool ok = true;
+        if (key == "top") {
+            ok = story(value, mp_Top);
+        } else if (key == "bottom") {
+            ok = story(value, mp_Bottom);
+        } else if (key == "frames") {
+            frames_key = value;
+        } else if (key == "dirs") {
+            std::vector<long> dirs;
+            string_2_tokens(value.GetString(), dirs, ", ");
+            ok = dirs.size() == 2 && (dirs[0] == 0 || dirs[0] == 1) && (dirs[1] == 0 || dirs[1] == 1);
+            if (ok) {
+                ctl.mo_Frame_Dirs[0] = static_cast<int32_t>(dirs[0]);
+                ctl.mo_Frame_Dirs[1] = static_cast<int32_t>(dirs[1]);
+            }
+        } else if (key == "eqx" || key == "eqy") {
+            ctl.mo_Seismic_Names[key == "eqx" ? 0 : 1] = value;
+        } else if (key == "beam_fai") {
+            ok = number(key, value, 0.5, 2.0, ctl.beam.fai_Mu);
+        } else if (key == "beam_fy") {
+            ok = number(key, value, 1.0, 2.0, ctl.beam.factor_fy);
+        } else if (key == "t_factor") {
+            ok = number(key, value, 1.0, 2.0, ctl.beam.md_T_Shape_Effect);
+        } else if (key == "column_fai") {
+            ok = number(key, value, 0.5, 2.0, ctl.column.fai_Mu);
+        } else if (key == "column_fy") {
+            ok = number(key, value, 1.0, 2.0, ctl.column.factor_fy);
+        } else if (key == "clear_marks") {
+            clear_only = vorn::typed_yes(value);
+        } else {
+            return refuse("unknown key \"" + raw_key +
+                          "\" (top, bottom, frames, dirs, eqx, eqy, beam_fai, beam_fy, t_factor, column_fai, "
+                          "column_fy, clear_marks)");
+        }
+        if (!ok) return refuse(raw_key + "=" + value);
+    }
+    if (clear_only) {
+        const long cleared = vorn::scwb::clear_marks(*mp_Building, mp_Ctl, nullptr);
+        CString done;
+        done.Format("強柱弱梁: 移除警告標記 %ld\n", cleared);
+        CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
+        return KTUI_CMD_FINISHED;
+    }
+    build_frames();
+    if (mo_Frames.empty()) return refuse("無構架");
+    if (!frames_key.IsEmpty() && frames_key.CompareNoCase("all") != 0) {
+        std::fill(mo_Flags.begin(), mo_Flags.end(), 0);
+        std::vector<CString> names;
+        string_2_tokens(frames_key.GetString(), names, ", \t");
+        for (const CString& name : names) {
+            bool found = false;
+            for (size_t k = 0; k < mo_Frames.size(); ++k)
+                if (mo_Frames[k]->get_name() == name) {
+                    mo_Flags[k] = 1;
+                    found = true;
+                }
+            if (!found) return refuse("frames=" + name + ": 範圍內無此構架");
+        }
+    }
+    // Headless runs stay on the calling thread.
+    mb_UseProgressCtl = 0;
+    if (!run()) return KTUI_CMD_FAILED;
+    CKTUI_Manager::get()->KTUI_output_strings(mo_Written.GetString(), "\n");
+    return KTUI_CMD_FINISHED;
+}
+
+int CCmd3_Ductile_Check_sColumn_wBeam::run() {
+    if (mo_Frames.empty()) {
+        refuse("無構架");
+        return 0;
+    }
+    std::vector<CKT_Frame*> chosen;
+    for (size_t k = 0; k < mo_Frames.size(); ++k)
+        if (k < mo_Flags.size() && mo_Flags[k]) chosen.push_back(mo_Frames[k]);
+    if (chosen.empty()) {
+        refuse("未選取構架");
+        return 0;
+    }
+    if (!mp_Ctl->mo_Frame_Dirs[0] && !mp_Ctl->mo_Frame_Dirs[1]) {
+        vorn::refuse_command("NG: 未選取方向");
+        return 0;
+    }
+    mp_Ctl->ml_Story_First = std::min(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());
+    mp_Ctl->ml_Story_Last = std::max(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());
+    CString report;
+    mp_Ctl->mp_Report = &report;
+    const int ran = vorn::scwb::building_calculate(*mp_Building, mp_Ctl, mb_UseProgressCtl, chosen);
+    mp_Ctl->mp_Report = nullptr;
+    if (!ran) {
+        CString why = report;
+        why.Trim();
+        vorn::refuse_command(why.IsEmpty() ? CString("NG: 強柱弱梁檢核未完成") : why);
+        return 0;
+    }
+    const CString path = model_folder(*mp_Building) + kReport;
+    std::string error;
+    if (!vorn::write_file_atomically(std::filesystem::path(path.str()), report.str(), &error)) {
+        vorn::refuse_command("NG:fail to open file, " + path, error.c_str());
+        return 0;
+    }
+    mo_Written = path;
+    // The NG marks changed.
+    set_model_changed(1);
+    return 1;
+}
+
+long CCmd3_Ductile_Check_sColumn_wBeam::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "確定", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    mp_Ctl->edit_ui(this);
+    dlg_item_group("2. 選項");
+    std::vector<CObject*> stories(mp_Building->get_Floors().get_list().begin(),
+                                  mp_Building->get_Floors().get_list().end());
+    auto choose = [this](CKT_Floor*& slot) {
+        return [this, &slot](CObject* picked) {
+            if (auto* floor = dynamic_cast<CKT_Floor*>(picked)) slot = floor;
+            build_frames();
+            DLG();
+        };
+    };
+    dlg_item_records_row("2.1 最高樓層", stories, mp_Top, choose(mp_Top), 1);
+    dlg_item_records_row("2.2 最低樓層", stories, mp_Bottom, choose(mp_Bottom), 1);
+    dlg_item_group("3. 選取構架");
+    dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
+    mo_Flags.resize(mo_Frames.size(), 1);
+    for (size_t i = 0; i < mo_Frames.size(); ++i) {
+        CString label;
+        label.Format("%ld %s", static_cast<long>(i) + 1, mo_Frames[i]->get_name().GetString());
+        dlg_item_checkbox(label.GetString(), mo_Flags[i], 1);
+    }
+    dlg_item_group("4.其他)");
+    ml_Id_Clear = dlg_item_button("移除警告標記", 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, long long item) {
+    const long id = dlg_getItemID(item);
+    if (code == 20 && id == ml_Id_Clear) {
+        const long cleared = mp_Building ? vorn::scwb::clear_marks(*mp_Building, mp_Ctl, nullptr) : 0;
+        if (cleared > 0) {
+            set_model_changed(1);
+            call_UIM_CMD("redraw 1 all");
+        }
+        return 0;
+    }
+    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+        for (int& f : mo_Flags) {
+            f = id == ml_Id_All ? 1 : !f;
+            dlg_updateControl_Item(&f);
+        }
+    }
+    dlg_flushControl_Item();
+    return 0;
+}
+
+long CCmd3_Ductile_Check_sColumn_wBeam::CBS() {
+    if (!run()) return 0;
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    call_UIM_CMD("redraw 1 all");
+    return 1;
+}

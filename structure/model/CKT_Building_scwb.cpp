@@ -1,0 +1,221 @@
+// The building's strong-column/weak-beam run: the seismic combinations of
+// each frame axis, the frames one by one (a frame that cannot be rated is
+// logged "NG, <reason>" and the run goes on), the run log and summary, the
+// frames' joint tables and the totals in the settings' report text; and the
+// taking back of this check's marks.
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+#include <set>
+
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_ForceFile.h"
+#include "CKT_Frame.h"
+#include "CKT_LoadingCombination.h"
+#include "CTALM_Ctl_Check_sColumn_wBeam.h"
+#include "CVORN_Ctl_UShear.h"
+#include "CVORN_DLG_ProgressCtl_Std.h"
+#include "CKT_Database_Channel.h"
+#include "scwb_check.h"
+
+namespace {
+
+unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
+    auto& a = *static_cast<std::vector<void*>*>(p);
+    auto* building = static_cast<CKT_Building*>(a[0]);
+    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
+    *static_cast<int*>(a[4]) = vorn::scwb::building_worker(*building, static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]),
+                                                           dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+    dialog->prepare_to_exit();
+    return 99;
+}
+
+// The seismic basic load of one axis: the name the settings give, else the
+// story-shear settings' named load of that axis, else "EQX" / "EQY".
+CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int axis) {
+    if (!ctl.mo_Seismic_Names[axis].IsEmpty()) return ctl.mo_Seismic_Names[axis];
+    if (CVORN_Ctl_UShear* ushear = building.UShear_get_ctl())
+        if (!ushear->mo_Seismic_Loads[axis].mo_Name.IsEmpty() && ushear->mo_Seismic_Loads[axis].ml_File == 0)
+            return ushear->mo_Seismic_Loads[axis].mo_Name;
+    return axis == 0 ? "EQX" : "EQY";
+}
+
+}  // namespace
+
+int vorn::scwb::building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
+                                   std::vector<CKT_Frame*>& frames) {
+    if (!with_dialog) return building_worker(building, ctl, nullptr, frames);
+    CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+    dialog.set_title("強柱弱梁檢核");
+    dialog.mp_Thread = thread_Check_sColumn_wBeam_calculate;
+    // The building first, then the dialog, the frames and the settings; the
+    // worker's answer last.
+    int ran = 0;
+    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
+                             static_cast<void*>(ctl), static_cast<void*>(&ran)};
+    dialog.DoModal();
+    return ran;
+}
+
+int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                               CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+    if (!ctl || !ctl->mp_Report) return 0;
+    CString& report = *ctl->mp_Report;
+    if (!ctl->mo_Frame_Dirs[0] && !ctl->mo_Frame_Dirs[1]) {
+        report += "NG: 未選取方向\n";
+        return 0;
+    }
+    CKT_Database_Channel* channel = building.get_database_channel();
+    CKT_ForceFile* force_file = channel ? channel->get_forcefile(0) : nullptr;
+    if (!force_file) {
+        report += "NG: 無內力檔\n";
+        return 0;
+    }
+    CString model_path;
+    if (channel) {
+        model_path = channel->get_filepath();
+        if (!model_path.IsEmpty() && model_path[model_path.GetLength() - 1] != '/' &&
+            model_path[model_path.GetLength() - 1] != '\\')
+            model_path += "/";
+        model_path += channel->get_filename_model();
+    }
+
+    vorn::scwb::Run run;
+    run.first_story = std::min(ctl->ml_Story_First, ctl->ml_Story_Last);
+    run.last_story = std::max(ctl->ml_Story_First, ctl->ml_Story_Last);
+    if (ctl->ml_Story_Last < 0) {
+        run.first_story = 0;
+        run.last_story = std::numeric_limits<long>::max();
+    }
+    run.file = 0;
+    for (int axis = 0; axis < 2; ++axis) {
+        run.load_names[axis] = seismic_load_name(building, *ctl, axis);
+        long load = -1;
+        if (!force_file->inq_basic_load(run.load_names[axis], load)) continue;
+        for (long c = 0; c < force_file->get_LoadingCombination_EQ_count(); ++c) {
+            CKT_LoadingCombination* combination = force_file->get_LoadingCombination_EQ(c);
+            double factor = 0.0;
+            if (!combination || !combination->inq_load_factor(CKT_LoadingCombination::TERM_BASIC, load, &factor) ||
+                factor == 0.0)
+                continue;
+            run.combos[axis].push_back(c);
+            run.combo_names[axis].push_back(force_file->get_moLoadNames_Combination(c));
+        }
+    }
+    // Marks of an earlier run on these frames are taken back: this run sets
+    // them again where its joints fail.
+    clear_marks(building, ctl, &frames);
+
+    CString log, line;
+    auto show = [&]() {
+        log.AppendFormat("%s\n", line.GetString());
+        line += "\r\n";
+        if (dialog) dialog->append_txt(line.GetString());
+    };
+    if (dialog) dialog->display_txt("");
+    show();
+    const long n = static_cast<long>(frames.size());
+    long failures = 0;
+    ctl->mp_Run = &run;
+    for (long i = 0; i < n; ++i) {
+        CKT_Frame* frame = frames[static_cast<size_t>(i)];
+        line.Format("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());
+        log += line;
+        if (dialog) dialog->append_txt(line.GetString());
+        try {
+            frame_calculate(*frame, ctl);
+            line = "normally completed";
+        } catch (const CString& thrown) {
+            ++failures;
+            line.Format("NG, %s", thrown.GetString());
+            run.text.AppendFormat("\n構架 %s: NG, %s\n", frame->get_name().GetString(), thrown.GetString());
+        }
+        show();
+        const long position = i + 1 == n ? 100 : static_cast<long>((i + 1) * 100.0 / n);
+        if (dialog) {
+            dialog->set_pos(position);
+            if (dialog->user_want_to_abort()) {
+                log += "the process has been interrupted\r\n";
+                break;
+            }
+        }
+    }
+    ctl->mp_Run = nullptr;
+    line = failures > 0 ? "...部份構架之計算尚未完成" : "...計算成功";
+    log.AppendFormat("%s\n", line.GetString());
+    line += "\r\n...press <exit> to output results\r\n";
+    if (dialog) dialog->append_txt(line.GetString());
+
+    CString building_name = building.get_name();
+    if (building_name.IsEmpty() && channel) building_name = channel->get_filename_model();
+    const CString dashes(std::string(30, '-').c_str());
+    report.AppendFormat("%s\n", log.GetString());
+    report.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
+    report.AppendFormat("\n建物名稱: %s\n", building_name.GetString());
+    report.AppendFormat("\nFrame總數: %ld\n", n);
+    report += "Frame總表:\n";
+    report += dashes + "\n";
+    for (long i = 0; i < n; ++i)
+        report.AppendFormat("Frame%ld-%ld, %s\n", n, i + 1, frames[static_cast<size_t>(i)]->get_name().GetString());
+    report += dashes + "\n";
+
+    // The rule, the settings and the joints.
+    report += "\n強柱弱梁檢核 (ACI 318-11 21.6.2.2): ΣMnc >= 1.2 ΣMnb\n";
+    report.AppendFormat("梁: 折減係數 %.3lf, fy放大係數 %.3lf, T形梁版筋負彎矩效應 %.3lf\n", ctl->beam.fai_Mu,
+                        ctl->beam.factor_fy, ctl->beam.md_T_Shape_Effect);
+    report.AppendFormat("柱: 折減係數 %.3lf, fy放大係數 %.3lf\n", ctl->column.fai_Mu, ctl->column.factor_fy);
+    report.AppendFormat("方向: 正向(+) %s, 逆向(-) %s\n", ctl->mo_Frame_Dirs[0] ? "檢核" : "不檢核",
+                        ctl->mo_Frame_Dirs[1] ? "檢核" : "不檢核");
+    for (int axis = 0; axis < 2; ++axis) {
+        report.AppendFormat("%s向地震力 %s, 組合:", axis == 0 ? "X" : "Y", run.load_names[axis].GetString());
+        if (run.combos[axis].empty()) report += " 無";
+        for (const CString& name : run.combo_names[axis]) report.AppendFormat(" %s", name.GetString());
+        report += "\n";
+    }
+    report += "(+): 左梁上層筋受拉, 右梁下層筋受拉; (-): 相反. Mnc 取該向地震力組合中彎矩強度最小者之軸力.\n";
+    report += run.text;
+    report += "\n";
+    report += dashes + "\n";
+    const char* const senses[2] = {"正向(+)", "逆向(-)"};
+    for (int sense = 0; sense < 2; ++sense)
+        if (ctl->mo_Frame_Dirs[sense])
+            report.AppendFormat("%s: 檢核接頭數 %ld, NG %ld\n", senses[sense], run.rated[sense], run.ng[sense]);
+    report.AppendFormat("屋頂接頭(不檢核): %ld\n", run.roof);
+    if (run.no_beam > 0) report.AppendFormat("構架內無梁或無下柱之接頭(不檢核): %ld\n", run.no_beam);
+    if (run.unrated > 0) report.AppendFormat("無法檢核之接頭: %ld\n", run.unrated);
+    if (failures > 0) report.AppendFormat("無法檢核之構架: %ld\n", failures);
+    report.AppendFormat("NG接頭: %ld\n", static_cast<long>(run.ng_list.size()));
+    for (const CString& ng : run.ng_list) report.AppendFormat("  %s\n", ng.GetString());
+    report += dashes + "\n";
+    return 1;
+}
+
+long vorn::scwb::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                              std::vector<CKT_Frame*>* frames) {
+    if (!ctl || ctl->mo_Marked.empty()) return 0;
+    std::vector<CKT_Frame*> all;
+    if (!frames) {
+        all = building.get_Frames().get_list();
+        frames = &all;
+    }
+    std::set<CKT_Column*> columns;
+    for (CKT_Frame* frame : *frames) {
+        std::vector<CKT_Column*> list;
+        frame->get_columns(list);
+        columns.insert(list.begin(), list.end());
+    }
+    long cleared = 0;
+    for (CKT_Column* column : columns)
+        for (int end = 0; end < 2; ++end) {
+            auto it = ctl->mo_Marked.find({column, end});
+            if (it == ctl->mo_Marked.end()) continue;
+            if (end == 0)
+                column->set_endi_Mark_Ductile_NG(0);
+            else
+                column->set_endj_Mark_Ductile_NG(0);
+            ctl->mo_Marked.erase(it);
+            ++cleared;
+        }
+    return cleared;
+}
