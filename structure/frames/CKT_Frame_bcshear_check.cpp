@@ -280,11 +280,12 @@ void CKT_Frame::Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl) {
     mb_BCShear_Done = 0;
     Joints_walk(top, btm, mo_BCShear_Sites, &ctl);
 
-    // The push axis: X within 45 degrees of the frame axis, else Y.
+    // The push axis: X for a frame line within 45 degrees of the X axis,
+    // either way along it (a line drawn toward -X is still an X frame),
+    // else Y.
     MKT_Vector3d u(1.0, 0.0, 0.0), w(0.0, -1.0, 0.0);
     get_UVW(&u, nullptr, &w);
-    const double degrees = std::atan2(u.y, u.x) * 180.0 / 3.14159265358979323846;
-    const long axis = std::fabs(degrees) <= 45.0 ? 0 : 1;
+    const long axis = std::fabs(u.x) >= std::fabs(u.y) ? 0 : 1;
 
     // Fresh records; the forces of this pass are read anew.
     std::set<CKT_Member_Line*> fresh;
@@ -301,7 +302,9 @@ void CKT_Frame::Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl) {
     }
     if (ctl.column.method == 0)
         for (CKT_Frame_Joint_Site& site : mo_BCShear_Sites) {
-            if (site.column_up()) site.column_up()->Check_BCShear_read_forces(this, axis, ctl);
+            // The rim joints serve the range's top columns only: the columns
+            // above them take no part.
+            if (site.column_up() && !site.rim) site.column_up()->Check_BCShear_read_forces(this, axis, ctl);
             if (site.column_down()) site.column_down()->Check_BCShear_read_forces(this, axis, ctl);
             if (site.beam_left()) site.beam_left()->Check_BCShear_read_forces(this, axis, ctl);
             if (site.beam_right()) site.beam_right()->Check_BCShear_read_forces(this, axis, ctl);

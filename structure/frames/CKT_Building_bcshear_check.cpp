@@ -1,0 +1,136 @@
+// The building's joint shear run: the chosen frames one after the other,
+// the run log with its counts, and the report (head, steps, notes, factors,
+// the frame table and each frame's section).
+#include <algorithm>
+#include <string>
+
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_ForceFile.h"
+#include "CKT_Frame.h"
+#include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_Frame_Joint.h"
+#include "joint_shear_run.h"
+
+namespace {
+
+CString dashes(int n) { return CString(std::string(static_cast<size_t>(n), '-').c_str()); }
+
+}  // namespace
+
+vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
+    Run_Result result;
+    CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
+    CKT_Database_Channel* channel = building.get_database_channel();
+    CString model_path;
+    if (channel) {
+        model_path = channel->get_filepath();
+        if (!model_path.IsEmpty() && model_path[model_path.GetLength() - 1] != '/' &&
+            model_path[model_path.GetLength() - 1] != '\\')
+            model_path += "/";
+        model_path += channel->get_filename_model();
+    }
+    ctl.mo_Joints_OK.clear();
+    ctl.mo_Joints_NG.clear();
+    CKT_ForceFile* force_file = channel ? channel->get_forcefile(ctl.mo_Seismic_Loads[0].ml_File) : nullptr;
+    const CString dead = force_file ? force_file->load_get_dead() : CString();
+    const CString live = force_file ? force_file->load_get_live() : CString();
+    CString log;
+    if (dead.IsEmpty()) log += "Error: dead load undefined \n";
+    if (live.IsEmpty()) log += "Error: live load undefined \n";
+    if (!log.IsEmpty()) {
+        result.refused = 1;
+        result.errors = log;
+        return result;
+    }
+    log = "\n";
+    const long n = static_cast<long>(frames.size());
+    for (long i = 0; i < n; ++i) {
+        CKT_Frame* frame = frames[static_cast<size_t>(i)];
+        log.AppendFormat("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());
+        CString line = "normally completed";
+        try {
+            frame->BCShear_set_done(0);
+            frame->Check_BCShear_calculate(ctl);
+            frame->BCShear_set_done(1);
+        } catch (const CString& text) {
+            frame->Check_BCShear_free_data();
+            ++result.frames_failed;
+            line.Format("NG, %s", text.GetString());
+        }
+        log += line + "\n";
+        for (const CKT_Frame_Joint_Site& site : frame->Check_BCShear_sites())
+            if (!site.rim && !site.checked) ++result.joints_unchecked;
+    }
+    result.joints = static_cast<long>(ctl.mo_Joints_OK.size() + ctl.mo_Joints_NG.size());
+    result.joints_ng = static_cast<long>(ctl.mo_Joints_NG.size());
+    log += result.frames_failed ? "...部份構架之計算尚未完成" : "...計算成功";
+    log += "\n";
+    log.AppendFormat("...梁柱接頭 總數 = %ld\n", result.joints);
+    log.AppendFormat("...梁柱接頭 NG   = %ld %s\n", result.joints_ng, result.joints_ng > 0 ? "***" : "");
+    if (result.joints_unchecked)
+        log.AppendFormat("...梁柱接頭 無左右梁, 未檢核 = %ld\n", result.joints_unchecked);
+
+    if (!ctl.mp_Output) return result;
+    CString& out = *ctl.mp_Output;
+    out += log + "\n";
+    out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
+    CString name = building.get_name();
+    if (name.IsEmpty() && channel) name = channel->get_filename_model();
+    out.AppendFormat("\n建物名稱: %s\n", name.GetString());
+    out.AppendFormat("DEAD Load: %s\n", dead.GetString());
+    out.AppendFormat("LIVE Load: %s\n", live.GetString());
+    out += "\n演算步驟:\n";
+    out += "  step1: 各joint: Mp.sum = L梁右端之塑性彎矩 + R梁左端之塑性彎矩\n";
+    out += "  step2: 各joint: 將Mp.sum分配給上柱I端,下柱J端\n";
+    out += "  step3: 各joint: 計算各上柱之上下端剪力 Ve,但不必算下柱\n";
+    out += "  step4: 各joint: 計算R梁左端 T1\n";
+    out += "      4.1: 計算右梁左端 T1\n";
+    out += "      4.2: 計算左梁右端 C2\n";
+    out += "      4.3: 計算Vn = ? =(5.3, 3.9,3.2) sqrt(fc) \n";
+    out.AppendFormat("      4.4: 計算Vu = T1 + C2 - Ve > %.2lf x Vn OK\n", ctl.column.fai_Vn);
+    out += "\n注意事項:\n";
+    out += "單位系統: kg-cm, 彎矩加註ton-m\n";
+    out += "梁柱接頭無上下柱時,不計算\n";
+    out += "梁柱接頭優先以下柱計算Aj,如無下柱,改用上柱為之\n";
+    out += "需以內力計算時,依構架方向使用X向或Y向地震力\n";
+    out += "NG時: 梁柱接頭之上柱下端以變色標記之\n";
+    out += "\n相關參數:\n";
+    out.AppendFormat("梁.彎矩折減係數 = %.3lf\n", ctl.beam.fai_Mu);
+    out.AppendFormat("梁.主筋放大係數 = %.3lf\n", ctl.beam.factor_fy);
+    out.AppendFormat("柱.柱剪力折減係數=%.3lf\n", ctl.column.fai_Vn);
+    const auto& methods = ctl.column.mo_MethodNames;
+    const size_t method = static_cast<size_t>(ctl.column.method);
+    out.AppendFormat("柱.分配梁塑性彎矩=%s\n", method < methods.size() ? methods[method].GetString() : "");
+    if (ctl.column.method == 1)
+        out.AppendFormat("柱.下柱分配比值  =%.3lf\n", ctl.column.md_Ratio_LowerColumn);
+    else
+        out += "\n";
+    const size_t direction = static_cast<size_t>(ctl.ml_Direction_ID);
+    out.AppendFormat("側推方向       = %s\n",
+                     direction < ctl.mo_DirectionNames.size() ? ctl.mo_DirectionNames[direction].GetString() : "");
+    out.AppendFormat("\nFrame總數: %ld\n", n);
+    out += "Frame總表:\n";
+    out += dashes(30) + "\n";
+    for (long i = 0; i < n; ++i)
+        out.AppendFormat("Frame%ld-%ld, %s\n", n, i + 1, frames[static_cast<size_t>(i)]->get_name().GetString());
+    out += dashes(30) + "\n";
+    for (long i = 0; i < n; ++i) frames[static_cast<size_t>(i)]->Check_BCShear_output(ctl, n, i);
+    for (CKT_Frame* frame : frames) frame->Check_BCShear_free_data();
+    return result;
+}
+
+long vorn::joint_shear::ng_joints(CKT_Building& building, std::vector<CVORN_Frame_Joint*>& joints) {
+    joints = building.Check_BCShear_get_ctl()->mo_Joints_NG;
+    return static_cast<long>(joints.size());
+}
+
+long vorn::joint_shear::ng_columns(CKT_Building& building, std::vector<CKT_Column*>& columns) {
+    columns.clear();
+    for (CVORN_Frame_Joint* joint : building.Check_BCShear_get_ctl()->mo_Joints_NG)
+        for (CKT_Column* column : {joint->mp_Column_Up, joint->mp_Column_Down})
+            if (column && std::find(columns.begin(), columns.end(), column) == columns.end())
+                columns.push_back(column);
+    return static_cast<long>(columns.size());
+}
