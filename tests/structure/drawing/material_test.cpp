@@ -104,13 +104,15 @@ TEST(BeamDrawingQuantity, PiecesJoinsAnchorsAndStirrups) {
     auto middle = bars(list, 1, 2);
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_NEAR(middle[0]->get_length(), Ln - cut_L[1] - cut_R[1], 1e-9);
-    // Stirrups: end zones 2 x 70 = 140 from the faces, the first 5 cm off:
-    // int(135/10 + 0.95) + 1 = 15 each end; middle int(160/15 + 0.95) - 1 = 10.
+    // Stirrups as the elevation lays them: end zones max(2 x 70, 0.25 x 440)
+    // = 140 from the faces, the first 5 cm off: int(135/10 + 1.95) = 15 each
+    // end, the last ones at 145 and 295; between them int(150/15 + 0.95) - 1
+    // = 9 in the middle.
     long hoops = 0;
     for (CVORN_RebarUse* u : list)
         if (std::string(u->get_class_name()) == "CVORN_RebarUse_Hoop") {
             ++hoops;
-            EXPECT_EQ(u->get_num(), 40);
+            EXPECT_EQ(u->get_num(), 39);
             EXPECT_EQ(u->get_id(), k4);
         }
     EXPECT_EQ(hoops, 1);
@@ -266,3 +268,38 @@ TEST(StoryMaterial, ABeamReportOfAStoryWithoutFloorFrames) {
 }
 
 }  // namespace
+
+// ---- the cases the take-off is worked by -----------------------------------------------------------
+
+TEST(BeamDrawingQuantity, CountsFourTwoFourAndAOneZoneSpan) {
+    // One span 360 on 60 cm columns (Ln 300), top #8 4/2/4 in one layer:
+    // two through bars, two left pieces of the left negative cut-off, two
+    // right pieces of the right one.
+    TwoSpans t;
+    t.drawing->get_DrawSpans().del_child(t.span(1));
+    ASSERT_EQ(t.drawing->get_DrawSpans_Count(), 1);
+    CKT_DrawSpan& span = *t.span(0);
+    span.set_Length_C2C(360);
+    span.set_rebars(0, 0, k8, 4, 2, 4);
+    // A wall under the whole span: one stirrup zone, int(290 / 15 + 1.95) = 21.
+    span.get_walls_btm() = {30.0f, 330.0f};
+    for (auto& core : span.get_rebar().mo_Core) core.mo_Stirrup = CVORN_Stirrup(1, k4, 15);
+    std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
+    t.drawing->material_calculate(0, result);
+    const auto& list = result[nullptr];
+    double cut_L[2], cut_R[2];
+    span.cal_cutting_position(cut_L[0], cut_L[1], cut_R[0], cut_R[1]);
+    ASSERT_DOUBLE_EQ(t.drawing->inq_net_length(&span), 300.0);
+    const auto through = bars(list, 0, 7), left = bars(list, 0, 4), right = bars(list, 0, 1);
+    ASSERT_EQ(through.size(), 2u);
+    ASSERT_EQ(left.size(), 2u);
+    ASSERT_EQ(right.size(), 2u);
+    EXPECT_TRUE(bars(list, 0, 2).empty());
+    for (auto* b : through) EXPECT_NEAR(b->get_length(), 300.0, 1e-9);
+    for (auto* b : left) EXPECT_NEAR(b->get_length(), cut_L[0], 1e-9);
+    for (auto* b : right) EXPECT_NEAR(b->get_length(), cut_R[0], 1e-9);
+    long stirrups = 0;
+    for (CVORN_RebarUse* u : list)
+        if (std::string(u->get_class_name()) == "CVORN_RebarUse_Hoop") stirrups += u->get_num();
+    EXPECT_EQ(stirrups, 21);
+}
