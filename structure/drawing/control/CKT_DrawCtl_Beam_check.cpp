@@ -19,6 +19,7 @@
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
 #include "model_folder.h"
+#include "typed_args.h"
 
 namespace {
 
@@ -100,7 +101,8 @@ int CKT_DrawCtl_Beam::check_spans(CString* text) {
     CString file;
     CKT_Building* building = get_building();
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
-    file.Format("Data File: %s%s\n", channel ? channel->get_filepath().GetString() : "",
+    const CString folder = channel ? vorn::folder_with_separator(channel->get_filepath()) : CString();
+    file.Format("Data File: %s%s\n", folder.GetString(),
                 channel ? channel->get_filename_model().GetString() : "");
     file += report;
     std::string error;
