@@ -13,11 +13,14 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CTMP_Support.h"
 #include "CVORN_Code.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_RebarUse.h"
 #include "CVORN_Support.h"
+#include "beam_stirrup_zones.h"
 
 namespace {
 
@@ -128,37 +131,47 @@ void create_stirrup_rebaruse(long form, long size, long count, double B, double 
     }
 }
 
-// Stirrups of a zone of length: int((length - clearances) / s + 0.95), at
-// least 0; an empty stirrup counts none.
-long zone_count(double length, const CVORN_Stirrup& s) {
-    if (s.is_empty() || !std::isfinite(length) || length <= 0.0) return 0;
-    return std::max(0L, static_cast<long>(length / s.md_Spacing + 0.95));
-}
-
-// The stirrup sets of a span of clear length Ln: three zones (the two end
-// zones 2h from the faces, ACI 318-11 21.5.3.1, the first stirrup at the
-// face clearance), two zones (a wall along one part: the end zone on the
-// side of layout 2 left, 3 right) or one zone (a wall over the span).
-long stirrup_count(long layout, double Ln, double depth, double clear_L, double clear_R, const CVORN_Stirrup s[3]) {
-    const double end = std::min(2.0 * depth, Ln / 2.0);
+// The stirrups of a span of clear length Ln as its elevation lays them out
+// (CKT_DrawSpan::cal_stirrup_type): three zones with the span's end-zone
+// length, two zones meeting where the wall ends or begins, or one zone over
+// a wall along the whole span; a and b the first stirrup's distance from
+// the left and the right face. The sets of each zone's stirrup count.
+long stirrup_count(const CKT_DrawSpan& span, long layout, double length, double Ln, double a, double b,
+                   const CVORN_Stirrup s[3]) {
+    long counts[3] = {0, 0, 0};
+    double lengths[3], p[4];
     switch (layout) {
         case 4:
             if (s[0].is_empty()) return 0;
-            return std::max(0L, static_cast<long>((Ln - clear_L - clear_R) / s[0].md_Spacing + 0.95 + 1.0)) *
-                   s[0].ml_Num;
+            return std::max(0L, static_cast<long>((Ln - a - b) / s[0].md_Spacing + 0.95 + 1.0)) * s[0].ml_Num;
         case 2:
-        case 3: {
-            const int near = layout == 2 ? 0 : 2, far = 2 - near;
-            const long a = zone_count(end - (layout == 2 ? clear_L : clear_R), s[near]) + (s[near].is_empty() ? 0 : 1);
-            const long b = zone_count(Ln - end - (layout == 2 ? clear_R : clear_L), s[far]);
-            return a * s[near].ml_Num + b * s[far].ml_Num;
-        }
-        default: {
-            const long l = zone_count(end - clear_L, s[0]) + (s[0].is_empty() ? 0 : 1);
-            const long r = zone_count(end - clear_R, s[2]) + (s[2].is_empty() ? 0 : 1);
-            const long m = std::max(0L, zone_count(Ln - 2.0 * end, s[1]) - 1);
-            return l * s[0].ml_Num + m * s[1].ml_Num + r * s[2].ml_Num;
-        }
+        case 3:
+            cal_stirrup_LR(a, b, layout == 2 ? 1 : 0, span.get_depth(), Ln, length, s[0], s[1], s[2], counts, lengths,
+                           p);
+            return (s[0].is_empty() ? 0 : counts[0] * s[0].ml_Num) + (s[2].is_empty() ? 0 : counts[2] * s[2].ml_Num);
+        case 0:
+            if (s[0].is_empty() && s[1].is_empty() && s[2].is_empty()) return 0;
+            cal_stirrup_LMR(a, b, span.cal_stirrup_EndLen(), span.get_depth(), Ln, s[0], s[1], s[2], counts, lengths,
+                            p);
+            return (s[0].is_empty() ? 0 : counts[0] * s[0].ml_Num) + (s[1].is_empty() ? 0 : counts[1] * s[1].ml_Num) +
+                   (s[2].is_empty() ? 0 : counts[2] * s[2].ml_Num);
+        default:
+            return -1;
+    }
+}
+
+// The width bars running on over a support grow by (twice their half):
+// between the support's lower faces. A column support: its own width; any
+// other support under a column above: the column's width; a beam or girder
+// support without one: its width; none (X) or a wall: 0.
+double join_width(const CVORN_Support& support, double upper_column) {
+    const double own = std::max(0.0, static_cast<double>(support.get_width1()));
+    switch (support.get_type()) {
+        case CVORN_Support::TYPE_C: return own;
+        case CVORN_Support::TYPE_W: return 0.0;
+        case CVORN_Support::TYPE_B:
+        case CVORN_Support::TYPE_G: return upper_column > 0.0 ? upper_column : own;
+        default: return upper_column > 0.0 ? upper_column : 0.0;
     }
 }
 
@@ -179,18 +192,10 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
         fc = start->get_Material_Properties().get_fc();
         fy = start->get_Material_Properties().get_fy();
     }
-    double tol = 3.0;
-    if (CKT_Building* building = get_building())
-        if (CKT_DrawCtl_Beam* control = building->get_DrawCtl_Beam()) tol = control->md_Tol_Level;
-
-    auto support_width = [](const CVORN_Support& s) {
-        switch (s.get_type()) {
-            case CVORN_Support::TYPE_C:
-            case CVORN_Support::TYPE_B:
-            case CVORN_Support::TYPE_G: return std::max(0.0, static_cast<double>(s.get_width1()));
-            default: return 0.0;
-        }
-    };
+    CKT_DrawCtl_Beam* control = nullptr;
+    if (CKT_Building* building = get_building()) control = building->get_DrawCtl_Beam();
+    const double tol = control ? control->md_Tol_Level : 3.0;
+    const double straight_gap = CVORN_DesignCtl_BeamRC::get()->md_End_Gap_Straight;
 
     Layers prev[2];
     double prev_top = 0.0, prev_bottom = 0.0;
@@ -218,8 +223,9 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
             if (!std::isfinite(*v) || *v < 0.0) *v = 0.0;
 
         // A short span whose middle bars are fewer than both ends' carries
-        // the end bars through.
-        if (Ln <= cut_L[0] + cut_R[0]) {
+        // the end bars through: the top cut-offs meet or come closer than the
+        // design settings' straight-bar gap (the elevation's overlap rule).
+        if (Ln <= cut_L[0] + cut_R[0] + straight_gap) {
             for (int face = 0; face < 2; ++face)
                 for (int layer = 0; layer < CKT_DrawSpan::kLayers; ++layer) {
                     long size = -1, L = 0, M = 0, R = 0;
@@ -231,7 +237,7 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
         Layers cur[2];
         create_pieces(span, 0, Ln, cut_L, cut_R, cur[0]);
         create_pieces(span, 1, Ln, cut_L, cut_R, cur[1]);
-        const double width = support_width(left);
+        const double width = join_width(left, span.get_UpColumn_Width_L());
         if (end_top)
             anchor_all(cur[0], 0, fc, fy);
         else
@@ -258,16 +264,24 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
         const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
         const CVORN_Stirrup s[3] = {rebar.mo_Core[0].mo_Stirrup, rebar.mo_Core[1].mo_Stirrup,
                                     rebar.mo_Core[2].mo_Stirrup};
-        long layout = 0;
-        if (CKT_Beam_RC* beam = k < beams.size() ? beams[k] : nullptr) {
-            double bounds[4];
-            layout = beam->cal_stirrup_type(bounds);
-        }
-        const double clear_L = support_width(left) < 0.1 ? 0.0 : 5.0;
-        const double clear_R = support_width(right) < 0.1 ? 0.0 : 5.0;
-        const long count = stirrup_count(layout, Ln, span.get_depth(), clear_L, clear_R, s);
-        if (count > 0 && s[0].ml_Size >= 0)
+        // The two supports as the elevation sees them: the column above and
+        // the support below, each the width the stirrup layout measures from.
+        CTMP_Support S_L, S_R;
+        S_L.md_W_UpColumn = std::max(0.0, span.get_UpColumn_Width_L());
+        S_L.md_W_Support = std::max(0.0, static_cast<double>(left.get_width1()));
+        S_R.md_W_UpColumn =
+            std::max(0.0, k + 1 < n ? spans[k + 1]->get_UpColumn_Width_L() : static_cast<double>(get_UpColumn_Width_R()));
+        S_R.md_W_Support = std::max(0.0, static_cast<double>(right.get_width1()));
+        double zone = 0.0;
+        const long layout = span.cal_stirrup_type(S_L, S_R, control, zone);
+        const double clear_L = S_L.cal_width() < 0.1 ? 0.0 : 5.0;
+        const double clear_R = S_R.cal_width() < 0.1 ? 0.0 : 5.0;
+        const long count = stirrup_count(span, layout, zone, Ln, clear_L, clear_R, s);
+        if (count < 0) {
+            report_span(span, "NG: 箍筋配置型式無法計算數量");
+        } else if (count > 0 && s[0].ml_Size >= 0) {
             create_stirrup_rebaruse(hoop_type, s[0].ml_Size, count, span.get_width(), span.get_depth(), list);
+        }
 
         // Side bars along the span.
         if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0) {

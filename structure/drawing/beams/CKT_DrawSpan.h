@@ -35,6 +35,7 @@
 
 class CKT_Beam;
 class CKT_Beam_RC;
+class CRebarRule;
 
 // One layer of one face at one position of a drawn span: bar size id (-1
 // none) and bar count (0 an empty layer).
@@ -368,6 +369,33 @@ public:
     // One zone over the span with the left stirrup.
     void draw_stirrup_L(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
     // ---- end of stirrup zones (h-bstir) ----
+
+    // ---- span checks and rebar rules (h-brule) ----
+    // The span's bars and stirrups against the requirements of its rebar
+    // record (required top and bottom areas, Av/s per section) and its
+    // floor's stirrup spacing limits: main bars (switch main, tolerance
+    // tol_main in cm²), stirrup amounts (amount, tol_amount in cm²/cm) and
+    // spacings (spacing, tol_spacing in cm). The NG lines, numbered, with a
+    // head naming sheet, drawing and span, are appended to report only when
+    // there is at least one; answers their number. The stirrup checks need
+    // a floor above the span's first related RC beam.
+    long validate(CString& report, int main, int amount, int spacing, double tol_main, double tol_amount,
+                  double tol_spacing);
+    // 1 when the span breaks the rule (an inactive rule: 0); only the deep
+    // beam rule writes into report, each line after prefix. A rule class the
+    // span does not know is an internal error and not broken.
+    int RebarRule_compare(const CRebarRule* rule, const char* prefix, CString& report);
+    // Changes the span's bars so that it keeps the rule: 1 when a count
+    // changed. The deep beam rule and unknown classes are internal errors;
+    // the bar-size rule only says how to mend it.
+    int RebarRule_edit(const CRebarRule* rule);
+    // Modes 0 and 2: 1 when this span has more somewhere than other: with
+    // main, a section's top or bottom bars of more area; with stirrup, a
+    // stirrup of more Av/s; with side, side bars of more area. Other modes: 1.
+    int is_greater(const CKT_DrawSpan* other, long mode, int main, int stirrup, int side) const;
+    // The span before (side 0) or after (side 1) in its own drawing, else null.
+    CKT_DrawSpan* get_DrawSpan_in_drawing(int side) const;
+    // ---- end of span checks and rebar rules (h-brule) ----
 
     // ---- text model file ----
     // The span line (name in quotes, model name or "nil", sizes, left

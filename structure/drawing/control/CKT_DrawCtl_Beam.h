@@ -36,6 +36,8 @@
 #include "CString.h"
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_DimStyleTableRecord.h"
+#include "CVORN_T_Object.h"
+#include "EditOption.h"
 
 class CKT_Beam_RC;
 class CKT_DrawBeams;
@@ -190,6 +192,32 @@ public:
     // Set by the second nesting method before it updates a sheet: the
     // continuous elevations then record the outlines of their spans.
     int mb_Second_Method_Outline = 0;
+
+    // ---- span checks and drawing comparison (h-brule) ----
+    // Every span in span order into all; those without stirrups or without
+    // main bars into ng1, those whose inner layers hold more bars than the
+    // outer one into ng2 (a span may be in both). The lists are emptied
+    // first.
+    void check_spans(std::vector<CKT_DrawSpan*>& all, std::vector<CKT_DrawSpan*>& ng1, std::vector<CKT_DrawSpan*>& ng2);
+    // The span check report: counts of sheets, drawings and spans, the NG1
+    // and NG2 counts and tables. With a text it is appended to it; with null
+    // it is written as "tmp_Beam_Plot.txt" in the model folder (model_folder)
+    // and opened in the text editor; a file that cannot be written is
+    // reported with the report. Nothing without drawings: 0; else 1.
+    int check_spans(CString* text);
+    // Where check_spans(null) writes its report.
+    CString check_spans_path();
+    // Pairs (existing span, new span) of the same record name with at least
+    // one floor in common; drawings[i] are the new drawings, floors[i] the
+    // floors drawing i stands for. Mode 0 pairs every such span, 1 when the
+    // new span is greater (CKT_DrawSpan::is_greater with option), 2 when the
+    // existing one is; other modes none. touched gets the drawings of the
+    // paired existing spans, each once.
+    void compare_DrawBeams(_EditOption::mode mode, long option, std::vector<std::vector<CKT_Floor*>>& floors,
+                           std::vector<CKT_DrawBeams*>& drawings,
+                           std::vector<CVORN_T_Object<CKT_DrawSpan*, CKT_DrawSpan*>>& pairs,
+                           std::vector<CKT_DrawBeams*>& touched);
+    // ---- end of span checks and drawing comparison (h-brule) ----
 
     // ---- nesting (h-nest) ----
     // Places continuous-beam drawings on new sheets of the controller: cut

@@ -83,34 +83,41 @@ TEST(BeamDrawingQuantity, PiecesJoinsAnchorsAndStirrups) {
     const double Ln = 500 - 30 - 30;
     // ldh = max(0.075 x 4200 x 2.54 / √280, 20.32, 15) = 47.815, + 12 db.
     const double anchor = 47.8151 + 12 * 2.54;
-    // Top 4/3/4: three through bars, one left piece, one right piece.
+    // Top 4/3/4, but the two top cut-offs and the straight-bar gap (80)
+    // reach over the 440 clear span: the elevation runs the end bars
+    // through, the drawing now stores 4/4/4, and the take-off measures four
+    // through bars (kept: the take-off raises the stored middle count).
+    EXPECT_GE(cut_L[0] + cut_R[0] + 80.0, Ln);
+    EXPECT_EQ(t.span(1)->get_rebar(0, 0, 1), 4);
     auto through = bars(list, 0, 7);
-    ASSERT_EQ(through.size(), 3u);
+    ASSERT_EQ(through.size(), 4u);
     for (auto* b : through) {
         // Running on from the span before over half the 60 cm column; anchored at the far end.
         EXPECT_NEAR(b->get_length(), Ln + 30, 1e-9);
         EXPECT_EQ(b->get_anchor(0), 0.0);
         EXPECT_NEAR(b->get_anchor(1), anchor, 1e-3);
     }
-    auto left = bars(list, 0, 4), right = bars(list, 0, 1);
-    ASSERT_EQ(left.size(), 1u);
-    ASSERT_EQ(right.size(), 1u);
-    EXPECT_NEAR(left[0]->get_length(), cut_L[0] + 30, 1e-9);
-    EXPECT_NEAR(right[0]->get_length(), cut_R[0], 1e-9);
-    EXPECT_NEAR(right[0]->get_anchor(1), anchor, 1e-3);
+    EXPECT_TRUE(bars(list, 0, 4).empty());
+    EXPECT_TRUE(bars(list, 0, 1).empty());
+    // The first span (740 clear) is not short: 4/3/4 stays, with three
+    // through bars and one piece at each end; its right piece runs on over
+    // the column into the second span.
+    EXPECT_EQ(t.span(0)->get_rebar(0, 0, 1), 3);
     EXPECT_GE(cut_R[0], 157.47 - 1e-6);  // at least f x Ld of a #8 top bar
     // Bottom 3/4/3: three through, one middle piece between the two cuts.
     ASSERT_EQ(bars(list, 1, 7).size(), 3u);
     auto middle = bars(list, 1, 2);
     ASSERT_EQ(middle.size(), 1u);
     EXPECT_NEAR(middle[0]->get_length(), Ln - cut_L[1] - cut_R[1], 1e-9);
-    // Stirrups: end zones 2 x 70 = 140 from the faces, the first 5 cm off:
-    // int(135/10 + 0.95) + 1 = 15 each end; middle int(160/15 + 0.95) - 1 = 10.
+    // Stirrups as the elevation lays them: end zones max(2 x 70, 0.25 x 440)
+    // = 140 from the faces, the first 5 cm off: int(135/10 + 1.95) = 15 each
+    // end, the last ones at 145 and 295; between them int(150/15 + 0.95) - 1
+    // = 9 in the middle.
     long hoops = 0;
     for (CVORN_RebarUse* u : list)
         if (std::string(u->get_class_name()) == "CVORN_RebarUse_Hoop") {
             ++hoops;
-            EXPECT_EQ(u->get_num(), 40);
+            EXPECT_EQ(u->get_num(), 39);
             EXPECT_EQ(u->get_id(), k4);
         }
     EXPECT_EQ(hoops, 1);
@@ -266,3 +273,58 @@ TEST(StoryMaterial, ABeamReportOfAStoryWithoutFloorFrames) {
 }
 
 }  // namespace
+
+// ---- the cases the take-off is worked by -----------------------------------------------------------
+
+TEST(BeamDrawingQuantity, CountsFourTwoFourAndAOneZoneSpan) {
+    // One layer 4/2/4 in a span 1060 on 60 cm columns (Ln 1000, far longer
+    // than the two top cut-offs and the straight-bar gap): two through bars,
+    // two left pieces of the left negative cut-off, two right pieces of the
+    // right one.
+    {
+        TwoSpans t;
+        t.drawing->get_DrawSpans().del_child(t.span(1));
+        ASSERT_EQ(t.drawing->get_DrawSpans_Count(), 1);
+        CKT_DrawSpan& span = *t.span(0);
+        span.set_Length_C2C(1060);
+        span.set_rebars(0, 0, k8, 4, 2, 4);
+        std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
+        t.drawing->material_calculate(0, result);
+        const auto& list = result[nullptr];
+        double cut_L[2], cut_R[2];
+        span.cal_cutting_position(cut_L[0], cut_L[1], cut_R[0], cut_R[1]);
+        ASSERT_DOUBLE_EQ(t.drawing->inq_net_length(&span), 1000.0);
+        ASSERT_LT(cut_L[0] + cut_R[0] + 80.0, 1000.0);
+        const auto through = bars(list, 0, 7), left = bars(list, 0, 4), right = bars(list, 0, 1);
+        ASSERT_EQ(through.size(), 2u);
+        ASSERT_EQ(left.size(), 2u);
+        ASSERT_EQ(right.size(), 2u);
+        EXPECT_TRUE(bars(list, 0, 2).empty());
+        for (auto* b : through) EXPECT_NEAR(b->get_length(), 1000.0, 1e-9);
+        for (auto* b : left) EXPECT_NEAR(b->get_length(), cut_L[0], 1e-9);
+        for (auto* b : right) EXPECT_NEAR(b->get_length(), cut_R[0], 1e-9);
+        EXPECT_EQ(span.get_rebar(0, 0, 1), 2);  // the drawing as it was
+    }
+    // A span 360 (Ln 300) with a wall under its whole length: one stirrup
+    // zone, int((300 - 5 - 5) / 15 + 0.95 + 1) = 21; its 4/2/4 top runs
+    // through (short span), the drawing's middle count raised to 4.
+    {
+        TwoSpans t;
+        t.drawing->get_DrawSpans().del_child(t.span(1));
+        CKT_DrawSpan& span = *t.span(0);
+        span.set_Length_C2C(360);
+        span.set_rebars(0, 0, k8, 4, 2, 4);
+        span.get_walls_btm() = {30.0f, 330.0f};
+        for (auto& core : span.get_rebar().mo_Core) core.mo_Stirrup = CVORN_Stirrup(1, k4, 15);
+        std::map<CKT_Beam_RC*, CVORN_Objects<CVORN_RebarUse*>> result;
+        t.drawing->material_calculate(0, result);
+        const auto& list = result[nullptr];
+        ASSERT_DOUBLE_EQ(t.drawing->inq_net_length(&span), 300.0);
+        long stirrups = 0;
+        for (CVORN_RebarUse* u : list)
+            if (std::string(u->get_class_name()) == "CVORN_RebarUse_Hoop") stirrups += u->get_num();
+        EXPECT_EQ(stirrups, 21);
+        EXPECT_EQ(bars(list, 0, 7).size(), 4u);
+        EXPECT_EQ(span.get_rebar(0, 0, 1), 4);
+    }
+}

@@ -1,0 +1,170 @@
+// The beam drawing controller's span check (spans still without bars, spans
+// whose main bars do not fit their layers) and the comparison that pairs the
+// spans of new drawings with the existing spans of the same name.
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSheet_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
+#include "KTUI_text_editor.h"
+#include "atomic_write.h"
+#include "model_folder.h"
+#include "typed_args.h"
+
+namespace {
+
+const char* const kReportName = "tmp_Beam_Plot.txt";
+
+void append_table(CString& out, const std::vector<CKT_DrawSpan*>& spans,
+                  const std::map<const CRecord*, long>& sheet_index) {
+    out += "序號 圖紙       樓群        編號名稱   對應梁跨\n";
+    out += CString(std::string(60, '=').c_str());
+    out += "\n";
+    long k = 0;
+    for (CKT_DrawSpan* span : spans) {
+        const CRecord* sheet = span->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam));
+        const auto it = sheet_index.find(sheet);
+        const long id = it == sheet_index.end() ? 0 : it->second + 1;
+        out.AppendFormat("%4ld %4ld %10s %15s : ", ++k, id, span->get_name_FloorGroup().GetString(),
+                         span->get_draw_name(1).GetString());
+        std::vector<CKT_Beam_RC*> beams;
+        span->get_Beam_RCs(beams);
+        for (size_t i = 0; i < beams.size(); ++i) {
+            if (i) out += ", ";
+            out += beams[i]->get_name();
+        }
+        out += "\n";
+    }
+}
+
+}  // namespace
+
+void CKT_DrawCtl_Beam::check_spans(std::vector<CKT_DrawSpan*>& all, std::vector<CKT_DrawSpan*>& ng1,
+                                   std::vector<CKT_DrawSpan*>& ng2) {
+    all.clear();
+    ng1.clear();
+    ng2.clear();
+    search_DrawSpan(all);
+    for (CKT_DrawSpan* span : all) {
+        if (!span->is_ready_rebar(2) || !span->is_ready_rebar(1)) ng1.push_back(span);
+        if (!span->is_ready_rebar(8)) ng2.push_back(span);
+    }
+}
+
+CString CKT_DrawCtl_Beam::check_spans_path() {
+    CKT_Building* building = get_building();
+    CString path = building ? model_folder(*building) : CString();
+    path += kReportName;
+    return path;
+}
+
+int CKT_DrawCtl_Beam::check_spans(CString* text) {
+    std::vector<CKT_DrawBeams*> drawings;
+    get_DrawBeams(drawings);
+    if (drawings.empty()) return 0;
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    get_DrawSheets_Beam(sheets);
+    std::map<const CRecord*, long> sheet_index;
+    for (size_t i = 0; i < sheets.size(); ++i) sheet_index.emplace(sheets[i], static_cast<long>(i));
+
+    std::vector<CKT_DrawSpan*> all, ng1, ng2;
+    check_spans(all, ng1, ng2);
+
+    CString report;
+    report.AppendFormat("圖紙數目= %ld\n", static_cast<long>(sheets.size()));
+    report.AppendFormat("連續梁數= %ld\n", static_cast<long>(drawings.size()));
+    report.AppendFormat("梁跨數目= %ld\n", static_cast<long>(all.size()));
+    report.AppendFormat("NG1 數目= %ld %s\n", static_cast<long>(ng1.size()), ng1.empty() ? "OK" : "***");
+    report.AppendFormat("NG2 數目= %ld %s\n", static_cast<long>(ng2.size()), ng2.empty() ? "OK" : "***");
+    report.AppendFormat("\nNG1: 尚無配筋之梁跨數目= %ld\n", static_cast<long>(ng1.size()));
+    append_table(report, ng1, sheet_index);
+    report.AppendFormat("\nNG2: 主筋太多,雙層無法容納之梁跨數目= %ld\n", static_cast<long>(ng2.size()));
+    append_table(report, ng2, sheet_index);
+
+    if (text) {
+        *text += report;
+        return 1;
+    }
+
+    // The report goes beside the model (never into the current folder).
+    const CString path = check_spans_path();
+    CString file;
+    CKT_Building* building = get_building();
+    CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
+    const CString folder = channel ? vorn::folder_with_separator(channel->get_filepath()) : CString();
+    file.Format("Data File: %s%s\n", folder.GetString(),
+                channel ? channel->get_filename_model().GetString() : "");
+    file += report;
+    std::string error;
+    if (!vorn::write_file_atomically(path.GetString(), file.str(), &error)) {
+        CString message;
+        message.Format("unable to open file: %s", path.GetString());
+        CVORN_Diagnostics::sink().report(message.GetString(), CVORN_Diagnostics::kError);
+        CVORN_Diagnostics::sink().report(report.GetString(), CVORN_Diagnostics::kInfo);
+        return 1;
+    }
+    KTUI_invoke_text_editor(path.GetString());
+    return 1;
+}
+
+void CKT_DrawCtl_Beam::compare_DrawBeams(_EditOption::mode mode, long option,
+                                         std::vector<std::vector<CKT_Floor*>>& floors,
+                                         std::vector<CKT_DrawBeams*>& drawings,
+                                         std::vector<CVORN_T_Object<CKT_DrawSpan*, CKT_DrawSpan*>>& pairs,
+                                         std::vector<CKT_DrawBeams*>& touched) {
+    pairs.clear();
+    touched.clear();
+    // The existing spans by record name, in span order.
+    std::vector<CKT_DrawSpan*> existing;
+    search_DrawSpan(existing);
+    std::map<CString, std::vector<CKT_DrawSpan*>> by_name;
+    for (CKT_DrawSpan* span : existing) by_name[span->get_name()].push_back(span);
+    // The floors of each existing span, sorted once.
+    std::map<CKT_DrawSpan*, std::vector<CKT_Floor*>> span_floors;
+
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        if (!drawings[i]) continue;
+        std::vector<CKT_Floor*> F = i < floors.size() ? floors[i] : std::vector<CKT_Floor*>();
+        std::sort(F.begin(), F.end());
+        std::vector<CKT_DrawSpan*> spans;
+        drawings[i]->get_DrawSpans(spans);
+        for (CKT_DrawSpan* n : spans) {
+            const auto it = by_name.find(n->get_name());
+            if (it == by_name.end()) continue;
+            for (CKT_DrawSpan* e : it->second) {
+                auto [place, fresh] = span_floors.try_emplace(e);
+                if (fresh) {
+                    e->get_floors(place->second);
+                    std::sort(place->second.begin(), place->second.end());
+                }
+                const std::vector<CKT_Floor*>& G = place->second;
+                std::vector<CKT_Floor*> common;
+                std::set_intersection(G.begin(), G.end(), F.begin(), F.end(), std::back_inserter(common));
+                if (common.empty()) continue;
+                bool take = false;
+                switch (static_cast<long>(mode)) {
+                    case 0: take = true; break;
+                    case 1: take = n->is_greater(e, option, 1, 1, 1) == 1; break;
+                    case 2: take = e->is_greater(n, option, 1, 1, 1) == 1; break;
+                    default: break;
+                }
+                if (take) pairs.emplace_back(e, n);
+            }
+        }
+    }
+    std::set<CKT_DrawBeams*> seen;
+    for (const auto& pair : pairs) {
+        CKT_DrawBeams* drawing = pair.mo_A->get_DrawBeams();
+        if (drawing && seen.insert(drawing).second) touched.push_back(drawing);
+    }
+}
