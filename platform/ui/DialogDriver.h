@@ -20,6 +20,8 @@
 //                               rows without a value (groups, texts,
 //                               buttons) print their caption alone, a
 //                               buttons row its labels: "Sample | Read"
+//   <verb> ...                  a statement the program adds (add_statement;
+//                               talm's "select")
 //
 // <row> is an item id written "#1003" or a bare button id such as 200, or a
 // caption: the first row whose caption is the text, compared exactly, then
