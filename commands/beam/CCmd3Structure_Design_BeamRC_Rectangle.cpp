@@ -331,7 +331,7 @@ long CCmd3Structure_Design_BeamRC_Rectangle::DLG() {
     dlg_item_group("1. 配筋方法");
     dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
     dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
-    dlg_item_text("1.6 梁配筋圖更新選項", "", 0, 0);
+    dlg_item_text("1.6 梁配筋圖更新選項");
     if (CKT_DrawCtl_Beam* ctl = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
         dlg_item_checkbox("1.6.1 配筋先歸零, y\n勾選,即計算後更新所有梁配筋圖之各繪圖跨\n不勾選\n 1 "
                           "若計算量<梁配筋圖繪圖跨之配筋量,則該繪圖跨配筋量照舊;\n 2 "

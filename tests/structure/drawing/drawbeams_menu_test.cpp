@@ -96,8 +96,9 @@ TEST(DrawBeamsMenu, EntriesInOrderGreyWhereNoLoadedCommandRunsThem) {
                 EXPECT_EQ(items[i].mo_Arguments, rows[i].arguments);
             }
             if (items[i].mo_Command != "SEPARATOR" && items[i].mo_Command != "TreeNode_Expand2" &&
-                items[i].mo_Command != "goTree")
+                items[i].mo_Command != "goTree") {
                 EXPECT_EQ(items[i].is_grey() != 0, rows[i].grey);
+            }
         }
         // Entries 5, 6 and 11 are not offered in the host application
         // VORN_Trovane; the others are.
