@@ -129,9 +129,12 @@ int CKT_DrawSpan::inq_bounding_box(MKT_RangeUVW& box) {
     if (!drawing->Mark_inq_bounding_box(1, this, range)) return 0;
     CMatrix m;
     drawing->get_transform(m);
+    // Where the views show it: the drawing's primitives from its starting
+    // point, the drawing where its sheet puts it.
+    const MKT_Vector2d& o = drawing->get_starting_point();
     const MKT_Vector2d& low = range.get_low();
     const MKT_Vector2d& high = range.get_high();
-    box.add(m.map_pt(MKT_Vector3d(low.x, low.y, 0.0)));
-    box.add(m.map_pt(MKT_Vector3d(high.x, high.y, 0.0)));
+    box.add(m.map_pt(MKT_Vector3d(o.x + low.x, o.y + low.y, 0.0)));
+    box.add(m.map_pt(MKT_Vector3d(o.x + high.x, o.y + high.y, 0.0)));
     return 1;
 }

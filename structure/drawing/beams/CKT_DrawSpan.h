@@ -102,8 +102,9 @@ public:
     // Shows the span's primitives in its drawing with the attribute (index);
     // answers how many, 0 outside a drawing.
     long Highlight_init(long attribute);
-    // The box of the span's primitives, placed as its drawing is; outside a
-    // drawing an internal error and 0.
+    // The box of the span's primitives where the views show them (from the
+    // drawing's starting point, on its sheet); outside a drawing an internal
+    // error and 0.
     int inq_bounding_box(MKT_RangeUVW& box) override;
     // ---- end of context menu, notifications, highlight and extent (h-bmenu) ----
     long record_notify1(long code, CRecord* r) override;
