@@ -108,8 +108,26 @@ long CCmd3Structure_Design_BeamRC_Rectangle::DoCmd() {
     ml_Bar_Stirrup = 1;
     ml_Bar_Waist = 2;
     mbOpen_ResultFile = 1;
+    // What is selected when it starts is its first pick.
+    std::vector<CRecord*> records = selected_records();
+    if (!records.empty()) pick(records, selected_span(records));
     DLG();
+    refresh();
     return KTUI_CMD_STAY;
+}
+
+std::vector<CRecord*> CCmd3Structure_Design_BeamRC_Rectangle::selected_records() const {
+    std::vector<CRecord*> records;
+    for (const KTUI_selected& s : KTUI_selection())
+        if (CRecord* r = CRecord::find_live(s.serial); r && r == s.object) records.push_back(r);
+    return records;
+}
+
+CKT_DrawSpan* CCmd3Structure_Design_BeamRC_Rectangle::selected_span(const std::vector<CRecord*>& records) {
+    CKT_DrawSpan* span = nullptr;
+    for (CRecord* r : records)
+        if (auto* s = dynamic_cast<CKT_DrawSpan*>(r)) span = s;
+    return span;
 }
 
 long CCmd3Structure_Design_BeamRC_Rectangle::DoCmd_by_args(char* args) {
@@ -122,13 +140,8 @@ long CCmd3Structure_Design_BeamRC_Rectangle::DoCmd_by_args(char* args) {
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)
         if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
-    if (records.empty())
-        for (const KTUI_selected& s : KTUI_selection())
-            if (CRecord* r = CRecord::find_live(s.serial); r && r == s.object) records.push_back(r);
-    CKT_DrawSpan* span = nullptr;
-    for (CRecord* r : records)
-        if (auto* s = dynamic_cast<CKT_DrawSpan*>(r)) span = s;
-    if (!records.empty()) pick(records, span);
+    if (records.empty()) records = selected_records();
+    if (!records.empty()) pick(records, selected_span(records));
     DLG();
     refresh();
     return KTUI_CMD_STAY;

@@ -75,6 +75,9 @@ public:
     CVORN_Highlight_Attribute mo_Highlight;
 
 private:
+    // The live records of the selection, and the last drawn span among them.
+    std::vector<CRecord*> selected_records() const;
+    static CKT_DrawSpan* selected_span(const std::vector<CRecord*>& records);
     void rebuild_methods();
     void refresh();
     int take_back();

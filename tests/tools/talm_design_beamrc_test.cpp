@@ -81,7 +81,8 @@ TEST(TalmDesignBeamRC, TwoSelectedBeamsDesignedIntoTheirDrawingsAndOneCalculatio
     ASSERT_EQ(run.status, 0) << run.err << run.out;
     // The dialog lists both beams, the front beam's file name.
     EXPECT_TRUE(contains(run.out, "2F_B1.TXT")) << run.out;
-    const std::string calc = vorn::cp950_to_utf8(read(dir.file("2F_B1.TXT")));
+    // The calculation file is written in UTF-8, as the building run writes its own.
+    const std::string calc = read(dir.file("2F_B1.TXT"));
     ASSERT_FALSE(calc.empty()) << run.out << run.err;
     EXPECT_TRUE(contains(calc, "2F B1")) << calc;
     EXPECT_TRUE(contains(calc, "2F B2")) << calc;
@@ -137,9 +138,11 @@ TEST(TalmDesignBeamRC, SelectRefusesWhatTheModelLacks) {
 
 TEST(TalmDesignBeamRC, WithNothingSelectedNothingIsDesigned) {
     vorn_test::TempDir dir;
+    // Nothing highlighted: the design button stays disabled.
     write(dir.file("s.talm"), "select none\nrun Design_BeamRC\npress 200\nend\n");
     std::vector<std::string> args = designed_demo_with_drawings(dir);
     args.insert(args.end(), {"--script", dir.file("s.talm")});
     const vorn_test::ProcessRun run = talm(args, dir);
-    EXPECT_TRUE(contains(run.err, "NG: 尚未選取物件")) << run.err;
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(contains(run.err, "line 3: \"計算\" is disabled")) << run.err;
 }
