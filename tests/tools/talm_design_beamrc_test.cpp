@@ -88,7 +88,8 @@ TEST(TalmDesignBeamRC, TwoSelectedBeamsDesignedIntoTheirDrawingsAndOneCalculatio
     EXPECT_TRUE(contains(calc, "2F B2")) << calc;
     EXPECT_EQ(count(calc, std::string(30, '*') + "\n*** "), 2u) << calc;
     EXPECT_TRUE(contains(calc, "** 表示該繪圖跨之配筋量已經改變")) << calc;
-    EXPECT_TRUE(contains(calc, "**B1") || contains(calc, "** B1") || contains(calc, "**")) << calc;
+    // Both beams' spans are marked changed in the drawing's line.
+    EXPECT_TRUE(contains(calc, "<B1>**,<B2>**")) << calc;
     // The drawings hold the new #10 bars.
     const std::string before = drawing_block(vorn::cp950_to_utf8(read(dir.file("before.txt"))));
     const std::string after = drawing_block(vorn::cp950_to_utf8(read(dir.file("after.txt"))));
