@@ -147,3 +147,34 @@ TEST(TalmDesignBeamRC, WithNothingSelectedNothingIsDesigned) {
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(contains(run.err, "line 3: \"計算\" is disabled")) << run.err;
 }
+
+TEST(TalmDesignBeamRC, ABeamOfAnotherMaterialIsDesignedWithTheFrontBeamsAndSaysSo) {
+    vorn_test::TempDir dir;
+    // 2F B2 of a stronger concrete than the front beam 2F B1.
+    std::string e2k = read(TALM_DEMO_DIR "/demo.e2k");
+    const std::string conc = "  MATERIAL  \"CONC\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 2800  FYS 28000  FCS 2800\n";
+    ASSERT_TRUE(contains(e2k, conc));
+    e2k.replace(e2k.find(conc), conc.size(),
+                conc + "  MATERIAL  \"C350\"  M 0.2447319  W 2.4  TYPE \"ISOTROPIC\"  E 2800000  U 0.2  A 0.0000099\n"
+                       "  MATERIAL  \"C350\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 3500  FYS 28000  FCS 3500\n");
+    const std::string section = "  FRAMESECTION  \"G40X70\"  MATERIAL \"CONC\"  SHAPE \"Rectangular\"  D 0.7  B 0.4\n";
+    ASSERT_TRUE(contains(e2k, section));
+    e2k.replace(e2k.find(section), section.size(),
+                section + "  FRAMESECTION  \"G40X70H\"  MATERIAL \"C350\"  SHAPE \"Rectangular\"  D 0.7  B 0.4\n");
+    const std::string assign = "LINEASSIGN  \"B2\"  \"2F\"  SECTION \"G40X70\"";
+    ASSERT_TRUE(contains(e2k, assign));
+    e2k.replace(e2k.find(assign), assign.size(), "LINEASSIGN  \"B2\"  \"2F\"  SECTION \"G40X70H\"");
+    write(dir.file("demo.e2k"), e2k);
+    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+    write(dir.file("design.talm"), "select 2F B1, 2F B2\nrun Design_BeamRC\nset 5.2.2 開計算檔=0\npress 200\nend\n");
+    const vorn_test::ProcessRun run =
+        talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+              "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--script", dir.file("design.talm")},
+             dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string calc = read(dir.file("2F_B1.TXT"));
+    ASSERT_FALSE(calc.empty()) << run.out;
+    EXPECT_EQ(count(calc, "*** 警告:"), 1u) << calc;
+    EXPECT_TRUE(contains(calc, "*** 警告: 2F B2 之材料 (fc'=350")) << calc;
+    EXPECT_TRUE(contains(calc, "與首梁 B1 不同, 本次以首梁之材料設計 (fc'=280")) << calc;
+}
