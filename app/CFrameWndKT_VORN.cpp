@@ -34,6 +34,7 @@
 #include "CHit.h"
 #include "CKT_Joint.h"
 #include "CKT_Member.h"
+#include "KTUI_selection.h"
 #include "KTUI_profile.h"
 #include "display_pick.h"
 #include "display_switches.h"
@@ -560,6 +561,11 @@ void CFrameWndKT_VORN::selection_changed() {
             if (CRecord* f = r->get_field(i); f && f != r) pending.push_back(f);
     }
     for (CViewKT_VORN* v : m_views) v->set_highlighted(serials);
+    // What a command started without picks of its own takes.
+    std::vector<KTUI_selected> chosen;
+    for (CRecord* r : selection())
+        if (r) chosen.push_back({r, r->get_serial()});
+    KTUI_set_selection(std::move(chosen));
     refresh_dialog();
 }
 

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include "CKT_DrawBeams.h"
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Structure_DisplayOption.h"
@@ -40,7 +41,28 @@ const char* standard_view_key(int key, Qt::KeyboardModifiers keys) {
 
 }  // namespace
 
+namespace {
+
+// Where the mouse was last in a view that handed it to a command, and the
+// view's direction there: what a beam drawing's pick without a point
+// (CKT_DrawBeams::hitest_nearest_DrawSpan) takes.
+struct last_cursor {
+    bool set = false;
+    MKT_Vector3d point, eye;
+};
+last_cursor g_cursor;
+
+bool cursor_pick(MKT_Vector3d& point, MKT_Vector3d& eye) {
+    if (!g_cursor.set) return false;
+    point = g_cursor.point;
+    eye = g_cursor.eye;
+    return true;
+}
+
+}  // namespace
+
 CViewKT_VORN::CViewKT_VORN(QWidget* parent) : QOpenGLWidget(parent) {
+    CKT_DrawBeams::set_pick_source(&cursor_pick);
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
     // However small the window, a view keeps room to show the model.
@@ -163,6 +185,10 @@ void CViewKT_VORN::to_command(KTUI_Mouse what, unsigned flags, const view_point&
     m_camera.set_window(width(), height());
     const MKT_Vector3d w = m_camera.to_world(p);
     double point[3] = {w.x, w.y, w.z};
+    g_cursor.set = true;
+    g_cursor.point = w;
+    g_cursor.eye = m_camera.eye();
+    g_cursor.eye -= m_camera.target();
     // A pick the command makes looks under the mouse in this view.
     const std::unique_ptr<display_pick_tester> tester = pick_tester(p);
     pick_tester_scope picking(tester.get());

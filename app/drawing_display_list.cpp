@@ -9,6 +9,7 @@
 
 #include "CKT_Draw.h"
 #include "CKT_DrawGrid_Column.h"
+#include "CKT_DrawSheet.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CMatrix.h"
 #include "display_painter.h"
@@ -53,9 +54,9 @@ void drawing_display_list::build(CRecord* root) {
 void drawing_display_list::walk(CRecord& record, int depth, const MKT_Vector3d& offset) {
     if (depth > kMaxDepth || !record.is_visible()) return;
     MKT_Vector3d inner = offset;
-    // A column sheet stands at its place among the sheets; the drawings of
-    // a column table stand in the table's own coordinates.
-    if (auto* sheet = dynamic_cast<CKT_DrawSheet_Column*>(&record)) {
+    // A column or beam sheet stands at its place among the sheets; the
+    // drawings of a column table stand in the table's own coordinates.
+    if (auto* sheet = dynamic_cast<CKT_DrawSheet*>(&record)) {
         CMatrix m;
         if (sheet->get_transform_this(m)) inner = inner + m.map_pt(MKT_Vector3d(0.0, 0.0, 0.0));
     }

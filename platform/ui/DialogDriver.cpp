@@ -9,6 +9,13 @@
 
 namespace vorn {
 
+std::map<std::string, DialogDriver::Statement>& DialogDriver::extra_statements() {
+    static std::map<std::string, Statement> statements;
+    return statements;
+}
+
+void DialogDriver::add_statement(const std::string& verb, Statement run) { extra_statements()[verb] = std::move(run); }
+
 namespace {
 
 std::string trim(std::string_view s) {
@@ -179,6 +186,7 @@ std::string DialogDriver::run_line(const std::string& raw) {
         MessageService::get().push_input(std::nullopt);
         return {};
     }
+    if (auto found = extra_statements().find(verb); found != extra_statements().end()) return found->second(rest);
     if (verb == "show") {
         if (!dialog()) return "show: no active command";
         CKTUI_Manager::get()->KTUI_output_strings(show().c_str());

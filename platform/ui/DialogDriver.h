@@ -20,6 +20,8 @@
 //                               rows without a value (groups, texts,
 //                               buttons) print their caption alone, a
 //                               buttons row its labels: "Sample | Read"
+//   <verb> ...                  a statement the program adds (add_statement;
+//                               talm's "select")
 //
 // <row> is an item id written "#1003" or a bare button id such as 200, or a
 // caption: the first row whose caption is the text, compared exactly, then
@@ -34,6 +36,8 @@
 //
 // set, press, request and end act on the active command of the UI manager,
 // or on the dialog the driver was made for.
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -57,11 +61,17 @@ public:
     // answers "" or "line <n>: <reason>".
     std::string run_script(const std::string& script);
 
+    // A statement of the program's own (talm's "select"): the verb and what
+    // runs the rest of its line, answering "" or the reason it was refused.
+    using Statement = std::function<std::string(const std::string& rest)>;
+    static void add_statement(const std::string& verb, Statement run);
+
     // The id of the row that the text names in the current dialog, or -1
     // (and the reason in error).
     long find_row(const std::string& row, std::string* error = nullptr) const;
 
 private:
+    static std::map<std::string, Statement>& extra_statements();
     CVORN_DLGx* dialog() const;
 
     CVORN_DLGx* m_dialog;

@@ -48,6 +48,7 @@
 
 class CKT_DrawSpan;
 class CKT_Parameter_RC_Beam;
+class CVORN_Material_Properties;
 class CVORN_MemberRebar_BeamRC;
 class CKT_Beam_Section_Rebar_Core;
 class CVORN_RebarUse;
@@ -377,6 +378,22 @@ public:
     int output_report(CString& text);
     int output_report(std::string& text);
     int output_to_file(FILE* file);
+
+    // ---- design of picked beams (h-bmenu) ----
+    // What a design of picked beams gives each beam in place of its own:
+    // the front beam's materials and the bar sizes of the command.
+    struct Picked_Design {
+        double fc = 0, fy = 0, fys = 0, fyl = 0, Es = 2.04e6, ecu = 0.003;
+        long top = -1, bottom = -1, stirrup = -1, waist = -1;
+    };
+    // design(method, text) with the materials and bar sizes of with; method
+    // 2 designs a girder ductile and any other beam non-ductile.
+    int design_picked(long method, const Picked_Design& with, CString& text);
+    // The design input takes the picked materials and bar sizes while a
+    // design_picked runs on this thread (else nothing changes).
+    void apply_picked_design(vorn::beam_design::BeamDesignInput& in,
+                             const CVORN_Material_Properties& story_material) const;
+    // ---- end of design of picked beams (h-bmenu) ----
 
 
     // ---- the design state, in the order of the stored form's fields ----------

@@ -110,6 +110,8 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     if (!get_beam_L() && !get_beam_R())
         in.single_span_same_supports = inq_support(1, 0, 1).get_type() == inq_support(1, 1, 1).get_type();
     in.phi_v = CVORN_Code::get()->md_Phi_Shear;
+    // A design of picked beams gives its own materials and bar sizes.
+    apply_picked_design(in, story->get_Material_Properties());
 
     // Stations, zones and the forces of every flagged combination of every
     // force file.

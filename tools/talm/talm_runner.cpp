@@ -18,6 +18,7 @@
 #include "KTUI_program.h"
 #include "MessageService.h"
 #include "app_startup.h"
+#include "talm_select.h"
 
 namespace talm {
 
@@ -223,6 +224,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     std::vector<std::string> statements;
     if (status == kOk)
         for (const auto& r : runs) statements.push_back("run " + r);
+    // talm's own statements beside the dialog driver's.
+    register_select_statement();
     vorn::DialogDriver driver;
     for (const auto& s : statements) {
         std::string error = driver.run_line(s);

@@ -48,6 +48,7 @@ class CKT_Floor;
 class CKT_Frame;
 class CVORN_FloorGroup;
 class CVORN_MenuItem;
+class CRBD_Manager;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Version;
 
@@ -289,6 +290,17 @@ public:
     // active view): false when there is none. Headless there is none.
     using Pick_Source = bool (*)(MKT_Vector3d& point, MKT_Vector3d& eye);
     static void set_pick_source(Pick_Source source);
+
+    // ---- context menu (h-bmenu) ----
+    // The drawing's entries (CKT_DrawBeams_menu.cpp): its name, the rebar
+    // edits, the format, the design of its spans, the manual nesting, the
+    // view on its beam, del. An entry whose command no loaded module runs is
+    // grey. Answers 12, the number of its own command entries.
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    // Whether a loaded module runs the command (a stand-in that answers
+    // "not available" does not count).
+    static int menu_command_loaded(const char* command);
+    // ---- end of context menu (h-bmenu) ----
 
     // ---- text model file ----
     // The drawing's BEAMS section: format, header (start story, story count,

@@ -1,4 +1,5 @@
 #include "CKT_DrawSpan.h"
+#include "CKT_DrawSheet_Beam.h"
 
 #include <algorithm>
 #include <cmath>
@@ -164,6 +165,17 @@ void CKT_DrawSpan::add_Beam_RC(CKT_Beam_RC* beam) {
 
 long CKT_DrawSpan::record_notify1(long code, CRecord* r) {
     const long answer = CKT_Structure::record_notify1(code, r);
+    if (code == 1 && r == this) {
+        // The span goes: its beams drop it from their drawn spans.
+        for (CKT_Beam_RC* beam : inq_beam_RCs()) beam->record_notify1(1, this);
+        return answer;
+    }
+    if (code == 2 || code == 4) {
+        // The span changed: the beam sheet it lies on is made again.
+        if (auto* sheet = static_cast<CKT_DrawSheet_Beam*>(get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam))))
+            sheet->update();
+        return answer;
+    }
     if (code == 1 && r)
         mo_Beam_RCs.erase(std::remove_if(mo_Beam_RCs.begin(), mo_Beam_RCs.end(),
                                          [r](const Beam_Link& link) { return link.beam == r; }),

@@ -36,6 +36,9 @@
 class CKT_Beam;
 class CKT_Beam_RC;
 class CRebarRule;
+class CRBD_Manager;
+class CVORN_MenuItem;
+class MKT_RangeUVW;
 
 // One layer of one face at one position of a drawn span: bar size id (-1
 // none) and bar count (0 an empty layer).
@@ -92,6 +95,19 @@ public:
     // read, in the order the file lists the span's beams.
     void add_Beam_RC(CKT_Beam_RC* beam);
     // Code 1: record r goes away; a listed beam is dropped from the list.
+    // ---- context menu, notifications, highlight and extent (h-bmenu) ----
+    // The drawing's menu (for the drawing: the manager's objects become the
+    // drawing), then the span's name and the entry of its inner ties and
+    // hoops (grey but in the three-section format). Answers 0.
+    long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    // Shows the span's primitives in its drawing with the attribute (index);
+    // answers how many, 0 outside a drawing.
+    long Highlight_init(long attribute);
+    // The box of the span's primitives where the views show them (from the
+    // drawing's starting point, on its sheet); outside a drawing an internal
+    // error and 0.
+    int inq_bounding_box(MKT_RangeUVW& box) override;
+    // ---- end of context menu, notifications, highlight and extent (h-bmenu) ----
     long record_notify1(long code, CRecord* r) override;
     // The beams the drawing's floors give for the model name: on each floor
     // of the run that has such a beam, its group's members (the beam alone

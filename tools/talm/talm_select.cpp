@@ -1,0 +1,128 @@
+#include "talm_select.h"
+
+#include <vector>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Brace.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "DialogDriver.h"
+#include "KTUI_selection.h"
+
+namespace talm {
+
+namespace {
+
+std::string trim(const std::string& s) {
+    const size_t a = s.find_first_not_of(" \t\r");
+    if (a == std::string::npos) return {};
+    const size_t b = s.find_last_not_of(" \t\r");
+    return s.substr(a, b - a + 1);
+}
+
+// The words before and after the first blank.
+void split_first(const std::string& s, std::string& first, std::string& rest) {
+    const size_t blank = s.find_first_of(" \t");
+    first = s.substr(0, blank);
+    rest = blank == std::string::npos ? std::string() : trim(s.substr(blank));
+}
+
+std::string select_members(CKT_Building& building, const std::string& text, std::vector<CRecord*>& out) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t comma = std::min(text.find(',', pos), text.size());
+        const std::string entry = trim(text.substr(pos, comma - pos));
+        pos = comma + 1;
+        if (entry.empty()) {
+            if (comma == text.size()) break;
+            return "select: an empty entry between commas";
+        }
+        std::string story_name, name;
+        split_first(entry, story_name, name);
+        if (name.empty()) return "select: \"" + entry + "\" is not <story> <member>";
+        CKT_Floor* story = building.get_floor(story_name.c_str());
+        if (!story) return "select: no story " + story_name;
+        CRecord* found = story->get_beam(name.c_str());
+        if (!found) found = story->get_column(name.c_str());
+        if (!found) found = story->get_brace(name.c_str());
+        if (!found) return "select: no member " + name + " on story " + story_name;
+        out.push_back(found);
+    }
+    if (out.empty()) return "select: no member named";
+    return {};
+}
+
+std::string select_drawing(CKT_Building& building, const std::string& text, std::vector<CRecord*>& out) {
+    // "<drawing> [span <span>]"
+    std::string drawing_name = text, span_name;
+    bool with_span = false;
+    const size_t at = text.find(" span ");
+    if (at != std::string::npos) {
+        drawing_name = trim(text.substr(0, at));
+        span_name = trim(text.substr(at + 6));
+        with_span = true;
+        if (span_name.empty()) return "select: span without a name";
+    }
+    if (drawing_name.empty()) return "select: drawing without a name";
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+    std::vector<CKT_DrawBeams*> drawings;
+    if (control) control->get_DrawBeams(drawings);
+    std::vector<CKT_DrawBeams*> named;
+    for (CKT_DrawBeams* d : drawings)
+        if (d && d->get_name() == drawing_name.c_str()) named.push_back(d);
+    if (named.empty()) return "select: no beam drawing " + drawing_name;
+    if (named.size() > 1) return "select: " + std::to_string(named.size()) + " beam drawings are named " + drawing_name;
+    CKT_DrawBeams* drawing = named.front();
+    if (!with_span) {
+        out.push_back(drawing);
+        return {};
+    }
+    std::vector<CKT_DrawSpan*> spans;
+    drawing->get_DrawSpans(spans);
+    for (CKT_DrawSpan* s : spans)
+        if (s && s->get_name() == span_name.c_str()) {
+            out.push_back(s);
+            return {};
+        }
+    for (CKT_DrawSpan* s : spans)
+        if (s && s->get_model_name() == span_name.c_str()) {
+            out.push_back(s);
+            return {};
+        }
+    return "select: no span " + span_name + " in the beam drawing " + drawing_name;
+}
+
+}  // namespace
+
+std::string select_statement(CKT_Building* building, const std::string& rest) {
+    const std::string text = trim(rest);
+    if (text.empty()) return "select: write select <story> <member>, ... or select drawing <name> [span <name>]";
+    if (text == "none") {
+        KTUI_set_selection({});
+        return {};
+    }
+    if (!building) return "select: no model";
+    std::vector<CRecord*> chosen;
+    std::string first, after;
+    split_first(text, first, after);
+    const std::string error =
+        first == "drawing" ? select_drawing(*building, after, chosen) : select_members(*building, text, chosen);
+    if (!error.empty()) return error;
+    std::vector<KTUI_selected> selection;
+    for (CRecord* r : chosen) selection.push_back({r, r->get_serial()});
+    KTUI_set_selection(std::move(selection));
+    return {};
+}
+
+void register_select_statement() {
+    vorn::DialogDriver::add_statement("select", [](const std::string& rest) {
+        return select_statement(dynamic_cast<CKT_Building*>(CKTUI_Manager::get()->get_database()), rest);
+    });
+}
+
+}  // namespace talm

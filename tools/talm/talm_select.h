@@ -1,0 +1,30 @@
+#pragma once
+// talm's "select" statement: sets the selection a command started without
+// picks of its own takes (KTUI_selection), as a click in a view or
+// the tree does in the program.
+//
+//   select <story> <member>[, <story> <member> ...]
+//                       members by story and name (beams, then columns,
+//                       then braces of the story)
+//   select drawing <drawing> [span <span>]
+//                       a beam drawing by its record name, or one of its
+//                       drawn spans by the span's record name or the model
+//                       name it draws
+//   select none         empties the selection
+//
+// Each statement replaces the selection. A story, member, drawing or span
+// that is not there refuses the statement and leaves the selection as it
+// was.
+#include <string>
+
+class CKT_Building;
+
+namespace talm {
+
+// Answers "" when done, else why not.
+std::string select_statement(CKT_Building* building, const std::string& rest);
+
+// Makes "select" a statement of the scripts talm runs.
+void register_select_statement();
+
+}  // namespace talm
