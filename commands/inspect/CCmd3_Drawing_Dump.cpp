@@ -6,7 +6,9 @@
 #include <unordered_set>
 
 #include "CKTUI_Manager.h"
+#include "CKT_DrawBeams.h"
 #include "CKT_DrawSpan.h"
+#include "CKT_Frame.h"
 #include "CRecord.h"
 #include "atomic_write.h"
 #include "draw_dump.h"
@@ -48,6 +50,44 @@ void collect_spans(CRecord& r, std::vector<CKT_DrawSpan*>& found, std::unordered
     const long fields = r.get_fieldcount();
     for (long i = 0; i < fields; ++i)
         if (CRecord* c = r.get_field(i); c && c != &r) collect_spans(*c, found, seen);
+}
+
+// The beam drawings at and below r, depth first in field order, each once.
+void collect_drawings(CRecord& r, std::vector<CKT_DrawBeams*>& found, std::unordered_set<CRecord*>& seen) {
+    if (!seen.insert(&r).second) return;
+    if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(&r)) {
+        found.push_back(drawing);
+        return;
+    }
+    const long fields = r.get_fieldcount();
+    for (long i = 0; i < fields; ++i)
+        if (CRecord* c = r.get_field(i); c && c != &r) collect_drawings(*c, found, seen);
+}
+
+// The beam drawings' texts: TYPE_K (the editable text), TYPE_K_2 (short
+// listing), TYPE_K_3 (boxed table); "" for another form.
+bool beam_text_form(const CString& form) {
+    return form.CompareNoCase("TYPE_K") == 0 || form.CompareNoCase("TYPE_K_2") == 0 ||
+           form.CompareNoCase("TYPE_K_3") == 0;
+}
+
+void dump_beam_texts(CRecord& record, const CString& form, std::string& dump) {
+    std::vector<CKT_DrawBeams*> drawings;
+    std::unordered_set<CRecord*> seen;
+    collect_drawings(record, drawings, seen);
+    if (form.CompareNoCase("TYPE_K") == 0) {
+        CKT_DrawBeams::write_TYPE_K(dump, drawings);
+        return;
+    }
+    long number = 0;
+    for (CKT_DrawBeams* drawing : drawings) {
+        CKT_Frame* frame = drawing->get_frame();
+        const CString title = frame ? frame->get_name() : CString("?");
+        if (form.CompareNoCase("TYPE_K_2") == 0)
+            drawing->write_TYPE_K_2(dump, title.GetString(), number++);
+        else
+            drawing->write_TYPE_K_3(dump, title.GetString(), number++);
+    }
 }
 
 long fail(const CString& message) {
@@ -97,7 +137,7 @@ CRecord* CCmd3_Drawing_Dump::find_record(CRecord& root, const CString& name_or_p
 }
 
 long CCmd3_Drawing_Dump::DoCmd() {
-    return fail("NG: Drawing_Dump: 需要 record=<名稱或樹狀路徑>;file=<檔案>;[form=list;]");
+    return fail("NG: Drawing_Dump: 需要 record=<名稱或樹狀路徑>;file=<檔案>;[form=list|TYPE_K|TYPE_K_2|TYPE_K_3;]");
 }
 
 long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
@@ -110,9 +150,11 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
         if (key.CompareNoCase("form") == 0) form = value;
     }
     if (name.IsEmpty()) return DoCmd();
-    if (!form.IsEmpty() && form.CompareNoCase("list") != 0 && form.CompareNoCase("dump") != 0) {
+    if (!form.IsEmpty() && form.CompareNoCase("list") != 0 && form.CompareNoCase("dump") != 0 &&
+        !beam_text_form(form)) {
         CString message;
-        message.Format("NG: Drawing_Dump: form=%s 不明, 請用 form=dump 或 form=list", form.GetString());
+        message.Format("NG: Drawing_Dump: form=%s 不明, 請用 form=dump, list, TYPE_K, TYPE_K_2 或 TYPE_K_3",
+                       form.GetString());
         return fail(message);
     }
     auto* root = dynamic_cast<CRecord*>(get_database());
@@ -122,7 +164,9 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     if (!record) return fail(why);
 
     std::string dump;
-    if (form.CompareNoCase("list") == 0) {
+    if (beam_text_form(form)) {
+        dump_beam_texts(*record, form, dump);
+    } else if (form.CompareNoCase("list") == 0) {
         // Each drawn span's list text, in the tree's order.
         std::vector<CKT_DrawSpan*> spans;
         std::unordered_set<CRecord*> seen;

@@ -10,6 +10,7 @@
 #include "CKT_Building_text_buffer.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "Drawing_Read_beams.h"
 #include "Drawing_Read_vandex.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
@@ -24,7 +25,8 @@ long fail(const CString& message) {
     return KTUI_CMD_FAILED;
 }
 
-const char* const kUsage = "NG: Drawing_Read: 需要 form=columns|Vandex_columns;file=<檔案>;[out=<檔案>;]";
+const char* const kUsage =
+    "NG: Drawing_Read: 需要 form=columns|Vandex_columns|TYPE_K|SKETRA|Vandex;file=<檔案>;[out=<檔案>;]";
 
 }  // namespace
 
@@ -71,6 +73,7 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     for (const auto& [key, value] : table) {
         if (key.CompareNoCase("form") == 0) form = value;
         if (key.CompareNoCase("file") == 0) path = value;
+        if (key.CompareNoCase("path") == 0) path = value;
         if (key.CompareNoCase("out") == 0) out = value;
     }
     if (form.IsEmpty() || path.IsEmpty()) return DoCmd();
@@ -79,6 +82,13 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     if (form.CompareNoCase("columns") == 0) {
         if (!print_columns(path, out.IsEmpty() ? 0 : 1, text, why)) return fail(why);
     }
+    // ---- beam drawings: TYPE_K, SKETRA, Vandex (h-typek) ----
+    // A beam rebar text or workbook read into free drawings, printed as
+    // TYPE_K text.
+    else if (drawing_read_is_beam_form(form)) {
+        if (!drawing_read_beams(dynamic_cast<CKT_Building*>(get_database()), form, path, text, why)) return fail(why);
+    }
+    // ---- end of beam drawings (h-typek) ----
     // A Vandex workbook's column sheet, printed as column records.
     else if (form.CompareNoCase("Vandex_columns") == 0) {
         if (!drawing_read_vandex_columns(dynamic_cast<CKT_Building*>(get_database()), path, text, why,
@@ -86,7 +96,8 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
             return fail(why);
     } else {
         CString message;
-        message.Format("NG: Drawing_Read: form=%s 不明, 請用 form=columns 或 form=Vandex_columns", form.GetString());
+        message.Format("NG: Drawing_Read: form=%s 不明, 請用 form=columns, Vandex_columns, TYPE_K, SKETRA 或 Vandex",
+                       form.GetString());
         return fail(message);
     }
     if (out.IsEmpty()) {

@@ -32,6 +32,10 @@ const Target kTargets[] = {
     {"etabs6", vorn_fuzz::etabs6},
     {"drawing", vorn_fuzz::drawing},
     {"dxf", vorn_fuzz::dxf},
+    {"beam_typek", vorn_fuzz::beam_typek},
+    {"beam_sketra", vorn_fuzz::beam_sketra},
+    {"xlsx", vorn_fuzz::xlsx},
+    {"beam_vandex", vorn_fuzz::beam_vandex},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

@@ -38,6 +38,11 @@ int s3d(const uint8_t* data, size_t size);
 int etabs6(const uint8_t* data, size_t size);
 int drawing(const uint8_t* data, size_t size);
 int dxf(const uint8_t* data, size_t size);
+// The beam rebar readers (fuzz_beam_texts.cpp).
+int beam_typek(const uint8_t* data, size_t size);
+int beam_sketra(const uint8_t* data, size_t size);
+int xlsx(const uint8_t* data, size_t size);
+int beam_vandex(const uint8_t* data, size_t size);
 
 // The binary model file of the building, as a save writes it (throws what
 // the writer throws).

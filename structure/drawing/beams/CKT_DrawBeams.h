@@ -25,6 +25,8 @@
 // than the drawing tree's own form hold the record part only (the spans as
 // its children).
 #include <map>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "CKT_Draw.h"
@@ -594,6 +596,50 @@ public:
     };
     std::vector<Support_Fault> mo_Support_Faults;
     // ---- end of support bar work and splices (h-bsup) ----
+
+    // ---- TYPE_K text, listings, SKETRA and Vandex readers (h-typek) ----
+    // The TYPE_K text: one column-aligned block per drawing (a header row of
+    // its spans, then labelled rows of bar layers, stirrups, side bars,
+    // levels, outer spans, lengths and supports), blocks apart by two empty
+    // lines. An empty stirrup or side-bar group is written "0"; a frame or
+    // story name that is empty or holds a blank, "=", "(", ")" or "*" is
+    // written in double quotes.
+    struct TypeK_Block {
+        CString frame;
+        CString floor;
+        std::unique_ptr<CKT_DrawBeams> drawing;
+    };
+    // The blocks of the drawings in order, each named by its frame (empty
+    // without one) and its start story (empty without one).
+    static void write_TYPE_K(std::string& out, const std::vector<CKT_DrawBeams*>& drawings);
+    // This drawing's block, headed with those names.
+    void write_TYPE_K_1(std::string& out, const CString& floor, const CString& frame) const;
+    // Reads the blocks of a TYPE_K text into new drawings of the continuous
+    // elevation, free of any building (result emptied first). A malformed
+    // header row ends the reading quietly; a block that does not read
+    // throws its text ("***** 第k-i連續梁: 辨識字串<row>之格式不符, ..."),
+    // with a line naming the span and field for a bar size outside the
+    // active table, a count outside 0 to 255 or two bar sizes in one face
+    // at one place; the blocks read before stay in result.
+    static void read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result);
+    // The short listing (bars, stirrups and side bars of each span) and the
+    // boxed table (design forces, required areas, bars), appended to out;
+    // title the frame name ("?" without one), number not used.
+    void write_TYPE_K_2(std::string& out, const char* title, long number) const;
+    void write_TYPE_K_3(std::string& out, const char* title, long number) const;
+    // Reads a SKETRA beam rebar text: one new drawing per beam, in file
+    // order (drawings emptied first). A beam that does not read throws its
+    // "NG: CKT_DrawBeams::read_SKETRA,..." text; the beams before it stay.
+    static void read_SKETRA(const std::string& text, std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings);
+    // One single-span drawing per span listed on the girder, beam and
+    // ground-beam sheets of a Vandex workbook, appended to drawings. A
+    // workbook that does not open, or holds none of the three sheets,
+    // throws "NG: ..."; a group that cannot be read (names, sizes, bars,
+    // a story the building lacks) is skipped and reported with its sheet,
+    // row and field.
+    static void import_Vandex(CKT_Building* building, const CString& path,
+                              std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings);
+    // ---- end of TYPE_K text, listings, SKETRA and Vandex readers (h-typek) ----
 };
 
 // Cuts polyline in at x: 1 and out filled, 0 and out empty when no segment

@@ -1,0 +1,606 @@
+// The TYPE_K beam rebar text: a plain, column-aligned listing of
+// continuous-beam drawings that a user can read and edit, and its reader.
+//
+// A block per drawing, spans 1 to n, each row a label ("%-10s ") and one
+// group of fields per span:
+//   F.NO=<frame> <story>     "<span>"(width*depth) per span
+//   TOP.req                  required top areas L, M, R
+//   TOP1 .. TOPm             bar name, counts L, M, R of each top layer
+//   BOTm .. BOT1, BOT.req    the same for the bottom layers
+//   STIR, STIR.req           stirrups L, M, R and their required Av/s
+//   WEB, WEB.req             side bars ("2x3#4") and the required Al
+//   LEVEL                    top-of-beam height differences, right outer span's
+//   BM.H.LR                  depths of the outer spans left and right
+//   C-CLEN                   left outer length, the spans' lengths, right outer length
+//   UCOL.W                   widths of the columns above the supports
+//   DCOL.W, DCOL.H           supports: a column positive, a beam, girder or
+//                            wall negative (read back as a girder), none 0
+// The required quantities (the ".req" rows) are for people to read; they
+// are taken back when present with their fields, so that a text read and
+// written again is the same text, and a missing one is no fault.
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "CKT_DrawBeams.h"
+#include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CVORN_Error.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Stirrup.h"
+
+namespace {
+
+std::string fmt(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string fmt(const char* format, ...) {
+    char small[256];
+    va_list args;
+    va_start(args, format);
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(small, sizeof small, format, args);
+    va_end(args);
+    std::string out;
+    if (n < 0) {
+        va_end(again);
+        return out;
+    }
+    if (static_cast<size_t>(n) < sizeof small) {
+        out.assign(small, static_cast<size_t>(n));
+    } else {
+        out.resize(static_cast<size_t>(n) + 1);
+        std::vsnprintf(out.data(), out.size(), format, again);
+        out.resize(static_cast<size_t>(n));
+    }
+    va_end(again);
+    return out;
+}
+
+std::string label(const char* text) { return fmt("%-10s ", text); }
+
+const char* const kHeaderSeparators = "= \t(*)";
+
+// A frame or story name as the header row writes it: quoted when it is
+// empty or would not come back as one token.
+std::string header_name(const CString& name) {
+    const std::string& s = name.str();
+    if (s.empty() || s.find_first_of(kHeaderSeparators) != std::string::npos || s.find('"') != std::string::npos)
+        return "\"" + s + "\"";
+    return s;
+}
+
+// The bar name written for layer `layer` of a face of the span: the layer's
+// own size where the span has it, else that of its last layer; a face
+// without bars names the size its left (else middle, else right) core
+// keeps, else the first size of the active table.
+long layer_size(const CKT_DrawSpan& span, int face, int layer) {
+    long layers = 0;
+    for (int p = 0; p < 3; ++p) layers = std::max<long>(layers, static_cast<long>(span.get_rebars(face, p).size()));
+    if (layers > 0) return span.get_rebar_id(face, static_cast<int>(std::min<long>(layer, layers - 1)));
+    for (int p = 0; p < 3; ++p) {
+        const long size = span.get_rebar().mo_Core[p].mo_Group[face].ml_Size;
+        if (size >= 0 && !REBAR_NAME(size).IsEmpty()) return size;
+    }
+    return 0;
+}
+
+long face_layers(const std::vector<CKT_DrawSpan*>& spans, int face) {
+    long m = 0;
+    for (const CKT_DrawSpan* span : spans)
+        for (int p = 0; p < 3; ++p) m = std::max<long>(m, static_cast<long>(span->get_rebars(face, p).size()));
+    return m;
+}
+
+void write_layer_row(std::string& out, const std::vector<CKT_DrawSpan*>& spans, int face, long layer) {
+    out += label(fmt("%s%ld", face == 0 ? "TOP" : "BOT", layer + 1).c_str());
+    for (const CKT_DrawSpan* span : spans) {
+        out += fmt("%5s ", REBAR_NAME(layer_size(*span, face, static_cast<int>(layer))).GetString());
+        for (int p = 0; p < 3; ++p) out += fmt("%8ld", span->get_rebar(face, static_cast<int>(layer), p));
+    }
+    out += "\n";
+}
+
+// Side bars as one token: "2x3#4" (bars per face), "0" without.
+std::string side_bar_text(const CVORN_MemberRebar_BeamRC& rebar) {
+    CTeam_Rebar bars;
+    bars.ml_Size = rebar.ml_Torsion_Size;
+    bars.ml_Num = rebar.ml_Torsion_Num;
+    const CString text = CKT_DrawBeams::inq_text_torsion(bars, "", 1);
+    return text.IsEmpty() ? std::string("0") : text.str();
+}
+
+std::string stirrup_text(const CVORN_Stirrup& stirrup) {
+    const CString text = stirrup.inq_text();
+    return text.IsEmpty() ? std::string("0") : text.str();
+}
+
+// Support texts: DCOL.W a column's width, a beam's, girder's or wall's
+// width negated, none "0"; DCOL.H the same with the depth.
+std::string support_text(const CVORN_Support& support, int depth) {
+    const double value = depth ? support.get_depth() : support.get_width();
+    switch (support.get_type()) {
+        case CVORN_Support::TYPE_C:
+            return fmt("%.0f", value);
+        case CVORN_Support::TYPE_B:
+        case CVORN_Support::TYPE_G:
+        case CVORN_Support::TYPE_W:
+            return fmt("%.0f", -value);
+        default:
+            return "0";
+    }
+}
+
+std::string support_text_right(const CVORN_Support& support, int depth) {
+    const double value = depth ? support.get_depth() : support.get_width();
+    switch (support.get_type()) {
+        case CVORN_Support::TYPE_C:
+            return fmt("%6.0f", value);
+        case CVORN_Support::TYPE_B:
+        case CVORN_Support::TYPE_G:
+        case CVORN_Support::TYPE_W:
+            return fmt("%6.0f", -value);
+        default:
+            return fmt("%6s", "0");
+    }
+}
+
+}  // namespace
+
+void CKT_DrawBeams::write_TYPE_K(std::string& out, const std::vector<CKT_DrawBeams*>& drawings) {
+    bool first = true;
+    for (CKT_DrawBeams* drawing : drawings) {
+        if (!drawing) continue;
+        if (!first) out += "\n\n";
+        first = false;
+        CKT_Floor* floor = drawing->get_floor_start();
+        CKT_Frame* frame = drawing->get_frame();
+        drawing->write_TYPE_K_1(out, floor ? floor->get_name() : CString(), frame ? frame->get_name() : CString());
+    }
+}
+
+void CKT_DrawBeams::write_TYPE_K_1(std::string& out, const CString& floor, const CString& frame) const {
+    std::vector<CKT_DrawSpan*> spans;
+    get_DrawSpans(spans);
+    const size_t n = spans.size();
+
+    out += fmt("%-17s", ("F.NO=" + header_name(frame) + " " + header_name(floor)).c_str());
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0) out += std::string(6, ' ');
+        out += fmt("%24s", fmt(" \"%s\"(%3.0lf*%3.0lf)", spans[i]->get_name().GetString(), spans[i]->get_width(),
+                               spans[i]->get_depth())
+                               .c_str());
+    }
+    out += "\n";
+
+    const long top = face_layers(spans, 0), bottom = face_layers(spans, 1);
+    out += label("TOP.req");
+    for (const CKT_DrawSpan* span : spans) {
+        out += std::string(6, ' ');
+        for (int p = 0; p < 3; ++p) out += fmt("%8.2lf", span->get_rebar().mo_Core[p].md_As_Top);
+    }
+    out += "\n";
+    for (long j = 0; j < top; ++j) write_layer_row(out, spans, 0, j);
+    out += "\n";
+    for (long j = bottom - 1; j >= 0; --j) write_layer_row(out, spans, 1, j);
+    out += label("BOT.req");
+    for (const CKT_DrawSpan* span : spans) {
+        out += std::string(6, ' ');
+        for (int p = 0; p < 3; ++p) out += fmt("%8.2lf", span->get_rebar().mo_Core[p].md_As_Bot);
+    }
+    out += "\n\n";
+
+    out += label("STIR");
+    for (const CKT_DrawSpan* span : spans) {
+        out += std::string(3, ' ');
+        for (int p = 0; p < 3; ++p) out += fmt(" %8s", stirrup_text(span->get_rebar().mo_Core[p].mo_Stirrup).c_str());
+    }
+    out += "\n";
+    out += label("STIR.req");
+    for (const CKT_DrawSpan* span : spans) {
+        out += std::string(6, ' ');
+        for (int p = 0; p < 3; ++p) out += fmt("%8.4lf", span->get_rebar().mo_Core[p].md_Av_s);
+    }
+    out += "\n";
+    out += label("WEB");
+    for (size_t i = 0; i < n; ++i) {
+        out += std::string(6, ' ') + fmt("%8s", side_bar_text(spans[i]->get_rebar()).c_str());
+        if (i + 1 < n) out += std::string(16, ' ');
+    }
+    out += "\n";
+    out += label("WEB.req");
+    for (size_t i = 0; i < n; ++i) {
+        out += std::string(6, ' ') + fmt("%8.2lf", spans[i]->get_rebar().md_Al);
+        if (i + 1 < n) out += std::string(16, ' ');
+    }
+    out += "\n";
+    out += label("LEVEL");
+    for (size_t i = 0; i < n; ++i) {
+        out += std::string(6, ' ') + fmt("%8.2f", spans[i]->get_relative_height());
+        if (i + 1 < n) out += std::string(16, ' ');
+    }
+    out += fmt("%8.2f", get_RSpan_Relative_Height()) + "\n";
+    out += label("BM.H.LR");
+    for (size_t i = 0; i < n; ++i) {
+        out += i == 0 ? fmt("%5.0f ", get_LSpan_Depth()) : fmt("%5s ", "");
+        out += std::string(24, ' ');
+    }
+    out += fmt("%6.0f", get_RSpan_Depth()) + "\n";
+    out += label("C-CLEN");
+    for (size_t i = 0; i < n; ++i) {
+        out += i == 0 ? fmt("%5.0f ", get_LSpan_Length()) : std::string(6, ' ');
+        out += fmt("%8.0f", spans[i]->get_Length_C2C()) + std::string(16, ' ');
+    }
+    out += fmt("%6.0f", get_RSpan_Length()) + "\n";
+    out += label("UCOL.W");
+    for (const CKT_DrawSpan* span : spans) out += fmt("%5.0f ", span->get_UpColumn_Width_L()) + std::string(24, ' ');
+    out += fmt("%6.0f", get_UpColumn_Width_R()) + "\n";
+    for (int depth = 0; depth < 2; ++depth) {
+        out += label(depth ? "DCOL.H" : "DCOL.W");
+        for (const CKT_DrawSpan* span : spans)
+            out += fmt("%5s ", support_text(span->get_support_LD(), depth).c_str()) + std::string(24, ' ');
+        out += support_text_right(get_support_RD(), depth) + "\n";
+    }
+}
+
+// ---- reading -------------------------------------------------------------------------------
+
+namespace {
+
+// The header row's tokens: split at "= \t(*)", text in double quotes one
+// token (an empty pair an empty token), the quotes dropped.
+std::vector<CString> header_tokens(const std::string& line) {
+    std::vector<CString> tokens;
+    std::string token;
+    bool have = false, quoted = false;
+    for (char c : line) {
+        if (quoted) {
+            if (c == '"')
+                quoted = false;
+            else
+                token += c;
+            continue;
+        }
+        if (c == '"') {
+            quoted = true;
+            have = true;
+            continue;
+        }
+        if (std::string_view(kHeaderSeparators).find(c) != std::string_view::npos || c == '\r') {
+            if (have) tokens.emplace_back(token.c_str());
+            token.clear();
+            have = false;
+            continue;
+        }
+        token += c;
+        have = true;
+    }
+    if (have) tokens.emplace_back(token.c_str());
+    return tokens;
+}
+
+std::vector<CString> blank_tokens(const std::string& line) {
+    std::vector<CString> tokens;
+    size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+        const size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+        if (i > start) tokens.emplace_back(line.substr(start, i - start).c_str());
+    }
+    return tokens;
+}
+
+// A field as a number: the whole field read in the C locale, 0 for a field
+// that is no (finite) number.
+double number(const CString& field) {
+    const char* s = field.GetString();
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s || *end || !std::isfinite(v)) return 0.0;
+    return v;
+}
+
+struct Row {
+    std::vector<CString> fields;
+};
+
+struct Block {
+    bool has_header = false;
+    std::vector<CString> header;
+    std::map<std::string, Row> rows;
+};
+
+// Why a block does not read: the row being read and, for bad bars, a line
+// saying what.
+struct Block_Failure {
+    CString label;
+    CString detail;
+};
+
+class Block_Reader {
+public:
+    explicit Block_Reader(const Block& block) : m_block(block) {}
+
+    const Row& row(const char* name, size_t fields) {
+        auto it = m_block.rows.find(name);
+        if (it == m_block.rows.end() || it->second.fields.size() != fields) throw Block_Failure{CString(name), CString()};
+        return it->second;
+    }
+    const Row* find(const std::string& name) const {
+        auto it = m_block.rows.find(name);
+        return it == m_block.rows.end() ? nullptr : &it->second;
+    }
+
+private:
+    const Block& m_block;
+};
+
+long read_count(const CString& field, const CString& row, const CKT_DrawSpan& span) {
+    const double v = number(field);
+    if (v < 0.0 || v > 255.0 || v != std::floor(v)) {
+        CString detail;
+        detail.Format("NG: %s, 跨 %s: 鋼筋根數 %s 不在 0 至 255 之間\n", row.GetString(), span.get_name().GetString(),
+                      field.GetString());
+        throw Block_Failure{row, detail};
+    }
+    return static_cast<long>(v);
+}
+
+void read_layers(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans, int face) {
+    const char* prefix = face == 0 ? "TOP" : "BOT";
+    const size_t n = spans.size();
+    for (long layer = 0;; ++layer) {
+        const std::string name = fmt("%s%ld", prefix, layer + 1);
+        const Row* row = reader.find(name);
+        if (!row) break;
+        const CString label(name.c_str());
+        if (row->fields.size() != 4 * n) throw Block_Failure{label, CString()};
+        for (size_t i = 0; i < n; ++i) {
+            CKT_DrawSpan& span = *spans[i];
+            const CString& bar = row->fields[4 * i];
+            const long size = REBAR_ID(bar.GetString());
+            if (size < 0) {
+                CString detail;
+                detail.Format("NG: %s, 跨 %s: 鋼筋號數 %s 不在使用中的鋼筋表內\n", name.c_str(),
+                              span.get_name().GetString(), bar.GetString());
+                throw Block_Failure{label, detail};
+            }
+            long counts[3];
+            for (int p = 0; p < 3; ++p) counts[p] = read_count(row->fields[4 * i + 1 + p], label, span);
+            const bool any = counts[0] > 0 || counts[1] > 0 || counts[2] > 0;
+            if (layer >= CKT_DrawSpan::kLayers) {
+                if (!any) continue;
+                CString detail;
+                detail.Format("NG: %s, 跨 %s: 鋼筋至多 %d 層\n", name.c_str(), span.get_name().GetString(),
+                              CKT_DrawSpan::kLayers);
+                throw Block_Failure{label, detail};
+            }
+            // The record keeps one bar size per face and place.
+            for (int p = 0; p < 3; ++p) {
+                if (counts[p] <= 0) continue;
+                const CKT_Beam_Rebar_Group& g = span.get_rebar().mo_Core[p].mo_Group[face];
+                if (g.ml_Size >= 0 && g.ml_Size != size && g.inq_count() > 0) {
+                    CString detail;
+                    detail.Format("NG: %s, 跨 %s: 同一位置的%s筋只能用一種號數 (%s, %s)\n", name.c_str(),
+                                  span.get_name().GetString(), face == 0 ? "上層" : "下層",
+                                  REBAR_NAME(g.ml_Size).GetString(), bar.GetString());
+                    throw Block_Failure{label, detail};
+                }
+            }
+            span.set_rebars(face, static_cast<int>(layer), size, counts[0], counts[1], counts[2]);
+            // A place without bars in any layer keeps the row's size, so
+            // that the text written again names the same bar.
+            for (int p = 0; p < 3; ++p) {
+                CKT_Beam_Rebar_Group& g = span.get_rebar().mo_Core[p].mo_Group[face];
+                if (g.inq_count() == 0 && g.ml_Size < 0) g.ml_Size = size;
+            }
+        }
+    }
+}
+
+void read_stirrups(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans) {
+    const Row& row = reader.row("STIR", 3 * spans.size());
+    for (size_t i = 0; i < spans.size(); ++i)
+        for (int p = 0; p < 3; ++p) {
+            const CString& text = row.fields[3 * i + p];
+            CVORN_Stirrup& stirrup = spans[i]->get_rebar().mo_Core[p].mo_Stirrup;
+            if (text == "0") {
+                stirrup.reset();
+                continue;
+            }
+            CVORN_Stirrup read;
+            if (!read.init(text.GetString()) || read.ml_Num > 255) {
+                CString detail;
+                detail.Format("NG: STIR, 跨 %s: 箍筋 %s 無法讀取\n", spans[i]->get_name().GetString(), text.GetString());
+                throw Block_Failure{CString("STIR"), detail};
+            }
+            stirrup = read;
+        }
+}
+
+// "2x3#4", "2x3-#4", "3#4" (bars per face) or "0".
+void read_side_bars(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans) {
+    const Row& row = reader.row("WEB", spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+        CVORN_MemberRebar_BeamRC& rebar = spans[i]->get_rebar();
+        std::string text = row.fields[i].str();
+        if (text == "0") {
+            rebar.ml_Torsion_Size = -1;
+            rebar.ml_Torsion_Num = 0;
+            continue;
+        }
+        bool ok = true;
+        if (text.size() > 2 && text[0] == '2' && (text[1] == 'x' || text[1] == 'X')) text = text.substr(2);
+        const size_t hash = text.find('#');
+        std::string digits = hash == std::string::npos ? std::string() : text.substr(0, hash);
+        if (!digits.empty() && digits.back() == '-') digits.pop_back();
+        long count = -1, size = -1;
+        if (digits.empty() || digits.size() > 3 || digits.find_first_not_of("0123456789") != std::string::npos)
+            ok = false;
+        else {
+            count = std::strtol(digits.c_str(), nullptr, 10);
+            size = REBAR_ID(text.substr(hash).c_str());
+            ok = count <= 255 && size >= 0;
+        }
+        if (!ok) {
+            CString detail;
+            detail.Format("NG: WEB, 跨 %s: 腰筋 %s 無法讀取\n", spans[i]->get_name().GetString(),
+                          row.fields[i].GetString());
+            throw Block_Failure{CString("WEB"), detail};
+        }
+        rebar.ml_Torsion_Size = count > 0 ? size : -1;
+        rebar.ml_Torsion_Num = count;
+    }
+}
+
+// The ".req" rows, where present with one field per zone (WEB.req one
+// per span).
+void read_required(const Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans) {
+    const size_t n = spans.size();
+    if (const Row* row = reader.find("TOP.req"); row && row->fields.size() == 3 * n)
+        for (size_t i = 0; i < n; ++i)
+            for (int p = 0; p < 3; ++p) spans[i]->get_rebar().mo_Core[p].md_As_Top = number(row->fields[3 * i + p]);
+    if (const Row* row = reader.find("BOT.req"); row && row->fields.size() == 3 * n)
+        for (size_t i = 0; i < n; ++i)
+            for (int p = 0; p < 3; ++p) spans[i]->get_rebar().mo_Core[p].md_As_Bot = number(row->fields[3 * i + p]);
+    if (const Row* row = reader.find("STIR.req"); row && row->fields.size() == 3 * n)
+        for (size_t i = 0; i < n; ++i)
+            for (int p = 0; p < 3; ++p) spans[i]->get_rebar().mo_Core[p].md_Av_s = number(row->fields[3 * i + p]);
+    if (const Row* row = reader.find("WEB.req"); row && row->fields.size() == n)
+        for (size_t i = 0; i < n; ++i) spans[i]->get_rebar().md_Al = number(row->fields[i]);
+}
+
+void set_support(CVORN_Support& support, double value) {
+    if (value > 0.001)
+        support.set(CVORN_Support::TYPE_C, nullptr, static_cast<float>(value), support.get_depth());
+    else if (value < -0.001)
+        support.set(CVORN_Support::TYPE_G, nullptr, static_cast<float>(-value), support.get_depth());
+    else
+        support.set(CVORN_Support::TYPE_X, nullptr, 0.0f, support.get_depth());
+}
+
+void set_support_depth(CVORN_Support& support, double value) {
+    support.set_depth(std::fabs(value) <= 0.001 ? 0.0 : std::fabs(value));
+}
+
+CString block_text(size_t blocks, size_t index, const CString& row, const std::vector<CString>& names) {
+    CString text;
+    text.Format("%s***** 第%ld-%ld連續梁:", std::string(10, ' ').c_str(), static_cast<long>(blocks),
+                static_cast<long>(index));
+    text.AppendFormat("辨識字串%s", row.GetString());
+    text += "之格式不符, 梁跨名稱為 ";
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i) text += ", ";
+        text += names[i];
+    }
+    text += "\n";
+    return text;
+}
+
+void report_short_line(const std::string& line) {
+    CString text;
+    text.Format("NG: invalid data\n%s", line.c_str());
+    CVORN_Error::report("CKT_DrawBeams::read_TYPE_K::CMy_ObjCtl::add_row", __LINE__, text.GetString());
+}
+
+// A row of the steps after the bars that is missing or miscounted.
+void report_missing_row(const CString& row) {
+    static const std::map<std::string, const char*> steps = {
+        {"STIR", "step3_init_stirrup"}, {"WEB", "step4_init_torsion"}, {"LEVEL", "step5_init_level"},
+        {"BM.H.LR", "step6_init_LRSpan"}, {"C-CLEN", "step7_init_CC_len"}, {"UCOL.W", "step8_init_UCOL_W"},
+        {"DCOL.W", "step9_init_DCOL_W"}, {"DCOL.H", "step10_init_DCOL_H"}};
+    auto it = steps.find(row.str());
+    if (it == steps.end()) return;
+    CString text;
+    text.Format("缺各跨%s資料", row.GetString());
+    CVORN_Error::report((std::string("CKT_DrawBeams::read_TYPE_K::CMy_Obj::") + it->second).c_str(), __LINE__,
+                        text.GetString());
+}
+
+}  // namespace
+
+void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result) {
+    result.clear();
+    // First pass: the lines into blocks of labelled rows.
+    std::vector<Block> blocks;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        at = end + 1;
+        if (line.find("F.NO=") != std::string::npos) {
+            blocks.emplace_back();
+            Block& b = blocks.back();
+            std::vector<CString> tokens = header_tokens(line.substr(line.find("F.NO=")));
+            if (!tokens.empty()) tokens.erase(tokens.begin());  // the label "F.NO"
+            b.has_header = true;
+            b.header = std::move(tokens);
+            continue;
+        }
+        std::vector<CString> tokens = blank_tokens(line);
+        if (tokens.empty()) continue;
+        if (tokens.size() < 2) {
+            report_short_line(line);
+            continue;
+        }
+        if (blocks.empty()) continue;  // rows before the first block
+        Row row;
+        row.fields.assign(tokens.begin() + 1, tokens.end());
+        blocks.back().rows[tokens.front().str()] = std::move(row);
+    }
+
+    // Second pass, block by block.
+    for (size_t k = 0; k < blocks.size(); ++k) {
+        const Block& block = blocks[k];
+        if (!block.has_header || block.header.size() < 5 || (block.header.size() - 2) % 3 != 0) return;
+        const size_t n = (block.header.size() - 2) / 3;
+        auto drawing = std::make_unique<CKT_DrawBeams>();
+        drawing->set_format_drawing(FORMAT_ELEVATION);
+        std::vector<CKT_DrawSpan*> spans;
+        std::vector<CString> names;
+        for (size_t i = 0; i < n; ++i) {
+            auto* span = new CKT_DrawSpan();
+            span->set_name(block.header[2 + 3 * i]);
+            span->set_dimension(number(block.header[3 + 3 * i]), number(block.header[4 + 3 * i]));
+            span->reset_rebar();
+            drawing->add_record(span);
+            spans.push_back(span);
+            names.push_back(span->get_name());
+        }
+        Block_Reader reader(block);
+        try {
+            read_layers(reader, spans, 0);
+            read_layers(reader, spans, 1);
+            read_stirrups(reader, spans);
+            read_side_bars(reader, spans);
+            read_required(reader, spans);
+            const Row& level = reader.row("LEVEL", n + 1);
+            for (size_t i = 0; i < n; ++i) spans[i]->set_relative_height(number(level.fields[i]));
+            drawing->set_relative_height_RSpan(number(level.fields[n]));
+            const Row& outer = reader.row("BM.H.LR", 2);
+            const Row& lengths = reader.row("C-CLEN", n + 2);
+            drawing->set_LSpan(number(lengths.fields[0]), number(outer.fields[0]));
+            for (size_t i = 0; i < n; ++i) spans[i]->set_Length_C2C(number(lengths.fields[i + 1]));
+            drawing->set_RSpan(number(lengths.fields[n + 1]), number(outer.fields[1]));
+            const Row& upper = reader.row("UCOL.W", n + 1);
+            for (size_t i = 0; i < n; ++i) spans[i]->set_UpColumn_Width_L(number(upper.fields[i]));
+            drawing->set_UpColumn_Width_R(number(upper.fields[n]));
+            const Row& widths = reader.row("DCOL.W", n + 1);
+            for (size_t i = 0; i < n; ++i) set_support(spans[i]->get_support_LD(), number(widths.fields[i]));
+            set_support(drawing->get_support_RD(), number(widths.fields[n]));
+            const Row& depths = reader.row("DCOL.H", n + 1);
+            for (size_t i = 0; i < n; ++i) set_support_depth(spans[i]->get_support_LD(), number(depths.fields[i]));
+            set_support_depth(drawing->get_support_RD(), number(depths.fields[n]));
+        } catch (const Block_Failure& failure) {
+            if (failure.detail.IsEmpty()) report_missing_row(failure.label);
+            throw block_text(blocks.size(), k, failure.label, names) + failure.detail;
+        }
+        drawing->set_name(CString(fmt("B-%ld", static_cast<long>(result.size())).c_str()));
+        result.push_back(TypeK_Block{block.header[0], block.header[1], std::move(drawing)});
+    }
+}

@@ -1,0 +1,210 @@
+// Beam drawings from a Vandex rebar workbook: the girder, beam and ground
+// beam sheets ("大梁配筋", "小梁配筋", "地梁配筋") list the bars span by span,
+// four rows a span from the sheet's third row on:
+//   row r:     story, span, width, depth, (not read), top layer 1 L M R,
+//              side bars, stirrups L M R
+//   row r + 1: top layer 2 L M R (columns 5 to 7)
+//   row r + 2: bottom layer 2 L M R
+//   row r + 3: bottom layer 1 L M R
+// Each span becomes a single-span drawing on its story. The workbook gives
+// no geometry beyond the section: every span is 678 long between the
+// centres of two 58-wide columns 400 deep, level with its neighbours.
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Stirrup.h"
+#include "xlsx_reader.h"
+
+namespace {
+
+const char* const kSheets[3] = {"大梁配筋", "小梁配筋", "地梁配筋"};
+
+enum Column { COL_STORY = 0, COL_SPAN = 1, COL_WIDTH = 2, COL_DEPTH = 3, COL_TOP = 5, COL_SIDE = 8, COL_STIRRUP = 9 };
+
+struct BookRelease {
+    void operator()(VORN_LibXL_Book* book) const { VORN_LibXL_release(book); }
+};
+
+CString cell(const VORN_LibXL_Sheet* sheet, long row, long column) {
+    CString text;
+    VORN_LibXL_read_cell_string(sheet, row, column, text, 0);
+    text.Trim();
+    return text;
+}
+
+void note(const char* sheet, long row, long column, const CString& value, const char* why) {
+    CString text;
+    text.Format("NG: %s 第%ld列 第%ld欄 \"%s\": %s", sheet, row + 1, column + 1, value.GetString(), why);
+    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+}
+
+// A size in cm: the whole cell a number, else false.
+bool read_size(const CString& text, double& out) {
+    const char* s = text.GetString();
+    char* end = nullptr;
+    const double v = std::strtod(s, &end);
+    if (end == s || *end || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+// A bar group: "4#8", "4-#8", "4 - #8", or empty / "0" for none.
+bool read_bars(const CString& text, CTeam_Rebar& out) {
+    std::string s;
+    for (char c : text.str())
+        if (c != ' ' && c != '\t') s += c;
+    out = CTeam_Rebar{};
+    if (s.empty() || s == "0") return true;
+    const size_t hash = s.find('#');
+    if (hash == std::string::npos) return false;
+    std::string digits = s.substr(0, hash);
+    if (!digits.empty() && digits.back() == '-') digits.pop_back();
+    if (digits.empty() || digits.size() > 4 || digits.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const long count = std::strtol(digits.c_str(), nullptr, 10);
+    const long size = REBAR_ID(s.substr(hash).c_str());
+    if (count > 255 || size < 0 || REBAR_AREA(size) <= 0.0) return false;
+    out = CTeam_Rebar{count > 0 ? size : -1, count};
+    return true;
+}
+
+}  // namespace
+
+void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
+                                  std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
+    CString why;
+    std::unique_ptr<VORN_LibXL_Book, BookRelease> book(VORN_LibXL_open_book(path.GetString(), &why));
+    if (!book) {
+        CString text;
+        text.Format("NG: no such file= %s", path.GetString());
+        if (!why.IsEmpty()) text += " (" + why + ")";
+        throw text;
+    }
+    int found = 0;
+    for (const char* name : kSheets)
+        if (VORN_LibXL_get_sheet(book.get(), name)) ++found;
+    if (found == 0) {
+        CString text;
+        text.Format("NG: %s: 活頁簿中沒有 %s, %s, %s 任一工作表", path.GetString(), kSheets[0], kSheets[1], kSheets[2]);
+        throw text;
+    }
+
+    std::set<std::string> keys;
+    for (const char* name : kSheets) {
+        const VORN_LibXL_Sheet* sheet = VORN_LibXL_get_sheet(book.get(), name);
+        if (!sheet) {
+            CString text;
+            text.Format("NG: no such sheet=%s", name);
+            CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kInfo);
+            continue;
+        }
+        const long first = VORN_LibXL_first_row(sheet), limit = VORN_LibXL_last_row(sheet) + 1;
+        for (long r = first + 2; first >= 0 && r < limit; r += 4) {
+            const CString story = cell(sheet, r, COL_STORY), span_name = cell(sheet, r, COL_SPAN);
+            if (story.IsEmpty() || span_name.IsEmpty()) continue;
+            CString key;
+            key.Format("%s,%s", story.GetString(), span_name.GetString());
+            if (keys.count(key.str())) continue;
+            const CString width_text = cell(sheet, r, COL_WIDTH), depth_text = cell(sheet, r, COL_DEPTH);
+            double width = 0.0, depth = 0.0;
+            if (!read_size(width_text, width)) {
+                note(name, r, COL_WIDTH, width_text, "寬度不是數字, 略過此跨");
+                continue;
+            }
+            if (!read_size(depth_text, depth)) {
+                note(name, r, COL_DEPTH, depth_text, "深度不是數字, 略過此跨");
+                continue;
+            }
+            if (std::fabs(width) < 1.0 || std::fabs(depth) < 1.0) continue;
+            CKT_Floor* floor = building ? building->get_floor(story) : nullptr;
+            if (!floor) {
+                note(name, r, COL_STORY, story, "建物中沒有此樓層, 略過此跨");
+                continue;
+            }
+
+            // Top layers 1 and 2, bottom layers 2 and 1, down the group.
+            struct Place {
+                long row;
+                int face, layer;
+            };
+            const Place places[4] = {{r, 0, 0}, {r + 1, 0, 1}, {r + 2, 1, 1}, {r + 3, 1, 0}};
+            CTeam_Rebar bars[2][2][3];  // face, layer, zone
+            bool ok = true;
+            for (const Place& at : places)
+                for (int z = 0; z < 3 && ok; ++z) {
+                    const CString text = cell(sheet, at.row, COL_TOP + z);
+                    if (!read_bars(text, bars[at.face][at.layer][z])) {
+                        note(name, at.row, COL_TOP + z, text, "鋼筋無法讀取 (如 4#8, 根數至多 255), 略過此跨");
+                        ok = false;
+                    }
+                }
+            if (!ok) continue;
+            // The record keeps one bar size per face and zone.
+            for (int f = 0; f < 2 && ok; ++f)
+                for (int z = 0; z < 3 && ok; ++z) {
+                    const CTeam_Rebar& a = bars[f][0][z];
+                    const CTeam_Rebar& b = bars[f][1][z];
+                    if (!a.is_empty() && !b.is_empty() && a.ml_Size != b.ml_Size) {
+                        note(name, r, COL_TOP + z, cell(sheet, r, COL_TOP + z),
+                             "同一位置的兩層鋼筋號數不同, 略過此跨");
+                        ok = false;
+                    }
+                }
+            if (!ok) continue;
+
+            std::string side = cell(sheet, r, COL_SIDE).str();
+            while (!side.empty() && (side.back() == 'E' || side.back() == 'F' || side.back() == '.' ||
+                                     side.back() == ' '))
+                side.pop_back();
+            CTeam_Rebar side_bars;
+            if (!read_bars(CString(side.c_str()), side_bars)) {
+                note(name, r, COL_SIDE, cell(sheet, r, COL_SIDE), "腰筋無法讀取, 以無腰筋計");
+                side_bars = CTeam_Rebar{};
+            }
+            CVORN_Stirrup stirrups[3];
+            for (int z = 0; z < 3; ++z) {
+                const CString text = cell(sheet, r, COL_STIRRUP + z);
+                if (!text.IsEmpty() && !stirrups[z].init(text.GetString()))
+                    note(name, r, COL_STIRRUP + z, text, "箍筋無法讀取, 以無箍筋計");
+            }
+
+            auto span = std::make_unique<CKT_DrawSpan>();
+            span->set_name(span_name);
+            span->set_dimension(width, depth);
+            span->set_Length_C2C(678.0);
+            span->set_relative_height(0.0);
+            span->set_UpColumn_Width_L(58.0);
+            span->get_support_LD().set(CVORN_Support::TYPE_C, nullptr, 58.0f, 400.0f);
+            span->reset_rebar();
+            for (int f = 0; f < 2; ++f)
+                for (int layer = 0; layer < 2; ++layer) {
+                    long size = -1;
+                    for (int z = 0; z < 3; ++z)
+                        if (!bars[f][layer][z].is_empty()) size = bars[f][layer][z].ml_Size;
+                    if (size < 0) continue;
+                    span->set_rebars(f, layer, size, bars[f][layer][0].ml_Num, bars[f][layer][1].ml_Num,
+                                     bars[f][layer][2].ml_Num);
+                }
+            span->get_rebar().ml_Torsion_Size = side_bars.ml_Size;
+            span->get_rebar().ml_Torsion_Num = side_bars.ml_Num;
+            for (int z = 0; z < 3; ++z) span->get_rebar().mo_Core[z].mo_Stirrup = stirrups[z];
+
+            auto drawing = std::make_unique<CKT_DrawBeams>();
+            drawing->set_format_drawing(FORMAT_ELEVATION);
+            drawing->set_floor_start(floor, 1);
+            drawing->set_name(key);
+            drawing->add_record(span.release());
+            drawings.push_back(std::move(drawing));
+            keys.insert(key.str());
+        }
+    }
+}

@@ -1,0 +1,96 @@
+// The beam rebar readers: the TYPE_K text, the SKETRA beam text, the xlsx
+// workbook reader and the Vandex beam import over it. Whatever the bytes,
+// each reads or throws its CString text, and whatever it read writes as
+// TYPE_K text (and, for the workbook, every cell reads).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "fuzz_support.h"
+#include "model_builder.h"
+#include "xlsx_reader.h"
+
+namespace vorn_fuzz {
+
+namespace {
+
+void write_all(const std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
+    std::string text;
+    for (const auto& d : drawings) {
+        d->write_TYPE_K_1(text, d->get_name(), "?");
+        d->write_TYPE_K_2(text, "?", 0);
+        d->write_TYPE_K_3(text, "?", 0);
+    }
+}
+
+}  // namespace
+
+int beam_typek(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    try {
+        CKT_DrawBeams::read_TYPE_K(text, blocks);
+    } catch (const CString&) {
+    }
+    std::string out;
+    for (const auto& b : blocks) {
+        fuzz_check(b.drawing && b.drawing->get_DrawSpans_Count() > 0, "a TYPE_K block read without spans");
+        b.drawing->write_TYPE_K_1(out, b.floor, b.frame);
+    }
+    // What was written reads again, as many blocks.
+    std::vector<CKT_DrawBeams::TypeK_Block> again;
+    try {
+        CKT_DrawBeams::read_TYPE_K(out, again);
+    } catch (const CString&) {
+        fuzz_check(false, "a TYPE_K text written from what was read does not read");
+    }
+    fuzz_check(again.size() == blocks.size(), "a TYPE_K text written from what was read reads other blocks");
+    return 0;
+}
+
+int beam_sketra(const uint8_t* data, size_t size) {
+    const std::string text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
+    try {
+        CKT_DrawBeams::read_SKETRA(text, drawings);
+    } catch (const CString&) {
+    }
+    write_all(drawings);
+    return 0;
+}
+
+int xlsx(const uint8_t* data, size_t size) {
+    const std::string path = write_scratch(std::string_view(reinterpret_cast<const char*>(data), size), ".xlsx");
+    std::string error;
+    std::unique_ptr<vorn::office::XlsxBook> book = vorn::office::XlsxBook::open(path, error);
+    remove_scratch(path);
+    if (!book) {
+        fuzz_check(!error.empty(), "a workbook refused without a reason");
+        return 0;
+    }
+    for (const vorn::office::XlsxSheet& sheet : book->sheets()) {
+        fuzz_check(book->sheet(sheet.name()) != nullptr, "a sheet not found by its own name");
+        for (long r = sheet.first_row(); r <= sheet.last_row() && r < sheet.first_row() + 64; ++r)
+            for (long c = 0; c < 16; ++c) (void)sheet.cell(r, c);
+    }
+    return 0;
+}
+
+int beam_vandex(const uint8_t* data, size_t size) {
+    static std::unique_ptr<CKT_Building> building =
+        vorn_test::model_builder().story("3F", 300).story("2F", 300).story("1F", 400).dummy_base().build();
+    const std::string path = write_scratch(std::string_view(reinterpret_cast<const char*>(data), size), ".xlsx");
+    std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
+    try {
+        CKT_DrawBeams::import_Vandex(building.get(), CString(path.c_str()), drawings);
+    } catch (const CString&) {
+    }
+    remove_scratch(path);
+    for (const auto& d : drawings) fuzz_check(d->get_floor_start() != nullptr, "a Vandex drawing without its story");
+    write_all(drawings);
+    return 0;
+}
+
+}  // namespace vorn_fuzz

@@ -1,0 +1,474 @@
+// The beam rebar texts: the TYPE_K text written and read back (layers,
+// supports, outer spans, the refusals of bad bars and missing rows), the
+// two listings, the SKETRA reader and the Vandex workbook import
+// (tests/fixtures/vandex_beams, made with openpyxl by make_vandex_beams.py
+// there).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CKT_Building.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_Floor.h"
+#include "CVORN_Diagnostics.h"
+#include "CVORN_Error.h"
+#include "CVORN_RebarTableCtl.h"
+#include "model_builder.h"
+
+namespace {
+
+bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+long id(const char* name) { return REBAR_ID(name); }
+
+// The line of text that starts with label ("" when none).
+std::string line_of(const std::string& text, const std::string& label) {
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.compare(0, label.size(), label) == 0) return line;
+        at = end + 1;
+    }
+    return std::string();
+}
+
+// Two spans: G1 (60 x 80, two top layers, column supports) and G2 (40 x
+// 70, one top layer, a wall under its left end); outer spans both sides.
+std::unique_ptr<CKT_DrawBeams> two_spans() {
+    auto d = std::make_unique<CKT_DrawBeams>();
+    auto* a = new CKT_DrawSpan();
+    a->set_name("G1");
+    a->set_dimension(60, 80);
+    a->set_Length_C2C(800);
+    a->set_relative_height(0);
+    a->set_UpColumn_Width_L(70);
+    a->get_support_LD().set(CVORN_Support::TYPE_C, nullptr, 70, 90);
+    a->reset_rebar();
+    a->set_rebars(0, 0, id("#8"), 6, 3, 6);
+    a->set_rebars(0, 1, id("#8"), 2, 0, 2);
+    a->set_rebars(1, 0, id("#8"), 3, 5, 3);
+    for (int p = 0; p < 3; ++p) a->get_rebar().mo_Core[p].mo_Stirrup = CVORN_Stirrup(p == 1 ? 1 : 2, id("#4"), p == 1 ? 15 : 10);
+    a->get_rebar().ml_Torsion_Size = id("#4");
+    a->get_rebar().ml_Torsion_Num = 3;
+    a->get_rebar().mo_Core[0].md_As_Top = 25.5;
+    auto* b = new CKT_DrawSpan();
+    b->set_name("G2");
+    b->set_dimension(40, 70);
+    b->set_Length_C2C(650);
+    b->set_relative_height(-15);
+    b->set_UpColumn_Width_L(0);
+    b->get_support_LD().set(CVORN_Support::TYPE_W, nullptr, 25, 300);
+    b->reset_rebar();
+    b->set_rebars(0, 0, id("#7"), 4, 2, 4);
+    b->set_rebars(1, 0, id("#7"), 3, 3, 3);
+    b->get_rebar().mo_Core[1].mo_Stirrup = CVORN_Stirrup(1, id("#3"), 12.5);
+    d->add_record(a);
+    d->add_record(b);
+    d->set_LSpan(500, 60);
+    d->set_RSpan(450, 55);
+    d->set_relative_height_RSpan(10);
+    d->set_UpColumn_Width_R(65);
+    d->get_support_RD().set(CVORN_Support::TYPE_C, nullptr, 65, 85);
+    return d;
+}
+
+std::string write(CKT_DrawBeams& d, const char* floor = "3F", const char* frame = "X1") {
+    std::string out;
+    d.write_TYPE_K_1(out, floor, frame);
+    return out;
+}
+
+}  // namespace
+
+TEST(TypeK, BlockRowsAsWritten) {
+    auto d = two_spans();
+    const std::string t = write(*d);
+    // Header: 17 characters of label and names, then 24 per span group
+    // with 6 blanks before every group after the first.
+    EXPECT_EQ(line_of(t, "F.NO="), "F.NO=X1 3F                  \"G1\"( 60* 80)                 \"G2\"( 40* 70)") << t;
+    EXPECT_EQ(line_of(t, "TOP1 "), "TOP1          #8        6       3       6   #7        4       2       4") << t;
+    // The one-layer span's second layer names its only bar, no bars.
+    EXPECT_EQ(line_of(t, "TOP2 "), "TOP2          #8        2       0       2   #7        0       0       0") << t;
+    EXPECT_EQ(line_of(t, "TOP.req"), "TOP.req             25.50    0.00    0.00          0.00    0.00    0.00") << t;
+    EXPECT_EQ(line_of(t, "STIR "), "STIR            2-#4@10    #4@15  2-#4@10           0  #3@12.5        0") << t;
+    EXPECT_EQ(line_of(t, "WEB "), "WEB                 2x3#4                             0") << t;
+    EXPECT_EQ(line_of(t, "LEVEL"), "LEVEL                0.00                        -15.00   10.00") << t;
+    EXPECT_EQ(line_of(t, "BM.H.LR"), "BM.H.LR       60                                                           55")
+        << t;
+    EXPECT_EQ(line_of(t, "C-CLEN"), "C-CLEN       500      800                           650                   450")
+        << t;
+    EXPECT_EQ(line_of(t, "UCOL.W"), "UCOL.W        70                             0                             65") << t;
+    // A column positive, the wall negative, the right end a column.
+    EXPECT_EQ(line_of(t, "DCOL.W"), "DCOL.W        70                           -25                             65") << t;
+    EXPECT_EQ(line_of(t, "DCOL.H"), "DCOL.H        90                          -300                             85") << t;
+    // Top layers down, an empty line, bottom layers up, BOT.req.
+    EXPECT_TRUE(has(t, "\n\nBOT1 ")) << t;
+    EXPECT_LT(t.find("TOP2 "), t.find("BOT1 "));
+}
+
+TEST(TypeK, RoundTripGivesTheSameTextAndAWallComesBackAsAGirder) {
+    auto d = two_spans();
+    auto e = two_spans();
+    std::string first;
+    first += write(*d);
+    first += "\n\n";
+    first += write(*e, "2F", "Y 2");  // a name with a blank is quoted
+    EXPECT_TRUE(has(first, "F.NO=\"Y 2\" 2F")) << first;
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::read_TYPE_K(first, blocks);
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[0].frame, "X1");
+    EXPECT_EQ(blocks[0].floor, "3F");
+    EXPECT_EQ(blocks[1].frame, "Y 2");
+    EXPECT_EQ(blocks[0].drawing->get_name(), "B-0");
+    EXPECT_EQ(blocks[1].drawing->get_name(), "B-1");
+    std::string again = write(*blocks[0].drawing, "3F", "X1") + "\n\n" + write(*blocks[1].drawing, "2F", "Y 2");
+    EXPECT_EQ(again, first);
+
+    CKT_DrawBeams& r = *blocks[0].drawing;
+    ASSERT_EQ(r.get_DrawSpans_Count(), 2);
+    CKT_DrawSpan* g1 = r.get_DrawSpan(0);
+    CKT_DrawSpan* g2 = r.get_DrawSpan(1);
+    EXPECT_EQ(g1->get_name(), "G1");
+    EXPECT_EQ(g1->get_rebar(0, 1, 0), 2);
+    EXPECT_EQ(g1->get_rebar(0, 1, 1), 0);
+    // The one-layer span reads back with an empty second layer.
+    EXPECT_EQ(g2->get_rebars(0, 0).size(), 1u);
+    EXPECT_EQ(g2->get_rebar_id(0, 0), id("#7"));
+    EXPECT_EQ(g2->get_support_LD().get_type(), CVORN_Support::TYPE_G);
+    EXPECT_FLOAT_EQ(g2->get_support_LD().get_width(), 25);
+    EXPECT_FLOAT_EQ(g2->get_support_LD().get_depth(), 300);
+    EXPECT_EQ(g1->get_support_LD().get_type(), CVORN_Support::TYPE_C);
+    EXPECT_EQ(r.get_support_RD().get_type(), CVORN_Support::TYPE_C);
+    EXPECT_FLOAT_EQ(r.get_LSpan_Length(), 500);
+    EXPECT_FLOAT_EQ(r.get_RSpan_Depth(), 55);
+    EXPECT_FLOAT_EQ(g2->get_relative_height(), -15);
+    EXPECT_EQ(g1->get_rebar().mo_Core[0].mo_Stirrup, CVORN_Stirrup(2, id("#4"), 10));
+    EXPECT_TRUE(g2->get_rebar().mo_Core[0].mo_Stirrup.is_empty());
+    EXPECT_EQ(g1->get_rebar().ml_Torsion_Num, 3);
+    EXPECT_EQ(g2->get_rebar().ml_Torsion_Num, 0);
+}
+
+TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
+    auto d = two_spans();
+    const std::string good = write(*d);
+    auto drop_line = [](std::string text, const std::string& label) {
+        const size_t at = text.find("\n" + label);
+        const size_t end = text.find('\n', at + 1);
+        text.erase(at, end - at);
+        return text;
+    };
+    auto replace = [](std::string text, const std::string& from, const std::string& to) {
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string second;
+        std::vector<std::string> parts;
+    };
+    const std::vector<Case> cases = {
+        {"no UCOL.W row", drop_line(good, "UCOL.W"), {"***** 第2-1連續梁:辨識字串UCOL.W之格式不符, 梁跨名稱為 G1, G2\n"}},
+        {"count 999", replace(good, "6       3       6", "999       3       6"),
+         {"辨識字串TOP1之格式不符", "NG: TOP1, 跨 G1: 鋼筋根數 999 不在 0 至 255 之間"}},
+        {"bar not in the table", replace(good, "  #7        4", "  #99       4"),
+         {"辨識字串TOP1之格式不符", "NG: TOP1, 跨 G2: 鋼筋號數 #99 不在使用中的鋼筋表內"}},
+        {"a sixth layer with bars",
+         replace(good, "\n\nBOT1", "\nTOP3 #8 0 0 0 #7 0 0 0\nTOP4 #8 0 0 0 #7 0 0 0\nTOP5 #8 0 0 0 #7 0 0 0\n"
+                                    "TOP6 #8 1 0 0 #7 0 0 0\n\nBOT1"),
+         {"辨識字串TOP6之格式不符", "至多 5 層"}},
+        {"two sizes at one place", replace(good, "TOP2          #8", "TOP2          #7"),
+         {"辨識字串TOP2之格式不符", "只能用一種號數"}},
+        {"a stirrup that does not read", replace(good, "2-#4@10    #4@15", "2-#4@10    #4@xx"),
+         {"辨識字串STIR之格式不符", "箍筋 #4@xx 無法讀取"}},
+        {"LEVEL a field short", replace(good, "  10.00\n", "\n"), {"辨識字串LEVEL之格式不符"}},
+    };
+    for (const Case& c : cases) {
+        CVORN_Error::Capture errors;
+        std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+        try {
+            CKT_DrawBeams::read_TYPE_K(good + "\n\n" + c.second, blocks);
+            ADD_FAILURE() << c.what << ": no throw";
+        } catch (const CString& text) {
+            for (const std::string& part : c.parts) EXPECT_TRUE(has(text.str(), part)) << c.what << ": " << text.str();
+            EXPECT_EQ(text.str().rfind(std::string(10, ' ') + "***** ", 0), 0u) << c.what;
+        }
+        EXPECT_EQ(blocks.size(), 1u) << c.what;
+    }
+}
+
+TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
+    auto d = two_spans();
+    const std::string good = write(*d);
+    std::string bad = good;
+    bad.replace(0, 10, "F.NO=  3F");
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::read_TYPE_K(good + "\n\n" + bad + "\n\n" + good, blocks);
+    EXPECT_EQ(blocks.size(), 1u);
+    // A line of one token is reported and skipped.
+    CVORN_Error::Capture errors;
+    CKT_DrawBeams::read_TYPE_K(good + "\nlonely\n", blocks);
+    EXPECT_EQ(blocks.size(), 1u);
+    ASSERT_EQ(errors.reports().size(), 1u);
+    EXPECT_EQ(errors.reports()[0].function, "CKT_DrawBeams::read_TYPE_K::CMy_ObjCtl::add_row");
+    // An empty text reads nothing.
+    CKT_DrawBeams::read_TYPE_K("", blocks);
+    EXPECT_TRUE(blocks.empty());
+}
+
+TEST(BeamListings, ShortListingAndBoxedTable) {
+    auto d = two_spans();
+    std::string k2;
+    d->write_TYPE_K_2(k2, "X1", 0);
+    EXPECT_EQ(line_of(k2, "X1 "), "X1                  \"G1\"( 60* 80)          \"G2\"( 40* 70)") << k2;
+    EXPECT_EQ(line_of(k2, "       TOP1"), "       TOP1     6#8    3#8    6#8      4#7    2#7    4#7") << k2;
+    EXPECT_EQ(line_of(k2, "       TOP2"), "       TOP2     2#8           2#8                       ") << k2;
+    EXPECT_EQ(line_of(k2, "        WEB"), "        WEB                 2x3#4                       ") << k2;
+    EXPECT_EQ(k2.substr(k2.size() - 2), "\n\n");
+
+    std::string k3;
+    d->write_TYPE_K_3(k3, "a frame named long", 0);
+    // No related beams: every force is 0.0; a long title shifts its line.
+    EXPECT_EQ(line_of(k3, "|        Mu T"), "|        Mu T|    0.0    0.0    0.0|    0.0    0.0    0.0|") << k3;
+    EXPECT_EQ(line_of(k3, "|          Vu"), "|          Vu|    0.0    0.0    0.0|    0.0    0.0    0.0|") << k3;
+    EXPECT_EQ(line_of(k3, "|        As T"), "|        As T|   25.5    0.0    0.0|    0.0    0.0    0.0|") << k3;
+    EXPECT_EQ(line_of(k3, "|a frame"), "|a frame named long |        \"G1\"( 60* 80)|        \"G2\"( 40* 70)|") << k3;
+    EXPECT_EQ(line_of(k3, "+="), "+============+=====================+=====================+") << k3;
+    EXPECT_TRUE(has(k3, "|            |                L=800|                L=650|\n")) << k3;
+}
+
+// ---- SKETRA ------------------------------------------------------------------------------------
+
+namespace {
+
+// Two spans, L = 2, bar numbers 8 and 7 for all top and all bottom layers;
+// G1 on a column 60 wide (its support 0.05: none), G2 on a girder 40 wide;
+// the right end a column 50 wide.
+const char* const kTwoSpans =
+    "2 0 2\n"
+    "G1\n"
+    "40 70 800 0\n"
+    "60 0.05 0 0\n"
+    "8 7\n"
+    "4 2\n"
+    "3 0\n"
+    "4 2\n"
+    "3 0\n"
+    "4 0\n"
+    "3 0\n"
+    "-4 4 -4\n"
+    "10 15 10\n"
+    "4 2\n"
+    "\n"
+    "G2\n"
+    "30, 60, 600, -10\n"
+    "0 -40 50 55\n"
+    "8 8 7 7\n"
+    "3 0\n3 0\n3 0\n"
+    "2 0\n2 0\n2 0\n"
+    "3 3 3\n"
+    "12 12 12\n"
+    "0 0\n";
+
+std::vector<std::unique_ptr<CKT_DrawBeams>> sketra(const std::string& text) {
+    std::vector<std::unique_ptr<CKT_DrawBeams>> out;
+    CKT_DrawBeams::read_SKETRA(text, out);
+    return out;
+}
+
+}  // namespace
+
+TEST(Sketra, ATwoSpanBeamReadsIntoTheDrawingItDescribes) {
+    auto out = sketra(kTwoSpans);
+    ASSERT_EQ(out.size(), 1u);
+    CKT_DrawBeams& d = *out[0];
+    EXPECT_EQ(d.get_name(), "B-0");
+    ASSERT_EQ(d.get_DrawSpans_Count(), 2);
+    CKT_DrawSpan* a = d.get_DrawSpan(0);
+    CKT_DrawSpan* b = d.get_DrawSpan(1);
+    EXPECT_EQ(a->get_name(), "G1");
+    EXPECT_FLOAT_EQ(a->get_width(), 40);
+    EXPECT_FLOAT_EQ(a->get_Length_C2C(), 800);
+    // Number 8 (size id 5) for both top layers, 7 (id 4) for both bottom.
+    EXPECT_EQ(id("#8"), 5);
+    EXPECT_EQ(a->get_rebar_id(0, 0), 5);
+    EXPECT_EQ(a->get_rebar_id(0, 1), 5);
+    EXPECT_EQ(a->get_rebar_id(1, 0), 4);
+    EXPECT_EQ(a->get_rebar(0, 0, 0), 4);
+    EXPECT_EQ(a->get_rebar(0, 1, 0), 2);
+    EXPECT_EQ(a->get_rebar(0, 0, 1), 3);
+    EXPECT_EQ(a->get_rebar(1, 1, 2), 0);
+    // -4: a double set of size id 1.
+    EXPECT_EQ(a->get_rebar().mo_Core[0].mo_Stirrup, CVORN_Stirrup(2, 1, 10));
+    EXPECT_EQ(a->get_rebar().mo_Core[1].mo_Stirrup, CVORN_Stirrup(1, 1, 15));
+    EXPECT_EQ(a->get_rebar().ml_Torsion_Size, 1);
+    EXPECT_EQ(a->get_rebar().ml_Torsion_Num, 2);
+    // 0.05 is no support; -40 a girder 40 wide with the span's depth.
+    EXPECT_EQ(a->get_support_LD().get_type(), CVORN_Support::TYPE_X);
+    EXPECT_FLOAT_EQ(a->get_UpColumn_Width_L(), 60);
+    EXPECT_EQ(b->get_support_LD().get_type(), CVORN_Support::TYPE_G);
+    EXPECT_FLOAT_EQ(b->get_support_LD().get_width(), 40);
+    EXPECT_FLOAT_EQ(b->get_support_LD().get_depth(), 60);
+    EXPECT_FLOAT_EQ(b->get_relative_height(), -10);
+    EXPECT_EQ(d.get_support_RD().get_type(), CVORN_Support::TYPE_C);
+    EXPECT_FLOAT_EQ(d.get_support_RD().get_width(), 50);
+    EXPECT_FLOAT_EQ(d.get_support_RD().get_depth(), 400);
+    EXPECT_FLOAT_EQ(d.get_UpColumn_Width_R(), 55);
+    EXPECT_EQ(b->get_rebar().ml_Torsion_Num, 0);
+    // Its TYPE_K text reads back the same.
+    std::string text;
+    d.write_TYPE_K_1(text, "", "");
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::read_TYPE_K(text, blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    std::string again;
+    blocks[0].drawing->write_TYPE_K_1(again, "", "");
+    EXPECT_EQ(again, text);
+}
+
+TEST(Sketra, DummyBeamReadsThreeLayersAndAnEmptyFileNothing) {
+    EXPECT_TRUE(sketra("").empty());
+    EXPECT_TRUE(sketra("\n  \n").empty());
+    const std::string dummy =
+        "1 0 2\nDUMMY_BEAM\n40 70 800 0\n60 60 60 60\n8 8 8 7 7 7\n"
+        "4 2 1\n4 2 1\n4 2 1\n3 0 0\n3 0 0\n3 0 0\n4 4 4\n10 10 10\n0 0\n";
+    auto out = sketra(dummy);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0]->get_DrawSpan(0)->get_rebar(0, 2, 1), 1);
+    // Two beams one after the other.
+    auto two = sketra(std::string(kTwoSpans) + dummy);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[1]->get_name(), "B-1");
+}
+
+TEST(Sketra, BadBeamsThrowTheirTextAndKeepTheBeamsBefore) {
+    const std::string good = kTwoSpans;
+    auto replace_line = [&](int line, const std::string& to) {
+        std::string text = good;
+        size_t at = 0;
+        for (int i = 0; i < line; ++i) at = text.find('\n', at) + 1;
+        text.replace(at, text.find('\n', at) - at, to);
+        return text;
+    };
+    struct Case {
+        const char* what;
+        std::string beam;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"head of two fields", "2 0\n", "NG: CKT_DrawBeams::read_SKETRA,首行欄位!=3, 即跨數 ??? 主筋層數"},
+        {"no span name", "1 0 2\n", "NG: CKT_DrawBeams::read_SKETRA,第1跨無跨名"},
+        {"section of three fields", replace_line(2, "40 70 800"), "NG: CKT_DrawBeams::read_SKETRA, 跨= G1, B D Len Dif =?"},
+        {"support of three fields", replace_line(3, "60 0 0"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1, support=?"},
+        {"bar number 0", replace_line(4, "0 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數"},
+        {"bar number 300", replace_line(4, "300 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數"},
+        {"three bar numbers", replace_line(4, "8 7 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數"},
+        {"top count 256", replace_line(5, "256 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,頂層主筋根數"},
+        {"top counts short", replace_line(5, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,頂層主筋根數"},
+        {"bottom counts short", replace_line(8, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,底層主筋根數"},
+        {"stirrup number 0", replace_line(11, "0 4 4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋號數"},
+        {"stirrup spacings short", replace_line(12, "10 15"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距"},
+        {"side bars of one field", replace_line(13, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋"},
+        {"side bar number 300", replace_line(13, "300 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::unique_ptr<CKT_DrawBeams>> out;
+        try {
+            CKT_DrawBeams::read_SKETRA(good + c.beam, out);
+            ADD_FAILURE() << c.what << ": no throw";
+        } catch (const CString& text) {
+            EXPECT_EQ(text, c.text) << c.what;
+        }
+        EXPECT_EQ(out.size(), 1u) << c.what;
+    }
+}
+
+// ---- Vandex --------------------------------------------------------------------------------------
+
+namespace {
+
+std::string fixture(const char* name) {
+    return (std::filesystem::path(VORN_FIXTURES_DIR) / "vandex_beams" / name).string();
+}
+
+struct VandexBeams : ::testing::Test {
+    std::unique_ptr<CKT_Building> building =
+        vorn_test::model_builder().story("3F", 300).story("2F", 300).story("1F", 400).dummy_base().build();
+    std::vector<std::unique_ptr<CKT_DrawBeams>> out;
+    CVORN_Diagnostics::Capture capture;
+    std::string reports() const {
+        std::string all;
+        for (const auto& r : capture.reports()) all += r.text + "\n";
+        return all;
+    }
+};
+
+}  // namespace
+
+TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
+    CKT_DrawBeams::import_Vandex(building.get(), fixture("beams.xlsx").c_str(), out);
+    ASSERT_EQ(out.size(), 2u) << reports();
+    CKT_DrawBeams& g = *out[0];
+    EXPECT_EQ(g.get_floor_start(), building->get_floor("3F"));
+    EXPECT_EQ(g.get_floor_count(), 1);
+    ASSERT_EQ(g.get_DrawSpans_Count(), 1);
+    CKT_DrawSpan* s = g.get_DrawSpan(0);
+    EXPECT_EQ(s->get_name(), "G1");
+    EXPECT_FLOAT_EQ(s->get_width(), 40);
+    EXPECT_FLOAT_EQ(s->get_depth(), 70);
+    // The invented geometry, kept: 678 long, columns 58 wide and 400 deep.
+    EXPECT_FLOAT_EQ(s->get_Length_C2C(), 678);
+    EXPECT_FLOAT_EQ(s->get_UpColumn_Width_L(), 58);
+    EXPECT_EQ(s->get_support_LD().get_type(), CVORN_Support::TYPE_C);
+    EXPECT_FLOAT_EQ(s->get_support_LD().get_width(), 58);
+    EXPECT_FLOAT_EQ(s->get_support_LD().get_depth(), 400);
+    const long b8 = id("#8");
+    EXPECT_EQ(s->get_rebar_id(0, 0), b8);
+    EXPECT_EQ(s->get_rebar(0, 0, 0), 6);
+    EXPECT_EQ(s->get_rebar(0, 0, 1), 3);
+    EXPECT_EQ(s->get_rebar(0, 1, 0), 2);
+    EXPECT_EQ(s->get_rebar(0, 1, 1), 0);
+    EXPECT_EQ(s->get_rebar(1, 0, 1), 4);
+    EXPECT_EQ(s->get_rebar(1, 1, 1), 0);
+    EXPECT_EQ(s->get_rebar().ml_Torsion_Size, id("#4"));
+    EXPECT_EQ(s->get_rebar().ml_Torsion_Num, 2);
+    EXPECT_EQ(s->get_rebar().mo_Core[2].mo_Stirrup, CVORN_Stirrup(2, id("#4"), 10));
+    EXPECT_EQ(s->get_rebar().mo_Core[1].mo_Stirrup, CVORN_Stirrup(1, id("#4"), 15));
+    // The beam sheet: B1 with a second bottom layer in the middle.
+    CKT_DrawSpan* b1 = out[1]->get_DrawSpan(0);
+    EXPECT_EQ(b1->get_name(), "B1");
+    EXPECT_EQ(b1->get_rebar(1, 1, 1), 2);
+    EXPECT_EQ(b1->get_rebar(1, 0, 1), 3);
+    // The skipped groups are named with sheet, row and field: the story
+    // the building lacks, the text in the width field, the count of 300.
+    const std::string r = reports();
+    EXPECT_TRUE(has(r, "NG: 小梁配筋 第7列 第1欄 \"9F\": 建物中沒有此樓層")) << r;
+    EXPECT_TRUE(has(r, "NG: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
+    EXPECT_TRUE(has(r, "NG: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
+    EXPECT_TRUE(has(r, "NG: no such sheet=地梁配筋")) << r;
+}
+
+TEST_F(VandexBeams, WorkbooksThatCannotBeReadThrow) {
+    const struct {
+        const char* file;
+        const char* part;
+    } cases[] = {
+        {"no-sheets.xlsx", "活頁簿中沒有 大梁配筋, 小梁配筋, 地梁配筋 任一工作表"},
+        {"not-a-book.xlsx", "NG: no such file= "},
+        {"no-such-file.xlsx", "NG: no such file= "},
+    };
+    for (const auto& c : cases) {
+        try {
+            CKT_DrawBeams::import_Vandex(building.get(), fixture(c.file).c_str(), out);
+            ADD_FAILURE() << c.file << ": no throw";
+        } catch (const CString& text) {
+            EXPECT_TRUE(has(text.str(), c.part)) << c.file << ": " << text.str();
+        }
+        EXPECT_TRUE(out.empty()) << c.file;
+    }
+}

@@ -1,0 +1,147 @@
+// talm's beam rebar texts on the demo: every beam drawing of the designed
+// demo dumped as TYPE_K text, read back by "Drawing_Read" and printed
+// again byte for byte, the model untouched; the two listings; a SKETRA text
+// typed by hand and an openpyxl workbook (tests/fixtures/vandex_beams) read
+// into the drawings they describe; a story the building lacks and a count
+// of 999 refused with texts naming them.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+vorn_test::ProcessRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir) {
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return vorn_test::run_process(std::move(argv), dir);
+}
+
+std::string read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write(const std::string& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary);
+    out << text;
+}
+
+size_t count(const std::string& text, const std::string& part) {
+    size_t n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+    return n;
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+std::vector<std::string> demo(const vorn_test::TempDir& dir, bool designed) {
+    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+    std::vector<std::string> args{"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";"};
+    if (designed)
+        args.insert(args.end(), {"--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
+                                 "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;", "--run",
+                                 "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"});
+    return args;
+}
+
+}  // namespace
+
+TEST(TalmBeamTexts, EveryDrawingOfTheDesignedDemoReadsBackToTheSameText) {
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = demo(dir, true);
+    const std::string k1 = dir.file("k1.txt"), k2 = dir.file("k2.txt"), k3 = dir.file("k3.txt");
+    args.insert(args.end(), {"--run", "Drawing_Dump record=/;form=TYPE_K;file=" + k1 + ";",  //
+                             "--run", "Drawing_Read form=TYPE_K;path=" + k1 + ";out=" + k2 + ";",
+                             "--run", "Drawing_Dump record=/;form=TYPE_K;file=" + k3 + ";",
+                             "--run", "Drawing_Dump record=/;form=TYPE_K_2;file=" + dir.file("k_2.txt") + ";",
+                             "--run", "Drawing_Dump record=/;form=TYPE_K_3;file=" + dir.file("k_3.txt") + ";"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string first = read(k1);
+    const size_t drawings = count(first, "F.NO=");
+    EXPECT_GE(drawings, 10u) << first;
+    EXPECT_EQ(count(first, "\nDCOL.H "), drawings);
+    EXPECT_EQ(read(k2), first);
+    // Reading changed nothing in the model.
+    EXPECT_EQ(read(k3), first);
+    // The listings: one block per drawing; the boxed table with the design
+    // forces (no moment row all zero on the designed demo).
+    const std::string k_2 = read(dir.file("k_2.txt")), k_3 = read(dir.file("k_3.txt"));
+    EXPECT_EQ(count(k_2, "       TOP1 "), drawings) << k_2;
+    EXPECT_EQ(count(k_3, "|        Mu T|"), drawings) << k_3;
+    EXPECT_FALSE(contains(k_3, "|        Mu T|    0.0    0.0    0.0|")) << k_3;
+}
+
+TEST(TalmBeamTexts, SketraAndVandexReadIntoTheDrawingsTheyDescribe) {
+    vorn_test::TempDir dir;
+    // One beam of two spans typed by hand: G1 on a column 60 wide, G2 on a
+    // girder 40 wide; bar numbers 8 and 7, double #4 stirrups at the ends.
+    write(dir.file("beams.sketra"),
+          "2 0 2\nG1\n40 70 800 0\n60 60 0 0\n8 7\n4 2\n3 0\n4 2\n3 0\n4 0\n3 0\n-4 4 -4\n10 15 10\n4 2\n"
+          "G2\n30 60 600 0\n60 -40 50 55\n8 7\n3 0\n3 0\n3 0\n2 0\n2 0\n2 0\n3 3 3\n12 12 12\n0 0\n");
+    std::vector<std::string> args = demo(dir, false);
+    args.insert(args.end(), {"--run", "Drawing_Read form=SKETRA;path=" + dir.file("beams.sketra") + ";out=" +
+                                          dir.file("sketra.txt") + ";",
+                             "--run", "Drawing_Read form=Vandex;path=" VORN_FIXTURES_DIR "/vandex_beams/beams.xlsx;out=" +
+                                          dir.file("vandex.txt") + ";"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string s = read(dir.file("sketra.txt"));
+    EXPECT_TRUE(contains(s, "F.NO=\"\" \"\"                  \"G1\"( 40* 70)                 \"G2\"( 30* 60)\n")) << s;
+    EXPECT_TRUE(contains(s, "\nTOP1          #8        4       3       4   #8        3       3       3\n")) << s;
+    EXPECT_TRUE(contains(s, "\nTOP2          #8        2       0       2   #8        0       0       0\n")) << s;
+    EXPECT_TRUE(contains(s, "\nSTIR            2-#4@10    #4@15  2-#4@10       #3@12    #3@12    #3@12\n")) << s;
+    EXPECT_TRUE(contains(s, "\nWEB                 2x2#4                             0\n")) << s;
+    EXPECT_TRUE(contains(s, "\nDCOL.W        60                           -40                             50\n")) << s;
+    EXPECT_TRUE(contains(s, "\nDCOL.H       400                           -60                            400\n")) << s;
+    const std::string v = read(dir.file("vandex.txt"));
+    EXPECT_EQ(count(v, "F.NO="), 2u) << v;
+    EXPECT_TRUE(contains(v, "F.NO=\"\" 3F                  \"G1\"( 40* 70)\n")) << v;
+    EXPECT_TRUE(contains(v, "\nTOP1          #8        6       3       6\n")) << v;
+    EXPECT_TRUE(contains(v, "\nC-CLEN         0      678                     0\n")) << v;
+    EXPECT_TRUE(contains(v, "F.NO=\"\" 3F                  \"B1\"( 30* 60)\n")) << v;
+    // The groups skipped are named with sheet, row and field.
+    EXPECT_TRUE(contains(run.out + run.err, "小梁配筋 第7列 第1欄 \"9F\": 建物中沒有此樓層")) << run.out << run.err;
+}
+
+TEST(TalmBeamTexts, AStoryTheBuildingLacksAndABadCountAreRefused) {
+    vorn_test::TempDir dir;
+    const std::string block =
+        "F.NO=X1 9F     \"B1\"( 40* 70)\n"
+        "TOP1    #8  4 2 4\n"
+        "BOT1    #8  3 3 3\n"
+        "STIR   #4@10 #4@15 #4@10\n"
+        "WEB    0\n"
+        "LEVEL  0 0\n"
+        "BM.H.LR 0 0\n"
+        "C-CLEN 0 800 0\n"
+        "UCOL.W 60 60\n"
+        "DCOL.W 60 60\n"
+        "DCOL.H 60 60\n";
+    write(dir.file("story.txt"), block);
+    std::string bad = block;
+    bad.replace(bad.find("9F"), 2, "2F");
+    bad.replace(bad.find("4 2 4"), 5, "999 2 4");
+    write(dir.file("count.txt"), bad);
+    for (const auto& [file, part] : std::vector<std::pair<std::string, std::string>>{
+             {"story.txt", "第1連續梁 (F.NO=X1) 的樓層 9F 不在建物中"},
+             {"count.txt", "NG: TOP1, 跨 B1: 鋼筋根數 999 不在 0 至 255 之間"}}) {
+        std::filesystem::remove(dir.file("demo.e2k"));
+        std::filesystem::remove(dir.file("demo.s3d"));
+        std::vector<std::string> args = demo(dir, false);
+        args.insert(args.end(), {"--run", "Drawing_Read form=TYPE_K;path=" + dir.file(file) + ";out=" +
+                                              dir.file("out.txt") + ";"});
+        const vorn_test::ProcessRun run = talm(args, dir);
+        EXPECT_NE(run.status, 0) << file;
+        EXPECT_TRUE(contains(run.out + run.err, part)) << file << ": " << run.out << run.err;
+        EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt"))) << file;
+    }
+}
