@@ -361,6 +361,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
                 if (auto* c = dynamic_cast<CKT_Column_RC*>(m)) columns.push_back(c);
             if (mp_Building->prepare_RC_Column_tables_UI(columns) < 0) return 0;
             Column_Design_Ductile ductile(mb_Load_Ductile != 0);
+            if (mb_Load_Ductile) mp_Building->Ductile_get_ctl()->begin_run();
             for (size_t k = 0; k < members.size(); ++k) {
                 CKT_Member_Line* m = members[k];
                 designed& d = results[k];

@@ -58,6 +58,8 @@ class CVORN_Ctl_UShear;
 class CVORN_UShear_BEnd;
 class CVORN_Check_BCShear_BEnd;
 class CVORN_Ctl_Check_BCShear;
+class CDuctile_Beam;
+class CVORN_Ctl_Ductile;
 namespace vorn::beam_design {
 struct BeamDesign;
 struct BeamDesignSummary;
@@ -106,6 +108,22 @@ public:
     // The beam's two lines of end values appended to the settings' output
     // text; " (-)" marks a beam running against the frame.
     void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+
+    // ---- column ductility (h-duct) ----
+    // The probable moments of both ends from the drawn span's end cores (the
+    // I end takes the left core when the beam runs with its frame, the right
+    // one otherwise): case 0 the bottom bars in tension, case 1 the top bars
+    // times the T-beam factor; ψ "beam.fai_Mu", α "beam.factor_fy". A beam
+    // without a drawn span, usable bars or section keeps rec as it is.
+    void Ductile_calculate(CDuctile_Beam& rec, CVORN_Ctl_Ductile& ctl);
+    // The worked text of one end's probable moment (end 0 I, 1 J) under a
+    // sway (1: the frame-left end's bottom bars and the frame-right end's top
+    // bars in tension), each line starting with indent; "無繪圖梁" or
+    // "無配筋資料" instead when the bars are missing.
+    void Ductile_calculate_Mp_output(long end, long sway, CVORN_Ctl_Ductile& ctl, CString& out,
+                                     const CString& indent);
+    // (cal_mp, the four strengths of the design report, is with the force
+    // inquiries.)
 
     // Top, bottom, left, right.
     double* get_cover_TBLR() { return md_Cover_TBLR; }

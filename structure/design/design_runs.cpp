@@ -185,6 +185,9 @@ void CKT_Building::design_columns(std::vector<CKT_Floor*>& floors, long method, 
     CString convention;
     CKT_Member_Line::ColumnBrace_output_design_convention(convention);
     put(calc, convention);
+    // The ductile loads' refusal (missing or repeated load cases) is shown
+    // once a run, not once a column.
+    if (ductile_load) mo_Ductile.begin_run();
     if (method == 4) {
         std::vector<CKT_Column_RC*> columns;
         for (CKT_Floor* story : floors) collect_below(story, columns);

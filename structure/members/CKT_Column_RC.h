@@ -35,6 +35,8 @@ class CVORN_UShear_CEnd;
 class MKT_Vector2d;
 class CKT_String;
 class CVORN_Ctl_Material_Volume;
+class CDuctile_Column;
+class CKT_ForceFile;
 
 // Set by the plane-drawing work to each frame in turn (null otherwise): the
 // rebar texts are then laid in that frame's plane.
@@ -197,6 +199,27 @@ public:
     // section neither rectangle nor circle, missing forces (method 0), no
     // record or no net length, a text naming the column is thrown.
     void Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) override;
+
+    // ---- column ductility (h-duct) ----
+    // The ductile (strong-column/weak-beam) forces of the column's ends: for
+    // every combination carrying the X or Y seismic load, the combined force
+    // at each end with the governing moment raised to the end's minimum
+    // strength, the other moment by the minor-moment method and P and the
+    // moments divided by φ. Appends them (X top, X foot, Y top, Y foot) and
+    // answers 1; 0 with a text in the report (when given) and forces as they
+    // were when the loads, the drawn beams (method 0) or the forces are
+    // missing. Writes the column's report into report when given.
+    int Ductile_calculate_forces(std::vector<CVORN_Force>& forces, CString* report) override;
+    // Method 0 (the column seismic moment times δ) and method 1 (1.2 DF Σ
+    // beam end moments) for both ends and directions.
+    void Ductile_calculate_by_Scale_Beam_MuMe(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, long dead, long live,
+                                              long live2, long* seismic);
+    void Ductile_calculate_by_Scale_Beam_Mnp(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, long dead, long live,
+                                             long live2, long* seismic, CKT_ForceFile* file);
+    // The column's results: the beams' probable moments (method 0), the δ
+    // or Mnb table and the adjusted forces; nothing when out is null.
+    void Ductile_output(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, std::vector<CString>& comboNames, long dead,
+                        long live, long live2, long* seismic, CString* out);
 
     // ---- the last design from the forces (CKT_Column_RC.cpp) ----------------------
     // What the report of the last design from the forces prints that the

@@ -17,6 +17,7 @@
 // Stored form (after the point part): the column-up, column-down and girder
 // link records as objects (null for a missing link), then the I-end and the
 // J-end list.
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -28,6 +29,10 @@
 
 class CKT_Beam;
 class CKT_Column;
+class CKT_Beam_RC;
+class CDuctile_Beam;
+class CDuctile_CEnd;
+class CVORN_Ctl_Ductile;
 class CKT_Curve;
 class CKT_Floor;
 class CKT_Frame;
@@ -194,4 +199,16 @@ private:
     CRecordP* mp_Girder = nullptr;
     CRecords<CRecordP*> mo_Beams_IEnd;
     CRecords<CRecordP*> mo_Beams_JEnd;
+
+public:
+    // ---- column ductility (h-duct) ----
+    // The beams of a column end at this joint (as the column's
+    // inq_beams_connected gives them) sorted by plan direction into the end
+    // record's X and Y joints and their sides, with each beam's seismic M3
+    // at the joint (seismic: the X and Y basic loads of the first force
+    // file) and its probable moments from beamData; then the sums and δ of
+    // both directions. Method 0 takes RC girders only, method 1 every RC
+    // beam.
+    void Ductile_calculate(std::vector<CKT_Beam*>& beams, CDuctile_CEnd& end, CVORN_Ctl_Ductile& ctl, long* seismic,
+                           std::map<CKT_Beam_RC*, CDuctile_Beam*>& beamData);
 };

@@ -139,6 +139,22 @@ public:
     CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
     CVORN_Ctl_ColumnCheck* ColumnCheck_get_ctl() { return &mo_ColumnCheck; }
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
+    // ---- column ductility (h-duct) ----
+    // The ductility run: with a column, that column's adjusted forces and
+    // report (the settings' mp_Output, when set); without one, the report's
+    // head, notes and steps, then every column of mo_Ductile_Columns with its
+    // results, and a closing count of the columns done and failed with each
+    // failure's reason. withDialog runs it on a worker under the progress
+    // dialog "韌性檢討:強柱弱梁".
+    void Ductile_calculate(int withDialog, CKT_Column_RC* column);
+    void _Ductile_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CKT_Column_RC* column);
+    // The columns of the joints recorded in the settings' second joint list.
+    long Ductile_get(std::vector<CKT_Column*>& columns);
+    // The columns the whole-building run computes (set by its command).
+    std::vector<CKT_Column_RC*> mo_Ductile_Columns;
+    // The last whole-building run: columns computed and failed.
+    long ml_Ductile_Done = 0;
+    long ml_Ductile_Failed = 0;
     CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
 
     // The project data shown by the building data command (the building name

@@ -107,6 +107,7 @@ void CVORN_Ctl_Ductile::copy(CVORN_Ctl* other) {
     mo_CEndMajorMoment = from->mo_CEndMajorMoment;
     by_Scale_Beam_Mnp = from->by_Scale_Beam_Mnp;
     mo_CEndMinorMoment = from->mo_CEndMinorMoment;
+    loads = from->loads;
 }
 
 std::vector<long>& CVORN_Ctl_Ductile::get_Seismic_Combos(long dir) { return mo_Seismic_Combos[dir == 1 ? 1 : 0]; }

@@ -9,6 +9,7 @@
 // The building owns one and stores it in the model file; the major-moment
 // method and the Mnc switch live in the profile only (section
 // "CVORN_Ctl_Ductile").
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -17,7 +18,9 @@
 #include "CString.h"
 #include "CVORN_Ctl.h"
 
+class CKT_ForceFile;
 class CRecord;
+class CVORN_Force;
 template <class T>
 class CRecords;
 
@@ -84,6 +87,60 @@ public:
     std::vector<void*> mo_Joints[2];
     CString* mp_Output = nullptr;  // the caller's report text, not owned
 
+    // ---- column ductility run (h-duct) ----
+    // The load cases of the first force file the check works with: basic-load
+    // indices, -1 when not chosen; the secondary seismic loads of each
+    // direction by name (a basic load or a combination). Working settings of
+    // the session, set by the settings command; not kept in the model file.
+    struct Load_Choices {
+        long ml_Dead = -1;
+        long ml_Live = -1;
+        long ml_Live2 = -1;
+        long ml_EQ[2] = {-1, -1};
+        std::vector<CString> mo_EQ2[2];
+    } loads;
+
+    // The column's angle class: 0 when |θ| < 10, 90 when ||θ| - 90| < 10,
+    // otherwise |θ| truncated (only 0 and 90 count as axis-aligned).
+    static long angle_class(double theta);
+    // The adjusted force of a combination, beam-moment method (method 0) and
+    // Mnb method (method 1): out is combo with P, M2 and M3 replaced; b and c
+    // the minimum moment strengths about the column's 2 and 3 axes. dead,
+    // live and live2 may be null (counted 0).
+    void adjust_CEnd_force(long dir, long angleClass, double b, double c, CVORN_Force* dead, CVORN_Force* live,
+                           CVORN_Force* live2, CVORN_Force& combo, CVORN_Force& out);
+    void adjust_CEnd_force_by_Scale_Beam_Mnp(long dir, long angleClass, double b, double c, CVORN_Force* dead,
+                                             CVORN_Force* live, CVORN_Force* live2, CVORN_Force& combo,
+                                             CVORN_Force& out);
+    // With minor-moment method 1: x dead + y live + z live2; otherwise own.
+    double adjust_CEnd_minor_moment(double own, double dead, double live, double live2);
+    // The load-case check: "NG: 無dead load\n", "NG: 無live load或重複\n" (both
+    // only with minor-moment method 1), "NG: 無EQX或重複\n", "NG: 無EQY或重複\n";
+    // empty when the loads are fit.
+    CString check_loads() const;
+    // The combinations of the force file that carry the direction's principal
+    // seismic load (directly or through a nested combination), then those the
+    // secondary names add (every combination carrying a named basic load, or
+    // the named combination), each once, in the file's order.
+    void inq_combos(CKT_ForceFile& file, long dir, std::vector<long>& out) const;
+    // The basic-load name of an index, "undefined" for -1 or an unknown one.
+    static CString load_name(CKT_ForceFile& file, long index);
+    // The seismic load names of a direction joined by ",".
+    CString seismic_names(CKT_ForceFile& file, long dir) const;
+    // The report's head: "檔案名稱: ...", the building name, the loads.
+    void write_header(const CString& model_path, const CString& building_name, CKT_ForceFile& file, bool lead,
+                      CString& out) const;
+    // The notes, parameters and calculation steps of the chosen method.
+    void write_steps(const CString& indent, CKT_ForceFile& file, CString& out) const;
+    // A design run with the ductile loads shows the load-case refusal once:
+    // begin_run re-arms it; first_refusal answers true the first time only.
+    // Set by the whole-building run: a column's report holds its results
+    // only, the run writing the head and steps once.
+    int32_t mb_Results_Only = 0;
+    void begin_run() { mb_Refusal_Shown.store(false); }
+    bool first_refusal() { return !mb_Refusal_Shown.exchange(true); }
+
 private:
+    std::atomic<bool> mb_Refusal_Shown{false};
     long column_position(const void* column) const;
 };

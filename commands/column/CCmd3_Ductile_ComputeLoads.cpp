@@ -1,0 +1,60 @@
+// The ductile design loads of one RC column, typed "column=2F C5;": the
+// building's ductility calculation for that column alone, its report in
+// "tmp-Ductile.txt".
+#include <cmath>
+#include <map>
+
+#include "CCmd3_Ductile.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Building.h"
+#include "CKT_Column_RC.h"
+#include "CKT_Frame.h"
+#include "string_helpers.h"
+#include "typed_args.h"
+
+IMPLEMENT_DYNCREATE(CCmd3_Ductile_ComputeLoads, CCmd3)
+
+void CCmd3_Ductile_ComputeLoads::split_frames(CKT_Column_RC& column, std::vector<CKT_Frame*>& x,
+                                              std::vector<CKT_Frame*>& y) {
+    x.clear();
+    y.clear();
+    std::vector<CKT_Frame*> frames;
+    column.get_frames(frames);
+    const double limit = std::cos(0.7853981633974483);
+    for (CKT_Frame* frame : frames) {
+        if (!frame) continue;
+        MKT_Vector3d u(1.0, 0.0, 0.0);
+        frame->get_UVW(&u, nullptr, nullptr);
+        const double length = std::hypot(u.x, u.y);
+        if (length <= 0.0) continue;
+        // |cos| against each axis: a frame along -X is an X frame. A frame at
+        // 45° is in neither list.
+        if (std::fabs(u.x) / length > limit + 1e-12) x.push_back(frame);
+        if (std::fabs(u.y) / length > limit + 1e-12) y.push_back(frame);
+    }
+}
+
+long CCmd3_Ductile_ComputeLoads::DoCmd_by_args(char* args) {
+    if (!args || !*args) return DoCmd();
+    CKT_Building* b = building();
+    if (!b || !b->check_if_ready()) {
+        vorn::refuse_command("No data!");
+        return KTUI_CMD_FAILED;
+    }
+    std::map<CString, CString> table;
+    string_2_table(args, table, "=", ";");
+    CKT_Column_RC* column = find_column(vorn::typed_arg(table, "column"));
+    if (!column) return KTUI_CMD_FAILED;
+    std::vector<CKT_Frame*> x, y;
+    split_frames(*column, x, y);
+    if (x.empty() && y.empty()) {
+        vorn::refuse_command("NG:無構架");
+        return KTUI_CMD_FAILED;
+    }
+    b->Ductile_get_ctl()->column.output.mb_Text = 1;
+    if (!run_and_write(column, 0)) return KTUI_CMD_FAILED;
+    CString done;
+    done.Format("Ductile loads: %s\n", mo_Written.GetString());
+    CKTUI_Manager::get()->KTUI_output_strings(done);
+    return KTUI_CMD_FINISHED;
+}
