@@ -150,17 +150,18 @@ TEST(TalmDesignBeamRC, WithNothingSelectedNothingIsDesigned) {
 
 TEST(TalmDesignBeamRC, ABeamOfAnotherMaterialIsDesignedWithTheFrontBeamsAndSaysSo) {
     vorn_test::TempDir dir;
-    // 2F B2 of a stronger concrete than the front beam 2F B1.
+    // 2F B2 of a stronger concrete than the front beam 2F B1 (the file
+    // ends its lines with CR LF).
     std::string e2k = read(TALM_DEMO_DIR "/demo.e2k");
-    const std::string conc = "  MATERIAL  \"CONC\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 2800  FYS 28000  FCS 2800\n";
+    const std::string conc = "  MATERIAL  \"CONC\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 2800  FYS 28000  FCS 2800\r\n";
     ASSERT_TRUE(contains(e2k, conc));
     e2k.replace(e2k.find(conc), conc.size(),
-                conc + "  MATERIAL  \"C350\"  M 0.2447319  W 2.4  TYPE \"ISOTROPIC\"  E 2800000  U 0.2  A 0.0000099\n"
-                       "  MATERIAL  \"C350\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 3500  FYS 28000  FCS 3500\n");
-    const std::string section = "  FRAMESECTION  \"G40X70\"  MATERIAL \"CONC\"  SHAPE \"Rectangular\"  D 0.7  B 0.4\n";
+                conc + "  MATERIAL  \"C350\"  M 0.2447319  W 2.4  TYPE \"ISOTROPIC\"  E 2800000  U 0.2  A 0.0000099\r\n"
+                       "  MATERIAL  \"C350\"  DESIGNTYPE \"CONCRETE\"  FY 42000  FC 3500  FYS 28000  FCS 3500\r\n");
+    const std::string section = "  FRAMESECTION  \"G40X70\"  MATERIAL \"CONC\"  SHAPE \"Rectangular\"  D 0.7  B 0.4\r\n";
     ASSERT_TRUE(contains(e2k, section));
     e2k.replace(e2k.find(section), section.size(),
-                section + "  FRAMESECTION  \"G40X70H\"  MATERIAL \"C350\"  SHAPE \"Rectangular\"  D 0.7  B 0.4\n");
+                section + "  FRAMESECTION  \"G40X70H\"  MATERIAL \"C350\"  SHAPE \"Rectangular\"  D 0.7  B 0.4\r\n");
     const std::string assign = "LINEASSIGN  \"B2\"  \"2F\"  SECTION \"G40X70\"";
     ASSERT_TRUE(contains(e2k, assign));
     e2k.replace(e2k.find(assign), assign.size(), "LINEASSIGN  \"B2\"  \"2F\"  SECTION \"G40X70H\"");

@@ -39,7 +39,7 @@ std::unique_ptr<CKT_DrawBeams> drawing_of(int format, int spans) {
 }
 
 void register_loaded() {
-    // "Design_BeamRC" and the format change are loaded; the rebar edits
+    // "Design_BeamRC" and the split are loaded; the rebar edits
     // are not.
     CKTUI_Manager::get()->add_command(nullptr, "Design_BeamRC", 0, "CCmd3_Menu_Test_Loaded", "", "");
     CKTUI_Manager::get()->add_command(nullptr, "CKT_DrawBeams.split", 1, "CCmd3_Menu_Test_Loaded", "", "");
