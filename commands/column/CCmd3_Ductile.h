@@ -67,6 +67,7 @@ public:
 class CCmd3_Ductile_Column_RC_N : public CCmd3_Ductile_Column_Base {
     DECLARE_DYNCREATE(CCmd3_Ductile_Column_RC_N)
 public:
+    long DoCmd() override;
     long DoCmd_by_args(char* args) override;
     // The building's frames reaching the story range, without those with
     // fewer than two columns or without a beam.

@@ -54,8 +54,10 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
     const CString stories = CString(vorn::typed_arg(table, "stories")).Trim();
     if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
         const int comma = stories.Find(',');
-        const CString top = (comma < 0 ? stories : stories.Left(comma)).Trim();
-        const CString bottom = (comma < 0 ? stories : stories.Mid(comma + 1)).Trim();
+        CString top = comma < 0 ? stories : stories.Left(comma);
+        CString bottom = comma < 0 ? stories : stories.Mid(comma + 1);
+        top.Trim();
+        bottom.Trim();
         CKT_Floor* a = b->get_floor(top);
         CKT_Floor* z = b->get_floor(bottom);
         if (!a || !z) {

@@ -341,9 +341,9 @@ void CKT_Column_RC::Ductile_output(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, 
                         block.AppendFormat(" %s", r.mp_Beam->get_GroupName_or_name().GetString());
                         block.AppendFormat(" Mp= %s\n", ctl.convert_M(r.md_Mp[m], "%.2lf T-m", 0).GetString());
                         block += "計算資料如下:\n";
-                        // The beam's end at the joint; sense 0 pulls the left
-                        // beam's bottom bars, which is the beam's sway 1.
-                        r.mp_Beam->Ductile_calculate_Mp_output(r.ml_End, m == 0 ? 1 : 0, ctl, block, "   ");
+                        // The beam's end at the joint under the sway of this
+                        // sense: the bars whose moment md_Mp[sense] holds.
+                        r.mp_Beam->Ductile_calculate_Mp_output(r.ml_End, m, ctl, block, "   ");
                         block += "\n";
                     }
                 }
