@@ -387,10 +387,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     if (floors.empty()) {
         why = "No floor group selected!";
         AfxMessageBox(why, MB_OK);
-        if (mb_ReportList) {
-            CString text;
-            control->inq_changed_spans(text);
-        }
+        if (mb_ReportList) control->check_spans(nullptr);
         redraw_all_views(1);
         return 0;
     }
@@ -486,11 +483,8 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         if (beam->inq_my_union()) continue;
         if (missing++ == 0) first_missing = beam->get_name();
     }
-    if (mb_ReportList) {
-        CString text;
-        control->inq_changed_spans(text);
-        CKTUI_Manager::get()->KTUI_output_strings(text.GetString());
-    }
+    // The span check's report ("tmp_Beam_Plot.txt" in the model folder).
+    if (mb_ReportList) control->check_spans(nullptr);
     redraw_all_views(1);
     if (fresh == 0) {
         why = "no drawing was made";
