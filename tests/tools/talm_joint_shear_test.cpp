@@ -1,0 +1,103 @@
+// talm and the joint shear check on the designed demo with its beam and
+// column drawings: every joint of every frame rated once per run, the
+// confinement factor by the beams framing in, the NG list as long as the NG
+// verdicts, both senses and both methods, one joint on its own, and the
+// strong-column report beside it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Result = vorn_test::ProcessRun;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+long count_of(const std::string& text, const std::string& part) {
+    long n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+Result designed_demo(const vorn_test::TempDir& dir, const std::vector<std::string>& commands) {
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    std::vector<std::string> argv{TALM_EXE,
+                                  "--profile",
+                                  dir.file("talm.ini"),
+                                  "--run",
+                                  "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+                                  "--run",
+                                  "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
+                                  "--run",
+                                  "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
+                                  "--run",
+                                  "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
+                                  "--run",
+                                  "RC.DrawSheet_Column.Create groups=all;frames=all;",
+                                  "--run",
+                                  "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"};
+    for (const std::string& command : commands) {
+        argv.push_back("--run");
+        argv.push_back(command);
+    }
+    return vorn_test::run_process(std::move(argv), dir);
+}
+
+}  // namespace
+
+TEST(TalmJointShear, DesignedDemoRatesEveryJointOfEveryFrame) {
+    vorn_test::TempDir dir;
+    const std::string all = "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=";
+    Result r = designed_demo(dir, {all + "-; method=1;", all + "+; method=1;", all + "-; method=0;",
+                                   "RC.Ductile.check.sColumn.wBeam top=RF; bottom=2F; frames=all; dirs=1,1;",
+                                   all + "+; method=0;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    // Each run counts the same 96 joints: 24 a story, 4 on each X line and
+    // 3 on each Y line with columns.
+    EXPECT_EQ(count_of(r.out, "Joint shear check: "), 4) << r.out;
+    EXPECT_EQ(count_of(r.out, "(joints 96, "), 4) << r.out;
+
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
+    EXPECT_TRUE(contains(report, "...梁柱接頭 總數 = 96\n")) << report.substr(0, 1500);
+    EXPECT_TRUE(contains(report, "建物名稱: Building\n"));
+    EXPECT_FALSE(contains(report, "XXXX大樓"));
+    EXPECT_EQ(count_of(report, "\njoint-"), 96);
+    // γ by the beams framing in, a story: the two inner columns' joints 5.3
+    // (4), the corners 3.2 (8), the other edge joints 3.9 (12).
+    EXPECT_EQ(count_of(report, "     Vn= 5.3 x sqrt(fc) x Aj"), 16);
+    EXPECT_EQ(count_of(report, "     Vn= 3.9 x sqrt(fc) x Aj"), 48);
+    EXPECT_EQ(count_of(report, "     Vn= 3.2 x sqrt(fc) x Aj"), 32);
+    // The NG count of the head is the number of NG verdicts.
+    const long ng = count_of(report, " kg       NG\n");
+    const long ok = count_of(report, " kg       OK\n");
+    EXPECT_EQ(ok + ng, 96);
+    EXPECT_TRUE(contains(report, "...梁柱接頭 NG   = " + std::to_string(ng) + " ***\n")) << report.substr(0, 1500);
+    // The strong-column check writes its own report: both stay.
+    const std::string scwb = vorn_test::read_bytes(dir.file("tmp-Check_sColumn_wBeam.txt"));
+    EXPECT_FALSE(scwb.empty());
+    EXPECT_FALSE(contains(scwb, "梁柱接頭 總數"));
+}
+
+TEST(TalmJointShear, OneJointAtAColumnsTop) {
+    vorn_test::TempDir dir;
+    Result r = designed_demo(dir, {"CCmd3_Check_BC_Shear_1 joint=2F C6; x=10,10,10,10;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
+    // C6 stands in one X and one Y frame line: one joint in each.
+    EXPECT_EQ(count_of(report, "\njoint-"), 2) << report.substr(0, 3000);
+    EXPECT_FALSE(contains(report, "XXXX大樓"));
+}
+
+TEST(TalmJointShear, RefusesWhatItCannotRate) {
+    vorn_test::TempDir dir;
+    Result r = designed_demo(dir, {"CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=ZZ-9; direction=+; method=0;"});
+    EXPECT_NE(r.status, 0) << r.out;
+    Result x = designed_demo(dir, {"CCmd3_Check_BC_Shear_1 joint=2F C6; x=10,10,10,300;"});
+    EXPECT_NE(x.status, 0) << x.out;
+}
