@@ -101,7 +101,7 @@ TEST(ColumnCommandModule, RegistersTheTenCommandsInOrder) {
 TEST(ColumnCommandModule, CommandsNotInThisBuildSaySo) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->setup_members();
-    for (const char* name : {"CCmd3_Check_BC_Shear", "CCmd3_Column_Cmd_Input"}) {
+    for (const char* name : {"CCmd3_ListColumns_Export", "CCmd3_Column_Cmd_Input"}) {
         EXPECT_EQ(ui->call_UIM_CMD(name), KTUI_CMD_NOTHING) << name;
         EXPECT_TRUE(contains(ui->last_error().str(), "not available in this build")) << ui->last_error().GetString();
     }
