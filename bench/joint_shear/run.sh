@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The joint shear check of the designed synthetic building: talm imports the
+# model, attaches the forces, designs every RC column and beam, lays the
+# column and beam drawings out on sheets (the drawn bars whose end cores the
+# check uses) and saves it, once; then, from the saved model, it runs
+# "CCmd3_Check_BC_Shear" over every frame and story, five times in one
+# process. The check's time is a fifth of the least of RUNS such runs less
+# the same open without the check (perf's task clock), at 10, 20 and 40
+# stories to show the growth per joint.
+#
+#     bench/joint_shear/run.sh [NX NY] [RUNS]
+#
+# Needs a release build (scripts/build release) and perf (linux-perf).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+nx=${1:-10} ny=${2:-8} runs=${3:-3}
+talm=$PWD/build-release/bin/talm
+dir=$(mktemp -d)
+trap 'rm -rf "$dir"' EXIT
+export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
+
+least() {
+  local best=""
+  for _ in $(seq "$runs"); do
+    local t
+    if ! perf stat -x, -e task-clock -o "$dir/stat" "$@" >"$dir/run.out" 2>&1; then
+      echo "failed: $*" >&2
+      tail -5 "$dir/run.out" >&2
+      exit 1
+    fi
+    t=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$dir/stat")
+    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+measure() { # stories -> "seconds joints"
+  local st=$1 m=$dir/m$1
+  mkdir -p "$m"
+  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$nx" "$ny" > "$m/b.e2k"
+  # The synthetic beams fail in torsion as generated: their torsions are
+  # scaled by 0.01 as in bench/beam_design.sh, so that they get bars.
+  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$nx" "$ny" |
+    awk '/^\[/ { beam = ($0 ~ /^\[BEAM FORCES/) } beam && /=/ && NF > 8 { $NF = sprintf("%.4f", $NF * 0.01) } { print }' \
+    > "$m/b.s3d"
+  (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
+      --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
+      --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
+      --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
+      --run "RC.DrawSheet_Beam.Create groups=all;format=0;" --save "$m/b.TALM" >/dev/null 2>&1)
+  local check="CCmd3_Check_BC_Shear top=${st}F; bottom=1F; frames=all; direction=+; method=0;"
+  local joints
+  joints=$(cd "$m" && "$talm" "$m/b.TALM" --run "$check" 2>/dev/null | sed -n 's/.*(joints \([0-9]*\),.*/\1/p')
+  local with without repeat=()
+  for _ in 1 2 3 4 5; do repeat+=(--run "$check"); done
+  with=$(cd "$m" && least "$talm" "$m/b.TALM" "${repeat[@]}")
+  without=$(cd "$m" && least "$talm" "$m/b.TALM")
+  awk -v a="$with" -v b="$without" -v j="$joints" 'BEGIN { printf "%.3f %s", (a - b) / 5, j }'
+}
+
+printf '%8s %8s %10s %16s\n' stories joints "check (s)" "per joint (µs)"
+for st in 10 20 40; do
+  read -r t j <<< "$(measure "$st")"
+  printf '%8s %8s %10s %16.1f\n' "$st" "$j" "$t" "$(awk -v t="$t" -v j="$j" 'BEGIN { print (j > 0 ? 1e6 * t / j : 0) }')"
+done
