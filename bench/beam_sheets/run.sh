@@ -25,28 +25,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
 
-least() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t
-    if ! perf stat -x, -e task-clock -o "$dir/stat" "$@" >"$dir/run.out" 2>&1; then
-      echo "failed: $*" >&2
-      tail -5 "$dir/run.out" >&2
-      exit 1
-    fi
-    t=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$dir/stat")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+. bench/bench_lib.sh
 
 measure() { # stories nx ny -> "beams open create export blocks entities"
   local st=$1 x=$2 y=$3 m=$dir/m$2x$3
-  mkdir -p "$m"
-  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$x" "$y" > "$m/b.e2k"
-  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$x" "$y" |
-    awk '/^\[/ { beam = ($0 ~ /^\[BEAM FORCES/) } beam && /=/ && NF > 8 { $NF = sprintf("%.4f", $NF * 0.01) } { print }' \
-    > "$m/b.s3d"
+  synthetic_model "$m" "$st" "$x" "$y"
   (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
       --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" --save "$m/b.TALM" > "$m/first.out" 2>/dev/null)
   local n

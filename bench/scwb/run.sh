@@ -19,26 +19,11 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
 
-least() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t
-    perf stat -x, -e task-clock -o "$dir/stat" "$@" >/dev/null 2>&1 || true
-    t=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$dir/stat")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+. bench/bench_lib.sh
 
 measure() { # stories -> "seconds joints"
   local st=$1 m=$dir/m$1
-  mkdir -p "$m"
-  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$nx" "$ny" > "$m/b.e2k"
-  # The synthetic beams fail in torsion as generated: their torsions are
-  # scaled by 0.01 as in bench/beam_design.sh, so that they get bars.
-  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$nx" "$ny" |
-    awk '/^\[/ { beam = ($0 ~ /^\[BEAM FORCES/) } beam && /=/ && NF > 8 { $NF = sprintf("%.4f", $NF * 0.01) } { print }' \
-    > "$m/b.s3d"
+  synthetic_model "$m" "$st" "$nx" "$ny"
   (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
       --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
       --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
