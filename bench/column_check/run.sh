@@ -4,12 +4,13 @@
 # every RC column, lays the column drawings out and saves the model once per
 # size; then the saved model is opened with and without
 # "CCmd3_ColumnCheck_Column_RC stories=all;progress=0;" and the check's time
-# is the difference of the least of RUNS runs each (wall clock). Sizes 10,
+# is the difference of the least of RUNS runs each (perf's task clock, which
+# a loaded machine disturbs less than the wall clock). Sizes 10,
 # 20 and 40 stories (or those given) show the growth per column.
 #
 #     bench/column_check/run.sh [NX NY] [RUNS] [STORIES ...]
 #
-# Needs a release build (scripts/build release).
+# Needs a release build (scripts/build release) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 nx=${1:-10} ny=${2:-8} runs=${3:-3}
@@ -21,18 +22,7 @@ dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
 
-least() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t0 t1 t
-    t0=$(date +%s.%N)
-    "$@" >/dev/null 2>&1 || { echo "failed: $*" >&2; exit 1; }
-    t1=$(date +%s.%N)
-    t=$(awk -v a="$t0" -v b="$t1" 'BEGIN { printf "%.4f", b - a }')
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+. bench/bench_lib.sh
 
 printf "%8s %8s %10s %10s %14s\n" stories columns "open (s)" "check (s)" "per column (ms)"
 for st in "${sizes[@]}"; do

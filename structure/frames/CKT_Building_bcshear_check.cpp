@@ -7,6 +7,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
 #include "CVORN_Ctl_Check_BCShear.h"
@@ -75,6 +76,8 @@ vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_P
         result.errors = log;
         return result;
     }
+    // Each column's drawing found through one lookup for the whole run.
+    DrawColumns_Lookup_Scope lookup(building);
     log.Empty();
     if (dialog) {
         dialog->display_txt("");

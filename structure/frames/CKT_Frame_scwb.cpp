@@ -108,7 +108,7 @@ CString member_label(CKT_Member_Line& member) { return story_name(member) + " " 
 
 // One column end at the joint.
 struct Column_End {
-    CString bars;    // "60x80 As= 81.07"
+    CString bars;    // "60x80 16-#8 4-#6"
     CString combo;   // the governing combination
     double P = 0.0;  // its axial force, compression positive
     double Mnc = 0.0;
@@ -127,22 +127,14 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
     const double fc = material ? material->get_fc() : 0.0, fy = material ? material->get_fy() : 0.0;
     if (!(fc > 0.0) || !(fy > 0.0)) throw formatted("NG: %s, 斷面材料強度不明", who.GetString());
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();
-    if (!run.drawings_ready) {
-        run.drawings_ready = true;
-        if (auto* building = dynamic_cast<CKT_Building*>(rc->get_ancestor(RUNTIME_CLASS(CKT_Building)))) {
-            std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>> pairs;
-            part.DrawColumns_members(*building, pairs);
-            for (const auto& [member, drawn] : pairs) run.drawings.emplace(member, drawn);
-        }
-    }
-    auto found = run.drawings.find(rc);
-    CKT_DrawColumns* drawing = found != run.drawings.end() ? found->second : nullptr;
+    // The building's run holds the member -> drawing lookup open.
+    CKT_DrawColumns* drawing = part.find_DrawColumns(*rc);
     if (!drawing) throw formatted("NG: %s, 無柱配筋圖", who.GetString());
     if (!part.DrawColumns_ready_bars(*drawing)) throw formatted("NG: %s, 柱配筋圖無配筋", who.GetString());
 
     Column_End out;
-    out.bars = formatted("%s As=%7.2lf", part.DrawColumns_dimension(*drawing, "x").GetString(),
-                         part.DrawColumns_rebars_area(*drawing));
+    out.bars = formatted("%s %s", part.DrawColumns_dimension(*drawing, "x").GetString(),
+                         part.DrawColumns_rebars_text(*drawing).GetString());
 
     // The push along the frame against the section's first axis, folded
     // into 0 .. π/2.

@@ -73,10 +73,6 @@ struct Run {
     // combination list) and their names.
     std::vector<long> combos[2];
     std::vector<CString> combo_names[2];
-    // Each member's column drawing, gathered once on first need (looking one
-    // up walks every drawing).
-    bool drawings_ready = false;
-    std::map<const CKT_Member_Line*, CKT_DrawColumns*> drawings;
     // One P-M curve per column and angle in a run.
     std::map<std::pair<const CKT_Column*, long long>, std::vector<MKT_Vector2d>> curves;
     long curves_built = 0;

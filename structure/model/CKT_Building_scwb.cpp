@@ -17,6 +17,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Drawing_Part.h"
 #include "scwb_check.h"
 
 namespace {
@@ -135,6 +136,8 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     const long n = static_cast<long>(frames.size());
     long failures = 0;
     ctl->mp_Run = &run;
+    // Each column's drawing found through one lookup for the whole run.
+    DrawColumns_Lookup_Scope lookup(building);
     for (long i = 0; i < n; ++i) {
         CKT_Frame* frame = frames[static_cast<size_t>(i)];
         line.Format("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());

@@ -162,6 +162,20 @@ public:
     }
     // ---- end of strong column/weak beam (h-scwb) ----
 
+    // ---- one member -> column drawing lookup for a run ----
+    // While open, find_DrawColumns (and the column controller's search)
+    // answers from a lookup taken in one walk over the building's column
+    // drawings instead of a walk per member. Opens nest; the drawings must
+    // not change while it is open. Open it through DrawColumns_Lookup_Scope.
+    virtual void DrawColumns_lookup_open(CKT_Building& building) { (void)building; }
+    virtual void DrawColumns_lookup_close(CKT_Building& building) { (void)building; }
+    // The drawing's bar list as its table names it ("16-#8", sizes in the
+    // controller's sort, no trailing blank).
+    virtual CString DrawColumns_rebars_text(CKT_DrawColumns& drawing) {
+        (void)drawing;
+        return CString();
+    }
+
     // ---- column capacity from the drawings ----
     // The member's column drawing (the building's column controller finds
     // it), or none.
@@ -237,4 +251,19 @@ public:
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();
     static void set(CKT_Drawing_Part* part);
+};
+
+// Holds the member -> column drawing lookup of the building open for a run
+// (CKT_Drawing_Part::DrawColumns_lookup_open).
+class DrawColumns_Lookup_Scope {
+public:
+    explicit DrawColumns_Lookup_Scope(CKT_Building& building) : m_building(building) {
+        CKT_Drawing_Part::get().DrawColumns_lookup_open(m_building);
+    }
+    ~DrawColumns_Lookup_Scope() { CKT_Drawing_Part::get().DrawColumns_lookup_close(m_building); }
+    DrawColumns_Lookup_Scope(const DrawColumns_Lookup_Scope&) = delete;
+    DrawColumns_Lookup_Scope& operator=(const DrawColumns_Lookup_Scope&) = delete;
+
+private:
+    CKT_Building& m_building;
 };

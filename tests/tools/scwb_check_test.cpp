@@ -12,6 +12,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,4 +218,25 @@ TEST_F(StrongColumnCheck, MarksAreTakenBackByTheirOwnCheck) {
     EXPECT_GT(first, 0);
     EXPECT_LE(first, 2 * v.ng);
     EXPECT_EQ(second, 0);
+}
+
+// Each column line names the drawn column's size and its bars as the
+// column drawings list them ("50x50 16-#8"), not a bar area.
+TEST_F(StrongColumnCheck, ColumnLinesNameTheDrawnBars) {
+    auto r = check({std::string(kCheck) + "top=RF; bottom=2F; frames=all; dirs=1,0;"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = read(dir.file(kReport));
+    const std::regex line("^  (下柱|上柱) \\S+ \\S+ +(\\d+x\\d+) ((\\d+-#\\d+ ?)+) +\\S+ +P=");
+    long lines = 0, matched = 0;
+    std::istringstream in(text);
+    for (std::string row; std::getline(in, row);) {
+        if (row.rfind("  下柱 ", 0) != 0 && row.rfind("  上柱 ", 0) != 0) continue;
+        ++lines;
+        if (std::regex_search(row, line)) ++matched;
+        else ADD_FAILURE() << row;
+        EXPECT_EQ(row.find("As="), std::string::npos) << row;
+    }
+    // A line for the column below and one for the column above each rated joint.
+    EXPECT_EQ(lines, 144);
+    EXPECT_EQ(matched, lines);
 }

@@ -37,14 +37,7 @@ struct Scales {
 };
 
 // The bar text of a drawing ("12-#8 4-#6 ") in the controller's sort.
-CString bars_text(CKT_DrawColumns& drawing) {
-    std::map<long, long> counts;
-    drawing.inq_rebars(counts);
-    long sort = 1;
-    if (auto* ctl = static_cast<CKT_DrawCtl_Column*>(drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column))))
-        sort = ctl->get_Parameters().ml_Method_Rebar_Shapes;
-    return column_rebars_text(counts, sort);
-}
+CString bars_text(CKT_DrawColumns& drawing) { return CKT_DrawCtl_Column::DrawColumns_rebars_text(drawing); }
 
 // The rows against the table; the shared body of the two section kinds.
 long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table& table, double rho,

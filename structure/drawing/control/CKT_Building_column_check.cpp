@@ -8,6 +8,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CRecords.h"
 #include "CVORN_Capacity_Table.h"
@@ -73,6 +74,8 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
         dialog->display_txt("");
     }
 
+    // Each column's drawing found through one lookup for the whole run.
+    DrawColumns_Lookup_Scope lookup(*this);
     std::map<CKT_DrawColumns*, CVORN_Capacity_Table*> tables;
     std::vector<CString> texts(floors.size());
     for (size_t i = 0; i < floors.size(); ++i) {

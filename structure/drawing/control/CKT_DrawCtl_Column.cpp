@@ -2,6 +2,7 @@
 #include "CVORN_Diagnostics.h"
 
 #include <algorithm>
+#include <map>
 
 #include "CArchive.h"
 #include "CKT_Brace.h"
@@ -9,6 +10,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
+#include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Column.h"
@@ -227,6 +229,10 @@ int CKT_DrawCtl_Column::member_is_changed(CKT_Member_Line* member) const {
 
 CKT_DrawColumns* CKT_DrawCtl_Column::search_DrawColumns(CKT_Member_Line* m) const {
     if (!m) return nullptr;
+    if (ml_Lookup_Opens > 0) {
+        auto found = mo_Lookup.find(m);
+        return found == mo_Lookup.end() ? nullptr : found->second;
+    }
     std::vector<CKT_DrawColumns*> drawings;
     get_DrawColumns(drawings);
     std::vector<CKT_Member_Line*> members;
@@ -235,6 +241,34 @@ CKT_DrawColumns* CKT_DrawCtl_Column::search_DrawColumns(CKT_Member_Line* m) cons
         if (std::find(members.begin(), members.end(), m) != members.end()) return drawing;
     }
     return nullptr;
+}
+
+void CKT_DrawCtl_Column::open_member_lookup() {
+    if (ml_Lookup_Opens++ > 0) return;
+    mo_Lookup.clear();
+    std::vector<CKT_DrawColumns*> drawings;
+    get_DrawColumns(drawings);
+    std::vector<CKT_Member_Line*> members;
+    for (CKT_DrawColumns* drawing : drawings) {
+        members.clear();
+        drawing->get_members(members);
+        // The first drawing that names a member keeps it, as the walk finds it.
+        for (CKT_Member_Line* member : members) mo_Lookup.emplace(member, drawing);
+    }
+}
+
+CString CKT_DrawCtl_Column::DrawColumns_rebars_text(CKT_DrawColumns& drawing) {
+    std::map<long, long> counts;
+    drawing.inq_rebars(counts);
+    long sort = 1;
+    if (auto* ctl = static_cast<CKT_DrawCtl_Column*>(drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column))))
+        sort = ctl->get_Parameters().ml_Method_Rebar_Shapes;
+    return column_rebars_text(counts, sort);
+}
+
+void CKT_DrawCtl_Column::close_member_lookup() {
+    if (ml_Lookup_Opens == 0 || --ml_Lookup_Opens > 0) return;
+    mo_Lookup.clear();
 }
 
 CKT_DrawColumns* CKT_DrawCtl_Column::inq_first_DrawColumns(long& sheet, long& table, long& col, long& row) const {

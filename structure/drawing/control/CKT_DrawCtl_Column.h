@@ -24,6 +24,7 @@
 // (DrawName.FloorGroup); the accessors below read them for the stories and
 // floor groups. A label format left empty (a controller never loaded from
 // the profile) labels with the profile default.
+#include <unordered_map>
 #include <vector>
 
 #include "CKT_DrawColumns_Parameters.h"
@@ -119,8 +120,19 @@ public:
     // ---- drawings and members ----------------------------------------------
     // Every column drawing under the controller, in tree order.
     void get_DrawColumns(std::vector<CKT_DrawColumns*>& out) const;
-    // The first drawing whose members hold m, or null.
+    // The first drawing whose members hold m, or null. While the member
+    // lookup is open it answers from the lookup, else it walks every drawing.
     CKT_DrawColumns* search_DrawColumns(CKT_Member_Line* m) const;
+    // The member lookup of a run: each member's first drawing, taken in one
+    // walk over the drawings when first opened; opens nest, the last close
+    // lets it go. The drawings must not change while it is open (the
+    // checks that use it only read them).
+    void open_member_lookup();
+    void close_member_lookup();
+    bool member_lookup_is_open() const { return ml_Lookup_Opens > 0; }
+    // The bar list of a drawing as its table names it ("12-#8 4-#6 "), in
+    // the sort of the drawing's controller (the default sort without one).
+    static CString DrawColumns_rebars_text(CKT_DrawColumns& drawing);
     // The first drawing and where it stands (sheet and table: their places
     // among their fathers' children; col and row its cell), or null with
     // all four -1.
@@ -189,4 +201,6 @@ private:
     CKT_DrawColumns_Parameters mo_Parameters;
     std::vector<CKT_Group_Column*>* mp_Changed_Groups = nullptr;
     std::vector<CKT_Member_Line*>* mp_Changed_Members = nullptr;
+    long ml_Lookup_Opens = 0;
+    std::unordered_map<const CKT_Member_Line*, CKT_DrawColumns*> mo_Lookup;
 };

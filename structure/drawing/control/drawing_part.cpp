@@ -190,6 +190,17 @@ public:
         }
     }
     // ---- end of strong column/weak beam (h-scwb) ----
+    void DrawColumns_lookup_open(CKT_Building& building) override {
+        if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->open_member_lookup();
+    }
+    void DrawColumns_lookup_close(CKT_Building& building) override {
+        if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->close_member_lookup();
+    }
+    CString DrawColumns_rebars_text(CKT_DrawColumns& drawing) override {
+        CString text = CKT_DrawCtl_Column::DrawColumns_rebars_text(drawing);
+        text.Trim();
+        return text;
+    }
     CKT_DrawColumns* find_DrawColumns(CKT_Member_Line& member) override {
         auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
         CKT_DrawCtl_Column* control = building ? building->get_DrawCtl_Column() : nullptr;

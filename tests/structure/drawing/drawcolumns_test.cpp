@@ -22,6 +22,7 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_DrawSheet_Column.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Column.h"
@@ -674,4 +675,43 @@ TEST(DrawColumns, ABuildingMadeByAReadTakesTheColumnDrawingSettings) {
     EXPECT_EQ(to.ml_Format, 2);
     EXPECT_EQ(to.get_FloorGroup_Style(), 3);
     EXPECT_EQ(to.get_array_entity_attribute().size(), from.get_array_entity_attribute().size());
+}
+
+// The member lookup of a run answers every member as the walk over the
+// drawings does (the first drawing that names a member keeps it, a group's
+// members through the group), nests, and lets go on the last close: a
+// drawing added after that is found again.
+TEST(DrawCtl_Column, MemberLookupAnswersAsTheWalk) {
+    column_model m;
+    CKT_DrawCtl_Column& control = *m.control();
+    CKT_DrawColumns* c1_low = m.add("C1", 1, 2);   // 2F and 1F
+    CKT_DrawColumns* c1_all = m.add("C1", 0, 3);   // all three: 2F and 1F are c1_low's
+    CKT_DrawColumns* c2 = m.add("C2", 2, 1);       // the group
+    const std::vector<CKT_Member_Line*> members = {m.c1[0], m.c1[1], m.c1[2], m.c2[0], m.c2[1],
+                                                   m.c2[2], m.brace,  m.steel, nullptr};
+    std::vector<CKT_DrawColumns*> walked;
+    for (CKT_Member_Line* member : members) walked.push_back(control.search_DrawColumns(member));
+    EXPECT_EQ(walked[0], c1_all);
+    EXPECT_EQ(walked[1], c1_low);
+    EXPECT_EQ(walked[2], c1_low);
+    EXPECT_EQ(walked[4], c2);
+    EXPECT_EQ(walked[6], nullptr);
+
+    {
+        DrawColumns_Lookup_Scope outer(*m.building);
+        EXPECT_TRUE(control.member_lookup_is_open());
+        {
+            DrawColumns_Lookup_Scope inner(*m.building);
+            for (size_t i = 0; i < members.size(); ++i)
+                EXPECT_EQ(control.search_DrawColumns(members[i]), walked[i]) << i;
+            EXPECT_EQ(CKT_Drawing_Part::get().find_DrawColumns(*m.c1[0]), c1_all);
+        }
+        EXPECT_TRUE(control.member_lookup_is_open());
+        EXPECT_EQ(control.search_DrawColumns(m.c2[1]), c2);
+    }
+    EXPECT_FALSE(control.member_lookup_is_open());
+    CKT_DrawColumns* brace = m.add("BR1", 1, 1);
+    EXPECT_EQ(control.search_DrawColumns(m.brace), brace);
+    control.close_member_lookup();  // one close too many does nothing
+    EXPECT_FALSE(control.member_lookup_is_open());
 }
