@@ -130,9 +130,14 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
         else if (joint->mp_Column_Down)
             joint->mp_Column_Down->set_endj_Mark_Check_BCShear_NG(1);
     }
+    // The column ends marked, to be seen against the report's NG joints.
+    long marked = 0;
+    for (CKT_Floor* story : building.get_Floors().get_list())
+        for (CKT_Column* column : story->get_Columns().get_list())
+            marked += column->get_endi_Mark_Check_BCShear_NG() + column->get_endj_Mark_Check_BCShear_NG();
     CString line;
-    line.Format("Joint shear check: %s (joints %ld, NG %ld, frames NG %ld)\n", path.GetString(), result.joints,
-                result.joints_ng, result.frames_failed);
+    line.Format("Joint shear check: %s (joints %ld, NG %ld, frames NG %ld, marked %ld)\n", path.GetString(),
+                result.joints, result.joints_ng, result.frames_failed, marked);
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
     return 1;
 }
