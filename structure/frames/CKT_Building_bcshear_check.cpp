@@ -10,6 +10,7 @@
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
 #include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Frame_Joint.h"
 #include "joint_shear_run.h"
 
@@ -17,10 +18,40 @@ namespace {
 
 CString dashes(int n) { return CString(std::string(static_cast<size_t>(n), '-').c_str()); }
 
+// The worker thread under the progress dialog: building, dialog, frames and
+// the place of the result.
+unsigned thread_Check_BCShear_calculate(void* p) {
+    auto& a = *static_cast<std::vector<void*>*>(p);
+    auto* building = static_cast<CKT_Building*>(a[0]);
+    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
+    *static_cast<vorn::joint_shear::Run_Result*>(a[3]) =
+        building->_Check_BCShear_calculate(dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+    dialog->prepare_to_exit();
+    return 99;
+}
+
 }  // namespace
 
 vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
-    Run_Result result;
+    return building._Check_BCShear_calculate(nullptr, frames);
+}
+
+vorn::joint_shear::Run_Result CKT_Building::Check_BCShear_calculate(int use_dialog, std::vector<CKT_Frame*>& frames) {
+    if (!use_dialog) return _Check_BCShear_calculate(nullptr, frames);
+    vorn::joint_shear::Run_Result result;
+    CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+    dialog.set_title("韌性檢討:強柱弱梁");
+    dialog.mp_Thread = thread_Check_BCShear_calculate;
+    dialog.mo_Thread_Args = {static_cast<void*>(this), static_cast<void*>(&dialog), static_cast<void*>(&frames),
+                             static_cast<void*>(&result)};
+    dialog.DoModal();
+    return result;
+}
+
+vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_ProgressCtl_Std* dialog,
+                                                                     std::vector<CKT_Frame*>& frames) {
+    vorn::joint_shear::Run_Result result;
+    CKT_Building& building = *this;
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CKT_Database_Channel* channel = building.get_database_channel();
     CString model_path;
@@ -44,11 +75,20 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std
         result.errors = log;
         return result;
     }
-    log = "\n";
+    log.Empty();
+    if (dialog) {
+        dialog->display_txt("");
+        log = dialog->mo_Shown_Text;
+        dialog->append_txt((log + "\r\n").GetString());
+    }
+    log += "\n";
     const long n = static_cast<long>(frames.size());
     for (long i = 0; i < n; ++i) {
         CKT_Frame* frame = frames[static_cast<size_t>(i)];
-        log.AppendFormat("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());
+        CString head;
+        head.Format("%ld-%ld frame=%s  ...", n, i + 1, frame->get_name().GetString());
+        log += head;
+        if (dialog) dialog->append_txt(head.GetString());
         CString line = "normally completed";
         try {
             frame->BCShear_set_done(0);
@@ -60,8 +100,16 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std
             line.Format("NG, %s", text.GetString());
         }
         log += line + "\n";
+        if (dialog) dialog->append_txt((line + "\r\n").GetString());
         for (const CKT_Frame_Joint_Site& site : frame->Check_BCShear_sites())
             if (!site.rim && !site.checked) ++result.joints_unchecked;
+        if (dialog) {
+            dialog->set_pos(i + 1 == n ? 100 : static_cast<long>((i + 1) * 100.0 / n));
+            if (dialog->user_want_to_abort()) {
+                log += "the process has been interrupted\r\n";
+                break;
+            }
+        }
     }
     result.joints = static_cast<long>(ctl.mo_Joints_OK.size() + ctl.mo_Joints_NG.size());
     result.joints_ng = static_cast<long>(ctl.mo_Joints_NG.size());
@@ -71,6 +119,10 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std
     log.AppendFormat("...梁柱接頭 NG   = %ld %s\n", result.joints_ng, result.joints_ng > 0 ? "***" : "");
     if (result.joints_unchecked)
         log.AppendFormat("...梁柱接頭 無左右梁, 未檢核 = %ld\n", result.joints_unchecked);
+    if (dialog) {
+        dialog->append_txt(result.frames_failed ? "...部份構架之計算尚未完成\r\n" : "...計算成功\r\n");
+        dialog->append_txt("...press <exit> to output results\r\n");
+    }
 
     if (!ctl.mp_Output) return result;
     CString& out = *ctl.mp_Output;
@@ -122,13 +174,21 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std
 }
 
 long vorn::joint_shear::ng_joints(CKT_Building& building, std::vector<CVORN_Frame_Joint*>& joints) {
-    joints = building.Check_BCShear_get_ctl()->mo_Joints_NG;
-    return static_cast<long>(joints.size());
+    return building.Check_BCShear_get(joints);
 }
 
 long vorn::joint_shear::ng_columns(CKT_Building& building, std::vector<CKT_Column*>& columns) {
+    return building.Check_BCShear_get(columns);
+}
+
+long CKT_Building::Check_BCShear_get(std::vector<CVORN_Frame_Joint*>& joints) {
+    joints = Check_BCShear_get_ctl()->mo_Joints_NG;
+    return static_cast<long>(joints.size());
+}
+
+long CKT_Building::Check_BCShear_get(std::vector<CKT_Column*>& columns) {
     columns.clear();
-    for (CVORN_Frame_Joint* joint : building.Check_BCShear_get_ctl()->mo_Joints_NG)
+    for (CVORN_Frame_Joint* joint : Check_BCShear_get_ctl()->mo_Joints_NG)
         for (CKT_Column* column : {joint->mp_Column_Up, joint->mp_Column_Down})
             if (column && std::find(columns.begin(), columns.end(), column) == columns.end())
                 columns.push_back(column);

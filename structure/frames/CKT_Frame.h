@@ -53,6 +53,7 @@ class CVORN_Ctl_CStdioFile;
 class CVORN_Floor_PlaneDrawing;
 class CVORN_Frame_Joint;
 class CVORN_Ctl_Check_BCShear;
+class CTALM_Ctl_Check_sColumn_wBeam;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Member;
@@ -305,6 +306,12 @@ public:
     // "<frame> <story> <column>" naming a joint in the report.
     CString site_name(const CKT_Frame_Joint_Site& site);
     const std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() const { return mo_BCShear_Sites; }
+    // The frame's part of the building's strong-column/weak-beam check
+    // (CKT_Frame_scwb.cpp, rule in scwb_check.h): its joints rated per sense,
+    // their table appended to the run (ctl->mp_Run), NG joints' column ends
+    // marked. What keeps the frame or some of its joints from being rated is
+    // thrown as a text.
+    void Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl);
     // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
     // 1 when the settings' floor range holds a column and a girder, or a
     // story whose beams rest on two or more distinct columns.

@@ -341,3 +341,7 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
     }
     if (unrated > 0) throw formatted("%ld 接頭無法檢核, %s", unrated, first_reason.GetString());
 }
+
+void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl) {
+    vorn::scwb::frame_calculate(*this, ctl);
+}

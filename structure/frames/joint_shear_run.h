@@ -1,6 +1,6 @@
 #pragma once
-// The building's beam-column joint shear run over chosen frames, on the
-// calling thread: each frame's pass (a frame that fails is logged "NG,
+// The result of the building's beam-column joint shear run over chosen
+// frames (CKT_Building::Check_BCShear_calculate): each frame's pass (a frame that fails is logged "NG,
 // <text>" and the run goes on), the counts of joints, OK and NG, and the
 // whole report appended to the settings' report text (mp_Output). The
 // settings' OK and NG lists point into the frames' joint lists, which stay
@@ -25,6 +25,8 @@ struct Run_Result {
     long joints_unchecked = 0;  // joints without a beam along the frame
 };
 
+// The run on the calling thread (CKT_Building::_Check_BCShear_calculate
+// without a dialog).
 Run_Result run(CKT_Building& building, std::vector<CKT_Frame*>& frames);
 
 // The NG joints of the last run, in order.

@@ -25,8 +25,8 @@ unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Building*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    *static_cast<int*>(a[4]) = vorn::scwb::building_worker(*building, static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]),
-                                                           dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+    *static_cast<int*>(a[4]) = building->_Check_sColumn_wBeam_calculate(
+        static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -45,7 +45,23 @@ CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam&
 
 int vorn::scwb::building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
                                    std::vector<CKT_Frame*>& frames) {
-    if (!with_dialog) return building_worker(building, ctl, nullptr, frames);
+    return building.Check_sColumn_wBeam_calculate(ctl, with_dialog, frames);
+}
+
+int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                               CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+    return building._Check_sColumn_wBeam_calculate(ctl, dialog, frames);
+}
+
+long vorn::scwb::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                             std::vector<CKT_Frame*>* frames) {
+    return building.Check_sColumn_wBeam_clear_marks(ctl, frames);
+}
+
+int CKT_Building::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, int withDialog,
+                                                std::vector<CKT_Frame*>& frames) {
+    CKT_Building& building = *this;
+    if (!withDialog) return _Check_sColumn_wBeam_calculate(ctl, nullptr, frames);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
     dialog.mp_Thread = thread_Check_sColumn_wBeam_calculate;
@@ -58,8 +74,9 @@ int vorn::scwb::building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColu
     return ran;
 }
 
-int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                               CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                                                 CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+    CKT_Building& building = *this;
     if (!ctl || !ctl->mp_Report) return 0;
     CString& report = *ctl->mp_Report;
     if (!ctl->mo_Frame_Dirs[0] && !ctl->mo_Frame_Dirs[1]) {
@@ -105,7 +122,7 @@ int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_
     }
     // Marks of an earlier run on these frames are taken back: this run sets
     // them again where its joints fail.
-    clear_marks(building, ctl, &frames);
+    Check_sColumn_wBeam_clear_marks(ctl, &frames);
 
     CString log, line;
     auto show = [&]() {
@@ -124,7 +141,7 @@ int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_
         log += line;
         if (dialog) dialog->append_txt(line.GetString());
         try {
-            frame_calculate(*frame, ctl);
+            frame->Check_sColumn_wBeam_calculate(ctl);
             line = "normally completed";
         } catch (const CString& thrown) {
             ++failures;
@@ -191,8 +208,9 @@ int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_
     return 1;
 }
 
-long vorn::scwb::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                              std::vector<CKT_Frame*>* frames) {
+long CKT_Building::Check_sColumn_wBeam_clear_marks(CTALM_Ctl_Check_sColumn_wBeam* ctl,
+                                                   std::vector<CKT_Frame*>* frames) {
+    CKT_Building& building = *this;
     if (!ctl || ctl->mo_Marked.empty()) return 0;
     std::vector<CKT_Frame*> all;
     if (!frames) {
