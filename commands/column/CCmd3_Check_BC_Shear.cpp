@@ -104,11 +104,12 @@ void bcshear_candidate_frames(CKT_Building& building, long top, long btm, std::v
 
 // Writes the report of a run over the frames and marks the NG joints; 1 when
 // written.
-int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why) {
+int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
+                           int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CString report;
     ctl.mp_Output = &report;
-    const vorn::joint_shear::Run_Result result = vorn::joint_shear::run(building, frames);
+    const vorn::joint_shear::Run_Result result = building.Check_BCShear_calculate(use_progress, frames);
     ctl.mp_Output = nullptr;
     if (result.refused) {
         why = result.errors;
@@ -123,7 +124,7 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     }
     clear_bcshear_marks(building);
     std::vector<CVORN_Frame_Joint*> joints;
-    vorn::joint_shear::ng_joints(building, joints);
+    building.Check_BCShear_get(joints);
     for (CVORN_Frame_Joint* joint : joints) {
         if (joint->mp_Column_Up)
             joint->mp_Column_Up->set_endi_Mark_Check_BCShear_NG(1);
@@ -333,7 +334,7 @@ int CCmd3_Check_BC_Shear::run() {
     ctl.copy(&mo_Work);
     ctl.user_specified(0, nullptr, nullptr);
     CString why;
-    if (!bcshear_run_and_report(*mp_Building, chosen, mo_Written, why)) {
+    if (!bcshear_run_and_report(*mp_Building, chosen, mo_Written, why, mb_UseProgressCtl)) {
         vorn::refuse_command(why);
         return 0;
     }

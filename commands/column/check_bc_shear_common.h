@@ -19,8 +19,10 @@ int bcshear_read_settings(CKT_Building& building, const std::map<CString, CStrin
 void bcshear_candidate_frames(CKT_Building& building, long top, long btm, std::vector<CKT_Frame*>& out);
 // The building's run over frames with its settings, the report written to
 // path (tmp-Check_BC_Shear.txt in the model folder) and the NG joints
-// marked; 0 with why when refused or not written.
-int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why);
+// marked; 0 with why when refused or not written. With use_progress the run
+// goes to a worker under the progress dialog.
+int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
+                           int use_progress = 0);
 // Clears every column's joint-shear marks; the number that were set.
 long clear_bcshear_marks(CKT_Building& building);
 // The story names, the building's story range brought into them first.
