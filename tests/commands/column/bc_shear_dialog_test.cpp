@@ -104,7 +104,10 @@ TEST_F(BCShearDialog, FramesTicksAndStoryRange) {
     ASSERT_NE(cmd, nullptr);
     ASSERT_TRUE(cmd->dlg_is_displayed());
     EXPECT_EQ(cmd->mo_Story_Names, (std::vector<CString>{"3F", "2F", "1F"}));
+    // The settings start at the top story: the 1F line is not offered.
+    EXPECT_EQ(cmd->mo_Frames.size(), 7u);
     // Every story: the four lines along x and the four along y.
+    EXPECT_EQ(driver.set("3.2 最低樓層", "1F"), "");
     ASSERT_EQ(cmd->mo_Frames.size(), 8u);
     const std::vector<std::string> all = names(cmd->mo_Frames);
     // The line of 1F alone (y = -600) and the line listed after it.
@@ -124,7 +127,9 @@ TEST_F(BCShearDialog, FramesTicksAndStoryRange) {
     // line leaves the list (the rows below it move up), the unticked one
     // stays unticked.
     for (size_t k = 0; k < all.size(); ++k)
-        if (all[k] == next) EXPECT_EQ(driver.set(std::to_string(k + 1) + " " + next, "0"), "");
+        if (all[k] == next) {
+            EXPECT_EQ(driver.set(std::to_string(k + 1) + " " + next, "0"), "");
+        }
     EXPECT_EQ(tick_of(*cmd, next), 0);
     EXPECT_EQ(driver.set("3.2 最低樓層", "3F"), "");
     EXPECT_EQ(cmd->mo_Work.ml_Floor_Btm, 0);

@@ -177,7 +177,9 @@ TEST_F(JointShearStages, BothMethodsBothSensesByHand) {
         EXPECT_EQ(middle->ok, c.ok ? 1 : 0);
         EXPECT_EQ(ctl.mo_Joints_OK.size(), c.ok ? 1u : 0u);
         EXPECT_EQ(ctl.mo_Joints_NG.size(), c.ok ? 0u : 1u);
-        if (c.seismic_left == 0.0) EXPECT_NE(text.Find("Ve = 0\n"), -1) << text.GetString();
+        if (c.seismic_left == 0.0) {
+            EXPECT_NE(text.Find("Ve = 0\n"), -1) << text.GetString();
+        }
     }
 }
 
