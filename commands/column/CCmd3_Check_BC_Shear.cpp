@@ -1,5 +1,8 @@
-// The beam-column joint shear check over frames and stories. Headless (talm
-// and scripts) it takes its choices as keys:
+// The beam-column joint shear check over frames and stories. Without
+// arguments it shows its dialog: the push direction, the factors, the
+// distribution method, the story range and the frames to tick (ticks follow
+// their frames when the range changes), "移除警告標記" to clear the marks.
+// Headless (talm and scripts) it takes its choices as keys:
 //   top=RF; bottom=2F;                  the story range (a reversed pair is ordered)
 //   frames=all|<name>,<name>...         frames reaching the range with two
 //                                       columns and a beam (default all)
@@ -9,15 +12,23 @@
 //   fai_mu=; factor_fy=; fai_vn=; ratio=;   the factors
 //   eqx=<load>; eqy=<load>;             the seismic basic loads of the first
 //                                       force file for frames along X and Y
+//   clear_marks=1;                      only clear the joint-shear marks
 // and writes tmp-Check_BC_Shear.txt in the model folder. The upper column
 // of each NG joint gets its lower-end mark (a roof joint's column its upper
 // end). Frames are chosen by name, so a changed story range keeps them.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "CCmd3.h"
+#include "CCmd3_Check_BC_Shear.h"
+#include "CKT_Beam.h"
+#include "CKT_Brace.h"
+#include "CKT_Wall.h"
+#include "KTUI_profile.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
@@ -93,11 +104,12 @@ void bcshear_candidate_frames(CKT_Building& building, long top, long btm, std::v
 
 // Writes the report of a run over the frames and marks the NG joints; 1 when
 // written.
-int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why) {
+int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
+                           int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CString report;
     ctl.mp_Output = &report;
-    const vorn::joint_shear::Run_Result result = vorn::joint_shear::run(building, frames);
+    const vorn::joint_shear::Run_Result result = building.Check_BCShear_calculate(use_progress, frames);
     ctl.mp_Output = nullptr;
     if (result.refused) {
         why = result.errors;
@@ -107,21 +119,26 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     path = model_folder(building) + "tmp-Check_BC_Shear.txt";
     std::string error;
     if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
-        why.Format("fail to open file, %s", path.GetString());
+        why.Format("NG:fail to open file, %s", path.GetString());
         return 0;
     }
     clear_bcshear_marks(building);
     std::vector<CVORN_Frame_Joint*> joints;
-    vorn::joint_shear::ng_joints(building, joints);
+    building.Check_BCShear_get(joints);
     for (CVORN_Frame_Joint* joint : joints) {
         if (joint->mp_Column_Up)
             joint->mp_Column_Up->set_endi_Mark_Check_BCShear_NG(1);
         else if (joint->mp_Column_Down)
             joint->mp_Column_Down->set_endj_Mark_Check_BCShear_NG(1);
     }
+    // The column ends marked, to be seen against the report's NG joints.
+    long marked = 0;
+    for (CKT_Floor* story : building.get_Floors().get_list())
+        for (CKT_Column* column : story->get_Columns().get_list())
+            marked += column->get_endi_Mark_Check_BCShear_NG() + column->get_endj_Mark_Check_BCShear_NG();
     CString line;
-    line.Format("Joint shear check: %s (joints %ld, NG %ld, frames NG %ld)\n", path.GetString(), result.joints,
-                result.joints_ng, result.frames_failed);
+    line.Format("Joint shear check: %s (joints %ld, NG %ld, frames NG %ld, marked %ld)\n", path.GetString(),
+                result.joints, result.joints_ng, result.frames_failed, marked);
     CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
     return 1;
 }
@@ -187,59 +204,236 @@ int bcshear_read_settings(CKT_Building& building, const std::map<CString, CStrin
     return 1;
 }
 
-class CCmd3_Check_BC_Shear : public CCmd3 {
-    DECLARE_DYNCREATE(CCmd3_Check_BC_Shear)
-public:
-    long DoCmd() override { return DoCmd_by_args(nullptr); }
-    long DoCmd_by_args(char* args) override;
-};
-
 IMPLEMENT_DYNCREATE(CCmd3_Check_BC_Shear, CCmd3)
 
+namespace {
+
+const char* const kSection = "CCmd3_Check_BC_Shear";
+
+}  // namespace
+
+// The building's story range brought into its story list; every story name.
+void bcshear_clamp_range(CKT_Building& building, std::vector<CString>& names) {
+    building.get_floor_names(names);
+    CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
+    const long n = static_cast<long>(names.size());
+    long top = std::min<long>(std::max<long>(ctl.ml_Floor_Top, 0), n - 1);
+    long btm = std::min<long>(std::max<long>(ctl.ml_Floor_Btm, top), n - 1);
+    ctl.ml_Floor_Top = static_cast<int32_t>(top);
+    ctl.ml_Floor_Btm = static_cast<int32_t>(btm);
+}
+
+CCmd3_Check_BC_Shear::CCmd3_Check_BC_Shear() {
+    set_model_changed(0);
+    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    if (!mp_Building || !mp_Building->Check_BCShear_get_ctl()) return;
+    mo_FilePath = model_folder(*mp_Building);
+    bcshear_clamp_range(*mp_Building, mo_Story_Names);
+    mo_Work.copy(mp_Building->Check_BCShear_get_ctl());
+    profile_io(0);
+}
+
+CCmd3_Check_BC_Shear::~CCmd3_Check_BC_Shear() { profile_io(1); }
+
+void CCmd3_Check_BC_Shear::profile_io(long write) {
+    if (write) {
+        ini_write(kSection, "mb_UseProgressCtl", nullptr, "%ld", static_cast<long>(mb_UseProgressCtl));
+        return;
+    }
+    const CString value = ini_read(kSection, "mb_UseProgressCtl", "1", nullptr);
+    mb_UseProgressCtl = std::atol(value.GetString()) ? 1 : 0;
+}
+
+void CCmd3_Check_BC_Shear::build_frames() {
+    // Ticks follow their frames, not their places in the list.
+    std::map<CKT_Frame*, int> before;
+    for (size_t k = 0; k < mo_Frames.size() && k < mo_Flags.size(); ++k) before[mo_Frames[k]] = mo_Flags[k];
+    mo_Frames.clear();
+    mo_Flags.clear();
+    if (!mp_Building || mo_Work.ml_Floor_Top < 0) return;
+    bcshear_candidate_frames(*mp_Building, std::min(mo_Work.ml_Floor_Top, mo_Work.ml_Floor_Btm),
+                             std::max(mo_Work.ml_Floor_Top, mo_Work.ml_Floor_Btm), mo_Frames);
+    for (CKT_Frame* frame : mo_Frames) {
+        auto it = before.find(frame);
+        mo_Flags.push_back(it == before.end() ? 1 : it->second);
+    }
+}
+
+long CCmd3_Check_BC_Shear::DoCmd() {
+    if (!mp_Building || !mp_Building->check_if_ready()) return KTUI_CMD_FINISHED;
+    build_frames();
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
 long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
-    if (!building || !building->Check_BCShear_get_ctl()) return refuse("no building");
-    if (building->get_Floors().get_list().empty()) return refuse("no story");
+    if (!args || !*args) return DoCmd();
+    if (!mp_Building || !mp_Building->Check_BCShear_get_ctl()) return refuse("no building");
+    if (mo_Story_Names.empty()) return refuse("no story");
     std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    CVORN_Ctl_Check_BCShear& ctl = *building->Check_BCShear_get_ctl();
-    // The building's settings change only when every key is good.
-    CVORN_Ctl_Check_BCShear work;
-    work.copy(&ctl);
-    CString why;
-    if (!bcshear_read_settings(*building, table, work, why)) return refuse(why);
+    string_2_table(args, table, "=", ";");
     bool found = false;
+    if (vorn::typed_yes(vorn::typed_arg(table, "clear_marks", &found)) && found) {
+        const long cleared = clear_bcshear_marks(*mp_Building);
+        if (cleared > 0) set_model_changed(1);
+        CString done;
+        done.Format("梁柱接頭剪力: 移除警告標記 %ld\n", cleared);
+        CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
+        return KTUI_CMD_FINISHED;
+    }
+    // The building's settings change only when every key is good.
+    CVORN_Ctl_Check_BCShear& work = mo_Work;
+    CString why;
+    if (!bcshear_read_settings(*mp_Building, table, work, why)) return refuse(why);
     long top = work.ml_Floor_Top, btm = work.ml_Floor_Btm;
     CString v = vorn::typed_arg(table, "top", &found);
-    if (found && (top = story_index(*building, v)) < 0) return refuse("top=" + v + ": no such story");
+    if (found && (top = story_index(*mp_Building, v)) < 0) return refuse("top=" + v + ": no such story");
     v = vorn::typed_arg(table, "bottom", &found);
-    if (found && (btm = story_index(*building, v)) < 0) return refuse("bottom=" + v + ": no such story");
+    if (found && (btm = story_index(*mp_Building, v)) < 0) return refuse("bottom=" + v + ": no such story");
     if (top > btm) std::swap(top, btm);
     work.ml_Floor_Top = static_cast<int32_t>(top);
     work.ml_Floor_Btm = static_cast<int32_t>(btm);
     work.user_specified(0, nullptr, nullptr);
 
-    std::vector<CKT_Frame*> all, chosen;
-    bcshear_candidate_frames(*building, top, btm, all);
-    if (all.empty()) return refuse("無構架");
+    build_frames();
+    if (mo_Frames.empty()) return refuse("無構架");
     v = vorn::typed_arg(table, "frames", &found);
-    if (!found || v.IsEmpty() || v.CompareNoCase("all") == 0) {
-        chosen = all;
-    } else {
+    if (found && !v.IsEmpty() && v.CompareNoCase("all") != 0) {
+        std::fill(mo_Flags.begin(), mo_Flags.end(), 0);
         std::vector<CString> names;
         string_2_tokens(v, names, ", \t");
         for (const CString& name : names) {
-            CKT_Frame* hit = nullptr;
-            for (CKT_Frame* frame : all)
-                if (frame->get_name() == name) hit = frame;
+            bool hit = false;
+            for (size_t k = 0; k < mo_Frames.size(); ++k)
+                if (mo_Frames[k]->get_name() == name) {
+                    mo_Flags[k] = 1;
+                    hit = true;
+                }
             if (!hit) return refuse("frames=" + name + ": no such frame in the range");
-            chosen.push_back(hit);
         }
     }
-    if (chosen.empty()) return refuse("未選取構架");
-    ctl.copy(&work);
-    ctl.user_specified(0, nullptr, nullptr);
-    CString path;
-    if (!bcshear_run_and_report(*building, chosen, path, why)) return refuse(why);
+    // Headless runs stay on the calling thread.
+    mb_UseProgressCtl = 0;
+    if (!run()) return KTUI_CMD_FAILED;
     return KTUI_CMD_FINISHED;
+}
+
+int CCmd3_Check_BC_Shear::run() {
+    if (mo_Frames.empty()) {
+        vorn::refuse_command("NG:無構架");
+        return 0;
+    }
+    std::vector<CKT_Frame*> chosen;
+    for (size_t k = 0; k < mo_Frames.size(); ++k)
+        if (k < mo_Flags.size() && mo_Flags[k]) chosen.push_back(mo_Frames[k]);
+    if (chosen.empty()) {
+        vorn::refuse_command("NG:未選取構架");
+        return 0;
+    }
+    CVORN_Ctl_Check_BCShear& ctl = *mp_Building->Check_BCShear_get_ctl();
+    ctl.copy(&mo_Work);
+    ctl.user_specified(0, nullptr, nullptr);
+    CString why;
+    if (!bcshear_run_and_report(*mp_Building, chosen, mo_Written, why, mb_UseProgressCtl)) {
+        vorn::refuse_command(why);
+        return 0;
+    }
+    set_model_changed(1);
+    return 1;
+}
+
+long CCmd3_Check_BC_Shear::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "確定", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    bcshear_dialog_options(*this, mo_Work, mo_FilePath, mo_FileName);
+    dlg_item_checkbox("1.4 use ProgressCtl", mb_UseProgressCtl, 1);
+    bcshear_dialog_factors(*this, mo_Work, ml_Id_Method, ml_Id_Ratio);
+    dlg_item_group("3. 選取樓層");
+    ml_Id_Top = dlg_item_combo("3.1 最高樓層", mo_Story_Names, mo_Work.ml_Floor_Top, 1);
+    ml_Id_Btm = dlg_item_combo("3.2 最低樓層", mo_Story_Names, mo_Work.ml_Floor_Btm, 1);
+    dlg_item_group("4. 選取構架");
+    dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
+    mo_Flags.resize(mo_Frames.size(), 1);
+    for (size_t i = 0; i < mo_Frames.size(); ++i) {
+        CString label;
+        label.Format("%ld %s", static_cast<long>(i) + 1, mo_Frames[i]->get_name().GetString());
+        dlg_item_checkbox(label.GetString(), mo_Flags[i], 1);
+    }
+    dlg_item_group("其他)");
+    ml_Id_Clear = dlg_item_button("移除警告標記", 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_Check_BC_Shear::OnGridNotify(unsigned long long code, long long item) {
+    const long id = dlg_getItemID(item);
+    if (code == 20 && id == ml_Id_Clear) {
+        bcshear_clear_marks_button(*this, mp_Building);
+        return 0;
+    }
+    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+        for (int& f : mo_Flags) {
+            f = id == ml_Id_All ? 1 : !f;
+            dlg_updateControl_Item(&f);
+        }
+        return 0;
+    }
+    if (code == 22 && (id == ml_Id_Top || id == ml_Id_Btm)) {
+        // The other end follows a choice that crosses it.
+        if (mo_Work.ml_Floor_Btm < mo_Work.ml_Floor_Top) {
+            if (id == ml_Id_Top)
+                mo_Work.ml_Floor_Top = mo_Work.ml_Floor_Btm;
+            else
+                mo_Work.ml_Floor_Btm = mo_Work.ml_Floor_Top;
+        }
+        build_frames();
+        DLG();
+        return 0;
+    }
+    if (code == 22 && id == ml_Id_Method) {
+        dlg_enableControl_Item(ml_Id_Ratio, mo_Work.column.method == 1);
+        return 0;
+    }
+    dlg_flushControl_Item();
+    return 0;
+}
+
+long CCmd3_Check_BC_Shear::CBS() {
+    if (!run()) return 0;
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    call_UIM_CMD("redraw 1 all");
+    return 1;
+}
+
+void bcshear_dialog_options(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, CString& path, CString& name) {
+    cmd.dlg_item_group("1. 選項");
+    cmd.dlg_item_text("1.1 FilePath", path, 0, 0);
+    cmd.dlg_item_text("1.2 FileName", name, 0, 0);
+    cmd.dlg_item_combo("1.3 側推方向", work.mo_DirectionNames, work.ml_Direction_ID, 1);
+}
+
+void bcshear_dialog_factors(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, long& id_method, long& id_ratio) {
+    cmd.dlg_item_group("2. 係數");
+    cmd.dlg_item_double("2.1 梁.折減係數-梁彎矩 (1.0)", work.beam.fai_Mu, 0.5, 3.0, 1);
+    cmd.dlg_item_double("2.2 梁.放大係數-主筋fy (1.25)", work.beam.factor_fy, 1.0, 3.0, 1);
+    cmd.dlg_item_double("2.3 柱.柱剪力折減   Vn (0.75)", work.column.fai_Vn, 0.5, 1.0, 1);
+    id_method = cmd.dlg_item_combo("2.4 塑性彎矩分配方法", work.column.mo_MethodNames, work.column.method, 1);
+    id_ratio = cmd.dlg_item_double("2.5 下柱分配比值 (0.5)", work.column.md_Ratio_LowerColumn, 0.01, 0.99,
+                                   work.column.method == 1);
+}
+
+// "移除警告標記": a beep when no mark was set, else the views redrawn.
+void bcshear_clear_marks_button(CCmd3& cmd, CKT_Building* building) {
+    const long cleared = building ? clear_bcshear_marks(*building) : 0;
+    if (cleared == 0) {
+        MessageBeep(MB_ICONWARNING);
+        return;
+    }
+    cmd.set_model_changed(1);
+    call_UIM_CMD("redraw 1 all");
 }

@@ -1,11 +1,19 @@
 #include "CCmd3_ColumnCheck_Column_RC_1.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "CKT_DrawColumns_CIRC.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Polyline.h"
+#include "CRecords.h"
+#include "KTUI_profile.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_Floor.h"
@@ -34,9 +42,34 @@ long list_choice(const CString& text, size_t count) {
 
 }  // namespace
 
+namespace {
+
+const char* const kProfile = "CCmd3_Column_RC_Tables_Tool";
+
+}  // namespace
+
 CCmd3_ColumnCheck_Column_RC_1::CCmd3_ColumnCheck_Column_RC_1() {
     set_model_changed(0);
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    profile_io(0);
+}
+
+CCmd3_ColumnCheck_Column_RC_1::~CCmd3_ColumnCheck_Column_RC_1() { profile_io(1); }
+
+void CCmd3_ColumnCheck_Column_RC_1::profile_io(long write) {
+    if (write) {
+        ini_write(kProfile, "mb_Draw_PM_Surface", nullptr, "%ld", static_cast<long>(mb_Draw_PM_Surface));
+        ini_write(kProfile, "Plot_Scale_bxh", nullptr, "%lf %lf %lf", md_Plot_Scale[0], md_Plot_Scale[1],
+                  md_Plot_Scale[2]);
+        return;
+    }
+    const CString on = ini_read(kProfile, "mb_Draw_PM_Surface", "0", nullptr);
+    mb_Draw_PM_Surface = std::atol(on.GetString()) ? 1 : 0;
+    double scales[3] = {0.0, 0.0, 0.0};
+    if (ini_read(kProfile, "Plot_Scale_bxh", "1.e-4 1.e-4 20.0e-4", nullptr, "%lf %lf %lf", &scales[0], &scales[1],
+                 &scales[2]) == 3 &&
+        scales[0] > 0.0 && scales[1] > 0.0 && scales[2] > 0.0)
+        std::copy(scales, scales + 3, md_Plot_Scale);
 }
 
 void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
@@ -138,6 +171,26 @@ long CCmd3_ColumnCheck_Column_RC_1::DoCmd_by_args(char* args) {
         vorn::refuse_command("NG: forcefile=, load=, station= all 或序號 (1..)");
         return KTUI_CMD_FAILED;
     }
+    bool typed = false;
+    const CString plot_on = vorn::typed_arg(table, "plot", &typed);
+    if (typed) mb_Draw_PM_Surface = vorn::typed_yes(plot_on) ? 1 : 0;
+    const CString scales = vorn::typed_arg(table, "plot_scale", &typed);
+    if (typed) {
+        std::vector<CString> items;
+        string_2_tokens(scales, items, ", \t");
+        double v[3] = {0.0, 0.0, 0.0};
+        bool good = items.size() == 3;
+        for (size_t k = 0; good && k < 3; ++k) {
+            char* end = nullptr;
+            v[k] = std::strtod(items[k].GetString(), &end);
+            good = *end == '\0' && v[k] >= 1e-6 && v[k] <= 1e6;
+        }
+        if (!good) {
+            vorn::refuse_command("NG: plot_scale=" + scales + ": Mx, My, P (1e-6 .. 1e6)");
+            return KTUI_CMD_FAILED;
+        }
+        std::copy(v, v + 3, md_Plot_Scale);
+    }
     mb_Choose_Forces = file || load || station ? 1 : 0;
     ml_File = file;
     ml_Load = load;
@@ -170,6 +223,10 @@ long CCmd3_ColumnCheck_Column_RC_1::DLG() {
     dlg_item_combo("--載重序號", mo_Load_List, ml_Load, mb_Choose_Forces);
     dlg_item_combo("--載重位置", mo_Station_List, ml_Station, mb_Choose_Forces);
     dlg_item_group("4. 輸出選項");
+    dlg_item_checkbox("plot", mb_Draw_PM_Surface, 1);
+    dlg_item_double("Plot Scale Mx", md_Plot_Scale[0], 1e-6, 1000000, 1);
+    dlg_item_double("Plot Scale My", md_Plot_Scale[1], 1e-6, 1000000, 1);
+    dlg_item_double("Plot Scale P", md_Plot_Scale[2], 1e-6, 1000000, 1);
     dlg_item_text("Path", mo_Path, 0, 0);
     dlg_item_text("file", mo_File, 0, 0);
     dlg_item_expand();
@@ -242,12 +299,77 @@ int CCmd3_ColumnCheck_Column_RC_1::check() {
     std::vector<MKT_Vector3d> points;
     ml_NG = mp_Column->ColumnCheck_calculate(static_cast<CKT_Floor*>(mp_Column->get_ancestor(RUNTIME_CLASS(CKT_Floor))), report, drawing, table.get(), ids,
                                              forces, &points);
+    CString curves;
+    if (mb_Draw_PM_Surface && drawing && table) plot(*table, *drawing, ids, forces, points, curves);
     CString text;
     text.Format("checking results: NG = %ld%s\n", ml_NG, ml_NG > 0 ? " ***" : "");
     if (!why.IsEmpty()) text += why + "\n";
     text += report;
+    text += curves;
     const CString path = vorn::folder_with_separator(mo_Path) + mo_File;
     if (!KTUI_invoke_text_editor2(path.GetString(), 0, text.GetString(), 0)) return 0;
     mo_Written = path;
     return 1;
+}
+
+void CCmd3_ColumnCheck_Column_RC_1::plot(CVORN_Capacity_Table& table, CKT_DrawColumns& drawing,
+                                         const std::vector<CVORN_ForceID>& ids, const std::vector<CVORN_Force>& forces,
+                                         const std::vector<MKT_Vector3d>& capacities, CString& curves) {
+    if (!mp_Building || !mp_Column) return;
+    const double* k = md_Plot_Scale;
+    auto* list = new CRecords<CRecord*>;
+    CString name = mo_File;
+    if (name.Left(4) == "tmp-") name = name.Mid(4);
+    if (name.Right(4) == ".txt") name = name.Left(name.GetLength() - 4);
+    list->set_name("PM-" + name);
+    list->set_mmErasable(1);
+    if (!mp_Building->add_record(list)) {
+        delete list;
+        return;
+    }
+    mp_Plot = list;
+    // The table was built on the column section's own sides (the drawing's
+    // when the section is of another shape), as the check reads it.
+    if (auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(&drawing)) {
+        double W = rect->get_dimension_w(), H = rect->get_dimension_h();
+        if (auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(mp_Column->get_pFrame_Section())) {
+            W = section->get_Width();
+            H = section->get_Depth();
+        }
+        // Ratio 1 is the bars as drawn.
+        const std::vector<double> ratios{1.0};
+        table.plot(list, 1, k, W, H, -1, -1, ratios);
+        table.write_2_string(curves, 1, W, H, 0, -1, ratios);
+        table.write_2_string(curves, 1, W, H, table.inq_direction_count() - 1, -1, ratios);
+    } else if (auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(&drawing)) {
+        double D = circ->get_dimension_w();
+        if (auto* section = dynamic_cast<CKT_Frame_Section_Circle*>(mp_Column->get_pFrame_Section()))
+            D = section->get_diameter();
+        const double area = circ->inq_section_area();
+        const std::vector<double> ratios{area > 0.0 ? circ->inq_rebars_area() / area : 0.0};
+        table.plot(list, 1, k, D, D, -1, -1, ratios);
+        table.write_2_string(curves, 1, D, D, 0, -1, ratios);
+    }
+    auto* loads = new CRecords<CRecord*>;
+    loads->set_name("loads");
+    if (!list->add_record(loads)) {
+        delete loads;
+        return;
+    }
+    // Each load from its point to its capacity point, compression up as
+    // the surface (a tension load below the moment plane, not mirrored).
+    const size_t n = std::min({ids.size(), forces.size(), capacities.size()});
+    for (size_t r = 0; r < n; ++r) {
+        const CVORN_Force& f = forces[r];
+        const MKT_Vector3d from(std::fabs(f.md_M2) * k[0], std::fabs(f.md_M3) * k[1], -f.md_P * k[2]);
+        const MKT_Vector3d to(capacities[r].x * k[0], capacities[r].y * k[1], capacities[r].z * k[2]);
+        auto* line = new CKT_Polyline();
+        line->init_line(from, to);
+        line->set_name(mp_Column->inq_force_name(ids[r]));
+        line->set_mmLineWidth(2);
+        // FFFF00 as a Windows colour value: blue and green.
+        line->set_color(0.0f, 1.0f, 1.0f);
+        if (!loads->add_record(line)) delete line;
+    }
+    list->set_node_expand(0, 0);
 }

@@ -11,20 +11,38 @@
 //   CCmd3_ColumnCheck_Column_RC_1 column=2F C1; forcefile=1; load=3; station=all;
 // column the story and column names (a blank or ":" between them);
 // forcefile, load and station 1-based numbers or "all" (the default), as the
-// dialog's lists. The report's path and the NG count are printed.
+// dialog's lists; plot=1 (or 0) switches the plot and plot_scale=mx,my,p
+// sets its scales. The report's path and the NG count are printed.
+//
+// The plot: the design capacity surface of the drawn bars (for a rectangle
+// every moment plane of its table, for a circle its one curve), drawn with
+// moments about the two axes and the axial force (compression up) times
+// the three scales, and a list "loads" of one line per load from the load
+// point to its capacity point, both in an erasable list of the model named
+// "PM-<story>-<column>"; the curves of the planes at 0 and 90 degrees go to
+// the end of the report. The switch and the scales are kept in the profile
+// (section "CCmd3_Column_RC_Tables_Tool").
 #include <vector>
 
 #include "CCmd3.h"
 #include "CString.h"
+#include "CVORN_Force.h"
+#include "CVORN_ForceID.h"
+#include "MKT_Vector3d.h"
 
 class CKT_Building;
 class CKT_Column_RC;
+class CKT_DrawColumns;
+class CRecord;
+class CVORN_Capacity_Table;
 
 class CCmd3_ColumnCheck_Column_RC_1 : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_ColumnCheck_Column_RC_1)
 
 public:
     CCmd3_ColumnCheck_Column_RC_1();
+    ~CCmd3_ColumnCheck_Column_RC_1() override;
+    void profile_io(long write) override;
 
     long DoCmd() override;
     long DoCmd_by_args(char* args) override;
@@ -38,6 +56,10 @@ public:
     void choose(CKT_Column_RC* column);
     // The check of the chosen column: 1 when the report was written.
     int check();
+    // The plot of the check: the capacity surface and the load lines added
+    // to the model; the curves' text appended to curves.
+    void plot(CVORN_Capacity_Table& table, CKT_DrawColumns& drawing, const std::vector<CVORN_ForceID>& ids,
+              const std::vector<CVORN_Force>& forces, const std::vector<MKT_Vector3d>& capacities, CString& curves);
 
     CKT_Column_RC* mp_Column = nullptr;
     // The column's data as shown.
@@ -51,6 +73,10 @@ public:
     int mb_Choose_Forces = 0;
     long ml_File = 0, ml_Load = 0, ml_Station = 0;
     std::vector<CString> mo_File_List, mo_Load_List, mo_Station_List;
+    // The plot switch and its scales of Mx, My and P.
+    int mb_Draw_PM_Surface = 0;
+    double md_Plot_Scale[3] = {1.e-4, 1.e-4, 20.0e-4};
+    CRecord* mp_Plot = nullptr;  // the last plot's list, in the model
     CString mo_Path, mo_File;
     CString mo_Written;
     long ml_NG = 0;

@@ -109,3 +109,40 @@ TEST(TalmColumnCheck, ForceFiltersAndRefusals) {
         EXPECT_TRUE(contains(bad.err + bad.out, c.text)) << bad.err << bad.out;
     }
 }
+
+TEST(TalmColumnCheck, PlotOfTheCapacitySurfaceAndTheLoadLines) {
+    vorn_test::TempDir dir;
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    Result r = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                     "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
+                     "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;", "--run",
+                     "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run",
+                     "CCmd3_ColumnCheck_Column_RC_1 column=2F C1; forcefile=1; load=2; station=all; plot=1; "
+                     "plot_scale=1e-4,1e-4,2e-3;",
+                     "--run", "CCmd3_ColumnCheck_Column_RC_1 column=2F C1; plot_scale=0,1,1;", "--print-tree"},
+                    dir);
+    // The second run's scales are refused.
+    EXPECT_NE(r.status, 0);
+    EXPECT_TRUE(contains(r.err + r.out, "NG: plot_scale=0,1,1")) << r.err;
+    const std::string one = vorn_test::read_bytes(dir.file("tmp-2F-C1.txt"));
+    const long rows = count_of(one, "  OK\n") + count_of(one, "  NG***\n");
+    ASSERT_GE(rows, 2) << one;
+    // The curves of the planes at 0 and 90 degrees close the report.
+    EXPECT_EQ(count_of(one, "柱表: "), 2) << one;
+    EXPECT_TRUE(contains(one, "折減 (φ), b x h=")) << one;
+    EXPECT_TRUE(contains(one, "互制平面 0.00 deg\n")) << one;
+    EXPECT_TRUE(contains(one, "互制平面 90.00 deg\n")) << one;
+    // In the model: the erasable list with the surface's curves and one line
+    // a load under "loads".
+    const size_t list = r.out.find("\n  PM-2F-C1\n");
+    ASSERT_NE(list, std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+    const size_t loads = r.out.find("\n    loads\n", list);
+    ASSERT_NE(loads, std::string::npos);
+    EXPECT_GT(count_of(r.out.substr(list, loads - list), "deg, rho=1.0000"), 1);
+    long lines = 0;
+    for (size_t at = loads + 11; at < r.out.size() && r.out.compare(at, 6, "      ") == 0; ++lines)
+        at = r.out.find('\n', at) + 1;
+    EXPECT_EQ(lines, rows);
+}

@@ -5,6 +5,7 @@
 // strong-column report beside it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -100,4 +101,69 @@ TEST(TalmJointShear, RefusesWhatItCannotRate) {
     EXPECT_NE(r.status, 0) << r.out;
     Result x = designed_demo(dir, {"CCmd3_Check_BC_Shear_1 joint=2F C6; x=10,10,10,300;"});
     EXPECT_NE(x.status, 0) << x.out;
+}
+
+namespace {
+
+// The NG joints of a report: each joint's block from "joint-" to its
+// verdict; the column end a NG joint marks, its upper column's lower end, or
+// on the roof its lower column's upper end.
+std::set<std::string> marked_ends(const std::string& report) {
+    std::set<std::string> ends;
+    for (size_t at = report.find("\njoint-"); at != std::string::npos;) {
+        const size_t next = report.find("\njoint-", at + 1);
+        const std::string block = report.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        if (block.find(" kg       NG\n") == std::string::npos) continue;
+        auto member = [&](const std::string& head) {
+            const size_t h = block.find(head);
+            if (h == std::string::npos) return std::string("?");
+            const size_t from = h + head.size();
+            return block.substr(from, block.find('\n', from) - from);
+        };
+        const std::string up = member("\n上柱:  "), down = member("\n下柱:  ");
+        ends.insert(up != "nil" ? "i " + up : "j " + down);
+    }
+    return ends;
+}
+
+}  // namespace
+
+TEST(TalmJointShear, MarksFollowTheNGListAndClearOnRequest) {
+    vorn_test::TempDir dir;
+    // The range typed bottom first is the same range.
+    Result r = designed_demo(dir, {"CCmd3_Check_BC_Shear top=2F; bottom=RF; frames=all; direction=-; method=1;",
+                                   "CCmd3_Check_BC_Shear clear_marks=1;",
+                                   "CCmd3_Check_BC_Shear clear_marks=1;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(contains(r.out, "(joints 96, ")) << r.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
+    const std::set<std::string> ends = marked_ends(report);
+    const size_t marked = ends.size();
+    EXPECT_TRUE(contains(r.out, ", marked " + std::to_string(marked) + ")\n")) << r.out;
+    // The first clearing takes back those marks, the second finds none.
+    EXPECT_TRUE(contains(r.out, "梁柱接頭剪力: 移除警告標記 " + std::to_string(marked) + "\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "梁柱接頭剪力: 移除警告標記 0\n")) << r.out;
+}
+
+TEST(TalmJointShear, FramesWithoutBeamDrawingsAreLoggedNGAndTheRunGoesOn) {
+    vorn_test::TempDir dir;
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    // Column drawings, no beam drawings: no beam has drawn bars.
+    Result r = vorn_test::run_process(
+        {TALM_EXE, "--profile", dir.file("talm.ini"), "--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+         "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
+         "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;", "--run",
+         "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run",
+         "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;"},
+        dir);
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
+    // Every frame is logged NG with its reason, none rates a joint.
+    EXPECT_TRUE(contains(report, "  ...NG, ")) << report.substr(0, 2000);
+    EXPECT_FALSE(contains(report, "normally completed")) << report.substr(0, 2000);
+    EXPECT_EQ(count_of(report, " kg       OK\n") + count_of(report, " kg       NG\n"), 0);
+    EXPECT_TRUE(contains(r.out, "(joints 0, NG 0, frames NG ")) << r.out;
 }

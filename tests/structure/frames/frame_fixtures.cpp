@@ -52,6 +52,8 @@ CKT_Beam* add_beam(CKT_Floor& story, const std::string& name, CKT_Joint* i, CKT_
     if (beam) {
         i->add_beam_by_IEndPt(beam);
         j->add_beam_by_JEndPt(beam);
+        // The joints find their beams by the beams' spine curves.
+        beam->create_member_spine_curve();
     }
     return beam;
 }

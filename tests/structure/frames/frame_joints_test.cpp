@@ -68,9 +68,7 @@ protected:
     long top = -1, btm = -1;
 };
 
-// The grid fixture's beams carry no spine curve yet, so the joint sees no
-// beam (CKT_Joint::get_beams_RULD): the beam half of these three waits for it.
-TEST_F(FrameJoints, DISABLED_EveryColumnPointOfEveryStoryAlongTheFrame) {
+TEST_F(FrameJoints, EveryColumnPointOfEveryStoryAlongTheFrame) {
     CKT_Frame* middle = frame_along(*building, true, 600.0);
     ASSERT_NE(middle, nullptr);
     std::vector<CKT_Frame_Joint_Site> sites;
@@ -110,7 +108,7 @@ TEST_F(FrameJoints, DISABLED_EveryColumnPointOfEveryStoryAlongTheFrame) {
     }
 }
 
-TEST_F(FrameJoints, DISABLED_EdgeFrameCornersAndTransverseBeamsRunningBackwards) {
+TEST_F(FrameJoints, EdgeFrameCornersAndTransverseBeamsRunningBackwards) {
     Grid grid;
     grid.bays_x = 2;
     grid.bays_y = 2;
@@ -140,7 +138,7 @@ TEST_F(FrameJoints, DISABLED_EdgeFrameCornersAndTransverseBeamsRunningBackwards)
     }
 }
 
-TEST_F(FrameJoints, DISABLED_RangeRimReversedRangeAndRebuild) {
+TEST_F(FrameJoints, RangeRimReversedRangeAndRebuild) {
     CKT_Frame* frame = frame_along(*building, true, 0.0);
     ASSERT_NE(frame, nullptr);
     const long mid = story_index(*building, "2F");
