@@ -88,6 +88,7 @@ public:
     CString mo_Column_Text;
     CString mo_FilePath;
     CString mo_FileName = "tmp-Ductile.txt";
+    long ml_Story = 0;  // story index of the picked column (shown only)
     // The X and Y frames (ComputeLoads) or the column's frames in the first
     // list (Column_RC_1), each with its tick.
     std::vector<CKT_Frame*> mo_Frames[2];

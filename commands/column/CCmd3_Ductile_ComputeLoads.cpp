@@ -55,8 +55,8 @@ long CCmd3_Ductile_ComputeLoads::DLG() {
     dlg_head("選項");
     std::vector<CString> stories;
     b->get_floor_names(stories);
-    long story = mp_Column ? mp_Column->get_floor_id() : 0;
-    dlg_item_combo("樓層", stories, story, 0);
+    ml_Story = mp_Column ? mp_Column->get_floor_id() : 0;
+    dlg_item_combo("樓層", stories, ml_Story, 0);
     dlg_item_group("選取單柱");
     dlg_item_text("指定柱位, ex: 3FL,C1", mo_Column_Text, 0, 0);
     dlg_frames(2);
