@@ -8,19 +8,145 @@
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
+#include "CTALM_Entity_Attribute.h"
+#include "KTUI_pick.h"
+#include "KTUI_selection.h"
+#include "KTUI_text_editor.h"
+#include "MessageService.h"
+#include "record_highlight.h"
 #include "atomic_write.h"
 #include "collect_records.h"
 #include "model_folder.h"
 #include "record_rules_guard.h"
 #include "typed_args.h"
 
+struct CCmd3_Ductile_Column_Base::Highlight {
+    record_highlight lit;
+};
+
+CCmd3_Ductile_Column_Base::CCmd3_Ductile_Column_Base() : mp_Highlight(new Highlight) {
+    if (CKT_Building* b = building()) mo_FilePath = model_folder(*b);
+}
+
+CCmd3_Ductile_Column_Base::~CCmd3_Ductile_Column_Base() { delete mp_Highlight; }
+
 CKT_Building* CCmd3_Ductile_Column_Base::building() { return dynamic_cast<CKT_Building*>(get_database()); }
 
 long CCmd3_Ductile_Column_Base::DoCmd() {
-    // The picking dialog belongs to the desktop program; here the column is
-    // typed: "column=2F C5;".
-    vorn::refuse_command("NG: 指定柱位, ex: column=2F C5;");
-    return KTUI_CMD_FAILED;
+    CKT_Building* b = building();
+    if (!b || !b->check_if_ready()) return KTUI_CMD_FINISHED;
+    // What is selected when it starts is its first pick.
+    CKT_Column_RC* selected = nullptr;
+    for (const KTUI_selected& s : KTUI_selection())
+        if (CRecord* r = CRecord::find_live(s.serial); r && r == s.object && !selected)
+            selected = dynamic_cast<CKT_Column_RC*>(r);
+    if (selected) {
+        pick(selected);
+    } else {
+        build_frames();
+        DLG();
+    }
+    return KTUI_CMD_STAY;
+}
+
+int CCmd3_Ductile_Column_Base::take_back_highlight() {
+    if (mp_Highlight->lit.empty()) return 0;
+    const int n = static_cast<int>(mp_Highlight->lit.records().size());
+    mp_Highlight->lit.restore();
+    mp_Highlight->lit = record_highlight();
+    return n;
+}
+
+void CCmd3_Ductile_Column_Base::pick(CKT_Column_RC* column) {
+    take_back_highlight();
+    if (CKT_Building* b = building()) b->Ductile_get_ctl()->column.output.mo_Columns.clear();
+    mp_Column = column;
+    mo_Column_Text.Empty();
+    if (column) {
+        CTALM_Entity_Attribute look;
+        look.mf_Red = 1.0f;
+        look.mf_Green = 0.5f;
+        look.mf_Blue = 0.0f;
+        look.mu_LineWidth = 5;
+        mp_Highlight->lit.add(column, look);
+        mo_Column_Text = column->get_info({{1, "%s"}, {4, "  %s"}, {3, ", %s"}}, 1);
+    }
+    build_frames();
+    DLG();
+    call_UIM_CMD("redraw 1 all");
+}
+
+long CCmd3_Ductile_Column_Base::LBD(unsigned, double*) {
+    auto* hit = dynamic_cast<CKT_Column_RC*>(KTUI_pick_first(building(), {RUNTIME_CLASS(CKT_Column_RC)}));
+    if (!hit) return 0;
+    pick(hit);
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_Ductile_Column_Base::MBD(unsigned, double*) {
+    if (take_back_highlight()) call_UIM_CMD("redraw 1 all");
+    return 0;
+}
+
+void CCmd3_Ductile_Column_Base::build_frames() {
+    for (int k = 0; k < 2; ++k) {
+        mo_Frames[k].clear();
+        mo_Flags[k].clear();
+    }
+    if (!mp_Column) return;
+    mp_Column->get_frames(mo_Frames[0]);
+    mo_Flags[0].assign(mo_Frames[0].size(), 1);
+}
+
+void CCmd3_Ductile_Column_Base::dlg_head(const char* group) {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(203, "套用", 0);
+    dlg_item_Defbutton(201, "放棄", 0);
+    dlg_item_Defbutton(200, "確定", 1);
+    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_group("選項");
+    dlg_item_text("FilePath", mo_FilePath, 0, 0);
+    dlg_item_text("FileName", mo_FileName, 0, 0);
+    (void)group;
+}
+
+void CCmd3_Ductile_Column_Base::dlg_frames(int lists) {
+    long number = 0;
+    for (int k = 0; k < lists; ++k) {
+        mo_Flags[k].resize(mo_Frames[k].size(), 1);
+        for (size_t i = 0; i < mo_Frames[k].size(); ++i) {
+            CString label;
+            label.Format("%ld %s", ++number, mo_Frames[k][i]->get_name().GetString());
+            dlg_item_checkbox(label.GetString(), mo_Flags[k][i], 1);
+        }
+    }
+}
+
+long CCmd3_Ductile_Column_Base::CBS() {
+    CKT_Building* b = building();
+    if (!b) return 0;
+    if (!mp_Column) {
+        vorn::refuse_command("NG:無柱");
+        return 0;
+    }
+    if (mo_Frames[0].empty() && mo_Frames[1].empty()) {
+        vorn::refuse_command("NG:無構架");
+        return 0;
+    }
+    bool ticked = false;
+    for (const std::vector<int>& flags : mo_Flags)
+        for (int f : flags) ticked = ticked || f;
+    if (!ticked) {
+        vorn::refuse_command("NG:未選取構架");
+        return 0;
+    }
+    before_run();
+    if (!run_and_write(mp_Column, 0)) return 0;
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    call_UIM_CMD("redraw 1 all");
+    return 1;
 }
 
 CKT_Column_RC* CCmd3_Ductile_Column_Base::find_column(const CString& typed) {

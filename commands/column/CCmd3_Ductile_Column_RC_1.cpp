@@ -11,6 +11,34 @@
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Column_RC_1, CCmd3)
 
+CCmd3_Ductile_Column_RC_1::CCmd3_Ductile_Column_RC_1() {
+    if (CKT_Building* b = building()) {
+        mb_Text = b->Ductile_get_ctl()->column.output.mb_Text;
+        mb_Plot = b->Ductile_get_ctl()->column.output.mb_Plot;
+    }
+}
+
+void CCmd3_Ductile_Column_RC_1::before_run() {
+    if (CKT_Building* b = building()) {
+        b->Ductile_get_ctl()->column.output.mb_Text = mb_Text;
+        b->Ductile_get_ctl()->column.output.mb_Plot = mb_Plot;
+    }
+}
+
+long CCmd3_Ductile_Column_RC_1::DLG() {
+    dlg_head("選項");
+    dlg_item_group("選取單柱,核算柱上端");
+    dlg_item_text("指定柱位, ex: 3FL,C1", mo_Column_Text, 0, 0);
+    dlg_item_group("選取構架");
+    dlg_frames(1);
+    dlg_item_group("額外輸出:(左鍵選柱)");
+    dlg_item_checkbox("柱計算細節,text (yes)", mb_Text, 1);
+    dlg_item_checkbox("柱計算細節,plot (yes)", mb_Plot, 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
 long CCmd3_Ductile_Column_RC_1::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     CKT_Building* b = building();

@@ -4,6 +4,7 @@
 // and listed with their reasons, in "tmp-Ductile.txt".
 #include <algorithm>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -16,6 +17,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Wall.h"
+#include "KTUI_text_editor.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 
@@ -35,9 +37,68 @@ void CCmd3_Ductile_Column_RC_N::frames_of(CKT_Building& building, long from, lon
     }
 }
 
+void CCmd3_Ductile_Column_RC_N::story_range(long& from, long& to) {
+    from = std::min(ml_Top, ml_Bottom);
+    to = std::max(ml_Top, ml_Bottom);
+}
+
+void CCmd3_Ductile_Column_RC_N::build_range_frames() {
+    // Ticks follow their frames, not their places in the list.
+    std::map<CKT_Frame*, int> before;
+    for (size_t k = 0; k < mo_Frames[0].size() && k < mo_Flags[0].size(); ++k) before[mo_Frames[0][k]] = mo_Flags[0][k];
+    CKT_Building* b = building();
+    mo_Frames[0].clear();
+    mo_Flags[0].clear();
+    if (!b) return;
+    long from = 0, to = 0;
+    story_range(from, to);
+    frames_of(*b, from, to, mo_Frames[0]);
+    for (CKT_Frame* frame : mo_Frames[0]) {
+        auto it = before.find(frame);
+        mo_Flags[0].push_back(it == before.end() ? 1 : it->second);
+    }
+}
+
 long CCmd3_Ductile_Column_RC_N::DoCmd() {
-    char all[] = "stories=all;frames=all;";
-    return DoCmd_by_args(all);
+    CKT_Building* b = building();
+    if (!b || !b->check_if_ready()) return KTUI_CMD_FINISHED;
+    b->get_floor_names(mo_Stories);
+    ml_Top = 0;
+    ml_Bottom = mo_Stories.empty() ? 0 : static_cast<long>(mo_Stories.size()) - 1;
+    build_range_frames();
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_Ductile_Column_RC_N::DLG() {
+    dlg_head("選項");
+    dlg_item_checkbox("use ProgressCtl", mb_UseProgressCtl, 1);
+    dlg_item_group("選取樓層");
+    ml_Id_Top = dlg_item_combo("最高樓層", mo_Stories, ml_Top, 1);
+    ml_Id_Bottom = dlg_item_combo("最低樓層", mo_Stories, ml_Bottom, 1);
+    dlg_item_group("選取構架");
+    dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
+    dlg_frames(1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3_Ductile_Column_RC_N::OnGridNotify(unsigned long long code, long long item) {
+    const long id = dlg_getItemID(item);
+    if (code == 22 && (id == ml_Id_Top || id == ml_Id_Bottom)) {
+        build_range_frames();
+        DLG();
+        return 0;
+    }
+    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+        for (int& f : mo_Flags[0]) {
+            f = id == ml_Id_All ? 1 : !f;
+            dlg_updateControl_Item(&f);
+        }
+    }
+    dlg_flushControl_Item();
+    return 0;
 }
 
 long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
@@ -46,11 +107,12 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;
     }
+    if (!args || !*args) return DoCmd();
     std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    std::vector<CString> story_names;
-    b->get_floor_names(story_names);
-    long from = 0, to = static_cast<long>(story_names.size()) - 1;
+    string_2_table(args, table, "=", ";");
+    b->get_floor_names(mo_Stories);
+    ml_Top = 0;
+    ml_Bottom = static_cast<long>(mo_Stories.size()) - 1;
     const CString stories = CString(vorn::typed_arg(table, "stories")).Trim();
     if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
         const int comma = stories.Find(',');
@@ -66,16 +128,18 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
             vorn::refuse_command(text);
             return KTUI_CMD_FAILED;
         }
-        from = std::min(a->get_fieldid(), z->get_fieldid());
-        to = std::max(a->get_fieldid(), z->get_fieldid());
+        ml_Top = a->get_fieldid();
+        ml_Bottom = z->get_fieldid();
     }
-    std::vector<CKT_Frame*> frames;
-    frames_of(*b, from, to, frames);
-    if (frames.empty()) {
+    mo_Frames[0].clear();
+    mo_Flags[0].clear();
+    build_range_frames();
+    if (mo_Frames[0].empty()) {
         vorn::refuse_command("NG:無構架");
         return KTUI_CMD_FAILED;
     }
-    std::vector<int> ticked(frames.size(), 1);
+    std::vector<CKT_Frame*>& frames = mo_Frames[0];
+    std::vector<int>& ticked = mo_Flags[0];
     const CString chosen = CString(vorn::typed_arg(table, "frames")).Trim();
     if (!chosen.IsEmpty() && chosen.CompareNoCase("all") != 0) {
         ticked.assign(frames.size(), 0);
@@ -95,11 +159,36 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
             }
         }
     }
+    // Headless runs stay on the calling thread.
+    mb_UseProgressCtl = 0;
+    if (!run_frames()) return KTUI_CMD_FAILED;
+    return KTUI_CMD_FINISHED;
+}
+
+long CCmd3_Ductile_Column_RC_N::CBS() {
+    if (!run_frames()) return 0;
+    KTUI_invoke_text_editor(mo_Written.GetString(), 0);
+    call_UIM_CMD("redraw 1 all");
+    return 1;
+}
+
+int CCmd3_Ductile_Column_RC_N::run_frames() {
+    CKT_Building* b = building();
+    if (!b) return 0;
+    const std::vector<CKT_Frame*>& frames = mo_Frames[0];
+    const std::vector<int>& ticked = mo_Flags[0];
+    if (frames.empty()) {
+        vorn::refuse_command("NG:無構架");
+        return 0;
+    }
+    long from = 0, to = 0;
+    story_range(from, to);
     // Every RC column of the ticked frames within the stories, once each, in
     // frame order.
     std::vector<CKT_Column_RC*> columns;
+    std::set<CKT_Column_RC*> seen;
     for (size_t k = 0; k < frames.size(); ++k) {
-        if (!ticked[k]) continue;
+        if (k >= ticked.size() || !ticked[k]) continue;
         std::vector<CKT_Column*> members;
         std::vector<CKT_Beam*> beams;
         std::vector<CKT_Brace*> braces;
@@ -110,20 +199,20 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
             if (!rc) continue;
             const long story = rc->get_floor_id();
             if (story < from || story > to) continue;
-            if (std::find(columns.begin(), columns.end(), rc) == columns.end()) columns.push_back(rc);
+            if (seen.insert(rc).second) columns.push_back(rc);
         }
     }
     if (columns.empty()) {
         vorn::refuse_command("NG:未選取構架");
-        return KTUI_CMD_FAILED;
+        return 0;
     }
     b->mo_Ductile_Columns = columns;
-    const int written = run_and_write(nullptr, 1);
+    const int written = run_and_write(nullptr, mb_UseProgressCtl);
     b->mo_Ductile_Columns.clear();
-    if (!written) return KTUI_CMD_FAILED;
+    if (!written) return 0;
     CString done;
     done.Format("Ductility check: %ld columns, %ld failed: %s\n", static_cast<long>(columns.size()),
                 b->ml_Ductile_Failed, mo_Written.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(done);
-    return KTUI_CMD_FINISHED;
+    return 1;
 }

@@ -34,6 +34,37 @@ void CCmd3_Ductile_ComputeLoads::split_frames(CKT_Column_RC& column, std::vector
     }
 }
 
+void CCmd3_Ductile_ComputeLoads::build_frames() {
+    for (int k = 0; k < 2; ++k) {
+        mo_Frames[k].clear();
+        mo_Flags[k].clear();
+    }
+    if (!mp_Column) return;
+    split_frames(*mp_Column, mo_Frames[0], mo_Frames[1]);
+    for (int k = 0; k < 2; ++k) mo_Flags[k].assign(mo_Frames[k].size(), 1);
+}
+
+void CCmd3_Ductile_ComputeLoads::before_run() {
+    // The column's working is what this command shows.
+    if (CKT_Building* b = building()) b->Ductile_get_ctl()->column.output.mb_Text = 1;
+}
+
+long CCmd3_Ductile_ComputeLoads::DLG() {
+    CKT_Building* b = building();
+    if (!b) return 0;
+    dlg_head("選項");
+    std::vector<CString> stories;
+    b->get_floor_names(stories);
+    ml_Story = mp_Column ? mp_Column->get_floor_id() : 0;
+    dlg_item_combo("樓層", stories, ml_Story, 0);
+    dlg_item_group("選取單柱");
+    dlg_item_text("指定柱位, ex: 3FL,C1", mo_Column_Text, 0, 0);
+    dlg_frames(2);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
 long CCmd3_Ductile_ComputeLoads::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     CKT_Building* b = building();

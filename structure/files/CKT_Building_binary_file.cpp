@@ -22,6 +22,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_ReadContext.h"
+#include "CKT_ForceFile.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
 #include "MessageService.h"
@@ -48,6 +49,8 @@ constexpr const char* kRecordModule = "KTDLL_Record";
 const CVORN_Version kVersion_Own_Data(2026, 12, 12, 1);
 // From this version on the files carry the group-beam attributes after it.
 const CVORN_Version kVersion_GroupBeam_Attributes(2026, 12, 12, 2);
+// From this version on the files carry the ductility load choices last.
+const CVORN_Version kVersion_Ductile_Loads(2026, 12, 12, 7);
 
 // Files written by the programs of this range may come from a 32-bit
 // program, whose record pointers are 4 bytes; the file does not say which.
@@ -67,6 +70,11 @@ const CVORN_Version kVersion_Frame_Labels_Last(2026, 12, 12, 3);
 // Older files need the relations between beam drawings and beams, and
 // between column drawings and columns, rebuilt.
 const CVORN_Version kVersion_Draw_Relations_Last(2017, 6, 6, 1);
+
+// The force file the ductility load choices name their loads in.
+CKT_ForceFile* first_force_file(CKT_Database_Channel* channel) {
+    return channel && !channel->get_forcefile_array().empty() ? channel->get_forcefile(0) : nullptr;
+}
 
 // Whether the model was read from a file of version last or older; a model
 // that comes from no file (version 0) is new.
@@ -294,6 +302,7 @@ void CKT_Building::Serialize(CArchive& ar) {
         written.GetVersionInfo(kStructureModule, "FileVersion");
         if (written >= kVersion_Own_Data) ar << mb_Beam_Limit_Longitude_Rebar;
         if (written >= kVersion_GroupBeam_Attributes) mo_Attribute_by_GroupBeam.Serialize(ar);
+        if (written >= kVersion_Ductile_Loads) mo_Ductile.serialize_loads(ar, first_force_file(mp_Channel.get()));
         return;
     }
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Own_Data) ar >> mb_Beam_Limit_Longitude_Rebar;
@@ -302,6 +311,9 @@ void CKT_Building::Serialize(CArchive& ar) {
         mo_Attribute_by_GroupBeam.Serialize(ar);
         validate_GroupBeam_Attributes(nullptr);
     }
+    // Older files keep no load choices: none is chosen.
+    if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Ductile_Loads)
+        mo_Ductile.serialize_loads(ar, first_force_file(mp_Channel.get()));
 }
 
 // ---- reading a file ------------------------------------------------------------------

@@ -67,6 +67,8 @@ void CKT_Building::take_over_model(CKT_Building& source) {
         CArchive in(&bytes, CArchive::load);
         mo_Ductile.Serialize(in);
     }
+    // The load choices name loads of the force files taken over with them.
+    mo_Ductile.loads = source.mo_Ductile.loads;
 
     set_name(source.get_name());
     mo_Client = source.mo_Client;

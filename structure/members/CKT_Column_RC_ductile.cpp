@@ -116,6 +116,15 @@ int CKT_Column_RC::Ductile_calculate_forces(std::vector<CVORN_Force>& forces, CS
     std::vector<std::unique_ptr<CDuctile_Beam>> records;
     std::map<CKT_Beam_RC*, CDuctile_Beam*> beamData;
     for (CKT_Beam_RC* beam : selected) {
+        if (ctl.mp_Beam_Strengths) {
+            std::unique_ptr<CDuctile_Beam>& kept = (*ctl.mp_Beam_Strengths)[beam];
+            if (!kept) {
+                kept = std::make_unique<CDuctile_Beam>();
+                beam->Ductile_calculate(*kept, ctl);
+            }
+            beamData[beam] = kept.get();
+            continue;
+        }
         records.push_back(std::make_unique<CDuctile_Beam>());
         beam->Ductile_calculate(*records.back(), ctl);
         beamData[beam] = records.back().get();

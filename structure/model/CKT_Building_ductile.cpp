@@ -3,6 +3,8 @@
 // command chose with its results, and the count of the columns done and
 // failed.
 #include <algorithm>
+#include <map>
+#include <memory>
 
 #include "CDuctile_Column.h"
 #include "CKT_Building.h"
@@ -78,6 +80,13 @@ void CKT_Building::_Ductile_calculate(CVORN_DLG_ProgressCtl_Std*, CKT_Column_RC*
     // with its reason and the run goes on.
     CString failures;
     ctl.mb_Results_Only = 1;
+    // Each beam's strengths once for the whole run.
+    std::map<const void*, std::unique_ptr<CDuctile_Beam>> strengths;
+    struct Strengths_Scope {
+        CVORN_Ctl_Ductile& ctl;
+        ~Strengths_Scope() { ctl.mp_Beam_Strengths = nullptr; }
+    } scope{ctl};
+    ctl.mp_Beam_Strengths = &strengths;
     for (CKT_Column_RC* c : mo_Ductile_Columns) {
         std::vector<CVORN_Force> forces;
         CString text;
@@ -93,6 +102,7 @@ void CKT_Building::_Ductile_calculate(CVORN_DLG_ProgressCtl_Std*, CKT_Column_RC*
         }
     }
     ctl.mb_Results_Only = 0;
+    ctl.mp_Beam_Strengths = nullptr;
     out.AppendFormat("\n韌性檢討柱數= %ld, 成功= %ld, 失敗= %ld\n", static_cast<long>(mo_Ductile_Columns.size()),
                      ml_Ductile_Done, ml_Ductile_Failed);
     if (!failures.IsEmpty()) out += "失敗之柱及原因:\n" + failures;

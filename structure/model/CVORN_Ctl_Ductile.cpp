@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "CArchive.h"
+#include "CKT_ForceFile.h"
 #include "CRecords.h"
 #include "KTUI_profile.h"
 #include "profile_field.h"
@@ -138,4 +139,39 @@ CRecords<CRecord*>* CVORN_Ctl_Ductile::inq_output_column_plot(void* col) {
     auto* plot = new CRecords<CRecord*>;
     out.mo_Plots.push_back(plot);
     return plot;
+}
+
+void CVORN_Ctl_Ductile::serialize_loads(CArchive& ar, CKT_ForceFile* file) {
+    long* indices[5] = {&loads.ml_Dead, &loads.ml_Live, &loads.ml_Live2, &loads.ml_EQ[0], &loads.ml_EQ[1]};
+    if (ar.IsStoring()) {
+        for (long* index : indices) {
+            CString name;
+            if (file && *index >= 0 && *index < file->get_basic_load_count())
+                name = file->get_moLoadNames_Basic()[static_cast<size_t>(*index)];
+            ar << name;
+        }
+        for (const std::vector<CString>& names : loads.mo_EQ2) {
+            ar << static_cast<int32_t>(names.size());
+            for (const CString& n : names) ar << n;
+        }
+        return;
+    }
+    CString names[5];
+    for (CString& n : names) ar >> n;
+    std::vector<CString> secondary[2];
+    for (std::vector<CString>& list : secondary) {
+        int32_t count = 0;
+        ar >> count;
+        if (count < 0) throw CString("NG: ductility settings with a negative count of seismic loads");
+        ar.check_count(static_cast<ULONGLONG>(count), 1, "seismic loads");
+        list.assign(static_cast<size_t>(count), CString());
+        for (CString& n : list) ar >> n;
+    }
+    for (int k = 0; k < 5; ++k) {
+        long index = -1;
+        if (!names[k].IsEmpty() && !(file && file->inq_basic_load(names[k], index))) index = -1;
+        *indices[k] = index;
+    }
+    loads.mo_EQ2[0] = secondary[0];
+    loads.mo_EQ2[1] = secondary[1];
 }

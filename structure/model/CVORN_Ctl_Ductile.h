@@ -11,6 +11,8 @@
 // "CVORN_Ctl_Ductile").
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "CDlgItem_ComboN_String.h"
@@ -18,6 +20,8 @@
 #include "CString.h"
 #include "CVORN_Ctl.h"
 
+class CArchive;
+class CDuctile_Beam;
 class CKT_ForceFile;
 class CRecord;
 class CVORN_Force;
@@ -90,8 +94,8 @@ public:
     // ---- column ductility run (h-duct) ----
     // The load cases of the first force file the check works with: basic-load
     // indices, -1 when not chosen; the secondary seismic loads of each
-    // direction by name (a basic load or a combination). Working settings of
-    // the session, set by the settings command; not kept in the model file.
+    // direction by name (a basic load or a combination). Set by the settings
+    // command and kept in the model file (serialize_loads).
     struct Load_Choices {
         long ml_Dead = -1;
         long ml_Live = -1;
@@ -99,6 +103,15 @@ public:
         long ml_EQ[2] = {-1, -1};
         std::vector<CString> mo_EQ2[2];
     } loads;
+
+    // The load choices as the model file keeps them, after the building's
+    // other data: the dead, live, second live, X and Y seismic loads by name
+    // ("" when not chosen), then the secondary X and Y names (int32 count,
+    // strings each). Names, so that a force file read again in another
+    // order keeps the choices; a name file does not know is not chosen. A
+    // file that ends early or with a bad count throws a CString and changes
+    // nothing.
+    void serialize_loads(CArchive& ar, CKT_ForceFile* file);
 
     // The column's angle class: 0 when |θ| < 10, 90 when ||θ| - 90| < 10,
     // otherwise |θ| truncated (only 0 and 90 count as axis-aligned).
@@ -137,6 +150,10 @@ public:
     // Set by the whole-building run: a column's report holds its results
     // only, the run writing the head and steps once.
     int32_t mb_Results_Only = 0;
+    // The beams' strengths of one whole-building run, each beam worked once
+    // for all the column ends it frames into; null outside such a run (a
+    // design run asks its columns from several workers).
+    std::map<const void*, std::unique_ptr<CDuctile_Beam>>* mp_Beam_Strengths = nullptr;
     void begin_run() { mb_Refusal_Shown.store(false); }
     bool first_refusal() { return !mb_Refusal_Shown.exchange(true); }
 
