@@ -109,10 +109,11 @@ bool CKT_AdoField::is_number() const {
 }
 
 void CKT_AdoRecordSet::assign(std::vector<CString> columns, std::vector<std::vector<CString>> rows,
-                              std::vector<CString> types) {
+                              std::vector<CString> types, std::vector<long> lines) {
     mo_Columns = std::move(columns);
     mo_Types = std::move(types);
     mo_Rows = std::move(rows);
+    mo_Lines = std::move(lines);
     mo_Column_Index.clear();
     for (size_t i = 0; i < mo_Columns.size(); ++i) mo_Column_Index.emplace(CString(upper(mo_Columns[i].view())), i);
     ml_Row = 0;
@@ -143,6 +144,7 @@ void CKT_AdoRecordSet::Close() {
     mo_Types.clear();
     mo_Column_Index.clear();
     mo_Rows.clear();
+    mo_Lines.clear();
     ml_Row = 0;
 }
 
@@ -158,6 +160,13 @@ int CKT_AdoDataBase::Open(const char* path) {
             mo_Path = wanted;
             return 1;
         }
+    }
+    if (is_text_tables_file(wanted)) {
+        auto tables = std::make_shared<std::vector<CKT_AdoMemoryTable>>();
+        if (!read_text_tables(wanted, *tables, mo_Error)) return 0;
+        mp_Tables = std::move(tables);
+        mo_Path = wanted;
+        return 1;
     }
     mp_File = CKT_AdoMdbFile::open(wanted, mo_Error);
     if (!mp_File) return 0;
@@ -384,6 +393,11 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
             if (static_cast<size_t>(col) < table->types.size()) types.push_back(table->types[static_cast<size_t>(col)]);
         }
     }
+    std::vector<long> lines;
+    if (table->lines.size() == table->rows.size() && !table->rows.empty()) {
+        lines.reserve(chosen.size());
+        for (const auto* row : chosen) lines.push_back(table->lines[static_cast<size_t>(row - table->rows.data())]);
+    }
     std::vector<std::vector<CString>> out;
     out.reserve(chosen.size());
     for (const auto* row : chosen) {
@@ -395,7 +409,7 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
         for (long col : kept) r.push_back(cell(*row, col));
         out.push_back(std::move(r));
     }
-    rows.assign(std::move(columns), std::move(out), std::move(types));
+    rows.assign(std::move(columns), std::move(out), std::move(types), std::move(lines));
     return 1;
 }
 

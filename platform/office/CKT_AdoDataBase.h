@@ -19,8 +19,22 @@
 // naming the file and table (get_error).
 //
 // Backends: the in-memory one (register_memory_database), which the tests
-// and the program's own data use, and Access files (.mdb, .accdb) opened
-// read-only. Open answers 0 for a path neither has.
+// and the program's own data use, result tables written as text (below),
+// and Access files (.mdb, .accdb) opened read-only. Open answers 0 for a
+// path none of them has.
+//
+// Text tables: a file of one or more tables, each a line
+//   TABLE: <name>            (the name may stand in double quotes)
+// then a line of field names and one line per row, the values separated by
+// tabs when the field line holds a tab, else by commas. Blanks around a
+// value are dropped; a value in double quotes keeps its separators (a quote
+// inside doubled). Blank lines and lines starting with "#" are skipped. UTF-8
+// or code page 950. A row with more or fewer values than fields, a line
+// before the first TABLE, a table without fields or a name used twice make
+// the file unreadable, with an error naming file and line. All values are
+// text, as in the in-memory backend; each row keeps its line in the file
+// (CKT_AdoRecordSet::get_line), so a reader that finds no number where it
+// wants one can name file and line.
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +50,9 @@ struct CKT_AdoMemoryTable {
     // The fields' types ("Text", "Double", "Long Integer", ...); empty for
     // a table whose values are all text.
     std::vector<CString> types{};
+    // Each row's line in its text file (1 the first); empty for the other
+    // backends.
+    std::vector<long> lines{};
 };
 
 class CKT_AdoMdbFile;
@@ -78,19 +95,23 @@ public:
     long get_field_index(const char* field) const;
     // The current row's value in that column; empty past the last row.
     const CString& get_value(long column) const;
+    // The current row's line in its text-table file; 0 for the other
+    // backends and past the last row.
+    long get_line() const { return ml_Row < mo_Lines.size() ? mo_Lines[ml_Row] : 0; }
     // Leaves the row as it is.
     void Update() {}
     void Close();
 
     // Filled by the database.
     void assign(std::vector<CString> columns, std::vector<std::vector<CString>> rows,
-                std::vector<CString> types = {});
+                std::vector<CString> types = {}, std::vector<long> lines = {});
 
 private:
     std::vector<CString> mo_Columns;
     std::vector<CString> mo_Types;
     std::map<CString, size_t> mo_Column_Index;  // upper-case name -> column
     std::vector<std::vector<CString>> mo_Rows;
+    std::vector<long> mo_Lines;
     size_t ml_Row = 0;
 };
 
@@ -133,6 +154,19 @@ public:
 
     // 'text' with every quote doubled, for a value of a query.
     static CString sql_quote(const CString& text);
+
+    // Text tables (see above). parse: the tables of text (name is the file
+    // named in errors); read: of the file at path; both 1, or 0 with error
+    // naming file and line. write: the tables to path, tab-separated, through
+    // a temporary file that replaces it only when complete; 0 with error when
+    // it cannot be written or a name or value holds a tab or line break.
+    static int parse_text_tables(const std::string& text, const CString& name, std::vector<CKT_AdoMemoryTable>& tables,
+                                 CString& error);
+    static int read_text_tables(const CString& path, std::vector<CKT_AdoMemoryTable>& tables, CString& error);
+    static int write_text_tables(const CString& path, const std::vector<CKT_AdoMemoryTable>& tables, CString& error);
+    // Whether the file at path is a text-table file: its first line that is
+    // neither blank nor a comment starts with "TABLE:".
+    static bool is_text_tables_file(const CString& path);
 
     // Makes the tables the database at path (an absolute or relative path
     // compared as given); replaces what the path had.

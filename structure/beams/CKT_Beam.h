@@ -29,6 +29,7 @@
 // 4-byte widths, the id of the supporting record) and the two end-moment
 // reduction factors (one byte each); older files end here and read the
 // factors as 0 (none).
+#include <cstdint>
 #include <map>
 #include <vector>
 
@@ -296,6 +297,21 @@ public:
         mb_Reduce_End_Moment_Factor[end ? 1 : 0] = static_cast<unsigned char>(factor);
     }
 
+    // ---- time-history member states ----------------------------------------------
+    // The step at which the beam first yields and the step at which it fails
+    // (16-bit unsigned each); the data set's elastic id means never. Not
+    // stored in the model file.
+    void TimeHistory_get_status(long& yield, long& failure) const {
+        yield = ml_TimeHistory_Status[0];
+        failure = ml_TimeHistory_Status[1];
+    }
+    // Both states; each must lie within 0 .. 65 535 (the data set refuses
+    // more steps).
+    void TimeHistory_set_status(long yield, long failure) {
+        ml_TimeHistory_Status[0] = static_cast<uint16_t>(yield);
+        ml_TimeHistory_Status[1] = static_cast<uint16_t>(failure);
+    }
+
     void Serialize(CArchive& ar) override;
 
     // ---- continuous beams (CKT_Beam_RC_Union.cpp) --------------------------------
@@ -365,6 +381,7 @@ private:
     // End I from above, end I from below, end J from above, end J from below.
     CVORN_Support mo_Supports[4];
     unsigned char mb_Reduce_End_Moment_Factor[2] = {0, 0};
+    uint16_t ml_TimeHistory_Status[2] = {0, 0};  // yield step, failure step
     CKT_Curve* mp_Curve_2D_Upper = nullptr;
     CKT_Curve* mp_Curve_2D_Lower = nullptr;
 

@@ -43,6 +43,7 @@
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "CVORN_FloorGroup.h"
 #include "joint_shear_run.h"
+#include "CVORN_TimeHistory.h"
 #include "MKT_RangeUVW.h"
 
 class CDocument;
@@ -739,6 +740,37 @@ public:
     void _ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors);
     // ---- end of the column check (h-colchk) ----
 
+    // ---- time history ----
+    // The building's time-history data set.
+    CVORN_TimeHistory* get_TimeHistory() { return &mo_TimeHistory; }
+    // The data file (".this") in the model folder (get_database_filepath
+    // followed by name), profile-style (CKT_Building_time_history_file.cpp).
+    // Reading takes the whole file, and the ground-motion file it names, into
+    // a fresh data set; only when all of it was read does it replace the
+    // building's data set, set the RC beams' member states (the elastic id
+    // where a row gives none), lay out the ground grid and make the isolators
+    // anew. A failure throws a CString (the file's section, key, row) and
+    // leaves data set, beams and isolators as they were. Saving writes the
+    // whole file at once through a temporary file; throws a CString when it
+    // cannot.
+    void TimeHistory_save_data(CString& name);
+    void TimeHistory_read_data(CString& name);
+    // The ground grid over the building's joints at the ground story's level.
+    void TimeHistory_calculate_ground();
+    // The isolators between the isolator story and the story below it; the
+    // isolator lists of all stories are emptied first. Answers their number.
+    long TimeHistory_create_isolators();
+    // The runs over a read data set (the member check, the joint preparation,
+    // the state list, the step drawing, the clear).
+    void TimeHistory_check_member();
+    void _TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog);
+    void TimeHistory_read_joint();
+    void _TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog);
+    void TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams);
+    void TimeHistory_disp_record();
+    void TimeHistory_clear();
+    // ---- end of time history ----
+
 private:
     // The body of load_file: reads the file into this new, empty building.
     int read_binary_file(const CString& path);
@@ -784,4 +816,5 @@ private:
     CVORN_Ctl_ColumnCheck mo_ColumnCheck;
     CVORN_Ctl_Ductile mo_Ductile;
     CVORN_Ctl_Check_BCShear mo_Check_BCShear;
+    CVORN_TimeHistory mo_TimeHistory;
 };
