@@ -45,6 +45,7 @@
 #include "CRecords.h"
 #include "CKT_String.h"
 #include "CKT_Beam_Section_Rebar.h"
+#include "time_history_walk.h"
 
 class CKT_DrawSpan;
 class CKT_Parameter_RC_Beam;
@@ -124,6 +125,24 @@ public:
                                      const CString& indent);
     // (cal_mp, the four strengths of the design report, is with the force
     // inquiries.)
+
+    // ---- time-history member check (CKT_Beam_RC_time_history.cpp) ----
+    // The capacities of both ends from the drawn span's end cores (the I end
+    // takes the left core when the beam runs with its frame, the right one
+    // otherwise), ψ 0.9, α 1.0: mp_pos with the bottom bars in tension,
+    // mp_neg the top bars' strength negated. Throws the beam's who_am_I
+    // followed by "無繪圖梁" or "無配筋資料".
+    void TimeHistory_check_member_step0(vorn::time_history::End& i_end, vorn::time_history::End& j_end);
+    // The stations of the first and last force station and the M3 of the
+    // dead and live basic loads (by name, force file 0) there. Throws "NG: no
+    // force, fail to access DL and LL" or "NG: no force for <name>".
+    void TimeHistory_check_member_step1(const CString& dead, const CString& live, vorn::time_history::End& i_end,
+                                        vorn::time_history::End& j_end);
+    // Steps 0 and 1, then the walk over the beam's rows of a story result
+    // table (database order); the points found become the beam's status.
+    vorn::time_history::Walk_Result TimeHistory_check_member(const CString& dead, const CString& live,
+                                                             const vorn::time_history::Walk& walk,
+                                                             const std::vector<vorn::time_history::Row>& rows);
 
     // Top, bottom, left, right.
     double* get_cover_TBLR() { return md_Cover_TBLR; }

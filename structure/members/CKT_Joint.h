@@ -175,7 +175,15 @@ public:
     // "x" does nothing; the rest goes to the point.
     long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
 
+    // ---- time history ----
+    // The joint's displacements of the time-history run shown: UX, UY of
+    // each displayed step (cm), filled by the building's joint preparation,
+    // emptied by its clear. Not stored.
+    std::vector<float>& TimeHistory_get_displacements() { return mo_TimeHistory_Displacements; }
+
 private:
+    std::vector<float> mo_TimeHistory_Displacements;
+
     enum LinkKind { LINK_UP, LINK_DOWN, LINK_GIRDER };
 
     void init_fields();

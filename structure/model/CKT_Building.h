@@ -760,15 +760,37 @@ public:
     // The isolators between the isolator story and the story below it; the
     // isolator lists of all stories are emptied first. Answers their number.
     long TimeHistory_create_isolators();
-    // The runs over a read data set (the member check, the joint preparation,
-    // the state list, the step drawing, the clear).
-    void TimeHistory_check_member();
+    // ---- time-history runs (structure/design/CKT_Building_time_history_runs.cpp) ----
+    // The member check: every beam of every story (without "Dummy-Base")
+    // elastic, then the RC girders parallel to the data set's direction
+    // (within 10°) checked story by story against the story's result file
+    // (the database folder followed by its force-step entry); withDialog
+    // runs it on a worker under the progress dialog. 1 when done (the data
+    // set's members-checked flag set); 0 when a story's text ended it
+    // ("NG: %s \n mission aborted !", reported and given in failure): every
+    // beam's state is then as before the run. Rows that run out are warned
+    // of, beam by beam (mo_TimeHistory_Warnings), and the run goes on.
+    int TimeHistory_check_member(int withDialog = 1, CString* failure = nullptr);
     void _TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog);
-    void TimeHistory_read_joint();
+    // The joint displacements of the run: every joint's list sized to two
+    // floats (UX, UY in cm) a displayed step, filled from the table "Point
+    // Displacements" of each story's joint file where there is one. 1 when
+    // read (the joints-read flag set); 0 with the reason when the analysis
+    // channel has no force file ("NG: no force file") or no joint file held
+    // the table: the flag then stays clear.
+    int TimeHistory_read_joint(int withDialog = 1, CString* failure = nullptr);
     void _TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog);
+    // The RC beams, in story order, whose yield or failure point differs from
+    // the data set's elastic value.
     void TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams);
+    // The step shown: nothing before the joints are read; the ground record
+    // when the display options show it, then every visible story.
     void TimeHistory_disp_record();
+    // Every story's isolators and every joint's displacements gone, the data
+    // set emptied and the beams' states back to its elastic value.
     void TimeHistory_clear();
+    CString mo_TimeHistory_Failure;
+    std::vector<CString> mo_TimeHistory_Warnings;
     // ---- end of time history ----
 
 private:

@@ -1,0 +1,322 @@
+// The building's time-history runs once a data set is read: the member check
+// of the RC girders along the load direction, the joint displacements, the
+// beams that left the elastic state, the drawing of the step shown, and the
+// clearing of everything the data set brought.
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "CKT_AdoDataBase.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_DrawCtl_Drawing.h"
+#include "CKT_Floor.h"
+#include "CKT_Joint.h"
+#include "CVORN_DLG_ProgressCtl_Std.h"
+#include "CVORN_Diagnostics.h"
+#include "CVORN_DisplayOption.h"
+#include "CVORN_TimeHistory.h"
+#include "MKT_Vector3d.h"
+#include "string_helpers.h"
+#include "time_history_check.h"
+
+namespace th = vorn::time_history;
+
+namespace {
+
+constexpr const char* kJointTable = "Point Displacements";
+
+unsigned thread_TimeHistory_check_member(void* p) {
+    auto& a = *static_cast<std::vector<void*>*>(p);
+    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
+    auto* building = static_cast<CKT_Building*>(a[1]);
+    building->_TimeHistory_check_member(dialog);
+    dialog->prepare_to_exit();
+    return 99;
+}
+
+unsigned thread_TimeHistory_read_joint(void* p) {
+    auto& a = *static_cast<std::vector<void*>*>(p);
+    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
+    auto* building = static_cast<CKT_Building*>(a[1]);
+    building->_TimeHistory_read_joint(dialog);
+    dialog->prepare_to_exit();
+    return 99;
+}
+
+CString with_separator(const CString& folder) {
+    if (folder.IsEmpty()) return folder;
+    const char last = folder[folder.GetLength() - 1];
+    return last == '/' || last == '\\' ? folder : folder + "/";
+}
+
+// Every RC beam of the building, hidden ones too, in story order.
+std::vector<CKT_Beam_RC*> rc_beams(CKT_Building& building) {
+    std::vector<CKT_Beam_RC*> out;
+    for (CKT_Floor* floor : building.get_Floors().get_list())
+        for (CKT_Beam* beam : floor->get_Beams().get_list())
+            if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) out.push_back(rc);
+    return out;
+}
+
+}  // namespace
+
+// ---- member check -------------------------------------------------------------
+
+int CKT_Building::TimeHistory_check_member(int withDialog, CString* failure) {
+    mo_TimeHistory_Failure.Empty();
+    if (!withDialog) {
+        _TimeHistory_check_member(nullptr);
+    } else {
+        CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+        dialog.mp_Thread = thread_TimeHistory_check_member;
+        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(this)};
+        dialog.DoModal();
+    }
+    if (failure) *failure = mo_TimeHistory_Failure;
+    return mo_TimeHistory_Failure.IsEmpty() ? 1 : 0;
+}
+
+void CKT_Building::_TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog) {
+    CVORN_TimeHistory& data = *get_TimeHistory();
+    mo_TimeHistory_Warnings.clear();
+    const CString folder = with_separator(get_database_filepath());
+    std::vector<CKT_Floor*> floors;
+    get_FloorVector_No_Dummy_Base(floors);
+    const long elastic = data.inq_elastic_id();
+
+    // The states as they were: a run that fails leaves them so.
+    std::map<CKT_Beam*, std::pair<long, long>> before;
+    for (CKT_Floor* floor : floors)
+        for (CKT_Beam* beam : floor->get_Beams().get_list()) {
+            long y = 0, f = 0;
+            beam->TimeHistory_get_status(y, f);
+            before[beam] = {y, f};
+        }
+
+    // Every beam elastic; the RC girders along the direction (within 10°)
+    // are checked.
+    MKT_Vector3d direction(data.md_Direction[0], data.md_Direction[1], data.md_Direction[2]);
+    std::vector<std::vector<CKT_Beam_RC*>> lists(floors.size());
+    long total = 0;
+    for (size_t k = 0; k < floors.size(); ++k) {
+        for (CKT_Beam* beam : floors[k]->get_Beams().get_list()) {
+            beam->TimeHistory_set_status(elastic, elastic);
+            auto* rc = dynamic_cast<CKT_Beam_RC*>(beam);
+            if (!rc || !beam->is_girder()) continue;
+            MKT_Vector3d pi, pj;
+            beam->get_ends_IJ(pi, pj);
+            MKT_Vector3d u(pj.x - pi.x, pj.y - pi.y, pj.z - pi.z);
+            if (!u.unitize()) continue;
+            if (direction.is_parallel(u, 10.0, nullptr)) lists[k].push_back(rc);
+        }
+        total += static_cast<long>(lists[k].size());
+    }
+    if (dialog) {
+        CString title;
+        title.Format("核算桿件狀態 ( %ld )", total);
+        dialog->set_title(title.GetString());
+        dialog->set_step(1);
+        dialog->set_range(0, total);
+        dialog->display_txt("");
+    }
+
+    th::Check_Values values;
+    values.dead = data.mo_Dead_Load;
+    values.live = data.mo_Live_Load;
+    values.walk.np_start = data.ml_NP_Start;
+    values.walk.np_end = data.ml_NP_End;
+    values.walk.np = elastic;
+    values.walk.yield_factor = data.md_Yield_Factor;
+    values.walk.failure_factor = data.md_Failure_Factor;
+    get_unit_scale(values.walk.length, values.walk.force);
+    values.warnings = &mo_TimeHistory_Warnings;
+
+    long checked = 0;
+    try {
+        for (size_t k = 0; k < floors.size(); ++k) {
+            if (k >= data.mo_Force_Files.size() || data.mo_Force_Files[k].IsEmpty()) continue;
+            CString path = folder + data.mo_Force_Files[k];
+            checked += floors[k]->TimeHistory_check_member(dialog, values, path, lists[k]);
+            if (dialog && dialog->user_want_to_abort()) break;
+        }
+    } catch (const CString& text) {
+        for (auto& [beam, states] : before) beam->TimeHistory_set_status(states.first, states.second);
+        mo_TimeHistory_Failure.Format("NG: %s \n mission aborted !", text.GetString());
+        CVORN_Diagnostics::sink().report(mo_TimeHistory_Failure.GetString(), CVORN_Diagnostics::kError);
+        return;
+    }
+    data.mb_Members_Checked = 1;
+    if (dialog) {
+        CString line;
+        line.Format("total = %ld", checked);
+        dialog->append_txt(line.GetString());
+    }
+}
+
+// ---- joint displacements ---------------------------------------------------------
+
+int CKT_Building::TimeHistory_read_joint(int withDialog, CString* failure) {
+    mo_TimeHistory_Failure.Empty();
+    CKT_Database_Channel* channel = get_database_channel();
+    if (!channel || channel->get_forcefile_array().empty()) {
+        mo_TimeHistory_Failure = "NG: no force file";
+        CVORN_Diagnostics::sink().report(mo_TimeHistory_Failure.GetString(), CVORN_Diagnostics::kError);
+    } else if (!withDialog) {
+        _TimeHistory_read_joint(nullptr);
+    } else {
+        CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+        dialog.set_title("讀取節點位移:");
+        dialog.mp_Thread = thread_TimeHistory_read_joint;
+        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(this)};
+        dialog.DoModal();
+    }
+    if (failure) *failure = mo_TimeHistory_Failure;
+    return mo_TimeHistory_Failure.IsEmpty() ? 1 : 0;
+}
+
+void CKT_Building::_TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog) {
+    CVORN_TimeHistory& data = *get_TimeHistory();
+    const long n = data.inq_display_np();
+    const std::vector<CKT_Joint*>& joints = get_JPoints().get_list();
+    for (CKT_Joint* joint : joints) joint->TimeHistory_get_displacements().assign(2 * static_cast<size_t>(n), 0.0f);
+    if (dialog) {
+        CString title;
+        title.Format("讀取節點位移 ( %ld )", static_cast<long>(joints.size()));
+        dialog->set_title(title.GetString());
+        dialog->set_step(1);
+        dialog->set_range(0, static_cast<long>(joints.size()));
+        dialog->display_txt("");
+    }
+    double length = 1.0, force = 1.0;
+    get_unit_scale(length, force);
+    const CString folder = with_separator(get_database_filepath());
+    std::vector<CKT_Floor*> floors;
+    get_FloorVector_No_Dummy_Base(floors);
+    long tables = 0, total = 0;
+    CString notes;
+    for (size_t k = 0; k < floors.size(); ++k) {
+        if (k >= data.mo_Joint_Files.size() || data.mo_Joint_Files[k].IsEmpty()) continue;
+        CKT_Floor& floor = *floors[k];
+        const CString path = folder + data.mo_Joint_Files[k];
+        CKT_AdoDataBase db;
+        CKT_AdoTable table;
+        long read = 0;
+        if (!db.Open(path.GetString())) {
+            notes.AppendFormat("NG: %s: the joint file cannot be opened: %s\n", floor.get_name().GetString(),
+                               path.GetString());
+        } else if (!db.get_Table(kJointTable, table)) {
+            notes.AppendFormat("NG: %s: no table [%s] in %s\n", floor.get_name().GetString(), kJointTable,
+                               path.GetString());
+        } else {
+            ++tables;
+            // The story's joints by name: the analysis program's point label
+            // is the joint's name, or its name without the "-k" the import
+            // adds to a label met again on another level.
+            std::map<std::string, CKT_Joint*> at_level;
+            for (CKT_Joint* joint : joints) {
+                if (std::fabs(joint->get_point().z - floor.get_mdElevation()) > 1.0) continue;
+                std::string name = joint->get_name().str();
+                at_level.emplace(name, joint);
+                const size_t dash = name.rfind('-');
+                if (dash != std::string::npos && dash + 1 < name.size() &&
+                    name.find_first_not_of("0123456789", dash + 1) == std::string::npos)
+                    at_level.emplace(name.substr(0, dash), joint);
+            }
+            CString sql;
+            sql.Format("SELECT Story, Point, UX, UY FROM [%s] WHERE ((Story=%s))", kJointTable,
+                       CKT_AdoDataBase::sql_quote(floor.get_name()).GetString());
+            CKT_AdoRecordSet rows;
+            if (!db.Select(sql, rows)) {
+                notes.AppendFormat("NG: %s: %s\n", path.GetString(), db.get_error().GetString());
+            } else {
+                const long c_point = rows.get_field_index("Point");
+                const long c_ux = rows.get_field_index("UX");
+                const long c_uy = rows.get_field_index("UY");
+                std::map<CKT_Joint*, long> step;
+                long row = 0;
+                for (rows.MoveFirst(); !rows.IsEof(); rows.MoveNext()) {
+                    ++row;
+                    auto it = at_level.find(rows.get_value(c_point).str());
+                    if (it == at_level.end()) continue;
+                    double ux = 0.0, uy = 0.0;
+                    if (!text_to_double(rows.get_value(c_ux).view(), ux) ||
+                        !text_to_double(rows.get_value(c_uy).view(), uy)) {
+                        notes.AppendFormat("NG: %s: table [%s], row %ld (point %s): UX or UY is no number\n",
+                                           path.GetString(), kJointTable, row, rows.get_value(c_point).GetString());
+                        break;
+                    }
+                    long& s = step[it->second];
+                    std::vector<float>& d = it->second->TimeHistory_get_displacements();
+                    if (s < n) {
+                        d[2 * static_cast<size_t>(s)] = static_cast<float>(ux * length);
+                        d[2 * static_cast<size_t>(s) + 1] = static_cast<float>(uy * length);
+                    }
+                    ++s;
+                }
+                read = static_cast<long>(step.size());
+            }
+        }
+        db.Close();
+        total += read;
+        if (dialog) {
+            CString line;
+            line.Format("complete %s, joint number=%8ld\r\n", floor.get_name().GetString(), read);
+            dialog->display_txt("");
+            dialog->append_txt(line.GetString());
+        }
+    }
+    if (!notes.IsEmpty()) CVORN_Diagnostics::sink().report(notes.GetString(), CVORN_Diagnostics::kWarning);
+    if (tables == 0) {
+        // Nothing was read: the joints stay unread and the step drawing off.
+        mo_TimeHistory_Failure = "NG: no joint displacements read (no table [Point Displacements] in the joint files)";
+        CVORN_Diagnostics::sink().report(mo_TimeHistory_Failure.GetString(), CVORN_Diagnostics::kError);
+        return;
+    }
+    data.mb_Joints_Read = 1;
+    if (dialog) {
+        CString line;
+        line.Format("total = %ld", total);
+        dialog->append_txt(line.GetString());
+    }
+}
+
+// ---- status, drawing, clear --------------------------------------------------------
+
+void CKT_Building::TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams) {
+    beams.clear();
+    const long elastic = get_TimeHistory()->inq_elastic_id();
+    for (CKT_Beam_RC* beam : rc_beams(*this)) {
+        long y = 0, f = 0;
+        beam->TimeHistory_get_status(y, f);
+        if (y != elastic || f != elastic) beams.push_back(beam);
+    }
+}
+
+void CKT_Building::TimeHistory_disp_record() {
+    CVORN_TimeHistory& data = *get_TimeHistory();
+    if (!data.mb_Joints_Read) return;
+    // The display options have no ground switch of their own: the ground
+    // goes with them.
+    if (CVORN_DisplayOption::mp_Active) data.mo_Ground.disp_ele();
+    std::vector<CKT_Floor*> floors;
+    get_FloorVector_No_Dummy_Base(floors);
+    CTALM_Entity_Attribute* attributes = CKT_DrawCtl_Drawing::get()->get_array_entity_attribute().data();
+    for (CKT_Floor* floor : floors)
+        if (floor->is_visible()) floor->TimeHistory_disp_record(&data, attributes);
+}
+
+void CKT_Building::TimeHistory_clear() {
+    std::vector<CKT_Floor*> floors;
+    get_FloorVector_No_Dummy_Base(floors);
+    for (CKT_Floor* floor : floors) floor->get_Isolators().empty();
+    for (CKT_Joint* joint : get_JPoints().get_list()) {
+        joint->TimeHistory_get_displacements().clear();
+        joint->TimeHistory_get_displacements().shrink_to_fit();
+    }
+    get_TimeHistory()->empty();
+    // The beams' states go with the data set.
+    const long elastic = get_TimeHistory()->inq_elastic_id();
+    for (CKT_Beam_RC* beam : rc_beams(*this)) beam->TimeHistory_set_status(elastic, elastic);
+}
