@@ -467,6 +467,10 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
     std::vector<CKT_Beam_RC*> list = beams;
     CKT_Beam_RC_Union::exclude_member(list, nullptr);
     balance_beams_of_run(*mp_Building, list);
+    // The balancing may have lowered a girder's middle top bars below a
+    // third of its ends': the one-third rule once more after it.
+    if (method == 2 || method == 3)
+        for (CKT_Beam_RC* beam : list) beam->ductile_main_TopM_TopLR_3();
     CString report;
     mp_Building->update_drawing_beam(list, report);
     mp_Building->show_drawing_beam_messages(nullptr);

@@ -396,6 +396,14 @@ public:
     double get_d();
     // Method 3 (see design).
     int design_by_program(CString& text);
+    // The ductile girder rules of 土木401-100 15.4.2.2 on the bars the beam
+    // holds, by the active design control: 6.3.1 the end rule and every face
+    // at least a quarter of the most bars; 6.3.2 the middle top bars at least
+    // a third of the larger end's top bars. A bar count raised sets its
+    // section's adjusted flag. Nothing for a beam that is not a girder or
+    // with the setting off; the one-third rule answers 1 when it ran, else 0.
+    void ductile_main_15_4_2_2();
+    int ductile_main_TopM_TopLR_3();
     // Keeps a design in the beam's record: the by-combination records, the
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);

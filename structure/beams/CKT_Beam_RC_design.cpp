@@ -24,6 +24,7 @@
 #include "CVORN_Support.h"
 #include "beam_design.h"
 #include "beam_design_report.h"
+#include "beam_ductile_bars.h"
 #include "beam_rc_design.h"
 #include "vorn_format_to.h"
 
@@ -374,6 +375,56 @@ int CKT_Beam_RC::design_by_program(CString& text) {
         settings.md_ETABS_Torsion_Factor, settings.md_Al_Factor);
     const int ok = vorn::beam_design::design_by_program(in, amplified, is_cantilever() != 0, settings, result);
     return keep_design(result, ok, text);
+}
+
+namespace {
+
+// A rule of the ductile bars run on the beam's own bars: the flags it
+// raises join the beam's and those of its last design.
+template <class Rule>
+int on_own_bars(CKT_Beam_RC& beam, BYTE (&top)[3], BYTE (&bottom)[3],
+                std::shared_ptr<vorn::beam_design::BeamDesignSummary>& last, Rule rule) {
+    CVORN_MemberRebar_BeamRC* rebar = beam.get_rebar();
+    if (!rebar) return 0;
+    int raised_top[3] = {0, 0, 0}, raised_bottom[3] = {0, 0, 0};
+    const int ran = rule(rebar->mo_Core, raised_top, raised_bottom);
+    bool any = false;
+    for (int z = 0; z < 3; ++z) any = any || raised_top[z] || raised_bottom[z];
+    if (!any) return ran;
+    for (int z = 0; z < 3; ++z) {
+        if (raised_top[z]) {
+            top[z] = 1;
+            if (last) last->Ductile_Adjusted_Top[z] = 1;
+        }
+        if (raised_bottom[z]) {
+            bottom[z] = 1;
+            if (last) last->Ductile_Adjusted_Bot[z] = 1;
+        }
+    }
+    return ran;
+}
+
+}  // namespace
+
+void CKT_Beam_RC::ductile_main_15_4_2_2() {
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
+    const bool girder = is_girder() != 0;
+    on_own_bars(*this, mb_Ductile_Adjusted_Top, mb_Ductile_Adjusted_Bot, mp_Design,
+                [&](CKT_Beam_Section_Rebar_Core* core, int* top, int* bottom) {
+                    vorn::ductile::ductile_main_15_4_2_2(girder, settings, core, top, bottom);
+                    return 1;
+                });
+}
+
+int CKT_Beam_RC::ductile_main_TopM_TopLR_3() {
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
+    const bool girder = is_girder() != 0;
+    return on_own_bars(*this, mb_Ductile_Adjusted_Top, mb_Ductile_Adjusted_Bot, mp_Design,
+                       [&](CKT_Beam_Section_Rebar_Core* core, int* top, int*) {
+                           return vorn::ductile::ductile_main_TopM_TopLR_3(girder, settings, core, top);
+                       });
 }
 
 int CKT_Beam_RC::design(long method, CString& text) {

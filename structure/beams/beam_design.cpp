@@ -204,6 +204,12 @@ void stirrups(const vorn::beam_rules::StirrupRules& rules, BeamDesign& out) {
     const double s[3] = {out.Extreme_LMR[0].md_s, out.Extreme_LMR[1].md_s, out.Extreme_LMR[2].md_s};
     const double a[3] = {out.Extreme_LMR[0].md_Avtt_s, out.Extreme_LMR[1].md_Avtt_s, out.Extreme_LMR[2].md_Avtt_s};
     vorn::beam_rules::section_stirrups(rules, s, a, out.rebar.mo_Core);
+    // Each section keeps what its stirrups were designed for: the drawings
+    // copy it and check the stirrups drawn against it.
+    for (int z = 0; z < 3; ++z) {
+        out.rebar.mo_Core[z].md_Av_s = out.Extreme_LMR[z].md_Av_s;
+        out.rebar.mo_Core[z].md_At_s = out.Extreme_LMR[z].md_At_s;
+    }
 }
 
 // A deep beam's stirrups are also its vertical web steel: each section's
@@ -355,9 +361,8 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
             out.message = out.Ductile_Message;
             return 0;
         }
-        if (in.girder && ctl.mb_Check_15_4_2_2)
-            vorn::ductile::common_quarter_rule(core, out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot);
-        if (in.girder && ctl.mb_Top_Mid_Third) vorn::ductile::middle_top_third_rule(core, out.Ductile_Adjusted_Top);
+        vorn::ductile::ductile_main_15_4_2_2(in.girder, ctl, core, out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot);
+        vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
         finish_bars(in, ctl, out);
     }
     if (!ctl.mb_Design_Stirrup) return 1;
@@ -526,9 +531,9 @@ int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Sect
                 core[0].cal_longitude_Top_GE_Btm();
                 core[2].cal_longitude_Top_GE_Btm();
             }
-            if (in.girder && ctl.mb_Check_15_4_2_2)
-                vorn::ductile::common_quarter_rule(core, out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot);
-            if (in.girder && ctl.mb_Top_Mid_Third) vorn::ductile::middle_top_third_rule(core, out.Ductile_Adjusted_Top);
+            vorn::ductile::ductile_main_15_4_2_2(in.girder, ctl, core, out.Ductile_Adjusted_Top,
+                                                 out.Ductile_Adjusted_Bot);
+            vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
             finish_bars(in, ctl, out, 2);
         }
     }
@@ -553,10 +558,6 @@ int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Sect
         rules.end_least = ctl.ml_Stirrup_End_Least;
         stirrups(rules, out);
         if (!deep_beam_stirrups(in, ctl, out)) return 0;
-        for (int z = 0; z < 3; ++z) {
-            core[z].md_Av_s = s[z].md_Av_s;
-            core[z].md_At_s = s[z].md_At_s;
-        }
     }
     torsion_bars(in, ctl, out);
     return 1;

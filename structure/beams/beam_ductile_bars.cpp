@@ -79,7 +79,9 @@ int check_bars(double fc, double fy, double b, double d, long top_size, long bot
     return 1;
 }
 
-void common_quarter_rule(CKT_Beam_Section_Rebar_Core core[3], int adjusted_top[3], int adjusted_bottom[3]) {
+void ductile_main_15_4_2_2(bool girder, const CVORN_DesignCtl_BeamRC& ctl, CKT_Beam_Section_Rebar_Core core[3],
+                           int adjusted_top[3], int adjusted_bottom[3]) {
+    if (!girder || !ctl.mb_Check_15_4_2_2) return;
     end_rule(core, adjusted_top, adjusted_bottom);
     long most = 0;
     for (int z = 0; z < 3; ++z) most = std::max({most, total(core[z], 0), total(core[z], 1)});
@@ -91,10 +93,13 @@ void common_quarter_rule(CKT_Beam_Section_Rebar_Core core[3], int adjusted_top[3
     refresh_areas(core);
 }
 
-void middle_top_third_rule(CKT_Beam_Section_Rebar_Core core[3], int adjusted_top[3]) {
+int ductile_main_TopM_TopLR_3(bool girder, const CVORN_DesignCtl_BeamRC& ctl, CKT_Beam_Section_Rebar_Core core[3],
+                              int adjusted_top[3]) {
+    if (!girder || !ctl.mb_Top_Mid_Third) return 0;
     const long most = std::max(total(core[0], 0), total(core[2], 0));
     raise(outer(core[1], 0), (most + 2) / 3, adjusted_top[1]);
     refresh_areas(core);
+    return 1;
 }
 
 }  // namespace vorn::ductile

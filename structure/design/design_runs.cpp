@@ -17,6 +17,7 @@
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Drawing_Part.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
@@ -170,11 +171,17 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     balance_beams_of_run(*this, design);
     CString message;
     update_drawing_beam(design, message);
+    // The spans whose bars changed ("**") go to the log; their marks are
+    // then cleared and the span checks close the drawings' report.
+    CString changed, checks;
+    CKT_Drawing_Part::get().close_beam_design_run(*this, changed, checks);
+    put(log, changed);
     if (dlg) {
         CString done;
         done.Format("設計完成,梁數= %ld", n);
         dlg->append_txt(done);
     }
+    message += checks;
     if (log) std::fprintf(log, "\n%s", message.GetString());
 }
 

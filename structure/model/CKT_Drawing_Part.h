@@ -251,6 +251,17 @@ public:
     // The registered drawing part; set() is for the registrar.
     static CKT_Drawing_Part& get();
     static void set(CKT_Drawing_Part* part);
+
+    // ---- the close of a whole-building beam design (h-bdesign) ----
+    // After the drawings followed the run's beams: the beam controller
+    // relates its spans to the beams again, gives its changed-span text
+    // (into changed, emptied first), clears mark 1 of every drawn span and
+    // appends its span checks to checks. Nothing without a controller.
+    virtual void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) {
+        (void)building, (void)checks;
+        changed.Empty();
+    }
+    // ---- end of the close of a whole-building beam design (h-bdesign) ----
 };
 
 // Holds the member -> column drawing lookup of the building open for a run

@@ -266,6 +266,19 @@ public:
         low.set(box.get_low().x + x, box.get_low().y + y, 0.0);
         high.set(box.get_high().x + x, box.get_high().y + y, 0.0);
     }
+    // ---- the close of a whole-building beam design (h-bdesign) ----
+    void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) override {
+        changed.Empty();
+        CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+        if (!control) return;
+        control->relate_DrawSpan_2_BeamRC();
+        control->inq_changed_spans(changed);
+        std::vector<CKT_DrawSpan*> spans;
+        control->search_DrawSpan(spans);
+        for (CKT_DrawSpan* span : spans) span->mark_set(1, 0);
+        control->check_spans(&checks);
+    }
+    // ---- end of the close of a whole-building beam design (h-bdesign) ----
 };
 
 // Registers the drawing part when the library loads.

@@ -72,7 +72,10 @@ TEST(DuctileBars, OptionalRules) {
         core[z].mo_Group[0].ml_Num[0] = t[z];
         core[z].mo_Group[1].ml_Num[0] = b[z];
     }
-    vorn::ductile::common_quarter_rule(core, top, bottom);
+    CVORN_DesignCtl_BeamRC ctl;
+    ctl.mb_Check_15_4_2_2 = 1;
+    ctl.mb_Top_Mid_Third = 1;
+    vorn::ductile::ductile_main_15_4_2_2(true, ctl, core, top, bottom);
     EXPECT_EQ(core[0].mo_Group[1].ml_Num[0], 5);
     EXPECT_EQ(bottom[0], 1);
     EXPECT_EQ(core[2].mo_Group[1].ml_Num[0], 4);
@@ -83,7 +86,7 @@ TEST(DuctileBars, OptionalRules) {
     core[0].mo_Group[0].ml_Num[1] = 2;
     core[2].mo_Group[0].ml_Num[0] = 5;
     core[1].mo_Group[0].ml_Num[0] = 2;
-    vorn::ductile::middle_top_third_rule(core, top);
+    EXPECT_EQ(vorn::ductile::ductile_main_TopM_TopLR_3(true, ctl, core, top), 1);
     EXPECT_EQ(core[1].mo_Group[0].ml_Num[0], 3);
     EXPECT_EQ(top[1], 1);
 }
