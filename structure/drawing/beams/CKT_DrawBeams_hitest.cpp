@@ -113,8 +113,11 @@ int CKT_DrawBeams::hitest_nearest_DrawSpan(const MKT_Vector3d* point, const MKT_
         pick = *point;
         view = *eye;
     }
+    // The spans' boxes are in the drawing's own coordinates: the view draws
+    // them from the drawing's starting point, moved with its sheet.
     CMatrix m;
     get_transform(m);
+    const MKT_Vector2d start = get_starting_point();
     double best = 0.0;
     long best_index = -1;
     MKT_Vector3d best_center;
@@ -122,7 +125,7 @@ int CKT_DrawBeams::hitest_nearest_DrawSpan(const MKT_Vector3d* point, const MKT_
         const MKT_RangeUV box = span_box(*this, get_DrawSpan(i));
         MKT_Vector2d c2;
         if (!box.inq_center(c2)) continue;
-        const MKT_Vector3d center = m.map_pt(MKT_Vector3d(c2.x, c2.y, 0.0));
+        const MKT_Vector3d center = m.map_pt(MKT_Vector3d(start.x + c2.x, start.y + c2.y, 0.0));
         MKT_Vector3d d = center;
         d -= pick;
         const double distance = view.cross(d).length();

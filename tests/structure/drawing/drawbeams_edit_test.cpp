@@ -18,6 +18,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
+#include "CMatrix.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "MKT_RangeUV.h"
@@ -411,14 +412,15 @@ TEST(DrawBeamsHitest, APickTakesTheNearestSpanCentre) {
     auto drawing = three_spans();
     const MKT_Vector3d eye(0, 0, 1);
     CPos_DrawBeams pos;
-    // Span centres at (250, -25), (800, -40) and (1450, -40), the drawing's
-    // own coordinates; (525, -32.5) lies as far from the first two.
+    // Span centres at (250, -25), (800, -40) and (1450, -40) in the
+    // drawing's own coordinates, drawn from its starting point (100, 200);
+    // (625, 167.5) lies as far from the first two.
     const struct {
         double x, y;
         long span;
         double position;
-    } cases[] = {{100, 0, 0, 0.1},   {250, 0, 0, 0.9},    {525, -32.5, 0, 0.9},
-                 {526, 0, 1, 1.1},   {800, -40, 1, 1.9},  {3000, 0, 2, 2.9}};
+    } cases[] = {{200, 200, 0, 0.1},  {350, 200, 0, 0.9},   {625, 167.5, 0, 0.9},
+                 {626, 200, 1, 1.1},  {900, 160, 1, 1.9},   {3100, 200, 2, 2.9}};
     for (const auto& c : cases) {
         const MKT_Vector3d point(c.x, c.y, 0);
         ASSERT_EQ(drawing->hitest_nearest_DrawSpan(&point, &eye, pos), 1) << c.x;
@@ -511,4 +513,38 @@ TEST(DrawBeamsHitest, RankValueFromTheGroupNames) {
     m.control().get_Parameters().mo_Ordering_Table_Ascending_Header = {"B", "G", "b"};
     EXPECT_EQ(CKT_DrawBeams::cal_rank_value(1000, {m.beams[0][0]}, name), 12);
     EXPECT_EQ(CKT_DrawBeams::cal_rank_value(1000, {m.beams[0][1]}, name), 1002);
+}
+
+TEST(DrawBeamsHitest, ThePickOfADrawingAwayFromTheOriginTakesTheSpanUnderTheCursor) {
+    // The drawing starts at (1300, 200) on a sheet placed at (5000, 3000):
+    // more than a span away from where its own coordinates would put it.
+    auto* sheet = new CKT_DrawSheet_Beam;
+    std::unique_ptr<CRecord> owner(sheet);
+    sheet->set_transform(CMatrix::translation(MKT_Vector3d(5000, 3000, 0)));
+    CKT_DrawBeams* drawing = three_spans().release();
+    sheet->add_record(drawing);
+    drawing->set_starting_point(1300, 200);
+    const MKT_Vector3d eye(0, 0, 1);
+    CPos_DrawBeams pos;
+    // Each span's middle and its quarter points, on its top and bottom
+    // faces: spans of 500, 600 and 700 from x = 6300, tops at 3200, 3190
+    // and 3195, depths 50, 60 and 70.
+    const struct {
+        double x, y;
+        long span;
+        double position;
+    } cases[] = {{6550, 3175, 0, 0.9},  {6425, 3200, 0, 0.1},  {6675, 3150, 0, 0.9},
+                 {7100, 3160, 1, 1.9},  {6950, 3190, 1, 1.1},  {7250, 3130, 1, 1.9},
+                 {7750, 3160, 2, 2.9},  {7575, 3195, 2, 2.1},  {7925, 3125, 2, 2.9}};
+    for (const auto& c : cases) {
+        const MKT_Vector3d point(c.x, c.y, 0);
+        ASSERT_EQ(drawing->hitest_nearest_DrawSpan(&point, &eye, pos), 1) << c.x;
+        EXPECT_EQ(pos.mp_DrawSpan, drawing->get_DrawSpan(c.span)) << c.x;
+        EXPECT_DOUBLE_EQ(pos.md_Position, c.position) << c.x;
+    }
+    // The centre handed back is where the span is drawn.
+    const MKT_Vector3d middle(7100, 3160, 0);
+    ASSERT_EQ(drawing->hitest_nearest_DrawSpan(&middle, &eye, pos), 1);
+    EXPECT_DOUBLE_EQ(pos.md_Center[0], 7100);
+    EXPECT_DOUBLE_EQ(pos.md_Center[1], 3160);
 }
