@@ -134,15 +134,19 @@ TEST(TalmColumnCheck, PlotOfTheCapacitySurfaceAndTheLoadLines) {
     EXPECT_TRUE(contains(one, "折減 (φ), b x h=")) << one;
     EXPECT_TRUE(contains(one, "互制平面 0.00 deg\n")) << one;
     EXPECT_TRUE(contains(one, "互制平面 90.00 deg\n")) << one;
-    // In the model: the erasable list with the surface's curves and one line
-    // a load under "loads".
-    const size_t list = r.out.find("\n  PM-2F-C1\n");
+    // In the model: the erasable list with the surface's curves (a plane
+    // every 5 degrees) and, under "loads", one line a load.
+    auto line_at = [&](size_t at) { return r.out.substr(at, r.out.find('\n', at) - at); };
+    auto indent = [](const std::string& line) { return line.find_first_not_of(' '); };
+    const size_t list = r.out.find(" PM-2F-C1 ");
     ASSERT_NE(list, std::string::npos) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-    const size_t loads = r.out.find("\n    loads\n", list);
+    const size_t loads = r.out.find(" loads ", list);
     ASSERT_NE(loads, std::string::npos);
-    EXPECT_GT(count_of(r.out.substr(list, loads - list), "deg, rho=1.0000"), 1);
+    EXPECT_EQ(count_of(r.out.substr(list, loads - list), "deg, rho=1.0000\n"), 19);
+    const size_t loads_line = r.out.rfind('\n', loads) + 1;
+    const size_t depth = indent(line_at(loads_line));
     long lines = 0;
-    for (size_t at = loads + 11; at < r.out.size() && r.out.compare(at, 6, "      ") == 0; ++lines)
+    for (size_t at = r.out.find('\n', loads) + 1; at < r.out.size() && indent(line_at(at)) > depth; ++lines)
         at = r.out.find('\n', at) + 1;
     EXPECT_EQ(lines, rows);
 }
