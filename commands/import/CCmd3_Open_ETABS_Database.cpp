@@ -75,6 +75,104 @@ CString read_database_rebar(CKT_Building& building, bool etabs2013, const fs::pa
 
 }  // namespace
 
+const char* etabs_database_command(long program) {
+    switch (program) {
+        case 3: return "Open_ETABS7_Model";
+        case 4: return "Open_ETABS8_Model";
+        case 5: return "Open_ETABS9_Model";
+        case 6: return "Open_ETABS2013_Model";
+        default: return nullptr;
+    }
+}
+
+std::unique_ptr<CKT_ForceFile_ETABS8> new_etabs_database_file(long program) {
+    switch (program) {
+        case 3:
+        case 4: return std::make_unique<CKT_ForceFile_ETABS8>();
+        case 5: return std::make_unique<CKT_ForceFile_ETABS9>();
+        case 6: return std::make_unique<CKT_ForceFile_ETABS2013>();
+        default: return nullptr;
+    }
+}
+
+CString attach_etabs_database(CKT_Building& building, long program, std::unique_ptr<CKT_ForceFile_ETABS8> file,
+                              const CString& path, const CString& model, const fs::path& rebar, double kgf, double cm,
+                              CString& failure) {
+    const char* command = etabs_database_command(program);
+    const CString head = CString("NG: ") + (command ? command : "Open_ETABS_Database") + ": ";
+    if (!command || !file) {
+        failure.Format("%s%s: not an ETABS force database (TYPE= %ld)", head.GetString(), path.GetString(), program);
+        return CString();
+    }
+    const fs::path database(path.str());
+    CKT_Database_Channel* channel = building.get_database_channel();
+    const bool beams = building.get_beams(nullptr) > 0, columns = building.get_columns(nullptr) > 0;
+    try {
+        CString p = path;
+        file->open_mdb_force(p, beams ? 1 : 0, columns ? 1 : 0);
+    } catch (const CString& reason) {
+        CString why = reason;
+        if (!file->get_CKT_AdoDataBase().get_error().IsEmpty())
+            why += " (" + file->get_CKT_AdoDataBase().get_error() + ")";
+        failure = head + path + ": " + why;
+        return CString();
+    }
+    if (!channel->get_forcefile_array().empty()) take_loads(*channel->get_forcefile_array().front(), *file);
+    if (file->get_basic_load_count() == 0) {
+        failure = head + model + ": the model has no load patterns";
+        return CString();
+    }
+    for (CKT_ForceFile* old : channel->get_forcefile_array()) delete old;
+    channel->get_forcefile_array().clear();
+    CKT_ForceFile_ETABS8* force_file = file.get();
+    channel->add_forcefile(file.release());
+    channel->set_program_id(program);
+    channel->set_filepath(database.parent_path().string().c_str());
+    channel->set_filename_force(force_file->get_filename());
+    if (kgf > 0.0) building.set_unit_scale(cm, kgf);
+
+    CString report;
+    int read = 0;
+    try {
+        read = building.member_read_forces_ETABS8(&report);
+    } catch (const CString& thrown) {
+        report += thrown + "\n";
+    }
+    if (!read) {
+        failure = vorn::attach::failed_read(head, path, report);
+        return CString();
+    }
+
+    CString rebar_line;
+    try {
+        if (rebar.empty()) {
+            channel->mb_Rebar_Ready = 0;
+            rebar_line = "  no rebar= given, so no analysis rebar\n";
+        } else if (auto* etabs9 = dynamic_cast<CKT_ForceFile_ETABS9*>(force_file)) {
+            CString p = rebar.string();
+            etabs9->open_mdb_rebar(p, 1, 1);
+            channel->mb_Rebar_Ready = 1;
+            rebar_line = "  rebar database " + p + ": beams [" + etabs9->get_beam_table() + "], columns [" +
+                         etabs9->get_column_table() + "]\n";
+            rebar_line += read_database_rebar(building, program == 6, database);
+        } else {
+            CString folder = rebar.parent_path().string() + "/", name = rebar.filename().string();
+            if (!force_file->setup_table_member_rebar(folder, name, 1, 0, &building))
+                rebar_line = "  the design output " + CString(rebar.string()) + " has no design section\n";
+            else
+                rebar_line = "  design output " + CString(rebar.string()) + " indexed\n" +
+                             vorn::attach::read_member_rebar(building, rebar, vorn::attach::read_text_rebar, false);
+        }
+    } catch (const CString& reason) {
+        failure = head + CString(rebar.string()) + ": " + reason;
+        return CString();
+    }
+
+    return vorn::attach::attached_line(command, path, building, force_file->get_basic_load_count(),
+                                       force_file->get_LoadingCombination_EQ_count()) +
+           rebar_line;
+}
+
 long CCmd3_Open_ETABS_Database::DoCmd() { return DoCmd_by_args(nullptr); }
 
 long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
@@ -123,68 +221,13 @@ long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
     } catch (const CString& reason) {
         return fail(head + reason);
     }
-    CKT_Database_Channel* channel = fresh->get_database_channel();
-    std::unique_ptr<CKT_ForceFile_ETABS8> file(new_force_file());
-    const bool beams = fresh->get_beams(nullptr) > 0, columns = fresh->get_columns(nullptr) > 0;
-    try {
-        CString p = path;
-        file->open_mdb_force(p, beams ? 1 : 0, columns ? 1 : 0);
-    } catch (const CString& reason) {
-        CString why = reason;
-        if (!file->get_CKT_AdoDataBase().get_error().IsEmpty())
-            why += " (" + file->get_CKT_AdoDataBase().get_error() + ")";
-        return fail(head + path + ": " + why);
-    }
-    if (!channel->get_forcefile_array().empty()) take_loads(*channel->get_forcefile_array().front(), *file);
-    if (file->get_basic_load_count() == 0) return fail(head + CString(model.string()) + ": the model has no load patterns");
-    for (CKT_ForceFile* old : channel->get_forcefile_array()) delete old;
-    channel->get_forcefile_array().clear();
-    CKT_ForceFile_ETABS8* force_file = file.get();
-    channel->add_forcefile(file.release());
-    channel->set_program_id(program_id());
-    channel->set_filepath(database.parent_path().string().c_str());
-    channel->set_filename_force(force_file->get_filename());
-    if (kgf > 0.0) fresh->set_unit_scale(cm, kgf);
-
-    CString report;
-    int read = 0;
-    try {
-        read = fresh->member_read_forces_ETABS8(&report);
-    } catch (const CString& thrown) {
-        report += thrown + "\n";
-    }
-    if (!read) return fail(vorn::attach::failed_read(head, path, report));
-
-    CString rebar_line;
-    const fs::path rebar = named(arguments, "rebar");
-    try {
-        if (rebar.empty()) {
-            channel->mb_Rebar_Ready = 0;
-            rebar_line = "  no rebar= given, so no analysis rebar\n";
-        } else if (auto* etabs9 = dynamic_cast<CKT_ForceFile_ETABS9*>(force_file)) {
-            CString p = rebar.string();
-            etabs9->open_mdb_rebar(p, 1, 1);
-            channel->mb_Rebar_Ready = 1;
-            rebar_line = "  rebar database " + p + ": beams [" + etabs9->get_beam_table() + "], columns [" +
-                         etabs9->get_column_table() + "]\n";
-            rebar_line += read_database_rebar(*fresh, program_id() == 6, database);
-        } else {
-            CString folder = rebar.parent_path().string() + "/", name = rebar.filename().string();
-            if (!force_file->setup_table_member_rebar(folder, name, 1, 0, fresh.get()))
-                rebar_line = "  the design output " + CString(rebar.string()) + " has no design section\n";
-            else
-                rebar_line = "  design output " + CString(rebar.string()) + " indexed\n" +
-                             vorn::attach::read_member_rebar(*fresh, rebar, vorn::attach::read_text_rebar, false);
-        }
-    } catch (const CString& reason) {
-        return fail(head + CString(rebar.string()) + ": " + reason);
-    }
-
-    CString line = vorn::attach::attached_line(command(), path, *fresh, force_file->get_basic_load_count(),
-                                               force_file->get_LoadingCombination_EQ_count());
+    CString failure;
+    const CString line = attach_etabs_database(*fresh, program_id(), std::unique_ptr<CKT_ForceFile_ETABS8>(new_force_file()),
+                                               path, CString(model.string()), named(arguments, "rebar"), kgf, cm, failure);
+    if (!failure.IsEmpty()) return fail(failure);
     building->take_over_model(*fresh);
     CKTUI_Manager::get()->set_current_record(nullptr);
-    CKTUI_Manager::get()->KTUI_output_strings(line + rebar_line);
+    CKTUI_Manager::get()->KTUI_output_strings(line);
     if (file_arg) file_arg->set_done();
     return KTUI_CMD_FINISHED;
 }

@@ -16,9 +16,13 @@
 // rows are listed in "tmp-rebar-info.txt" beside the database). Only when all of this succeeded does the open building take
 // the new model over; any failure leaves it exactly as it was, says why and
 // writes the full list to "tmp-force-info.txt" beside the database.
+#include <filesystem>
+#include <memory>
+
 #include "CCmd3File.h"
 #include "CString.h"
 
+class CKT_Building;
 class CKT_ForceFile_ETABS8;
 
 class CCmd3_Open_ETABS_Database : public CCmd3File {
@@ -45,3 +49,21 @@ VORN_ETABS_DATABASE_COMMAND(Open_ETABS7_Model)
 VORN_ETABS_DATABASE_COMMAND(Open_ETABS8_Model)
 VORN_ETABS_DATABASE_COMMAND(Open_ETABS9_Model)
 VORN_ETABS_DATABASE_COMMAND(Open_ETABS2013_Model)
+
+// The command that opens a force database of the channel's program id (3 to
+// 6, ETABS 7 to 2013), or null for any other id; the force file of that id,
+// or null.
+const char* etabs_database_command(long program);
+std::unique_ptr<CKT_ForceFile_ETABS8> new_etabs_database_file(long program);
+
+// What the commands do once the model is imported into building: the force
+// database at path attached through file with the model's loads, the
+// channel's program id, folder and force file name set, every member's
+// forces read, and the rebar (none when rebar is empty) read as above. The
+// output line on success; an empty text and failure set (the refusal, naming
+// the command and the file; model names the model where it has no loads)
+// otherwise, the building then to be dropped. Also used to attach again the
+// database a text model file names ("FORCE FILE=", "REBAR FILE=").
+CString attach_etabs_database(CKT_Building& building, long program, std::unique_ptr<CKT_ForceFile_ETABS8> file,
+                              const CString& path, const CString& model, const std::filesystem::path& rebar,
+                              double kgf, double cm, CString& failure);

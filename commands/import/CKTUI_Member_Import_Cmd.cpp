@@ -1,9 +1,14 @@
 #include "CKTUI_Member_Import_Cmd.h"
 
 #include <filesystem>
+#include <system_error>
+#include <utility>
 
+#include "CCmd3_Open_ETABS_Database.h"
 #include "CCmd3_Open_QUBEX_Model.h"
 #include "CKT_Building.h"
+#include "CKT_Database_Channel.h"
+#include "CKT_ForceFile_ETABS8.h"
 #include "CKTUI_Manager.h"
 #include "analysis_attach.h"
 #include "etabs_import.h"
@@ -32,12 +37,34 @@ void read_force_file(const CString& path, CKT_Building& building) {
     CKTUI_Manager::get()->KTUI_output_strings(line);
 }
 
+// A text model file's ETABS force database (FORCE FILE=, REBAR FILE=),
+// attached as the command of its program attaches it. A file named is a
+// regular one (a database kept in memory has no file of its name).
+void read_force_database(long program, const CString& path, const CString& rebar, CKT_Building& building) {
+    CString why;
+    std::error_code ec;
+    for (const auto& [file, what] : {std::pair<CString, const char*>{path, "the force database (FORCE FILE=)"},
+                                     {rebar, "the rebar file (REBAR FILE=)"}}) {
+        const std::filesystem::path where(file.str());
+        if (!file.IsEmpty() && std::filesystem::exists(where, ec) && !vorn::attach::regular_file(where, what, why))
+            throw CString("NG: ") + why;
+    }
+    CString failure;
+    const CString line =
+        attach_etabs_database(building, program, new_etabs_database_file(program), path,
+                              building.get_database_channel()->get_filename_model(),
+                              std::filesystem::path(rebar.str()), 0.0, 0.0, failure);
+    if (!failure.IsEmpty()) throw failure;
+    CKTUI_Manager::get()->KTUI_output_strings(line);
+}
+
 }  // namespace
 
 CKTUI_Member_Import_Cmd::CKTUI_Member_Import_Cmd() {
     KTUI_register_member("CKTUI_Member_Import_Cmd");
     CKT_Building::set_analysis_model_reader(read_etabs_model);
     vorn::set_text_model_force_file_reader(read_force_file);
+    vorn::set_text_model_database_reader(read_force_database);
 }
 
 long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {

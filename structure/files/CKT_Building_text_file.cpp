@@ -94,6 +94,7 @@ const char* const kDrawingColumns = "DRAWING_FLOORS_COLUMNS";
 
 CKT_Building::AnalysisModelReader g_analysis_model_reader = nullptr;
 vorn::TextModelForceFileReader g_force_file_reader = nullptr;
+vorn::TextModelDatabaseReader g_database_reader = nullptr;
 
 // Records of the member sections skipped in the reading under way on this
 // thread (read_talm counts them for its last line).
@@ -661,6 +662,8 @@ void CKT_Building::set_analysis_model_reader(AnalysisModelReader reader) { g_ana
 CKT_Building::AnalysisModelReader CKT_Building::get_analysis_model_reader() { return g_analysis_model_reader; }
 void vorn::set_text_model_force_file_reader(TextModelForceFileReader reader) { g_force_file_reader = reader; }
 vorn::TextModelForceFileReader vorn::get_text_model_force_file_reader() { return g_force_file_reader; }
+void vorn::set_text_model_database_reader(TextModelDatabaseReader reader) { g_database_reader = reader; }
+vorn::TextModelDatabaseReader vorn::get_text_model_database_reader() { return g_database_reader; }
 
 CString CKT_Building::inq_section_Beam_Group(const char* prefix, int with_note, const char* comment) {
     CString s;
@@ -1942,6 +1945,27 @@ int CKT_Building::read_text_file(const CString& path) {
                     std::filesystem::path(path.str()).parent_path() / force_files[0].str();
                 attach(CString(forces.string()), *this);
                 // The attach names its own file: the file's values rule.
+                mp_Channel->read_control_data(file, version, floors);
+            }
+            // The force database of ETABS 7 to 2013 ("   FORCE FILE= ",
+            // "   REBAR FILE= "), attached again the same way.
+            std::vector<CString> databases, rebars;
+            for (size_t cursor = 0; file.locate_v_after(rows, cursor, "FORCE FILE=", name);)
+                if (!name.IsEmpty()) databases.push_back(name);
+            for (size_t cursor = 0; file.locate_v_after(rows, cursor, "REBAR FILE=", name);)
+                if (!name.IsEmpty()) rebars.push_back(name);
+            const long program = mp_Channel->get_program_id();
+            if (!databases.empty() && program >= 3 && program <= 6) {
+                if (!force_files.empty())
+                    throw CString("NG: 文字模型檔同時列出 S3D 內力檔 (FILE=) 與內力資料庫 (FORCE FILE=),只能讀入一個: ") +
+                        force_files[0] + ", " + databases[0];
+                if (databases.size() > 1 || rebars.size() > 1)
+                    throw CString("NG: 文字模型檔列出多個內力資料庫 (FORCE FILE=) 或配筋檔 (REBAR FILE=),只能讀入一個");
+                vorn::TextModelDatabaseReader attach = vorn::get_text_model_database_reader();
+                if (!attach) throw CString("NG: 文字模型檔需要內力資料庫 (FORCE FILE=),此版本無法讀入內力資料庫");
+                const std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
+                const CString rebar = rebars.empty() ? CString() : CString((folder / rebars[0].str()).string());
+                attach(program, CString((folder / databases[0].str()).string()), rebar, *this);
                 mp_Channel->read_control_data(file, version, floors);
             }
         }

@@ -5,6 +5,12 @@
 // folder, before the file's design data are laid over it. The import
 // plug-in installs the reader (the force files' classes are above the model
 // files). The reader throws a CString on failure.
+//
+// The same for the force database of ETABS 7 to 2013 (the control section's
+// "TYPE=" 3 to 6) that a text model file names ("   FORCE FILE= " and
+// "   REBAR FILE= ", both found in the text file's folder; the rebar path
+// empty when the file names none): attached again as the commands that open
+// those databases attach them.
 #include "CString.h"
 
 class CKT_Building;
@@ -14,5 +20,10 @@ namespace vorn {
 using TextModelForceFileReader = void (*)(const CString& force_path, CKT_Building& building);
 void set_text_model_force_file_reader(TextModelForceFileReader reader);
 TextModelForceFileReader get_text_model_force_file_reader();
+
+using TextModelDatabaseReader = void (*)(long program, const CString& database_path, const CString& rebar_path,
+                                         CKT_Building& building);
+void set_text_model_database_reader(TextModelDatabaseReader reader);
+TextModelDatabaseReader get_text_model_database_reader();
 
 }  // namespace vorn

@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -47,15 +48,13 @@ class DrawColumnsCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<vorn_test::TempDir>();
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", s_dir->file("demo.e2k"));
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", s_dir->file("demo.s3d"));
-        s_made = talm({"--run", "Import_ETABS_Text path=" + s_dir->file("demo.e2k") + ";",
-                       "--run", "Open_QUBEX_Model path=" + s_dir->file("demo.s3d") + ";",
-                       "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=XX-1;",
-                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=XX-2,XX-3;",
-                       "--save", s_dir->file("designed.TALM")},
-                      *s_dir);
+        vorn_test::copy_demo(TALM_DEMO_DIR, *s_dir);
+        std::vector<std::string> args =
+            vorn_test::designed_demo_runs(*s_dir, {.beams = false, .column_sheets = false, .beam_sheets = false});
+        args.insert(args.end(), {"--run", "RC.DrawSheet_Column.Create groups=all;frames=XX-1;", "--run",
+                                 "RC.DrawSheet_Column.Create groups=all;frames=XX-2,XX-3;", "--save",
+                                 s_dir->file("designed.TALM")});
+        s_made = talm(args, *s_dir);
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -50,15 +51,10 @@ class StrongColumnCheck : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<vorn_test::TempDir>();
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", s_dir->file("demo.e2k"));
-        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", s_dir->file("demo.s3d"));
-        s_made = talm({"--run", "Import_ETABS_Text path=" + s_dir->file("demo.e2k") + ";",
-                       "--run", "Open_QUBEX_Model path=" + s_dir->file("demo.s3d") + ";",
-                       "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-                       "--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
-                       "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;",
-                       "--save", s_dir->file("columns.TALM")},
-                      *s_dir);
+        vorn_test::copy_demo(TALM_DEMO_DIR, *s_dir);
+        std::vector<std::string> args = vorn_test::designed_demo_runs(*s_dir, {.beam_sheets = false});
+        args.insert(args.end(), {"--save", s_dir->file("columns.TALM")});
+        s_made = talm(args, *s_dir);
         if (s_made.status != 0) return;
         s_made = talm({s_dir->file("columns.TALM"), "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;",
                        "--save", s_dir->file("designed.TALM")},

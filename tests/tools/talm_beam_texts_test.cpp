@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -42,14 +43,9 @@ size_t count(const std::string& text, const std::string& part) {
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 std::vector<std::string> demo(const vorn_test::TempDir& dir, bool designed) {
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
-    std::vector<std::string> args{"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";"};
-    if (designed)
-        args.insert(args.end(), {"--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
-                                 "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;", "--run",
-                                 "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"});
-    return args;
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    if (designed) return vorn_test::designed_demo_runs(dir, {.columns = false, .column_sheets = false});
+    return {"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";"};
 }
 
 }  // namespace

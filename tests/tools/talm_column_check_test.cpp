@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -30,13 +31,8 @@ long count_of(const std::string& text, const std::string& part) {
 
 // The demo designed with its column drawings, then the commands.
 Result designed_demo(const vorn_test::TempDir& dir, std::vector<std::string> commands) {
-    const std::string demo = std::string(TALM_DEMO_DIR);
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
-    std::vector<std::string> args{"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
-                                  "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
-                                  "--run", "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-                                  "--run", "RC.DrawSheet_Column.Create groups=all;frames=all;"};
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    std::vector<std::string> args = vorn_test::designed_demo_runs(dir, {.beams = false, .beam_sheets = false});
     for (size_t k = 0; k < commands.size(); ++k) {
         // "--save <path>" passes through as talm's own option.
         if (commands[k] == "--save" && k + 1 < commands.size()) {

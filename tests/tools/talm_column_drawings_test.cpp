@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 #include "text_codec.h"
@@ -46,18 +47,11 @@ std::string block_of(const std::string& text) {
 
 TEST(TalmColumnDrawings, DesignedDemoTextModelFileWritesAgainByteForByte) {
     vorn_test::TempDir dir;
-    const std::string demo = std::string(TALM_DEMO_DIR);
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
     const std::string first = dir.file("first.txt"), second = dir.file("second.txt");
-    Result made = talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
-                        "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--run",
-                        "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;", "--run",
-                        "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;", "--run",
-                        "RC.DrawSheet_Column.Create groups=all;frames=all;", "--run",
-                        "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;", "--run",
-                        "Export_VORN_TALM path=" + first + "; binary=no;"},
-                       dir);
+    std::vector<std::string> args = vorn_test::designed_demo_runs(dir);
+    args.insert(args.end(), {"--run", "Export_VORN_TALM path=" + first + "; binary=no;"});
+    Result made = talm(args, dir);
     ASSERT_EQ(made.status, 0) << made.err;
     const std::string a = vorn::cp950_to_utf8(vorn_test::read_bytes(first));
     ASSERT_TRUE(contains(a, "$VORN_TALM COLUMN-PAGE")) << "the demo's column drawings are written";
@@ -126,10 +120,10 @@ TEST(TalmColumnDrawings, DrawingReadRefusesABadFileWithTheReadersText) {
     EXPECT_TRUE(contains(none.err + none.out, "NG: 開檔失敗")) << none.err;
 }
 
-// Not met yet: the print of a workbook row's drawing reads back with its
-// confined length 0 where the print says 45 (the rest of the block prints the
-// same); enabled again once the standard reader keeps that length.
-TEST(TalmColumnDrawings, DISABLED_VandexPrintReadsBackAsTheSameBlock) {
+// A workbook row's drawing prints with the confined length of its section
+// (the workbook has none), which the standard reader keeps: the print reads
+// back to the same print.
+TEST(TalmColumnDrawings, VandexPrintReadsBackAsTheSameBlock) {
     vorn_test::TempDir dir;
     const std::string demo = std::string(TALM_DEMO_DIR);
     vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -25,24 +26,9 @@ long count_of(const std::string& text, const std::string& part) {
 }
 
 Result designed_demo(const vorn_test::TempDir& dir, const std::vector<std::string>& commands) {
-    const std::string demo = std::string(TALM_DEMO_DIR);
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
-    std::vector<std::string> argv{TALM_EXE,
-                                  "--profile",
-                                  dir.file("talm.ini"),
-                                  "--run",
-                                  "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
-                                  "--run",
-                                  "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
-                                  "--run",
-                                  "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-                                  "--run",
-                                  "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
-                                  "--run",
-                                  "RC.DrawSheet_Column.Create groups=all;frames=all;",
-                                  "--run",
-                                  "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"};
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
+    for (std::string& run : vorn_test::designed_demo_runs(dir)) argv.push_back(std::move(run));
     for (const std::string& command : commands) {
         argv.push_back("--run");
         argv.push_back(command);

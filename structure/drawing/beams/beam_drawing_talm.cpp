@@ -39,10 +39,11 @@ void read_support(CVORN_Ctl_CStdioFile& file, const char* reader, const CString&
 
 void drawings_below(CRecord* record, std::vector<CKT_DrawBeams*>& out) {
     if (!record) return;
+    // A record's field 0 is the record itself, a collection's is its first item.
     const long n = record->get_fieldcount();
-    for (long i = 1; i < n; ++i) {
+    for (long i = 0; i < n; ++i) {
         CRecord* field = record->get_field(i);
-        if (!field) continue;
+        if (!field || field == record) continue;
         if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(field)) {
             out.push_back(drawing);
             continue;

@@ -13,6 +13,7 @@
 #include "CKT_Building.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT.h"
+#include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
@@ -150,6 +151,12 @@ void CKT_DrawColumns::import_Vandex(CKT_Building* building, CString& path, std::
         drawing->set_name(cell[COL_NAME]);
         drawing->set_floor_start(building ? building->get_floor(cell[COL_STORY]) : nullptr, 1);
         drawing->set_dimension(std::abs(width), std::abs(depth));
+        // The workbook gives no confined length: the drawing takes the one a
+        // column drawing read without it takes (ACI 318-11 21.6.4.1 without
+        // the clear height: the larger section size, at least 45 cm, on the
+        // design's steps), so that it is not drawn and counted with none.
+        drawing->set_confined_length(static_cast<float>(CVORN_DesignCtl_Column_RC::get()->modify_confined_length(
+            std::max({45.0, std::abs(width), std::abs(depth)}))));
         drawing->init_rebar(count, nEnd, nSide, size, 4.0);
         drawing->get_stirrup(0) = hoop_end;
         drawing->get_stirrup(1) = hoop_end;

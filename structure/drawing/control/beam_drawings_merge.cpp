@@ -18,12 +18,14 @@
 namespace {
 
 // Every drawing container in the record's tree (the record included) takes
-// the table of entity attributes.
+// the table of entity attributes. A record's field 0 is the record itself, a
+// collection's is its first item.
 void point_to_attributes(CRecord* record, std::vector<CTALM_Entity_Attribute>* table) {
     if (!record) return;
     if (auto* draw = dynamic_cast<CKT_Draw*>(record)) draw->set_entity_attributes(table);
     const long n = record->get_fieldcount();
-    for (long i = 1; i < n; ++i) point_to_attributes(record->get_field(i), table);
+    for (long i = 0; i < n; ++i)
+        if (CRecord* field = record->get_field(i); field && field != record) point_to_attributes(field, table);
 }
 
 // The support's member as its match in the destination; none for a member

@@ -245,3 +245,23 @@ TEST_F(Vandex, DrawingReadPrintsTheRowsAsColumnRecords) {
 }
 
 }  // namespace
+
+namespace {
+
+// The workbook gives no confined length: each drawing takes the larger
+// section size, at least 45 cm, on 5 cm steps (as a drawing read without its
+// length does), never 0.
+TEST_F(Vandex, DrawingsTakeTheConfinedLengthOfTheirSection) {
+    read(fixture("columns.xlsx"));
+    ASSERT_EQ(out.size(), 4u) << reports();
+    const struct {
+        const char* name;
+        double length;  // by hand: max(45, b, h), up to a 5 cm step
+    } cases[] = {{"C1", 80.0}, {"C2", 50.0}, {"C5", 45.0}, {"C6", 45.0}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(out[i]->get_name(), cases[i].name);
+        EXPECT_DOUBLE_EQ(out[i]->get_confined_length(), cases[i].length) << cases[i].name;
+    }
+}
+
+}  // namespace

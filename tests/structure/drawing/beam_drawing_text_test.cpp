@@ -20,6 +20,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CTALM_Building2.h"
+#include "beam_drawing_talm.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
@@ -460,3 +461,26 @@ TEST(BeamDrawingMerge, SheetsMoveOverWithTheirSpansOnTheMatchedBeams) {
 }
 
 }  // namespace
+
+// The walk for the beam drawings below a record takes a collection's first
+// item too (a collection's field 0 is its first item, not itself), and a
+// sheet's drawings in their order; the merge and the writer walk the same way.
+TEST(BeamDrawingWalk, EveryDrawingBelowARecordCollectionsFirstItemIncluded) {
+    CRecords<CKT_DrawBeams*> list;
+    auto* first = new CKT_DrawBeams;
+    auto* second = new CKT_DrawBeams;
+    ASSERT_TRUE(list.add_record(first));
+    ASSERT_TRUE(list.add_record(second));
+    std::vector<CKT_DrawBeams*> found;
+    beam_drawing_talm::drawings_below(&list, found);
+    EXPECT_EQ(found, (std::vector<CKT_DrawBeams*>{first, second}));
+
+    CKT_DrawSheet_Beam sheet;
+    auto* a = new CKT_DrawBeams;
+    auto* b = new CKT_DrawBeams;
+    ASSERT_TRUE(sheet.add_record(a));
+    ASSERT_TRUE(sheet.add_record(b));
+    found.clear();
+    beam_drawing_talm::drawings_below(&sheet, found);
+    EXPECT_EQ(found, (std::vector<CKT_DrawBeams*>{a, b}));
+}

@@ -5,8 +5,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "CCmd.h"
+#include "CKT_AdoDataBase.h"
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
@@ -16,6 +19,7 @@
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "binary_file_support.h"
+#include "etabs_tables.h"
 #include "temp_dir.h"
 #include "test_plugins.h"
 
@@ -204,4 +208,91 @@ TEST_F(TextFileCommands, AFileThatHoldsNoModelIsRefused) {
         ASSERT_EQ(run(designed, "Export_VORN_TALM binary=yes;", binary2), KTUI_CMD_FINISHED);
         EXPECT_TRUE(vorn_test::read_bytes(binary2) == vorn_test::read_bytes(binary1));
     }
+}
+
+// The demo with its forces read from an ETABS 8 force database: saved as
+// text the file names the database (FORCE FILE=); opened again the database
+// is attached again (the same program, the same forces of each member), and
+// saved again the text is the same, that line included. A database that is
+// gone refuses the file, as a missing S3D file does.
+TEST_F(TextFileCommands, TheDemoWithAnEtabsForceDatabaseSavedAsTextOpensWithItsDatabase) {
+    const std::string mdb = m_dir.file("demo.mdb");
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    {
+        // Rows for every beam (three stations) and column (two) of the demo,
+        // for each of its load patterns.
+        CKT_Building scratch;
+        ui->set_database(&scratch);
+        ASSERT_EQ(ui->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()), KTUI_CMD_FINISHED);
+        std::vector<std::vector<CString>> beams, columns;
+        const char* const loads[] = {"DL", "LL", "EQX", "EQY"};
+        int m = 0;
+        for (CKT_Floor* story : scratch.get_Floors().get_list()) {
+            const char* s = story->get_name().GetString();
+            for (CKT_Beam* b : story->get_Beams().get_list()) {
+                ++m;
+                for (long k = 0; k < 4; ++k)
+                    for (long j = 0; j < 3; ++j)
+                        beams.push_back(forces_test::force_row(s, b->get_name(), m, loads[k], k,
+                                                               std::to_string(j).c_str(), j));
+            }
+            for (CKT_Column* c : story->get_Columns().get_list()) {
+                ++m;
+                for (long k = 0; k < 4; ++k)
+                    for (long j = 0; j < 2; ++j)
+                        columns.push_back(forces_test::force_row(s, c->get_name(), m, loads[k], k,
+                                                                 std::to_string(j).c_str(), j));
+            }
+        }
+        CKT_AdoDataBase::register_memory_database(
+            mdb.c_str(), {{"Beam Forces", forces_test::force_fields("Beam"), std::move(beams)},
+                          {"Column Forces", forces_test::force_fields("Column"), std::move(columns)}});
+    }
+    struct unregister {
+        std::string path;
+        ~unregister() { CKT_AdoDataBase::unregister_memory_database(path.c_str()); }
+    } registered{mdb};
+
+    CKT_Building attached;
+    ui->set_database(&attached);
+    ASSERT_EQ(ui->call_UIM_CMD(("Open_ETABS8_Model path=" + mdb + ";").c_str()), KTUI_CMD_FINISHED);
+    const std::string text1 = m_dir.file("demo.txt");
+    ASSERT_EQ(run(attached, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
+    const std::string text = vorn_test::read_bytes(text1);
+    // The database's name as the force file keeps it (its path).
+    EXPECT_NE(text.find("   FORCE FILE= " + mdb + "\n"), std::string::npos) << text.substr(0, 600);
+
+    CKT_Building opened;
+    ASSERT_EQ(run(opened, "Import_VORN_TALM", text1), KTUI_CMD_FINISHED);
+    CKT_Database_Channel* channel = opened.get_database_channel();
+    EXPECT_EQ(channel->get_program_id(), 4);
+    ASSERT_EQ(channel->get_forcefile_array().size(), 1u);
+    EXPECT_EQ(channel->get_forcefile_array()[0]->get_filename(), CString(mdb.c_str()));
+    for (const char* name : {"C1", "B1"}) {
+        SCOPED_TRACE(name);
+        CKT_Member_Line* was = attached.get_floor("2F")->get_column(name);
+        CKT_Member_Line* now = opened.get_floor("2F")->get_column(name);
+        if (!was) {
+            was = attached.get_floor("2F")->get_beam(name);
+            now = opened.get_floor("2F")->get_beam(name);
+        }
+        ASSERT_TRUE(was && now);
+        ASSERT_EQ(now->inq_forces_ready(), 1);
+        ASSERT_EQ(now->get_basic_forces().size(), was->get_basic_forces().size());
+        for (size_t i = 0; i < was->get_basic_forces().size(); ++i) {
+            EXPECT_EQ(now->get_basic_forces()[i].md_P, was->get_basic_forces()[i].md_P);
+            EXPECT_EQ(now->get_basic_forces()[i].md_M3, was->get_basic_forces()[i].md_M3);
+        }
+    }
+    const std::string text2 = m_dir.file("again.txt");
+    ASSERT_EQ(run(opened, "Export_VORN_TALM binary=no;", text2), KTUI_CMD_FINISHED);
+    EXPECT_TRUE(vorn_test::read_bytes(text2) == text);
+
+    // The database gone: the file does not open, the open model is kept.
+    CKT_AdoDataBase::unregister_memory_database(mdb.c_str());
+    ui->set_database(&opened);
+    CKTUI_FilePath refused(text1.c_str());
+    EXPECT_EQ(ui->run_command("Import_VORN_TALM", {&refused}), KTUI_CMD_FAILED);
+    EXPECT_NE(refused.reason().str().find("Open_ETABS8_Model"), std::string::npos) << refused.reason().str();
+    EXPECT_EQ(opened.get_database_channel()->get_forcefile_array().size(), 1u);
 }

@@ -1,0 +1,23 @@
+#include "designed_demo.h"
+
+namespace vorn_test {
+
+void copy_demo(const std::string& demo_dir, const TempDir& dir) {
+    for (const char* name : {"demo.e2k", "demo.s3d"}) write_bytes(dir.file(name), read_bytes(demo_dir + "/" + name));
+}
+
+std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps) {
+    std::vector<std::string> runs{"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+                                  "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";"};
+    auto run = [&runs](const char* command) {
+        runs.push_back("--run");
+        runs.push_back(command);
+    };
+    if (steps.columns) run("CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;");
+    if (steps.beams) run("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;");
+    if (steps.column_sheets) run("RC.DrawSheet_Column.Create groups=all;frames=all;");
+    if (steps.beam_sheets) run("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;");
+    return runs;
+}
+
+}  // namespace vorn_test

@@ -1,0 +1,29 @@
+#pragma once
+// The designed demo the talm tests start from: the demo's ETABS model and
+// S3D force file copied into the test's folder, and talm's runs that import
+// the model, attach its forces, design its RC columns and beams and lay out
+// their drawings.
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+
+namespace vorn_test {
+
+// What of the design and the drawings a test asks for, after the import and
+// the forces (all of it unless said otherwise).
+struct DemoSteps {
+    bool columns = true;        // every RC column designed
+    bool beams = true;          // every RC beam designed
+    bool column_sheets = true;  // column sheets of every floor group and frame line
+    bool beam_sheets = true;    // beam sheets of every floor group (format 0, nested)
+};
+
+// demo.e2k and demo.s3d of demo_dir copied into dir.
+void copy_demo(const std::string& demo_dir, const TempDir& dir);
+
+// talm's arguments for the steps, in this order: "--run" the import of
+// dir's demo.e2k, "--run" its S3D forces, then "--run" each step asked for.
+std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps = {});
+
+}  // namespace vorn_test
