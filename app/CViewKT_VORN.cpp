@@ -82,13 +82,25 @@ void CViewKT_VORN::view_style1_set(const char* style) {
     update();
 }
 
+namespace {
+
+// While it lives, the records read the options of one view (what it shows,
+// a pick in it sees).
+struct active_options {
+    CVORN_DisplayOption* previous;
+    explicit active_options(CVORN_DisplayOption* options) : previous(CVORN_DisplayOption::mp_Active) {
+        CVORN_DisplayOption::mp_Active = options;
+    }
+    ~active_options() { CVORN_DisplayOption::mp_Active = previous; }
+    active_options(const active_options&) = delete;
+    active_options& operator=(const active_options&) = delete;
+};
+
+}  // namespace
+
 void CViewKT_VORN::rebuild(CRecord* root) {
     // The records read the options of the view being drawn.
-    struct active_options {
-        CVORN_DisplayOption* previous;
-        ~active_options() { CVORN_DisplayOption::mp_Active = previous; }
-    } restore{CVORN_DisplayOption::mp_Active};
-    CVORN_DisplayOption::mp_Active = mp_DisplayOption.get();
+    active_options restore(mp_DisplayOption.get());
     // A record that fails to draw is reported; what was drawn stays.
     CKTUI_Manager::get()->run_guarded("display", [&] {
         drawing_display_list::apart_scope drawings_apart;
@@ -189,9 +201,11 @@ void CViewKT_VORN::to_command(KTUI_Mouse what, unsigned flags, const view_point&
     g_cursor.point = w;
     g_cursor.eye = m_camera.eye();
     g_cursor.eye -= m_camera.target();
-    // A pick the command makes looks under the mouse in this view.
+    // A pick the command makes looks under the mouse in this view, at what
+    // this view shows (the beam and column drawings only where it shows them).
     const std::unique_ptr<display_pick_tester> tester = pick_tester(p);
     pick_tester_scope picking(tester.get());
+    active_options shown(mp_DisplayOption.get());
     KTUI_mouse_event(what, flags, point);
     if (action) emit command_event();
 }
@@ -307,6 +321,7 @@ void CViewKT_VORN::keyPressEvent(QKeyEvent* event) {
     const QPoint mouse = mapFromGlobal(QCursor::pos());
     const std::unique_ptr<display_pick_tester> tester = pick_tester({double(mouse.x()), double(mouse.y())});
     pick_tester_scope picking(tester.get());
+    active_options shown(mp_DisplayOption.get());
     KTUI_key_event(key, 1, flags);
     emit command_event();
 }

@@ -11,7 +11,8 @@
 # growth. The drawings are made per floor group, and the synthetic
 # building's stories are all alike, so they fall into one group: its
 # drawings grow with the plan, not with the number of stories. ezdxf then
-# writes the same entities (read from our file, not timed) into a DXF file
+# writes the same entities (read from our file, not timed; every kind our
+# writer makes, ezdxf_rewrite.py) into a DXF file
 # of its own:
 #
 #     bench/beam_sheets/run.sh [STORIES NX NY] [RUNS]
@@ -55,7 +56,7 @@ print(len(b), sum(len(x) for x in b) + len(d.modelspace()))' "$m/all.dxf")
 
 read -r n1 a1 b1 c1 k1 e1 < <(measure "$stories" $((nx / 2)) $((ny / 2)))
 read -r n2 a2 b2 c2 k2 e2 < <(measure "$stories" "$nx" "$ny")
-theirs=$(/usr/bin/python3 bench/column_sheets/ezdxf_rewrite.py "$dir/m${nx}x$ny/all.dxf" "$dir/ezdxf.dxf")
+theirs=$(/usr/bin/python3 bench/beam_sheets/ezdxf_rewrite.py "$dir/m${nx}x$ny/all.dxf" "$dir/ezdxf.dxf")
 awk -v n1="$n1" -v n2="$n2" -v a1="$a1" -v b1="$b1" -v c1="$c1" -v a2="$a2" -v b2="$b2" -v c2="$c2" \
     -v k1="$k1" -v k2="$k2" -v E1="$e1" -v E2="$e2" \
     -v theirs="$theirs" -v st="$stories" -v nx="$nx" -v ny="$ny" 'BEGIN {
@@ -70,5 +71,5 @@ awk -v n1="$n1" -v n2="$n2" -v a1="$a1" -v b1="$b1" -v c1="$c1" -v a2="$a2" -v b
   printf "  export of all sheets of the eight creations (one DXF, by block): %d drawings, %d entities %.3f s; %d drawings, %d entities %.3f s (x %.2f for x %.2f entities)\n",
          k1, E1, e1, k2, E2, e2, (e1 > 0 ? e2 / e1 : 0), E2 / E1
   printf "  creations and export together at %d x %d bays: %.3f s\n", nx, ny, s2 + e2
-  printf "  ezdxf writing the same %d entities: %.3f s (%.1f x our export)\n", t[2], t[1], (e2 > 0 ? t[1] / e2 : 0)
+  printf "  ezdxf writing the same %d entities (%d read): %.3f s (%.1f x our export)\n", t[2], t[3], t[1], (e2 > 0 ? t[1] / e2 : 0)
 }'

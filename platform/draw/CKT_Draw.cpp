@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "CMatrix.h"
 #include "CVORN_DimStyleTableRecord.h"
 #include "draw_dimension_text.h"
 #include "display_sink.h"
@@ -303,8 +304,17 @@ void CKT_Draw::inq_arrow_size(double& length, double& width) {
 void CKT_Draw::disp_ele() {
     display_sink* sink = get_display_sink();
     if (!sink || mb_DisplayApart) return;
-    const MKT_Vector2d o = mo_Start;
-    const auto at = [&o](const MKT_Vector2d& p) { return MKT_Vector3d(o.x + p.x, o.y + p.y, 0.0); };
+    // Where the view shows the drawing (a pick looks there): from its
+    // starting point and those of the drawings that hold it (a column
+    // table's), moved with the sheets that hold it.
+    CMatrix placed;
+    get_transform(placed);
+    MKT_Vector2d o = mo_Start;
+    for (CRecord* r = get_father(); r; r = r->get_father())
+        if (auto* holder = dynamic_cast<CKT_Draw*>(r)) o.set(o.x + holder->mo_Start.x, o.y + holder->mo_Start.y);
+    const auto at = [&o, &placed](const MKT_Vector2d& p) {
+        return placed.map_pt(MKT_Vector3d(o.x + p.x, o.y + p.y, 0.0));
+    };
     std::vector<std::vector<MKT_Vector2d>> lines;
     std::vector<MKT_Vector3d> line;
     std::vector<Dimension_Text> texts;
