@@ -37,6 +37,8 @@ struct small_building {
         data.mb_Files_Read = 1;
         data.md_Direction[0] = 1.0;
         data.mo_Force_Files = {"th-2F-no-such-file.txt"};
+        // Elastic, as a read of the data set leaves them.
+        for (CKT_Beam_RC* beam : {along_x, along_y}) beam->TimeHistory_set_status(120, 120);
     }
     std::unique_ptr<CKT_Building> building;
     CKT_Floor* story = nullptr;
