@@ -68,9 +68,7 @@ const char* const kReport = "tmp_CCmd3_Simulate_Setup.txt";
 
 }  // namespace
 
-// Disabled until it has run once: the build of this round did not reach talm
-// and the plug-ins before the merge (see the helper's report).
-TEST(TalmTimeHistory, DISABLED_DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRows) {
+TEST(TalmTimeHistory, DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRows) {
     vorn_test::TempDir dir;
     prepare(dir);
     const std::string setup = "CCmd3_Simulate_Setup ";
@@ -84,6 +82,9 @@ TEST(TalmTimeHistory, DISABLED_DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTh
     EXPECT_TRUE(contains(report, "number of of yield or failure RC beams: " + std::to_string(rows.size()) + "\n"));
     // Only girders along X: B1 to B3 and B7 to B9 of each story run along X.
     for (const std::string& row : rows) EXPECT_TRUE(contains(row, " B")) << row;
+    // The girder docs/engineering.md follows: 2F B1 yields at step 63 and
+    // fails at 94.
+    EXPECT_TRUE(contains(report, "          2F           B1       63       94\n")) << report;
 
     // The saved copy holds the rows; opened again, checked no more, it
     // reports the same beams and points. A second open after a clear is the
@@ -96,7 +97,7 @@ TEST(TalmTimeHistory, DISABLED_DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTh
     EXPECT_EQ(beam_rows(second), rows) << second;
 }
 
-TEST(TalmTimeHistory, DISABLED_BadInputFailsTheCommandAndChangesNothing) {
+TEST(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
     vorn_test::TempDir dir;
     prepare(dir);
     const std::string setup = "CCmd3_Simulate_Setup ";
