@@ -13,6 +13,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CTMP_Stirrup_Check.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 
@@ -232,7 +233,7 @@ CString CKT_DrawSpan::inq_text_stirrup(int kind, const char* separator) const {
 namespace {
 
 // The stirrup entry check: spacings against the floor's limits, amounts
-// against the required Av/s; every line shown, and a Yes/No question when
+// against the stirrup steel the section needs; every line shown, and a Yes/No question when
 // one fails. 1 to go on.
 int stirrup_entry_report(const CVORN_Stirrup (&stirrups)[3], const double (&limits)[3],
                          const CVORN_MemberRebar_BeamRC& rebar) {
@@ -252,7 +253,7 @@ int stirrup_entry_report(const CVORN_Stirrup (&stirrups)[3], const double (&limi
     report += "\n";
     for (int k = 0; k < 3; ++k) {
         report.AppendFormat("%ld.%s箍筋用量: ", static_cast<long>(k + 4), kPositionNames[k]);
-        const double required = rebar.mo_Core[k].md_Av_s;
+        const double required = CTMP_Stirrup_Check::required_Av_s(rebar.mo_Core[k]);
         const double provided = stirrups[k].inq_Av_s();
         if (provided < required) {
             report.AppendFormat("NG, 實用量(%.3lf) < 需求量(%.3lf)\n", provided, required);

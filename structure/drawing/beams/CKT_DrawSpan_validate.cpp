@@ -46,9 +46,13 @@ int CTMP_Stirrup_Check::check_spacing(int k, long number, int show_ok, double to
     return 1;
 }
 
+double CTMP_Stirrup_Check::required_Av_s(const CKT_Beam_Section_Rebar_Core& core) {
+    return std::max(core.md_Av_s, core.md_Avtt_s);
+}
+
 int CTMP_Stirrup_Check::check_amount(int k, long number, int show_ok, double tolerance) {
     if (k < 0 || k > 2) return 0;
-    const double required = mp_Span ? mp_Span->get_rebar().mo_Core[k].md_Av_s : 0.0;
+    const double required = mp_Span ? required_Av_s(mp_Span->get_rebar().mo_Core[k]) : 0.0;
     const double provided = mo_Stirrup[k].inq_Av_s();
     CString head;
     head.Format("%ld.%s箍筋用量: ", number, mo_Position_Names[k]);

@@ -7,6 +7,7 @@
 #include "CVORN_Stirrup.h"
 
 class CKT_DrawSpan;
+class CKT_Beam_Section_Rebar_Core;
 
 class CTMP_Stirrup_Check {
 public:
@@ -16,9 +17,15 @@ public:
     // and the NG line appended on failure (0); on a pass (1) the head and
     // "OK" only with show_ok.
     int check_spacing(int k, long number, int show_ok, double tolerance);
-    // Position k's Av/s against the required Av/s of the span's section k
-    // less tolerance; a requirement of 0 is NG. 1 passes, 0 fails.
+    // Position k's Av/s against the stirrup steel section k of the span needs
+    // (required_Av_s) less tolerance; a requirement of 0 is NG. 1 passes, 0 fails.
     int check_amount(int k, long number, int show_ok, double tolerance);
+
+    // The stirrup steel per unit of spacing a designed section needs: shear
+    // and torsion together (Avtt/s = Av/s + 2·At/s·f, as the design sizes its
+    // stirrups), never less than Av/s alone (a section designed without
+    // torsion, or read from an older file, may hold Av/s only).
+    static double required_Av_s(const CKT_Beam_Section_Rebar_Core& core);
 
     const char* mo_Position_Names[3];
     CKT_DrawSpan* mp_Span = nullptr;

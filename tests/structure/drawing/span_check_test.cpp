@@ -266,6 +266,25 @@ TEST(SpanValidate, MainBarsStirrupsAndNumbering) {
     EXPECT_NE(report.str().find("1.左箍筋用量: NG, 實用量(0.154) < 需求量(0.160)\n2.右箍筋用量: NG, 設計需求量為0\n"),
               std::string::npos)
         << report.str();
+    // Torsion counts: the stirrups must carry Avtt/s (Av/s + 2·At/s·f), not Av/s
+    // alone. #4 @16.5 (0.154) passes an Av/s of 0.10 but not an Avtt/s of 0.20;
+    // an Avtt/s below Av/s (a record holding Av/s only) leaves Av/s the need.
+    struct Need { double av, avtt; bool ok; const char* line; };
+    const Need needs[] = {
+        {0.10, 0.0, true, ""},
+        {0.10, 0.20, false, "1.左箍筋用量: NG, 實用量(0.154) < 需求量(0.200)\n"},
+        {0.16, 0.05, false, "1.左箍筋用量: NG, 實用量(0.154) < 需求量(0.160)\n"},
+        {0.10, 0.15, true, ""},
+    };
+    for (const Need& n : needs) {
+        for (auto& core : span.get_rebar().mo_Core) core.md_Av_s = 0.05, core.md_Avtt_s = 0.0;
+        span.get_rebar().mo_Core[0].md_Av_s = n.av;
+        span.get_rebar().mo_Core[0].md_Avtt_s = n.avtt;
+        for (auto& core : span.get_rebar().mo_Core) core.mo_Stirrup = CVORN_Stirrup(1, k4, 16.5);
+        report = "";
+        EXPECT_EQ(span.validate(report, 0, 1, 0, 0, 0, 0), n.ok ? 0 : 1) << n.av << " " << n.avtt << report.str();
+        if (!n.ok) EXPECT_NE(report.str().find(n.line), std::string::npos) << report.str();
+    }
 }
 
 TEST(SpanValidate, WithoutRelatedBeamOnlyMainBars) {
