@@ -420,7 +420,10 @@ long CKT_Building::TimeHistory_create_isolators() {
             isolator->mp_Joint_Upper = a;
             isolator->mp_Joint_Lower = b;
             isolator->md_Height = pa.z - pb.z;
-            upper_story->add_record(isolator);
+            if (!upper_story->add_record(isolator)) {
+                delete isolator;  // the list refused it (its name)
+                continue;
+            }
             ++made;
         }
     }
