@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "CKT_Database_Channel.h"
 #include "CVORN_Isolator.h"
 #include "beam_fixtures.h"
 #include "temp_dir.h"
