@@ -85,6 +85,9 @@ void CKT_Building::take_over_model(CKT_Building& source) {
     mo_Attribute_by_GroupBeam.set_owner(this);
     source.mo_Attribute_by_GroupBeam = CVORN_Attribute_by_GroupBeam();
     source.mo_Attribute_by_GroupBeam.set_owner(&source);
+    // The time-history data set goes with the model's beams (their member
+    // states): the model taken over brings its own (empty when just read).
+    mo_TimeHistory = source.mo_TimeHistory;
     // A model taken over comes from no file until the opener says which.
     mo_Model_Path.Empty();
     mo_BBox_Cache.clear();

@@ -403,10 +403,13 @@ long CKT_Building::TimeHistory_create_isolators() {
         break;
     }
     if (!upper_story || !lower_story) return 0;
+    // A story's joints are those at its level (its elevation, within 1 cm).
+    const double upper_z = upper_story->get_mdElevation(), lower_z = lower_story->get_mdElevation();
     std::vector<CKT_Joint*> upper, lower;
     for (CKT_Joint* j : get_JPoints().get_list()) {
-        if (j->get_column_up() && j->get_floor() == upper_story) upper.push_back(j);
-        if (j->get_column_down() && j->get_floor() == lower_story) lower.push_back(j);
+        const double z = j->get_point().z;
+        if (j->get_column_up() && std::abs(z - upper_z) < 1.0) upper.push_back(j);
+        if (j->get_column_down() && std::abs(z - lower_z) < 1.0) lower.push_back(j);
     }
     long made = 0;
     for (CKT_Joint* a : upper) {
@@ -420,7 +423,10 @@ long CKT_Building::TimeHistory_create_isolators() {
             isolator->mp_Joint_Upper = a;
             isolator->mp_Joint_Lower = b;
             isolator->md_Height = pa.z - pb.z;
-            upper_story->add_record(isolator);
+            if (!upper_story->add_record(isolator)) {
+                delete isolator;  // the list refused it (its name)
+                continue;
+            }
             ++made;
         }
     }
