@@ -60,9 +60,10 @@ TEST_F(WalledBeamSettings, FilesOfTheFirstVersionsReadWithTheDefaults) {
         plain = file_bytes(*b);
     }
     // Without them: a switch and a tolerance (4 + 8 bytes) per parameter
-    // record, two per story.
+    // record, two per story; and the ductility load choices of later files
+    // (five empty names and two empty lists: 5 + 8 bytes).
     const size_t stories = b->get_Floors().get_list().size();
-    EXPECT_EQ(file_bytes(*b).size(), plain.size() + stories * 2 * 12);
+    EXPECT_EQ(file_bytes(*b).size(), plain.size() + stories * 2 * 12 + 13);
     CKT_Building loaded;
     load(plain, loaded);
     for (CKT_Floor* story : loaded.get_Floors().get_list()) {

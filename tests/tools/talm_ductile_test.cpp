@@ -1,0 +1,155 @@
+// talm and the column ductility commands on the designed demo with its beam
+// and column drawings: the settings, one column's ductile loads (the δ table
+// and the adjusted force rows of 2F C5), every RC column of the frames, the
+// column design from the adjusted forces; the same through the dialogs, the
+// settings kept in the saved model.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+using Result = vorn_test::ProcessRun;
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+long count_of(const std::string& text, const std::string& part) {
+    long n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+std::vector<std::string> demo_setup(const vorn_test::TempDir& dir) {
+    const std::string demo = std::string(TALM_DEMO_DIR);
+    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
+    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
+    return {TALM_EXE,
+            "--profile",
+            dir.file("talm.ini"),
+            "--run",
+            "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
+            "--run",
+            "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
+            "--run",
+            "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
+            "--run",
+            "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
+            "--run",
+            "RC.DrawSheet_Column.Create groups=all;frames=all;",
+            "--run",
+            "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"};
+}
+
+Result designed_demo(const vorn_test::TempDir& dir, const std::vector<std::string>& commands,
+                     const std::vector<std::string>& more = {}) {
+    std::vector<std::string> argv = demo_setup(dir);
+    for (const std::string& command : commands) {
+        argv.push_back("--run");
+        argv.push_back(command);
+    }
+    argv.insert(argv.end(), more.begin(), more.end());
+    return vorn_test::run_process(std::move(argv), dir);
+}
+
+// The rows of the report's force table of one column: the lines after the
+// "韌性載重" head and its rule, up to the first blank line.
+std::vector<std::string> force_rows(const std::string& report) {
+    std::vector<std::string> rows;
+    size_t at = report.find("韌性載重    Loc");
+    if (at == std::string::npos) return rows;
+    at = report.find("-----\n", at);
+    if (at == std::string::npos) return rows;
+    std::istringstream in(report.substr(report.find('\n', at) + 1));
+    std::string line;
+    while (std::getline(in, line) && line.find_first_not_of(' ') != std::string::npos) rows.push_back(line);
+    return rows;
+}
+
+}  // namespace
+
+TEST(TalmDuctile, DoneWhenOnTheDesignedDemo) {
+    vorn_test::TempDir dir;
+    Result r = designed_demo(dir, {"CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F;",
+                                   "CCmd3_Ductile_Column_RC_N stories=all; frames=all;",
+                                   "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all; ductile=1; "
+                                   "combination=0; calc=ductile_column.txt;",
+                                   "CCmd3_Ductile_ComputeLoads column=2F C5;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(contains(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F")) << r.out;
+    // The all-columns command checks every RC column of the frames.
+    EXPECT_TRUE(contains(r.out, "Ductility check: 48 columns, ")) << r.out;
+
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
+    EXPECT_FALSE(contains(report, "XXXX大樓"));
+    // The δ tables of both directions at 2F C5's top, its foot without beams.
+    EXPECT_TRUE(contains(report, "放大係數")) << report;
+    // 4 X and 4 Y combinations at its top.
+    const std::vector<std::string> rows = force_rows(report);
+    EXPECT_EQ(rows.size(), 8u) << report;
+}
+
+TEST(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
+    vorn_test::TempDir dir;
+    // The settings' dialog: EQX and EQY alike are refused and nothing is
+    // taken; then the loads and the base are taken with "計算". The column
+    // command takes the selected column; the all-columns command's frames
+    // all unticked are refused, all ticked are run.
+    vorn_test::write_bytes(dir.file("dialogs.txt"),
+                           "run CCmd3_Ductile_Setting\n"
+                           "set 1.6 X向主地震力=EQX\n"
+                           "set 1.7 Y向主地震力=EQX\n"
+                           "press 計算\n"
+                           "set 1.7 Y向主地震力=EQY\n"
+                           "set 1.2 柱端次彎矩算法=2. x Dead + y Live\n"
+                           "set 1.3 1.00 x=DL\n"
+                           "set 1.4 1.00 x=LL\n"
+                           "input 0.5\n"
+                           "request 1.3 1.00 x\n"
+                           "show\n"
+                           "set \"1.10 最低樓層,其柱下端delta=1\"=2F\n"
+                           "press 計算\n"
+                           "end\n"
+                           "select 2F C5\n"
+                           "run CCmd3_Ductile_ComputeLoads\n"
+                           "show\n"
+                           "press 確定\n"
+                           "end\n"
+                           "select none\n"
+                           "run CCmd3_Ductile_Column_RC_1\n"
+                           "press 確定\n"
+                           "end\n"
+                           "run CCmd3_Ductile_Column_RC_N\n"
+                           "set use ProgressCtl=0\n"
+                           "press 反相\n"
+                           "press 確定\n"
+                           "press 全選\n"
+                           "press 確定\n"
+                           "end\n");
+    Result r = designed_demo(dir, {}, {"--script", dir.file("dialogs.txt"), "--save", dir.file("model.TALM")});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    EXPECT_TRUE(contains(r.err + r.out, "NG: 無EQY或重複")) << r.err << r.out;
+    EXPECT_EQ(count_of(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F major=0 minor=1"), 1) << r.out;
+    // The dead load's factor through its caption's prompt.
+    EXPECT_TRUE(contains(r.out, "1.3 0.50 x")) << r.out;
+    // The column's frames, X then Y, numbered on.
+    EXPECT_TRUE(contains(r.out, "指定柱位, ex: 3FL,C1 = 2F")) << r.out;
+    EXPECT_TRUE(contains(r.err + r.out, "NG:無柱")) << r.err << r.out;
+    EXPECT_TRUE(contains(r.err + r.out, "NG:未選取構架")) << r.err << r.out;
+    EXPECT_TRUE(contains(r.out, "Ductility check: 48 columns")) << r.out;
+
+    // The reopened model keeps the load choices: the column runs at once.
+    Result again = vorn_test::run_process({TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("model.TALM"),
+                                           "--run", "CCmd3_Ductile_ComputeLoads column=2F C5;"},
+                                          dir);
+    ASSERT_EQ(again.status, 0) << again.err << again.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
+    EXPECT_EQ(force_rows(report).size(), 8u) << report;
+    EXPECT_TRUE(contains(report, "DEAD Load: DL\n")) << report.substr(0, 2000);
+}
