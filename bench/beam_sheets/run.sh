@@ -6,7 +6,8 @@
 # story by story and frame line by frame line ("RC.DrawSheet_Beam.Create",
 # eight creations, each updating the drawings it makes), and writes all
 # sheets into one DXF file ("RC.DrawBeams.export.DWG"). Each step's time is
-# the least of RUNS runs less the same run without it (perf's task clock),
+# the least of RUNS runs less the same run without it (perf's task clock;
+# the export's from a model saved with the sheets, opened with and without it),
 # on the plan of NX x NY bays and on half as many bays each way, to show the
 # growth. The drawings are made per floor group, and the synthetic
 # building's stories are all alike, so they fall into one group: its
@@ -41,10 +42,16 @@ measure() { # stories nx ny -> "beams open create export blocks entities"
     create+=(--run "RC.DrawSheet_Beam.Create groups=all;format=$f;nesting=1;")
   done
   local export=(--run "RC.DrawBeams.export.DWG file=$m/all.dxf;mode=0;by_block=1;")
-  local t0 t1 t2
+  local t0 t1 t2 ts
   t0=$(cd "$m" && least "$talm" "$m/b.TALM")
   t1=$(cd "$m" && least "$talm" "$m/b.TALM" "${create[@]}")
-  t2=$(cd "$m" && least "$talm" "$m/b.TALM" "${create[@]}" "${export[@]}")
+  # The export alone: from a model saved with the sheets of the eight
+  # creations, opening and exporting less opening only (the difference of
+  # two creation runs is inside their noise).
+  (cd "$m" && "$talm" "$m/b.TALM" "${create[@]}" --save "$m/s.TALM" > /dev/null 2>&1)
+  ts=$(cd "$m" && least "$talm" "$m/s.TALM")
+  t2=$(cd "$m" && least "$talm" "$m/s.TALM" "${export[@]}")
+  t2=$(awk -v a="$t1" -v b="$t2" -v c="$ts" 'BEGIN { printf "%.4f", a + b - c }')
   local blocks entities
   read -r blocks entities < <(/usr/bin/python3 -c '
 import sys, ezdxf
