@@ -19,9 +19,9 @@
 #include "CKT_Column.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Joint.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Isolator.h"
 #include "KTUI_profile.h"
-#include "MessageService.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
 
@@ -240,7 +240,7 @@ void CKT_Building::TimeHistory_read_data(CString& name) {
     fresh.mo_Isolator_Story = file.text(kIsolator, "Story");
     if (!fresh.mo_Isolator_Story.IsEmpty() && !get_floor(fresh.mo_Isolator_Story)) {
         pending.Format("NG: no such floor\n[%s]\n%s=%s", kIsolator, "Story", fresh.mo_Isolator_Story.GetString());
-        AfxMessageBox(pending.GetString());
+        CVORN_Diagnostics::sink().report(pending.GetString(), CVORN_Diagnostics::kError);
     }
 
     // 4. loads
