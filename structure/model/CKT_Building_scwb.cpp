@@ -116,7 +116,12 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
         line += "\r\n";
         if (dialog) dialog->append_txt(line.GetString());
     };
-    if (dialog) dialog->display_txt("");
+    // The first line is what the dialog holds once its text line is
+    // cleared (empty without a dialog).
+    if (dialog) {
+        dialog->display_txt("");
+        line = dialog->mo_Shown_Text;
+    }
     show();
     const long n = static_cast<long>(frames.size());
     long failures = 0;
@@ -132,6 +137,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
             frame->Check_sColumn_wBeam_calculate(ctl);
             line = "normally completed";
         } catch (const CString& thrown) {
+            frame->Check_BCShear_free_data();
             ++failures;
             line.Format("NG, %s", thrown.GetString());
             run.text.AppendFormat("\n構架 %s: NG, %s\n", frame->get_name().GetString(), thrown.GetString());
