@@ -94,6 +94,9 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
                 } catch (const CString&) {
                     read = false;
                 }
+                // No force row (no force file or no combination): nothing
+                // was checked, so the column gets no verdict of OK.
+                if (ids.empty()) read = false;
             }
             if (!read) {
                 text.AppendFormat("NG: %s, 內力資料不完整, skipped \n", column->get_name().GetString());

@@ -250,16 +250,20 @@ TEST(ColumnCheck, OneTablePerDrawingAndTheReport) {
     EXPECT_EQ(columns[2]->built + columns[3]->built, 0);
     EXPECT_EQ(columns[4]->built, 1);
     EXPECT_EQ(g_tables_alive, 0);
-    // Passing: C1 of each story and C2 of 4F; failing: C2 of 3F and 2F
-    // without drawing, each with a line.
-    EXPECT_EQ(settings.mo_Columns_OK.size(), 4u);
-    EXPECT_EQ(settings.mo_Columns_NG.size(), 2u);
+    // The building has no force file, so no column has a force row: none
+    // is OK. C1 of each story and C2 of 4F fail with the forces' line, C2
+    // of 3F and 2F (without drawing) with the drawing's.
+    EXPECT_EQ(settings.mo_Columns_OK.size(), 0u);
+    EXPECT_EQ(settings.mo_Columns_NG.size(), 6u);
     const std::string s = report.str();
     EXPECT_EQ(count_of(s, "NG: C2, 無柱配筋圖, skipped \n"), 2) << s;
-    EXPECT_NE(s.find("3-1 4F  ...completed, OK= 2, NG= 0 \n"), std::string::npos) << s;
-    EXPECT_NE(s.find("3-2 3F  ...completed, OK= 1, NG= 1 ***\n"), std::string::npos) << s;
+    EXPECT_EQ(count_of(s, "NG: C1, 內力資料不完整, skipped \n"), 3) << s;
+    EXPECT_EQ(count_of(s, "NG: C2, 內力資料不完整, skipped \n"), 1) << s;
+    EXPECT_EQ(s.find("Combo-Load"), std::string::npos) << s;
+    EXPECT_NE(s.find("3-1 4F  ...completed, OK= 0, NG= 2 ***\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("3-2 3F  ...completed, OK= 0, NG= 2 ***\n"), std::string::npos) << s;
     EXPECT_NE(s.find("...柱 總數 = 6\n"), std::string::npos) << s;
-    EXPECT_NE(s.find("...柱 NG數 = 2 ***\n"), std::string::npos) << s;
+    EXPECT_NE(s.find("...柱 NG數 = 6 ***\n"), std::string::npos) << s;
     EXPECT_NE(s.find("\n建物名稱: 測試大樓\n"), std::string::npos) << s;
     EXPECT_EQ(s.find("XXXX大樓"), std::string::npos);
     EXPECT_NE(s.find("\nStory總數: 3\n------------------------------\nStory3-1, 4F\n"), std::string::npos) << s;
