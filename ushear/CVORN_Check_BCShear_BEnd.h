@@ -12,7 +12,7 @@ public:
 
     CString mo_Text;
     double md_As_Top;
-    double md_As_Btm;
+    double md_As_Bot;
     double md_Spare_1;  // part of the record's layout; nothing sets them
     double md_Spare_2;
     double md_Depth_Eff;  // effective depth of the probable moment (cm)

@@ -7,12 +7,12 @@ public:
     // Clears the assigned moment for a new frame; the seismic moment, which
     // the force reader sets, stays.
     void init() {
-        mb_Completed = 0;
+        ml_Set = 0;
         md_M = 0.0;
     }
-    int32_t is_completed() const { return mb_Completed; }
+    int32_t is_completed() const { return ml_Set; }
 
-    int32_t mb_Completed = 0;    // the end's design moment has been assigned
+    int32_t ml_Set = 0;          // the end's design moment has been assigned
     double md_M_Seismic = 0.0;   // absolute seismic moment at the end
     double md_M = 0.0;           // share of the beams' probable moments
 };

@@ -137,7 +137,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
         if (!ok) return refuse(raw_key + "=" + value);
     }
     if (clear_only) {
-        const long cleared = vorn::scwb::clear_marks(*mp_Building, mp_Ctl, nullptr);
+        const long cleared = mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr);
         CString done;
         done.Format("強柱弱梁: 移除警告標記 %ld\n", cleared);
         CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
@@ -173,7 +173,7 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     mp_Ctl->ml_Story_Last = std::max(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());
     CString report;
     mp_Ctl->mp_Report = &report;
-    const int ran = vorn::scwb::building_calculate(*mp_Building, mp_Ctl, mb_UseProgressCtl, chosen);
+    const int ran = mp_Building->Check_sColumn_wBeam_calculate(mp_Ctl, mb_UseProgressCtl, chosen);
     mp_Ctl->mp_Report = nullptr;
     if (!ran) {
         CString why = report;
@@ -230,7 +230,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DLG() {
 long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
     if (code == 20 && id == ml_Id_Clear) {
-        const long cleared = mp_Building ? vorn::scwb::clear_marks(*mp_Building, mp_Ctl, nullptr) : 0;
+        const long cleared = mp_Building ? mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr) : 0;
         if (cleared > 0) {
             set_model_changed(1);
             call_UIM_CMD("redraw 1 all");

@@ -48,11 +48,11 @@ CString moment_text(const CVORN_Ctl_Check_BCShear& ctl, double moment, int flag)
 }  // namespace
 
 CVORN_Check_BCShear_Beam* CKT_Beam::Check_BCShear_init_data(CKT_Frame* frame) {
-    return frame ? frame->BCShear_create_data(this) : nullptr;
+    return frame ? frame->Check_BCShear_create_data(this) : nullptr;
 }
 
 CVORN_Check_BCShear_Beam* CKT_Beam::Check_BCShear_get_data(CKT_Frame* frame) {
-    return frame ? frame->BCShear_get_data(this) : nullptr;
+    return frame ? frame->Check_BCShear_get_data(this) : nullptr;
 }
 
 void CKT_Beam::Check_BCShear_read_forces(CKT_Frame* frame, long axis, CVORN_Ctl_Check_BCShear& ctl) {
@@ -98,14 +98,14 @@ void CKT_Beam_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCSh
                                          md_Cover_TBLR[1], *section.material, ctl.beam.fai_Mu, ctl.beam.factor_fy);
         CVORN_Check_BCShear_BEnd& end = *ends[side];
         end.md_As_Top = m.As_Top;
-        end.md_As_Btm = m.As_Bot;
+        end.md_As_Bot = m.As_Bot;
         end.md_Depth_Eff = m.d;
         end.md_Mp = m.Mp;
         CString text;
         text.AppendFormat(bottom_in_tension ? "%s梁頂壓力主筋: %.3lf\n" : "%s梁頂拉力主筋: %.3lf\n", kIndent10,
                           end.md_As_Top);
         text.AppendFormat(bottom_in_tension ? "%s梁底拉力主筋: %.3lf\n" : "%s梁底壓力主筋: %.3lf\n", kIndent10,
-                          end.md_As_Btm);
+                          end.md_As_Bot);
         text.AppendFormat("%sb, h: %.0lf, %.0lf\n", kIndent10, section.b, section.h);
         text.AppendFormat("%smp: %.2lf kg-cm= %s\n", kIndent10, end.md_Mp, moment_text(ctl, end.md_Mp, 1).GetString());
         end.mo_Text = text;
@@ -140,7 +140,7 @@ void CKT_Beam_RC::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear
     CKT_Column* column_j = get_endj() ? get_endj()->get_column_down() : nullptr;
     if (against) std::swap(column_i, column_j);
     auto values = [&](const CVORN_Check_BCShear_BEnd& end) {
-        return vorn::beam_ends::End_Values{end.md_Depth_Eff, end.md_As_Top, end.md_As_Btm,
+        return vorn::beam_ends::End_Values{end.md_Depth_Eff, end.md_As_Top, end.md_As_Bot,
                                            moment_text(ctl, end.md_Mp, 0)};
     };
     CString first = vorn::beam_ends::report_line_1(*this, column_i, column_j, b, h, values(*left));

@@ -33,10 +33,6 @@ unsigned thread_Check_BCShear_calculate(void* p) {
 
 }  // namespace
 
-vorn::joint_shear::Run_Result vorn::joint_shear::run(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
-    return building._Check_BCShear_calculate(nullptr, frames);
-}
-
 vorn::joint_shear::Run_Result CKT_Building::Check_BCShear_calculate(int use_dialog, std::vector<CKT_Frame*>& frames) {
     if (!use_dialog) return _Check_BCShear_calculate(nullptr, frames);
     vorn::joint_shear::Run_Result result;
@@ -105,7 +101,7 @@ vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_P
         log += line + "\n";
         if (dialog) dialog->append_txt((line + "\r\n").GetString());
         for (const CKT_Frame_Joint_Site& site : frame->Check_BCShear_sites())
-            if (!site.rim && !site.checked) ++result.joints_unchecked;
+            if (!site.rim && !site.joint->mb_BCShear_Checked) ++result.joints_unchecked;
         if (dialog) {
             dialog->set_pos(i + 1 == n ? 100 : static_cast<long>((i + 1) * 100.0 / n));
             if (dialog->user_want_to_abort()) {
@@ -174,14 +170,6 @@ vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_P
     for (long i = 0; i < n; ++i) frames[static_cast<size_t>(i)]->Check_BCShear_output(ctl, n, i);
     for (CKT_Frame* frame : frames) frame->Check_BCShear_free_data();
     return result;
-}
-
-long vorn::joint_shear::ng_joints(CKT_Building& building, std::vector<CVORN_Frame_Joint*>& joints) {
-    return building.Check_BCShear_get(joints);
-}
-
-long vorn::joint_shear::ng_columns(CKT_Building& building, std::vector<CKT_Column*>& columns) {
-    return building.Check_BCShear_get(columns);
 }
 
 long CKT_Building::Check_BCShear_get(std::vector<CVORN_Frame_Joint*>& joints) {

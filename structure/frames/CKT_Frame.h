@@ -268,12 +268,15 @@ public:
     // One record per beam and per column of the frame's joint-shear check,
     // owned by the frame: create_data makes it (or clears the one there is:
     // its forces and their flag stay, and a beam's end texts), get_data
-    // answers it or null, free_data deletes them all. Not stored, not copied.
-    CVORN_Check_BCShear_Beam* BCShear_create_data(CKT_Beam* beam);
-    CVORN_Check_BCShear_Column* BCShear_create_data(CKT_Column* column);
-    CVORN_Check_BCShear_Beam* BCShear_get_data(CKT_Beam* beam);
-    CVORN_Check_BCShear_Column* BCShear_get_data(CKT_Column* column);
-    void BCShear_free_data();
+    // answers it or null. Not stored, not copied.
+    CVORN_Check_BCShear_Beam* Check_BCShear_create_data(CKT_Beam* beam);
+    CVORN_Check_BCShear_Column* Check_BCShear_create_data(CKT_Column* column);
+    CVORN_Check_BCShear_Beam* Check_BCShear_get_data(CKT_Beam* beam);
+    CVORN_Check_BCShear_Column* Check_BCShear_get_data(CKT_Column* column);
+    // The sites of the last pass and every record go, the done flag is
+    // cleared; the floor frames keep their joint lists (the settings' OK and
+    // NG lists point into them until the next pass).
+    void Check_BCShear_free_data();
     // ---- frame joints and joint shear (h-jcheck) ----
     // The joints of the floor frames of story indices top - 1 .. btm (top
     // the uppermost story, the smaller index; a reversed pair is ordered),
@@ -292,25 +295,22 @@ public:
     // Vu against phi Vn with the joint entered in the settings' OK or NG
     // list. What stops the frame is thrown as a text.
     void Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl);
-    // One stage 1 to 4 at one joint; a joint without column or without a
-    // beam along the frame is left alone.
-    void Check_BCShear_stage(long stage, CKT_Frame_Joint_Site& site, CVORN_Ctl_Check_BCShear& ctl);
-    // The joint's Vn with its worked example appended to text (when given).
-    double Check_BCShear_inq_Vn(const CKT_Frame_Joint_Site& site, CString* text, CVORN_Ctl_Check_BCShear& ctl);
+    // The stages at each joint are the joint's (CVORN_Frame_Joint_bcshear.cpp).
     // The frame's section of the report (after a completed pass): count
     // frames checked, this one at index from 0.
     void Check_BCShear_output(CVORN_Ctl_Check_BCShear& ctl, long count, long index);
-    // The sites and the working records go, the done flag is cleared; the
-    // floor frames keep their joint lists.
-    void Check_BCShear_free_data();
-    // "<frame> <story> <column>" naming a joint in the report.
-    CString site_name(const CKT_Frame_Joint_Site& site);
     const std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() const { return mo_BCShear_Sites; }
     // The frame's part of the building's strong-column/weak-beam check
-    // (CKT_Frame_scwb.cpp, rule in scwb_check.h): its joints rated per sense,
-    // their table appended to the run (ctl->mp_Run), NG joints' column ends
-    // marked. What keeps the frame or some of its joints from being rated is
-    // thrown as a text.
+    // (CKT_Frame_scwb.cpp, rule in scwb_check.h): every joint at the top of
+    // a column of the run's stories, rated per sense switched on or listed
+    // (roof, no beam); its table goes into the run (ctl->mp_Run), the NG
+    // joints' column ends are marked (ductility NG) and remembered in ctl.
+    // Throws a text naming what keeps the frame from being rated (no run,
+    // no seismic combination of the frame's axis: nothing of the frame is
+    // kept then) or keeps joints from being rated (a column without RC
+    // drawing, bars or forces, a beam without drawn span or bars: those
+    // joints are listed with the reason and get no verdict, the others are
+    // rated and kept, and the count and the first reason are thrown).
     void Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl);
     // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
     // 1 when the settings' floor range holds a column and a girder, or a

@@ -79,6 +79,7 @@ long CKT_Frame::Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site
             CVORN_Frame_Joint joint;
             joint.mp_Column_Up = up;
             joint.mp_Column_Down = down;
+            joint.mp_Floor = story;
             point->get_beams_RULD(*this, joint.mp_Beam_R, joint.mp_Beam_U, joint.mp_Beam_L, joint.mp_Beam_D);
             joint.mp_Beam_R = as_framed(joint.mp_Beam_R);
             joint.mp_Beam_U = as_framed(joint.mp_Beam_U);

@@ -41,11 +41,6 @@ struct CKT_Frame_Joint_Site {
     // joint; -1 without that beam.
     long end_left = -1;
     long end_right = -1;
-    // The joint-shear check's marks of this joint: the beams carry no
-    // seismic moment (checked with Ve = 0), the joint was checked, it passed.
-    int no_seismic = 0;
-    int checked = 0;
-    int ok = 0;
 
     CKT_Column* column_up() const;
     CKT_Column* column_down() const;

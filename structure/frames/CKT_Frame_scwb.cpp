@@ -225,7 +225,8 @@ CString beam_text(const char* side, const Beam_End* end) {
 
 }  // namespace
 
-void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam* ctl) {
+void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl) {
+    CKT_Frame& frame = *this;
     if (!ctl || !ctl->mp_Run) throw CString("NG: 強柱弱梁檢核未設定");
     Run& run = *ctl->mp_Run;
     MKT_Vector3d u(1.0, 0.0, 0.0);
@@ -332,8 +333,4 @@ void vorn::scwb::frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam
         ctl->mo_Marked.emplace(column, end);
     }
     if (unrated > 0) throw formatted("%ld 接頭無法檢核, %s", unrated, first_reason.GetString());
-}
-
-void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl) {
-    vorn::scwb::frame_calculate(*this, ctl);
 }

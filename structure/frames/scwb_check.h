@@ -1,8 +1,10 @@
 #pragma once
 // The strong-column/weak-beam check of frame joints (ACI 318-11 21.6.2.2):
 // at a joint with a column above and one below, ΣMnc >= 1.2 ΣMnb, per
-// sense of the frame. The building's run fills one Run and hands it to
-// every frame through the settings; each frame appends its joints' table.
+// sense of the frame. The building's run (CKT_Building::
+// Check_sColumn_wBeam_calculate) fills one Run and hands it to every frame
+// through the settings; each frame (CKT_Frame::Check_sColumn_wBeam_calculate)
+// appends its joints' table.
 //
 // Senses. "+" pushes the frame along its axis U: the left beam's end at the
 // joint pulls its top bars, the right beam's end its bottom bars; "-" the
@@ -30,7 +32,6 @@ class CKT_Floor;
 class CKT_FloorFrame;
 class CKT_Frame;
 class CTALM_Ctl_Check_sColumn_wBeam;
-class CVORN_DLG_ProgressCtl_Std;
 
 namespace vorn::scwb {
 
@@ -87,33 +88,5 @@ struct Run {
     // The frames' joint tables in the order they ran.
     CString text;
 };
-
-// The frame's part of the building's check (CKT_Frame_scwb.cpp): every
-// joint at the top of a column of the run's stories, rated per sense
-// switched on or listed (roof, no beam); its table goes into the run
-// (ctl->mp_Run), the NG joints' column ends are marked (ductility NG) and
-// remembered in ctl. Throws a text naming what keeps the frame from being
-// rated (no run, no seismic combination of the frame's axis: nothing of
-// the frame is kept then) or that keeps joints from being rated (a column
-// without RC drawing, bars or forces, a beam without drawn span or bars:
-// those joints are listed with the reason and get no verdict, the others
-// are rated and kept, and the count and the first reason are thrown).
-void frame_calculate(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam* ctl);
-
-// The building's run over the given frames (CKT_Building_scwb.cpp):
-// with_dialog 0 on the calling thread, else on a worker under the progress
-// dialog "強柱弱梁檢核". The run log, the building's summary, every frame's
-// joint table and the totals are appended to *ctl->mp_Report. 1 when the
-// run went through its frames; 0 when it refused (no report text, no sense
-// switched on, no force file): the reason is appended to the report then.
-int building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
-                       std::vector<CKT_Frame*>& frames);
-// The worker; dialog may be null.
-int building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, CVORN_DLG_ProgressCtl_Std* dialog,
-                    std::vector<CKT_Frame*>& frames);
-// Takes back the ductility NG marks this check set on the columns of the
-// given frames (every frame of the building when null); the number of
-// column ends cleared. Marks set by other checks stay.
-long clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, std::vector<CKT_Frame*>* frames);
 
 }  // namespace vorn::scwb

@@ -17,11 +17,11 @@
 #include "CVORN_Siesmic_Load.h"
 
 CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_init_data(CKT_Frame* frame) {
-    return frame ? frame->BCShear_create_data(this) : nullptr;
+    return frame ? frame->Check_BCShear_create_data(this) : nullptr;
 }
 
 CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_get_data(CKT_Frame* frame) {
-    return frame ? frame->BCShear_get_data(this) : nullptr;
+    return frame ? frame->Check_BCShear_get_data(this) : nullptr;
 }
 
 void CKT_Column::Check_BCShear_read_forces(CKT_Frame* frame, long entry, CVORN_Ctl_Check_BCShear& ctl) {

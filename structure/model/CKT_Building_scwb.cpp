@@ -44,21 +44,6 @@ CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam&
 
 }  // namespace
 
-int vorn::scwb::building_calculate(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl, int with_dialog,
-                                   std::vector<CKT_Frame*>& frames) {
-    return building.Check_sColumn_wBeam_calculate(ctl, with_dialog, frames);
-}
-
-int vorn::scwb::building_worker(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                               CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
-    return building._Check_sColumn_wBeam_calculate(ctl, dialog, frames);
-}
-
-long vorn::scwb::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                             std::vector<CKT_Frame*>* frames) {
-    return building.Check_sColumn_wBeam_clear_marks(ctl, frames);
-}
-
 int CKT_Building::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, int withDialog,
                                                 std::vector<CKT_Frame*>& frames) {
     CKT_Building& building = *this;

@@ -4,10 +4,11 @@
 // the beams left and right of it along the frame line and the two
 // transverse beams (all owned by the story; either may be null), the sum of
 // the beams' probable moments (kgf·cm), a reserved value, the texts of the
-// joint shear check, and a switch (1 when made).
+// joint shear check, and a switch (1 when made). The frame's walk also
+// sets the joint's story, and the joint shear check its marks.
 //
 // Stored form: the six member pointers as pointer ids, the two doubles and
-// the four texts; the switch is not stored.
+// the four texts; the switch, the story and the marks are not stored.
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -17,7 +18,10 @@
 class CArchive;
 class CKT_Beam;
 class CKT_Column;
+class CKT_Floor;
 class CKT_Frame;
+class CVORN_Check_BCShear_BEnd;
+class CVORN_Ctl_Check_BCShear;
 class CVORN_Ctl_UShear;
 class CVORN_UShear_BEnd;
 class CVORN_UShear_CEnd;
@@ -67,6 +71,27 @@ public:
                                   UShear_Column_End& up, UShear_Column_End& down, const CString& joint_name,
                                   std::vector<CString>& warnings);
 
+    // ---- joint shear (CVORN_Frame_Joint_bcshear.cpp) ----------------------------
+    // One stage 1 to 4 of the frame's joint shear check at this joint: 1 the
+    // left and right beams' probable moments, 2 their sum shared to the
+    // column ends, 3 the upper column's Ve, 4 Vu = T1 + C2 - Ve against
+    // phi Vn, the joint entered in the settings' OK or NG list. A joint
+    // without column or without a beam along the frame is left alone. The
+    // members' working records must exist in the frame.
+    void Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+    // The joint's nominal shear strength Vn (kgf), its worked example
+    // appended to text when given; 0 without column.
+    double Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl);
+    // The joint's part of the report, appended to the settings' mp_Output.
+    void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+    // The end record at the joint of the left beam (side 0) or of the right
+    // one (any other side); null without that beam or its record.
+    CVORN_Check_BCShear_BEnd* Check_BCShear_get_BEnd(long side, CKT_Frame* frame);
+    // The upper column's Ve, 0 without upper column or its record.
+    double Check_BCShear_inq_Ve(CKT_Frame* frame);
+    // "<frame> <story> <column>" naming the joint in the report.
+    CString Check_BCShear_name(CKT_Frame* frame) const;
+
     CKT_Column* mp_Column_Up = nullptr;
     CKT_Column* mp_Column_Down = nullptr;
     CKT_Beam* mp_Beam_L = nullptr;
@@ -80,4 +105,11 @@ public:
     CString mo_Text_Column_Down;
     CString mo_Text_Check;
     int32_t ml_Flag = 1;
+    // The story of the floor frame holding the joint (set by the frame's walk).
+    CKT_Floor* mp_Floor = nullptr;
+    // The joint shear check's marks: the beams carry no seismic moment
+    // (checked with Ve = 0), the joint was checked, it passed.
+    int32_t mb_BCShear_No_Seismic = 0;
+    int32_t mb_BCShear_Checked = 0;
+    int32_t mb_BCShear_OK = 0;
 };

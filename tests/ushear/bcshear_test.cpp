@@ -233,7 +233,7 @@ TEST(CVORN_Check_BCShear_Records, InitClearsTheComputationOnly) {
     CVORN_Check_BCShear_Column column;
     column.mb_Forces_Read = 1;
     column.mo_Text = "Ve";
-    column.mo_End_J.mb_Completed = 1;
+    column.mo_End_J.ml_Set = 1;
     column.mo_End_J.md_M = 3.0;
     column.mo_End_I.md_M_Seismic = 4.0;
     column.md_Ve = 10.0;

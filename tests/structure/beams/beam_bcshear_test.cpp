@@ -145,7 +145,7 @@ TEST(BeamJointShear, FrameKeepsOneRecordPerBeamUntilFreed) {
     EXPECT_EQ(record->mo_End_I.md_Mp, 0.0);
     EXPECT_EQ(record->mo_End_I.md_M_Seismic, 7.0);
     EXPECT_EQ(record->mo_End_I.mo_Text, "x");
-    f.along->BCShear_free_data();
+    f.along->Check_BCShear_free_data();
     EXPECT_EQ(f.beam->Check_BCShear_get_data(f.along), nullptr);
 }
 
@@ -215,9 +215,9 @@ TEST(BeamJointShear, ProbableMomentsOfTheDrawnCoresByDirection) {
         EXPECT_NEAR(left.md_Depth_Eff, kD, 1e-9);
         EXPECT_NEAR(right.md_Depth_Eff, kD, 1e-9);
         EXPECT_NEAR(left.md_As_Top, kAs[4], 1e-9);
-        EXPECT_NEAR(left.md_As_Btm, kAs[3], 1e-9);
+        EXPECT_NEAR(left.md_As_Bot, kAs[3], 1e-9);
         EXPECT_NEAR(right.md_As_Top, kAs[5], 1e-9);
-        EXPECT_NEAR(right.md_As_Btm, kAs[2], 1e-9);
+        EXPECT_NEAR(right.md_As_Bot, kAs[2], 1e-9);
         EXPECT_EQ(left.mo_Text.str(), end_text(c.left_bottom_pulls, kAs[4], kAs[3], left.md_Mp,
                                                f.ctl.mp_UnitCtl->moment_2_str(left.md_Mp, 1)));
         EXPECT_EQ(right.mo_Text.str(), end_text(!c.left_bottom_pulls, kAs[5], kAs[2], right.md_Mp,

@@ -91,7 +91,7 @@ protected:
             CVORN_Check_BCShear_Beam* r = beam->Check_BCShear_init_data(frame);
             for (CVORN_Check_BCShear_BEnd* end : {&r->mo_End_I, &r->mo_End_J}) {
                 end->md_As_Top = top;
-                end->md_As_Btm = bottom;
+                end->md_As_Bot = bottom;
                 end->md_Mp = mp;
                 end->md_M_Seismic = seismic;
             }
@@ -122,10 +122,10 @@ TEST_F(JointShearStages, GammaAndAjByHand) {
     // The column below (50 x 50), not the 40 x 40 above: x = (50 - 30) / 2,
     // w = min(30 + 50, 30 + 20) = 50, Aj = 2500, Vn = 3.9 sqrt(280) 2500.
     CString text;
-    EXPECT_NEAR(frame->Check_BCShear_inq_Vn(*middle, &text, ctl), 3.9 * std::sqrt(280.0) * 2500.0, 1e-6);
+    EXPECT_NEAR(middle->joint->Check_BCShear_inq_Vn(frame, &text, ctl), 3.9 * std::sqrt(280.0) * 2500.0, 1e-6);
     EXPECT_NE(text.Find("Aj= min(b+h, b+2x) x h = 50 x 50 = 2500"), -1) << text.GetString();
     // The roof joint has only its column below (40 x 40): x = 5, w = 40.
-    EXPECT_NEAR(frame->Check_BCShear_inq_Vn(sites[1], nullptr, ctl), 3.9 * std::sqrt(280.0) * 1600.0, 1e-6);
+    EXPECT_NEAR(sites[1].joint->Check_BCShear_inq_Vn(frame, nullptr, ctl), 3.9 * std::sqrt(280.0) * 1600.0, 1e-6);
 }
 
 TEST_F(JointShearStages, BothMethodsBothSensesByHand) {
@@ -163,18 +163,18 @@ TEST_F(JointShearStages, BothMethodsBothSensesByHand) {
         ctl.column.md_Ratio_LowerColumn = 0.4;
         ctl.ml_Direction_ID = c.direction;
         records(c.seismic_left, c.seismic_right, c.ve);
-        frame->Check_BCShear_stage(2, *middle, ctl);
+        middle->joint->Check_BCShear_calculate(2, frame, ctl);
         EXPECT_NEAR(up->mo_End_I.md_M, c.m_up, 1e-3);
         EXPECT_NEAR(down->mo_End_J.md_M, c.m_down, 1e-3);
         // Stage 3 is the column's own (Ve of an RC column); the plain grid
         // column keeps the Ve given.
-        frame->Check_BCShear_stage(4, *middle, ctl);
+        middle->joint->Check_BCShear_calculate(4, frame, ctl);
         const CString& text = middle->joint->mo_Text_Check;
         CString vu;
         vu.Format("= %.0lf kg  %s 0.75 x %.0lf = %.0lf kg", c.vu, c.ok ? " <" : ">", vn, 0.75 * vn);
         EXPECT_NE(text.Find(vu), -1) << text.GetString();
         EXPECT_NE(text.Find(c.ok ? "  OK\n" : "  NG\n"), -1) << text.GetString();
-        EXPECT_EQ(middle->ok, c.ok ? 1 : 0);
+        EXPECT_EQ(middle->joint->mb_BCShear_OK, c.ok ? 1 : 0);
         EXPECT_EQ(ctl.mo_Joints_OK.size(), c.ok ? 1u : 0u);
         EXPECT_EQ(ctl.mo_Joints_NG.size(), c.ok ? 0u : 1u);
         if (c.seismic_left == 0.0) {
@@ -188,12 +188,12 @@ TEST_F(JointShearStages, EqualIsNG) {
     CVORN_Ctl_Check_BCShear ctl;
     ctl.column.method = 1;
     ctl.ml_Direction_ID = 1;
-    const double phi_vn = ctl.column.fai_Vn * frame->Check_BCShear_inq_Vn(*middle, nullptr, ctl);
+    const double phi_vn = ctl.column.fai_Vn * middle->joint->Check_BCShear_inq_Vn(frame, nullptr, ctl);
     const double forces = 15.201 * 4200.0 * 1.25 + 10.134 * 4200.0 * 1.25;
     records(1.5e6, 1.0e6, forces - phi_vn);
-    frame->Check_BCShear_stage(2, *middle, ctl);
-    frame->Check_BCShear_stage(4, *middle, ctl);
-    EXPECT_EQ(middle->ok, 0) << middle->joint->mo_Text_Check.GetString();
+    middle->joint->Check_BCShear_calculate(2, frame, ctl);
+    middle->joint->Check_BCShear_calculate(4, frame, ctl);
+    EXPECT_EQ(middle->joint->mb_BCShear_OK, 0) << middle->joint->mo_Text_Check.GetString();
     ASSERT_EQ(ctl.mo_Joints_NG.size(), 1u);
     EXPECT_EQ(ctl.mo_Joints_NG.front(), middle->joint);
 }

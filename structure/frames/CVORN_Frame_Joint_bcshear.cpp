@@ -1,0 +1,293 @@
+// The joint's part of the frame's beam-column joint shear check: its four
+// stages, its nominal strength Vn and its part of the report.
+//
+// Nothing here talks to the user: what the check cannot do at a joint goes
+// into the joint's report part and the run's counts.
+#include <algorithm>
+#include <cmath>
+
+#include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Column.h"
+#include "CKT_Floor.h"
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
+#include "CKT_Frame_joints.h"
+#include "CKT_Material.h"
+#include "CTALM_UnitCtl.h"
+#include "CVORN_Check_BCShear_Beam.h"
+#include "CVORN_Check_BCShear_Column.h"
+#include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_Frame_Joint.h"
+#include "joint_shear.h"
+
+namespace {
+
+const char* const I5 = "     ";
+const char* const I10 = "          ";
+
+CString moment_text(const CVORN_Ctl_Check_BCShear& ctl, double moment) {
+    if (ctl.mp_UnitCtl) return ctl.mp_UnitCtl->moment_2_str(moment, 1);
+    return CTALM_UnitCtl().moment_2_str(moment, 1);
+}
+
+CString member_text(CKT_Member_Line* member) {
+    return member ? member->get_info({{1, "%s"}, {4, ", %s"}, {3, ", %s"}}, 1) : CString("nil");
+}
+
+double material_fy(CKT_Member_Line* member) {
+    CKT_Material* material = member ? member->get_material() : nullptr;
+    return material ? material->get_fy() : 0.0;
+}
+
+// The user's x of a beam of the picked joint in this frame; 0, noted in the
+// joint's text, when he gave none for it.
+double user_x(const CVORN_Ctl_Check_BCShear& ctl, CKT_Frame& frame, CKT_Beam* beam, int side, CString& text) {
+    for (int k = 0; k < 2; ++k) {
+        const CVORN_Ctl_Check_BCShear::Frame_Entry& e = ctl.mo_User_Joint.mo_Frame_Entries[k];
+        if (e.mp_Frame != &frame) continue;
+        CKT_Beam* given = side == 0 ? e.mp_Beam_Left : e.mp_Beam_Right;
+        if (given && given == beam) return ctl.mo_User_Joint.md_X[2 * k + side];
+    }
+    text.AppendFormat("%s%s: 未指定 x, 以 0 計\n", I5, beam ? beam->who_am_I().GetString() : "?");
+    return 0.0;
+}
+
+}  // namespace
+
+CVORN_Check_BCShear_BEnd* CVORN_Frame_Joint::Check_BCShear_get_BEnd(long side, CKT_Frame* frame) {
+    CKT_Beam* beam = side == 0 ? mp_Beam_L : mp_Beam_R;
+    CVORN_Check_BCShear_Beam* record = beam && frame ? beam->Check_BCShear_get_data(frame) : nullptr;
+    if (!record) return nullptr;
+    // A beam running along U has its J end at its right, its I end at its
+    // left.
+    MKT_Vector3d u(1.0, 0.0, 0.0);
+    frame->get_UVW(&u, nullptr, nullptr);
+    const bool reverse = beam->is_reverse(u);
+    const bool end_j = side == 0 ? !reverse : reverse;
+    return end_j ? &record->mo_End_J : &record->mo_End_I;
+}
+
+double CVORN_Frame_Joint::Check_BCShear_inq_Ve(CKT_Frame* frame) {
+    CVORN_Check_BCShear_Column* up = mp_Column_Up && frame ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
+    return up ? up->md_Ve : 0.0;
+}
+
+CString CVORN_Frame_Joint::Check_BCShear_name(CKT_Frame* frame) const {
+    CString name;
+    CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up;
+    name.Format("%s %s %s", frame ? frame->get_name().GetString() : "?",
+                mp_Floor ? mp_Floor->get_name().GetString() : "?", column ? column->get_name().GetString() : "?");
+    return name;
+}
+
+double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl) {
+    CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up;
+    if (!column || !frame) return 0.0;
+    MKT_Vector3d u(1.0, 0.0, 0.0), w(0.0, -1.0, 0.0);
+    frame->get_UVW(&u, nullptr, &w);
+    double hc = 0.0, bc = 0.0;
+    column->get_bh(u, w, hc, bc);
+    CKT_Material* material = column->get_material();
+    const double fc = material ? material->get_fc() : 0.0;
+    const bool user = ctl.check_joint(mp_Column_Up, mp_Column_Down) == 1;
+    const int beams = (mp_Beam_L ? 1 : 0) + (mp_Beam_R ? 1 : 0) + (mp_Beam_U ? 1 : 0) + (mp_Beam_D ? 1 : 0);
+    CString notes;
+    vorn::joint_shear::Beam_Width sides[2];
+    CKT_Beam* along[2] = {mp_Beam_L, mp_Beam_R};
+    for (int side = 0; side < 2; ++side) {
+        if (!along[side]) continue;
+        sides[side].present = true;
+        sides[side].bw = along[side]->get_b();
+        sides[side].x = user ? user_x(ctl, *frame, along[side], side, notes)
+                             : vorn::joint_shear::default_x(bc, sides[side].bw);
+    }
+    const vorn::joint_shear::Strength s = vorn::joint_shear::nominal_strength(
+        vorn::frame_joints::gamma_of(beams), beams, fc, hc, bc, sides[0], sides[1], text);
+    if (text) *text += notes;
+    return s.Vn;
+}
+
+void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
+    if (!frame) return;
+    if (!mp_Column_Up && !mp_Column_Down) return;
+    if (!mp_Beam_L && !mp_Beam_R) return;
+    CVORN_Check_BCShear_BEnd* le = Check_BCShear_get_BEnd(0, frame);
+    CVORN_Check_BCShear_BEnd* re = Check_BCShear_get_BEnd(1, frame);
+    CVORN_Check_BCShear_Column* up = mp_Column_Up ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
+    CVORN_Check_BCShear_Column* down = mp_Column_Down ? mp_Column_Down->Check_BCShear_get_data(frame) : nullptr;
+
+    if (stage == 1) {
+        for (CKT_Beam* beam : {mp_Beam_L, mp_Beam_R})
+            if (beam) beam->Check_BCShear_calculate(frame, ctl);
+        return;
+    }
+    if (stage == 2) {
+        const double mp_l = le ? le->md_Mp : 0.0, mp_r = re ? re->md_Mp : 0.0;
+        const double sum = mp_l + mp_r;
+        md_Mp_Sum = sum;
+        mo_Text_Beams.Empty();
+        mo_Text_Column_Up.Empty();
+        mo_Text_Column_Down.Empty();
+        mo_Text_Check.Empty();
+        mb_BCShear_No_Seismic = 0;
+        if (le) {
+            mo_Text_Beams.AppendFormat("%s算左梁右端MP %s\n", I5, mp_Beam_L->who_am_I().GetString());
+            mo_Text_Beams += le->mo_Text;
+        }
+        if (re) {
+            mo_Text_Beams.AppendFormat("%s算右梁左端MP %s\n", I5, mp_Beam_R->who_am_I().GetString());
+            mo_Text_Beams += re->mo_Text;
+        }
+        mo_Text_Beams.AppendFormat("%s左右梁端MP和=%.0lf kg-cm= %s\n", I10, sum, moment_text(ctl, sum).GetString());
+        const CString up_text = member_text(mp_Column_Up);
+        const CString down_text = member_text(mp_Column_Down);
+        auto set_end = [](CVORN_Check_BCShear_CEnd& end, double m) {
+            end.md_M = m;
+            end.ml_Set = 1;
+        };
+        if (ctl.column.method == 0) {
+            mo_Text_Beams.AppendFormat("%s算放大係數 f= LR梁塑性彎矩和/LR梁地震彎矩和\n", I10);
+            const double ms_l = le ? le->md_M_Seismic : 0.0, ms_r = re ? re->md_M_Seismic : 0.0;
+            const double seismic = ms_l + ms_r;
+            double f = 0.0;
+            if (seismic > 0.0) f = sum / seismic;
+            if (le && re)
+                mo_Text_Beams.AppendFormat("%s　f= (%.0lf+%.0lf)/(%.0lf+%.0lf) = %.5lf\n", I10, mp_l, mp_r, ms_l, ms_r,
+                                           f);
+            else if (le)
+                mo_Text_Beams.AppendFormat("%s  f= %.0lf/%.0lf = %.5lf\n", I10, mp_l, ms_l, f);
+            else
+                mo_Text_Beams.AppendFormat("%s　f= %.0lf/%.0lf = %.5lf\n", I10, mp_r, ms_r, f);
+            if (!(seismic > 0.0)) {
+                // No seismic moment in the beams: nothing to amplify. The
+                // joint is checked with Ve = 0, the larger Vu.
+                mb_BCShear_No_Seismic = 1;
+                mo_Text_Beams.AppendFormat("%s梁地震彎矩和為零, 無法分配, 本接頭以 Ve = 0 計\n", I10);
+            }
+            if (up) {
+                set_end(up->mo_End_I, f * up->mo_End_I.md_M_Seismic);
+                mo_Text_Column_Up.AppendFormat("%s柱I端 %s M= %.0lf x %.5lf = %.0lfkg-cm=%s\n", I10,
+                                               up_text.GetString(), up->mo_End_I.md_M_Seismic, f, up->mo_End_I.md_M,
+                                               moment_text(ctl, up->mo_End_I.md_M).GetString());
+            }
+            if (down) {
+                set_end(down->mo_End_J, f * down->mo_End_J.md_M_Seismic);
+                mo_Text_Column_Down.AppendFormat("%s柱J端 %s M= %.0lf x %.5lf = %.0lfkg-cm=%s\n", I10,
+                                                 down_text.GetString(), down->mo_End_J.md_M_Seismic, f,
+                                                 down->mo_End_J.md_M,
+                                                 moment_text(ctl, down->mo_End_J.md_M).GetString());
+            }
+            return;
+        }
+        const double g = ctl.column.md_Ratio_LowerColumn;
+        if (up && down) {
+            set_end(up->mo_End_I, (1.0 - g) * sum);
+            set_end(down->mo_End_J, g * sum);
+            mo_Text_Column_Up.AppendFormat("%s柱I端 %s M= %.0lf x (1-%.3lf) = %.0lf kg-cm= %s\n", I10,
+                                           up_text.GetString(), sum, g, up->mo_End_I.md_M,
+                                           moment_text(ctl, up->mo_End_I.md_M).GetString());
+            mo_Text_Column_Down.AppendFormat("%s柱J端 %s M= %.0lf x %.3lf = %.0lf kg-cm= %s\n", I10,
+                                             down_text.GetString(), sum, g, down->mo_End_J.md_M,
+                                             moment_text(ctl, down->mo_End_J.md_M).GetString());
+        } else if (up) {
+            set_end(up->mo_End_I, sum);
+            mo_Text_Column_Up.AppendFormat("%s柱I端 %s之 M= %.0lf\n", I10, up_text.GetString(), sum);
+        } else if (down) {
+            set_end(down->mo_End_J, sum);
+            mo_Text_Column_Down.AppendFormat("%s柱J端 %s之 M= %.0lf\n", I10, down_text.GetString(), sum);
+        }
+        return;
+    }
+    if (stage == 3) {
+        if (mp_Column_Up) mp_Column_Up->Check_BCShear_calculate(frame, ctl);
+        return;
+    }
+    // Stage 4: the joint's shear against its strength.
+    const double phi = ctl.column.fai_Vn, alpha = ctl.beam.factor_fy;
+    double ve = Check_BCShear_inq_Ve(frame);
+    if (mb_BCShear_No_Seismic && ve != 0.0) ve = 0.0;
+    CString& text = mo_Text_Check;
+    const double vn = Check_BCShear_inq_Vn(frame, &text, ctl);
+    double t1 = 0.0, c2 = 0.0;
+    const double fy_l = material_fy(mp_Beam_L), fy_r = material_fy(mp_Beam_R);
+    if (ctl.ml_Direction_ID == 1) {
+        if (le) {
+            t1 = le->md_As_Top * fy_l * alpha;
+            text.AppendFormat("%sT1= %.3lf x %.0lf * %.2lf = %.0lf\n", I5, le->md_As_Top, fy_l, alpha, t1);
+        }
+        if (re) {
+            c2 = re->md_As_Bot * fy_r * alpha;
+            text.AppendFormat("%sC2= %.3lf x %.0lf * %.2lf = %.0lf\n", I5, re->md_As_Bot, fy_r, alpha, c2);
+        }
+    } else {
+        if (le) {
+            c2 = le->md_As_Bot * fy_l * alpha;
+            text.AppendFormat("%sC2= %.3lf x %.0lf * %.2lf = %.0lf\n", I5, le->md_As_Bot, fy_l, alpha, c2);
+        }
+        if (re) {
+            t1 = re->md_As_Top * fy_r * alpha;
+            text.AppendFormat("%sT1= %.3lf x %.0lf x %.2lf = %.0lf\n", I5, re->md_As_Top, fy_r, alpha, t1);
+        }
+    }
+    if (mb_BCShear_No_Seismic)
+        text.AppendFormat("%s%s: 梁地震彎矩和為零, Ve = 0\n", I5, Check_BCShear_name(frame).GetString());
+    const double vu = t1 + c2 - ve;
+    const bool ok = vorn::joint_shear::passes(phi, vn, vu);
+    mb_BCShear_Checked = 1;
+    mb_BCShear_OK = ok ? 1 : 0;
+    ctl.add_1_joint(ok ? 1 : 0, this);
+    text.AppendFormat("%sVu= T1 +C2 -Ve = %.0lf + %.0lf - %.0lf = %.0lf kg", I5, t1, c2, ve, vu);
+    text.AppendFormat("  %s %.2lf x %.0lf = %.0lf kg", ok ? " <" : ">", phi, vn, phi * vn);
+    text.AppendFormat("%s  %s\n", I5, ok ? "OK" : "NG");
+}
+
+void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
+    if (!frame || !ctl.mp_Output) return;
+    CString& out = *ctl.mp_Output;
+    if (!mp_Column_Up && !mp_Column_Down) {
+        out.AppendFormat("%s: No column at the joint\n", Check_BCShear_name(frame).GetString());
+        return;
+    }
+    CKT_Beam* beam = mp_Beam_L ? mp_Beam_L : mp_Beam_R;
+    if (!beam) {
+        out.AppendFormat("%s: No beam at the joint\n", Check_BCShear_name(frame).GetString());
+        return;
+    }
+    CKT_FloorFrame* beam_floor = beam->get_FloorFrame();
+    CKT_Floor* floor = beam_floor ? beam_floor->get_mpFloor() : mp_Floor;
+    out.AppendFormat("Frame:%s\n", frame->get_name().GetString());
+    out.AppendFormat("Floor:%s\n", floor ? floor->get_name().GetString() : "");
+    out += CString(std::string(60, '=').c_str());
+    out += "\n";
+    CKT_Member_Line* members[6] = {mp_Column_Up, mp_Column_Down, mp_Beam_L, mp_Beam_R, mp_Beam_U, mp_Beam_D};
+    const char* heads[6] = {"\n上柱: ", "\n下柱: ", "\n左梁: ", "\n右梁: ", "\n上梁: ", "\n下梁: "};
+    for (int k = 0; k < 6; ++k) {
+        out += heads[k];
+        out.AppendFormat(" %s", member_text(members[k]).GetString());
+    }
+    out += "\n";
+    out += "計算joint上柱Ve = ?\n";
+    CVORN_Check_BCShear_Column* up = mp_Column_Up ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
+    // The joint at the upper column's top, among this pass's joints.
+    const CVORN_Frame_Joint* above = nullptr;
+    if (mp_Column_Up)
+        for (const CKT_Frame_Joint_Site& other : frame->Check_BCShear_sites())
+            if (other.column_down() == mp_Column_Up) {
+                above = other.joint;
+                break;
+            }
+    if (up && above) {
+        out += above->mo_Text_Beams;
+        out += above->mo_Text_Column_Down;
+        out += mo_Text_Beams;
+        out += mo_Text_Column_Up;
+        out += up->mo_Text;
+        out += "\n";
+    } else {
+        out += mo_Text_Beams;
+        out += "Ve = 0.\n";
+    }
+    out += mo_Text_Check;
+    out += "\n";
+}
