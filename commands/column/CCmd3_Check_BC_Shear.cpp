@@ -40,6 +40,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "atomic_write.h"
 #include "check_bc_shear_common.h"
+#include "tick_lists.h"
 #include "joint_shear_run.h"
 #include "model_folder.h"
 #include "string_helpers.h"
@@ -87,23 +88,8 @@ long clear_bcshear_marks(CKT_Building& building) {
     return cleared;
 }
 
-// The frames that reach [top, btm] with at least two columns and a beam.
-void bcshear_candidate_frames(CKT_Building& building, long top, long btm, std::vector<CKT_Frame*>& out) {
-    out.clear();
-    std::vector<CKT_Frame*> frames;
-    building.get_frames(top, btm, &frames);
-    for (CKT_Frame* frame : frames) {
-        std::vector<CKT_Column*> columns;
-        std::vector<CKT_Beam*> beams;
-        std::vector<CKT_Brace*> braces;
-        std::vector<CKT_Wall*> walls;
-        frame->get_members(columns, beams, braces, walls);
-        if (columns.size() >= 2 && !beams.empty()) out.push_back(frame);
-    }
-}
-
 // Writes the report of a run over the frames and marks the NG joints; 1 when
-// written.
+// written, -1 when the run reported nothing (the file left empty).
 int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
                            int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
@@ -121,6 +107,10 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
         why.Format("NG:fail to open file, %s", path.GetString());
         return 0;
+    }
+    if (report.IsEmpty()) {
+        CKTUI_Manager::get()->KTUI_output_strings(("Joint shear check: nothing reported, " + path + " left empty\n").GetString());
+        return -1;
     }
     clear_bcshear_marks(building);
     std::vector<CVORN_Frame_Joint*> joints;
@@ -245,18 +235,9 @@ void CCmd3_Check_BC_Shear::profile_io(long write) {
 }
 
 void CCmd3_Check_BC_Shear::build_frames() {
-    // Ticks follow their frames, not their places in the list.
-    std::map<CKT_Frame*, int> before;
-    for (size_t k = 0; k < mo_Frames.size() && k < mo_Flags.size(); ++k) before[mo_Frames[k]] = mo_Flags[k];
-    mo_Frames.clear();
-    mo_Flags.clear();
-    if (!mp_Building || mo_Work.ml_Floor_Top < 0) return;
-    bcshear_candidate_frames(*mp_Building, std::min(mo_Work.ml_Floor_Top, mo_Work.ml_Floor_Btm),
-                             std::max(mo_Work.ml_Floor_Top, mo_Work.ml_Floor_Btm), mo_Frames);
-    for (CKT_Frame* frame : mo_Frames) {
-        auto it = before.find(frame);
-        mo_Flags.push_back(it == before.end() ? 1 : it->second);
-    }
+    // A building without stories has no range.
+    frame_ticks_rebuild(mo_Work.ml_Floor_Top < 0 ? nullptr : mp_Building, mo_Work.ml_Floor_Top,
+                        mo_Work.ml_Floor_Btm, mo_Frames, mo_Flags);
 }
 
 long CCmd3_Check_BC_Shear::DoCmd() {
@@ -297,21 +278,9 @@ long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
 
     build_frames();
     if (mo_Frames.empty()) return refuse("無構架");
-    v = vorn::typed_arg(table, "frames", &found);
-    if (found && !v.IsEmpty() && v.CompareNoCase("all") != 0) {
-        std::fill(mo_Flags.begin(), mo_Flags.end(), 0);
-        std::vector<CString> names;
-        string_2_tokens(v, names, ", \t");
-        for (const CString& name : names) {
-            bool hit = false;
-            for (size_t k = 0; k < mo_Frames.size(); ++k)
-                if (mo_Frames[k]->get_name() == name) {
-                    mo_Flags[k] = 1;
-                    hit = true;
-                }
-            if (!hit) return refuse("frames=" + name + ": no such frame in the range");
-        }
-    }
+    CString missing;
+    if (!frame_ticks_named(vorn::typed_arg(table, "frames"), mo_Frames, mo_Flags, missing))
+        return refuse("frames=" + missing + ": no such frame in the range");
     // Headless runs stay on the calling thread.
     mb_UseProgressCtl = 0;
     if (!run()) return KTUI_CMD_FAILED;
@@ -323,9 +292,7 @@ int CCmd3_Check_BC_Shear::run() {
         vorn::refuse_command("NG:無構架");
         return 0;
     }
-    std::vector<CKT_Frame*> chosen;
-    for (size_t k = 0; k < mo_Frames.size(); ++k)
-        if (k < mo_Flags.size() && mo_Flags[k]) chosen.push_back(mo_Frames[k]);
+    std::vector<CKT_Frame*> chosen = frame_ticks_chosen(mo_Frames, mo_Flags);
     if (chosen.empty()) {
         vorn::refuse_command("NG:未選取構架");
         return 0;
@@ -334,7 +301,9 @@ int CCmd3_Check_BC_Shear::run() {
     ctl.copy(&mo_Work);
     ctl.user_specified(0, nullptr, nullptr);
     CString why;
-    if (!bcshear_run_and_report(*mp_Building, chosen, mo_Written, why, mb_UseProgressCtl)) {
+    const int written = bcshear_run_and_report(*mp_Building, chosen, mo_Written, why, mb_UseProgressCtl);
+    if (written < 0) return 0;
+    if (!written) {
         vorn::refuse_command(why);
         return 0;
     }
@@ -356,13 +325,7 @@ long CCmd3_Check_BC_Shear::DLG() {
     ml_Id_Top = dlg_item_combo("3.1 最高樓層", mo_Story_Names, mo_Work.ml_Floor_Top, 1);
     ml_Id_Btm = dlg_item_combo("3.2 最低樓層", mo_Story_Names, mo_Work.ml_Floor_Btm, 1);
     dlg_item_group("4. 選取構架");
-    dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
-    mo_Flags.resize(mo_Frames.size(), 1);
-    for (size_t i = 0; i < mo_Frames.size(); ++i) {
-        CString label;
-        label.Format("%ld %s", static_cast<long>(i) + 1, mo_Frames[i]->get_name().GetString());
-        dlg_item_checkbox(label.GetString(), mo_Flags[i], 1);
-    }
+    frame_ticks_rows(*this, mo_Frames, mo_Flags, ml_Id_All, ml_Id_Invert);
     dlg_item_group("其他)");
     ml_Id_Clear = dlg_item_button("移除警告標記", 1);
     dlg_item_expand();
@@ -376,13 +339,7 @@ long CCmd3_Check_BC_Shear::OnGridNotify(unsigned long long code, long long item)
         bcshear_clear_marks_button(*this, mp_Building);
         return 0;
     }
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
-        for (int& f : mo_Flags) {
-            f = id == ml_Id_All ? 1 : !f;
-            dlg_updateControl_Item(&f);
-        }
-        return 0;
-    }
+    if (code == 21 && ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags)) return 0;
     if (code == 22 && (id == ml_Id_Top || id == ml_Id_Btm)) {
         // The other end follows a choice that crosses it.
         if (mo_Work.ml_Floor_Btm < mo_Work.ml_Floor_Top) {

@@ -242,8 +242,9 @@ int CCmd3_Check_BC_Shear_1::run() {
     const int written = bcshear_run_and_report(*mp_Building, frames, mo_Written, why);
     // The picked joint does not stay in the building's settings.
     ctl.user_specified(0, nullptr, nullptr);
-    if (!written) {
-        vorn::refuse_command(why);
+    if (written <= 0) {
+        // Nothing reported: the file is left empty, nothing to open.
+        if (written == 0) vorn::refuse_command(why);
         return 0;
     }
     set_model_changed(1);

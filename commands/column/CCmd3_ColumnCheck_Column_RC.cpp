@@ -9,7 +9,9 @@
 #include "CKT_Floor.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "atomic_write.h"
 #include "column_check_support.h"
+#include "tick_lists.h"
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -27,10 +29,12 @@ CCmd3_ColumnCheck_Column_RC::CCmd3_ColumnCheck_Column_RC() {
 }
 
 int CCmd3_ColumnCheck_Column_RC::prepare() {
-    if (!mp_Building || !mp_Building->check_if_ready()) {
+    // An empty building says "No data!" itself.
+    if (!mp_Building) {
         CKTUI_Manager::get()->report_error("No data!");
         return 0;
     }
+    if (!mp_Building->check_if_ready()) return 0;
     CKT_Database_Channel* channel = mp_Building->get_database_channel();
     if (!channel || channel->get_forcefile_array().empty()) {
         vorn::refuse_command("NG: 無內力資料!");
@@ -86,8 +90,8 @@ long CCmd3_ColumnCheck_Column_RC::DLG() {
     dlg_item_Defbutton(200, "確定", 1);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 選項");
-    dlg_item_text("FilePath", mo_Path, 0, 1);
-    dlg_item_text("FileName", mo_File, 0, 1);
+    dlg_item_text("FilePath", mo_Path, 0, 0);
+    dlg_item_text("FileName", mo_File, 0, 0);
     dlg_item_checkbox("use ProgressCtl", mb_Use_Progress, 1);
     dlg_item_buttons("移除NG標記 1", 0, 5, &ml_Id_Unmark, nullptr, nullptr);
     dlg_item_group("2. 選取樓層");
@@ -105,16 +109,12 @@ long CCmd3_ColumnCheck_Column_RC::DLG() {
 
 long CCmd3_ColumnCheck_Column_RC::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
-        for (size_t k = 0; k < mo_Chosen.size(); ++k) {
-            mo_Chosen[k] = mo_Columns_RC[k] > 0 ? (id == ml_Id_All ? 1 : !mo_Chosen[k]) : 0;
-            dlg_updateControl_Item(&mo_Chosen[k]);
-        }
-    } else if ((code == 20 || code == 21) && id == ml_Id_Unmark && mp_Building) {
-        if (column_check_clear_marks(*mp_Building, kMark_NG) > 0) {
-            set_model_changed(1);
-            call_UIM_CMD("redraw 1 all");
-        }
+    // Only the stories with RC columns are ticked.
+    if (code == 21) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Chosen, &mo_Columns_RC);
+    if ((code == 20 || code == 21) && id == ml_Id_Unmark && mp_Building &&
+        column_check_clear_marks(*mp_Building, kMark_NG) > 0) {
+        set_model_changed(1);
+        call_UIM_CMD("redraw 1 all");
     }
     dlg_flushControl_Item();
     return 0;
@@ -155,9 +155,18 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     settings.mp_Output = nullptr;
     ml_NG = static_cast<long>(settings.mo_Columns_NG.size());
     ml_OK = static_cast<long>(settings.mo_Columns_OK.size());
-    if (report.IsEmpty()) return 0;
     // Written whole through a temporary file: a failed write keeps the last
-    // report.
+    // report. A run that reported nothing leaves the file empty and opens
+    // nothing.
+    if (report.IsEmpty()) {
+        std::string error;
+        if (!vorn::write_file_atomically(path.str(), std::string(), &error)) {
+            CString failure;
+            failure.Format("NG:fail to open file, %s", path.GetString());
+            vorn::refuse_command(failure, error.c_str());
+        }
+        return 0;
+    }
     if (!KTUI_invoke_text_editor2(path.GetString(), 0, report.GetString(), 0)) {
         CString failure;
         failure.Format("NG:fail to open file, %s", path.GetString());

@@ -9,10 +9,14 @@
 #include "CKT_Building.h"
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawColumns_RECT_texts.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Polyline.h"
 #include "CRecords.h"
+#include "CTALM_Entity_Attribute.h"
+#include "KTUI_pick.h"
 #include "KTUI_profile.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
@@ -40,6 +44,22 @@ long list_choice(const CString& text, size_t count) {
     return n;
 }
 
+// The drawn main bars ("12-#8 4-#6") and the hoops of the joint, confined
+// and middle zones of a column drawing.
+void drawn_bars(CKT_DrawColumns& drawing, CString& bars, CString hoops[3]) {
+    std::map<long, long> counts;
+    drawing.inq_rebars(counts);
+    auto* ctl = static_cast<CKT_DrawCtl_Column*>(drawing.get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column)));
+    bars = column_rebars_text(counts, ctl ? ctl->get_Parameters().ml_Method_Rebar_Shapes : 1);
+    bars.Trim();
+    for (long zone = 0; zone < 3; ++zone) {
+        if (auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(&drawing))
+            hoops[zone] = rect->get_stirrup(zone).inq_text();
+        else if (auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(&drawing))
+            hoops[zone] = circ->get_stirrup(zone).inq_text();
+    }
+}
+
 }  // namespace
 
 namespace {
@@ -54,7 +74,10 @@ CCmd3_ColumnCheck_Column_RC_1::CCmd3_ColumnCheck_Column_RC_1() {
     profile_io(0);
 }
 
-CCmd3_ColumnCheck_Column_RC_1::~CCmd3_ColumnCheck_Column_RC_1() { profile_io(1); }
+CCmd3_ColumnCheck_Column_RC_1::~CCmd3_ColumnCheck_Column_RC_1() {
+    if (take_back_highlight()) call_UIM_CMD("redraw 1 all");
+    profile_io(1);
+}
 
 void CCmd3_ColumnCheck_Column_RC_1::profile_io(long write) {
     if (write) {
@@ -77,6 +100,7 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
     mo_Name.Empty();
     mo_Section.Empty();
     mo_Bars.Empty();
+    for (CString& hoop : mo_Hoops) hoop.Empty();
     md_Height = 999.0;
     ml_Stations = 0;
     mb_Forces_Ready = 0;
@@ -93,7 +117,7 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
     }
     long count = 0;
     CString why;
-    mb_Forces_Ready = column->read_forces(count, why) != 0 && !files.empty() ? 1 : 0;
+    mb_Forces_Ready = column->read_forces(count, why) != 0 && count > 0 && !files.empty() ? 1 : 0;
     if (!mb_Forces_Ready) {
         CString message;
         message.Format("NG:內力資料不足\n  %s", why.GetString());
@@ -115,7 +139,7 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
     const CString group = column->CKT_Member_Line::get_Group_Name();
     mo_Name.Format("%s  %s, %s", story ? story->get_name().GetString() : "", group.IsEmpty() ? "?" : group.GetString(),
                    column->get_name().GetString());
-    mo_Section = column->get_dimension();
+    mo_Section = column->get_info({{5, " %.0lf"}}, 0);
     md_Height = column->inq_c2c_length();
     ml_Stations = column->get_Loc_count();
     if (CKT_Material* material = column->get_material()) {
@@ -123,11 +147,52 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
         md_fy = material->get_fy();
         md_fys = material->get_fys();
     }
-    if (CKT_DrawColumns* drawing = column->ColumnCheck_drawing()) {
-        drawing->get_info(", ", nullptr, "", mo_Bars);
-    }
+    if (CKT_DrawColumns* drawing = column->ColumnCheck_drawing()) drawn_bars(*drawing, mo_Bars, mo_Hoops);
     mo_File.Format("tmp-%s-%s.txt", column_check_safe_name(story ? story->get_name() : CString()).GetString(),
                    column_check_safe_name(column->get_name()).GetString());
+}
+
+int CCmd3_ColumnCheck_Column_RC_1::take_back_highlight() {
+    if (mo_Highlight.empty()) return 0;
+    mo_Highlight.restore();
+    mo_Highlight = record_highlight();
+    return 1;
+}
+
+void CCmd3_ColumnCheck_Column_RC_1::pick(CKT_Column_RC* column) {
+    take_back_highlight();
+    choose(column);
+    if (column) {
+        CTALM_Entity_Attribute look;
+        look.mf_Red = 1.0f;
+        look.mf_Green = 0.5f;
+        look.mf_Blue = 0.0f;
+        look.mu_LineWidth = 5;
+        mo_Highlight.add(column, look);
+    }
+    if (dlg_is_displayed()) DLG();
+    call_UIM_CMD("redraw 1 all");
+}
+
+long CCmd3_ColumnCheck_Column_RC_1::LBD(unsigned, double*) {
+    auto* hit = dynamic_cast<CKT_Column_RC*>(KTUI_pick_first(mp_Building, {RUNTIME_CLASS(CKT_Column_RC)}));
+    if (!hit) return 0;  // the pick beeped
+    pick(hit);
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3_ColumnCheck_Column_RC_1::MBD(unsigned, double*) {
+    take_back_highlight();
+    call_UIM_CMD("redraw 1 all");
+    return 0;
+}
+
+long CCmd3_ColumnCheck_Column_RC_1::aux_notify(unsigned short code, long value) {
+    if ((code & 0xffff) != 1) return 0;
+    auto* column = dynamic_cast<CKT_Column_RC*>(reinterpret_cast<CObject*>(value));
+    if (!column) return 0;
+    pick(column);
+    return 1;
 }
 
 long CCmd3_ColumnCheck_Column_RC_1::DoCmd() {
@@ -208,7 +273,7 @@ long CCmd3_ColumnCheck_Column_RC_1::DLG() {
     dlg_item_Defbutton(200, "計算", 1);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 一般參數");
-    dlg_item_text("1.1 柱名", mo_Name, 0, 0);
+    ml_Id_Name = dlg_item_text("1.1 柱名", mo_Name, 0, 0);
     dlg_item_text("1.2 斷面", mo_Section, 0, 0);
     dlg_item_double("1.3 柱高", md_Height, 25, 5000, 0);
     dlg_item_long("1.4 內力斷面數", ml_Stations, 0, 999, 0);
@@ -217,11 +282,14 @@ long CCmd3_ColumnCheck_Column_RC_1::DLG() {
     dlg_item_double("2.2 fy", md_fy, 0, 1e6, 0);
     dlg_item_double("2.3 fys", md_fys, 0, 1e6, 0);
     dlg_item_text("2.4 主筋", mo_Bars, 0, 0);
+    dlg_item_text("2.5 B.C.", mo_Hoops[0], 0, 0);
+    dlg_item_text("2.6 圍束", mo_Hoops[1], 0, 0);
+    dlg_item_text("2.7 中段", mo_Hoops[2], 0, 0);
     dlg_item_group("3. 內力選項");
-    dlg_item_checkbox("指定內力:", mb_Choose_Forces, 1);
-    dlg_item_combo("--內力檔案", mo_File_List, ml_File, mb_Choose_Forces);
-    dlg_item_combo("--載重序號", mo_Load_List, ml_Load, mb_Choose_Forces);
-    dlg_item_combo("--載重位置", mo_Station_List, ml_Station, mb_Choose_Forces);
+    ml_Id_Choose = dlg_item_checkbox("指定內力:", mb_Choose_Forces, 1);
+    ml_Id_Lists[0] = dlg_item_combo("--內力檔案", mo_File_List, ml_File, mb_Choose_Forces);
+    ml_Id_Lists[1] = dlg_item_combo("--載重序號", mo_Load_List, ml_Load, mb_Choose_Forces);
+    ml_Id_Lists[2] = dlg_item_combo("--載重位置", mo_Station_List, ml_Station, mb_Choose_Forces);
     dlg_item_group("4. 輸出選項");
     dlg_item_checkbox("plot", mb_Draw_PM_Surface, 1);
     dlg_item_double("Plot Scale Mx", md_Plot_Scale[0], 1e-6, 1000000, 1);
@@ -235,14 +303,16 @@ long CCmd3_ColumnCheck_Column_RC_1::DLG() {
 }
 
 long CCmd3_ColumnCheck_Column_RC_1::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 20) DLG();
+    const long id = dlg_getItemID(item);
+    if (code == 22 && id == ml_Id_Name) {
+        DLG();
+        return 0;
+    }
+    if (code == 20 && id == ml_Id_Choose) {
+        for (long list : ml_Id_Lists) dlg_enableControl_Item(list, mb_Choose_Forces);
+        return 0;
+    }
     dlg_flushControl_Item();
-    (void)item;
-    return 0;
-}
-
-long CCmd3_ColumnCheck_Column_RC_1::LBD(unsigned, double*) {
-    MessageBeep(MB_ICONWARNING);
     return 0;
 }
 

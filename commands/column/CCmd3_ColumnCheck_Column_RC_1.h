@@ -3,8 +3,10 @@
 // one force file, load combination and station) against the design surface
 // of its drawn bars (CKT_Column_RC::ColumnCheck_calculate), with a report
 // "tmp-<story>-<column>.txt" in the model folder, opened in the text editor.
-// The dialog shows the column's name, section, height, stations, materials
-// and drawn bars. Reached by class name (and the Column_RC menu).
+// The left button picks the column (shown highlighted; the middle button
+// lets it go); the dialog shows its name, section, height, stations,
+// materials, drawn main bars and the hoops of its three zones. Reached by
+// class name (and the Column_RC menu).
 //
 // With arguments it runs at once, headless:
 //   CCmd3_ColumnCheck_Column_RC_1 column=2F C1;
@@ -29,6 +31,7 @@
 #include "CVORN_Force.h"
 #include "CVORN_ForceID.h"
 #include "MKT_Vector3d.h"
+#include "record_highlight.h"
 
 class CKT_Building;
 class CKT_Column_RC;
@@ -49,11 +52,20 @@ public:
     long DLG() override;
     long OnGridNotify(unsigned long long code, long long item) override;
     long CBS() override;
+    // Picks an RC column (a beep when none is under the cursor).
     long LBD(unsigned, double*) override;
-    long MBD(unsigned, double*) override { return 0; }
+    // Takes the highlight back.
+    long MBD(unsigned, double*) override;
+    // Code 1: the column handed over (a find command's answer) is chosen.
+    long aux_notify(unsigned short code, long value) override;
 
     // Chooses the column and fills the texts and lists shown.
     void choose(CKT_Column_RC* column);
+    // Chooses the column as a pick does: the highlight moves to it, the
+    // dialog shows it.
+    void pick(CKT_Column_RC* column);
+    // Takes the highlight back: 1 when a column was highlighted.
+    int take_back_highlight();
     // The check of the chosen column: 1 when the report was written.
     int check();
     // The plot of the check: the capacity surface and the load lines added
@@ -64,6 +76,8 @@ public:
     CKT_Column_RC* mp_Column = nullptr;
     // The column's data as shown.
     CString mo_Name, mo_Section, mo_Bars;
+    // The drawn hoops of the joint ("B.C."), confined and middle zones.
+    CString mo_Hoops[3];
     double md_Height = 999.0;
     long ml_Stations = 0;
     double md_fc = 0.0, md_fy = 0.0, md_fys = 0.0;
@@ -80,6 +94,9 @@ public:
     CString mo_Path, mo_File;
     CString mo_Written;
     long ml_NG = 0;
+
+    record_highlight mo_Highlight;  // the chosen column
+    long ml_Id_Name = -1, ml_Id_Choose = -1, ml_Id_Lists[3] = {-1, -1, -1};
 
 private:
     CKT_Building* mp_Building = nullptr;

@@ -16,6 +16,7 @@
 #include "MessageService.h"
 #include "atomic_write.h"
 #include "collect_records.h"
+#include "tick_lists.h"
 #include "model_folder.h"
 #include "record_rules_guard.h"
 #include "string_helpers.h"
@@ -124,15 +125,7 @@ long CCmd3_DrawColumns_Check::DLG() {
 }
 
 long CCmd3_DrawColumns_Check::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 21) {
-        const long id = dlg_getItemID(item);
-        if (id == ml_Id_All || id == ml_Id_Invert) {
-            for (int& f : mo_Flags) {
-                f = id == ml_Id_All ? 1 : !f;
-                dlg_updateControl_Item(&f);
-            }
-        }
-    }
+    if (code == 21) ticks_button(*this, dlg_getItemID(item), ml_Id_All, ml_Id_Invert, mo_Flags);
     dlg_flushControl_Item();
     return 0;
 }

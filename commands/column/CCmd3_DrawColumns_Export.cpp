@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "CDxfOut.h"
@@ -21,6 +20,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "model_folder.h"
+#include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 
@@ -139,24 +139,16 @@ long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
         std::vector<CKT_DrawSheet_Column*> list;
         sheets(list);
         std::vector<CString> names;
-        std::stringstream in(v.str());
-        std::string item;
-        while (std::getline(in, item, ','))
-            if (!CString(item.c_str()).Trim().IsEmpty()) names.push_back(CString(item.c_str()).Trim());
-        for (const CString& name : names) {
-            bool known = false;
-            for (CKT_DrawSheet_Column* s : list) known = known || s->get_name() == name;
-            if (!known) {
-                vorn::refuse_command("NG: RC.DrawColumns.Export: no column sheet " + name);
-                return KTUI_CMD_FAILED;
-            }
+        for (CKT_DrawSheet_Column* sheet : list) names.push_back(sheet->get_name());
+        std::vector<int> chosen;
+        CString missing;
+        if (!ticks_named(v, names, chosen, missing, ",")) {
+            vorn::refuse_command("NG: RC.DrawColumns.Export: no column sheet " + missing);
+            return KTUI_CMD_FAILED;
         }
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (mo_Sheet_Flags[i] == 2) continue;
-            bool chosen = false;
-            for (const CString& name : names) chosen = chosen || list[i]->get_name() == name;
-            mo_Sheet_Flags[i] = chosen ? 1 : 0;
-        }
+        // An empty sheet stays out (2).
+        for (size_t i = 0; i < list.size() && i < mo_Sheet_Flags.size(); ++i)
+            if (mo_Sheet_Flags[i] != 2) mo_Sheet_Flags[i] = chosen[i];
     }
     set_model_changed(0);
     return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);

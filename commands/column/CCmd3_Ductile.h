@@ -157,9 +157,6 @@ public:
     // Every RC column of the ticked frames within the stories: 1 when the
     // report is written.
     long CBS() override;
-    // The building's frames reaching the story range, without those with
-    // fewer than two columns or without a beam.
-    static void frames_of(CKT_Building& building, long from, long to, std::vector<CKT_Frame*>& out);
 
     int32_t mb_UseProgressCtl = 1;
     std::vector<CString> mo_Stories;

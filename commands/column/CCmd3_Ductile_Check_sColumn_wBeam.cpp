@@ -17,6 +17,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
+#include "tick_lists.h"
 #include "model_folder.h"
 #include "scwb_check.h"
 #include "string_helpers.h"
@@ -58,26 +59,11 @@ void CCmd3_Ductile_Check_sColumn_wBeam::profile_io(long write) {
 }
 
 void CCmd3_Ductile_Check_sColumn_wBeam::build_frames() {
-    // Flags follow their frames, not their places in the list.
-    std::map<CKT_Frame*, int> before;
-    for (size_t k = 0; k < mo_Frames.size() && k < mo_Flags.size(); ++k) before[mo_Frames[k]] = mo_Flags[k];
-    mo_Frames.clear();
-    mo_Flags.clear();
-    if (!mp_Building || !mp_Top || !mp_Bottom) return;
-    const long a = mp_Top->get_fieldid(), b = mp_Bottom->get_fieldid();
-    std::vector<CKT_Frame*> frames;
-    mp_Building->get_frames(std::min(a, b), std::max(a, b), &frames);
-    for (CKT_Frame* frame : frames) {
-        std::vector<CKT_Column*> columns;
-        std::vector<CKT_Beam*> beams;
-        std::vector<CKT_Brace*> braces;
-        std::vector<CKT_Wall*> walls;
-        frame->get_members(columns, beams, braces, walls);
-        if (columns.size() < 2 || beams.empty()) continue;
-        mo_Frames.push_back(frame);
-        auto it = before.find(frame);
-        mo_Flags.push_back(it == before.end() ? 1 : it->second);
+    if (!mp_Top || !mp_Bottom) {
+        frame_ticks_rebuild(nullptr, 0, 0, mo_Frames, mo_Flags);
+        return;
     }
+    frame_ticks_rebuild(mp_Building, mp_Top->get_fieldid(), mp_Bottom->get_fieldid(), mo_Frames, mo_Flags);
 }
 
 long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd() {
@@ -159,20 +145,9 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
     }
     build_frames();
     if (mo_Frames.empty()) return refuse("無構架");
-    if (!frames_key.IsEmpty() && frames_key.CompareNoCase("all") != 0) {
-        std::fill(mo_Flags.begin(), mo_Flags.end(), 0);
-        std::vector<CString> names;
-        string_2_tokens(frames_key.GetString(), names, ", \t");
-        for (const CString& name : names) {
-            bool found = false;
-            for (size_t k = 0; k < mo_Frames.size(); ++k)
-                if (mo_Frames[k]->get_name() == name) {
-                    mo_Flags[k] = 1;
-                    found = true;
-                }
-            if (!found) return refuse("frames=" + name + ": 範圍內無此構架");
-        }
-    }
+    CString missing;
+    if (!frame_ticks_named(frames_key, mo_Frames, mo_Flags, missing))
+        return refuse("frames=" + missing + ": 範圍內無此構架");
     // Headless runs stay on the calling thread.
     mb_UseProgressCtl = 0;
     if (!run()) return KTUI_CMD_FAILED;
@@ -182,14 +157,12 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
 
 int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     if (mo_Frames.empty()) {
-        refuse("無構架");
+        vorn::refuse_command("NG:無構架");
         return 0;
     }
-    std::vector<CKT_Frame*> chosen;
-    for (size_t k = 0; k < mo_Frames.size(); ++k)
-        if (k < mo_Flags.size() && mo_Flags[k]) chosen.push_back(mo_Frames[k]);
+    std::vector<CKT_Frame*> chosen = frame_ticks_chosen(mo_Frames, mo_Flags);
     if (chosen.empty()) {
-        refuse("未選取構架");
+        vorn::refuse_command("NG:未選取構架");
         return 0;
     }
     if (!mp_Ctl->mo_Frame_Dirs[0] && !mp_Ctl->mo_Frame_Dirs[1]) {
@@ -206,6 +179,11 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
         CString why = report;
         why.Trim();
         vorn::refuse_command(why.IsEmpty() ? CString("NG: 強柱弱梁檢核未完成") : why);
+        return 0;
+    }
+    // A run that reported nothing writes no file.
+    if (report.IsEmpty()) {
+        CKTUI_Manager::get()->KTUI_output_strings("強柱弱梁: 無核算結果, 未寫出報表\n");
         return 0;
     }
     const CString path = model_folder(*mp_Building) + kReport;
@@ -241,13 +219,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DLG() {
     dlg_item_records_row("2.1 最高樓層", stories, mp_Top, choose(mp_Top), 1);
     dlg_item_records_row("2.2 最低樓層", stories, mp_Bottom, choose(mp_Bottom), 1);
     dlg_item_group("3. 選取構架");
-    dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
-    mo_Flags.resize(mo_Frames.size(), 1);
-    for (size_t i = 0; i < mo_Frames.size(); ++i) {
-        CString label;
-        label.Format("%ld %s", static_cast<long>(i) + 1, mo_Frames[i]->get_name().GetString());
-        dlg_item_checkbox(label.GetString(), mo_Flags[i], 1);
-    }
+    frame_ticks_rows(*this, mo_Frames, mo_Flags, ml_Id_All, ml_Id_Invert);
     dlg_item_group("4.其他)");
     ml_Id_Clear = dlg_item_button("移除警告標記", 1);
     dlg_item_expand();
@@ -265,12 +237,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, lo
         }
         return 0;
     }
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
-        for (int& f : mo_Flags) {
-            f = id == ml_Id_All ? 1 : !f;
-            dlg_updateControl_Item(&f);
-        }
-    }
+    if (code == 21) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags);
     dlg_flushControl_Item();
     return 0;
 }

@@ -81,6 +81,8 @@ void CCmd3_Ductile_Column_RC_Export_Info::make_rows() {
                          static_cast<long>(row.columns.size()));
         if (columns.empty()) row.label += " (無柱)";
         else if (row.columns.empty()) row.label += " (無配筋資料)";
+        // The story the command was started on starts ticked.
+        row.flag = !row.columns.empty() && get_start_record() == story ? 1 : 0;
         mo_Rows.push_back(row);
     }
 }

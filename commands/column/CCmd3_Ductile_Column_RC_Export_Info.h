@@ -13,6 +13,8 @@
 // lines are those of ETABS 9 and ETABS 2013; for other analysis programs
 // that block holds a comment saying so.
 //
+// Started on a story (the current record), that story starts ticked.
+//
 // With arguments it runs at once, headless:
 //   RC.Column.Export.Checking.Rebar stories=all;
 // stories "all" (every story with drawn columns) or a story selection.

@@ -18,24 +18,11 @@
 #include "CKT_Frame.h"
 #include "CKT_Wall.h"
 #include "KTUI_text_editor.h"
+#include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Column_RC_N, CCmd3)
-
-void CCmd3_Ductile_Column_RC_N::frames_of(CKT_Building& building, long from, long to, std::vector<CKT_Frame*>& out) {
-    out.clear();
-    std::vector<CKT_Frame*> frames;
-    building.get_frames(std::min(from, to), std::max(from, to), &frames);
-    for (CKT_Frame* frame : frames) {
-        std::vector<CKT_Column*> columns;
-        std::vector<CKT_Beam*> beams;
-        std::vector<CKT_Brace*> braces;
-        std::vector<CKT_Wall*> walls;
-        frame->get_members(columns, beams, braces, walls);
-        if (columns.size() >= 2 && !beams.empty()) out.push_back(frame);
-    }
-}
 
 void CCmd3_Ductile_Column_RC_N::story_range(long& from, long& to) {
     from = std::min(ml_Top, ml_Bottom);
@@ -43,20 +30,7 @@ void CCmd3_Ductile_Column_RC_N::story_range(long& from, long& to) {
 }
 
 void CCmd3_Ductile_Column_RC_N::build_range_frames() {
-    // Ticks follow their frames, not their places in the list.
-    std::map<CKT_Frame*, int> before;
-    for (size_t k = 0; k < mo_Frames[0].size() && k < mo_Flags[0].size(); ++k) before[mo_Frames[0][k]] = mo_Flags[0][k];
-    CKT_Building* b = building();
-    mo_Frames[0].clear();
-    mo_Flags[0].clear();
-    if (!b) return;
-    long from = 0, to = 0;
-    story_range(from, to);
-    frames_of(*b, from, to, mo_Frames[0]);
-    for (CKT_Frame* frame : mo_Frames[0]) {
-        auto it = before.find(frame);
-        mo_Flags[0].push_back(it == before.end() ? 1 : it->second);
-    }
+    frame_ticks_rebuild(building(), ml_Top, ml_Bottom, mo_Frames[0], mo_Flags[0]);
 }
 
 long CCmd3_Ductile_Column_RC_N::DoCmd() {
@@ -91,12 +65,7 @@ long CCmd3_Ductile_Column_RC_N::OnGridNotify(unsigned long long code, long long 
         DLG();
         return 0;
     }
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
-        for (int& f : mo_Flags[0]) {
-            f = id == ml_Id_All ? 1 : !f;
-            dlg_updateControl_Item(&f);
-        }
-    }
+    if (code == 21) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags[0]);
     dlg_flushControl_Item();
     return 0;
 }

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <map>
-#include <sstream>
 #include <string>
 
 #include "CKTUI_Manager.h"
@@ -12,6 +11,7 @@
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
 #include "model_folder.h"
+#include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 
@@ -68,22 +68,11 @@ long CCmd3_Export_SKETRA::DoCmd_by_args(char* args) {
     v = vorn::typed_arg(table, "groups", &found);
     if (found && v.Trim().CompareNoCase("all") != 0) {
         std::vector<CString> names;
-        std::stringstream in(v.str());
-        std::string item;
-        while (std::getline(in, item, ','))
-            if (!CString(item.c_str()).Trim().IsEmpty()) names.push_back(CString(item.c_str()).Trim());
-        for (const CString& name : names) {
-            bool known = false;
-            for (const CVORN_FloorGroup& g : mo_FloorGroups) known = known || g.get_name() == name;
-            if (!known) {
-                vorn::refuse_command("NG: CCmd3_Export_SKETRA: no column floor group " + name);
-                return KTUI_CMD_FAILED;
-            }
-        }
-        for (size_t i = 0; i < mo_FloorGroups.size(); ++i) {
-            bool chosen = false;
-            for (const CString& name : names) chosen = chosen || mo_FloorGroups[i].get_name() == name;
-            mo_Checked[i] = chosen ? 1 : 0;
+        for (const CVORN_FloorGroup& g : mo_FloorGroups) names.push_back(g.get_name());
+        CString missing;
+        if (!ticks_named(v, names, mo_Checked, missing, ",")) {
+            vorn::refuse_command("NG: CCmd3_Export_SKETRA: no column floor group " + missing);
+            return KTUI_CMD_FAILED;
         }
     }
     return CBS() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);

@@ -15,12 +15,11 @@ class CVORN_Ctl_Check_BCShear;
 // 0 with why on a bad value.
 int bcshear_read_settings(CKT_Building& building, const std::map<CString, CString>& table,
                           CVORN_Ctl_Check_BCShear& ctl, CString& why);
-// The frames that reach story indices [top, btm] with two columns and a beam.
-void bcshear_candidate_frames(CKT_Building& building, long top, long btm, std::vector<CKT_Frame*>& out);
 // The building's run over frames with its settings, the report written to
 // path (tmp-Check_BC_Shear.txt in the model folder) and the NG joints
-// marked; 0 with why when refused or not written. With use_progress the run
-// goes to a worker under the progress dialog.
+// marked; 0 with why when refused or not written; -1 when the run reported
+// nothing: the file is left empty, nothing to open or mark. With
+// use_progress the run goes to a worker under the progress dialog.
 int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
                            int use_progress = 0);
 // Clears every column's joint-shear marks; the number that were set.
