@@ -1,11 +1,14 @@
 // The time-history data file (.this) of a synthetic building read and saved:
 // STORIES stories of NX x NY bays, every RC beam with a yield and a failure
 // step (the longest YIELD_FAILURE_BEAM list a building has), a ground motion
-// of 2 000 steps. Prints the least of RUNS reads and saves, in ms.
+// of 2 000 steps. Prints the least of RUNS reads and saves, in ms: the time
+// on the wall and the process's CPU time (on a loaded machine the wall time
+// counts the waits for a core; the save's wall time also counts its sync).
 //
 //   bench_this_file [STORIES [NX [NY [RUNS]]]]     (defaults 40 10 8 5)
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +26,12 @@ namespace {
 
 double ms_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double cpu_ms() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 }  // namespace
@@ -80,18 +89,24 @@ int main(int argc, char** argv) {
     data.mo_Ground.mo_Story = "1F";
     data.read_data_gale((dir / "gale.txt").c_str());
 
-    double save = 1e30, read = 1e30;
+    double save = 1e30, read = 1e30, save_cpu = 1e30, read_cpu = 1e30;
     for (int r = 0; r < runs; ++r) {
         CString name("bench.this");
         auto t0 = std::chrono::steady_clock::now();
+        double c0 = cpu_ms();
         building->TimeHistory_save_data(name);
         save = std::min(save, ms_since(t0));
+        save_cpu = std::min(save_cpu, cpu_ms() - c0);
         t0 = std::chrono::steady_clock::now();
+        c0 = cpu_ms();
         building->TimeHistory_read_data(name);
         read = std::min(read, ms_since(t0));
+        read_cpu = std::min(read_cpu, cpu_ms() - c0);
     }
-    std::printf("stories %d, beams %ld, rows %ld, file %.0f kB: save %.1f ms, read %.1f ms (least of %d)\n", stories,
-                beams, beams, std::filesystem::file_size(dir / "bench.this") / 1024.0, save, read, runs);
+    std::printf("stories %d, beams %ld, rows %ld, file %.0f kB: save %.1f ms (CPU %.1f), read %.1f ms (CPU %.1f) "
+                "(least of %d)\n",
+                stories, beams, beams, std::filesystem::file_size(dir / "bench.this") / 1024.0, save, save_cpu, read,
+                read_cpu, runs);
     std::filesystem::remove_all(dir);
     return 0;
 }

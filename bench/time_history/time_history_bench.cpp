@@ -6,7 +6,7 @@
 // rows, as CKT_Floor::TimeHistory_check_member does. The beams' capacities
 // (a few strength computations a beam) are not part of it.
 //
-//     cmake --build build-bench --target bench_time_history && build-bench/bench/bench_time_history
+//     cmake --build build-release --target bench_time_history && build-release/bin/bench_time_history
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -226,6 +226,15 @@ int CKT_AdoDataBase::get_Table(const char* name, CKT_AdoTable& table) const {
     return 1;
 }
 
+const CKT_AdoMemoryTable* CKT_AdoDataBase::get_table_rows(const char* name) const {
+    const long index = table_index(CString(name ? name : ""));
+    if (index < 0) {
+        mo_Error = CString("no table [") + (name ? name : "") + "] in " + mo_Path;
+        return nullptr;
+    }
+    return table_rows(index);
+}
+
 int CKT_AdoDataBase::get_table_info(long index, CString& name, long& row_count, std::vector<CString>& fields,
                                     std::vector<CString>& types) const {
     const CKT_AdoMemoryTable* t = table_at(index);

@@ -143,6 +143,12 @@ public:
     int get_Table(const char* name, CKT_AdoTable& table) const;
     // Runs the query into rows; 0 when the query fails (rows then empty).
     int Select(const char* sql, CKT_AdoRecordSet& rows) const;
+    // The table of that name (without regard to ASCII case) with all its
+    // rows as the database holds them, for one pass over a large table
+    // without a query's copy; null (get_error set) when there is no such
+    // table or its rows cannot be read. Valid until the database is closed
+    // or opened again.
+    const CKT_AdoMemoryTable* get_table_rows(const char* name) const;
     const CString& get_filename() const { return mo_Path; }
     // Why the last Open, get_Table or Select failed (file, table, query).
     const CString& get_error() const { return mo_Error; }

@@ -148,6 +148,8 @@ int CKT_AdoDataBase::parse_text_tables(const std::string& bytes, const CString& 
             need_fields = false;
             continue;
         }
+        // One allocation a row: the row's values are sized to its fields.
+        values.reserve(table->columns.size());
         if (!split_line(body, sep, values)) return fail(line_no, "a quote not closed");
         if (values.size() != table->columns.size()) {
             CString why;

@@ -18,6 +18,7 @@
 #include "ascii_lower.h"
 #include "atomic_write.h"
 #include "c_numeric_locale.h"
+#include "profile_snapshot.h"
 #include "text_codec.h"
 
 namespace fs = std::filesystem;
@@ -414,4 +415,28 @@ BOOL WritePrivateProfileStringKT(const char* section, const char* key, const cha
     if (!storable_key(key)) return FALSE;
     if (!value) return modify(file, [&](IniDocument& doc) { return doc.remove_key(section, key); }) ? TRUE : FALSE;
     return write_value(file, section, key, value) ? TRUE : FALSE;
+}
+
+// The snapshot of profile_snapshot.h: the file's parse, copied once under
+// the lock (from the cache when the file is unchanged).
+struct vorn::Profile_Snapshot::Document {
+    IniDocument doc;
+};
+
+vorn::Profile_Snapshot::Profile_Snapshot(const char* file) {
+    auto document = std::make_unique<Document>();
+    {
+        const fs::path path = resolve(file);
+        std::lock_guard<std::mutex> lock(g_mutex);
+        if (const IniDocument* doc = load(path)) document->doc = *doc;
+    }
+    mp_Document = std::move(document);
+}
+
+vorn::Profile_Snapshot::~Profile_Snapshot() = default;
+
+CString vorn::Profile_Snapshot::read(const char* section, const char* key, const char* def) const {
+    std::optional<std::string> v;
+    if (section && key) v = mp_Document->doc.value(section, key);
+    return v ? CString(*v) : CString(def ? def : "");
 }

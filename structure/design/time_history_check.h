@@ -1,8 +1,9 @@
 #pragma once
 // The result table of a story as the time-history member check reads it:
-// "SELECT Story, Beam, Load, Loc, M3 FROM [Beam Forces] WHERE
-// ((Story=<story quoted>))" once, the rows grouped by beam name in
-// database order.
+// the rows of "SELECT Story, Beam, Load, Loc, M3 FROM [Beam Forces] WHERE
+// ((Story=<story quoted>))", taken in one pass over the table as the
+// database holds it (the story compared as text, exactly), grouped by beam
+// name in database order.
 #include <string>
 #include <unordered_map>
 #include <vector>

@@ -3,8 +3,8 @@
 // grid and the isolators; writing it back.
 //
 // The file is profile-style ("[SECTION]", then "KEY=<tab>value" lines) and
-// read through the profile reader. A read goes into a fresh data set and a
-// list of member states; nothing of the building changes before the whole
+// parsed once by the profile's parser. A read goes into a fresh data set and
+// a list of member states; nothing of the building changes before the whole
 // file, the ground-motion file it names and every row have been read. Rows
 // of YIELD_FAILURE_BEAM ("story, beam, yield, failure") are split on commas
 // and trimmed, so names of any length are read as written.
@@ -21,7 +21,7 @@
 #include "CKT_Joint.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Isolator.h"
-#include "KTUI_profile.h"
+#include "profile_snapshot.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
 
@@ -70,12 +70,13 @@ std::vector<std::pair<CKT_Floor*, CKT_Beam_RC*>> rc_beams(const std::vector<CKT_
     return out;
 }
 
-// A profile file's value, read as the data file's section and key.
+// The data file's values by section and key, from one parse of the file
+// (a row per beam: thousands of keys).
 class DataFile {
 public:
-    explicit DataFile(const CString& path) : m_path(path) {}
+    explicit DataFile(const CString& path) : m_file(path.GetString()) {}
     CString text(const char* section, const char* key, const char* def = "") const {
-        return ini_read(section, key, def, m_path.GetString());
+        return m_file.read(section, key, def);
     }
     double number(const char* section, const char* key, const char* def) const {
         const CString v = text(section, key, def);
@@ -85,7 +86,7 @@ public:
     }
 
 private:
-    CString m_path;
+    vorn::Profile_Snapshot m_file;
 };
 
 // One value of a profile line: no line break (it would end the line).

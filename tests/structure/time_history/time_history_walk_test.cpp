@@ -232,3 +232,76 @@ TEST(TimeHistoryStoryRows, AStoryFileWithoutBeamForcesEndsTheRun) {
     CString missing = "/nonexistent/th-2F.txt";
     EXPECT_EQ(floor.TimeHistory_check_member(nullptr, values, missing, beams), 0);
 }
+
+// ---- the story's rows read where the database holds them --------------------------
+
+#include "temp_dir.h"
+
+TEST(TimeHistoryStoryRows, AFieldTheTableLacksIsNamedAsTheQueryNamedIt) {
+    const struct {
+        std::vector<CString> fields;
+        const char* named;
+    } cases[] = {
+        {{"Beam", "Load", "Loc", "M3"}, "no field STORY in table [Beam Forces]"},
+        {{"Story", "Load", "Loc", "M3"}, "no field BEAM in table [Beam Forces]"},
+        {{"Story", "Beam", "Loc", "M3"}, "no field LOAD in table [Beam Forces]"},
+        {{"Story", "Beam", "Load", "M3"}, "no field LOC in table [Beam Forces]"},
+        {{"Story", "Beam", "Load", "Loc"}, "no field M3 in table [Beam Forces]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        std::vector<CString> row(c.fields.size(), CString("1"));
+        CKT_AdoDataBase::register_memory_database(STORY_DB, {{"Beam Forces", c.fields, {row}}});
+        CKT_AdoDataBase db;
+        ASSERT_TRUE(db.Open(STORY_DB));
+        vorn::time_history::Story_Rows rows;
+        CString error;
+        EXPECT_EQ(vorn::time_history::story_beam_rows(db, "2F", rows, error), 0);
+        EXPECT_EQ(error.str(), std::string("NG: ") + STORY_DB + ": " + c.named + " of " + STORY_DB);
+        EXPECT_TRUE(rows.empty());
+        CKT_AdoDataBase::unregister_memory_database(STORY_DB);
+    }
+}
+
+TEST(TimeHistoryStoryRows, ATextTableFileGivesTheStorysRowsAndNamesTheLineOfText) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("th-2F.txt");
+    // Field names in any case and order; stories interleaved; a story is
+    // matched exactly ("2f" is another story).
+    vorn_test::write_bytes(path,
+                           "TABLE: Beam Forces\n"
+                           "m3,LOC,beam,Load,story\n"
+                           "1.5, 0, B1, T1, 2F\n"
+                           "9, 0, B1, T1, 3F\n"
+                           "-2.5, 8, B1, T1, 2F\n"
+                           "7, 0, B2, T1, 2f\n"
+                           "3, 0, \"B,3\", T1, 2F\n");
+    CKT_AdoDataBase db;
+    ASSERT_TRUE(db.Open(path.c_str())) << db.get_error().str();
+    vorn::time_history::Story_Rows rows;
+    CString error;
+    ASSERT_EQ(vorn::time_history::story_beam_rows(db, "2F", rows, error), 1) << error.str();
+    ASSERT_EQ(rows.size(), 2u);
+    ASSERT_EQ(rows["B1"].size(), 2u);
+    EXPECT_DOUBLE_EQ(rows["B1"][0].m3, 1.5);
+    EXPECT_DOUBLE_EQ(rows["B1"][1].loc, 8.0);
+    EXPECT_DOUBLE_EQ(rows["B1"][1].m3, -2.5);
+    ASSERT_EQ(rows["B,3"].size(), 1u);
+    EXPECT_DOUBLE_EQ(rows["B,3"][0].m3, 3.0);
+    db.Close();
+
+    vorn_test::write_bytes(path,
+                           "TABLE: Beam Forces\n"
+                           "Story\tBeam\tLoad\tLoc\tM3\n"
+                           "2F\tB1\tT1\t0\t1\n"
+                           "\n"
+                           "3F\tB7\tT1\t8\tx\n"
+                           "2F\tB7\tT1\t8\t1,2\n");
+    ASSERT_TRUE(db.Open(path.c_str())) << db.get_error().str();
+    // The 2F read passes over 3F's bad row (line 5) and stops at its own.
+    EXPECT_EQ(vorn::time_history::story_beam_rows(db, "2F", rows, error), 0);
+    EXPECT_EQ(error.str(), "NG: " + path + ": table [Beam Forces], line 6 (beam B7): Loc \"8\" or M3 \"1,2\" is no number");
+    EXPECT_TRUE(rows.empty());
+    EXPECT_EQ(vorn::time_history::story_beam_rows(db, "3F", rows, error), 0);
+    EXPECT_NE(error.str().find("line 5 (beam B7)"), std::string::npos) << error.str();
+}
