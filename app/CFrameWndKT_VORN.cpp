@@ -44,6 +44,7 @@
 #include "CKTUI_Manager.h"
 #include "CRecord.h"
 #include "CSimulateWnd.h"
+#include "command_timers.h"
 #include "CViewKT_VORN.h"
 #include "MessageService.h"
 #include "app_startup.h"
@@ -283,6 +284,8 @@ void CFrameWndKT_VORN::register_main_window() {
     window.open_dialog = [this] { return file_open_dialog(); };
     window.save_as_dialog = [this] { return file_save_as_dialog(); };
     CKTUI_Manager::get()->set_main_window(std::move(window));
+    // The commands' timers (an animation's steps) live with the window.
+    new command_timers(this);
 }
 
 // ---- menus and toolbars --------------------------------------------------------

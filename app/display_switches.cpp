@@ -23,6 +23,10 @@ const std::vector<display_switch>& display_switches() {
         {"4.2 梁 配筋", [](CKT_Structure_DisplayOption& o) { return &o.beam.rebar.on; }},
         {"6.3 牆 1-Line", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_Line; }},
         {"6.4 牆 2D", [](CKT_Structure_DisplayOption& o) { return &o.mbWall_2D; }},
+        // What the time-history step drawing shows besides the members.
+        {"7.1 地面 Grid", [](CKT_Structure_DisplayOption& o) { return &o.mbGround_Grid; }},
+        {"8.1 Isolator Line", [](CKT_Structure_DisplayOption& o) { return &o.mbIsolator_Line; }},
+        {"8.2 Isolator 3D", [](CKT_Structure_DisplayOption& o) { return &o.mbIsolator_3D; }},
     };
     return switches;
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The display switches the View menu offers until the display-option
 // command ("DispOpt") is loaded: names of members and joints, the rebar
-// texts of beams and columns, the frame labels and the walls, labelled as
-// that command's rows. A switch is set in the options
+// texts of beams and columns, the frame labels, the walls, and the ground
+// grid and isolators of the time-history step drawing, labelled as that
+// command's rows (ground and isolators are not kept in the profile). A
+// switch is set in the options
 // of every view ("1.1 All Views") and each view's options are written to
 // the profile under its style, as the command writes them.
 #include <vector>

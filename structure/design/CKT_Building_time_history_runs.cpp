@@ -13,6 +13,7 @@
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_DisplayOption.h"
@@ -297,14 +298,21 @@ void CKT_Building::TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams) {
 void CKT_Building::TimeHistory_disp_record() {
     CVORN_TimeHistory& data = *get_TimeHistory();
     if (!data.mb_Joints_Read) return;
-    // The display options have no ground switch of their own: the ground
-    // goes with them.
-    if (CVORN_DisplayOption::mp_Active) data.mo_Ground.disp_ele();
+    const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
+    if (options && options->mbGround_Grid) data.mo_Ground.disp_ele();
     std::vector<CKT_Floor*> floors;
     get_FloorVector_No_Dummy_Base(floors);
     CTALM_Entity_Attribute* attributes = CKT_DrawCtl_Drawing::get()->get_array_entity_attribute().data();
     for (CKT_Floor* floor : floors)
         if (floor->is_visible()) floor->TimeHistory_disp_record(&data, attributes);
+}
+
+int CKT_Building::disp_record() {
+    const CVORN_TimeHistory& data = mo_TimeHistory;
+    if (!data.mb_Step_Shown || !data.mb_Joints_Read) return CKT_Structure::disp_record();
+    if (!is_visible()) return 1;
+    TimeHistory_disp_record();
+    return 1;
 }
 
 void CKT_Building::TimeHistory_clear() {

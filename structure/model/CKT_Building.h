@@ -784,8 +784,13 @@ public:
     // the data set's elastic value.
     void TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams);
     // The step shown: nothing before the joints are read; the ground record
-    // when the display options show it, then every visible story.
+    // when the display options' ground switch is on, then every visible
+    // story (CKT_Floor::TimeHistory_disp_record: beams coloured by their
+    // state at the current step).
     void TimeHistory_disp_record();
+    // While the data set's step is shown (mb_Step_Shown, the animation) the
+    // views draw the step in place of the model; else the record as always.
+    int disp_record() override;
     // Every story's isolators and every joint's displacements gone, the data
     // set emptied and the beams' states back to its elastic value.
     void TimeHistory_clear();

@@ -159,9 +159,19 @@ public:
     // A beam's state at a step of the time history: 3 from its second status
     // step on, else 2 from its first, else 1.
     static long TimeHistory_state(long step, long first, long second);
+    // A beam's state at the data set's current step (its value, a step
+    // number as the status steps are); a status step equal to the elastic id
+    // never comes.
+    static long TimeHistory_state_of(const CKT_Beam& beam, const CVORN_TimeHistory& history);
     // The story in the time-history display: nothing without active display
-    // options; while no time-history results exist (history null: the data
-    // set comes with the time-history runs) the story as it is always drawn.
+    // options. By the switches of the options: each beam of the beam list
+    // from its I joint to its J joint (line) and its body (solid) in the
+    // looks of its state (the attributes TH_Beam_Elastic, _Yield, _Failure),
+    // each column in the column looks (Column_1Line, Column_3D), each
+    // isolator from its lower to its upper joint or as a circular solid
+    // (Isolator). Walls are not drawn. attributes: the drawing control's
+    // table (null: the process-wide one). Without a data set (history null)
+    // the story as it is always drawn.
     int TimeHistory_disp_record(CVORN_TimeHistory* history, CTALM_Entity_Attribute* attributes);
     // The time-history member check of the story's beams (in that order)
     // against the result file at path (structure/design): its table "Beam

@@ -78,6 +78,7 @@ CVORN_TimeHistory& CVORN_TimeHistory::operator=(const CVORN_TimeHistory& other) 
     ml_Timer_Elapse = other.ml_Timer_Elapse;
     ml_Current_Step = other.ml_Current_Step;
     ml_Current_Value = other.ml_Current_Value;
+    mb_Step_Shown = other.mb_Step_Shown;
     return *this;
 }
 

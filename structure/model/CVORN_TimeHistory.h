@@ -99,6 +99,7 @@ public:
     // The current step (its value and display index) for the step drawing.
     void set_current_step(long t);
     long inq_current_step() const { return ml_Current_Step; }
+    long inq_current_value() const { return ml_Current_Value; }
     int is_loaded() const { return mb_Files_Read; }
 
     // ---- titles (TITLE) ----
@@ -141,4 +142,8 @@ public:
     long ml_Timer_Elapse = 150; // ms between animation steps
     long ml_Current_Step = 0;   // display index of the current step
     long ml_Current_Value = 0;  // the current step's value (a step number)
+    // The views show the step drawing (CKT_Building::TimeHistory_disp_record)
+    // in place of the model: set by the animation while it shows a step,
+    // cleared when it stops. Not stored.
+    int32_t mb_Step_Shown = 0;
 };

@@ -1,5 +1,7 @@
 #include "CCmd3_Simulate.h"
 
+#include "KTUI_timer.h"
+
 IMPLEMENT_DYNAMIC(CCmd3_Simulate, CCmd3)
 
 void CCmd3_Simulate::set_animation(long display, const std::vector<double>& steps, long start, long end, long inc,
@@ -11,6 +13,17 @@ void CCmd3_Simulate::set_animation(long display, const std::vector<double>& step
     ml_Inc = inc < 1 ? 1 : inc;
     ml_Elapse = elapse;
     for (int k = 0; k < 4; ++k) mo_Titles[k] = titles[k];
+    // A running animation goes on at the new interval.
+    if (mb_Ready) KTUI_set_timer(this, ml_Timer_Id, ml_Elapse);
+}
+
+void CCmd3_Simulate::ready_animation(int ready) {
+    const int was = mb_Ready;
+    mb_Ready = ready;
+    if (ready)
+        KTUI_set_timer(this, ml_Timer_Id, ml_Elapse);
+    else if (was)
+        KTUI_kill_timer(this, ml_Timer_Id);
 }
 
 long CCmd3_Simulate::ON_TIMER(unsigned id) {
@@ -26,6 +39,6 @@ long CCmd3_Simulate::ON_TIMER(unsigned id) {
 }
 
 long CCmd3_Simulate::ABORT() {
-    mb_Ready = 0;
+    ready_animation(0);
     return CCmd3::ABORT();
 }

@@ -4,7 +4,9 @@
 // interval, the four title texts, and the step shown. Each tick of the
 // command's timer (ON_TIMER with the base's timer id) advances one
 // increment and hands the step's value to draw_step; the range starts
-// again at its end. Nothing moves until ready_animation(1).
+// again at its end. Nothing moves until ready_animation(1), which starts
+// the timer in the desktop program (KTUI_timer.h; headless nothing ticks);
+// ready_animation(0) and ABORT stop it.
 #include <vector>
 
 #include "CCmd3.h"
@@ -21,8 +23,8 @@ public:
     // increment (at least 1), the timer interval (ms) and the titles.
     void set_animation(long display, const std::vector<double>& steps, long start, long end, long inc, long elapse,
                        const CString titles[4]);
-    // 1: the ticks advance the steps; 0: they do nothing.
-    void ready_animation(int ready) { mb_Ready = ready; }
+    // 1: the timer runs and its ticks advance the steps; 0: it stops.
+    void ready_animation(int ready);
     int is_ready() const { return mb_Ready; }
     // The step range drawn as the dialog's polyline; here the rows show it.
     void draw_polyline() {}

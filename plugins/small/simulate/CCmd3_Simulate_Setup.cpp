@@ -105,6 +105,9 @@ void CCmd3_Simulate_Setup::hand_to_base() {
                       mp_Data->ml_Timer_Elapse, titles);
     else
         set_animation(0, {}, 0, 0, 1, 150, titles);
+    // Joints read before (by an earlier run of the command): the steps can
+    // be shown at once.
+    if (mp_Data->mb_Files_Read && mp_Data->mb_Joints_Read && !is_ready() && get_dlg_type() == 2) ready_animation(1);
 }
 
 // ---- steps ------------------------------------------------------------------------
@@ -128,6 +131,7 @@ int CCmd3_Simulate_Setup::open_file(const CString& typed) {
         vorn::refuse_command(text);
         return 0;
     }
+    mb_Checked_Here = mb_Cleared_Here = 0;
     fill_values();
     hand_to_base();
     draw_polyline();
@@ -180,6 +184,7 @@ int CCmd3_Simulate_Setup::check_members() {
         return 0;
     }
     set_model_changed(1);
+    mb_Checked_Here = 1;
     return 1;
 }
 
@@ -216,11 +221,15 @@ int CCmd3_Simulate_Setup::write_report() {
 
 void CCmd3_Simulate_Setup::clear_data() {
     ready_animation(0);
+    const bool shown = mp_Data->mb_Step_Shown != 0;
     mp_Building->TimeHistory_clear();
+    mb_Cleared_Here = 1;
+    mb_Checked_Here = 0;
     mo_File.Empty();
     fill_values();
     hand_to_base();
     draw_polyline();
+    if (shown) call_UIM_CMD("redraw 1 all");
 }
 
 void CCmd3_Simulate_Setup::draw_step(double t) {
@@ -228,9 +237,21 @@ void CCmd3_Simulate_Setup::draw_step(double t) {
     mb_Drawing = 1;
     // The index (t − NP.Start) / NP.INC, NP.INC at least 1.
     mp_Data->set_current_step(static_cast<long>(t));
+    mp_Data->mb_Step_Shown = 1;
     call_UIM_CMD("redraw 1 all");
     mb_Drawing = 0;
     dlg_flushControl_Item();
+}
+
+long CCmd3_Simulate_Setup::ABORT() {
+    const long answer = CCmd3_Simulate::ABORT();
+    // Only while the building is still the model: a command ended with its
+    // model has nothing left to show.
+    if (mp_Data && mp_Data->mb_Step_Shown && CKTUI_Manager::get()->get_database() == mp_Building) {
+        mp_Data->mb_Step_Shown = 0;
+        call_UIM_CMD("redraw 1 all");
+    }
+    return answer;
 }
 
 // ---- command -------------------------------------------------------------------------
@@ -288,9 +309,13 @@ long CCmd3_Simulate_Setup::DLG() {
     CString joints;
     joints.Format("讀節點位移量 %ld", mp_Data->mb_Joints_Read ? 0L : 1L);
     dlg_item_buttons(joints.GetString(), 0, 1, &ml_Id_Joints, nullptr);
-    dlg_item_buttons("詢問桿件 1/t核算桿件 1", 0, 2, &ml_Id_Ask, &ml_Id_Check, nullptr);
+    CString check;
+    check.Format("詢問桿件 1/t核算桿件 %ld", mb_Checked_Here ? 0L : 1L);
+    dlg_item_buttons(check.GetString(), 0, 2, &ml_Id_Ask, &ml_Id_Check, nullptr);
     dlg_item_buttons("wire 1/tsolid 1", 0, 2, &ml_Id_Wire, &ml_Id_Solid, nullptr);
-    dlg_item_buttons("clear 1/t? 1", 0, 2, &ml_Id_Clear, &ml_Id_Beep, nullptr);
+    CString clear;
+    clear.Format("clear %ld/t? 1", mb_Cleared_Here ? 0L : 1L);
+    dlg_item_buttons(clear.GetString(), 0, 2, &ml_Id_Clear, &ml_Id_Beep, nullptr);
     dlg_item_text("Name", mp_Data->mo_Name, 0, 0);
     dlg_item_text("gale", mp_Data->mo_Gale, 0, 1);
     dlg_item_text("Force.DL", mp_Data->mo_Force_DL, 0, 1);

@@ -32,11 +32,15 @@ public:
     long DLG() override;
     long OnGridNotify(unsigned long long code, long long item) override;
     long CBS() override;
+    // Stops the animation; the views show the model again.
+    long ABORT() override;
     long UNDO() override { return 1; }
     long MBD(unsigned, double*) override { return UNDO(); }
 
     // The per-step drawing: step index (t − NP.Start) / NP.INC (NP.INC at
-    // least 1), the data set's current step, the building drawn.
+    // least 1) and the value t become the data set's current step, and the
+    // views show the building at that step (CKT_Building::disp_record) until
+    // the animation ends or the data is cleared.
     void draw_step(double t) override;
 
     // The steps, each 1 when done, 0 with the reason refused.
@@ -62,6 +66,10 @@ public:
     CString mo_Along_Axis;
     CString mo_Report;
     int mb_Drawing = 0;
+    // This run of the command checked the members (the button "核算桿件"
+    // is then disabled) or cleared the data ("clear" disabled); a file
+    // opened enables both again.
+    int mb_Checked_Here = 0, mb_Cleared_Here = 0;
     long ml_Id_Open = -1, ml_Id_Save = -1, ml_Id_Joints = -1, ml_Id_Ask = -1, ml_Id_Check = -1, ml_Id_Wire = -1,
          ml_Id_Solid = -1, ml_Id_Clear = -1, ml_Id_Beep = -1, ml_Id_Start = -1, ml_Id_End = -1, ml_Id_Inc = -1;
 };
