@@ -449,6 +449,8 @@ void CVORN_Capacity_Control::CIRC_design_major_rebar1(double fc, double fy, doub
     throw_formatted("NG: 主筋排不下: 需 %.2lfcm2, 直徑 %g 最多 %ld 支", out.As_required, d, n_max);
 }
 
+bool CVORN_Capacity_Control::is_ductile_force(const CVORN_Force& force) { return force.ml_Type == 2; }
+
 namespace {
 
 // One member force after another: the required steel and φ per force, the
@@ -483,7 +485,8 @@ void CVORN_Capacity_Control::RECT_design_major_rebar(double fc, double fy, doubl
                                                      CVORN_Capacity_Table*& table) {
     design_forces(
         [&](const CVORN_Force& f, CVORN_Column_Design& d) {
-            RECT_design_major_rebar1(fc, fy, m1, m2, b, h, bar_area, bar_diameter, tie_diameter, cover, f, 0, d);
+            RECT_design_major_rebar1(fc, fy, m1, m2, b, h, bar_area, bar_diameter, tie_diameter, cover, f,
+                                     is_ductile_force(f), d);
         },
         forces, As, fai, set, table);
 }
@@ -498,7 +501,7 @@ void CVORN_Capacity_Control::CIRC_design_major_rebar(double fc, double fy, doubl
     design_forces(
         [&](const CVORN_Force& f, CVORN_Column_Design& out) {
             CIRC_design_major_rebar1(fc, fy, m1, m2, d, static_cast<long>(hoop), bar_area, bar_diameter,
-                                     tie_diameter, cover, f, 0, out);
+                                     tie_diameter, cover, f, is_ductile_force(f), out);
         },
         forces, As, fai, set, table);
 }

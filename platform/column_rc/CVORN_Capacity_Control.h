@@ -115,8 +115,13 @@ public:
     void CIRC_design_major_rebar1(double fc, double fy, double Es, double ecu, double d, long hoop,
                                   double bar_area, double bar_diameter, double tie_diameter, double cover,
                                   const CVORN_Force& force, int ductile, CVORN_Column_Design& out);
+    // A ductile column-end force (kind 2, from the column's ductility check)
+    // holds nominal strengths: its moments and axial force are already
+    // divided by φ, so it is held by the unreduced surface.
+    static bool is_ductile_force(const CVORN_Force& force);
     // Every force of a member: the required steel and φ per force, the
-    // largest required steel per station into the designed set, the table.
+    // largest required steel per station into the designed set, the table
+    // (ductile forces unreduced, the others reduced).
     void RECT_design_major_rebar(double fc, double fy, double m1, double m2, double b, double h, double bar_area,
                                  double bar_diameter, double tie_diameter, double cover,
                                  std::vector<CVORN_Force>& forces, std::vector<double>& As,

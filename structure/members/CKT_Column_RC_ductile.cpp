@@ -65,8 +65,7 @@ int CKT_Column_RC::Ductile_calculate_forces(std::vector<CVORN_Force>& forces, CS
     }
     const long method = ctl.mo_CEndMajorMoment.get_index();
 
-    ctl.mo_Joints[0].clear();
-    ctl.mo_Joints[1].clear();
+    vorn::ductile::reset_working_lists(ctl);
 
     const CString refusal = ctl.check_loads();
     if (!refusal.IsEmpty()) {

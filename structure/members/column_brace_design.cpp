@@ -174,13 +174,17 @@ void design_ductile_shear(Column_Job& job, double tie) {
 // The capacity ratio of the bars in place under every force.
 double layout_ratio(Column_Job& job, double tie, long& governing) {
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
+    // The ductile column-end forces are nominal: checked unreduced.
+    std::vector<int> ductile(job.forces.size());
+    for (size_t k = 0; k < job.forces.size(); ++k)
+        ductile[k] = CVORN_Capacity_Control::is_ductile_force(job.forces[k]) ? 1 : 0;
     if (job.circle)
         return control.layout_ratio_CIRC(job.fc, job.fy, job.Es, job.ecu, job.b,
                                          CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind, job.bar_area, job.db,
-                                         tie, job.cover, job.rebar.ml_Bars_Edge[0], job.forces, governing);
+                                         tie, job.cover, job.rebar.ml_Bars_Edge[0], job.forces, governing, &ductile);
     return control.layout_ratio_RECT(job.fc, job.fy, job.Es, job.ecu, job.b, job.h, job.bar_area, job.db, tie,
                                      job.cover, job.rebar.ml_Bars_Edge[0], job.rebar.ml_Bars_Edge[1], job.forces,
-                                     governing);
+                                     governing, &ductile);
 }
 
 long bar_count(const Column_Job& job) {

@@ -108,6 +108,8 @@ public:
     CString mo_Message;        // empty while the calculation succeeds
 };
 
+class CVORN_Ctl_Ductile;
+
 namespace vorn::ductile {
 
 // The plan direction of a beam leaving a joint along (x, y), in [0, 360).
@@ -122,5 +124,9 @@ void sort_beam(const CDuctile_JBeam& beam, double t, CDuctile_CEnd& end);
 // ratios (0 when |Me| <= 1) and δ, the larger ratio; below_base gives
 // δ = 1.0 (joints at and under the base floor's lower level).
 void sum_joint(CDuctile_JointEQ& joint, long d, bool below_base);
+// The start of every ductility run of a column or of the building: both
+// joint lists and the plot list of the settings emptied (the plot records
+// are their callers'), the output texts destroyed.
+void reset_working_lists(CVORN_Ctl_Ductile& ctl);
 
 }  // namespace vorn::ductile

@@ -61,8 +61,7 @@ void CKT_Building::_Ductile_calculate(CVORN_DLG_ProgressCtl_Std*, CKT_Column_RC*
     ml_Ductile_Done = ml_Ductile_Failed = 0;
     CKT_Database_Channel* channel = get_database_channel();
     CKT_ForceFile* file = channel && !channel->get_forcefile_array().empty() ? channel->get_forcefile(0) : nullptr;
-    ctl.mo_Joints[0].clear();
-    ctl.mo_Joints[1].clear();
+    vorn::ductile::reset_working_lists(ctl);
     CString refusal = file ? ctl.check_loads() : CString("NG: 無內力資料\n");
     if (!refusal.IsEmpty()) {
         CVORN_Diagnostics::sink().report(refusal.GetString(), CVORN_Diagnostics::kError);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "CDuctile_Column.h"
 #include "CKT_ForceFile.h"
 #include "CKT_LoadingCombination.h"
 #include "CVORN_Code.h"
@@ -79,7 +80,10 @@ void CVORN_Ctl_Ductile::adjust_CEnd_force(long dir, long angleClass, double b, d
         // lies across it: X at 0°, Y at 90°.
         const bool major_3 = (angleClass == 0) == x;
         if (major_3) {
-            out.md_M3 = with_sign_of(std::max(c, std::fabs(combo.md_M3)), combo.md_M3);
+            // X at 0° keeps the combination's sign; Y at 90° takes the
+            // magnitude (the rule's table: the section is symmetric).
+            const double m3 = std::max(c, std::fabs(combo.md_M3));
+            out.md_M3 = x ? with_sign_of(m3, combo.md_M3) : m3;
             out.md_M2 = minor(M2) / phi;
         } else {
             out.md_M3 = minor(M3) / phi;
@@ -106,7 +110,7 @@ void CVORN_Ctl_Ductile::adjust_CEnd_force_by_Scale_Beam_Mnp(long dir, long angle
     if (angleClass == 0 || angleClass == 90) {
         const bool major_3 = (angleClass == 0) == x;
         if (major_3) {
-            out.md_M3 = with_sign_of(c, combo.md_M3);
+            out.md_M3 = x ? with_sign_of(c, combo.md_M3) : c;
             out.md_M2 = minor(M2) / phi;
         } else {
             out.md_M3 = minor(M3) / phi;
@@ -251,4 +255,11 @@ void CVORN_Ctl_Ductile::write_steps(const CString& indent, CKT_ForceFile& file, 
         out.AppendFormat("%sstep5: EQX類組合載重:Mnx=column.Mnc,Mny=Mey/φ,Pn=Pe/φ,取代原有組合載重\n", in);
         out.AppendFormat("%sstep6: EQY類組合載重:Mnx=Mex/φ,Mny=column.Mnc,Pn=Pe/φ,取代原有組合載重\n", in);
     }
+}
+
+void vorn::ductile::reset_working_lists(CVORN_Ctl_Ductile& ctl) {
+    ctl.mo_Joints[0].clear();
+    ctl.mo_Joints[1].clear();
+    ctl.column.output.mo_Plots.clear();
+    ctl.column.output.mo_Texts.clear();
 }

@@ -4,12 +4,12 @@
 // drawn bars; the drawn spans keep the stirrup steel the design asked for.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -33,13 +33,10 @@ void write(const std::string& path, const std::string& text) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// The demo's beams designed and laid out on sheets (no column design).
 std::vector<std::string> designed_demo_with_drawings(const vorn_test::TempDir& dir) {
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
-    std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
-    return {"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
-            "--run", "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
-            "--run", "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
-            "--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"};
+    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+    return vorn_test::designed_demo_runs(dir, {.columns = false, .column_sheets = false});
 }
 
 }  // namespace

@@ -7,10 +7,13 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -26,37 +29,44 @@ long count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
-std::vector<std::string> demo_setup(const vorn_test::TempDir& dir) {
-    const std::string demo = std::string(TALM_DEMO_DIR);
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
-    return {TALM_EXE,
-            "--profile",
-            dir.file("talm.ini"),
-            "--run",
-            "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
-            "--run",
-            "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
-            "--run",
-            "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-            "--run",
-            "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
-            "--run",
-            "RC.DrawSheet_Column.Create groups=all;frames=all;",
-            "--run",
-            "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"};
-}
-
-Result designed_demo(const vorn_test::TempDir& dir, const std::vector<std::string>& commands,
-                     const std::vector<std::string>& more = {}) {
-    std::vector<std::string> argv = demo_setup(dir);
-    for (const std::string& command : commands) {
-        argv.push_back("--run");
-        argv.push_back(command);
+// The demo designed once with its column and beam drawings, saved as a
+// model file each test opens in a folder of its own.
+class TalmDuctile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<vorn_test::TempDir>();
+        vorn_test::copy_demo(TALM_DEMO_DIR, *s_dir);
+        std::vector<std::string> argv{TALM_EXE, "--profile", s_dir->file("talm.ini")};
+        for (std::string& run : vorn_test::designed_demo_runs(*s_dir)) argv.push_back(std::move(run));
+        argv.insert(argv.end(), {"--save", s_dir->file("designed.TALM")});
+        s_made = vorn_test::run_process(std::move(argv), *s_dir);
     }
-    argv.insert(argv.end(), more.begin(), more.end());
-    return vorn_test::run_process(std::move(argv), dir);
-}
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(s_made.status, 0) << s_made.out << s_made.err;
+        std::filesystem::copy_file(s_dir->file("designed.TALM"), dir.file("designed.TALM"));
+    }
+
+    // talm on the test's copy of the designed demo: each command run in
+    // order, then the further arguments.
+    Result designed_demo(const std::vector<std::string>& commands, const std::vector<std::string>& more = {}) {
+        std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("designed.TALM")};
+        for (const std::string& command : commands) {
+            argv.push_back("--run");
+            argv.push_back(command);
+        }
+        argv.insert(argv.end(), more.begin(), more.end());
+        return vorn_test::run_process(std::move(argv), dir);
+    }
+
+    static std::unique_ptr<vorn_test::TempDir> s_dir;
+    static Result s_made;
+    vorn_test::TempDir dir;
+};
+
+std::unique_ptr<vorn_test::TempDir> TalmDuctile::s_dir;
+Result TalmDuctile::s_made;
 
 // The rows of the report's force table of one column: the lines after the
 // "韌性載重" head and its rule, up to the first blank line.
@@ -74,9 +84,8 @@ std::vector<std::string> force_rows(const std::string& report) {
 
 }  // namespace
 
-TEST(TalmDuctile, DoneWhenOnTheDesignedDemo) {
-    vorn_test::TempDir dir;
-    Result r = designed_demo(dir, {"CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F;",
+TEST_F(TalmDuctile, DoneWhenOnTheDesignedDemo) {
+    Result r = designed_demo({"CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F;",
                                    "CCmd3_Ductile_Column_RC_N stories=all; frames=all;",
                                    "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all; ductile=1; "
                                    "combination=0; calc=ductile_column.txt;",
@@ -85,6 +94,12 @@ TEST(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     EXPECT_TRUE(contains(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F")) << r.out;
     // The all-columns command checks every RC column of the frames.
     EXPECT_TRUE(contains(r.out, "Ductility check: 48 columns, ")) << r.out;
+    // The design from the adjusted forces holds them unreduced (they are
+    // nominal): the columns of 2F and 3F and half of 4F are designed; the
+    // roof columns carry 1.2 ΣMp of both roof girders alone (δ 6.75 at
+    // RF C5) and stay NG. Taking φ again on them left no 4F column designed.
+    EXPECT_TRUE(contains(r.out, "RC columns designed: 30 of 48\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 6 3F 0 2F 0\n")) << r.out;
 
     const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
     EXPECT_FALSE(contains(report, "XXXX大樓"));
@@ -95,8 +110,7 @@ TEST(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     EXPECT_EQ(rows.size(), 8u) << report;
 }
 
-TEST(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
-    vorn_test::TempDir dir;
+TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
     // The settings' dialog: EQX and EQY alike are refused and nothing is
     // taken; then the loads and the base are taken with "計算". The column
     // command takes the selected column; the all-columns command's frames
@@ -132,7 +146,7 @@ TEST(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
                            "press 全選\n"
                            "press 確定\n"
                            "end\n");
-    Result r = designed_demo(dir, {}, {"--script", dir.file("dialogs.txt"), "--save", dir.file("model.TALM")});
+    Result r = designed_demo({}, {"--script", dir.file("dialogs.txt"), "--save", dir.file("model.TALM")});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     EXPECT_TRUE(contains(r.err + r.out, "NG: 無EQY或重複")) << r.err << r.out;
     EXPECT_EQ(count_of(r.out, "Ductility settings: EQX=EQX EQY=EQY base=2F major=0 minor=1"), 1) << r.out;

@@ -5,9 +5,12 @@
 // read changes nothing; bad input fails the command and changes nothing.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "designed_demo.h"
 #include "run_process.h"
 #include "temp_dir.h"
 
@@ -17,37 +20,48 @@ using Result = vorn_test::ProcessRun;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-// The demo copied in, its data set written beside it by the demo script.
-void prepare(const vorn_test::TempDir& dir) {
-    const std::string demo = std::string(TALM_DEMO_DIR);
-    vorn_test::write_bytes(dir.file("demo.e2k"), vorn_test::read_bytes(demo + "/demo.e2k"));
-    vorn_test::write_bytes(dir.file("demo.s3d"), vorn_test::read_bytes(demo + "/demo.s3d"));
-    Result py = vorn_test::run_process({"/usr/bin/python3", demo + "/time_history_demo.py", dir.path().string()}, dir);
-    ASSERT_EQ(py.status, 0) << py.err << py.out;
-}
-
-Result designed_demo(const vorn_test::TempDir& dir, const std::vector<std::string>& commands) {
-    std::vector<std::string> argv{TALM_EXE,
-                                  "--profile",
-                                  dir.file("talm.ini"),
-                                  "--run",
-                                  "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";",
-                                  "--run",
-                                  "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";",
-                                  "--run",
-                                  "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;",
-                                  "--run",
-                                  "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;",
-                                  "--run",
-                                  "RC.DrawSheet_Column.Create groups=all;frames=all;",
-                                  "--run",
-                                  "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;"};
-    for (const std::string& command : commands) {
-        argv.push_back("--run");
-        argv.push_back(command);
+// The demo designed once with its column and beam drawings, saved as a
+// model file each test opens in a folder of its own, beside the data set
+// the demo script writes there (with the demo's model and forces it reads).
+class TalmTimeHistory : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_dir = std::make_unique<vorn_test::TempDir>();
+        vorn_test::copy_demo(TALM_DEMO_DIR, *s_dir);
+        std::vector<std::string> argv{TALM_EXE, "--profile", s_dir->file("talm.ini")};
+        for (std::string& run : vorn_test::designed_demo_runs(*s_dir)) argv.push_back(std::move(run));
+        argv.insert(argv.end(), {"--save", s_dir->file("designed.TALM")});
+        s_made = vorn_test::run_process(std::move(argv), *s_dir);
     }
-    return vorn_test::run_process(std::move(argv), dir);
-}
+    static void TearDownTestSuite() { s_dir.reset(); }
+
+    void SetUp() override {
+        ASSERT_EQ(s_made.status, 0) << s_made.out << s_made.err;
+        std::filesystem::copy_file(s_dir->file("designed.TALM"), dir.file("designed.TALM"));
+        vorn_test::copy_demo(TALM_DEMO_DIR, dir);
+        const std::string demo = std::string(TALM_DEMO_DIR);
+        Result py =
+            vorn_test::run_process({"/usr/bin/python3", demo + "/time_history_demo.py", dir.path().string()}, dir);
+        ASSERT_EQ(py.status, 0) << py.err << py.out;
+    }
+
+    // talm on the test's copy of the designed demo, each command run in order.
+    Result designed_demo(const std::vector<std::string>& commands) {
+        std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("designed.TALM")};
+        for (const std::string& command : commands) {
+            argv.push_back("--run");
+            argv.push_back(command);
+        }
+        return vorn_test::run_process(std::move(argv), dir);
+    }
+
+    static std::unique_ptr<vorn_test::TempDir> s_dir;
+    static Result s_made;
+    vorn_test::TempDir dir;
+};
+
+std::unique_ptr<vorn_test::TempDir> TalmTimeHistory::s_dir;
+Result TalmTimeHistory::s_made;
 
 // The report's beam rows ("%4ld %12s %12s %8ld %8ld").
 std::vector<std::string> beam_rows(const std::string& report) {
@@ -68,11 +82,9 @@ const char* const kReport = "tmp_CCmd3_Simulate_Setup.txt";
 
 }  // namespace
 
-TEST(TalmTimeHistory, DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRows) {
-    vorn_test::TempDir dir;
-    prepare(dir);
+TEST_F(TalmTimeHistory, DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRows) {
     const std::string setup = "CCmd3_Simulate_Setup ";
-    Result r = designed_demo(dir, {setup + "open=time_history_demo.this; joints=1; check=1; report=1; save=copy.this; clear=1;"});
+    Result r = designed_demo({setup + "open=time_history_demo.this; joints=1; check=1; report=1; save=copy.this; clear=1;"});
     ASSERT_EQ(r.status, 0) << r.err << r.out;
     const std::string report = vorn_test::read_bytes(dir.file(kReport));
     EXPECT_TRUE(contains(report, "The Status of yield or failure RC beams:\nTimeHistory file: time_history_demo.this\n"))
@@ -90,20 +102,18 @@ TEST(TalmTimeHistory, DemoRampYieldsTheXGirdersAndASavedCopyReadsBackTheSameRows
     // reports the same beams and points. A second open after a clear is the
     // same again.
     vorn_test::write_bytes(dir.file("first.txt"), report);
-    Result again = designed_demo(dir, {setup + "open=copy.this; report=1; clear=1;",
+    Result again = designed_demo({setup + "open=copy.this; report=1; clear=1;",
                                        setup + "open=copy.this; report=1;"});
     ASSERT_EQ(again.status, 0) << again.err << again.out;
     const std::string second = vorn_test::read_bytes(dir.file(kReport));
     EXPECT_EQ(beam_rows(second), rows) << second;
 }
 
-TEST(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
-    vorn_test::TempDir dir;
-    prepare(dir);
+TEST_F(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
     const std::string setup = "CCmd3_Simulate_Setup ";
     // A file of another folder is refused and not read: the check after it
     // has no data set.
-    Result outside = designed_demo(dir, {setup + "open=/tmp/elsewhere/time_history_demo.this; check=1;"});
+    Result outside = designed_demo({setup + "open=/tmp/elsewhere/time_history_demo.this; check=1;"});
     EXPECT_NE(outside.status, 0) << outside.out;
     EXPECT_TRUE(contains(outside.out + outside.err, "檔案路徑必須為")) << outside.out << outside.err;
 
@@ -114,7 +124,7 @@ TEST(TalmTimeHistory, BadInputFailsTheCommandAndChangesNothing) {
     const size_t end = table.find('\n', at);
     table.replace(at, end - at, "2F\tB1\tTH3\t0.0000\tabc");
     vorn_test::write_bytes(dir.file("th-2F.txt"), table);
-    Result text = designed_demo(dir, {setup + "open=time_history_demo.this; check=1; report=1;"});
+    Result text = designed_demo({setup + "open=time_history_demo.this; check=1; report=1;"});
     EXPECT_NE(text.status, 0) << text.out;
     EXPECT_TRUE(contains(text.out + text.err, "th-2F.txt")) << text.out << text.err;
     EXPECT_TRUE(contains(text.out + text.err, "abc")) << text.out << text.err;

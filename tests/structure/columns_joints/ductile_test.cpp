@@ -111,3 +111,36 @@ TEST(DuctileLoads, EQXEqualToEQYRefused) {
     ctl.loads.ml_EQ[1] = 3;
     EXPECT_TRUE(ctl.check_loads().IsEmpty());
 }
+
+TEST(DuctileAdjust, AxisAlignedClassesOfBothMethods) {
+    // combo: P −100 t, M2 2 t-m, M3 −5 t-m; b 3 t-m, c 8 t-m; φ 0.65.
+    // Only X at 0° keeps the combination's sign on the raised M3; Y at 90°
+    // takes the magnitude, and so does the raised M2 (the rule's table).
+    CVORN_Ctl_Ductile ctl;
+    ctl.column.md_fai_inv = 0.65;
+    CVORN_Force combo;
+    combo.md_P = -100e3;
+    combo.md_M2 = 2e5;
+    combo.md_M3 = -5e5;
+    struct Case {
+        long dir, cls;
+        bool mnb;  // adjust_CEnd_force_by_Scale_Beam_Mnp
+        double M3, M2;
+    } cases[] = {
+        {0, 0, false, -8e5, 2e5 / 0.65},          {1, 0, false, -5e5 / 0.65, 3e5},
+        {0, 90, false, -5e5 / 0.65, 3e5},         {1, 90, false, 8e5, 2e5 / 0.65},
+        {0, 0, true, -8e5, 2e5 / 0.65},           {1, 0, true, -5e5 / 0.65, 3e5},
+        {0, 90, true, -5e5 / 0.65, 3e5},          {1, 90, true, 8e5, 2e5 / 0.65},
+        {0, 45, true, 8e5 / 0.65, 3e5 / 0.65},
+    };
+    for (const Case& k : cases) {
+        CVORN_Force out;
+        if (k.mnb)
+            ctl.adjust_CEnd_force_by_Scale_Beam_Mnp(k.dir, k.cls, 3e5, 8e5, nullptr, nullptr, nullptr, combo, out);
+        else
+            ctl.adjust_CEnd_force(k.dir, k.cls, 3e5, 8e5, nullptr, nullptr, nullptr, combo, out);
+        EXPECT_NEAR(out.md_M3, k.M3, 1e-6) << k.dir << " " << k.cls << " " << k.mnb;
+        EXPECT_NEAR(out.md_M2, k.M2, 1e-6) << k.dir << " " << k.cls << " " << k.mnb;
+        EXPECT_NEAR(out.md_P, -100e3 / 0.65, 1e-6);
+    }
+}
