@@ -1903,6 +1903,9 @@ int CKT_Building::read_text_file(const CString& path) {
     // Whether the read failed, and why.
     bool failed = false;
     CString reason;
+    // Force files the file names that no reader of this version attaches
+    // again: said in the read report, never dropped silently.
+    CString not_attached;
     try {
         CVORN_Ctl_CStdioFile file;
         init_FileCtl(file, &text);
@@ -2005,6 +2008,10 @@ int CKT_Building::read_text_file(const CString& path) {
                 };
                 attach(beside(etabs6[0]), beside(etabs6[1]), beside(etabs6[2]), beside(etabs6[3]), *this);
                 mp_Channel->read_control_data(file, version, floors);
+            } else if (!(program >= 3 && program <= 6)) {
+                for (const CString& database : databases)
+                    not_attached.AppendFormat("%sNG: FORCE FILE= %s: 分析程式代碼 %ld 之內力檔無法重新讀入,模型沒有內力",
+                                              kIndent, database.GetString(), program);
             }
         }
         file.set_version_text(version);
@@ -2012,6 +2019,7 @@ int CKT_Building::read_text_file(const CString& path) {
         file.set_read_context(CVORN_ReadContext(CVORN_Version(version)));
         mp_Channel->set_FileVersioni(CVORN_Version(version));
         read_talm(file);
+        mo_Talm_Report += not_attached;
         if (get_floor_num_No_Dummy_Base() <= 0) throw CString("NG: 文字模型檔不含模型: 沒有樓層");
     } catch (const CString& e) {
         failed = true;

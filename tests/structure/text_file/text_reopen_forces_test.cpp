@@ -22,6 +22,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CKT_ForceFile_ETABS8.h"
 #include "CKT_Member_Line.h"
 #include "CVORN_Force.h"
 #include "binary_file_support.h"
@@ -221,6 +222,35 @@ TEST_F(TextReopenForces, EveryStepOfTheOpenClosesItsLine) {
             << all.substr(at, 200);
     }
     EXPECT_EQ(steps, 2) << all;
+}
+
+}  // namespace
+
+namespace {
+
+// A force file of a program whose results no command of this version
+// attaches (a SAFE 12 database under TYPE= 7, from a binary model file made
+// elsewhere): the text file opens without forces and its read report says
+// so, naming the file, instead of dropping it silently.
+TEST_F(TextReopenForces, AForceFileNoReaderAttachesIsNamedInTheReport) {
+    const std::string model = m_dir.file("frame.e2k");
+    vorn_test::write_bytes(model, fixture_model(true));
+    CKT_Building attached;
+    ASSERT_EQ(call(attached, "Import_ETABS_Text " + model), KTUI_CMD_FINISHED);
+    auto* safe = new CKT_ForceFile_SAFE12;
+    safe->set_filename("frame.mdb");
+    attached.get_database_channel()->add_forcefile(safe);
+    attached.get_database_channel()->set_program_id(7);
+    const std::string text1 = m_dir.file("frame.txt");
+    ASSERT_EQ(run(attached, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
+    ASSERT_NE(vorn_test::read_bytes(text1).find("   FORCE FILE= frame.mdb\n"), std::string::npos);
+
+    CKT_Building opened;
+    ASSERT_EQ(run(opened, "Import_VORN_TALM", text1), KTUI_CMD_FINISHED);
+    for (CKT_ForceFile* f : opened.get_database_channel()->get_forcefile_array())
+        EXPECT_NE(f->get_filename(), CString("frame.mdb"));
+    EXPECT_NE(opened.inq_talm_report().str().find("NG: FORCE FILE= frame.mdb: 分析程式代碼 7"), std::string::npos)
+        << opened.inq_talm_report().str();
 }
 
 }  // namespace
