@@ -66,74 +66,67 @@ struct ConkerKept {
 
 }  // namespace
 
-long CCmd3_Open_ETABS6_Model::DoCmd() { return DoCmd_by_args(nullptr); }
-
-long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
-    CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
-    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
-    const CString& path = arguments.path;
+CString attach_etabs6_model(CKT_Building& building, const CString& path, const std::filesystem::path& force_output,
+                            const std::filesystem::path& conker_input, const std::filesystem::path& conker_output,
+                            double kgf, double cm, CString& failure) {
     const CString head = CString("NG: ") + COMMAND + ": ";
-    double kgf = 0.0, cm = 0.0;
-    CString refusal;
-    CKT_Building* building = vorn::attach::start(arguments, get_database(), head, kgf, cm, refusal);
-    if (!building) return file_command_failed(file_arg, refusal);
-
     auto file = std::make_unique<CKT_ForceFile_ETABS6>();
-    const std::filesystem::path force_output = beside(arguments, "force", ".OUT");
-    const std::filesystem::path conker_input = beside(arguments, "conker_input", ".CIN");
-    const std::filesystem::path conker_output = beside(arguments, "conker_output", ".COT");
-    const bool has_rebar = std::filesystem::exists(conker_output);
+    const bool has_rebar = !conker_output.empty() && std::filesystem::exists(conker_output);
     {
         // Every file is a regular one before any is read.
         CString why;
         if (!vorn::attach::regular_file(force_output, "the force output", why) ||
             !vorn::attach::regular_file(conker_input, "the CONKER input", why) ||
-            (has_rebar && !vorn::attach::regular_file(conker_output, "the CONKER output", why)))
-            return file_command_failed(file_arg, head + why);
+            (has_rebar && !vorn::attach::regular_file(conker_output, "the CONKER output", why))) {
+            failure = head + why;
+            return CString();
+        }
     }
     double length = 1.0, force = 1.0;
-    building->get_unit_scale(length, force);
+    building.get_unit_scale(length, force);
     if (kgf > 0.0) length = cm, force = kgf;
     CString error;
     ConkerKept conker;
-    conker.save(*building);
+    conker.save(building);
     try {
         file->open_file(CKT_ForceFile_ETABS6::MODEL, path);
         file->open_file(CKT_ForceFile_ETABS6::FORCE, force_output.string().c_str());
         file->open_file(CKT_ForceFile_ETABS6::CONKER_INPUT, conker_input.string().c_str());
         if (has_rebar) file->open_file(CKT_ForceFile_ETABS6::CONKER_OUTPUT, conker_output.string().c_str());
-        if (!file->read_CONKER_input(length, force, error, building->get_Frame_Sections(), &building->get_Materials())) {
+        if (!file->read_CONKER_input(length, force, error, building.get_Frame_Sections(), &building.get_Materials())) {
             conker.restore();
-            return file_command_failed(file_arg, head + file->get_path(CKT_ForceFile_ETABS6::CONKER_INPUT) + ": " +
-                                      (error.IsEmpty() ? CString("the loads cannot be read") : error));
+            failure = head + file->get_path(CKT_ForceFile_ETABS6::CONKER_INPUT) + ": " +
+                      (error.IsEmpty() ? CString("the loads cannot be read") : error);
+            return CString();
         }
     } catch (const CString& reason) {
         conker.restore();
-        return file_command_failed(file_arg, head + reason);
+        failure = head + reason;
+        return CString();
     }
     file->set_load_case_count(file->count_load_cases());
     if (file->get_load_case_count() == 0) {
         conker.restore();
-        return file_command_failed(file_arg, head + file->get_path(CKT_ForceFile_ETABS6::FORCE) +
-                                  ": no rows under \"LOAD CASE DEFINITION DATA\"");
+        failure = head + file->get_path(CKT_ForceFile_ETABS6::FORCE) + ": no rows under \"LOAD CASE DEFINITION DATA\"";
+        return CString();
     }
 
     const std::filesystem::path where(path.str());
     vorn::attach::LinkState kept;
-    kept.save(*building);
-    CKT_Database_Channel* channel = building->get_database_channel();
-    if (kgf > 0.0) building->set_unit_scale(cm, kgf);
+    kept.save(building);
+    CKT_Database_Channel* channel = building.get_database_channel();
+    if (kgf > 0.0) building.set_unit_scale(cm, kgf);
     channel->set_program_id(0);
     channel->set_filepath(where.parent_path().string().c_str());
     channel->set_filename_force(file->get_filename());
 
     // The positions are stored as the force file's (index 0 of one).
-    if (!file->setup_table_member_force(1, 0, building, error)) {
-        kept.restore(*building);
+    if (!file->setup_table_member_force(1, 0, &building, error)) {
+        kept.restore(building);
         conker.restore();
-        return file_command_failed(file_arg, head + file->get_path(CKT_ForceFile_ETABS6::FORCE) + ": " +
-                                  (error.IsEmpty() ? CString("a story or member of the model is not in the force output")
-                                                   : error));
+        failure = head + file->get_path(CKT_ForceFile_ETABS6::FORCE) + ": " +
+                  (error.IsEmpty() ? CString("a story or member of the model is not in the force output") : error);
+        return CString();
     }
     CKT_ForceFile_ETABS6* etabs6 = file.get();
     CString report;
@@ -144,24 +137,26 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
         if (has_rebar) {
             CString folder, name;
             try {
-                etabs6->setup_table_member_rebar(folder, name, 1, 0, building);
+                etabs6->setup_table_member_rebar(folder, name, 1, 0, &building);
             } catch (const CString& reason) {
                 rebar_refusal = reason;
                 throw;
             }
             return;
         }
-        vorn::attach::clear_rebar(*building);
+        vorn::attach::clear_rebar(building);
     };
-    if (!building->member_read_forces_swap({file.release()}, report, index_rebar)) {
-        kept.restore(*building);
+    if (!building.member_read_forces_swap({file.release()}, report, index_rebar)) {
+        kept.restore(building);
         conker.restore();
         if (!rebar_refusal.IsEmpty())
-            return file_command_failed(file_arg, head + CString(conker_output.string().c_str()) + ": " + rebar_refusal +
-                                                     "\n(the model keeps what it had)");
-        return file_command_failed(file_arg, vorn::attach::failed_read(head, path, report));
+            failure = head + CString(conker_output.string().c_str()) + ": " + rebar_refusal +
+                      "\n(the model keeps what it had)";
+        else
+            failure = vorn::attach::failed_read(head, path, report);
+        return CString();
     }
-    CString line = vorn::attach::attached_line(COMMAND, path, *building, etabs6->get_basic_load_count(),
+    CString line = vorn::attach::attached_line(COMMAND, path, building, etabs6->get_basic_load_count(),
                                                etabs6->get_LoadingCombination_EQ_count());
     if (!has_rebar) {
         CString problem;
@@ -172,8 +167,28 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
                                    problem);
         line += "  no CONKER output, so no analysis rebar\n";
     } else {
-        line += vorn::attach::read_member_rebar(*building, where, vorn::attach::read_text_rebar, true);
+        line += vorn::attach::read_member_rebar(building, where, vorn::attach::read_text_rebar, true);
     }
+    return line;
+}
+
+long CCmd3_Open_ETABS6_Model::DoCmd() { return DoCmd_by_args(nullptr); }
+
+long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
+    CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
+    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
+    const CString& path = arguments.path;
+    double kgf = 0.0, cm = 0.0;
+    CString refusal;
+    CKT_Building* building =
+        vorn::attach::start(arguments, get_database(), CString("NG: ") + COMMAND + ": ", kgf, cm, refusal);
+    if (!building) return file_command_failed(file_arg, refusal);
+    CString failure;
+    const CString line =
+        attach_etabs6_model(*building, path, beside(arguments, "force", ".OUT"),
+                            beside(arguments, "conker_input", ".CIN"), beside(arguments, "conker_output", ".COT"),
+                            kgf, cm, failure);
+    if (!failure.IsEmpty()) return file_command_failed(file_arg, failure);
     CKTUI_Manager::get()->KTUI_output_strings(line);
     if (file_arg) file_arg->set_done();
     return KTUI_CMD_FINISHED;

@@ -17,10 +17,13 @@
 // files, naming the first line not found. The reading into fresh records,
 // what a refused read keeps and the reports beside the model file are those
 // of "Open_QUBEX_Model".
+#include <filesystem>
+
 #include "CCmd3File.h"
 #include "CString.h"
 
 class CKTUI_FilePath;
+class CKT_Building;
 
 class CCmd3_Open_ETABS6_Model : public CCmd3File {
     DECLARE_DYNCREATE(CCmd3_Open_ETABS6_Model)
@@ -28,3 +31,15 @@ public:
     long DoCmd() override;
     long DoCmd_by_args(char* args) override;
 };
+
+// What the command does once its files are found: the ETABS 6 model file at
+// path with its force output, CONKER input and CONKER output (none when that
+// path is empty or names no file) attached to the building in kgf and cm
+// (the building's unit scales when kgf is 0). The output line on success;
+// an empty text and failure set (the refusal, naming the command and the
+// file) otherwise, the building then as it was. Also used to attach again
+// the files a text model file names ("MODEL FILE=", "FORCE FILE=", "CONKER
+// INPUT=", "CONKER OUTPUT=").
+CString attach_etabs6_model(CKT_Building& building, const CString& path, const std::filesystem::path& force_output,
+                            const std::filesystem::path& conker_input, const std::filesystem::path& conker_output,
+                            double kgf, double cm, CString& failure);

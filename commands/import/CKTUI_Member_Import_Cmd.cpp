@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "CCmd3_Open_ETABS6_Model.h"
 #include "CCmd3_Open_ETABS_Database.h"
 #include "CCmd3_Open_QUBEX_Model.h"
 #include "CKT_Building.h"
@@ -58,6 +59,18 @@ void read_force_database(long program, const CString& path, const CString& rebar
     CKTUI_Manager::get()->KTUI_output_strings(line);
 }
 
+// A text model file's ETABS 6 files (MODEL FILE=, FORCE FILE=, CONKER
+// INPUT=, CONKER OUTPUT=), attached as "Open_ETABS6_Model" attaches them.
+void read_etabs6_files(const CString& model, const CString& force, const CString& conker_input,
+                       const CString& conker_output, CKT_Building& building) {
+    CString failure;
+    const CString line = attach_etabs6_model(building, model, std::filesystem::path(force.str()),
+                                             std::filesystem::path(conker_input.str()),
+                                             std::filesystem::path(conker_output.str()), 0.0, 0.0, failure);
+    if (!failure.IsEmpty()) throw failure;
+    CKTUI_Manager::get()->KTUI_output_strings(line);
+}
+
 }  // namespace
 
 CKTUI_Member_Import_Cmd::CKTUI_Member_Import_Cmd() {
@@ -65,6 +78,7 @@ CKTUI_Member_Import_Cmd::CKTUI_Member_Import_Cmd() {
     CKT_Building::set_analysis_model_reader(read_etabs_model);
     vorn::set_text_model_force_file_reader(read_force_file);
     vorn::set_text_model_database_reader(read_force_database);
+    vorn::set_text_model_etabs6_reader(read_etabs6_files);
 }
 
 long CKTUI_Member_Import_Cmd::setup_cmds_and_enviroment() {

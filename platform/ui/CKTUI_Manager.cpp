@@ -1,4 +1,5 @@
 #include "CKTUI_Manager.h"
+#include "KTUI_profile.h"
 
 #include <algorithm>
 #include <chrono>
@@ -343,6 +344,9 @@ void CKTUI_Manager::end_requested_commands() {
 
 void CKTUI_Manager::finish(CCmd* cmd) {
     if (cmd->inq_model_changed()) ++m_model_changes;
+    // A command saves its settings as it ends, key by key, and its parts
+    // theirs as they go: each profile is written once, when all are in.
+    vorn::ProfileBatch settings;
     run_guarded("profile_io", [cmd] {
         cmd->profile_io(1);
         return 1L;

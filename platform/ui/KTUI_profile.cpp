@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -131,9 +132,17 @@ public:
         const Section* s = find_section(section);
         if (!s) {
             if (!lines.empty() && !trim_blanks(lines.back()).empty()) lines.emplace_back();
-            lines.push_back("[" + std::string(trim_blanks(section)) + "]");
+            // The index grows by the new section (no walk over every line).
+            Section added;
+            added.name = std::string(trim_blanks(section));
+            added.header = lines.size();
+            lines.push_back("[" + added.name + "]");
             lines.push_back(k + "=" + v);
-            reindex();
+            added.end = lines.size();
+            added.keys.emplace(lower_ascii(k), added.header + 1);
+            if (!m_sections.empty()) m_sections.back().end = added.header;
+            m_section_index.emplace(lower_ascii(added.name), m_sections.size());
+            m_sections.push_back(std::move(added));
             return;
         }
         auto it = s->keys.find(lower_ascii(k));
@@ -149,7 +158,15 @@ public:
         for (size_t i = s->header + 1; i < s->end; ++i)
             if (!trim_blanks(lines[i]).empty()) at = i + 1;
         lines.insert(lines.begin() + static_cast<long>(at), k + "=" + v);
-        reindex();
+        // The lines from `at` on moved down by one: so do their places in the
+        // index, and the key takes its line (no walk over every line).
+        for (Section& other : m_sections) {
+            if (other.header >= at) ++other.header;
+            if (other.end >= at) ++other.end;
+            for (auto& entry : other.keys)
+                if (entry.second >= at) ++entry.second;
+        }
+        m_sections[static_cast<size_t>(s - m_sections.data())].keys.emplace(lower_ascii(k), at);
     }
 
     bool remove_key(std::string_view section, std::string_view key) {
@@ -212,6 +229,15 @@ std::map<std::string, CachedFile>& cache() {
     return *c;
 }
 
+// While a batch is open (vorn::ProfileBatch) the files written hold their
+// new content here, not yet on disk; reads answer from it. Written when the
+// outermost batch closes. Under g_mutex.
+int g_batch_depth = 0;
+std::map<std::string, IniDocument>& pending() {
+    static auto* p = new std::map<std::string, IniDocument>;
+    return *p;
+}
+
 const IniDocument& store(const fs::path& path, const FileStamp& stamp, IniDocument doc) {
     auto& c = cache();
     // Exchange files can be large: only a few files are kept parsed.
@@ -230,6 +256,7 @@ fs::path resolve(const char* file) {
 // The parsed file, from the cache while the file is unchanged. A missing or
 // unreadable file reads as empty.
 const IniDocument* load(const fs::path& path) {
+    if (auto p = pending().find(path.string()); p != pending().end()) return &p->second;
     std::optional<FileStamp> st = stamp_of(path);
     auto& c = cache();
     if (!st) {
@@ -265,24 +292,16 @@ bool storable_key(const char* key) {
            k.front() != ';';
 }
 
-// Applies one change to the file under the lock. The change answers whether
-// it changed anything; the file is rewritten only then. False when the file
-// cannot be written.
-template <class Change>
-bool modify(const char* file, Change change) {
-    fs::path path = resolve(file);
-    std::lock_guard<std::mutex> lock(g_mutex);
-    const IniDocument* current = load(path);
-    if (current && current->unreadable) return false;
-    IniDocument doc = current ? *current : IniDocument();
-    if (!change(doc)) return true;
+// Writes the document over the file (through a temporary file beside it);
+// false when it cannot be. Under the lock.
+bool write_document(const fs::path& path, bool application_profile, IniDocument doc) {
     std::string bytes;
     try {
         bytes = doc.to_bytes();
     } catch (const vorn::CodecError&) {
         return false;  // a character the file's code page cannot hold
     }
-    if (!file || !*file) {
+    if (application_profile) {
         std::error_code ec;
         fs::create_directories(path.parent_path(), ec);
     }
@@ -294,10 +313,48 @@ bool modify(const char* file, Change change) {
     return true;
 }
 
+// Whether the texts of a line can be held in the file's code page.
+bool encodable(const IniDocument& doc, std::initializer_list<std::string_view> texts) {
+    try {
+        for (std::string_view t : texts) (void)vorn::encode(t, doc.encoding);
+    } catch (const vorn::CodecError&) {
+        return false;
+    }
+    return true;
+}
+
+// Applies one change to the file under the lock. The change answers whether
+// it changed anything; the file is rewritten only then, or, while a batch is
+// open, when the batch closes. False when the file cannot be written, or in
+// a batch when the texts of the change cannot be held in the file.
+template <class Change>
+bool modify(const char* file, std::initializer_list<std::string_view> texts, Change change) {
+    fs::path path = resolve(file);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_batch_depth > 0) {
+        // The content held for the batch changes in place: no copy a key.
+        if (auto held = pending().find(path.string()); held != pending().end()) {
+            if (!encodable(held->second, texts)) return false;
+            change(held->second);
+            return true;
+        }
+    }
+    const IniDocument* current = load(path);
+    if (current && current->unreadable) return false;
+    IniDocument doc = current ? *current : IniDocument();
+    if (g_batch_depth > 0) {
+        if (!encodable(doc, texts)) return false;
+        if (change(doc)) pending()[path.string()] = std::move(doc);
+        return true;
+    }
+    if (!change(doc)) return true;
+    return write_document(path, !file || !*file, std::move(doc));
+}
+
 bool write_value(const char* file, const char* section, const char* key, const std::string& value) {
     if (!storable_section(section) || !storable_key(key) || has_line_break(value)) return false;
     // A write that changes nothing leaves the file alone.
-    return modify(file, [&](IniDocument& doc) {
+    return modify(file, {section, key, value}, [&](IniDocument& doc) {
         if (doc.value(section, key) == value) return false;
         doc.set(section, key, value);
         return true;
@@ -316,6 +373,34 @@ std::optional<std::string> read_value(const char* section, const char* key, cons
 }  // namespace
 
 namespace vorn {
+
+ProfileBatch::ProfileBatch() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    ++g_batch_depth;
+}
+
+ProfileBatch::~ProfileBatch() { close(); }
+
+bool ProfileBatch::close() {
+    if (m_closed) return m_written;
+    m_closed = true;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (--g_batch_depth > 0) return m_written = true;
+    m_written = true;
+    const fs::path application = application_profile_path();
+    auto& files = pending();
+    while (!files.empty()) {
+        auto node = files.extract(files.begin());
+        const fs::path path(node.key());
+        if (!write_document(path, path == application, std::move(node.mapped()))) {
+            // The file keeps what it had: the writes of the batch to it are
+            // lost, and a later read sees the file again.
+            cache().erase(path.string());
+            m_written = false;
+        }
+    }
+    return m_written;
+}
 
 fs::path application_profile_path() {
     if (const char* p = std::getenv("VORN_TALM_PROFILE"); p && *p) return fs::path(p);
@@ -368,7 +453,7 @@ int ini_write_ifndef(const char* file, const char* section, const char* key, con
     std::string v = value ? value : "";
     if (has_line_break(v)) return 0;
     bool wrote = false;
-    bool ok = modify(file, [&](IniDocument& doc) {
+    bool ok = modify(file, {section, key, v}, [&](IniDocument& doc) {
         if (doc.value(section, key)) return false;
         doc.set(section, key, v);
         wrote = true;
@@ -410,10 +495,11 @@ int ini_writePt(const char* section, const char* key, const double* values, int 
 BOOL WritePrivateProfileStringKT(const char* section, const char* key, const char* value, const char* file) {
     if (!storable_section(section)) return FALSE;
     if (!key) {
-        return modify(file, [&](IniDocument& doc) { return doc.remove_section(section); }) ? TRUE : FALSE;
+        return modify(file, {}, [&](IniDocument& doc) { return doc.remove_section(section); }) ? TRUE : FALSE;
     }
     if (!storable_key(key)) return FALSE;
-    if (!value) return modify(file, [&](IniDocument& doc) { return doc.remove_key(section, key); }) ? TRUE : FALSE;
+    if (!value)
+        return modify(file, {}, [&](IniDocument& doc) { return doc.remove_key(section, key); }) ? TRUE : FALSE;
     return write_value(file, section, key, value) ? TRUE : FALSE;
 }
 

@@ -55,6 +55,28 @@ BOOL WritePrivateProfileStringKT(const char* section, const char* key, const cha
 
 namespace vorn {
 
+// Many keys written at once: while a batch is open (on any thread) the
+// writes change the files' content that reads answer from, and each file
+// written is replaced once, through a temporary file as a single write is,
+// when the outermost batch closes (its destructor, or close()). A file is
+// so never half-written, and the writes of a batch reach it together or, if
+// it cannot be written, not at all (it keeps what it had). A write in a
+// batch answers 0 at once when the file is unreadable or the text cannot be
+// held in its code page.
+class ProfileBatch {
+public:
+    ProfileBatch();
+    ~ProfileBatch();
+    // Closes the batch (once); false when a file could not be written.
+    bool close();
+    ProfileBatch(const ProfileBatch&) = delete;
+    ProfileBatch& operator=(const ProfileBatch&) = delete;
+
+private:
+    bool m_closed = false;
+    bool m_written = false;
+};
+
 // $VORN_TALM_PROFILE when set, else $XDG_CONFIG_HOME/VORN_TALM/VORN_TALM.ini
 // (XDG_CONFIG_HOME defaults to ~/.config).
 std::filesystem::path application_profile_path();

@@ -51,6 +51,7 @@
 #include "CVORN_ReadContext.h"
 #include "CVORN_Version.h"
 #include "atomic_write.h"
+#include "frame_check_line.h"
 #include "MessageService.h"
 #include "string_helpers.h"
 #include "number_text.h"
@@ -95,6 +96,7 @@ const char* const kDrawingColumns = "DRAWING_FLOORS_COLUMNS";
 CKT_Building::AnalysisModelReader g_analysis_model_reader = nullptr;
 vorn::TextModelForceFileReader g_force_file_reader = nullptr;
 vorn::TextModelDatabaseReader g_database_reader = nullptr;
+vorn::TextModelEtabs6Reader g_etabs6_reader = nullptr;
 
 // Records of the member sections skipped in the reading under way on this
 // thread (read_talm counts them for its last line).
@@ -153,9 +155,12 @@ CString rebar_name(long id) { return REBAR_NAME(id); }
 // agrees, the frame system is built again from the members. The report then
 // holds the question and its outcome.
 void check_frame_system(CKT_Building& b, CString& report) {
-    CKTUI_Manager::get()->KTUI_output_strings("核算未歸屬構架之桿件...");
     std::vector<CKT_Member_Line*> outside;
-    b.cal_member_FrameDirection(outside);
+    {
+        // Its line closed before a rebuild prints the frame system's own.
+        vorn::FrameCheckLine line;
+        b.cal_member_FrameDirection(outside);
+    }
     if (outside.empty()) return;
     report.Format("檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= %ld", static_cast<long>(outside.size()));
     // The listing as the frame system writes it, its count line marked as
@@ -664,6 +669,8 @@ void vorn::set_text_model_force_file_reader(TextModelForceFileReader reader) { g
 vorn::TextModelForceFileReader vorn::get_text_model_force_file_reader() { return g_force_file_reader; }
 void vorn::set_text_model_database_reader(TextModelDatabaseReader reader) { g_database_reader = reader; }
 vorn::TextModelDatabaseReader vorn::get_text_model_database_reader() { return g_database_reader; }
+void vorn::set_text_model_etabs6_reader(TextModelEtabs6Reader reader) { g_etabs6_reader = reader; }
+vorn::TextModelEtabs6Reader vorn::get_text_model_etabs6_reader() { return g_etabs6_reader; }
 
 CString CKT_Building::inq_section_Beam_Group(const char* prefix, int with_note, const char* comment) {
     CString s;
@@ -763,6 +770,9 @@ void CKT_Building::write_talm_file(const CString& path) {
 int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     CString& report = mo_Talm_Report;
     report.Empty();
+    // The steps below are timed from here, not from the analysis model's
+    // read before.
+    KTUI_time_difference(0);
     long skipped_records = 0, sections_not_read = 0;
     const long program = mp_Channel->get_program_id();
     const TalmMode mode = read_mode(file, program);
@@ -789,7 +799,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         auto took = [] { KTUI_time_difference(1, " ", "\r\n"); };
         if (CKT_Frame::get_parameters().ml_Check_Member_Line) {
             check_frame_system(*this, report);
-            took();
+            KTUI_time_difference(0);  // the check timed its own line
         }
         update_beam_name_planes(mo_Floors.get_list());
         using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
@@ -1893,6 +1903,9 @@ int CKT_Building::read_text_file(const CString& path) {
     // Whether the read failed, and why.
     bool failed = false;
     CString reason;
+    // Force files the file names that no reader of this version attaches
+    // again: said in the read report, never dropped silently.
+    CString not_attached;
     try {
         CVORN_Ctl_CStdioFile file;
         init_FileCtl(file, &text);
@@ -1968,12 +1981,45 @@ int CKT_Building::read_text_file(const CString& path) {
                 attach(program, CString((folder / databases[0].str()).string()), rebar, *this);
                 mp_Channel->read_control_data(file, version, floors);
             }
+            // The files of ETABS 6 ("   MODEL FILE=   ", "   FORCE FILE=   ",
+            // "   CONKER INPUT= ", "   CONKER OUTPUT="), told by their CONKER
+            // input, attached again the same way.
+            std::vector<CString> etabs6[4];
+            const char* const etabs6_keys[4] = {"MODEL FILE=", "FORCE FILE=", "CONKER INPUT=", "CONKER OUTPUT="};
+            for (int k = 0; k < 4; ++k)
+                for (size_t cursor = 0; file.locate_v_after(rows, cursor, etabs6_keys[k], name);)
+                    etabs6[k].push_back(name);
+            if (program == 0 && !etabs6[2].empty()) {
+                if (!force_files.empty())
+                    throw CString("NG: 文字模型檔同時列出 S3D 內力檔 (FILE=) 與 ETABS 6 內力檔 (CONKER INPUT=),只能讀入一個: ") +
+                        force_files[0] + ", " + etabs6[2][0];
+                for (int k = 0; k < 4; ++k)
+                    if (etabs6[k].size() > 1)
+                        throw CString("NG: 文字模型檔列出多個 ETABS 6 內力檔 (") + etabs6_keys[k] + "),只能讀入一組";
+                for (int k = 0; k < 3; ++k)
+                    if (etabs6[k].empty() || etabs6[k][0].IsEmpty())
+                        throw CString("NG: 文字模型檔之 ETABS 6 內力檔缺 ") + etabs6_keys[k];
+                vorn::TextModelEtabs6Reader attach = vorn::get_text_model_etabs6_reader();
+                if (!attach) throw CString("NG: 文字模型檔需要 ETABS 6 內力檔 (CONKER INPUT=),此版本無法讀入 ETABS 6 內力檔");
+                const std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
+                auto beside = [&folder](const std::vector<CString>& names) {
+                    return names.empty() || names[0].IsEmpty() ? CString()
+                                                               : CString((folder / names[0].str()).string());
+                };
+                attach(beside(etabs6[0]), beside(etabs6[1]), beside(etabs6[2]), beside(etabs6[3]), *this);
+                mp_Channel->read_control_data(file, version, floors);
+            } else if (!(program >= 3 && program <= 6)) {
+                for (const CString& database : databases)
+                    not_attached.AppendFormat("%sNG: FORCE FILE= %s: 分析程式代碼 %ld 之內力檔無法重新讀入,模型沒有內力",
+                                              kIndent, database.GetString(), program);
+            }
         }
         file.set_version_text(version);
         // The readers of the sections ask the control which version they read.
         file.set_read_context(CVORN_ReadContext(CVORN_Version(version)));
         mp_Channel->set_FileVersioni(CVORN_Version(version));
         read_talm(file);
+        mo_Talm_Report += not_attached;
         if (get_floor_num_No_Dummy_Base() <= 0) throw CString("NG: 文字模型檔不含模型: 沒有樓層");
     } catch (const CString& e) {
         failed = true;

@@ -11,6 +11,11 @@
 // "   REBAR FILE= ", both found in the text file's folder; the rebar path
 // empty when the file names none): attached again as the commands that open
 // those databases attach them.
+//
+// The same for the files of ETABS 6 ("   MODEL FILE=   ", "   FORCE FILE=   ",
+// "   CONKER INPUT= ", "   CONKER OUTPUT=" under "TYPE= 0"; the CONKER
+// output empty when the file names none), attached again as
+// "Open_ETABS6_Model" attaches them.
 #include "CString.h"
 
 class CKT_Building;
@@ -25,5 +30,11 @@ using TextModelDatabaseReader = void (*)(long program, const CString& database_p
                                          CKT_Building& building);
 void set_text_model_database_reader(TextModelDatabaseReader reader);
 TextModelDatabaseReader get_text_model_database_reader();
+
+using TextModelEtabs6Reader = void (*)(const CString& model_path, const CString& force_path,
+                                       const CString& conker_input_path, const CString& conker_output_path,
+                                       CKT_Building& building);
+void set_text_model_etabs6_reader(TextModelEtabs6Reader reader);
+TextModelEtabs6Reader get_text_model_etabs6_reader();
 
 }  // namespace vorn

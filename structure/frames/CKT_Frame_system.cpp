@@ -31,6 +31,7 @@
 #include "CVORN_MenuItem.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "frame_check_line.h"
 #include "frame_members_outside.h"
 
 namespace {
@@ -706,9 +707,11 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
         frames.push_back(frame);
     }
 
-    CKTUI_Manager::get()->KTUI_output_strings("核算未歸屬構架之桿件...");
     std::vector<CKT_Member_Line*> outside;
-    frame_system_members_outside(outside);
+    {
+        vorn::FrameCheckLine line;
+        frame_system_members_outside(outside);
+    }
     if (!outside.empty())
         KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, frame_system_outside_text(outside), 0);
     update_frame_label(nullptr);
@@ -747,9 +750,11 @@ int CKT_Building::frame_system_update_beam1(CKT_Beam* beam) {
     frame->update_ends();
     set_beam_directions(frame);
     frame->update_label(nullptr);
-    CKTUI_Manager::get()->KTUI_output_strings("核算未歸屬構架之桿件...");
     std::vector<CKT_Member_Line*> outside;
-    frame_system_members_outside(outside);
+    {
+        vorn::FrameCheckLine line;
+        frame_system_members_outside(outside);
+    }
     if (!outside.empty())
         KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, frame_system_outside_text(outside), 0);
     mo_Frames.node_draw_name(nullptr);

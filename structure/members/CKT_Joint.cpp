@@ -339,8 +339,11 @@ CKT_Floor* CKT_Joint::get_floor() {
     if (CKT_Floor* story = floor_of(first_beam(mo_Beams_JEnd))) return story;
     if (CKT_Floor* story = floor_of(get_girder())) return story;
     if (CKT_Floor* story = floor_of(get_column_down())) return story;
+    // A joint with only a column above lies at the bottom of that column's
+    // story, the level of the story below it: the stories are listed top
+    // down, so that is the next one (the one before stands a story higher).
     if (CKT_Floor* story = floor_of(get_column_up())) {
-        if (auto* before = dynamic_cast<CKT_Floor*>(story->get_prev())) return before;
+        if (auto* below = dynamic_cast<CKT_Floor*>(story->get_next())) return below;
     }
     CVORN_Error::report("CKT_Joint::get_floor", __LINE__, "NGS");
     return nullptr;

@@ -51,6 +51,7 @@ long CKTUI_Member_Structure::setup_cmds_and_enviroment() {
 }
 
 void CKTUI_Member_Structure::on_close() {
+    vorn::ProfileBatch batch;  // the profile written once, with every key
     CKT_Frame::mo_Parameters.profile_io(1);
     CKT_Group_BeamCtl::get()->profile_io(1);
     CKT_Group_ColumnCtl::get()->profile_io(1);

@@ -106,11 +106,13 @@ void CKT_Building::load_settings() {
 }
 
 void CKT_Building::save_settings() {
+    vorn::ProfileBatch batch;  // the profile written once, with every key
     mo_Ductile.profile_io(1);
     mo_Check_BCShear.profile_io(1);
 }
 
 void CKT_Building::save_drawing_settings() {
+    vorn::ProfileBatch batch;  // the profile written once, with every key
     mp_DrawCtl_Beam->profile_io(1);
     mp_DrawCtl_Column->profile_io(1);
     CKT_DrawCtl_Drawing::get()->profile_io(1);

@@ -198,18 +198,24 @@ TEST_F(JointTest, AMemberDeletedDirectlyLeavesNoReferenceBehind) {
 
 TEST_F(JointTest, StoryComesFromBeamsGirderLowerOrUpperColumn) {
     EXPECT_EQ(j->get_floor(), m.f2);  // the lower column's story
-    CKT_Joint* base = m.joint("B", 0, 0, 0);
-    m.column(m.f1, "C0", base, m.joint("B1", 0, 0, 400), c4060);
-    // Only an upper column: the story before the column's story in the
-    // building's list.
-    EXPECT_EQ(base->get_floor(), m.f2);
+    // Only an upper column: the joint at the bottom of 2F's column (400)
+    // lies at the level of 1F, the story below 2F (the next in the list, the
+    // stories listed top down; the one before, 3F, stands at 1020).
+    CKT_Joint* bottom = below->get_endi();
+    ASSERT_NE(bottom, nullptr);
+    EXPECT_EQ(bottom->get_floor(), m.f1);
     CKT_Joint* in_beam = m.joint("M", 300, 300, 1020);
     m.beam(m.f3, "B3", in_beam, m.joint("M2", 600, 300, 1020), b3060);
     EXPECT_EQ(in_beam->get_floor(), m.f3);
 
     CVORN_Error::Capture capture;
     EXPECT_EQ(m.joint("N", 5, 5, 5)->get_floor(), nullptr);
-    ASSERT_EQ(capture.count(), 1u);
+    // Under the lowest story there is none when the building has no base
+    // story: reported, not a story above.
+    CKT_Joint* base = m.joint("B", 0, 0, 0);
+    m.column(m.f1, "C0", base, m.joint("B1", 0, 0, 400), c4060);
+    EXPECT_EQ(base->get_floor(), nullptr);
+    ASSERT_EQ(capture.count(), 2u);
     EXPECT_EQ(capture.reports()[0].function, "CKT_Joint::get_floor");
 }
 

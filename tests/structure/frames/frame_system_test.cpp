@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 
 #include "CKT_Brace.h"
@@ -551,3 +552,27 @@ TEST_F(FrameSystem, StoryPlacesItsBeamsAndMergesContinuingLines) {
 }
 
 }  // namespace
+
+// The check for members outside every line prints its status text on a
+// line of its own, closed with the check's time at once: a text printed
+// next (the import's or the text model file's next line) never runs into it.
+TEST_F(FrameSystem, TheOutsideCheckClosesItsOutputLine) {
+    std::vector<std::string> outputs;
+    CKTUI_Manager::get()->set_output_sink([&outputs](const std::string& text) { outputs.push_back(text); });
+    auto building = one_story(1);
+    build(*building);
+    // A beam that starts a line of its own checks again.
+    CKT_Floor* story = building->get_Floors().get_at(0);
+    building->frame_system_update_beam1(add_beam(*story, "N2", joint_at(*building, "N2i", {0, 2000, 300}),
+                                                 joint_at(*building, "N2j", {600, 2000, 300})));
+    CKTUI_Manager::get()->set_output_sink({});
+    const std::regex closing(R"( \d+\.\d{3} sec\r\n)");
+    long steps = 0;
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (outputs[i] != "核算未歸屬構架之桿件...") continue;
+        ++steps;
+        ASSERT_LT(i + 1, outputs.size());
+        EXPECT_TRUE(std::regex_match(outputs[i + 1], closing)) << outputs[i + 1];
+    }
+    EXPECT_EQ(steps, 2) << "one line for each run";
+}
