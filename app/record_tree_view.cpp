@@ -42,6 +42,9 @@ QString label_text(CRecord* r) {
     return QString::fromUtf8(label.GetString());
 }
 
+// The check box of a node shows the record's own visible flag.
+Qt::CheckState check_of(CRecord* r) { return r->get_mmVisible() ? Qt::Checked : Qt::Unchecked; }
+
 QStandardItem* make_placeholder() {
     auto* p = new QStandardItem;
     p->setData(true, kPlaceholderRole);
@@ -69,6 +72,7 @@ record_tree_view::record_tree_view(QWidget* parent) : QTreeView(parent), m_model
     connect(this, &QWidget::customContextMenuRequested, this, &record_tree_view::show_context_menu);
     connect(this, &QTreeView::expanded, this, &record_tree_view::on_expanded);
     connect(this, &QTreeView::collapsed, this, &record_tree_view::on_collapsed);
+    connect(m_model, &QStandardItemModel::itemChanged, this, &record_tree_view::on_item_changed);
     CRecordTreeView::set(this);
     m_installed = true;
 }
@@ -136,6 +140,8 @@ bool record_tree_view::select_record(CRecord* record, bool add) {
 QStandardItem* record_tree_view::make_item(CRecord* record, int depth) {
     auto* item = new QStandardItem(label_text(record));
     item->setEditable(false);
+    item->setCheckable(true);
+    item->setCheckState(check_of(record));
     item->setData(QVariant::fromValue(reinterpret_cast<quintptr>(record)), kRecordRole);
     item->setData(QVariant::fromValue(static_cast<qulonglong>(record->get_serial())), kSerialRole);
     m_items[record] = item;
@@ -234,6 +240,7 @@ void record_tree_view::build_tree(CRecord* record) {
     }
     QStandardItem* item = item_of(record);
     if (!item) return;
+    item->setCheckState(check_of(record));
     item->setText(label_text(record));
     build_children(record);
 }
@@ -255,7 +262,11 @@ void* record_tree_view::inq_item(CRecord* record) {
 
 void record_tree_view::draw_name(CRecord* record, const char* label) {
     if (!usable()) return;
-    if (QStandardItem* item = item_of(record)) item->setText(QString::fromUtf8(label ? label : ""));
+    if (QStandardItem* item = item_of(record)) {
+        // The check first: a changed text must not switch the record back.
+        item->setCheckState(check_of(record));
+        item->setText(QString::fromUtf8(label ? label : ""));
+    }
 }
 
 void record_tree_view::set_expand(CRecord* record, int expand_it, int with_children) {
@@ -278,7 +289,24 @@ void record_tree_view::set_focus(CRecord* record) {
 
 void record_tree_view::redraw_window(CRecord*) {
     if (!usable()) return;
+    refresh_checks();
     viewport()->update();
+    emit redraw_requested();
+}
+
+void record_tree_view::refresh_checks() {
+    for (auto& [record, item] : m_items) {
+        CRecord* r = record_at(item->index());
+        if (r && item->checkState() != check_of(r)) item->setCheckState(check_of(r));
+    }
+}
+
+void record_tree_view::on_item_changed(QStandardItem* item) {
+    CRecord* r = item ? record_at(item->index()) : nullptr;
+    if (!r || item->checkState() == check_of(r)) return;
+    // The user switched the node: the record alone, its children keep
+    // their own flags.
+    r->set_visible(item->checkState() == Qt::Checked ? 1 : 0, 0);
     emit redraw_requested();
 }
 

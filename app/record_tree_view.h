@@ -6,7 +6,8 @@
 // children when it is opened. The right button shows the record's context
 // menu; the item chosen runs on the selected records. Items that neither the
 // record nor a loaded command runs are grey; the expand entry follows the
-// node's state in the tree.
+// node's state in the tree. Each node's check box shows and switches the
+// record's own visible flag (what the views show of it and below it).
 //
 // Records may only be touched on the GUI thread: a call from a worker only
 // marks the tree stale, and it is rebuilt once the worker is done.
@@ -92,6 +93,10 @@ private:
     QStandardItem* item_of(CRecord* record) const;
     bool usable();
     void on_expanded(const QModelIndex& index);
+    // A node's check box switched by the user.
+    void on_item_changed(QStandardItem* item);
+    // The check boxes follow the records' visible flags.
+    void refresh_checks();
     void on_collapsed(const QModelIndex& index);
 
     QStandardItemModel* m_model;

@@ -343,7 +343,8 @@ long CCmd3Structure_Design_BeamRC_Rectangle::DLG() {
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 配筋方法");
     dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
-    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
+    ml_Id_Ctl = dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
+    CVORN_DesignCtl_BeamRC::get()->edit_ui_design(this);
     dlg_item_text("1.6 梁配筋圖更新選項");
     if (CKT_DrawCtl_Beam* ctl = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
         dlg_item_checkbox("1.6.1 配筋先歸零, y\n勾選,即計算後更新所有梁配筋圖之各繪圖跨\n不勾選\n 1 "
@@ -391,7 +392,13 @@ long CCmd3Structure_Design_BeamRC_Rectangle::OnGridNotify(unsigned long long cod
         redraw_all_views(1);
         return 0;
     }
-    CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item);
+    if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
+    if (code == 22 && dlg_getItemID(item) == ml_Id_Ctl) {
+        // The rows of the set in force follow the set chosen.
+        const CString title = dlg_get_title();
+        DLG();
+        dlg_set_title(title);
+    }
     return 0;
 }
 

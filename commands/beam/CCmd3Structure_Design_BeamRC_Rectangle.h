@@ -64,6 +64,7 @@ public:
     std::vector<long> ml_Methods;
     long design_method = 0;
     std::vector<CString> mo_Ctl_Names;
+    long ml_Id_Ctl = 0;
     long ml_Bar_Top = 5, ml_Bar_Bottom = 5, ml_Bar_Stirrup = 1, ml_Bar_Waist = 2;
     double md_fc = 280, md_fy = 4200, md_fys = 2800, md_fyl = 2800, md_Es = 2.04e6, md_ecu = 0.003;
     CString mo_Stories;

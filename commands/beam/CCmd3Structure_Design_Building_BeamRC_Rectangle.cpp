@@ -108,7 +108,8 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     dlg_item_group("1. 配筋方法");
     design_run_clamp_method(design_method, mo_Method_Names.size());
     ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
-    dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
+    ml_Id_Ctl = dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
+    CVORN_DesignCtl_BeamRC::get()->edit_ui_design(this);
     dlg_item_group("2. 梁配筋圖更新選項");
     if (CKT_DrawCtl_Beam* ctl = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
         dlg_item_checkbox("2.1 配筋先歸零,y\n勾選,即全棟計算後,更新原有各梁配筋圖\n不勾選\n 1 若計算量<梁配筋圖繪圖跨之配筋量,"
@@ -161,6 +162,12 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long
     if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
         design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();
+        refresh_title_and_button();
+        return 0;
+    }
+    if (code == 22 && id == ml_Id_Ctl) {
+        // The rows of the set in force follow the set chosen.
+        DLG();
         refresh_title_and_button();
         return 0;
     }

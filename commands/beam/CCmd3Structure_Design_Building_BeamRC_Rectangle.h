@@ -51,6 +51,7 @@ private:
     void refresh_title_and_button();
     CKT_Building* mp_Building = nullptr;
     long ml_Id_Method = -1;
+    long ml_Id_Ctl = -1;
     long ml_Id_Ductile_Stirrup = -1;
     long ml_Id_All = -1, ml_Id_Invert = -1;
     std::vector<long> ml_Id_Stories;

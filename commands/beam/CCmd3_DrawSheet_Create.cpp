@@ -434,6 +434,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         made = mp_Building->create_drawing_beam(groups);
     }
     control->relate_DrawSpan_2_BeamRC();
+    control->node_draw_name(nullptr);
     control->set_changed_members(nullptr, nullptr);
     for (auto& [beam, mark] : remembered) beam->set_Mark_Drawing(mark);
 
@@ -485,6 +486,11 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     }
     // The span check's report ("tmp_Beam_Plot.txt" in the model folder).
     if (mb_ReportList) control->check_spans(nullptr);
+    // What was drawn is shown: a creation switches the drawings' node on.
+    if (fresh > 0 && !control->get_mmVisible()) {
+        control->set_visible(1, 0);
+        control->node_draw_name(nullptr);
+    }
     redraw_all_views(1);
     if (fresh == 0) {
         why = "no drawing was made";

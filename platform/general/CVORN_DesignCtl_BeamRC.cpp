@@ -277,6 +277,13 @@ long CVORN_DesignCtl_BeamRC::edit_ui_Output_Option(CVORN_DLGx* dlg, const char* 
     return static_cast<long>(names.size()) + 2;
 }
 
+long CVORN_DesignCtl_BeamRC::edit_ui_design(CVORN_DLGx* dlg) {
+    dlg->dlg_item_checkbox("1.3 設計主筋,y", mb_Design_Longitude, 1);
+    dlg->dlg_item_checkbox("1.4 設計箍筋,y", mb_Design_Stirrup, 1);
+    dlg->dlg_item_checkbox("1.5 設計扭力筋,y", mb_Design_Torsion, 1);
+    return 3;
+}
+
 int CVORN_DesignCtl_BeamRC::validate_stirrup_distance(CString& message) const {
     message.Empty();
     double last = 0.0;

@@ -87,6 +87,10 @@ public:
     long OnGridNotify(CVORN_DLGx* dlg, unsigned long long code, long long item);
     // The group of output options with its two buttons (all on, toggle).
     long edit_ui_Output_Option(CVORN_DLGx* dlg, const char* caption);
+    // The rows a design command shows of the set in force, below its choice
+    // of set: the three switches of what the design sizes (1.3 main bars,
+    // 1.4 stirrups, 1.5 torsion bars). Answers the number of rows.
+    long edit_ui_design(CVORN_DLGx* dlg);
     // 1 when the preferred spacings (4.2.4) are positive and increasing;
     // else 0 and the message says which is wrong.
     int validate_stirrup_distance(CString& message) const;

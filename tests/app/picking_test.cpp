@@ -38,67 +38,26 @@
 #include "model_builder.h"
 #include "property_grid.h"
 #include "s3d_forces.h"
+#include "small_buildings.h"
 #include "temp_dir.h"
 
 namespace {
 
 // Story 2F (400 cm) over the base with three RC columns 50 x 50 (fc' 280,
 // fy 4200) standing apart, and their forces (tonf, m) in an S3D file.
-const char* const kForces = R"([Load Combinations]
-basic.names = D L
-dead.names = D
-live.names = L
-combo.title = U
-combo.start = 1
-combo.stop = 1
-U1 = 1.2 1.6
-
-[BEAM FORCES]
-Loc = 3
-
-[COLUMN FORCES]
-Loc = 2
-
-[COLUMN FORCES.2F]
-C1.D.0 = 0, 2, 1, 6, 2, -120, 0
-C1.D.1 = 4, -2, 1, -5, 2, -118, 0
-C1.L.0 = 0, 1, 0.5, 2, 1, -40, 0
-C1.L.1 = 4, -1, 0.5, -2, 1, -40, 0
-C2.D.0 = 0, 1, 1, 3, 1, -90, 0
-C2.D.1 = 4, -1, 1, -3, 1, -88, 0
-C2.L.0 = 0, 0.5, 0.2, 1, 0.5, -30, 0
-C2.L.1 = 4, -0.5, 0.2, -1, 0.5, -30, 0
-C3.D.0 = 0, 1, 1, 3, 1, -90, 0
-C3.D.1 = 4, -1, 1, -3, 1, -88, 0
-C3.L.0 = 0, 0.5, 0.2, 1, 0.5, -30, 0
-C3.L.1 = 4, -0.5, 0.2, -1, 0.5, -30, 0
-)";
-
 std::unique_ptr<CKT_Building> three_columns(vorn_test::TempDir& dir) {
     std::unique_ptr<CKT_Building> b = vorn_test::model_builder().story("2F", 400).dummy_base().build();
-    auto* material = new CKT_Material;
-    material->set_name("C280");
-    material->set_fc(280);
-    material->set_fy(4200);
-    material->set_fys(2800);
-    b->get_Materials().add_record(material);
+    CKT_Material* material = vorn_test::add_material(*b, "C280", 280, 4200, 2800);
     auto* section = vorn_test::add_frame_section_rect(*b, "C50X50", 50, 50);
     section->set_pMaterial(material);
-    CKT_Floor& story = *b->get_floor("2F");
-    const struct {
-        const char* name;
-        double x, y;
-    } at[] = {{"C1", 0, 0}, {"C2", 800, 0}, {"C3", 1600, 600}};
-    for (const auto& c : at) {
-        auto* i = vorn_test::add_joint_at(*b, (std::string("i") + c.name).c_str(), MKT_Vector3d(c.x, c.y, 0));
-        auto* j = vorn_test::add_joint_at(*b, (std::string("j") + c.name).c_str(), MKT_Vector3d(c.x, c.y, 400));
-        auto* column = vorn_test::add_line_member<CKT_Column_RC>(story, c.name, i, j, section);
-        // Drawn as an imported column is: its axis, section and name.
-        column->create_member_spine_curve();
-        column->update();
-    }
+    const double at[3][2] = {{0, 0}, {800, 0}, {1600, 600}};
+    vorn_test::add_three_columns(*b, section, at);
     vorn_test::use_model_folder(*b, dir);
-    vorn_test::attach_s3d_text(*b, dir, "forces.s3d", kForces);
+    vorn_test::attach_s3d_text(*b, dir, "forces.s3d",
+                               vorn_test::s3d_head() + "\n[COLUMN FORCES.2F]\n" +
+                                   vorn_test::column_rows("C1", vorn_test::column_rows_of::c1_2F) +
+                                   vorn_test::column_rows("C2", vorn_test::column_rows_of::c2_2F) +
+                                   vorn_test::column_rows("C3", vorn_test::column_rows_of::c2_2F));
     return b;
 }
 

@@ -1,5 +1,7 @@
 // The beam sheets of the designed demo in the program itself, with the real
-// plug-ins, on a virtual screen: the sheets are made, shown in the plan view,
+// plug-ins, on a virtual screen: the sheets are made (the drawings' node of
+// the tree switched on by the creation, counting the sheets; its check box
+// switches it), shown in the plan view,
 // and the design of picked beams, one span a pick, takes the span drawn under
 // the mouse on a sheet placed away from the origin, for every span of a
 // drawing that does not start at its sheet's corner. Screenshots go to
@@ -33,6 +35,7 @@
 #include "CViewKT_VORN.h"
 #include "CVORN_HighlightCtl.h"
 #include "MessageService.h"
+#include "record_tree_view.h"
 #include "app_test_support.h"
 #include "temp_dir.h"
 
@@ -121,12 +124,31 @@ TEST(SheetPick, EachSpanDrawnOnASheetAwayFromTheOriginIsPickedUnderTheMouse) {
     ui->set_report_folder(tmp.path().string());
     auto* building = dynamic_cast<CKT_Building*>(app.document()->get_database());
     ASSERT_NE(building, nullptr);
+    CKT_DrawCtl_Beam* control = building->get_DrawCtl_Beam();
     for (const std::string& command : {"Open_QUBEX_Model path=" + s3d + ";",
-                                       std::string("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"),
-                                       std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=0;")}) {
+                                       std::string("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;")}) {
         ASSERT_NE(ui->call_UIM_CMD(command.c_str()), KTUI_CMD_FAILED) << command << ui->last_error().str();
         ui->end_all_commands();
     }
+    // The drawings' node starts switched off, as the profile keeps it; the
+    // creation switches it on and the tree counts its sheets.
+    EXPECT_EQ(control->get_mmVisible(), 0);
+    EXPECT_EQ(frame.tree()->label_of(control).toStdString(), "梁配筋圖 0");
+    EXPECT_EQ(frame.tree()->index_of(control).data(Qt::CheckStateRole).toInt(), Qt::Unchecked);
+    ASSERT_NE(ui->call_UIM_CMD("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=0;"), KTUI_CMD_FAILED)
+        << ui->last_error().str();
+    ui->end_all_commands();
+    EXPECT_EQ(control->get_mmVisible(), 1);
+    EXPECT_EQ(frame.tree()->label_of(control).toStdString(),
+              "梁配筋圖 " + std::to_string(control->get_DrawSheets().size()));
+    // The node's check box shows the switch and switches it.
+    const QModelIndex node = frame.tree()->index_of(control);
+    ASSERT_TRUE(node.isValid());
+    EXPECT_EQ(node.data(Qt::CheckStateRole).toInt(), Qt::Checked);
+    ASSERT_TRUE(frame.tree()->model()->setData(node, Qt::Unchecked, Qt::CheckStateRole));
+    EXPECT_EQ(control->get_mmVisible(), 0);
+    ASSERT_TRUE(frame.tree()->model()->setData(node, Qt::Checked, Qt::CheckStateRole));
+    EXPECT_EQ(control->get_mmVisible(), 1);
 
     // A drawing of several spans on the last sheet, which stands away from
     // the origin, starting right of the sheet's corner.
@@ -143,8 +165,6 @@ TEST(SheetPick, EachSpanDrawnOnASheetAwayFromTheOriginIsPickedUnderTheMouse) {
     CMatrix placed;
     ASSERT_TRUE(sheet->get_transform_this(placed));
 
-    // The beam drawings' node switched on, as in the model tree.
-    building->get_DrawCtl_Beam()->set_visible(1, 0);
     frame.redraw();
     QApplication::processEvents();
     CViewKT_VORN& plan = *frame.views()[0];

@@ -176,3 +176,36 @@ TEST(TalmDesignBeamRC, ABeamOfAnotherMaterialIsDesignedWithTheFrontBeamsAndSaysS
     EXPECT_TRUE(contains(calc, "*** 警告: 2F B2 之材料 (fc'=350")) << calc;
     EXPECT_TRUE(contains(calc, "與首梁 B1 不同, 本次以首梁之材料設計 (fc'=280")) << calc;
 }
+
+// The rows of the set in force below the choice of set: what the design
+// sizes (1.3 main bars, 1.4 stirrups, 1.5 torsion bars), all on by default.
+// A design with the stirrups off keeps the main bars and sizes no stirrups.
+TEST(TalmDesignBeamRC, TheRowsOfTheSetInForceChooseWhatIsDesigned) {
+    const auto design = [](const std::string& settings, std::string& shown) {
+        vorn_test::TempDir dir;
+        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.e2k", dir.file("demo.e2k"));
+        std::filesystem::copy_file(TALM_DEMO_DIR "/demo.s3d", dir.file("demo.s3d"));
+        write(dir.file("design.talm"),
+              "select 2F B1\nrun Design_BeamRC\nshow\n" + settings + "set 5.2.2 開計算檔=0\npress 200\nend\n");
+        const vorn_test::ProcessRun run =
+            talm({"--run", "Import_ETABS_Text path=" + dir.file("demo.e2k") + ";", "--run",
+                  "Open_QUBEX_Model path=" + dir.file("demo.s3d") + ";", "--script", dir.file("design.talm")},
+                 dir);
+        EXPECT_EQ(run.status, 0) << run.err;
+        shown = run.out;
+        return read(dir.file("2F_B1.TXT"));
+    };
+    std::string shown, ignored;
+    const std::string both = design("", shown);
+    size_t at = 0;
+    for (const char* row : {"1.2 設計參數 = ", "1.3 設計主筋,y = 1", "1.4 設計箍筋,y = 1", "1.5 設計扭力筋,y = 1",
+                            "1.6 梁配筋圖更新選項"}) {
+        const size_t next = shown.find(row, at);
+        ASSERT_NE(next, std::string::npos) << row << " in\n" << shown;
+        at = next;
+    }
+    const std::string main_only = design("set 1.4 設計箍筋,y=0\n", ignored);
+    ASSERT_FALSE(both.empty());
+    ASSERT_FALSE(main_only.empty());
+    EXPECT_NE(both, main_only);
+}

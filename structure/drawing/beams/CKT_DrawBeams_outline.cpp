@@ -216,7 +216,6 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(i)];
         CKT_DrawSpan* span = t.mp_Span;
         const Span_Sizes s = sizes_of(*span);
-        const CTMP_Support& S = mo_Supports_2D[static_cast<size_t>(i)];
         const CTMP_Support& R = mo_Supports_2D[static_cast<size_t>(i + 1)];
         const double raw_length = inq_net_length(span);
         t.md_Net_Length = std::isfinite(raw_length) ? raw_length : 0.0;
@@ -247,19 +246,9 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
             if (has_before && std::fabs(s.rise) > 0.0 && std::fabs(s.rise) >= std::min(before_depth, s.depth))
                 why.Format("a level step of %.1f cm at its left end is deeper than the beam", s.rise);
         }
-        if (why.IsEmpty()) {
-            // A wall on or under the beam over its whole clear length.
-            const double left_face = std::max(S.mo_Corner_UR.x, S.mo_Corner_LR.x) - S.md_X;
-            const double right_face = std::min(R.mo_Corner_UL.x, R.mo_Corner_LL.x) - S.md_X;
-            auto covers = [&](const std::vector<float>& walls) {
-                for (size_t k = 0; k + 1 < walls.size(); k += 2) {
-                    const double a = std::min(walls[k], walls[k + 1]), b = std::max(walls[k], walls[k + 1]);
-                    if (a <= left_face + 0.5 && b >= right_face - 0.5) return true;
-                }
-                return false;
-            };
-            if (covers(span->get_walls_top()) || covers(span->get_walls_btm())) why = "a wall runs over the whole span";
-        }
+        // A wall on or under the beam, even over its whole clear length,
+        // leaves the span its bars: it stands on the wall or carries it, and
+        // its stirrups are drawn in one zone (the stirrup layout's kind 4).
         if (!why.IsEmpty()) {
             t.mb_No_Rebar = 1;
             t.mo_No_Rebar_Why = why;

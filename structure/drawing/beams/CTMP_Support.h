@@ -57,8 +57,9 @@ public:
 // girder, its clear length and the anchor points of its bars (per end, four
 // points), filled by the outline, layout and text passes in turn. A span the
 // outline finds unfit for bars (no clear length, no depth, no model beam, a
-// level step or wall that swallows it, a drawing whose story went) is marked
-// mb_No_Rebar with the reason; the bar passes leave it without bars.
+// level step that swallows it, a drawing whose story went) is marked
+// mb_No_Rebar with the reason; the bar passes leave it without bars. A wall
+// on or under the span does not make it unfit.
 class CTMP_Span {
 public:
     CKT_DrawSpan* mp_Span = nullptr;

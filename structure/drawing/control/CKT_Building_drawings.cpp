@@ -31,6 +31,7 @@ long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* shee
     // The members keep no link to a column drawing that went.
     if (deleted > 0 && &control == mp_DrawCtl_Column.get()) get_DrawCtl_Column()->relate_plot_2_member();
     if (deleted > 0) {
+        control.node_draw_name(nullptr);
         CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
         CKTUI_Manager::get()->call_UIM_CMD("redraw");
     }

@@ -140,7 +140,13 @@ void CKT_DrawCtl::init_30() {
 }
 
 int CKT_DrawCtl::add_record(CRecord* record) {
-    if (mb_Reading || dynamic_cast<CKT_DrawSheet*>(record)) CKT_Structure::add_record(record);
+    if (mb_Reading) {
+        CKT_Structure::add_record(record);
+    } else if (dynamic_cast<CKT_DrawSheet*>(record)) {
+        CKT_Structure::add_record(record);
+        // The tree's label counts the sheets.
+        node_draw_name(nullptr);
+    }
     return 1;
 }
 

@@ -71,8 +71,9 @@ public:
     int inq_flag_ReCompute_Boundary() const { return mb_ReCompute_Boundary; }
     int inq_flag_ReCompute_Group_Rebar() const { return mb_ReCompute_Group_Rebar; }
 
-    // A sheet is appended to the controller's sheets; anything else is not
-    // taken (the caller keeps it). 1 in both cases.
+    // A sheet is appended to the controller's sheets and the controller's
+    // tree label (its sheet count) redrawn; anything else is not taken (the
+    // caller keeps it). 1 in both cases.
     int add_record(CRecord* record) override;
     // The record part with the sheets. A record of another kind read from a
     // file under the controller is kept there as it was read (other records

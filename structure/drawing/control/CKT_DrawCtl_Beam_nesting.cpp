@@ -253,10 +253,13 @@ long CKT_DrawCtl_Beam::nesting_x() {
             ++target;
         }
     }
+    bool dropped = false;
     while (!sheets.empty() && sheets.back()->is_empty()) {
         CRecord::del_record(sheets.back());
         sheets.pop_back();
+        dropped = true;
     }
+    if (dropped) node_draw_name(nullptr);
     for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
     return merged;
 }

@@ -45,6 +45,7 @@
 #include "design_run_command.h"
 #include "model_builder.h"
 #include "s3d_forces.h"
+#include "small_buildings.h"
 #include "temp_dir.h"
 
 VORN_TEST_PRIVATE_PROFILE();
@@ -65,41 +66,11 @@ B1.L.2 = 6, -4, -3, 0, 0, 0, 0
 
 // Column forces (tonf, m) of D and L at the two stations of each column;
 // 3F C2 has none. U1 = 1.2 D + 1.6 L.
-const std::string kForces = R"([Load Combinations]
-basic.names = D L
-dead.names = D
-live.names = L
-combo.title = U
-combo.start = 1
-combo.stop = 1
-U1 = 1.2 1.6
-
-[BEAM FORCES]
-Loc = 3
-
-[COLUMN FORCES]
-Loc = 2
-
-[COLUMN FORCES.2F]
-C1.D.0 = 0, 2, 1, 6, 2, -120, 0
-C1.D.1 = 4, -2, 1, -5, 2, -118, 0
-C1.L.0 = 0, 1, 0.5, 2, 1, -40, 0
-C1.L.1 = 4, -1, 0.5, -2, 1, -40, 0
-C2.D.0 = 0, 1, 1, 3, 1, -90, 0
-C2.D.1 = 4, -1, 1, -3, 1, -88, 0
-C2.L.0 = 0, 0.5, 0.2, 1, 0.5, -30, 0
-C2.L.1 = 4, -0.5, 0.2, -1, 0.5, -30, 0
-
-[COLUMN FORCES.3F]
-C1.D.0 = 0, 1, 1, 3, 1, -60, 0
-C1.D.1 = 3, -1, 1, -3, 1, -58, 0
-C1.L.0 = 0, 0.5, 0.2, 1, 0.5, -20, 0
-C1.L.1 = 3, -0.5, 0.2, -1, 0.5, -20, 0
-
-[BEAM FORCES.2F]
-)" + std::string(kBeamRows) + R"(
-[BEAM FORCES.3F]
-)" + kBeamRows + R"(
+const std::string kForces = vorn_test::s3d_head() + "\n[COLUMN FORCES.2F]\n" +
+                            vorn_test::column_rows("C1", vorn_test::column_rows_of::c1_2F) +
+                            vorn_test::column_rows("C2", vorn_test::column_rows_of::c2_2F) +
+                            "\n[COLUMN FORCES.3F]\n" + vorn_test::column_rows("C1", vorn_test::column_rows_of::c1_3F) +
+                            "\n[BEAM FORCES.2F]\n" + kBeamRows + "\n[BEAM FORCES.3F]\n" + kBeamRows + R"(
 [COLUMN REBAR.2F]
 C1.0 = 0 U1 36 U1 42 U1 45
 C1.1 = 4 U1 30 U1 43 U1 46
@@ -117,39 +88,18 @@ struct design_fixture {
         setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         vorn::MessageService::get().reset();
         CKT_Building& b = *building;
-        auto* material = new CKT_Material;
-        material->set_name("C280");
-        material->set_fc(280);
-        material->set_fy(4200);
-        b.get_Materials().add_record(material);
+        CKT_Material* material = vorn_test::add_material(b, "C280", 280, 4200);
         // The columns' concrete has hoops of fys 2800: their shear is designed.
-        auto* column_material = new CKT_Material;
-        column_material->set_name("C280H");
-        column_material->set_fc(280);
-        column_material->set_fy(4200);
-        column_material->set_fys(2800);
-        b.get_Materials().add_record(column_material);
+        CKT_Material* column_material = vorn_test::add_material(b, "C280H", 280, 4200, 2800);
         auto* section = vorn_test::add_frame_section_rect(b, "C50X50", 50, 50);
         section->set_pMaterial(column_material);
         auto* beam_section = vorn_test::add_frame_section_rect(b, "B40X60", 40, 60);
         beam_section->set_pMaterial(material);
-        const double z[] = {0, 400, 700};
-        const char* stories[] = {"2F", "3F"};
-        for (int k = 0; k < 2; ++k) {
-            CKT_Floor& story = *b.get_floor(stories[k]);
-            auto joint = [&](const char* name, double x, double zz) {
-                return vorn_test::add_joint_at(b, (std::string(name) + stories[k]).c_str(), MKT_Vector3d(x, 0, zz));
-            };
-            auto* a0 = joint("a0", 0, z[k]);
-            auto* a1 = joint("a1", 0, z[k + 1]);
-            auto* e0 = joint("e0", 600, z[k]);
-            auto* e1 = joint("e1", 600, z[k + 1]);
-            vorn_test::add_line_member<CKT_Column_RC>(story, "C1", a0, a1, section);
-            vorn_test::add_line_member<CKT_Column_RC>(story, "C2", e0, e1, section);
-            vorn_test::add_line_member<CKT_Beam_RC>(story, "B1", a1, e1, beam_section);
-            if (k == 0) vorn_test::add_line_member<CKT_Column_ST>(story, "S1", joint("s0", 900, z[k]),
-                                                                   joint("s1", 900, z[k + 1]), section);
-        }
+        vorn_test::add_two_story_frame(b, section, beam_section, false);
+        vorn_test::add_line_member<CKT_Column_ST>(*b.get_floor("2F"), "S1",
+                                                  vorn_test::add_joint_at(b, "s02F", MKT_Vector3d(900, 0, 0)),
+                                                  vorn_test::add_joint_at(b, "s12F", MKT_Vector3d(900, 0, 400)),
+                                                  section);
         vorn_test::use_model_folder(b, dir);
     }
     ~design_fixture() {

@@ -24,39 +24,10 @@
 #include "MessageService.h"
 #include "model_builder.h"
 #include "s3d_forces.h"
+#include "small_buildings.h"
 #include "temp_dir.h"
 
 namespace {
-
-const char* const kColumnForces = R"([Load Combinations]
-basic.names = D L
-dead.names = D
-live.names = L
-combo.title = U
-combo.start = 1
-combo.stop = 1
-U1 = 1.2 1.6
-
-[BEAM FORCES]
-Loc = 3
-
-[COLUMN FORCES]
-Loc = 2
-
-[COLUMN FORCES.2F]
-C1.D.0 = 0, 2, 1, 6, 2, -120, 0
-C1.D.1 = 4, -2, 1, -5, 2, -118, 0
-C1.L.0 = 0, 1, 0.5, 2, 1, -40, 0
-C1.L.1 = 4, -1, 0.5, -2, 1, -40, 0
-C2.D.0 = 0, 1, 1, 3, 1, -90, 0
-C2.D.1 = 4, -1, 1, -3, 1, -88, 0
-C2.L.0 = 0, 0.5, 0.2, 1, 0.5, -30, 0
-C2.L.1 = 4, -0.5, 0.2, -1, 0.5, -30, 0
-C3.D.0 = 0, 1, 1, 3, 1, -90, 0
-C3.D.1 = 4, -1, 1, -3, 1, -88, 0
-C3.L.0 = 0, 0.5, 0.2, 1, 0.5, -30, 0
-C3.L.1 = 4, -0.5, 0.2, -1, 0.5, -30, 0
-)";
 
 // Story 2F (400) with RC columns C1, C2, C3 (50 x 50, fc' 280, fy 4200)
 // and their forces; the UI manager works on it.
@@ -66,24 +37,17 @@ struct three_columns {
     three_columns() {
         setenv("XDG_DATA_HOME", dir.path().c_str(), 1);
         CKT_Building& b = *building;
-        auto* material = new CKT_Material;
-        material->set_name("C280");
-        material->set_fc(280);
-        material->set_fy(4200);
-        b.get_Materials().add_record(material);
+        CKT_Material* material = vorn_test::add_material(b, "C280", 280, 4200);
         auto* section = vorn_test::add_frame_section_rect(b, "C50X50", 50, 50);
         section->set_pMaterial(material);
-        double x = 0;
-        for (const char* name : {"C1", "C2", "C3"}) {
-            auto* i = vorn_test::add_joint_at(b, (std::string("i") + name).c_str(), MKT_Vector3d(x, 0, 0));
-            auto* j = vorn_test::add_joint_at(b, (std::string("j") + name).c_str(), MKT_Vector3d(x, 0, 400));
-            auto* column = vorn_test::add_line_member<CKT_Column_RC>(*b.get_floor("2F"), name, i, j, section);
-            column->create_member_spine_curve();
-            column->update();
-            x += 800;
-        }
+        const double at[3][2] = {{0, 0}, {800, 0}, {1600, 0}};
+        vorn_test::add_three_columns(b, section, at);
         vorn_test::use_model_folder(b, dir);
-        vorn_test::attach_s3d_text(b, dir, "forces.s3d", kColumnForces);
+        vorn_test::attach_s3d_text(b, dir, "forces.s3d",
+                                   vorn_test::s3d_head() + "\n[COLUMN FORCES.2F]\n" +
+                                       vorn_test::column_rows("C1", vorn_test::column_rows_of::c1_2F) +
+                                       vorn_test::column_rows("C2", vorn_test::column_rows_of::c2_2F) +
+                                       vorn_test::column_rows("C3", vorn_test::column_rows_of::c2_2F));
         // Each test starts from the highlight's own look.
         WritePrivateProfileStringKT("CCmd3Structure_Design_Column_RC_Rectangle", "highlight.color", nullptr, nullptr);
         CKTUI_Manager* ui = CKTUI_Manager::get();

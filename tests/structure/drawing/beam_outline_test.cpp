@@ -514,8 +514,6 @@ TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
          }, 1, "no support"},
         {"step deeper than the beam", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_relative_height(-75); }, 1,
          "level step"},
-        {"wall over the span", [](outline_model& m) { m.drawing->get_DrawSpan(0)->get_walls_top() = {-10.f, 610.f}; }, 0,
-         "wall"},
         {"size not a number", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_Length_C2C(std::nan("")); }, 1,
          "not a number"},
         {"zero depth", [](outline_model& m) { m.drawing->get_DrawSpan(0)->set_dimension(40, 0); }, 0, "depth"},

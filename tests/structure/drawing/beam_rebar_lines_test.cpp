@@ -28,6 +28,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CTMP_Support.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
 #include "CVORN_Support.h"
@@ -588,4 +589,24 @@ TEST_F(BeamRebarLayout, DxfForLooking) {
     EXPECT_GT(d->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
     EXPECT_GT(hooked->create_ACAD_entities(out, nullptr, 0, nullptr), 0);
     ASSERT_EQ(out.save_file(path, "ACAD 2004", "dxf"), 1);
+}
+
+// A wall under the whole span (and one on a whole span) leaves the span
+// its bars, drawn as its neighbour's are, and nothing is reported: the span
+// check counts the spans without bars from their bars, and the drawing
+// shows no span without bars where the span has them.
+TEST_F(BeamRebarLayout, SpansOnOrUnderAWallKeepTheirBars) {
+    for (const bool under : {true, false}) {
+        SCOPED_TRACE(under ? "wall under span 1" : "wall on span 1");
+        model m({600, 600});
+        CKT_DrawBeams* d = m.drawing({"B1", "B2"}, {600, 600});
+        for (long i = 0; i < 2; ++i) set_bars(*d->get_DrawSpan(i), 4, 2, 4, 2, 3, 2);
+        (under ? d->get_DrawSpan(0)->get_walls_btm() : d->get_DrawSpan(0)->get_walls_top()) = {-10.f, 610.f};
+        CVORN_Diagnostics::Capture capture;
+        model::draw(*d);
+        EXPECT_EQ(d->mo_TMP_Spans[0].mb_No_Rebar, 0) << d->mo_TMP_Spans[0].mo_No_Rebar_Why.GetString();
+        for (const auto& r : capture.reports()) EXPECT_EQ(r.text.find("drawn without bars"), std::string::npos) << r.text;
+        EXPECT_FALSE(bars_of(*d, d->get_DrawSpan(0)).empty());
+        EXPECT_FALSE(bars_of(*d, d->get_DrawSpan(1)).empty());
+    }
 }

@@ -24,41 +24,15 @@
 #include "MKT_RangeUV.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
+#include "small_buildings.h"
 
 namespace {
 
-// Stories 2F and 1F over the base; on each, RC beams B1, B2 and B3 of 600
-// cm in a line and columns C1 to C4 under their ends. On 2F, B2 and B3 form
-// the group G2 with B3 running against it; B1 is in the group cB12-3.
-struct beam_line {
-    std::unique_ptr<CKT_Building> building;
-    CKT_Floor* upper = nullptr;
-    CKT_Floor* lower = nullptr;
-    CKT_Beam_RC* beams[2][3] = {};
-
+// The shared line of beams (2F and 1F, B1 to B3 over C1 to C4). On 2F, B2
+// and B3 form the group G2 with B3 running against it; B1 is in the group
+// cB12-3.
+struct beam_line : vorn_test::beam_line {
     beam_line() {
-        building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
-        upper = building->get_floor("2F");
-        lower = building->get_floor("1F");
-        auto* section = vorn_test::add_frame_section_rect(*building, "B40X70", 40, 70);
-        auto* col = vorn_test::add_frame_section_rect(*building, "C60", 60, 60);
-        const double levels[] = {720, 400, 0};
-        for (int s = 0; s < 2; ++s) {
-            CKT_Floor& story = s == 0 ? *upper : *lower;
-            std::vector<CKT_Joint*> top, low;
-            for (int k = 0; k < 4; ++k) {
-                const std::string name = std::to_string(s) + "-" + std::to_string(k);
-                top.push_back(vorn_test::add_joint_at(*building, name.c_str(), MKT_Vector3d(600.0 * k, 0, levels[s])));
-                low.push_back(vorn_test::add_joint_at(*building, (name + "L").c_str(),
-                                                      MKT_Vector3d(600.0 * k, 0, levels[s + 1])));
-                const std::string c = "C" + std::to_string(k + 1);
-                vorn_test::add_line_member<CKT_Column_RC>(story, c.c_str(), low[k], top[k], col);
-            }
-            for (int b = 0; b < 3; ++b) {
-                const std::string name = "B" + std::to_string(b + 1);
-                beams[s][b] = vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), top[b], top[b + 1], section);
-            }
-        }
         auto* g1 = new CKT_Group_Beam;
         g1->set_name("cB12-3");
         upper->add_record(g1);
@@ -69,8 +43,6 @@ struct beam_line {
         beams[0][1]->set_group(g2, 0);
         beams[0][2]->set_group(g2, 1);
     }
-
-    CKT_DrawCtl_Beam& control() { return *building->get_DrawCtl_Beam(); }
 };
 
 // A drawing of three spans outside any building: lengths 500, 600, 700,

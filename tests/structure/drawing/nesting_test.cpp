@@ -23,6 +23,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Rect_Nesting.h"
 #include "model_builder.h"
+#include "small_buildings.h"
 #include "nesting_layout.h"
 
 using nesting_layout::Sheet_Settings;
@@ -357,41 +358,12 @@ TEST(NestingLayout, RectangleCompareTakesBoxesThatFit) {
 
 namespace {
 
-// Stories 2F and 1F over the base; on each, RC beams B1, B2 and B3 of 600
-// cm in a line and columns C1 to C4 under their ends.
-struct beam_line {
-    std::unique_ptr<CKT_Building> building;
-    CKT_Floor* upper = nullptr;
-    CKT_Floor* lower = nullptr;
-    CKT_Beam_RC* beams[2][3] = {};
-
+// The shared line of beams (2F and 1F, B1 to B3 over C1 to C4) on sheets
+// of 3200 x 2400.
+struct beam_line : vorn_test::beam_line {
     beam_line() {
-        building = vorn_test::model_builder().story("2F", 320).story("1F", 400).dummy_base().build();
-        upper = building->get_floor("2F");
-        lower = building->get_floor("1F");
-        auto* section = vorn_test::add_frame_section_rect(*building, "B40X70", 40, 70);
-        auto* col = vorn_test::add_frame_section_rect(*building, "C60", 60, 60);
-        const double levels[] = {720, 400, 0};
-        for (int s = 0; s < 2; ++s) {
-            CKT_Floor& story = s == 0 ? *upper : *lower;
-            std::vector<CKT_Joint*> top, low;
-            for (int k = 0; k < 4; ++k) {
-                const std::string name = std::to_string(s) + "-" + std::to_string(k);
-                top.push_back(vorn_test::add_joint_at(*building, name.c_str(), MKT_Vector3d(600.0 * k, 0, levels[s])));
-                low.push_back(vorn_test::add_joint_at(*building, (name + "L").c_str(),
-                                                      MKT_Vector3d(600.0 * k, 0, levels[s + 1])));
-                const std::string c = "C" + std::to_string(k + 1);
-                vorn_test::add_line_member<CKT_Column_RC>(story, c.c_str(), low[k], top[k], col);
-            }
-            for (int b = 0; b < 3; ++b) {
-                const std::string name = "B" + std::to_string(b + 1);
-                beams[s][b] = vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), top[b], top[b + 1], section);
-            }
-        }
         control().set_sheet_data(3200, 2400);
     }
-
-    CKT_DrawCtl_Beam& control() { return *building->get_DrawCtl_Beam(); }
 
     // One drawing per beam of the story (s 0 upper, 1 lower).
     std::vector<CKT_DrawBeams*> single_drawings(int s) {
