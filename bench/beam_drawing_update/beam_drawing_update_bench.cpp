@@ -13,92 +13,25 @@
 // bench/beam_drawings/make_drawing_block.py for the same building. The
 // figure is the least wall time of RUNS runs (3 by default).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "CFile.h"
-#include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
-#include "CKT_Floor.h"
-#include "CKT_ForceFile_QUBEX.h"
-#include "CStdioFile.h"
-#include "CVORN_Ctl_CStdioFile.h"
-#include "etabs_import.h"
-#include "vorn_project_version.h"
-
-namespace {
-
-double least(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - a;
-        best = std::min(best, d.count());
-    }
-    return best;
-}
-
-}  // namespace
+#include "drawn_building.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s MODEL.e2k FORCES.s3d BLOCK.txt [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
-
-    CKT_Building building;
-    vorn::etabs::import_text_model_file(CString(argv[1]), building);
-    auto* forces = new CKT_ForceFile_QUBEX;
-    CString forces_path(argv[2]);
-    forces->read_Load_Combinations(forces_path);
-    CString report;
-    if (!building.member_read_forces_swap({forces}, report, [] {})) {
-        std::fprintf(stderr, "forces not attached: %s\n", report.GetString());
-        return 1;
-    }
-    long beams = 0, designed = 0;
-    for (CKT_Floor* story : building.get_Floors().get_list())
-        for (CKT_Beam* b : story->get_Beams().get_list())
-            if (auto* beam = dynamic_cast<CKT_Beam_RC*>(b)) {
-                ++beams;
-                CString text;
-                designed += beam->design(1, text);
-                if (beam->is_girder()) beam->design(2, text);
-            }
-
-    CKT_DrawCtl_Beam& control = *building.get_DrawCtl_Beam();
-    {
-        CStdioFile in;
-        if (!in.Open(argv[3], CFile::modeRead | CFile::typeText)) {
-            std::fprintf(stderr, "cannot open %s\n", argv[3]);
-            return 1;
-        }
-        CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &in);
-        file.set_version_text(VORN_PROJECT_VERSION);
-        file.scan_all_sections();
-        CString notes;
-        control.read_talm(file, notes);
-    }
-    control.relate_DrawSpan_2_BeamRC();
-    std::vector<CKT_DrawBeams*> drawings;
-    control.get_DrawBeams(drawings);
-    long spans = 0;
-    for (CKT_DrawBeams* d : drawings) {
-        d->set_format_drawing(CKT_DrawBeams::FORMAT_ELEVATION);
-        spans += d->get_DrawSpans_Count();
-    }
+    vorn_bench::DrawnBuilding fixture;
+    if (const int failed = fixture.set_up(argc, argv)) return failed;
+    const int runs = fixture.runs;
+    CKT_DrawCtl_Beam& control = fixture.control();
+    const std::vector<CKT_DrawBeams*>& drawings = fixture.drawings;
+    const long spans = fixture.spans;
+    for (CKT_DrawBeams* d : drawings) d->set_format_drawing(CKT_DrawBeams::FORMAT_ELEVATION);
 
     size_t primitives = 0;
-    const double update = least(runs, [&] {
+    const double update = vorn_bench::least(runs, [&] {
         control.set_changed_members(1);
         primitives = 0;
         for (CKT_DrawBeams* d : drawings) {
@@ -108,7 +41,7 @@ int main(int argc, char** argv) {
         control.set_changed_members(0);
     });
 
-    std::printf("%ld RC beams (%ld designed), %zu drawings, %ld spans\n", beams, designed, drawings.size(), spans);
+    std::printf("%ld RC beams (%ld designed), %zu drawings, %ld spans\n", fixture.beams, fixture.designed, drawings.size(), spans);
     std::printf("every drawing updated in format 0: %.3f s (%.1f us a span), %zu primitives\n", update,
                 1e6 * update / std::max(1L, spans), primitives);
 
@@ -116,7 +49,7 @@ int main(int argc, char** argv) {
     for (int format : {CKT_DrawBeams::FORMAT_SECTION3, CKT_DrawBeams::FORMAT_SECTION1}) {
         for (CKT_DrawBeams* d : drawings) d->set_format_drawing(format);
         size_t drawn = 0;
-        const double seconds = least(runs, [&] {
+        const double seconds = vorn_bench::least(runs, [&] {
             control.set_changed_members(1);
             drawn = 0;
             for (CKT_DrawBeams* d : drawings) {

@@ -12,12 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 stories=${1:-40} nx=${2:-13} ny=${3:-12} runs=${4:-3}
 bench=$PWD/build-bench/bin/bench_span_checks
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
-/usr/bin/python3 bench/make_synthetic_e2k.py "$stories" "$nx" "$ny" > "$dir/b.e2k"
-/usr/bin/python3 bench/make_synthetic_s3d.py "$stories" "$nx" "$ny" |
-  awk '/^\[/ { beam = ($0 ~ /^\[BEAM FORCES/) } beam && /=/ && NF > 8 { $NF = sprintf("%.4f", $NF * 0.01) } { print }' \
-  > "$dir/b.s3d"
+
+. bench/bench_lib.sh
+bench_scratch
+synthetic_model "$dir" "$stories" "$nx" "$ny"
 /usr/bin/python3 bench/beam_drawings/make_drawing_block.py "$stories" "$nx" "$ny" > "$dir/block.txt"
 "$bench" "$dir/b.e2k" "$dir/b.s3d" "$dir/block.txt" "$runs" 2>/dev/null

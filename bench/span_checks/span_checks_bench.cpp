@@ -13,100 +13,33 @@
 // bench/beam_drawings/make_drawing_block.py for the same building. Each
 // figure is the least wall time of RUNS runs (3 by default).
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "CFile.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
-#include "CKT_Floor.h"
-#include "CKT_ForceFile_QUBEX.h"
 #include "CRebarRule.h"
-#include "CStdioFile.h"
-#include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_RebarUse.h"
-#include "etabs_import.h"
-#include "vorn_project_version.h"
-
-namespace {
-
-double least(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - a;
-        best = std::min(best, d.count());
-    }
-    return best;
-}
-
-}  // namespace
+#include "drawn_building.h"
 
 int main(int argc, char** argv) {
-    if (argc < 4) {
-        std::fprintf(stderr, "usage: %s MODEL.e2k FORCES.s3d BLOCK.txt [RUNS]\n", argv[0]);
-        return 2;
-    }
-    const int runs = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
-
-    CKT_Building building;
-    vorn::etabs::import_text_model_file(CString(argv[1]), building);
-    auto* forces = new CKT_ForceFile_QUBEX;
-    CString forces_path(argv[2]);
-    forces->read_Load_Combinations(forces_path);
-    CString report;
-    if (!building.member_read_forces_swap({forces}, report, [] {})) {
-        std::fprintf(stderr, "forces not attached: %s\n", report.GetString());
-        return 1;
-    }
-    long beams = 0, designed = 0;
-    for (CKT_Floor* story : building.get_Floors().get_list())
-        for (CKT_Beam* b : story->get_Beams().get_list())
-            if (auto* beam = dynamic_cast<CKT_Beam_RC*>(b)) {
-                ++beams;
-                CString text;
-                designed += beam->design(1, text);
-                if (beam->is_girder()) beam->design(2, text);
-            }
-
-    CKT_DrawCtl_Beam& control = *building.get_DrawCtl_Beam();
-    {
-        CStdioFile in;
-        if (!in.Open(argv[3], CFile::modeRead | CFile::typeText)) {
-            std::fprintf(stderr, "cannot open %s\n", argv[3]);
-            return 1;
-        }
-        CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &in);
-        file.set_version_text(VORN_PROJECT_VERSION);
-        file.scan_all_sections();
-        CString notes;
-        control.read_talm(file, notes);
-    }
-    control.relate_DrawSpan_2_BeamRC();
-    std::vector<CKT_DrawBeams*> drawings;
-    control.get_DrawBeams(drawings);
-    long spans = 0;
-    for (CKT_DrawBeams* d : drawings) {
-                spans += d->get_DrawSpans_Count();
-    }
-
+    vorn_bench::DrawnBuilding fixture;
+    if (const int failed = fixture.set_up(argc, argv)) return failed;
+    const int runs = fixture.runs;
+    CKT_DrawCtl_Beam& control = fixture.control();
+    const std::vector<CKT_DrawBeams*>& drawings = fixture.drawings;
+    const long spans = fixture.spans;
     std::vector<CKT_DrawSpan*> all;
     control.search_DrawSpan(all);
-    std::printf("%ld RC beams (%ld designed), %zu drawings, %ld spans\n", beams, designed, drawings.size(), spans);
+    std::printf("%ld RC beams (%ld designed), %zu drawings, %ld spans\n", fixture.beams, fixture.designed, drawings.size(), spans);
 
     size_t length = 0;
-    const double check = least(runs, [&] {
+    const double check = vorn_bench::least(runs, [&] {
         CString text;
         control.check_spans(&text);
         length = text.GetLength();
@@ -114,7 +47,7 @@ int main(int argc, char** argv) {
     std::printf("span check (report text): %.3f s, %zu bytes\n", check, length);
 
     long ng = 0;
-    const double validate = least(runs, [&] {
+    const double validate = vorn_bench::least(runs, [&] {
         CString text;
         ng = 0;
         for (CKT_DrawSpan* span : all) ng += span->validate(text, 1, 1, 1, 0.0, 0.0, 0.0);
@@ -133,7 +66,7 @@ int main(int argc, char** argv) {
     rules.emplace_back(new CRebarRule_DeepBeam_Shear_Avv);
     rules.emplace_back(new CRebarRule_DrawSpan_RebarSizeNG);
     long broken = 0;
-    const double rule_time = least(runs, [&] {
+    const double rule_time = vorn_bench::least(runs, [&] {
         broken = 0;
         CString text;
         for (CKT_DrawSpan* span : all)
@@ -144,7 +77,7 @@ int main(int argc, char** argv) {
 
     size_t records = 0;
     double kg = 0.0;
-    const double quantity = least(runs, [&] {
+    const double quantity = vorn_bench::least(runs, [&] {
         records = 0;
         kg = 0.0;
         for (CKT_DrawBeams* d : drawings) {
