@@ -89,7 +89,9 @@ long clear_bcshear_marks(CKT_Building& building) {
 }
 
 // Writes the report of a run over the frames and marks the NG joints; 1 when
-// written, -1 when the run reported nothing (the file left empty).
+// written, -1 when the run reported nothing (the file left empty). A run
+// refused before any frame (no dead or live load) also leaves an empty report
+// file: 0, why says the reason.
 int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
                            int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
@@ -97,13 +99,19 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     ctl.mp_Output = &report;
     const vorn::joint_shear::Run_Result result = building.Check_BCShear_calculate(use_progress, frames);
     ctl.mp_Output = nullptr;
+    path = model_folder(building) + "tmp-Check_BC_Shear.txt";
+    std::string error;
     if (result.refused) {
+        // An empty report: the file is left empty (no report of an earlier
+        // run stays to be taken for this one) and nothing is opened.
+        if (!vorn::write_file_atomically(path.str(), std::string(), &error)) {
+            why.Format("NG:fail to open file, %s", path.GetString());
+            return 0;
+        }
         why = result.errors;
         why.Trim();
         return 0;
     }
-    path = model_folder(building) + "tmp-Check_BC_Shear.txt";
-    std::string error;
     if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
         why.Format("NG:fail to open file, %s", path.GetString());
         return 0;

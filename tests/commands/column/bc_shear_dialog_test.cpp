@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,11 +165,19 @@ TEST_F(BCShearDialog, FramesTicksAndStoryRange) {
     EXPECT_EQ(last_box(), "NG:未選取構架");
     EXPECT_EQ(building->Check_BCShear_get_ctl()->ml_Direction_ID, direction);
     EXPECT_FALSE(std::filesystem::exists(dir.file("tmp-Check_BC_Shear.txt")));
-    // Ticked, but the grid has no force file: the run's reason, no report.
+    // Ticked, but the grid has no force file: the run's reason and an empty
+    // report file (an earlier report does not stay), nothing opened.
+    {
+        std::ofstream earlier(dir.file("tmp-Check_BC_Shear.txt"));
+        earlier << "an earlier run's report\n";
+    }
+    const size_t opened = CKTUI_Manager::get()->edited_files().size();
     EXPECT_EQ(driver.press("全選"), "");
     EXPECT_EQ(driver.press("200"), "");
     EXPECT_NE(last_box().find("dead load undefined"), std::string::npos) << last_box();
-    EXPECT_FALSE(std::filesystem::exists(dir.file("tmp-Check_BC_Shear.txt")));
+    ASSERT_TRUE(std::filesystem::exists(dir.file("tmp-Check_BC_Shear.txt")));
+    EXPECT_EQ(std::filesystem::file_size(dir.file("tmp-Check_BC_Shear.txt")), 0u);
+    EXPECT_EQ(CKTUI_Manager::get()->edited_files().size(), opened);
 }
 
 TEST_F(BCShearDialog, MethodRowsAndClearingTheMarks) {
