@@ -39,6 +39,7 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Frame_Joint.h"
 #include "atomic_write.h"
+#include "column_check_support.h"
 #include "check_bc_shear_common.h"
 #include "tick_lists.h"
 #include "joint_shear_run.h"
@@ -233,14 +234,7 @@ CCmd3_Check_BC_Shear::CCmd3_Check_BC_Shear() {
 
 CCmd3_Check_BC_Shear::~CCmd3_Check_BC_Shear() { profile_io(1); }
 
-void CCmd3_Check_BC_Shear::profile_io(long write) {
-    if (write) {
-        ini_write(kSection, "mb_UseProgressCtl", nullptr, "%ld", static_cast<long>(mb_UseProgressCtl));
-        return;
-    }
-    const CString value = ini_read(kSection, "mb_UseProgressCtl", "1", nullptr);
-    mb_UseProgressCtl = std::atol(value.GetString()) ? 1 : 0;
-}
+void CCmd3_Check_BC_Shear::profile_io(long write) { column_check_progress_io(kSection, write, mb_UseProgressCtl); }
 
 void CCmd3_Check_BC_Shear::build_frames() {
     // A building without stories has no range.

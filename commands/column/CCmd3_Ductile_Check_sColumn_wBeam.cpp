@@ -17,6 +17,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
+#include "column_check_support.h"
 #include "tick_lists.h"
 #include "model_folder.h"
 #include "scwb_check.h"
@@ -49,14 +50,7 @@ CCmd3_Ductile_Check_sColumn_wBeam::CCmd3_Ductile_Check_sColumn_wBeam() {
 
 CCmd3_Ductile_Check_sColumn_wBeam::~CCmd3_Ductile_Check_sColumn_wBeam() { profile_io(1); }
 
-void CCmd3_Ductile_Check_sColumn_wBeam::profile_io(long write) {
-    if (write) {
-        ini_write(kSection, "mb_UseProgressCtl", nullptr, "%ld", static_cast<long>(mb_UseProgressCtl));
-        return;
-    }
-    const CString value = ini_read(kSection, "mb_UseProgressCtl", "1", nullptr);
-    mb_UseProgressCtl = std::atol(value.GetString()) ? 1 : 0;
-}
+void CCmd3_Ductile_Check_sColumn_wBeam::profile_io(long write) { column_check_progress_io(kSection, write, mb_UseProgressCtl); }
 
 void CCmd3_Ductile_Check_sColumn_wBeam::build_frames() {
     if (!mp_Top || !mp_Bottom) {

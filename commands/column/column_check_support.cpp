@@ -1,6 +1,7 @@
 #include "column_check_support.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -8,6 +9,7 @@
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
+#include "KTUI_profile.h"
 #include "collect_records.h"
 #include "record_rules_guard.h"
 
@@ -64,4 +66,13 @@ CString column_check_building_name(CKT_Building& building) {
     if (name.IsEmpty())
         if (CKT_Database_Channel* channel = building.get_database_channel()) name = channel->get_filename_model();
     return name;
+}
+
+void column_check_progress_io(const char* section, long write, int& flag) {
+    if (write) {
+        ini_write(section, "mb_UseProgressCtl", nullptr, "%ld", static_cast<long>(flag));
+        return;
+    }
+    const CString value = ini_read(section, "mb_UseProgressCtl", "1", nullptr);
+    flag = std::atol(value.GetString()) ? 1 : 0;
 }

@@ -26,3 +26,8 @@ std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CStri
 
 // The building's name, or its model's file name when it has none.
 CString column_check_building_name(CKT_Building& building);
+
+// The switch "use ProgressCtl" of a check command in the profile: key
+// "mb_UseProgressCtl" ("%ld", default "1") of section; write 0 reads it
+// (any number but 0 is on), else writes it.
+void column_check_progress_io(const char* section, long write, int& flag);
