@@ -21,8 +21,8 @@
 #include "CKT_Joint.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Isolator.h"
-#include "profile_snapshot.h"
 #include "atomic_write.h"
+#include "profile_snapshot.h"
 #include "string_helpers.h"
 
 namespace {
