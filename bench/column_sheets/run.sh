@@ -15,26 +15,13 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 stories=${1:-40} nx=${2:-10} ny=${3:-15} runs=${4:-3}
 talm=$PWD/build-release/bin/talm
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
 
-least() {
-  local best=""
-  for _ in $(seq "$runs"); do
-    local t
-    perf stat -x, -e task-clock -o "$dir/stat" "$@" >/dev/null 2>&1 || true
-    t=$(awk -F, '/task-clock/ { printf "%.4f", $1 / 1000 }' "$dir/stat")
-    if [ -z "$best" ] || awk -v a="$t" -v b="$best" 'BEGIN { exit !(a < b) }'; then best=$t; fi
-  done
-  echo "$best"
-}
+. bench/bench_lib.sh
+bench_scratch
 
 measure() { # stories -> "columns design sheets export"
   local st=$1 m=$dir/m$1
-  mkdir -p "$m"
-  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$nx" "$ny" > "$m/b.e2k"
-  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$nx" "$ny" > "$m/b.s3d"
+  synthetic_model "$m" "$st" "$nx" "$ny" as_generated
   local base=(--run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;"
               --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;")
   local create=(--run "RC.DrawSheet_Column.Create groups=all;frames=all;")
