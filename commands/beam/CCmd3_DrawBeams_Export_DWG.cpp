@@ -18,6 +18,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "export_files.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 
@@ -26,18 +27,6 @@ IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Export_DWG, CCmd3)
 namespace {
 
 const char* const kSection = "CCmd3_DrawBeams_Export_DWG";
-
-const std::vector<CString>& file_choices() {
-    static const std::vector<CString> list = {"共存一檔", "分存多檔"};
-    return list;
-}
-
-// The part of a typed name after its last folder separator.
-CString last_part(const CString& name) {
-    const std::string s = name.str();
-    const size_t cut = s.find_last_of("/\\");
-    return CString(cut == std::string::npos ? s.c_str() : s.substr(cut + 1).c_str());
-}
 
 // 0x00BBGGRR of an entity kind's colour.
 unsigned int colour_of(const CTALM_Entity_Attribute& a) {
@@ -146,17 +135,7 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
     }
     const CString sheets = vorn::typed_arg(table, "sheets");
     if (!sheets.IsEmpty() && sheets.CompareNoCase("all") != 0) {
-        std::set<std::string> names;
-        const std::string s = sheets.str();
-        for (size_t at = 0; at <= s.size();) {
-            size_t comma = s.find(',', at);
-            if (comma == std::string::npos) comma = s.size();
-            std::string n = s.substr(at, comma - at);
-            while (!n.empty() && n.front() == ' ') n.erase(0, 1);
-            while (!n.empty() && n.back() == ' ') n.pop_back();
-            if (!n.empty()) names.insert(n);
-            at = comma + 1;
-        }
+        std::set<std::string> names = vorn::typed_name_list(sheets);
         for (size_t i = 0; i < mo_Sheets.size(); ++i) {
             const bool named = names.erase(mo_Sheets[i]->get_name().str()) > 0;
             if (mo_Choice[i] != 2) mo_Choice[i] = named ? 1 : 0;
@@ -172,7 +151,7 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
 
 long CCmd3_DrawBeams_Export_DWG::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
-    mo_FileName = last_part(mo_FileName);
+    mo_FileName = vorn::file_name_last_part(mo_FileName);
     dlg_init(2, 0, 1);
     dlg_item_Defbutton(203, "套用", 0);
     dlg_item_Defbutton(200, "存檔", 1);
@@ -183,7 +162,7 @@ long CCmd3_DrawBeams_Export_DWG::DLG() {
     dlg_item_text("1.2 檔名\nex: a.dwg或a.dxf", mo_FileName, 0, 1);
     dlg_item_combo("1.3 版本", CDxfOut::get_FileVersions(), ml_Version, 1);
     dlg_item_text("1.4 尺寸", mo_Size, 0, 0);
-    dlg_item_combo("1.5 共存分存", file_choices(), ml_1File_or_NFiles, 1);
+    dlg_item_combo("1.5 共存分存", vorn::export_file_choices(), ml_1File_or_NFiles, 1);
     dlg_item_checkbox("1.6 By Block", mb_By_Block, 1);
     dlg_item_checkbox("1.7.1 圖紙左下點要對位\ndef=no", mb_Align, 1);
     dlg_item_point("1.7.2 指定對位點\nDWG檔案之圖框左下點座標\ndef=0,0,0", mo_Align_Point, "%.3lf,%.3lf,%.3lf", 0, 1);
@@ -208,8 +187,7 @@ long CCmd3_DrawBeams_Export_DWG::OnGridNotify(unsigned long long code, long long
     if (code != 21) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
-    for (long& c : mo_Choice)
-        if (c != 2) c = id == ml_Id_All ? 1 : !c;
+    vorn::select_all_or_invert(mo_Choice, id == ml_Id_All);
     for (long& c : mo_Choice) dlg_updateControl_Item(&c);
     return 0;
 }
@@ -257,15 +235,8 @@ CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_B
 }
 
 int CCmd3_DrawBeams_Export_DWG::do_export() {
-    // Only a name in the model folder: the typed name cannot lead elsewhere.
-    const CString typed = last_part(mo_FileName);
-    if (typed.IsEmpty() || typed == "." || typed == "..") {
-        vorn::refuse_command("NG: 沒有指定檔名");
-        return 0;
-    }
-    const std::string t = typed.str();
-    const size_t dot = t.rfind('.');
-    const std::string base = dot == std::string::npos || dot == 0 ? t : t.substr(0, dot);
+    std::string base, typed_ext;
+    if (!vorn::export_file_name(mo_FileName, base, typed_ext)) return 0;
     // The files are DXF whatever the name asked for.
     const std::string ext = ".dxf";
     mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());

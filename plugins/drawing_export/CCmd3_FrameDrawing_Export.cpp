@@ -10,7 +10,6 @@
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Frame.h"
 #include "KTUI_profile.h"
-#include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "model_folder.h"
 #include "plane_drawing_writer.h"
@@ -126,41 +125,17 @@ int CCmd3_FrameDrawing_Export::do_export() {
     const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
     const CString type = ml_FileType_ID == 0 ? "dwg" : "dxf";
 
-    CString report = "      構架    檔名\n";
-    report += CString(std::string(60, '-').c_str()) + "\n";
-    CString failures;
-    long failed = 0;
-    {
-        plane_drawing::DisplayScope display;
-        for (size_t i = 0; i < frames.size(); ++i) {
-            CKT_Frame* frame = frames[i];
-            const CString name = frame->get_name();
-            CString path;
-            path.Format("%s%s%s.%s", mo_Folder.GetString(), CDxfOut::file_name_part(mo_FileName_Head).GetString(),
-                        CDxfOut::file_name_part(name).GetString(), type.GetString());
-            CString written;
-            const CString error = plane_drawing::write_frame(*frame, *mp_Drawing, path, version, type, written);
-            if (i > 0 && i % 5 == 0) report += "\n";
-            CString line;
-            if (error.IsEmpty()) {
-                line.Format("%10s -> %s\n", name.GetString(), written.GetString());
-            } else {
-                line.Format("%10s -> %s\n", name.GetString(), error.GetString());
-                failures += error + "\n";
-                ++failed;
-            }
-            report += line;
-        }
+    std::vector<plane_drawing::Export_File> files;
+    for (size_t i = 0; i < frames.size(); ++i) {
+        CKT_Frame* frame = frames[i];
+        CString path;
+        path.Format("%s%s%s.%s", mo_Folder.GetString(), CDxfOut::file_name_part(mo_FileName_Head).GetString(),
+                    CDxfOut::file_name_part(frame->get_name()).GetString(), type.GetString());
+        files.push_back({frame->get_name(), i, [this, frame, path, version, type](CString& written) {
+                             return plane_drawing::write_frame(*frame, *mp_Drawing, path, version, type, written);
+                         }});
     }
-    report += plane_drawing::report_note();
     CString report_path;
     report_path.Format("%stmp-frame-drawing.txt", mo_Folder.GetString());
-    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
-    if (failed) {
-        CString text;
-        text.Format("NG: %ld 個構架檔無法寫入\n%s", failed, failures.GetString());
-        vorn::refuse_command(text);
-        return 0;
-    }
-    return 1;
+    return plane_drawing::write_files("構架", files, report_path);
 }

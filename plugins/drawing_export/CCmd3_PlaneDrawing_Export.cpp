@@ -11,8 +11,8 @@
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Floor.h"
 #include "KTUI_profile.h"
-#include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "export_files.h"
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -22,18 +22,6 @@ IMPLEMENT_DYNCREATE(CCmd3_PlaneDrawing_Export, CCmd3)
 namespace {
 
 const char* const kSection = "CCmd3_PlaneDrawing_Export";
-
-const std::vector<CString>& file_choices() {
-    static const std::vector<CString> list = {"共存一檔", "分存多檔"};
-    return list;
-}
-
-// The part of a typed name after its last folder separator.
-CString last_part(const CString& name) {
-    const std::string s = name.str();
-    const size_t cut = s.find_last_of("/\\");
-    return CString(cut == std::string::npos ? s.c_str() : s.substr(cut + 1).c_str());
-}
 
 }  // namespace
 
@@ -92,17 +80,7 @@ long CCmd3_PlaneDrawing_Export::DoCmd_by_args(char* args) {
     if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
     const CString stories = vorn::typed_arg(table, "stories");
     if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
-        std::set<std::string> names;
-        std::string s = stories.str();
-        for (size_t at = 0; at <= s.size();) {
-            size_t comma = s.find(',', at);
-            if (comma == std::string::npos) comma = s.size();
-            std::string n = s.substr(at, comma - at);
-            while (!n.empty() && n.front() == ' ') n.erase(0, 1);
-            while (!n.empty() && n.back() == ' ') n.pop_back();
-            if (!n.empty()) names.insert(n);
-            at = comma + 1;
-        }
+        std::set<std::string> names = vorn::typed_name_list(stories);
         for (size_t i = 0; i < mo_Floors.size(); ++i) mo_Flags[i] = names.erase(mo_Floors[i]->get_name().str()) ? 1 : 0;
         if (!names.empty()) {
             vorn::refuse_command(CString(("NG: 沒有樓層 " + *names.begin()).c_str()));
@@ -115,7 +93,7 @@ long CCmd3_PlaneDrawing_Export::DoCmd_by_args(char* args) {
 
 long CCmd3_PlaneDrawing_Export::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
-    mo_FileName = last_part(mo_FileName);
+    mo_FileName = vorn::file_name_last_part(mo_FileName);
     dlg_init(2, 0, 1);
     dlg_item_Defbutton(203, "套用", 0);
     dlg_item_Defbutton(201, "放棄", 0);
@@ -125,7 +103,7 @@ long CCmd3_PlaneDrawing_Export::DLG() {
     dlg_item_text("Path", mo_Folder, 0, 0);
     dlg_item_text("檔名", mo_FileName, 0, 1);
     dlg_item_combo("版本", CDxfOut::get_FileVersions(), ml_Version, 1);
-    dlg_item_combo("共存分存", file_choices(), ml_1File_or_NFiles, 0);
+    dlg_item_combo("共存分存", vorn::export_file_choices(), ml_1File_or_NFiles, 0);
     dlg_item_group("哪些樓層");
     dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
     for (size_t i = 0; i < mo_Floors.size(); ++i)
@@ -139,7 +117,7 @@ long CCmd3_PlaneDrawing_Export::OnGridNotify(unsigned long long code, long long 
     if (code != 21) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
-    for (long& f : mo_Flags) f = id == ml_Id_All ? 1 : !f;
+    vorn::select_all_or_invert(mo_Flags, id == ml_Id_All);
     for (long& f : mo_Flags) dlg_updateControl_Item(&f);
     return 0;
 }
@@ -150,16 +128,8 @@ long CCmd3_PlaneDrawing_Export::CBS() {
 }
 
 int CCmd3_PlaneDrawing_Export::do_export() {
-    // Only a name in the model folder: the typed name cannot lead elsewhere.
-    const CString typed = last_part(mo_FileName);
-    if (typed.IsEmpty() || typed == "." || typed == "..") {
-        vorn::refuse_command("NG: 沒有指定檔名");
-        return 0;
-    }
-    const std::string t = typed.str();
-    const size_t dot = t.rfind('.');
-    std::string base = dot == std::string::npos || dot == 0 ? t : t.substr(0, dot);
-    std::string ext = dot == std::string::npos || dot == 0 ? "" : t.substr(dot);
+    std::string base, ext;
+    if (!vorn::export_file_name(mo_FileName, base, ext)) return 0;
     for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     // The files are DXF whatever the name asked for.
     const CString type = ext == ".DWG" ? "dwg" : "dxf";
@@ -167,43 +137,19 @@ int CCmd3_PlaneDrawing_Export::do_export() {
     const std::vector<CString>& versions = CDxfOut::get_FileVersions();
     const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
 
-    CString report = "      樓層    檔名\n";
-    report += CString(std::string(60, '-').c_str()) + "\n";
-    CString failures;
-    long failed = 0;
-    {
-        plane_drawing::DisplayScope display;
-        for (size_t i = 0; i < mo_Floors.size(); ++i) {
-            if (!mo_Flags[i]) continue;
-            CKT_Floor* story = mo_Floors[i];
-            const CString name = story->get_name();
-            CString path;
-            path.Format("%s%s%s%s", mo_Folder.GetString(), CDxfOut::file_name_part(base.c_str()).GetString(),
-                        CDxfOut::file_name_part(name).GetString(), ext.c_str());
-            CString written;
-            const CString error = plane_drawing::write_story(*story, *mp_Drawing, path, version, type, written);
-            if (i > 0 && i % 5 == 0) report += "\n";
-            CString line;
-            if (error.IsEmpty()) {
-                line.Format("%10s -> %s\n", name.GetString(), written.GetString());
-            } else {
-                line.Format("%10s -> %s\n", name.GetString(), error.GetString());
-                failures += error + "\n";
-                ++failed;
-            }
-            report += line;
-        }
+    std::vector<plane_drawing::Export_File> files;
+    for (size_t i = 0; i < mo_Floors.size(); ++i) {
+        if (!mo_Flags[i]) continue;
+        CKT_Floor* story = mo_Floors[i];
+        CString path;
+        path.Format("%s%s%s%s", mo_Folder.GetString(), CDxfOut::file_name_part(base.c_str()).GetString(),
+                    CDxfOut::file_name_part(story->get_name()).GetString(), ext.c_str());
+        files.push_back({story->get_name(), i, [this, story, path, version, type](CString& written) {
+                             return plane_drawing::write_story(*story, *mp_Drawing, path, version, type, written);
+                         }});
     }
     mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());
-    report += plane_drawing::report_note();
     CString report_path;
     report_path.Format("%stmp-plane-drawing.txt", mo_Folder.GetString());
-    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
-    if (failed) {
-        CString text;
-        text.Format("NG: %ld 個樓層檔無法寫入\n%s", failed, failures.GetString());
-        vorn::refuse_command(text);
-        return 0;
-    }
-    return 1;
+    return plane_drawing::write_files("樓層", files, report_path);
 }

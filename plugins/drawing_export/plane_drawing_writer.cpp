@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "CDxfOut.h"
 #include "CKT_Beam.h"
@@ -14,6 +15,8 @@
 #include "CKT_String.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Floor_PlaneDrawing.h"
+#include "KTUI_text_editor.h"
+#include "typed_args.h"
 
 namespace plane_drawing {
 
@@ -200,6 +203,40 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
 
 const char* report_note() {
     return "註: 一律寫 AutoCAD 2000 (AC1015) DXF 檔, 文字為 950 字碼頁; 選 DWG 或其他版本也寫 DXF, 檔名為 .dxf\n";
+}
+
+int write_files(const char* what, const std::vector<Export_File>& files, const CString& report_path) {
+    CString report;
+    report.Format("      %s    檔名\n", what);
+    report += CString(std::string(60, '-').c_str()) + "\n";
+    CString failures;
+    long failed = 0;
+    {
+        DisplayScope display;
+        for (const Export_File& file : files) {
+            CString written;
+            const CString error = file.write(written);
+            if (file.place > 0 && file.place % 5 == 0) report += "\n";
+            CString line;
+            if (error.IsEmpty()) {
+                line.Format("%10s -> %s\n", file.name.GetString(), written.GetString());
+            } else {
+                line.Format("%10s -> %s\n", file.name.GetString(), error.GetString());
+                failures += error + "\n";
+                ++failed;
+            }
+            report += line;
+        }
+    }
+    report += report_note();
+    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
+    if (failed) {
+        CString text;
+        text.Format("NG: %ld 個%s檔無法寫入\n%s", failed, what, failures.GetString());
+        vorn::refuse_command(text);
+        return 0;
+    }
+    return 1;
 }
 
 }  // namespace plane_drawing

@@ -3,6 +3,7 @@
 // plane-drawing table, the writer's scale, the active display options a
 // headless run draws with, file names, and writing one frame line or one
 // story into a DXF file.
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -46,5 +47,21 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
 
 // The closing line of both reports.
 const char* report_note();
+
+// One file of an export: the name its report line shows, its place in the
+// export's list (a blank line goes before every fifth), and its writing
+// (write_frame's or write_story's answer, the file written into written).
+struct Export_File {
+    CString name;
+    size_t place = 0;
+    std::function<CString(CString& written)> write;
+};
+// Writes the files one by one with the display options of a DisplayScope,
+// and shows the report in the text editor, saved as report_path: the
+// heading ("      %s    檔名" with what, a rule), a line per file
+// ("%10s -> %s", the name and the file written or why not) and
+// report_note. 1 when every file was written; else the command refused with
+// "NG: %ld 個%s檔無法寫入" (the count and what) and the reasons: 0.
+int write_files(const char* what, const std::vector<Export_File>& files, const CString& report_path);
 
 }  // namespace plane_drawing

@@ -11,7 +11,10 @@
 #include "CKT_DrawCtl.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_DrawColumns_Parameters.h"
+#include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_Group_Column.h"
+#include "CMemRebar_Column.h"
 #include "CVORN_MenuItem.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_XAR.h"
@@ -350,4 +353,127 @@ double CKT_DrawColumns::inq_rebars_area(double& required, double& provided) {
     provided = 0.0;
     for (const auto& [size, count] : counts) provided += REBAR_AREA(size) * static_cast<double>(count);
     return provided;
+}
+
+// ---- what the kinds share ------------------------------------------------------
+
+CKT_DrawCtl_Column* CKT_DrawColumns::inq_controller() const {
+    return static_cast<CKT_DrawCtl_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column)));
+}
+
+const CKT_DrawColumns_Parameters& CKT_DrawColumns::parameters_of(const CKT_DrawCtl_Column* ctl) {
+    static const CKT_DrawColumns_Parameters defaults;
+    return ctl ? ctl->get_Parameters() : defaults;
+}
+
+void CKT_DrawColumns::add_note(const CString& text) {
+    if (mo_Note.Find(text.GetString()) >= 0) return;
+    mo_Note += (mo_Note.IsEmpty() ? "" : "; ") + text;
+}
+
+int CKT_DrawColumns::update_rebar_start(Design_Members& members) {
+    if (get_members_changed(members.braces, members.columns, members.groups) == 0) return 0;
+    if (get_members(members.braces, members.columns, members.groups) == 0) return 0;
+    mo_Note.Empty();
+    CKT_DrawCtl_Column* ctl = inq_controller();
+    if (!ctl || ctl->mb_Reset_Before_Update) reset_data();
+    return 1;
+}
+
+CString CKT_DrawColumns::take_design_results(const Design_Members& members,
+                                             const std::function<bool(CMemRebar_Column*)>& take, long& taken) const {
+    taken = 0;
+    long missing = 0;
+    const auto hand = [&](CMemRebar_Column* rebar) { ++(take(rebar) ? taken : missing); };
+    for (CKT_Group_Column* g : members.groups) hand(g->get_rebar());
+    for (CKT_Column_RC* c : members.columns) hand(c->ColumnBrace_get_rebar());
+    for (CKT_Brace_RC* b : members.braces)
+        if (b->ColumnBrace_get_rebar()) hand(b->ColumnBrace_get_rebar());
+    CString note;
+    if (taken == 0)
+        note.Format("柱線 %s: 無設計結果, 柱斷面無配筋", get_name().GetString());
+    else if (missing > 0)
+        note.Format("柱線 %s: %ld 支構材無設計結果", get_name().GetString(), missing);
+    return note;
+}
+
+CVORN_Stirrup CKT_DrawColumns::design_hoop(const CMemRebar_Column& rebar, int zone) {
+    CVORN_Stirrup hoop;
+    if (!rebar.mo_Stirrup_Text[zone].IsEmpty()) hoop.init(rebar.mo_Stirrup_Text[zone].GetString());
+    return hoop;
+}
+
+int CKT_DrawColumns::is_ready_bars(unsigned long flags) {
+    if (flags == 1) return inq_rebars_area() > 0.01 ? 1 : 0;
+    CString text;
+    text.Format("NG: %s", GetRuntimeClass()->m_lpszClassName);
+    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
+    return 1;
+}
+
+long CKT_DrawColumns::largest_hoop(const CVORN_Stirrup (&hoops)[3], long* other) {
+    long largest = -1;
+    for (const CVORN_Stirrup& hoop : hoops) largest = std::max(largest, hoop.ml_Size);
+    if (other) *other = largest;
+    return largest;
+}
+
+void CKT_DrawColumns::hoop_sizes(const CVORN_Stirrup (&hoops)[3], std::vector<long>& out) {
+    for (const CVORN_Stirrup& hoop : hoops)
+        if (!hoop.is_empty()) out.push_back(hoop.ml_Size);
+}
+
+void CKT_DrawColumns::info_line(const char* separator, double* required, const char* tail,
+                                const CVORN_Stirrup (&hoops)[3], CString& out) {
+    std::map<long, long> counts;
+    inq_rebars(counts);
+    CKT_DrawCtl_Column* ctl = inq_controller();
+    const long sort = ctl ? ctl->get_Parameters().ml_Method_Rebar_Shapes : 1;
+    CString dimension;
+    get_dimension("x", dimension);
+    const double provided = inq_rebars_area();
+    const double need = required ? *required : static_cast<double>(get_required_area());
+    column_info_line(dimension, column_rebars_text(counts, sort), provided, need, inq_section_area(),
+                     separator ? separator : "", tail ? tail : "", out);
+    if (!hoops[0].is_empty())
+        out.AppendFormat("%s %s %s", hoops[0].inq_text().GetString(), hoops[1].inq_text().GetString(),
+                         hoops[2].inq_text().GetString());
+}
+
+std::vector<std::string> CKT_DrawColumns::dimension_tokens(const char* delimiters, const CString& text) {
+    const std::string s = text.GetString();
+    const std::string d = delimiters ? delimiters : "";
+    std::vector<std::string> tokens;
+    size_t at = 0;
+    while (at < s.size()) {
+        const size_t start = s.find_first_not_of(d, at);
+        if (start == std::string::npos) break;
+        const size_t stop = s.find_first_of(d, start);
+        tokens.push_back(s.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
+        at = stop == std::string::npos ? s.size() : stop;
+    }
+    return tokens;
+}
+
+void CKT_DrawColumns::draw_bar_texts(CKT_DrawCtl_Column* ctl, const CKT_DrawColumns_Parameters& p, double x,
+                                     double y) {
+    std::vector<Column_Bar_Text> texts;
+    if (p.mb_Rebar_Text_by_Layer) {
+        std::vector<std::map<long, long>> layers(static_cast<size_t>(inq_bundle_max_num()));
+        for (size_t l = 0; l < layers.size(); ++l) inq_rebars(layers[l], static_cast<long>(l));
+        column_rebars_layer_texts(layers, p.ml_Method_Rebar_Shapes, texts);
+    } else {
+        std::map<long, long> counts;
+        inq_rebars(counts);
+        column_rebars_2_texts(counts, p.ml_Method_Rebar_Shapes, texts);
+    }
+    double w = 0.3, h = 0.4;
+    long align = 2;
+    if (ctl) {
+        const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
+        w = a.mf_TextSize1;
+        h = a.mf_TextSize2;
+        align = a.ml_Placement;
+    }
+    column_draw_bar_texts(*this, texts, x, y, w, h, align, p.mb_Rebar_Text_MultiRow, p.md_Rebar_Diameter_Scale_TxtW);
 }

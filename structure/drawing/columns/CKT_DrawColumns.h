@@ -19,22 +19,28 @@
 // Binary form: the drawing container's part, then column, row (int16),
 // required area (float), floor count (int16), confined length (float) and
 // the start story as an archive pointer.
+#include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "CBundlePos.h"
 #include "CKT_Draw.h"
 #include "CKT_Member_Line.h"
 #include "CString.h"
+#include "CVORN_Stirrup.h"
 #include "EditOption.h"
 #include "MKT_Vector3d.h"
 
 class CKT_Brace_RC;
 class CKT_Building;
 class CKT_Column_RC;
+class CKT_DrawColumns_Parameters;
+class CKT_DrawCtl_Column;
 class CKT_Floor;
 class CKT_Group_Column;
 class CKT_Member_Line;
+class CMemRebar_Column;
 class CTALM_Entity_Attribute;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Ctl_Material_Column;
@@ -196,6 +202,62 @@ public:
     // The area of the bars (cm²); with the required area as well.
     double inq_rebars_area();
     double inq_rebars_area(double& required, double& provided);
+
+    // What the last update of the bars or the drawing could not do (no
+    // design result, a section of no size, bars that do not fit), naming the
+    // column line; "" when all went well. Not stored, not copied.
+    const CString& inq_update_note() const { return mo_Note; }
+
+protected:
+    // ---- what the kinds share ------------------------------------------------
+    // The column drawing controller the drawing belongs to, or null.
+    CKT_DrawCtl_Column* inq_controller() const;
+    // The controller's drawing parameters, or the defaults without one.
+    static const CKT_DrawColumns_Parameters& parameters_of(const CKT_DrawCtl_Column* ctl);
+    // Adds a text to the update note, once.
+    void add_note(const CString& text);
+
+    // The members of update_rebar, split as get_members splits them.
+    struct Design_Members {
+        std::vector<CKT_Brace_RC*> braces;
+        std::vector<CKT_Column_RC*> columns;
+        std::vector<CKT_Group_Column*> groups;
+    };
+    // The start of a kind's update_rebar: 0 when no member changed or the
+    // drawing stands for none; else the members, the note emptied and the
+    // data reset (reset_data) unless the controller keeps them
+    // (mb_Reset_Before_Update 0): 1.
+    int update_rebar_start(Design_Members& members);
+    // Hands each member's design result to take: the groups', the columns',
+    // then the braces' that have one; take answers whether it took the
+    // result (one of its kind, not empty). The number taken goes to taken;
+    // answers the note on what was not taken ("" when every one was).
+    CString take_design_results(const Design_Members& members, const std::function<bool(CMemRebar_Column*)>& take,
+                                long& taken) const;
+    // The hoop of one zone of a design result (none when it has no text).
+    static CVORN_Stirrup design_hoop(const CMemRebar_Column& rebar, int zone);
+
+    // is_ready_rebar of a kind: flags 1, whether the bars hold more than
+    // 0.01 cm²; any other flag shows "NG: %s" with the class name and
+    // answers 1.
+    int is_ready_bars(unsigned long flags);
+    // The largest size of the three zones' hoops, -1 without any (also
+    // into other).
+    static long largest_hoop(const CVORN_Stirrup (&hoops)[3], long* other);
+    // Appends the size of each zone's hoop that is not empty.
+    static void hoop_sizes(const CVORN_Stirrup (&hoops)[3], std::vector<long>& out);
+    // get_info of a kind: the info line of the section (sizes "x", bars,
+    // areas), then the three hoop texts when the joint zone has a hoop.
+    void info_line(const char* separator, double* required, const char* tail, const CVORN_Stirrup (&hoops)[3],
+                   CString& out);
+    // The section text split at any of the delimiters (the whole text as one
+    // token without delimiters); empty tokens are not kept.
+    static std::vector<std::string> dimension_tokens(const char* delimiters, const CString& text);
+    // The bar texts of the section (by layer or all together, as the
+    // parameters say) at x, y in the controller's bar text size.
+    void draw_bar_texts(CKT_DrawCtl_Column* ctl, const CKT_DrawColumns_Parameters& p, double x, double y);
+
+    CString mo_Note;
 
 private:
     // The stories of the run that are stories of the drawing's building (a

@@ -30,12 +30,6 @@ constexpr long kBundleMost = 3;
 
 void report(const CString& text) { CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError); }
 
-CVORN_Stirrup record_hoop(const CMemRebar_Column& rebar, int zone) {
-    CVORN_Stirrup hoop;
-    if (!rebar.mo_Stirrup_Text[zone].IsEmpty()) hoop.init(rebar.mo_Stirrup_Text[zone].GetString());
-    return hoop;
-}
-
 }  // namespace
 
 CKT_DrawColumns_CIRC::CKT_DrawColumns_CIRC() { reset_data(); }
@@ -147,17 +141,7 @@ int CKT_DrawColumns_CIRC::set_dimension(double d) {
 }
 
 int CKT_DrawColumns_CIRC::set_dimension(const char* sep, CString text) {
-    const std::string s = text.GetString();
-    const std::string d = sep ? sep : "";
-    std::vector<std::string> tokens;
-    size_t at = 0;
-    while (at < s.size()) {
-        const size_t start = d.empty() ? at : s.find_first_not_of(d, at);
-        if (start == std::string::npos) break;
-        const size_t stop = d.empty() ? std::string::npos : s.find_first_of(d, start);
-        tokens.push_back(s.substr(start, stop == std::string::npos ? std::string::npos : stop - start));
-        at = stop == std::string::npos ? s.size() : stop;
-    }
+    const std::vector<std::string> tokens = dimension_tokens(sep, text);
     if (tokens.size() != 1) return 0;
     char* end = nullptr;
     const double value = std::strtod(tokens[0].c_str(), &end);
@@ -213,12 +197,7 @@ long CKT_DrawColumns_CIRC::inq_max_rebar(long* smallest) {
     return largest;
 }
 
-long CKT_DrawColumns_CIRC::inq_max_stirrup(long* other) {
-    long largest = -1;
-    for (const CVORN_Stirrup& hoop : mo_Stirrups) largest = std::max(largest, hoop.ml_Size);
-    if (other) *other = largest;
-    return largest;
-}
+long CKT_DrawColumns_CIRC::inq_max_stirrup(long* other) { return largest_hoop(mo_Stirrups, other); }
 
 // As the rectangular drawing: the callers index the rebar table with every
 // entry, so a zone without hoops (size -1) gives none.
@@ -228,32 +207,14 @@ void CKT_DrawColumns_CIRC::get_rebar_MS(std::vector<long>& main, std::vector<lon
     for (const CBundleX_Rebar& b : mo_Bundles)
         for (const CBundleX_Rebar::Bar& bar : b.mo_Bars)
             if (std::find(main.begin(), main.end(), bar.size) == main.end()) main.push_back(bar.size);
-    for (const CVORN_Stirrup& hoop : mo_Stirrups)
-        if (!hoop.is_empty()) hoops.push_back(hoop.ml_Size);
+    hoop_sizes(mo_Stirrups, hoops);
 }
 
 void CKT_DrawColumns_CIRC::get_info(const char* sep, double* required, const char* tail, CString& out) {
-    std::map<long, long> counts;
-    inq_rebars(counts);
-    CKT_DrawCtl_Column* ctl = inq_controller();
-    const long sort = ctl ? ctl->get_Parameters().ml_Method_Rebar_Shapes : 1;
-    CString dimension;
-    get_dimension("x", dimension);
-    const double need = required ? *required : static_cast<double>(get_required_area());
-    column_info_line(dimension, column_rebars_text(counts, sort), inq_rebars_area(), need, inq_section_area(),
-                     sep ? sep : "", tail ? tail : "", out);
-    if (!mo_Stirrups[0].is_empty())
-        out.AppendFormat("%s %s %s", mo_Stirrups[0].inq_text().GetString(), mo_Stirrups[1].inq_text().GetString(),
-                         mo_Stirrups[2].inq_text().GetString());
+    info_line(sep, required, tail, mo_Stirrups, out);
 }
 
-int CKT_DrawColumns_CIRC::is_ready_rebar(unsigned long flags) {
-    if (flags == 1) return inq_rebars_area() > 0.01 ? 1 : 0;
-    CString text;
-    text.Format("NG: %s", GetRuntimeClass()->m_lpszClassName);
-    report(text);
-    return 1;
-}
+int CKT_DrawColumns_CIRC::is_ready_rebar(unsigned long flags) { return is_ready_bars(flags); }
 
 void CKT_DrawColumns_CIRC::stirrup_inq_num(long zone, long& n, long& nSideTies, long& nEndTies) {
     n = nSideTies = nEndTies = 0;
@@ -299,15 +260,6 @@ void CKT_DrawColumns_CIRC::init_rebar(long n, long size) {
 
 // ---- design results --------------------------------------------------------
 
-CKT_DrawCtl_Column* CKT_DrawColumns_CIRC::inq_controller() const {
-    return static_cast<CKT_DrawCtl_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column)));
-}
-
-void CKT_DrawColumns_CIRC::add_note(const CString& text) {
-    if (mo_Note.Find(text.GetString()) >= 0) return;
-    mo_Note += (mo_Note.IsEmpty() ? "" : "; ") + text;
-}
-
 int CKT_DrawColumns_CIRC::update_rebar(CMemRebar_Column_CIRC& rebar) {
     const long count = rebar.ml_Bars_Edge[0];
     if (inq_rebars_area() < rebar.inq_rebars_area() && count > 0 && REBAR_AREA(rebar.ml_Bar) > 0.0)
@@ -315,19 +267,13 @@ int CKT_DrawColumns_CIRC::update_rebar(CMemRebar_Column_CIRC& rebar) {
     set_required_area(std::max(get_required_area(), static_cast<float>(rebar.md_As_Required)));
     mf_Av_s_2 = std::max(mf_Av_s_2, static_cast<float>(rebar.md_Av_s_Required[0]));
     mf_Av_s_3 = std::max(mf_Av_s_3, static_cast<float>(rebar.md_Av_s_Required[1]));
-    for (int z = 0; z < 3; ++z) mo_Stirrups[z].update(record_hoop(rebar, z));
+    for (int z = 0; z < 3; ++z) mo_Stirrups[z].update(design_hoop(rebar, z));
     return 1;
 }
 
 int CKT_DrawColumns_CIRC::update_rebar() {
-    std::vector<CKT_Brace_RC*> braces;
-    std::vector<CKT_Column_RC*> columns;
-    std::vector<CKT_Group_Column*> groups;
-    if (get_members_changed(braces, columns, groups) == 0) return 0;
-    if (get_members(braces, columns, groups) == 0) return 0;
-    mo_Note.Empty();
-    CKT_DrawCtl_Column* ctl = inq_controller();
-    if (!ctl || ctl->mb_Reset_Before_Update) reset_data();
+    Design_Members design;
+    if (!update_rebar_start(design)) return 0;
     std::vector<CKT_Member_Line*> members;
     get_members(members);
     if (!members.empty()) {
@@ -339,29 +285,14 @@ int CKT_DrawColumns_CIRC::update_rebar() {
         if (CKT_Parameter_RC_Column* p = start->get_mpParameter_RC_Column())
             for (int z = 0; z < 3; ++z) mo_Stirrups[z].set_rebar_size(p->get_Stirrup(z));
 
-    long taken = 0, missing = 0;
-    auto take = [&](CMemRebar_Column* rebar) {
+    long taken = 0;
+    const CString note = take_design_results(design, [this](CMemRebar_Column* rebar) {
         auto* circ = dynamic_cast<CMemRebar_Column_CIRC*>(rebar);
-        if (!circ || circ->is_empty()) {
-            ++missing;
-            return;
-        }
+        if (!circ || circ->is_empty()) return false;
         update_rebar(*circ);
-        ++taken;
-    };
-    for (CKT_Group_Column* g : groups) take(g->get_rebar());
-    for (CKT_Column_RC* c : columns) take(c->ColumnBrace_get_rebar());
-    for (CKT_Brace_RC* b : braces)
-        if (b->ColumnBrace_get_rebar()) take(b->ColumnBrace_get_rebar());
-    if (taken == 0) {
-        CString note;
-        note.Format("柱線 %s: 無設計結果, 柱斷面無配筋", get_name().GetString());
-        add_note(note);
-    } else if (missing > 0) {
-        CString note;
-        note.Format("柱線 %s: %ld 支構材無設計結果", get_name().GetString(), missing);
-        add_note(note);
-    }
+        return true;
+    }, taken);
+    if (!note.IsEmpty()) add_note(note);
     use_bundles_if_too_close();
     return 1;
 }
@@ -385,9 +316,7 @@ int CKT_DrawColumns_CIRC::use_bundles_if_too_close() {
     const long size = counts.begin()->first;
     const long n = counts.begin()->second;
     const double db = REBAR_DIAMETER(size);
-    static const CKT_DrawColumns_Parameters defaults;
-    CKT_DrawCtl_Column* ctl = inq_controller();
-    const double clear = (ctl ? ctl->get_Parameters() : defaults).md_Rebar_Hoop_Clear_Distance;
+    const double clear = parameters_of(inq_controller()).md_Rebar_Hoop_Clear_Distance;
     // The circle through the centres of single bars on the ring.
     const double bar_circle = 2.0 * (inq_ring_radius(clear) - db / 2.0);
     long least = 0, most = 0;

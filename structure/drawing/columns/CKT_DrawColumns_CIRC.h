@@ -147,21 +147,14 @@ public:
     void cal_PM_curve(int which, double fc, double fy, double cover, double unused, long n,
                       std::vector<MKT_Vector2d>* mp, std::vector<MKT_Vector3d>* points) override;
 
-    // What the last update or re-bundling could not do, naming the column;
-    // "" when all went well. Not stored.
-    const CString& inq_update_note() const { return mo_Note; }
-
 private:
-    CKT_DrawCtl_Column* inq_controller() const;
     // The first member's circular section diameter: 1 when it has one.
     int first_member_diameter(double& d) const;
     void copy_circ(const CKT_DrawColumns_CIRC& other);
-    void add_note(const CString& text);
 
     float mf_Diameter = 0.0f;
     std::vector<CBundleX_Rebar> mo_Bundles;
     float mf_Av_s_2 = 0.0f;
     float mf_Av_s_3 = 0.0f;
     CVORN_Stirrup mo_Stirrups[3];
-    CString mo_Note;
 };

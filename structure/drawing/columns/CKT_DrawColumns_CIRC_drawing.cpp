@@ -26,11 +26,6 @@ CString diameter_text(double value) {
     return text;
 }
 
-const CKT_DrawColumns_Parameters& parameters_of(CKT_DrawCtl_Column* ctl) {
-    static const CKT_DrawColumns_Parameters defaults;
-    return ctl ? ctl->get_Parameters() : defaults;
-}
-
 // The cell the drawing stands in: its table's, else one of its own.
 Column_Cell cell_of(const CKT_DrawColumns& drawing, const CKT_DrawColumns_Parameters& p, double d) {
     Column_Cell cell;
@@ -74,29 +69,7 @@ int CKT_DrawColumns_CIRC::update_drawing() {
     push_attribute(kSection);
     push_circle(0, cx, cy, D / 2.0);
 
-    // The bar texts.
-    {
-        std::vector<Column_Bar_Text> texts;
-        if (p.mb_Rebar_Text_by_Layer) {
-            std::vector<std::map<long, long>> layers(static_cast<size_t>(inq_bundle_max_num()));
-            for (size_t l = 0; l < layers.size(); ++l) inq_rebars(layers[l], static_cast<long>(l));
-            column_rebars_layer_texts(layers, p.ml_Method_Rebar_Shapes, texts);
-        } else {
-            std::map<long, long> counts;
-            inq_rebars(counts);
-            column_rebars_2_texts(counts, p.ml_Method_Rebar_Shapes, texts);
-        }
-        double w = 0.3, h = 0.4;
-        long align = 2;
-        if (ctl) {
-            const CTALM_Entity_Attribute& a = ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar);
-            w = a.mf_TextSize1;
-            h = a.mf_TextSize2;
-            align = a.ml_Placement;
-        }
-        column_draw_bar_texts(*this, texts, cx, (c.y[2] + c.y[3]) / 2.0 - y0, w, h, align, p.mb_Rebar_Text_MultiRow,
-                              p.md_Rebar_Diameter_Scale_TxtW);
-    }
+    draw_bar_texts(ctl, p, cx, (c.y[2] + c.y[3]) / 2.0 - y0);
 
     push_attribute(kRebarPoint);
     for (const CBundleX_Rebar& b : mo_Bundles)

@@ -38,18 +38,11 @@ CEdge_Rebar record_edge(long size, long count, long ties) {
     return edge;
 }
 
-CVORN_Stirrup record_hoop(const CMemRebar_Column& rebar, int zone) {
-    CVORN_Stirrup hoop;
-    if (!rebar.mo_Stirrup_Text[zone].IsEmpty()) hoop.init(rebar.mo_Stirrup_Text[zone].GetString());
-    return hoop;
-}
-
 // The drawing keys of the parameters' base part: hoop style, bar symbol
-// scales in the section and in the text rows, clear distance from the hoop.
+// scale in the section, clear distance from the hoop.
 struct Base_Keys {
     long type_stirrup = 0;
     double diameter_scale = 1.0;
-    double diameter_scale_txtw = 1.0;
     double hoop_clear = 0.0;
 };
 
@@ -61,7 +54,6 @@ Base_Keys base_keys(const P& p) {
     if constexpr (std::is_base_of_v<CKT_Parameters, P>) {
         keys.type_stirrup = p.ml_Type_Stirrup;
         keys.diameter_scale = p.md_Rebar_Diameter_Scale;
-        keys.diameter_scale_txtw = p.md_Rebar_Diameter_Scale_TxtW;
         keys.hoop_clear = p.md_Rebar_Hoop_Clear_Distance;
     }
     return keys;
@@ -173,13 +165,7 @@ int CKT_DrawColumns_RECT::is_equal(CKT_DrawColumns* other_drawing, int dims, int
 
 double CKT_DrawColumns_RECT::inq_section_area() { return static_cast<double>(mf_Width * mf_Depth); }
 
-int CKT_DrawColumns_RECT::is_ready_rebar(unsigned long flags) {
-    if (flags == 1) return inq_rebars_area() > 0.01 ? 1 : 0;
-    CString text;
-    text.Format("NG: %s", GetRuntimeClass()->m_lpszClassName);
-    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
-    return 1;
-}
+int CKT_DrawColumns_RECT::is_ready_rebar(unsigned long flags) { return is_ready_bars(flags); }
 
 CString CKT_DrawColumns_RECT::get_dimension() {
     CString text;
@@ -199,40 +185,18 @@ int CKT_DrawColumns_RECT::set_dimension(double w, double h) {
 }
 
 int CKT_DrawColumns_RECT::set_dimension(const char* delimiters, CString text) {
-    std::vector<CString> tokens;
-    const std::string s = text.GetString();
-    const std::string d = delimiters ? delimiters : "";
-    size_t at = 0;
-    while (at < s.size()) {
-        const size_t start = s.find_first_not_of(d, at);
-        if (start == std::string::npos) break;
-        const size_t stop = s.find_first_of(d, start);
-        tokens.emplace_back(s.substr(start, stop == std::string::npos ? std::string::npos : stop - start).c_str());
-        at = stop == std::string::npos ? s.size() : stop;
-    }
+    const std::vector<std::string> tokens = dimension_tokens(delimiters, text);
     if (tokens.size() != 2) return 0;
     char* end0 = nullptr;
     char* end1 = nullptr;
-    const double w = std::strtod(tokens[0].GetString(), &end0);
-    const double h = std::strtod(tokens[1].GetString(), &end1);
+    const double w = std::strtod(tokens[0].c_str(), &end0);
+    const double h = std::strtod(tokens[1].c_str(), &end1);
     if (*end0 != '\0' || *end1 != '\0' || !std::isfinite(w) || !std::isfinite(h)) return 0;
     return set_dimension(w, h);
 }
 
 void CKT_DrawColumns_RECT::get_info(const char* sep, double* required, const char* tail, CString& out) {
-    std::map<long, long> counts;
-    inq_rebars(counts);
-    CKT_DrawCtl_Column* ctl = inq_controller();
-    const long sort = ctl ? ctl->get_Parameters().ml_Method_Rebar_Shapes : 1;
-    CString dimension;
-    get_dimension("x", dimension);
-    const double provided = inq_rebars_area();
-    const double need = required ? *required : static_cast<double>(get_required_area());
-    column_info_line(dimension, column_rebars_text(counts, sort), provided, need, inq_section_area(), sep ? sep : "",
-                     tail ? tail : "", out);
-    if (!mo_Stirrups[0].is_empty())
-        out.AppendFormat("%s %s %s", mo_Stirrups[0].inq_text().GetString(), mo_Stirrups[1].inq_text().GetString(),
-                         mo_Stirrups[2].inq_text().GetString());
+    info_line(sep, required, tail, mo_Stirrups, out);
 }
 
 void CKT_DrawColumns_RECT::get_rebar_MS(std::vector<long>& main, std::vector<long>& hoops) {
@@ -242,8 +206,7 @@ void CKT_DrawColumns_RECT::get_rebar_MS(std::vector<long>& main, std::vector<lon
         for (const CBundle_Rebar& b : edge->mo_Bundles)
             for (long size : b.mo_Bars)
                 if (std::find(main.begin(), main.end(), size) == main.end()) main.push_back(size);
-    for (const CVORN_Stirrup& hoop : mo_Stirrups)
-        if (!hoop.is_empty()) hoops.push_back(hoop.ml_Size);
+    hoop_sizes(mo_Stirrups, hoops);
 }
 
 void CKT_DrawColumns_RECT::inq_rebars(std::map<long, long>& out) {
@@ -263,12 +226,7 @@ long CKT_DrawColumns_RECT::inq_max_rebar(long* smallest) {
     return largest;
 }
 
-long CKT_DrawColumns_RECT::inq_max_stirrup(long* other) {
-    long largest = -1;
-    for (const CVORN_Stirrup& hoop : mo_Stirrups) largest = std::max(largest, hoop.ml_Size);
-    if (other) *other = largest;
-    return largest;
-}
+long CKT_DrawColumns_RECT::inq_max_stirrup(long* other) { return largest_hoop(mo_Stirrups, other); }
 
 long CKT_DrawColumns_RECT::inq_bundle_max_num() {
     return std::max(mo_End.inq_bundle_max_num(), mo_Side.inq_bundle_max_num());
@@ -424,18 +382,12 @@ void CKT_DrawColumns_RECT::update_rebar(long axis, CMemRebar_Column_RECT& rebar)
     av_b = std::max(av_b, static_cast<float>(rebar.md_Av_s_Required[0]));
     av_h = std::max(av_h, static_cast<float>(rebar.md_Av_s_Required[1]));
     set_required_area(std::max(get_required_area(), static_cast<float>(rebar.md_As_Required)));
-    for (int z = 0; z < 3; ++z) mo_Stirrups[z].update(record_hoop(rebar, z));
+    for (int z = 0; z < 3; ++z) mo_Stirrups[z].update(design_hoop(rebar, z));
 }
 
 int CKT_DrawColumns_RECT::update_rebar() {
-    std::vector<CKT_Brace_RC*> braces;
-    std::vector<CKT_Column_RC*> columns;
-    std::vector<CKT_Group_Column*> groups;
-    if (get_members_changed(braces, columns, groups) == 0) return 0;
-    if (get_members(braces, columns, groups) == 0) return 0;
-    mo_Note.Empty();
-    CKT_DrawCtl_Column* ctl = inq_controller();
-    if (!ctl || ctl->mb_Reset_Before_Update) reset_data();
+    Design_Members design;
+    if (!update_rebar_start(design)) return 0;
     double w = 0.0, h = 0.0;
     if (first_member_size(w, h) && w >= 0.0 && h >= 0.0) {
         mf_Width = static_cast<float>(w);
@@ -447,25 +399,14 @@ int CKT_DrawColumns_RECT::update_rebar() {
     if (first) set_confined_length(static_cast<float>(first->cal_confined_length()));
     const long axis = first ? first->inq_DrawSection_End_Axis() : 0;
 
-    long taken = 0, missing = 0;
-    auto take = [&](CMemRebar_Column* rebar) {
+    long taken = 0;
+    mo_Note = take_design_results(design, [this, axis](CMemRebar_Column* rebar) {
         auto* rect = dynamic_cast<CMemRebar_Column_RECT*>(rebar);
-        if (!rect || rect->is_empty()) {
-            ++missing;
-            return;
-        }
+        if (!rect || rect->is_empty()) return false;
         update_rebar(axis, *rect);
-        ++taken;
-    };
-    for (CKT_Group_Column* g : groups) take(g->get_rebar());
-    for (CKT_Column_RC* c : columns) take(c->ColumnBrace_get_rebar());
-    for (CKT_Brace_RC* b : braces)
-        if (b->ColumnBrace_get_rebar()) take(b->ColumnBrace_get_rebar());
-    if (taken == 0) {
-        mo_Note.Format("柱線 %s: 無設計結果, 柱斷面無配筋", line_name().GetString());
-        return 1;
-    }
-    if (missing > 0) mo_Note.Format("柱線 %s: %ld 支構材無設計結果", line_name().GetString(), missing);
+        return true;
+    }, taken);
+    if (taken == 0) return 1;
     CString why;
     if (!layout_bars(start_cover(), mo_End.inq_ties(), mo_Side.inq_ties(), &why)) {
         // Bars no face holds are not drawn on top of each other: the
@@ -490,10 +431,6 @@ int CKT_DrawColumns_RECT::redesign_tie_confined(int keep, int, int, CString* tex
 
 // ---- drawing ---------------------------------------------------------------
 
-CKT_DrawCtl_Column* CKT_DrawColumns_RECT::inq_controller() const {
-    return static_cast<CKT_DrawCtl_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawCtl_Column)));
-}
-
 void CKT_DrawColumns_RECT::fill_picture(Rect_Section_Picture& in) const {
     in.B = mf_Width;
     in.H = mf_Depth;
@@ -501,9 +438,8 @@ void CKT_DrawColumns_RECT::fill_picture(Rect_Section_Picture& in) const {
     in.side = &mo_Side;
     in.hoops = mo_Stirrups;
     in.Lo = get_confined_length();
-    static const CKT_DrawColumns_Parameters defaults;
     CKT_DrawCtl_Column* ctl = inq_controller();
-    const CKT_DrawColumns_Parameters& p = ctl ? ctl->get_Parameters() : defaults;
+    const CKT_DrawColumns_Parameters& p = parameters_of(ctl);
     if (ctl) {
         const double to_std = ctl->get_unit().to_std(1.0);
         in.R = to_std > 0.0 ? 1.0 / to_std : 1.0;
@@ -544,35 +480,13 @@ int CKT_DrawColumns_RECT::update_drawing() {
     if (!(mf_Width > 0.0f) || !(mf_Depth > 0.0f)) {
         CString note;
         note.Format("柱線 %s: 斷面尺寸為零, 不繪製", line_name().GetString());
-        if (mo_Note.Find(note.GetString()) < 0) mo_Note += (mo_Note.IsEmpty() ? "" : "; ") + note;
+        add_note(note);
         return 1;
     }
     Rect_Section_Picture in;
     fill_picture(in);
     set_starting_point(in.cell.x0, in.cell.y[0]);
-    in.bar_text = [this, ctl](double x, double y) {
-        static const CKT_DrawColumns_Parameters defaults;
-        const CKT_DrawColumns_Parameters& p = ctl ? ctl->get_Parameters() : defaults;
-        std::vector<Column_Bar_Text> texts;
-        if (p.mb_Rebar_Text_by_Layer) {
-            std::vector<std::map<long, long>> layers(static_cast<size_t>(inq_bundle_max_num()));
-            for (size_t l = 0; l < layers.size(); ++l) inq_rebars(layers[l], static_cast<long>(l));
-            column_rebars_layer_texts(layers, p.ml_Method_Rebar_Shapes, texts);
-        } else {
-            std::map<long, long> counts;
-            inq_rebars(counts);
-            column_rebars_2_texts(counts, p.ml_Method_Rebar_Shapes, texts);
-        }
-        double w = 0.3, h = 0.4;
-        long align = 2;
-        if (const CTALM_Entity_Attribute* a = ctl ? &ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Rebar) : nullptr) {
-            w = a->mf_TextSize1;
-            h = a->mf_TextSize2;
-            align = a->ml_Placement;
-        }
-        column_draw_bar_texts(*this, texts, x, y, w, h, align, p.mb_Rebar_Text_MultiRow,
-                              base_keys(p).diameter_scale_txtw);
-    };
+    in.bar_text = [this, ctl](double x, double y) { draw_bar_texts(ctl, parameters_of(ctl), x, y); };
     in.details = [this, ctl](double x, double y, CString& line, long zone, CString* suffix) {
         update_drawing_stirrup_3Details(ctl ? &ctl->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Stirrup_BC) : nullptr, x,
                                         y, line, zone, suffix);

@@ -135,11 +135,6 @@ public:
     void update_drawing_stirrup_3Details(CTALM_Entity_Attribute* attribute, double x, double y, CString& text,
                                          long zone, CString* suffix) override;
 
-    // What the last update could not take or draw (no design result, a
-    // section of no size, bars no face holds), naming the column line; ""
-    // when all went well. Not stored.
-    const CString& inq_update_note() const { return mo_Note; }
-
     // The lists, sizes, shear steel and hoops.
     CEdge_Rebar& get_end_bars() { return mo_End; }
     CEdge_Rebar& get_side_bars() { return mo_Side; }
@@ -312,7 +307,6 @@ private:
     static long tie_limit();
     void set_tie_phase3(CEdge_Rebar& edge, long limit);
 
-    CKT_DrawCtl_Column* inq_controller() const;
     // The first member's rectangular section (width, depth, turned
     // exchanged): 1 when it has one.
     int first_member_size(double& w, double& h) const;
@@ -328,5 +322,4 @@ private:
     float mf_Av_s_22 = 0.0f;
     float mf_Av_s_33 = 0.0f;
     CVORN_Stirrup mo_Stirrups[3];
-    CString mo_Note;
 };

@@ -1,0 +1,53 @@
+#include "export_files.h"
+
+#include "typed_args.h"
+
+namespace vorn {
+
+const std::vector<CString>& export_file_choices() {
+    static const std::vector<CString> list = {"共存一檔", "分存多檔"};
+    return list;
+}
+
+CString file_name_last_part(const CString& name) {
+    const std::string s = name.str();
+    const size_t cut = s.find_last_of("/\\");
+    return CString(cut == std::string::npos ? s.c_str() : s.substr(cut + 1).c_str());
+}
+
+bool export_file_name(const CString& typed, std::string& base, std::string& ext) {
+    // Only a name in the model folder: the typed name cannot lead elsewhere.
+    const CString name = file_name_last_part(typed);
+    if (name.IsEmpty() || name == "." || name == "..") {
+        refuse_command("NG: 沒有指定檔名");
+        return false;
+    }
+    const std::string t = name.str();
+    const size_t dot = t.rfind('.');
+    const bool plain = dot == std::string::npos || dot == 0;
+    base = plain ? t : t.substr(0, dot);
+    ext = plain ? "" : t.substr(dot);
+    return true;
+}
+
+std::set<std::string> typed_name_list(const CString& text) {
+    std::set<std::string> names;
+    const std::string s = text.str();
+    for (size_t at = 0; at <= s.size();) {
+        size_t comma = s.find(',', at);
+        if (comma == std::string::npos) comma = s.size();
+        std::string n = s.substr(at, comma - at);
+        while (!n.empty() && n.front() == ' ') n.erase(0, 1);
+        while (!n.empty() && n.back() == ' ') n.pop_back();
+        if (!n.empty()) names.insert(n);
+        at = comma + 1;
+    }
+    return names;
+}
+
+void select_all_or_invert(std::vector<long>& choices, bool all) {
+    for (long& c : choices)
+        if (c != 2) c = all ? 1 : !c;
+}
+
+}  // namespace vorn

@@ -1,0 +1,30 @@
+#pragma once
+// What the drawing exports share in naming their files and choosing what
+// they write: the typed file name kept to a name in the model folder, the
+// typed list of names, the one-file or file-each choice, and the dialog's
+// select-all and invert buttons.
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CString.h"
+
+namespace vorn {
+
+// "共存一檔", "分存多檔": all in one file, or a file each.
+const std::vector<CString>& export_file_choices();
+// The part of a typed name after its last folder separator.
+CString file_name_last_part(const CString& name);
+// The last part of a typed file name split into its base (before the last
+// dot) and its extension (from that dot; none when there is no dot or the
+// name starts with it). False, and the command refused with "NG: 沒有指定檔名",
+// when it leaves no name ("", "." or "..").
+bool export_file_name(const CString& typed, std::string& base, std::string& ext);
+// The names of a typed comma-separated list, without the blanks at their
+// ends; empty names are left out.
+std::set<std::string> typed_name_list(const CString& text);
+// The dialog's select-all (all) or invert button: every choice but those
+// that cannot be chosen (2) becomes 1, or the opposite of what it was.
+void select_all_or_invert(std::vector<long>& choices, bool all);
+
+}  // namespace vorn

@@ -1,0 +1,55 @@
+// What the drawing exports share in naming their files: the typed name kept
+// to a name in the model folder and split at its extension, the typed lists
+// of names, and the dialog's select-all and invert buttons.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "CKTUI_Manager.h"
+#include "MessageService.h"
+#include "export_files.h"
+
+TEST(ExportFiles, TheTypedFileNameKeepsItsLastPartSplitAtTheLastDot) {
+    struct Case {
+        const char* typed;
+        const char* base;
+        const char* ext;
+    } cases[] = {
+        {"page.dxf", "page", ".dxf"},
+        {"/tmp/elsewhere/page.DWG", "page", ".DWG"},
+        {"..\\up\\a.b.dxf", "a.b", ".dxf"},
+        {"plain", "plain", ""},
+        {".dxf", ".dxf", ""},  // a name that starts with its dot has no extension
+    };
+    for (const Case& c : cases) {
+        std::string base = "x", ext = "x";
+        ASSERT_TRUE(vorn::export_file_name(c.typed, base, ext)) << c.typed;
+        EXPECT_EQ(base, c.base) << c.typed;
+        EXPECT_EQ(ext, c.ext) << c.typed;
+    }
+    for (const char* none : {"", ".", "..", "folder/", "folder/.."}) {
+        vorn::MessageService::get().reset();
+        std::string base, ext;
+        EXPECT_FALSE(vorn::export_file_name(none, base, ext)) << none;
+        EXPECT_EQ(CKTUI_Manager::get()->last_error(), CString("NG: 沒有指定檔名")) << none;
+    }
+    EXPECT_EQ(vorn::file_name_last_part("c:\\m/x\\page.dxf"), CString("page.dxf"));
+}
+
+TEST(ExportFiles, TypedNameListsLoseTheirBlanksAndEmptyNames) {
+    EXPECT_EQ(vorn::typed_name_list(" 1F, 2F ,,RF "), (std::set<std::string>{"1F", "2F", "RF"}));
+    EXPECT_EQ(vorn::typed_name_list("B1 F"), (std::set<std::string>{"B1 F"}));
+    EXPECT_TRUE(vorn::typed_name_list("").empty());
+    EXPECT_TRUE(vorn::typed_name_list(" , ").empty());
+}
+
+TEST(ExportFiles, SelectAllAndInvertLeaveWhatCannotBeChosen) {
+    std::vector<long> choices{1, 0, 2, 0};
+    vorn::select_all_or_invert(choices, false);
+    EXPECT_EQ(choices, (std::vector<long>{0, 1, 2, 1}));
+    vorn::select_all_or_invert(choices, true);
+    EXPECT_EQ(choices, (std::vector<long>{1, 1, 2, 1}));
+    EXPECT_EQ(vorn::export_file_choices(), (std::vector<CString>{"共存一檔", "分存多檔"}));
+}
