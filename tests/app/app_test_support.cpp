@@ -252,3 +252,12 @@ QImage window_picture(QWidget& window) {
 void screenshot(QWidget& window, const char* name) { save_picture(window_picture(window), name); }
 
 }  // namespace app_test
+
+namespace app_test {
+
+int yes_to_every_question(const std::string&, unsigned type) {
+    const unsigned buttons = type & MB_TYPEMASK;
+    return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+}  // namespace app_test

@@ -31,6 +31,10 @@ void screenshot(QWidget& window, const char* name);
 // The process runs the tests with a private profile, removed at exit.
 void use_private_profile();
 
+// A message box answer for tests that run commands through: "yes" to every
+// question, "OK" to every notice.
+int yes_to_every_question(const std::string& text, unsigned type);
+
 // Runs the GUI thread's event loop until done() holds.
 void serve_until(const std::function<bool()>& done);
 

@@ -97,10 +97,7 @@ TEST(Picking, TwoColumnsPickedWithTheMouseAreHighlightedAndDesigned) {
     setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
     // Every question answered with its first button (the design asks
     // whether to make the capacity table it needs).
-    CApplicationKT_VORN app(true, [](const std::string&, unsigned type) {
-        const unsigned buttons = type & MB_TYPEMASK;
-        return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
-    });
+    CApplicationKT_VORN app(true, app_test::yes_to_every_question);
     app.set_instance_name(QStringLiteral("VORN_TALM.test.picking.%1").arg(::getpid()));
     app.set_report_viewer("");
     app.InitApplication(VORN_PLUGIN_DIR);

@@ -20,4 +20,13 @@ std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps)
     return runs;
 }
 
+ProcessRun save_designed_demo(const std::string& talm, const std::string& demo_dir, const TempDir& dir,
+                              const std::string& model, DemoSteps steps) {
+    copy_demo(demo_dir, dir);
+    std::vector<std::string> argv{talm, "--profile", dir.file("talm.ini")};
+    for (std::string& run : designed_demo_runs(dir, steps)) argv.push_back(std::move(run));
+    argv.insert(argv.end(), {"--save", dir.file(model)});
+    return run_process(std::move(argv), dir);
+}
+
 }  // namespace vorn_test

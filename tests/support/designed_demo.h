@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "run_process.h"
 #include "temp_dir.h"
 
 namespace vorn_test {
@@ -25,5 +26,10 @@ void copy_demo(const std::string& demo_dir, const TempDir& dir);
 // talm's arguments for the steps, in this order: "--run" the import of
 // dir's demo.e2k, "--run" its S3D forces, then "--run" each step asked for.
 std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps = {});
+
+// The demo copied into dir, designed by talm (its profile in dir) with the
+// steps asked for and saved there as model (a file name in dir): talm's run.
+ProcessRun save_designed_demo(const std::string& talm, const std::string& demo_dir, const TempDir& dir,
+                              const std::string& model, DemoSteps steps = {});
 
 }  // namespace vorn_test

@@ -35,11 +35,7 @@ class TalmDuctile : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_dir = std::make_unique<vorn_test::TempDir>();
-        vorn_test::copy_demo(TALM_DEMO_DIR, *s_dir);
-        std::vector<std::string> argv{TALM_EXE, "--profile", s_dir->file("talm.ini")};
-        for (std::string& run : vorn_test::designed_demo_runs(*s_dir)) argv.push_back(std::move(run));
-        argv.insert(argv.end(), {"--save", s_dir->file("designed.TALM")});
-        s_made = vorn_test::run_process(std::move(argv), *s_dir);
+        s_made = vorn_test::save_designed_demo(TALM_EXE, TALM_DEMO_DIR, *s_dir, "designed.TALM");
     }
     static void TearDownTestSuite() { s_dir.reset(); }
 
