@@ -192,22 +192,25 @@ void CKT_Beam_Section_Rebar_Core::cal_area(double& top, double& bottom) {
     bottom = cal_area(BOTTOM);
 }
 
+double CKT_Beam_Section_Rebar_Core::layer_centre(int group, int k, double cover) const {
+    const double db = REBAR_DIAMETER(mo_Group[group == TOP ? TOP : BOTTOM].ml_Size);
+    return cover + REBAR_DIAMETER(mo_Stirrup.ml_Size) + db / 2.0 + k * (db + kLayerClear);
+}
+
 void CKT_Beam_Section_Rebar_Core::cal_rebar_center(double, double cover_top, double cover_bottom, double& c_top,
                                                    double& c_bottom, double offset_top, double offset_bottom) const {
-    auto centre = [](const CKT_Beam_Rebar_Group& g, double cover) {
-        const double db = REBAR_DIAMETER(g.ml_Size);
+    auto centre = [this](int group, double cover) {
+        const CKT_Beam_Rebar_Group& g = mo_Group[group];
         double moment = 0.0;
         long n = 0;
         for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
-            const double y = cover + db / 2.0 + k * (db + kLayerClear);
-            moment += g.ml_Num[k] * y;
+            moment += g.ml_Num[k] * layer_centre(group, k, cover);
             n += g.ml_Num[k];
         }
-        return n > 0 ? moment / n : cover + db / 2.0;
+        return n > 0 ? moment / n : layer_centre(group, 0, cover);
     };
-    const double stirrup = REBAR_DIAMETER(mo_Stirrup.ml_Size);
-    c_top = centre(mo_Group[TOP], cover_top + stirrup + offset_top);
-    c_bottom = centre(mo_Group[BOTTOM], cover_bottom + stirrup + offset_bottom);
+    c_top = centre(TOP, cover_top + offset_top);
+    c_bottom = centre(BOTTOM, cover_bottom + offset_bottom);
 }
 
 int CKT_Beam_Section_Rebar_Core::is_equal(const CKT_Beam_Section_Rebar_Core& other, int what) const {

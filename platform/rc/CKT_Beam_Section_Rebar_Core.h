@@ -84,6 +84,9 @@ public:
     // covers. A group without bars answers its outer layer's centre.
     void cal_rebar_center(double h, double cover_top, double cover_bottom, double& c_top, double& c_bottom,
                           double offset_top = 0.0, double offset_bottom = 0.0) const;
+    // The distance of layer k of group 0 (top, from the top face) or 1
+    // (bottom, from the bottom face) from its face, by the rule above.
+    double layer_centre(int group, int k, double cover) const;
     // 1 when the groups (what 0: bars; 1: bars and stirrups) are alike.
     int is_equal(const CKT_Beam_Section_Rebar_Core& other, int what) const;
     // The layers of the top (to top) and bottom (to bottom) bars, one text

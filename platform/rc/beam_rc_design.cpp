@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "CKT_Beam_Section_Rebar.h"
+#include "CKT_Beam_Section_Rebar_Core.h"
 #include "CVORN_Code.h"
 #include "CVORN_RebarTableCtl.h"
 
@@ -35,47 +37,86 @@ struct MomentState {
     double c = 0, a = 0, es_c = 0, fs_c = 0, es_t = 0, fs_t = 0, Cc = 0, Cs = 0, T = 0, phi = 0, Mn = 0;
 };
 
-// The forces of the section for a neutral-axis depth c.
-void section_forces(double c, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
-                    double d, double dP, double As_c, double As_t, MomentState& s) {
-    s.c = c;
-    s.a = beta1 * c;
-    s.Cc = 0.85 * fc * s.a * b;
-    const double limit = alpha * fy;
-    s.es_c = ecu * (c - dP) / c;
-    s.fs_c = std::clamp(Es * s.es_c, -limit, limit);
-    const double displaced = (s.a > dP && s.fs_c > 0.0) ? 0.85 * fc : 0.0;
-    s.Cs = As_c * (s.fs_c - displaced);
-    s.es_t = ecu * (d - c) / c;
-    s.fs_t = std::clamp(Es * s.es_t, -limit, limit);
-    s.T = As_t * s.fs_t;
+bool valid_layer(const Bar_Layer& l) {
+    return std::isfinite(l.depth) && l.depth >= 0.0 && std::isfinite(l.area) && l.area >= 0.0;
 }
 
-int solve_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
-                 double d, double dP, double As_c, double As_t, MomentState& s) {
-    s = MomentState();
+// The force of one layer for a neutral-axis depth c, compression positive:
+// strain εcu (c - y) / c, stress within ±α fy, the concrete the bars
+// displace taken off where they sit in the stress block and are pressed.
+double layer_force(const Bar_Layer& l, double c, double a, double alpha, double fc, double fy, double Es, double ecu,
+                   double* strain, double* stress) {
+    const double e = ecu * (c - l.depth) / c;
+    const double limit = alpha * fy;
+    const double fs = std::clamp(Es * e, -limit, limit);
+    if (strain) *strain = e;
+    if (stress) *stress = fs;
+    const double displaced = (a > l.depth && fs > 0.0) ? 0.85 * fc : 0.0;
+    return l.area * (fs - displaced);
+}
+
+int solve_layers(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
+                 const std::vector<Bar_Layer>& layers, Layered_Moment& out) {
+    out = Layered_Moment();
     if (!positive(phi) || !positive(alpha) || !positive(fc) || !positive(fy) || !positive(Es) || !positive(ecu) ||
-        !positive(beta1) || !positive(b) || !positive(d) || !std::isfinite(dP) || dP < 0.0 || dP >= d ||
-        !std::isfinite(As_c) || !std::isfinite(As_t) || As_c < 0.0 || As_t < 0.0)
+        !positive(beta1) || !positive(b) || layers.empty() || !std::all_of(layers.begin(), layers.end(), valid_layer))
         return 0;
-    s.phi = phi;
-    if (As_t == 0.0) return 1;
+    out.phi = phi;
+    // The extreme tension layer: the deepest that holds bars.
+    double total = 0.0;
+    for (const Bar_Layer& l : layers) {
+        total += l.area;
+        if (l.area > 0.0) out.dt = std::max(out.dt, l.depth);
+    }
+    if (total == 0.0 || !positive(out.dt)) return 1;
+    const double dt = out.dt;
     auto balance = [&](double c) {
-        section_forces(c, alpha, fc, fy, Es, ecu, beta1, b, d, dP, As_c, As_t, s);
-        return s.Cc + s.Cs - s.T;
+        double sum = 0.85 * fc * beta1 * c * b;
+        for (const Bar_Layer& l : layers) sum += layer_force(l, c, beta1 * c, alpha, fc, fy, Es, ecu, nullptr, nullptr);
+        return sum;
     };
-    double lo = 1e-9 * d, hi = d;
-    while (balance(hi) < 0.0 && hi < 1e3 * d) hi *= 2.0;
-    for (int i = 0; i < 200 && hi - lo > 1e-12 * d; ++i) {
+    double lo = 1e-9 * dt, hi = dt;
+    while (balance(hi) < 0.0 && hi < 1e3 * dt) hi *= 2.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12 * dt; ++i) {
         const double mid = 0.5 * (lo + hi);
         if (balance(mid) < 0.0)
             lo = mid;
         else
             hi = mid;
     }
-    balance(0.5 * (lo + hi));
-    s.Mn = s.Cc * (d - s.a / 2.0) + s.Cs * (d - dP);
-    s.phi = phi_by_strain(phi, s.es_t, fy / Es);
+    out.c = 0.5 * (lo + hi);
+    out.a = beta1 * out.c;
+    out.Cc = 0.85 * fc * out.a * b;
+    // Moments about the extreme tension layer.
+    out.Mn = out.Cc * (dt - out.a / 2.0);
+    for (const Bar_Layer& l : layers)
+        out.Mn += layer_force(l, out.c, out.a, alpha, fc, fy, Es, ecu, nullptr, nullptr) * (dt - l.depth);
+    out.et = ecu * (dt - out.c) / out.c;
+    out.phi = phi_by_strain(phi, out.et, fy / Es);
+    out.M = out.phi * out.Mn;
+    return 1;
+}
+
+// The two-bar section: As_c at d', As_t at d.
+int solve_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
+                 double d, double dP, double As_c, double As_t, MomentState& s) {
+    s = MomentState();
+    if (!std::isfinite(d) || !std::isfinite(dP) || dP >= d || !std::isfinite(As_c) || As_c < 0.0) return 0;
+    // Without tension steel the section has no strength: both layers empty.
+    const bool none = As_t == 0.0;
+    const std::vector<Bar_Layer> layers = {{dP, none ? 0.0 : As_c}, {d, As_t}};
+    Layered_Moment m;
+    if (!solve_layers(phi, alpha, fc, fy, Es, ecu, beta1, b, layers, m)) return 0;
+    s.phi = m.phi;
+    if (none) return 1;
+    s.c = m.c;
+    s.a = m.a;
+    s.Cc = m.Cc;
+    s.Cs = layer_force(layers[0], m.c, m.a, alpha, fc, fy, Es, ecu, &s.es_c, &s.fs_c);
+    s.T = -layer_force(layers[1], m.c, m.a, alpha, fc, fy, Es, ecu, &s.es_t, &s.fs_t);
+    s.es_t = -s.es_t;
+    s.fs_t = -s.fs_t;
+    s.Mn = m.Mn;
     return 1;
 }
 
@@ -306,6 +347,44 @@ int cal_rectangle_section_moment(double phi, double alpha, double fc, double fy,
     steps.AppendFormat("Mn=Cc(d-a/2)+Cs(d-d')=%.1lf\n", s.Mn);
     steps.AppendFormat("φ=%.4lf φMn=%.1lf\n", s.phi, s.phi * s.Mn);
     return 1;
+}
+
+int cal_layered_section_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1,
+                               double b, const std::vector<Bar_Layer>& layers, Layered_Moment& out) {
+    return solve_layers(phi, alpha, fc, fy, Es, ecu, beta1, b, layers, out);
+}
+
+int cal_beam_end_moment(const CKT_Beam_Section_Rebar_Core& core, bool bottom_in_tension, double b, double h,
+                        double cover_top, double cover_bottom, double phi, double alpha, double fc, double fy,
+                        double Es, double ecu, Beam_End_Moment& out) {
+    out = Beam_End_Moment();
+    using Core = CKT_Beam_Section_Rebar_Core;
+    out.As_Top = core.mo_Group[Core::TOP].inq_area();
+    out.As_Bot = core.mo_Group[Core::BOTTOM].inq_area();
+    double ct = 0.0, cb = 0.0;
+    core.cal_rebar_center(h, cover_top, cover_bottom, ct, cb);
+    out.d = h - (bottom_in_tension ? cb : ct);
+    if (!positive(h) || !std::isfinite(cover_top) || !std::isfinite(cover_bottom)) return 0;
+    // Depths from the compression face: the top face when the bottom bars
+    // pull.
+    std::vector<Bar_Layer> layers;
+    for (int g = Core::TOP; g <= Core::BOTTOM; ++g) {
+        const CKT_Beam_Rebar_Group& group = core.mo_Group[g];
+        const double bar = REBAR_AREA(group.ml_Size);
+        const double cover = g == Core::TOP ? cover_top : cover_bottom;
+        for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+            if (group.ml_Num[k] <= 0) continue;
+            const double y = core.layer_centre(g, k, cover);
+            const bool near_face = (g == Core::TOP) == bottom_in_tension;
+            layers.push_back({near_face ? y : h - y, group.ml_Num[k] * bar});
+        }
+    }
+    const double pulled = bottom_in_tension ? out.As_Bot : out.As_Top;
+    if (pulled == 0.0) {
+        // No bars in tension: no strength; the section is still checked.
+        layers.assign(1, Bar_Layer{h / 2.0, 0.0});
+    }
+    return cal_layered_section_moment(phi, alpha, fc, fy, Es, ecu, beam_RC_cal_beta1(fc), b, layers, out.m);
 }
 
 int cal_rebar_net_distance(double b, double cover, long rebar_main, long rebar_stirrup, long n, double& distance) {

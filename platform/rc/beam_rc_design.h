@@ -11,9 +11,12 @@
 // Every int result is 1 on success. A failure never leaves inf or NaN in a
 // record: the values it would have written are 0 and the record's message
 // (the torsion message for torsion) says why.
+#include <vector>
+
 #include "CString.h"
 
 class CKT_Beam_Section_Rebar;
+class CKT_Beam_Section_Rebar_Core;
 
 // β1 of the equivalent rectangular stress block:
 // 0.85 - 0.05 (fc' - 280) / 70, within [0.65, 0.85].
@@ -103,6 +106,45 @@ int cal_rectangle_section_momentx(double phi, double alpha, double fc, double fy
 int cal_rectangle_section_moment(double phi, double alpha, double fc, double fy, double Es, double ecu,
                                  double beta1, double b, double d, double dP, double As_c, double As_t,
                                  CString& steps);
+
+// One layer of bars: the depth of its centre from the compression face
+// and its area.
+struct Bar_Layer {
+    double depth = 0.0;
+    double area = 0.0;
+};
+struct Layered_Moment {
+    double c = 0.0, a = 0.0, Cc = 0.0;
+    double dt = 0.0;  // depth of the extreme tension layer (the deepest with bars)
+    double et = 0.0;  // net tensile strain there
+    double phi = 0.0, Mn = 0.0, M = 0.0;  // M = φ Mn
+};
+// Moment strength of a rectangular section whose bars lie in layers, each
+// at its own depth (ACI 318-11 10.2): strain compatibility as above, every
+// layer strained εcu (c - y) / c whether it ends in tension or compression,
+// the moment taken about the extreme tension layer and φ (when below 1)
+// lowered by the net tensile strain there. A section without bars answers
+// M = 0. 0 when the input is not a section (b, fc', fy, Es, εcu, β1 not
+// positive, no layer, a negative depth or area).
+int cal_layered_section_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1,
+                               double b, const std::vector<Bar_Layer>& layers, Layered_Moment& out);
+
+// The moment strength of a beam end from the bars of its core: every
+// layer of the top and the bottom bars at its own depth
+// (CKT_Beam_Section_Rebar_Core::layer_centre with the top and bottom
+// covers), the bottom bars in tension (bottom_in_tension) or the top bars,
+// by cal_layered_section_moment with φ (ψ) and α as given, β1 of fc'. d is
+// the depth of the centroid of the group in tension, the As the areas of
+// the two groups. Without bars in tension M = 0. Every check that asks a
+// beam end's nominal or probable moment from its bars asks it here.
+struct Beam_End_Moment {
+    double As_Top = 0.0, As_Bot = 0.0;
+    double d = 0.0;
+    Layered_Moment m;
+};
+int cal_beam_end_moment(const CKT_Beam_Section_Rebar_Core& core, bool bottom_in_tension, double b, double h,
+                        double cover_top, double cover_bottom, double phi, double alpha, double fc, double fy,
+                        double Es, double ecu, Beam_End_Moment& out);
 
 // Clear distance between the n bars of one layer across b:
 // (b - 2 cover - 2 stirrup diameter - n main diameter) / (n - 1). 0 when n

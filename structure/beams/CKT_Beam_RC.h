@@ -229,8 +229,9 @@ public:
     // The strengths (kgf-cm, not negated, no T-beam factor) of the first and
     // second core of the beam's first drawn span with strength factor psi and
     // fy factor alpha: bottom bars in tension (mp1, mp2), top bars in tension
-    // (mn1, mn2). The first core is the span's left one unless the beam runs
-    // against its group's string. All 0 without a drawn span.
+    // (mn1, mn2), each bar layer at its depth (vorn::beam_ends::core_moment).
+    // The first core is the span's left one unless the beam runs against its
+    // group's string. All 0 without a drawn span.
     void cal_mp(double psi, double alpha, double& mp1, double& mp2, double& mn1, double& mn2);
     // The failure text of one station: kind "shear" or "torsion", the
     // combination of force file f, the station and its Vu, Tu, Mu.

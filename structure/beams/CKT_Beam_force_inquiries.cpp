@@ -16,6 +16,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "beam_design.h"
 #include "beam_design_rules.h"
+#include "beam_end_moments.h"
 #include "beam_rc_design.h"
 
 CKT_Beam::GravityShearFactors CKT_Beam::mo_Gravity_Shear_Factors;
@@ -275,17 +276,14 @@ void CKT_Beam_RC::cal_mp(double psi, double alpha, double& mp1, double& mp2, dou
     CKT_Material* material = section ? section->get_pMaterial() : nullptr;
     if (!span || !material) return;
     const double b = section->get_Width(), h = section->get_Depth();
-    const double fc = material->get_fc(), fy = material->get_fy();
-    const double beta1 = beam_RC_cal_beta1(fc);
     // Bottom bars in tension (positive) and top bars in tension (negative).
     auto strengths = [&](CKT_Beam_Section_Rebar_Core& core, double& positive, double& negative) {
-        double top = 0.0, bottom = 0.0, ct = 0.0, cb = 0.0;
-        core.cal_area(top, bottom);
-        core.cal_rebar_center(h, md_Cover_TBLR[0], md_Cover_TBLR[1], ct, cb);
-        positive = cal_rectangle_section_moment(psi, alpha, fc, fy, material->get_Es(), material->get_ecu(), beta1, b,
-                                                h - cb, cb, top, bottom);
-        negative = cal_rectangle_section_moment(psi, alpha, fc, fy, material->get_Es(), material->get_ecu(), beta1, b,
-                                                h - ct, ct, bottom, top);
+        positive = vorn::beam_ends::core_moment(core, true, b, h, md_Cover_TBLR[0], md_Cover_TBLR[1], *material, psi,
+                                                alpha)
+                       .Mp;
+        negative = vorn::beam_ends::core_moment(core, false, b, h, md_Cover_TBLR[0], md_Cover_TBLR[1], *material, psi,
+                                                alpha)
+                       .Mp;
     };
     const bool forward = get_mbGroupReverse() == 0;
     CVORN_MemberRebar_BeamRC& drawn = CKT_Drawing_Part::get().DrawSpan_rebar(*span);

@@ -13,18 +13,13 @@ namespace vorn::beam_ends {
 
 Core_Moment core_moment(CKT_Beam_Section_Rebar_Core& core, bool bottom_in_tension, double b, double h,
                         double cover_top, double cover_bottom, CKT_Material& material, double psi, double alpha) {
-    Core_Moment out;
-    double ct = 0.0, cb = 0.0;
-    core.cal_area(out.As_Top, out.As_Bot);
-    core.cal_rebar_center(h, cover_top, cover_bottom, ct, cb);
-    const double c = bottom_in_tension ? cb : ct;
-    out.d = h - c;
-    const double fc = material.get_fc();
-    const double compression = bottom_in_tension ? out.As_Top : out.As_Bot;
-    const double tension = bottom_in_tension ? out.As_Bot : out.As_Top;
-    out.Mp = cal_rectangle_section_moment(psi, alpha, fc, material.get_fy(), material.get_Es(), material.get_ecu(),
-                                          beam_RC_cal_beta1(fc), b, h - c, c, compression, tension);
-    return out;
+    Beam_End_Moment m;
+    cal_beam_end_moment(core, bottom_in_tension, b, h, cover_top, cover_bottom, psi, alpha, material.get_fc(),
+                        material.get_fy(), material.get_Es(), material.get_ecu(), m);
+    // The core's carried areas follow its bars.
+    double top = 0.0, bottom = 0.0;
+    core.cal_area(top, bottom);
+    return Core_Moment{m.As_Top, m.As_Bot, m.d, m.m.M};
 }
 
 CVORN_MemberRebar_BeamRC* drawn_rebar(CKT_Beam_RC& beam, bool allow_empty) {

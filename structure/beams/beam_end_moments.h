@@ -20,9 +20,11 @@ struct Core_Moment {
     double Mp = 0.0;
 };
 
-// The probable moment of one end core by strain compatibility with its
-// compression bars: the bottom bars in tension (bottom_in_tension) or the
-// top bars, ψ and α (on fy) as the check's settings give them.
+// The nominal or probable moment of one end core from its bars
+// (cal_beam_end_moment: each layer at its own depth, strain
+// compatibility): the bottom bars in tension (bottom_in_tension) or the top
+// bars, ψ and α (on fy) as the check's settings give them. d is the depth
+// of the centroid of the bars in tension.
 Core_Moment core_moment(CKT_Beam_Section_Rebar_Core& core, bool bottom_in_tension, double b, double h,
                         double cover_top, double cover_bottom, CKT_Material& material, double psi, double alpha);
 

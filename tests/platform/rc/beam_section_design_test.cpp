@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "CKT_Beam_Section_Rebar.h"
+#include "CKT_Beam_Section_Rebar_Core.h"
 #include "CVORN_Code.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_rc_design.h"
@@ -153,6 +154,79 @@ TEST(BeamSection, MomentStrengthTextShowsTheSteps) {
     double c = 1, M = 1;
     EXPECT_EQ(cal_rectangle_section_momentx(0.9, 1.0, 280, 4200, kEs, 0.003, 0.85, 0, 53, 6.5, 1, 1, c, M), 0);
     EXPECT_EQ(M, 0.0);
+}
+
+// A beam end's moment from its bars, every layer at its own depth
+// (docs/engineering.md, "Beam end moments from the bars"): 40 x 70, fc' 280,
+// fy 4200, #7 bars behind #4 stirrups and 4 cm covers. Outer layers at 6.38
+// from their face, a second top layer at 6.38 + 2.22 + 2.5 = 11.10. Worked by
+// hand; "before" is the old reading (all compression bars at the tension
+// bars' cover, the tension bars at their centroid).
+TEST(BeamSection, BeamEndMomentWithEachLayerAtItsDepth) {
+    const long b7 = bar("#7"), b4 = bar("#4");
+    struct Case {
+        const char* name;
+        long top[2], bottom;  // bars of the top layers and of the bottom
+        bool bottom_pulls;
+        double alpha;
+        double c, d, M, before;
+    } const cases[] = {
+        // Sagging: the second top layer lies below c and pulls.
+        {"6+2 / 3, Mn+", {6, 2}, 3, true, 1.0, 7.1997, 63.62, 3106442, 2980653},
+        {"6+2 / 3, Mpr+", {6, 2}, 3, true, 1.25, 7.7230, 63.62, 3781201, 3680966},
+        // Hogging: the tension bars at 63.62 and 58.90, the bottom bars at
+        // 6.38 (before at 7.56, the top bars' centroid cover).
+        {"6+2 / 3, Mn-", {6, 2}, 3, false, 1.0, 12.2182, 62.44, 7408863, 7357213},
+        {"6+2 / 3, Mpr-", {6, 2}, 3, false, 1.25, 15.3103, 62.44, 9098629, 9028549},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        CKT_Beam_Section_Rebar_Core core;
+        core.mo_Group[0].ml_Size = core.mo_Group[1].ml_Size = b7;
+        core.mo_Group[0].ml_Num[0] = k.top[0];
+        core.mo_Group[0].ml_Num[1] = k.top[1];
+        core.mo_Group[1].ml_Num[0] = k.bottom;
+        core.mo_Stirrup = CVORN_Stirrup(1, b4, 15);
+        Beam_End_Moment m;
+        ASSERT_EQ(cal_beam_end_moment(core, k.bottom_pulls, 40, 70, 4, 4, 1.0, k.alpha, 280, 4200, kEs, 0.003, m), 1);
+        EXPECT_NEAR(m.m.c, k.c, 1e-3);
+        EXPECT_NEAR(m.d, k.d, 1e-9);
+        EXPECT_NEAR(m.m.M, k.M, 2.0);
+        EXPECT_NEAR(m.As_Top, 8 * 3.871, 1e-9);
+        EXPECT_NEAR(m.As_Bot, 3 * 3.871, 1e-9);
+        EXPECT_GT(m.m.M, k.before * 1.005);
+    }
+}
+
+// One layer each face: the same as the two-bar section with the tension
+// bars at d and the compression bars at d' (the story-shear and joint-shear
+// worked beam, 40 x 60, 4-#7 top, 3-#7 bottom, 1.25 fy).
+TEST(BeamSection, BeamEndMomentOfOneLayerIsTheTwoBarSection) {
+    CKT_Beam_Section_Rebar_Core core;
+    core.mo_Group[0].ml_Size = core.mo_Group[1].ml_Size = bar("#7");
+    core.mo_Group[0].set_count(4);
+    core.mo_Group[1].set_count(3);
+    core.mo_Stirrup = CVORN_Stirrup(1, bar("#4"), 15);
+    Beam_End_Moment m;
+    ASSERT_EQ(cal_beam_end_moment(core, true, 40, 60, 4, 4, 1.0, 1.25, 280, 4200, kEs, 0.003, m), 1);
+    EXPECT_NEAR(m.m.M, 3072200, 2.0);
+    EXPECT_NEAR(m.m.M, cal_rectangle_section_moment(1.0, 1.25, 280, 4200, kEs, 0.003, 0.85, 40, 53.62, 6.38,
+                                                    4 * 3.871, 3 * 3.871),
+                1e-3);
+    ASSERT_EQ(cal_beam_end_moment(core, false, 40, 60, 4, 4, 1.0, 1.25, 280, 4200, kEs, 0.003, m), 1);
+    EXPECT_NEAR(m.m.M, 4031600, 2.0);
+    // φ 0.9 lowered by the strain of the extreme tension layer, as the
+    // two-bar form.
+    ASSERT_EQ(cal_beam_end_moment(core, false, 40, 60, 4, 4, 0.9, 1.0, 280, 4200, kEs, 0.003, m), 1);
+    EXPECT_NEAR(m.m.M, cal_rectangle_section_moment(0.9, 1.0, 280, 4200, kEs, 0.003, 0.85, 40, 53.62, 6.38,
+                                                    3 * 3.871, 4 * 3.871),
+                1e-3);
+    // No bars in tension: no strength. Not a section: 0.
+    core.mo_Group[1].set_count(0);
+    ASSERT_EQ(cal_beam_end_moment(core, true, 40, 60, 4, 4, 1.0, 1.25, 280, 4200, kEs, 0.003, m), 1);
+    EXPECT_EQ(m.m.M, 0.0);
+    EXPECT_EQ(cal_beam_end_moment(core, false, 0, 60, 4, 4, 1.0, 1.25, 280, 4200, kEs, 0.003, m), 0);
+    EXPECT_EQ(m.m.M, 0.0);
 }
 
 TEST(BeamSection, PublishedFlexureExample) {

@@ -233,6 +233,47 @@ TEST(BeamJointShear, ProbableMomentsOfTheDrawnCoresByDirection) {
     }
 }
 
+// A left core of 6+2-#7 top (layers at 6.38 and 11.10 from the top) and
+// 3-#7 bottom, each layer at its depth (docs/engineering.md, "Beam end
+// moments from the bars", the same bars on this 40 x 60 beam, 1.25 fy):
+// bottom bars pulling, the inner top layer pulls too (c = 7.7230): Mp =
+// 3 171 518 (3 071 284 with all top bars pressed at 6.38); top bars
+// pulling (d = 60 - 7.56 = 52.44, bottom bars pressed at 6.38, c =
+// 15.3103): 7 472 809 (7 402 729 with them at 7.56). The story-shear check
+// reads the same.
+TEST(BeamJointShear, TwoLayerCoreTakesEachLayerAtItsDepth) {
+    for (int direction : {1, 0}) {
+        SCOPED_TRACE(direction);
+        Fixture f;
+        f.bars();
+        CKT_Beam_Section_Rebar_Core& left = f.span->get_rebar().mo_Core[0];
+        left.mo_Group[0].ml_Num[0] = 6;
+        left.mo_Group[0].ml_Num[1] = 2;
+        f.ctl.ml_Direction_ID = direction;
+        CVORN_Check_BCShear_Beam* record = f.beam->Check_BCShear_init_data(f.along);
+        ASSERT_EQ(f.thrown_calculate(f.along), "");
+        const CVORN_Check_BCShear_BEnd& end = record->mo_End_I;
+        EXPECT_NEAR(end.md_Mp, direction == 1 ? 3171518.0 : 7472809.0, 2.0);
+        EXPECT_NEAR(end.md_Depth_Eff, direction == 1 ? kD : 52.44, 1e-9);
+        EXPECT_NEAR(end.md_As_Top, 8 * 3.871, 1e-9);
+    }
+    Fixture f;
+    f.bars();
+    CKT_Beam_Section_Rebar_Core& left = f.span->get_rebar().mo_Core[0];
+    left.mo_Group[0].ml_Num[0] = 6;
+    left.mo_Group[0].ml_Num[1] = 2;
+    CVORN_Ctl_UShear& ctl = *f.m.building->UShear_get_ctl();
+    ctl.md_Beam_Fai = 1.0;
+    ctl.md_Beam_Fy_Factor = 1.25;
+    ctl.md_Beam_T_Factor = 1.0;
+    MKT_Vector3d push(1, 0, 0), back(-1, 0, 0), u(1, 0, 0);
+    CVORN_UShear_Beam* record = f.beam->UShear_init_data(f.along);
+    f.beam->UShear_calculate(f.along, push, u, ctl);
+    EXPECT_NEAR(record->mo_End_I.md_Mp, 3171518.0, 2.0);
+    f.beam->UShear_calculate(f.along, back, u, ctl);
+    EXPECT_NEAR(record->mo_End_I.md_Mp, -7472809.0, 2.0);
+}
+
 TEST(BeamJointShear, WithoutDrawnSpanOrBarsThePassEndsNamingTheBeam) {
     Fixture f;
     const std::string who = f.beam->who_am_I().str();
