@@ -184,10 +184,14 @@ void CMemRebar_Column::hoop_demand(CKT_Material* material, CKT_Parameter_RC_Colu
     demand.s_min = kHoop_Spacing_Least;
 }
 
+double CMemRebar_Column::inq_Av_s_middle_required(long direction) const {
+    if (direction < 0 || direction > 1) return 0.0;
+    return mo_Checks.shear ? mo_Checks.av_s_middle[direction] : md_Av_s_Required[direction];
+}
+
 void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit) {
     const double ab = REBAR_AREA(hoops.bar);
-    double middle[2] = {mo_Checks.av_s_middle[0], mo_Checks.av_s_middle[1]};
-    if (!mo_Checks.shear) middle[0] = md_Av_s_Required[0], middle[1] = md_Av_s_Required[1];
+    const double middle[2] = {inq_Av_s_middle_required(0), inq_Av_s_middle_required(1)};
     const double s_middle =
         column_middle_spacing(hoops, ab, middle, limit, CVORN_DesignCtl_Column_RC::get()->mo_Preferred_Spacings);
     const double spacing[3] = {hoops.s, hoops.s, s_middle};
@@ -203,14 +207,9 @@ void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit) {
 
 namespace {
 
-// The middle zone's spacing limit: 21.6.4.5 (6 db, 15 cm) for ductile
-// columns, 7.10.5.2 (16 db, 48 tie diameters, the least section size)
-// otherwise; and d / 2 for the shear steel (11.4.5.1).
+// The middle zone's spacing limit of the design (column_middle_limit).
 double middle_limit(const Column_Design_Checks& checks, double db, double dt, double least_size) {
-    double limit = checks.ductile ? std::min(6.0 * db, 15.0) : std::min({16.0 * db, 48.0 * dt, least_size});
-    for (double d : checks.d)
-        if (d > 0.0) limit = std::min(limit, d / 2.0);
-    return limit;
+    return column_middle_limit(checks.ductile, db, dt, least_size, checks.d);
 }
 
 }  // namespace
@@ -246,6 +245,7 @@ bool CMemRebar_Column_CIRC::design_hoops(CKT_Frame_Section* section, CKT_Materia
     Column_Hoop_Demand demand;
     hoop_demand(material, parameters, cover, demand);
     demand.b = demand.h = section->get_Width();
+    demand.nx = demand.ny = ml_Bars_Edge[0];
     demand.av_s[0] = demand.av_s[1] = std::max(md_Av_s_Required[0], md_Av_s_Required[1]);
     const bool spiral = CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind == 1;
     Column_Hoops hoops;
@@ -309,6 +309,12 @@ void CMemRebar_Column_CIRC::design_details(CKT_Frame_Section* section, CVORN_ETA
     }
     CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
     const double d = section->get_Width();
+    if (!(d > 0.0)) {
+        CString why;
+        why.Format("NG: 圓形斷面直徑 D=%g <= 0, 無法配筋", d);
+        fail_details(why, note);
+        return;
+    }
     const double db = REBAR_DIAMETER(ml_Bar), dt = parameters ? REBAR_DIAMETER(parameters->get_Stirrup(1)) : 0.0;
     const long least = ctl->ml_Circle_Hoop_Kind == 1 ? ctl->ml_Min_Bars_Circle_Spiral : ctl->ml_Min_Bars_Circle_Hoop;
     const long n = std::max(least, static_cast<long>(std::ceil(md_As_Required / REBAR_AREA(ml_Bar) - 1e-9)));

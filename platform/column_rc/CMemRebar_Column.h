@@ -97,6 +97,12 @@ public:
     // 0 for a zone or direction outside the record.
     double inq_Av_s_used(long zone, long direction) const;
     void set_Av_s_used(long zone, long direction, double value);
+    // The shear steel the middle zone needs in direction 0 or 1 (cm²/cm):
+    // the middle zone's own from forces when the last design worked the
+    // shear out, else the required Av/s. No confinement steel: outside the
+    // confined length the hoops carry the shear within the middle zone's
+    // spacing limit (column_middle_limit).
+    double inq_Av_s_middle_required(long direction) const;
     // The whole column's envelope row for the report.
     void convert_data(CString& out, const std::vector<CKT_ForceFile*>& files) const;
 

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kPi = 3.14159265358979323846;
 
 // The largest preferred spacing at most limit, else the whole centimetres
 // below it; 0 when that is closer than s_min.
@@ -165,30 +166,44 @@ bool column_design_hoops_RECT(const Column_Hoop_Demand& d, Column_Hoops& out, CS
     return true;
 }
 
+bool column_rho_s_CIRC(double D, double cover, double fc, double fyt, double& rho_s) {
+    const double dc = D - 2.0 * cover;
+    if (!(D > 0.0) || !(dc > 0.0) || !(fyt > 0.0)) return false;
+    // Ag / Ach = (π D² / 4) / (π Dc² / 4).
+    rho_s = std::max(0.45 * (D * D / (dc * dc) - 1.0), 0.12) * fc / fyt;
+    return true;
+}
+
 bool column_design_hoops_CIRC(const Column_Hoop_Demand& d, bool spiral, Column_Hoops& out, CString& why) {
     out = Column_Hoops();
     const double D = d.b, dc = D - 2.0 * d.cover;
-    if (!(dc > 0.0) || !(d.fyt > 0.0)) {
+    double rho = 0.0;
+    if (!(D > 0.0)) {
+        why.Format("NG: 圓形斷面直徑 D=%g <= 0, 無法配置箍筋", D);
+        return false;
+    }
+    if (!column_rho_s_CIRC(D, d.cover, d.fc, d.fyt, rho)) {
         why.Format("NG: 直徑 %g 扣除保護層 %g 無核心, 無法配置箍筋", D, d.cover);
         return false;
     }
-    const double ratio = D * D / (dc * dc), fc_fyt = d.fc / d.fyt;
-    // Spiral: ρs (21.6.4.4(a), 10.9.3); hoops: Ash/s over Dc (21.6.4.4(b)).
-    const double rho = std::max(0.45 * (ratio - 1.0), 0.12) * fc_fyt;
-    const double ash = std::max(0.3 * (ratio - 1.0), 0.09) * fc_fyt * dc;
-    const double so = std::min({D / 4.0, 6.0 * d.db, 15.0});
     Column_Hoops best;
     double best_cost = kInfinity;
     for (long bar : d.sizes) {
         const double ab = REBAR_AREA(bar), dt = REBAR_DIAMETER(bar);
         if (!(ab > 0.0)) continue;
-        double allow = std::min(so, spacing_for(2.0 * ab, d.av_s[0]));
+        // The hoop holds every bar: hx is the chord between two neighbours
+        // on the bar circle (the whole circle when the bars are not known).
+        const double ring = D - 2.0 * (d.cover + dt + 0.5 * d.db);
+        const double hx = d.nx >= 2 ? ring * std::sin(kPi / static_cast<double>(d.nx)) : ring;
+        // 21.6.4.3.
+        const double so = std::min({D / 4.0, 6.0 * d.db, std::clamp(10.0 + (35.0 - hx) / 3.0, 10.0, 15.0)});
+        // ρs = 4 Ab / (Dc s) (21.6.4.4(a)); the shear with both legs.
+        double allow = std::min({so, spacing_for(2.0 * ab, d.av_s[0]), 4.0 * ab / (dc * rho)});
         double least = d.s_min;
         if (spiral) {
-            allow = std::min({allow, 4.0 * ab / (dc * rho), 7.5 + dt});
+            // 7.10.4.3: a clear pitch of 2.5 to 7.5 cm.
+            allow = std::min(allow, 7.5 + dt);
             least = std::max(least, 2.5 + dt);
-        } else {
-            allow = std::min(allow, spacing_for(2.0 * ab, ash));
         }
         const double spacing = pick_spacing(allow, d.spacings, least);
         if (!(spacing > 0.0)) continue;
@@ -199,23 +214,27 @@ bool column_design_hoops_CIRC(const Column_Hoop_Demand& d, bool spiral, Column_H
         best.legs[0] = best.legs[1] = 2;
         best.s = spacing;
         best.so = so;
+        best.hx = hx;
     }
     if (best.bar < 0) {
         const long top = d.sizes.empty() ? -1 : d.sizes.back();
-        if (spiral)
-            why.Format("NG: 螺箍筋不足: 需 ρs=%.5lf, Av/s=%.4lf cm2/cm, 可用最大 %s 亦不足 (21.6.4)", rho, d.av_s[0],
-                       REBAR_NAME(top).GetString());
-        else
-            why.Format("NG: 圍束箍筋不足: 需 Ash/s=%.4lf, Av/s=%.4lf cm2/cm, 可用最大 %s 亦不足 (21.6.4)", ash,
-                       d.av_s[0], REBAR_NAME(top).GetString());
+        why.Format("NG: %s不足: 需 ρs=%.5lf, Av/s=%.4lf cm2/cm, 可用最大 %s @%.0lfcm 亦不足 (21.6.4)",
+                   spiral ? "螺箍筋" : "圓形圍束箍筋", rho, d.av_s[0], REBAR_NAME(top).GetString(), d.s_min);
         return false;
     }
     out = best;
     const double ab = REBAR_AREA(best.bar);
-    out.ash_s[0] = out.ash_s[1] = spiral ? rho : ash;
+    out.ash_s[0] = out.ash_s[1] = rho;
     out.have[0] = out.have[1] = 2.0 * ab / best.s;
-    out.rho_s = spiral ? 4.0 * ab / (dc * best.s) : 0.0;
+    out.rho_s = 4.0 * ab / (dc * best.s);
     return true;
+}
+
+double column_middle_limit(bool ductile, double db, double dt, double least_size, const double d[2]) {
+    double limit = ductile ? std::min(6.0 * db, 15.0) : std::min({16.0 * db, 48.0 * dt, least_size});
+    for (int j = 0; j < 2; ++j)
+        if (d[j] > 0.0) limit = std::min(limit, d[j] / 2.0);
+    return limit;
 }
 
 double column_middle_spacing(const Column_Hoops& hoops, double bar_area, const double av_s[2], double limit,

@@ -88,11 +88,26 @@ bool column_Ash_s_RECT(double b, double h, double cover, double fc, double fyt, 
 // when no hoop serves.
 bool column_design_hoops_RECT(const Column_Hoop_Demand& demand, Column_Hoops& out, CString& why);
 
-// Circles: hoops (two legs each way) or a spiral. Spiral: ρs = 4 Asp /
-// (Dc s) at least max(0.45 (Ag/Ach - 1), 0.12) fc'/fyt (21.6.4.4(a), 10.9.3)
-// and a clear pitch of 2.5 to 7.5 cm (7.10.4.3); hoops: Ash/s as for a
-// rectangle over Dc. The shear demand is av_s[0] (two legs).
+// The volumetric ratio a circular hoop or spiral must reach (21.6.4.4(a)
+// with 10.9.3): max(0.45 (Ag/Ach - 1), 0.12) fc'/fyt, Ag/Ach = D² / Dc², Dc
+// = D - 2 cover the core to the outside of the hoop. False when the core
+// has no size.
+bool column_rho_s_CIRC(double D, double cover, double fc, double fyt, double& rho_s);
+
+// Circles, circular hoops (two legs each way) or a spiral alike: ρs = 4 Ab
+// / (Dc s) at least column_rho_s_CIRC; the spacing within 21.6.4.3 (D / 4,
+// 6 db, 10 + (35 - hx)/3 kept in 10..15 cm, hx the chord between two
+// neighbouring bars, which the hoop holds each); a spiral's clear pitch 2.5
+// to 7.5 cm (7.10.4.3). nx is the bar count. The shear demand is av_s[0]
+// (two legs).
 bool column_design_hoops_CIRC(const Column_Hoop_Demand& demand, bool spiral, Column_Hoops& out, CString& why);
+
+// The spacing limit of the middle zone (outside lo): 21.6.4.5 (6 db, 15 cm)
+// for ductile columns, 7.10.5.2 (16 db, 48 tie diameters, the least section
+// size) otherwise; and d / 2 (11.4.5.1) for each d above 0. The middle zone
+// needs no confinement steel (Ash or ρs): its hoops carry the middle zone's
+// shear within this spacing.
+double column_middle_limit(bool ductile, double db, double dt, double least_size, const double d[2]);
 
 // The largest spacing for the middle zone with the legs of the confined
 // zone: the preferred spacing (or whole centimetres) at most limit that

@@ -292,14 +292,12 @@ void append_design_checks(CString& body, const CMemRebar_Column& rebar, const st
     }
     if (c.hoops) {
         const Column_Hoops& h = c.hoop;
-        if (c.spiral) {
-            body.AppendFormat("圍束箍筋: Lo=%.0lfcm 螺箍 %s@%g (上限 %.1lf)  ρs 需=%.5lf 實配=%.5lf %s\n",
-                              confined_length, REBAR_NAME(h.bar).GetString(), h.s, h.so, h.ash_s[0], h.rho_s,
-                              h.rho_s + 1e-12 >= h.ash_s[0] ? "OK" : "NG");
-        } else if (circle) {
-            body.AppendFormat("圍束箍筋: Lo=%.0lfcm 圓箍 %s@%g (上限 %.1lf)  Ash/s 需=%.4lf 實配=%.4lf %s\n",
-                              confined_length, REBAR_NAME(h.bar).GetString(), h.s, h.so, h.ash_s[0], h.have[0],
-                              h.have[0] + 1e-12 >= h.ash_s[0] ? "OK" : "NG");
+        if (c.spiral || circle) {
+            // Circular hoops and spirals alike: the volumetric ratio
+            // (21.6.4.4(a)).
+            body.AppendFormat("圍束箍筋: Lo=%.0lfcm %s %s@%g (上限 %.1lf)  ρs 需=%.5lf 實配=%.5lf %s\n",
+                              confined_length, c.spiral ? "螺箍" : "圓箍", REBAR_NAME(h.bar).GetString(), h.s, h.so,
+                              h.ash_s[0], h.rho_s, h.rho_s + 1e-12 >= h.ash_s[0] ? "OK" : "NG");
         } else {
             const bool ok = h.have[1] + 1e-12 >= h.ash_s[0] && h.have[0] + 1e-12 >= h.ash_s[1];
             body.AppendFormat("圍束箍筋: Lo=%.0lfcm %s 肢數(//b,//h)=(%ld, %ld) @%g (so=%.1lf hx=%.1lf)  "

@@ -315,6 +315,8 @@ int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CK
             control.RECT_design_major_rebar(fc, fy, m1, m2, rect->get_Width(), rect->get_Depth(), bar_area,
                                             bar_diameter, tie_diameter, cover, forces, As, fai, designed, used);
         } else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section)) {
+            if (!(circle->get_diameter() > 0.0) || !std::isfinite(circle->get_diameter()))
+                throw_formatted("NG: 圓形斷面直徑 D=%g <= 0, 無法設計", circle->get_diameter());
             control.CIRC_design_major_rebar(fc, fy, m1, m2, circle->get_diameter(),
                                             static_cast<double>(CVORN_DesignCtl_Column_RC::get()->ml_Circle_Hoop_Kind),
                                             bar_area, bar_diameter, tie_diameter, cover, forces, As, fai, designed,

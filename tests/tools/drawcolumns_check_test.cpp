@@ -104,6 +104,11 @@ TEST_F(DrawColumnsCheck, TheReportOfAllSheets) {
     EXPECT_EQ(count(text, "[矩柱剪力筋核算細節]: 圖號 1, "), 16u);
     EXPECT_EQ(count(text, "[矩柱剪力筋核算細節]: 圖號 2, "), 32u);
     EXPECT_EQ(ok + ng, 48);
+    // Right after the design every drawn column passes: the hoops the design
+    // chose meet Ash and the shear in the confined zone, and the middle
+    // zone's shear within its spacing limit (no Ash outside lo, 21.6.4.5).
+    EXPECT_EQ(ng, 0) << text.substr(0, 2000);
+    EXPECT_EQ(count(text, "...NG"), 0u);
     EXPECT_EQ(count(text, "  //Y  "), 48u);
     EXPECT_EQ(count(text, "  //X  "), 48u);
     // The failure table numbers the failed drawings of both sheets together

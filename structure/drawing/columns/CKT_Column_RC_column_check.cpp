@@ -97,6 +97,13 @@ bool CKT_Column_RC::ColumnCheck_row_ok(bool circle, double ratio) { return ratio
 long CKT_Column_RC::ColumnCheck_calculate(CKT_Floor* floor, CString& text, CKT_DrawColumns* drawing,
                                           CVORN_Capacity_Table* table, std::vector<CVORN_ForceID>& ids,
                                           std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
+    // A column whose design failed is NG with the reason, whatever bars a
+    // drawing holds.
+    const CString failure = CKT_DrawColumns::design_failure(this);
+    if (!failure.IsEmpty()) {
+        text.AppendFormat("NG: %s, %s, skipped \n", get_name().GetString(), failure.GetString());
+        return 1;
+    }
     if (!drawing || !table) {
         text.AppendFormat("NG: %s, 無配筋資料, skipped \n", get_name().GetString());
         return 1;
@@ -145,7 +152,10 @@ long CKT_Column_RC::ColumnCheck_calculate_CIRC(CKT_Floor*, CString& text, CKT_Dr
     double D = drawing->get_dimension_w();
     if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(get_pFrame_Section())) D = circle->get_diameter();
     const double area = drawing->inq_section_area();
-    if (!(D > 0.0) || !(area > 0.0)) return 1;
+    if (!(D > 0.0) || !(area > 0.0)) {
+        text.AppendFormat("NG: %s, 圓形斷面直徑 D=%g <= 0, skipped \n", get_name().GetString(), D);
+        return 1;
+    }
     // The circle table serves every steel ratio on a unit diameter: forces
     // scale by D², moments by D³.
     Scales k;

@@ -380,21 +380,64 @@ int CKT_DrawColumns::update_rebar_start(Design_Members& members) {
     return 1;
 }
 
+CString CKT_DrawColumns::design_failure(const CKT_Member_Line* m) {
+    if (!m || m->get_design_result() == 0) return CString();
+    CString reason = m->get_status_text();
+    reason.Replace("\n", " ");
+    return reason.IsEmpty() ? "柱設計失敗: " + m->get_name() : reason;
+}
+
 CString CKT_DrawColumns::take_design_results(const Design_Members& members,
                                              const std::function<bool(CMemRebar_Column*)>& take, long& taken) const {
     taken = 0;
     long missing = 0;
+    CString failures;
     const auto hand = [&](CMemRebar_Column* rebar) { ++(take(rebar) ? taken : missing); };
-    for (CKT_Group_Column* g : members.groups) hand(g->get_rebar());
-    for (CKT_Column_RC* c : members.columns) hand(c->ColumnBrace_get_rebar());
+    // A failed design is drawn as failed: its bars are not taken.
+    const auto failed = [&](const CKT_Member_Line* m) {
+        const CString why = design_failure(m);
+        if (why.IsEmpty()) return false;
+        failures.AppendFormat("; 柱線 %s: %s, 不取其配筋", get_name().GetString(), why.GetString());
+        return true;
+    };
+    for (CKT_Group_Column* g : members.groups) {
+        std::vector<CKT_Member_Line*> inside;
+        g->get_members(inside);
+        bool any = false;
+        for (const CKT_Member_Line* m : inside) any = failed(m) || any;
+        if (!any) hand(g->get_rebar());
+    }
+    for (CKT_Column_RC* c : members.columns)
+        if (!failed(c)) hand(c->ColumnBrace_get_rebar());
     for (CKT_Brace_RC* b : members.braces)
-        if (b->ColumnBrace_get_rebar()) hand(b->ColumnBrace_get_rebar());
+        if (b->ColumnBrace_get_rebar() && !failed(b)) hand(b->ColumnBrace_get_rebar());
     CString note;
     if (taken == 0)
         note.Format("柱線 %s: 無設計結果, 柱斷面無配筋", get_name().GetString());
     else if (missing > 0)
         note.Format("柱線 %s: %ld 支構材無設計結果", get_name().GetString(), missing);
+    if (!failures.IsEmpty()) note += note.IsEmpty() ? failures.Mid(2) : failures;
     return note;
+}
+
+CKT_DrawColumns::Member_Hoop_Demand CKT_DrawColumns::member_hoop_demand() const {
+    Member_Hoop_Demand out;
+    std::vector<CKT_Member_Line*> members;
+    get_members(members);
+    for (CKT_Member_Line* m : members) {
+        const CString why = design_failure(m);
+        if (!why.IsEmpty()) {
+            if (out.failures.Find(why.GetString()) < 0) out.failures += (out.failures.IsEmpty() ? "" : "; ") + why;
+            continue;
+        }
+        CMemRebar_Column* rebar = m ? m->ColumnBrace_get_rebar() : nullptr;
+        if (!rebar || rebar->is_empty()) continue;
+        out.found = true;
+        out.ductile = out.ductile || rebar->mo_Checks.ductile;
+        for (int j = 0; j < 2; ++j)
+            out.av_s_middle[j] = std::max(out.av_s_middle[j], rebar->inq_Av_s_middle_required(j));
+    }
+    return out;
 }
 
 CVORN_Stirrup CKT_DrawColumns::design_hoop(const CMemRebar_Column& rebar, int zone) {

@@ -207,6 +207,9 @@ public:
     // design result, a section of no size, bars that do not fit), naming the
     // column line; "" when all went well. Not stored, not copied.
     const CString& inq_update_note() const { return mo_Note; }
+    // Why the last design of m failed, on one line ("柱設計失敗: <member>,
+    // 因為<reason>"); "" when it did not (or m is null).
+    static CString design_failure(const CKT_Member_Line* m);
 
 protected:
     // ---- what the kinds share ------------------------------------------------
@@ -230,10 +233,27 @@ protected:
     int update_rebar_start(Design_Members& members);
     // Hands each member's design result to take: the groups', the columns',
     // then the braces' that have one; take answers whether it took the
-    // result (one of its kind, not empty). The number taken goes to taken;
-    // answers the note on what was not taken ("" when every one was).
+    // result (one of its kind, not empty). A member whose design failed is
+    // not handed (its bars are what the failed design last tried), nor is a
+    // group with such a member: the note names it with the reason. The
+    // number taken goes to taken; answers the note on what was not taken
+    // ("" when every one was).
     CString take_design_results(const Design_Members& members, const std::function<bool(CMemRebar_Column*)>& take,
                                 long& taken) const;
+    // What the members' designs ask of the hoops outside the confined
+    // length, by design direction (0: V2, 1: V3): the middle zone's shear
+    // steel (CMemRebar_Column::inq_Av_s_middle_required, the largest over
+    // the members with a design), whether any was designed ductile (the
+    // spacing limit of 21.6.4.5), and the failures of the members whose
+    // design failed (design_failure, joined by "; "). found is false when
+    // no member has a design result.
+    struct Member_Hoop_Demand {
+        double av_s_middle[2] = {0.0, 0.0};
+        bool found = false;
+        bool ductile = false;
+        CString failures;
+    };
+    Member_Hoop_Demand member_hoop_demand() const;
     // The hoop of one zone of a design result (none when it has no text).
     static CVORN_Stirrup design_hoop(const CMemRebar_Column& rebar, int zone);
 

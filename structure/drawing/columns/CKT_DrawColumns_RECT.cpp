@@ -363,6 +363,13 @@ void CKT_DrawColumns_RECT::init_rebar(long total, long size) {
         init_rebar(total, size, start_cover());
 }
 
+void CKT_DrawColumns_RECT::raise_Av_s(long axis, const double by_direction[2], float& av_22, float& av_33) {
+    float& av_b = axis == 0 ? av_22 : av_33;
+    float& av_h = axis == 0 ? av_33 : av_22;
+    av_b = std::max(av_b, static_cast<float>(by_direction[0]));
+    av_h = std::max(av_h, static_cast<float>(by_direction[1]));
+}
+
 void CKT_DrawColumns_RECT::update_rebar(long axis, CMemRebar_Column_RECT& rebar) {
     const bool hoops = rebar.mo_Checks.hoops;
     // Legs ∥ h stand on the faces along b, legs ∥ b on those along h; the
@@ -377,10 +384,7 @@ void CKT_DrawColumns_RECT::update_rebar(long axis, CMemRebar_Column_RECT& rebar)
     along_b.set_ties(std::max(along_b.inq_ties(), first.inq_ties()));
     along_h.update_rebar(&second);
     along_h.set_ties(std::max(along_h.inq_ties(), second.inq_ties()));
-    float& av_b = axis == 0 ? mf_Av_s_22 : mf_Av_s_33;
-    float& av_h = axis == 0 ? mf_Av_s_33 : mf_Av_s_22;
-    av_b = std::max(av_b, static_cast<float>(rebar.md_Av_s_Required[0]));
-    av_h = std::max(av_h, static_cast<float>(rebar.md_Av_s_Required[1]));
+    raise_Av_s(axis, rebar.md_Av_s_Required, mf_Av_s_22, mf_Av_s_33);
     set_required_area(std::max(get_required_area(), static_cast<float>(rebar.md_As_Required)));
     for (int z = 0; z < 3; ++z) mo_Stirrups[z].update(design_hoop(rebar, z));
 }

@@ -224,12 +224,16 @@ public:
     // The confinement demands per unit spacing (cm²/cm), ACI 318-11 (21-4)
     // and (21-5), 土木401-100 (15-3) and (15-4): Ash = 0.3 hc fc'/fyh (Ag/Ach
     // - 1) and 0.09 hc fc'/fyh, "//y" with hc across the width, "//x" across
-    // the depth (hc = B or H - 2 (cover + confined hoop diameter / 2)).
+    // the depth (hc = bc = B or H - 2 cover, to the outside of the hoops as
+    // Ach and the design).
     void shear_cal_15_3(double& a3y, double& a4y, double& a3x, double& a4x);
-    // The confined and middle zones in both directions against the larger
-    // of those demands and the analysis Av/s: the report texts appended
-    // (summary lines, detail); 1 when every zone provides at least its
-    // demand, else 0.
+    // The confined zone in both directions against the larger of those
+    // demands and the analysis Av/s; the middle zone against the middle
+    // zone's shear Av/s of the members' designs (the drawing's Av/s without
+    // one) and the spacing limit (column_middle_limit), no confinement
+    // steel; a member whose design failed fails the drawing with its
+    // reason. The report texts appended (summary lines, detail); 1 when
+    // every zone provides at least its demand, else 0.
     int check_shear(CString& summary, CString& detail) override;
     // The capacity table of the section as drawn (the caller's): bar
     // centres on the rectangle B - g by H - g, g = 2 (largest hoop diameter
@@ -294,6 +298,10 @@ private:
     };
     Shear_Inputs shear_inputs();
     static void shear_cal_15_3(const Shear_Inputs& in, double& a3y, double& a4y, double& a3x, double& a4x);
+    // Raises the drawing's Av/s of each axis (av_22, av_33) to a design's
+    // Av/s of each design direction (0: V2, 1: V3), the member's section
+    // turned by axis as the drawing stands for it.
+    static void raise_Av_s(long axis, const double by_direction[2], float& av_22, float& av_33);
 
     // ---- bundle editing: helpers ----
     struct Bundle_Frame {

@@ -1,8 +1,12 @@
-// The confinement check of a rectangular drawn column: its hoops and cross
-// ties against ACI 318-11 (21-4) and (21-5) (土木401-100 (15-3), (15-4)) and
-// the analysis demand Av/s, with a detailed report and one summary line per
-// direction and zone.
+// The hoop check of a rectangular drawn column, as the design does it: in
+// the confined zone the hoops and cross ties against ACI 318-11 (21-4) and
+// (21-5) (土木401-100 (15-3), (15-4)) and the shear Av/s; in the middle zone
+// (outside lo) the shear Av/s of the middle zone and the spacing limit
+// (21.6.4.5 for ductile columns, 7.10.5.2 otherwise, d/2 by 11.4.5.1), no
+// confinement steel. A column whose design failed is NG with the reason.
+// A detailed report and one summary line per direction and zone.
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "CKT_Building.h"
@@ -13,6 +17,7 @@
 #include "CKT_Material.h"
 #include "CKT_Member_Line.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_shear.h"
 
 namespace {
 
@@ -71,8 +76,10 @@ void CKT_DrawColumns_RECT::shear_cal_15_3(const Shear_Inputs& in, double& a3y, d
     const double Ach = (in.B - 2.0 * in.cover) * (in.H - 2.0 * in.cover);
     const double ratio = in.fyh > 0.0 ? in.fc / in.fyh : 0.0;
     const double excess = Ach > 0.0 ? Ag / Ach - 1.0 : 0.0;
-    const double hcy = in.B - 2.0 * (in.cover + in.db / 2.0);
-    const double hcx = in.H - 2.0 * (in.cover + in.db / 2.0);
+    // bc to the outside of the hoops, as Ach (ACI 318-11 2.1; the design's
+    // column_Ash_s_RECT).
+    const double hcy = in.B - 2.0 * in.cover;
+    const double hcx = in.H - 2.0 * in.cover;
     a3y = 0.3 * hcy * ratio * excess;
     a4y = 0.09 * hcy * ratio;
     a3x = 0.3 * hcx * ratio * excess;
@@ -91,6 +98,25 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     double a3[2], a4[2];
     shear_cal_15_3(in, a3[0], a4[0], a3[1], a4[1]);
 
+    // The middle zone's demand from the members' designs, in the drawing's
+    // axes; without a design, the drawing's own Av/s.
+    const Member_Hoop_Demand design = member_hoop_demand();
+    float middle_22 = design.found ? 0.0f : mf_Av_s_22, middle_33 = design.found ? 0.0f : mf_Av_s_33;
+    if (design.found) {
+        std::vector<CKT_Member_Line*> members;
+        get_members(members);
+        const long axis = members.empty() || !members.front() ? 0 : members.front()->inq_DrawSection_End_Axis();
+        raise_Av_s(axis, design.av_s_middle, middle_22, middle_33);
+    }
+    // The middle zone's spacing limit with the bars drawn.
+    std::map<long, long> bars;
+    inq_rebars(bars);
+    const double bar = bars.empty() ? 0.0 : REBAR_DIAMETER(bars.rbegin()->first);
+    const CVORN_Stirrup& mid = mo_Stirrups[2];
+    const double dt_mid = mid.ml_Size >= 0 ? REBAR_DIAMETER(mid.ml_Size) : db;
+    const double d_eff[2] = {B - (cover + db + bar / 2.0), H - (cover + db + bar / 2.0)};
+    const double limit = column_middle_limit(design.ductile, bar, dt_mid, std::min(B, H), d_eff);
+
     long number = 0;
     if (auto* sheet = static_cast<CKT_DrawSheet_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Column))))
         number = sheet->inq_number();
@@ -106,22 +132,23 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
 
     int failed = 0;
     const double s1 = mo_Stirrups[1].md_Spacing;
+    const double s2 = mid.md_Spacing;
     for (int k = 0; k < 2; ++k) {
         // "//y": across the width, the ties through the end bars; "//x":
         // across the depth, through the side bars.
         const bool y = k == 0;
         const double dim = y ? B : H;
         const double av_s = y ? mf_Av_s_33 : mf_Av_s_22;
-        const double hc = dim - 2.0 * (cover + db / 2.0);
+        const double hc = dim - 2.0 * cover;
         detail.AppendFormat("\n[算%s向之剪力筋Ash= ?]:\n", y ? "//y" : "//x");
         detail += CString(std::string(24, '-').c_str()) + "\n";
 
         detail += "圍束區剪力筋部分\n";
-        detail.AppendFormat("hc = %.1lf - (%.2lf + %.2lf/2)x2 = %.2lf\n", dim, cover, db, hc);
-        detail += "Ash(15-3) = 0.3 s hc fc/fyh (Ag/Ach -1.)\n";
+        detail.AppendFormat("bc = %.1lf - %.2lfx2 = %.2lf (至箍筋外緣)\n", dim, cover, hc);
+        detail += "Ash(15-3) = 0.3 s bc fc/fyh (Ag/Ach -1.)\n";
         detail.AppendFormat("          = 0.3 x %.1lf x %.2lf x %.0lf/%.0lf x (%.0lf/%.0lf -1)= %.5lf\n", s1, hc, fc, fyh,
                             Ag, Ach, a3[k]);
-        detail += "Ash(15-4) = 0.09 s hc fc/fyh\n";
+        detail += "Ash(15-4) = 0.09 s bc fc/fyh\n";
         detail.AppendFormat("          = 0.09 x %.2lf x %.0lf/%.0lf= %.5lf\n", hc, fc, fyh, a4[k]);
         const double A = std::max({a3[k], a4[k], av_s});
         detail += "Ash = max[ Ash(15-3), Ash(15-4), Ash(分析值)]\n";
@@ -141,25 +168,30 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
         summary.AppendFormat("  %8.5lf  %8.5lf  %8.5lf  %8.5lf %8.5lf ", a3[k], a4[k], av_s, A, P1);
         summary.AppendFormat("%s\n", ok1 ? "OK" : "NG***");
 
+        // Outside lo the code asks no confinement steel (21.6.4.5): the
+        // middle zone's shear and the spacing limit.
         detail += "\n中段剪力筋部分\n";
-        detail += "依分析值Av/s與(15-3),核算剪力筋=?\n";
-        detail += "Ash(15-3) = 0.3 hc s fc/fyh (Ag/Ach -1.)\n";
-        detail.AppendFormat("          = 0.3 x %.0lf x %.0lf/%.0lf x (%.0lf/%.0lf -1.)= %.5lf\n", hc, fc, fyh, Ag, Ach,
-                            a3[k]);
-        const double A2 = std::max(a3[k], av_s);
-        detail += "Ash = max( Ash(15-3), Av)\n";
-        detail.AppendFormat("    = max( %.5lf, %.5lf) = %.5lf  ", a3[k], av_s, A2);
+        detail += "依中段剪力需求Av/s與間距上限核算 (21.6.4.5: 中段不需圍束箍筋 Ash)\n";
+        const double A2 = y ? middle_33 : middle_22;
         const double P2 = inq_Av_s(2, y ? 1 : 0);
-        const bool ok2 = P2 >= A2;
-        if (!ok2) {
-            detail.AppendFormat(" >  %.5lf ...NG***\n", P2);
-            ++failed;
-        } else {
-            detail.AppendFormat(" <= %.5lf ...OK\n", P2);
-        }
+        const bool shear_ok = P2 >= A2;
+        detail.AppendFormat("Av/s(中段%s) = %.5lf", design.found ? "設計值" : "分析值", A2);
+        detail.AppendFormat(" %s %.5lf ...%s\n", shear_ok ? "<=" : "> ", P2, shear_ok ? "OK" : "NG***");
+        const bool spacing_ok = s2 <= limit + 1e-9;
+        detail.AppendFormat("s = %.1lf %s 間距上限 %.1lf = %s ...%s\n", s2, spacing_ok ? "<=" : ">", limit,
+                            design.ductile ? "min(6db, 15cm, d/2)" : "min(16db, 48dt, 最小邊, d/2)",
+                            spacing_ok ? "OK" : "NG***");
+        const bool ok2 = shear_ok && spacing_ok;
+        if (!ok2) ++failed;
         summary.AppendFormat("%32s", " ");
-        summary.AppendFormat("  %8.5lf  %8s  %8.5lf  %8.5lf %8.5lf ", a3[k], " ", av_s, A2, P2);
+        summary.AppendFormat("  %8s  %8s  %8.5lf  %8.5lf %8.5lf ", " ", " ", A2, A2, P2);
         summary.AppendFormat("%s\n\n", ok2 ? "OK" : "NG***");
+    }
+    // A failed design is not passed by the hoops the drawing holds.
+    if (!design.failures.IsEmpty()) {
+        detail.AppendFormat("\n設計失敗: %s ...NG***\n", design.failures.GetString());
+        summary.AppendFormat("%32s  設計失敗: %s NG***\n\n", " ", design.failures.GetString());
+        ++failed;
     }
     return failed == 0 ? 1 : 0;
 }

@@ -93,3 +93,42 @@ TEST(ColumnRebar, HoopsDesignedForTheConfinement) {
     ctl->ml_Circle_Hoop_Kind = kind;
     ctl->ml_Tie_Principle = principle;
 }
+
+TEST(ColumnRebar, CircularHoopsByTheVolumetricRatio) {
+    // D 80, fc' 280, fyt 2800, cover 4, 10 #8: circular hoops meet ρs >=
+    // 0.12 fc'/fyt = 0.012 (0.45 (6400/5184 - 1) fc'/fyt = 0.0106 is less):
+    // #4 s <= 4 × 1.267 / (72 × 0.012) = 5.87 → 5 cm, ρs 0.014078. The
+    // middle zone needs no ρs: 7.10.5.2 (16 × 2.54 = 40.6 cm) allows the
+    // preferred 15 cm.
+    CKT_Material material;
+    material.set_fc(280);
+    material.set_fys(2800);
+    CKT_Frame_Section_Circle circle(40);
+    CKT_Parameter_RC_Column parameters;  // #8 bars, #4 hoops
+    CVORN_DesignCtl_Column_RC* ctl = CVORN_DesignCtl_Column_RC::get();
+    const long kind = ctl->ml_Circle_Hoop_Kind;
+    ctl->ml_Circle_Hoop_Kind = 0;
+    CMemRebar_Column_CIRC round;
+    round.md_As_Required = 50;
+    CString note;
+    round.design_details(&circle, nullptr, &material, &parameters, 1, 4.0, note);
+    EXPECT_EQ(note, "");
+    EXPECT_TRUE(round.mo_Failure.IsEmpty()) << round.mo_Failure.GetString();
+    EXPECT_EQ(round.ml_Bars_Edge[0], 10);
+    EXPECT_EQ(round.mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED], "#4@5");
+    EXPECT_EQ(round.mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE], "#4@15");
+    EXPECT_FALSE(round.mo_Checks.spiral);
+    EXPECT_NEAR(round.mo_Checks.hoop.ash_s[0], 0.012, 1e-9);
+    EXPECT_NEAR(round.mo_Checks.hoop.rho_s, 0.0140778, 1e-6);
+
+    // A circle of no diameter: NG with the reason, no bars.
+    CKT_Frame_Section_Circle none(0);
+    CMemRebar_Column_CIRC empty;
+    empty.md_As_Required = 50;
+    note.Empty();
+    empty.design_details(&none, nullptr, &material, &parameters, 1, 4.0, note);
+    EXPECT_NE(note.Find("D=0 <= 0"), -1) << note.GetString();
+    EXPECT_EQ(empty.mo_Failure, note);
+    EXPECT_EQ(empty.inq_rebars_area(), 0.0);
+    ctl->ml_Circle_Hoop_Kind = kind;
+}

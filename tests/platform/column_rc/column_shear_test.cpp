@@ -163,3 +163,111 @@ TEST(ColumnShear, SpiralOfACircle) {
     EXPECT_NEAR(h.rho_s, 0.019492, 1e-6);
     EXPECT_NEAR(h.ash_s[0], 0.01864, 1e-5);
 }
+
+TEST(ColumnShear, CircularHoopsByTheVolumetricRatio) {
+    // Circular hoops as spirals: ρs = 4 Ab / (Dc s) >= max(0.45 (Ag/Ach - 1),
+    // 0.12) fc'/fyt (21.6.4.4(a)), Dc = D - 2 cover; fc' 280, cover 4, #8
+    // bars, #4 hoops (Ab 1.267). so = min(D/4, 6 db = 15.24, 10 + (35 -
+    // hx)/3 in 10..15), hx the chord between neighbouring bars on the
+    // circle D - 2 (4 + 1.27 + 1.27).
+    struct Case {
+        const char* what;
+        double D, fyt;
+        long bars;
+        double av_s;
+        double rho_need, s, rho_have, so;
+    } cases[] = {
+        // Dc 72, Ag/Ach 1.23457: 0.45 × 0.23457 = 0.1056 < 0.12, ρs 0.008;
+        // s <= 5.068 / (72 × 0.008) = 8.80 → 8. hx = 66.92 sin(π/32) =
+        // 6.56: so = 15.
+        {"D 80, 0.12 governs", 80, 4200, 32, 0.0, 0.008, 8, 0.0087986, 15},
+        // fyt 2800: ρs 0.012, s <= 5.87 → 5 (Ash/s over Dc asked 3.9 cm).
+        {"D 80, fyt 2800", 80, 2800, 32, 0.0, 0.012, 5, 0.0140778, 15},
+        // Dc 32, Ag/Ach 1.5625: 0.45 × 0.5625 × 280/4200 = 0.016875; s <=
+        // 9.385 within so = 40/4 = 10 → 9.
+        {"D 40, (10-5) governs", 40, 4200, 8, 0.0, 0.016875, 9, 0.0175972, 10},
+        // Av/s 0.4 on two legs: s <= 2.534 / 0.4 = 6.34 → 6.
+        {"D 80, the shear governs", 80, 4200, 32, 0.4, 0.008, 6, 0.0117315, 15},
+    };
+    for (const Case& k : cases) {
+        Column_Hoop_Demand d;
+        d.b = d.h = k.D;
+        d.cover = 4;
+        d.fc = 280;
+        d.fyt = k.fyt;
+        d.db = REBAR_DIAMETER(REBAR_ID("#8"));
+        d.nx = d.ny = k.bars;
+        d.av_s[0] = d.av_s[1] = k.av_s;
+        d.sizes = {REBAR_ID("#4")};
+        d.spacings = {10, 12, 15};
+        double rho = 0.0;
+        ASSERT_TRUE(column_rho_s_CIRC(k.D, 4, 280, k.fyt, rho)) << k.what;
+        EXPECT_NEAR(rho, k.rho_need, 1e-6) << k.what;
+        Column_Hoops h;
+        CString why;
+        ASSERT_TRUE(column_design_hoops_CIRC(d, false, h, why)) << k.what << ": " << why.GetString();
+        EXPECT_EQ(REBAR_NAME(h.bar), CString("#4")) << k.what;
+        EXPECT_EQ(h.s, k.s) << k.what;
+        EXPECT_NEAR(h.ash_s[0], k.rho_need, 1e-6) << k.what;
+        EXPECT_NEAR(h.rho_s, k.rho_have, 1e-6) << k.what;
+        EXPECT_GE(h.rho_s, h.ash_s[0]) << k.what;
+        EXPECT_GE(h.have[0] + 1e-12, k.av_s) << k.what;
+        EXPECT_NEAR(h.so, k.so, 1e-9) << k.what;
+    }
+    // What cannot be designed: NG with the reason.
+    struct Bad {
+        const char* what;
+        double D, av_s;
+        const char* reason;
+    } bad[] = {
+        {"no diameter", 0, 0.0, "D=0 <= 0"},
+        {"a negative diameter", -80, 0.0, "D=-80 <= 0"},
+        {"no core", 8, 0.0, "無核心"},
+        // Av/s 1.0: s <= 2.534 cm, closer than 5.
+        {"shear beyond the hoops allowed", 80, 1.0, "ρs=0.00800"},
+    };
+    for (const Bad& k : bad) {
+        Column_Hoop_Demand d;
+        d.b = d.h = k.D;
+        d.cover = 4;
+        d.fc = 280;
+        d.fyt = 4200;
+        d.db = REBAR_DIAMETER(REBAR_ID("#8"));
+        d.nx = 32;
+        d.av_s[0] = k.av_s;
+        d.sizes = {REBAR_ID("#4")};
+        d.spacings = {10, 12, 15};
+        Column_Hoops h;
+        CString why;
+        for (bool spiral : {false, true}) {
+            EXPECT_FALSE(column_design_hoops_CIRC(d, spiral, h, why)) << k.what;
+            EXPECT_NE(why.Find(k.reason), -1) << k.what << ": " << why.GetString();
+            EXPECT_EQ(h.bar, -1) << k.what;
+        }
+    }
+}
+
+TEST(ColumnShear, MiddleZoneSpacingLimit) {
+    // Outside lo no confinement steel: the spacing limit, and the middle
+    // zone's shear (column_middle_spacing).
+    struct Case {
+        const char* what;
+        bool ductile;
+        const char* bar;
+        double least, d0, d1, limit;
+    } cases[] = {
+        // 21.6.4.5: min(6 × 2.54, 15) = 15; d/2 = 16.73 does not govern.
+        {"ductile 40 × 60", true, "#8", 40, 33.46, 53.46, 15},
+        // 6 × 2.22 = 13.32.
+        {"ductile, #7 bars", true, "#7", 40, 33.46, 53.46, 13.32},
+        // 7.10.5.2: min(16 × 2.54, 48 × 1.27, 40) = 40; d/2 = 16.73.
+        {"not ductile 40 × 60", false, "#8", 40, 33.46, 53.46, 16.73},
+        // A circle D 80: d = 0.8 D = 64, d/2 = 32 below 16 db = 40.64.
+        {"not ductile D 80", false, "#8", 80, 64, 64, 32},
+    };
+    for (const Case& k : cases) {
+        const double d[2] = {k.d0, k.d1};
+        EXPECT_NEAR(column_middle_limit(k.ductile, REBAR_DIAMETER(REBAR_ID(k.bar)), 1.27, k.least, d), k.limit, 1e-9)
+            << k.what;
+    }
+}

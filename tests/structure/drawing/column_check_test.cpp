@@ -208,6 +208,31 @@ TEST(ColumnCheck, NoDrawingOrTableFailsWithALine) {
     EXPECT_EQ(text, CString("NG: C1, 無配筋資料, skipped \n"));
 }
 
+// A column whose design failed is NG with the reason, whatever the drawing
+// holds; a circular drawing of no diameter is NG naming the column.
+TEST(ColumnCheck, AFailedDesignOrACircleOfNoSizeFailsWithTheReason) {
+    one_story m;
+    auto* section = vorn_test::add_frame_section_rect(*m.building, "C60X80", 60, 80);
+    auto* column = vorn_test::add_line_member<CKT_Column_RC>(*m.story, "C1", m.a, m.b, section);
+    auto ids = ids_of({{0, 0}});
+    auto forces = one_force(-1000.0, 0.0, 0.0);
+    CKT_DrawColumns_CIRC circ;
+    circ.set_dimension(0.0);
+    CVORN_Capacity_Table_CIRC table(std::vector<double>{280, 4200, 2.04e6, 0.003, 0.8}, 0L, 8L);
+    CString text;
+    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &circ, &table, ids, forces, nullptr), 1);
+    EXPECT_TRUE(contains(text, "NG: C1, 圓形斷面直徑 D=0 <= 0, skipped \n")) << text;
+
+    column->set_design_result(1);
+    column->set_status_text("柱設計失敗:\n2F C1, 因為NG: 圍束箍筋不足");
+    text.Empty();
+    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &circ, &table, ids, forces, nullptr), 1);
+    EXPECT_EQ(text, CString("NG: C1, 柱設計失敗: 2F C1, 因為NG: 圍束箍筋不足, skipped \n"));
+    text.Empty();
+    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, nullptr, nullptr, ids, forces, nullptr), 1);
+    EXPECT_TRUE(contains(text, "柱設計失敗")) << text;
+}
+
 // One table per distinct drawing for a run: two stories sharing a drawing
 // build it once; a story sharing none starts on an empty cache; the run
 // deletes every table at its end. A column without drawing is an NG line.

@@ -729,3 +729,44 @@ TEST(ColumnRCDesign, AFirstLayoutThatFailsTheCheckGivesWayToTheNext) {
     line.Format("  原配置 %ld 支強度比=%.3lf > 1, 改用下一配置\n", first, c.first_ratio);
     EXPECT_NE(report.Find(line), -1) << report.GetString();
 }
+
+TEST(ColumnRCDesign, CircularColumnsByTheVolumetricRatio) {
+    // D 80, fc' 280, fyt 2800, cover 4, #8 bars, #4 hoops: the confined zone
+    // by ρs >= 0.12 fc'/fyt = 0.012 (21.6.4.4(a)): s <= 4 × 1.267 / (72 ×
+    // 0.012) = 5.87 → #4 @ 5 (ρs 0.014078); Ash/s over Dc asked 0.648, #4
+    // at 3.9 cm, and the design failed. The middle zone: shear and spacing
+    // only (no ρs), d = 0.8 D = 64: min(16 × 2.54, 48 × 1.27, 80, 64 / 2) = 32
+    // → the preferred 15 cm.
+    shear_fixture f;
+    CKT_Frame_Section_Circle circle(40);
+    circle.set_pMaterial(&f.material);
+    f.column->set_pFrame_Section(&circle);
+    ASSERT_EQ(f.design({shear_force(1, 200000, 5000, 5000)}), 1) << f.column->get_status_text().GetString();
+    EXPECT_EQ(f.column->get_design_result(), 0);
+    CMemRebar_Column& r = f.rebar();
+    ASSERT_TRUE(r.mo_Checks.hoops);
+    EXPECT_NEAR(r.mo_Checks.hoop.ash_s[0], 0.012, 1e-9);
+    EXPECT_EQ(r.mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED], "#4@5");
+    EXPECT_NEAR(r.mo_Checks.hoop.rho_s, 0.0140778, 1e-6);
+    EXPECT_EQ(r.mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE], "#4@15");
+    EXPECT_NEAR(r.mo_Checks.middle_limit, 32.0, 1e-9);
+    CString report;
+    f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
+    EXPECT_NE(report.Find("圓箍 #4@5"), -1) << report.GetString();
+    EXPECT_NE(report.Find("ρs 需=0.01200 實配=0.01408 OK"), -1) << report.GetString();
+
+    // A circle of no diameter: NG naming the column and the reason; the
+    // next design goes on.
+    for (double radius : {0.0, -10.0}) {
+        CKT_Frame_Section_Circle none(radius);
+        none.set_pMaterial(&f.material);
+        f.column->set_pFrame_Section(&none);
+        EXPECT_EQ(f.design({shear_force(1, 200000, 5000, 5000)}), 0) << radius;
+        EXPECT_EQ(f.column->get_design_result(), 1);
+        const CString status = f.column->get_status_text();
+        EXPECT_NE(status.Find(f.column->who_am_I()), -1) << status.GetString();
+        EXPECT_NE(status.Find("<= 0"), -1) << status.GetString();
+    }
+    f.column->set_pFrame_Section(&circle);
+    EXPECT_EQ(f.design({shear_force(1, 200000, 5000, 5000)}), 1) << f.column->get_status_text().GetString();
+}

@@ -274,6 +274,33 @@ TEST(ColumnCircDrawing, BundleAddressingCopyAndDelete) {
 
 // ---- design results and the drawing ------------------------------------------------------
 
+// A member whose design failed is drawn as failed: its bars (what the
+// failed design last tried) are not taken, and the note names it with the
+// reason; with no member designed the section has no bars.
+TEST(ColumnCircDrawing, AFailedDesignIsNotDrawn) {
+    model m;
+    m.column[0]->set_rebar_column(model::result(kBar8, 12, 50.0));
+    m.column[1]->set_rebar_column(model::result(kBar8, 32, 160.0));
+    m.column[1]->set_design_result(1);
+    m.column[1]->set_status_text("柱設計失敗:\n1F C1, 因為NG: 圍束箍筋不足");
+    EXPECT_EQ(m.update(), 1);
+    CKT_DrawColumns_CIRC& d = *m.drawing;
+    EXPECT_EQ(bars_of(d), 12) << "the failed design's 32 bars are not drawn";
+    const std::string note = d.inq_update_note().str();
+    EXPECT_NE(note.find("柱設計失敗: 1F C1, 因為NG: 圍束箍筋不足"), std::string::npos) << note;
+    EXPECT_EQ(note.find('\n'), std::string::npos) << note;
+
+    model alone;
+    alone.column[0]->set_rebar_column(model::result(kBar8, 32, 160.0));
+    alone.column[0]->set_design_result(1);
+    alone.column[0]->set_status_text("柱設計失敗:\n2F C1, 因為NG: 超出柱表");
+    EXPECT_EQ(alone.update(), 1);
+    EXPECT_EQ(bars_of(*alone.drawing), 0);
+    const std::string why = alone.drawing->inq_update_note().str();
+    EXPECT_NE(why.find("無設計結果, 柱斷面無配筋"), std::string::npos) << why;
+    EXPECT_NE(why.find("2F C1, 因為NG: 超出柱表"), std::string::npos) << why;
+}
+
 TEST(ColumnCircDrawing, UpdateTakesTheLargestDesignResult) {
     model m;
     m.column[0]->set_rebar_column(model::result(kBar8, 12, 50.0));
