@@ -244,8 +244,8 @@ public:
     void longitude_cal_max_num_per_Layer(long& top, long& bottom);
     // 1 when the group's anchorage text anchors side 0 (left) or 1 (right).
     int is_anchored_LR(long side);
-    // The analysis program's rebar against threshold: "NG= " and the
-    // missing kinds appended; 1 when none is missing.
+    // The NG file's verdict: a design from forces by its outcome ("NG= " and its reason), else the
+    // analysis program's rebar against threshold ("NG= " and the missing kinds); 1 when it passes.
     int validate_data_rebar(double threshold, const char* ignored, CString& message) override;
     // The beam's check, then the bars of its first drawn span against the
     // areas its sections require: a line per section and face whose bars,

@@ -174,6 +174,23 @@ int CKT_Beam_RC::is_anchored_LR(long side) {
 }
 
 int CKT_Beam_RC::validate_data_rebar(double threshold, const char*, CString& message) {
+    // A design from forces, or a run that could not start (its reason kept,
+    // no design begun), is judged by its own outcome: designed, or failed
+    // with its reason. The analysis program's rebar speaks only for the
+    // method that designs from it (3) and for a beam never designed.
+    const long method = get_design_method(nullptr);
+    const CString& status = get_status_text();
+    const bool failed = !status.IsEmpty() || ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0;
+    const auto failure = [&] {
+        CString reason = status;
+        reason.Replace("\n", " ");
+        reason.Trim();
+        message += "NG= ";
+        message += reason.IsEmpty() ? CString("design failed") : reason;
+        return 0;
+    };
+    if (method == 1 || method == 2) return failed || !is_designed() ? failure() : 1;
+    if (method == 0 && !status.IsEmpty()) return failure();
     const CKT_Beam_Section_Rebar fresh;
     double ast = fresh.md_Ast, asb = fresh.md_Asb, avtt = fresh.md_Avtt_s;
     const size_t n = std::min(mo_Extreme_Program.size(), static_cast<size_t>(get_Loc_count()));
@@ -191,7 +208,9 @@ int CKT_Beam_RC::validate_data_rebar(double threshold, const char*, CString& mes
     append(ast, "無上層主筋量");
     append(asb, "無下層主筋量");
     append(avtt, "無剪力筋量");
-    return appended ? 0 : 1;
+    if (appended) return 0;
+    // The program's rebar is there; a design from it that failed says why.
+    return method == 3 && failed ? failure() : 1;
 }
 
 void CKT_Beam_RC::material_calculate(std::vector<CVORN_RebarUse*>& uses) { uses.clear(); }

@@ -17,7 +17,8 @@ CTALM_Ctl_Check_sColumn_wBeam* CTALM_Ctl_Check_sColumn_wBeam::get() {
 void CTALM_Ctl_Check_sColumn_wBeam::profile_io(long write) {
     using vorn_settings::profile_double;
     using vorn_settings::profile_int;
-    profile_double(kSection, write, "beam.fai_Mu", "0.9", "%lf", beam.fai_Mu);
+    // ψ 1.0: a fresh profile rates ΣMnc against the code's 1.2 ΣMnb.
+    profile_double(kSection, write, "beam.fai_Mu", "1.0", "%lf", beam.fai_Mu);
     profile_double(kSection, write, "beam.factor_fy", "1.0", "%lf", beam.factor_fy);
     profile_double(kSection, write, "beam.md_T_Shape_Effect", "1.", "%.3lf", beam.md_T_Shape_Effect);
     profile_double(kSection, write, "column.fai_Mu", "1.0", "%lf", column.fai_Mu);

@@ -80,7 +80,9 @@ void CVORN_Ctl_Ductile::Serialize(CArchive& ar) {
 
 void CVORN_Ctl_Ductile::profile_io(long mode) {
     auto& out = column.output;
-    profile_double(mode, "beam.fai_Mu", "0.9", "%lf", beam.fai_Mu);
+    // ψ 1.0 and α 1.0: a fresh profile asks the code's 1.2 ΣMnb (ACI 318-11
+    // 21.6.2.2); a profile that sets other factors keeps them.
+    profile_double(mode, "beam.fai_Mu", "1.0", "%lf", beam.fai_Mu);
     profile_double(mode, "beam.factor_fy", "1.0", "%lf", beam.factor_fy);
     profile_double(mode, "beam.md_T_Shape_Effect", "1.", "%.3lf", beam.md_T_Shape_Effect);
     profile_double(mode, "column.md_fai_inv", "0.65", "%.3lf", column.md_fai_inv);

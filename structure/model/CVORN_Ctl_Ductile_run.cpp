@@ -215,6 +215,11 @@ void CVORN_Ctl_Ductile::write_steps(const CString& indent, CKT_ForceFile& file, 
     out.AppendFormat("%s梁主筋強度 = %sfy\n", in, value_2_string(beam.factor_fy, "%.3lf", 0, 0, 0).GetString());
     out.AppendFormat("%s柱主筋強度 = %sfy\n", in, value_2_string(1.0, "%.3lf", 0, 0, 0).GetString());
     out.AppendFormat("%sT形梁之版鋼筋效應係數β=%.3lf\n", in, beam.md_T_Shape_Effect);
+    // The rule with the factors in force; ψ or α under 1 asks less than the
+    // code's 1.2 ΣMnb, and the line says so.
+    const bool below_code = beam.fai_Mu < 1.0 || beam.factor_fy < 1.0;
+    out.AppendFormat("%s柱彎矩強度 Mnc = 1.2 x ψ x ΣMnb(α fy), ψ=%.3lf, α=%.3lf%s\n", in, beam.fai_Mu,
+                     beam.factor_fy, below_code ? " (< 規範 1.2 ΣMnb)" : "");
     out.AppendFormat("%s柱強度折減係數φ=%.3lf\n", in, column.md_fai_inv);
     out.AppendFormat("%s地震力基面樓層=%s, (基面樓層柱下端,以及基面以下各樓層柱上下端,柱彎矩放大係數δ=1.0)\n", in,
                      mo_Base_Floor_Name.GetString());

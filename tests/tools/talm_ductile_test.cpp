@@ -91,11 +91,13 @@ TEST_F(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     // The all-columns command checks every RC column of the frames.
     EXPECT_TRUE(contains(r.out, "Ductility check: 48 columns, ")) << r.out;
     // The design from the adjusted forces holds them unreduced (they are
-    // nominal): the columns of 2F and 3F and half of 4F are designed; the
-    // roof columns carry 1.2 ΣMp of both roof girders alone (δ 6.75 at
-    // RF C5) and stay NG. Taking φ again on them left no 4F column designed.
-    EXPECT_TRUE(contains(r.out, "RC columns designed: 30 of 48\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 6 3F 0 2F 0\n")) << r.out;
+    // nominal): the columns of 2F and 3F are designed; the roof columns
+    // carry 1.2 ΣMn of both roof girders alone (δ 7.5 at RF C5) and stay NG,
+    // and so do those of 4F under 1.2 ΣMn (half of them held 1.08 ΣMn, the
+    // profile's earlier ψ 0.9). Taking φ again on them left no 4F column
+    // designed.
+    EXPECT_TRUE(contains(r.out, "RC columns designed: 24 of 48\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 12 3F 0 2F 0\n")) << r.out;
 
     const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
     EXPECT_FALSE(contains(report, "XXXX大樓"));
@@ -104,6 +106,43 @@ TEST_F(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     // 4 X and 4 Y combinations at its top.
     const std::vector<std::string> rows = force_rows(report);
     EXPECT_EQ(rows.size(), 8u) << report;
+}
+
+// The column-end moment of the first adjusted force row (2F C5's top, the
+// first EQX combination): M3, t-m; 0 when the report has no row.
+double first_row_M3(const std::string& report) {
+    const std::vector<std::string> rows = force_rows(report);
+    if (rows.empty()) return 0.0;
+    const size_t at = rows[0].find_last_of(' ');
+    return at == std::string::npos ? 0.0 : std::fabs(std::atof(rows[0].c_str() + at + 1));
+}
+
+TEST_F(TalmDuctile, AFreshProfileAsksTheCodesSixFifthsOfTheBeamsStrength) {
+    // ACI 318-11 21.6.2.2: ΣMnc ≥ 1.2 ΣMnb. A fresh profile takes ψ 1.0 and
+    // α 1.0; ψ 0.9, set on purpose, asks 1.08 ΣMnb and the report says so.
+    Result fresh = designed_demo({"CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F;",
+                                  "CCmd3_Ductile_ComputeLoads column=2F C5;"});
+    ASSERT_EQ(fresh.status, 0) << fresh.err << fresh.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
+    EXPECT_TRUE(contains(report, "柱彎矩強度 Mnc = 1.2 x ψ x ΣMnb(α fy), ψ=1.000, α=1.000\n")) << report.substr(0, 3000);
+    EXPECT_TRUE(contains(report, "梁.彎矩折減係數 = 1.000\n"));
+    const double mnc = first_row_M3(report);
+
+    Result set = designed_demo({"CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F; fai_mu=0.9;",
+                                "CCmd3_Ductile_ComputeLoads column=2F C5;"});
+    ASSERT_EQ(set.status, 0) << set.err << set.out;
+    const std::string reduced = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
+    EXPECT_TRUE(contains(reduced, "柱彎矩強度 Mnc = 1.2 x ψ x ΣMnb(α fy), ψ=0.900, α=1.000 (< 規範 1.2 ΣMnb)\n"))
+        << reduced.substr(0, 3000);
+    // δ = 1.2 ψ ΣMn / ΣMe, ΣMe = 28.64 + 27.52, column Me 22.74 t-m. The
+    // girders' Mn 29.81 and 81.27 t-m with their compression bars in one
+    // layer: ψ 1.0 δ = 2.374, Mnc = 53.97; ψ 0.9 δ = 2.136, Mnc = 48.58 t-m.
+    // Each layer at its own depth (Mn 31.35 and 82.07): 55.11 and 49.60.
+    EXPECT_NEAR(mnc * 0.9, first_row_M3(reduced), 0.011);
+    EXPECT_GE(first_row_M3(reduced), 48.58 * 0.99);
+    EXPECT_LE(first_row_M3(reduced), 49.60 * 1.01);
+    EXPECT_GE(mnc, 53.97 * 0.99);
+    EXPECT_LE(mnc, 55.11 * 1.01);
 }
 
 TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {

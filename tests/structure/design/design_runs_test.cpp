@@ -394,6 +394,57 @@ TEST(DesignNGMessages, TablePerStoryAndEachFailingMembersMessage) {
                               "Dummy-Base: NG column= 0\n");
 }
 
+TEST(DesignNGMessages, ABeamDesignedFromForcesIsJudgedByItsOutcome) {
+    design_fixture f;
+    f.attach_forces();
+    CKT_Building& b = *f.building;
+    // 2F B2 has no forces: its run cannot start. 3F B1 is 15 × 25: its
+    // design runs and fails. 2F B1 designs.
+    auto* section = b.get_Frame_Sections().get_list().back();
+    vorn_test::add_line_member<CKT_Beam_RC>(*b.get_floor("2F"), "B2",
+                                            vorn_test::add_joint_at(b, "n0", MKT_Vector3d(0, 300, 400)),
+                                            vorn_test::add_joint_at(b, "n1", MKT_Vector3d(600, 300, 400)), section);
+    std::vector<CString> problems;
+    complete_beams(b, problems);
+    auto* small = vorn_test::add_frame_section_rect(b, "B15X25", 15, 25);
+    small->set_pMaterial(section->get_pMaterial());
+    auto* failing = dynamic_cast<CKT_Beam_RC*>(b.get_floor("3F")->get_beam("B1"));
+    auto* designed = dynamic_cast<CKT_Beam_RC*>(b.get_floor("2F")->get_beam("B1"));
+    ASSERT_NE(failing, nullptr);
+    ASSERT_NE(designed, nullptr);
+    failing->set_pFrame_Section(small);
+    section->get_pMaterial()->set_fys(2800);
+    abort_after none(-1);
+    sink_scope scope(&none);
+    std::vector<CKT_Floor*> stories = f.stories();
+    for (long method : {1L, 2L}) {
+        SCOPED_TRACE(method);
+        with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, method, calc, log); });
+        ASSERT_TRUE(design_run_beam_designed(*designed));
+        ASSERT_FALSE(design_run_beam_designed(*failing));
+        // The designed beam holds no analysis-program rebar, yet is not listed.
+        ASSERT_TRUE(designed->mo_Extreme_Program.empty());
+        CString text;
+        b.NG_message_inq_beam(text);
+        const std::string ng = text.str();
+        EXPECT_TRUE(contains(ng, "          3F         1       1\n          2F         2       1\n")) << ng;
+        EXPECT_FALSE(contains(ng, "2F, B1:")) << ng;
+        EXPECT_FALSE(contains(ng, "無上層主筋量")) << ng;
+        EXPECT_TRUE(contains(ng, "2F, B2: NG= 無法設計:此桿件無內力資料 或 內力資料不完整")) << ng;
+        const std::string reason = failing->get_status_text().str();
+        ASSERT_FALSE(reason.empty());
+        EXPECT_TRUE(contains(ng, "3F, B1: NG= " + reason + "\n")) << ng;
+        EXPECT_TRUE(contains(reason, "failure in")) << reason;
+    }
+    // The method that designs from the analysis program's rebar is judged by
+    // that rebar: none here, so every beam names what is missing.
+    with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
+    CString text;
+    b.NG_message_inq_beam(text);
+    EXPECT_TRUE(contains(text.str(), "2F, B1: NG= 無上層主筋量,無下層主筋量,無剪力筋量\n")) << text.str();
+    EXPECT_TRUE(contains(text.str(), "          2F         2       2\n")) << text.str();
+}
+
 TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
     struct Case {
         const char* args;

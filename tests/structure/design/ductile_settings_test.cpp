@@ -110,7 +110,8 @@ TEST(CVORN_Ctl_Ductile, MinorMomentNamesAreFilledOnce) {
 TEST_F(DuctileProfile, FreshProfileDefaults) {
     CVORN_Ctl_Ductile s;
     s.profile_io(0);
-    expect_profiled(s, {0.9, 1.0, 1.0, 0.65, 120, 0, 0, 0.0001, 0.0001, 0.002, 1});
+    // ψ 1.0 and α 1.0: the code's 1.2 ΣMnb (ACI 318-11 21.6.2.2).
+    expect_profiled(s, {1.0, 1.0, 1.0, 0.65, 120, 0, 0, 0.0001, 0.0001, 0.002, 1});
     EXPECT_EQ(s.mo_CEndMajorMoment.get_value(), 0);
     EXPECT_EQ(s.md_Direction_Tolerance, 45.0);  // not a profile value
 }

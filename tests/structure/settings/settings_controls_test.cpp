@@ -59,8 +59,9 @@ TEST_F(SettingsProfile, CheckParametersStartAtOneAndReadTheirProfileDefaults) {
     EXPECT_EQ(s.mo_Frame_Dirs[1], 0);
     EXPECT_EQ(s.mp_Report, nullptr);
 
+    // A fresh profile rates against the code's 1.2 ΣMnb: ψ 1.0.
     s.profile_io(0);
-    EXPECT_EQ(s.beam.fai_Mu, 0.9);
+    EXPECT_EQ(s.beam.fai_Mu, 1.0);
     EXPECT_EQ(s.beam.factor_fy, 1.0);
     EXPECT_EQ(s.beam.md_T_Shape_Effect, 1.0);
     EXPECT_EQ(s.column.fai_Mu, 1.0);
@@ -68,6 +69,8 @@ TEST_F(SettingsProfile, CheckParametersStartAtOneAndReadTheirProfileDefaults) {
     EXPECT_EQ(s.mo_Frame_Dirs[0], 1);
     EXPECT_EQ(s.mo_Frame_Dirs[1], 1);
 
+    // A profile that sets ψ 0.9 keeps it.
+    s.beam.fai_Mu = 0.9;
     s.beam.md_T_Shape_Effect = 1.23456;
     s.mo_Frame_Dirs[1] = 0;
     s.profile_io(1);
@@ -82,6 +85,7 @@ TEST_F(SettingsProfile, CheckParametersStartAtOneAndReadTheirProfileDefaults) {
               "mo_Frame_Dirs[1]=0\n");
     CTALM_Ctl_Check_sColumn_wBeam back;
     back.profile_io(0);
+    EXPECT_EQ(back.beam.fai_Mu, 0.9);
     EXPECT_EQ(back.beam.md_T_Shape_Effect, 1.235);
     EXPECT_EQ(back.mo_Frame_Dirs[1], 0);
 }
