@@ -134,15 +134,13 @@ TEST_F(TalmDuctile, AFreshProfileAsksTheCodesSixFifthsOfTheBeamsStrength) {
     const std::string reduced = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
     EXPECT_TRUE(contains(reduced, "柱彎矩強度 Mnc = 1.2 x ψ x ΣMnb(α fy), ψ=0.900, α=1.000 (< 規範 1.2 ΣMnb)\n"))
         << reduced.substr(0, 3000);
-    // δ = 1.2 ψ ΣMn / ΣMe, ΣMe = 28.64 + 27.52, column Me 22.74 t-m. The
-    // girders' Mn 29.81 and 81.27 t-m with their compression bars in one
-    // layer: ψ 1.0 δ = 2.374, Mnc = 53.97; ψ 0.9 δ = 2.136, Mnc = 48.58 t-m.
-    // Each layer at its own depth (Mn 31.35 and 82.07): 55.11 and 49.60.
+    // δ = 1.2 ψ ΣMn / ΣMe, ΣMe = 28.64 + 27.52, column Me 22.74 t-m; the
+    // girders' Mn 31.35 and 82.07 t-m with each bar layer at its own depth:
+    // ψ 1.0 δ = 2.424, Mnc = 55.11; ψ 0.9 δ = 2.181, Mnc = 49.60 t-m (48.58
+    // with the compression bars read in one layer).
     EXPECT_NEAR(mnc * 0.9, first_row_M3(reduced), 0.011);
-    EXPECT_GE(first_row_M3(reduced), 48.58 * 0.99);
-    EXPECT_LE(first_row_M3(reduced), 49.60 * 1.01);
-    EXPECT_GE(mnc, 53.97 * 0.99);
-    EXPECT_LE(mnc, 55.11 * 1.01);
+    EXPECT_NEAR(first_row_M3(reduced), 49.60, 49.60 * 0.01);
+    EXPECT_NEAR(mnc, 55.11, 55.11 * 0.01);
 }
 
 TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
