@@ -434,8 +434,10 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
     CKT_Beam_RC* front = front_beam();
     const CKT_Material* front_material = front && front->get_pFrame_Section() ? front->get_pFrame_Section()->get_pMaterial() : nullptr;
     const std::string stars(30, '*');
-    std::string file;
+    // Each beam's head lines; its report follows once its bars are final.
+    std::vector<std::string> heads;
     for (CKT_Beam_RC* beam : beams) {
+        std::string file;
         CString text;
         int ok = 0;
         if (method == 1 || method == 2 || method == 3) {
@@ -460,16 +462,8 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
                            front->get_name().GetString(), md_fc, md_fy, md_fys);
             file += warning.str();
         }
-        beam->output_report(file);
+        heads.push_back(std::move(file));
     }
-    std::string error;
-    if (!vorn::write_file_atomically(path, file, &error)) {
-        CString box;
-        box.Format("無法開啟檔案,寫入資料:%s", path.c_str());
-        AfxMessageBox(box, MB_OK);
-        return 1;
-    }
-    set_model_changed(1);
     // The bars of neighbouring spans agree, then the drawings follow.
     std::vector<CKT_Beam_RC*> list = beams;
     CKT_Beam_RC_Union::exclude_member(list, nullptr);
@@ -478,6 +472,27 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
     // third of its ends': the one-third rule once more after it.
     if (method == 2 || method == 3)
         for (CKT_Beam_RC* beam : list) beam->ductile_main_TopM_TopLR_3();
+    // The hinge zones of the ductile girders follow their final bars; the
+    // reports show them.
+    const Hinge_Zones_Again again = design_hinge_zones_again(list);
+    std::string file;
+    for (size_t k = 0; k < beams.size(); ++k) {
+        file += heads[k];
+        beams[k]->output_report(file);
+    }
+    for (const auto& [beam, reason] : again.failed) {
+        CKT_Floor* story = story_of(beam);
+        file += stars + "\n*** " + (story ? story->get_name().str() : std::string()) + " " + beam->get_name().str() +
+                ": " + reason.str() + "\n" + stars + "\n";
+    }
+    set_model_changed(1);
+    std::string error;
+    if (!vorn::write_file_atomically(path, file, &error)) {
+        CString box;
+        box.Format("無法開啟檔案,寫入資料:%s", path.c_str());
+        AfxMessageBox(box, MB_OK);
+        return 1;
+    }
     CString report;
     mp_Building->update_drawing_beam(list, report);
     mp_Building->show_drawing_beam_messages(nullptr);

@@ -405,6 +405,17 @@ public:
     // with the setting off; the one-third rule answers 1 when it ran, else 0.
     void ductile_main_15_4_2_2();
     int ductile_main_TopM_TopLR_3();
+    // The hinge zones of a ductile girder follow the bars it ended with:
+    // when a step after its design (the bars of neighbouring spans made to
+    // agree, a short beam's or a walled beam's bars, a cantilever's copy,
+    // a rule run again on its own bars) left its bars other than those its
+    // hoops were designed for, its probable moments, seismic shear and
+    // hoops are designed again from the final bars (ductile_design with
+    // them; the bars stay). 1 designed again; 0 nothing to do (not a
+    // ductile design, a failed one, or the bars are those it was designed
+    // for); -1 the design failed on the final bars (the section cannot hold
+    // them): the beam's design is NG with the reason, also in text.
+    int design_hinge_zones_again(CString& text);
     // Keeps a design in the beam's record: the by-combination records, the
     // extremes, failure counts, ductile values and (when ok) the bars.
     void store_design(const vorn::beam_design::BeamDesign& design, int ok);

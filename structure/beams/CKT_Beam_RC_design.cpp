@@ -35,6 +35,9 @@ void pairs_of(const std::vector<float>& v, std::vector<std::pair<double, double>
     for (size_t i = 0; i + 1 < v.size(); i += 2) out.emplace_back(v[i], v[i + 1]);
 }
 
+// The probable moment's strength factor and fy factor of a ductile girder.
+constexpr double kMprPhi = 1.0, kMprAlpha = 1.25;
+
 // The beam design settings in force. A set of defaults is made (in
 // fallback) only when there are none: making one reads the rebar table.
 const CVORN_DesignCtl_BeamRC& settings_in_force(std::optional<CVORN_DesignCtl_BeamRC>& fallback) {
@@ -427,6 +430,49 @@ int CKT_Beam_RC::ductile_main_TopM_TopLR_3() {
                        });
 }
 
+int CKT_Beam_RC::design_hinge_zones_again(CString& text) {
+    CVORN_MemberRebar_BeamRC* rebar = get_rebar();
+    if (!mp_Design || mp_Design->method != 2 || !rebar) return 0;
+    if (ml_Fail_Moment > 0 || ml_Fail_Shear > 0 || ml_Fail_Torsion > 0) return 0;
+    std::optional<CVORN_DesignCtl_BeamRC> fallback;
+    const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
+    if (!settings.mb_Design_Longitude || !settings.mb_Design_Stirrup) return 0;
+    bool same = true;
+    for (int z = 0; z < 3; ++z)
+        for (int g = 0; g < 2; ++g) same = same && rebar->mo_Core[z].mo_Group[g] == mp_Design->rebar.mo_Core[z].mo_Group[g];
+    if (same) return 0;
+    // The final bars are copied: the design's record is reset before it
+    // takes the design's bars.
+    CKT_Beam_Section_Rebar_Core final_bars[3];
+    for (int z = 0; z < 3; ++z) final_bars[z] = rebar->mo_Core[z];
+    vorn::beam_design::BeamDesignInput in = mp_Design->input;
+    // The bars one layer of the width takes, for the largest bar of each
+    // face the girder ended with.
+    if (auto* story = get_floor_ancestor())
+        for (int g = 0; g < 2; ++g) {
+            long size = g == 0 ? in.rebar_top : in.rebar_bottom;
+            for (const CKT_Beam_Section_Rebar_Core& core : final_bars)
+                if (core.mo_Group[g].inq_count() > 0 && REBAR_DIAMETER(core.mo_Group[g].ml_Size) > REBAR_DIAMETER(size))
+                    size = core.mo_Group[g].ml_Size;
+            (g == 0 ? in.top_per_layer : in.bottom_per_layer) =
+                settings.cal_max_count_longitude_rebar_each_Layer(in.b, story->get_Material_Properties(), in.stirrup, size);
+        }
+    int adjusted_top[3], adjusted_bottom[3];
+    for (int z = 0; z < 3; ++z) {
+        adjusted_top[z] = mp_Design->Ductile_Adjusted_Top[z];
+        adjusted_bottom[z] = mp_Design->Ductile_Adjusted_Bot[z];
+    }
+    vorn::beam_design::BeamDesign result;
+    begin_design(2);
+    const int ok = vorn::beam_design::ductile_design(in, settings, kMprPhi, kMprAlpha, result, final_bars);
+    // The sections the 15.4.2 rules raised stay marked.
+    for (int z = 0; z < 3; ++z) {
+        result.Ductile_Adjusted_Top[z] = adjusted_top[z];
+        result.Ductile_Adjusted_Bot[z] = adjusted_bottom[z];
+    }
+    return keep_design(result, ok, text) ? 1 : -1;
+}
+
 int CKT_Beam_RC::design(long method, CString& text) {
     if (method == 3) return design_by_program(text);
     if (method != 1 && method != 2) return 0;
@@ -453,7 +499,7 @@ int CKT_Beam_RC::design(long method, CString& text) {
     }
     std::optional<CVORN_DesignCtl_BeamRC> fallback;
     const CVORN_DesignCtl_BeamRC& settings = settings_in_force(fallback);
-    const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, 1.0, 1.25, result)
+    const int ok = method == 2 ? vorn::beam_design::ductile_design(in, settings, kMprPhi, kMprAlpha, result)
                                : vorn::beam_design::design_non_ductile(in, settings, result);
     return keep_design(result, ok, text);
 }

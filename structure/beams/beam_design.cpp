@@ -292,6 +292,54 @@ void shear_sections(const std::vector<CKT_Beam_Section_Rebar_Extreme>& stations,
     }
 }
 
+// The section's hold of the bars a girder ended with (after the bars of
+// neighbouring spans were made to agree): every layer within the bars one
+// layer of the width takes, every face within As,max of 15.4.2.1. 1, or 0
+// with the message naming the section, the face and why.
+int final_bars_fit(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core core[3], CString& message) {
+    static const char* const section[3] = {"左端", "中央", "右端"};
+    static const char* const face[2] = {"上層筋", "下層筋"};
+    const double As_max = std::min((in.fc + 100) / (4 * in.fy), 0.025) * in.b * in.d;
+    for (int z = 0; z < 3; ++z)
+        for (int g = 0; g < 2; ++g) {
+            const CKT_Beam_Rebar_Group& bars = core[z].mo_Group[g];
+            const long per_layer = g == 0 ? in.top_per_layer : in.bottom_per_layer;
+            for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k)
+                if (per_layer > 0 && bars.ml_Num[k] > per_layer) {
+                    message = vorn_format("耐震設計N.G.: 最終配筋 %s %s 第%d層 %ld-%s 超過梁寬 %.0f 每層可容 %ld 支 "
+                                          "(the final bars do not fit the width)",
+                                          section[z], face[g], k + 1, bars.ml_Num[k],
+                                          REBAR_NAME(bars.ml_Size).GetString(), in.b, per_layer)
+                                  .c_str();
+                    return 0;
+                }
+            const double As = bars.inq_area();
+            if (As > As_max * (1 + 1e-9)) {
+                message = vorn_format("耐震設計N.G.: 依規範土木401-100 15.4.2.1, 最終配筋 %s %s = %6.2f > As_max =%6.2f "
+                                      "(the final bars exceed the largest tension steel)",
+                                      section[z], face[g], As, As_max)
+                              .c_str();
+                return 0;
+            }
+        }
+    return 1;
+}
+
+// The largest main bar of the girder: the design's sizes, or those of the
+// bars it ended with.
+long largest_main_bar(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core* final_bars) {
+    long size = std::max(in.rebar_top, in.rebar_bottom);
+    if (!final_bars) return size;
+    double db = REBAR_DIAMETER(size);
+    for (int z = 0; z < 3; ++z)
+        for (const CKT_Beam_Rebar_Group& g : final_bars[z].mo_Group)
+            if (g.inq_count() > 0 && REBAR_DIAMETER(g.ml_Size) > db) {
+                size = g.ml_Size;
+                db = REBAR_DIAMETER(size);
+            }
+    return size;
+}
+
 }  // namespace
 
 bool has_chosen_combinations(CKT_ForceFile& file) {
@@ -335,7 +383,7 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
 }
 
 int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double phi, double alpha,
-                   BeamDesign& out) {
+                   BeamDesign& out, const CKT_Beam_Section_Rebar_Core* final_bars) {
     out = BeamDesign();
     out.input = in;
     out.method = 2;
@@ -354,25 +402,52 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
         for (int z = 0; z < 3; ++z) out.Extreme_Before_Ductile[z] = out.Extreme_LMR[z];
         const double Ast[3] = {out.Extreme_LMR[0].md_Ast, out.Extreme_LMR[1].md_Ast, out.Extreme_LMR[2].md_Ast};
         const double Asb[3] = {out.Extreme_LMR[0].md_Asb, out.Extreme_LMR[1].md_Asb, out.Extreme_LMR[2].md_Asb};
-        if (!vorn::ductile::check_bars(in.fc, in.fy, in.b, in.d, in.rebar_top, in.rebar_bottom, Ast, Asb, core,
-                                       out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot, out.Ductile_Message)) {
-            ++out.Ductile_Fail_Moment;
-            out.Fail_Moment = out.Ductile_Fail_Moment;
-            out.message = out.Ductile_Message;
-            return 0;
+        if (final_bars) {
+            // The bars the girder ended with: taken as they are, if the
+            // section can hold them.
+            for (int z = 0; z < 3; ++z) {
+                core[z].reset();
+                core[z].mo_Group[0] = final_bars[z].mo_Group[0];
+                core[z].mo_Group[1] = final_bars[z].mo_Group[1];
+                core[z].cal_area(core[z].md_As_Top, core[z].md_As_Bot);
+            }
+            if (!final_bars_fit(in, core, out.Ductile_Message)) {
+                ++out.Ductile_Fail_Moment;
+                out.Fail_Moment = out.Ductile_Fail_Moment;
+                out.message = out.Ductile_Message;
+                return 0;
+            }
+        } else {
+            if (!vorn::ductile::check_bars(in.fc, in.fy, in.b, in.d, in.rebar_top, in.rebar_bottom, Ast, Asb, core,
+                                           out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot, out.Ductile_Message)) {
+                ++out.Ductile_Fail_Moment;
+                out.Fail_Moment = out.Ductile_Fail_Moment;
+                out.message = out.Ductile_Message;
+                return 0;
+            }
+            vorn::ductile::ductile_main_15_4_2_2(in.girder, ctl, core, out.Ductile_Adjusted_Top,
+                                                 out.Ductile_Adjusted_Bot);
+            vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
+            finish_bars(in, ctl, out);
         }
-        vorn::ductile::ductile_main_15_4_2_2(in.girder, ctl, core, out.Ductile_Adjusted_Top, out.Ductile_Adjusted_Bot);
-        vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);
-        finish_bars(in, ctl, out);
     }
     if (!ctl.mb_Design_Stirrup) return 1;
-    // Probable moments with the bars in place and the seismic shears.
+    // Probable moments with the bars in place, each layer at its own depth,
+    // and the seismic shears.
     vorn::ductile::SeismicShearInput si;
     const bool drawn = !ctl.mb_Design_Longitude && in.end_bars_given;
     si.Ast_I = drawn ? in.Ast_I : core[0].cal_area(0);
     si.Asb_I = drawn ? in.Asb_I : core[0].cal_area(1);
     si.Ast_J = drawn ? in.Ast_J : core[2].cal_area(0);
     si.Asb_J = drawn ? in.Asb_J : core[2].cal_area(1);
+    if (!drawn) {
+        // The depth d and d' give: h itself for a beam's own input.
+        si.layered = true;
+        si.h = in.d + in.dP_top;
+        const double top = in.dP_top - REBAR_DIAMETER(in.rebar_top) / 2, bottom = in.dP_bot - REBAR_DIAMETER(in.rebar_bottom) / 2;
+        vorn::ductile::core_layers(core[0], top, bottom, si.top_I, si.bottom_I);
+        vorn::ductile::core_layers(core[2], top, bottom, si.top_J, si.bottom_J);
+    }
     si.fc = in.fc;
     si.fy = in.fy;
     si.phi = phi;
@@ -464,7 +539,7 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     shear_sections(out.Extreme_Stations, out.shear_zone, sections, false);
     take_shear_sections(sections, out);
     // Hinge zones.
-    out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, std::max(in.rebar_top, in.rebar_bottom), in.stirrup,
+    out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, largest_main_bar(in, final_bars), in.stirrup,
                                                           ctl.md_Ductile_Increment);
     vorn::beam_rules::StirrupRules rules = stirrup_rules(in, ctl, out);
     if (ctl.mb_Girder_Ductile_Spacing && out.hinge_spacing > 0) {

@@ -130,8 +130,15 @@ int design_non_ductile(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& 
 // The ductile design of a girder (φ and the fy factor of the probable
 // moment): 1, or 0 with the reason in out.message (a 15.4.2.1 failure also
 // in out.Ductile_Message). A station whose seismic shear cannot be designed
-// is marked "NG:ductile shear design Vp" and the design goes on.
+// is marked "NG:ductile shear design Vp" and the design goes on. The
+// probable moments take every layer of the end bars at its own depth.
+// With final_bars (the girder's three cores after a later step changed its
+// bars) the bars are not designed: the girder takes those, and its seismic
+// shear and hoops are designed from them; bars the section cannot hold (a
+// layer beyond the bars one layer of the width takes, in.top_per_layer /
+// in.bottom_per_layer, or a face beyond As,max of 15.4.2.1) are NG with
+// the section, the face and the reason, and nothing further is designed.
 int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl, double phi, double alpha,
-                   BeamDesign& out);
+                   BeamDesign& out, const CKT_Beam_Section_Rebar_Core* final_bars = nullptr);
 
 }  // namespace vorn::beam_design

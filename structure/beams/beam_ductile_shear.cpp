@@ -8,25 +8,120 @@
 
 namespace vorn::ductile {
 
+namespace {
+
+bool positive(double v) { return std::isfinite(v) && v > 0.0; }
+
+// The depth of layer k of group g of the core from its face: the core's
+// own rule of bar centres on a core holding one bar in that layer alone.
+double layer_depth(const CKT_Beam_Section_Rebar_Core& core, int g, int k, double to_hoop_inside) {
+    CKT_Beam_Section_Rebar_Core one;
+    one.mo_Group[g].ml_Size = core.mo_Group[g].ml_Size;
+    one.mo_Group[g].ml_Num[k] = 1;
+    double top = 0, bottom = 0;
+    one.cal_rebar_center(0, to_hoop_inside, to_hoop_inside, top, bottom);
+    return g == 0 ? top : bottom;
+}
+
+}  // namespace
+
+void core_layers(const CKT_Beam_Section_Rebar_Core& core, double top_face_to_hoop_inside,
+                 double bottom_face_to_hoop_inside, std::vector<BarLayer>& top, std::vector<BarLayer>& bottom) {
+    top.clear();
+    bottom.clear();
+    for (int g = 0; g < 2; ++g) {
+        const CKT_Beam_Rebar_Group& group = core.mo_Group[g];
+        const double bar = REBAR_AREA(group.ml_Size);
+        for (int k = 0; k < CKT_Beam_Rebar_Group::kLayers; ++k) {
+            if (group.ml_Num[k] <= 0 || !(bar > 0)) continue;
+            (g == 0 ? top : bottom)
+                .push_back({layer_depth(core, g, k, g == 0 ? top_face_to_hoop_inside : bottom_face_to_hoop_inside),
+                            static_cast<double>(group.ml_Num[k]) * bar});
+        }
+    }
+}
+
+int layered_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
+                   const std::vector<BarLayer>& layers, double& c, double& M) {
+    c = M = 0.0;
+    if (!positive(phi) || !positive(alpha) || !positive(fc) || !positive(fy) || !positive(Es) || !positive(ecu) ||
+        !positive(beta1) || !positive(b))
+        return 0;
+    double deepest = 0.0, area = 0.0;
+    for (const BarLayer& l : layers) {
+        if (!std::isfinite(l.depth) || !std::isfinite(l.area) || l.depth < 0.0 || l.area < 0.0) return 0;
+        if (l.area > 0.0) deepest = std::max(deepest, l.depth);
+        area += l.area;
+    }
+    if (!(area > 0.0) || !(deepest > 0.0)) return 1;
+    const double limit = alpha * fy;
+    // Compression positive: the concrete block and each layer's force.
+    double a = 0.0, Cc = 0.0;
+    auto balance = [&](double depth) {
+        a = beta1 * depth;
+        Cc = 0.85 * fc * a * b;
+        double sum = Cc;
+        for (const BarLayer& l : layers) {
+            const double fs = std::clamp(Es * ecu * (depth - l.depth) / depth, -limit, limit);
+            sum += l.area * (fs - (fs > 0.0 && l.depth < a ? 0.85 * fc : 0.0));
+        }
+        return sum;
+    };
+    double lo = 1e-9 * deepest, hi = deepest;
+    while (balance(hi) < 0.0 && hi < 1e3 * deepest) hi *= 2.0;
+    for (int i = 0; i < 200 && hi - lo > 1e-12 * deepest; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        (balance(mid) < 0.0 ? lo : hi) = mid;
+    }
+    c = 0.5 * (lo + hi);
+    balance(c);
+    double Mn = Cc * (deepest - a / 2.0);
+    for (const BarLayer& l : layers) {
+        const double fs = std::clamp(Es * ecu * (c - l.depth) / c, -limit, limit);
+        Mn += l.area * (fs - (fs > 0.0 && l.depth < a ? 0.85 * fc : 0.0)) * (deepest - l.depth);
+    }
+    // φ by the net tensile strain of the deepest layer (ACI 318-11 9.3.2).
+    double f = phi;
+    const double et = ecu * (deepest - c) / c, ety = fy / Es;
+    if (phi < 1.0 && et < 0.005) f = et <= ety ? 0.65 : 0.65 + (phi - 0.65) * (et - ety) / (0.005 - ety);
+    M = f * Mn;
+    return 1;
+}
+
 int cal_seismic_shear(const SeismicShearInput& in, SeismicShear& out, CString& reason) {
     out = SeismicShear();
     if (!(in.Ln > 0)) {
         reason = vorn_format("NG: 淨跨 Ln = %.2lf, 無法計算地震剪力 (the clear span must be above 0)", in.Ln).c_str();
         return 0;
     }
-    // Probable moment with the compression and the tension steel given.
+    // Probable moment with the compression and the tension steel given:
+    // each layer at its own depth, or the two areas at d' and d.
     bool ok = true;
-    auto mpr = [&](double As_c, double As_t) {
+    auto mpr = [&](const std::vector<BarLayer>& pressed, const std::vector<BarLayer>& pulled, double h) {
+        std::vector<BarLayer> layers = pressed;
+        double pulling = 0.0;
+        for (const BarLayer& l : pulled) {
+            layers.push_back({h - l.depth, l.area});
+            pulling += l.area;
+        }
         double c = 0, M = 0;
-        if (!cal_rectangle_section_momentx(in.phi, in.alpha, in.fc, in.fy, in.Es, in.ecu, in.beta1, in.b, in.d, in.dP,
-                                           As_c, As_t, c, M))
+        if (!(h > 0) || !layered_moment(in.phi, in.alpha, in.fc, in.fy, in.Es, in.ecu, in.beta1, in.b, layers, c, M))
             ok = false;
-        return M;
+        return pulling > 0.0 ? M : 0.0;
     };
-    out.Mpr1_CCW = mpr(in.Asb_I, in.Ast_I);
-    out.Mpr2_CCW = mpr(in.Ast_J, in.Asb_J);
-    out.Mpr1_CW = mpr(in.Ast_I, in.Asb_I);
-    out.Mpr2_CW = mpr(in.Asb_J, in.Ast_J);
+    if (in.layered) {
+        out.Mpr1_CCW = mpr(in.bottom_I, in.top_I, in.h);
+        out.Mpr2_CCW = mpr(in.top_J, in.bottom_J, in.h);
+        out.Mpr1_CW = mpr(in.top_I, in.bottom_I, in.h);
+        out.Mpr2_CW = mpr(in.bottom_J, in.top_J, in.h);
+    } else {
+        auto one = [&](double As) { return std::vector<BarLayer>{{in.dP, As}}; };
+        const double h = in.d > in.dP ? in.d + in.dP : 0.0;
+        out.Mpr1_CCW = mpr(one(in.Asb_I), one(in.Ast_I), h);
+        out.Mpr2_CCW = mpr(one(in.Ast_J), one(in.Asb_J), h);
+        out.Mpr1_CW = mpr(one(in.Ast_I), one(in.Asb_I), h);
+        out.Mpr2_CW = mpr(one(in.Asb_J), one(in.Ast_J), h);
+    }
     if (!ok) {
         out = SeismicShear();
         reason = "NG: 無法計算端部可能彎矩 Mpr (the section or its bars are not a section)";

@@ -12,13 +12,35 @@
 #include <vector>
 
 #include "CKT_Beam_Section_Rebar.h"
+#include "CKT_Beam_Section_Rebar_Core.h"
 #include "CString.h"
 
 namespace vorn::ductile {
 
+// One layer of an end's bars: the depth of its centre from its own face
+// (a top layer from the top face, a bottom layer from the bottom face) and
+// its area (cm, cm²).
+struct BarLayer {
+    double depth = 0, area = 0;
+};
+
+// The layers of a core's top and bottom bars, outer layer first, each at
+// its own depth by the core's rule of bar centres (cover + hoop + db/2,
+// each inner layer db + 2.5 further), the faces' cover + hoop given; layers
+// without bars are left out.
+void core_layers(const CKT_Beam_Section_Rebar_Core& core, double top_face_to_hoop_inside,
+                 double bottom_face_to_hoop_inside, std::vector<BarLayer>& top, std::vector<BarLayer>& bottom);
+
 struct SeismicShearInput {
-    // Top and bottom bar areas at the I and the J end (cm²).
+    // Top and bottom bar areas at the I and the J end (cm²), top bars at dP
+    // from the top face, bottom bars at dP from the bottom face (h = d + dP);
+    // used when the layers below are not given.
     double Ast_I = 0, Asb_I = 0, Ast_J = 0, Asb_J = 0;
+    // The end bars layer by layer, each at its own depth, in a section of
+    // depth h: when layered, the probable moments take them.
+    bool layered = false;
+    double h = 0;
+    std::vector<BarLayer> top_I, bottom_I, top_J, bottom_J;
     double fc = 0, fy = 0;
     // Strength factor and fy factor of the probable moment (1 and 1.25).
     double phi = 1.0, alpha = 1.25;
@@ -41,6 +63,18 @@ struct SeismicShear {
     // Design shear of each station: Vg − seismic (CCW), Vg + seismic (CW).
     std::vector<double> Vp_CCW, Vp_CW;
 };
+
+// The probable moment of a section of width b whose bars lie in layers
+// (depth from the compression face, area): strain compatibility, εcu at
+// the compression face, 0.85 fc' over a = β1 c, every layer strained
+// εcu (c − y)/c whether it ends in tension or compression, fs = Es ε within
+// ±α fy, a pressed layer inside a giving back the concrete it displaces; φ
+// as cal_rectangle_section_moment lowers it by the net tensile strain of
+// the deepest layer (φ = 1 as given); Mn is taken about the deepest layer.
+// M = 0 without bars. 0 when the input is not a section (b, fc', fy, Es,
+// εcu, β1, α or φ not positive, a layer of negative depth or area).
+int layered_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
+                   const std::vector<BarLayer>& layers, double& c, double& M);
 
 // Fills out; 1, or 0 with the reason (out reset) when the clear span is not
 // positive or an end's probable moment cannot be computed (no section).

@@ -154,12 +154,14 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     CKT_Beam_RC_Union::exclude_member(design, nullptr);
     const long n = static_cast<long>(design.size());
     start_run_table(log, dlg, "各樓層設計狀況---RC梁:\n", "      樓層    梁總數   RC梁數   RC成功   RC失敗\n", n);
+    // The designed beams' reports wait for their final bars.
+    std::vector<CKT_Beam_RC*> designed;
     for (size_t k = 0; k < floors.size(); ++k) {
         CKT_Floor* story = floors[k];
         long all = 0, rc = 0, steel = 0;
         story->get_beam_count(all, rc, steel);
-        const long failed = method == 3 ? story->beam_design_by_analyzing_program(dlg, calc, log)
-                                        : story->beam_design_by_forces(dlg, calc, log, method == 2 ? 1 : 0);
+        const long failed = method == 3 ? story->beam_design_by_analyzing_program(dlg, calc, log, &designed)
+                                        : story->beam_design_by_forces(dlg, calc, log, method == 2 ? 1 : 0, &designed);
         // Short beams along walls take their neighbours' bars.
         story->WalledBeam_adjust();
         if (story_row_stops(log, dlg, floors, k, all, rc, failed)) break;
@@ -169,6 +171,27 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     // over every beam collected above. The drawings are brought up to date
     // and the report of the groups that changed goes to the log.
     balance_beams_of_run(*this, design);
+    // The hinge zones of the ductile girders follow their final bars; then
+    // every designed beam's report, with the bars it ended with, and the
+    // girders whose final bars failed.
+    const Hinge_Zones_Again again = design_hinge_zones_again(design);
+    const auto reported = [&designed](CKT_Beam_RC* beam) {
+        return std::find(designed.begin(), designed.end(), beam) != designed.end();
+    };
+    for (CKT_Beam_RC* beam : designed) beam->output_to_file(calc);
+    for (CKT_Beam_RC* beam : again.designed)
+        if (!reported(beam)) beam->output_to_file(calc);
+    if (log && !again.designed.empty())
+        std::fprintf(log, "韌性區箍筋依最終配筋重新設計 (hinge zones designed again from the final bars): %zu\n",
+                     again.designed.size());
+    for (const auto& [beam, reason] : again.failed) {
+        if (log) {
+            auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+            std::fprintf(log, "%s %s: %s\n", story ? story->get_name().GetString() : "", beam->get_name().GetString(),
+                         reason.GetString());
+        }
+        if (!reported(beam)) beam->output_to_file(calc);
+    }
     CString message;
     update_drawing_beam(design, message);
     // The spans whose bars changed ("**") go to the log; their marks are

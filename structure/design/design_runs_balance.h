@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "CKT_Beam_Section_Rebar_Core.h"
+#include "CString.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 
 class CKT_Beam_RC;
@@ -171,3 +172,13 @@ void balance_longitude_rebar_Cantilevel_Copy(std::vector<Beam*>& beams, Beam_Bal
 // short beams, cantilevers (appended), across supports again, on the beams'
 // rebar records.
 void balance_beams_of_run(CKT_Building& building, std::vector<CKT_Beam_RC*>& design);
+
+// The hinge zones of every ductile girder of the list follow the bars it
+// ended with, after the last step of a run that changes bars
+// (CKT_Beam_RC::design_hinge_zones_again): the girders designed again, in
+// the list's order, and those whose final bars failed, with the reason.
+struct Hinge_Zones_Again {
+    std::vector<CKT_Beam_RC*> designed;
+    std::vector<std::pair<CKT_Beam_RC*, CString>> failed;
+};
+Hinge_Zones_Again design_hinge_zones_again(const std::vector<CKT_Beam_RC*>& beams);

@@ -95,3 +95,20 @@ void balance_beams_of_run(CKT_Building& building, std::vector<CKT_Beam_RC*>& des
     balance_longitude_rebar_Cantilevel_Copy(design, access, settings);
     balance_longitude_rebar(design, touched, access, settings);
 }
+
+Hinge_Zones_Again design_hinge_zones_again(const std::vector<CKT_Beam_RC*>& beams) {
+    Hinge_Zones_Again out;
+    for (CKT_Beam_RC* beam : beams) {
+        CString reason;
+        const int done = beam->design_hinge_zones_again(reason);
+        if (done > 0) {
+            out.designed.push_back(beam);
+        } else if (done < 0) {
+            reason.Replace("\n", " ");
+            reason.Trim();
+            beam->set_status_text(reason);
+            out.failed.emplace_back(beam, reason);
+        }
+    }
+    return out;
+}

@@ -59,10 +59,12 @@ private:
 };
 
 // Designs every RC beam of the story by the method the function gives it;
-// a designed beam's report goes to the calculation file, a beam that cannot
-// be designed is logged with its reason (one line) and counted.
+// a designed beam's report goes to the calculation file (or the beam to
+// designed, when given), a beam that cannot be designed is logged with its
+// reason (one line) and counted.
 template <class Method>
-long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, Method method) {
+long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
+                           std::vector<CKT_Beam_RC*>* designed, Method method) {
     Working_Line line(dlg, story);
     std::vector<CKT_Beam_RC*> beams;
     collect_below(&story, beams);
@@ -80,7 +82,10 @@ long design_beams_of_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dlg, FIL
         }
         if (ok) {
             beam->set_status_text("");
-            beam->output_to_file(calc);
+            if (designed)
+                designed->push_back(beam);
+            else
+                beam->output_to_file(calc);
         } else {
             reason.Replace("\n", " ");
             reason.Trim();
@@ -100,14 +105,16 @@ bool rect_or_circle(CKT_Frame_Section* section) {
 
 }  // namespace
 
-long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile) {
+long CKT_Floor::beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile,
+                                      std::vector<CKT_Beam_RC*>* designed) {
     // A ductile run designs girders ductile and the other beams non-ductile.
-    return design_beams_of_story(*this, dlg, calc, log,
+    return design_beams_of_story(*this, dlg, calc, log, designed,
                                  [ductile](CKT_Beam_RC& beam) { return ductile && beam.is_girder() ? 2L : 1L; });
 }
 
-long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log) {
-    return design_beams_of_story(*this, dlg, calc, log, [](CKT_Beam_RC&) { return 3L; });
+long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
+                                                 std::vector<CKT_Beam_RC*>* designed) {
+    return design_beams_of_story(*this, dlg, calc, log, designed, [](CKT_Beam_RC&) { return 3L; });
 }
 
 long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,

@@ -306,8 +306,12 @@ public:
     // Each designs the story's RC members, writes their design details to
     // calc and a line per failed member to log, and answers the number of
     // RC members whose design failed; dlg may be null.
-    long beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile);
-    long beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log);
+    // With designed given, the designed beams are appended to it in order
+    // and their reports are left to the caller (calc is not written).
+    long beam_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int ductile,
+                               std::vector<CKT_Beam_RC*>* designed = nullptr);
+    long beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log,
+                                          std::vector<CKT_Beam_RC*>* designed = nullptr);
     long column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,
                                  int ductile_load);
     long column_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log);

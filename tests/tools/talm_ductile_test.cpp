@@ -200,3 +200,43 @@ TEST_F(TalmDuctile, DialogsAndTheSettingsKeptInTheModel) {
     EXPECT_EQ(force_rows(report).size(), 8u) << report;
     EXPECT_TRUE(contains(report, "DEAD Load: DL\n")) << report.substr(0, 2000);
 }
+
+// The demo's girders designed ductile over the whole building: each hinge
+// zone's hoops hold the need of the bars the girder ended with, after the
+// bars of neighbouring spans were made to agree. 2F B5 and 3F B5 end with
+// 6+3 top and 5 bottom #7 at both ends (designed 6+2 / 4, #4@11): their
+// hoops are designed again from those bars, Av/s 0.2360 (docs/engineering.md,
+// "Ductile girders"), #4@10.
+TEST_F(TalmDuctile, HingeZoneHoopsHoldTheNeedOfTheFinalBars) {
+    Result r = designed_demo({"CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all; method=2; "
+                              "calc=ductile_beams.txt; log=ductile_log.txt;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string report = vorn_test::read_bytes(dir.file("ductile_beams.txt"));
+    const std::string log = vorn_test::read_bytes(dir.file("ductile_log.txt"));
+    EXPECT_TRUE(contains(log, "hinge zones designed again from the final bars): 3\n")) << log;
+    // Every hinge-zone line: the need (Av + 2At)/s and the hoops provided.
+    std::istringstream lines(report);
+    std::string line;
+    long zones = 0;
+    while (std::getline(lines, line)) {
+        if (line.rfind("  左端: Vp=", 0) != 0 && line.rfind("  右端: Vp=", 0) != 0) continue;
+        ++zones;
+        const size_t need_at = line.find("= ", line.find("2At/s="));
+        const size_t have_at = line.find("= ", line.find("採用"));
+        ASSERT_NE(need_at, std::string::npos) << line;
+        ASSERT_NE(have_at, std::string::npos) << line;
+        const double need = std::atof(line.c_str() + need_at + 2), have = std::atof(line.c_str() + have_at + 2);
+        EXPECT_GE(have, need) << line;
+        EXPECT_TRUE(contains(line, "...OK")) << line;
+    }
+    EXPECT_EQ(zones, 136);
+    for (const char* girder : {"2F B5", "3F B5"}) {
+        const size_t at = report.find(std::string("3斷面配筋資料(required): ") + girder);
+        ASSERT_NE(at, std::string::npos) << girder;
+        const std::string table = report.substr(at, 200);
+        EXPECT_TRUE(contains(table, "   6- #7    3- #7   6- #7\n   3- #7    0- #7   3- #7\n\n   5- #7    5- #7   5- #7\n"
+                                    "   #4@10   #4@10   #4@10"))
+            << table;
+    }
+    EXPECT_TRUE(contains(report, "Av/s= 0.2360 + 2At/s= 0.0000 =  0.2360;  採用 #4@10 = 0.2534 ...OK"));
+}

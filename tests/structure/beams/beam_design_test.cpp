@@ -401,3 +401,133 @@ TEST(BeamDesign, DeepBeamStirrupsKeepTheWebSteel) {
     EXPECT_EQ(vorn::beam_rules::validate_deep_beam_stirrups(g.b, g.h, 60, out.rebar.mo_Core, "", nullptr), 1);
 
 }
+
+namespace {
+
+// A girder like 2F B5 of the demo: 40 × 70, fc' 280, fy 4200, fys 2800,
+// #7 main bars behind #4 hoops, cover 4 (d' 6.38, d 63.62, six #7 a layer),
+// on 60 cm columns, c-c 800, Ln 740, gravity shears −26 494 at I and
+// +26 494 at J. One combination hogs at the ends and sags in the middle.
+BeamDesignInput girder_40x70() {
+    BeamDesignInput in;
+    in.fc = 280;
+    in.fy = 4200;
+    in.fys = in.fyl = 2800;
+    in.beta1 = 0.85;
+    in.b = 40;
+    in.h = 70;
+    in.dP_top = in.dP_bot = 6.38;
+    in.d = 63.62;
+    in.rebar_top = in.rebar_bottom = BAR_7;
+    in.stirrup = in.torsion = BAR_4;
+    in.Av = 2 * REBAR_AREA(BAR_4);
+    in.top_per_layer = in.bottom_per_layer = 6;
+    in.girder = true;
+    in.L = 800;
+    in.net_length = 740;
+    in.wL = in.wR = in.wI = in.wJ = 60;
+    in.end_length = 140;
+    in.limit_end = 20;
+    in.limit_middle = 20;
+    in.x = {30, 400, 770};
+    for (long z = 0; z < 3; ++z) {
+        in.top_zone[z][0] = in.top_zone[z][1] = z;
+        in.bottom_zone[z][0] = in.bottom_zone[z][1] = z;
+    }
+    const double Mu[3] = {-6000000, 2500000, -6000000}, Vu[3] = {-26494, 0, 26494};
+    for (long k = 0; k < 3; ++k) in.cases.push_back({0, 0, k, "U1", in.x[k], Mu[k], Vu[k], 0});
+    in.Vw_I = -26494;
+    in.Vw_J = 26494;
+    in.Vg = {-26494, 0, 26494};
+    return in;
+}
+
+// Bars of the three sections: ends top outer + inner layer over bottom,
+// the middle 3 over 5, all #7.
+void bars(CKT_Beam_Section_Rebar_Core core[3], long outer, long inner, long bottom) {
+    for (int z = 0; z < 3; ++z) {
+        core[z].reset();
+        for (int g = 0; g < 2; ++g) core[z].mo_Group[g].ml_Size = BAR_7;
+        const bool end = z != 1;
+        core[z].mo_Group[0].ml_Num[0] = end ? outer : 3;
+        core[z].mo_Group[0].ml_Num[1] = end ? inner : 0;
+        core[z].mo_Group[1].ml_Num[0] = end ? bottom : 5;
+    }
+}
+
+}  // namespace
+
+// The hinge zones follow the bars the girder ended with (docs/engineering.md,
+// "Ductile girders", hinge-zone hoops after the bars changed): before and
+// after its bars were made to agree with its neighbours', by hand. Mpr with
+// each layer at its own depth (top layers 6.38 and 11.10 from the top,
+// bottom 6.38 from the bottom), 1.25 fy, φ 1; Ve = ΣMpr/740; Vp = 26 494 +
+// Ve; Vc = 0.53 √280 · 40 · 63.62 = 22 568.8 stays (Ve ≤ Vp/2); Av/s =
+// (Vp/0.75 − Vc)/(2800 · 63.62); #4 two legs (2.534) at a whole cm.
+TEST(BeamDesign, DuctileHingeZonesFollowTheFinalBars) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        const char* name;
+        long outer, inner, bottom;
+        double Mpr_top, Mpr_bottom, Ve, Av_s, spacing;
+    } const cases[] = {
+        {"as designed 6+2 / 4", 6, 2, 4, 9157391, 4916139, 19018.3, 0.21396, 11},
+        {"balanced 6+3 / 5", 6, 3, 5, 10190908, 6061954, 21963.3, 0.23600, 10},
+    };
+    for (const Case& c : cases) {
+        CKT_Beam_Section_Rebar_Core final_bars[3];
+        bars(final_bars, c.outer, c.inner, c.bottom);
+        BeamDesign out;
+        ASSERT_EQ(vorn::beam_design::ductile_design(girder_40x70(), ctl, 1.0, 1.25, out, final_bars), 1)
+            << c.name << out.message.str();
+        // The bars stay those given.
+        for (int z = 0; z < 3; ++z)
+            for (int g = 0; g < 2; ++g) EXPECT_EQ(out.rebar.mo_Core[z].mo_Group[g], final_bars[z].mo_Group[g]) << c.name;
+        // CCW: I hogs (top bars pull), J sags.
+        EXPECT_NEAR(out.seismic.Mpr1_CCW, c.Mpr_top, 5) << c.name;
+        EXPECT_NEAR(out.seismic.Mpr2_CCW, c.Mpr_bottom, 5) << c.name;
+        EXPECT_NEAR(out.seismic.Mpr1_CW, c.Mpr_bottom, 5) << c.name;
+        EXPECT_NEAR(out.seismic.Shear_Seismic_CCW, c.Ve, 0.1) << c.name;
+        EXPECT_NEAR(out.seismic.Shear_Seismic_CW, c.Ve, 0.1) << c.name;
+        EXPECT_NEAR(out.Rebar_Vp_CCW[0].md_Vc, 22568.8, 0.1) << c.name;
+        EXPECT_NEAR(out.Rebar_Vp_CCW[0].md_Av_s, c.Av_s, 1e-5) << c.name;
+        EXPECT_NEAR(out.Rebar_Vp_CW[2].md_Av_s, c.Av_s, 1e-5) << c.name;
+        for (int z : {0, 2}) {
+            const CVORN_Stirrup& st = out.rebar.mo_Core[z].mo_Stirrup;
+            EXPECT_EQ(st.ml_Size, BAR_4) << c.name;
+            EXPECT_FLOAT_EQ(st.md_Spacing, c.spacing) << c.name << " " << z;
+            EXPECT_GE(st.inq_Av_s(), c.Av_s) << c.name << " " << z;
+        }
+    }
+    // The hoops of the bars as designed (#4@11, 0.2304) fall 2.4 % short of
+    // the balanced bars' need.
+    EXPECT_LT(2 * REBAR_AREA(BAR_4) / 11, 0.23600);
+}
+
+// Final bars the section cannot hold: NG naming the section, the face and
+// why; no hoops designed on them.
+TEST(BeamDesign, FinalBarsTheSectionCannotHoldAreNG) {
+    const CVORN_DesignCtl_BeamRC ctl;
+    struct Case {
+        const char* name;
+        long outer, inner, bottom;
+        const char* says;
+    } const cases[] = {
+        // Seven #7 in one layer of a 40 cm girder that takes six.
+        {"a layer wider than the girder", 7, 2, 4, "do not fit the width"},
+        // 6 + 6 + 3 #7 = 58.07 > As,max = 380/16 800 · 40 · 63.62 = 57.56.
+        {"more than As,max", 6, 6, 4, "15.4.2.1"},
+    };
+    for (const Case& c : cases) {
+        CKT_Beam_Section_Rebar_Core final_bars[3];
+        bars(final_bars, c.outer, c.inner, c.bottom);
+        if (c.inner == 6) final_bars[0].mo_Group[0].ml_Num[2] = final_bars[2].mo_Group[0].ml_Num[2] = 3;
+        BeamDesign out;
+        EXPECT_EQ(vorn::beam_design::ductile_design(girder_40x70(), ctl, 1.0, 1.25, out, final_bars), 0) << c.name;
+        EXPECT_EQ(out.Ductile_Fail_Moment, 1) << c.name;
+        EXPECT_NE(out.message.str().find(c.says), std::string::npos) << c.name << out.message.str();
+        EXPECT_NE(out.message.str().find("左端 上層筋"), std::string::npos) << c.name << out.message.str();
+        EXPECT_EQ(out.seismic.Shear_Seismic_CCW, 0.0) << c.name;
+        EXPECT_TRUE(out.rebar.mo_Core[0].mo_Stirrup.is_empty()) << c.name;
+    }
+}
