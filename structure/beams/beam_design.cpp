@@ -325,18 +325,28 @@ int final_bars_fit(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core 
     return 1;
 }
 
-// The largest main bar of the girder: the design's sizes, or those of the
-// bars it ended with.
-long largest_main_bar(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core* final_bars) {
-    long size = std::max(in.rebar_top, in.rebar_bottom);
-    if (!final_bars) return size;
-    double db = REBAR_DIAMETER(size);
+// The smallest main bar of the girder (the hinge zones' 8 db counts the
+// smallest longitudinal bar): the design's sizes, or those of the bars it
+// ended with.
+long smallest_main_bar(const BeamDesignInput& in, const CKT_Beam_Section_Rebar_Core* final_bars) {
+    long size = 0;
+    double db = 0.0;
+    auto take = [&](long bar) {
+        const double d = REBAR_DIAMETER(bar);
+        if (d > 0.0 && (db == 0.0 || d < db)) size = bar, db = d;
+    };
+    if (!final_bars) {
+        take(in.rebar_top);
+        take(in.rebar_bottom);
+        return size;
+    }
     for (int z = 0; z < 3; ++z)
         for (const CKT_Beam_Rebar_Group& g : final_bars[z].mo_Group)
-            if (g.inq_count() > 0 && REBAR_DIAMETER(g.ml_Size) > db) {
-                size = g.ml_Size;
-                db = REBAR_DIAMETER(size);
-            }
+            if (g.inq_count() > 0) take(g.ml_Size);
+    if (size == 0) {
+        take(in.rebar_top);
+        take(in.rebar_bottom);
+    }
     return size;
 }
 
@@ -539,7 +549,7 @@ int ductile_design(const BeamDesignInput& in, const CVORN_DesignCtl_BeamRC& ctl,
     shear_sections(out.Extreme_Stations, out.shear_zone, sections, false);
     take_shear_sections(sections, out);
     // Hinge zones.
-    out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, largest_main_bar(in, final_bars), in.stirrup,
+    out.hinge_spacing = vorn::ductile::hinge_hoop_spacing(in.d, smallest_main_bar(in, final_bars), in.stirrup,
                                                           ctl.md_Ductile_Increment);
     vorn::beam_rules::StirrupRules rules = stirrup_rules(in, ctl, out);
     if (ctl.mb_Girder_Ductile_Spacing && out.hinge_spacing > 0) {

@@ -44,47 +44,19 @@ void core_layers(const CKT_Beam_Section_Rebar_Core& core, double top_face_to_hoo
 int layered_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
                    const std::vector<BarLayer>& layers, double& c, double& M) {
     c = M = 0.0;
-    if (!positive(phi) || !positive(alpha) || !positive(fc) || !positive(fy) || !positive(Es) || !positive(ecu) ||
-        !positive(beta1) || !positive(b))
-        return 0;
-    double deepest = 0.0, area = 0.0;
-    for (const BarLayer& l : layers) {
-        if (!std::isfinite(l.depth) || !std::isfinite(l.area) || l.depth < 0.0 || l.area < 0.0) return 0;
-        if (l.area > 0.0) deepest = std::max(deepest, l.depth);
-        area += l.area;
-    }
-    if (!(area > 0.0) || !(deepest > 0.0)) return 1;
-    const double limit = alpha * fy;
-    // Compression positive: the concrete block and each layer's force.
-    double a = 0.0, Cc = 0.0;
-    auto balance = [&](double depth) {
-        a = beta1 * depth;
-        Cc = 0.85 * fc * a * b;
-        double sum = Cc;
-        for (const BarLayer& l : layers) {
-            const double fs = std::clamp(Es * ecu * (depth - l.depth) / depth, -limit, limit);
-            sum += l.area * (fs - (fs > 0.0 && l.depth < a ? 0.85 * fc : 0.0));
-        }
-        return sum;
-    };
-    double lo = 1e-9 * deepest, hi = deepest;
-    while (balance(hi) < 0.0 && hi < 1e3 * deepest) hi *= 2.0;
-    for (int i = 0; i < 200 && hi - lo > 1e-12 * deepest; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        (balance(mid) < 0.0 ? lo : hi) = mid;
-    }
-    c = 0.5 * (lo + hi);
-    balance(c);
-    double Mn = Cc * (deepest - a / 2.0);
-    for (const BarLayer& l : layers) {
-        const double fs = std::clamp(Es * ecu * (c - l.depth) / c, -limit, limit);
-        Mn += l.area * (fs - (fs > 0.0 && l.depth < a ? 0.85 * fc : 0.0)) * (deepest - l.depth);
-    }
-    // φ by the net tensile strain of the deepest layer (ACI 318-11 9.3.2).
-    double f = phi;
-    const double et = ecu * (deepest - c) / c, ety = fy / Es;
-    if (phi < 1.0 && et < 0.005) f = et <= ety ? 0.65 : 0.65 + (phi - 0.65) * (et - ety) / (0.005 - ety);
-    M = f * Mn;
+    // An end without bars has no strength; the section itself must still be
+    // one.
+    if (layers.empty())
+        return positive(phi) && positive(alpha) && positive(fc) && positive(fy) && positive(Es) && positive(ecu) &&
+                       positive(beta1) && positive(b)
+                   ? 1
+                   : 0;
+    // The beam's own layered solver: the same strain compatibility every
+    // check reads a beam end's strength with.
+    Layered_Moment m;
+    if (!cal_layered_section_moment(phi, alpha, fc, fy, Es, ecu, beta1, b, layers, m)) return 0;
+    c = m.c;
+    M = m.M;
     return 1;
 }
 

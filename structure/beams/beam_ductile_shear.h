@@ -14,15 +14,14 @@
 #include "CKT_Beam_Section_Rebar.h"
 #include "CKT_Beam_Section_Rebar_Core.h"
 #include "CString.h"
+#include "beam_rc_design.h"
 
 namespace vorn::ductile {
 
 // One layer of an end's bars: the depth of its centre from its own face
 // (a top layer from the top face, a bottom layer from the bottom face) and
 // its area (cm, cm²).
-struct BarLayer {
-    double depth = 0, area = 0;
-};
+using BarLayer = Bar_Layer;
 
 // The layers of a core's top and bottom bars, outer layer first, each at
 // its own depth by the core's rule of bar centres (cover + hoop + db/2,
@@ -65,14 +64,10 @@ struct SeismicShear {
 };
 
 // The probable moment of a section of width b whose bars lie in layers
-// (depth from the compression face, area): strain compatibility, εcu at
-// the compression face, 0.85 fc' over a = β1 c, every layer strained
-// εcu (c − y)/c whether it ends in tension or compression, fs = Es ε within
-// ±α fy, a pressed layer inside a giving back the concrete it displaces; φ
-// as cal_rectangle_section_moment lowers it by the net tensile strain of
-// the deepest layer (φ = 1 as given); Mn is taken about the deepest layer.
-// M = 0 without bars. 0 when the input is not a section (b, fc', fy, Es,
-// εcu, β1, α or φ not positive, a layer of negative depth or area).
+// (depth from the compression face, area): the beam's layered strain
+// compatibility (cal_layered_section_moment), c and M = φ Mn of it. M = 0
+// without bars. 0 when the input is not a section (b, fc', fy, Es, εcu, β1,
+// α or φ not positive, a layer of negative depth or area).
 int layered_moment(double phi, double alpha, double fc, double fy, double Es, double ecu, double beta1, double b,
                    const std::vector<BarLayer>& layers, double& c, double& M);
 
