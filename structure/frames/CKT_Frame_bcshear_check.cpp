@@ -25,6 +25,7 @@
 #include "CVORN_Check_BCShear_Column.h"
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Frame_Joint.h"
+#include "column_in_frame.h"
 #include "joint_shear.h"
 
 namespace {
@@ -73,8 +74,8 @@ void CKT_Frame::Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl) {
     // The push axis: X for a frame line within 45 degrees of the X axis,
     // either way along it (a line drawn toward -X is still an X frame),
     // else Y.
-    MKT_Vector3d u(1.0, 0.0, 0.0), w(0.0, -1.0, 0.0);
-    get_UVW(&u, nullptr, &w);
+    MKT_Vector3d u(1.0, 0.0, 0.0);
+    get_UVW(&u, nullptr, nullptr);
     const long axis = std::fabs(u.x) >= std::fabs(u.y) ? 0 : 1;
 
     // Fresh records; the forces of this pass are read anew.
@@ -86,8 +87,8 @@ void CKT_Frame::Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl) {
             if (!column || !fresh.insert(column).second) continue;
             CVORN_Check_BCShear_Column* record = column->Check_BCShear_init_data(this);
             record->mb_Forces_Read = 0;
-            MKT_Vector3d across = w * -1.0;
-            column->get_bh(u, across, record->md_H, record->md_B);
+            // A section of no size keeps 0: the joint's stage 4 reports it.
+            column_extents(*column, u, record->md_H, record->md_B);
         }
     }
     if (ctl.column.method == 0)

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdarg>
 #include <limits>
-#include <numbers>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -28,8 +27,8 @@
 #include "CVORN_Force.h"
 #include "CVORN_Material_Properties.h"
 #include "CVORN_MemberRebar_BeamRC.h"
-#include "MKT_ReferencePlane.h"
 #include "beam_end_moments.h"
+#include "column_in_frame.h"
 #include "scwb_check.h"
 
 namespace vorn::scwb {
@@ -123,6 +122,9 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
     CKT_Frame_Section* section = rc->get_pFrame_Section();
     if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(section) && !dynamic_cast<CKT_Frame_Section_Circle*>(section))
         throw formatted("NG: %s, 非矩形或圓形斷面", who.GetString());
+    Column_Axes axes;
+    CString bad;
+    if (!column_axes_of(*rc, axes, &bad)) throw bad;
     CKT_Material* material = section->get_pMaterial();
     const double fc = material ? material->get_fc() : 0.0, fy = material ? material->get_fy() : 0.0;
     if (!(fc > 0.0) || !(fy > 0.0)) throw formatted("NG: %s, 斷面材料強度不明", who.GetString());
@@ -136,25 +138,20 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
     out.bars = formatted("%s %s", part.DrawColumns_dimension(*drawing, "x").GetString(),
                          part.DrawColumns_rebars_text(*drawing).GetString());
 
-    // The push along the frame against the section's first axis, folded
-    // into 0 .. π/2.
-    MKT_ReferencePlane plane;
-    rc->cal_xoy(1.0, plane);
-    MKT_Vector3d axis_x = plane.get_xaxis(), along(1.0, 0.0, 0.0);
+    // The column's axes in the frame's plane (column_in_frame.h): the
+    // curve of its drawn bars bending in that plane.
+    MKT_Vector3d along(1.0, 0.0, 0.0);
     frame.get_UVW(&along, nullptr, nullptr);
-    along.z = 0.0;
-    double angle = 0.0;
-    if (axis_x.unitize() && along.unitize()) angle = std::acos(std::clamp(axis_x.dot(along), -1.0, 1.0));
-    if (angle > std::numbers::pi / 2) angle = std::numbers::pi - angle;
-    const std::pair<const CKT_Column*, long long> key{&column, std::llround(angle * 1e9)};
+    const Column_In_Frame in = column_in_frame(*rc, along);
+    const std::pair<const CKT_Column*, long long> key{&column, std::llround(in.alpha() * 1e9)};
     auto cached = run.curves.find(key);
     if (cached == run.curves.end()) {
         std::vector<MKT_Vector2d> curve;
         auto* story = dynamic_cast<CKT_Floor*>(rc->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
         const double cover =
             story ? story->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
-        part.DrawColumns_PM_curve(*drawing, 0, fc, fy * ctl.column.factor_fy, cover, angle,
-                                  std::max<long>(CVORN_Capacity_Control::get_control().ml_Curve_Points, 10), curve);
+        column_frame_PM_curve(*rc, *drawing, in, fc, fy * ctl.column.factor_fy, cover,
+                              std::max<long>(CVORN_Capacity_Control::get_control().ml_Curve_Points, 10), curve);
         ++run.curves_built;
         cached = run.curves.emplace(key, std::move(curve)).first;
     }

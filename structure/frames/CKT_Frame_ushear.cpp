@@ -15,6 +15,7 @@
 #include "CVORN_Force.h"
 #include "CVORN_Frame_Joint.h"
 #include "UShear_report_writer.h"
+#include "column_in_frame.h"
 #include "string_helpers.h"
 
 void CKT_Frame::UShear_get_direction(MKT_Vector3d& out) const { out = mo_U * md_UShear_Sign; }
@@ -161,7 +162,8 @@ void CKT_Frame::UShear_make_records(const std::vector<CKT_FloorFrame*>& floor_fr
                                   : story_of(floor_frames.front())->get_Height();
     auto column_record = [&](CKT_Column* column, double height) {
         CVORN_UShear_Column* record = column->UShear_init_data(this);
-        column->get_bh(push, across, record->md_H, record->md_B);
+        // A section of no size gets no extents here; its Mcp names it.
+        column_extents(*column, push, record->md_H, record->md_B);
         record->md_I_L = height > 0.0 ? column->cal_I(push, across) / height : 0.0;
     };
     for (size_t i = 0; i < floor_frames.size(); ++i) {
@@ -329,7 +331,7 @@ void CKT_Frame::UShear_output(CVORN_Ctl_UShear& ctl) {
 
 // ---- the column's forces ---------------------------------------------------------------
 
-void CKT_Column::UShear_read_forces(CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3d&, double degree,
+void CKT_Column::UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d&, double,
                                     CVORN_Ctl_UShear& ctl) {
     CVORN_UShear_Column* record = UShear_get_data(frame);
     if (!record || record->mb_Forces_Read) return;
@@ -337,10 +339,9 @@ void CKT_Column::UShear_read_forces(CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3
     long loads[4];
     ctl.get_loads_nth(loads[0], loads[1], loads[2], loads[3]);
     const long file = ctl.get_seismic_load().ml_File;
-    double theta = std::fmod(std::fabs(get_rotate_degree() - degree), 360.0);
-    if (theta > 180.0) theta = 360.0 - theta;
-    if (theta > 90.0) theta = 180.0 - theta;
-    theta *= std::numbers::pi / 180.0;
+    // The moments in the push's plane (column_in_frame.h): M3 for a column
+    // whose local 2 axis runs along the push, M2 for one across it.
+    const Column_In_Frame in = column_in_frame(*this, push);
     const long stations = get_Loc_count();
     if (stations <= 0 || get_basic_forces().empty()) return;
     double CVORN_UShear_CEnd::*const axial[4] = {&CVORN_UShear_CEnd::md_P_Dead, &CVORN_UShear_CEnd::md_P_Live,
@@ -359,7 +360,7 @@ void CKT_Column::UShear_read_forces(CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3
             const CVORN_Force* force = get_basic_force(file, load, ends[e]);
             if (!force) continue;
             records[e]->*axial[slot] = force->md_P;
-            records[e]->*moment[slot] = force->md_M2 * std::cos(theta) + force->md_M3 * std::sin(theta);
+            records[e]->*moment[slot] = in.moment(*force);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include "CVORN_Check_BCShear_Column.h"
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Frame_Joint.h"
+#include "column_in_frame.h"
 #include "joint_shear.h"
 
 namespace {
@@ -84,10 +85,11 @@ CString CVORN_Frame_Joint::Check_BCShear_name(CKT_Frame* frame) const {
 double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl) {
     CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up;
     if (!column || !frame) return 0.0;
-    MKT_Vector3d u(1.0, 0.0, 0.0), w(0.0, -1.0, 0.0);
-    frame->get_UVW(&u, nullptr, &w);
+    // hc along the frame, bc across it (column_in_frame.h).
+    MKT_Vector3d u(1.0, 0.0, 0.0);
+    frame->get_UVW(&u, nullptr, nullptr);
     double hc = 0.0, bc = 0.0;
-    column->get_bh(u, w, hc, bc);
+    column_extents(*column, u, hc, bc);
     CKT_Material* material = column->get_material();
     const double fc = material ? material->get_fc() : 0.0;
     const bool user = ctl.check_joint(mp_Column_Up, mp_Column_Down) == 1;
@@ -208,6 +210,21 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
     double ve = Check_BCShear_inq_Ve(frame);
     if (mb_BCShear_No_Seismic && ve != 0.0) ve = 0.0;
     CString& text = mo_Text_Check;
+    // A column of no size gives the joint no area: NG, with the member and
+    // the reason; the frame's other joints go on.
+    if (CKT_Column* column = mp_Column_Down ? mp_Column_Down : mp_Column_Up) {
+        MKT_Vector3d u(1.0, 0.0, 0.0);
+        frame->get_UVW(&u, nullptr, nullptr);
+        double hc = 0.0, bc = 0.0;
+        CString why;
+        if (!column_extents(*column, u, hc, bc, &why)) {
+            mb_BCShear_Checked = 1;
+            mb_BCShear_OK = 0;
+            ctl.add_1_joint(0, this);
+            text.AppendFormat("%s%s: %s, 不檢核  NG\n", I5, Check_BCShear_name(frame).GetString(), why.GetString());
+            return;
+        }
+    }
     const double vn = Check_BCShear_inq_Vn(frame, &text, ctl);
     double t1 = 0.0, c2 = 0.0;
     const double fy_l = material_fy(mp_Beam_L), fy_r = material_fy(mp_Beam_R);

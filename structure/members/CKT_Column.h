@@ -157,10 +157,10 @@ public:
     // looked up (get; null when none); CKT_Frame_ushear.cpp.
     CVORN_UShear_Column* UShear_init_data(CKT_Frame* frame);
     CVORN_UShear_Column* UShear_get_data(CKT_Frame* frame);
-    // Axial forces and in-plane moments (M2 cos θ + M3 sin θ, θ the column's
-    // rotation to the push) of the basic loads at the first and last
-    // station, from the push axis's force file; once per pass. A column with
-    // one station fills both ends from it.
+    // Axial forces and in-plane moments (column_in_frame.h: M3 |u·e2| +
+    // M2 |u·e3|, u the push, e2 and e3 the local axes) of the basic loads at
+    // the first and last station, from the push axis's force file; once per
+    // pass. A column with one station fills both ends from it.
     void UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double degree,
                             CVORN_Ctl_UShear& ctl) override;
     // The column's shear in the story part (top |M| / net length, plus the
@@ -177,8 +177,10 @@ public:
     CVORN_Check_BCShear_Column* Check_BCShear_init_data(CKT_Frame* frame);
     CVORN_Check_BCShear_Column* Check_BCShear_get_data(CKT_Frame* frame);
     // The end moments of the settings' seismic load of that entry (0: X,
-    // 1: Y): the larger of |M2| and |M3| at the last station to the top end,
-    // at station 0 to the bottom end; once per record (its forces-read flag).
+    // 1: Y): the magnitude of the moment in the frame's plane
+    // (column_in_frame.h: M3 for a column whose local 2 axis runs along the
+    // frame, M2 for one across it) at the last station to the top end, at
+    // station 0 to the bottom end; once per record (its forces-read flag).
     // Throws "NG:no column forces" when the column has no forces, and a text
     // naming the column when it has no record in the frame or the entry
     // names no load.

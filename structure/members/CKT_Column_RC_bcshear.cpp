@@ -15,6 +15,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_Force.h"
 #include "CVORN_Siesmic_Load.h"
+#include "column_in_frame.h"
 
 CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_init_data(CKT_Frame* frame) {
     return frame ? frame->Check_BCShear_create_data(this) : nullptr;
@@ -45,8 +46,14 @@ void CKT_Column::Check_BCShear_read_forces(CKT_Frame* frame, long entry, CVORN_C
     CVORN_Force* bottom = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, 0) : nullptr;
     if (!top || !bottom) throw CString("NG:no column forces");
     record->mb_Forces_Read = 1;
-    record->mo_End_J.md_M_Seismic = std::max(std::fabs(top->md_M2), std::fabs(top->md_M3));
-    record->mo_End_I.md_M_Seismic = std::max(std::fabs(bottom->md_M2), std::fabs(bottom->md_M3));
+    // The moment in the frame's plane (column_in_frame.h): M3 for a column
+    // whose local 2 axis runs along the frame, M2 for one across it; the
+    // moment across the frame bends no joint of this frame.
+    MKT_Vector3d u(1.0, 0.0, 0.0);
+    if (frame) frame->get_UVW(&u, nullptr, nullptr);
+    const Column_In_Frame in = column_in_frame(*this, u);
+    record->mo_End_J.md_M_Seismic = std::fabs(in.moment(*top));
+    record->mo_End_I.md_M_Seismic = std::fabs(in.moment(*bottom));
 }
 
 void CKT_Column_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {

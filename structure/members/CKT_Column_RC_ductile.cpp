@@ -19,10 +19,9 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Force.h"
 #include "beam_end_moments.h"
+#include "column_in_frame.h"
 
 namespace {
-
-constexpr double kPi = 3.141592653589793;
 
 CString floor_name(CKT_Floor* floor) { return floor ? floor->get_name() : CString("-"); }
 
@@ -184,6 +183,19 @@ bool prepare_pair(CKT_Column_RC& column, CVORN_Ctl_Ductile& ctl, CDuctile_CEnd& 
     return true;
 }
 
+// The seismic directions X and Y in plan.
+const MKT_Vector3d kSeismicAxes[2] = {MKT_Vector3d(1.0, 0.0, 0.0), MKT_Vector3d(0.0, 1.0, 0.0)};
+
+// The angle class the adjustment takes (CVORN_Ctl_Ductile::adjust_CEnd_force):
+// 0 when the column's local 2 axis runs within 10° of X, either way (X
+// bends the 1-2 plane: M3), 90 when it runs within 10° of Y; any other
+// column keeps the class of its rotation.
+long angle_class_of(const CKT_Column& column) {
+    const Column_In_Frame x = column_in_frame(column, kSeismicAxes[0]);
+    if (x.aligned(10.0)) return x.plane() == Column_Axes::PLANE_12 ? 0 : 90;
+    return CVORN_Ctl_Ductile::angle_class(column.get_rotate_degree());
+}
+
 void mark(CVORN_Force& f, long j, long h) {
     f.ml_Type = 2;
     // The direction and the end share the reserved word: direction in the
@@ -195,9 +207,7 @@ void mark(CVORN_Force& f, long j, long h) {
 
 void CKT_Column_RC::Ductile_calculate_by_Scale_Beam_MuMe(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, long dead,
                                                          long live, long live2, long* seismic) {
-    const double theta = get_rotate_degree();
-    const double s = std::sin(theta * kPi / 180.0), c = std::cos(theta * kPi / 180.0);
-    const long cls = CVORN_Ctl_Ductile::angle_class(theta);
+    const long cls = angle_class_of(*this);
     for (long h = 0; h < 2; ++h) {
         CDuctile_CEnd& E = cd.mo_CEnd[h];
         for (long j = 0; j < 2; ++j) {
@@ -206,21 +216,14 @@ void CKT_Column_RC::Ductile_calculate_by_Scale_Beam_MuMe(CDuctile_Column& cd, CV
             CDuctile_JointEQ& JE = E.mo_JointEQ[j];
             CDuctile_CEndLoad& L = E.mo_Load[j];
             CVORN_Force* S = get_basic_force(0, seismic[j], pair.station);
-            const double m2 = S ? S->md_M2 : 0.0, m3 = S ? S->md_M3 : 0.0;
-            const double A = std::fabs(m2 * s) + std::fabs(m3 * c);
-            const double B = std::fabs(m2 * c) + std::fabs(m3 * s);
-            double Me, Mp, b, cc;
-            if (j == 0) {
-                Me = A;
-                Mp = A * JE.md_Delta;
-                b = Mp * s + B * c;
-                cc = Mp * c + B * s;
-            } else {
-                Me = B;
-                Mp = B * JE.md_Delta;
-                b = A * s + std::fabs(Mp) * c;
-                cc = std::fabs(Mp) * s + A * c;
-            }
+            const double m2 = S ? std::fabs(S->md_M2) : 0.0, m3 = S ? std::fabs(S->md_M3) : 0.0;
+            // The column's seismic moment in the direction's plane and
+            // across it (column_in_frame.h); the one in the plane is raised
+            // by δ, both go back onto M2 and M3.
+            const Column_In_Frame in = column_in_frame(*this, kSeismicAxes[j]);
+            const double Me = in.moment(m2, m3), across = in.moment_across(m2, m3);
+            const double Mp = Me * JE.md_Delta;
+            const double b = in.M2_of(Mp, across), cc = in.M3_of(Mp, across);
             L.md_Me = Me;
             L.md_Me_Delta = Mp;
             for (size_t k = 0; k < L.mo_Forces.size(); ++k) {
@@ -234,9 +237,7 @@ void CKT_Column_RC::Ductile_calculate_by_Scale_Beam_MuMe(CDuctile_Column& cd, CV
 
 void CKT_Column_RC::Ductile_calculate_by_Scale_Beam_Mnp(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, long dead,
                                                         long live, long live2, long*, CKT_ForceFile*) {
-    const double theta = get_rotate_degree();
-    const double s = std::sin(theta * kPi / 180.0), c = std::cos(theta * kPi / 180.0);
-    const long cls = CVORN_Ctl_Ductile::angle_class(theta);
+    const long cls = angle_class_of(*this);
     CKT_Joint *ji = nullptr, *jj = nullptr;
     get_ends_IJ(ji, jj);
     for (long h = 0; h < 2; ++h) {
@@ -262,6 +263,9 @@ void CKT_Column_RC::Ductile_calculate_by_Scale_Beam_Mnp(CDuctile_Column& cd, CVO
             L.mo_Mnb.assign(n, 0.0);
             L.mo_Mnc.assign(n, 0.0);
             double F_max = 0.0, b_max = 0.0, c_max = 0.0, largest = 0.0;
+            // F bends the direction's plane: onto M2 and M3 by the column's
+            // axes (column_in_frame.h).
+            const Column_In_Frame in = column_in_frame(*this, kSeismicAxes[j]);
             const std::vector<long>& combos = ctl.mo_Seismic_Combos[j];
             for (size_t k = 0; k < n; ++k) {
                 double sum = 0.0;
@@ -276,8 +280,7 @@ void CKT_Column_RC::Ductile_calculate_by_Scale_Beam_Mnp(CDuctile_Column& cd, CVO
                 L.mo_Mnb[k] = Mnb;
                 const double F = Mnb * 1.2 * L.md_DF;
                 L.mo_Mnc[k] = F;
-                const double b = j == 0 ? F * s : F * c;
-                const double cc = j == 0 ? F * c : F * s;
+                const double b = in.M2_of(F, 0.0), cc = in.M3_of(F, 0.0);
                 if (std::fabs(F) > largest) {
                     largest = std::fabs(F);
                     F_max = F;

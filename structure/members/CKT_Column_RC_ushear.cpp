@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cstdarg>
 #include <cmath>
-#include <numbers>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
@@ -27,9 +26,9 @@
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_UShear_Beam.h"
 #include "CVORN_UShear_Column.h"
-#include "MKT_ReferencePlane.h"
 #include "MKT_Vector2d.h"
 #include "UShear_report_writer.h"
+#include "column_in_frame.h"
 #include "plane_geometry.h"
 
 namespace {
@@ -131,6 +130,9 @@ int CKT_Column_RC::UShear_drawing_ready(CVORN_Ctl_UShear& ctl, CKT_DrawColumns*&
     CKT_Frame_Section* section = get_pFrame_Section();
     if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(section) && !dynamic_cast<CKT_Frame_Section_Circle*>(section))
         throw formatted("%s: error, non rectangle or circle section", who_am_I().GetString());
+    Column_Axes axes;
+    CString bad;
+    if (!column_axes_of(*this, axes, &bad)) throw bad;
     drawing = plot_slot() ? plot_slot() : get_plot();
     if (!drawing) {
         if (!ctl.mb_Allowed_Member_With_Empty_RebarData)
@@ -163,22 +165,19 @@ void CKT_Column_RC::UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3
     if (!record) return;
     CKT_Material* material = get_pFrame_Section()->get_pMaterial();
     const double fc = material ? material->get_fc() : 0.0, fy = material ? material->get_fy() : 0.0;
-    MKT_ReferencePlane plane;
-    cal_xoy(1.0, plane);
-    MKT_Vector3d axis = plane.get_xaxis(), along = dir2;
-    double angle = 0.0;
-    if (axis.unitize() && along.unitize()) angle = std::acos(std::clamp(axis.dot(along), -1.0, 1.0));
-    if (angle > std::numbers::pi / 2) angle = std::numbers::pi - angle;
+    // The column's axes in the frame's plane (column_in_frame.h): the curve
+    // of its drawn bars bending in that plane.
+    const Column_In_Frame in = column_in_frame(*this, dir2);
 
     // One curve per column and angle in a run.
-    const CVORN_Ctl_UShear::PM_Curve_Key key{this, std::llround(angle * 1e9)};
+    const CVORN_Ctl_UShear::PM_Curve_Key key{this, std::llround(in.alpha() * 1e9)};
     auto cached = ctl.mo_PM_Curves.find(key);
     if (cached == ctl.mo_PM_Curves.end()) {
         std::vector<MKT_Vector2d> built;
         CKT_Floor* at = get_floor_ancestor();
         const double cover =
             at ? at->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
-        CKT_Drawing_Part::get().DrawColumns_PM_curve(*drawing, 0, fc, fy, cover, angle, ctl.ml_NP_PM_Curve, built);
+        column_frame_PM_curve(*this, *drawing, in, fc, fy, cover, ctl.ml_NP_PM_Curve, built);
         ++ctl.ml_PM_Curves_Built;
         cached = ctl.mo_PM_Curves.emplace(key, std::move(built)).first;
     }
@@ -220,21 +219,25 @@ void CKT_Column_RC::UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3
     if (failed) throw formatted("計算塑性彎矩失敗,%s", who_am_I().GetString());
 }
 
-void CKT_Column_RC::UShear_calculate_by_2_Design(CKT_Frame*, MKT_Vector3d&, MKT_Vector3d&, CVORN_Ctl_UShear& ctl,
-                                                 double* bottom, double* top, CString* detail) {
+void CKT_Column_RC::UShear_calculate_by_2_Design(CKT_Frame*, MKT_Vector3d&, MKT_Vector3d& dir2,
+                                                 CVORN_Ctl_UShear& ctl, double* bottom, double* top,
+                                                 CString* detail) {
     CKT_DrawColumns* drawing = nullptr;
     if (!UShear_drawing_ready(ctl, drawing)) return;
     const long direction = ctl.get_direction();
     const long axis = direction == 1 || direction == 3 ? 1 : 0;
     const long load = ctl.mo_Seismic_Loads[axis].ml_Load;
     const long positive = direction == 0 || direction == 1 ? 1 : 0;
+    // The moment of the section plane the frame bends (column_in_frame.h):
+    // M3 (which 0) for the 1-2 plane, M2 for the 1-3 plane.
+    const long which = column_in_frame(*this, dir2).plane() == Column_Axes::PLANE_12 ? 0 : 1;
     if (bottom) {
-        *bottom = std::fabs(inq_combination_force_max_M3M2(axis, load, positive, 0) * ctl.md_Column_MP_Factor);
+        *bottom = std::fabs(inq_combination_force_max_M3M2(which, load, positive, 0) * ctl.md_Column_MP_Factor);
         if (detail) ctl.mo_Detail += formatted("故柱I端塑性彎矩 Mcp= %s t-m\n", ctl.convert_M(*bottom).GetString());
     }
     if (top) {
         const long last = std::max(0L, get_Loc_count() - 1);
-        *top = std::fabs(inq_combination_force_max_M3M2(axis, load, positive, last) * ctl.md_Column_MP_Factor);
+        *top = std::fabs(inq_combination_force_max_M3M2(which, load, positive, last) * ctl.md_Column_MP_Factor);
     }
 }
 
