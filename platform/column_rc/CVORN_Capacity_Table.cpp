@@ -524,9 +524,9 @@ void CVORN_Capacity_Table::compute_section(double b, double h, const std::vector
     const std::vector<double> given = angles.empty() ? std::vector<double>{0.0} : angles;
     // The unit section's direction of α: u = (cos α, sin α) over the real
     // section is (b cos α, h sin α) over the unit one. Between two given
-    // directions whose unit directions lie more than 5° apart, more evenly
+    // directions whose unit directions lie more than 7.5° apart, more evenly
     // in the unit section's angle, back as α = atan2(b sin α', h cos α').
-    constexpr double kStep = kPi / 36.0;
+    constexpr double kStep = kPi / 24.0;
     auto unit_angle = [&](double a) { return std::atan2(h * std::sin(a), b * std::cos(a)); };
     mo_Angles.clear();
     mo_Planes.clear();

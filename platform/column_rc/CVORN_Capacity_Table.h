@@ -219,7 +219,7 @@ public:
     // ascending within 0 .. π/2; none: α = 0). Steel ratio 1 stands for the
     // bars as given (get_points(which, i, 1, b, h, ...)). The planes are the
     // given angles; where the unit section's directions of two of them lie
-    // more than 5° apart (a section that is not square) the surface also
+    // more than 7.5° apart (a section far from square) the surface also
     // holds directions between them, so that the capacity search
     // interpolates as closely as on a family table.
     void compute(double b, double h, const std::vector<Column_Bar>& bars, long points,
