@@ -14,7 +14,9 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr const char* kMagic = "VORN_TALM column capacity table 1";
+// Version 2 keeps each cell's net tensile strain: a version 1 file reads
+// as missing and is computed again.
+constexpr const char* kMagic = "VORN_TALM column capacity table 2";
 
 uint64_t fnv1a(const std::string& s) {
     uint64_t h = 1469598103934665603ull;
@@ -62,8 +64,17 @@ void CVORN_Capacity_Table::set_identity(const char* name, std::vector<double> ke
     mb_Spiral = spiral;
 }
 
+long CVORN_Capacity_Table::plane_direction(long i) const {
+    if (i < 0) return -1;
+    if (mo_Planes.empty()) return i < ml_Directions ? i : -1;
+    return i < static_cast<long>(mo_Planes.size()) ? mo_Planes[static_cast<size_t>(i)] : -1;
+}
+
 double CVORN_Capacity_Table::inq_direction(long i) const {
-    if (!mo_Angles.empty()) return i >= 0 && i < static_cast<long>(mo_Angles.size()) ? kPi / 2.0 - mo_Angles[static_cast<size_t>(i)] : 0.0;
+    if (!mo_Angles.empty()) {
+        const long k = plane_direction(i);
+        return k >= 0 && k < static_cast<long>(mo_Angles.size()) ? kPi / 2.0 - mo_Angles[static_cast<size_t>(k)] : 0.0;
+    }
     if (mb_Circle || ml_Directions <= 1) return 0.0;
     // Direction i: compression toward α = 90° i / n from the x axis, whose
     // moment lies at ψ = 90° - α from the x moment axis.
@@ -90,6 +101,7 @@ void CVORN_Capacity_Table::compute(long directions, long points) {
         else
             bars = CVORN_Capacity_Table_RECT::layout_bars(mo_Key[4], mo_Key[5], mo_Key[6], layout, ag);
     }
+    mo_Planes.clear();
     ml_Directions = mb_Circle ? 1 : std::max<long>(directions, 1) + 1;
     ml_Points = std::max<long>(points, 3);
     mo_Cells.assign(static_cast<size_t>(ml_Directions * ml_Points), Cell());
@@ -110,6 +122,7 @@ void CVORN_Capacity_Table::compute(long directions, long points) {
             cl.Mxs = all.Mx - cl.Mxc;
             cl.Mys = all.My - cl.Myc;
             cl.phi = all.phi;
+            cl.et = all.et;
         }
     }
     md_Po_c = 0.85 * m.fc * ag;
@@ -133,17 +146,18 @@ void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vecto
     if (last_bracket.size() < static_cast<size_t>(ml_Points)) last_bracket.resize(static_cast<size_t>(ml_Points), -1);
     // The cell of direction i at depth j with the steel of rho.
     struct Value {
-        double x, y, p, phi;
+        double x, y, p, et;
     };
+    const double ey = mo_Key[1] / mo_Key[2];
     for (long j = 0; j < ml_Points; ++j) {
         auto at = [&](long i) {
             const Cell& c = cell(i, j);
-            return Value{c.Mxc + rho * c.Mxs, c.Myc + rho * c.Mys, c.Pc + rho * c.Ps, c.phi};
+            return Value{c.Mxc + rho * c.Mxs, c.Myc + rho * c.Mys, c.Pc + rho * c.Ps, c.et};
         };
         Meridian_Point& point = out[static_cast<size_t>(j)];
         if (mb_Circle || ml_Directions == 1) {
             const Value v = at(0);
-            point = {std::hypot(v.x, v.y), v.p, v.phi};
+            point = {std::hypot(v.x, v.y), v.p, column_phi(v.et, ey, mb_Spiral), v.et};
             continue;
         }
         // The two directions whose moments bracket psi, interpolated.
@@ -181,11 +195,15 @@ void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vecto
                 else hi = mid, s_hi = s;
             }
             guess = lo;
-            const double t = s_lo - s_hi > 0.0 ? s_lo / (s_lo - s_hi) : 0.0;
+            // Here s_lo <= 0 <= s_hi: the point of the chord between the two
+            // directions whose moment lies along psi (side is linear in the
+            // moments, so it is 0 there). Its strain is interpolated too,
+            // and φ follows from it. Both 0: no moment at this depth.
+            const double t = s_hi - s_lo > 0.0 ? -s_lo / (s_hi - s_lo) : 0.0;
             const Value a = at(lo), b = at(hi);
-            v = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.p + t * (b.p - a.p), a.phi + t * (b.phi - a.phi)};
+            v = {a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.p + t * (b.p - a.p), a.et + t * (b.et - a.et)};
         }
-        point = {v.x * ux + v.y * uy, v.p, v.phi};
+        point = {v.x * ux + v.y * uy, v.p, column_phi(v.et, ey, mb_Spiral), v.et};
     }
 }
 
@@ -222,10 +240,10 @@ void CVORN_Capacity_Table::curve(double rho, double psi, bool reduce, std::vecto
 namespace {
 
 // Where the ray from the origin through the load (m, p) first meets the
-// curve: its parameter s along the ray (the load at 1; -1 when it meets
-// none) and the point met.
-double ray_meets(const std::vector<double>& M, const std::vector<double>& P, double m, double p, double& at_P,
-                 double& at_M) {
+// polyline: its parameter s along the ray (the load at 1; -1 when it meets
+// none), the segment k and the place t along it.
+double ray_meets(const std::vector<double>& M, const std::vector<double>& P, double m, double p, size_t& at_k,
+                 double& at_t) {
     double best = -1.0;
     for (size_t k = 0; k + 1 < M.size(); ++k) {
         const double dx = M[k + 1] - M[k], dy = P[k + 1] - P[k];
@@ -236,8 +254,8 @@ double ray_meets(const std::vector<double>& M, const std::vector<double>& P, dou
         if (t < -1e-12 || t > 1.0 + 1e-12 || s <= 0.0) continue;
         if (best < 0.0 || s < best) {
             best = s;
-            at_P = P[k] + t * dy;
-            at_M = M[k] + t * dx;
+            at_k = k;
+            at_t = std::clamp(t, 0.0, 1.0);
         }
     }
     return best;
@@ -263,27 +281,47 @@ CVORN_Capacity_Table::Capacity CVORN_Capacity_Table::capacity(double rho, double
         out.ratio = 1e30;
         return out;
     }
-    // The reduced and the nominal curve share one meridian.
+    // The nominal meridian from pure compression down to pure tension,
+    // uncapped, with the strain of each point (pure compression: all
+    // compressed; pure tension: far beyond 0.005).
     Scratch& s = scratch();
     meridian(rho, std::cos(psi), std::sin(psi), s.meridian);
-    curve_of(s.meridian, rho, reduce, s.M, s.P);
-    const double best = ray_meets(s.M, s.P, m, p, out.P, out.M);
+    const size_t n = s.meridian.size() + 2;
+    s.M.resize(n);
+    s.P.resize(n);
+    s.et.resize(n);
+    const double po = md_Po_c + rho * md_Po_s;
+    s.M[0] = 0.0, s.P[0] = po, s.et[0] = -1.0;
+    for (size_t k = 0; k < s.meridian.size(); ++k) {
+        const Meridian_Point& point = s.meridian[k];
+        s.M[k + 1] = point.M, s.P[k + 1] = point.P, s.et[k + 1] = point.et;
+    }
+    s.M[n - 1] = 0.0, s.P[n - 1] = rho * md_Pt_s, s.et[n - 1] = 1.0;
+    size_t k = 0;
+    double t = 0.0;
+    const double best = ray_meets(s.M, s.P, m, p, k, t);
     if (best <= 0.0) {
         out.ratio = 1e30;
         return out;
     }
-    out.ratio = 1.0 / best;
-    // φ at the capacity point: the same intersection with the nominal
-    // curve gives the nominal point; φ is their quotient.
+    // The cap on axial strength cuts the surface flat: along the ray the
+    // capacity is the nearer of the two.
+    const double cap = mb_Spiral ? 0.85 : 0.80;
+    const double nominal = std::max(1.0 / best, p > 0.0 && po > 0.0 ? p / (cap * po) : 0.0);
     if (reduce) {
-        curve_of(s.meridian, rho, false, s.M, s.P);
-        double nominal_P = 0.0, nominal_M = 0.0;
-        ray_meets(s.M, s.P, m, p, nominal_P, nominal_M);
-        const double n = std::hypot(nominal_M, nominal_P), r = std::hypot(out.M, out.P);
-        out.phi = n > 0.0 ? std::clamp(r / n, 0.0, 1.0) : 0.0;
+        const double ey = mo_Key[1] / mo_Key[2];
+        const double phi = column_phi(s.et[k] + t * (s.et[k + 1] - s.et[k]), ey, mb_Spiral);
+        const double phic = mb_Spiral ? 0.75 : 0.65;
+        out.ratio = std::max(1.0 / (best * phi), p > 0.0 && po > 0.0 ? p / (cap * phic * po) : 0.0);
+        // φ at the capacity point: the reduced capacity over the nominal
+        // one (capped) along the same ray.
+        out.phi = std::clamp(nominal / out.ratio, 0.0, 1.0);
     } else {
+        out.ratio = nominal;
         out.phi = 1.0;
     }
+    out.P = p / out.ratio;
+    out.M = m / out.ratio;
     return out;
 }
 
@@ -303,6 +341,7 @@ double CVORN_Capacity_Table::required_ratio(double lo, double hi, double p, doub
 void CVORN_Capacity_Table::get_points(int which, long direction, double rho, double b, double h,
                                       std::vector<MKT_Vector3d>& out) const {
     out.clear();
+    direction = plane_direction(direction);
     if (!is_computed() || direction < 0 || direction >= ml_Directions) return;
     const bool reduce = which != 0;
     const double fp = mb_Circle ? b * b : b * h;
@@ -330,7 +369,8 @@ void CVORN_Capacity_Table::write_2_string(CString& text, int reduce, double b, d
     const double fp = mb_Circle ? b * b : b * h;
     const double fx = mb_Circle ? b * b * b : b * h * h;
     const double fy = mb_Circle ? b * b * b : b * b * h;
-    const long i = mb_Circle ? 0 : (plane < 0 ? ml_Directions - 1 : std::min(plane, ml_Directions - 1));
+    const long count = inq_direction_count();
+    const long i = mb_Circle ? 0 : (plane < 0 ? count - 1 : std::min(plane, count - 1));
     const double psi = inq_direction(i);
     CString size;
     if (mb_Circle) size.Format("D=%.1lf", b);
@@ -354,7 +394,7 @@ void CVORN_Capacity_Table::plot(CRecord* record, int reduce, const double scales
     const double fp = mb_Circle ? b * b : b * h;
     const double fx = mb_Circle ? b * b * b : b * h * h;
     const double fy = mb_Circle ? b * b * b : b * b * h;
-    for (long i = 0; i < ml_Directions; ++i) {
+    for (long i = 0; i < inq_direction_count(); ++i) {
         if (plane >= 0 && i != plane) continue;
         const double psi = inq_direction(i);
         for (size_t k = 0; k < ratios.size(); ++k) {
@@ -388,7 +428,7 @@ std::string CVORN_Capacity_Table::to_text() const {
     s += "po " + number(md_Po_c) + " " + number(md_Po_s) + " " + number(md_Pt_s) + "\n";
     for (const Cell& c : mo_Cells)
         s += "c " + number(c.Pc) + " " + number(c.Mxc) + " " + number(c.Myc) + " " + number(c.Ps) + " " +
-             number(c.Mxs) + " " + number(c.Mys) + " " + number(c.phi) + "\n";
+             number(c.Mxs) + " " + number(c.Mys) + " " + number(c.phi) + " " + number(c.et) + "\n";
     char sum[40];
     std::snprintf(sum, sizeof sum, "sum %016llx\n", static_cast<unsigned long long>(fnv1a(s)));
     return s + sum;
@@ -428,13 +468,14 @@ bool CVORN_Capacity_Table::from_text(const std::string& text) {
     const long nd = static_cast<long>(dirs), np = static_cast<long>(pts);
     std::vector<Cell> cells(static_cast<size_t>(nd * np));
     for (Cell& c : cells) {
-        if (!read_words(in, w) || w.size() != 8 || w[0] != "c") return false;
-        double v[7];
-        for (int k = 0; k < 7; ++k)
+        if (!read_words(in, w) || w.size() != 9 || w[0] != "c") return false;
+        double v[8];
+        for (int k = 0; k < 8; ++k)
             if (!parse_number(w[static_cast<size_t>(k) + 1], v[k])) return false;
-        c = {v[0], v[1], v[2], v[3], v[4], v[5], v[6]};
+        c = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]};
     }
     md_End_Ratio = end;
+    mo_Planes.clear();
     ml_Directions = nd;
     ml_Points = np;
     md_Po_c = po[0];
@@ -480,7 +521,27 @@ void CVORN_Capacity_Table::compute_section(double b, double h, const std::vector
     Column_Shape shape;
     shape.b = b;
     shape.h = h;
-    mo_Angles = angles.empty() ? std::vector<double>{0.0} : angles;
+    const std::vector<double> given = angles.empty() ? std::vector<double>{0.0} : angles;
+    // The unit section's direction of α: u = (cos α, sin α) over the real
+    // section is (b cos α, h sin α) over the unit one. Between two given
+    // directions whose unit directions lie more than 7.5° apart, more evenly
+    // in the unit section's angle, back as α = atan2(b sin α', h cos α').
+    constexpr double kStep = kPi / 24.0;
+    auto unit_angle = [&](double a) { return std::atan2(h * std::sin(a), b * std::cos(a)); };
+    mo_Angles.clear();
+    mo_Planes.clear();
+    for (size_t k = 0; k < given.size(); ++k) {
+        if (k > 0) {
+            const double u0 = unit_angle(given[k - 1]), u1 = unit_angle(given[k]);
+            const long n = static_cast<long>(std::ceil((u1 - u0) / kStep - 1e-9));
+            for (long q = 1; q < n; ++q) {
+                const double u = u0 + (u1 - u0) * static_cast<double>(q) / static_cast<double>(n);
+                mo_Angles.push_back(std::atan2(b * std::sin(u), h * std::cos(u)));
+            }
+        }
+        mo_Planes.push_back(static_cast<long>(mo_Angles.size()));
+        mo_Angles.push_back(given[k]);
+    }
     ml_Directions = static_cast<long>(mo_Angles.size());
     ml_Points = std::max<long>(points, 3);
     mo_Cells.assign(static_cast<size_t>(ml_Directions * ml_Points), Cell());
@@ -506,6 +567,7 @@ void CVORN_Capacity_Table::compute_section(double b, double h, const std::vector
             cl.Mxs = (all.Mx - mxc) / fx;
             cl.Mys = (all.My - myc) / fy;
             cl.phi = all.phi;
+            cl.et = all.et;
         }
     }
     double ast = 0.0;

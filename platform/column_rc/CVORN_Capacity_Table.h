@@ -23,7 +23,13 @@
 // The capacity ratio of a load is taken along the ray from the origin
 // through the load point (P, Mx, My): the load over the capacity in the same
 // direction. The surface is searched at the load's moment direction (the
-// unit sections are doubly symmetric, so the first quadrant serves all).
+// unit sections are doubly symmetric, so the first quadrant serves all):
+// at each depth the two table directions whose moments bracket it are
+// interpolated. φ scales a nominal point along its own ray, so the design
+// surface meets the ray where the nominal one does, scaled by φ of that
+// point: the ray is met on the nominal meridian and φ taken from the net
+// tensile strain there (interpolated like the forces), not from a chord
+// between reduced points, which lies outside the surface where φ changes.
 #include <string>
 #include <vector>
 
@@ -34,11 +40,14 @@ class CRecord;
 
 class CVORN_Capacity_Table {
 public:
-    // The surface cell of one neutral axis: concrete and ρ = 1 steel parts.
+    // The surface cell of one neutral axis: concrete and ρ = 1 steel parts,
+    // φ and the net tensile strain εt it comes from (the bar strains do not
+    // depend on the steel ratio).
     struct Cell {
         double Pc = 0.0, Mxc = 0.0, Myc = 0.0;
         double Ps = 0.0, Mxs = 0.0, Mys = 0.0;
         double phi = 0.65;
+        double et = 0.0;
     };
     // What a capacity search found.
     struct Capacity {
@@ -68,7 +77,7 @@ public:
     // Fills the cells: directions 0 .. 90° in `directions` steps (the circle
     // needs one), `points` neutral-axis depths per direction.
     void compute(long directions, long points);
-    long inq_direction_count() const { return ml_Directions; }
+    long inq_direction_count() const { return mo_Planes.empty() ? ml_Directions : static_cast<long>(mo_Planes.size()); }
     long inq_point_count() const { return ml_Points; }
     // Direction index i as an angle (radians) of the moment plane.
     double inq_direction(long i) const;
@@ -132,6 +141,10 @@ protected:
     // a table of one drawn section; empty for a family table, whose
     // directions are evenly spread.
     std::vector<double> mo_Angles;
+    // A drawn table's given directions (the planes of get_points, plot and
+    // inq_direction) as indices into mo_Angles, which holds more between
+    // them where the section is not square; empty: every direction.
+    std::vector<long> mo_Planes;
     bool mb_Circle = false;
     bool mb_Spiral = false;
     // Bars per face (rectangle) or around (circle) that spread the steel.
@@ -139,16 +152,16 @@ protected:
 
 private:
     // A point of the nominal (unreduced) meridian of one depth: moment along
-    // the load's direction, axial force, and φ there.
+    // the load's direction, axial force, φ there and the strain it comes from.
     struct Meridian_Point {
-        double M, P, phi;
+        double M, P, phi, et;
     };
     // What a search of the capacity works in, kept between calls so that
     // the ratio bisection allocates nothing (one per thread: tables are
     // shared).
     struct Scratch {
         std::vector<Meridian_Point> meridian;
-        std::vector<double> M, P;
+        std::vector<double> M, P, et;
     };
     static Scratch& scratch();
     // The nominal meridian of steel ratio rho in the moment plane of
@@ -157,6 +170,8 @@ private:
     // The interaction curve of that meridian, reduced or not (see curve).
     void curve_of(const std::vector<Meridian_Point>& meridian, double rho, bool reduce, std::vector<double>& M,
                   std::vector<double>& P) const;
+    // The direction of plane i (see mo_Planes); -1 outside the table.
+    long plane_direction(long i) const;
     const Cell& cell(long i, long j) const { return mo_Cells[static_cast<size_t>(i * ml_Points + j)]; }
     CString mo_Name;
     double md_End_Ratio = 0.0;
@@ -202,7 +217,11 @@ public:
     // area) of a b × h section: `points` neutral-axis depths for each
     // compression direction α of angles (radians from the x axis toward y,
     // ascending within 0 .. π/2; none: α = 0). Steel ratio 1 stands for the
-    // bars as given (get_points(which, i, 1, b, h, ...)).
+    // bars as given (get_points(which, i, 1, b, h, ...)). The planes are the
+    // given angles; where the unit section's directions of two of them lie
+    // more than 7.5° apart (a section far from square) the surface also
+    // holds directions between them, so that the capacity search
+    // interpolates as closely as on a family table.
     void compute(double b, double h, const std::vector<Column_Bar>& bars, long points,
                  const std::vector<double>& angles);
     const std::vector<double>& inq_precisions() const { return mo_Precisions; }

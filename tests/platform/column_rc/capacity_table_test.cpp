@@ -4,8 +4,11 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <sstream>
 #include <thread>
 #include <vector>
 
@@ -187,6 +190,25 @@ TEST_F(CapacityTable, TablesAreCachedAndRecomputedWhenDamaged) {
     vorn_test::write_bytes(file.string(), bytes);
     EXPECT_EQ(control().inq_table_RECT(350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4), nullptr);
     vorn_test::write_bytes(file.string(), bytes.substr(0, 100));
+    EXPECT_EQ(control().inq_table_RECT(350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4), nullptr);
+
+    // A file of the first version (no strain per cell), whole and with its
+    // checksum, is not a table of this one: missing too.
+    CVORN_Capacity_Table_RECT fresh({350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4}, control().ml_Bar_Count);
+    fresh.compute(control().ml_Direction_Steps, control().ml_Curve_Points);
+    std::istringstream lines(fresh.to_text());
+    std::string old, line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("sum ", 0) == 0) break;
+        if (line.rfind("VORN_TALM column capacity table", 0) == 0) line = "VORN_TALM column capacity table 1";
+        if (line.rfind("c ", 0) == 0) line = line.substr(0, line.rfind(' '));  // the strain dropped
+        old += line + "\n";
+    }
+    uint64_t sum = 1469598103934665603ull;
+    for (unsigned char ch : old) sum = (sum ^ ch) * 1099511628211ull;
+    char tail[40];
+    std::snprintf(tail, sizeof tail, "sum %016llx\n", static_cast<unsigned long long>(sum));
+    vorn_test::write_bytes(file.string(), old + tail);
     EXPECT_EQ(control().inq_table_RECT(350, 4200, 2.04e6, 0.003, 0.7, 0.8, 0.4), nullptr);
 }
 
