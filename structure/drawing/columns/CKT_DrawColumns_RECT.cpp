@@ -20,6 +20,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
 
 IMPLEMENT_SERIAL(CKT_DrawColumns_RECT, CKT_DrawColumns, 0)
 
@@ -377,10 +378,16 @@ void CKT_DrawColumns_RECT::update_rebar(long axis, CMemRebar_Column_RECT& rebar)
     along_b.set_ties(std::max(along_b.inq_ties(), first.inq_ties()));
     along_h.update_rebar(&second);
     along_h.set_ties(std::max(along_h.inq_ties(), second.inq_ties()));
+    // The drawing keeps the shear steel by the drawn faces: the first value
+    // along the drawn width, the second along the drawn depth. The design's
+    // are by plane (V2 along the section's depth, V3 along its width:
+    // Column_Axes).
     float& av_b = axis == 0 ? mf_Av_s_22 : mf_Av_s_33;
     float& av_h = axis == 0 ? mf_Av_s_33 : mf_Av_s_22;
-    av_b = std::max(av_b, static_cast<float>(rebar.md_Av_s_Required[0]));
-    av_h = std::max(av_h, static_cast<float>(rebar.md_Av_s_Required[1]));
+    for (int j = 0; j < 2; ++j) {
+        float& av = Column_Axes::shear_along_b(j) ? av_b : av_h;
+        av = std::max(av, static_cast<float>(rebar.md_Av_s_Required[j]));
+    }
     set_required_area(std::max(get_required_area(), static_cast<float>(rebar.md_As_Required)));
     for (int z = 0; z < 3; ++z) mo_Stirrups[z].update(design_hoop(rebar, z));
 }

@@ -13,6 +13,10 @@
 // Hoops: [0] the beam-column joint, [1] the confined (end) zone, [2] the
 // middle zone.
 //
+// Required shear steel: "Av/s 22" along the drawn width B (carried by the
+// legs ∥ B), "Av/s 33" along the drawn depth H. A member's V2 runs along its
+// section's depth D, V3 along its width (Column_Axes).
+//
 // Binary form, after the base's: width, depth, Av/s 22, Av/s 33 (float32
 // each), the three hoops in zone order, the end bars, the side bars.
 #include <map>
