@@ -11,6 +11,7 @@
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ std::vector<CSection_Col> make_sections() {
         for (int n = 0; n < 100; ++n) {
             CVORN_Force f;
             f.md_P = -(20000 + 200000 * unit(random));
-            f.md_M2 = 4.0e6 * unit(random);
-            f.md_M3 = 2.0e6 * unit(random);
+            // Mux and Muy of the section text file (Column_Axes: M3 and M2).
+            const double mux = 4.0e6 * unit(random), muy = 2.0e6 * unit(random);
+            f.md_M2 = Column_Axes::M2_of(mux, muy);
+            f.md_M3 = Column_Axes::M3_of(mux, muy);
             c.mo_Forces.push_back(f);
             c.mo_Loads.push_back(n % 10 == 9 ? CSection_Col::LOAD_DUCTILE : CSection_Col::LOAD_COMBO);
         }

@@ -14,6 +14,7 @@
 #include "CKT_Database_Channel.h"
 #include "CSection_Col.h"
 #include "CStdioFile.h"
+#include "column_axes.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Code.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -54,8 +55,8 @@ CSection_Col sample_column(const char* name, long shape, double b, double h, lon
     c.ml_Hoop_Bar = 1;
     for (const auto& l : loads) {
         CVORN_Force f;
-        f.md_M2 = l[1];
-        f.md_M3 = l[2];
+        f.md_M2 = Column_Axes::M2_of(l[1], l[2]);
+        f.md_M3 = Column_Axes::M3_of(l[1], l[2]);
         f.md_P = -l[3];
         c.mo_Forces.push_back(f);
         c.mo_Loads.push_back(static_cast<int>(l[0]));
@@ -296,7 +297,7 @@ void CCmd3Structure_Design_Column_RC_Section::plot(CKT_Building& building, std::
                 scales[2] = 0.32;
                 b = h = 1.0;
             } else {
-                point.set(f.md_M2 * scales[0], f.md_M3 * scales[1], -f.md_P * scales[2]);
+                point.set(Column_Axes::Mux(f) * scales[0], Column_Axes::Muy(f) * scales[1], -f.md_P * scales[2]);
             }
             // Ductile loads are drawn cyan, combined ones green.
             plot->add_record(line(point, "Mux-Muy-P-Real", 0, 1, ductile ? 1.0f : 0.0f));

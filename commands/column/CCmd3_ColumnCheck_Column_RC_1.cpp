@@ -26,6 +26,7 @@
 #include "CVORN_Capacity_Table.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "column_axes.h"
 #include "column_check_support.h"
 #include "model_folder.h"
 #include "string_helpers.h"
@@ -431,7 +432,8 @@ void CCmd3_ColumnCheck_Column_RC_1::plot(CVORN_Capacity_Table& table, CKT_DrawCo
     const size_t n = std::min({ids.size(), forces.size(), capacities.size()});
     for (size_t r = 0; r < n; ++r) {
         const CVORN_Force& f = forces[r];
-        const MKT_Vector3d from(std::fabs(f.md_M2) * k[0], std::fabs(f.md_M3) * k[1], -f.md_P * k[2]);
+        const MKT_Vector3d from(std::fabs(Column_Axes::Mux(f)) * k[0], std::fabs(Column_Axes::Muy(f)) * k[1],
+                                -f.md_P * k[2]);
         const MKT_Vector3d to(capacities[r].x * k[0], capacities[r].y * k[1], capacities[r].z * k[2]);
         auto* line = new CKT_Polyline();
         line->init_line(from, to);

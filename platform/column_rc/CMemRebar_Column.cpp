@@ -13,6 +13,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Version.h"
+#include "column_axes.h"
 #include "design_archive.h"
 
 IMPLEMENT_SERIAL(CMemRebar_Column, CRecord, 0)
@@ -160,6 +161,14 @@ constexpr double kHoop_Spacing_Least = 5.0;
 
 }  // namespace
 
+namespace {
+
+// The hoop legs (0: ∥ b, 1: ∥ h) that carry the shear of plane j (0: V2,
+// 1: V3) of Column_Axes.
+int legs_of(int j) { return Column_Axes::shear_along_b(j) ? 0 : 1; }
+
+}  // namespace
+
 void CMemRebar_Column::fail_details(const CString& why, CString& note) {
     if (mo_Failure.IsEmpty()) mo_Failure = why;
     note_add(note, why);
@@ -172,8 +181,8 @@ void CMemRebar_Column::hoop_demand(CKT_Material* material, CKT_Parameter_RC_Colu
     demand.fc = material ? material->get_fc() : 0.0;
     demand.fyt = material ? material->get_fys() : 0.0;
     demand.db = REBAR_DIAMETER(ml_Bar);
-    demand.av_s[0] = md_Av_s_Required[0];
-    demand.av_s[1] = md_Av_s_Required[1];
+    // Required steel per plane (V2, V3) onto the legs that carry it.
+    for (int j = 0; j < 2; ++j) demand.av_s[legs_of(j)] = md_Av_s_Required[j];
     // The story's confined-zone hoop, and as many sizes above it as the
     // settings allow.
     const long first = parameters ? parameters->get_Stirrup(ZONE_CONFINED) : -1;
@@ -191,14 +200,16 @@ double CMemRebar_Column::inq_Av_s_middle_required(long direction) const {
 
 void CMemRebar_Column::set_hoops(const Column_Hoops& hoops, double limit) {
     const double ab = REBAR_AREA(hoops.bar);
-    const double middle[2] = {inq_Av_s_middle_required(0), inq_Av_s_middle_required(1)};
+    // The middle zone's need per plane, put on the legs that carry it.
+    double middle[2] = {0.0, 0.0};
+    for (int j = 0; j < 2; ++j) middle[legs_of(j)] = inq_Av_s_middle_required(j);
     const double s_middle =
         column_middle_spacing(hoops, ab, middle, limit, CVORN_DesignCtl_Column_RC::get()->mo_Preferred_Spacings);
     const double spacing[3] = {hoops.s, hoops.s, s_middle};
     for (int z = 0; z < 3; ++z) {
         md_Stirrup_Spacing[z] = spacing[z];
         mo_Stirrup_Text[z].Format("%s@%g", REBAR_NAME(hoops.bar).GetString(), spacing[z]);
-        for (int d = 0; d < 2; ++d) set_Av_s_used(z, d, static_cast<double>(hoops.legs[d]) * ab / spacing[z]);
+        for (int j = 0; j < 2; ++j) set_Av_s_used(z, j, static_cast<double>(hoops.legs[legs_of(j)]) * ab / spacing[z]);
     }
     mo_Checks.hoops = true;
     mo_Checks.hoop = hoops;

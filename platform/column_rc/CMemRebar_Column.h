@@ -25,7 +25,7 @@ class CKT_Parameter_RC_Column;
 class CVORN_ETABS6_Redefinition;
 
 // What the last design from forces worked out beyond the steel itself, for
-// its report: the shear of each direction (0: V2 along b, 1: V3 along h),
+// its report: the shear of each direction (0: V2 along h, 1: V3 along b),
 // the check of the chosen bars against every force, and the hoops of the
 // confined length. Stored with the record (files of 2026.12.12.5 on).
 struct Column_Design_Checks {
@@ -93,7 +93,8 @@ public:
     virtual CString inq_rebars_string(const char* sep, const char* join) const;
     // The area of the main bars provided, cm².
     virtual double inq_rebars_area() const;
-    // Av/s of the hoops provided in a zone for direction 0 or 1 (cm²/cm);
+    // Av/s of the hoops provided in a zone for direction 0 (V2) or 1 (V3),
+    // the legs that carry that shear (cm²/cm);
     // 0 for a zone or direction outside the record.
     double inq_Av_s_used(long zone, long direction) const;
     void set_Av_s_used(long zone, long direction, double value);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
 #include "string_helpers.h"
 
 namespace {
@@ -32,7 +33,7 @@ void CSection_Col::to_string(CString& out, const char* comment) const {
     }
     for (size_t k = 0; k < mo_Forces.size(); ++k)
         out.AppendFormat("%s, %.0lf, %.0lf, %.0lf\n", mo_Loads[k] == LOAD_DUCTILE ? "ductile" : "combo",
-                         mo_Forces[k].md_M2, mo_Forces[k].md_M3, -mo_Forces[k].md_P);
+                         Column_Axes::Mux(mo_Forces[k]), Column_Axes::Muy(mo_Forces[k]), -mo_Forces[k].md_P);
 }
 
 void CSection_Col::to_string_output(CString& out) const {
@@ -46,7 +47,7 @@ void CSection_Col::to_string_output(CString& out) const {
                          REBAR_NAME(ml_Hoop_Bar).GetString());
     for (size_t k = 0; k < mo_Forces.size(); ++k) {
         out.AppendFormat("  %-7s %12.0lf %12.0lf %10.0lf  ", mo_Loads[k] == LOAD_DUCTILE ? "ductile" : "combo",
-                         mo_Forces[k].md_M2, mo_Forces[k].md_M3, -mo_Forces[k].md_P);
+                         Column_Axes::Mux(mo_Forces[k]), Column_Axes::Muy(mo_Forces[k]), -mo_Forces[k].md_P);
         if (k >= mo_Results.size()) {
             out += "NG: 未設計\n";
             continue;
@@ -254,8 +255,8 @@ bool CSection_Col::read(const std::vector<CString>& lines, std::vector<CSection_
             force.ml_Type = 1;
             force.ml_Loc = -1;
             force.md_P = -pu;
-            force.md_M2 = mux;
-            force.md_M3 = muy;
+            force.md_M2 = Column_Axes::M2_of(mux, muy);
+            force.md_M3 = Column_Axes::M3_of(mux, muy);
             col.mo_Forces.push_back(force);
             col.mo_Loads.push_back(kind);
             ++i;

@@ -9,7 +9,9 @@
 // Fields are separated by blanks, commas or tabs; "//" starts a comment.
 // Bars are named as in the active bar table ("#8"); the cover is the clear
 // cover to the ties or hoops. Pu is positive in compression and is stored
-// as the force's axial force -Pu; Mux and Muy are its M2 and M3.
+// as the force's axial force -Pu. Mux bends about the section's x axis
+// (lever arm along h), Muy about y (lever arm along b): with b and h the
+// model's B and D they are the force's M3 and M2 (Column_Axes).
 #include <vector>
 
 #include "CString.h"

@@ -13,6 +13,7 @@
 #include "CVORN_Force.h"
 #include "CVORN_RebarTableCtl.h"
 #include "atomic_write.h"
+#include "column_axes.h"
 #include "string_helpers.h"
 
 namespace {
@@ -137,6 +138,8 @@ double CVORN_Capacity_Control::layout_ratio_RECT(double fc, double fy, double Es
                                                  const std::vector<CVORN_Force>& forces, long& governing,
                                                  const std::vector<int>* ductile) {
     governing = -1;
+    CString bad;
+    if (!Column_Axes(b, h).valid(&bad)) throw bad;
     double gx = 0, gy = 0, share = 0;
     key_RECT(b, h, bar_diameter, tie_diameter, cover, gx, gy, share);
     if (nx < 2 || ny < 2) throw_formatted("NG: 主筋配置 %ld x %ld 不足", nx, ny);
@@ -309,7 +312,7 @@ CVORN_Capacity_Table* CVORN_Capacity_Control::ready_table(CVORN_Capacity_Table* 
 }
 
 MKT_Vector3d CVORN_Capacity_Control::inq_force_UnitSpace_RECT(const CVORN_Force& force, double b, double h) {
-    return MKT_Vector3d(force.md_M2 / (b * h * h), force.md_M3 / (b * b * h), -force.md_P / (b * h));
+    return Column_Axes(b, h).unit(force);
 }
 
 void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, double Es, double ecu, double b, double h,
@@ -321,8 +324,8 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
     check_positive(fy, "fy");
     check_positive(Es, "Es");
     check_positive(ecu, "εcu");
-    check_positive(b, "b");
-    check_positive(h, "h");
+    CString bad;
+    if (!Column_Axes(b, h).valid(&bad)) throw bad;
     check_force(force);
     check_positive(bar_area, "主筋面積");
     check_positive(bar_diameter, "主筋直徑");
@@ -342,26 +345,49 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
     }
     out.As_required = rho * b * h;
 
-    // The fewest bars whose own steel the table carries.
+    // The fewest bars that carry the load as they lie. The table spreads
+    // the steel over the faces its own way (the end faces along b hold
+    // their share with the corners), which favours one axis over the other:
+    // its steel is where the search starts, upwards to the first layout that
+    // carries, then downwards while fewer bars (not below the least steel
+    // ratio) still carry, so that a section turned 90° with its forces
+    // turned gets the same bars turned.
+    const bool square = std::fabs(b - h) < 1e-9;
     const long n_need = std::max<long>(static_cast<long>(std::ceil(out.As_required / bar_area - 1e-9)), 4);
-    long nx = 0, ny = 0;
-    for (long n = n_need; arrange_RECT(gx * b, gy * h, bar_diameter, std::fabs(b - h) < 1e-9, n, nx, ny); ++n) {
+    auto carries = [&](long nx, long ny) {
         const double As = static_cast<double>(2 * nx + 2 * ny - 4) * bar_area;
-        n = 2 * nx + 2 * ny - 4;
-        if (As / (b * h) > md_Ratio_End + 1e-12)
-            throw_formatted("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / (b * h), md_Ratio_End);
-        // The table spreads the steel over the faces; the bars chosen must
-        // carry the load as they lie.
-        if (table->capacity(As / (b * h), p, mx, my, reduce).ratio > 1.0) continue;
         const CVORN_Capacity_Table::Capacity cap = arrangement(*table, nx, ny).capacity(As / (b * h), p, mx, my, reduce);
-        if (cap.ratio > 1.0) continue;
+        if (cap.ratio > 1.0) return false;
         out.nx = nx;
         out.ny = ny;
-        out.count = n;
+        out.count = 2 * nx + 2 * ny - 4;
         out.As = As;
         out.ratio = cap.ratio;
         out.phi = cap.phi;
         out.plane = cap.plane;
+        return true;
+    };
+    long nx = 0, ny = 0;
+    for (long n = n_need; arrange_RECT(gx * b, gy * h, bar_diameter, square, n, nx, ny); ++n) {
+        const double As = static_cast<double>(2 * nx + 2 * ny - 4) * bar_area;
+        n = 2 * nx + 2 * ny - 4;
+        if (As / (b * h) > md_Ratio_End + 1e-12)
+            throw_formatted("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / (b * h), md_Ratio_End);
+        if (!carries(nx, ny)) continue;
+        for (long fewer = n - 2; fewer >= 4; fewer -= 2) {
+            long fx = 0, fy = 0;
+            if (!arrange_RECT(gx * b, gy * h, bar_diameter, square, fewer, fx, fy)) break;
+            const long count = 2 * fx + 2 * fy - 4;
+            if (count >= out.count) continue;
+            if (static_cast<double>(count) * bar_area / (b * h) < md_Ratio_Start - 1e-12) break;
+            const CVORN_Column_Design kept = out;
+            if (!carries(fx, fy)) {
+                out = kept;
+                break;
+            }
+        }
+        // The steel the load needs is then no more than the bars that carry it.
+        out.As_required = std::min(out.As_required, out.As);
         return;
     }
     throw_formatted("NG: 主筋排不下: 需 %.2lfcm2 (%ld 支 %.2lfcm), 斷面 %g x %g, 淨距 %.1lfcm", out.As_required, n_need,

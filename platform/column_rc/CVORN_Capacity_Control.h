@@ -106,8 +106,11 @@ public:
     static double key_CIRC(double d, double db, double dt, double cover);
 
     // ---- design ---------------------------------------------------------------------
-    // force: P (compression negative), M2 = Mux (moment about the x axis,
-    // lever arm along h), M3 = Muy. ductile: no φ, no reduced cap.
+    // A rectangle b = B (width, local 3) by h = D (depth, local 2) under a
+    // model force: P (compression negative), M2 and M3 placed by
+    // Column_Axes (M3 bends over h, M2 over b). The result's nx are the bars
+    // on each B-wide face, ny on each D-long face. ductile: no φ, no reduced
+    // cap.
     void RECT_design_major_rebar1(double fc, double fy, double Es, double ecu, double b, double h, double bar_area,
                                   double bar_diameter, double tie_diameter, double cover, const CVORN_Force& force,
                                   int ductile, CVORN_Column_Design& out);
@@ -156,8 +159,9 @@ public:
     // The most bars of diameter db around a bar circle of that diameter.
     static long max_bars_CIRC(double bar_circle, double db);
 
-    // A rectangle's load in unit space: (Mux / (b h²), Muy / (b² h),
-    // Pu / (b h)), Pu positive in compression.
+    // A rectangle's load in unit space (Column_Axes::unit, b = B, h = D):
+    // (Mux / (b h²), Muy / (b² h), Pu / (b h)) with Mux = M3, Muy = M2, Pu
+    // positive in compression.
     static MKT_Vector3d inq_force_UnitSpace_RECT(const CVORN_Force& force, double b, double h);
 
     // The cache folder and a table's file in it.

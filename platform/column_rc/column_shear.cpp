@@ -109,8 +109,8 @@ bool column_design_hoops_RECT(const Column_Hoop_Demand& d, Column_Hoops& out, CS
         why = "NG: 無主筋配置, 無法配置箍筋";
         return false;
     }
-    // Legs ∥ b carry V2 and confine across h; legs ∥ h carry V3 and confine
-    // across b.
+    // Legs ∥ b carry the shear along b (V3) and confine across h; legs ∥ h
+    // the shear along h (V2) and confine across b.
     const double need[2] = {std::max(d.av_s[0], ash[1]), std::max(d.av_s[1], ash[0])};
     Column_Hoops best;
     double best_cost = kInfinity;
@@ -154,7 +154,7 @@ bool column_design_hoops_RECT(const Column_Hoop_Demand& d, Column_Hoops& out, CS
         else
             why.Format("NG: 圍束箍筋不足: 需 Ash/s(b向)=%.4lf, Ash/s(h向)=%.4lf, Av/s(V2)=%.4lf, Av/s(V3)=%.4lf "
                        "cm2/cm, 可用最大 %s %ld x %ld 肢 @%.0lfcm 亦不足 (21.6.4)",
-                       ash[0], ash[1], d.av_s[0], d.av_s[1], REBAR_NAME(top).GetString(), d.ny, d.nx, d.s_min);
+                       ash[0], ash[1], d.av_s[1], d.av_s[0], REBAR_NAME(top).GetString(), d.ny, d.nx, d.s_min);
         return false;
     }
     out = best;

@@ -9,9 +9,10 @@
 //    meet Ash (21.6.4.4) and the shear demand within the spacing limits
 //    (21.6.4.2, 21.6.4.3); and the spacing of the middle zone.
 //
-// Directions: V2 acts along the width b (x), V3 along the depth h (y). The
-// hoop legs parallel to b carry V2 and confine the core across h (Ash for
-// bc = h - 2 cover); the legs parallel to h carry V3 and confine across b.
+// Directions (Column_Axes, b = B and h = D): V2 runs along the depth h (y),
+// V3 along the width b (x). The hoop legs parallel to b carry the shear
+// along b (V3) and confine the core across h (Ash for bc = h - 2 cover); the
+// legs parallel to h carry the shear along h (V2) and confine across b.
 #include <vector>
 
 #include "CString.h"
@@ -55,7 +56,7 @@ struct Column_Hoop_Demand {
     double fc = 0.0, fyt = 0.0;
     double db = 0.0;           // main bar diameter
     long nx = 0, ny = 0;       // main bars on each face along b and along h
-    double av_s[2] = {0, 0};   // shear Av/s of the confined zone: V2 (legs ∥ b), V3 (legs ∥ h)
+    double av_s[2] = {0, 0};   // shear Av/s of the confined zone: along b (legs ∥ b), along h (legs ∥ h)
     std::vector<long> sizes;   // hoop bar ids allowed, smallest first
     std::vector<double> spacings;  // preferred spacings, increasing
     long least_legs[2] = {2, 2};   // legs ∥ b and ∥ h the tie rules ask for

@@ -15,6 +15,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Force.h"
+#include "column_axes.h"
 #include "column_shear.h"
 #include "column_strength.h"
 #include "string_helpers.h"
@@ -39,8 +40,8 @@ struct Column_Job {
     double bar_area, db, dt;  // dt: the story's confined-zone hoop
     double cover;
     std::vector<CVORN_Force>& forces;
-    // Shear: V2 along b (web h, depth along b), V3 along h; a circle bw = D,
-    // d = 0.8 D (11.2.3).
+    // Shear of the planes of Column_Axes (0: V2 along h = D, web b; 1: V3
+    // along b, web h); a circle bw = D, d = 0.8 D (11.2.3).
     double bw[2] = {0, 0}, d[2] = {0, 0};
     double Ag = 0.0;
 
@@ -68,10 +69,11 @@ void shear_section(Column_Job& job) {
         return;
     }
     const double edge = job.cover + job.dt + 0.5 * job.db;
-    job.bw[0] = job.h;
-    job.d[0] = job.b - edge;
-    job.bw[1] = job.b;
-    job.d[1] = job.h - edge;
+    const Column_Axes axes(job.b, job.h);
+    for (int j = 0; j < 2; ++j) {
+        job.bw[j] = axes.shear_web(j);
+        job.d[j] = axes.shear_extent(j) - edge;
+    }
     job.Ag = job.b * job.h;
 }
 
@@ -94,7 +96,7 @@ void design_shear_of_forces(Column_Job& job, std::vector<CKT_SectionRebar_Column
         if (!std::isfinite(f.md_P) || !std::isfinite(f.md_V2) || !std::isfinite(f.md_V3))
             throw_formatted("NG: 內力不是有限數值 (%s: P=%g, V2=%g, V3=%g)", job.force_name(static_cast<long>(k)).GetString(),
                  f.md_P, f.md_V2, f.md_V3);
-        const double V[2] = {f.md_V2, f.md_V3};
+        const double V[2] = {Column_Axes::shear(f, 0), Column_Axes::shear(f, 1)};
         for (int j = 0; j < 2; ++j) {
             const Column_Shear_Need need =
                 column_shear_need(job.fc, job.fyt, job.bw[j], job.d[j], job.Ag, V[j], -f.md_P, false);
@@ -141,8 +143,8 @@ void design_ductile_shear(Column_Job& job, double tie) {
     if (job.forces.empty()) pu_min = 0.0;
     checks.vc_zero = pu_min < job.Ag * job.fc / 20.0;
     for (int j = 0; j < 2; ++j) {
-        // V2 along b goes with the moment whose compression side faces +x.
-        const double alpha = j == 0 ? 0.0 : kPi / 2.0;
+        // The shear of a plane goes with that plane's moment (V2 with M3).
+        const double alpha = Column_Axes::alpha(j);
         double mpr = 0.0;
         long at = -1;
         for (size_t k = 0; k < job.forces.size(); ++k) {
@@ -312,6 +314,9 @@ int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CK
         CKT_Frame_Section* section = m.get_pFrame_Section();
         CVORN_Capacity_Table* used = nullptr;
         if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(section)) {
+            // A section without size is not designed on a guess.
+            CString bad;
+            if (!Column_Axes(rect->get_Width(), rect->get_Depth()).valid(&bad)) throw bad;
             control.RECT_design_major_rebar(fc, fy, m1, m2, rect->get_Width(), rect->get_Depth(), bar_area,
                                             bar_diameter, tie_diameter, cover, forces, As, fai, designed, used);
         } else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section)) {

@@ -20,6 +20,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group.h"
 #include "CVORN_Capacity_Table.h"
+#include "column_axes.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ constexpr double kCirc_OK = 1.0;
 constexpr double kNot_Placed = 1.9999;
 
 // The section constants that turn forces into the table's unit space:
-// A the force scale, kx and ky the moment scales of M2 and M3.
+// A the force scale, kx and ky the moment scales of Mux and Muy, the
+// moments about the table's x and y axes (Column_Axes: Mux = M3, Muy = M2).
 struct Scales {
     double A = 0.0, kx = 0.0, ky = 0.0;
 };
@@ -62,7 +64,8 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
                 label = files[id.ml_File]->get_moLoadNames_Combination(id.ml_Load);
         }
         text.AppendFormat("%10s ", label.GetString());
-        const MKT_Vector3d demand(std::fabs(force.md_M2) / k.kx, std::fabs(force.md_M3) / k.ky, -force.md_P / k.A);
+        const MKT_Vector3d demand(std::fabs(Column_Axes::Mux(force)) / k.kx, std::fabs(Column_Axes::Muy(force)) / k.ky,
+                                  -force.md_P / k.A);
         double ratio = 0.0;
         MKT_Vector3d capacity;
         if (table.check_force(demand, ratio, capacity, rho)) {
@@ -75,7 +78,9 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
             id.ml_Loc >= 0 && static_cast<size_t>(id.ml_Loc) < locations.size() ? locations[id.ml_Loc] : 0.0;
         text.AppendFormat("%6.2f %9.3f %9.3f %9.3f", location / 100.0, force.md_P / 1000.0, force.md_M2 / 100000.0,
                           force.md_M3 / 100000.0);
-        text.AppendFormat(" %9.3f %9.3f %9.5f  ", capacity.x / 100000.0, capacity.y / 100000.0, ratio);
+        // The capacity under the load's own M2 and M3 columns.
+        text.AppendFormat(" %9.3f %9.3f %9.5f  ", Column_Axes::M2_of(capacity.x, capacity.y) / 100000.0,
+                          Column_Axes::M3_of(capacity.x, capacity.y) / 100000.0, ratio);
         const bool ok = CKT_Column_RC::ColumnCheck_row_ok(circle, ratio);
         if (!ok) ++failing;
         text.AppendFormat("%s\n", ok ? "OK" : "NG***");
@@ -136,9 +141,14 @@ long CKT_Column_RC::ColumnCheck_calculate_RECT(CKT_Floor*, CString& text, CKT_Dr
         W = rect->get_Width();
         H = rect->get_Depth();
     }
-    if (!(W > 0.0) || !(H > 0.0)) return 1;
-    // The table's unit section is 1 x 1: forces scale by W H, the moment
-    // M2 (lever along the depth) by W H², M3 by W² H, as in the design.
+    CString bad;
+    if (!Column_Axes(W, H).valid(&bad)) {
+        text.AppendFormat("%s, %s, skipped \n", bad.GetString(), get_name().GetString());
+        return 1;
+    }
+    // The table's unit section is 1 x 1 with x along the width W: forces
+    // scale by W H, Mux (= M3, lever along the depth H) by W H², Muy (= M2,
+    // lever along W) by W² H, as in the design.
     Scales k;
     k.A = W * H;
     k.kx = k.A * H;

@@ -20,6 +20,7 @@
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
 
 IMPLEMENT_SERIAL(CKT_DrawColumns_RECT, CKT_DrawColumns, 0)
 
@@ -363,11 +364,17 @@ void CKT_DrawColumns_RECT::init_rebar(long total, long size) {
         init_rebar(total, size, start_cover());
 }
 
-void CKT_DrawColumns_RECT::raise_Av_s(long axis, const double by_direction[2], float& av_22, float& av_33) {
+void CKT_DrawColumns_RECT::raise_Av_s(long axis, const double by_plane[2], float& av_22, float& av_33) {
+    // The drawing keeps the shear steel by the drawn faces: the first value
+    // along the drawn width, the second along the drawn depth. The design's
+    // are by plane (V2 along the section's depth, V3 along its width:
+    // Column_Axes).
     float& av_b = axis == 0 ? av_22 : av_33;
     float& av_h = axis == 0 ? av_33 : av_22;
-    av_b = std::max(av_b, static_cast<float>(by_direction[0]));
-    av_h = std::max(av_h, static_cast<float>(by_direction[1]));
+    for (int j = 0; j < 2; ++j) {
+        float& av = Column_Axes::shear_along_b(j) ? av_b : av_h;
+        av = std::max(av, static_cast<float>(by_plane[j]));
+    }
 }
 
 void CKT_DrawColumns_RECT::update_rebar(long axis, CMemRebar_Column_RECT& rebar) {

@@ -13,6 +13,10 @@
 // Hoops: [0] the beam-column joint, [1] the confined (end) zone, [2] the
 // middle zone.
 //
+// Required shear steel: "Av/s 22" along the drawn width B (carried by the
+// legs ∥ B), "Av/s 33" along the drawn depth H. A member's V2 runs along its
+// section's depth D, V3 along its width (Column_Axes).
+//
 // Binary form, after the base's: width, depth, Av/s 22, Av/s 33 (float32
 // each), the three hoops in zone order, the end bars, the side bars.
 #include <map>
@@ -301,7 +305,7 @@ private:
     // Raises the drawing's Av/s of each axis (av_22, av_33) to a design's
     // Av/s of each design direction (0: V2, 1: V3), the member's section
     // turned by axis as the drawing stands for it.
-    static void raise_Av_s(long axis, const double by_direction[2], float& av_22, float& av_33);
+    static void raise_Av_s(long axis, const double by_plane[2], float& av_22, float& av_33);
 
     // ---- bundle editing: helpers ----
     struct Bundle_Frame {

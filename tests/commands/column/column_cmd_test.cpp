@@ -144,8 +144,10 @@ TEST(ColumnSectionDesign, OutputListsBarsAndRatioPerLoadCase) {
     const std::string out = vorn_test::read_bytes(f.dir.file("two-col-out.txt"));
     EXPECT_TRUE(contains(out, "input file: " + f.dir.file("two-col.txt") + "\n")) << out;
     EXPECT_TRUE(contains(out, "\n\n輸出計算結果:\n設計規範: ")) << out;
+    // The fewest bars that carry the load as they lie: the table's steel
+    // asks for 20, 18 (4 on each 40 cm face, 7 on each 60 cm face) carry.
     EXPECT_TRUE(contains(out, "C1: fc'=350 fy=4200 rect b=40 h=60 cover=4 bar=#8 hoop=#4\n"
-                              "  combo        6300000      1300000      60000  bars=20-#8 nx=5 ny=7 As=101.34 ratio=0."))
+                              "  combo        6300000      1300000      60000  bars=18-#8 nx=4 ny=7 As=91.21 ratio=0."))
         << out;
     EXPECT_TRUE(contains(out, "  combo              0            0    5000000  NG: 超出柱表")) << out;
     EXPECT_TRUE(contains(out, "C2: fc'=350 fy=4200 circ D=70 spiral cover=4 bar=#8 hoop=#4\n  ductile      8300000"))

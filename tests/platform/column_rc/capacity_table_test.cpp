@@ -16,6 +16,7 @@
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Force.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_axes.h"
 #include "column_strength.h"
 #include "temp_dir.h"
 
@@ -38,11 +39,13 @@ protected:
     vorn_test::TempDir dir;
 };
 
+// A force of Mux (about the section's x axis, lever arm along h) and Muy:
+// the model's M3 and M2 (Column_Axes).
 CVORN_Force force(double pu, double mux, double muy) {
     CVORN_Force f;
     f.md_P = -pu;
-    f.md_M2 = mux;
-    f.md_M3 = muy;
+    f.md_M2 = Column_Axes::M2_of(mux, muy);
+    f.md_M3 = Column_Axes::M3_of(mux, muy);
     return f;
 }
 

@@ -32,6 +32,10 @@ TEST(SectionCol, ReadsRectangleAndCircleAnyCase) {
     ASSERT_EQ(cols[0].mo_Forces.size(), 2u);
     EXPECT_EQ(cols[0].mo_Forces[0].md_P, -60000.0);
     EXPECT_EQ(cols[0].mo_Forces[0].md_M2, 6300000.0);
+    // Mux bends about the section's x axis (lever arm along h = D): the
+    // model's M3; Muy is M2.
+    EXPECT_EQ(cols[0].mo_Forces[1].md_M3, 6300000.0);
+    EXPECT_EQ(cols[0].mo_Forces[1].md_M2, 2300000.0);
     EXPECT_EQ(cols[0].mo_Loads[1], CSection_Col::LOAD_DUCTILE);
     EXPECT_EQ(cols[1].ml_Shape, CSection_Col::SHAPE_CIRC);
     EXPECT_EQ(cols[1].ml_Hoop, 0);
@@ -48,7 +52,9 @@ TEST(SectionCol, ReadsRectangleAndCircleAnyCase) {
     std::vector<CSection_Col> again;
     ASSERT_TRUE(CSection_Col::read(data, again, error)) << error.GetString();
     ASSERT_EQ(again.size(), 2u);
-    EXPECT_EQ(again[1].mo_Forces[0].md_M2, 8300000.0);
+    EXPECT_EQ(again[1].mo_Forces[0].md_M3, 8300000.0);
+    EXPECT_EQ(again[0].mo_Forces[1].md_M3, 6300000.0);
+    EXPECT_EQ(again[0].mo_Forces[1].md_M2, 2300000.0);
     EXPECT_EQ(again[0].mo_Loads, cols[0].mo_Loads);
 }
 

@@ -151,14 +151,16 @@ TEST(ColumnCheck, RowOfADrawnSection) {
     table.compute(40.0, 60.0, bars, 120, {kPi / 2.0});
     auto ids = ids_of({{0, 0}, {0, 0}});
     std::vector<CVORN_Force> forces(2);
+    // The bars' surface bends over the 60 cm depth (compression toward +y):
+    // the plane of M3 (Column_Axes).
     forces[0].md_P = -150000.0;
-    forces[0].md_M2 = 4241391.9;
+    forces[0].md_M3 = 4241391.9;
     forces[1].md_P = -150000.0 * 1.2;
-    forces[1].md_M2 = 4241391.9 * 1.2;
+    forces[1].md_M3 = 4241391.9 * 1.2;
     std::vector<MKT_Vector3d> points;
     CString text;
     EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, &points), 1);
-    EXPECT_TRUE(contains(text, "  -150.000    42.414     0.000    47.")) << text;
+    EXPECT_TRUE(contains(text, "  -150.000     0.000    42.414     0.000    4")) << text;
     EXPECT_TRUE(contains(text, "  OK\n")) << text;
     EXPECT_TRUE(contains(text, "  NG***\n")) << text;
     ASSERT_EQ(points.size(), 2u);

@@ -60,13 +60,14 @@ struct ductile_design_fixture {
     CMemRebar_Column& rebar() { return *column->ColumnBrace_get_rebar(); }
 };
 
-// Bending about x (lever arm along h = 60) at the column top, no axial force.
-CVORN_Force bending(int kind, double m2) {
+// Bending over the depth D = 60 (M3, Column_Axes) at the column top, no
+// axial force.
+CVORN_Force bending(int kind, double m3) {
     CVORN_Force f;
     f.ml_Type = kind;
     f.ml_Load = 0;
     f.ml_Loc = 2;
-    f.md_M2 = m2;
+    f.md_M3 = m3;
     return f;
 }
 

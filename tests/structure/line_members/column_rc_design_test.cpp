@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "CKT_Brace_RC.h"
 #include "CKT_Column_RC.h"
@@ -83,7 +85,8 @@ struct column_fixture {
 
 TEST(ColumnRCDesign, ByForcesFillsTheDesignedSetPerStation) {
     column_fixture f;
-    std::vector<CVORN_Force> forces = {force_at(0, 60000, 6300000, 1300000), force_at(2, 80000, 3000000, 0)};
+    // M3 bends over the 60 cm depth, M2 over the 40 cm width (Column_Axes).
+    std::vector<CVORN_Force> forces = {force_at(0, 60000, 1300000, 6300000), force_at(2, 80000, 0, 3000000)};
     std::vector<double> As, fai;
     CVORN_Capacity_Table* table = nullptr;
     CString text = "kept\n";
@@ -107,7 +110,12 @@ TEST(ColumnRCDesign, ByForcesFillsTheDesignedSetPerStation) {
     ASSERT_NE(rebar, nullptr);
     EXPECT_DOUBLE_EQ(rebar->md_As_Required, As[0]);
     EXPECT_GE(rebar->inq_rebars_area(), As[0]);
-    EXPECT_EQ(rebar->mo_Stirrup_Text[1], "#4@10");
+    // 18-#8, four on each 40 cm face and seven on each 60 cm face: four legs
+    // ∥ h confine across b, Ash/s = max(0.3 (2400/1664 − 1), 0.09) · 350/2800
+    // · 32 = 0.5308, so s ≤ 4 · 1.267/0.5308 = 9.55: #4@9.
+    EXPECT_EQ(rebar->ml_Bars_Edge[0], 4);
+    EXPECT_EQ(rebar->ml_Bars_Edge[1], 7);
+    EXPECT_EQ(rebar->mo_Stirrup_Text[1], "#4@9");
     EXPECT_EQ(f.column->is_designed(), 1);
 
     // The report names the table and the method.
@@ -534,8 +542,8 @@ CVORN_Force shear_force(long station, double pu, double v2, double v3) {
     return f;
 }
 
-// The column of the fixture at fc' 280, fyt 2800 (40 × 60; V3 along h: bw
-// 40, d 53.46).
+// The column of the fixture at fc' 280, fyt 2800 (B 40 × D 60; V2 along D:
+// bw 40, d 53.46).
 struct shear_fixture : column_fixture {
     shear_fixture() {
         material.set_fc(280);
@@ -553,7 +561,7 @@ struct shear_fixture : column_fixture {
 }  // namespace
 
 TEST(ColumnRCDesign, ShearOfEveryForceWithItsAxialForce) {
-    // The hand-worked cases of docs/engineering.md: Vu 30 t along h.
+    // The hand-worked cases of docs/engineering.md: V2 30 t along the depth D.
     struct Case {
         const char* what;
         double pu;        // compression positive
@@ -564,21 +572,26 @@ TEST(ColumnRCDesign, ShearOfEveryForceWithItsAxialForce) {
     };
     for (const Case& k : cases) {
         shear_fixture f;
-        ASSERT_EQ(f.design({shear_force(1, k.pu, 0, 30000)}), 1) << k.what << f.column->get_status_text().GetString();
+        ASSERT_EQ(f.design({shear_force(1, k.pu, 30000, 0)}), 1) << k.what << f.column->get_status_text().GetString();
         CMemRebar_Column& r = f.rebar();
-        EXPECT_NEAR(r.md_Av_s_Required[1], k.av_s, 5e-5) << k.what;
-        EXPECT_EQ(r.md_Av_s_Required[0], 0.0) << k.what;
-        EXPECT_NEAR(r.mo_Checks.need[1].Vc, k.Vc, 0.1) << k.what;
-        EXPECT_NEAR(r.mo_Checks.d[1], 53.46, 1e-9);
+        EXPECT_NEAR(r.md_Av_s_Required[0], k.av_s, 5e-5) << k.what;
+        EXPECT_EQ(r.md_Av_s_Required[1], 0.0) << k.what;
+        EXPECT_NEAR(r.mo_Checks.need[0].Vc, k.Vc, 0.1) << k.what;
+        EXPECT_NEAR(r.mo_Checks.d[0], 53.46, 1e-9);
+        EXPECT_EQ(r.mo_Checks.bw[0], 40.0);
         // Station 1 of the designed set carries it, with its force.
-        EXPECT_NEAR(f.column->get_SectionRebar_C()[1].md_Av_s33, k.av_s, 5e-5);
-        EXPECT_EQ(f.column->get_SectionRebar_C()[1].mo_ID[2].ml_Load, 3);
-        // The hoops provided meet the shear and the confinement each way.
+        EXPECT_NEAR(f.column->get_SectionRebar_C()[1].md_Av_s22, k.av_s, 5e-5);
+        EXPECT_EQ(f.column->get_SectionRebar_C()[1].mo_ID[1].ml_Load, 3);
+        // The hoops provided meet the shear and the confinement each way:
+        // V2 (along D = h) on the legs ∥ h.
         ASSERT_TRUE(r.mo_Checks.hoops);
         for (int d = 0; d < 2; ++d) {
             EXPECT_GE(r.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, d) + 1e-12, r.md_Av_s_Required[d]);
             EXPECT_GE(r.mo_Checks.hoop.have[d] + 1e-12, r.mo_Checks.hoop.ash_s[1 - d]);
         }
+        const Column_Hoops& h = r.mo_Checks.hoop;
+        EXPECT_NEAR(r.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 0), h.have[1], 1e-12);
+        EXPECT_NEAR(r.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, 1), h.have[0], 1e-12);
         // The report prints them: required and provided in both directions.
         CString report;
         f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
@@ -590,6 +603,65 @@ TEST(ColumnRCDesign, ShearOfEveryForceWithItsAxialForce) {
         EXPECT_NE(report.Find("主筋配置檢核"), -1);
         CString message;
         EXPECT_EQ(f.column->validate_data_rebar(0.01, " ", message), 1) << message.GetString();
+    }
+}
+
+// The hand-worked non-square column of docs/engineering.md ("Column
+// axes"): P 150 t, fc' 280, fy 4200, fyt 2800, #8 bars in #4 hoops, cover 4.
+// A 40 × 90 (B × D) column with M2 60 t-m and V3 60 t, and the same column
+// turned (90 × 40 with M3 and V2): the moment bends over the 40 cm side, so
+// the bars go on the 90 cm faces (18-#8: 8 on each, hand ratio 0.967; 8-#8
+// would read 1.615); the shear runs along the 40 cm side: web 90, d = 40 -
+// 6.54 = 33.46, Vc = 0.53 (1 + 150000 / (140 × 3600)) √280 × 90 × 33.46 =
+// 34.66 t, Av/s = (80 - 34.66) t / (2800 × 33.46) = 0.4840 cm²/cm, carried
+// by the hoop legs along that side.
+TEST(ColumnRCDesign, BarsAndShearFollowTheLocalAxes) {
+    struct Case {
+        double B, D;
+        CVORN_Force force;
+        int plane;                 // the plane of the shear: 0 V2, 1 V3
+        long bars_b, bars_h;       // on each face along B, along D
+    } cases[] = {
+        {40, 90, shear_force(1, 150000, 0, 60000), 1, 3, 8},
+        {90, 40, shear_force(1, 150000, 60000, 0), 0, 8, 3},
+    };
+    cases[0].force.md_M2 = 6.0e6, cases[0].force.md_M3 = 0;
+    cases[1].force.md_M2 = 0, cases[1].force.md_M3 = 6.0e6;
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::to_string(k.B) + " x " + std::to_string(k.D));
+        shear_fixture f;
+        f.rect.set_size(k.B, k.D);
+        ASSERT_EQ(f.design({k.force}), 1) << f.column->get_status_text().GetString();
+        CMemRebar_Column& r = f.rebar();
+        EXPECT_EQ(r.ml_Bars_Edge[0], k.bars_b);
+        EXPECT_EQ(r.ml_Bars_Edge[1], k.bars_h);
+        EXPECT_NEAR(r.mo_Checks.ratio, 0.9666, 0.01 * 0.9666);
+        const int j = k.plane;
+        EXPECT_EQ(r.mo_Checks.bw[j], 90.0);
+        EXPECT_NEAR(r.mo_Checks.d[j], 33.46, 1e-9);
+        EXPECT_NEAR(r.mo_Checks.need[j].Vc, 34655.4, 0.5);
+        EXPECT_NEAR(r.md_Av_s_Required[j], 0.48400, 5e-5);
+        // The legs along the 40 cm side carry it: ∥ b of the 40 × 90
+        // column, ∥ h of the turned one.
+        const Column_Hoops& h = r.mo_Checks.hoop;
+        const double legs = h.have[k.B < k.D ? 0 : 1];
+        EXPECT_GE(legs + 1e-12, 0.48400);
+        EXPECT_NEAR(r.inq_Av_s_used(CMemRebar_Column::ZONE_CONFINED, j), legs, 1e-12);
+    }
+}
+
+// A rectangle without size is NG, naming the column and the reason, with
+// nothing designed.
+TEST(ColumnRCDesign, ASectionWithoutSizeIsNotDesigned) {
+    for (auto [b, d] : {std::pair{40.0, 0.0}, {-40.0, 60.0}}) {
+        shear_fixture f;
+        f.rect.set_size(b, d);
+        EXPECT_EQ(f.design({shear_force(1, 100000, 0, 0)}), 0);
+        EXPECT_EQ(f.column->get_design_result(), 1);
+        const CString status = f.column->get_status_text();
+        EXPECT_EQ(status.Find("柱設計失敗:\n" + f.column->who_am_I() + ", 因為NG: 矩形斷面尺寸不合理"), 0)
+            << status.GetString();
+        EXPECT_EQ(f.rebar().inq_rebars_area(), 0.0);
     }
 }
 
@@ -620,13 +692,13 @@ TEST(ColumnRCDesign, BadForcesAndSectionsAreNGWithTheirReason) {
 
 TEST(ColumnRCDesign, APureTensionColumnIsDesignedWithoutVc) {
     // 150 t of tension: As >= 150 000 / (0.9 × 4200) = 39.7 cm²; Vc = 0
-    // (1 - 150 000 / (35 × 2400) < 0), Av/s = 10 000 / 0.75 / (2800 × 53.46)
-    // = 0.08906.
+    // (1 - 150 000 / (35 × 2400) < 0), V2 along D: Av/s = 10 000 / 0.75 /
+    // (2800 × 53.46) = 0.08906.
     shear_fixture f;
-    ASSERT_EQ(f.design({shear_force(1, -150000, 0, 10000)}), 1) << f.column->get_status_text().GetString();
+    ASSERT_EQ(f.design({shear_force(1, -150000, 10000, 0)}), 1) << f.column->get_status_text().GetString();
     EXPECT_GE(f.rebar().inq_rebars_area(), 150000 / (0.9 * 4200));
-    EXPECT_EQ(f.rebar().mo_Checks.need[1].Vc, 0.0);
-    EXPECT_NEAR(f.rebar().md_Av_s_Required[1], 0.08906, 5e-5);
+    EXPECT_EQ(f.rebar().mo_Checks.need[0].Vc, 0.0);
+    EXPECT_NEAR(f.rebar().md_Av_s_Required[0], 0.08906, 5e-5);
     EXPECT_LE(f.rebar().mo_Checks.ratio, 1.0);
 }
 
@@ -663,13 +735,19 @@ TEST(ColumnRCDesign, DuctileShearFromTheProbableMoments) {
     const std::vector<Column_Bar> bars =
         column_rect_bars(r.ml_Bars_Edge[0], r.ml_Bars_Edge[1], 40 - edge, 60 - edge, 5.067);
     Column_Material m{280, 4200, 2.04e6, 0.003, -1.0};
+    // V2 runs along the depth D = 60 with M3, whose compression side faces
+    // +y (α = 90°).
     const double mpr3 = column_Mpr(m, Column_Shape{false, 40, 60}, bars, 3.14159265358979323846 / 2.0, 60000);
-    EXPECT_NEAR(c.Mpr[1], mpr3, 1e-6 * mpr3);
-    EXPECT_NEAR(c.Ve[1], 2.0 * mpr3 / 260.0, 1e-6 * mpr3);
+    EXPECT_NEAR(c.Mpr[0], mpr3, 1e-6 * mpr3);
+    EXPECT_NEAR(c.Ve[0], 2.0 * mpr3 / 260.0, 1e-6 * mpr3);
+    const double mpr2 = column_Mpr(m, Column_Shape{false, 40, 60}, bars, 0.0, 60000);
+    EXPECT_NEAR(c.Mpr[1], mpr2, 1e-6 * mpr2);
     // Pu = 60 000 is above Ag fc' / 20 = 33 600: Vc stays (21.6.5.2).
     EXPECT_FALSE(c.vc_zero);
+    EXPECT_NEAR(r.md_Av_s_Required[0],
+                column_shear_need(280, 2800, 40, 53.46, 2400, c.Ve[0], 60000, false).av_s, 1e-9);
     EXPECT_NEAR(r.md_Av_s_Required[1],
-                column_shear_need(280, 2800, 40, 53.46, 2400, c.Ve[1], 60000, false).av_s, 1e-9);
+                column_shear_need(280, 2800, 60, 33.46, 2400, c.Ve[1], 60000, false).av_s, 1e-9);
     // The middle zone takes the ductile limit, 6 db and 15 cm (21.6.4.5).
     EXPECT_EQ(c.middle_limit, 15.0);
 
@@ -693,7 +771,7 @@ TEST(ColumnRCDesign, AFirstLayoutThatFailsTheCheckGivesWayToTheNext) {
     long first = 0, needed = 0;
     for (int i = 1; i <= 12 && first == 0; ++i)
         for (int j = 0; j <= 12 && first == 0; ++j) {
-            CVORN_Force force = force_at(1, 40000.0 * i, 9.0e5 * j, 4.5e5 * (12 - j));
+            CVORN_Force force = force_at(1, 40000.0 * i, 4.5e5 * (12 - j), 9.0e5 * j);
             CVORN_Column_Design d;
             try {
                 control.RECT_design_major_rebar1(280, 4200, f.material.get_Es(), f.material.get_ecu(), 40, 60, area, db,

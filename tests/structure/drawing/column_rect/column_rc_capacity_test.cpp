@@ -15,6 +15,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
+#include "CMemRebar_Column.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Check_BCShear_Column.h"
@@ -43,9 +44,9 @@ struct model {
     CKT_DrawColumns_RECT* drawing = nullptr;
     CKT_Material material;
 
-    explicit model(bool with_drawing = true) {
+    explicit model(bool with_drawing = true, double width = 60, double depth = 80) {
         building = vorn_test::model_builder().story("1F", 400).dummy_base().build();
-        auto* section = vorn_test::add_frame_section_rect(*building, "C60X80", 60, 80);
+        auto* section = vorn_test::add_frame_section_rect(*building, "C1", width, depth);
         material.set_fc(280);
         material.set_fy(4200);
         section->set_pMaterial(&material);
@@ -210,4 +211,88 @@ TEST(ColumnRCJointShear, MissingForcesAndDrawings) {
     EXPECT_EQ(record->md_Ve, 0.0);
     EXPECT_TRUE(record->mo_Text.IsEmpty());
     ushear->mb_Allowed_Member_With_Empty_RebarData = allowed;
+}
+
+namespace {
+
+// The ratio of the check's row of one force (the number before its verdict).
+double row_ratio(const CString& text) {
+    const std::string s = text.str();
+    const size_t end = s.find_first_of("ON", s.find("-150.000"));
+    if (end == std::string::npos) return -1;
+    const size_t start = s.find_last_not_of(' ', end - 1);
+    const size_t begin = s.find_last_of(' ', start);
+    return std::stod(s.substr(begin + 1, start - begin));
+}
+
+}  // namespace
+
+// The design's bars land on the faces of the drawn section and the check
+// reads the drawn bars about the right axis, against hand strain
+// compatibility (docs/engineering.md, "Column axes"): 8-#8 on a 40 × 90
+// (B × D) column, two bars on each 40 cm face and four on each 90 cm face,
+// P 150 t: M2 60 t-m bends over the 40 cm side (hand 1.615, NG), M3 60 t-m
+// over the 90 cm depth (0.638); the section turned 90° with its forces
+// turned reads the same.
+TEST(ColumnRCCapacity, CheckOfTheDesignedBarsAboutTheRightAxis) {
+    struct Case {
+        double B, D;
+        long nx, ny;  // the design's bars on each face along B, along D
+        double M2, M3;
+        double hand;
+        long failing;
+    } cases[] = {
+        {40, 90, 2, 4, 6.0e6, 0, 1.6146, 1},
+        {90, 40, 4, 2, 0, 6.0e6, 1.6146, 1},
+        {40, 90, 2, 4, 0, 6.0e6, 0.6383, 0},
+        {90, 40, 4, 2, 6.0e6, 0, 0.6383, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.B) + " x " + std::to_string(c.D) + " M2 " + std::to_string(c.M2));
+        model m(true, c.B, c.D);
+        CMemRebar_Column_RECT rebar;
+        rebar.ml_Bar = kBar8;
+        rebar.ml_Bars_Edge[0] = c.nx;
+        rebar.ml_Bars_Edge[1] = c.ny;
+        m.drawing->update_rebar(0, rebar);
+        for (long z = 0; z < 3; ++z) m.drawing->get_stirrup(z) = CVORN_Stirrup(1, kHoop4, 10);
+        // The drawn faces hold the design's bars: the end faces (along B)
+        // nx, the side faces (along D) ny.
+        EXPECT_EQ(m.drawing->get_end_bars().inq_bundles(), c.nx);
+        EXPECT_EQ(m.drawing->get_side_bars().inq_bundles(), c.ny);
+        CVORN_Capacity_Table* table = nullptr;
+        m.column->PM_Surface_create(table);
+        ASSERT_NE(table, nullptr);
+        std::unique_ptr<CVORN_Capacity_Table> owned(table);
+        CVORN_ForceID id;
+        id.set(1, 0, 0, 0);
+        std::vector<CVORN_ForceID> ids{id};
+        std::vector<CVORN_Force> forces(1);
+        forces[0].md_P = -150000;
+        forces[0].md_M2 = c.M2;
+        forces[0].md_M3 = c.M3;
+        CString text;
+        EXPECT_EQ(m.column->ColumnCheck_calculate(m.building->get_floor("1F"), text, m.drawing, table, ids, forces,
+                                                  nullptr),
+                  c.failing)
+            << text.GetString();
+        EXPECT_NEAR(row_ratio(text), c.hand, 0.01 * c.hand) << text.GetString();
+    }
+}
+
+// A rectangle without size: the check says so and names the column.
+TEST(ColumnRCCapacity, CheckOfASectionWithoutSize) {
+    model m(true, 60, 80);
+    m.bars();
+    CVORN_Capacity_Table* table = nullptr;
+    m.column->PM_Surface_create(table);
+    ASSERT_NE(table, nullptr);
+    std::unique_ptr<CVORN_Capacity_Table> owned(table);
+    static_cast<CKT_Frame_Section_Rectangle*>(m.column->get_pFrame_Section())->set_size(0, 80);
+    std::vector<CVORN_ForceID> ids(1);
+    std::vector<CVORN_Force> forces(1);
+    CString text;
+    EXPECT_EQ(m.column->ColumnCheck_calculate(m.building->get_floor("1F"), text, m.drawing, table, ids, forces, nullptr),
+              1);
+    EXPECT_NE(text.Find("NG: 矩形斷面尺寸不合理 (B=0, D=80), 須為正數, C1, skipped"), -1) << text.GetString();
 }

@@ -200,8 +200,10 @@ TEST(ColumnRectDrawing, UpdateFromTheDesignResults) {
     EXPECT_EQ(d.get_end_bars().inq_ties(), 1);   // legs ∥ h 3: one tie
     EXPECT_EQ(d.get_side_bars().inq_ties(), 2);  // legs ∥ b 4: two ties
     EXPECT_FLOAT_EQ(d.get_required_area(), 70.0f);
-    EXPECT_FLOAT_EQ(d.get_Av_s(0), 0.2f);
-    EXPECT_FLOAT_EQ(d.get_Av_s(1), 0.3f);
+    // The shear steel by the drawn faces: along the width the design's V3
+    // (0.3), along the depth its V2 (0.2) (Column_Axes).
+    EXPECT_FLOAT_EQ(d.get_Av_s(0), 0.3f);
+    EXPECT_FLOAT_EQ(d.get_Av_s(1), 0.2f);
     EXPECT_EQ(d.get_stirrup(0).inq_text(), CString("#4@10"));
     EXPECT_EQ(d.get_stirrup(2).inq_text(), CString("#4@15"));
     EXPECT_FLOAT_EQ(d.get_confined_length(), static_cast<float>(m.column[0]->cal_confined_length()));
