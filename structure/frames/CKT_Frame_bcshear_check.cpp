@@ -34,9 +34,57 @@ const char* const I5 = "     ";
 
 }  // namespace
 
+bool vorn::joint_shear::confines(const Face_Beam& face) {
+    // A hair below 3/4 for widths typed with decimals: 45 on 60 is the
+    // boundary and confines.
+    return face.present && face.column_width > 0.0 && face.bw >= 0.75 * face.column_width - 1e-9;
+}
+
+vorn::joint_shear::Confinement vorn::joint_shear::confinement(const Face_Beam (&faces)[4]) {
+    Confinement c;
+    for (int k = 0; k < 4; ++k) {
+        c.faces[k] = faces[k];
+        c.confined[k] = confines(faces[k]);
+        c.beams += faces[k].present ? 1 : 0;
+        c.confined_faces += c.confined[k] ? 1 : 0;
+    }
+    // The check's factors (the report's "(5.3, 3.9,3.2)"): a little below
+    // the code's 4.0 for three faces, and two opposite faces taken as any
+    // other two.
+    if (c.confined_faces == 4)
+        c.gamma = 5.3;
+    else if (c.confined_faces == 3)
+        c.gamma = 3.9;
+    else
+        c.gamma = 3.2;
+    return c;
+}
+
+CString vorn::joint_shear::confinement_text(const Confinement& c) {
+    static const char* const names[4] = {"左", "右", "上", "下"};
+    CString which, why;
+    for (int k = 0; k < 4; ++k) {
+        if (c.confined[k]) {
+            if (!which.IsEmpty()) which += ",";
+            which += names[k];
+        }
+        if (k) why += ", ";
+        const Face_Beam& f = c.faces[k];
+        if (!f.present)
+            why.AppendFormat("%s 無梁", names[k]);
+        else
+            why.AppendFormat("%s %g%s%g", names[k], f.bw, c.confined[k] ? ">=" : "<", 0.75 * f.column_width);
+    }
+    CString line;
+    line.Format("%s圍束面: %s (梁寬 >= 0.75 柱寬: %s)\n", I5, which.IsEmpty() ? "無" : which.GetString(),
+                why.GetString());
+    return line;
+}
+
 vorn::joint_shear::Strength vorn::joint_shear::nominal_strength(double gamma, int beams, double fc, double hc,
                                                                  double bc, const Beam_Width& left,
-                                                                 const Beam_Width& right, CString* text) {
+                                                                 const Beam_Width& right, CString* text,
+                                                                 const CString& faces) {
     Strength out;
     CString t;
     t += "算有效接頭寬度=min(b+h, b+2x)\n";
@@ -59,6 +107,7 @@ vorn::joint_shear::Strength vorn::joint_shear::nominal_strength(double gamma, in
     t += "算Vn, 依據[401-100]15.6.3\n";
     t.AppendFormat("%sAj= min(b+h, b+2x) x h = %.0lf x %.0lf = %.0lf\n", I5, out.w, hc, out.Aj);
     t.AppendFormat("%s圍束梁數: %ld\n", I5, static_cast<long>(beams));
+    t += faces;
     t.AppendFormat("%sVn= %.1lf x sqrt(fc) x Aj\n", I5, gamma);
     t.AppendFormat("%s  = %.1lf x sqrt(%.0lf) x %.0lf = %.0lf\n", I5, gamma, fc, out.Aj, out.Vn);
     if (text) *text += t;

@@ -31,12 +31,6 @@ CKT_Column* CKT_Frame_Joint_Site::column_down() const { return joint ? joint->mp
 CKT_Beam* CKT_Frame_Joint_Site::beam_left() const { return joint ? joint->mp_Beam_L : nullptr; }
 CKT_Beam* CKT_Frame_Joint_Site::beam_right() const { return joint ? joint->mp_Beam_R : nullptr; }
 
-double vorn::frame_joints::gamma_of(int beams) {
-    if (beams >= 4) return 5.3;
-    if (beams == 3) return 3.9;
-    return 3.2;
-}
-
 long CKT_Frame::Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site>& out,
                             const CVORN_Ctl_Check_BCShear* filter) {
     out.clear();
@@ -94,7 +88,6 @@ long CKT_Frame::Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site
             site.rim = rim;
             site.beams = (joint.mp_Beam_R ? 1 : 0) + (joint.mp_Beam_U ? 1 : 0) + (joint.mp_Beam_L ? 1 : 0) +
                          (joint.mp_Beam_D ? 1 : 0);
-            site.gamma = vorn::frame_joints::gamma_of(site.beams);
             // A beam running along U has its J end at its right, its I end
             // at its left.
             if (joint.mp_Beam_L) site.end_left = joint.mp_Beam_L->is_reverse(u) ? 0 : 1;

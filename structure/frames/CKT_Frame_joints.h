@@ -33,10 +33,10 @@ struct CKT_Frame_Joint_Site {
     // 1 for the story right above the walked range: walked so that the
     // range's top columns see the beams over them, not itself checked.
     int rim = 0;
-    // Beams framing in (left, right, up, down present) and the joint-shear
-    // strength factor they give: 5.3 with four, 3.9 with three, else 3.2.
+    // Beams framing in (left, right, up, down present). The joint-shear
+    // factor goes by the faces they confine (joint_shear.h), not by this
+    // count.
     int beams = 0;
-    double gamma = 3.2;
     // The end (0 I, 1 J) of the left and of the right beam that lies at the
     // joint; -1 without that beam.
     long end_left = -1;
@@ -52,9 +52,6 @@ struct CKT_Frame_Joint_Site {
 };
 
 namespace vorn::frame_joints {
-
-// The joint-shear factor gamma by the number of beams framing in.
-double gamma_of(int beams);
 
 // Whether the beam on the given side (0 left, 1 right) pulls its top bars at
 // the joint in the given sense (1 "+", 0 "-"): left in "+", right in "-".

@@ -8,11 +8,13 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_joints.h"
+#include "CKT_Joint.h"
 #include "CKT_Material.h"
 #include "CTALM_UnitCtl.h"
 #include "CVORN_Check_BCShear_Beam.h"
@@ -54,6 +56,42 @@ double user_x(const CVORN_Ctl_Check_BCShear& ctl, CKT_Frame& frame, CKT_Beam* be
     return 0.0;
 }
 
+// The width of a beam where it frames into the joint at point: of a
+// continuous beam, the member ending there.
+double width_at(CKT_Beam* beam, CKT_Joint* point) {
+    if (auto* chain = dynamic_cast<CKT_Beam_RC_Union*>(beam); chain && point)
+        for (CKT_Beam_RC* member : chain->get_members().get_list())
+            if (member && (member->get_endi() == point || member->get_endj() == point)) return member->get_b();
+    return beam->get_b();
+}
+
+// The joint's four faces for the confinement rule: each beam framing in
+// against the width of the column (the one below, else the one above) at
+// its face, measured along the face: across the frame for the left and
+// right faces, along it for the up and down faces.
+vorn::joint_shear::Confinement faces_confined(const CVORN_Frame_Joint& joint, CKT_Frame& frame) {
+    CKT_Column* column = joint.mp_Column_Down ? joint.mp_Column_Down : joint.mp_Column_Up;
+    CKT_Joint* point = nullptr;
+    if (joint.mp_Column_Down)
+        point = joint.mp_Column_Down->get_endj();
+    else if (joint.mp_Column_Up)
+        point = joint.mp_Column_Up->get_endi();
+    MKT_Vector3d u(1.0, 0.0, 0.0), w(0.0, -1.0, 0.0);
+    frame.get_UVW(&u, nullptr, &w);
+    double across = 0.0, along = 0.0;
+    if (column) column->get_bh(w, u, across, along);
+    CKT_Beam* beams[4] = {joint.mp_Beam_L, joint.mp_Beam_R, joint.mp_Beam_U, joint.mp_Beam_D};
+    vorn::joint_shear::Face_Beam faces[4];
+    for (int k = 0; k < 4; ++k) {
+        if (!beams[k]) continue;
+        faces[k].present = true;
+        faces[k].bw = width_at(beams[k], point);
+        const bool along_frame = k == vorn::joint_shear::Face_Left || k == vorn::joint_shear::Face_Right;
+        faces[k].column_width = along_frame ? across : along;
+    }
+    return vorn::joint_shear::confinement(faces);
+}
+
 }  // namespace
 
 CVORN_Check_BCShear_BEnd* CVORN_Frame_Joint::Check_BCShear_get_BEnd(long side, CKT_Frame* frame) {
@@ -93,7 +131,7 @@ double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, 
     CKT_Material* material = column->get_material();
     const double fc = material ? material->get_fc() : 0.0;
     const bool user = ctl.check_joint(mp_Column_Up, mp_Column_Down) == 1;
-    const int beams = (mp_Beam_L ? 1 : 0) + (mp_Beam_R ? 1 : 0) + (mp_Beam_U ? 1 : 0) + (mp_Beam_D ? 1 : 0);
+    const vorn::joint_shear::Confinement confined = faces_confined(*this, *frame);
     CString notes;
     vorn::joint_shear::Beam_Width sides[2];
     CKT_Beam* along[2] = {mp_Beam_L, mp_Beam_R};
@@ -105,7 +143,8 @@ double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, 
                              : vorn::joint_shear::default_x(bc, sides[side].bw);
     }
     const vorn::joint_shear::Strength s = vorn::joint_shear::nominal_strength(
-        vorn::frame_joints::gamma_of(beams), beams, fc, hc, bc, sides[0], sides[1], text);
+        confined.gamma, confined.beams, fc, hc, bc, sides[0], sides[1], text,
+        vorn::joint_shear::confinement_text(confined));
     if (text) *text += notes;
     return s.Vn;
 }
@@ -113,7 +152,17 @@ double CVORN_Frame_Joint::Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, 
 void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
     if (!frame) return;
     if (!mp_Column_Up && !mp_Column_Down) return;
-    if (!mp_Beam_L && !mp_Beam_R) return;
+    if (!mp_Beam_L && !mp_Beam_R) {
+        // No beam along the frame drives shear through the joint: no verdict
+        // on a guess, an NG with the reason; the frame's other joints go on.
+        if (stage == 4) {
+            mo_Text_Check.Format("%s%s: NG, %s\n", I5, Check_BCShear_name(frame).GetString(),
+                                 mp_Beam_U || mp_Beam_D ? "接頭無左右梁, 未檢核" : "接頭無梁, 未檢核");
+            mb_BCShear_OK = 0;
+            ctl.add_1_joint(0, this);
+        }
+        return;
+    }
     CVORN_Check_BCShear_BEnd* le = Check_BCShear_get_BEnd(0, frame);
     CVORN_Check_BCShear_BEnd* re = Check_BCShear_get_BEnd(1, frame);
     CVORN_Check_BCShear_Column* up = mp_Column_Up ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
@@ -269,6 +318,7 @@ void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_B
     CKT_Beam* beam = mp_Beam_L ? mp_Beam_L : mp_Beam_R;
     if (!beam) {
         out.AppendFormat("%s: No beam at the joint\n", Check_BCShear_name(frame).GetString());
+        out += mo_Text_Check;
         return;
     }
     CKT_FloorFrame* beam_floor = beam->get_FloorFrame();

@@ -76,8 +76,9 @@ public:
     // left and right beams' probable moments, 2 their sum shared to the
     // column ends, 3 the upper column's Ve, 4 Vu = T1 + C2 - Ve against
     // phi Vn, the joint entered in the settings' OK or NG list. A joint
-    // without column or without a beam along the frame is left alone. The
-    // members' working records must exist in the frame.
+    // without column is left alone; one without a beam along the frame is
+    // entered NG at stage 4 with the reason in mo_Text_Check. The members'
+    // working records must exist in the frame.
     void Check_BCShear_calculate(long stage, CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
     // The joint's nominal shear strength Vn (kgf), its worked example
     // appended to text when given; 0 without column.

@@ -1,8 +1,8 @@
 // talm and the joint shear check on the designed demo with its beam and
 // column drawings: every joint of every frame rated once per run, the
-// confinement factor by the beams framing in, the NG list as long as the NG
-// verdicts, both senses and both methods, one joint on its own, and the
-// strong-column report beside it.
+// confinement factor by the faces the beams confine (XX-2 2F C5 NG at 3.2),
+// the NG list as long as the NG verdicts, both senses and both methods, one
+// joint on its own, and the strong-column report beside it.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -55,11 +55,17 @@ TEST(TalmJointShear, DesignedDemoRatesEveryJointOfEveryFrame) {
     EXPECT_TRUE(contains(report, "建物名稱: Building\n"));
     EXPECT_FALSE(contains(report, "XXXX大樓"));
     EXPECT_EQ(count_of(report, "\njoint-"), 96);
-    // γ by the beams framing in, a story: the two inner columns' joints 5.3
-    // (4), the corners 3.2 (8), the other edge joints 3.9 (12).
-    EXPECT_EQ(count_of(report, "     Vn= 5.3 x sqrt(fc) x Aj"), 16);
-    EXPECT_EQ(count_of(report, "     Vn= 3.9 x sqrt(fc) x Aj"), 48);
-    EXPECT_EQ(count_of(report, "     Vn= 3.2 x sqrt(fc) x Aj"), 32);
+    // γ by the faces confined (a beam at least 3/4 of the column's width at
+    // its face). 2F and 3F: 40 cm girders on 60 x 60 columns (40 < 45)
+    // confine no face: 3.2 at all 48 joints. 4F and RF: 50 x 50 columns
+    // (40 >= 37.5), every face with a beam confined: the two inner columns'
+    // joints 5.3 (4 a story), the corners 3.2 (8), the other edge joints
+    // 3.9 (12).
+    EXPECT_EQ(count_of(report, "     Vn= 5.3 x sqrt(fc) x Aj"), 8);
+    EXPECT_EQ(count_of(report, "     Vn= 3.9 x sqrt(fc) x Aj"), 24);
+    EXPECT_EQ(count_of(report, "     Vn= 3.2 x sqrt(fc) x Aj"), 64);
+    EXPECT_EQ(count_of(report, "     圍束面: 無 ("), 48);
+    EXPECT_EQ(count_of(report, "     圍束面: "), 96);
     // The NG count of the head is the number of NG verdicts.
     const long ng = count_of(report, " kg       NG\n");
     const long ok = count_of(report, " kg       OK\n");
@@ -69,6 +75,63 @@ TEST(TalmJointShear, DesignedDemoRatesEveryJointOfEveryFrame) {
     const std::string scwb = vorn_test::read_bytes(dir.file("tmp-Check_sColumn_wBeam.txt"));
     EXPECT_FALSE(scwb.empty());
     EXPECT_FALSE(contains(scwb, "梁柱接頭 總數"));
+}
+
+namespace {
+
+// The report's block of the joint over the column of the story in the
+// frame line: from its "joint-" to the next.
+std::string joint_block(const std::string& report, const std::string& frame, const std::string& story,
+                        const std::string& column) {
+    const std::string head = "Frame:" + frame + "\nFloor:" + story + "\n";
+    for (size_t at = report.find("\njoint-"); at != std::string::npos;) {
+        const size_t next = report.find("\njoint-", at + 1);
+        const std::string block = report.substr(at, next == std::string::npos ? std::string::npos : next - at);
+        at = next;
+        if (contains(block, head) && contains(block, "\n下柱:  " + story + ", ?, " + column + "\n")) return block;
+    }
+    return std::string();
+}
+
+}  // namespace
+
+// The demo's 40 cm girders on 60 x 60 columns confine no face of XX-2 2F
+// C5: γ 3.2, Aj = 60 x 60, φVn = 0.75 x 3.2 x sqrt(280) x 3600 = 144 575
+// kgf, below Vu (177 181 kgf by hand in docs/engineering.md): NG. At 4F the
+// 50 x 50 column is confined on all four faces by the same girders: 5.3.
+TEST(TalmJointShear, DemoJointConfinedByTheCodesRule) {
+    vorn_test::TempDir dir;
+    Result r = designed_demo(dir, {"CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;"});
+    ASSERT_EQ(r.status, 0) << r.err << r.out;
+    const std::string report = vorn_test::read_bytes(dir.file("tmp-Check_BC_Shear.txt"));
+    for (const char* column : {"C5", "C8"})
+        for (const char* story : {"2F", "3F"}) {
+            SCOPED_TRACE(std::string(story) + " " + column);
+            const std::string block = joint_block(report, "XX-2", story, column);
+            ASSERT_FALSE(block.empty()) << report.substr(0, 3000);
+            EXPECT_TRUE(contains(block, "     圍束梁數: 4\n"
+                                        "     圍束面: 無 (梁寬 >= 0.75 柱寬: 左 40<45, 右 40<45, 上 40<45, 下 40<45)\n"))
+                << block;
+            EXPECT_TRUE(contains(block, "     Vn= 3.2 x sqrt(fc) x Aj\n       = 3.2 x sqrt(280) x 3600 = 192766\n"))
+                << block;
+            EXPECT_TRUE(contains(block, "> 0.75 x 192766 = 144575 kg       NG\n")) << block;
+        }
+    const std::string c5 = joint_block(report, "XX-2", "2F", "C5");
+    EXPECT_TRUE(contains(c5, "     T1= 34.839 x 4200 * 1.25 = 182905\n")) << c5;
+    EXPECT_TRUE(contains(c5, "     C2= 11.613 x 4200 * 1.25 = 60968\n")) << c5;
+    // Vu = 182 905 + 60 968 - Ve 66 692 = 177 181 by hand; Ve follows the
+    // beams' probable moments, so the figure is held to 2 %.
+    const std::string head = "     Vu= T1 +C2 -Ve = 182905 + 60968 - ";
+    const size_t at = c5.find(head);
+    ASSERT_NE(at, std::string::npos) << c5;
+    const size_t eq = c5.find("= ", at + head.size());
+    ASSERT_NE(eq, std::string::npos) << c5;
+    const double vu = std::stod(c5.substr(eq + 2));
+    EXPECT_NEAR(vu, 177181.0, 0.02 * 177181.0);
+    EXPECT_GT(vu, 144575.0);
+    const std::string above = joint_block(report, "XX-2", "4F", "C5");
+    EXPECT_TRUE(contains(above, "     圍束面: 左,右,上,下 (梁寬 >= 0.75 柱寬: 左 40>=37.5,")) << above;
+    EXPECT_TRUE(contains(above, "     Vn= 5.3 x sqrt(fc) x Aj\n")) << above;
 }
 
 TEST(TalmJointShear, OneJointAtAColumnsTop) {

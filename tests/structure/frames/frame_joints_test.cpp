@@ -1,6 +1,7 @@
 // The frame line's joints as the joint checks walk them: which points are
 // joints, their columns and beams, the story above the range, the beams
-// framing in and gamma, the beam ends at the joint and the senses.
+// framing in, the beam ends at the joint and the senses (gamma goes by the
+// faces the beams confine: joint_shear_stages_test.cpp).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,7 +94,6 @@ TEST_F(FrameJoints, EveryColumnPointOfEveryStoryAlongTheFrame) {
         // Inner joints: four beams; the frame's ends: three.
         const bool inner = i == 1 || i == 2;
         EXPECT_EQ(s.beams, inner ? 4 : 3);
-        EXPECT_DOUBLE_EQ(s.gamma, inner ? 5.3 : 3.9);
         EXPECT_EQ(s.beam_left() != nullptr, i > 0);
         EXPECT_EQ(s.beam_right() != nullptr, i < 3);
         // The joint list of the floor frame holds the same joint.
@@ -130,7 +130,6 @@ TEST_F(FrameJoints, EdgeFrameCornersAndTransverseBeamsRunningBackwards) {
     for (size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(sites[k].beams, beams[k]);
-        EXPECT_DOUBLE_EQ(sites[k].gamma, beams[k] == 3 ? 3.9 : 3.2);
         if (CKT_Beam* left = sites[k].beam_left())
             EXPECT_EQ(sites[k].end_left == 1 ? left->get_endj() : left->get_endi(), sites[k].point);
         if (CKT_Beam* right = sites[k].beam_right())
@@ -155,10 +154,10 @@ TEST_F(FrameJoints, RangeRimReversedRangeAndRebuild) {
     for (size_t k = 0; k < again.size(); ++k) EXPECT_EQ(again[k].point, sites[k].point);
     // Walking again rebuilds the lists: no joint twice.
     EXPECT_EQ(sites[4].floor_frame->get_joints().size(), 4u);
-    // Edge frame: corners 3.2, the others 3.9.
-    EXPECT_DOUBLE_EQ(again[4].gamma, 3.2);
-    EXPECT_DOUBLE_EQ(again[5].gamma, 3.9);
-    EXPECT_DOUBLE_EQ(again[7].gamma, 3.2);
+    // Edge frame: corners two beams, the others three.
+    EXPECT_EQ(again[4].beams, 2);
+    EXPECT_EQ(again[5].beams, 3);
+    EXPECT_EQ(again[7].beams, 2);
 }
 
 TEST_F(FrameJoints, TheCheckSettingsFilterToTheUsersJoint) {

@@ -1,8 +1,10 @@
 // The joint shear stages at one joint of the grid against hand values: the
 // beams' probable moments shared to the column ends by both methods, then
-// Vu = T1 + C2 - Ve in both senses against phi Vn (gamma by the beams
-// framing in, Aj of the column below the joint), phi Vn = Vu failing, and a
-// joint whose beams carry no seismic moment checked with Ve = 0.
+// Vu = T1 + C2 - Ve in both senses against phi Vn (gamma by the faces the
+// beams confine, Aj of the column below the joint), phi Vn = Vu failing, a
+// joint whose beams carry no seismic moment checked with Ve = 0; the faces
+// confined by narrow and wide beams on square and oblong columns, in both
+// frames through a joint; a joint without beams NG.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -40,7 +42,8 @@ long story_index(CKT_Building& building, const char* name) {
 }
 
 // Two bays by one over two stories: 1F columns 50 x 50, 2F columns 40 x 40
-// (fc' 280), beams 30 x 60 (fy 4200); the frame line along x at y = 0.
+// (fc' 280), beams 40 x 60 (fy 4200; 40 >= 0.75 x 50: every face with a
+// beam is confined); the frame line along x at y = 0.
 class JointShearStages : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -54,14 +57,14 @@ protected:
         building = frame_test::grid_building(grid);
         auto* c50 = vorn_test::add_frame_section_rect(*building, "C50", 50, 50);
         auto* c40 = vorn_test::add_frame_section_rect(*building, "C40", 40, 40);
-        auto* b30 = vorn_test::add_frame_section_rect(*building, "B30", 30, 60);
+        auto* b40 = vorn_test::add_frame_section_rect(*building, "B40", 40, 60);
         c50->set_pMaterial(&concrete);
         c40->set_pMaterial(&concrete);
-        b30->set_pMaterial(&steel);
+        b40->set_pMaterial(&steel);
         for (CKT_Floor* story : building->get_Floors().get_list()) {
             for (CKT_Column* c : story->get_Columns().get_list())
                 c->set_pFrame_Section(story->get_name() == "1F" ? c50 : c40);
-            for (CKT_Beam* b : story->get_Beams().get_list()) b->set_pFrame_Section(b30);
+            for (CKT_Beam* b : story->get_Beams().get_list()) b->set_pFrame_Section(b40);
         }
         std::vector<CKT_Frame*> frames;
         building->frame_system_clear();
@@ -115,21 +118,30 @@ protected:
 };
 
 TEST_F(JointShearStages, GammaAndAjByHand) {
-    // 1F: corners 3.2 (two beams: one along, one across), the middle 3.9.
-    const double gammas[] = {3.2, 3.9, 3.2};
-    for (int k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(sites[3 + k].gamma, gammas[k]) << k;
     CVORN_Ctl_Check_BCShear ctl;
-    // The column below (50 x 50), not the 40 x 40 above: x = (50 - 30) / 2,
-    // w = min(30 + 50, 30 + 20) = 50, Aj = 2500, Vn = 3.9 sqrt(280) 2500.
+    // 1F: the corners have two faces confined, adjacent (one beam along,
+    // one across): 3.2; the middle three (left, right, across): 3.9.
+    const double gammas[] = {3.2, 3.9, 3.2};
+    for (int k = 0; k < 3; ++k) {
+        CString text;
+        const double vn = sites[3 + k].joint->Check_BCShear_inq_Vn(frame, &text, ctl);
+        EXPECT_NE(text.Find(k == 1 ? "     Vn= 3.9 x" : "     Vn= 3.2 x"), -1) << k << text.GetString();
+        EXPECT_NEAR(vn, gammas[k] * std::sqrt(280.0) * 2500.0, 1e-6) << k;
+    }
+    // The column below (50 x 50), not the 40 x 40 above: x = (50 - 40) / 2,
+    // w = min(40 + 50, 40 + 10) = 50, Aj = 2500, Vn = 3.9 sqrt(280) 2500.
     CString text;
     EXPECT_NEAR(middle->joint->Check_BCShear_inq_Vn(frame, &text, ctl), 3.9 * std::sqrt(280.0) * 2500.0, 1e-6);
     EXPECT_NE(text.Find("Aj= min(b+h, b+2x) x h = 50 x 50 = 2500"), -1) << text.GetString();
-    // The roof joint has only its column below (40 x 40): x = 5, w = 40.
+    EXPECT_NE(text.Find("圍束面: 左,右,"), -1) << text.GetString();
+    // The roof joint has only its column below (40 x 40): x = 0, w = 40;
+    // 40 on 40 confines its three faces.
     EXPECT_NEAR(sites[1].joint->Check_BCShear_inq_Vn(frame, nullptr, ctl), 3.9 * std::sqrt(280.0) * 1600.0, 1e-6);
 }
 
 TEST_F(JointShearStages, BothMethodsBothSensesByHand) {
-    // T1 and C2 with alpha 1.25 and fy 4200; phi Vn = 0.75 x 3.9 sqrt(280) x 2500.
+    // T1 and C2 with alpha 1.25 and fy 4200; phi Vn = 0.75 x 3.9 sqrt(280) x
+    // 2500 = 122 362 (three faces confined).
     const double vn = 3.9 * std::sqrt(280.0) * 2500.0;
     struct Case {
         const char* what;
@@ -196,6 +208,161 @@ TEST_F(JointShearStages, EqualIsNG) {
     EXPECT_EQ(middle->joint->mb_BCShear_OK, 0) << middle->joint->mo_Text_Check.GetString();
     ASSERT_EQ(ctl.mo_Joints_NG.size(), 1u);
     EXPECT_EQ(ctl.mo_Joints_NG.front(), middle->joint);
+}
+
+}  // namespace
+
+namespace {
+
+// One story on two bays by two: the middle column C1-1 with four beams, one
+// on each face, in the frame line along x through it and the one along y.
+class JointConfinement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vorn::MessageService::get().reset();
+        concrete.set_fc(280.0);
+        Grid grid;
+        grid.bays_x = 2;
+        grid.bays_y = 2;
+        grid.stories = 1;
+        building = frame_test::grid_building(grid);
+        std::vector<CKT_Frame*> frames;
+        building->frame_system_clear();
+        ASSERT_EQ(building->frame_system_update(frames), 1);
+        for (CKT_Frame* f : building->get_Frames().get_list()) {
+            MKT_Vector3d u;
+            f->get_UVW(&u, nullptr, nullptr);
+            if (std::fabs(std::fabs(u.x) - 1.0) < 1e-9 && std::fabs(f->get_start().y - 600.0) < 1.0) along_x = f;
+            if (std::fabs(std::fabs(u.y) - 1.0) < 1e-9 && std::fabs(f->get_start().x - 600.0) < 1.0) along_y = f;
+        }
+        ASSERT_TRUE(along_x && along_y);
+        const long story = story_index(*building, "1F");
+        for (CKT_Frame* f : {along_x, along_y}) {
+            std::vector<CKT_Frame_Joint_Site>& walked = f == along_x ? sites_x : sites_y;
+            f->Joints_walk(story, story, walked);
+            for (CKT_Frame_Joint_Site& s : walked)
+                if (s.column_down() && s.column_down()->get_name() == "C1-1")
+                    (f == along_x ? joint_x : joint_y) = s.joint;
+        }
+        ASSERT_TRUE(joint_x && joint_y);
+        for (CKT_Beam* b : {joint_x->mp_Beam_L, joint_x->mp_Beam_R, joint_x->mp_Beam_U, joint_x->mp_Beam_D})
+            ASSERT_NE(b, nullptr);
+    }
+    void TearDown() override { vorn::MessageService::get().reset(); }
+
+    CKT_Frame_Section_Rectangle* section(double width, double depth) {
+        CString name;
+        name.Format("S%.0lfX%.0lf", width, depth);
+        auto* s = vorn_test::add_frame_section_rect(*building, name.GetString(), width, depth);
+        s->set_pMaterial(&concrete);
+        return s;
+    }
+
+    CKT_Material concrete;
+    std::unique_ptr<CKT_Building> building;
+    CKT_Frame* along_x = nullptr;
+    CKT_Frame* along_y = nullptr;
+    std::vector<CKT_Frame_Joint_Site> sites_x, sites_y;
+    CVORN_Frame_Joint* joint_x = nullptr;
+    CVORN_Frame_Joint* joint_y = nullptr;
+};
+
+// Narrow (40) and wide (50) beams on a 60 x 60 column: a face is confined
+// where its beam is at least 0.75 x 60 = 45 wide. The frame along y sees
+// the same joint: the same faces confined, the same gamma.
+TEST_F(JointConfinement, NarrowAndWideBeamsOnASquareColumn) {
+    joint_x->mp_Column_Down->set_pFrame_Section(section(60, 60));
+    struct Case {
+        const char* what;
+        double left, right, up, down;  // widths on the faces of the frame along x
+        double gamma;
+        const char* faces;
+    };
+    const Case cases[] = {
+        {"four faces", 50, 50, 50, 50, 5.3, "圍束面: 左,右,上,下 ("},
+        {"four at the boundary 45", 45, 45, 45, 45, 5.3, "圍束面: 左,右,上,下 ("},
+        {"three faces", 50, 50, 50, 40, 3.9, "圍束面: 左,右,上 ("},
+        {"two opposite along", 50, 50, 40, 40, 3.2, "圍束面: 左,右 ("},
+        {"two opposite across", 40, 40, 50, 50, 3.2, "圍束面: 上,下 ("},
+        {"two adjacent", 50, 40, 50, 40, 3.2, "圍束面: 左,上 ("},
+        {"one face", 50, 40, 40, 40, 3.2, "圍束面: 左 ("},
+        {"none: the demo's 40 on 60", 40, 40, 40, 40, 3.2,
+         "圍束面: 無 (梁寬 >= 0.75 柱寬: 左 40<45, 右 40<45, 上 40<45, 下 40<45)\n"},
+    };
+    CVORN_Ctl_Check_BCShear ctl;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        joint_x->mp_Beam_L->set_pFrame_Section(section(c.left, 70));
+        joint_x->mp_Beam_R->set_pFrame_Section(section(c.right, 70));
+        joint_x->mp_Beam_U->set_pFrame_Section(section(c.up, 70));
+        joint_x->mp_Beam_D->set_pFrame_Section(section(c.down, 70));
+        CString text;
+        const double vn = joint_x->Check_BCShear_inq_Vn(along_x, &text, ctl);
+        EXPECT_NE(text.Find(c.faces), -1) << text.GetString();
+        CString gamma;
+        gamma.Format("     Vn= %.1lf x sqrt(fc) x Aj\n", c.gamma);
+        EXPECT_NE(text.Find(gamma), -1) << text.GetString();
+        EXPECT_NEAR(vn, c.gamma * std::sqrt(280.0) * 3600.0, 1e-6);
+        CString across;
+        joint_y->Check_BCShear_inq_Vn(along_y, &across, ctl);
+        EXPECT_NE(across.Find(gamma), -1) << across.GetString();
+    }
+    // By hand for the last: x = (60 - 40) / 2 = 10, w = min(40 + 60,
+    // 40 + 20) = 60, Aj = 60 x 60 = 3600; Vn = 3.2 x 16.7332 x 3600 =
+    // 192 766 kgf, phi Vn = 0.75 x 192 766 = 144 575 kgf (144.6 t).
+    EXPECT_NEAR(0.75 * joint_x->Check_BCShear_inq_Vn(along_x, nullptr, ctl), 144574.9, 0.5);
+}
+
+// An oblong column, 60 wide and 80 deep (the depth along x, as the plan
+// draws it), 50 cm beams all round: the faces across x are 60 wide (50 >=
+// 45: confined), the faces across y 80 wide (50 < 60: not). The frame along
+// x counts its left and right faces, the frame along y its up and down
+// faces: the same two opposite faces, gamma 3.2 in both.
+TEST_F(JointConfinement, TheColumnsWidthAtEachFaceOfAnOblongColumn) {
+    joint_x->mp_Column_Down->set_pFrame_Section(section(60, 80));
+    for (CKT_Beam* b : {joint_x->mp_Beam_L, joint_x->mp_Beam_R, joint_x->mp_Beam_U, joint_x->mp_Beam_D})
+        b->set_pFrame_Section(section(50, 70));
+    CVORN_Ctl_Check_BCShear ctl;
+    CString text_x, text_y;
+    joint_x->Check_BCShear_inq_Vn(along_x, &text_x, ctl);
+    joint_y->Check_BCShear_inq_Vn(along_y, &text_y, ctl);
+    EXPECT_NE(text_x.Find("圍束面: 左,右 (梁寬 >= 0.75 柱寬: 左 50>=45, 右 50>=45, 上 50<60, 下 50<60)\n"), -1)
+        << text_x.GetString();
+    EXPECT_NE(text_y.Find("圍束面: 上,下 (梁寬 >= 0.75 柱寬: 左 50<60, 右 50<60, 上 50>=45, 下 50>=45)\n"), -1)
+        << text_y.GetString();
+    EXPECT_NE(text_x.Find("     Vn= 3.2 x sqrt(fc) x Aj\n"), -1) << text_x.GetString();
+    EXPECT_NE(text_y.Find("     Vn= 3.2 x sqrt(fc) x Aj\n"), -1) << text_y.GetString();
+    // 60-wide beams across x reach 0.75 x 80 = 60: all four faces, 5.3.
+    for (CKT_Beam* b : {joint_x->mp_Beam_U, joint_x->mp_Beam_D}) b->set_pFrame_Section(section(60, 70));
+    CString all;
+    joint_x->Check_BCShear_inq_Vn(along_x, &all, ctl);
+    EXPECT_NE(all.Find("圍束面: 左,右,上,下 ("), -1) << all.GetString();
+    EXPECT_NE(all.Find("     Vn= 5.3 x sqrt(fc) x Aj\n"), -1) << all.GetString();
+}
+
+// A joint without beams along the frame is NG with its reason, named in the
+// report; it does not stop the frame's other joints.
+TEST_F(JointConfinement, AJointWithoutBeamsIsNGWithTheReason) {
+    CVORN_Frame_Joint bare;
+    bare.mp_Column_Down = joint_x->mp_Column_Down;
+    bare.mp_Floor = joint_x->mp_Floor;
+    CVORN_Frame_Joint across = bare;
+    across.mp_Beam_U = joint_x->mp_Beam_U;
+    CVORN_Ctl_Check_BCShear ctl;
+    for (CVORN_Frame_Joint* j : {&bare, &across})
+        for (long stage = 1; stage <= 4; ++stage) j->Check_BCShear_calculate(stage, along_x, ctl);
+    ASSERT_EQ(ctl.mo_Joints_NG.size(), 2u);
+    EXPECT_TRUE(ctl.mo_Joints_OK.empty());
+    EXPECT_EQ(bare.mb_BCShear_OK, 0);
+    EXPECT_EQ(bare.mb_BCShear_Checked, 0);
+    const CString name = bare.Check_BCShear_name(along_x);
+    EXPECT_EQ(bare.mo_Text_Check, "     " + name + ": NG, 接頭無梁, 未檢核\n");
+    EXPECT_EQ(across.mo_Text_Check, "     " + name + ": NG, 接頭無左右梁, 未檢核\n");
+    CString report;
+    ctl.mp_Output = &report;
+    bare.Check_BCShear_output(along_x, ctl);
+    ctl.mp_Output = nullptr;
+    EXPECT_EQ(report, name + ": No beam at the joint\n" + bare.mo_Text_Check);
 }
 
 }  // namespace
