@@ -275,9 +275,10 @@ TEST(ColumnRectDrawing, BadInputDrawsEmptyWithTheLineNamed) {
 // 3 ∥ h. Confined zone #4 @ 5: Ash/s (15-3) = 0.3 bc 0.1 (4800/3744 - 1)
 // = 0.44000 across b (bc 52), 0.60923 across h (bc 72); (15-4) 0.09 bc 0.1
 // = 0.46800, 0.64800; provided 3 × 1.267 / 5 = 0.76020 and 4 × 1.267 / 5
-// = 1.01360. Middle zone #4 @ 15: no Ash (21.6.4.5), the design's middle
-// Av/s 0.12 (V3, legs ∥ h) and 0.10 (V2), provided 0.25340 and 0.33787;
-// the ductile spacing limit min(6 × 2.54, 15, 53.46 / 2) = 15.
+// = 1.01360; the design's Av/s 0.2 (V2, on the legs ∥ h: //Y) and 0.3
+// (V3, legs ∥ b: //X). Middle zone #4 @ 15: no Ash (21.6.4.5), the
+// design's middle Av/s 0.10 (V2, //Y) and 0.12 (V3, //X), provided 0.25340
+// and 0.33787; the ductile spacing limit min(6 × 2.54, 15, 53.46 / 2) = 15.
 TEST(ColumnRectDrawing, HoopCheckOfTheConfinedAndTheMiddleZone) {
     model m;
     for (int s = 0; s < 2; ++s) {
@@ -298,10 +299,10 @@ TEST(ColumnRectDrawing, HoopCheckOfTheConfinedAndTheMiddleZone) {
     CString summary, detail;
     EXPECT_EQ(d.check_shear(summary, detail), 1) << summary.GetString() << detail.GetString();
     const std::string sum = summary.str(), det = detail.str();
-    EXPECT_NE(sum.find("  //Y   0.44000   0.46800   0.30000   0.46800  0.76020 OK\n"), std::string::npos) << sum;
-    EXPECT_NE(sum.find("  //X   0.60923   0.64800   0.20000   0.64800  1.01360 OK\n"), std::string::npos) << sum;
-    EXPECT_NE(sum.find(std::string(52, ' ') + "   0.12000   0.12000  0.25340 OK\n"), std::string::npos) << sum;
-    EXPECT_NE(sum.find(std::string(52, ' ') + "   0.10000   0.10000  0.33787 OK\n"), std::string::npos) << sum;
+    EXPECT_NE(sum.find("  //Y   0.44000   0.46800   0.20000   0.46800  0.76020 OK\n"), std::string::npos) << sum;
+    EXPECT_NE(sum.find("  //X   0.60923   0.64800   0.30000   0.64800  1.01360 OK\n"), std::string::npos) << sum;
+    EXPECT_NE(sum.find(std::string(52, ' ') + "   0.10000   0.10000  0.25340 OK\n"), std::string::npos) << sum;
+    EXPECT_NE(sum.find(std::string(52, ' ') + "   0.12000   0.12000  0.33787 OK\n"), std::string::npos) << sum;
     EXPECT_NE(det.find("bc = 60.0 - 4.00x2 = 52.00"), std::string::npos) << det;
     EXPECT_NE(det.find("s = 15.0 <= 間距上限 15.0 = min(6db, 15cm, d/2) ...OK"), std::string::npos) << det;
 
@@ -311,7 +312,7 @@ TEST(ColumnRectDrawing, HoopCheckOfTheConfinedAndTheMiddleZone) {
     detail.Empty();
     EXPECT_EQ(d.check_shear(summary, detail), 0);
     EXPECT_NE(detail.str().find("s = 20.0 > 間距上限 15.0"), std::string::npos) << detail.GetString();
-    for (int s = 0; s < 2; ++s) m.column[s]->ColumnBrace_get_rebar()->mo_Checks.av_s_middle[1] = 0.3;
+    for (int s = 0; s < 2; ++s) m.column[s]->ColumnBrace_get_rebar()->mo_Checks.av_s_middle[0] = 0.3;
     d.get_stirrup(2) = CVORN_Stirrup(1, kHoop4, 15.0);
     summary.Empty();
     detail.Empty();
@@ -319,7 +320,7 @@ TEST(ColumnRectDrawing, HoopCheckOfTheConfinedAndTheMiddleZone) {
     EXPECT_NE(summary.str().find("   0.30000   0.30000  0.25340 NG***"), std::string::npos) << summary.GetString();
 
     // A member whose design failed fails the drawing with the reason.
-    for (int s = 0; s < 2; ++s) m.column[s]->ColumnBrace_get_rebar()->mo_Checks.av_s_middle[1] = 0.12;
+    for (int s = 0; s < 2; ++s) m.column[s]->ColumnBrace_get_rebar()->mo_Checks.av_s_middle[0] = 0.10;
     m.column[1]->set_design_result(1);
     m.column[1]->set_status_text("柱設計失敗:\n1F C1, 因為NG: 圍束箍筋不足");
     summary.Empty();

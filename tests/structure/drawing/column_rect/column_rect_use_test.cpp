@@ -260,14 +260,15 @@ TEST(ColumnRectBundles, PositionsFollowTheHoopClearDistance) {
 }
 
 TEST(ColumnRectShear, ConfinementDemandsByHand) {
-    // 60 x 60 with #4 hoops, fc' 280, fyh 4200, cover 4: hc = 50.73,
-    // Ach = 52 x 52; 60 x 80: Ach = 52 x 72 and hc 70.73 across the depth.
+    // 60 x 60 with #4 hoops, fc' 280, fyh 4200, cover 4: bc = 52 (to the
+    // hoops' outside), Ach = 52 x 52; 60 x 80: Ach = 52 x 72 and bc 72
+    // across the depth.
     struct Case {
         double b, h;
         double a3y, a4y, a3x, a4x;
     } cases[] = {
-        {60, 60, 0.33620, 0.30438, 0.33620, 0.30438},
-        {60, 80, 0.28617, 0.30438, 0.39899, 0.42438},
+        {60, 60, 0.34462, 0.31200, 0.34462, 0.31200},
+        {60, 80, 0.29333, 0.31200, 0.40615, 0.43200},
     };
     for (const Case& c : cases) {
         sheet_model m(c.b, c.h);
@@ -283,7 +284,7 @@ TEST(ColumnRectShear, ConfinementDemandsByHand) {
 TEST(ColumnRectShear, ReportAndOneRuleForBothTexts) {
     sheet_model m(60, 60);
     CKT_DrawColumns_RECT& d = *m.drawing;
-    // One #4 hoop at 10: 0.2534 cm2/cm < 0.33620 in the confined zone.
+    // One #4 hoop at 10: 0.2534 cm2/cm < 0.34462 in the confined zone.
     CString summary, detail;
     EXPECT_EQ(d.check_shear(summary, detail), 0);
     // The drawing number: the sheet's place in the controller, from 1.
@@ -291,8 +292,8 @@ TEST(ColumnRectShear, ReportAndOneRuleForBothTexts) {
     EXPECT_NE(detail.str().find(head), std::string::npos) << head << "|" << detail.str();
     EXPECT_NE(detail.str().find("求 Ag = b x h = 60 x 60 = 3600\n"), std::string::npos);
     EXPECT_NE(detail.str().find("      = (60 - 4.00x2) x (60-4.00x2)= 2704.00000\n"), std::string::npos);
-    EXPECT_NE(detail.str().find("hc = 60.0 - (4.00 + 1.27/2)x2 = 50.73\n"), std::string::npos);
-    EXPECT_NE(detail.str().find("= 0.33620 >  0.25340 ...NG\n"), std::string::npos) << detail.str();
+    EXPECT_NE(detail.str().find("bc = 60.0 - 4.00x2 = 52.00 (至箍筋外緣)\n"), std::string::npos);
+    EXPECT_NE(detail.str().find("= 0.34462 >  0.25340 ...NG\n"), std::string::npos) << detail.str();
     EXPECT_NE(summary.str().find("NG***"), std::string::npos);
     EXPECT_NE(summary.str().find("//Y"), std::string::npos);
     EXPECT_NE(summary.str().find("//X"), std::string::npos);
