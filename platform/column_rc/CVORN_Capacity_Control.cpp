@@ -374,17 +374,14 @@ void CVORN_Capacity_Control::RECT_design_major_rebar1(double fc, double fy, doub
         if (As / (b * h) > md_Ratio_End + 1e-12)
             throw_formatted("NG: 主筋 %ld 支, 鋼筋比 %.4lf 超過 %.3lf", n, As / (b * h), md_Ratio_End);
         if (!carries(nx, ny)) continue;
+        // carries() fills out only for a layout that carries.
         for (long fewer = n - 2; fewer >= 4; fewer -= 2) {
-            long fx = 0, fy = 0;
-            if (!arrange_RECT(gx * b, gy * h, bar_diameter, square, fewer, fx, fy)) break;
-            const long count = 2 * fx + 2 * fy - 4;
+            long less_x = 0, less_y = 0;
+            if (!arrange_RECT(gx * b, gy * h, bar_diameter, square, fewer, less_x, less_y)) break;
+            const long count = 2 * less_x + 2 * less_y - 4;
             if (count >= out.count) continue;
             if (static_cast<double>(count) * bar_area / (b * h) < md_Ratio_Start - 1e-12) break;
-            const CVORN_Column_Design kept = out;
-            if (!carries(fx, fy)) {
-                out = kept;
-                break;
-            }
+            if (!carries(less_x, less_y)) break;
         }
         // The steel the load needs is then no more than the bars that carry it.
         out.As_required = std::min(out.As_required, out.As);
