@@ -134,7 +134,8 @@ void CKT_DrawCtl::init_30() {
     Starting_Point_LT.set(0.0, -150.0);
     mo_Clear_Distance.set(1.0, 2.0);
     set_name("?圖");
-    mo_Dimension.set(75.0, 55.0);
+    md_Scale = kDefault_Scale;
+    mo_Dimension.set(kDefault_Paper_W * kDefault_Scale / 10.0, kDefault_Paper_H * kDefault_Scale / 10.0);
     ml_Sheets_Per_Row = 5;
     mo_PageName_Prefix.Empty();
 }
@@ -191,6 +192,8 @@ long CKT_DrawCtl::get_sheet_index(const CKT_DrawSheet* sheet) const {
 void CKT_DrawCtl::copy_base_settings(CKT_DrawCtl& from) {
     if (&from == this) return;
     get_array_entity_attribute() = from.get_array_entity_attribute();
+    md_Table_Scale = from.md_Table_Scale;
+    md_Scale = from.md_Scale;
     mb_All_Members_Must_Be_Ready = from.mb_All_Members_Must_Be_Ready;
     Starting_Point_LT = from.Starting_Point_LT;
     mo_Clear_Distance = from.mo_Clear_Distance;
@@ -248,6 +251,29 @@ int CKT_DrawCtl::set_sheet_data(double width, double height) {
     return 1;
 }
 
+void CKT_DrawCtl::get_paper(double& width_mm, double& height_mm) const {
+    width_mm = mo_Dimension.x * 10.0 / md_Scale;
+    height_mm = mo_Dimension.y * 10.0 / md_Scale;
+}
+
+bool CKT_DrawCtl::is_valid_scale_paper(double scale, double width_mm, double height_mm, CString* error) {
+    CString text;
+    if (!(scale >= 1.0 && scale <= 1000.0))
+        text.Format("比例尺 1:%g 不合理 (1:1 至 1:1000)", scale);
+    else if (!(width_mm >= 100.0 && width_mm <= 5000.0 && height_mm >= 100.0 && height_mm <= 5000.0))
+        text.Format("圖紙尺寸 %g x %g mm 不合理 (每邊 100 至 5000 mm)", width_mm, height_mm);
+    if (error) *error = text;
+    return text.IsEmpty();
+}
+
+int CKT_DrawCtl::set_scale_paper(double scale, double width_mm, double height_mm, CString* error) {
+    if (!is_valid_scale_paper(scale, width_mm, height_mm, error)) return 0;
+    md_Scale = scale;
+    mo_Dimension.set(width_mm * scale / 10.0, height_mm * scale / 10.0);
+    scale_entity_attributes(get_annotation_scale());
+    return 1;
+}
+
 int CKT_DrawCtl::set_Sheets_Per_Row(long count) {
     ml_Sheets_Per_Row = count < 1 ? 1 : static_cast<int>(count > 1000000 ? 1000000 : count);
     return count < 1 ? 0 : 1;
@@ -264,6 +290,22 @@ CTALM_Entity_Attribute& CKT_DrawCtl::get_entity_attribute(long index) {
     return plain;
 }
 
+void CKT_DrawCtl::scale_entity_attributes(double factor) {
+    if (!(factor > 0.0) || factor == md_Table_Scale) return;
+    const double k = factor / md_Table_Scale;
+    for (CTALM_Entity_Attribute& a : mo_Entity_Attributes) {
+        if (a.ml_Kind != 0) continue;
+        a.mf_TextSize1 = static_cast<float>(a.mf_TextSize1 * k);
+        a.mf_TextSize2 = static_cast<float>(a.mf_TextSize2 * k);
+    }
+    md_Table_Scale = factor;
+}
+
+void CKT_DrawCtl::entity_attributes_filled_in_paper() {
+    md_Table_Scale = 1.0;
+    scale_entity_attributes(get_annotation_scale());
+}
+
 // ---- profile ------------------------------------------------------------------------
 
 CString CKT_DrawCtl::get_profile_section() const {
@@ -275,14 +317,30 @@ CString CKT_DrawCtl::get_profile_section() const {
 long CKT_DrawCtl::profile_io(long flag) {
     const CString section = get_profile_section();
     const char* s = section.GetString();
-    long ok = profile_io_TALM(flag, section, mo_Entity_Attributes);
     if (flag == 0) {
+        // The rows hold paper sizes: the table is read in paper cm and taken
+        // back to model cm at the scale read below. A text size that cannot
+        // be drawn is not taken: the row's kind keeps the size it had.
+        scale_entity_attributes(1.0);
+        const std::vector<CTALM_Entity_Attribute> before = mo_Entity_Attributes;
+        long ok = profile_io_TALM(flag, section, mo_Entity_Attributes);
+        for (size_t i = 0; i < mo_Entity_Attributes.size() && i < before.size(); ++i) {
+            CTALM_Entity_Attribute& a = mo_Entity_Attributes[i];
+            if (a.ml_Kind != 0 || (is_valid_text_size(a.mf_TextSize1) && is_valid_text_size(a.mf_TextSize2)))
+                continue;
+            CString text;
+            text.Format("%s %s: 文字大小 %g x %g 不合理 (大於 0, 至多 10 cm), 保留 %g x %g", s, a.mo_Key.GetString(),
+                        a.mf_TextSize1, a.mf_TextSize2, before[i].mf_TextSize1, before[i].mf_TextSize2);
+            CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+            a.mf_TextSize1 = before[i].mf_TextSize1;
+            a.mf_TextSize2 = before[i].mf_TextSize2;
+        }
         long n = mb_All_Members_Must_Be_Ready;
         if (ini_read(s, "mb_All_Members_Must_Be_Ready", "0", nullptr, "%ld", &n) == 1)
             mb_All_Members_Must_Be_Ready = static_cast<int>(n);
         Starting_Point_LT.x = std::atof(ini_read(s, "Starting_Point_LT.x", "0.0", nullptr).GetString());
         Starting_Point_LT.y = std::atof(ini_read(s, "Starting_Point_LT.y", "50.0", nullptr).GetString());
-        ini_read(s, "sw_sh", "3200., 2400.", nullptr, "%lf,%lf", &mo_Dimension.x, &mo_Dimension.y);
+        ini_read(s, "sw_sh", "4205., 2970.", nullptr, "%lf,%lf", &mo_Dimension.x, &mo_Dimension.y);
         n = ml_Sheets_Per_Row;
         if (ini_read(s, "sheets_per_row", "5", nullptr, "%ld", &n) == 1) set_Sheets_Per_Row(n);
         ini_read(s, "mo_Clear_Distance", "5., 5..", nullptr, "%lf,%lf", &mo_Clear_Distance.x, &mo_Clear_Distance.y);
@@ -290,8 +348,38 @@ long CKT_DrawCtl::profile_io(long flag) {
         if (ini_read(s, "node", "0", nullptr, "%ld", &n) == 1) set_mmVisible(static_cast<int>(n));
         n = mo_Unit.inq_current();
         if (ini_read(s, "unit.current", "0", nullptr, "%ld", &n) == 1) mo_Unit.set_current(n);
+        // The scale and the paper make the sheet; settings that cannot be
+        // taken keep the ones in force.
+        double scale = md_Scale, w = 0.0, h = 0.0;
+        get_paper(w, h);
+        ini_read(s, "scale", "50", nullptr, "%lf", &scale);
+        ini_read(s, "paper", "841., 594.", nullptr, "%lf,%lf", &w, &h);
+        double w0 = 0.0, h0 = 0.0;
+        get_paper(w0, h0);
+        CString error;
+        if (!is_valid_scale_paper(scale, w, h, &error)) {
+            CString text;
+            text.Format("%s: %s, 保留 1:%g, %g x %g mm", s, error.GetString(), md_Scale, w0, h0);
+            CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+            scale = md_Scale;
+            w = w0;
+            h = h0;
+        }
+        md_Scale = scale;
+        mo_Dimension.set(w * scale / 10.0, h * scale / 10.0);
+        scale_entity_attributes(get_annotation_scale());
         return ok;
     }
+    // The rows are written in paper cm.
+    std::vector<CTALM_Entity_Attribute> paper = mo_Entity_Attributes;
+    for (CTALM_Entity_Attribute& a : paper) {
+        if (a.ml_Kind != 0) continue;
+        a.mf_TextSize1 = static_cast<float>(a.mf_TextSize1 / md_Table_Scale);
+        a.mf_TextSize2 = static_cast<float>(a.mf_TextSize2 / md_Table_Scale);
+    }
+    long ok = profile_io_TALM(flag, section, paper);
+    double w = 0.0, h = 0.0;
+    get_paper(w, h);
     ok &= ini_write(s, "mb_All_Members_Must_Be_Ready", nullptr, "%ld", static_cast<long>(mb_All_Members_Must_Be_Ready));
     ok &= ini_write(s, "Starting_Point_LT.x", nullptr, "%lf", Starting_Point_LT.x);
     ok &= ini_write(s, "Starting_Point_LT.y", nullptr, "%lf", Starting_Point_LT.y);
@@ -300,6 +388,8 @@ long CKT_DrawCtl::profile_io(long flag) {
     ok &= ini_write(s, "mo_Clear_Distance", nullptr, "%.2lf, %.2lf", mo_Clear_Distance.x, mo_Clear_Distance.y);
     ok &= ini_write(s, "node", nullptr, "%ld", static_cast<long>(get_mmVisible()));
     ok &= ini_write(s, "unit.current", nullptr, "%ld", mo_Unit.inq_current());
+    ok &= ini_write(s, "scale", nullptr, "%g", md_Scale);
+    ok &= ini_write(s, "paper", nullptr, "%g, %g", w, h);
     return ok ? 1 : 0;
 }
 

@@ -25,7 +25,16 @@
 // "DrawCtl_Beam"): the entity-attribute rows (profile_io_TALM), then
 // "mb_All_Members_Must_Be_Ready", "Starting_Point_LT.x", "Starting_Point_LT.y",
 // "sw_sh" (sheet width, height), "sheets_per_row", "mo_Clear_Distance",
-// "node" (the controller's visible flag) and "unit.current".
+// "node" (the controller's visible flag), "unit.current", then "scale" (N of
+// 1:N) and "paper" (mm), which make the sheet size.
+//
+// Scale. The sheets are drawn 1:N: geometry in model cm, one to one, and the
+// annotation (text sizes, gaps of texts from lines, arrows, ticks, row and
+// cell heights) given in paper cm and drawn N times larger, so that a sheet
+// printed on its paper shows every text at the size the settings give. The
+// sheet frame is the paper times N. The entity-attribute table that the
+// drawings point at holds its text sizes in model cm (paper size times N);
+// the profile keeps them in paper cm.
 #include <vector>
 
 #include "CKT_Structure.h"
@@ -48,15 +57,16 @@ public:
     // naming a pattern past the last is read as 0.
     static constexpr int kLinePattern_Count = 2;
 
-    // Name "?圖", sheet 3200 x 2400, 5 sheets per row, Starting_Point_LT
-    // (0, -150), gaps (1, 2), units "cm" (current) and "mm", the controller
-    // not visible.
+    // Name "?圖", scale 1:50 on A1 paper (sheet 4205 x 2970), 5 sheets per
+    // row, Starting_Point_LT (0, -150), gaps (1, 2), units "cm" (current) and
+    // "mm", the controller not visible.
     CKT_DrawCtl();
     // The sheets go while the controller is whole.
     ~CKT_DrawCtl() override;
 
     // The built-in settings: Starting_Point_LT (0, -150), gaps (1, 2), name
-    // "?圖", sheet 75 x 55, 5 sheets per row, no prefix. The derived
+    // "?圖", scale 1:50 on A1 paper (841 x 594 mm), 5 sheets per row, no
+    // prefix. The derived
     // controllers extend it (their entity attributes) and call it from
     // their constructors.
     virtual void init_30();
@@ -122,8 +132,27 @@ public:
         width = mo_Dimension.x;
         height = mo_Dimension.y;
     }
-    // Sets the sheet size: 1.
+    // Sets the sheet size (model cm; the paper follows at the scale): 1.
     int set_sheet_data(double width, double height);
+
+    // ---- scale and paper ------------------------------------------------------
+    // The default scale and paper: 1:50 on A1 landscape.
+    static constexpr double kDefault_Scale = 50.0;
+    static constexpr double kDefault_Paper_W = 841.0, kDefault_Paper_H = 594.0;
+    // N of the sheets' scale 1:N.
+    double get_scale() const { return md_Scale; }
+    // The paper of a sheet's frame, mm: the sheet size times 10 / N.
+    void get_paper(double& width_mm, double& height_mm) const;
+    // Model cm per paper cm of annotation (N): what a text size, gap or
+    // arrow of the settings is multiplied by where a drawing places it.
+    double get_annotation_scale() const { return md_Scale; }
+    // Whether N and the paper (mm) can be taken: N from 1 to 1000, each paper
+    // side from 100 to 5000 mm. When not, error names the setting.
+    static bool is_valid_scale_paper(double scale, double width_mm, double height_mm, CString* error);
+    // Takes N and the paper (mm): the sheet becomes the paper times N / 10
+    // and the table's text sizes follow N. Settings that cannot be taken are
+    // refused (0, error naming the setting) and nothing changes; 1 when taken.
+    int set_scale_paper(double scale, double width_mm, double height_mm, CString* error = nullptr);
 
     // Sheets side by side in a row, at least 1.
     int get_Sheets_Per_Row() const { return ml_Sheets_Per_Row; }
@@ -155,6 +184,8 @@ public:
     // missing or empty as it was. 1, or 0 when a profile is not read (its
     // version is not one this program reads) or a write failed.
     static long profile_io_TALM(long flag, CString section, std::vector<CTALM_Entity_Attribute>& table);
+    // A text size can be taken: finite, above 0 and at most 10 cm on paper.
+    static bool is_valid_text_size(double paper_cm) { return paper_cm > 0.0 && paper_cm <= 10.0; }
 
     // Public for the design dialogs that bind their check boxes to them.
     int mb_ReCompute_Boundary = 1;
@@ -168,12 +199,22 @@ public:
     MKT_Vector2d mo_Clear_Distance{1.0, 2.0};
 
 protected:
+    // The derived controllers call it once they have filled the table with
+    // its paper sizes: the text sizes are taken to model cm at the scale.
+    void entity_attributes_filled_in_paper();
+    // The table's text sizes multiplied to carry factor (model cm per paper
+    // cm) instead of the one they carry now.
+    void scale_entity_attributes(double factor);
+
     std::vector<CTALM_Entity_Attribute> mo_Entity_Attributes;
 
 private:
     bool mb_Reading = false;
     int ml_Sheets_Per_Row = 5;
-    MKT_Vector2d mo_Dimension{3200.0, 2400.0};
+    MKT_Vector2d mo_Dimension{kDefault_Paper_W * kDefault_Scale / 10.0, kDefault_Paper_H * kDefault_Scale / 10.0};
+    double md_Scale = kDefault_Scale;
+    // Model cm per paper cm that the table's text sizes carry.
+    double md_Table_Scale = 1.0;
     CVORN_Unit mo_Unit;
     CString mo_PageName_Prefix;
 };

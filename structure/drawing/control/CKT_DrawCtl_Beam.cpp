@@ -73,7 +73,9 @@ struct Entity_Row {
     long code;
 };
 
-// The defaults of the 37 kinds, by index.
+// The defaults of the 37 kinds, by index. Text sizes are paper cm (character
+// width, height): bar, stirrup, dimension and table texts 2.5 mm high,
+// titles 5 mm.
 const Entity_Row kEntities[CKT_DrawCtl_Beam::kEntityKinds] = {
     {"BEAM_TALM_ENTITY_Sheet_Boundary", "圖框", 1, 4, 0, 0.75f, 0.75f, 1, 1, 0},
     {"BEAM_TALM_ENTITY_Boundary", "梁邊界線", 1, 4, 1, 1, 0, 1, 0, 0},
@@ -82,28 +84,28 @@ const Entity_Row kEntities[CKT_DrawCtl_Beam::kEntityKinds] = {
     {"BEAM_TALM_ENTITY_Continuous_Mark", "截斷符號", 1, 4, 1, 1, 0, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Rebar_Line", "主筋線", 1, 1, 0.9f, 0.4f, 0, 2, 0, 0},
     {"BEAM_TALM_ENTITY_Rebar_Guide", "主筋文字引線", 1, 6, 1, 1, 0, 1, 0, 0},
-    {"BEAM_TALM_ENTITY_Rebar_Text", "主筋文字", 0, 7, 1, 1, 0, 0.3, 0.4, 2},
-    {"BEAM_TALM_ENTITY_Rebar_Dimension_Text", "主筋尺寸標註-字串", 0, 7, 1, 1, 0, 0.2, 0.3, 4},
+    {"BEAM_TALM_ENTITY_Rebar_Text", "主筋文字", 0, 7, 1, 1, 0, 0.2, 0.25, 2},
+    {"BEAM_TALM_ENTITY_Rebar_Dimension_Text", "主筋尺寸標註-字串", 0, 7, 1, 1, 0, 0.2, 0.25, 4},
     {"BEAM_TALM_ENTITY_Rebar_Dimension_Line", "主筋尺寸標註-線性", 1, 6, 1, 1, 0, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Stirrup_VLine", "剪力筋線", 1, 2, 1, 0, 0, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Stirrup_Guide", "剪力筋文字引線", 1, 7, 1, 1, 0, 1, 0, 0},
-    {"BEAM_TALM_ENTITY_Stirrup_Text", "剪力筋文字", 0, 7, 1, 0, 0, 0.3, 0.4, 4},
+    {"BEAM_TALM_ENTITY_Stirrup_Text", "剪力筋文字", 0, 7, 1, 0, 0, 0.2, 0.25, 4},
     {"BEAM_TALM_ENTITY_Torsion_Line", "扭力筋線", 1, 2, 1, 0, 0, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Torsion_Guide", "扭力筋文字引線 no use", 1, 3, 1, 1, 0, 1, 0, 0},
-    {"BEAM_TALM_ENTITY_Torsion_Text", "扭力筋文字", 0, 3, 1, 0, 0, 0.3, 0.3, 2},
+    {"BEAM_TALM_ENTITY_Torsion_Text", "扭力筋文字", 0, 3, 1, 0, 0, 0.2, 0.25, 2},
     {"BEAM_TALM_ENTITY_Span_Name", "梁跨名稱", 0, 5, 0, 1, 1, 0.4, 0.5, 4},
     {"BEAM_TALM_ENTITY_Text_Summary", "摘要資訊", 0, 5, 0, 1, 1, 0.4, 0.5, 9},
     {"BEAM_TALM_ENTITY_HighLight", "醒目標記線", 1, 4, 1, 1, 0, 3, 0, 0},
     {"BEAM_TALM_ENTITY_Wall", "牆線", 1, 4, 0, 0.75f, 0.75f, 1, 0, 0},
-    {"BEAM_TALM_ENTITY_Section3_Span_Name", "3斷面-梁跨名", 0, 7, 0, 1, 1, 0.4, 0.533, 5},
-    {"BEAM_TALM_ENTITY_Section3_Text", "3斷面-一般文字", 0, 7, 0, 1, 1, 0.3, 0.4, 5},
+    {"BEAM_TALM_ENTITY_Section3_Span_Name", "3斷面-梁跨名", 0, 7, 0, 1, 1, 0.4, 0.5, 5},
+    {"BEAM_TALM_ENTITY_Section3_Text", "3斷面-一般文字", 0, 7, 0, 1, 1, 0.2, 0.25, 5},
     {"BEAM_TALM_ENTITY_Section3_Boundary", "3斷面-梁斷面線", 1, 4, 0, 0.75f, 0.75f, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Section3_Grid", "3斷面-網格線", 1, 4, 0, 0.75f, 0.75f, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Section3_Rebar_Line", "3斷面-箍筋線-主筋點", 1, 4, 1, 0, 0, 1, 0, 0},
     {"BEAM_TALM_ENTITY_TableMOLP_Grid", "3斷面表-網格線", 1, 4, 1, 0, 0, 1, 0, 0},
-    {"BEAM_TALM_ENTITY_TableMOLP_SpanText", "3斷面表-梁跨文字", 0, 7, 0, 1, 1, 3.0, 2.4, 5},
+    {"BEAM_TALM_ENTITY_TableMOLP_SpanText", "3斷面表-梁跨文字", 0, 7, 0, 1, 1, 0.2, 0.25, 5},
     {"BEAM_TALM_ENTITY_Splice_Line", "搭接標線", 1, 4, 1, 0, 0, 1, 0, 0},
-    {"BEAM_TALM_ENTITY_Splice_Text", "搭接標字", 0, 7, 0, 1, 1, 3.0, 2.4, 5},
+    {"BEAM_TALM_ENTITY_Splice_Text", "搭接標字", 0, 7, 0, 1, 1, 0.2, 0.25, 5},
     {"BEAM_TALM_ENTITY_Boundary_Slab", "版邊界線", 1, 4, 1, 1, 0, 1, 1, 0},
     {"BEAM_TALM_ENTITY_Span_Name_Line", "梁跨名稱底線", 1, 3, 1, 1, 0, 1, 0, 0},
     {"BEAM_TALM_ENTITY_Boundary_Girder_Outer", "邊界線-梁支撐外線", 1, 4, 1, 1, 0, 1, 0, 0},
@@ -150,6 +152,7 @@ void CKT_DrawCtl_Beam::init_30() {
     Starting_Point_LT.set(0.0, -50.0);
     set_name("梁配筋圖");
     for (size_t i = 0; i < static_cast<size_t>(kEntityKinds) && i < table.size(); ++i) set_entity(table[i], kEntities[i]);
+    entity_attributes_filled_in_paper();
 }
 
 long CKT_DrawCtl_Beam::profile_io(long flag) {
@@ -195,11 +198,14 @@ void CKT_DrawCtl_Beam::set_DimStyleTableRecord_BeamRebarCutting() {
         mo_DimStyle_Line = table[ENTITY_REBAR_DIMENSION_LINE];
     mo_DimStyle_Font = "txt.shx";
     mo_DimStyle.mo_Name = "BeamRebarDim";
-    mo_DimStyle.md_TextHeight = mo_DimStyle_Text.mf_TextSize2;
+    // The style's sizes are paper cm, drawn at the sheets' scale (DIMSCALE);
+    // the table's text height is model cm already.
+    const double n = get_annotation_scale();
+    mo_DimStyle.md_OverallScale = n;
+    mo_DimStyle.md_TextHeight = mo_DimStyle_Text.mf_TextSize2 / n;
     mo_DimStyle.md_ArrowSize = mo_Parameters.md_X_Arrow;
     md_DimStyle_Arrow_Width = mo_Parameters.md_Y_Arrow;
     ml_DimStyle_Arrow_Type = mo_Parameters.ml_Type_Arrow;
-    mo_DimStyle.md_OverallScale = 1.0;
     mo_DimStyle.md_ExtensionBeyond = mo_Parameters.md_Rebar_Cutting_V_SegLen * 0.5;
     mo_DimStyle.md_ExtensionOffset = mo_Parameters.md_Stirrup_Range_To_HLine;
     // The text and length factors follow the unit for the formats whose

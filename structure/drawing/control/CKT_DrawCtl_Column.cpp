@@ -50,14 +50,14 @@ constexpr Entity_Kind kEntityKinds[COLUMN_TALM_ENTITY_COUNT] = {
     {"COLUMN_TALM_ENTITY_Column_Section", "柱斷面線", 1, 2, 1.0f, 1.0f, 0.0f, 1, 0, 0},
     {"COLUMN_TALM_ENTITY_Stirrup_Line", "箍筋線", 1, 2, 1.0f, 1.0f, 0.0f, 1, 0, 0},
     {"COLUMN_TALM_ENTITY_Stirrup_Line2", "箍筋線-代用字串", 1, 2, 1.0f, 1.0f, 0.0f, 3, 0, 0},
-    {"COLUMN_TALM_ENTITY_Text_ColumnLine", "文字-柱線名稱", 0, 6, 0.0f, 0.8f, 0.8f, 0.8, 0.8, 5},
-    {"COLUMN_TALM_ENTITY_Text_FloorGroup", "文字-樓群名稱", 0, 6, 0.0f, 0.8f, 0.8f, 0.6, 0.8, 5},
-    {"COLUMN_TALM_ENTITY_Text_ItemName", "文字-項目名稱", 0, 6, 0.0f, 0.8f, 0.8f, 0.3, 0.4, 5},
-    {"COLUMN_TALM_ENTITY_Text_Rebar", "文字-主筋根數", 0, 6, 0.0f, 0.8f, 0.8f, 0.3, 0.4, 2},
-    {"COLUMN_TALM_ENTITY_Text_Stirrup_BC", "文字-剪力筋-BC", 0, 6, 0.0f, 0.8f, 0.8f, 0.3, 0.4, 2},
-    {"COLUMN_TALM_ENTITY_Text_Stirrup_Confined", "文字-剪力筋-圍束區", 0, 6, 0.0f, 0.8f, 0.8f, 0.3, 0.4, 2},
-    {"COLUMN_TALM_ENTITY_Text_Stirrup_Middle", "文字-剪力筋-中央區", 0, 6, 0.0f, 0.8f, 0.8f, 0.3, 0.4, 2},
-    {"COLUMN_TALM_ENTITY_Text_Section_Dimension", "文字-斷面尺寸", 0, 4, 0.0f, 0.8f, 0.8f, 0.3, 0.4, 5},
+    {"COLUMN_TALM_ENTITY_Text_ColumnLine", "文字-柱線名稱", 0, 6, 0.0f, 0.8f, 0.8f, 0.4, 0.5, 5},
+    {"COLUMN_TALM_ENTITY_Text_FloorGroup", "文字-樓群名稱", 0, 6, 0.0f, 0.8f, 0.8f, 0.4, 0.5, 5},
+    {"COLUMN_TALM_ENTITY_Text_ItemName", "文字-項目名稱", 0, 6, 0.0f, 0.8f, 0.8f, 0.2, 0.25, 5},
+    {"COLUMN_TALM_ENTITY_Text_Rebar", "文字-主筋根數", 0, 6, 0.0f, 0.8f, 0.8f, 0.2, 0.25, 2},
+    {"COLUMN_TALM_ENTITY_Text_Stirrup_BC", "文字-剪力筋-BC", 0, 6, 0.0f, 0.8f, 0.8f, 0.2, 0.25, 2},
+    {"COLUMN_TALM_ENTITY_Text_Stirrup_Confined", "文字-剪力筋-圍束區", 0, 6, 0.0f, 0.8f, 0.8f, 0.2, 0.25, 2},
+    {"COLUMN_TALM_ENTITY_Text_Stirrup_Middle", "文字-剪力筋-中央區", 0, 6, 0.0f, 0.8f, 0.8f, 0.2, 0.25, 2},
+    {"COLUMN_TALM_ENTITY_Text_Section_Dimension", "文字-斷面尺寸", 0, 4, 0.0f, 0.8f, 0.8f, 0.2, 0.25, 5},
     {"COLUMN_TALM_ENTITY_Rebar_Point", "主筋斷面", 1, 4, 1.0f, 1.0f, 0.0f, 1, 0, 0},
     {"COLUMN_TALM_ENTITY_Text_Summary", "摘要資訊", 0, 5, 0.0f, 1.0f, 1.0f, 0.4, 0.5, 3},
 };
@@ -127,6 +127,7 @@ void CKT_DrawCtl_Column::init_30() {
     Starting_Point_LT.set(0.0, -150.0);
     set_name("柱配筋圖");
     init_entity_attributes(mo_Entity_Attributes);
+    entity_attributes_filled_in_paper();
 }
 
 long CKT_DrawCtl_Column::profile_io(long save) {

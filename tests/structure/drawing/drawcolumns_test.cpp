@@ -376,12 +376,14 @@ TEST(DrawCtl_Column, InitGivesTheSixteenKinds) {
     EXPECT_EQ(table[5].mu_LineWidth, 3);
     EXPECT_EQ(table[0].mu_LinePattern, 1);
     EXPECT_EQ(table[1].mu_LineWidth, 2);
-    EXPECT_EQ(table[6].mf_TextSize1, 0.8f);
-    EXPECT_EQ(table[7].mf_TextSize1, 0.6f);
-    EXPECT_EQ(table[7].mf_TextSize2, 0.8f);
+    // Text sizes in model cm: paper cm times 50 (titles 5 mm, texts 2.5 mm).
+    EXPECT_EQ(table[6].mf_TextSize1, 20.0f);
+    EXPECT_EQ(table[7].mf_TextSize1, 20.0f);
+    EXPECT_EQ(table[7].mf_TextSize2, 25.0f);
+    EXPECT_EQ(table[9].mf_TextSize2, 12.5f);
     EXPECT_EQ(table[9].ml_Placement, 2);
     EXPECT_EQ(table[15].ml_Placement, 3);
-    EXPECT_EQ(table[15].mf_TextSize2, 0.5f);
+    EXPECT_EQ(table[15].mf_TextSize2, 25.0f);
 
     // A larger table keeps its size; the first sixteen are set again.
     std::vector<CTALM_Entity_Attribute> larger(20);

@@ -127,16 +127,20 @@ TEST_F(DrawCtlBase, ConstructorInitAndFreshProfileValues) {
     EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.x, 1.0);
     EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.y, 2.0);
     EXPECT_EQ(control.get_Sheets_Per_Row(), 5);
-    EXPECT_DOUBLE_EQ(control.get_dimension().x, 3200.0);
-    EXPECT_DOUBLE_EQ(control.get_dimension().y, 2400.0);
+    // 1:50 on A1.
+    EXPECT_DOUBLE_EQ(control.get_scale(), 50.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().x, 4205.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().y, 2970.0);
     EXPECT_TRUE(control.get_PageName_Prefix().IsEmpty());
     EXPECT_EQ(control.get_unit().inq_count(), 2);
     EXPECT_EQ(control.get_unit().inq_current(), 0);
     EXPECT_EQ(control.get_unit().get_name(), "cm");
 
+    control.set_scale_paper(20.0, 420.0, 297.0);
     control.init_30();
-    EXPECT_DOUBLE_EQ(control.get_dimension().x, 75.0);
-    EXPECT_DOUBLE_EQ(control.get_dimension().y, 55.0);
+    EXPECT_DOUBLE_EQ(control.get_scale(), 50.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().x, 4205.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().y, 2970.0);
 
     // An empty profile: its defaults replace the built-in values.
     control.set_Sheets_Per_Row(2);
@@ -144,8 +148,8 @@ TEST_F(DrawCtlBase, ConstructorInitAndFreshProfileValues) {
     EXPECT_EQ(control.mb_All_Members_Must_Be_Ready, 0);
     EXPECT_DOUBLE_EQ(control.Starting_Point_LT.x, 0.0);
     EXPECT_DOUBLE_EQ(control.Starting_Point_LT.y, 50.0);
-    EXPECT_DOUBLE_EQ(control.get_dimension().x, 3200.0);
-    EXPECT_DOUBLE_EQ(control.get_dimension().y, 2400.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().x, 4205.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().y, 2970.0);
     EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.x, 5.0);  // "5., 5.." reads as 5 and 5
     EXPECT_DOUBLE_EQ(control.mo_Clear_Distance.y, 5.0);
     EXPECT_EQ(control.get_Sheets_Per_Row(), 5);
@@ -157,12 +161,14 @@ TEST_F(DrawCtlBase, SettingsWrittenReadBack) {
     CKT_DrawCtl control;
     control.mb_All_Members_Must_Be_Ready = 1;
     control.Starting_Point_LT.set(12.5, -30.25);
-    control.set_sheet_data(841.0, 594.0);
+    control.set_scale_paper(100.0, 594.0, 420.0);
     control.mo_Clear_Distance.set(10.126, 20.0);
     control.get_unit().set_current(1);
     control.set_mmVisible(1);
     ASSERT_EQ(control.profile_io(1), 1);
-    EXPECT_EQ(ini_read("DrawCtl", "sw_sh", "", nullptr), "841.000000, 594.000000");
+    EXPECT_EQ(ini_read("DrawCtl", "sw_sh", "", nullptr), "5940.000000, 4200.000000");
+    EXPECT_EQ(ini_read("DrawCtl", "scale", "", nullptr), "100");
+    EXPECT_EQ(ini_read("DrawCtl", "paper", "", nullptr), "594, 420");
     EXPECT_EQ(ini_read("DrawCtl", "mo_Clear_Distance", "", nullptr), "10.13, 20.00");
 
     CKT_DrawCtl back;
@@ -170,8 +176,9 @@ TEST_F(DrawCtlBase, SettingsWrittenReadBack) {
     EXPECT_EQ(back.mb_All_Members_Must_Be_Ready, 1);
     EXPECT_DOUBLE_EQ(back.Starting_Point_LT.x, 12.5);
     EXPECT_DOUBLE_EQ(back.Starting_Point_LT.y, -30.25);
-    EXPECT_DOUBLE_EQ(back.get_dimension().x, 841.0);
-    EXPECT_DOUBLE_EQ(back.get_dimension().y, 594.0);
+    EXPECT_DOUBLE_EQ(back.get_scale(), 100.0);
+    EXPECT_DOUBLE_EQ(back.get_dimension().x, 5940.0);
+    EXPECT_DOUBLE_EQ(back.get_dimension().y, 4200.0);
     EXPECT_NEAR(back.mo_Clear_Distance.x, 10.13, 1e-9);
     EXPECT_EQ(back.get_unit().inq_current(), 1);
     EXPECT_EQ(back.get_mmVisible(), 1);

@@ -21,7 +21,9 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group_Beam.h"
 #include "CMatrix.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
+#include "KTUI_profile.h"
 #include "CVORN_MenuItem.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
@@ -127,9 +129,10 @@ TEST_F(DrawCtlBeam, InitGivesThirtySevenKindsAndTheControllersPlace) {
     const Row rows[] = {
         {0, "BEAM_TALM_ENTITY_Sheet_Boundary", "圖框", 1, 4, 0, 0.75f, 0.75f, 1, 1, 0, 0, 0},
         {5, "BEAM_TALM_ENTITY_Rebar_Line", "主筋線", 1, 1, 0.9f, 0.4f, 0, 2, 0, 0, 0, 0},
-        {8, "BEAM_TALM_ENTITY_Rebar_Dimension_Text", "主筋尺寸標註-字串", 0, 7, 1, 1, 0, 0, 0, 0.2f, 0.3f, 4},
-        {17, "BEAM_TALM_ENTITY_Text_Summary", "摘要資訊", 0, 5, 0, 1, 1, 0, 0, 0.4f, 0.5f, 9},
-        {20, "BEAM_TALM_ENTITY_Section3_Span_Name", "3斷面-梁跨名", 0, 7, 0, 1, 1, 0, 0, 0.4f, 0.533f, 5},
+        // Text sizes in model cm: paper cm times 50.
+        {8, "BEAM_TALM_ENTITY_Rebar_Dimension_Text", "主筋尺寸標註-字串", 0, 7, 1, 1, 0, 0, 0, 10.0f, 12.5f, 4},
+        {17, "BEAM_TALM_ENTITY_Text_Summary", "摘要資訊", 0, 5, 0, 1, 1, 0, 0, 20.0f, 25.0f, 9},
+        {20, "BEAM_TALM_ENTITY_Section3_Span_Name", "3斷面-梁跨名", 0, 7, 0, 1, 1, 0, 0, 20.0f, 25.0f, 5},
         {32, "BEAM_TALM_ENTITY_Boundary_Girder_Inner", "邊界線-梁支撐內線", 1, 4, 1, 1, 0, 1, 2, 0, 0, 0},
         {36, "BEAM_TALM_ENTITY_Steel_Column_Reinforce_Plate", "鋼柱加勁版", 1, 7, 1, 1, 1, 1, 2, 0, 0, 0},
     };
@@ -166,8 +169,9 @@ TEST_F(DrawCtlBeam, DimensionStyleFollowsKindsParametersAndUnit) {
     EXPECT_DOUBLE_EQ(control.get_DimStyle_Arrow_Width(), 0.035);
     EXPECT_DOUBLE_EQ(dim.md_ExtensionBeyond, 0.2);  // half of 0.4
     EXPECT_DOUBLE_EQ(dim.md_ExtensionOffset, 0.1);
-    EXPECT_DOUBLE_EQ(dim.md_OverallScale, 1.0);
-    EXPECT_FLOAT_EQ(static_cast<float>(dim.md_TextHeight), 0.3f);  // kind 8's height
+    // Paper sizes drawn at the sheets' scale.
+    EXPECT_DOUBLE_EQ(dim.md_OverallScale, 50.0);
+    EXPECT_FLOAT_EQ(static_cast<float>(dim.md_TextHeight), 0.25f);  // kind 8's height on paper
     EXPECT_DOUBLE_EQ(dim.md_LinearScale, 1.0);
     EXPECT_EQ(control.get_DimStyle_Text().mo_Key, "BEAM_TALM_ENTITY_Rebar_Dimension_Text");
     EXPECT_EQ(control.get_DimStyle_Line().mo_Key, "BEAM_TALM_ENTITY_Rebar_Dimension_Line");
@@ -175,6 +179,67 @@ TEST_F(DrawCtlBeam, DimensionStyleFollowsKindsParametersAndUnit) {
     ASSERT_TRUE(control.get_unit().set_current(1));
     control.update();
     EXPECT_DOUBLE_EQ(control.get_DimStyleTableRecord().md_LinearScale, 10.0);
+}
+
+// ---- scale and paper -----------------------------------------------------------------------
+
+// Annotation is given on paper and drawn N times larger; settings that
+// cannot be drawn are refused by name and the ones in force kept.
+TEST_F(DrawCtlBeam, ScaleAndPaperMakeTheSheetAndTheTextSizes) {
+    CKT_DrawCtl_Beam control;
+    CTALM_Entity_Attribute& text = control.get_entity_attribute(7);
+    EXPECT_FLOAT_EQ(text.mf_TextSize2, 12.5f);  // 2.5 mm at 1:50
+    CString error;
+    ASSERT_EQ(control.set_scale_paper(100.0, 594.0, 420.0, &error), 1);  // A2 at 1:100
+    EXPECT_DOUBLE_EQ(control.get_dimension().x, 5940.0);
+    EXPECT_DOUBLE_EQ(control.get_dimension().y, 4200.0);
+    EXPECT_FLOAT_EQ(text.mf_TextSize2, 25.0f);
+    double w = 0.0, h = 0.0;
+    control.get_paper(w, h);
+    EXPECT_DOUBLE_EQ(w, 594.0);
+    EXPECT_DOUBLE_EQ(h, 420.0);
+
+    struct Bad {
+        double scale, w, h;
+        const char* names;
+    };
+    const Bad bad[] = {
+        {0.0, 841.0, 594.0, "比例尺"},  {-50.0, 841.0, 594.0, "比例尺"}, {1001.0, 841.0, 594.0, "比例尺"},
+        {50.0, 0.0, 594.0, "圖紙尺寸"}, {50.0, 841.0, 50.0, "圖紙尺寸"},
+    };
+    for (const Bad& b : bad) {
+        SCOPED_TRACE(b.scale);
+        EXPECT_EQ(control.set_scale_paper(b.scale, b.w, b.h, &error), 0);
+        EXPECT_NE(error.Find(b.names), -1) << error.GetString();
+        EXPECT_DOUBLE_EQ(control.get_scale(), 100.0);
+        EXPECT_DOUBLE_EQ(control.get_dimension().x, 5940.0);
+        EXPECT_FLOAT_EQ(text.mf_TextSize2, 25.0f);
+    }
+
+    // The profile keeps paper sizes: written at 1:100, read back the same.
+    ASSERT_EQ(control.profile_io(1), 1);
+    EXPECT_NE(ini_read("DrawCtl_Beam", "BEAM_TALM_ENTITY_Rebar_Text", "", nullptr).Find("0.200000,0.250000"), -1);
+    CKT_DrawCtl_Beam back;
+    back.profile_io(0);
+    EXPECT_DOUBLE_EQ(back.get_scale(), 100.0);
+    EXPECT_FLOAT_EQ(back.get_entity_attribute(7).mf_TextSize2, 25.0f);
+
+    // A profile with a scale past 1:1000 and a text 0 high: both named,
+    // both kept as they were.
+    ASSERT_EQ(ini_write("DrawCtl_Beam", "scale", nullptr, "%s", "5000"), 1);
+    ASSERT_EQ(ini_write("DrawCtl_Beam", "BEAM_TALM_ENTITY_Rebar_Text", nullptr, "%s",
+                        "1,1,0,1,7,0.2,0,2,0,,主筋文字"), 1);
+    std::vector<CVORN_Diagnostics::Capture::Report> records;
+    {
+        CVORN_Diagnostics::Capture capture;
+        back.profile_io(0);
+        records = capture.reports();
+    }
+    EXPECT_DOUBLE_EQ(back.get_scale(), 100.0);
+    EXPECT_FLOAT_EQ(back.get_entity_attribute(7).mf_TextSize2, 25.0f);
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_NE(records[0].text.find("BEAM_TALM_ENTITY_Rebar_Text"), std::string::npos);
+    EXPECT_NE(records[1].text.find("比例尺"), std::string::npos);
 }
 
 // ---- changed members ----------------------------------------------------------------------
