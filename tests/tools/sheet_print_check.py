@@ -28,6 +28,9 @@ Options:
                      big font (groups 3 and 4)
   --require-dimensions
                      exit 1 when a file holds no DIMENSION entity
+  --compare A B      compare two DXF files entity by entity (blocks
+                     flattened into drawing coordinates): print what only
+                     one of them holds; exit 1 when they differ
 
 Without a --require option the exit status is 0 whenever the files read.
 
@@ -220,9 +223,7 @@ def flatten(entities, path=(), parent_layer=None, depth=0):
                 inner = list(e.virtual_entities())
             except Exception:
                 inner = []
-            for sub in flatten(inner, path, layer, depth + 1):
-                sub.dim = True
-                yield sub
+            yield from flatten(inner, path, layer, depth + 1)
         else:
             yield Item(e, path, layer)
 
@@ -439,10 +440,7 @@ def measure(path, opts):
 
     loose = Sheet("no frame", None, False)
     for it in items:
-        if it.kind == "DIMENSION":
-            p = item_point(it)
-        else:
-            p = item_point(it)
+        p = item_point(it)
         if p is None:
             continue
         home = None
@@ -474,7 +472,7 @@ def measure(path, opts):
              "font": style.dxf.get("font", "") if style else "",
              "bigfont": style.dxf.get("bigfont", "") if style else ""}
     result = {"file": path, "units_mm": unit_mm, "fonts": fonts,
-              "dimensions": sum(s.dimensions for s in sheets), "sheets": []}
+              "dimensions": sum(1 for it in items if it.kind == "DIMENSION"), "sheets": []}
     for s in sheets:
         result["sheets"].append(measure_sheet(s, unit_mm, opts))
     return result
@@ -608,6 +606,60 @@ def summary(results):
             "fonts_named": sum(1 for r in results if r["fonts"]["font"] and r["fonts"]["bigfont"])}
 
 
+def _r(v):
+    return round(v, 3) + 0.0
+
+
+def entity_record(item):
+    """What an entity draws, in drawing coordinates: its kind, layer and
+    geometry (rounded to 0.001), its text and text attributes."""
+    e, kind = item.e, item.kind
+    rec = []
+    if kind == "LINE":
+        rec += sorted([(_r(e.dxf.start.x), _r(e.dxf.start.y)), (_r(e.dxf.end.x), _r(e.dxf.end.y))])
+    elif kind in ("LWPOLYLINE", "POLYLINE"):
+        pts, closed = polyline_points(e)
+        rec += [closed] + [(_r(x), _r(y)) for x, y in pts]
+    elif kind in ("CIRCLE", "ARC"):
+        c = e.dxf.center
+        rec += [_r(c.x), _r(c.y), _r(e.dxf.radius), _r(e.dxf.get("start_angle", 0)), _r(e.dxf.get("end_angle", 0))]
+    elif kind in ("TEXT", "ATTRIB", "MTEXT"):
+        b = text_box(e)
+        rec += [b[1] if b else "", [(_r(x), _r(y)) for x, y in b[0].corners()] if b else None,
+                _r(b[2]) if b else None, e.dxf.get("style", "")]
+    elif kind == "DIMENSION":
+        p = e.dxf.get("defpoint", None)
+        rec += [e.dxf.get("dimstyle", ""), (_r(p.x), _r(p.y)) if p is not None else None]
+    elif kind == "SOLID":
+        rec += [(_r(e.dxf.get(v).x), _r(e.dxf.get(v).y)) for v in ("vtx0", "vtx1", "vtx2", "vtx3") if e.dxf.hasattr(v)]
+    return kind, item.layer, repr(rec)
+
+
+def compare(path_a, path_b, limit):
+    """Compares two DXF files entity by entity (blocks flattened): prints the
+    entities only one of them holds, by kind and layer and the first few of
+    each side, and returns their number."""
+    sides = []
+    for path in (path_a, path_b):
+        doc = ezdxf.readfile(path)
+        decode_names(doc)
+        sides.append(Counter(entity_record(it) for it in flatten(doc.modelspace())))
+    only_a, only_b = sides[0] - sides[1], sides[1] - sides[0]
+    for name, only in ((path_a, only_a), (path_b, only_b)):
+        if not only:
+            continue
+        kinds = Counter()
+        for rec, n in only.items():
+            kinds[rec[:2]] += n
+        print("only in %s: %d entities: %s" % (name, sum(only.values()),
+                                                ", ".join("%s %s %d" % (k[0], k[1], n) for k, n in kinds.most_common())))
+        for rec in sorted(only)[:limit]:
+            print("    %s %s %s" % rec)
+    print("%s and %s: %d entities alike, %d differ" % (path_a, path_b, sum((sides[0] & sides[1]).values()),
+                                                    sum(only_a.values()) + sum(only_b.values())))
+    return sum(only_a.values()) + sum(only_b.values())
+
+
 def parse_paper(text):
     m = re.match(r"^\s*(\d+(?:\.\d+)?)\s*[xX]\s*(\d+(?:\.\d+)?)\s*$", text)
     if not m or float(m.group(1)) <= 0 or float(m.group(2)) <= 0:
@@ -629,7 +681,16 @@ def main(argv=None):
     ap.add_argument("--require-zero", action="store_true")
     ap.add_argument("--require-fonts", action="store_true")
     ap.add_argument("--require-dimensions", action="store_true")
+    ap.add_argument("--compare", action="store_true")
     opts = ap.parse_args(argv)
+    if opts.compare:
+        if len(opts.files) != 2:
+            ap.error("--compare takes two files")
+        try:
+            return 1 if compare(opts.files[0], opts.files[1], opts.top) else 0
+        except (IOError, ezdxf.DXFError) as err:
+            print("cannot read: %s" % err, file=sys.stderr)
+            return 2
 
     results = []
     for path in opts.files:
