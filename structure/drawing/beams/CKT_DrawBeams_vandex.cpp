@@ -185,14 +185,17 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
             span->set_UpColumn_Width_L(58.0);
             span->get_support_LD().set(CVORN_Support::TYPE_C, nullptr, 58.0f, 400.0f);
             span->reset_rebar();
+            // Each zone keeps its own size ("4#8 | 2#8 | 4#7": #7 at the
+            // right end only).
             for (int f = 0; f < 2; ++f)
-                for (int layer = 0; layer < 2; ++layer) {
-                    long size = -1;
-                    for (int z = 0; z < 3; ++z)
-                        if (!bars[f][layer][z].is_empty()) size = bars[f][layer][z].ml_Size;
-                    if (size < 0) continue;
-                    span->set_rebars(f, layer, size, bars[f][layer][0].ml_Num, bars[f][layer][1].ml_Num,
-                                     bars[f][layer][2].ml_Num);
+                for (int z = 0; z < 3; ++z) {
+                    CKT_Beam_Rebar_Group& group = span->get_rebar().mo_Core[z].mo_Group[f];
+                    for (int layer = 0; layer < 2; ++layer) {
+                        const CTeam_Rebar& b = bars[f][layer][z];
+                        if (b.is_empty()) continue;
+                        group.ml_Size = b.ml_Size;
+                        group.ml_Num[layer] = b.ml_Num;
+                    }
                 }
             span->get_rebar().ml_Torsion_Size = side_bars.ml_Size;
             span->get_rebar().ml_Torsion_Num = side_bars.ml_Num;
