@@ -16,6 +16,7 @@
 // 2·L bar numbers read when, at each place, the layers that hold bars
 // there share a number; layers of different numbers with bars at one place
 // are refused with a text saying so. Every refusal names the line.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -255,6 +256,19 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
             if (side_count > 0 && side_size < 0) fail("NG: %s,跨= %s,腰筋", name, lines);
             span->get_rebar().ml_Torsion_Size = side_size;
             span->get_rebar().ml_Torsion_Num = side_count;
+
+            // The span keeps its L layers a face, only 2 when L is above 2
+            // and no zone has bars in layers 3 to L.
+            long kept = layers;
+            if (layers > 2) {
+                bool inner = false;
+                for (int face = 0; face < 2; ++face)
+                    for (int p = 0; p < 3; ++p)
+                        for (long j = 2; j < layers; ++j) inner = inner || counts[face][p][j] > 0;
+                if (!inner) kept = 2;
+            }
+            for (int face = 0; face < 2; ++face)
+                drawing->ml_Text_Layers[face] = std::max(drawing->ml_Text_Layers[face], kept);
 
             drawing->add_record(span.release());
         }

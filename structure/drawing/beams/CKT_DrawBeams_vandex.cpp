@@ -204,6 +204,7 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
             auto drawing = std::make_unique<CKT_DrawBeams>();
             drawing->set_format_drawing(FORMAT_ELEVATION);
             drawing->set_floor_start(floor, 1);
+            drawing->ml_Text_Layers[0] = drawing->ml_Text_Layers[1] = 2;  // two layers a face and zone
             drawing->set_name(key);
             drawing->add_record(span.release());
             drawings.push_back(std::move(drawing));

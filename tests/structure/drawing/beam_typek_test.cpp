@@ -283,6 +283,33 @@ std::vector<std::unique_ptr<CKT_DrawBeams>> sketra(const std::string& text) {
 
 }  // namespace
 
+// m is the most layers of any span and zone: a row empty in every span
+// (BOT2 here, which no span uses) is read and written again, not dropped.
+TEST(TypeK, ALayerRowEmptyInEverySpanComesBack) {
+    auto d = two_spans();
+    std::string text = write(*d);
+    ASSERT_EQ(line_of(text, "BOT2 "), "") << text;
+    const std::string empty_row = "BOT2          #8        0       0       0   #7        0       0       0";
+    text.replace(text.find("\n\nBOT1 ") + 2, 0, empty_row + "\n");
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::read_TYPE_K(text, blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::string again = write(*blocks[0].drawing);
+    EXPECT_EQ(line_of(again, "BOT2 "), empty_row) << again;
+    EXPECT_EQ(again, text);
+
+    // A SKETRA beam of L = 2 keeps its two layers a face, the second
+    // bottom layer empty in both spans; L = 3 without bars in layer 3
+    // keeps two.
+    std::vector<std::unique_ptr<CKT_DrawBeams>> read;
+    CKT_DrawBeams::read_SKETRA(kTwoSpans, read);
+    ASSERT_EQ(read.size(), 1u);
+    std::string sketra;
+    read[0]->write_TYPE_K_1(sketra, "", "");
+    EXPECT_EQ(line_of(sketra, "BOT2 "), "BOT2          #7        0       0       0   #7        0       0       0") << sketra;
+    EXPECT_EQ(line_of(sketra, "TOP3 "), "") << sketra;
+}
+
 TEST(Sketra, ATwoSpanBeamReadsIntoTheDrawingItDescribes) {
     auto out = sketra(kTwoSpans);
     ASSERT_EQ(out.size(), 1u);
