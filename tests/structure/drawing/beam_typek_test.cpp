@@ -530,9 +530,9 @@ TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
     // The skipped groups are named with sheet, row and field: the story
     // the building lacks, the text in the width field, the count of 300.
     const std::string r = reports();
-    EXPECT_TRUE(has(r, "NG: 小梁配筋 第7列 第1欄 \"9F\": 建物中沒有此樓層")) << r;
-    EXPECT_TRUE(has(r, "NG: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
-    EXPECT_TRUE(has(r, "NG: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第7列 第1欄 \"9F\": 建物中沒有此樓層")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
     EXPECT_TRUE(has(r, "NG: no such sheet=地梁配筋")) << r;
 }
 
