@@ -22,7 +22,7 @@ namespace {
 void collect_named(CRecord& r, const CString& name, std::vector<CRecord*>& found,
                    std::unordered_set<CRecord*>& seen) {
     const long fields = r.get_fieldcount();
-    for (long i = 1; i < fields; ++i) {
+    for (long i = 0; i < fields; ++i) {
         CRecord* c = r.get_field(i);
         if (!c || c == &r || !seen.insert(c).second) continue;
         if (c->get_name() == name) found.push_back(c);
@@ -32,7 +32,7 @@ void collect_named(CRecord& r, const CString& name, std::vector<CRecord*>& found
 
 CRecord* field_named(CRecord& r, const CString& name) {
     const long fields = r.get_fieldcount();
-    for (long i = 1; i < fields; ++i) {
+    for (long i = 0; i < fields; ++i) {
         CRecord* c = r.get_field(i);
         if (c && c != &r && c->get_name() == name) return c;
     }

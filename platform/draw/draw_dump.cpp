@@ -231,7 +231,7 @@ void dump_drawing(const CKT_Draw& draw, std::string& out, int depth) {
     }
     CKT_Draw& d = const_cast<CKT_Draw&>(draw);
     const long fields = d.get_fieldcount();
-    for (long i = 1; i < fields; ++i)
+    for (long i = 0; i < fields; ++i)
         if (CRecord* c = d.get_field(i); c && c != &d) dump_record(*c, out, depth + 1);
 }
 
@@ -248,7 +248,7 @@ long dump_record(CRecord& record, std::string& out, int depth) {
     out += '\n';
     long n = 0;
     const long fields = record.get_fieldcount();
-    for (long i = 1; i < fields; ++i)
+    for (long i = 0; i < fields; ++i)
         if (CRecord* c = record.get_field(i); c && c != &record) n += dump_record(*c, out, depth + 1);
     return n;
 }

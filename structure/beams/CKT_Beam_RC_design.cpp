@@ -95,8 +95,7 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     get_col_width_IJ(&iu, &ju, &id, &jd);
     in.wI = std::max(id, iu);
     in.wJ = std::max(jd, ju);
-    in.end_length = std::max(parameter.stirrup.md_End_Range_Factor_H * in.h,
-                              parameter.stirrup.md_End_Range_Factor_Ln * in.net_length);
+    in.end_length = parameter.cal_stirrup_EndLen(in.h, in.net_length);
     in.t1 = story->get_mpParameter_RC_Slab()->get_Thickness();
     in.t2 = story->get_mpParameter_RC_Slab()->get_Thickness_Lower();
     std::vector<float> above, below;

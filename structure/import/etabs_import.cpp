@@ -30,6 +30,7 @@
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
 #include "atomic_write.h"
+#include "beam_floor_groups.h"
 #include "etabs_text_reader.h"
 
 namespace vorn::etabs {
@@ -162,6 +163,7 @@ public:
         settle_bar_strengths();
         for (const AreaAssign& a : m_model.area_assigns) add_area(a);
         note_areas_that_are_no_walls();
+        set_slab_thicknesses();
         add_link();
         add_loads();
         // Beams: supports, girders and outlines once every member stands;
@@ -604,6 +606,52 @@ private:
         }
     }
 
+    // ---- slabs ----------------------------------------------------------------------------
+
+    // The plan area of a floor area from its corners (cm²); 0 when a corner
+    // is not defined.
+    double plan_area(const Area& area) const {
+        const size_t n = area.points.size();
+        double twice = 0.0;
+        for (size_t k = 0; k < n; ++k) {
+            const Point* p = m_model.find_point(area.points[k].view());
+            const Point* q = m_model.find_point(area.points[(k + 1) % n].view());
+            if (!p || !q) return 0.0;
+            twice += p->x * q->y - q->x * p->y;
+        }
+        return std::fabs(twice) / 2.0;
+    }
+
+    // Each story's slab thickness: of the slab and deck sections on the
+    // story's floor areas, the one that covers the largest plan area (the
+    // thicker of two that cover the same). A story without slabs keeps 0,
+    // and so does every story's lower slab (a slab level with the beams'
+    // soffits), which the file does not tell.
+    void set_slab_thicknesses() {
+        std::vector<std::map<double, double>> covered(m_floors.size());  // thickness -> plan area
+        for (const AreaAssign& a : m_model.area_assigns) {
+            const Area* area = m_model.find_area(a.label.view());
+            const long story = m_model.story_index(a.story.view());
+            if (!area || area->kind != AreaKind::floor || story < 0 || static_cast<size_t>(story) >= m_floors.size() ||
+                a.section.IsEmpty())
+                continue;
+            const ShellSection* section = m_model.find_shell_section(a.section.view());
+            if (!section || (section->kind != ShellKind::slab && section->kind != ShellKind::deck) ||
+                !(section->thickness > 0.0) || !std::isfinite(section->thickness))
+                continue;
+            covered[static_cast<size_t>(story)][section->thickness] += plan_area(*area);
+        }
+        for (size_t k = 0; k < m_floors.size(); ++k) {
+            double thickness = 0.0, most = -1.0;
+            for (const auto& [t, area] : covered[k])  // thinner first: an equal area keeps the thicker
+                if (area >= most) {
+                    most = area;
+                    thickness = t;
+                }
+            if (thickness > 0.0) m_floors[k]->get_mpParameter_RC_Slab()->set_Thickness(thickness);
+        }
+    }
+
     // ---- the analysis program and the loads ------------------------------------------------
 
     void add_link() {
@@ -737,6 +785,10 @@ void build_building(const TextModel& model, CKT_Building& building, std::vector<
     if (strengths) *strengths = std::move(bar_strengths);
     std::vector<CString> in_no_frame = complete_building(building);
     if (outside) *outside = std::move(in_no_frame);
+    // Stories whose beams span alike share a beam floor group.
+    std::vector<CKT_Floor*> stories;
+    building.get_FloorVector_No_Dummy_Base(stories);
+    vorn::floor_groups::set_beam_floor_groups(stories);
 }
 
 CString import_report(const TextModel& model, const std::vector<ImportNote>& notes,

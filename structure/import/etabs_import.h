@@ -8,6 +8,14 @@
 // story "Dummy-Base" (height 0, the base's elevation), which holds the lower
 // joints of the lowest columns and walls.
 //
+// Each story's slab thickness is that of the slab (or deck) section that
+// covers the largest plan area of the story's floor areas (the thicker of
+// two that cover the same); 0 without slabs. The lower slab thickness (a
+// slab level with the beams' soffits) is not in the file and stays 0. After
+// the completion steps the stories get their beam floor groups
+// (beam_floor_groups.h): neighbouring stories whose beams span alike share
+// one.
+//
 // Joints. A member end lies at a plan point of the file on a story level: at
 // the level's elevation, lowered by the point's own offset below the level.
 // Points closer than CKT_JointCtl::md_Tol_Coincidence are one joint. A new

@@ -184,4 +184,22 @@ TEST(BeamElevation, TypedDrawingsShowOutlineAndBarLines) {
     EXPECT_EQ(value_of(text, "rcut_pos", B), "55,55");
     EXPECT_EQ(value_of(text, "lcut_neg", B), "0,0");
     EXPECT_EQ(value_of(text, "top", B), "4#8 4#8 4#8");
+
+    // The list text's stirrups are the drawing's zone texts, span by span
+    // in the same order (the end zones of B1: max(2 x 70, 0.25 x 740) =
+    // 185 cm, int(180 / 10 + 1.95) = 19 stirrups, not the 14 of 2 h).
+    std::vector<std::string> drawn;
+    std::istringstream lines(read(dump));
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("text BEAM_TALM_ENTITY_Stirrup_Text ") == std::string::npos) continue;
+        const size_t q = line.find('"');
+        const std::string t = line.substr(q + 1, line.rfind('"') - q - 1);
+        if (t.find('@') != std::string::npos) drawn.push_back(t);
+    }
+    std::vector<std::string> listed;
+    for (int n = 0; !value_of(text, "stirrup_L", n).empty(); ++n)
+        for (const char* key : {"stirrup_L", "stirrup_M", "stirrup_R"}) listed.push_back(value_of(text, key, n));
+    EXPECT_EQ(listed, drawn) << text;
+    EXPECT_EQ(value_of(text, "stirrup_L", A), "19#4@10");
+    EXPECT_EQ(value_of(text, "stirrup_R", B), "15#4@10");
 }

@@ -99,3 +99,16 @@ TEST(DrawingList, AnUnknownFormFailsTheRun) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE((r.out + r.err).find("form=table"), std::string::npos) << r.out << r.err;
 }
+
+// The dump goes through every item of every list: both spans of the
+// drawing, the first one included, and the sheet of the controller.
+TEST(DrawingList, TheDumpShowsEveryItem) {
+    vorn_test::TempDir dir;
+    const std::string out = dir.file("dump.txt");
+    auto r = talm({TALM_CUT_LENGTHS_FIXTURE, "--run", "Drawing_Dump record=/梁配筋圖;file=" + out + ";"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = read(out);
+    for (const char* line : {"\n  record 梁-1 CKT_DrawSheet_Beam\n", "\n    drawing \" 3F GA 3F GB\" CKT_DrawBeams ",
+                             "\n        record \"3F GA\" CKT_DrawSpan\n", "\n        record \"3F GB\" CKT_DrawSpan\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << "\n" << text;
+}

@@ -83,7 +83,9 @@ TEST(TalmBeamDesignClose, TheLogOfADesignAfterTheDrawingsEndsWithTheSpanCheck) {
         const std::string row = k.substr(at, k.find('\n', at) - at);
         EXPECT_FALSE(contains(row, " 0.0000")) << row;
     }
-    EXPECT_EQ(rows, 10u) << k;
+    // Ten drawings in each of the two beam floor groups (4F~RF on 50 cm
+    // columns, 2F~3F on 60 cm ones).
+    EXPECT_EQ(rows, 20u) << k;
 }
 
 TEST(TalmBeamDesignClose, KeptBarsOfADesignAfterTheDrawingsListTheChangedSpans) {
@@ -111,5 +113,6 @@ TEST(TalmBeamDesignClose, KeptBarsOfADesignAfterTheDrawingsListTheChangedSpans) 
     ASSERT_NE(sheets, std::string::npos) << log;
     EXPECT_LT(changed, sheets);
     EXPECT_TRUE(contains(log.substr(changed), "sheet: RF-1\n")) << log;
-    EXPECT_TRUE(contains(log.substr(changed), "2F~3F~4F~RF: <B1>, <B2>, <B3>\n")) << log;
+    EXPECT_TRUE(contains(log.substr(changed), "4F~RF: <B1>, <B2>, <B3>\n")) << log;
+    EXPECT_TRUE(contains(log.substr(changed), "2F~3F: <B1>, <B2>, <B3>\n")) << log;
 }

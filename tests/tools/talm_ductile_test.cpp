@@ -93,11 +93,12 @@ TEST_F(TalmDuctile, DoneWhenOnTheDesignedDemo) {
     // The design from the adjusted forces holds them unreduced (they are
     // nominal): the columns of 2F and 3F are designed; the roof columns
     // carry 1.2 ΣMn of both roof girders alone (δ 7.5 at RF C5) and stay NG,
-    // and so do those of 4F under 1.2 ΣMn (half of them held 1.08 ΣMn, the
-    // profile's earlier ψ 0.9). Taking φ again on them left no 4F column
-    // designed.
-    EXPECT_TRUE(contains(r.out, "RC columns designed: 24 of 48\n")) << r.out;
-    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 12 3F 0 2F 0\n")) << r.out;
+    // and so do half of those of 4F under 1.2 ΣMn. The girders' drawn bars
+    // are those of their floor group, 4F~RF on 50 cm columns (2F~3F, on 60
+    // cm columns, is drawn apart): with the bars of 2F and 3F in the
+    // envelope no 4F column was designed.
+    EXPECT_TRUE(contains(r.out, "RC columns designed: 30 of 48\n")) << r.out;
+    EXPECT_TRUE(contains(r.out, "not designed by story: RF 12 4F 6 3F 0 2F 0\n")) << r.out;
 
     const std::string report = vorn_test::read_bytes(dir.file("tmp-Ductile.txt"));
     EXPECT_FALSE(contains(report, "XXXX大樓"));

@@ -151,8 +151,7 @@ long stirrup_count(const CKT_DrawSpan& span, long layout, double length, double 
             return (s[0].is_empty() ? 0 : counts[0] * s[0].ml_Num) + (s[2].is_empty() ? 0 : counts[2] * s[2].ml_Num);
         case 0:
             if (s[0].is_empty() && s[1].is_empty() && s[2].is_empty()) return 0;
-            cal_stirrup_LMR(a, b, span.cal_stirrup_EndLen(), span.get_depth(), Ln, s[0], s[1], s[2], counts, lengths,
-                            p);
+            span.cal_stirrup_zones_LMR(a, b, Ln, counts, lengths, p);
             return (s[0].is_empty() ? 0 : counts[0] * s[0].ml_Num) + (s[1].is_empty() ? 0 : counts[1] * s[1].ml_Num) +
                    (s[2].is_empty() ? 0 : counts[2] * s[2].ml_Num);
         default:

@@ -221,7 +221,7 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
     const CKT_DrawBeams_Parameters& P = *f.P;
     long counts[3];
     double lengths[3], p[4];
-    cal_stirrup_LMR(a, b, cal_stirrup_EndLen(), get_depth(), f.Ln, f.s[0], f.s[1], f.s[2], counts, lengths, p);
+    cal_stirrup_zones_LMR(a, b, f.Ln, counts, lengths, p);
     for (int k = 0; k < 3; ++k)
         if (f.s[k].is_empty()) {
             CString why;

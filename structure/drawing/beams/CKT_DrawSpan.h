@@ -363,6 +363,11 @@ public:
     // rule for the span's depth and clear length (girder max(2 h, 0.25 Ln),
     // beam 0.25 Ln by default); 0.25 Ln without a start story.
     double cal_stirrup_EndLen() const;
+    // The three stirrup zones over the clear length Ln with the first
+    // stirrups a and b from the faces and end zones of cal_stirrup_EndLen():
+    // cal_stirrup_LMR's counts, zone lengths and positions (its answer). The
+    // elevation, the take-off and the span's list text all count with it.
+    int cal_stirrup_zones_LMR(double a, double b, double Ln, long counts[3], double lengths[3], double p[4]) const;
     // The layout: 0 three zones; with the design control's wall switch on
     // and exactly one wall under (else on) the span, 2 a wall from the left
     // support (length: its end less the wall offset, from the left face), 3

@@ -18,6 +18,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_rebar_cutting.h"
+#include "beam_stirrup_zones.h"
 
 namespace {
 
@@ -71,27 +72,14 @@ void lay_top(CKT_Beam_Section_Rebar_Core& core, long size, long count, long per_
     }
 }
 
-// Stirrups in the three zones of the clear span: the end zones reach twice
-// the depth from the faces (the hoop zones of ACI 318-11 21.5.3.1), the first
-// stirrup 5 cm from the face; the middle zone takes what is left between
-// them. A span shorter than its two end zones is all end zone.
-void stirrup_counts(const CKT_DrawSpan& span, long counts[3]) {
-    const double ln = span.inq_net_length();
-    const double end_zone = std::min(2.0 * span.get_depth(), std::max(0.0, ln) / 2.0);
-    for (int z = 0; z < 3; ++z) {
-        counts[z] = 0;
-        const double s = span.get_rebar().mo_Core[z].mo_Stirrup.md_Spacing;
-        if (!(s > 0.0) || !std::isfinite(s) || !(end_zone > 0.0)) continue;
-        if (z == 1) {
-            const double middle = ln - 2.0 * end_zone;
-            counts[z] = middle > 0.0 ? std::max(0L, static_cast<long>(std::ceil(middle / s - 1e-9)) - 1) : 0;
-        } else {
-            counts[z] = end_zone > 5.0 ? static_cast<long>(std::floor((end_zone - 5.0) / s + 1e-9)) + 1 : 1;
-        }
-    }
-}
-
 }  // namespace
+
+int CKT_DrawSpan::cal_stirrup_zones_LMR(double a, double b, double Ln, long counts[3], double lengths[3],
+                                        double p[4]) const {
+    const CVORN_MemberRebar_BeamRC& rebar = get_rebar();
+    return cal_stirrup_LMR(a, b, cal_stirrup_EndLen(), get_depth(), Ln, rebar.mo_Core[0].mo_Stirrup,
+                           rebar.mo_Core[1].mo_Stirrup, rebar.mo_Core[2].mo_Stirrup, counts, lengths, p);
+}
 
 // ---- update ---------------------------------------------------------------------------
 
@@ -381,8 +369,11 @@ void CKT_DrawSpan::list_2_string(CString& out) {
     const CKT_DrawBeams_Parameters& p = control ? control->get_Parameters() : kDefaults;
     double unit = control ? control->get_unit().to_std(1.0) : 1.0;
     if (!(unit > 0.0)) unit = 1.0;
+    // The zones as the elevation draws them: the first stirrups 5 cm from
+    // the faces, the end zones of cal_stirrup_EndLen().
     long counts[3] = {0, 0, 0};
-    stirrup_counts(*this, counts);
+    double lengths[3], positions[4];
+    cal_stirrup_zones_LMR(5.0, 5.0, inq_net_length(), counts, lengths, positions);
     const char* keys[3] = {"stirrup_L=", "stirrup_M=", "stirrup_R="};
     for (int z = 0; z < 3; ++z) {
         out += keys[z];

@@ -91,8 +91,13 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                 yt = std::max(yt, item.mo_Box_Max.y);
             }
             const double h = yt - yb;
+            // The highest the row may reach: the sheet's top margin, or the
+            // gap below the row above as drawn.
+            const double limit = records.empty() ? SH - Q : O;
             O -= h;
+            bool opened = false;
             if (Q > O || records.empty()) {
+                opened = true;
                 std::vector<CKT_DrawSheet*> sheets;
                 control->get_DrawSheets(sheets);
                 auto* sheet = new CKT_DrawSheet_Beam;
@@ -114,6 +119,7 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
             CKT_Floor* story = floor_frame->get_mpFloor();
             const long floors = static_cast<long>(groups[row.group].get_floors().size());
             std::vector<CKT_Beam_RC*> group;
+            std::vector<CKT_DrawBeams*> drawn;
             auto close = [&]() {
                 if (group.empty()) return;
                 CKT_Joint *left = nullptr, *right = nullptr;
@@ -123,6 +129,7 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                 auto* drawing = new CKT_DrawBeams;
                 sheet->add_record(drawing);
                 drawing->init_data(p.x - L, p.y - yb + O, story, floors, group);
+                drawn.push_back(drawing);
                 group.clear();
             };
             for (long i = e0; i <= e1; ++i) {
@@ -132,6 +139,25 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                 group.push_back(item.mp_Beam);
             }
             close();
+            // The nesting boxes are those of single spans: what joins the
+            // spans of a drawing (splice zones, its title) may reach past
+            // them. The row as drawn is moved down below the limit and the
+            // next row starts below its lowest point.
+            double low = std::numeric_limits<double>::max(), high = -low;
+            for (CKT_DrawBeams* d : drawn) {
+                d->update();
+                MKT_RangeUV box;
+                if (!d->Mark_inq_bounding_box(0, nullptr, box) || box.is_empty()) continue;
+                low = std::min(low, d->get_starting_point().y + box.get_low().y);
+                high = std::max(high, d->get_starting_point().y + box.get_high().y);
+            }
+            if (low <= high) {
+                const double down = std::max(0.0, high - (opened ? SH - Q : limit));
+                for (CKT_DrawBeams* d : drawn)
+                    d->set_starting_point(d->get_starting_point().x, d->get_starting_point().y - down);
+                O = std::min(O, low - down);
+                records.back().bottom = std::min(records.back().bottom, O);
+            }
             O -= RR;
         }
         if (records.empty()) {
