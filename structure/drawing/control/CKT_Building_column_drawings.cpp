@@ -323,7 +323,12 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         for (CRecord* child : sheet->get_drawings()) {
             auto* t = dynamic_cast<CKT_DrawGrid_Column*>(child);
             if (!t || t->get_x_lines().empty() || t->get_y_lines().empty()) continue;
-            e.right = std::max(e.right, t->get_x_lines().back() + summary_w);
+            // The table with its summary as drawn.
+            std::vector<CString> summary;
+            t->create_table_DrawSpan(0, ", ", 5, summary);
+            CString all;
+            for (const CString& line : summary) all += line + "\n";
+            e.right = std::max(e.right, t->get_x_lines().back() + S.gap + column_text_width(all.GetString(), summary_kind));
             e.top = std::max(e.top, t->get_y_lines().front());
         }
         const long mode = centering(P);

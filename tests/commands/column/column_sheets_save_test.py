@@ -130,6 +130,44 @@ try:
     for t in tables:
         inside = [s for s in sheets if s[0] <= t[0] and t[2] <= s[2] and s[1] <= t[1] and t[3] <= s[3]]
         check(len(inside) == 1, "table %s stands in %d frames" % (t, len(inside)))
+    # Centred when the settings ask (Centering 3 of "DrawColumns
+    # Parameters"): the table with its summary stands in the middle of its
+    # frame both ways; without it, at the sheet's margins (1 cm on paper,
+    # 50 cm at 1:50).
+    for t in tables:
+        frame = [f for f in sheets if f[0] <= t[0] and t[2] <= f[2] and f[1] <= t[1] and t[3] <= f[3]]
+        if frame:
+            check(abs(t[0] - frame[0][0] - 50.0) < 0.01 and abs(t[1] - frame[0][1] - 50.0) < 0.01,
+                  "table %s not at the margins of %s" % (t, frame[0]))
+    centred = os.path.join(work, "centred")
+    os.makedirs(centred)
+    for f in ("demo.e2k", "demo.s3d"):
+        shutil.copy(os.path.join(DEMO, f), centred)
+    with open(os.path.join(centred, "profile.ini"), "w", encoding="utf-8") as f:
+        f.write("[DrawColumns Parameters]\nCentering=3\n")
+    start_c = [a.replace(model, centred) for a in start]
+    run = talm(centred, *start_c, "RC.DrawSheet_Column.Create groups=all;frames=all;scale=50;paper=A1;",
+               "RC.DrawColumns.Export file=c.dxf;mode=0;")
+    check(run.returncode == 0, "centred run exit %d: %s" % (run.returncode, run.stderr[-2000:]))
+    c = flat(os.path.join(centred, "c.DXF"))
+    (frame,) = frames(c) or [None]
+    (table,) = table_outlines(c) or [None]
+    summary = [(pts[0], text) for (kind, layer, pts, text), n in c.items() if layer == "摘要資訊"]
+    if frame and table and summary:
+        doc = ezdxf.readfile(os.path.join(centred, "c.DXF"))
+        right = table[2]
+        for e in doc.modelspace().query("TEXT"):
+            if e.dxf.layer == "摘要資訊":
+                w = sum(1.0 if ord(ch) > 0x2e80 else 0.5 for ch in e.dxf.text) * 2 * e.dxf.height * e.dxf.width
+                right = max(right, e.dxf.insert[0] + w)
+        left_gap, right_gap = table[0] - frame[0], frame[2] - right
+        bottom_gap, top_gap = table[1] - frame[1], frame[3] - table[3]
+        check(abs(bottom_gap - top_gap) < 0.5, "centred: %g below, %g above" % (bottom_gap, top_gap))
+        check(abs(left_gap - right_gap) < 0.05 * (frame[2] - frame[0]),
+              "centred: %g left, %g right of the table and its summary" % (left_gap, right_gap))
+    else:
+        check(False, "centred: frame %s, table %s, summary %s" % (frame, table, summary[:1]))
+
     only_before = before - after
     only_after = after - before
     check(not only_before and not only_after,
