@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CKT_Brace_RC.h"
@@ -129,7 +130,6 @@ long centering(const T& p) {
 // The extent of what was placed on one new sheet.
 struct Sheet_Extent {
     double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
-    CKT_DrawSheet_Column* sheet = nullptr;
 };
 
 }  // namespace
@@ -240,66 +240,8 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
     const double summary_w =
         static_cast<double>(longest_label + 2 + 5 * (longest_line + 2)) * summary_kind.mf_TextSize1 + 2.0 * S.gap;
 
-    std::vector<CKT_DrawSheet_Column*> new_sheets;
-    CKT_DrawGrid_Column* table = nullptr;
-    long column = 0;
-    double free_width = 0.0;
-    for (const CString& name : lines) {
-        std::unique_ptr<CKT_DrawColumns_Stack>& stack = stacks[name];
-        // The column's width: its sections with their margins, its name and
-        // the texts of its drawings, each drawn in a cell of its own on the
-        // controller's sheets.
-        double w = std::max(S.column_w, stack->DrawColumn_get_max_width() + 2.0 * S.x_indent);
-        w = std::max(w, column_text_width(name.GetString(), control->get_entity_attribute(COLUMN_TALM_ENTITY_Text_ColumnLine)) +
-                            2.0 * S.gap);
-        stack->set_father(control);
-        for (CKT_DrawColumns* drawing : stack->get_List_DrawColumns().get_list()) {
-            drawing->set_entity_attributes(&control->get_array_entity_attribute());
-            drawing->update_drawing();
-            const double own = std::max(S.column_w, drawing->get_dimension_w() + 2.0 * S.x_indent);
-            w = std::max(w, column_width_for_texts(*drawing, own, S.gap));
-        }
-        stack->set_father(nullptr);
-        if (w > free_width) {
-            std::vector<CKT_DrawSheet*> sheets;
-            control->get_DrawSheets(sheets);
-            auto* sheet = new CKT_DrawSheet_Column;
-            CString sheet_name;
-            sheet_name.Format("p-%d", static_cast<int>(sheets.size()) + 1);
-            sheet->set_name(sheet_name);
-            control->add_record(sheet);
-            control->cal_sheet_location(sheet);
-            table = new CKT_DrawGrid_Column;
-            CString table_name;
-            table_name.Format("柱表-%d", static_cast<int>(sheet->get_DrawList_count()) + 1);
-            table->set_name(table_name);
-            table->update_labels_FloorGroup(&batch);
-            sheet->add_record(table);
-            column = 0;
-            new_sheets.push_back(sheet);
-            free_width = sheet_w - table->inq_label_width() - summary_w - 2.0 * indent_left_right(P) * N;
-        }
-        table->add_columns_stack(column, stack.get());
-        stack.reset();
-        ++column;
-        free_width -= w;
-    }
-
-    CString report;
-    update_drawing_column(all_members, report);
-    // The tables drawn with their bars: a table wider than its sheet leaves
-    // the column lines past the last that fits to a table on a new sheet
-    // (the first line stays whatever its width).
-    for (size_t i = 0; i < new_sheets.size(); ++i) {
-        auto* full = new_sheets[i]->get_drawings().empty()
-                         ? nullptr
-                         : dynamic_cast<CKT_DrawGrid_Column*>(new_sheets[i]->get_drawings().front());
-        if (!full) continue;
-        const std::vector<double>& x = full->get_x_lines();
-        const double room = sheet_w - summary_w - 2.0 * indent_left_right(P) * N;
-        size_t fits = 1;
-        while (fits + 2 < x.size() && x[fits + 2] <= room) ++fits;
-        if (fits + 2 >= x.size()) continue;
+    // A new sheet with an empty table for the batch's groups.
+    auto new_sheet = [&]() {
         std::vector<CKT_DrawSheet*> sheets;
         control->get_DrawSheets(sheets);
         auto* sheet = new CKT_DrawSheet_Column;
@@ -307,14 +249,41 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         sheet_name.Format("p-%d", static_cast<int>(sheets.size()) + 1);
         sheet->set_name(sheet_name);
         control->add_record(sheet);
-        auto* rest = new CKT_DrawGrid_Column;
-        rest->set_name("柱表-1");
-        rest->update_labels_FloorGroup(&batch);
-        sheet->add_record(rest);
-        full->move_columns(static_cast<long>(fits), *rest);
-        new_sheets[i]->update();
+        control->cal_sheet_location(sheet);
+        auto* table = new CKT_DrawGrid_Column;
+        table->set_name("柱表-1");
+        table->update_labels_FloorGroup(&batch);
+        sheet->add_record(table);
+        return std::make_pair(sheet, table);
+    };
+    if (lines.empty()) return 1;
+    // Every column line in one table first: the tables are drawn with their
+    // bars, and their widths follow the texts they hold.
+    std::vector<CKT_DrawSheet_Column*> new_sheets;
+    auto [first_sheet, first_table] = new_sheet();
+    new_sheets.push_back(first_sheet);
+    long column = 0;
+    for (const CString& name : lines) {
+        first_table->add_columns_stack(column++, stacks[name].get());
+        stacks[name].reset();
+    }
+    CString report;
+    update_drawing_column(all_members, report);
+    // A table wider than its sheet leaves the column lines past the last
+    // that fits, in order, to a table on the next new sheet (the first line
+    // of a table stays whatever its width).
+    const double room = sheet_w - summary_w - 2.0 * indent_left_right(P) * N;
+    for (CKT_DrawGrid_Column* table = first_table; table;) {
+        const std::vector<double>& x = table->get_x_lines();
+        size_t fits = 1;
+        while (fits + 2 < x.size() && x[fits + 2] <= room) ++fits;
+        if (fits + 2 >= x.size()) break;
+        auto [sheet, rest] = new_sheet();
+        table->move_columns(static_cast<long>(fits), *rest);
+        new_sheets.back()->update();
         sheet->update();
-        new_sheets.insert(new_sheets.begin() + static_cast<long>(i) + 1, sheet);
+        new_sheets.push_back(sheet);
+        table = rest;
     }
     // Each new table stands inside the sheet's margins, or centred when the
     // settings ask, by its drawn extent with its summary.
