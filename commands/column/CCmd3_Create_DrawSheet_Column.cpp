@@ -1,5 +1,8 @@
 #include "CCmd3_Create_DrawSheet_Column.h"
 
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <map>
 #include <sstream>
 
@@ -7,6 +10,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "MessageService.h"
@@ -30,6 +34,57 @@ void count_designed_Column_RC(CRecord* record, long& total, long& designed, std:
             ++designed;
             if (list) list->push_back(c);
         }
+}
+
+bool parse_paper_size(const CString& text, double& width_mm, double& height_mm) {
+    std::string s = CString(text).Trim().str();
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const struct {
+        const char* name;
+        double w, h;
+    } kNamed[] = {{"A0", 1189.0, 841.0}, {"A1", 841.0, 594.0}, {"A2", 594.0, 420.0}, {"A3", 420.0, 297.0}};
+    for (const auto& n : kNamed)
+        if (s == n.name) {
+            width_mm = n.w;
+            height_mm = n.h;
+            return true;
+        }
+    for (char& c : s)
+        if (c == 'X' || c == ',' || c == '*') c = ' ';
+    const char* at = s.c_str();
+    char* end = nullptr;
+    const double w = std::strtod(at, &end);
+    if (end == at) return false;
+    at = end;
+    const double h = std::strtod(at, &end);
+    if (end == at) return false;
+    while (*end == ' ') ++end;
+    if (*end != '\0' || !std::isfinite(w) || !std::isfinite(h)) return false;
+    width_mm = w;
+    height_mm = h;
+    return true;
+}
+
+int take_scale_paper(CKT_DrawCtl& control, const CString& scale, const CString& paper, CString& error) {
+    double n = control.get_scale(), w = 0.0, h = 0.0;
+    control.get_paper(w, h);
+    const CString scale_text = CString(scale).Trim(), paper_text = CString(paper).Trim();
+    if (!scale_text.IsEmpty()) {
+        std::string s = scale_text.str();
+        // "1:N" or N.
+        if (s.rfind("1:", 0) == 0) s = s.substr(2);
+        char* end = nullptr;
+        n = std::strtod(s.c_str(), &end);
+        if (end == s.c_str() || *end != '\0') {
+            error.Format("比例尺 scale=%s 不是數字 (1:N, N 為 1 至 1000)", scale_text.GetString());
+            return 0;
+        }
+    }
+    if (!paper_text.IsEmpty() && !parse_paper_size(paper_text, w, h)) {
+        error.Format("圖紙尺寸 paper=%s 不合理 (寬x高 mm, 或 A0, A1, A2, A3)", paper_text.GetString());
+        return 0;
+    }
+    return control.set_scale_paper(n, w, h, &error);
 }
 
 namespace {
@@ -141,6 +196,8 @@ long CCmd3_Create_DrawSheet_Column::DoCmd_by_args(char* args) {
     string_2_table(args, table, "=", ";");
     const CString groups = value_of(table, "groups", "all");
     const CString frames = value_of(table, "frames", "all");
+    mo_Scale = value_of(table, "scale", "");
+    mo_Paper = value_of(table, "paper", "");
     if (groups.CompareNoCase("all") != 0) {
         const std::vector<CString> names = split_names(groups);
         for (const CString& name : names) {
@@ -174,6 +231,7 @@ long CCmd3_Create_DrawSheet_Column::DoCmd_by_args(char* args) {
             mo_Frame_Checked[i] = chosen && mo_Frame_Enabled[i] ? 1 : 0;
         }
     }
+    if (!take_settings()) return KTUI_CMD_FAILED;
     create_sheets();
     set_model_changed(1);
     return KTUI_CMD_FINISHED;
@@ -186,6 +244,15 @@ long CCmd3_Create_DrawSheet_Column::DLG() {
     dlg_item_Defbutton(201, "放棄", 0);
     dlg_item_Defbutton(200, "開檔", 1);
     dlg_item_Defbutton(202, "取消", 1);
+    if (CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr) {
+        double w = 0.0, h = 0.0;
+        control->get_paper(w, h);
+        mo_Scale.Format("%g", control->get_scale());
+        mo_Paper.Format("%gx%g", w, h);
+    }
+    dlg_item_group("圖紙");
+    dlg_item_text("0.1 比例尺 scale\n1:N, N=1..1000, def=50", mo_Scale, 0, 1);
+    dlg_item_text("0.2 圖紙 paper\n寬x高 mm 或 A0..A3, def=A1", mo_Paper, 0, 1);
     dlg_item_group("選取樓群 名稱-總數-RC柱-未配筋");
     dlg_item_buttons("全選 1/t反相 1", 0, 5, &ml_Id_Group_All, &ml_Id_Group_Invert, nullptr);
     for (size_t i = 0; i < mo_FloorGroups.size(); ++i)
@@ -223,8 +290,23 @@ void CCmd3_Create_DrawSheet_Column::create_sheets() {
     mp_Building->create_drawing_column(groups, frames);
 }
 
+int CCmd3_Create_DrawSheet_Column::take_settings() {
+    CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr;
+    if (!control) return 1;
+    CString error;
+    if (take_scale_paper(*control, mo_Scale, mo_Paper, error)) {
+        // The sheets are drawn again from the settings whenever they are
+        // exported, also after the model is opened again: they keep them.
+        if (!CString(mo_Scale).Trim().IsEmpty() || !CString(mo_Paper).Trim().IsEmpty()) control->profile_io(1);
+        return 1;
+    }
+    CKTUI_Manager::get()->report_error("NG: RC.DrawSheet_Column.Create: " + error);
+    return 0;
+}
+
 long CCmd3_Create_DrawSheet_Column::CBS() {
     if (!mp_Building) return 1;
+    if (!take_settings()) return 1;
     create_sheets();
     set_model_changed(1);
     dlg_flushControl_Item();

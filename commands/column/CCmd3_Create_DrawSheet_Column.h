@@ -12,6 +12,12 @@
 // groups and frames take "all" (the default) or names separated by ','.
 // A name that is not a floor group or frame of the building is refused
 // with a message naming it; nothing is made then.
+//   scale=N       the sheets' scale 1:N (1 to 1000)
+//   paper=WxH     the paper of a sheet's frame in mm (each side 100 to
+//                 5000), or A0, A1, A2 or A3 (landscape)
+// The dialog has the same two rows. A value that cannot be taken is refused
+// with a message naming the setting, the settings in force kept and no
+// sheet made.
 #include <vector>
 
 #include "CCmd3.h"
@@ -22,6 +28,15 @@ class CKT_Building;
 class CKT_Frame;
 class CRecord;
 class CKT_Column_RC;
+class CKT_DrawCtl;
+
+// A paper given as "WxH" in mm (or "W,H", "W H") or by name (A0 .. A3,
+// landscape, any case): true and the sides in mm; false for anything else.
+bool parse_paper_size(const CString& text, double& width_mm, double& height_mm);
+// Takes the scale text (N of 1:N; empty keeps the one in force) and the
+// paper text (empty keeps the one in force) into control: 1; 0 with error
+// naming the setting when one cannot be taken, nothing changed.
+int take_scale_paper(CKT_DrawCtl& control, const CString& scale, const CString& paper, CString& error);
 
 // The RC columns under record (the record itself first, hidden ones too):
 // their number into total, the designed ones' into designed, and those
@@ -58,7 +73,12 @@ public:
     std::vector<int> mo_Frame_Enabled;
     std::vector<int> mo_Frame_Checked;
 
+    // The scale and paper rows of the dialog.
+    CString mo_Scale, mo_Paper;
+
 private:
+    // The rows' values taken into the controller: 1, or 0 with the message.
+    int take_settings();
     CKT_Building* mp_Building = nullptr;
     long ml_Id_Group_All = -1, ml_Id_Group_Invert = -1;
     long ml_Id_Frame_All = -1, ml_Id_Frame_Invert = -1;

@@ -227,6 +227,11 @@ int CCmd3_DrawColumns_Export::do_export() {
     const CString type = ext == ".DXF" ? "dxf" : "dwg";
     const std::string stem = (full.parent_path() / full.stem()).string();
 
+    // The sheets drawn again before they are written: their frames and
+    // places in model space are not stored with the model, and the tables
+    // follow the settings in force. The bars stay as they are (no member is
+    // marked changed).
+    control->update();
     std::vector<CTALM_Entity_Attribute>* attributes = &control->get_array_entity_attribute();
     auto write = [&](const std::vector<CKT_DrawSheet_Column*>& chosen, const CString& path, CString& written) {
         CDxfOut out;

@@ -27,14 +27,11 @@ CString diameter_text(double value) {
 }
 
 // The cell the drawing stands in: its table's, else one of its own.
-Column_Cell cell_of(const CKT_DrawColumns& drawing, const CKT_DrawColumns_Parameters& p, double d) {
+Column_Cell cell_of(const CKT_DrawColumns& drawing, const CKT_DrawColumns_Parameters& p, const CKT_DrawCtl_Column* ctl,
+                    double d) {
     Column_Cell cell;
     if (column_cell_locator() && column_cell_locator()(drawing, cell)) return cell;
-    const double heights[6] = {p.md_Cell_H_Section_Shape, p.md_Cell_H_Rebar, p.md_Cell_H_Stirrup_BC,
-                               p.md_Cell_H_Stirrup_Confined, p.md_Cell_H_Stirrup_Middle,
-                               p.md_Cell_H_Section_Dimension};
-    return column_cell_alone(d, d, p.md_Cell_W_Section_Shape, p.md_Section_Position_X_Indent,
-                             p.md_Section_Position_Y_Indent, heights);
+    return column_cell_alone(d, d, p.table_sizes(ctl));
 }
 
 }  // namespace
@@ -59,7 +56,7 @@ int CKT_DrawColumns_CIRC::update_drawing() {
         u = to_std > 0.0 ? 1.0 / to_std : 1.0;
         unit_name = ctl->get_unit().get_name();
     }
-    const Column_Cell c = cell_of(*this, p, D);
+    const Column_Cell c = cell_of(*this, p, ctl, D);
     const double x0 = c.x0, y0 = c.y[0];
     set_starting_point(x0, y0);
     const double cx = (c.x1 - c.x0) / 2.0;
@@ -111,9 +108,7 @@ int CKT_DrawColumns_CIRC::update_drawing() {
         CString conf;
         const bool with_conf = k == 1 && p.mb_Cell_H_Stirrup_Confined_Length;
         if (with_conf) {
-            CString format = column_conf_len_format(p.mo_Title_Conf_Len);
-            format.Replace("%unit.len%", unit_name.GetString());
-            conf.Format(format.GetString(), static_cast<double>(get_confined_length()) * u);
+            conf = column_conf_len_text(p.mo_Title_Conf_Len, unit_name, static_cast<double>(get_confined_length()) * u);
             if (!p.stirrup.mb_3Details) text += conf;
         }
         double x = text_x, y = S;
@@ -134,7 +129,7 @@ void CKT_DrawColumns_CIRC::update_drawing_stirrup_3Details(CTALM_Entity_Attribut
 void CKT_DrawColumns_CIRC::create_all_bundles(int, std::vector<CBundlePos>& out) {
     CKT_DrawCtl_Column* ctl = inq_controller();
     const CKT_DrawColumns_Parameters& p = parameters_of(ctl);
-    const Column_Cell c = cell_of(*this, p, mf_Diameter);
+    const Column_Cell c = cell_of(*this, p, ctl, mf_Diameter);
     const double cx = (c.x0 + c.x1) / 2.0, cy = (c.y[1] + c.y[2]) / 2.0;
     for (size_t i = 0; i < mo_Bundles.size(); ++i) {
         const CBundleX_Rebar& b = mo_Bundles[i];

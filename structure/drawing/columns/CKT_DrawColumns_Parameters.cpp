@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CKTUI_Manager.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CVORN_DLGx.h"
 #include "KTUI_profile.h"
 #include "format_check.h"
@@ -94,6 +95,50 @@ void CKT_DrawColumns_Parameters::init_30() {
 double CKT_DrawColumns_Parameters::inq_cell_height(double h) const {
     return md_Cell_H_Rebar + md_Cell_H_Stirrup_BC + md_Cell_H_Stirrup_Confined + md_Cell_H_Stirrup_Middle +
            md_Cell_H_Section_Dimension + std::max(md_Cell_H_Section_Shape, 2.0 * md_Section_Position_Y_Indent + h);
+}
+
+void Column_Table_Sizes::group_rows(double h, double out[6]) const {
+    out[0] = std::max(section_min, 2.0 * y_indent + h);
+    for (int i = 0; i < 5; ++i) out[i + 1] = rows[i];
+}
+
+double Column_Table_Sizes::group_height(double h) const {
+    double rows6[6];
+    group_rows(h, rows6);
+    double total = 0.0;
+    for (double r : rows6) total += r;
+    return total;
+}
+
+Column_Table_Sizes CKT_DrawColumns_Parameters::table_sizes(const CKT_DrawCtl_Column* ctl) const {
+    // A text row keeps 1 mm clear above and below its text on paper.
+    constexpr double kGap_Paper = 0.1;
+    const double n = ctl ? ctl->get_annotation_scale() : 1.0;
+    Column_Table_Sizes s;
+    s.gap = kGap_Paper * n;
+    // The text height of an entity kind of the controller's table (model cm).
+    auto text_h = [&](long kind) {
+        if (!ctl) return 0.0;
+        const std::vector<CTALM_Entity_Attribute>& table =
+            const_cast<CKT_DrawCtl_Column*>(ctl)->get_array_entity_attribute();
+        return kind < static_cast<long>(table.size()) ? static_cast<double>(table[static_cast<size_t>(kind)].mf_TextSize2)
+                                                       : 0.0;
+    };
+    auto row = [&](double paper, long kind) { return std::max(paper * n, text_h(kind) + 2.0 * s.gap); };
+    s.header = row(md_Cell_H_ColumnLine, COLUMN_TALM_ENTITY_Text_ColumnLine);
+    s.section_min = md_Cell_H_Section_Shape * n;
+    s.rows[0] = row(md_Cell_H_Rebar, COLUMN_TALM_ENTITY_Text_Rebar);
+    s.rows[1] = row(md_Cell_H_Stirrup_BC, COLUMN_TALM_ENTITY_Text_Stirrup_BC);
+    s.rows[2] = row(md_Cell_H_Stirrup_Confined, COLUMN_TALM_ENTITY_Text_Stirrup_Confined);
+    s.rows[3] = row(md_Cell_H_Stirrup_Middle, COLUMN_TALM_ENTITY_Text_Stirrup_Middle);
+    s.rows[4] = row(md_Cell_H_Section_Dimension, COLUMN_TALM_ENTITY_Text_Section_Dimension);
+    // The row titles of the label column stand in the same rows.
+    for (double& r : s.rows) r = std::max(r, text_h(COLUMN_TALM_ENTITY_Text_ItemName) + 2.0 * s.gap);
+    s.label_w = md_Cell_W_FloorGroup * n;
+    s.column_w = md_Cell_W_Section_Shape * n;
+    s.x_indent = md_Section_Position_X_Indent;
+    s.y_indent = md_Section_Position_Y_Indent;
+    return s;
 }
 
 long CKT_DrawColumns_Parameters::profile_io(long save) {

@@ -27,7 +27,27 @@
 #include "CString.h"
 #include "MKT_Vector3d.h"
 
+class CKT_DrawCtl_Column;
 class CVORN_DLGx;
+
+// The column table's sizes in model cm on a sheet drawn 1:N. The row and
+// cell sizes of the parameters are paper cm, drawn N times larger, and each
+// text row is at least as high as its text with a clear gap above and below;
+// the margins of a section in its cell are model cm, as the section is.
+struct Column_Table_Sizes {
+    double header = 0.0;       // the column-line names' row
+    double section_min = 0.0;  // least height of the section row
+    // Bars, joint-zone, confined-zone and middle-zone hoops, section size.
+    double rows[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    double label_w = 0.0;      // least width of the label column
+    double column_w = 0.0;     // least width of a column-line column
+    double x_indent = 0.0, y_indent = 0.0;
+    double gap = 0.0;          // clear gap of a text from the cell lines
+    // The six row heights of a floor group whose tallest drawing is h high,
+    // top down (section, bars, the three hoop zones, section size).
+    void group_rows(double h, double out[6]) const;
+    double group_height(double h) const;
+};
 
 class CKT_DrawColumns_Parameters : public CKT_Parameters {
 public:
@@ -54,6 +74,9 @@ public:
     // is h high: the five text rows plus the section row (at least
     // md_Cell_H_Section_Shape, else the drawing and its two margins).
     double inq_cell_height(double h) const;
+    // The table's sizes on the sheets of ctl (its scale and its text
+    // heights); without a controller, at 1:1 with the sizes as they stand.
+    Column_Table_Sizes table_sizes(const CKT_DrawCtl_Column* ctl) const;
     // Each user format checked against the arguments it is given: one that
     // does not fit takes its profile default, and a line naming the key
     // goes to messages (and to the output pane when messages is null).

@@ -476,11 +476,7 @@ void CKT_DrawColumns_RECT::fill_picture(Rect_Section_Picture& in) const {
     }
     in.title_conf_len = p.mo_Title_Conf_Len;
     if (!column_cell_locator() || !column_cell_locator()(*this, in.cell)) {
-        const double heights[6] = {p.md_Cell_H_Section_Shape, p.md_Cell_H_Rebar, p.md_Cell_H_Stirrup_BC,
-                                   p.md_Cell_H_Stirrup_Confined, p.md_Cell_H_Stirrup_Middle,
-                                   p.md_Cell_H_Section_Dimension};
-        in.cell = column_cell_alone(mf_Width, mf_Depth, p.md_Cell_W_Section_Shape, p.md_Section_Position_X_Indent,
-                                    p.md_Section_Position_Y_Indent, heights);
+        in.cell = column_cell_alone(mf_Width, mf_Depth, p.table_sizes(ctl));
     }
 }
 

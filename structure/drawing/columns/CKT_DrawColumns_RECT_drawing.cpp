@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "CKT_Draw.h"
+#include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawColumns_RECT_bars.h"
 #include "CVORN_RebarTableCtl.h"
 #include "format_check.h"
@@ -126,6 +128,28 @@ CString column_conf_len_format(const CString& format) {
                                                                                         : CString(kConfLenDefault);
 }
 
+CString column_conf_len_text(const CString& format, const CString& unit, double length) {
+    CString f = column_conf_len_format(format);
+    f.Replace("%unit.len%", unit.GetString());
+    CString text;
+    text.Format(f.GetString(), length);
+    // The text ends the hoop text: a comma or blank at its end (as the
+    // profile's format long had) closes nothing.
+    std::string s = text.GetString();
+    for (;;) {
+        if (!s.empty() && (s.back() == ',' || s.back() == ' ')) {
+            s.pop_back();
+        } else if (s.size() >= 3 && s.compare(s.size() - 3, 3, "，") == 0) {
+            s.resize(s.size() - 3);
+        } else {
+            break;
+        }
+    }
+    // Apart from the hoop text it follows.
+    if (!s.empty() && s.front() != ' ' && s.front() != ',') s.insert(0, " ");
+    return CString(s.c_str());
+}
+
 CString column_zone_format(const CString& format) {
     // An empty format (a controller never loaded from the profile) would
     // leave the zone without its hoops: it shows them as the default does.
@@ -133,13 +157,12 @@ CString column_zone_format(const CString& format) {
     return format_takes(format.GetString(), "s") || format_takes(format.GetString(), "") ? format : CString("%s");
 }
 
-Column_Cell column_cell_alone(double width, double depth, double cell_w, double x_indent, double y_indent,
-                              const double heights[6]) {
+Column_Cell column_cell_alone(double width, double depth, const Column_Table_Sizes& sizes) {
     Column_Cell cell;
     cell.x0 = 0.0;
-    cell.x1 = std::max(cell_w, width + 2.0 * x_indent);
-    double rows[6] = {std::max(heights[0], 2.0 * y_indent + depth), heights[1], heights[2],
-                      heights[3], heights[4], heights[5]};
+    cell.x1 = std::max(sizes.column_w, width + 2.0 * sizes.x_indent);
+    double rows[6];
+    sizes.group_rows(depth, rows);
     double total = 0.0;
     for (double r : rows) total += r;
     cell.y[0] = 0.0;
@@ -243,9 +266,7 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in) {
         CString zone = hoops[k].inq_text_scale("", in.R);
         CString conf;
         if (k == 1 && in.conf_len_in_cell) {
-            CString format = column_conf_len_format(in.title_conf_len);
-            format.Replace("%unit.len%", in.unit_name.GetString());
-            conf.Format(format.GetString(), in.Lo * in.R);
+            conf = column_conf_len_text(in.title_conf_len, in.unit_name, in.Lo * in.R);
             if (!in.three_details) zone += conf;
         }
         CString text;

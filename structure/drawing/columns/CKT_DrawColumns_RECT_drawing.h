@@ -13,6 +13,7 @@
 class CEdge_Rebar;
 class CKT_Draw;
 class CKT_DrawColumns;
+struct Column_Table_Sizes;
 
 // The cell of a drawing in its column table (drawing coordinates): x0, x1
 // the left and right edges; y[0] the bottom, y[1] the top and y[2] .. y[7]
@@ -27,8 +28,7 @@ struct Column_Cell {
 // twice the Y indent plus the section depth), bars, the three hoop zones,
 // section size; the width at least the column-line width and the section
 // width plus the X indents. A drawing outside a table draws in this cell.
-Column_Cell column_cell_alone(double width, double depth, double cell_w, double x_indent, double y_indent,
-                              const double heights[6]);
+Column_Cell column_cell_alone(double width, double depth, const Column_Table_Sizes& sizes);
 
 // Where a drawing's table puts it: the column table registers the function
 // that finds a drawing's cell (true when the drawing stands in a table).
@@ -78,6 +78,10 @@ int draw_rect_section(CKT_Draw& draw, const Rect_Section_Picture& in);
 // zone format, which would leave the zone without its hoops.
 CString column_conf_len_format(const CString& format);
 CString column_zone_format(const CString& format);
+// The confined-length text put after the confined zone's hoop text: the
+// format (checked as above, "%unit.len%" the unit's name) with the length,
+// a blank in front and no comma or blank at its end.
+CString column_conf_len_text(const CString& format, const CString& unit, double length);
 
 // ---- section exchange text (h-sketra) ----
 // The offset (ox, oy) of bar `bar` of a bundle of `bars` bars from the

@@ -98,11 +98,51 @@ struct Cell_Locator_Registrar {
     }
 } g_Cell_Locator;
 
+constexpr const char* kTitleBars = "主　　筋";
+constexpr const char* kTitleSize = "斷面尺寸";
+
 // Counters that name the DXF blocks, for the life of the program.
 long g_Table_Blocks = 0;
 long g_Drawing_Blocks = 0;
 
 }  // namespace
+
+double column_text_width(const char* text, const CTALM_Entity_Attribute& kind) {
+    const std::string all = text ? text : "";
+    double longest = 0.0;
+    for (size_t at = 0;;) {
+        const size_t end = all.find('\n', at);
+        const std::string line = all.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        longest = std::max(longest, static_cast<double>(vorn::display_width(line)));
+        if (end == std::string::npos) break;
+        at = end + 1;
+    }
+    return longest * kind.mf_TextSize1;
+}
+
+double column_width_for_texts(const CKT_Draw& drawing, double width, double gap) {
+    double lack = 0.0;
+    for (const CKT_Draw::Primitive& p : drawing.get_primitives()) {
+        if (p.points.empty()) continue;
+        double x0 = 0.0, x1 = 0.0;
+        if (p.kind == CKT_Draw::KIND_TEXT || p.kind == CKT_Draw::KIND_CTL_TEXT) {
+            const CTALM_Entity_Attribute* a = drawing.inq_entity_attribute(p.attribute);
+            if (!a) continue;
+            const double w = column_text_width(drawing.inq_text(p), *a);
+            // Placement codes 1..9: left, centre, right in threes.
+            const long across = (a->ml_Placement - 1) / 3;
+            x0 = p.points[0].x - (across == 1 ? w / 2.0 : across == 2 ? w : 0.0);
+            x1 = x0 + w;
+        } else if (p.kind == CKT_Draw::KIND_SECTION) {
+            x0 = p.points[0].x - p.values[0];
+            x1 = p.points[0].x + p.values[0];
+        } else {
+            continue;
+        }
+        lack = std::max({lack, gap - x0, x1 - (width - gap)});
+    }
+    return width + 2.0 * lack;
+}
 
 CKT_DrawGrid_Column::CKT_DrawGrid_Column() {
     mo_DrawColumns.set_name("柱表");
@@ -171,6 +211,25 @@ void CKT_DrawGrid_Column::add_columns_stack(long col, CKT_DrawColumns_Stack* sta
         drawing->set_col(static_cast<short>(col));
         if (!add_record(drawing)) delete drawing;
     }
+}
+
+long CKT_DrawGrid_Column::move_columns(long first, CKT_DrawGrid_Column& other) {
+    const long count = static_cast<long>(mo_Names_ColumnLine.size());
+    if (first < 0 || first >= count || &other == this) return 0;
+    const long base = static_cast<long>(other.mo_Names_ColumnLine.size());
+    other.mo_Names_ColumnLine.insert(other.mo_Names_ColumnLine.end(), mo_Names_ColumnLine.begin() + first,
+                                     mo_Names_ColumnLine.end());
+    mo_Names_ColumnLine.resize(static_cast<size_t>(first));
+    const std::vector<CKT_DrawColumns*> drawings = mo_DrawColumns.get_list();
+    for (CKT_DrawColumns* drawing : drawings) {
+        long c = 0, r = 0;
+        drawing->inq_location(c, r);
+        if (c < first) continue;
+        mo_DrawColumns.rem_record(drawing);
+        drawing->set_col(static_cast<short>(c - first + base));
+        if (!other.add_record(drawing)) delete drawing;
+    }
+    return count - first;
 }
 
 CKT_DrawColumns* CKT_DrawGrid_Column::get_DrawColumns(long col, long row) const {
@@ -318,39 +377,43 @@ long CKT_DrawGrid_Column::update() {
     // A table outside a controller has no parameters: the initial ones.
     static const CKT_DrawColumns_Parameters kInitial;
     const CKT_DrawColumns_Parameters& P = control ? control->get_Parameters() : kInitial;
+    const Column_Table_Sizes S = P.table_sizes(control);
 
     update_labels_FloorGroup(nullptr);
     const size_t C = mo_Names_ColumnLine.size(), R = mo_Names_FloorGroup.size();
     ml_Lines_Per_FloorGroup = kLinesPerGroup;
-    mo_X.assign(C + 2, 0.0);
-    mo_Y.assign(kLinesPerGroup * R + 2, 0.0);
     std::vector<double> w, h;
     DrawColumn_get_wh(w, h);
 
-    double T = 0.0;
-    for (size_t r = 0; r < R; ++r) T += P.inq_cell_height(h[r]);
-
-    mo_X[0] = 0.0;
-    mo_X[1] = P.md_Cell_W_FloorGroup;
-    for (size_t c = 0; c < C; ++c)
-        mo_X[c + 2] = mo_X[c + 1] + std::max(2.0 * P.md_Section_Position_X_Indent + w[c], P.md_Cell_W_Section_Shape);
-
-    mo_Y[0] = T;
-    mo_Y[1] = T - P.md_Cell_H_ColumnLine;
-    for (size_t r = 0; r < R; ++r) {
-        const double heights[6] = {std::max(P.md_Cell_H_Section_Shape, 2.0 * P.md_Section_Position_Y_Indent + h[r]),
-                                   P.md_Cell_H_Rebar,
-                                   P.md_Cell_H_Stirrup_BC,
-                                   P.md_Cell_H_Stirrup_Confined,
-                                   P.md_Cell_H_Stirrup_Middle,
-                                   P.md_Cell_H_Section_Dimension};
-        for (size_t i = 0; i < 6; ++i) {
-            const size_t k = kLinesPerGroup * r + 2 + i;
-            mo_Y[k] = mo_Y[k - 1] - heights[i];
-        }
+    const double label_w = inq_label_width();
+    // A column holds its sections with their margins and its names.
+    std::vector<double> widths(C, 0.0);
+    for (size_t c = 0; c < C; ++c) {
+        widths[c] = std::max(2.0 * S.x_indent + w[c], S.column_w);
+        const CTALM_Entity_Attribute* a = inq_entity_attribute(kTextColumnLine);
+        if (a) widths[c] = std::max(widths[c], column_text_width(mo_Names_ColumnLine[c].GetString(), *a) + 2.0 * S.gap);
     }
-    const double lowest = mo_Y.back();
-    for (double& y : mo_Y) y -= lowest;
+    set_lines(S, label_w, widths, h);
+
+    // The drawings in their cells; a column whose texts do not fit widens
+    // by what they need on either side, and the drawings are drawn again.
+    for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
+        if (control) drawing->set_entity_attributes(&control->get_array_entity_attribute());
+        drawing->update();
+    }
+    std::vector<double> needed = widths;
+    for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
+        long c = 0, r = 0;
+        drawing->inq_location(c, r);
+        if (c < 0 || static_cast<size_t>(c) >= C) continue;
+        const size_t k = static_cast<size_t>(c);
+        needed[k] = std::max(needed[k], column_width_for_texts(*drawing, widths[k], S.gap));
+    }
+    if (needed != widths) {
+        set_lines(S, label_w, needed, h);
+        for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) drawing->update_drawing();
+    }
+    const double T = mo_Y[1];
 
     // Grid: the outline with the outer kind, the lines inside with the
     // inner kind. Without the inner lines of each group, a group keeps the
@@ -388,14 +451,15 @@ long CKT_DrawGrid_Column::update() {
         push_ctl_text(kTextFloorGroup, u, middle(0), mo_Names_FloorGroup[r].GetString());
         if (P.mb_Stirrup_Title_At_Each_Cell) continue;
         push_attribute(kTextItemName);
-        push_ctl_text(kTextItemName, u, middle(1), "主　　筋");
+        push_ctl_text(kTextItemName, u, middle(1), kTitleBars);
         push_ctl_text(kTextItemName, u, middle(2), P.mo_Title_Stirrups[0].GetString());
         push_ctl_text(kTextItemName, u, middle(3), P.mo_Title_Stirrups[1].GetString());
         push_ctl_text(kTextItemName, u, middle(4), P.mo_Title_Stirrups[2].GetString());
-        push_ctl_text(kTextItemName, u, middle(5), "斷面尺寸");
+        push_ctl_text(kTextItemName, u, middle(5), kTitleSize);
     }
 
-    // Summary of the column lines per group.
+    // Summary of the column lines per group, right of the table, a gap off
+    // its outline.
     std::vector<CString> lines;
     create_table_DrawSpan(0, ", ", 5, lines);
     CString summary;
@@ -404,13 +468,53 @@ long CKT_DrawGrid_Column::update() {
         summary += lines[i];
     }
     push_attribute(kTextSummary);
-    push_text(mo_X.back(), T, summary.GetString());
-
-    for (CKT_DrawColumns* drawing : mo_DrawColumns.get_list()) {
-        if (control) drawing->set_entity_attributes(&control->get_array_entity_attribute());
-        drawing->update();
-    }
+    push_text(mo_X.back() + S.gap, T, summary.GetString());
     return 1;
+}
+
+double CKT_DrawGrid_Column::inq_label_width() const {
+    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
+    static const CKT_DrawColumns_Parameters kInitial;
+    const CKT_DrawColumns_Parameters& P = control ? control->get_Parameters() : kInitial;
+    const Column_Table_Sizes S = P.table_sizes(control);
+    double label_w = S.label_w;
+    auto widen_for = [&](long kind, const char* text) {
+        const CTALM_Entity_Attribute* a = inq_entity_attribute(kind);
+        if (control && kind < static_cast<long>(control->get_array_entity_attribute().size()))
+            a = &control->get_array_entity_attribute()[static_cast<size_t>(kind)];
+        if (a) label_w = std::max(label_w, column_text_width(text, *a) + 2.0 * S.gap);
+    };
+    for (const CString& name : mo_Names_FloorGroup) widen_for(kTextFloorGroup, name.GetString());
+    if (!P.mb_Stirrup_Title_At_Each_Cell) {
+        widen_for(kTextItemName, kTitleBars);
+        widen_for(kTextItemName, kTitleSize);
+        for (const CString& title : P.mo_Title_Stirrups) widen_for(kTextItemName, title.GetString());
+    }
+    return label_w;
+}
+
+void CKT_DrawGrid_Column::set_lines(const Column_Table_Sizes& S, double label_w, const std::vector<double>& widths,
+                                    const std::vector<double>& h) {
+    const size_t C = widths.size(), R = h.size();
+    mo_X.assign(C + 2, 0.0);
+    mo_Y.assign(kLinesPerGroup * R + 2, 0.0);
+    double T = 0.0;
+    for (size_t r = 0; r < R; ++r) T += S.group_height(h[r]);
+    mo_X[0] = 0.0;
+    mo_X[1] = label_w;
+    for (size_t c = 0; c < C; ++c) mo_X[c + 2] = mo_X[c + 1] + widths[c];
+    mo_Y[0] = T;
+    mo_Y[1] = T - S.header;
+    for (size_t r = 0; r < R; ++r) {
+        double heights[6];
+        S.group_rows(h[r], heights);
+        for (size_t i = 0; i < 6; ++i) {
+            const size_t k = kLinesPerGroup * r + 2 + i;
+            mo_Y[k] = mo_Y[k - 1] - heights[i];
+        }
+    }
+    const double lowest = mo_Y.back();
+    for (double& y : mo_Y) y -= lowest;
 }
 
 void CKT_DrawGrid_Column::draw_mark_on_empty_cell(unsigned attribute) {

@@ -32,6 +32,18 @@ class CStringArray;
 class CVORN_FloorGroup;
 class CVORN_Ctl_CStdioFile;
 class CKT_Building;
+struct Column_Table_Sizes;
+
+// The printed width of a text of an entity kind, model cm: its longest line
+// counted in half-width characters (a Chinese character counts two), each
+// the kind's text width.
+double column_text_width(const char* text, const CTALM_Entity_Attribute& kind);
+// The width a cell of the given width must have for the texts and bar
+// symbols of the drawing in it (drawn relative to the cell's left edge) to
+// keep the gap from both side lines: the width itself when they do; else
+// wider by twice what they lack on the worse side (a centred text needs it
+// on both).
+double column_width_for_texts(const CKT_Draw& drawing, double width, double gap);
 
 // Where a drawing's cell is: x left, x right, y bottom, y top, then the
 // lower edge of each of the six sub-rows from top to bottom (the last
@@ -56,8 +68,19 @@ public:
     void Serialize(CArchive& ar) override;
     // A CKT_DrawColumns is appended: 1; anything else: 0, not taken.
     int add_record(CRecord* record) override;
-    // Rebuilds the grid, the labels and every drawing: 1.
+    // Rebuilds the grid, the labels and every drawing: 1. Rows are at least
+    // as high as their texts with a gap above and below, the label column
+    // and every column at least as wide as their texts with a gap on each
+    // side (sizes of the parameters on paper, drawn at the controller's
+    // scale).
     long update() override;
+    // Moves the column lines from first on (their names and drawings) to
+    // the end of other, keeping their order; other's rows must be this
+    // table's. Neither table is updated. The number of lines moved.
+    long move_columns(long first, CKT_DrawGrid_Column& other);
+    // The width of the label column: its least width on the sheet, or its
+    // longest floor-group label or row title with a gap on each side.
+    double inq_label_width() const;
     // The primitives go and every drawing is deleted.
     void empty() override;
     // "System_PreDestory" (any case) goes on to every drawing of the table,
@@ -132,6 +155,11 @@ public:
     int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building);
 
 private:
+    // The x lines (label column, then the columns' widths) and the y lines
+    // (header, then the six rows of each floor group whose tallest drawing
+    // is h[r] high), the bottom line at 0.
+    void set_lines(const Column_Table_Sizes& sizes, double label_w, const std::vector<double>& widths,
+                   const std::vector<double>& h);
     // The table head of the text block with count column lines.
     void write_data_head(CVORN_Ctl_CStdioFile& file, int comments, long count);
     // One column line's block: its name and its drawings (header with the

@@ -7,7 +7,13 @@
 // sheet height (one table row per group, its height from the tallest
 // section of the group's first story); within a batch the column lines, in
 // natural order, fill sheets left to right, a line that no longer fits
-// starting a new sheet "p-<n>" with a new table "柱表-1".
+// starting a new sheet "p-<n>" with a new table "柱表-1". Sizes are those of
+// the sheets' scale (Column_Table_Sizes): a column is as wide as its
+// sections with their margins and the texts of its drawings, and the width
+// of the table's summary and the sheet margins (paper cm) stay free. A table
+// too large for its sheet goes on to the next sheet; nothing shrinks. Once
+// drawn, each new table stands at the sheet's margins or is centred by the
+// settings' Centering.
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "CKT_Brace_RC.h"
@@ -35,6 +42,7 @@
 #include "CKT_Parameters.h"
 #include "CVORN_FloorGroup.h"
 #include "column_line_order.h"
+#include "text_codec.h"
 
 namespace vorn {
 
@@ -122,7 +130,6 @@ long centering(const T& p) {
 // The extent of what was placed on one new sheet.
 struct Sheet_Extent {
     double left = 0.0, right = 0.0, bottom = 0.0, top = 0.0;
-    CKT_DrawSheet_Column* sheet = nullptr;
 };
 
 }  // namespace
@@ -146,6 +153,8 @@ int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, s
     CKT_DrawCtl_Column* control = get_DrawCtl_Column();
     if (!control) return 1;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
+    const Column_Table_Sizes S = P.table_sizes(control);
+    const double N = control->get_annotation_scale();
     std::vector<double> heights;
     create_drawing_column_phase0_compute_heights(groups, frames, heights);
     double sheet_w = 0.0, sheet_h = 0.0;
@@ -163,10 +172,10 @@ int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, s
     const size_t n = groups.size();
     for (size_t k = 0; k < n; ++k) {
         const size_t i = reversed ? n - 1 - k : k;
-        const double r = P.inq_cell_height(heights[i]);
+        const double r = S.group_height(heights[i]);
         if (free_height < r) {
             finish();
-            free_height = sheet_h - P.md_Cell_H_ColumnLine - 2.0 * indent_top_down(P);
+            free_height = sheet_h - S.header - 2.0 * indent_top_down(P) * N;
         }
         if (!groups[i].get_drawn()) continue;
         batch.push_back(groups[i]);
@@ -180,12 +189,13 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
     CKT_DrawCtl_Column* control = get_DrawCtl_Column();
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
+    const Column_Table_Sizes S = P.table_sizes(control);
+    const double N = control->get_annotation_scale();
     double sheet_w = 0.0, sheet_h = 0.0;
     control->get_dimension(sheet_w, sheet_h);
 
     std::map<CString, std::unique_ptr<CKT_DrawColumns_Stack>> stacks;
     std::vector<CKT_Member_Line*> all_members, members;
-    std::vector<double> row_heights;
     long row = 0;
     for (CVORN_FloorGroup& g : batch) {
         if (!g.get_drawn()) continue;
@@ -193,7 +203,6 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         const short count = static_cast<short>(g.get_floors().size());
         members_on_frames(first, frames, members);
         all_members.insert(all_members.end(), members.begin(), members.end());
-        double tallest = 0.0;
         for (CKT_Member_Line* m : members) {
             CString line;
             if (CKT_Group* group = m->get_mpGroup()) {
@@ -212,64 +221,98 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
             if (!drawing) continue;
             drawing->set_row(static_cast<short>(row));
             drawing->init_data(first, count, m->get_name());
-            if (!stack->add_record(drawing)) {
-                delete drawing;
-                continue;
-            }
-            tallest = std::max(tallest, drawing->get_dimension_h());
+            if (!stack->add_record(drawing)) delete drawing;
         }
-        row_heights.push_back(P.inq_cell_height(tallest));
         ++row;
     }
-    double table_height = P.md_Cell_H_ColumnLine;
-    for (double h : row_heights) table_height += h;
 
     std::vector<CString> lines;
     for (const auto& [name, stack] : stacks) lines.push_back(name);
     std::stable_sort(lines.begin(), lines.end(), vorn::column_line_less);
 
-    std::vector<Sheet_Extent> extents;
-    CKT_DrawGrid_Column* table = nullptr;
-    long column = 0;
-    double free_width = 0.0;
-    for (const CString& name : lines) {
-        std::unique_ptr<CKT_DrawColumns_Stack>& stack = stacks[name];
-        const double w = std::max(P.md_Cell_W_Section_Shape,
-                                  stack->DrawColumn_get_max_width() + 2.0 * P.md_Section_Position_X_Indent);
-        if (w > free_width) {
-            std::vector<CKT_DrawSheet*> sheets;
-            control->get_DrawSheets(sheets);
-            auto* sheet = new CKT_DrawSheet_Column;
-            CString sheet_name;
-            sheet_name.Format("p-%d", static_cast<int>(sheets.size()) + 1);
-            sheet->set_name(sheet_name);
-            control->add_record(sheet);
-            control->cal_sheet_location(sheet);
-            table = new CKT_DrawGrid_Column;
-            CString table_name;
-            table_name.Format("柱表-%d", static_cast<int>(sheet->get_DrawList_count()) + 1);
-            table->set_name(table_name);
-            table->update_labels_FloorGroup(&batch);
-            sheet->add_record(table);
-            column = 0;
-            Sheet_Extent e;
-            e.right = P.md_Cell_W_FloorGroup;
-            e.top = table_height;
-            e.sheet = sheet;
-            extents.push_back(e);
-            free_width = sheet_w - P.md_Cell_W_FloorGroup - 2.0 * indent_left_right(P);
-        }
-        table->add_columns_stack(column, stack.get());
-        stack.reset();
-        extents.back().right += w;
-        ++column;
-        free_width -= w;
-    }
-    for (const Sheet_Extent& e : extents)
-        e.sheet->do_centering(centering(P), sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
+    // The summary right of each table lists up to five column lines a line
+    // after the group's label: its width is kept free on every sheet.
+    size_t longest_line = 0, longest_label = 0;
+    for (const CString& name : lines) longest_line = std::max(longest_line, static_cast<size_t>(vorn::display_width(name.str())));
+    for (const CVORN_FloorGroup& g : batch)
+        longest_label = std::max(longest_label, static_cast<size_t>(vorn::display_width(g.inq_drawing_name_column().str())));
+    const CTALM_Entity_Attribute& summary_kind = control->get_entity_attribute(COLUMN_TALM_ENTITY_Text_Summary);
+    const double summary_w =
+        static_cast<double>(longest_label + 2 + 5 * (longest_line + 2)) * summary_kind.mf_TextSize1 + 2.0 * S.gap;
 
+    // A new sheet with an empty table for the batch's groups.
+    auto new_sheet = [&]() {
+        std::vector<CKT_DrawSheet*> sheets;
+        control->get_DrawSheets(sheets);
+        auto* sheet = new CKT_DrawSheet_Column;
+        CString sheet_name;
+        sheet_name.Format("p-%d", static_cast<int>(sheets.size()) + 1);
+        sheet->set_name(sheet_name);
+        control->add_record(sheet);
+        control->cal_sheet_location(sheet);
+        auto* table = new CKT_DrawGrid_Column;
+        table->set_name("柱表-1");
+        table->update_labels_FloorGroup(&batch);
+        sheet->add_record(table);
+        return std::make_pair(sheet, table);
+    };
+    if (lines.empty()) return 1;
+    // Every column line in one table first: the tables are drawn with their
+    // bars, and their widths follow the texts they hold.
+    std::vector<CKT_DrawSheet_Column*> new_sheets;
+    auto [first_sheet, first_table] = new_sheet();
+    new_sheets.push_back(first_sheet);
+    long column = 0;
+    for (const CString& name : lines) {
+        first_table->add_columns_stack(column++, stacks[name].get());
+        stacks[name].reset();
+    }
     CString report;
     update_drawing_column(all_members, report);
+    // A table wider than its sheet leaves the column lines past the last
+    // that fits, in order, to a table on the next new sheet (the first line
+    // of a table stays whatever its width).
+    const double room = sheet_w - summary_w - 2.0 * indent_left_right(P) * N;
+    for (CKT_DrawGrid_Column* table = first_table; table;) {
+        const std::vector<double>& x = table->get_x_lines();
+        size_t fits = 1;
+        while (fits + 2 < x.size() && x[fits + 2] <= room) ++fits;
+        if (fits + 2 >= x.size()) break;
+        auto [sheet, rest] = new_sheet();
+        table->move_columns(static_cast<long>(fits), *rest);
+        new_sheets.back()->update();
+        sheet->update();
+        new_sheets.push_back(sheet);
+        table = rest;
+    }
+    // Each new table stands inside the sheet's margins, or centred when the
+    // settings ask, by its drawn extent with its summary.
+    for (CKT_DrawSheet_Column* sheet : new_sheets) {
+        Sheet_Extent e;
+        for (CRecord* child : sheet->get_drawings()) {
+            auto* t = dynamic_cast<CKT_DrawGrid_Column*>(child);
+            if (!t || t->get_x_lines().empty() || t->get_y_lines().empty()) continue;
+            // The table with its summary as drawn.
+            std::vector<CString> summary;
+            t->create_table_DrawSpan(0, ", ", 5, summary);
+            CString all;
+            for (const CString& line : summary) all += line + "\n";
+            e.right = std::max(e.right, t->get_x_lines().back() + S.gap + column_text_width(all.GetString(), summary_kind));
+            e.top = std::max(e.top, t->get_y_lines().front());
+        }
+        const long mode = centering(P);
+        if (mode < 1 || mode > 3) {
+            for (CRecord* child : sheet->get_drawings())
+                if (auto* t = dynamic_cast<CKT_DrawGrid_Column*>(child))
+                    t->set_starting_point(indent_left_right(P) * N, indent_top_down(P) * N);
+            continue;
+        }
+        // The margins stand where the settings do not centre.
+        for (CRecord* child : sheet->get_drawings())
+            if (auto* t = dynamic_cast<CKT_DrawGrid_Column*>(child))
+                t->set_starting_point(mode == 2 ? indent_left_right(P) * N : 0.0, mode == 1 ? indent_top_down(P) * N : 0.0);
+        sheet->do_centering(mode, sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
+    }
     return 1;
 }
 

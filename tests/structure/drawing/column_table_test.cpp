@@ -71,6 +71,9 @@ struct table_fixture {
 };
 
 TEST(ColumnTable, ReferenceGridOfTwoLines60And80Wide) {
+    // The sheets at 1:50: the table's sizes are paper cm times 50, the
+    // margins of a section model cm; texts 2.5 mm (12.5 cm) keep 1 mm (5 cm)
+    // from the lines.
     table_fixture f;
     f.table->get_names_FloorGroup() = {"1F~3F"};
     f.line("C1", 60, 60, {0});
@@ -79,23 +82,28 @@ TEST(ColumnTable, ReferenceGridOfTwoLines60And80Wide) {
     const std::vector<double>& x = f.table->get_x_lines();
     ASSERT_EQ(x.size(), 4u);
     EXPECT_DOUBLE_EQ(x[0], 0.0);
-    EXPECT_DOUBLE_EQ(x[1], 2.1);
-    EXPECT_DOUBLE_EQ(x[2], 82.1);
-    EXPECT_DOUBLE_EQ(x[3], 182.1);
-    // One group: 1 + 6 + 1 y lines; its row height is 0.4 x 4 + 0.6 +
-    // max(3, 20 + 80) = 102.2, the header 0.8 above it.
+    // The label column: 2.1 x 50 = 105 is less than its longest row title
+    // "柱圍束區箍筋" (12 half widths of 0.2 x 50 = 10) and the gaps: 130.
+    EXPECT_DOUBLE_EQ(x[1], 130.0);
+    // C1: max(2.3 x 50, 60 + 2 x 10) = 115; C2: max(115, 80 + 20) = 115.
+    EXPECT_DOUBLE_EQ(x[2], 245.0);
+    EXPECT_DOUBLE_EQ(x[3], 360.0);
+    // One group: the section row max(3 x 50, 20 + 80) = 150; the four text
+    // rows max(0.4 x 50, 12.5 + 2 x 5) = 22.5 and the size row 0.6 x 50 =
+    // 30: 270; the header 0.8 x 50 = 40 above it.
     const std::vector<double>& y = f.table->get_y_lines();
     ASSERT_EQ(y.size(), 8u);
-    EXPECT_NEAR(y[0], 103.0, 1e-9);
-    EXPECT_NEAR(y[1], 102.2, 1e-9);
-    EXPECT_NEAR(y[2], 2.2, 1e-9);  // below the section row (100 high)
+    EXPECT_NEAR(y[0], 310.0, 1e-9);
+    EXPECT_NEAR(y[1], 270.0, 1e-9);
+    EXPECT_NEAR(y[2], 120.0, 1e-9);  // below the section row (150 high)
+    EXPECT_NEAR(y[3], 97.5, 1e-9);
     EXPECT_NEAR(y[7], 0.0, 1e-12);
     const CVORN_Location_DrawColumns at = f.table->get_location(1, 0);
-    EXPECT_DOUBLE_EQ(at.x_left, 82.1);
-    EXPECT_DOUBLE_EQ(at.x_right, 182.1);
-    EXPECT_NEAR(at.y_top, 102.2, 1e-9);
+    EXPECT_DOUBLE_EQ(at.x_left, 245.0);
+    EXPECT_DOUBLE_EQ(at.x_right, 360.0);
+    EXPECT_NEAR(at.y_top, 270.0, 1e-9);
     EXPECT_NEAR(at.y_bottom, 0.0, 1e-12);
-    EXPECT_NEAR(at.y_sub[0], 2.2, 1e-9);
+    EXPECT_NEAR(at.y_sub[0], 120.0, 1e-9);
     EXPECT_NEAR(at.y_sub[5], 0.0, 1e-12);
     // The drawings took their column numbers from their stacks.
     EXPECT_EQ(f.table->get_DrawColumns(1, 0)->get_name(), "C2");
@@ -105,14 +113,69 @@ TEST(ColumnTable, ReferenceGridOfTwoLines60And80Wide) {
 
 TEST(ColumnTable, NarrowLinesTakeTheLeastWidthAndNoGroupsLeaveTwoYLines) {
     table_fixture f;
-    f.control.get_Parameters().md_Cell_W_Section_Shape = 50.0;
+    f.control.get_Parameters().md_Cell_W_Section_Shape = 5.0;
     f.line("C1", 10, 10, {});
     f.table->update();
     ASSERT_EQ(f.table->get_x_lines().size(), 3u);
-    EXPECT_DOUBLE_EQ(f.table->get_x_lines()[2] - f.table->get_x_lines()[1], 50.0);
+    EXPECT_DOUBLE_EQ(f.table->get_x_lines()[2] - f.table->get_x_lines()[1], 250.0);
     ASSERT_EQ(f.table->get_y_lines().size(), 2u);
-    EXPECT_DOUBLE_EQ(f.table->get_y_lines()[0], 0.8);
+    EXPECT_DOUBLE_EQ(f.table->get_y_lines()[0], 40.0);
     EXPECT_DOUBLE_EQ(f.table->get_y_lines()[1], 0.0);
+}
+
+TEST(ColumnTable, RowsAndColumnsHoldTheirTextsAtAnyScale) {
+    // Larger texts, a long label and a long column-line name: the rows, the
+    // label column and the column grow; the sizes on paper stay the least.
+    for (double scale : {50.0, 100.0}) {
+        table_fixture f;
+        ASSERT_EQ(f.control.set_scale_paper(scale, 841.0, 594.0), 1);
+        std::vector<CTALM_Entity_Attribute>& kinds = f.control.get_array_entity_attribute();
+        kinds[COLUMN_TALM_ENTITY_Text_Rebar].mf_TextSize2 = static_cast<float>(0.5 * scale);
+        f.table->get_names_FloorGroup() = {"B3F~12F"};
+        f.line("C1-LONG-NAME", 60, 60, {0});
+        f.table->update();
+        const std::vector<double>& x = f.table->get_x_lines();
+        const std::vector<double>& y = f.table->get_y_lines();
+        ASSERT_EQ(y.size(), 8u);
+        const double gap = 0.1 * scale;
+        EXPECT_NEAR(y[2] - y[3], 0.5 * scale + 2.0 * gap, 1e-9) << "bars row as high as its text";
+        // The joint-hoop row: 0.4 on paper is less than its 2.5 mm text
+        // and the gaps.
+        EXPECT_NEAR(y[3] - y[4], 0.25 * scale + 2.0 * gap, 1e-9);
+        EXPECT_NEAR(y[6] - y[7], 0.6 * scale, 1e-9) << "a row above its text keeps its size";
+        EXPECT_NEAR(y[0] - y[1], 0.8 * scale, 1e-9);
+        // "C1-LONG-NAME": 12 half widths of 0.4 x scale.
+        EXPECT_NEAR(x[2] - x[1], 12 * 0.4 * scale + 2.0 * gap, 1e-9);
+        // Every label-column text inside its column with the gap.
+        long texts = 0;
+        for (const CKT_Draw::Primitive& p : f.table->get_primitives()) {
+            if (p.kind != CKT_Draw::KIND_CTL_TEXT) continue;
+            const double w = column_text_width(f.table->inq_text(p), *f.table->inq_entity_attribute(p.attribute));
+            EXPECT_GE(p.points[0].x - w / 2.0, x[0] + gap - 1e-9) << f.table->inq_text(p);
+            EXPECT_LE(p.points[0].x + w / 2.0, x[1] - gap + 1e-9) << f.table->inq_text(p);
+            ++texts;
+        }
+        EXPECT_EQ(texts, 6);
+    }
+}
+
+TEST(ColumnTable, LinesMovedToAnotherTableKeepTheirOrderAndRows) {
+    table_fixture f;
+    f.table->get_names_FloorGroup() = {"A", "B"};
+    f.line("C1", 60, 60, {0, 1});
+    f.line("C2", 60, 60, {0});
+    f.line("C3", 60, 60, {1});
+    CKT_DrawGrid_Column other;
+    other.get_names_FloorGroup() = {"A", "B"};
+    EXPECT_EQ(f.table->move_columns(1, other), 2);
+    EXPECT_EQ(f.table->move_columns(5, other), 0);
+    EXPECT_EQ(f.table->get_names_ColumnLine(), std::vector<CString>{"C1"});
+    EXPECT_EQ(other.get_names_ColumnLine(), (std::vector<CString>{"C2", "C3"}));
+    EXPECT_EQ(f.table->DrawColumns_get().get_count(), 2);
+    ASSERT_NE(other.get_DrawColumns(0, 0), nullptr);
+    EXPECT_EQ(other.get_DrawColumns(0, 0)->get_name(), "C2");
+    ASSERT_NE(other.get_DrawColumns(1, 1), nullptr);
+    EXPECT_EQ(other.get_DrawColumns(1, 1)->get_name(), "C3");
 }
 
 TEST(ColumnTable, EmptyCellsAreStruckOnlyWhenAskedAndTheCornerDiagonalAlways) {

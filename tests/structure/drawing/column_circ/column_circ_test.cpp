@@ -347,10 +347,11 @@ TEST(ColumnCircDrawing, TheSectionIsDrawnInItsCell) {
     EXPECT_NEAR(circles[1], 30.0 - (1.27 / 2.0 + 4.0), 1e-9);
     EXPECT_GE(bars, 12);
     EXPECT_NE(std::find(texts.begin(), texts.end(), "∮ 60"), texts.end());
-    // Every bar inside the hoop.
+    // Every bar inside the hoop (the bar text's symbols stand in the bars
+    // row below the section, as large as the text).
     const MKT_Vector2d centre = d.get_primitives()[0].points[0];
     for (const CKT_Draw::Primitive& p : d.get_primitives()) {
-        if (p.kind == CKT_Draw::KIND_SECTION && p.values[0] > 1.0) {
+        if (p.kind == CKT_Draw::KIND_SECTION && p.values[0] > 1.0 && p.points[0].y > centre.y - circles[0]) {
             EXPECT_LT(std::hypot(p.points[0].x - centre.x, p.points[0].y - centre.y) + p.values[0], circles[1]);
         }
     }

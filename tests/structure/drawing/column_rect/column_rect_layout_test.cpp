@@ -4,6 +4,7 @@
 // geometry, and the bar texts and hoop detail pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "CArchive.h"
 #include "CKT_Draw.h"
 #include "CKT_DrawColumns_RECT_bars.h"
+#include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawColumns_RECT_drawing.h"
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CVORN_RebarTableCtl.h"
@@ -213,8 +215,13 @@ struct worked_section {
         in.Lo = 80.0;
         for (CString& f : in.formats) f = "%s";
         in.title_conf_len = "圍束長%.0lf%unit.len%,";
-        const double heights[6] = {3.0, 0.4, 0.4, 0.4, 0.4, 0.6};
-        in.cell = column_cell_alone(60.0, 80.0, 2.3, 10.0, 10.0, heights);
+        Column_Table_Sizes sizes;
+        sizes.section_min = 3.0;
+        const double rows[5] = {0.4, 0.4, 0.4, 0.4, 0.6};
+        std::copy(rows, rows + 5, sizes.rows);
+        sizes.column_w = 2.3;
+        sizes.x_indent = sizes.y_indent = 10.0;
+        in.cell = column_cell_alone(60.0, 80.0, sizes);
     }
 };
 
@@ -297,7 +304,7 @@ TEST(ColumnSectionPicture, GeometryOfTheWorkedSection) {
 
     const auto texts = of_kind(draw, CKT_Draw::KIND_TEXT);
     ASSERT_EQ(texts.size(), 4u);
-    const char* expected[4] = {"#4@10", "#4@10圍束長80cm,", "#4@10", "60x80"};
+    const char* expected[4] = {"#4@10", "#4@10 圍束長80cm", "#4@10", "60x80"};
     const double where[4][2] = {{0.6, 1.6}, {0.6, 1.2}, {0.6, 0.8}, {40.0, 0.3}};
     const long attributes[4] = {10, 11, 12, 13};
     for (int k = 0; k < 4; ++k) {
