@@ -574,13 +574,20 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         control->node_draw_name(nullptr);
     }
     redraw_all_views(1);
+    // Spans that fit no sheet at its scale are listed as not placed.
+    CString not_placed;
+    if (missing > 0)
+        not_placed.Format("%ld chosen spans not placed (first %s): they fit no sheet of %g x %g mm at 1:%g",
+                          missing, first_missing.GetString(), control->get_dimension().x * 10.0 / control->get_scale(),
+                          control->get_dimension().y * 10.0 / control->get_scale(), control->get_scale());
     if (fresh == 0) {
         why = "no drawing was made";
+        if (!not_placed.IsEmpty()) why += ": " + not_placed;
         return 0;
     }
     if (!made || missing > 0) {
-        why.Format("%ld chosen spans were not drawn (first %s)", missing, first_missing.GetString());
-        if (missing == 0) why = "a span is wider than the sheet: the layout stopped";
+        why = not_placed;
+        if (missing == 0) why = "a drawing fits no sheet at its scale: it was not placed";
         return 0;
     }
     return 1;
