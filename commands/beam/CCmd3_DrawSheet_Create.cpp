@@ -1,10 +1,13 @@
 #include "CCmd3_DrawSheet_Create.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
+#include <string>
 
 #include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
 #include "CKTUI_Manager.h"
@@ -56,6 +59,59 @@ bool read_long(const CString& text, long& value) {
     if (!end || *end) return false;
     value = v;
     return true;
+}
+
+// A paper by name (A0 .. A3, landscape) or as "WxH" in mm: false when the
+// text is neither.
+bool read_paper(const CString& text, double& width_mm, double& height_mm) {
+    std::string s = CString(text).Trim().str();
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const struct {
+        const char* name;
+        double w, h;
+    } kPapers[] = {{"A0", 1189.0, 841.0}, {"A1", 841.0, 594.0}, {"A2", 594.0, 420.0}, {"A3", 420.0, 297.0}};
+    for (const auto& paper : kPapers)
+        if (s == paper.name) {
+            width_mm = paper.w;
+            height_mm = paper.h;
+            return true;
+        }
+    const size_t x = s.find('X');
+    if (x == std::string::npos) return false;
+    const std::string w = s.substr(0, x), h = s.substr(x + 1);
+    char* end = nullptr;
+    const double wv = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end) return false;
+    const double hv = std::strtod(h.c_str(), &end);
+    if (h.empty() || *end || !std::isfinite(wv) || !std::isfinite(hv)) return false;
+    width_mm = wv;
+    height_mm = hv;
+    return true;
+}
+
+// The sheets' scale (N of 1:N, "1:N" taken too) and paper of the options,
+// either left out keeping the controller's: false with error naming the
+// setting when a text cannot be read or the controller would refuse the
+// pair. Nothing is changed here.
+bool read_scale_paper(const CKT_DrawCtl& control, const CString& scale_text, const CString& paper_text,
+                      double& scale, double& width_mm, double& height_mm, CString& error) {
+    scale = control.get_scale();
+    control.get_paper(width_mm, height_mm);
+    if (!scale_text.IsEmpty()) {
+        std::string s = scale_text.str();
+        if (s.rfind("1:", 0) == 0) s = s.substr(2);
+        char* end = nullptr;
+        scale = std::strtod(s.c_str(), &end);
+        if (s.empty() || *end || !std::isfinite(scale)) {
+            error.Format("scale=%s: 比例尺不是數字 (1:N, N 為 1 至 1000)", scale_text.GetString());
+            return false;
+        }
+    }
+    if (!paper_text.IsEmpty() && !read_paper(paper_text, width_mm, height_mm)) {
+        error.Format("paper=%s: 圖紙尺寸不合理 (寬x高 mm, 或 A0, A1, A2, A3)", paper_text.GetString());
+        return false;
+    }
+    return CKT_DrawCtl::is_valid_scale_paper(scale, width_mm, height_mm, &error);
 }
 
 // Every RC beam of the building in creation order: story by story, each
@@ -212,6 +268,16 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(CString("NG: ") + kName + ": " + why);
         return KTUI_CMD_FAILED;
     };
+    // The sheets' scale and paper are read first and taken last, both or
+    // neither: a refused value leaves the sheets as they were.
+    CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
+    double scale = 0.0, paper_w = 0.0, paper_h = 0.0;
+    {
+        CString error;
+        if (!read_scale_paper(*control, value_of(table, "scale"), value_of(table, "paper"), scale, paper_w, paper_h,
+                              error))
+            return fail(error);
+    }
     const CString groups = value_of(table, "groups");
     if (!groups.IsEmpty() && groups.CompareNoCase("all") != 0) {
         const std::vector<CString> names = split_names(groups);
@@ -264,6 +330,8 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
     if (!beam.IsEmpty()) parameters.scope.m_Beam = beam == "1" || beam.CompareNoCase("yes") == 0 ? 1 : 0;
     const CString report = value_of(table, "report");
     if (!report.IsEmpty()) mb_ReportList = report == "1" || report.CompareNoCase("yes") == 0 ? 1 : 0;
+    CString error;
+    if (!control->set_scale_paper(scale, paper_w, paper_h, &error)) return fail(error);
     CString why;
     const int made = do_compute(why);
     set_model_changed(1);
@@ -313,7 +381,14 @@ long CCmd3_DrawSheet_Create::DLG() {
         for (size_t i = 0; i < mo_Frames.size(); ++i)
             dlg_item_checkbox(mo_Frame_Texts[i].GetString(), mo_Frame_Checked[i], mo_Frame_Enabled[i]);
     }
-    dlg_item_group("4. 列出訊息");
+    dlg_item_group("4. 圖紙");
+    CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
+    md_Scale = control->get_scale();
+    control->get_paper(md_Paper_W, md_Paper_H);
+    dlg_item_double("4.1 比例尺 1:N,50\n註記 (文字, 箭頭, 間距) 以圖紙尺寸繪製, 放大 N 倍", md_Scale, 1.0, 1000.0, 1);
+    dlg_item_double("4.2 圖紙寬 mm,841\nA1 橫式 841 x 594", md_Paper_W, 100.0, 5000.0, 1);
+    dlg_item_double("4.3 圖紙高 mm,594", md_Paper_H, 100.0, 5000.0, 1);
+    dlg_item_group("5. 列出訊息");
     dlg_item_checkbox("列出訊息,y", mb_ReportList, 1);
     dlg_item_expand();
     dlg_display();
@@ -349,6 +424,13 @@ long CCmd3_DrawSheet_Create::OnGridNotify(unsigned long long code, long long ite
 
 long CCmd3_DrawSheet_Create::CBS() {
     CString why;
+    if (CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr) {
+        CString error;
+        if (!control->set_scale_paper(md_Scale, md_Paper_W, md_Paper_H, &error)) {
+            AfxMessageBox(error, MB_OK);
+            return 1;
+        }
+    }
     if (!do_compute(why) && !why.IsEmpty()) AfxMessageBox(why, MB_OK);
     set_model_changed(1);
     return 1;
@@ -492,13 +574,20 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         control->node_draw_name(nullptr);
     }
     redraw_all_views(1);
+    // Spans that fit no sheet at its scale are listed as not placed.
+    CString not_placed;
+    if (missing > 0)
+        not_placed.Format("%ld chosen spans not placed (first %s): they fit no sheet of %g x %g mm at 1:%g",
+                          missing, first_missing.GetString(), control->get_dimension().x * 10.0 / control->get_scale(),
+                          control->get_dimension().y * 10.0 / control->get_scale(), control->get_scale());
     if (fresh == 0) {
         why = "no drawing was made";
+        if (!not_placed.IsEmpty()) why += ": " + not_placed;
         return 0;
     }
     if (!made || missing > 0) {
-        why.Format("%ld chosen spans were not drawn (first %s)", missing, first_missing.GetString());
-        if (missing == 0) why = "a span is wider than the sheet: the layout stopped";
+        why = not_placed;
+        if (missing == 0) why = "a drawing fits no sheet at its scale: it was not placed";
         return 0;
     }
     return 1;

@@ -10,13 +10,18 @@
 //
 // With arguments it runs at once, headless:
 //   RC.DrawSheet_Beam.Create groups=all;frames=all;format=0;nesting=1;range=1;girder=1;beam=1;report=0;
+//     scale=50;paper=A1;
 // groups and frames take "all" (the default) or names separated by ','
 // (a floor group by its name or label); format is the drawing format (0
 // continuous elevation, 1 three sections, 2 table, 3 single section);
 // nesting 0 by frame, 1 by floor. Left out, a setting stays as the
 // controller has it; range and report stay as the last run left them (the
-// profile keeps them). A run that makes nothing, or leaves chosen spans
-// undrawn, fails with a message saying why.
+// profile keeps them). scale is N of the sheets' scale 1:N (1 to 1000) and
+// paper the paper of their frames, "WxH" in mm or A0, A1, A2, A3
+// (landscape); a value that cannot be taken fails naming the setting and
+// leaves the sheets' scale and paper as they were. A run that makes
+// nothing, or leaves chosen spans undrawn (a drawing that fits no sheet at
+// the scale is not placed), fails with a message saying why.
 #include <vector>
 
 #include "CCmd3.h"
@@ -66,6 +71,8 @@ public:
     std::vector<CString> mo_Frame_Texts;
     std::vector<int> mo_Frame_Checked;
     std::vector<int> mo_Frame_Enabled;
+    // The dialog's sheet settings: N of 1:N and the paper, mm.
+    double md_Scale = 50.0, md_Paper_W = 841.0, md_Paper_H = 594.0;
 
 private:
     void set_button_state();

@@ -1,9 +1,12 @@
 """Checks a DXF of beam sheets written by block: one block per drawing, each
 inserted once, every drawing inside its sheet's frame and no two drawings of
-a sheet overlapping, and only the beam drawing layers. Prints "OK <blocks>"
-or the first fault and exits 1.
+a sheet overlapping (their texts included), and only the beam drawing
+layers. Prints "OK <blocks>" or the first fault and exits 1.
 
-    beam_sheets_check.py FILE DRAWINGS LAYER...
+    beam_sheets_check.py [--gap G] [--frame WxH] FILE DRAWINGS LAYER...
+
+--gap G: two drawings keep at least G (drawing units) apart.
+--frame WxH: every sheet frame is W by H.
 """
 import sys
 
@@ -12,7 +15,15 @@ from ezdxf import bbox
 
 
 def main():
-    path, drawings, layers = sys.argv[1], int(sys.argv[2]), set(sys.argv[3:])
+    args = sys.argv[1:]
+    gap, frame_size = 0.0, None
+    while args and args[0].startswith("--"):
+        if args[0] == "--gap":
+            gap = float(args[1])
+        elif args[0] == "--frame":
+            frame_size = tuple(float(v) for v in args[1].lower().split("x"))
+        args = args[2:]
+    path, drawings, layers = args[0], int(args[1]), set(args[2:])
     doc = ezdxf.readfile(path)
     msp = doc.modelspace()
     blocks = [b for b in doc.blocks if b.name.startswith("VORN.DrawBeams.")]
@@ -37,6 +48,9 @@ def main():
         box = bbox.extents([e])
         if box.has_data and box.size.x > 100 and box.size.y > 100:
             frames.append(box)
+            if frame_size and (abs(box.size.x - frame_size[0]) > 0.5 or abs(box.size.y - frame_size[1]) > 0.5):
+                print(f"frame {box.size.x:.1f} x {box.size.y:.1f}, not {frame_size[0]:g} x {frame_size[1]:g}")
+                return 1
     tol = 1.0
     boxes = []
     for insert in inserts:
@@ -53,9 +67,10 @@ def main():
     for i in range(len(boxes)):
         for j in range(i + 1, len(boxes)):
             a, b = boxes[i][1], boxes[j][1]
-            if (a.extmin.x + tol < b.extmax.x and b.extmin.x + tol < a.extmax.x
-                    and a.extmin.y + tol < b.extmax.y and b.extmin.y + tol < a.extmax.y):
-                print(f"{boxes[i][0]} overlaps {boxes[j][0]}")
+            t = tol if gap <= 0.0 else -gap
+            if (a.extmin.x + t < b.extmax.x and b.extmin.x + t < a.extmax.x
+                    and a.extmin.y + t < b.extmax.y and b.extmin.y + t < a.extmax.y):
+                print(f"{boxes[i][0]} overlaps {boxes[j][0]}" + (f" or is nearer than {gap:g}" if gap > 0 else ""))
                 return 1
     print(f"OK {len(blocks)}")
     return 0

@@ -56,15 +56,20 @@ const char* const kLayers =
 struct Case {
     const char* name;
     const char* create;
+    // The least clear distance between two drawings (cm): the rows and the
+    // drawings of a row keep the gap of the settings, drawn at the sheets'
+    // scale (1 cm on paper, 50 cm at 1:50); the section cells and the table
+    // share their edges.
+    const char* gap;
 };
 
 }  // namespace
 
 TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
     const Case cases[] = {
-        {"elevation by floor", "format=0;nesting=1;"}, {"elevation by frame", "format=0;nesting=0;"},
-        {"three sections by floor", "format=1;nesting=1;"}, {"one section by floor", "format=3;nesting=1;"},
-        {"three sections by frame", "format=1;nesting=0;"}, {"table", "format=2;nesting=0;"},
+        {"elevation by floor", "format=0;nesting=1;", "40"},  {"elevation by frame", "format=0;nesting=0;", "40"},
+        {"three sections by floor", "format=1;nesting=1;", "0"}, {"one section by floor", "format=3;nesting=1;", "0"},
+        {"three sections by frame", "format=1;nesting=0;", "0"}, {"table", "format=2;nesting=0;", "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,10 +84,27 @@ TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
         const size_t drawings = count(text, "$VORN_TALM BEAMS");
         ASSERT_GT(drawings, 0u);
         EXPECT_GT(count(text, "$VORN_TALM BEAM-PAGE"), 0u);
-        const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " " + dir.file("sheets.dxf") +
-                                  " " + std::to_string(drawings) + " " + kLayers + " > " + dir.file("check.txt");
+        const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " --gap " + c.gap + " " +
+                                  dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
+                                  dir.file("check.txt");
         EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
     }
+}
+
+TEST(TalmBeamSheets, SheetsTakeTheScaleAndPaperGiven) {
+    // A3 at 1:100: frames of 420 x 297 mm times 100, in cm.
+    vorn_test::TempDir dir;
+    std::vector<std::string> args = designed_demo(dir);
+    args.insert(args.end(), {"--run", "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;scale=100;paper=A3;",
+                             "--run", "RC.DrawBeams.export.DWG file=sheets.dxf;mode=0;by_block=1;", "--run",
+                             "Export_VORN_TALM path=" + dir.file("t.txt") + "; binary=no;"});
+    const vorn_test::ProcessRun run = talm(args, dir);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const size_t drawings = count(vorn::cp950_to_utf8(read(dir.file("t.txt"))), "$VORN_TALM BEAMS");
+    const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " --gap 80 --frame 4200x2970 " +
+                              dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
+                              dir.file("check.txt");
+    EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
 }
 
 TEST(TalmBeamSheets, TwoProcessesWriteTheSameTextModelFile) {
@@ -130,6 +152,18 @@ TEST(TalmBeamSheets, BadSettingsFailAndSayWhy) {
         {"groups=NOSUCH;", "no floor group NOSUCH"},
         {"frames=NOSUCH;nesting=0;", "no frame NOSUCH"},
         {"format=7;", "format 0, 1, 2 or 3"},
+        // The sheets' scale and paper name the setting refused; they are
+        // read before anything is made or changed.
+        {"scale=0;", "比例尺 1:0 不合理"},
+        {"scale=-50;", "比例尺 1:-50 不合理"},
+        {"scale=1500;", "比例尺 1:1500 不合理"},
+        {"scale=fifty;", "scale=fifty"},
+        {"paper=90x60;", "圖紙尺寸 90 x 60 mm 不合理"},
+        {"paper=B5;", "paper=B5"},
+        // A paper smaller than one drawing: what does not fit is not placed
+        // (the range the first case left in the profile is set back).
+        {"range=1;scale=50;paper=150x100;format=0;nesting=1;", "chosen spans not placed"},
+        {"range=1;scale=50;paper=150x100;format=1;nesting=1;", "not placed"},
     };
     vorn_test::TempDir dir;
     const std::vector<std::string> demo = designed_demo(dir);

@@ -29,6 +29,7 @@ namespace {
 
 // Layer kinds of the section formats.
 constexpr long kBoundary = 1;
+constexpr long kDimensionText = 8;
 constexpr long kSpanName = 20;
 constexpr long kText = 21;
 constexpr long kGrid = 23;
@@ -165,6 +166,80 @@ static void face_texts(const CKT_DrawSpan& span, int face, int position, const c
     }
 }
 
+// The rows of bar texts of a span in the single-section format, top to
+// bottom: label and value.
+static std::vector<std::pair<CString, CString>> section1_rows(const CKT_DrawSpan& span, const CKT_DrawBeams_Parameters& p,
+                                                             const CVORN_Format_DrawBeams_Section1& f, double u) {
+    const char* sep = p.mo_Rebar_Connecting_Str.GetString();
+    std::vector<std::pair<CString, CString>> rows;
+    auto face_rows = [&](int face, const CString& label) {
+        CString single, inner, outer;
+        face_texts(span, face, 1, sep, single, inner, outer);
+        if (!single.IsEmpty()) {
+            rows.emplace_back(label, single);
+        } else {
+            rows.emplace_back(label, inner);
+            rows.emplace_back(label, outer);
+        }
+    };
+    face_rows(0, f.m_Str_TopBtm[0]);
+    const CVORN_Stirrup& st = span.get_rebar().mo_Core[1].mo_Stirrup;
+    rows.emplace_back(f.m_Str_Stirrup, beam_section_texts::stirrup(st.ml_Num, st.ml_Size, st.md_Spacing,
+                                                                   p.mo_Stirrup_Connecting_Str.GetString(), u));
+    const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
+    if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0)
+        rows.emplace_back(f.m_Str_Torsion, beam_section_texts::side_bars(rebar.ml_Torsion_Num, rebar.ml_Torsion_Size,
+                                                                         sep, p.ml_Torsion_Rebar_Text_Type));
+    face_rows(1, f.m_Str_TopBtm[1]);
+    return rows;
+}
+
+// The title of a span in the single-section format.
+static CString section1_title(CKT_DrawSpan& span, const CKT_DrawBeams_Parameters& p, double b, double h, double u) {
+    CString title;
+    title.Format("%s%s%s(%.0fx%.0f)", span.get_name_FloorGroup().GetString(),
+                 std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
+                 span.get_draw_name(0).GetString(), b * u, h * u);
+    return title;
+}
+
+// The heights above the frame's bottom of the title's middle and of the
+// section's bottom: the format's points (fractions of its frame), raised
+// so that the title keeps its own height clear of the frame's bottom and
+// the section its height clear of the title. The frame grows above them.
+static void section1_levels(const CVORN_Format_DrawBeams_Section1& f, const Text_Size& title, double& title_y,
+                            double& section_y) {
+    const double H = f.mo_BBOX_BH.y;
+    title_y = std::max(H * f.m_Pt_Span_Name.y, title.ch);
+    section_y = H * f.m_Pt_Section_BM.y;
+    if (f.m_Pt_Section_BM.y >= f.m_Pt_Span_Name.y) section_y = std::max(section_y, title_y + title.ch);
+}
+
+// The frame a span's single section needs: its title inside the frame at
+// the title's point, the section and its rows of texts beside it, each
+// half a text height clear of the frame and of one another. The format's
+// points (fractions of the frame) are kept; the frame grows.
+static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Parameters& p,
+                                const CVORN_Format_DrawBeams_Section1& f, double u, const Text_Size& title,
+                                const Text_Size& row, double pitch, double& width, double& height) {
+    const Section_Geometry g = section_geometry(span, p);
+    const std::vector<std::pair<CString, CString>> rows = section1_rows(span, p, f, u);
+    double label = 0.0, value = 0.0;
+    for (const auto& r : rows) {
+        label = std::max(label, text_length(r.first));
+        value = std::max(value, text_length(r.second));
+    }
+    const double gap = row.ch / 2.0;
+    const double tw = text_length(section1_title(span, p, g.b, g.h, u)) * title.cw;
+    const double fs = std::clamp(f.m_Pt_Section_BM.x, 0.05, 0.95), ft = std::clamp(f.m_Pt_Span_Name.x, 0.05, 0.95);
+    const double right = g.b / 2.0 + f.md_Indent_BBOX_Title + label * row.cw + f.md_Indent_Title_Rebar + value * row.cw;
+    width = std::max({(g.b / 2.0 + gap) / fs, (right + gap) / (1.0 - fs), (tw / 2.0 + gap) / std::min(ft, 1.0 - ft)});
+    double title_y = 0.0, section_y = 0.0;
+    section1_levels(f, title, title_y, section_y);
+    const double above = std::max(g.h, static_cast<double>(rows.size() > 0 ? rows.size() - 1 : 0) * pitch + row.ch);
+    height = section_y + above + gap;
+}
+
 void CKT_DrawBeams::drawing_boundary_Section1() {
     CKT_Building* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
@@ -172,10 +247,20 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
     const CKT_DrawBeams_Parameters& p = control->get_Parameters();
     const CVORN_Format_DrawBeams_Section1& f = p.get_Section1();
     const double u = beam_section_texts::unit_factor(control->get_unit().to_std(1.0));
-    const double W = f.mo_BBOX_BH.x, H = f.mo_BBOX_BH.y;
-    const char* sep = p.mo_Rebar_Connecting_Str.GetString();
     const Text_Size title_size = text_size(*this, kSpanName);
     const Text_Size row_size = text_size(*this, kText);
+    // The rows are at least two text heights apart, and the frame of every
+    // span of the drawing is as large as its largest span's texts need.
+    const double pitch = std::max(f.md_H_RebarText, 2.0 * row_size.ch);
+    double W = f.mo_BBOX_BH.x, H = f.mo_BBOX_BH.y;
+    double title_level = 0.0, section_level = 0.0;
+    section1_levels(f, title_size, title_level, section_level);
+    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+        double need_w = 0.0, need_h = 0.0;
+        section1_frame_need(*get_DrawSpan(i), p, f, u, title_size, row_size, pitch, need_w, need_h);
+        W = std::max(W, need_w);
+        H = std::max(H, need_h);
+    }
 
     double x0 = 0.0;
     for (long i = 0; i < get_DrawSpans_Count(); ++i, x0 += W) {
@@ -186,7 +271,7 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
         if (f.mb_BBOX_Enable) push_rect(0, x0, -H, x0 + W, 0.0);
 
         const double cx = x0 + W * f.m_Pt_Section_BM.x;
-        const double bottom = -H + H * f.m_Pt_Section_BM.y;
+        const double bottom = -H + section_level;
         const double cy = bottom + g.h / 2.0;
         push_attribute(kBoundary);
         push_ply(5, {cx - g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy - g.h / 2.0, cx + g.b / 2.0, cy + g.h / 2.0,
@@ -195,36 +280,12 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
                                                   MKT_Vector3d(0.0, 1.0, 0.0)));
 
         // Rows top to bottom: label and value.
-        std::vector<std::pair<CString, CString>> rows;
-        auto face_rows = [&](int face, const CString& label) {
-            CString single, inner, outer;
-            face_texts(*span, face, 1, sep, single, inner, outer);
-            if (!single.IsEmpty()) {
-                rows.emplace_back(label, single);
-            } else {
-                rows.emplace_back(label, inner);
-                rows.emplace_back(label, outer);
-            }
-        };
-        face_rows(0, f.m_Str_TopBtm[0]);
-
+        const std::vector<std::pair<CString, CString>> rows = section1_rows(*span, p, f, u);
         draw_section_bars(*this, *span, g, 1, cx, cy);
 
-        const CVORN_Stirrup& st = span->get_rebar().mo_Core[1].mo_Stirrup;
-        rows.emplace_back(f.m_Str_Stirrup, beam_section_texts::stirrup(st.ml_Num, st.ml_Size, st.md_Spacing,
-                                                                       p.mo_Stirrup_Connecting_Str.GetString(), u));
-        const CVORN_MemberRebar_BeamRC& rebar = span->get_rebar();
-        if (rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0)
-            rows.emplace_back(f.m_Str_Torsion, beam_section_texts::side_bars(rebar.ml_Torsion_Num, rebar.ml_Torsion_Size,
-                                                                             sep, p.ml_Torsion_Rebar_Text_Type));
-        face_rows(1, f.m_Str_TopBtm[1]);
-
         // Title.
-        CString title;
-        title.Format("%s%s%s(%.0fx%.0f)", span->get_name_FloorGroup().GetString(),
-                     std::string(static_cast<size_t>(std::max(p.ml_DrawName_With_Space, 0)), ' ').c_str(),
-                     span->get_draw_name(0).GetString(), g.b * u, g.h * u);
-        double tx = x0 + W * f.m_Pt_Span_Name.x, ty = -H + H * f.m_Pt_Span_Name.y;
+        const CString title = section1_title(*span, p, g.b, g.h, u);
+        double tx = x0 + W * f.m_Pt_Span_Name.x, ty = -H + title_level;
         const double n = text_length(title);
         convert_pt(title_size.cw, title_size.ch, n, 5, tx, ty, row_size.code);
         push_attribute(kSpanName);
@@ -244,7 +305,7 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
         const double xv = xl + longest * row_size.cw + f.md_Indent_Title_Rebar;
         push_attribute(kText);
         double y = bottom;
-        for (auto it = rows.rbegin(); it != rows.rend(); ++it, y += f.md_H_RebarText) {
+        for (auto it = rows.rbegin(); it != rows.rend(); ++it, y += pitch) {
             for (const auto& [text, x_at] : {std::pair<const CString*, double>{&it->first, xl},
                                              std::pair<const CString*, double>{&it->second, xv}}) {
                 if (text->IsEmpty()) continue;
@@ -267,7 +328,20 @@ void CKT_DrawBeams::drawing_boundary_Section3() {
     const char* sep = p.mo_Rebar_Connecting_Str.GetString();
     const Text_Size name_size = text_size(*this, kSpanName);
     const Text_Size row_size = text_size(*this, kText);
-    const double Ws = f.md_W_Section, Hn = f.md_H_Cell_Name, He = f.md_H_Cell_Else, Hs = f.md_H_Section;
+    // A text cell is at least two of its text heights high, so that its
+    // text keeps half a height clear of the lines above and below.
+    // A section's cell is wide enough for the section with its depth
+    // dimension on either side: foot, line, the text's offset from the line
+    // and the text, clear of the cell's edge (two and a half text heights).
+    const double dim_text = text_size(*this, kDimensionText).ch;
+    double Ws = f.md_W_Section;
+    for (long i = 0; i < get_DrawSpans_Count(); ++i) {
+        double b = 0.0, h = 0.0;
+        get_DrawSpan(i)->get_dimension(b, h);
+        Ws = std::max(Ws, b + 2.0 * (f.md_W_Dimension_Depth_Foot + f.md_W_Dimension_Depth_Line + 2.5 * dim_text));
+    }
+    const double Hn = std::max(f.md_H_Cell_Name, 2.0 * name_size.ch),
+                 He = std::max(f.md_H_Cell_Else, 2.0 * row_size.ch), Hs = f.md_H_Section;
     const double Htotal = Hn + 8.0 * He + Hs;
     // Row bottoms from the top: name, size, labels, sections, top bars (two
     // rows high), bottom bars (two rows high), stirrups, side bars.

@@ -19,6 +19,8 @@
 #include "CVORN_Error.h"
 #include "CVORN_Format_DrawBeams_Section1.h"
 #include "CVORN_FloorGroup.h"
+#include "MKT_RangeUV.h"
+#include "nesting_layout.h"
 
 namespace {
 
@@ -31,6 +33,21 @@ struct Sheet_Extent {
 // A new beam sheet named prefix + suffix + "-<sheets + 1>", added.
 CKT_DrawSheet_Beam* new_sheet(CKT_DrawCtl_Beam& control, const CString& suffix) {
     return control.create_new_sheet(suffix.GetString());
+}
+
+// Drawings that fit no sheet at the sheets' scale are not placed: the
+// report names them, the size they need and the sheet's.
+void report_not_placed(CKT_DrawCtl_Beam& control, double width, double height, const CString& names) {
+    CString text;
+    if (width > 0.0 || height > 0.0)
+        text.Format("not placed: %.0f x %.0f cm does not fit a sheet of %.0f x %.0f cm at 1:%g (a larger paper or "
+                    "a smaller scale is needed):%s",
+                    width, height, control.get_dimension().x, control.get_dimension().y, control.get_scale(),
+                    names.GetString());
+    else
+        text.Format("not placed: more spans than a sheet of %.0f x %.0f cm holds at 1:%g:%s", control.get_dimension().x,
+                    control.get_dimension().y, control.get_scale(), names.GetString());
+    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
 }
 
 CString floor_name_of(CKT_DrawBeams* drawing) {
@@ -87,13 +104,28 @@ int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup
     std::vector<CLocal_Row> rows;
     const bool all = collect_rows(groups, order, rows);
 
-    const double H = control->get_dimension().y, T = parameters.Indent_Top_Down;
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+    const double H = margins.H, T = margins.T;
     std::vector<Sheet_Extent> sheets;
     const bool from_bottom = parameters.Nesting_LowestFloor_At_SheetBottom != 0;
     double level = from_bottom ? H : 0.0;
+    bool placed_all = true;
     for (CLocal_Row& row : rows) {
         if (row.entries.empty()) continue;
         const double h = row.top - row.bottom;
+        if (h > H - 2.0 * T) {
+            // A row higher than the sheet between its margins: not placed.
+            CString names;
+            for (CLocal_Row::Entry& entry : row.entries) {
+                if (!entry.mp_DrawBeams) continue;
+                names += " " + entry.mp_DrawBeams->get_name();
+                delete entry.mp_DrawBeams;
+                entry.mp_DrawBeams = nullptr;
+            }
+            report_not_placed(*control, row.right - row.left, h, names);
+            placed_all = false;
+            continue;
+        }
         bool open = sheets.empty();
         if (from_bottom) {
             if (level + h > H - T) open = true;
@@ -130,14 +162,14 @@ int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup
             drawing->set_starting_point(drawing->get_starting_point().x, entry.mo_Reference.y - row.bottom + level);
             sheets.back().sheet->add_record(drawing);
         }
-        level = from_bottom ? level + h + parameters.Indent_Row_Row : level - parameters.Indent_Row_Row;
+        level = from_bottom ? level + h + margins.G : level - margins.G;
     }
     for (Sheet_Extent& extent : sheets) {
         extent.sheet->update();
         extent.sheet->do_centering(parameters.Centering, control->get_dimension().x, H, extent.left, extent.bottom,
                                    extent.right, extent.top);
     }
-    return all ? 1 : 0;
+    return all && placed_all ? 1 : 0;
 }
 
 namespace {
@@ -148,24 +180,51 @@ int create_by_cells(CKT_Building& building, std::vector<CVORN_FloorGroup>& group
                     const char* where) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
-    const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
-    const double SW = control->get_dimension().x, SH = control->get_dimension().y;
-    const long n = cw > 0.0 ? static_cast<long>((SW - 2.0 * parameters.Indent_Left_Right) / cw) : 0;
-    const long m = ch > 0.0 ? static_cast<long>((SH - 2.0 * parameters.Indent_Top_Down) / ch) : 0;
-    const double x0 = (SW - static_cast<double>(std::max(n, 0L)) * cw) * 0.5;
-    const double y0 = (SH - static_cast<double>(std::max(m, 0L)) * ch) * 0.5;
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+    const double SW = margins.W, SH = margins.H;
     std::vector<size_t> order;
     for (size_t i = 0; i < groups.size(); ++i) order.push_back(i);
     std::vector<CLocal_Row> rows;
-    const bool all = collect_rows(groups, order, rows);
+    bool all = collect_rows(groups, order, rows);
     std::vector<CKT_DrawBeams*> drawings;
     for (const CLocal_Row& row : rows) row.inq_DrawBeams(drawings);
+    // The cells grow with what the drawings hold at the sheets' scale (their
+    // texts): a span's share of its drawing's extent, texts included.
+    for (CKT_DrawBeams* D : drawings) {
+        MKT_RangeUV box;
+        const long spans = D->get_DrawSpans_Count();
+        if (spans < 1 || !D->Mark_inq_bounding_box(0, nullptr, box)) continue;
+        cw = std::max(cw, (box.get_high().x - std::min(box.get_low().x, 0.0)) / static_cast<double>(spans));
+        ch = std::max(ch, std::max(box.get_high().y, 0.0) - box.get_low().y);
+    }
+    const long n = cw > 0.0 ? static_cast<long>((SW - 2.0 * margins.L) / cw) : 0;
+    const long m = ch > 0.0 ? static_cast<long>((SH - 2.0 * margins.T) / ch) : 0;
+    const double x0 = (SW - static_cast<double>(std::max(n, 0L)) * cw) * 0.5;
+    const double y0 = (SH - static_cast<double>(std::max(m, 0L)) * ch) * 0.5;
+    if (n < 1 || m < 1) {
+        // Not one cell fits the sheet at its scale: nothing is placed.
+        CString names;
+        for (CKT_DrawBeams* D : drawings) {
+            names += " " + D->get_name();
+            delete D;
+        }
+        report_not_placed(*control, cw, ch, names);
+        return 0;
+    }
 
     std::vector<CKT_DrawSheet_Beam*> sheets;
     CKT_DrawSheet_Beam* sheet = nullptr;
     long r = 0, k = 0;
+    // A drawing's texts may reach left of its first cell or above its top:
+    // it is moved so that its whole extent lies in its cells.
     auto put = [&](CKT_DrawBeams* drawing) {
-        drawing->set_starting_point(x0 + static_cast<double>(k) * cw, y0 + static_cast<double>(m - r) * ch);
+        MKT_RangeUV box;
+        double dx = 0.0, dy = 0.0;
+        if (drawing->Mark_inq_bounding_box(0, nullptr, box)) {
+            dx = -std::min(box.get_low().x, 0.0);
+            dy = -std::max(box.get_high().y, 0.0);
+        }
+        drawing->set_starting_point(x0 + static_cast<double>(k) * cw + dx, y0 + static_cast<double>(m - r) * ch + dy);
         sheet->add_record(drawing);
     };
     for (CKT_DrawBeams* D : drawings) {
@@ -229,15 +288,31 @@ int CKT_Building::create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGr
     CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
     if (!control) return 0;
     std::vector<CKT_DrawSheet_Beam*> sheets;
+    bool all = true;
     for (CVORN_FloorGroup& group : groups) {
         if (!group.get_drawn() || group.get_floors().empty()) continue;
         CKT_Floor* first = group.get_floors().front();
         std::vector<std::vector<CKT_Beam_RC*>> chains;
         first->create_drawing_beam(chains);
         if (chains.empty()) continue;
-        CKT_DrawSheet_Beam* sheet = new_sheet(*control, first->get_name());
-        sheets.push_back(sheet);
+        // A sheet's table holds so many span rows at the sheets' scale: the
+        // rows that do not fit go on the next sheet of the group.
+        const long capacity = CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(*control);
+        CKT_DrawSheet_Beam* sheet = nullptr;
+        long used = 0;
+        CString too_long;
         for (std::vector<CKT_Beam_RC*>& chain : chains) {
+            const long spans = static_cast<long>(chain.size());
+            if (spans > capacity) {
+                for (CKT_Beam_RC* beam : chain) too_long += " " + (beam ? beam->get_name() : CString());
+                continue;
+            }
+            if (!sheet || used + spans > capacity) {
+                sheet = new_sheet(*control, first->get_name());
+                sheets.push_back(sheet);
+                used = 0;
+            }
+            used += spans;
             auto* drawing = new CKT_DrawBeams;
             sheet->add_record(drawing);
             drawing->init_data(0.0, 0.0, first, static_cast<long>(group.get_floors().size()), chain);
@@ -245,9 +320,13 @@ int CKT_Building::create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGr
             // told its format here.
             drawing->set_format_drawing(CKT_DrawBeams::FORMAT_TABLE);
         }
+        if (!too_long.IsEmpty()) {
+            report_not_placed(*control, 0.0, 0.0, too_long);
+            all = false;
+        }
     }
     for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
-    return 1;
+    return all ? 1 : 0;
 }
 
 // ---- update after a design --------------------------------------------------------------

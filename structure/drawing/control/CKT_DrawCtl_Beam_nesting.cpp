@@ -22,17 +22,20 @@
 #include "CVORN_Diagnostics.h"
 #include "nesting_layout.h"
 
-namespace {
-
-nesting_layout::Sheet_Settings sheet_settings(CKT_DrawCtl_Beam& control) {
-    nesting_layout::Sheet_Settings s;
+nesting_layout::Sheet_Settings nesting_layout::sheet_settings(CKT_DrawCtl_Beam& control) {
+    Sheet_Settings s;
     control.get_dimension(s.W, s.H);
     const CKT_DrawBeams_Parameters& p = control.get_Parameters();
-    s.L = p.Indent_Left_Right;
-    s.T = p.Indent_Top_Down;
-    s.G = p.Indent_Row_Row;
+    const double n = control.get_annotation_scale();
+    s.L = p.Indent_Left_Right * n;
+    s.T = p.Indent_Top_Down * n;
+    s.G = p.Indent_Row_Row * n;
     return s;
 }
+
+namespace {
+
+using nesting_layout::sheet_settings;
 
 // The story a beam lies on, or null.
 CKT_Floor* story_of(CKT_Beam_RC* beam) {

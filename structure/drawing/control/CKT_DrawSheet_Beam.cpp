@@ -15,6 +15,7 @@
 #include "CKT_Floor.h"
 #include "CMatrix.h"
 #include "CVORN_MenuItem.h"
+#include "nesting_layout.h"
 
 IMPLEMENT_SERIAL(CKT_DrawSheet_Beam, CKT_DrawSheet, 0)
 
@@ -148,8 +149,11 @@ long CKT_DrawSheet_Beam::update() {
             if (i) text += "\n";
             text += lines[i];
         }
+        // At the top right corner inside the margins, clear of the frame's
+        // lines.
+        const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
         frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
-        frame.push_text(w, h, text.GetString());
+        frame.push_text(w - margins.L, h - margins.T, text.GetString());
     }
     return 1;
 }

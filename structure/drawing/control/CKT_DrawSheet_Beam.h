@@ -136,8 +136,17 @@ public:
     // drawings, S in all). Both lists are replaced; empty without a
     // controller.
     void TableMOLP_cal_grid(std::vector<double>& xs, std::vector<double>& ys);
-    // The grid lines and the header texts on the sheet's frame drawing,
-    // layer kind 25; the location column names the floor group.
+    // The table's sizes on the sheet, model cm: the format gives its column
+    // widths and row heights in paper mm, drawn at the sheets' scale, and a
+    // span row is at least two text heights high. widths: the 17 columns;
+    // title_upper, title_lower: the two header bands; row: a span row.
+    static void TableMOLP_sizes(CKT_DrawCtl_Beam& control, std::vector<double>& widths, double& title_upper,
+                                double& title_lower, double& row);
+    // How many span rows a sheet's table holds (0 when not one).
+    static long TableMOLP_rows_per_sheet(CKT_DrawCtl_Beam& control);
+    // The grid lines (layer kind 25) and the header texts (kind 26, the
+    // table's texts) on the sheet's frame drawing; the location column
+    // names the floor group.
     void TableMOLP_draw_grid(const CString& floor_group_name);
     // ---- end of table-format grid ----
 

@@ -1,6 +1,7 @@
 // The beam table of a sheet in the table format: its column and row lines
 // and its two header bands. The drawings on the sheet write their own span
 // rows into the same grid (CKT_DrawBeams::drawing_boundary_TableMOLP).
+#include <algorithm>
 #include <vector>
 
 #include "CKT_DrawBeams.h"
@@ -8,16 +9,47 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CVORN_Format_DrawBeams_TableMOLP.h"
 
+namespace {
+
+// The entity kind of the table's texts (its span rows' and its headings').
+constexpr long kTableSpanText = 26;
+
+}  // namespace
+
+void CKT_DrawSheet_Beam::TableMOLP_sizes(CKT_DrawCtl_Beam& control, std::vector<double>& widths, double& title_upper,
+                                         double& title_lower, double& row) {
+    const CVORN_Format_DrawBeams_TableMOLP& f = control.get_Parameters().mo_Format_TableMOLP;
+    const double k = control.get_annotation_scale() / 10.0;  // paper mm to model cm
+    widths = {f.md_W_Location, f.md_W_Name,    f.md_W_B,         f.md_W_H,         f.md_W_BeamType, f.md_W_TL,
+              f.md_W_TM,       f.md_W_TR,      f.md_W_BL,        f.md_W_BM,        f.md_W_BR,       f.md_W_SideBar,
+              f.md_W_Hoop_Size, f.md_W_Hoop_Legs, f.md_W_Hoop_SL, f.md_W_Hoop_SM, f.md_W_Hoop_SR};
+    for (double& w : widths) w *= k;
+    double text = 0.0;
+    const std::vector<CTALM_Entity_Attribute>& table = control.get_array_entity_attribute();
+    if (static_cast<size_t>(kTableSpanText) < table.size())
+        text = table[kTableSpanText].mf_TextSize2;
+    // Each header band holds two lines of text.
+    title_upper = std::max(f.md_H_Title_Upper * k, 4.0 * text);
+    title_lower = std::max(f.md_H_Title_Lower * k, 4.0 * text);
+    row = std::max(f.md_H_DrawSpan * k, 2.0 * text);
+}
+
+long CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(CKT_DrawCtl_Beam& control) {
+    std::vector<double> widths;
+    double upper = 0.0, lower = 0.0, row = 0.0;
+    TableMOLP_sizes(control, widths, upper, lower, row);
+    const double height = control.get_dimension().y - upper - lower;
+    return row > 0.0 && height > 0.0 ? static_cast<long>(height / row) : 0;
+}
+
 void CKT_DrawSheet_Beam::TableMOLP_cal_grid(std::vector<double>& xs, std::vector<double>& ys) {
     xs.clear();
     ys.clear();
     CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
     if (!control) return;
-    const CVORN_Format_DrawBeams_TableMOLP& f = control->get_Parameters().mo_Format_TableMOLP;
-    const double widths[17] = {f.md_W_Location, f.md_W_Name,    f.md_W_B,         f.md_W_H,       f.md_W_BeamType,
-                               f.md_W_TL,       f.md_W_TM,      f.md_W_TR,        f.md_W_BL,      f.md_W_BM,
-                               f.md_W_BR,       f.md_W_SideBar, f.md_W_Hoop_Size, f.md_W_Hoop_Legs, f.md_W_Hoop_SL,
-                               f.md_W_Hoop_SM,  f.md_W_Hoop_SR};
+    std::vector<double> widths;
+    double upper = 0.0, lower = 0.0, row = 0.0;
+    TableMOLP_sizes(*control, widths, upper, lower, row);
     xs.reserve(18);
     xs.push_back(0.0);
     for (double w : widths) xs.push_back(xs.back() + w);
@@ -31,10 +63,10 @@ void CKT_DrawSheet_Beam::TableMOLP_cal_grid(std::vector<double>& xs, std::vector
     get_dimension(width, height);
     ys.reserve(static_cast<size_t>(spans) + 4);
     ys.push_back(height);
-    ys.push_back(ys.back() - f.md_H_Title_Upper / 2.0);
-    ys.push_back(ys.back() - f.md_H_Title_Upper / 2.0);
-    ys.push_back(ys.back() - f.md_H_Title_Lower);
-    for (long k = 0; k < spans; ++k) ys.push_back(ys.back() - f.md_H_DrawSpan);
+    ys.push_back(ys.back() - upper / 2.0);
+    ys.push_back(ys.back() - upper / 2.0);
+    ys.push_back(ys.back() - lower);
+    for (long k = 0; k < spans; ++k) ys.push_back(ys.back() - row);
 }
 
 void CKT_DrawSheet_Beam::TableMOLP_draw_grid(const CString& floor_group_name) {
@@ -66,6 +98,8 @@ void CKT_DrawSheet_Beam::TableMOLP_draw_grid(const CString& floor_group_name) {
     auto mid = [](double a, double b) { return (a + b) / 2.0; };
     const double U = mid(y0, y2), L = mid(y2, y3);
     const double Lhi = 0.75 * y2 + 0.25 * y3, Llo = 0.25 * y2 + 0.75 * y3;
+    // The headings are table texts, drawn like the span rows' texts.
+    frame.push_attribute(kTableSpanText);
     auto text = [&frame](double x, double y, const char* s) { frame.push_text(x, y, s); };
 
     text(mid(xs[0], xs[1]), U, "樓層");

@@ -24,10 +24,10 @@ struct Margins {
 Margins margins_of(const CKT_DrawSheet_Beam& sheet) {
     Margins m;
     if (CKT_DrawCtl_Beam* control = sheet.get_DrawCtl_Beam()) {
-        const CKT_DrawBeams_Parameters& p = control->get_Parameters();
-        m.L = p.Indent_Left_Right;
-        m.T = p.Indent_Top_Down;
-        m.G = p.Indent_Row_Row;
+        const nesting_layout::Sheet_Settings s = nesting_layout::sheet_settings(*control);
+        m.L = s.L;
+        m.T = s.T;
+        m.G = s.G;
     }
     return m;
 }

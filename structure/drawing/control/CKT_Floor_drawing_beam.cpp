@@ -19,6 +19,7 @@
 #include "CKT_Joint.h"
 #include "CKT_Nesting_Span.h"
 #include "CLocal_Row.h"
+#include "nesting_layout.h"
 #include "CVORN_Diagnostics.h"
 #include "MKT_RangeUV.h"
 #include "string_helpers.h"
@@ -143,9 +144,8 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
     auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return 0;
-    const double W = control->get_dimension().x;
-    const double ILR = control->get_Parameters().Indent_Left_Right;
-    const double IRR = control->get_Parameters().Indent_Row_Row;
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+    const double W = margins.W, ILR = margins.L, IRR = margins.G;
 
     double h = 0.0;
     bool pending = true;
@@ -178,6 +178,18 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
         auto* drawing = new CKT_DrawBeams;
         drawing->init_data(x, 0.0, this, floors, beams);
         row->right = entry.xmax - first.mo_Left.x + x;
+        // The spans were measured one by one; the drawing of them together
+        // may reach further (texts at the joints, splice zones): the row
+        // takes the drawing's own extent, texts included, so that the rows
+        // stacked on a sheet keep their gap.
+        MKT_RangeUV drawn;
+        if (drawing->Mark_inq_bounding_box(0, nullptr, drawn) && !drawn.is_empty()) {
+            entry.ymin = std::min(entry.ymin, first.mo_Left.y + drawn.get_low().y);
+            entry.ymax = std::max(entry.ymax, first.mo_Left.y + drawn.get_high().y);
+            row->bottom = std::min(row->bottom, entry.ymin);
+            row->top = std::max(row->top, entry.ymax);
+            row->right = std::max(row->right, x + drawn.get_high().x);
+        }
         entry.mo_Reference = first.mo_Left;
         entry.mp_DrawBeams = drawing;
         row->entries.push_back(entry);

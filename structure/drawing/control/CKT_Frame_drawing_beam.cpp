@@ -14,6 +14,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_Nesting_Span.h"
+#include "nesting_layout.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
 
@@ -47,7 +48,8 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
 
     const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
     const double SW = control->get_dimension().x, SH = control->get_dimension().y;
-    const double K = parameters.Indent_Left_Right, Q = parameters.Indent_Top_Down, RR = parameters.Indent_Row_Row;
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+    const double K = margins.L, Q = margins.T, RR = margins.G;
     long made = 0;
     for (;;) {
         // The window: from the leftmost first free item of the rows.

@@ -5,8 +5,9 @@
 // drawings that fit the rows (re-nesting), stacking rows on sheets, and the
 // nearest approach of two outlines (the second nesting method).
 //
-// Lengths are cm. W, H: sheet width and height; L: left and right margin;
-// T: top and bottom margin; G: gap between pieces of a row and between rows.
+// Lengths are model cm. W, H: sheet width and height; L: left and right
+// margin; T: top and bottom margin; G: gap between pieces of a row and
+// between rows.
 #include <cstddef>
 #include <functional>
 #include <vector>
@@ -15,12 +16,22 @@
 #include "MKT_RangeUV.h"
 #include "MKT_Vector3d.h"
 
+class CKT_DrawCtl_Beam;
+
 namespace nesting_layout {
 
 struct Sheet_Settings {
-    double W = 3200.0, H = 2400.0;
+    double W = 4205.0, H = 2970.0;
     double L = 1.0, T = 1.0, G = 1.0;
 };
+
+// The sheet and its margins as a beam drawing controller sets them: the
+// sheet size, and the margins and gaps of its parameters ("Indent_Left_Right",
+// "Indent_Top_Down", "Indent_Row_Row"), which are paper cm like every other
+// annotation length and are drawn at the sheets' scale (times N at 1:N), so
+// that drawings keep a clear paper gap between them whatever the scale.
+// Every layout of beam drawings on sheets takes its margins from here.
+Sheet_Settings sheet_settings(CKT_DrawCtl_Beam& control);
 
 // ---- packing pieces into rows ----------------------------------------------
 // A drawing to pack: its spans' boxes (one per span, drawing coordinates),

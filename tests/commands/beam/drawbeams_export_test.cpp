@@ -127,9 +127,9 @@ TEST_F(DrawBeamsExport, OneFileByBlockCarriesLayersBlocksFramesAndSpanTables) {
     ASSERT_EQ(talm("file=page.dwg;sheets=all;mode=0;by_block=1;"), 0) << slurp(path("out.txt"));
     // A ".dwg" name gives DXF under ".dxf"; there is no DWG.
     EXPECT_FALSE(exists(path("page.dwg")));
-    // Profile defaults: sheets 3200 x 2400, gaps 5, sheet 0's top-left at
-    // (0, 50), 5 per row: p-1 at (0, -2350), p-2 at (3205, -2350).
-    EXPECT_EQ(check_dxf("page.dxf", "3 0,-2350,3200,50 3205,-2350,6405,50 --text 'B1' ':'"), 0);
+    // Profile defaults: sheets A1 at 1:50 (4205 x 2970), gaps 5, sheet 0's
+    // top-left at (0, 50), 5 per row: p-1 at (0, -2920), p-2 at (4210, -2920).
+    EXPECT_EQ(check_dxf("page.dxf", "3 0,-2920,4205,50 4210,-2920,8415,50 --text 'B1' ':'"), 0);
     const std::string log = slurp(path("tmp-匯出梁配筋圖.log"));
     EXPECT_NE(log.find("圖紙數目: 2\n配置方式: 共存一檔\n   NO   NAME                  FILE\n"), std::string::npos)
         << log;
@@ -155,13 +155,13 @@ TEST_F(DrawBeamsExport, OneFilePerSheetNumberedBySheetPlaceWithoutBlocks) {
     ASSERT_TRUE(exists(path("sheet2.dxf")));
     // Without blocks the drawings are written directly; the sheet stands at
     // its own grid place.
-    EXPECT_EQ(check_dxf("sheet2.dxf", "0 3205,-2350,6405,50"), 0);
+    EXPECT_EQ(check_dxf("sheet2.dxf", "0 4210,-2920,8415,50"), 0);
 }
 
 TEST_F(DrawBeamsExport, AlignedSheetsPutTheirFrameCornerOnThePoint) {
     ASSERT_EQ(talm("file=a.DXF;sheets=all;mode=1;align=10,20,0;"), 0) << slurp(path("out.txt"));
-    EXPECT_EQ(check_dxf("a1.dxf", "0 10,20,3210,2420"), 0);
-    EXPECT_EQ(check_dxf("a2.dxf", "0 10,20,3210,2420"), 0);
+    EXPECT_EQ(check_dxf("a1.dxf", "0 10,20,4215,2990"), 0);
+    EXPECT_EQ(check_dxf("a2.dxf", "0 10,20,4215,2990"), 0);
 }
 
 TEST_F(DrawBeamsExport, RefusalsFailTheCommand) {

@@ -228,7 +228,10 @@ TEST(BeamSection1, BarPlacesSideBarsAndNoFrame) {
 // ---- format 1: three sections a span --------------------------------------------------------
 
 // One span on a wall with no support at the right end: "END(W)", "CENTER",
-// "END(EXT)"; the cell 360 x 425; three sections.
+// "END(EXT)"; the cell 403.5 x 425 (three section cells, each grown from
+// 120 to hold the 40 wide section with its depth dimension on either side:
+// 40 + 2 x (8 + 8 + 2.5 x 12.5), the dimension text 2.5 mm at 1:50);
+// three sections.
 TEST(BeamSection3, LabelsCellAndSections) {
     model m;
     CKT_DrawBeams* d = m.drawing(CKT_DrawBeams::FORMAT_SECTION3, {"B1"});
@@ -245,7 +248,7 @@ TEST(BeamSection3, LabelsCellAndSections) {
     double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
     for (const MKT_Vector2d& q : frame)
         x0 = std::min(x0, q.x), x1 = std::max(x1, q.x), y0 = std::min(y0, q.y), y1 = std::max(y1, q.y);
-    EXPECT_DOUBLE_EQ(x1 - x0, 360.0);
+    EXPECT_DOUBLE_EQ(x1 - x0, 3 * 134.5);
     EXPECT_DOUBLE_EQ(y1 - y0, 425.0);
 
     // The column labels in the label row (y between -65 and -95).
@@ -319,9 +322,9 @@ TEST(BeamSection3, NeighboursSlabStirrupsAndLayers) {
     for (const Text& t : texts_of(*d, 21, mid))
         if (t.text.find("@") != std::string::npos) ++stirrups, x = t.x;
     EXPECT_EQ(stirrups, 1);
-    // In the centre column of the middle span's cell.
-    EXPECT_GT(x, 360.0 + 120.0);
-    EXPECT_LT(x, 360.0 + 180.0);
+    // In the centre column of the middle span's cell (cells 134.5 wide).
+    EXPECT_GT(x, 3 * 134.5 + 134.5);
+    EXPECT_LT(x, 3 * 134.5 + 2 * 134.5);
 
     // Bottom face: two layers, the outer one ("3-#8") on the lower quarter
     // line of its row, the inner ("2-#8") on the upper.
@@ -398,24 +401,28 @@ TEST(BeamSectionFormats, CellSizesFromTheProfileAreChecked) {
 
 // ---- format 2: the sheet's beam table ---------------------------------------------------------
 
-// The grid: 18 column lines 537 wide with the defaults; 10 spans give 14 row
-// lines; no spans give the header alone; the headings and the floor group.
+// The grid: 18 column lines 537 mm wide on paper with the defaults, 2685 cm
+// at 1:50; header bands of 22 mm (110 cm) and span rows of 5 mm (25 cm, two
+// table text heights of 12.5); 10 spans give 14 row lines; no spans give
+// the header alone; the headings (table texts) and the floor group.
 TEST(BeamTable, GridLinesAndHeader) {
     model m;
-    m.control().set_sheet_data(840.0, 594.0);
+    const double H = m.control().get_dimension().y;
     std::vector<double> xs, ys;
     m.sheet->TableMOLP_cal_grid(xs, ys);
     ASSERT_EQ(xs.size(), 18u);
-    EXPECT_DOUBLE_EQ(xs.back(), 537.0);
+    EXPECT_DOUBLE_EQ(xs.back(), 537.0 * 5.0);
     ASSERT_EQ(ys.size(), 4u);
-    EXPECT_DOUBLE_EQ(ys[0], 594.0);
-    EXPECT_DOUBLE_EQ(ys[3], 594.0 - 44.0);
+    EXPECT_DOUBLE_EQ(ys[0], H);
+    EXPECT_DOUBLE_EQ(ys[3], H - 220.0);
 
     m.drawing(CKT_DrawBeams::FORMAT_TABLE, {"B1", "B2", "B3", "B4"});
     m.drawing(CKT_DrawBeams::FORMAT_TABLE, {"B5", "B6", "B7", "B8", "B9", "B10"});
     m.sheet->TableMOLP_cal_grid(xs, ys);
     ASSERT_EQ(ys.size(), 14u);
-    EXPECT_DOUBLE_EQ(ys.back(), 594.0 - 44.0 - 50.0);
+    EXPECT_DOUBLE_EQ(ys.back(), H - 220.0 - 250.0);
+    // A sheet of A1 at 1:50 holds (2970 - 220) / 25 span rows.
+    EXPECT_EQ(CKT_DrawSheet_Beam::TableMOLP_rows_per_sheet(m.control()), 110);
 
     m.sheet->update();
     const CKT_Draw& frame = m.sheet->get_rect();
@@ -425,7 +432,7 @@ TEST(BeamTable, GridLinesAndHeader) {
     // Rows: 4 header lines, 9 span lines between, the bottom; columns 18.
     EXPECT_EQ(lines, 4 + 9 + 1 + 18);
     std::vector<std::string> heads;
-    for (const Text& t : texts_of(frame, CKT_DrawCtl_Beam::ENTITY_TABLEMOLP_GRID)) heads.push_back(t.text);
+    for (const Text& t : texts_of(frame, 26)) heads.push_back(t.text);
     ASSERT_GE(heads.size(), 3u);
     EXPECT_EQ(heads[0], "樓層");
     EXPECT_EQ(heads[1], "Location");

@@ -325,14 +325,15 @@ TEST_F(DrawCtlBeam, SheetUpdateDrawsTheFrameAtItsGridPlaceAndTheSpanTable) {
     EXPECT_DOUBLE_EQ(empty[0].points[2].x, 3200);
     EXPECT_DOUBLE_EQ(empty[0].points[2].y, 2400);
 
-    // With a drawing: the span table at the upper-right corner.
+    // With a drawing: the span table at the upper-right corner, inside the
+    // margins (1 cm on paper, 50 cm at 1:50) clear of the frame's lines.
     const CKT_Draw& frame = last->get_rect();
     ASSERT_EQ(frame.get_primitives().size(), 2u);
     const CKT_Draw::Primitive& text = frame.get_primitives()[1];
     EXPECT_EQ(text.kind, CKT_Draw::KIND_TEXT);
     EXPECT_EQ(text.attribute, 17);
-    EXPECT_DOUBLE_EQ(text.points[0].x, 3200);
-    EXPECT_DOUBLE_EQ(text.points[0].y, 2400);
+    EXPECT_DOUBLE_EQ(text.points[0].x, 3200 - 50);
+    EXPECT_DOUBLE_EQ(text.points[0].y, 2400 - 50);
     // The model has no beam floor groups: "?F"; B1 shows its group's name.
     EXPECT_STREQ(frame.inq_text(text), "?F: G1, <B3>");
 

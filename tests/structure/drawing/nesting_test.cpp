@@ -448,7 +448,10 @@ TEST(Nesting, NarrowSheetsCutDrawingsAndOpenMoreSheets) {
     one[0]->cal_boundingbox(ranges);
     const double w = ranges[0].get_high().x - ranges[0].get_low().x;
     const double h = ranges[0].get_high().y - ranges[0].get_low().y;
-    control.set_sheet_data(w + 200, 2.5 * h);
+    // The margins and the gap between rows are paper lengths drawn at the
+    // sheets' scale.
+    const nesting_layout::Sheet_Settings s = nesting_layout::sheet_settings(control);
+    control.set_sheet_data(w + 2.0 * s.L + 200, 2.5 * h + 2.0 * s.T + s.G);
     EXPECT_EQ(control.nesting(one), 2);
     EXPECT_EQ(drawing_count(control), 3);
     expect_laid_out(control);
@@ -598,15 +601,18 @@ TEST(Nesting, AreasOfAnEmptySheet) {
     EXPECT_DOUBLE_EQ(used.mo_LL.x, 0);
     EXPECT_DOUBLE_EQ(used.mo_LL.y, 2400);
     EXPECT_DOUBLE_EQ(used.mo_UR.y, 2400);
+    // The margins of 1 cm on paper are 50 cm at 1:50.
+    const double n = m.control().get_annotation_scale();
+    ASSERT_DOUBLE_EQ(n, 50.0);
     MKT_Vector3d start;
     EXPECT_EQ(sheet->get_new_starting_point(start), 1);
-    EXPECT_DOUBLE_EQ(start.x, 2.0);
-    EXPECT_DOUBLE_EQ(start.y, 2400 - 2.0);
+    EXPECT_DOUBLE_EQ(start.x, 2.0 * n);
+    EXPECT_DOUBLE_EQ(start.y, 2400 - 2.0 * n);
     sheet->cal_free_area(0, used, free);
-    EXPECT_DOUBLE_EQ(free.mo_UR.y, 2399);
-    EXPECT_DOUBLE_EQ(free.mo_LL.x, 1);
+    EXPECT_DOUBLE_EQ(free.mo_UR.y, 2400 - n);
+    EXPECT_DOUBLE_EQ(free.mo_LL.x, n);
     sheet->cal_free_area(1, used, free);
-    EXPECT_DOUBLE_EQ(free.mo_LL.x, 1);
+    EXPECT_DOUBLE_EQ(free.mo_LL.x, n);
     EXPECT_DOUBLE_EQ(free.mo_UR.x, 3200);
 }
 
