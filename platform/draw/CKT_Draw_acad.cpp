@@ -114,7 +114,8 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
                 // The text's middle from its bottom centre.
                 auto middle = [&](const Dimension_Text& t) {
                     const double r = t.angle * std::numbers::pi / 180.0;
-                    return map(MKT_Vector2d(t.at.x - std::sin(r) * t.height / 2.0, t.at.y + std::cos(r) * t.height / 2.0));
+                    const double up = t.height / 2.0;
+                    return map(MKT_Vector2d(t.at.x - std::sin(r) * up, t.at.y + std::cos(r) * up));
                 };
                 const char* name = style->mo_Name.GetString();
                 if (p.code == 16 && p.a >= 2) {
@@ -124,16 +125,15 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
                     const double y = lines[0][0].y;
                     for (long k = 0; k + 1 < n; ++k) {
                         const MKT_Vector2d a(lines[1 + k][0].x, y), b(lines[2 + k][0].x, y);
-                        const MKT_Vector3d mid =
-                            static_cast<size_t>(k) < texts.size() ? middle(texts[static_cast<size_t>(k)]) : map((a + b) * 0.5);
+                        const size_t at = static_cast<size_t>(k);
+                        const MKT_Vector3d mid = at < texts.size() ? middle(texts[at]) : map((a + b) * 0.5);
                         if (!out.dimension_open(false, map(a), map(b), map(a), rotation, mid, "", name,
                                                 layer.GetString()))
                             continue;
                         put_line({a, b}, layer.GetString());
                         put_line(lines[1 + k], layer.GetString());
                         if (k + 2 == n) put_line(lines[2 + k], layer.GetString());
-                        if (static_cast<size_t>(k) < texts.size())
-                            put_text(texts[static_cast<size_t>(k)], text_layer.GetString());
+                        if (at < texts.size()) put_text(texts[at], text_layer.GetString());
                         written += out.dimension_close();
                     }
                     break;

@@ -56,15 +56,19 @@ const char* const kLayers =
 struct Case {
     const char* name;
     const char* create;
+    bool dimensions;  // the format draws bar cut-off dimensions
 };
 
 }  // namespace
 
 TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
     const Case cases[] = {
-        {"elevation by floor", "format=0;nesting=1;"}, {"elevation by frame", "format=0;nesting=0;"},
-        {"three sections by floor", "format=1;nesting=1;"}, {"one section by floor", "format=3;nesting=1;"},
-        {"three sections by frame", "format=1;nesting=0;"}, {"table", "format=2;nesting=0;"},
+        {"elevation by floor", "format=0;nesting=1;", true},
+        {"elevation by frame", "format=0;nesting=0;", true},
+        {"three sections by floor", "format=1;nesting=1;", false},
+        {"one section by floor", "format=3;nesting=1;", false},
+        {"three sections by frame", "format=1;nesting=0;", false},
+        {"table", "format=2;nesting=0;", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,6 +86,10 @@ TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
         const std::string check = std::string("/usr/bin/python3 ") + BEAM_SHEETS_CHECK + " " + dir.file("sheets.dxf") +
                                   " " + std::to_string(drawings) + " " + kLayers + " > " + dir.file("check.txt");
         EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
+        // "OK <blocks> <dimensions>": the elevations' cut-off dimensions
+        // are DIMENSION entities.
+        const std::string checked = read(dir.file("check.txt"));
+        if (c.dimensions) EXPECT_EQ(checked.find(" 0\n"), std::string::npos) << checked;
     }
 }
 
