@@ -4,8 +4,9 @@
 # blocks with their entities and the model space's entities are written
 # from the first call to the saved file. Every kind our writer makes is kept
 # whole: points, lines, light polylines with their bulges, 3-D polylines,
-# circles, arcs, texts (height, width, turn, alignment) and inserts (place,
-# scale, turn). Prints the seconds, the number of entities written and the
+# circles, arcs, texts (height, width, turn, alignment), inserts (place,
+# scale, turn) and linear dimensions (points, dimension line, style; ezdxf
+# draws their blocks itself). Prints the seconds, the number of entities written and the
 # number read; a kind this script does not know stops it (the two files
 # would not hold the same entities).
 # Usage: /usr/bin/python3 ezdxf_rewrite.py OURS.dxf OUTPUT.dxf
@@ -17,6 +18,9 @@ import ezdxf
 src = ezdxf.readfile(sys.argv[1])
 layers = [(l.dxf.name, l.dxf.color, l.dxf.linetype) for l in src.layers if l.dxf.name not in ("0", "Defpoints")]
 styles = [(s.dxf.name, s.dxf.get("font", "txt")) for s in src.styles]
+dimstyles = [(d.dxf.name, {k: d.dxf.get(k) for k in ("dimtxt", "dimasz", "dimexo", "dimexe", "dimgap", "dimlfac",
+                                                     "dimdec", "dimtad") if d.dxf.hasattr(k)})
+             for d in src.dimstyles if d.dxf.name != "Standard"]
 read = 0
 
 
@@ -58,6 +62,17 @@ def entities(layout):
                 if e.dxf.hasattr(k):
                     d[k] = e.dxf.get(k)
             out.append(("insert", e.dxf.name, xy(e.dxf.insert), d))
+        elif t == "DIMENSION" and e.dimtype & 7 in (0, 1):
+            d = dict(a)
+            d["dimstyle"] = e.dxf.dimstyle
+            p1, p2, base = xy(e.dxf.defpoint2), xy(e.dxf.defpoint3), xy(e.dxf.defpoint)
+            if e.dimtype & 7 == 1:
+                dx, dy = p2[0] - p1[0], p2[1] - p1[1]
+                n = (dx * dx + dy * dy) ** 0.5 or 1.0
+                distance = ((base[0] - p2[0]) * -dy + (base[1] - p2[1]) * dx) / n
+                out.append(("aligned", d, p1, p2, distance))
+            else:
+                out.append(("linear", d, p1, p2, base, e.dxf.get("angle", 0.0)))
         else:
             sys.exit("ezdxf_rewrite.py: entity kind %s not known here" % t)
     return out
@@ -77,6 +92,9 @@ for name, color, linetype in layers:
 for name, font in styles:
     if name not in doc.styles:
         doc.styles.add(name, font=font)
+for name, attribs in dimstyles:
+    if name not in doc.dimstyles:
+        doc.dimstyles.new(name, dxfattribs=attribs)
 
 
 def write(layout, items):
@@ -98,6 +116,14 @@ def write(layout, items):
             layout.add_text(it[1], dxfattribs=it[2])
         elif kind == "insert":
             layout.add_blockref(it[1], it[2], dxfattribs=it[3])
+        elif kind == "linear":
+            d = dict(it[1])
+            style = d.pop("dimstyle")
+            layout.add_linear_dim(it[4], it[2], it[3], angle=it[5], dimstyle=style, dxfattribs=d).render()
+        elif kind == "aligned":
+            d = dict(it[1])
+            style = d.pop("dimstyle")
+            layout.add_aligned_dim(it[2], it[3], it[4], dimstyle=style, dxfattribs=d).render()
 
 
 for name, items in blocks:

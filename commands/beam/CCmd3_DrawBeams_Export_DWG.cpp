@@ -206,15 +206,18 @@ CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_B
     out.md_Scale[0] = out.md_Scale[1] = out.md_Scale[2] = s;
     out.md_Scale[3] = 2.0;
     if (!out.open_file_new()) return "NG: 無法開始繪圖";
+    out.set_unit_length(unit > 0 && std::isfinite(unit) ? unit : 1.0);
     const std::vector<CTALM_Entity_Attribute>& kinds = mp_Control->get_array_entity_attribute();
     for (const CTALM_Entity_Attribute& a : kinds)
         out.add_layer((a.mo_Layer.IsEmpty() ? a.mo_Label : a.mo_Layer).GetString(), colour_of(a),
-                      static_cast<short>(a.mu_LinePattern));
+                      static_cast<short>(a.mu_LinePattern), a.mu_LineWidth);
+    // The bar cut-off dimensions' style ("BeamRebarDim"), its texts in the
+    // style whose font is the controller's (txt.shx: "CHINESE").
     const CVORN_DimStyleTableRecord& dim = mp_Control->get_DimStyleTableRecord();
-    out.create_DimStyleTableRecord(dim.mo_Name.GetString(), mp_Control->get_DimStyle_Arrow_Type(), dim.md_ArrowSize * s,
-                                   dim.md_TextGap * s, dim.mo_TextStyle.GetString(), dim.md_ExtensionBeyond * s,
-                                   dim.md_ExtensionOffset * s, mp_Control->get_DimStyle_Arrow_Width() * s, 0.0,
-                                   dim.md_TextHeight * s);
+    out.create_DimStyleTableRecord(dim.mo_Name.GetString(), mp_Control->get_DimStyle_Arrow_Type(), dim.md_ArrowSize,
+                                   dim.md_TextGap, "CHINESE", dim.md_ExtensionBeyond, dim.md_ExtensionOffset,
+                                   mp_Control->get_DimStyle_Arrow_Width(), 0.0, dim.md_TextHeight,
+                                   dim.md_OverallScale, dim.md_LinearScale, dim.ml_Decimals, dim.ml_TextAbove);
     for (CKT_DrawSheet_Beam* sheet : sheets) {
         MKT_Vector3d offset(0, 0, 0);
         if (mb_Align) {

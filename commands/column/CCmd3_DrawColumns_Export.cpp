@@ -238,7 +238,7 @@ int CCmd3_DrawColumns_Export::do_export() {
         if (!out.open_file_new()) return CString("NG: 無法開始繪圖");
         if (attributes)
             for (const CTALM_Entity_Attribute& a : *attributes)
-                out.add_layer(a.mo_Layer.GetString(), rgb_of(a), static_cast<short>(a.mu_LinePattern));
+                out.add_layer(a.mo_Layer.GetString(), rgb_of(a), static_cast<short>(a.mu_LinePattern), a.mu_LineWidth);
         double scale[3] = {1.0, 1.0, 1.0};
         for (CKT_DrawSheet_Column* sheet : chosen) {
             MKT_Vector3d offset(0.0, 0.0, 0.0);

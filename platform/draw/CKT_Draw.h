@@ -197,12 +197,17 @@ public:
 
     // ---- virtual operations ------------------------------------------------
     // The primitives as DXF entities through the matrix (null: identity),
-    // offset by origin (x, y; null: the starting point). flag 1: the caller
+    // offset by origin (x, y; null: the starting point); the dimension
+    // records as DIMENSION entities in their style, which is declared to
+    // the writer when it does not know it yet. flag 1: the caller
     // wraps the drawing in a block it opens and closes itself. Answers the
     // number of entities written.
     virtual int create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatrix* matrix);
     // Arrow head length and width (cm) the drawing's dimensions use.
     virtual void inq_arrow_size(double& length, double& width);
+    // The entity attribute (index) of the texts of the dimension records
+    // (16, 17) in the DXF file; -1 (the default): the record's own.
+    virtual long inq_dimension_text_attribute() const { return -1; }
     // Piecewise-linear map of x and y: xs (and ys) hold pairs (from, to) in
     // increasing from order; a coordinate between two froms goes linearly
     // between their tos, beyond the ends it moves with the nearest pair.

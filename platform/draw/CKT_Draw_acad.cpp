@@ -6,8 +6,23 @@
 
 #include "CDxfOut.h"
 #include "CKT_Draw.h"
-#include "draw_dimension_text.h"
 #include "CMatrix.h"
+#include "CVORN_DimStyleTableRecord.h"
+#include "draw_dimension_text.h"
+
+namespace {
+
+// The dimension style to the writer, once: sizes times the drawing's scale
+// along x (the writer scales them as coordinates).
+void declare_style(CDxfOut& out, const CVORN_DimStyleTableRecord& s, double scale) {
+    if (out.dim_style_exists(s.mo_Name.GetString())) return;
+    out.create_DimStyleTableRecord(s.mo_Name.GetString(), 0, s.md_ArrowSize * scale, s.md_TextGap * scale, "CHINESE",
+                                   s.md_ExtensionBeyond * scale, s.md_ExtensionOffset * scale, 0.0, 0.0,
+                                   s.md_TextHeight * scale, s.md_OverallScale, s.md_LinearScale / scale, s.ml_Decimals,
+                                   s.ml_TextAbove);
+}
+
+}  // namespace
 
 int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatrix* matrix) {
     const MKT_Vector2d start = get_starting_point();
@@ -25,6 +40,18 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
     std::vector<std::vector<MKT_Vector2d>> lines;
     std::vector<MKT_Vector3d> points;
     std::vector<Dimension_Text> texts;
+    const CVORN_DimStyleTableRecord fallback;
+    const long text_kind = inq_dimension_text_attribute();
+    // A line of the drawing and a dimension's text, through the map.
+    auto put_line = [&](const std::vector<MKT_Vector2d>& line, const char* layer) {
+        points.clear();
+        for (const MKT_Vector2d& q : line) points.push_back(map(q));
+        return out.add_polyline(points, nullptr, false, layer);
+    };
+    auto put_text = [&](const Dimension_Text& t, const char* layer) {
+        return out.add_text(t.text.c_str(), map(t.at), 0.8 * t.height * x_scale, t.height * y_scale,
+                            rotation + t.angle, 4, layer, get_name().GetString());
+    };
     for (const Primitive& p : get_primitives()) {
         const CTALM_Entity_Attribute* a = inq_entity_attribute(p.attribute);
         // Without a table the entities go on layer "0"; a kind whose layer
@@ -71,20 +98,66 @@ int CKT_Draw::create_ACAD_entities(CDxfOut& out, double* origin, int flag, CMatr
             if (p.points.empty()) break;
             written += out.add_circle(map(p.points[0]), p.values[0] * x_scale, 0, 0, layer.GetString());
             break;
+        case KIND_CTL:
+            if (p.code == 16 || p.code == 17) {
+                // A dimension record: its lines and measured values as the
+                // drawing shows them, wrapped in DIMENSION entities (one a
+                // measure of a chain).
+                lines.clear();
+                outline(p, lines);
+                texts.clear();
+                dimension_texts(*this, p, texts);
+                const auto* style = p.data ? static_cast<const CVORN_DimStyleTableRecord*>(p.data) : &fallback;
+                declare_style(out, *style, x_scale);
+                const CTALM_Entity_Attribute* ta = text_kind >= 0 ? inq_entity_attribute(text_kind) : nullptr;
+                const CString text_layer = !ta ? layer : !ta->mo_Layer.IsEmpty() ? ta->mo_Layer : ta->mo_Label;
+                // The text's middle from its bottom centre.
+                auto middle = [&](const Dimension_Text& t) {
+                    const double r = t.angle * std::numbers::pi / 180.0;
+                    const double up = t.height / 2.0;
+                    return map(MKT_Vector2d(t.at.x - std::sin(r) * up, t.at.y + std::cos(r) * up));
+                };
+                const char* name = style->mo_Name.GetString();
+                if (p.code == 16 && p.a >= 2) {
+                    // The chain's line, then a tick at every measured x.
+                    const long n = p.a;
+                    if (lines.size() != static_cast<size_t>(n) + 1 || lines[0].size() != 2) break;
+                    const double y = lines[0][0].y;
+                    for (long k = 0; k + 1 < n; ++k) {
+                        const MKT_Vector2d a(lines[1 + k][0].x, y), b(lines[2 + k][0].x, y);
+                        const size_t at = static_cast<size_t>(k);
+                        const MKT_Vector3d mid = at < texts.size() ? middle(texts[at]) : map((a + b) * 0.5);
+                        if (!out.dimension_open(false, map(a), map(b), map(a), rotation, mid, "", name,
+                                                layer.GetString()))
+                            continue;
+                        put_line({a, b}, layer.GetString());
+                        put_line(lines[1 + k], layer.GetString());
+                        if (k + 2 == n) put_line(lines[2 + k], layer.GetString());
+                        if (at < texts.size()) put_text(texts[at], text_layer.GetString());
+                        written += out.dimension_close();
+                    }
+                    break;
+                }
+                long first = 0, count = 0;
+                inq_numbers(p, first, count);
+                if (count < 6 || lines.size() != 3) break;
+                const float* v = get_Array_Boundary_Ply_Point().data() + first;
+                const MKT_Vector2d a(v[0], v[1]), b(v[2], v[3]), d(v[4], v[5]);
+                const MKT_Vector3d mid = texts.empty() ? map((lines[2][0] + lines[2][1]) * 0.5) : middle(texts[0]);
+                const bool aligned = p.code == 17;
+                if (!out.dimension_open(aligned, map(a), map(b), map(d), rotation + (p.a == 1 ? 90.0 : 0.0), mid, "",
+                                        name, layer.GetString()))
+                    break;
+                for (const std::vector<MKT_Vector2d>& line : lines) put_line(line, layer.GetString());
+                for (const Dimension_Text& t : texts) put_text(t, text_layer.GetString());
+                written += out.dimension_close();
+                break;
+            }
+            [[fallthrough]];
         default:
             lines.clear();
             outline(p, lines);
-            for (const std::vector<MKT_Vector2d>& line : lines) {
-                points.clear();
-                for (const MKT_Vector2d& q : line) points.push_back(map(q));
-                written += out.add_polyline(points, nullptr, false, layer.GetString());
-            }
-            // A dimension's measured values, bottom centre on their points.
-            dimension_texts(*this, p, texts);
-            for (const Dimension_Text& t : texts)
-                written += out.add_text(t.text.c_str(), map(t.at), 0.8 * t.height * x_scale, t.height * y_scale,
-                                        rotation + t.angle, 4, layer.GetString(), get_name().GetString());
-            texts.clear();
+            for (const std::vector<MKT_Vector2d>& line : lines) written += put_line(line, layer.GetString());
             break;
         }
     }

@@ -23,28 +23,61 @@
 
 namespace {
 
-enum Kind : uint8_t { POINT, LINE, LWPOLY, POLY3D, CIRCLE, ARC, TEXT, INSERT };
+enum Kind : uint8_t { POINT, LINE, LWPOLY, POLY3D, CIRCLE, ARC, TEXT, INSERT, DIMENSION };
 
 // One entity: its numbers lie in the writer's number store from `first` on.
 struct Entity {
     Kind kind;
-    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code
+    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code; DIMENSION: 1 aligned
     int layer = 0;        // index into the layer list
-    uint32_t count = 0;   // polylines: points
+    uint32_t count = 0;   // polylines: points; DIMENSION: dimension style index
     size_t first = 0;     // first number
-    int text = -1;        // TEXT: text index; INSERT: block index
+    int text = -1;        // TEXT, DIMENSION: text index; INSERT: block index
+    int block = -1;       // DIMENSION: its anonymous block's index
 };
+
+// The numbers of a DIMENSION: the point of the dimension line at the
+// second extension line, the text's middle, the two measured points, the
+// angle measured along (degrees) and the measured length.
+constexpr size_t kDimensionNumbers = 14;
 
 struct Layer {
     std::string name;  // code page 950
     unsigned int color = 0xFFFFFF;
     short value = 0;
+    int lineweight = -3;
 };
 
 struct Block {
     std::string name;  // code page 950
     double base[3] = {0, 0, 0};
+    bool anonymous = false;  // a dimension's
     std::vector<Entity> entities;
+};
+
+// A dimension style as the file gives it (sizes in file units).
+struct DimStyle {
+    std::string name;  // code page 950
+    std::string text_style = "CHINESE";
+    double arrow = 0.18, gap = 0.05, beyond = 0.1, offset = 0.1, text = 0.25;
+    double overall = 1.0, linear = 1.0;
+    int decimals = 0, above = 1;
+};
+
+// An axis-parallel box, empty until a point is added.
+struct Box {
+    double x0 = 0, y0 = 0, z0 = 0, x1 = -1, y1 = 0, z1 = 0;
+    bool empty() const { return x1 < x0; }
+    void add(double x, double y, double z) {
+        if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) return;
+        if (empty()) {
+            x0 = x1 = x, y0 = y1 = y, z0 = z1 = z;
+            return;
+        }
+        x0 = std::min(x0, x), x1 = std::max(x1, x);
+        y0 = std::min(y0, y), y1 = std::max(y1, y);
+        z0 = std::min(z0, z), z1 = std::max(z1, z);
+    }
 };
 
 bool is_finite(double v) { return std::isfinite(v); }
@@ -161,10 +194,15 @@ struct CDxfOut::Impl {
     std::vector<std::string> texts;  // code page 950
     iconv_t cd = reinterpret_cast<iconv_t>(-1);
     bool refused = false;
-    struct DimStyle {
-        bool set = false;
-        double arrow = 2.5, ext = 1.25, offset = 0.625, gap = 0.625, text = 2.5;
-    } dim;
+    std::vector<DimStyle> dim_styles;
+    std::unordered_map<std::string, int> dim_index;  // by UTF-8 name
+    int anonymous = 0;                               // dimension blocks so far
+    // The dimension being filled: its entity and numbers, and the block it
+    // goes into.
+    bool dim_open = false;
+    Entity dim_entity{DIMENSION};
+    double dim_numbers[kDimensionNumbers] = {};
+    int dim_home = 0;
 
     Impl() {
         blocks.emplace_back();
@@ -254,7 +292,29 @@ int CDxfOut::open_file_new() {
     return 1;
 }
 
-int CDxfOut::add_layer(const char* name, unsigned int color, short value) {
+namespace {
+int layer_of(CDxfOut& out, CDxfOut::Impl& m, const char* name);
+}  // namespace
+
+int CDxfOut::lineweight_of(int width) {
+    if (width <= 1) return -3;
+    static const int standard[] = {0,  5,  9,  13, 15, 18, 20, 25,  30,  35,  40,  50,
+                                   53, 60, 70, 80, 90, 100, 106, 120, 140, 158, 200, 211};
+    const double want = 25.0 * width;
+    int best = standard[0];
+    for (int w : standard)
+        if (std::fabs(w - want) < std::fabs(best - want)) best = w;
+    return best;
+}
+
+void CDxfOut::set_unit_length(double cm) {
+    static const std::pair<double, int> units[] = {{0.1, 4}, {1.0, 5}, {100.0, 6}, {2.54, 1}, {30.48, 2}};
+    ml_Units = 0;
+    for (const auto& [length, code] : units)
+        if (std::fabs(cm - length) <= 1e-9 * length) ml_Units = code;
+}
+
+int CDxfOut::add_layer(const char* name, unsigned int color, short value, int width) {
     std::string n = name ? name : "";
     bool ok = !n.empty();
     for (unsigned char c : n) ok = ok && !bad_name_char(c);
@@ -272,24 +332,126 @@ int CDxfOut::add_layer(const char* name, unsigned int color, short value) {
     auto it = m->layer_index.find(n);
     if (it == m->layer_index.end()) {
         m->layer_index.emplace(n, static_cast<int>(m->layers.size()));
-        m->layers.push_back(Layer{enc, color, value});
+        m->layers.push_back(Layer{enc, color, value, lineweight_of(width)});
     } else {
-        m->layers[static_cast<size_t>(it->second)].color = color;
-        m->layers[static_cast<size_t>(it->second)].value = value;
+        Layer& l = m->layers[static_cast<size_t>(it->second)];
+        l.color = color;
+        l.value = value;
+        l.lineweight = lineweight_of(width);
     }
     return 1;
 }
 
-int CDxfOut::create_DimStyleTableRecord(const char* name, long flags, double arrow, double gap,
-                                        const char* text_style, double d1, double d2, double d3, double d4,
-                                        double text_height) {
-    auto pos = [](double v, double fallback) { return is_finite(v) && v > 0 ? v : fallback; };
-    m->dim.set = true;
-    m->dim.arrow = pos(arrow, 2.5);
-    m->dim.gap = pos(gap, 0.625);
-    m->dim.ext = pos(d1, 1.25);
-    m->dim.offset = pos(d2, 0.625);
-    m->dim.text = pos(text_height, 2.5);
+int CDxfOut::create_DimStyleTableRecord(const char* name, long, double arrow, double gap, const char* text_style,
+                                        double d1, double d2, double, double, double text_height, double overall,
+                                        double linear, long decimals, long text_above) {
+    std::string n = name ? name : "";
+    bool ok = !n.empty() && n[0] != '*';
+    for (unsigned char c : n) ok = ok && !bad_name_char(c);
+    std::string enc;
+    if (ok && !m->to_cp950(n, enc)) {
+        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 標註型式名稱 \"%s\" 含有 950 字碼頁沒有的字", n.c_str());
+        m->refused = true;
+        ok = false;
+    }
+    if (!ok) return 0;
+    const double s = is_finite(md_Scale[0]) && md_Scale[0] > 0 ? md_Scale[0] : 1.0;
+    // A size that is not a positive number keeps the default.
+    auto size = [&](double v, double fallback) { return is_finite(v) && v > 0 ? v * s : fallback; };
+    DimStyle d;
+    d.name = enc;
+    d.text_style = text_style && std::strcmp(text_style, "Standard") == 0 ? "Standard" : "CHINESE";
+    d.arrow = size(arrow, d.arrow);
+    d.gap = size(gap, d.gap);
+    d.beyond = size(d1, d.beyond);
+    d.offset = size(d2, d.offset);
+    d.text = size(text_height, d.text);
+    d.overall = is_finite(overall) && overall > 0 ? overall : 1.0;
+    d.linear = is_finite(linear) && linear > 0 ? linear / s : 1.0 / s;
+    d.decimals = static_cast<int>(std::clamp(decimals, 0L, 8L));
+    d.above = text_above ? 1 : 0;
+    auto it = m->dim_index.find(n);
+    if (it == m->dim_index.end()) {
+        m->dim_index.emplace(n, static_cast<int>(m->dim_styles.size()));
+        m->dim_styles.push_back(std::move(d));
+    } else {
+        m->dim_styles[static_cast<size_t>(it->second)] = std::move(d);
+    }
+    return 1;
+}
+
+int CDxfOut::dim_style_exists(const char* name) const { return name && m->dim_index.count(name) ? 1 : 0; }
+
+int CDxfOut::dimension_open(bool aligned, const MKT_Vector3d& p1, const MKT_Vector3d& p2, const MKT_Vector3d& on_line,
+                            double angle, const MKT_Vector3d& text_mid, const char* text, const char* style,
+                            const char* layer) {
+    if (m->dim_open) return ++ml_Skipped, 0;
+    const int l = layer_of(*this, *m, layer);
+    const MKT_Vector3d a(p1.x * md_Scale[0], p1.y * md_Scale[1], p1.z * md_Scale[2]);
+    const MKT_Vector3d b(p2.x * md_Scale[0], p2.y * md_Scale[1], p2.z * md_Scale[2]);
+    const MKT_Vector3d d(on_line.x * md_Scale[0], on_line.y * md_Scale[1], on_line.z * md_Scale[2]);
+    const MKT_Vector3d t(text_mid.x * md_Scale[0], text_mid.y * md_Scale[1], text_mid.z * md_Scale[2]);
+    // The dimension line's point at the second extension line, and the
+    // measured length along the direction measured.
+    double ux = 0, uy = 0, def[3] = {0, 0, d.z}, length = 0;
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    if (aligned) {
+        const double len = std::hypot(dx, dy);
+        ux = len > 0 ? dx / len : 1.0, uy = len > 0 ? dy / len : 0.0;
+        const double off = (d.x - a.x) * -uy + (d.y - a.y) * ux;
+        def[0] = b.x - uy * off, def[1] = b.y + ux * off;
+        length = len;
+        angle = std::atan2(uy, ux) * 180.0 / std::numbers::pi;
+    } else {
+        const double r = angle * std::numbers::pi / 180.0;
+        ux = std::cos(r), uy = std::sin(r);
+        const double along = (b.x - d.x) * ux + (b.y - d.y) * uy;
+        def[0] = d.x + ux * along, def[1] = d.y + uy * along;
+        length = std::fabs(dx * ux + dy * uy);
+    }
+    const double v[kDimensionNumbers] = {def[0], def[1], def[2], t.x, t.y, t.z, a.x, a.y, a.z, b.x, b.y, b.z,
+                                         angle,  length};
+    bool ok = l >= 0;
+    for (double x : v) ok = ok && is_finite(x);
+    if (!ok) return ++ml_Skipped, 0;
+    std::string enc;
+    if (!m->to_cp950(text ? text : "", enc)) {
+        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 尺寸標註的文字 \"%s\" 含有 950 字碼頁沒有的字", text);
+        m->refused = true;
+        return 0;
+    }
+    for (char& ch : enc)
+        if (static_cast<unsigned char>(ch) < 0x20) ch = ' ';
+    const std::string n = style && *style ? style : "Standard";
+    int st = -1;
+    if (n != "Standard") {
+        if (!m->dim_index.count(n) &&
+            !create_DimStyleTableRecord(n.c_str(), 0, 0, 0, "CHINESE", 0, 0, 0, 0, 0))
+            return ++ml_Skipped, 0;
+        st = m->dim_index.at(n);
+    }
+    Block blk;
+    blk.name = "*D" + std::to_string(++m->anonymous);
+    blk.anonymous = true;
+    m->dim_entity = Entity{DIMENSION, static_cast<uint8_t>(aligned ? 1 : 0), l, static_cast<uint32_t>(st + 1), 0,
+                           static_cast<int>(m->texts.size()), static_cast<int>(m->blocks.size())};
+    m->texts.push_back(std::move(enc));
+    std::copy(v, v + kDimensionNumbers, m->dim_numbers);
+    m->dim_home = m->current;
+    m->dim_open = true;
+    m->current = static_cast<int>(m->blocks.size());
+    m->blocks.push_back(std::move(blk));
+    return 1;
+}
+
+int CDxfOut::dimension_close() {
+    if (!m->dim_open) return 0;
+    m->dim_open = false;
+    m->current = m->dim_home;
+    Entity e = m->dim_entity;
+    e.first = m->numbers.size();
+    m->numbers.insert(m->numbers.end(), m->dim_numbers, m->dim_numbers + kDimensionNumbers);
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
     return 1;
 }
 
@@ -425,7 +587,7 @@ int CDxfOut::block_open(const char* name, const MKT_Vector3d& base) {
 }
 
 int CDxfOut::block_close() {
-    if (m->current == 0) return 0;
+    if (m->current == 0 || m->dim_open) return 0;
     m->current = 0;
     return 1;
 }
@@ -577,10 +739,25 @@ int CDxfOut::solid_edges(CRecord* record, std::vector<std::vector<MKT_Vector3d>>
 
 namespace {
 
+// What the entities and blocks hold, for the entity writer and the extents.
+struct Content {
+    const std::vector<Layer>& layers;
+    const std::vector<Block>& blocks;
+    const std::vector<std::string>& texts;
+    const std::vector<DimStyle>& dims;
+    const double* numbers;
+};
+
+// The name of a DIMENSION's style.
+const std::string& dim_style_name(const Content& c, const Entity& e) {
+    static const std::string standard = "Standard";
+    return e.count == 0 ? standard : c.dims[e.count - 1].name;
+}
+
 // Writes one entity through dxflib.
-void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const double* v, const std::vector<Layer>& layers,
-                  const std::vector<Block>& blocks, const std::vector<std::string>& texts) {
-    DL_Attributes attr(layers[static_cast<size_t>(e.layer)].name, 256, -1, "BYLAYER", 1.0);
+void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const Content& c) {
+    const double* v = c.numbers + e.first;
+    DL_Attributes attr(c.layers[static_cast<size_t>(e.layer)].name, 256, -1, "BYLAYER", 1.0);
     switch (e.kind) {
     case POINT:
         dxf.writePoint(dw, DL_PointData(v[0], v[1], v[2]), attr);
@@ -641,22 +818,143 @@ void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const double* 
         const double rad = v[5] * std::numbers::pi / 180.0;
         dxf.writeText(dw,
                       DL_TextData(v[0], v[1], v[2], v[0], v[1], v[2], v[3], v[4], 0, h, vj,
-                                  texts[static_cast<size_t>(e.text)], "CHINESE", rad),
+                                  c.texts[static_cast<size_t>(e.text)], "CHINESE", rad),
                       attr);
         break;
     }
     case INSERT: {
-        const Block& b = blocks[static_cast<size_t>(e.text)];
+        const Block& b = c.blocks[static_cast<size_t>(e.text)];
         dxf.writeInsert(dw, DL_InsertData(b.name, v[0], v[1], v[2], v[3], v[4], 1.0, v[5], 1, 1, 0, 0), attr);
         break;
     }
+    case DIMENSION: {
+        // A rotated (70 = 0) or aligned (1) dimension whose block is its
+        // own (+32), the text at its default place.
+        dw.entity("DIMENSION");
+        dw.dxfString(100, "AcDbEntity");
+        dw.dxfString(8, attr.getLayer());
+        dw.dxfString(100, "AcDbDimension");
+        dw.dxfString(2, c.blocks[static_cast<size_t>(e.block)].name);
+        for (int k = 0; k < 3; ++k) dw.dxfReal(10 + 10 * k, v[k]);
+        for (int k = 0; k < 3; ++k) dw.dxfReal(11 + 10 * k, v[3 + k]);
+        dw.dxfInt(70, (e.flag ? 1 : 0) | 32);
+        dw.dxfString(1, c.texts[static_cast<size_t>(e.text)]);
+        dw.dxfReal(42, v[13]);
+        dw.dxfString(3, dim_style_name(c, e));
+        dw.dxfString(100, "AcDbAlignedDimension");
+        for (int k = 0; k < 3; ++k) dw.dxfReal(13 + 10 * k, v[6 + k]);
+        for (int k = 0; k < 3; ++k) dw.dxfReal(14 + 10 * k, v[9 + k]);
+        // The direction measured; an aligned dimension's is its points'
+        // (readers that measure along group 50 get the same length).
+        dw.dxfReal(50, v[12]);
+        if (!e.flag) dw.dxfString(100, "AcDbRotatedDimension");
+        break;
     }
+    }
+}
+
+// The extents of entities (file coordinates): texts by a box of their
+// characters (a character of code page 950's two bytes one height wide,
+// another 0.8 of it, times the width factor) set by their placement;
+// inserts by their block's box turned and scaled; a dimension by its block.
+class Extents {
+public:
+    explicit Extents(const Content& c) : m_c(c), m_block(c.blocks.size()), m_state(c.blocks.size(), 0) {}
+
+    void add(Box& box, const Entity& e) {
+        const double* v = m_c.numbers + e.first;
+        switch (e.kind) {
+        case POINT:
+            box.add(v[0], v[1], v[2]);
+            break;
+        case LINE:
+            box.add(v[0], v[1], v[2]);
+            box.add(v[3], v[4], v[5]);
+            break;
+        case LWPOLY:
+            for (uint32_t i = 0; i < e.count; ++i) box.add(v[1 + 3 * i], v[2 + 3 * i], v[0]);
+            break;
+        case POLY3D:
+            for (uint32_t i = 0; i < e.count; ++i) box.add(v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+            break;
+        case CIRCLE:
+        case ARC:
+            box.add(v[0] - v[3], v[1] - v[3], v[2]);
+            box.add(v[0] + v[3], v[1] + v[3], v[2]);
+            break;
+        case TEXT: {
+            const std::string& t = m_c.texts[static_cast<size_t>(e.text)];
+            double chars = 0;
+            for (size_t i = 0; i < t.size(); ++i) {
+                if (static_cast<unsigned char>(t[i]) >= 0x81 && i + 1 < t.size()) {
+                    chars += 1.0;
+                    ++i;
+                } else {
+                    chars += 0.8;
+                }
+            }
+            const double h = v[3], w = chars * h * v[4];
+            const int code = e.flag - 1, col = code / 3, row = code % 3;
+            const double x0 = -w * col / 2.0, y0 = -h * row / 2.0;
+            const double r = v[5] * std::numbers::pi / 180.0, cs = std::cos(r), sn = std::sin(r);
+            for (double dx : {x0, x0 + w})
+                for (double dy : {y0, y0 + h}) box.add(v[0] + dx * cs - dy * sn, v[1] + dx * sn + dy * cs, v[2]);
+            break;
+        }
+        case INSERT: {
+            const size_t k = static_cast<size_t>(e.text);
+            const Box& b = block(k);
+            if (b.empty()) break;
+            const double* base = m_c.blocks[k].base;
+            const double r = v[5] * std::numbers::pi / 180.0, cs = std::cos(r), sn = std::sin(r);
+            for (double x : {b.x0, b.x1})
+                for (double y : {b.y0, b.y1}) {
+                    const double px = (x - base[0]) * v[3], py = (y - base[1]) * v[4];
+                    box.add(v[0] + px * cs - py * sn, v[1] + px * sn + py * cs, v[2] + b.z0 - base[2]);
+                }
+            break;
+        }
+        case DIMENSION: {
+            const Box& b = block(static_cast<size_t>(e.block));
+            if (!b.empty()) {
+                box.add(b.x0, b.y0, b.z0);
+                box.add(b.x1, b.y1, b.z1);
+            }
+            break;
+        }
+        }
+    }
+
+private:
+    // A block's box, once; a block that (through others) inserts itself
+    // counts as empty there.
+    const Box& block(size_t k) {
+        if (m_state[k] == 0) {
+            m_state[k] = 1;
+            Box b;
+            for (const Entity& e : m_c.blocks[k].entities) add(b, e);
+            m_block[k] = b;
+            m_state[k] = 2;
+        }
+        return m_block[k];
+    }
+
+    const Content& m_c;
+    std::vector<Box> m_block;
+    std::vector<char> m_state;  // 0 not yet, 1 being measured, 2 done
+};
+
+void write_point(BufferWriter& dw, int code, double x, double y, double z) {
+    dw.dxfReal(code, x);
+    dw.dxfReal(code + 10, y);
+    dw.dxfReal(code + 20, z);
 }
 
 }  // namespace
 
 int CDxfOut::save_file(const char* path, const char* version, const char* type) {
     mo_Saved.Empty();
+    if (m->dim_open) dimension_close();
     if (m->current != 0) block_close();
     if (m->refused) return 0;
     if (!path || !*path) {
@@ -672,6 +970,16 @@ int CDxfOut::save_file(const char* path, const char* version, const char* type) 
     }
     DL_Dxf dxf;
     BufferWriter dw(file);
+    const Content content{m->layers, m->blocks, m->texts, m->dim_styles, m->numbers.data()};
+
+    Box extents;
+    {
+        Extents measure(content);
+        for (const Entity& e : m->blocks[0].entities) measure.add(extents, e);
+    }
+    if (extents.empty()) extents.add(0, 0, 0);
+    // The dimension style in force: the first declared, else the defaults.
+    const DimStyle dim = m->dim_styles.empty() ? DimStyle{"Standard"} : m->dim_styles.front();
 
     dw.dxfString(999, "VORN_TALM");
     dw.sectionHeader();
@@ -683,18 +991,87 @@ int CDxfOut::save_file(const char* path, const char* version, const char* type) 
     // Filled in at the end, when the last handle is known.
     const unsigned long long seed_at = dw.position() + 4;
     dw.dxfString(5, "00000000");
+    dw.dxfString(9, "$INSUNITS");
+    dw.dxfInt(70, ml_Units);
+    dw.dxfString(9, "$MEASUREMENT");
+    dw.dxfInt(70, 1);
+    dw.dxfString(9, "$EXTMIN");
+    write_point(dw, 10, extents.x0, extents.y0, extents.z0);
+    dw.dxfString(9, "$EXTMAX");
+    write_point(dw, 10, extents.x1, extents.y1, extents.z1);
+    dw.dxfString(9, "$LWDISPLAY");
+    dw.dxfInt(290, 1);
     dw.dxfString(9, "$PDSIZE");
     dw.dxfReal(40, is_finite(md_Scale[3]) ? md_Scale[3] : 0.0);
     dw.dxfString(9, "$TEXTSTYLE");
     dw.dxfString(7, "CHINESE");
+    // The dimension variables of the style in force, for programs that
+    // draw dimensions from the header.
+    dw.dxfString(9, "$DIMSTYLE");
+    dw.dxfString(2, dim.name);
+    dw.dxfString(9, "$DIMSCALE");
+    dw.dxfReal(40, dim.overall);
     dw.dxfString(9, "$DIMASZ");
-    dw.dxfReal(40, m->dim.arrow);
+    dw.dxfReal(40, dim.arrow);
+    dw.dxfString(9, "$DIMEXO");
+    dw.dxfReal(40, dim.offset);
+    dw.dxfString(9, "$DIMEXE");
+    dw.dxfReal(40, dim.beyond);
     dw.dxfString(9, "$DIMTXT");
-    dw.dxfReal(40, m->dim.text);
+    dw.dxfReal(40, dim.text);
+    dw.dxfString(9, "$DIMGAP");
+    dw.dxfReal(40, dim.gap);
+    dw.dxfString(9, "$DIMLFAC");
+    dw.dxfReal(40, dim.linear);
+    dw.dxfString(9, "$DIMDEC");
+    dw.dxfInt(70, dim.decimals);
+    dw.dxfString(9, "$DIMTAD");
+    dw.dxfInt(70, dim.above);
     dw.sectionEnd();
 
     dw.sectionTables();
-    dxf.writeVPort(dw);
+    // The active viewport on the extents: centred, as high as they are or
+    // as their width on a screen of 16:10, whichever is more, and a margin.
+    {
+        const double w = extents.x1 - extents.x0, h = extents.y1 - extents.y0, ratio = 1.6;
+        double height = 1.05 * std::max(h, w / ratio);
+        if (!(height > 0)) height = 1.0;
+        dw.dxfString(0, "TABLE");
+        dw.dxfString(2, "VPORT");
+        dw.dxfHex(5, 8);
+        dw.dxfString(100, "AcDbSymbolTable");
+        dw.dxfInt(70, 1);
+        dw.dxfString(0, "VPORT");
+        dw.handle();
+        dw.dxfString(100, "AcDbSymbolTableRecord");
+        dw.dxfString(100, "AcDbViewportTableRecord");
+        dw.dxfString(2, "*Active");
+        dw.dxfInt(70, 0);
+        dw.dxfReal(10, 0.0);
+        dw.dxfReal(20, 0.0);
+        dw.dxfReal(11, 1.0);
+        dw.dxfReal(21, 1.0);
+        dw.dxfReal(12, (extents.x0 + extents.x1) / 2.0);
+        dw.dxfReal(22, (extents.y0 + extents.y1) / 2.0);
+        dw.dxfReal(13, 0.0);
+        dw.dxfReal(23, 0.0);
+        dw.dxfReal(14, 10.0);
+        dw.dxfReal(24, 10.0);
+        dw.dxfReal(15, 10.0);
+        dw.dxfReal(25, 10.0);
+        write_point(dw, 16, 0.0, 0.0, 1.0);
+        write_point(dw, 17, 0.0, 0.0, 0.0);
+        dw.dxfReal(40, height);
+        dw.dxfReal(41, ratio);
+        dw.dxfReal(42, 50.0);
+        dw.dxfReal(43, 0.0);
+        dw.dxfReal(44, 0.0);
+        dw.dxfReal(50, 0.0);
+        dw.dxfReal(51, 0.0);
+        for (auto [code, value] : {std::pair{71, 0}, {72, 100}, {73, 1}, {74, 3}, {75, 0}, {76, 0}, {77, 0}, {78, 0}})
+            dw.dxfInt(code, value);
+        dw.tableEnd();
+    }
     dw.tableLinetypes(4);
     dxf.writeLinetype(dw, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
     dxf.writeLinetype(dw, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
@@ -707,19 +1084,70 @@ int CDxfOut::save_file(const char* path, const char* version, const char* type) 
     for (const Layer& l : m->layers) {
         const int rgb = static_cast<int>(((l.color & 0xFF) << 16) | (l.color & 0xFF00) | ((l.color >> 16) & 0xFF));
         dxf.writeLayer(dw, DL_LayerData(l.name, 0),
-                       DL_Attributes("", aci_of(l.color), rgb, -3, l.value ? "DASHED" : "CONTINUOUS"));
+                       DL_Attributes("", aci_of(l.color), rgb, l.lineweight, l.value ? "DASHED" : "CONTINUOUS"));
     }
     dw.tableEnd();
+    // Text styles by hand: dxflib keeps a style's font out of group 3 and
+    // writes no big font.
+    unsigned long style_handle[2] = {0, 0};
     dw.tableStyle(2);
-    dxf.writeStyle(dw, DL_StyleData("Standard", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
-    dxf.writeStyle(dw, DL_StyleData("CHINESE", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt.shx", "chineset.shx"));
+    {
+        const char* styles[2][3] = {{"Standard", "txt", ""}, {"CHINESE", "txt.shx", "chineset.shx"}};
+        for (int i = 0; i < 2; ++i) {
+            dw.dxfString(0, "STYLE");
+            style_handle[i] = dw.handle();
+            dw.dxfString(100, "AcDbSymbolTableRecord");
+            dw.dxfString(100, "AcDbTextStyleTableRecord");
+            dw.dxfString(2, styles[i][0]);
+            dw.dxfInt(70, 0);
+            dw.dxfReal(40, 0.0);
+            dw.dxfReal(41, 1.0);
+            dw.dxfReal(50, 0.0);
+            dw.dxfInt(71, 0);
+            dw.dxfReal(42, 2.5);
+            dw.dxfString(3, styles[i][1]);
+            dw.dxfString(4, styles[i][2]);
+        }
+    }
     dw.tableEnd();
     dxf.writeView(dw);
     dxf.writeUcs(dw);
     dw.tableAppid(1);
     dxf.writeAppid(dw, "ACAD");
     dw.tableEnd();
-    dxf.writeDimStyle(dw, m->dim.arrow, m->dim.ext, m->dim.offset, m->dim.gap, m->dim.text);
+    // Dimension styles: "Standard" and the declared ones.
+    {
+        dw.dxfString(0, "TABLE");
+        dw.dxfString(2, "DIMSTYLE");
+        dw.dxfHex(5, 0xA);
+        dw.dxfString(100, "AcDbSymbolTable");
+        dw.dxfInt(70, static_cast<int>(m->dim_styles.size()) + 1);
+        dw.dxfString(100, "AcDbDimStyleTable");
+        dw.dxfInt(71, 0);
+        std::vector<DimStyle> all{DimStyle{"Standard", "Standard"}};
+        all.insert(all.end(), m->dim_styles.begin(), m->dim_styles.end());
+        for (const DimStyle& d : all) {
+            dw.dxfString(0, "DIMSTYLE");
+            dw.handle(105);
+            dw.dxfString(100, "AcDbSymbolTableRecord");
+            dw.dxfString(100, "AcDbDimStyleTableRecord");
+            dw.dxfString(2, d.name);
+            dw.dxfInt(70, 0);
+            dw.dxfReal(40, d.overall);
+            dw.dxfReal(41, d.arrow);
+            dw.dxfReal(42, d.offset);
+            dw.dxfReal(44, d.beyond);
+            dw.dxfReal(140, d.text);
+            dw.dxfReal(144, d.linear);
+            dw.dxfReal(147, d.gap);
+            dw.dxfInt(73, 0);
+            dw.dxfInt(74, 0);
+            dw.dxfInt(77, d.above);
+            dw.dxfInt(271, d.decimals);
+            dw.dxfHex(340, static_cast<int>(style_handle[d.text_style == "Standard" ? 0 : 1]));
+        }
+        dw.tableEnd();
+    }
     dxf.writeBlockRecord(dw);
     for (size_t i = 1; i < m->blocks.size(); ++i) dxf.writeBlockRecord(dw, m->blocks[i].name);
     dw.tableEnd();
@@ -730,18 +1158,16 @@ int CDxfOut::save_file(const char* path, const char* version, const char* type) 
         dxf.writeBlock(dw, DL_BlockData(space, 0, 0.0, 0.0, 0.0));
         dxf.writeEndBlock(dw, space);
     }
-    const double* numbers = m->numbers.data();
     for (size_t i = 1; i < m->blocks.size(); ++i) {
         const Block& b = m->blocks[i];
-        dxf.writeBlock(dw, DL_BlockData(b.name, 0, b.base[0], b.base[1], b.base[2]));
-        for (const Entity& e : b.entities) write_entity(dxf, dw, e, numbers + e.first, m->layers, m->blocks, m->texts);
+        dxf.writeBlock(dw, DL_BlockData(b.name, b.anonymous ? 1 : 0, b.base[0], b.base[1], b.base[2]));
+        for (const Entity& e : b.entities) write_entity(dxf, dw, e, content);
         dxf.writeEndBlock(dw, b.name);
     }
     dw.sectionEnd();
 
     dw.sectionEntities();
-    for (const Entity& e : m->blocks[0].entities)
-        write_entity(dxf, dw, e, numbers + e.first, m->layers, m->blocks, m->texts);
+    for (const Entity& e : m->blocks[0].entities) write_entity(dxf, dw, e, content);
     dw.sectionEnd();
     dxf.writeObjects(dw);
     dxf.writeObjectsEnd(dw);

@@ -9,8 +9,12 @@
 // save writes the same DXF content under a name ending in ".dxf"
 // (output_path). Texts and names are stored in code page 950 with the
 // header's $DWGCODEPAGE set to ANSI_950, so CAD programs read the Chinese
-// right; texts use the style "CHINESE" (txt.shx with the traditional
-// Chinese big font chineset.shx).
+// right; texts use the style "CHINESE", whose record names the font txt.shx
+// (group 3) and the traditional Chinese big font chineset.shx (group 4).
+// The header gives the units ($INSUNITS, centimetres unless set_units
+// says otherwise), the extents of what was written ($EXTMIN, $EXTMAX) and
+// the dimension style in force; the active viewport is centred on the
+// extents, high enough to show them whole.
 //
 // Nothing reaches the disk before save_file: the entities are kept in memory
 // and written in one pass, through a temporary file that replaces the target
@@ -58,16 +62,37 @@ public:
     // Starts an empty drawing: 1.
     int open_file_new();
     // Declares a layer (UTF-8 name; colour 0x00BBGGRR; value: line pattern,
-    // 0 continuous, else dashed). A second declaration of a name changes
-    // its colour and value. 0 when the name is empty, holds a character DXF
-    // refuses in names (<>/\":;?*|=` or a control character) or one code
-    // page 950 cannot hold (then the save is refused too).
-    int add_layer(const char* name, unsigned int color, short value);
-    // The dimension style of beam sheets: arrow size (first double), text
-    // gap (second) and the five sizes (extension beyond, extension offset,
-    // ..., text height as the last).
+    // 0 continuous, else dashed; width: the drawing settings' line width).
+    // A second declaration of a name changes its colour, value and width.
+    // 0 when the name is empty, holds a character DXF refuses in names
+    // (<>/\":;?*|=` or a control character) or one code page 950 cannot
+    // hold (then the save is refused too).
+    int add_layer(const char* name, unsigned int color, short value, int width = 1);
+    // The layer's lineweight (group 370, hundredths of a millimetre) for a
+    // line width of the drawing settings: 1 or less the default lineweight
+    // (-3, AutoCAD's 0.25 mm), n the standard lineweight nearest n x 0.25 mm
+    // (2: 0.50 mm, 3: 0.70 mm).
+    static int lineweight_of(int width);
+    // The units of the file's numbers ($INSUNITS), by the length of one
+    // unit in centimetres: 0.1 millimetres (4), 1 centimetres (5, the
+    // default), 100 metres (6), 2.54 inches (1), 30.48 feet (2); any other
+    // length leaves the file without units (0).
+    void set_unit_length(double cm);
+    // A dimension style (a DIMSTYLE record; the first one declared is the
+    // header's $DIMSTYLE). Sizes in drawing units, scaled as coordinates
+    // (md_Scale[0]): arrow size, text gap, extension line beyond the
+    // dimension line (d1), offset of the extension line from the measured
+    // point (d2) and text height; d3 (the arrow's width) and d4 have no
+    // DIMSTYLE field. overall: DIMSCALE; linear: the length a text shows
+    // for one drawing unit (DIMLFAC, divided by the scale); decimals: DIMDEC;
+    // text_above: DIMTAD. text_style: a text style of the file, "CHINESE"
+    // for any other name. flags: the arrow kind, not stored. A second
+    // declaration of a name changes it. 0 for a name that cannot be a
+    // table name.
     int create_DimStyleTableRecord(const char* name, long flags, double arrow, double gap, const char* text_style,
-                                   double d1, double d2, double d3, double d4, double text_height);
+                                   double d1, double d2, double d3, double d4, double text_height,
+                                   double overall = 1.0, double linear = 1.0, long decimals = 0, long text_above = 1);
+    int dim_style_exists(const char* name) const;
 
     // Writes the geometry of the records on the layer: points, curves
     // (polylines, circles and arcs, other curves through their display
@@ -101,6 +126,23 @@ public:
     int add_text(const char* text, const MKT_Vector3d& p, double width, double height, double rotation,
                  long placement, const char* layer, const char* what = nullptr);
 
+    // A linear dimension (a DIMENSION entity) in the named dimension style
+    // (declared with create_DimStyleTableRecord; an unknown name gets the
+    // default sizes), on the layer: the measured points p1 and p2 (the
+    // extension lines' origins), a point of the dimension line, and either
+    // aligned with p1 -> p2 or measuring along `angle` degrees (0 along x,
+    // 90 along y); the text's middle at text_mid; text "" shows the
+    // measured length. What the dimension shows is what is added between
+    // dimension_open and dimension_close (lines and texts in drawing
+    // coordinates, on their own layers): it becomes the dimension's
+    // anonymous block ("*D<n>"), as AutoCAD keeps it; the entity goes where
+    // entities went before dimension_open (model space or the open block).
+    // 0 when a number is not finite or a dimension is open already.
+    int dimension_open(bool aligned, const MKT_Vector3d& p1, const MKT_Vector3d& p2, const MKT_Vector3d& on_line,
+                       double angle, const MKT_Vector3d& text_mid, const char* text, const char* style,
+                       const char* layer);
+    int dimension_close();
+
     // Blocks: entities added between block_open and block_close go into the
     // block. A block opened twice keeps its first definition (0).
     int block_exists(const char* name) const;
@@ -128,4 +170,5 @@ private:
     CString mo_Error;
     CString mo_Saved;
     long ml_Skipped = 0;
+    int ml_Units = 5;
 };

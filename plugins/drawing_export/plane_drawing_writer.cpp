@@ -88,9 +88,11 @@ void start_writer(CDxfOut& out, CKT_DrawCtl_Drawing& table) {
     const double scale = unit > 0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
     out.md_Scale[0] = out.md_Scale[1] = out.md_Scale[2] = scale;
     out.md_Scale[3] = 2.0;
+    out.set_unit_length(unit > 0 && std::isfinite(unit) ? unit : 1.0);
     for (long i = 0; i < E::ENTITY_COUNT; ++i) {
         const CTALM_Entity_Attribute& a = table.get_entity_attribute(i);
-        out.add_layer(a.mo_Layer.GetString(), table.get_color(i), static_cast<short>(a.mu_LinePattern));
+        out.add_layer(a.mo_Layer.GetString(), table.get_color(i), static_cast<short>(a.mu_LinePattern),
+                      a.mu_LineWidth);
     }
 }
 

@@ -1,7 +1,9 @@
 """Checks a DXF of beam sheets written by block: one block per drawing, each
 inserted once, every drawing inside its sheet's frame and no two drawings of
-a sheet overlapping (their texts included), and only the beam drawing
-layers. Prints "OK <blocks>" or the first fault and exits 1.
+a sheet overlapping (their texts included), only the beam drawing layers, and
+the cut-off dimensions (the formats that draw them) as DIMENSION entities in
+"BeamRebarDim" whose texts stand on the dimension-text layer. Prints
+"OK <blocks> <dimensions>" or the first fault and exits 1.
 
     beam_sheets_check.py [--gap G] [--frame WxH] FILE DRAWINGS LAYER...
 
@@ -72,7 +74,13 @@ def main():
                     and a.extmin.y + t < b.extmax.y and b.extmin.y + t < a.extmax.y):
                 print(f"{boxes[i][0]} overlaps {boxes[j][0]}" + (f" or is nearer than {gap:g}" if gap > 0 else ""))
                 return 1
-    print(f"OK {len(blocks)}")
+    dims = [e for b in blocks for e in b.query("DIMENSION")]
+    for d in dims:
+        texts = [g.dxf.layer for g in d.get_geometry_block() if g.dxftype() == "TEXT"]
+        if d.dxf.dimstyle != "BeamRebarDim" or texts != ["主筋尺寸標註-字串"]:
+            print(f"dimension in {d.dxf.dimstyle} with texts on {texts}")
+            return 1
+    print(f"OK {len(blocks)} {len(dims)}")
     return 0
 
 

@@ -61,15 +61,19 @@ struct Case {
     // scale (1 cm on paper, 50 cm at 1:50); the section cells and the table
     // share their edges.
     const char* gap;
+    bool dimensions;  // the format draws bar cut-off dimensions
 };
 
 }  // namespace
 
 TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
     const Case cases[] = {
-        {"elevation by floor", "format=0;nesting=1;", "40"},  {"elevation by frame", "format=0;nesting=0;", "40"},
-        {"three sections by floor", "format=1;nesting=1;", "0"}, {"one section by floor", "format=3;nesting=1;", "0"},
-        {"three sections by frame", "format=1;nesting=0;", "0"}, {"table", "format=2;nesting=0;", "0"},
+        {"elevation by floor", "format=0;nesting=1;", "40", true},
+        {"elevation by frame", "format=0;nesting=0;", "40", true},
+        {"three sections by floor", "format=1;nesting=1;", "0", false},
+        {"one section by floor", "format=3;nesting=1;", "0", false},
+        {"three sections by frame", "format=1;nesting=0;", "0", false},
+        {"table", "format=2;nesting=0;", "0", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,6 +92,10 @@ TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
                                   dir.file("sheets.dxf") + " " + std::to_string(drawings) + " " + kLayers + " > " +
                                   dir.file("check.txt");
         EXPECT_EQ(std::system(check.c_str()), 0) << read(dir.file("check.txt"));
+        // "OK <blocks> <dimensions>": the elevations' cut-off dimensions
+        // are DIMENSION entities.
+        const std::string checked = read(dir.file("check.txt"));
+        if (c.dimensions) EXPECT_EQ(checked.find(" 0\n"), std::string::npos) << checked;
     }
 }
 

@@ -501,6 +501,8 @@ public:
     // The arrow size of the drawing: the parameters' arrow length and twice
     // their arrow width, in the controller's unit.
     void inq_arrow_size(double& length, double& width) override;
+    // The bar cut-off dimensions' texts go on the dimension-text kind.
+    long inq_dimension_text_attribute() const override;
     // The dimension style the records point to.
     CVORN_DimStyleTableRecord* inq_dimension_style() const;
     // The level-difference dimension at one support face (face 0 top, 1

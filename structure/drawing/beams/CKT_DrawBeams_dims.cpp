@@ -26,6 +26,8 @@ CVORN_DimStyleTableRecord* CKT_DrawBeams::inq_dimension_style() const {
     return control ? &control->get_DimStyleTableRecord() : nullptr;
 }
 
+long CKT_DrawBeams::inq_dimension_text_attribute() const { return CKT_DrawCtl_Beam::ENTITY_REBAR_DIMENSION_TEXT; }
+
 void CKT_DrawBeams::push_dimension_H01(double x1, double x2, double y) {
     push_ctl(kCtl_Dimension, 2, 3, inq_dimension_style());
     std::vector<float>& numbers = get_Array_Boundary_Ply_Point();

@@ -2,7 +2,11 @@
 # Reads a beam sheet DXF with ezdxf and checks what the export promises: the
 # 37 layers of the beam drawing kinds in their order, one block per drawing
 # ("VORN.DrawBeams.<n>") inserted exactly once, each sheet frame on "圖框"
-# at its place, and the span table text on "摘要資訊".
+# at its place and inside the header's extents, the span table text on
+# "摘要資訊", centimetres, the "CHINESE" style's fonts, the bar lines' 0.50 mm
+# lineweight, and the cut-off dimensions as DIMENSION entities in
+# "BeamRebarDim" on "主筋尺寸標註-線性" with their texts on
+# "主筋尺寸標註-字串".
 # Usage: beam_sheets_dxf_check.py FILE DRAWINGS FRAME... [--text LINE...]
 #   FRAME: "x0,y0,x1,y1" of a sheet frame (in file units)
 import sys
@@ -65,6 +69,25 @@ def near(a, b):
 check(len(boxes) == len(frames), "frames %s" % boxes)
 for f in frames:
     check(any(near(f, b) for b in boxes), "no frame at %s among %s" % (f, boxes))
+
+check(doc.header.get("$INSUNITS") == 5, "units %s" % doc.header.get("$INSUNITS"))
+lo, hi = doc.header.get("$EXTMIN", (0, 0, 0)), doc.header.get("$EXTMAX", (0, 0, 0))
+for b in boxes:
+    check(lo[0] - 1e-6 <= b[0] and lo[1] - 1e-6 <= b[1] and b[2] <= hi[0] + 1e-6 and b[3] <= hi[1] + 1e-6,
+          "frame %s outside the extents %s %s" % (b, lo, hi))
+chinese = doc.styles.get("CHINESE")
+check(chinese is not None and chinese.dxf.font == "txt.shx" and chinese.dxf.bigfont == "chineset.shx",
+      "style CHINESE %r" % ((chinese.dxf.font, chinese.dxf.bigfont) if chinese else None,))
+check(doc.layers.get("主筋線").dxf.lineweight == 50, "bar line lineweight %s" % doc.layers.get("主筋線").dxf.lineweight)
+dims = [e for b in doc.blocks if not b.name.startswith("*D") for e in b.query("DIMENSION")]
+for d in dims:
+    texts = [g for g in d.get_geometry_block() if g.dxftype() == "TEXT"]
+    check(d.dxf.dimstyle == "BeamRebarDim" and d.dxf.layer == "主筋尺寸標註-線性" and texts and
+          all(t.dxf.layer == "主筋尺寸標註-字串" for t in texts),
+          "dimension %s on %s, texts on %s" % (d.dxf.dimstyle, d.dxf.layer, [t.dxf.layer for t in texts]))
+loose = [e for b in doc.blocks if not b.name.startswith("*D") for e in b.query("TEXT")
+         if e.dxf.layer == "主筋尺寸標註-線性"]
+check(not loose, "%d dimension texts outside DIMENSION entities" % len(loose))
 
 summary = [e for e in msp.query("TEXT MTEXT") if e.dxf.layer == "摘要資訊"]
 content = "\n".join(e.plain_text() if e.dxftype() == "MTEXT" else e.dxf.text for e in summary)

@@ -1,8 +1,12 @@
 #!/usr/bin/python3
 # Reads a DXF file with ezdxf and prints what it holds, one line each, for the
-# tests: the header's version and code page, the layers (name, colour index,
-# line type), the blocks, then every model-space entity with its layer and
-# geometry (numbers to 0.01), and last "audit <errors>".
+# tests: the header's version and code page, its units, extents and
+# dimension style ("header ..."), the active viewport ("vport ..."), the text
+# and dimension styles ("style ...", "dimstyle ..."), the layers (name,
+# colour index, line type, lineweight), the blocks (not those of
+# dimensions), then every model-space entity with its layer and geometry
+# (numbers to 0.01; a dimension with its style, points, measurement and what
+# its block draws), and last "audit <errors>".
 # Usage: dxf_dump.py FILE
 import sys
 
@@ -40,6 +44,18 @@ def entity(e):
         return "TEXT %s \"%s\" at=%s h=%s rot=%s align=%d,%d style=%s" % (
             lay, e.dxf.text, pt(e.dxf.align_point if (e.dxf.halign or e.dxf.valign) else e.dxf.insert),
             f(e.dxf.height), f(e.dxf.rotation), e.dxf.halign, e.dxf.valign, e.dxf.style)
+    if t == "DIMENSION":
+        kind = e.dimtype & 7
+        drawn = []
+        for g in e.get_geometry_block() or []:
+            if g.dxftype() == "TEXT":
+                drawn.append("TEXT %s \"%s\" h=%s style=%s" % (g.dxf.layer, g.dxf.text, f(g.dxf.height), g.dxf.style))
+            else:
+                drawn.append("%s %s" % (g.dxftype(), g.dxf.layer))
+        return "DIMENSION %s %s %s p1=%s p2=%s line=%s angle=%s measure=%s text=\"%s\" [%s]" % (
+            lay, e.dxf.dimstyle, "aligned" if kind == 1 else "rotated", pt(e.dxf.defpoint2), pt(e.dxf.defpoint3),
+            pt(e.dxf.defpoint), f(e.dxf.get("angle", 0.0)) if kind == 0 else "-", f(e.get_measurement()),
+            e.dxf.text, "; ".join(drawn))
     if t == "INSERT":
         return "INSERT %s %s at=%s scale=%s,%s rot=%s" % (lay, e.dxf.name, pt(e.dxf.insert), f(e.dxf.xscale),
                                                          f(e.dxf.yscale), f(e.dxf.rotation))
@@ -50,8 +66,20 @@ def main():
     doc = ezdxf.readfile(sys.argv[1])
     print("version %s" % doc.dxfversion)
     print("codepage %s" % doc.header.get("$DWGCODEPAGE", ""))
+    h = doc.header
+    print("header insunits=%s extmin=%s extmax=%s dimstyle=%s" % (h.get("$INSUNITS", "-"), pt(h.get("$EXTMIN", (0, 0))),
+                                                                  pt(h.get("$EXTMAX", (0, 0))), h.get("$DIMSTYLE", "-")))
+    for vp in doc.viewports.get("*Active"):
+        print("vport center=%s height=%s" % (pt(vp.dxf.center), f(vp.dxf.height)))
+    for s in doc.styles:
+        print("style %s font=%s bigfont=%s" % (s.dxf.name, s.dxf.font, s.dxf.bigfont))
+    for d in doc.dimstyles:
+        print("dimstyle %s txt=%s asz=%s exo=%s exe=%s gap=%s lfac=%s dec=%d tad=%d txsty=%s" % (
+            d.dxf.name, f(d.dxf.dimtxt), f(d.dxf.dimasz), f(d.dxf.dimexo), f(d.dxf.dimexe), f(d.dxf.dimgap),
+            f(d.dxf.dimlfac), d.dxf.dimdec, d.dxf.dimtad, d.dxf.get("dimtxsty", "-")))
     for layer in doc.layers:
-        print("layer %s color=%d linetype=%s" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype))
+        print("layer %s color=%d linetype=%s lw=%d" % (layer.dxf.name, layer.dxf.color, layer.dxf.linetype,
+                                                      layer.dxf.lineweight))
     for b in doc.blocks:
         if not b.name.startswith("*"):
             print("block %s %d" % (b.name, len(b)))

@@ -1,6 +1,9 @@
 // The DXF writer read back by ezdxf: each primitive or record becomes the
-// entity a CAD program expects, with its layer, geometry and text; Chinese
-// names come back intact; what code page 950 cannot hold is refused without
+// entity a CAD program expects, with its layer, geometry and text; the text
+// style names its SHX font and big font, dimension records become DIMENSION
+// entities in their style, line widths become layer lineweights and the
+// header gives units, extents and a view on them; Chinese names come back
+// intact; what code page 950 cannot hold is refused without
 // a file; bad numbers never reach the file; a folder that cannot be written
 // fails the save.
 #include <gtest/gtest.h>
@@ -27,6 +30,7 @@
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
 #include "CKT_String.h"
+#include "CVORN_DimStyleTableRecord.h"
 #include "CVORN_SolidModel_Extrude.h"
 #include "run_process.h"
 #include "temp_dir.h"
@@ -49,7 +53,8 @@ std::vector<std::string> entities(const std::vector<std::string>& lines) {
     std::vector<std::string> out;
     for (const std::string& l : lines)
         if (l.rfind("version", 0) && l.rfind("codepage", 0) && l.rfind("layer ", 0) && l.rfind("block ", 0) &&
-            l.rfind("audit", 0))
+            l.rfind("audit", 0) && l.rfind("header ", 0) && l.rfind("vport ", 0) && l.rfind("style ", 0) &&
+            l.rfind("dimstyle ", 0))
             out.push_back(l);
     return out;
 }
@@ -222,6 +227,104 @@ TEST(DxfWriter, EachPrimitiveAndRecordReadsBackAsItsEntity) {
     }
 }
 
+// A drawing whose dimension texts go on a kind of their own, as the beam
+// drawings' do.
+class Dimensioned_Draw : public CKT_Draw {
+public:
+    long inq_dimension_text_attribute() const override { return 1; }
+};
+
+struct File_Case {
+    const char* what;
+    std::function<void(CDxfOut&)> add;
+    std::vector<std::string> present;  // dump lines the file must give
+};
+
+TEST(DxfWriter, StylesDimensionsLineweightsAndHeaderReadBack) {
+    CVORN_DimStyleTableRecord style;
+    style.mo_Name = "BeamRebarDim";
+    style.md_TextHeight = 3;
+    style.md_ArrowSize = 2;
+    style.md_ExtensionOffset = 1;
+    style.md_ExtensionBeyond = 1.5;
+    style.md_TextGap = 0.5;
+    const std::vector<File_Case> cases = {
+        {"the text style names the SHX font (3) and the big font (4); texts use it",
+         [](CDxfOut& o) { o.add_text("梁配筋圖", {0, 0, 0}, 3, 4, 0, 1, "L1"); },
+         {"style CHINESE font=txt.shx bigfont=chineset.shx",
+          "TEXT L1 \"梁配筋圖\" at=0.00,0.00,0.00 h=4.00 rot=0.00 align=0,0 style=CHINESE"}},
+        {"line widths of the settings as layer lineweights: 1 the default, 2 0.50 mm, 3 0.70 mm",
+         [](CDxfOut& o) {
+             o.add_layer("梁邊界線", 0x00FFFF, 0, 1);
+             o.add_layer("主筋線", 0x0000FF, 0, 2);
+             o.add_layer("醒目標記線", 0x0000FF, 0, 3);
+         },
+         {"layer 梁邊界線 color=2 linetype=CONTINUOUS lw=-3", "layer 主筋線 color=1 linetype=CONTINUOUS lw=50",
+          "layer 醒目標記線 color=1 linetype=CONTINUOUS lw=70"}},
+        {"header: centimetres, the extents of lines and of a turned, scaled insert, the view on them",
+         [](CDxfOut& o) {
+             o.add_line({0, 0, 0}, {160, 50, 0}, "L1");
+             o.block_open("B", {0, 0, 0});
+             o.add_line({0, 0, 0}, {10, 0, 0}, "L1");
+             o.block_close();
+             o.insert_block("B", {100, -20, 0}, 2, 2, 90, "L1");
+         },
+         {"header insunits=5 extmin=0.00,-20.00,0.00 extmax=160.00,50.00,0.00 dimstyle=Standard",
+          // 1.05 x the larger of the height (70) and the width over 16:10 (100).
+          "vport center=80.00,15.00,0.00 height=105.00"}},
+        {"metres: the units and the extents follow the scale",
+         [](CDxfOut& o) {
+             o.md_Scale[0] = o.md_Scale[1] = o.md_Scale[2] = 0.01;
+             o.set_unit_length(100.0);
+             o.add_line({0, 0, 0}, {1000, 200, 0}, "L1");
+         },
+         {"header insunits=6 extmin=0.00,0.00,0.00 extmax=10.00,2.00,0.00 dimstyle=Standard"}},
+        {"dimension records: a chain of three, an aligned one, as DIMENSION entities in their style, texts on "
+         "the text kind's layer",
+         [&](CDxfOut& o) {
+             std::vector<CTALM_Entity_Attribute> table(2);
+             table[0].mo_Layer = "主筋尺寸標註-線性";
+             table[1].mo_Layer = "主筋尺寸標註-字串";
+             Dimensioned_Draw d;
+             d.set_entity_attributes(&table);
+             d.push_attribute(0);
+             d.push_ctl(16, 3, 4, &style);
+             for (float v : {0.0f, 225.0f, 400.0f, 10.0f}) d.get_Array_Boundary_Ply_Point().push_back(v);
+             d.push_ctl(17, 0, 6, &style);
+             for (float v : {500.0f, 0.0f, 500.0f, 60.0f, 520.0f, 30.0f}) d.get_Array_Boundary_Ply_Point().push_back(v);
+             EXPECT_EQ(d.create_ACAD_entities(o, nullptr, 0, nullptr), 3);
+         },
+         {"header insunits=5 extmin=0.00,0.00,0.00 extmax=520.00,60.00,0.00 dimstyle=BeamRebarDim",
+          "dimstyle BeamRebarDim txt=3.00 asz=2.00 exo=1.00 exe=1.50 gap=0.50 lfac=1.00 dec=0 tad=1 txsty=CHINESE",
+          "DIMENSION 主筋尺寸標註-線性 BeamRebarDim rotated p1=0.00,10.00,0.00 p2=225.00,10.00,0.00 "
+          "line=225.00,10.00,0.00 angle=0.00 measure=225.00 text=\"\" [LINE 主筋尺寸標註-線性; LINE "
+          "主筋尺寸標註-線性; TEXT 主筋尺寸標註-字串 \"225\" h=3.00 style=CHINESE]",
+          "DIMENSION 主筋尺寸標註-線性 BeamRebarDim rotated p1=225.00,10.00,0.00 p2=400.00,10.00,0.00 "
+          "line=400.00,10.00,0.00 angle=0.00 measure=175.00 text=\"\" [LINE 主筋尺寸標註-線性; LINE "
+          "主筋尺寸標註-線性; LINE 主筋尺寸標註-線性; TEXT 主筋尺寸標註-字串 \"175\" h=3.00 style=CHINESE]",
+          "DIMENSION 主筋尺寸標註-線性 BeamRebarDim aligned p1=500.00,0.00,0.00 p2=500.00,60.00,0.00 "
+          "line=520.00,60.00,0.00 angle=- measure=60.00 text=\"\" [LINE 主筋尺寸標註-線性; LINE 主筋尺寸標註-線性; "
+          "LINE 主筋尺寸標註-線性; TEXT 主筋尺寸標註-字串 \"60\" h=3.00 style=CHINESE]"}},
+    };
+    vorn_test::TempDir dir;
+    for (const File_Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDxfOut out;
+        ASSERT_EQ(out.open_file_new(), 1);
+        out.add_layer("L1", 0x0000FF, 0);
+        c.add(out);
+        const std::string path = dir.file("case.dxf");
+        ASSERT_EQ(out.save_file(path.c_str(), "ACAD 2004", "dxf"), 1) << out.get_error().str();
+        const std::vector<std::string> lines = dump(dir, path);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.back(), "audit 0");
+        std::string all;
+        for (const std::string& l : lines) all += l + "\n";
+        for (const std::string& want : c.present)
+            EXPECT_NE(std::find(lines.begin(), lines.end(), want), lines.end()) << want << "\nin\n" << all;
+    }
+}
+
 TEST(DxfWriter, ChineseLayersComeBackIntactAndOurReaderAgrees) {
     vorn_test::TempDir dir;
     CDxfOut out;
@@ -240,7 +343,7 @@ TEST(DxfWriter, ChineseLayersComeBackIntactAndOurReaderAgrees) {
                                [&](const std::string& l) { return l.rfind("layer " + n + " ", 0) == 0; }),
                   lines.end())
             << n;
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "layer 柱.3D color=2 linetype=DASHED"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "layer 柱.3D color=2 linetype=DASHED lw=-3"), lines.end());
 
     std::vector<CDxf_Element*> elements;
     CDxfIN in;
