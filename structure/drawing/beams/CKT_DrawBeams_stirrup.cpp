@@ -33,6 +33,7 @@ constexpr long kMax_Sets = 8;
 struct Stirrup_Frame {
     CKT_DrawBeams* d = nullptr;
     const CKT_DrawBeams_Parameters* P = nullptr;
+    CKT_DrawBeams_Annotation A;  // the parameters' annotation lengths on the sheet
     double to_unit = 1.0;     // 1 / u
     double char_w = 0.0;      // character width of the stirrup texts
     double text_h = 0.0;      // their height
@@ -47,7 +48,7 @@ struct Stirrup_Frame {
         const long sets = P->mb_Stirrup_Show_Multi_Lines ? std::clamp(stirrup.ml_Num, 1L, kMax_Sets) : 1;
         d->push_attribute(kKind_Stirrup_Line);
         for (long j = 0; j < sets; ++j) {
-            const double xj = x + dir * j * P->md_Stirrup_Distance_2VLines;
+            const double xj = x + dir * j * A.stirrup_line_step;
             d->push_seg(xj, y1, xj, y2);
         }
     }
@@ -69,8 +70,7 @@ struct Stirrup_Frame {
     }
     void dimension(const std::vector<double>& xs, double y) const {
         d->push_attribute(kKind_Stirrup_Guide);
-        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, P->md_Rebar_Cutting_V_SegLen, P->md_X_Arrow,
-                             P->md_Y_Arrow);
+        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, A.tick, A.arrow_x, A.arrow_y);
     }
     // A guide piece at y from the zone point to the text-side point, when
     // longer than 0.5: an arrow (reference line at the top or bottom) or a
@@ -80,8 +80,7 @@ struct Stirrup_Frame {
         d->push_attribute(kKind_Stirrup_Guide);
         const MKT_Vector2d zone_pt(zone_x, y), text_pt(text_x, y);
         if (arrow)
-            d->push_arrow1(kKind_Stirrup_Guide, text_pt, zone_pt, P->md_X_Arrow, P->md_Y_Arrow,
-                           P->md_Rebar_Cutting_V_SegLen);
+            d->push_arrow1(kKind_Stirrup_Guide, text_pt, zone_pt, A.arrow_x, A.arrow_y, A.tick);
         else
             d->push_guide_ply(kKind_Stirrup_Guide, {zone_pt, text_pt}, 1);
     }
@@ -92,7 +91,21 @@ struct Stirrup_Frame {
         piece(start, xt - w / 2.0 - gap, y, arrow);
         piece(end, xt + w / 2.0 + gap, y, arrow);
     }
-    double zone_text_y() const { return lcs != 0 ? E + P->md_Stirrup_Text_To_HLine : mid - text_h / 2.0; }
+    double zone_text_y() const { return lcs != 0 ? E + A.stirrup_text_to_line : mid - text_h / 2.0; }
+    // The insertion y of a stirrup text on the side of the reference line E
+    // the offset gives, at the offset but kept between the line and the
+    // bars clear of both by a quarter of the text's height.
+    double text_y(double offset) const {
+        const double g = text_h / 4.0;
+        if (offset < 0.0) {
+            const double bottom = std::max(E + offset + box_dy, bar_low + g);
+            return std::min(bottom, E - g - text_h) - box_dy;
+        }
+        const double bottom = std::min(E + offset + box_dy, bar_high - g - text_h);
+        return std::max(bottom, E + g) - box_dy;
+    }
+    double box_dy = 0.0;                   // the text box's bottom less the insertion y
+    double bar_low = 0.0, bar_high = 0.0;  // the innermost bottom and top bar lines
 };
 
 // Sets the frame up; false when the span has no drawing or no length
@@ -102,6 +115,7 @@ bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R,
     f.d = span.get_DrawBeams();
     if (!f.d) return false;
     f.P = &f.d->get_parameters_in_force();
+    f.A = f.d->get_annotation_in_force();
     const CKT_DrawBeams_Parameters& P = *f.P;
     const double u = control ? control->get_unit().to_std(1.0) : 1.0;
     f.to_unit = u > 0.0 && std::isfinite(u) ? 1.0 / u : 1.0;
@@ -120,6 +134,12 @@ bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R,
     f.mid = (f.yT + f.yB) / 2.0;
     f.lcs = P.mo_Stirrup_HLine_LCS.get_value();
     f.E = P.md_Stirrup_HLine_To_Btm_or_Top + (f.lcs == 1 ? f.yT : f.lcs != 0 ? f.yB : f.mid);
+    const long placement = text ? text->ml_Placement : 1;
+    f.box_dy = placement >= 1 && placement <= 9 ? -f.text_h * static_cast<double>((placement - 1) % 3) / 2.0 : 0.0;
+    long layers[2];
+    f.d->inq_face_layers(layers);
+    f.bar_high = f.yT - P.md_Cover_SC - static_cast<double>(layers[0] - 1) * P.md_Rebar_CC;
+    f.bar_low = f.yB + P.md_Cover_SC + static_cast<double>(layers[1] - 1) * P.md_Rebar_CC;
     for (int k = 0; k < 3; ++k) f.s[k] = span.get_rebar().mo_Core[k].mo_Stirrup;
     return true;
 }
@@ -249,7 +269,7 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
     f.group(f.xL + p[3], -1, f.s[2]);
 
     // Zone texts.
-    const double yt = f.E + P.md_Stirrup_Text_To_HLine;
+    const double yt = f.text_y(f.A.stirrup_text_to_line);
     double xt[3], w[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3; ++k) xt[k] = (X[k] + X[k + 1]) / 2.0;
     if (single) {
@@ -264,7 +284,7 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
 
     // Zone lengths.
     if (P.mb_Stirrup_Range_To_HLine) {
-        const double yr = f.E + P.md_Stirrup_Range_To_HLine;
+        const double yr = f.text_y(f.A.stirrup_range_to_line);
         if (single) {
             f.length_text(xt[1], yr, lengths[0] + lengths[1] + lengths[2]);
         } else {
@@ -331,7 +351,7 @@ void CKT_DrawSpan::draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, 
 
     if (f.lcs != 0) {
         f.dimension({X[0], X[1], X[3]}, f.E);
-        const double yr = f.E + P.md_Stirrup_Range_To_HLine;
+        const double yr = f.text_y(f.A.stirrup_range_to_line);
         f.length_text(xt[0], yr, lengths[0]);
         f.length_text(xt[1], yr, lengths[2]);
     } else if (P.mb_Stirrup_If_Middle_Use_Guide_Lines) {
