@@ -1,6 +1,8 @@
 #include "plane_drawing_writer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -13,9 +15,11 @@
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_String.h"
+#include "CKT_Curve.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_Floor_PlaneDrawing.h"
 #include "KTUI_text_editor.h"
+#include "plane_drawing_layout.h"
 #include "typed_args.h"
 
 namespace plane_drawing {
@@ -48,8 +52,6 @@ void write_rebar_texts(CDxfOut& out, CKT_DrawCtl_Drawing& table, const std::vect
     t_out = nullptr;
     t_layer = nullptr;
 }
-
-CString layer_of(CKT_DrawCtl_Drawing& table, long entry) { return table.get_entity_attribute(entry).mo_Layer; }
 
 // Resets the frame the columns lay their rebar texts along on every way out.
 struct GlobalFrame {
@@ -92,6 +94,150 @@ void start_writer(CDxfOut& out, CKT_DrawCtl_Drawing& table) {
     }
 }
 
+namespace {
+
+// One drawing before it is written: copies of its records in drawing
+// coordinates with the entries they go on, in writing order, the lines
+// they make, and its texts as labels to place.
+class Layout {
+public:
+    Layout(CKT_DrawCtl_Drawing& table, const MKT_ReferencePlane* inverse) : mr_Table(table), mp_Inverse(inverse) {}
+
+    // The records of a list as copies on entry.
+    void add(const std::vector<CRecord*>& list, long entry) {
+        for (CRecord* r : list) {
+            std::unique_ptr<CRecord> copy(r->duplicate());
+            if (!copy) continue;
+            if (mp_Inverse) copy->transform(const_cast<MKT_ReferencePlane&>(*mp_Inverse), nullptr);
+            if (auto* s = dynamic_cast<CKT_String*>(copy.get())) mo_Texts.push_back({s, r, entry});
+            else if (auto* c = dynamic_cast<CKT_Curve*>(copy.get())) {
+                std::vector<MKT_Vector3d> points;
+                c->inq_display_points(points);
+                add_lines(points);
+                if (points.size() > 3 && points.front().x == points.back().x && points.front().y == points.back().y)
+                    mo_Areas.push_back(std::move(points));
+            }
+            mo_Items.push_back({std::move(copy), {}, entry});
+        }
+    }
+    // A polyline already in drawing coordinates, on entry.
+    void add_polyline(std::vector<MKT_Vector3d> points, long entry) {
+        add_lines(points);
+        mo_Items.push_back({nullptr, std::move(points), entry});
+    }
+    // A level's label at height y, left of the members, on entry.
+    void add_level_label(const CString& name, double y, long entry) {
+        auto s = std::make_unique<CKT_String>();
+        s->set_string(name.GetString());
+        mo_Levels.push_back({s.get(), y, entry});
+        mo_Items.push_back({std::move(s), {}, entry});
+    }
+    // The member whose name the record is: its name goes beside its line,
+    // clear of it by clear.
+    void set_host(CRecord* name, CKT_Curve* line, double clear) {
+        if (name && line) mo_Hosts[name] = {line, clear};
+    }
+
+    // Sizes the texts for the print scale that fits the drawing to the
+    // paper, places them and writes everything.
+    void write(CDxfOut& out) {
+        double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+        for (const Segment& s : mo_Lines) {
+            x0 = std::min({x0, s.x0, s.x1}), x1 = std::max({x1, s.x0, s.x1});
+            y0 = std::min({y0, s.y0, s.y1}), y1 = std::max({y1, s.y0, s.y1});
+        }
+        if (mo_Lines.empty()) x0 = y0 = x1 = y1 = 0;
+        const double scale = CKT_DrawCtl_Drawing::fit_scale(x1 - x0, y1 - y0);
+        auto size = [&](CKT_String& s, long entry) {
+            s.set_text_size(mr_Table.text_width(entry, scale), mr_Table.text_height(entry, scale));
+        };
+        // Level labels first, then the points' labels, then the names along
+        // members (girders before beams, as listed).
+        std::vector<Label> labels;
+        for (const Level& l : mo_Levels) {
+            size(*l.text, l.entry);
+            Label label;
+            label.text = l.text;
+            label.kind = Label::LEFT;
+            label.anchor = MKT_Vector3d(x0, l.y, 0.0);
+            labels.push_back(label);
+        }
+        for (int along = 0; along < 2; ++along)
+            for (const Text& t : mo_Texts) {
+                auto host = mo_Hosts.find(t.original);
+                if ((host != mo_Hosts.end()) != (along == 1)) continue;
+                size(*t.text, t.entry);
+                Label label;
+                label.text = t.text;
+                label.anchor = t.text->get_position();
+                if (along) {
+                    std::vector<MKT_Vector3d> points;
+                    host->second.line->inq_display_points(points);
+                    if (points.size() < 2) continue;
+                    MKT_Vector3d a = points.front(), b = points.back();
+                    if (mp_Inverse) a = mp_Inverse->map_pt(a), b = mp_Inverse->map_pt(b);
+                    label.kind = Label::ALONG;
+                    label.host = {a.x, a.y, b.x, b.y};
+                    label.clear = host->second.clear;
+                }
+                labels.push_back(label);
+            }
+        place_labels(labels, mo_Lines, mo_Areas, CKT_DrawCtl_Drawing::kTextGap * scale);
+        for (Item& item : mo_Items) {
+            const CString layer = mr_Table.get_entity_attribute(item.entry).mo_Layer;
+            if (item.record) out.process_ele(item.record.get(), layer.GetString());
+            else out.add_polyline(item.points, nullptr, false, layer.GetString());
+        }
+    }
+
+private:
+    struct Item {
+        std::unique_ptr<CRecord> record;
+        std::vector<MKT_Vector3d> points;
+        long entry;
+    };
+    struct Text {
+        CKT_String* text;
+        CRecord* original;
+        long entry;
+    };
+    struct Host {
+        CKT_Curve* line;
+        double clear;
+    };
+    struct Level {
+        CKT_String* text;
+        double y;
+        long entry;
+    };
+
+    void add_lines(const std::vector<MKT_Vector3d>& points) {
+        for (size_t i = 1; i < points.size(); ++i)
+            mo_Lines.push_back({points[i - 1].x, points[i - 1].y, points[i].x, points[i].y});
+    }
+
+    CKT_DrawCtl_Drawing& mr_Table;
+    const MKT_ReferencePlane* mp_Inverse;
+    std::vector<Item> mo_Items;
+    std::vector<Text> mo_Texts;
+    std::vector<Level> mo_Levels;
+    std::vector<Segment> mo_Lines;
+    std::vector<std::vector<MKT_Vector3d>> mo_Areas;
+    std::map<CRecord*, Host> mo_Hosts;
+};
+
+// In the plan a beam's name clears its outlines; in an elevation the
+// outlines lie on its line.
+void set_hosts(Layout& layout, const std::vector<CKT_Beam*>& beams, bool plan) {
+    for (CKT_Beam* b : beams) {
+        if (!b) continue;
+        const double half = plan ? b->get_b() / 2.0 : 0.0;
+        layout.set_host(b->get_Display_Name(), b->get_curve1(), half > 0 && std::isfinite(half) ? half : 0.0);
+    }
+}
+
+}  // namespace
+
 CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
                     const CString& type, CString& written) {
     GlobalFrame global(&frame);
@@ -113,9 +259,10 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
     frame.get_UVW(&u, &v, nullptr);
     MKT_ReferencePlane plane;
     if (!plane.set(start, u, v)) plane.set(start, MKT_Vector3d(1, 0, 0), MKT_Vector3d(0, 0, 1));
-    MKT_ReferencePlane inverse = plane.inverse();
+    const MKT_ReferencePlane inverse = plane.inverse();
 
-    // Lists in writing order with their entries; solids apart.
+    Layout layout(table, &inverse);
+    set_hosts(layout, beams, false);
     const struct {
         int list;
         long entry;
@@ -124,52 +271,29 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
                  {D::BEAM_OUTLINES, E::BEAM_2LINE},      {D::BEAM_NAMES, E::BEAM_TEXT},
                  {D::COLUMN_LINES, E::COLUMN_1LINE},     {D::COLUMN_NAMES, E::COLUMN_TEXT},
                  {D::COLUMN_OUTLINES_ABOVE, E::COLUMN_SECTION_UP}, {D::COLUMN_OUTLINES, E::COLUMN_SECTION}};
-    for (const auto& o : order) {
-        const CString layer = layer_of(table, o.entry);
-        for (CRecord* r : drawing.mo_Lists[static_cast<size_t>(o.list)]) {
-            std::unique_ptr<CRecord> copy(r->duplicate());
-            if (!copy) continue;
-            copy->transform(inverse, nullptr);
-            if (auto* s = dynamic_cast<CKT_String*>(copy.get())) {
-                // A text standing within 60 degrees of the vertical reads
-                // along x.
-                MKT_ReferencePlane p = s->get_plane();
-                MKT_Vector3d x = p.get_xaxis();
-                const MKT_Vector3d z(0, 0, 1);
-                if (std::fabs(x.dot(z)) > 0.5) x = MKT_Vector3d(1, 0, 0);
-                const MKT_Vector3d y = z.cross(x);
-                if (p.set(p.get_origin(), x, y)) s->set_plane(p);
-            }
-            out.process_ele(copy.get(), layer.GetString());
-        }
-    }
+    for (const auto& o : order) layout.add(drawing.mo_Lists[static_cast<size_t>(o.list)], o.entry);
     // Solids as their edges, in the frame plane.
     for (const auto& [list, entry] : {std::pair<int, long>{D::BEAM_SOLIDS, E::BEAM_1LINE},
                                       std::pair<int, long>{D::COLUMN_SOLIDS, E::COLUMN_1LINE}}) {
-        const CString layer = layer_of(table, entry);
         std::vector<std::vector<MKT_Vector3d>> edges;
         for (CRecord* r : drawing.mo_Lists[static_cast<size_t>(list)]) {
             edges.clear();
             CDxfOut::solid_edges(r, edges);
             for (std::vector<MKT_Vector3d>& e : edges) {
                 for (MKT_Vector3d& p : e) p = plane.inverse_map_pt(p);
-                out.add_polyline(e, nullptr, false, layer.GetString());
+                layout.add_polyline(std::move(e), entry);
             }
         }
     }
-    write_rebar_texts(out, table, beams, columns);
-
-    // Story labels left of the frame, at each story's height.
-    const CString label_layer = layer_of(table, E::COLUMN_TEXT);
+    // Each story's label left of the frame, centred on its level.
     CRecords<CKT_FloorFrame*>& parts = frame.get_FloorFrames();
     for (long i = 0; i < parts.get_count(); ++i) {
         CKT_FloorFrame* part = parts.get_at(i);
-        CKT_Floor* story = part ? part->get_mpFloor() : nullptr;
-        if (!story) continue;
-        const MKT_Vector3d at(-2.0 * 30.0, story->get_mdElevation() - start.z + 0.2 * 40.0, 0.0);
-        out.add_text(story->get_name().GetString(), at, 30.0, 40.0, 0.0, 7, label_layer.GetString(),
-                     story->get_name().GetString());
+        if (CKT_Floor* story = part ? part->get_mpFloor() : nullptr)
+            layout.add_level_label(story->get_name(), story->get_mdElevation() - start.z, E::COLUMN_TEXT);
     }
+    layout.write(out);
+    write_rebar_texts(out, table, beams, columns);
     return save(out, path, version, type, written);
 }
 
@@ -180,6 +304,12 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
     start_writer(out, table);
     CVORN_Floor_PlaneDrawing drawing;
     story.prepare_drawing(drawing);
+    std::vector<CKT_Beam*> beams;
+    CRecords<CKT_Beam*>& list = story.get_Beams();
+    for (long i = 0; i < list.get_count(); ++i)
+        if (CKT_Beam* b = list.get_at(i)) beams.push_back(b);
+    Layout layout(table, nullptr);
+    set_hosts(layout, beams, true);
     const struct {
         int list;
         long entry;
@@ -188,16 +318,10 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
                  {D::COLUMN_OUTLINES_ABOVE, E::COLUMN_SECTION_UP}, {D::COLUMN_NAMES, E::COLUMN_TEXT},
                  {D::COLUMN_OUTLINES, E::COLUMN_SECTION},          {D::GIRDER_NAMES, E::GIRDER_TEXT},
                  {D::BEAM_NAMES, E::BEAM_TEXT}};
-    for (const auto& o : order)
-        out.process_ele(drawing.mo_Lists[static_cast<size_t>(o.list)], layer_of(table, o.entry).GetString());
+    for (const auto& o : order) layout.add(drawing.mo_Lists[static_cast<size_t>(o.list)], o.entry);
+    layout.write(out);
     CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
-    if (opt && opt->inq_rebar_display() && opt->beam.rebar.on) {
-        std::vector<CKT_Beam*> beams;
-        CRecords<CKT_Beam*>& list = story.get_Beams();
-        for (long i = 0; i < list.get_count(); ++i)
-            if (CKT_Beam* b = list.get_at(i)) beams.push_back(b);
-        write_rebar_texts(out, table, beams, {});
-    }
+    if (opt && opt->inq_rebar_display() && opt->beam.rebar.on) write_rebar_texts(out, table, beams, {});
     return save(out, path, version, type, written);
 }
 

@@ -1,11 +1,14 @@
 #include "CKT_DrawCtl_Drawing.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdio>
 #include <string>
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Column_RC.h"
+#include "CVORN_Error.h"
 #include "KTUI_profile.h"
 
 namespace {
@@ -19,44 +22,45 @@ struct Row {
     float alpha;
     float r, g, b;
     BYTE width, pattern;  // lines
-    float size1, size2;   // texts
+    float size1, size2;   // texts: printed character width and height, cm
     long code;
 };
 
 // The table as the controller starts: lines with width and pattern, texts
-// with their two sizes and placement code.
+// with their two printed sizes (2.5 mm high, the width three quarters of it;
+// brace names 15:18, column rebar 12:15) and placement code.
 const Row kRows[CKT_DrawCtl_Drawing::ENTITY_COUNT] = {
     {"Sheet_Boundary", "平面圖框", 1, 1.0f, 0, 0.75f, 0.75f, 1, 0, 0, 0, 1},  // 0 sheet boundary
     {"Column_1Line", "單柱線", 2, 1.0f, 1, 1, 0, 1, 0, 0, 0, 1},          // 1 column line
     {"Column_SectionUp", "單柱斷面線-上層", 4, 1.0f, 1, 1, 0, 1, 2, 0, 0, 1},          // 2 column section, story above
     {"Column_Section", "單柱斷面線-本層", 4, 1.0f, 1, 1, 0, 1, 0, 0, 0, 1},          // 3 column section
     {"Column_3D", "柱.3D", 2, 0.7f, 1, 1, 0, 1, 0, 0, 0, 1},          // 4 column 3D
-    {"Column_Text", "單柱名", 2, 1.0f, 1, 1, 0, 1, 0, 9, 12, 2},         // 5 column name
+    {"Column_Text", "單柱名", 2, 1.0f, 1, 1, 0, 1, 0, 0.1875f, 0.25f, 2},         // 5 column name
     {"ColumnGroup_1Line", "群組柱線", 2, 1.0f, 0, 1, 0, 1, 0, 0, 0, 1},          // 6 column group line
     {"ColumnGroup_Section", "群組柱斷面線", 4, 1.0f, 0, 1, 0, 1, 0, 0, 0, 1},          // 7 column group section
-    {"ColumnGroup_Text", "群組柱名", 2, 1.0f, 0, 1, 0, 1, 0, 9, 12, 2},         // 8 column group name
+    {"ColumnGroup_Text", "群組柱名", 2, 1.0f, 0, 1, 0, 1, 0, 0.1875f, 0.25f, 2},         // 8 column group name
     {"Brace_1Line", "brace單線", 2, 1.0f, 1, 1, 0, 1, 0, 0, 0, 1},          // 9 brace line
-    {"Brace_Text", "brace單名", 2, 1.0f, 1, 1, 0, 1, 0, 15, 18, 4},        // 10 brace name
+    {"Brace_Text", "brace單名", 2, 1.0f, 1, 1, 0, 1, 0, 0.2083f, 0.25f, 4},        // 10 brace name
     {"BraceGroup_1Line", "brace群組線", 2, 1.0f, 0, 1, 0, 1, 0, 0, 0, 1},          // 11 brace group line
-    {"BraceGroup_Text", "brace群組名", 2, 1.0f, 0, 1, 0, 1, 0, 15, 18, 4},        // 12 brace group name
+    {"BraceGroup_Text", "brace群組名", 2, 1.0f, 0, 1, 0, 1, 0, 0.2083f, 0.25f, 4},        // 12 brace group name
     {"Beam_1Line", "小梁單線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 13 beam line
     {"Beam_2Line", "小梁雙線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 14 beam outlines
     {"Beam_3D", "小梁3D", 6, 0.7f, 1, 0, 0, 1, 0, 0, 0, 1},          // 15 beam 3D
-    {"Beam_Text", "小梁名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 16 beam name
-    {"Beam_Rebar", "梁配筋字串", 3, 1.0f, 1, 1, 1, 1, 0, 9, 12, 4},         // 17 beam rebar texts
+    {"Beam_Text", "小梁名", 3, 1.0f, 1, 1, 0, 1, 0, 0.1875f, 0.25f, 4},         // 16 beam name
+    {"Beam_Rebar", "梁配筋字串", 3, 1.0f, 1, 1, 1, 1, 0, 0.1875f, 0.25f, 4},         // 17 beam rebar texts
     {"BeamGroup_1Line", "群組梁單線", 6, 1.0f, 1, 0, 1, 1, 0, 0, 0, 1},          // 18 beam group line
     {"BeamGroup_2Line", "群組梁雙線", 6, 1.0f, 1, 0, 1, 1, 0, 0, 0, 1},          // 19 beam group outlines
-    {"BeamGroup_Text", "群組梁名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 20 beam group name
+    {"BeamGroup_Text", "群組梁名", 3, 1.0f, 1, 1, 0, 1, 0, 0.1875f, 0.25f, 4},         // 20 beam group name
     {"Girder_1Line", "大梁單線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 21 girder line
     {"Girder_2Line", "大梁雙線", 6, 1.0f, 1, 0, 0, 1, 0, 0, 0, 1},          // 22 girder outlines
     {"Girder_3D", "大梁3D", 6, 0.7f, 1, 0, 0, 1, 0, 0, 0, 1},          // 23 girder 3D
-    {"Girder_Text", "大梁名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 24 girder name
-    {"Column_Rebar", "柱配筋字串", 3, 1.0f, 1, 1, 1, 1, 0, 12, 15, 4},        // 25 column rebar texts
+    {"Girder_Text", "大梁名", 3, 1.0f, 1, 1, 0, 1, 0, 0.1875f, 0.25f, 4},         // 24 girder name
+    {"Column_Rebar", "柱配筋字串", 3, 1.0f, 1, 1, 1, 1, 0, 0.2f, 0.25f, 4},        // 25 column rebar texts
     {"TH_Beam_Elastic", "TimeHistory梁-elastic", 6, 1.0f, 0, 1, 0, 2, 0, 0, 0, 1},          // 26 time history, elastic beam
     {"TH_Beam_Yield", "TimeHistory梁-yield", 6, 1.0f, 1, 1, 0, 4, 0, 0, 0, 1},          // 27 time history, yielding beam
     {"TH_Beam_Failure", "TimeHistory梁-failure", 6, 1.0f, 1, 0, 0, 4, 0, 0, 0, 1},          // 28 time history, failing beam
     {"Wall_3D", "牆3D", 6, 0.7f, 1, 1, 0, 1, 0, 0, 0, 1},          // 29 wall 3D
-    {"Wall_Text", "牆名", 3, 1.0f, 1, 1, 0, 1, 0, 9, 12, 4},         // 30 wall name
+    {"Wall_Text", "牆名", 3, 1.0f, 1, 1, 0, 1, 0, 0.1875f, 0.25f, 4},         // 30 wall name
     {"Wall", "Wall-牆", 6, 1.0f, 0.8f, 0.3f, 0.8f, 1, 0, 0, 0, 1}, // 31 wall
     {"Slab", "Slab-版", 6, 1.0f, 0.5f, 0.5f, 0, 1, 0, 0, 0, 1},    // 32 slab
     {"Ground", "Ground-地板", 6, 1.0f, 0.2f, 0.5f, 0.5f, 1, 0, 0, 0, 1}, // 33 ground
@@ -74,8 +78,8 @@ CKT_DrawCtl_Drawing::CKT_DrawCtl_Drawing() : mo_Entities(ENTITY_COUNT) {
         a.mf_Blue = row.b;
         a.mu_LineWidth = row.width;
         a.mu_LinePattern = row.pattern;
-        a.mf_TextSize1 = row.size1;
-        a.mf_TextSize2 = row.size2;
+        a.mf_TextSize1 = row.size1 * static_cast<float>(kTableScale);
+        a.mf_TextSize2 = row.size2 * static_cast<float>(kTableScale);
         a.ml_Placement = row.code;
         a.mo_Key = row.key;
         a.mo_Label = row.label;
@@ -112,12 +116,21 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
         else if (ini_read(params, m.key, "1", nullptr, "%ld", m.value) != 1 || *m.value < 0 || *m.value > 1)
             *m.value = 1;
     }
+    // The rows keep printed text sizes in the drawing unit; rows written
+    // before they said so keep the table's own model sizes.
+    const char* printed_key = "text_sizes";
+    const float to_table = static_cast<float>(kTableScale * paper_unit());
+    float from_row = to_table;
+    if (flag)
+        ini_write(section, printed_key, nullptr, "%s", "printed");
+    else if (ini_read(section, printed_key, "", nullptr).str() != "printed")
+        from_row = 1.0f;
     for (CTALM_Entity_Attribute& a : mo_Entities) {
         const CString key = CString("DRAWING_TALM_ENTITY_") + a.mo_Key;
         if (flag) {
             ini_write(section, key.GetString(), nullptr, "%s;%.3f,%.3f,%.3f,%.3f;%d;%d;%g;%g;%ld",
                       a.mo_Layer.GetString(), a.mf_Red, a.mf_Green, a.mf_Blue, a.mf_Alpha, a.mu_LineWidth,
-                      a.mu_LinePattern, a.mf_TextSize1, a.mf_TextSize2, a.ml_Placement);
+                      a.mu_LinePattern, a.mf_TextSize1 / to_table, a.mf_TextSize2 / to_table, a.ml_Placement);
             continue;
         }
         // The layer is everything before the last six fields.
@@ -140,6 +153,12 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
         if (!unit(r) || !unit(g) || !unit(b) || !unit(alpha) || width < 0 || width > 255 || pattern < 0 ||
             pattern > 255 || !(s1 >= 0 && s1 < 1e6f) || !(s2 >= 0 && s2 < 1e6f) || code < 1 || code > 9)
             continue;
+        // A text row without a size would print nothing.
+        if (a.mf_TextSize2 > 0 && !(s1 > 0 && s2 > 0)) {
+            CVORN_Error::report("CKT_DrawCtl_Drawing::profile_io", __LINE__,
+                                (CString("NG: ") + key + ": 字高為 0, 保留原設定").GetString());
+            continue;
+        }
         a.mo_Layer = value.substr(0, cut).c_str();
         a.mf_Red = r;
         a.mf_Green = g;
@@ -147,8 +166,8 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
         a.mf_Alpha = alpha;
         a.mu_LineWidth = static_cast<BYTE>(width);
         a.mu_LinePattern = static_cast<BYTE>(pattern);
-        a.mf_TextSize1 = s1;
-        a.mf_TextSize2 = s2;
+        a.mf_TextSize1 = s1 * from_row;
+        a.mf_TextSize2 = s2 * from_row;
         a.ml_Placement = code;
     }
     if (flag) return;
@@ -162,6 +181,32 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
         p.text->set_text_size(a.mf_TextSize1, a.mf_TextSize2);
         p.text->set_color(a.mf_Red, a.mf_Green, a.mf_Blue);
     }
+}
+
+double CKT_DrawCtl_Drawing::paper_unit() {
+    const double unit = mo_Unit.to_std(1.0);
+    return unit > 0 && std::isfinite(unit) ? unit : 1.0;
+}
+
+double CKT_DrawCtl_Drawing::text_width(long i, double scale) {
+    return get_entity_attribute(i).mf_TextSize1 / kTableScale * scale;
+}
+
+double CKT_DrawCtl_Drawing::text_height(long i, double scale) {
+    return get_entity_attribute(i).mf_TextSize2 / kTableScale * scale;
+}
+
+double CKT_DrawCtl_Drawing::fit_scale(double width, double height) {
+    if (!(width > 0 || height > 0) || !std::isfinite(width) || !std::isfinite(height)) return kTableScale;
+    // The members within the paper less a border and a band for the labels
+    // outside them, each 15 mm a side.
+    const double margin = 2.0 * (15.0 + 15.0);
+    const double exact = std::max(width * 10.0 / (kPaperWidth - margin), height * 10.0 / (kPaperHeight - margin));
+    static const double preferred[] = {1,   2,   5,   10,  20,  25,  30,  40,  50,  60,  75,
+                                       100, 125, 150, 200, 250, 300, 400, 500, 600, 750, 1000};
+    for (double n : preferred)
+        if (n >= exact) return n;
+    return std::ceil(exact / 500.0) * 500.0;
 }
 
 CKT_DrawCtl_Drawing* CKT_DrawCtl_Drawing::get() {

@@ -10,10 +10,19 @@
 // user renames it), its colour number, colour, and line or text settings.
 // The plan and frame drawing exports declare the 35 layers in table order.
 //
+// Text sizes: a text row of the profile gives the character width and
+// height as printed, in the drawing unit (cm: 0.25 is 2.5 mm; every text
+// 2.5 mm high by default). The table holds them as model cm at kTableScale,
+// the scale the views show member names at; a drawing printed at 1:N draws
+// them N / kTableScale times that (text_width, text_height).
+//
 // Settings: the table in the profile section "DrawCtl_Drawing" (one key
 // per entry, its full key name, valued
-// "layer;r,g,b,a;width;pattern;size1;size2;code"), the colour modes in
-// "CVORN_Parameters_Drawing" ("%ld", default 1).
+// "layer;r,g,b,a;width;pattern;size1;size2;code", and "text_sizes" =
+// "printed"; rows of a profile without that key give model cm at
+// kTableScale), the colour modes in "CVORN_Parameters_Drawing" ("%ld",
+// default 1). A text row whose sizes are 0 is refused (reported, the entry
+// kept).
 #include <vector>
 
 #include "CTALM_Entity_Attribute.h"
@@ -81,6 +90,26 @@ public:
     void profile_io(long flag);
     // The colour of entry i as 0x00BBGGRR (what the DXF layers take).
     unsigned int get_color(long i);
+
+    // The scale the table's text sizes are at (model cm per printed cm).
+    static constexpr double kTableScale = 50.0;
+    // The paper plane drawings are printed on: A1 landscape, mm.
+    static constexpr double kPaperWidth = 841.0;
+    static constexpr double kPaperHeight = 594.0;
+    // The printed gap between a text and the lines and texts around it, cm.
+    static constexpr double kTextGap = 0.1;
+    // The print scale N (1:N) of a plane drawing whose members span width x
+    // height cm: the first of the preferred scales (1, 2, 5, 10, 20, 25, 30,
+    // 40, 50, 60, 75, 100, 125, 150, 200, 250, 300, 400, 500, 600, 750, 1000,
+    // then whole 500s) at which they fit the paper less a 15 mm border and a
+    // 15 mm band for the labels outside them on each side. Nothing to draw:
+    // kTableScale.
+    static double fit_scale(double width, double height);
+    // Entry i's character width and height, model cm, printed at 1:scale.
+    double text_width(long i, double scale);
+    double text_height(long i, double scale);
+    // One drawing unit in cm (what the profile's printed sizes are in).
+    double paper_unit();
 
     // Colour modes: 0 by member kind, 1 by group (default 1).
     long ml_Mode_Beam_Color = 1;

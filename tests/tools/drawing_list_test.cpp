@@ -40,10 +40,15 @@ std::string value_of(const std::string& text, const std::string& key, int n) {
 
 TEST(DrawingList, CutLengthsOfTheWorkedExample) {
     vorn_test::TempDir dir;
-    // The rounding step of the example (a new profile has none).
+    // The rounding step of the example (a new profile has none). The typed
+    // spans are drawn with their bars, and span B's top cut-offs would meet
+    // within the default 80 cm of design parameter 3.3.6 (225 + 160 + 80 >=
+    // 440: its bars run through, see DrawingList.TheListShowsTheBarsTheDrawingRunsThrough);
+    // at 0 they stay the worked example's.
     {
         std::ofstream ini(dir.file("talm.ini"));
-        ini << "[DrawBeams Parameters]\nmd_Rebar_Round_Off_Cutting_Length=5\n";
+        ini << "[DrawBeams Parameters]\nmd_Rebar_Round_Off_Cutting_Length=5\n"
+               "[CVORN_DesignCtl_BeamRC]\nmd_End_Gap_Straight=0\n";
     }
     const std::string out = dir.file("list.txt");
     auto r = talm({TALM_CUT_LENGTHS_FIXTURE, "--run", "Drawing_Dump record=梁-1;file=" + out + ";form=list;"}, dir);
@@ -64,6 +69,27 @@ TEST(DrawingList, CutLengthsOfTheWorkedExample) {
     EXPECT_EQ(value_of(text, "top", 0), "4#8 3#8 4#8");
     EXPECT_EQ(value_of(text, "floors", 0), "3F");
     EXPECT_EQ(value_of(text, "dx", 1), "40.000000");
+}
+
+// With the default 80 cm of 3.3.6 span B's top cut-offs meet (225 + 160 +
+// 80 >= 440): the drawing runs its end bars through (middle 3 -> 4) and the
+// list says so, no top cut-off; span A keeps its cut bars.
+TEST(DrawingList, TheListShowsTheBarsTheDrawingRunsThrough) {
+    vorn_test::TempDir dir;
+    {
+        std::ofstream ini(dir.file("talm.ini"));
+        ini << "[DrawBeams Parameters]\nmd_Rebar_Round_Off_Cutting_Length=5\n";
+    }
+    const std::string out = dir.file("list.txt");
+    auto r = talm({TALM_CUT_LENGTHS_FIXTURE, "--run", "Drawing_Dump record=梁-1;file=" + out + ";form=list;"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string text = read(out);
+    EXPECT_EQ(value_of(text, "top", 0), "4#8 3#8 4#8") << text;
+    EXPECT_EQ(value_of(text, "lcut_neg", 0), "225,225") << text;
+    EXPECT_EQ(value_of(text, "top", 1), "4#8 4#8 4#8") << text;
+    EXPECT_EQ(value_of(text, "lcut_neg", 1), "0,0") << text;
+    EXPECT_EQ(value_of(text, "rcut_neg", 1), "0,0") << text;
+    EXPECT_EQ(value_of(text, "lcut_pos", 1), "55,55") << text;
 }
 
 TEST(DrawingList, AnUnknownFormFailsTheRun) {

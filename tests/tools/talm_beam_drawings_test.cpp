@@ -1,7 +1,9 @@
 // talm on a text model file whose beam drawing block was typed by hand: it
 // opens, saves as a binary model file, opens again and writes the text
 // model file with the same block; a block with a malformed line is refused
-// with the reader's text naming the line.
+// with the reader's text naming the line. The typed spans (model name "nil",
+// or a name no story has) are drawn with the bars the file gives them, and
+// "select drawing" finds a drawing whose name starts with a blank.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -79,5 +81,66 @@ TEST(TalmBeamDrawings, MalformedLinesAreRefusedWithTheirText) {
         EXPECT_NE(r.status, 0);
         EXPECT_TRUE(contains(r.err, c.text)) << r.err;
         EXPECT_TRUE(contains(r.err, "line ")) << r.err;
+    }
+}
+
+// A drawing-only file has no beams: its spans, "nil" or named, are drawn
+// with the bars the file gives them (bar lines and bar texts of each span).
+TEST(TalmBeamDrawings, TypedSpansAreDrawnWithTheFilesBars) {
+    vorn_test::TempDir dir;
+    const std::string typed = dir.file("hand.txt");
+    vorn_test::write_bytes(typed, vorn_test::read_bytes(TALM_BEAM_DRAWINGS_FIXTURE));
+    Result r = talm({typed, "--run", "Drawing_Dump record=/;file=" + dir.file("dump.txt") + ";"}, dir);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_FALSE(contains(r.out + r.err, "drawn without bars")) << r.out << r.err;
+    // The named span is said to stand for no beam of the model.
+    EXPECT_TRUE(contains(r.out + r.err, "span 1 (G1): no story of the drawing has the beam; drawn with the span's own bars"))
+        << r.out << r.err;
+    const std::string dump = vorn_test::read_bytes(dir.file("dump.txt"));
+    for (const char* span : {"\"3F G1\"", "\"3F G2\""}) {
+        SCOPED_TRACE(span);
+        size_t lines = 0, texts = 0;
+        for (size_t at = 0; at < dump.size();) {
+            size_t end = dump.find('\n', at);
+            if (end == std::string::npos) end = dump.size();
+            const std::string line = dump.substr(at, end - at);
+            at = end + 1;
+            if (!contains(line, std::string(" ") + span + " ")) continue;
+            if (contains(line, "BEAM_TALM_ENTITY_Rebar_Line ")) ++lines;
+            if (contains(line, "BEAM_TALM_ENTITY_Rebar_Text ")) ++texts;
+        }
+        EXPECT_GT(lines, 0u) << dump;
+        EXPECT_GT(texts, 0u) << dump;
+    }
+}
+
+// A drawing-only file names a one-story drawing " B5" (no story prefix
+// before the blank): select finds it without the blank, in quotes with
+// it, and its span by name; a name no drawing has is still refused.
+TEST(TalmBeamDrawings, SelectFindsADrawingWhoseNameStartsWithABlank) {
+    const struct {
+        const char* statement;
+        const char* error;  // "" when it selects
+    } cases[] = {
+        {"select drawing B5", ""},
+        {"select drawing \" B5\"", ""},
+        {"select drawing B5 span B5", ""},
+        {"select drawing  B5  span  \"B5\"", ""},
+        {"select drawing B6", "no beam drawing B6"},
+        {"select drawing B5 span G1", "no span G1 in the beam drawing B5"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.statement);
+        vorn_test::TempDir dir;
+        const std::string typed = dir.file("hand.txt");
+        vorn_test::write_bytes(typed, vorn_test::read_bytes(TALM_BEAM_DRAWINGS_FIXTURE));
+        vorn_test::write_bytes(dir.file("s.talm"), std::string(c.statement) + "\n");
+        Result r = talm({typed, "--script", dir.file("s.talm")}, dir);
+        if (*c.error) {
+            EXPECT_EQ(r.status, 1);
+            EXPECT_TRUE(contains(r.err, c.error)) << r.err;
+        } else {
+            EXPECT_EQ(r.status, 0) << r.err;
+        }
     }
 }

@@ -99,7 +99,7 @@ TEST(TalmBeamTexts, SketraAndVandexReadIntoTheDrawingsTheyDescribe) {
     EXPECT_TRUE(contains(s, "\nDCOL.W        60                           -40                             50\n")) << s;
     EXPECT_TRUE(contains(s, "\nDCOL.H       400                           -60                            400\n")) << s;
     const std::string v = read(dir.file("vandex.txt"));
-    EXPECT_EQ(count(v, "F.NO="), 2u) << v;
+    EXPECT_EQ(count(v, "F.NO="), 3u) << v;
     EXPECT_TRUE(contains(v, "F.NO=\"\" 3F                  \"G1\"( 40* 70)\n")) << v;
     EXPECT_TRUE(contains(v, "\nTOP1          #8        6       3       6\n")) << v;
     EXPECT_TRUE(contains(v, "\nC-CLEN         0      678                     0\n")) << v;

@@ -25,6 +25,18 @@ std::string trim(const std::string& s) {
     return s.substr(a, b - a + 1);
 }
 
+// A name as typed: blanks around it dropped, then a pair of double quotes
+// around it, then the blanks inside them ("\" B5\"" is B5).
+std::string typed_name(const std::string& s) {
+    std::string name = trim(s);
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = trim(name.substr(1, name.size() - 2));
+    return name;
+}
+
+// Record names are matched without the blanks around them: a drawing-only
+// file's drawings are named " B5" (no story prefix before the blank).
+bool same_name(const CString& record, const std::string& typed) { return trim(record.str()) == typed; }
+
 // The words before and after the first blank.
 void split_first(const std::string& s, std::string& first, std::string& rest) {
     const size_t blank = s.find_first_of(" \t");
@@ -63,18 +75,19 @@ std::string select_drawing(CKT_Building& building, const std::string& text, std:
     bool with_span = false;
     const size_t at = text.find(" span ");
     if (at != std::string::npos) {
-        drawing_name = trim(text.substr(0, at));
-        span_name = trim(text.substr(at + 6));
+        drawing_name = text.substr(0, at);
+        span_name = typed_name(text.substr(at + 6));
         with_span = true;
         if (span_name.empty()) return "select: span without a name";
     }
+    drawing_name = typed_name(drawing_name);
     if (drawing_name.empty()) return "select: drawing without a name";
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     std::vector<CKT_DrawBeams*> drawings;
     if (control) control->get_DrawBeams(drawings);
     std::vector<CKT_DrawBeams*> named;
     for (CKT_DrawBeams* d : drawings)
-        if (d && d->get_name() == drawing_name.c_str()) named.push_back(d);
+        if (d && same_name(d->get_name(), drawing_name)) named.push_back(d);
     if (named.empty()) return "select: no beam drawing " + drawing_name;
     if (named.size() > 1) return "select: " + std::to_string(named.size()) + " beam drawings are named " + drawing_name;
     CKT_DrawBeams* drawing = named.front();
@@ -85,12 +98,12 @@ std::string select_drawing(CKT_Building& building, const std::string& text, std:
     std::vector<CKT_DrawSpan*> spans;
     drawing->get_DrawSpans(spans);
     for (CKT_DrawSpan* s : spans)
-        if (s && s->get_name() == span_name.c_str()) {
+        if (s && same_name(s->get_name(), span_name)) {
             out.push_back(s);
             return {};
         }
     for (CKT_DrawSpan* s : spans)
-        if (s && s->get_model_name() == span_name.c_str()) {
+        if (s && same_name(s->get_model_name(), span_name)) {
             out.push_back(s);
             return {};
         }

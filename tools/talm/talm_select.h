@@ -12,6 +12,10 @@
 //                       name it draws
 //   select none         empties the selection
 //
+// Names are matched without the blanks around them on either side (a
+// drawing-only file names a drawing " B5"); a name may be typed between
+// double quotes.
+//
 // Each statement replaces the selection. A story, member, drawing or span
 // that is not there refuses the statement and leaves the selection as it
 // was.

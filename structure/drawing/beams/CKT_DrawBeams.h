@@ -650,6 +650,11 @@ public:
     // row and field.
     static void import_Vandex(CKT_Building* building, const CString& path,
                               std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings);
+    // The layer rows (top, bottom) the text a reader took the drawing from
+    // gave each face: the TYPE_K block writes at least as many, so that a
+    // row empty in every span (a second layer nowhere used) comes back.
+    // Not stored; 0 in a drawing no reader made.
+    long ml_Text_Layers[2] = {0, 0};
     // ---- end of TYPE_K text, listings, SKETRA and Vandex readers (h-typek) ----
 };
 

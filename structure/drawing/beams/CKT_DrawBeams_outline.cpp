@@ -248,12 +248,15 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
         const CTMP_Support& R = mo_Supports_2D[static_cast<size_t>(i + 1)];
         const double raw_length = inq_net_length(span);
         t.md_Net_Length = std::isfinite(raw_length) ? raw_length : 0.0;
+        // A span that stands for no model beam (model name "nil", or one
+        // that none of the drawing's stories knows) was typed in: it is
+        // drawn with the bars it holds. A model beam missing from the
+        // start story alone leaves the span without bars.
+        const bool typed = is_nil_name(span->get_model_name()) || !span->is_from_model();
         CString why;
         if (!has_floor)
             why = "the drawing's story is no longer in the building";
-        else if (is_nil_name(span->get_model_name()))
-            why = "the span stands for no beam (nil)";
-        else if (!t.mp_Beam)
+        else if (!t.mp_Beam && !typed)
             why = "the span's beam is not on the story";
         else if (!std::isfinite(span->get_Length_C2C()) || !std::isfinite(span->get_depth()) ||
                  !std::isfinite(span->get_relative_height()) || !std::isfinite(raw_length))
@@ -278,6 +281,13 @@ void CKT_DrawBeams::drawing_boundary_Taiwan_phase0_setup_2D_supports() {
         // A wall on or under the beam, even over its whole clear length,
         // leaves the span its bars: it stands on the wall or carries it, and
         // its stirrups are drawn in one zone (the stirrup layout's kind 4).
+        if (why.IsEmpty() && typed && !is_nil_name(span->get_model_name())) {
+            CString text;
+            text.Format("NG: beam drawing %s, span %ld (%s): no story of the drawing has the beam; drawn with the "
+                        "span's own bars",
+                        get_name().GetString(), i + 1, span->get_model_name().GetString());
+            CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+        }
         if (!why.IsEmpty()) {
             t.mb_No_Rebar = 1;
             t.mo_No_Rebar_Why = why;

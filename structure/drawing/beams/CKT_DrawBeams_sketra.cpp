@@ -11,6 +11,12 @@
 // negative stirrup number is a double set. Supports: above 0.1 a column of
 // that width (depth 400), below -0.1 a girder of the absolute width (the
 // span's depth), else none.
+//
+// The record keeps one bar size per face and place (left, middle, right):
+// 2·L bar numbers read when, at each place, the layers that hold bars
+// there share a number; layers of different numbers with bars at one place
+// are refused with a text saying so. Every refusal names the line.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -37,14 +43,22 @@ public:
             if (end == std::string::npos) end = m_text.size();
             line = m_text.substr(m_at, end - m_at);
             m_at = end + 1;
+            ++m_number;
             const size_t a = line.find_first_not_of(" \t\r");
             if (a == std::string::npos) continue;
             const size_t b = line.find_last_not_of(" \t\r");
             line = line.substr(a, b - a + 1);
+            m_last = line;
             return true;
         }
+        m_number = 0;
+        m_last.clear();
         return false;
     }
+    // The number (from 1) and the text of the line read last; 0 and "" at
+    // the end of the text.
+    long number() const { return m_number; }
+    const std::string& last() const { return m_last; }
     // The next data line's numbers (separated by blanks, tabs or commas):
     // their count, up to the first field that is no number; -1 at the end.
     long numbers(std::vector<double>& values) {
@@ -69,12 +83,24 @@ public:
 private:
     const std::string& m_text;
     size_t m_at = 0;
+    long m_number = 0;
+    std::string m_last;
 };
 
-[[noreturn]] void fail(const char* format, const CString& span) {
+// The line a refusal is about: " (第n行: text)", or " (檔尾)" past the end.
+CString where(const Lines& lines) {
+    CString text;
+    if (lines.number() > 0)
+        text.Format(" (第%ld行: %s)", lines.number(), lines.last().c_str());
+    else
+        text = " (檔尾)";
+    return text;
+}
+
+[[noreturn]] void fail(const char* format, const CString& span, const Lines& lines) {
     CString text;
     text.Format(format, kWhere, span.GetString());
-    throw text;
+    throw text + where(lines);
 }
 
 // A whole number within [lo, hi], else false.
@@ -115,14 +141,14 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
         if (head != 3) {
             CString t;
             t.Format("NG: %s,首行欄位!=3, 即跨數 ??? 主筋層數", kWhere);
-            throw t;
+            throw t + where(lines);
         }
         // The record holds kLayers layers a face.
         if (!whole(v[0], 1, 100000, spans) || !whole(v[2], 1, CKT_DrawSpan::kLayers, layers)) {
             CString t;
             t.Format("NG: %s,首行: 跨數 %g 或主筋層數 %g 不合 (跨數至少 1, 層數 1 至 %d)", kWhere, v[0], v[2],
                      CKT_DrawSpan::kLayers);
-            throw t;
+            throw t + where(lines);
         }
         auto drawing = std::make_unique<CKT_DrawBeams>();
         drawing->set_format_drawing(FORMAT_ELEVATION);
@@ -131,7 +157,7 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
             if (!lines.next(name_line)) {
                 CString t;
                 t.Format("NG: %s,第%ld跨無跨名", kWhere, s);
-                throw t;
+                throw t + where(lines);
             }
             const CString name(name_line.c_str());
             if (name.CompareNoCase("dummy_beam") == 0) layers = 3;
@@ -139,13 +165,13 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
             span->set_name(name);
             span->reset_rebar();
 
-            if (lines.numbers(v) != 4) fail("NG: %s, 跨= %s, B D Len Dif =?", name);
+            if (lines.numbers(v) != 4) fail("NG: %s, 跨= %s, B D Len Dif =?", name, lines);
             span->set_dimension(v[0], v[1]);
             span->set_Length_C2C(v[2]);
             span->set_relative_height(v[3]);
             const double depth = v[1];
 
-            if (lines.numbers(v) != 4) fail("NG: %s,跨= %s, support=?", name);
+            if (lines.numbers(v) != 4) fail("NG: %s,跨= %s, support=?", name, lines);
             span->set_UpColumn_Width_L(v[0]);
             set_support(span->get_support_LD(), v[1], depth);
             if (s == spans) {
@@ -154,33 +180,57 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
             }
 
             const long count = lines.numbers(v);
-            if (count < 2 * layers && count != 2) fail("NG: %s,跨= %s,主筋號數", name);
+            if (count < 2 * layers && count != 2) fail("NG: %s,跨= %s,主筋號數", name, lines);
             std::vector<long> sizes[2];
+            std::vector<double> bar_numbers[2];
             for (int face = 0; face < 2; ++face)
                 for (long j = 0; j < layers; ++j) {
                     const double n = count == 2 && 2 * layers != 2 ? v[static_cast<size_t>(face)]
                                                                     : v[static_cast<size_t>(face * layers + j)];
                     sizes[face].push_back(bar_size(n));
+                    bar_numbers[face].push_back(n);
                 }
+            // The bar line, for the texts of the checks below.
+            const CString bar_line = where(lines);
+            const auto bad_number = [&](const CString& span, int face, long layer, double n) {
+                CString t;
+                t.Format("NG: %s,跨= %s,主筋號數: %s第%ld層的號數 %g 不在使用中的鋼筋表內", kWhere, span.GetString(),
+                         face == 0 ? "頂層" : "底層", layer + 1, n);
+                return t + bar_line;
+            };
+            const auto mixed_sizes = [&](const CString& span, int face, int place, long first, double n1, long layer,
+                                         double n2) {
+                static const char* const places[3] = {"左端", "中央", "右端"};
+                CString t;
+                t.Format("NG: %s,跨= %s,主筋號數: %s在%s第%ld層為 %g 號, 第%ld層為 %g 號; 同一位置只能用一種號數",
+                         kWhere, span.GetString(), face == 0 ? "頂層" : "底層", places[place], first + 1, n1,
+                         layer + 1, n2);
+                return t + bar_line;
+            };
 
             long counts[2][3][CKT_DrawSpan::kLayers] = {};
             const char* const count_texts[2] = {"NG: %s,跨= %s,頂層主筋根數", "NG: %s,跨= %s,底層主筋根數"};
             for (int face = 0; face < 2; ++face)
                 for (int p = 0; p < 3; ++p) {
-                    if (lines.numbers(v) < layers) fail(count_texts[face], name);
+                    if (lines.numbers(v) < layers) fail(count_texts[face], name, lines);
                     for (long j = 0; j < layers; ++j)
-                        if (!whole(v[static_cast<size_t>(j)], 0, 255, counts[face][p][j])) fail(count_texts[face], name);
+                        if (!whole(v[static_cast<size_t>(j)], 0, 255, counts[face][p][j])) fail(count_texts[face], name, lines);
                 }
             // Each layer with bars needs a size of the table; the record
-            // keeps one size per face and place.
+            // keeps one size per face and place, so the layers with bars at
+            // one place must share their number.
             for (int face = 0; face < 2; ++face)
                 for (int p = 0; p < 3; ++p) {
-                    long used = -1;
+                    long used = -1, used_layer = -1;
                     for (long j = 0; j < layers; ++j) {
                         if (counts[face][p][j] <= 0) continue;
                         const long size = sizes[face][static_cast<size_t>(j)];
-                        if (size < 0 || (used >= 0 && size != used)) fail("NG: %s,跨= %s,主筋號數", name);
+                        if (size < 0) throw bad_number(name, face, j, bar_numbers[face][static_cast<size_t>(j)]);
+                        if (used >= 0 && size != used)
+                            throw mixed_sizes(name, face, p, used_layer, bar_numbers[face][static_cast<size_t>(used_layer)],
+                                              j, bar_numbers[face][static_cast<size_t>(j)]);
                         used = size;
+                        used_layer = j;
                     }
                 }
             for (int face = 0; face < 2; ++face)
@@ -188,24 +238,37 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
                     span->set_rebars(face, static_cast<int>(j), sizes[face][static_cast<size_t>(j)],
                                      counts[face][0][j], counts[face][1][j], counts[face][2][j]);
 
-            if (lines.numbers(v) != 3) fail("NG: %s,跨= %s,箍筋號數", name);
+            if (lines.numbers(v) != 3) fail("NG: %s,跨= %s,箍筋號數", name, lines);
             long stirrup_sizes[3], sets[3];
             for (int p = 0; p < 3; ++p) {
                 sets[p] = v[static_cast<size_t>(p)] < 0 ? 2 : 1;
                 stirrup_sizes[p] = bar_size(std::fabs(v[static_cast<size_t>(p)]));
-                if (stirrup_sizes[p] < 0) fail("NG: %s,跨= %s,箍筋號數", name);
+                if (stirrup_sizes[p] < 0) fail("NG: %s,跨= %s,箍筋號數", name, lines);
             }
-            if (lines.numbers(v) != 3) fail("NG: %s,跨= %s,箍筋間距", name);
+            if (lines.numbers(v) != 3) fail("NG: %s,跨= %s,箍筋間距", name, lines);
             for (int p = 0; p < 3; ++p)
                 span->get_rebar().mo_Core[p].mo_Stirrup = CVORN_Stirrup(sets[p], stirrup_sizes[p], v[static_cast<size_t>(p)]);
 
-            if (lines.numbers(v) != 2) fail("NG: %s,跨= %s,腰筋", name);
+            if (lines.numbers(v) != 2) fail("NG: %s,跨= %s,腰筋", name, lines);
             long side_count = 0;
-            if (!whole(v[1], 0, 255, side_count)) fail("NG: %s,跨= %s,腰筋", name);
+            if (!whole(v[1], 0, 255, side_count)) fail("NG: %s,跨= %s,腰筋", name, lines);
             const long side_size = side_count > 0 ? bar_size(v[0]) : -1;
-            if (side_count > 0 && side_size < 0) fail("NG: %s,跨= %s,腰筋", name);
+            if (side_count > 0 && side_size < 0) fail("NG: %s,跨= %s,腰筋", name, lines);
             span->get_rebar().ml_Torsion_Size = side_size;
             span->get_rebar().ml_Torsion_Num = side_count;
+
+            // The span keeps its L layers a face, only 2 when L is above 2
+            // and no zone has bars in layers 3 to L.
+            long kept = layers;
+            if (layers > 2) {
+                bool inner = false;
+                for (int face = 0; face < 2; ++face)
+                    for (int p = 0; p < 3; ++p)
+                        for (long j = 2; j < layers; ++j) inner = inner || counts[face][p][j] > 0;
+                if (!inner) kept = 2;
+            }
+            for (int face = 0; face < 2; ++face)
+                drawing->ml_Text_Layers[face] = std::max(drawing->ml_Text_Layers[face], kept);
 
             drawing->add_record(span.release());
         }

@@ -78,7 +78,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
     for (long i = 0; i < n; ++i) {
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(i)];
         CKT_DrawSpan* span = get_DrawSpan(i);
-        if (!t.mp_Beam || t.mb_No_Rebar || !span) continue;
+        if (t.mb_No_Rebar || !span) continue;
         const CTMP_Span* next = i + 1 < n ? &mo_TMP_Spans[static_cast<size_t>(i + 1)] : nullptr;
         // The zone over the support reaches into the next span, which must
         // have been laid out.

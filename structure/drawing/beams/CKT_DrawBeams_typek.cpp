@@ -18,6 +18,7 @@
 // The required quantities (the ".req" rows) are for people to read; they
 // are taken back when present with their fields, so that a text read and
 // written again is the same text, and a missing one is no fault.
+#include <algorithm>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -176,7 +177,10 @@ void CKT_DrawBeams::write_TYPE_K_1(std::string& out, const CString& floor, const
     }
     out += "\n";
 
-    const long top = face_layers(spans, 0), bottom = face_layers(spans, 1);
+    // m rows a face: the most layers of any span and zone, and no fewer
+    // than the text the drawing was read from gave.
+    const long top = std::max(face_layers(spans, 0), ml_Text_Layers[0]);
+    const long bottom = std::max(face_layers(spans, 1), ml_Text_Layers[1]);
     out += label("TOP.req");
     for (const CKT_DrawSpan* span : spans) {
         out += std::string(6, ' ');
@@ -350,13 +354,14 @@ long read_count(const CString& field, const CString& row, const CKT_DrawSpan& sp
     return static_cast<long>(v);
 }
 
-void read_layers(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans, int face) {
+// Answers the number of rows read (TOP1 .. TOPm, up to the first missing).
+long read_layers(Block_Reader& reader, const std::vector<CKT_DrawSpan*>& spans, int face) {
     const char* prefix = face == 0 ? "TOP" : "BOT";
     const size_t n = spans.size();
     for (long layer = 0;; ++layer) {
         const std::string name = fmt("%s%ld", prefix, layer + 1);
         const Row* row = reader.find(name);
-        if (!row) break;
+        if (!row) return layer;
         const CString label(name.c_str());
         if (row->fields.size() != 4 * n) throw Block_Failure{label, CString()};
         for (size_t i = 0; i < n; ++i) {
@@ -574,8 +579,8 @@ void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block
         }
         Block_Reader reader(block);
         try {
-            read_layers(reader, spans, 0);
-            read_layers(reader, spans, 1);
+            drawing->ml_Text_Layers[0] = read_layers(reader, spans, 0);
+            drawing->ml_Text_Layers[1] = read_layers(reader, spans, 1);
             read_stirrups(reader, spans);
             read_side_bars(reader, spans);
             read_required(reader, spans);

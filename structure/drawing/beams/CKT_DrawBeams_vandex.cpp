@@ -41,9 +41,12 @@ CString cell(const VORN_LibXL_Sheet* sheet, long row, long column) {
     return text;
 }
 
-void note(const char* sheet, long row, long column, const CString& value, const char* why) {
+// A group skipped or a cell not taken, named by workbook, sheet, row and
+// column (both from 1).
+void note(const CString& file, const char* sheet, long row, long column, const CString& value, const char* why) {
     CString text;
-    text.Format("NG: %s 第%ld列 第%ld欄 \"%s\": %s", sheet, row + 1, column + 1, value.GetString(), why);
+    text.Format("NG: %s: %s 第%ld列 第%ld欄 \"%s\": %s", file.GetString(), sheet, row + 1, column + 1,
+                value.GetString(), why);
     CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
 }
 
@@ -117,17 +120,20 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
             const CString width_text = cell(sheet, r, COL_WIDTH), depth_text = cell(sheet, r, COL_DEPTH);
             double width = 0.0, depth = 0.0;
             if (!read_size(width_text, width)) {
-                note(name, r, COL_WIDTH, width_text, "寬度不是數字, 略過此跨");
+                note(path, name, r, COL_WIDTH, width_text, "寬度不是數字, 略過此跨");
                 continue;
             }
             if (!read_size(depth_text, depth)) {
-                note(name, r, COL_DEPTH, depth_text, "深度不是數字, 略過此跨");
+                note(path, name, r, COL_DEPTH, depth_text, "深度不是數字, 略過此跨");
                 continue;
             }
             if (std::fabs(width) < 1.0 || std::fabs(depth) < 1.0) continue;
+            // A span on a story the building lacks would make a drawing of
+            // no story, which the text model file refuses to read back:
+            // skipped and named.
             CKT_Floor* floor = building ? building->get_floor(story) : nullptr;
             if (!floor) {
-                note(name, r, COL_STORY, story, "建物中沒有此樓層, 略過此跨");
+                note(path, name, r, COL_STORY, story, "建物中沒有此樓層, 略過此跨");
                 continue;
             }
 
@@ -143,7 +149,7 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
                 for (int z = 0; z < 3 && ok; ++z) {
                     const CString text = cell(sheet, at.row, COL_TOP + z);
                     if (!read_bars(text, bars[at.face][at.layer][z])) {
-                        note(name, at.row, COL_TOP + z, text, "鋼筋無法讀取 (如 4#8, 根數至多 255), 略過此跨");
+                        note(path, name, at.row, COL_TOP + z, text, "鋼筋無法讀取 (如 4#8, 根數至多 255), 略過此跨");
                         ok = false;
                     }
                 }
@@ -154,7 +160,7 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
                     const CTeam_Rebar& a = bars[f][0][z];
                     const CTeam_Rebar& b = bars[f][1][z];
                     if (!a.is_empty() && !b.is_empty() && a.ml_Size != b.ml_Size) {
-                        note(name, r, COL_TOP + z, cell(sheet, r, COL_TOP + z),
+                        note(path, name, r, COL_TOP + z, cell(sheet, r, COL_TOP + z),
                              "同一位置的兩層鋼筋號數不同, 略過此跨");
                         ok = false;
                     }
@@ -167,14 +173,14 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
                 side.pop_back();
             CTeam_Rebar side_bars;
             if (!read_bars(CString(side.c_str()), side_bars)) {
-                note(name, r, COL_SIDE, cell(sheet, r, COL_SIDE), "腰筋無法讀取, 以無腰筋計");
+                note(path, name, r, COL_SIDE, cell(sheet, r, COL_SIDE), "腰筋無法讀取, 以無腰筋計");
                 side_bars = CTeam_Rebar{};
             }
             CVORN_Stirrup stirrups[3];
             for (int z = 0; z < 3; ++z) {
                 const CString text = cell(sheet, r, COL_STIRRUP + z);
                 if (!text.IsEmpty() && !stirrups[z].init(text.GetString()))
-                    note(name, r, COL_STIRRUP + z, text, "箍筋無法讀取, 以無箍筋計");
+                    note(path, name, r, COL_STIRRUP + z, text, "箍筋無法讀取, 以無箍筋計");
             }
 
             auto span = std::make_unique<CKT_DrawSpan>();
@@ -185,14 +191,17 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
             span->set_UpColumn_Width_L(58.0);
             span->get_support_LD().set(CVORN_Support::TYPE_C, nullptr, 58.0f, 400.0f);
             span->reset_rebar();
+            // Each zone keeps its own size ("4#8 | 2#8 | 4#7": #7 at the
+            // right end only).
             for (int f = 0; f < 2; ++f)
-                for (int layer = 0; layer < 2; ++layer) {
-                    long size = -1;
-                    for (int z = 0; z < 3; ++z)
-                        if (!bars[f][layer][z].is_empty()) size = bars[f][layer][z].ml_Size;
-                    if (size < 0) continue;
-                    span->set_rebars(f, layer, size, bars[f][layer][0].ml_Num, bars[f][layer][1].ml_Num,
-                                     bars[f][layer][2].ml_Num);
+                for (int z = 0; z < 3; ++z) {
+                    CKT_Beam_Rebar_Group& group = span->get_rebar().mo_Core[z].mo_Group[f];
+                    for (int layer = 0; layer < 2; ++layer) {
+                        const CTeam_Rebar& b = bars[f][layer][z];
+                        if (b.is_empty()) continue;
+                        group.ml_Size = b.ml_Size;
+                        group.ml_Num[layer] = b.ml_Num;
+                    }
                 }
             span->get_rebar().ml_Torsion_Size = side_bars.ml_Size;
             span->get_rebar().ml_Torsion_Num = side_bars.ml_Num;
@@ -201,6 +210,7 @@ void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
             auto drawing = std::make_unique<CKT_DrawBeams>();
             drawing->set_format_drawing(FORMAT_ELEVATION);
             drawing->set_floor_start(floor, 1);
+            drawing->ml_Text_Layers[0] = drawing->ml_Text_Layers[1] = 2;  // two layers a face and zone
             drawing->set_name(key);
             drawing->add_record(span.release());
             drawings.push_back(std::move(drawing));

@@ -2,8 +2,10 @@
 # The frame and plan DXF exports on the demo, run through talm as a user runs
 # them, each file read back with ezdxf: AutoCAD 2000, code page 950, the 35
 # layers with their Chinese names, per frame as many girder, beam and column
-# lines as the model has members on that frame, the story labels at x = -60;
-# the reports list every file. A folder that cannot be written gives NG
+# lines as the model has members on that frame, the story labels left of the
+# frame; every text 2.5 mm high printed at a preferred scale at which the
+# drawing fits A1, none crossed by a line or touching another text; the
+# reports list every file. A folder that cannot be written gives NG
 # lines and talm exits 1.
 # Usage: demo_exports_test.py TALM DEMO_FOLDER
 import os
@@ -14,6 +16,8 @@ import sys
 import tempfile
 
 import ezdxf
+
+from dxf_clashes import clashes
 
 TALM, DEMO = sys.argv[1], sys.argv[2]
 LAYERS = ["平面圖框", "單柱線", "單柱斷面線-上層", "單柱斷面線-本層", "柱.3D", "單柱名", "群組柱線", "群組柱斷面線",
@@ -47,6 +51,28 @@ def report_files(path):
         if m:
             files[m.group(1)] = m.group(2)
     return files
+
+
+PREFERRED = [1, 2, 5, 10, 20, 25, 30, 40, 50, 60, 75, 100, 125, 150, 200, 250, 300, 400, 500, 600, 750, 1000]
+
+
+def check_print(doc, path, name):
+    """Texts 2.5 mm at a preferred scale 1:N that fits the lines on A1
+    (841 x 594 mm, cm drawn); no text struck through or overlapping."""
+    msp = doc.modelspace()
+    heights = {round(t.dxf.height, 6) for t in msp.query("TEXT")}
+    check(len(heights) == 1, "%s: text heights %s" % (name, heights))
+    n = heights.pop() * 10.0 / 2.5 if heights else 0
+    check(n in PREFERRED, "%s: scale 1:%g" % (name, n))
+    xs = [p[0] for e in msp.query("LINE") for p in (e.dxf.start, e.dxf.end)]
+    ys = [p[1] for e in msp.query("LINE") for p in (e.dxf.start, e.dxf.end)]
+    if n and xs:
+        check((max(xs) - min(xs)) * 10 / n <= 841 and (max(ys) - min(ys)) * 10 / n <= 594,
+              "%s: does not fit A1 at 1:%g" % (name, n))
+    crossings, overlaps = clashes(path)
+    check(not crossings and not overlaps, "%s: %d texts crossed, %d overlaps: %s" %
+          (name, len(crossings), len(overlaps), (crossings + overlaps)[:5]))
+    return len(crossings) + len(overlaps)
 
 
 def check_header_and_layers(doc, name):
@@ -102,9 +128,10 @@ try:
         check(lines("大梁單線") + lines("小梁單線") == beams,
               "%s: %d girder and %d beam lines for %d beams" % (frame, lines("大梁單線"), lines("小梁單線"), beams))
         check(lines("單柱線") == columns, "%s: %d column lines for %d columns" % (frame, lines("單柱線"), columns))
-        labels = [t.dxf.text for t in msp.query('TEXT[layer=="單柱名"]')
-                  if abs(t.dxf.align_point[0] + 60.0) < 1e-6]
+        left = min(min(e.dxf.start[0], e.dxf.end[0]) for e in msp.query("LINE"))
+        labels = [t.dxf.text for t in msp.query('TEXT[layer=="單柱名"]') if t.dxf.align_point[0] < left]
         check(sorted(labels) == sorted(stories), "%s: labels %s" % (frame, labels))
+        check_print(doc, path, frame)
 
     plans = report_files(os.path.join(model, "tmp-plane-drawing.txt"))
     check(sorted(plans) == sorted(stories), "plan report lists %s" % sorted(plans))
@@ -114,6 +141,7 @@ try:
             doc = ezdxf.readfile(path)
             check_header_and_layers(doc, story)
             check(len(doc.modelspace().query('LINE[layer=="大梁單線"]')) > 0, "%s: no girder lines" % story)
+            check_print(doc, path, story)
 
     # A folder that cannot be written: NG lines, a message, exit 1. Root
     # writes anywhere, so the run then goes as nobody.

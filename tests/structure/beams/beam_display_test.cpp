@@ -532,12 +532,13 @@ TEST(DisplayAttributes, BraceEntriesByColourModeAndGroup) {
         EXPECT_EQ(brace->SolidModel_get()->get_mmLayer(), c.line) << c.mode << c.grouped;
         EXPECT_EQ(brace->get_Display_Name()->get_mmLayer(), c.name) << c.mode << c.grouped;
     }
-    // In a group the brace is green; its name takes the 15 x 18 texts.
+    // In a group the brace is green; its name takes its entry's texts, 2.5 mm
+    // printed: 12.5 cm at the table's 1:50.
     float r = 1, g = 0, b = 1;
     brace->get_curve1()->get_color(r, g, b);
     EXPECT_EQ(r, 0.0f);
     EXPECT_EQ(g, 1.0f);
-    EXPECT_EQ(brace->get_Display_Name()->get_text_height(), 18.0);
+    EXPECT_DOUBLE_EQ(brace->get_Display_Name()->get_text_height(), 12.5);
     // A beam group is not taken.
     CKT_Group_Beam beams;
     brace->set_group(&beams, 0);

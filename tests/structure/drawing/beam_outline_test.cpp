@@ -506,8 +506,6 @@ TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
          "clear length"},
         {"negative clear length", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_Length_C2C(30); }, 1,
          "clear length"},
-        {"nil span", [](outline_model& m) { m.drawing->get_DrawSpan(0)->set_model_name("nil"); }, 0, "nil"},
-        {"beam gone", [](outline_model& m) { m.drawing->get_DrawSpan(1)->set_model_name("B9"); }, 1, "not on the story"},
         {"no supports", [](outline_model& m) {
              m.drawing->get_DrawSpan(1)->get_support_LD().init("X", "0", "0");
              m.drawing->get_support_RD().init("X", "0", "0");
@@ -542,6 +540,27 @@ TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
         EXPECT_NE(reports[0].text.find("drawn without bars"), std::string::npos) << reports[0].text;
         EXPECT_TRUE(all_finite(*m.drawing)) << c.what;
         EXPECT_FALSE(m.drawing->get_primitives().empty()) << c.what;
+    }
+}
+
+// A span typed in (model name "nil", or one no story of the drawing has)
+// keeps its bars in the drawing; the one whose name matches nothing is
+// named in a warning.
+TEST(Outline, TypedSpansAreDrawnWithTheirOwnBars) {
+    const struct {
+        const char* name;
+        size_t reports;
+    } cases[] = {{"nil", 0}, {"B9", 1}};
+    for (const auto& c : cases) {
+        outline_model m;
+        m.drawing->get_DrawSpan(1)->set_model_name(c.name);
+        CVORN_Diagnostics::Capture capture;
+        draw_outline(*m.drawing);
+        ASSERT_EQ(m.drawing->mo_TMP_Spans.size(), 2u);
+        EXPECT_EQ(m.drawing->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.name;
+        const auto reports = capture.reports();
+        ASSERT_EQ(reports.size(), c.reports) << c.name;
+        if (c.reports) EXPECT_NE(reports[0].text.find("drawn with the span's own bars"), std::string::npos) << reports[0].text;
     }
 }
 

@@ -283,6 +283,33 @@ std::vector<std::unique_ptr<CKT_DrawBeams>> sketra(const std::string& text) {
 
 }  // namespace
 
+// m is the most layers of any span and zone: a row empty in every span
+// (BOT2 here, which no span uses) is read and written again, not dropped.
+TEST(TypeK, ALayerRowEmptyInEverySpanComesBack) {
+    auto d = two_spans();
+    std::string text = write(*d);
+    ASSERT_EQ(line_of(text, "BOT2 "), "") << text;
+    const std::string empty_row = "BOT2          #8        0       0       0   #7        0       0       0";
+    text.replace(text.find("\n\nBOT1 ") + 2, 0, empty_row + "\n");
+    std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::read_TYPE_K(text, blocks);
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::string again = write(*blocks[0].drawing);
+    EXPECT_EQ(line_of(again, "BOT2 "), empty_row) << again;
+    EXPECT_EQ(again, text);
+
+    // A SKETRA beam of L = 2 keeps its two layers a face, the second
+    // bottom layer empty in both spans; L = 3 without bars in layer 3
+    // keeps two.
+    std::vector<std::unique_ptr<CKT_DrawBeams>> read;
+    CKT_DrawBeams::read_SKETRA(kTwoSpans, read);
+    ASSERT_EQ(read.size(), 1u);
+    std::string sketra;
+    read[0]->write_TYPE_K_1(sketra, "", "");
+    EXPECT_EQ(line_of(sketra, "BOT2 "), "BOT2          #7        0       0       0   #7        0       0       0") << sketra;
+    EXPECT_EQ(line_of(sketra, "TOP3 "), "") << sketra;
+}
+
 TEST(Sketra, ATwoSpanBeamReadsIntoTheDrawingItDescribes) {
     auto out = sketra(kTwoSpans);
     ASSERT_EQ(out.size(), 1u);
@@ -346,8 +373,9 @@ TEST(Sketra, DummyBeamReadsThreeLayersAndAnEmptyFileNothing) {
     EXPECT_EQ(two[1]->get_name(), "B-1");
 }
 
-TEST(Sketra, BadBeamsThrowTheirTextAndKeepTheBeamsBefore) {
+TEST(Sketra, BadBeamsThrowTheirTextNamingTheLineAndKeepTheBeamsBefore) {
     const std::string good = kTwoSpans;
+    const long lines_before = 28;  // kTwoSpans' lines: the bad beam starts at the next
     auto replace_line = [&](int line, const std::string& to) {
         std::string text = good;
         size_t at = 0;
@@ -359,22 +387,28 @@ TEST(Sketra, BadBeamsThrowTheirTextAndKeepTheBeamsBefore) {
         const char* what;
         std::string beam;
         const char* text;
+        long line;  // of the bad beam, from 1; 0: the end of the text
     };
     const std::vector<Case> cases = {
-        {"head of two fields", "2 0\n", "NG: CKT_DrawBeams::read_SKETRA,首行欄位!=3, 即跨數 ??? 主筋層數"},
-        {"no span name", "1 0 2\n", "NG: CKT_DrawBeams::read_SKETRA,第1跨無跨名"},
-        {"section of three fields", replace_line(2, "40 70 800"), "NG: CKT_DrawBeams::read_SKETRA, 跨= G1, B D Len Dif =?"},
-        {"support of three fields", replace_line(3, "60 0 0"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1, support=?"},
-        {"bar number 0", replace_line(4, "0 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數"},
-        {"bar number 300", replace_line(4, "300 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數"},
-        {"three bar numbers", replace_line(4, "8 7 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數"},
-        {"top count 256", replace_line(5, "256 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,頂層主筋根數"},
-        {"top counts short", replace_line(5, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,頂層主筋根數"},
-        {"bottom counts short", replace_line(8, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,底層主筋根數"},
-        {"stirrup number 0", replace_line(11, "0 4 4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋號數"},
-        {"stirrup spacings short", replace_line(12, "10 15"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距"},
-        {"side bars of one field", replace_line(13, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋"},
-        {"side bar number 300", replace_line(13, "300 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋"},
+        {"head of two fields", "2 0\n", "NG: CKT_DrawBeams::read_SKETRA,首行欄位!=3, 即跨數 ??? 主筋層數", 1},
+        {"no span name", "1 0 2\n", "NG: CKT_DrawBeams::read_SKETRA,第1跨無跨名", 0},
+        {"section of three fields", replace_line(2, "40 70 800"), "NG: CKT_DrawBeams::read_SKETRA, 跨= G1, B D Len Dif =?", 3},
+        {"support of three fields", replace_line(3, "60 0 0"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1, support=?", 4},
+        {"bar number 0", replace_line(4, "0 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數: 頂層第1層的號數 0", 5},
+        {"bar number 300", replace_line(4, "300 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數: 頂層第1層的號數 300", 5},
+        {"three bar numbers", replace_line(4, "8 7 7"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數 (", 5},
+        {"top count 256", replace_line(5, "256 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,頂層主筋根數", 6},
+        {"top counts short", replace_line(5, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,頂層主筋根數", 6},
+        {"bottom counts short", replace_line(8, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,底層主筋根數", 9},
+        {"stirrup number 0", replace_line(11, "0 4 4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋號數", 12},
+        {"stirrup spacings short", replace_line(12, "10 15"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距", 13},
+        {"side bars of one field", replace_line(13, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋", 14},
+        {"side bar number 300", replace_line(13, "300 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋", 14},
+        // 2·L numbers, but layers of two numbers with bars at one place:
+        // the record keeps one size there. Its own text, not the one for
+        // too few numbers.
+        {"two sizes at one place", replace_line(4, "8 7 7 7"),
+         "NG: CKT_DrawBeams::read_SKETRA,跨= G1,主筋號數: 頂層在左端第1層為 8 號, 第2層為 7 號; 同一位置只能用一種號數", 5},
     };
     for (const Case& c : cases) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> out;
@@ -382,9 +416,39 @@ TEST(Sketra, BadBeamsThrowTheirTextAndKeepTheBeamsBefore) {
             CKT_DrawBeams::read_SKETRA(good + c.beam, out);
             ADD_FAILURE() << c.what << ": no throw";
         } catch (const CString& text) {
-            EXPECT_EQ(text, c.text) << c.what;
+            EXPECT_EQ(text.str().rfind(c.text, 0), 0u) << c.what << ": " << text.str();
+            const std::string line =
+                c.line ? " (第" + std::to_string(lines_before + c.line) + "行: " : std::string(" (檔尾)");
+            EXPECT_TRUE(has(text.str(), line)) << c.what << ": " << text.str();
         }
         EXPECT_EQ(out.size(), 1u) << c.what;
+    }
+}
+
+// 2·L bar numbers read layer by layer: a layer's number is its own where
+// the place's other layers with bars share it or have none.
+TEST(Sketra, TwoTimesLBarNumbersGiveEachLayerItsNumber) {
+    // L = 2, top numbers 8 (layer 1) and 7 (layer 2), bottom 6 and 6: the
+    // ends hold #8 in layer 1, the middle #7 in layer 2 alone.
+    const std::string beam =
+        "1 0 2\nB1\n40 70 800 0\n60 60 60 60\n8 7 6 6\n"
+        "4 0\n0 2\n4 0\n"
+        "3 2\n3 2\n3 2\n"
+        "4 4 4\n10 15 10\n0 0\n";
+    auto out = sketra(beam);
+    ASSERT_EQ(out.size(), 1u);
+    const CKT_DrawSpan& s = *out[0]->get_DrawSpan(0);
+    const CVORN_MemberRebar_BeamRC& r = s.get_rebar();
+    EXPECT_EQ(r.mo_Core[0].mo_Group[0].ml_Size, id("#8"));
+    EXPECT_EQ(r.mo_Core[0].mo_Group[0].ml_Num[0], 4);
+    EXPECT_EQ(r.mo_Core[1].mo_Group[0].ml_Size, id("#7"));
+    EXPECT_EQ(r.mo_Core[1].mo_Group[0].ml_Num[0], 0);
+    EXPECT_EQ(r.mo_Core[1].mo_Group[0].ml_Num[1], 2);
+    EXPECT_EQ(r.mo_Core[2].mo_Group[0].ml_Size, id("#8"));
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(r.mo_Core[p].mo_Group[1].ml_Size, id("#6")) << p;
+        EXPECT_EQ(r.mo_Core[p].mo_Group[1].ml_Num[0], 3) << p;
+        EXPECT_EQ(r.mo_Core[p].mo_Group[1].ml_Num[1], 2) << p;
     }
 }
 
@@ -412,7 +476,10 @@ struct VandexBeams : ::testing::Test {
 
 TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
     CKT_DrawBeams::import_Vandex(building.get(), fixture("beams.xlsx").c_str(), out);
-    ASSERT_EQ(out.size(), 2u) << reports();
+    ASSERT_EQ(out.size(), 3u) << reports();
+    // A span on a story the building lacks (9F B2) is skipped and named
+    // below: no drawing is kept without its story.
+    for (const auto& d : out) EXPECT_NE(d->get_floor_start(), nullptr) << d->get_name().str();
     CKT_DrawBeams& g = *out[0];
     EXPECT_EQ(g.get_floor_start(), building->get_floor("3F"));
     EXPECT_EQ(g.get_floor_count(), 1);
@@ -444,12 +511,28 @@ TEST_F(VandexBeams, AnOpenpyxlWorkbookReadsIntoTheDrawingsItDescribes) {
     EXPECT_EQ(b1->get_name(), "B1");
     EXPECT_EQ(b1->get_rebar(1, 1, 1), 2);
     EXPECT_EQ(b1->get_rebar(1, 0, 1), 3);
+    // Each zone keeps its own size: top 4#8 | 2#8 | 4#7 (and 2#8 inside
+    // at the left), bottom 3#7 | 3#6 | 3#7.
+    CKT_DrawSpan* b5 = out[2]->get_DrawSpan(0);
+    EXPECT_EQ(b5->get_name(), "B5");
+    const CVORN_MemberRebar_BeamRC& r5 = b5->get_rebar();
+    const long b7 = id("#7"), b6 = id("#6");
+    const long top_sizes[3] = {b8, b8, b7}, top_counts[3] = {4, 2, 4};
+    const long bottom_sizes[3] = {b7, b6, b7};
+    for (int z = 0; z < 3; ++z) {
+        EXPECT_EQ(r5.mo_Core[z].mo_Group[0].ml_Size, top_sizes[z]) << "zone " << z;
+        EXPECT_EQ(r5.mo_Core[z].mo_Group[0].ml_Num[0], top_counts[z]) << "zone " << z;
+        EXPECT_EQ(r5.mo_Core[z].mo_Group[1].ml_Size, bottom_sizes[z]) << "zone " << z;
+        EXPECT_EQ(r5.mo_Core[z].mo_Group[1].ml_Num[0], 3) << "zone " << z;
+    }
+    EXPECT_EQ(r5.mo_Core[0].mo_Group[0].ml_Num[1], 2);
+    EXPECT_EQ(r5.mo_Core[2].mo_Group[0].ml_Num[1], 0);
     // The skipped groups are named with sheet, row and field: the story
     // the building lacks, the text in the width field, the count of 300.
     const std::string r = reports();
-    EXPECT_TRUE(has(r, "NG: 小梁配筋 第7列 第1欄 \"9F\": 建物中沒有此樓層")) << r;
-    EXPECT_TRUE(has(r, "NG: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
-    EXPECT_TRUE(has(r, "NG: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第7列 第1欄 \"9F\": 建物中沒有此樓層")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第11列 第3欄 \"寬\": 寬度不是數字")) << r;
+    EXPECT_TRUE(has(r, "beams.xlsx: 小梁配筋 第15列 第6欄 \"300#7\": 鋼筋無法讀取")) << r;
     EXPECT_TRUE(has(r, "NG: no such sheet=地梁配筋")) << r;
 }
 

@@ -1,0 +1,179 @@
+#include "plane_drawing_layout.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "CKT_String.h"
+#include "MKT_ReferencePlane.h"
+
+namespace plane_drawing {
+
+namespace {
+
+using Quad = std::array<MKT_Vector3d, 4>;
+
+// What of the gap a spot may lose to rounding and still count clear.
+constexpr double kTouch = 0.99;
+
+// Whether two convex outlines (a segment as two points) meet: no axis of
+// either separates them.
+bool meet(const MKT_Vector3d* a, size_t na, const MKT_Vector3d* b, size_t nb) {
+    auto separated = [&](const MKT_Vector3d* p, size_t np) {
+        for (size_t i = 0; i < np; ++i) {
+            const MKT_Vector3d& u = p[i];
+            const MKT_Vector3d& v = p[(i + 1) % np];
+            const double ax = u.y - v.y, ay = v.x - u.x;
+            if (ax == 0 && ay == 0) continue;
+            double amin = 1e300, amax = -1e300, bmin = 1e300, bmax = -1e300;
+            for (size_t k = 0; k < na; ++k) {
+                const double d = ax * a[k].x + ay * a[k].y;
+                amin = std::min(amin, d), amax = std::max(amax, d);
+            }
+            for (size_t k = 0; k < nb; ++k) {
+                const double d = ax * b[k].x + ay * b[k].y;
+                bmin = std::min(bmin, d), bmax = std::max(bmax, d);
+            }
+            if (amax < bmin || bmax < amin) return true;
+        }
+        return false;
+    };
+    return !separated(a, na) && !separated(b, nb);
+}
+
+// The text's box grown by gap on every side.
+Quad grown_box(const CKT_String& text, double gap) {
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    text.inq_text_box(x0, y0, x1, y1);
+    const MKT_ReferencePlane& p = text.get_plane();
+    x0 -= gap, y0 -= gap, x1 += gap, y1 += gap;
+    return {p.map_pt({x0, y0, 0}), p.map_pt({x1, y0, 0}), p.map_pt({x1, y1, 0}), p.map_pt({x0, y1, 0})};
+}
+
+// A spot is free when nothing comes nearer than gap; a spot exactly gap off
+// a line counts free.
+bool free_spot(const CKT_String& text, const std::vector<Segment>& lines, const std::vector<Quad>& placed,
+               const std::vector<std::vector<MKT_Vector3d>>& areas, double gap) {
+    const Quad box = grown_box(text, gap * kTouch);
+    for (const std::vector<MKT_Vector3d>& a : areas)
+        if (a.size() > 2 && meet(box.data(), 4, a.data(), a.size())) return false;
+    for (const Segment& s : lines) {
+        const MKT_Vector3d seg[2] = {{s.x0, s.y0, 0}, {s.x1, s.y1, 0}};
+        if (meet(box.data(), 4, seg, 2)) return false;
+    }
+    // Both boxes grown by gap: the texts stay two gaps apart.
+    for (const Quad& q : placed)
+        if (meet(box.data(), 4, q.data(), 4)) return false;
+    return true;
+}
+
+// Sets the text at origin reading along x with the placement code.
+void put(CKT_String& text, const MKT_Vector3d& origin, const MKT_Vector3d& x, long code) {
+    MKT_ReferencePlane plane;
+    if (plane.set(origin, x, MKT_Vector3d(-x.y, x.x, 0.0))) text.set_plane(plane);
+    text.set_placement(code);
+}
+
+// The spots a label tries, in order; each call of next() puts the text on
+// the following spot and answers false when there is none left.
+class Spots {
+public:
+    Spots(Label& label, double gap) : l(label), g(gap), step(std::max(label.text->get_text_height() / 2.0, gap)) {}
+
+    bool next() {
+        for (;;) {
+            if (l.kind == Label::ALONG && stage == 0) {
+                if (along()) return true;
+                stage = 1, i = 0;
+                continue;
+            }
+            if (l.kind == Label::LEFT && stage == 0) {
+                if (i >= kRings) {
+                    stage = 1, i = 0;
+                    continue;
+                }
+                const double d = g + step * static_cast<double>(i++);
+                put(*l.text, l.anchor + MKT_Vector3d(-d, 0, 0), {1, 0, 0}, 8);
+                return true;
+            }
+            return around();
+        }
+    }
+
+private:
+    static constexpr int kRings = 24;
+
+    // Half the text height plus the gap off the host, then further out.
+    bool along() {
+        static const double kAt[] = {0.5, 0.4, 0.6, 0.3, 0.7, 0.2, 0.8};
+        const Segment& h = l.host;
+        MKT_Vector3d d(h.x1 - h.x0, h.y1 - h.y0, 0.0);
+        if (!d.unitize()) return false;
+        // Reading from the left, or upward.
+        if (d.x < -1e-9 || (std::fabs(d.x) <= 1e-9 && d.y < 0)) d = d * -1.0;
+        const MKT_Vector3d n(-d.y, d.x, 0.0);
+        const size_t per_ring = std::size(kAt) * 2;
+        if (i >= per_ring * kRings) return false;
+        const int ring = static_cast<int>(i / per_ring);
+        const size_t at = (i % per_ring) / 2;
+        const double side = i % 2 == 0 ? 1.0 : -1.0;
+        ++i;
+        const double off = l.clear + l.text->get_text_height() / 2.0 + g + step * ring;
+        const MKT_Vector3d p(h.x0 + (h.x1 - h.x0) * kAt[at], h.y0 + (h.y1 - h.y0) * kAt[at], l.anchor.z);
+        put(*l.text, p + n * (side * off), d, 5);
+        return true;
+    }
+
+    bool around() {
+        // Corners: (sign x, sign y, code with that corner at the spot); then
+        // the sides.
+        static const struct {
+            double sx, sy;
+            long code;
+        } kWays[] = {{1, 1, 1}, {-1, 1, 7}, {1, -1, 3}, {-1, -1, 9}, {1, 0, 2}, {-1, 0, 8}, {0, 1, 4}, {0, -1, 6}};
+        if (i >= std::size(kWays) * kRings) return false;
+        const auto& w = kWays[i % std::size(kWays)];
+        const double d = g + step * static_cast<double>(i / std::size(kWays));
+        ++i;
+        put(*l.text, l.anchor + MKT_Vector3d(w.sx * d, w.sy * d, 0.0), {1, 0, 0}, w.code);
+        return true;
+    }
+
+    Label& l;
+    double g, step;
+    int stage = 0;
+    size_t i = 0;
+};
+
+}  // namespace
+
+long place_labels(std::vector<Label>& labels, const std::vector<Segment>& lines,
+                  const std::vector<std::vector<MKT_Vector3d>>& areas, double gap) {
+    std::vector<Quad> placed;
+    long crowded = 0;
+    for (Label& label : labels) {
+        if (!label.text) continue;
+        Spots spots(label, gap);
+        // The first spot, kept when none is free.
+        CKT_String first;
+        bool found = false, any = false;
+        while (spots.next()) {
+            if (!any) first.copy(label.text), any = true;
+            if (free_spot(*label.text, lines, placed, areas, gap)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            ++crowded;
+            if (any) {
+                label.text->set_plane(first.get_plane());
+                label.text->set_placement(first.get_placement());
+            }
+        }
+        placed.push_back(grown_box(*label.text, gap * kTouch));
+    }
+    return crowded;
+}
+
+}  // namespace plane_drawing
