@@ -594,6 +594,12 @@ public:
     // never reads shorter than the lap: length + 0.5 written with "%.0lf"
     // ("73" for 72.3).
     static CString format_lap_label(double length);
+    // The box a text of character width w and height h takes up as printed,
+    // about its insertion point by its placement code: a text set by its
+    // bottom keeps the bottom third of its height for descenders and stands
+    // above them.
+    static void inq_text_ink_box(const CString& text, double w, double h, long placement, double& x0, double& y0,
+                                 double& x1, double& y1);
     // The strengths a span's bars are measured in: its model beam's
     // material, else the drawing's start story's block.
     CVORN_Material_Properties inq_span_material(const CKT_DrawSpan& span) const;

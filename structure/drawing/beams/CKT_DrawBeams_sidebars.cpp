@@ -35,7 +35,8 @@ std::vector<Box> text_boxes(const CKT_DrawBeams& d, long kind) {
         if (p.attribute != kind || p.points.empty()) continue;
         if (p.kind != CKT_Draw::KIND_TEXT && p.kind != CKT_Draw::KIND_CTL_TEXT) continue;
         double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-        display_text_box(CString(d.inq_text(p)), a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, x0, y0, x1, y1);
+        CKT_DrawBeams::inq_text_ink_box(CString(d.inq_text(p)), a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, x0,
+                                        y0, x1, y1);
         const double g = a->mf_TextSize2 / 4.0;
         boxes.push_back({p.points[0].x + x0 - g, p.points[0].y + y0 - g, p.points[0].x + x1 + g, p.points[0].y + y1 + g});
     }
@@ -125,9 +126,10 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
     // the bottom bar texts and the cut-off dimensions.
     const CKT_DrawBeams_Annotation A = get_annotation_in_force();
     const double left_face = S_L.mo_Corner_LR.x, right_face = S_R.mo_Corner_LL.x;
-    const double xv = (1.0 - P.md_Torsion_VLine_Position) * left_face + P.md_Torsion_VLine_Position * right_face +
+    double xv = (1.0 - P.md_Torsion_VLine_Position) * left_face + P.md_Torsion_VLine_Position * right_face +
                       A.torsion_text_dx;
     const double lowest = heights.back();
+    const std::vector<Box> boxes = text_boxes(*this, kKind_Stirrup_Text);
     double yt = (P.torsion.m_Guide.get_value() == 0 ? bottom : lowest) + A.torsion_guide_dy;
     if (yt < bottom) {
         long layers[2];
@@ -138,8 +140,18 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
     const CString text =
         inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
 
+    // The leader passes the stirrup texts on their right.
+    const double leader_top = heights.front();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Box& b : boxes)
+            if (xv > b.x0 && xv < b.x1 && b.y0 < leader_top && b.y1 > std::min(yt, lowest)) {
+                xv = b.x1;
+                moved = true;
+            }
+    }
+
     // The lines, broken where a text of the span's stirrups stands on them.
-    const std::vector<Box> boxes = text_boxes(*this, kKind_Stirrup_Text);
     push_attribute(kKind_Torsion_Line);
     for (double y : heights) push_seg_around(*this, x0, x1, y, boxes);
 

@@ -139,12 +139,18 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
             }
         } else if (!bottom_floor) {
             zone(A[1].x, A[1].y + i1, A[2].x, A[2].y + i1 + H, LsT, top_size, false);
-            zone(B[0].x + 2.0 * h, B[0].y - i0 - H, B[0].x + 2.0 * h + LsB, B[0].y - i0, LsB, bottom_size, false);
-            zone(B[3].x - 2.0 * h - LsB, B[3].y - i0 - H, B[3].x - 2.0 * h, B[3].y - i0, LsB, bottom_size, true);
+            // Two end zones that meet in a short span: the right one a row
+            // further out.
+            const double x0 = B[0].x + 2.0 * h, x1 = B[3].x - 2.0 * h;
+            const double o = x0 + LsB > x1 - LsB - gap ? H + gap : 0.0;
+            zone(x0, B[0].y - i0 - H, x0 + LsB, B[0].y - i0, LsB, bottom_size, false);
+            zone(x1 - LsB, B[3].y - i0 - H - o, x1, B[3].y - i0 - o, LsB, bottom_size, true);
         } else {
             zone(B[1].x, B[1].y - i0 - H, B[2].x, B[2].y - i0, LsB, bottom_size, false);
-            zone(A[0].x + 2.0 * h, A[0].y + i0, A[0].x + 2.0 * h + LsT, A[0].y + i0 + H, LsT, top_size, false);
-            zone(A[3].x - 2.0 * h - LsT, A[3].y + i0, A[3].x - 2.0 * h, A[3].y + i0 + H, LsT, top_size, true);
+            const double x0 = A[0].x + 2.0 * h, x1 = A[3].x - 2.0 * h;
+            const double o = x0 + LsT > x1 - LsT - gap ? H + gap : 0.0;
+            zone(x0, A[0].y + i0, x0 + LsT, A[0].y + i0 + H, LsT, top_size, false);
+            zone(x1 - LsT, A[3].y + i0 + o, x1, A[3].y + i0 + H + o, LsT, top_size, true);
         }
         push_mark_record(nullptr);
     }

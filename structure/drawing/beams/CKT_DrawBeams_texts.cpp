@@ -7,6 +7,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CStrCtl.h"
 #include "CVORN_DesignCtl_BeamRC.h"
+#include "display_sink.h"
 #include "text_codec.h"
 
 namespace {
@@ -204,4 +205,11 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     table.mo_Anchor[1][1].set(xTL, bottom);
     table.mo_Anchor[1][2].set(xTR, bottom);
     table.mo_Anchor[1][3].set(right_face, bottom);
+}
+
+void CKT_DrawBeams::inq_text_ink_box(const CString& text, double w, double h, long placement, double& x0, double& y0,
+                                    double& x1, double& y1) {
+    display_text_box(text, w, h, placement, x0, y0, x1, y1);
+    const long code = placement >= 1 && placement <= 9 ? placement : 1;
+    if ((code - 1) % 3 == 0) y1 += h / 3.0;
 }
