@@ -608,7 +608,9 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
     ASSERT_EQ(swapped.size(), 18u);
     EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 155) + " 354.71 " + fmt(top + 175));
     EXPECT_EQ(swapped[5], "text 205");
-    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 155) + " 550.00 " + fmt(top + 175));
+    // The two zones meet (150 .. 354.71 and 345.29 .. 550): the right one
+    // stands a row further out, its 20 cm height and the 6.25 cm gap.
+    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 181.25) + " 550.00 " + fmt(top + 201.25));
 }
 
 // A bar size the design code does not know: no splice zone for that face
