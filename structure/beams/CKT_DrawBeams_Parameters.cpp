@@ -1,5 +1,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -241,6 +243,61 @@ void CKT_DrawBeams_Parameters::init_combos() {
     mo_Stirrup_HLine_LCS.add("3.梁底線", -1);
     mo_Stirrup_HLine_LCS.set_value(0);
     torsion.m_Guide.init("6.7 腰筋水平引線高度", "1.依梁底計算", "2.依最低腰筋", nullptr);
+}
+
+CKT_DrawBeams_Annotation CKT_DrawBeams_Parameters::annotation(double scale) const {
+    CKT_DrawBeams_Annotation a;
+    a.scale = scale > 0.0 && std::isfinite(scale) ? scale : 1.0;
+    const double n = a.scale;
+    a.row_gap = n * Indent_Row_Row;
+    a.column_extension = n * md_Column_Extension;
+    a.beam_extension = n * md_Beam_Extension;
+    a.wave_w = n * md_Cutting_Wave_W;
+    a.wave_h = n * md_Cutting_Wave_H;
+    a.wave_extension = n * md_Cutting_Extension;
+    a.cut_row_top = n * md_Rebar_Cutting_Text_Height_Top;
+    a.cut_row_bottom = n * md_Rebar_Cutting_Text_Height_Bottom;
+    a.tick = n * md_Rebar_Cutting_V_SegLen;
+    a.arrow_x = n * md_X_Arrow;
+    a.arrow_y = n * md_Y_Arrow;
+    a.text_step = n * md_H_Step_2_Rebar_Texts;
+    a.text_nearest = n * md_Height_Nearest_Rebar_Text;
+    a.guide = n * md_Length_Rebar_Text_Guide;
+    a.guide_space = n * md_Length_Rebar_Text_Guide_Space;
+    a.guide_shift = n * md_X_Shift_Rebar_Text_Guide;
+    a.name_under_bottom = n * md_DrawName_Under_Bottom;
+    a.name_to_underscore = n * md_DrawName_Bottom_2_UnderScore;
+    a.dim_clear_hdif = n * mo_Dim_HDIF.clear_dis;
+    a.dim_clear_ld = n * mo_Dim_LD.clear_dis;
+    a.stirrup_text_to_line = n * md_Stirrup_Text_To_HLine;
+    a.stirrup_range_to_line = n * md_Stirrup_Range_To_HLine;
+    a.stirrup_line_step = n * md_Stirrup_Distance_2VLines;
+    a.torsion_text_dx = n * md_Torsion_Text_DX_VLine_To_Corner;
+    a.torsion_guide = n * md_Length_Torsion_Text_Guide;
+    a.torsion_guide_dy = n * md_Length_Torsion_Text_Guide_Ydif;
+    return a;
+}
+
+CKT_DrawBeams_Rows CKT_DrawBeams_Annotation::rows(const long layers[2], double text_h,
+                                                              double dim_text_h, double dim_gap,
+                                                              double name_h) const {
+    CKT_DrawBeams_Rows r;
+    const double gap = text_h / 2.0;
+    // Rows of texts never closer than a text and its gap.
+    const double step = std::max(text_step, text_h + gap);
+    const double first = std::max(text_nearest, text_h / 2.0 + gap);
+    const long top = std::clamp(layers[0], 1L, 8L), bottom = std::clamp(layers[1], 1L, 8L);
+    for (long k = 0; k < 8; ++k) {
+        r.top_text[k] = first + static_cast<double>(k) * step;
+        r.bottom_text[k] = r.top_text[k];
+    }
+    r.side_text = first + static_cast<double>(bottom) * step;
+    const double over_top_texts = r.top_text[top - 1] + text_h / 2.0 + gap;
+    const double under_bottom_texts = r.side_text + text_h / 2.0 + gap;
+    r.top_dim = std::max(cut_row_top, over_top_texts + tick / 2.0);
+    r.bottom_dim = std::max(cut_row_bottom, under_bottom_texts + dim_gap + dim_text_h);
+    r.name = std::max(name_under_bottom, r.bottom_dim + std::max(tick / 2.0, arrow_y) + gap + name_h);
+    return r;
 }
 
 void CKT_DrawBeams_Parameters::init_30() {

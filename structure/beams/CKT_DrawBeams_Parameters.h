@@ -32,6 +32,64 @@ class CVORN_BIM_DrawSpan_Coupler2Column;
 class CVORN_DLGx;
 class CVORN_Format_DrawBeams_Section1;
 
+// The rows of annotation above and below a beam in elevation, as
+// distances from its top face (up) and bottom face (down), model cm.
+// Bar texts stand one row per layer from text_nearest by text_step, the
+// side-bar text one row under the bottom bar texts, the cut-off
+// dimension rows beyond the texts (their text written above the line)
+// and the span's name under the bottom row; each clear of the one
+// before by half a bar text's height at least.
+struct CKT_DrawBeams_Rows {
+    double top_text[8] = {};     // centres of the top bar texts, by layer
+    double bottom_text[8] = {};  // centres of the bottom bar texts, by layer
+    double side_text = 0.0;      // centre of the side-bar text
+    double top_dim = 0.0;        // the top cut-off dimension line
+    double bottom_dim = 0.0;     // the bottom one
+    double name = 0.0;           // the base line of the span's name
+};
+// The lengths of the elevation that are annotation, in model cm: the
+// settings below are read as paper cm and drawn scale times larger
+// (scale: the sheet's annotation scale, model cm per paper cm; 1 when
+// there is no sheet). Every other length of the parameters is geometry
+// of the member and its bars and stays model cm: covers, layer pitch,
+// anchor lengths, bar tails, the level tolerance, the stirrup reference
+// line's height inside the beam and the stirrup ends' gap to the bars,
+// the side bars' distances to the slabs and the splice zones.
+struct CKT_DrawBeams_Annotation {
+    double scale = 1.0;
+    double row_gap = 0.0;                 // Indent_Row_Row
+    double column_extension = 0.0;        // md_Column_Extension: column stubs
+    double beam_extension = 0.0;          // md_Beam_Extension: outer-span stubs
+    double wave_w = 0.0, wave_h = 0.0;    // md_Cutting_Wave_W, _H: break marks
+    double wave_extension = 0.0;          // md_Cutting_Extension
+    double cut_row_top = 0.0;             // md_Rebar_Cutting_Text_Height_Top
+    double cut_row_bottom = 0.0;          // md_Rebar_Cutting_Text_Height_Bottom
+    double tick = 0.0;                    // md_Rebar_Cutting_V_SegLen
+    double arrow_x = 0.0, arrow_y = 0.0;  // md_X_Arrow, md_Y_Arrow
+    double text_step = 0.0;               // md_H_Step_2_Rebar_Texts
+    double text_nearest = 0.0;            // md_Height_Nearest_Rebar_Text
+    double guide = 0.0;                   // md_Length_Rebar_Text_Guide
+    double guide_space = 0.0;             // md_Length_Rebar_Text_Guide_Space
+    double guide_shift = 0.0;             // md_X_Shift_Rebar_Text_Guide
+    double name_under_bottom = 0.0;       // md_DrawName_Under_Bottom
+    double name_to_underscore = 0.0;      // md_DrawName_Bottom_2_UnderScore
+    double dim_clear_hdif = 0.0;          // mo_Dim_HDIF.clear_dis
+    double dim_clear_ld = 0.0;            // mo_Dim_LD.clear_dis
+    double stirrup_text_to_line = 0.0;    // md_Stirrup_Text_To_HLine
+    double stirrup_range_to_line = 0.0;   // md_Stirrup_Range_To_HLine
+    double stirrup_line_step = 0.0;       // md_Stirrup_Distance_2VLines: lines of one set group
+    double torsion_text_dx = 0.0;         // md_Torsion_Text_DX_VLine_To_Corner
+    double torsion_guide = 0.0;           // md_Length_Torsion_Text_Guide
+    double torsion_guide_dy = 0.0;        // md_Length_Torsion_Text_Guide_Ydif
+    // Paper cm in model cm.
+    double model(double paper) const { return paper * scale; }
+
+    // layers: bar layers of the top and bottom faces (up to 8); text_h: the
+    // bar texts' height; dim_text_h and dim_gap: the dimension texts' height
+    // and their gap to the line; name_h: the span name's height (all model
+    // cm).
+    CKT_DrawBeams_Rows rows(const long layers[2], double text_h, double dim_text_h, double dim_gap, double name_h) const;
+};
 class CKT_DrawBeams_Parameters : public CKT_Parameters {
 public:
     // The profile section.
@@ -74,6 +132,10 @@ public:
     const CVORN_Format_DrawBeams_Section1& get_Section1() const { return *mp_Section1; }
     CVORN_BIM_DrawSpan_Coupler2Column& get_Coupler2Column() { return *mp_Coupler2Column; }
     const CVORN_BIM_DrawSpan_Coupler2Column& get_Coupler2Column() const { return *mp_Coupler2Column; }
+
+    // The annotation lengths at an annotation scale (a scale that is not a
+    // positive finite number counts as 1).
+    CKT_DrawBeams_Annotation annotation(double scale) const;
 
     // The ID-to-length table as the profile keeps it ("#10=30.000;#8=...;"),
     // and read from such a text (pairs split at ";", key and length at "=";

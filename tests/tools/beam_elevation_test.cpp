@@ -168,10 +168,12 @@ TEST(BeamElevation, TypedDrawingsShowOutlineAndBarLines) {
     // Span B3's stirrups (girder 40 x 70, clear 540, #4@10, #4@15, #4@10):
     // end zones max(2 x 70, 0.25 x 540) = 140 cm, int(135 / 10 + 1.95) = 15
     // stirrups at each end; the middle zone's count and length are not
-    // shown by the default parameters.
+    // shown by the default parameters. The zone texts stand 25 under the
+    // reference line at -31 and the lengths 5 over it (0.5 and 0.1 paper cm
+    // at 1:50), clear of the bars at -4 and -66.
     const std::string& one = drawings.at(" 2F B3");
-    for (const char* line : {"100.00 -31.50 \"15#4@10\"", "300.00 -31.50 \"#4@15\"", "500.00 -31.50 \"15#4@10\"",
-                             "100.00 -30.90 \"140\"", "500.00 -30.90 \"140\""})
+    for (const char* line : {"100.00 -56.00 \"15#4@10\"", "300.00 -56.00 \"#4@15\"", "500.00 -56.00 \"15#4@10\"",
+                             "100.00 -26.00 \"140\"", "500.00 -26.00 \"140\""})
         EXPECT_NE(one.find(std::string("text BEAM_TALM_ENTITY_Stirrup_Text ()<B3> ") + line), std::string::npos) << line;
     // The list text: the drawings' spans in order, B3 first, then A and B.
     const std::string text = read(list);

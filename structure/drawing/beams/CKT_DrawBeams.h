@@ -44,6 +44,8 @@ template <class T>
 class CVORN_Objects;
 class CKT_Building;
 class CKT_DrawBeams_Parameters;
+struct CKT_DrawBeams_Annotation;
+struct CKT_DrawBeams_Rows;
 class CVORN_Code;
 class CVORN_Material_Properties;
 class CKT_Floor;
@@ -466,6 +468,15 @@ public:
     // The parameters the drawing follows: its building's beam drawing
     // controller's, the built-in ones without a building.
     const CKT_DrawBeams_Parameters& get_parameters_in_force() const;
+    // Their annotation lengths at the controller's annotation scale (1
+    // without a controller).
+    CKT_DrawBeams_Annotation get_annotation_in_force() const;
+    // The annotation rows above and below the spans (bar texts, side-bar
+    // text, cut-off dimensions, span names) for the bar layers of the top and
+    // bottom faces, at the drawing's text sizes.
+    CKT_DrawBeams_Rows inq_annotation_rows(const long layers[2]) const;
+    // The bar layers of the top and bottom faces over the drawing's spans.
+    void inq_face_layers(long layers[2]) const;
     // Break marks: a vertical one across a beam at x from y1 to y2; a
     // horizontal one across a column from x1 to x2 at y; the same across a
     // wall with its two faces from y0 to y. ext: how far the line runs past
@@ -585,6 +596,12 @@ public:
     // never reads shorter than the lap: length + 0.5 written with "%.0lf"
     // ("73" for 72.3).
     static CString format_lap_label(double length);
+    // The box a text of character width w and height h takes up as printed,
+    // about its insertion point by its placement code: a text set by its
+    // bottom keeps the bottom third of its height for descenders and stands
+    // above them.
+    static void inq_text_ink_box(const CString& text, double w, double h, long placement, double& x0, double& y0,
+                                 double& x1, double& y1);
     // The strengths a span's bars are measured in: its model beam's
     // material, else the drawing's start story's block.
     CVORN_Material_Properties inq_span_material(const CKT_DrawSpan& span) const;

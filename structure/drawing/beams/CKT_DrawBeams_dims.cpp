@@ -86,8 +86,9 @@ void CKT_DrawBeams::inq_arrow_size(double& length, double& width) {
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     const double unit = control ? control->get_unit().to_std(1.0) : 1.0;
     const double f = unit > 0.0 && std::isfinite(unit) ? 1.0 / unit : 1.0;
-    length = f * parameters.md_X_Arrow;
-    width = 2.0 * f * parameters.md_Y_Arrow;
+    const CKT_DrawBeams_Annotation A = parameters.annotation(control ? control->get_annotation_scale() : 1.0);
+    length = f * A.arrow_x;
+    width = 2.0 * f * A.arrow_y;
 }
 
 int CKT_DrawBeams::push_dimension_level_difference(int face, double xl, double yl, double xr, double yr,

@@ -19,6 +19,7 @@
 #include "CKT_Member_Line.h"
 #include "CVORN_BIM_DrawSpan_Coupler2Column.h"
 #include "CVORN_Diagnostics.h"
+#include "CVORN_DimStyleTableRecord.h"
 #include "MKT_Vector3d.h"
 
 namespace {
@@ -28,6 +29,8 @@ enum : long {
     kBoundary = 1,
     kBoundary_Cut = 2,
     kNormal_Beam = 3,
+    kRebar_Text = 7,
+    kRebar_Dimension_Text = 8,
     kSpan_Name = 16,
     kWall = 19,
     kBoundary_Slab = 29,
@@ -77,6 +80,32 @@ const CKT_DrawBeams_Parameters& CKT_DrawBeams::get_parameters_in_force() const {
         return control->get_Parameters();
     static const CKT_DrawBeams_Parameters built_in;
     return built_in;
+}
+
+CKT_DrawBeams_Annotation CKT_DrawBeams::get_annotation_in_force() const {
+    CKT_Building* building = get_building();
+    const CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
+    return get_parameters_in_force().annotation(control ? control->get_annotation_scale() : 1.0);
+}
+
+void CKT_DrawBeams::inq_face_layers(long layers[2]) const {
+    layers[0] = layers[1] = 1;
+    for (const CKT_DrawSpan* span : mo_DrawSpans.get_list())
+        for (int face = 0; face < 2; ++face)
+            for (int k = 0; k < CKT_DrawSpan::kLayers; ++k)
+                if (span && span->get_rebars_LMR(face, k) != 0) layers[face] = std::max(layers[face], k + 1L);
+}
+
+CKT_DrawBeams_Rows CKT_DrawBeams::inq_annotation_rows(const long layers[2]) const {
+    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    const auto height = [this, &A](long kind, double paper) {
+        const CTALM_Entity_Attribute* a = inq_entity_attribute(kind);
+        return a && a->mf_TextSize2 > 0.0f ? static_cast<double>(a->mf_TextSize2) : A.model(paper);
+    };
+    const CVORN_DimStyleTableRecord* style = inq_dimension_style();
+    const double dim_h = style ? style->md_TextHeight * style->md_OverallScale : height(kRebar_Dimension_Text, 0.25);
+    const double dim_gap = style ? style->md_TextGap * style->md_OverallScale : A.model(0.05);
+    return A.rows(layers, height(kRebar_Text, 0.25), dim_h, dim_gap, height(kSpan_Name, 0.5));
 }
 
 // ---- break marks ------------------------------------------------------------------------
@@ -371,11 +400,15 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
     if (n == 0 || mo_Supports_2D.size() != static_cast<size_t>(n + 1) || mo_TMP_Spans.size() != static_cast<size_t>(n))
         return;
     const CKT_DrawBeams_Parameters& P = get_parameters_in_force();
-    const double ce = P.md_Column_Extension;
-    const double be = P.md_Beam_Extension;
+    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    long layers[2];
+    inq_face_layers(layers);
+    const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);
+    const double ce = A.column_extension;
+    const double be = A.beam_extension;
     const double tolerance = P.md_Tol_Level / 10.0;
     const int cross = P.mb_Rect_Section_With_Cross;
-    const double wave_w = P.md_Cutting_Wave_W, wave_h = P.md_Cutting_Wave_H, wave_ext = P.md_Cutting_Extension;
+    const double wave_w = A.wave_w, wave_h = A.wave_h, wave_ext = A.wave_extension;
     auto different = [tolerance](double a, double b) { return std::fabs(a - b) >= tolerance; };
     const bool left_continues = has_left_span() != 0;
     const bool right_continues = has_right_span() != 0;
@@ -645,14 +678,14 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
             if (start && start->get_beam(span->get_model_name().GetString()))
                 span->set_name(group + span->get_draw_name(0));
         }
-        const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - P.md_DrawName_Under_Bottom;
+        const double xt = (R.LL + S.LR) / 2.0, yt = S.bR - rows.name;
         push_text(xt, yt, text);
         if (P.mb_DrawName_With_UnderScore && !text.IsEmpty()) {
             push_attribute(kSpan_Name_Line);
             const CTALM_Entity_Attribute* attribute = inq_entity_attribute(kSpan_Name);
             const double h = attribute ? attribute->mf_TextSize1 : 0.0;
             const double length = static_cast<double>(text.GetLength());
-            const double y = yt - P.md_DrawName_Bottom_2_UnderScore;
+            const double y = yt - A.name_to_underscore;
             seg(xt - length * h / 2.0, y, xt + length * h / 2.0 - h / 2.0, y);
         }
         push_attribute(kBoundary);

@@ -63,7 +63,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
     const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
     const double cover = parameters.md_Cover_SC;
     const double pitch = parameters.md_Rebar_CC;
-    const double be = parameters.md_Beam_Extension;
+    const double be = get_annotation_in_force().beam_extension;
+    const double line_step = get_annotation_in_force().stirrup_line_step;
 
     // Neighbours beyond the two ends: the model's neighbouring RC beams'
     // bars, else the drawn span of a drawing without model that goes on
@@ -182,7 +183,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
                 const double y1 = S_L.mo_Corner_UL.y - cover + parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 const double y2 = S_L.mo_Corner_LL.y + cover - parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 for (long j = 0; j < sets; ++j) {
-                    const double x = outer - kStub_Stirrup_Offset - j * parameters.md_Stirrup_Distance_2VLines;
+                    const double x = outer - kStub_Stirrup_Offset - j * line_step;
                     push_seg(x, y1, x, y2);
                 }
             }
@@ -197,7 +198,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
                 const double y1 = S_R.mo_Corner_UR.y - cover + parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 const double y2 = S_R.mo_Corner_LR.y + cover - parameters.md_Stirrup_Dis_VLine_End_To_Major;
                 for (long j = 0; j < sets; ++j) {
-                    const double x = outer + kStub_Stirrup_Offset + j * parameters.md_Stirrup_Distance_2VLines;
+                    const double x = outer + kStub_Stirrup_Offset + j * line_step;
                     push_seg(x, y1, x, y2);
                 }
             }

@@ -12,12 +12,50 @@
 #include "CKT_Parameter_RC_Slab.h"
 #include "CTMP_Support.h"
 #include "CVORN_RebarTableCtl.h"
+#include "display_sink.h"
 
 namespace {
 
 constexpr long kKind_Torsion_Line = 13;
 constexpr long kKind_Torsion_Guide = 14;
 constexpr long kKind_Torsion_Text = 15;
+constexpr long kKind_Stirrup_Text = 12;
+
+struct Box {
+    double x0, y0, x1, y1;
+};
+
+// The boxes of the drawing's texts of a kind, each grown by a quarter of
+// its height on every side (the clear gap a line keeps to a text).
+std::vector<Box> text_boxes(const CKT_DrawBeams& d, long kind) {
+    std::vector<Box> boxes;
+    const CTALM_Entity_Attribute* a = d.inq_entity_attribute(kind);
+    if (!a || !(a->mf_TextSize2 > 0.0f)) return boxes;
+    for (const CKT_Draw::Primitive& p : d.get_primitives()) {
+        if (p.attribute != kind || p.points.empty()) continue;
+        if (p.kind != CKT_Draw::KIND_TEXT && p.kind != CKT_Draw::KIND_CTL_TEXT) continue;
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CKT_DrawBeams::inq_text_ink_box(CString(d.inq_text(p)), a->mf_TextSize1, a->mf_TextSize2, a->ml_Placement, x0,
+                                        y0, x1, y1);
+        const double g = a->mf_TextSize2 / 4.0;
+        boxes.push_back({p.points[0].x + x0 - g, p.points[0].y + y0 - g, p.points[0].x + x1 + g, p.points[0].y + y1 + g});
+    }
+    return boxes;
+}
+
+// A line at y from x0 to x1, left out where it would cross a box.
+void push_seg_around(CKT_DrawBeams& d, double x0, double x1, double y, const std::vector<Box>& boxes) {
+    std::vector<std::pair<double, double>> gaps;
+    for (const Box& b : boxes)
+        if (y > b.y0 && y < b.y1 && b.x1 > x0 && b.x0 < x1) gaps.emplace_back(std::max(b.x0, x0), std::min(b.x1, x1));
+    std::sort(gaps.begin(), gaps.end());
+    double x = x0;
+    for (const auto& [g0, g1] : gaps) {
+        if (g0 > x) d.push_seg(x, y, g0, y);
+        x = std::max(x, g1);
+    }
+    if (x < x1) d.push_seg(x, y, x1, y);
+}
 
 }  // namespace
 
@@ -83,23 +121,46 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_sidebars(CKT_DrawSpan& span, const CTMP
     }
     if (S_L.mb_SRC) x0 = std::max(x0, S_L.md_Coupler_X[1]);
     if (S_R.mb_SRC) x1 = std::min(x1, S_R.md_Coupler_X[0]);
-    push_attribute(kKind_Torsion_Line);
-    for (double y : heights) push_seg(x0, y, x1, y);
 
-    // Leader and text.
+    // Leader and text. Under the beam the text takes its own row, between
+    // the bottom bar texts and the cut-off dimensions.
+    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
     const double left_face = S_L.mo_Corner_LR.x, right_face = S_R.mo_Corner_LL.x;
-    const double xv = (1.0 - P.md_Torsion_VLine_Position) * left_face + P.md_Torsion_VLine_Position * right_face +
-                      P.md_Torsion_Text_DX_VLine_To_Corner;
+    double xv = (1.0 - P.md_Torsion_VLine_Position) * left_face + P.md_Torsion_VLine_Position * right_face +
+                      A.torsion_text_dx;
     const double lowest = heights.back();
-    double yt = (P.torsion.m_Guide.get_value() == 0 ? bottom : lowest) + P.md_Length_Torsion_Text_Guide_Ydif;
-    if (std::fabs(yt - lowest) < P.md_X_Arrow) yt = lowest - P.md_X_Arrow - 0.5;
+    const std::vector<Box> boxes = text_boxes(*this, kKind_Stirrup_Text);
+    double yt = (P.torsion.m_Guide.get_value() == 0 ? bottom : lowest) + A.torsion_guide_dy;
+    if (yt < bottom) {
+        long layers[2];
+        inq_face_layers(layers);
+        yt = bottom - inq_annotation_rows(layers).side_text;
+    }
+    if (std::fabs(yt - lowest) < A.arrow_x) yt = lowest - A.arrow_x - A.model(0.5);
+    const CString text =
+        inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type);
+
+    // The leader passes the stirrup texts on their right.
+    const double leader_top = heights.front();
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (const Box& b : boxes)
+            if (xv > b.x0 && xv < b.x1 && b.y0 < leader_top && b.y1 > std::min(yt, lowest)) {
+                xv = b.x1;
+                moved = true;
+            }
+    }
+
+    // The lines, broken where a text of the span's stirrups stands on them.
+    push_attribute(kKind_Torsion_Line);
+    for (double y : heights) push_seg_around(*this, x0, x1, y, boxes);
+
     std::vector<MKT_Vector2d> points;
     for (double y : heights) points.emplace_back(xv, y);
     points.emplace_back(xv, yt);
-    points.emplace_back(xv + P.md_Length_Torsion_Text_Guide, yt);
+    points.emplace_back(xv + A.torsion_guide, yt);
     push_attribute(kKind_Torsion_Guide);
     push_guide_ply(kKind_Torsion_Guide, points, P.mb_Guide_With_Arrow ? static_cast<int>(n) : 0);
     push_attribute(kKind_Torsion_Text);
-    push_ctl_text(kKind_Torsion_Text, xv + P.md_Length_Torsion_Text_Guide + P.md_Length_Rebar_Text_Guide_Space, yt,
-                  inq_text_torsion(bars, P.mo_Rebar_Connecting_Str.GetString(), P.ml_Torsion_Rebar_Text_Type).GetString());
+    push_ctl_text(kKind_Torsion_Text, xv + A.torsion_guide + A.guide_space, yt, text.GetString());
 }

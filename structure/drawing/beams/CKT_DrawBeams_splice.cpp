@@ -5,6 +5,7 @@
 // bottom bars over the supports; girders their bottom bars near the ends,
 // twice the depth from the faces. On the building's bottom floor (ground
 // beams, bent the other way) top and bottom change places.
+#include <algorithm>
 #include <cmath>
 
 #include "CKT_Beam_RC.h"
@@ -14,6 +15,7 @@
 #include "CStrCtl.h"
 #include "CVORN_Code.h"
 #include "CVORN_Diagnostics.h"
+#include "CVORN_DimStyleTableRecord.h"
 #include "CVORN_Material_Properties.h"
 #include "CVORN_RebarTableCtl.h"
 
@@ -50,8 +52,6 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
     const CVORN_Code& code = *CVORN_Code::get();
     CKT_Floor* start = get_floor_start();
     const bool bottom_floor = start && start->is_bottom_floor();
-    const double i0 = parameters.splice.mo_IndentBT.x, i1 = parameters.splice.mo_IndentBT.y;
-    const double H = parameters.splice.md_RectH;
     const double f = parameters.rebar_cut.beam.btm_inner;
     double a = 0.0, b = 0.0;
     long c = 5;
@@ -60,6 +60,20 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
         b = text->mf_TextSize2;
         c = text->ml_Placement;
     }
+    // The zones stand in rows of their own beyond the annotation of the
+    // beam: over the top cut-off dimensions and under the span names, each
+    // high enough for its label with a quarter of its height free above and
+    // below.
+    long layers[2];
+    inq_face_layers(layers);
+    const CKT_DrawBeams_Rows rows = inq_annotation_rows(layers);
+    const CKT_DrawBeams_Annotation annotation = get_annotation_in_force();
+    const CVORN_DimStyleTableRecord* style = inq_dimension_style();
+    const double dim_text = style ? (style->md_TextGap + style->md_TextHeight) * style->md_OverallScale : 0.0;
+    const double gap = annotation.model(0.125);
+    const double i1 = std::max(parameters.splice.mo_IndentBT.y, rows.top_dim + dim_text + gap);
+    const double i0 = std::max(parameters.splice.mo_IndentBT.x, rows.name + annotation.name_to_underscore + gap);
+    const double H = std::max(parameters.splice.md_RectH, 1.5 * b);
 
     for (long i = 0; i < n; ++i) {
         CTMP_Span& t = mo_TMP_Spans[static_cast<size_t>(i)];
@@ -125,12 +139,18 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_splice() {
             }
         } else if (!bottom_floor) {
             zone(A[1].x, A[1].y + i1, A[2].x, A[2].y + i1 + H, LsT, top_size, false);
-            zone(B[0].x + 2.0 * h, B[0].y - i0 - H, B[0].x + 2.0 * h + LsB, B[0].y - i0, LsB, bottom_size, false);
-            zone(B[3].x - 2.0 * h - LsB, B[3].y - i0 - H, B[3].x - 2.0 * h, B[3].y - i0, LsB, bottom_size, true);
+            // Two end zones that meet in a short span: the right one a row
+            // further out.
+            const double x0 = B[0].x + 2.0 * h, x1 = B[3].x - 2.0 * h;
+            const double o = x0 + LsB > x1 - LsB - gap ? H + gap : 0.0;
+            zone(x0, B[0].y - i0 - H, x0 + LsB, B[0].y - i0, LsB, bottom_size, false);
+            zone(x1 - LsB, B[3].y - i0 - H - o, x1, B[3].y - i0 - o, LsB, bottom_size, true);
         } else {
             zone(B[1].x, B[1].y - i0 - H, B[2].x, B[2].y - i0, LsB, bottom_size, false);
-            zone(A[0].x + 2.0 * h, A[0].y + i0, A[0].x + 2.0 * h + LsT, A[0].y + i0 + H, LsT, top_size, false);
-            zone(A[3].x - 2.0 * h - LsT, A[3].y + i0, A[3].x - 2.0 * h, A[3].y + i0 + H, LsT, top_size, true);
+            const double x0 = A[0].x + 2.0 * h, x1 = A[3].x - 2.0 * h;
+            const double o = x0 + LsT > x1 - LsT - gap ? H + gap : 0.0;
+            zone(x0, A[0].y + i0, x0 + LsT, A[0].y + i0 + H, LsT, top_size, false);
+            zone(x1 - LsT, A[3].y + i0 + o, x1, A[3].y + i0 + H + o, LsT, top_size, true);
         }
         push_mark_record(nullptr);
     }

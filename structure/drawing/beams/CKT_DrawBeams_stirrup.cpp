@@ -5,6 +5,8 @@
 // cal_stirrup_LMR and cal_stirrup_LR (beam_stirrup_zones.h).
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <vector>
 
 #include "CKT_Building.h"
@@ -18,6 +20,7 @@
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Diagnostics.h"
 #include "beam_stirrup_zones.h"
+#include "display_sink.h"
 
 namespace {
 
@@ -25,6 +28,9 @@ namespace {
 constexpr long kKind_Stirrup_Line = 10;
 constexpr long kKind_Stirrup_Guide = 11;
 constexpr long kKind_Stirrup_Text = 12;
+constexpr long kKind_Boundary = 1;
+constexpr long kKind_Normal_Beam = 3;
+constexpr long kKind_Rebar_Line = 5;
 // The most line groups a stirrup of many sets draws.
 constexpr long kMax_Sets = 8;
 
@@ -33,6 +39,7 @@ constexpr long kMax_Sets = 8;
 struct Stirrup_Frame {
     CKT_DrawBeams* d = nullptr;
     const CKT_DrawBeams_Parameters* P = nullptr;
+    CKT_DrawBeams_Annotation A;  // the parameters' annotation lengths on the sheet
     double to_unit = 1.0;     // 1 / u
     double char_w = 0.0;      // character width of the stirrup texts
     double text_h = 0.0;      // their height
@@ -47,30 +54,42 @@ struct Stirrup_Frame {
         const long sets = P->mb_Stirrup_Show_Multi_Lines ? std::clamp(stirrup.ml_Num, 1L, kMax_Sets) : 1;
         d->push_attribute(kKind_Stirrup_Line);
         for (long j = 0; j < sets; ++j) {
-            const double xj = x + dir * j * P->md_Stirrup_Distance_2VLines;
+            const double xj = x + dir * j * A.stirrup_line_step;
             d->push_seg(xj, y1, xj, y2);
         }
     }
     // A zone text: "%d%s" of the count and the set mark when shown, then the
-    // stirrup's text; its width in characters times the character width.
-    double text(double x, double y, long count, bool show_count, const CVORN_Stirrup& stirrup) const {
+    // stirrup's text.
+    CString zone_string(long count, bool show_count, const CVORN_Stirrup& stirrup) const {
         CString t;
         if (show_count) t.Format("%ld%s", count, P->mo_Stirrup_SetNumber_Str.GetString());
         t += stirrup.inq_text_scale(P->mo_Stirrup_Connecting_Str.GetString(), to_unit);
-        d->push_attribute(kKind_Stirrup_Text);
-        d->push_text(x, y, t.GetString());
-        return t.GetLength() * char_w;
+        return t;
     }
-    void length_text(double x, double y, double length) const {
+    CString length_string(double length) const {
         CString t;
         t.Format("%.0lf", length * to_unit);
+        return t;
+    }
+    void push(double x, double y, const CString& t) const {
         d->push_attribute(kKind_Stirrup_Text);
         d->push_text(x, y, t.GetString());
+    }
+    double text(double x, double y, long count, bool show_count, const CVORN_Stirrup& stirrup) const {
+        const CString t = zone_string(count, show_count, stirrup);
+        push(x, y, t);
+        return width(t);
+    }
+    void length_text(double x, double y, double length) const { push(x, y, length_string(length)); }
+    // Its width: its display columns times the character width.
+    double width(const CString& t) const {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        display_text_box(t, char_w, text_h, placement, x0, y0, x1, y1);
+        return x1 - x0;
     }
     void dimension(const std::vector<double>& xs, double y) const {
         d->push_attribute(kKind_Stirrup_Guide);
-        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, P->md_Rebar_Cutting_V_SegLen, P->md_X_Arrow,
-                             P->md_Y_Arrow);
+        d->push_dimension_Hn(static_cast<long>(xs.size()), xs.data(), y, A.tick, A.arrow_x, A.arrow_y);
     }
     // A guide piece at y from the zone point to the text-side point, when
     // longer than 0.5: an arrow (reference line at the top or bottom) or a
@@ -80,8 +99,7 @@ struct Stirrup_Frame {
         d->push_attribute(kKind_Stirrup_Guide);
         const MKT_Vector2d zone_pt(zone_x, y), text_pt(text_x, y);
         if (arrow)
-            d->push_arrow1(kKind_Stirrup_Guide, text_pt, zone_pt, P->md_X_Arrow, P->md_Y_Arrow,
-                           P->md_Rebar_Cutting_V_SegLen);
+            d->push_arrow1(kKind_Stirrup_Guide, text_pt, zone_pt, A.arrow_x, A.arrow_y, A.tick);
         else
             d->push_guide_ply(kKind_Stirrup_Guide, {zone_pt, text_pt}, 1);
     }
@@ -92,8 +110,171 @@ struct Stirrup_Frame {
         piece(start, xt - w / 2.0 - gap, y, arrow);
         piece(end, xt + w / 2.0 + gap, y, arrow);
     }
-    double zone_text_y() const { return lcs != 0 ? E + P->md_Stirrup_Text_To_HLine : mid - text_h / 2.0; }
+    double zone_text_y() const { return lcs != 0 ? E + A.stirrup_text_to_line : mid - text_h / 2.0; }
+    // The insertion y of a stirrup text on the side of the reference line E
+    // the offset gives, at the offset but kept between the line and the
+    // bars clear of both by a quarter of the text's height.
+    double text_y(double offset) const {
+        const double g = text_h / 4.0;
+        if (offset < 0.0) {
+            const double bottom = std::max(E + offset + box_dy, bar_low + g);
+            return std::min(bottom, E - g - text_h) - box_dy;
+        }
+        const double bottom = std::min(E + offset + box_dy, bar_high - g - text_h);
+        return std::max(bottom, E + g) - box_dy;
+    }
+    double box_dy = 0.0;                   // the text box's bottom less the insertion y
+    double bar_low = 0.0, bar_high = 0.0;  // the innermost bottom and top bar lines
+    long placement = 1;                    // the texts' placement code
+    // The height a text takes up from its box's bottom: a text set by its
+    // bottom keeps the bottom for its descenders, a third of its height,
+    // and stands on it.
+    double ink_h() const { return (placement - 1) % 3 == 0 ? text_h * 4.0 / 3.0 : text_h; }
+
+    // The lines a stirrup text keeps clear of: the member's outline, the
+    // beams crossing it, the bar lines and the stirrup lines drawn so far
+    // over the span, as segments.
+    std::vector<std::pair<MKT_Vector2d, MKT_Vector2d>> lines;
+    void collect_lines() {
+        lines.clear();
+        const double margin = Ln;
+        for (const CKT_Draw::Primitive& p : d->get_primitives()) {
+            if (p.attribute != kKind_Boundary && p.attribute != kKind_Normal_Beam && p.attribute != kKind_Rebar_Line &&
+                p.attribute != kKind_Stirrup_Line)
+                continue;
+            std::vector<MKT_Vector2d> q = p.points;
+            switch (p.kind) {
+                case CKT_Draw::KIND_SEG:
+                case CKT_Draw::KIND_PLY:
+                case CKT_Draw::KIND_GUIDE_PLY:
+                    break;
+                case CKT_Draw::KIND_RECT:
+                    if (!q.empty()) q.push_back(q.front());
+                    break;
+                case CKT_Draw::KIND_RECTX:
+                    if (p.points.size() != 2) continue;
+                    {
+                        const MKT_Vector2d a = p.points[0], c = p.points[1], b(c.x, a.y), e(a.x, c.y);
+                        q = p.flag ? std::vector<MKT_Vector2d>{a, b, c, e, a, c, e, b}
+                                   : std::vector<MKT_Vector2d>{a, b, c, e, a};
+                    }
+                    break;
+                default:
+                    continue;
+            }
+            for (size_t j = 1; j < q.size(); ++j) {
+                if (std::max(q[j - 1].x, q[j].x) < xL - margin || std::min(q[j - 1].x, q[j].x) > xR + margin) continue;
+                lines.emplace_back(q[j - 1], q[j]);
+            }
+        }
+    }
+    // Whether a text at (x, y) stands clear of those lines by an eighth of
+    // its height.
+    bool clear(double x, double y, const CString& t) const {
+        double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        CKT_DrawBeams::inq_text_ink_box(t, char_w, text_h, placement, x0, y0, x1, y1);
+        const double g = text_h / 8.0;
+        x0 += x - g, x1 += x + g, y0 += y - g, y1 += y + g;
+        for (const auto& [a, b] : lines) {
+            // Liang-Barsky: does the segment enter the box?
+            double t0 = 0.0, t1 = 1.0;
+            const double dx = b.x - a.x, dy = b.y - a.y;
+            bool out = false;
+            for (const auto& [den, num] : {std::pair{-dx, a.x - x0}, std::pair{dx, x1 - a.x}, std::pair{-dy, a.y - y0},
+                                           std::pair{dy, y1 - a.y}}) {
+                if (std::fabs(den) < 1e-12) {
+                    if (num < 0.0) out = true;
+                    continue;
+                }
+                const double r = num / den;
+                if (den < 0.0)
+                    t0 = std::max(t0, r);
+                else
+                    t1 = std::min(t1, r);
+            }
+            if (!out && t0 <= t1) return false;
+        }
+        return true;
+    }
+    // The x nearest to x0 between lo and hi (stepping by a character) where
+    // test(x) holds; NaN when none does.
+    template <class Test>
+    double nearest_x(double x0, double lo, double hi, Test test) const {
+        const double step = char_w > 0.0 ? char_w : 1.0;
+        for (int j = 0; j < 400; ++j) {
+            for (int s : {1, -1}) {
+                const double x = x0 + s * j * step;
+                if (x >= lo && x <= hi && test(x)) return x;
+                if (j == 0) break;
+            }
+            if (x0 - j * step < lo && x0 + j * step > hi) break;
+        }
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 };
+
+// Where the texts of one stirrup zone stand: its zone text and, when shown,
+// its length text.
+struct Zone_Texts {
+    CString zone, length;  // length empty: not shown
+    double xz = 0.0, yz = 0.0, xl = 0.0, yl = 0.0;
+    double wz = 0.0;       // the zone text's width
+};
+
+// Places the zone texts of the zones [X[k], X[k+1]] of the span. First each
+// zone's texts stacked on the two sides of the reference line (yt, yr), at
+// the zone's middle or as near to it as they stand clear of the lines. A
+// beam too shallow for two rows between its bars takes them in one row,
+// length before zone text, with the reference line moved above that row.
+void place_zone_texts(Stirrup_Frame& f, const double* X, std::vector<Zone_Texts>& zones, const int* index) {
+    f.collect_lines();
+    const double sep = f.char_w;
+    const double yt = f.text_y(f.A.stirrup_text_to_line);
+    const double yr = f.text_y(f.A.stirrup_range_to_line);
+    bool stacked = true;
+    for (size_t j = 0; j < zones.size(); ++j) {
+        Zone_Texts& z = zones[j];
+        const int k = index[j];
+        z.wz = f.width(z.zone);
+        const double w = std::max(z.wz, z.length.IsEmpty() ? 0.0 : f.width(z.length));
+        const double xm = (X[k] + X[k + 1]) / 2.0;
+        const double x = f.nearest_x(xm, X[k] + w / 2.0 + sep, X[k + 1] - w / 2.0 - sep, [&](double x) {
+            return f.clear(x, yt, z.zone) && (z.length.IsEmpty() || f.clear(x, yr, z.length));
+        });
+        const bool ok = std::isfinite(x);
+        z.xz = z.xl = ok ? x : xm;
+        z.yz = yt;
+        z.yl = yr;
+        if (!ok && !z.length.IsEmpty()) stacked = false;
+    }
+    if (stacked) return;
+    // One row between the bars, a quarter of the text height clear of them
+    // and of the reference line above it.
+    const double g = f.text_h / 4.0;
+    const double lo = f.bar_low + g, hi = f.bar_high - g, unit = f.ink_h() + g;
+    if (hi - lo < unit) return;
+    const double c = (lo + hi) / 2.0;
+    const double E = c + unit / 2.0, y = c - unit / 2.0 - f.box_dy;
+    std::vector<Zone_Texts> row = zones;
+    for (size_t j = 0; j < row.size(); ++j) {
+        Zone_Texts& z = row[j];
+        const int k = index[j];
+        const double wl = z.length.IsEmpty() ? 0.0 : f.width(z.length) + sep;
+        const double total = wl + z.wz;
+        const double xm = (X[k] + X[k + 1]) / 2.0;
+        // x: the middle of the pair.
+        const double x = f.nearest_x(xm, X[k] + total / 2.0 + sep, X[k + 1] - total / 2.0 - sep, [&](double x) {
+            return f.clear(x + total / 2.0 - z.wz / 2.0, y, z.zone) &&
+                   (z.length.IsEmpty() || f.clear(x - total / 2.0 + (wl - sep) / 2.0, y, z.length));
+        });
+        if (!std::isfinite(x)) return;  // the row does not serve: the stacked texts stay
+        z.xz = x + total / 2.0 - z.wz / 2.0;
+        z.xl = x - total / 2.0 + (wl - sep) / 2.0;
+        z.yz = z.yl = y;
+    }
+    zones = row;
+    f.E = E;
+}
 
 // Sets the frame up; false when the span has no drawing or no length
 // between its faces.
@@ -102,6 +283,7 @@ bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R,
     f.d = span.get_DrawBeams();
     if (!f.d) return false;
     f.P = &f.d->get_parameters_in_force();
+    f.A = f.d->get_annotation_in_force();
     const CKT_DrawBeams_Parameters& P = *f.P;
     const double u = control ? control->get_unit().to_std(1.0) : 1.0;
     f.to_unit = u > 0.0 && std::isfinite(u) ? 1.0 / u : 1.0;
@@ -120,6 +302,13 @@ bool setup(CKT_DrawSpan& span, const CTMP_Support& S_L, const CTMP_Support& S_R,
     f.mid = (f.yT + f.yB) / 2.0;
     f.lcs = P.mo_Stirrup_HLine_LCS.get_value();
     f.E = P.md_Stirrup_HLine_To_Btm_or_Top + (f.lcs == 1 ? f.yT : f.lcs != 0 ? f.yB : f.mid);
+    const long placement = text ? text->ml_Placement : 1;
+    f.placement = placement;
+    f.box_dy = placement >= 1 && placement <= 9 ? -f.text_h * static_cast<double>((placement - 1) % 3) / 2.0 : 0.0;
+    long layers[2];
+    f.d->inq_face_layers(layers);
+    f.bar_high = f.yT - P.md_Cover_SC - static_cast<double>(layers[0] - 1) * P.md_Rebar_CC;
+    f.bar_low = f.yB + P.md_Cover_SC + static_cast<double>(layers[1] - 1) * P.md_Rebar_CC;
     for (int k = 0; k < 3; ++k) f.s[k] = span.get_rebar().mo_Core[k].mo_Stirrup;
     return true;
 }
@@ -248,30 +437,45 @@ void CKT_DrawSpan::draw_stirrup_LMR(double a, double b, const CTMP_Support& S_L,
     }
     f.group(f.xL + p[3], -1, f.s[2]);
 
-    // Zone texts.
-    const double yt = f.E + P.md_Stirrup_Text_To_HLine;
+    // Zone texts and zone lengths.
     double xt[3], w[3] = {0.0, 0.0, 0.0};
     for (int k = 0; k < 3; ++k) xt[k] = (X[k] + X[k + 1]) / 2.0;
+    std::vector<Zone_Texts> zones;
+    int index[3];
+    const bool lengths_shown = P.mb_Stirrup_Range_To_HLine != 0;
     if (single) {
-        w[1] = f.text(xt[1], yt, counts[0] + counts[1] + counts[2], P.stirrup.m_Show_Num_M != 0, f.s[1]);
+        Zone_Texts z;
+        z.zone = f.zone_string(counts[0] + counts[1] + counts[2], P.stirrup.m_Show_Num_M != 0, f.s[1]);
+        if (lengths_shown) z.length = f.length_string(lengths[0] + lengths[1] + lengths[2]);
+        index[0] = 0;
+        zones.push_back(z);
     } else {
         for (int k = 0; k < 3; ++k) {
             if (f.s[k].is_empty()) continue;
             const bool show = k == 1 ? P.stirrup.m_Show_Num_M != 0 : P.mb_Stirrup_Show_Count != 0;
-            w[k] = f.text(xt[k], yt, counts[k], show, f.s[k]);
+            Zone_Texts z;
+            z.zone = f.zone_string(counts[k], show, f.s[k]);
+            if (lengths_shown && (k != 1 || P.mb_Stirrup_Show_Middle_Length)) z.length = f.length_string(lengths[k]);
+            index[zones.size()] = k;
+            zones.push_back(z);
         }
     }
-
-    // Zone lengths.
-    if (P.mb_Stirrup_Range_To_HLine) {
-        const double yr = f.E + P.md_Stirrup_Range_To_HLine;
-        if (single) {
-            f.length_text(xt[1], yr, lengths[0] + lengths[1] + lengths[2]);
-        } else {
-            for (int k = 0; k < 3; ++k)
-                if (k != 1 || P.mb_Stirrup_Show_Middle_Length) f.length_text(xt[k], yr, lengths[k]);
-        }
+    // The single text stands over the whole clear span.
+    const double Xs[2] = {X[0], X[3]};
+    place_zone_texts(f, single ? Xs : X, zones, index);
+    for (size_t j = 0; j < zones.size(); ++j) {
+        const int k = single ? 1 : index[j];
+        f.push(zones[j].xz, zones[j].yz, zones[j].zone);
+        xt[k] = zones[j].xz;
+        w[k] = zones[j].wz;
     }
+    // Without a stirrup a zone still shows its length.
+    if (!single && lengths_shown)
+        for (int k = 0; k < 3; ++k)
+            if (f.s[k].is_empty() && (k != 1 || P.mb_Stirrup_Show_Middle_Length))
+                f.length_text(xt[k], f.text_y(f.A.stirrup_range_to_line), lengths[k]);
+    for (const Zone_Texts& z : zones)
+        if (!z.length.IsEmpty()) f.push(z.xl, z.yl, z.length);
 
     // Guide lines.
     if (!P.mb_Stirrup_If_Middle_Use_Guide_Lines) return;
@@ -331,7 +535,7 @@ void CKT_DrawSpan::draw_stirrup_LR(double a, double b, const CTMP_Support& S_L, 
 
     if (f.lcs != 0) {
         f.dimension({X[0], X[1], X[3]}, f.E);
-        const double yr = f.E + P.md_Stirrup_Range_To_HLine;
+        const double yr = f.text_y(f.A.stirrup_range_to_line);
         f.length_text(xt[0], yr, lengths[0]);
         f.length_text(xt[1], yr, lengths[2]);
     } else if (P.mb_Stirrup_If_Middle_Use_Guide_Lines) {

@@ -165,7 +165,7 @@ void CKT_DrawBeams::draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_P
         // 1. Level-difference dimension.
         if (left_span && right_span && parameters.mo_Dim_HDIF.on) {
             push_attribute(kKind_Rebar_Dimension_Line);
-            push_dimension_level_difference(j, xl, yl, xr, yr, parameters.mo_Dim_HDIF.clear_dis);
+            push_dimension_level_difference(j, xl, yl, xr, yr, get_annotation_in_force().dim_clear_hdif);
             push_attribute(kKind_Rebar_Line);
         }
 
@@ -314,7 +314,7 @@ void CKT_DrawBeams::draw_1_support(const CVORN_Code& code, const CKT_DrawBeams_P
     // 3. Development-length dimensions.
     if (!pairs.empty() && parameters.mo_Dim_LD.on && !support.mb_SRC) {
         push_attribute(kKind_Rebar_Dimension_Line);
-        push_dimension_Ld(pairs, pitch, parameters.mo_Dim_LD.clear_dis);
+        push_dimension_Ld(pairs, pitch, get_annotation_in_force().dim_clear_ld);
         push_attribute(kKind_Rebar_Line);
     }
 }
@@ -370,7 +370,7 @@ void CKT_DrawBeams::draw_1_support_Support0_HDif0(const CVORN_Code& code, const 
     }
     if (!pairs.empty() && parameters.mo_Dim_LD.on && !support.mb_SRC) {
         push_attribute(kKind_Rebar_Dimension_Line);
-        push_dimension_Ld(pairs, pitch, parameters.mo_Dim_LD.clear_dis);
+        push_dimension_Ld(pairs, pitch, get_annotation_in_force().dim_clear_ld);
         push_attribute(kKind_Rebar_Line);
     }
 }
@@ -520,8 +520,8 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_supports(long i, CKT_DrawSpan* previous
         if (!s || at < 0 || at >= n) return s;
         return mo_TMP_Spans[static_cast<size_t>(at)].mb_No_Rebar ? nullptr : s;
     };
-    const double left_limit = std::min(S_L.mo_Corner_UL.x, S_L.mo_Corner_LL.x) - parameters.md_Beam_Extension;
-    const double right_limit = std::max(S_R.mo_Corner_UR.x, S_R.mo_Corner_LR.x) + parameters.md_Beam_Extension;
+    const double left_limit = std::min(S_L.mo_Corner_UL.x, S_L.mo_Corner_LL.x) - get_annotation_in_force().beam_extension;
+    const double right_limit = std::max(S_R.mo_Corner_UR.x, S_R.mo_Corner_LR.x) + get_annotation_in_force().beam_extension;
     const double cover = parameters.md_Cover_SC, pitch = parameters.md_Rebar_CC;
     const int anchored_R = span->get_rebar_end(1);
     std::vector<long> ids;

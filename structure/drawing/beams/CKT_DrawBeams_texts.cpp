@@ -7,6 +7,7 @@
 #include "CKT_DrawBeams_Parameters.h"
 #include "CStrCtl.h"
 #include "CVORN_DesignCtl_BeamRC.h"
+#include "display_sink.h"
 #include "text_codec.h"
 
 namespace {
@@ -63,25 +64,26 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     const double overlap_allowance = design ? design->md_End_Gap_Straight : 0.0;
     const bool overlapping = table.md_Net_Length <= cut.top_L + cut.top_R + overlap_allowance;
 
+    const CKT_DrawBeams_Annotation A = get_annotation_in_force();
+    long row_layers[2];
+    inq_face_layers(row_layers);
+    for (int face = 0; face < 2; ++face) row_layers[face] = std::max(row_layers[face], layers[face]);
+    const CKT_DrawBeams_Rows rows = inq_annotation_rows(row_layers);
     // Where the texts stand.
     const double x_text[3] = {
-        left_face + std::min({P.md_X_Shift_Rebar_Text_Guide, 0.5 * cut.top_L, 0.6 * cut.btm_L}),
+        left_face + std::min({A.guide_shift, 0.5 * cut.top_L, 0.6 * cut.btm_L}),
         (xTL + xTR) / 2.0,
-        right_face - std::min({P.md_X_Shift_Rebar_Text_Guide, 0.5 * cut.top_R, 0.6 * cut.btm_R}),
+        right_face - std::min({A.guide_shift, 0.5 * cut.top_R, 0.6 * cut.btm_R}),
     };
     const double x_quarter = xTL + 0.25 * (xBR - xTL);
     const double x_three_quarter = xBL + 0.75 * (xTR - xBL);
-    const double y_text[2] = {
-        top + P.md_Height_Nearest_Rebar_Text + static_cast<double>(layers[0] - 1) * P.md_H_Step_2_Rebar_Texts,
-        bottom - P.md_Height_Nearest_Rebar_Text - static_cast<double>(layers[1] - 1) * P.md_H_Step_2_Rebar_Texts,
-    };
 
     const CTALM_Entity_Attribute* attribute = inq_entity_attribute(kKind_Rebar_Text);
     const double a = attribute && attribute->mf_TextSize1 > 0.0f ? attribute->mf_TextSize1 : kText_W;
     const double b = attribute && attribute->mf_TextSize2 > 0.0f ? attribute->mf_TextSize2 : kText_H;
     const long c = attribute ? attribute->ml_Placement : kText_Align;
-    const double g = P.md_Length_Rebar_Text_Guide;
-    const double sp = P.md_Length_Rebar_Text_Guide_Space;
+    const double g = A.guide;
+    const double sp = A.guide_space;
     const int arrow = P.mb_Guide_With_Arrow ? 1 : 0;
     const bool is_long = design && table.md_Net_Length > design->md_Short_Length;
     const bool middle_only_if_equal =
@@ -100,7 +102,9 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
         for (long k = 0; k < layers[face]; ++k) {
             const int layer = static_cast<int>(k);
             const double bar_y = (face == 0 ? top : bottom) - s * P.md_Cover_SC - k * s * P.md_Rebar_CC;
-            const double text_y = y_text[face] - k * s * P.md_H_Step_2_Rebar_Texts;
+            // The outer layer's text the farthest from the beam.
+            const long row = std::min(layers[face] - 1 - k, 7L);
+            const double text_y = face == 0 ? top + rows.top_text[row] : bottom - rows.bottom_text[row];
             for (int p = kLeft; p <= kRight; ++p) {
                 if (facts.all_equal && p != kMiddle && middle_only_if_equal) continue;
                 if (span.get_rebar(face, layer, p, joint, text) == 0) continue;
@@ -159,11 +163,11 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     for (int row = 0; row < (two_rows ? 2 : 1); ++row) {
         double y;
         if (row == 0) {
-            const double v = P.md_Rebar_Cutting_Text_Height_Top;
-            y = v >= 0.0 ? top + v : bottom + v;
+            const double v = A.cut_row_top;
+            y = v >= 0.0 ? top + rows.top_dim : bottom + v;
         } else {
-            const double v = P.md_Rebar_Cutting_Text_Height_Bottom;
-            y = v >= 0.0 ? bottom - v : top - v;
+            const double v = A.cut_row_bottom;
+            y = v >= 0.0 ? bottom - rows.bottom_dim : top - v;
         }
         for (int side = 0; side < 2; ++side) {
             const double face_x = side == 0 ? left_face : right_face;
@@ -201,4 +205,11 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& ta
     table.mo_Anchor[1][1].set(xTL, bottom);
     table.mo_Anchor[1][2].set(xTR, bottom);
     table.mo_Anchor[1][3].set(right_face, bottom);
+}
+
+void CKT_DrawBeams::inq_text_ink_box(const CString& text, double w, double h, long placement, double& x0, double& y0,
+                                    double& x1, double& y1) {
+    display_text_box(text, w, h, placement, x0, y0, x1, y1);
+    const long code = placement >= 1 && placement <= 9 ? placement : 1;
+    if ((code - 1) % 3 == 0) y1 += h / 3.0;
 }

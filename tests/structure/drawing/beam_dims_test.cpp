@@ -408,11 +408,12 @@ protected:
 }  // namespace
 
 // One 600 cm span between 60 cm columns: faces 30 and 570, top at 0,
-// bottom at -60, bars 4 cm in (y -4 and -56). Texts 0.3 x 0.4 aligned 2
-// (kind 7), leader 1.0 and gap 0.1: the left text 3 cm in from the face,
-// the middle one between the top cuts, the right one mirrored (its end
-// 1.1 short of the leader's foot at 567); text rows 0.5 above the top and
-// below the bottom.
+// bottom at -60, bars 4 cm in (y -4 and -56). At 1:50 the texts are 10 x
+// 12.5 aligned 2 (kind 7), the leader 50 and its gap 5 (1.0 and 0.1 paper
+// cm): the left text min(150, half the top cut 82.5, 0.6 of the bottom cut
+// 65 = 39) in from the face, the middle one between the top cuts, the
+// right one mirrored (its end 55 short of the leader's foot at 531); text
+// rows 25 (0.5 paper cm) above the top and below the bottom.
 TEST_F(BeamBarTexts, TextsLeadersAndAnchorsOfOneSpan) {
     model m({600});
     CKT_DrawBeams* d = m.drawing({600});
@@ -421,14 +422,14 @@ TEST_F(BeamBarTexts, TextsLeadersAndAnchorsOfOneSpan) {
     model::draw(*d);
     const double mid = (span.md_Cut_TL + span.md_Cut_TR) / 2;
     EXPECT_EQ(texts_of(*d), (std::vector<std::string>{
-                                "guide 33.00 -4.00 33.00 0.50 34.00 0.50", "4-#8 34.10 0.50",
-                                "guide " + fmt(mid) + " -4.00 " + fmt(mid) + " 0.50 " + fmt(mid + 1) + " 0.50",
-                                "2-#8 " + fmt(mid + 1.1) + " 0.50",
-                                "guide 567.00 -4.00 567.00 0.50 566.00 0.50", "4-#8 564.70 0.50",
-                                "guide 33.00 -56.00 33.00 -60.50 34.00 -60.50", "2-#8 34.10 -60.50",
-                                "guide " + fmt(mid) + " -56.00 " + fmt(mid) + " -60.50 " + fmt(mid + 1) + " -60.50",
-                                "3-#8 " + fmt(mid + 1.1) + " -60.50",
-                                "guide 567.00 -56.00 567.00 -60.50 566.00 -60.50", "2-#8 564.70 -60.50"}));
+                                "guide 69.00 -4.00 69.00 25.00 119.00 25.00", "4-#8 124.00 25.00",
+                                "guide " + fmt(mid) + " -4.00 " + fmt(mid) + " 25.00 " + fmt(mid + 50) + " 25.00",
+                                "2-#8 " + fmt(mid + 55) + " 25.00",
+                                "guide 531.00 -4.00 531.00 25.00 481.00 25.00", "4-#8 436.00 25.00",
+                                "guide 69.00 -56.00 69.00 -85.00 119.00 -85.00", "2-#8 124.00 -85.00",
+                                "guide " + fmt(mid) + " -56.00 " + fmt(mid) + " -85.00 " + fmt(mid + 50) + " -85.00",
+                                "3-#8 " + fmt(mid + 55) + " -85.00",
+                                "guide 531.00 -56.00 531.00 -85.00 481.00 -85.00", "2-#8 436.00 -85.00"}));
     const CTMP_Span& table = *d->get_TMP_Span(0);
     const MKT_Vector2d anchors[2][4] = {{{30, 0}, {span.md_Cut_TL, 0}, {span.md_Cut_TR, 0}, {570, 0}},
                                         {{30, -60}, {span.md_Cut_TL, -60}, {span.md_Cut_TR, -60}, {570, -60}}};
@@ -439,9 +440,9 @@ TEST_F(BeamBarTexts, TextsLeadersAndAnchorsOfOneSpan) {
         }
 }
 
-// Cut-off dimensions: the top row 2 above the top with the top bars'
-// cut-offs (more bars at the ends: from the face to the top-type cut), the
-// bottom row 2 below the bottom with the bottom bars' (more in the middle:
+// Cut-off dimensions: the top row 2 paper cm (100 at 1:50) above the top
+// with the top bars' cut-offs (more bars at the ends: from the face to the
+// top-type cut), the bottom row 100 below the bottom with the bottom bars' (more in the middle:
 // to the bottom-type cut); with the switch off one row above the beam
 // with both, each side through its two cuts; a kind both faces have is
 // dimensioned in the top row only.
@@ -453,26 +454,26 @@ TEST_F(BeamBarTexts, CutOffDimensionRows) {
     model::draw(*d);
     const std::string TL = fmt(span.md_Cut_TL), BL = fmt(span.md_Cut_BL), TR = fmt(span.md_Cut_TR),
                       BR = fmt(span.md_Cut_BR);
-    EXPECT_EQ(dimensions_of(*d), (std::vector<std::string>{"9 16 2: 30.00 " + TL + " 2.00",
-                                                           "9 16 2: " + TR + " 570.00 2.00",
-                                                           "9 16 2: 30.00 " + BL + " -62.00",
-                                                           "9 16 2: " + BR + " 570.00 -62.00"}));
+    EXPECT_EQ(dimensions_of(*d), (std::vector<std::string>{"9 16 2: 30.00 " + TL + " 100.00",
+                                                           "9 16 2: " + TR + " 570.00 100.00",
+                                                           "9 16 2: 30.00 " + BL + " -160.00",
+                                                           "9 16 2: " + BR + " 570.00 -160.00"}));
 
     m.parameters().mb_Rebar_Cutting_Label_At_TopBottom = 0;
     model::draw(*d);
-    EXPECT_EQ(dimensions_of(*d), (std::vector<std::string>{"9 16 3: 30.00 " + BL + " " + TL + " 2.00",
-                                                           "9 16 3: " + TR + " " + BR + " 570.00 2.00"}));
-    // A negative top height puts the one row below the bottom.
+    EXPECT_EQ(dimensions_of(*d), (std::vector<std::string>{"9 16 3: 30.00 " + BL + " " + TL + " 100.00",
+                                                           "9 16 3: " + TR + " " + BR + " 570.00 100.00"}));
+    // A negative top height puts the one row below the bottom: -5 paper cm.
     m.parameters().md_Rebar_Cutting_Text_Height_Top = -5;
     model::draw(*d);
-    EXPECT_EQ(dimensions_of(*d).front(), "9 16 3: 30.00 " + BL + " " + TL + " -65.00");
+    EXPECT_EQ(dimensions_of(*d).front(), "9 16 3: 30.00 " + BL + " " + TL + " -310.00");
 
     m.parameters().mb_Rebar_Cutting_Label_At_TopBottom = 1;
     m.parameters().md_Rebar_Cutting_Text_Height_Top = 2;
     set_bars(span, 4, 2, 4, 3, 2, 3);  // both faces: more bars at the ends
     model::draw(*d);
-    EXPECT_EQ(dimensions_of(*d), (std::vector<std::string>{"9 16 2: 30.00 " + fmt(span.md_Cut_TL) + " 2.00",
-                                                           "9 16 2: " + fmt(span.md_Cut_TR) + " 570.00 2.00"}));
+    EXPECT_EQ(dimensions_of(*d), (std::vector<std::string>{"9 16 2: 30.00 " + fmt(span.md_Cut_TL) + " 100.00",
+                                                           "9 16 2: " + fmt(span.md_Cut_TR) + " 570.00 100.00"}));
     // No cut-offs: no dimension.
     set_bars(span, 3, 3, 3, 3, 3, 3);
     model::draw(*d);
@@ -533,14 +534,14 @@ TEST_F(BeamBarTexts, OverlappingSpanMovesTheMiddleText) {
                                    : span.md_Cut_BL + 0.75 * (span.md_Cut_TR - span.md_Cut_BL);
         const std::vector<std::string> t = texts_of(*d);
         ASSERT_GE(t.size(), 4u);
-        EXPECT_EQ(t[3], "3-#8 " + fmt(x + 1.1) + " 0.50");
+        EXPECT_EQ(t[3], "3-#8 " + fmt(x + 55) + " 25.00");
     }
 }
 
 // Right texts without mirror stand in one column worked out on the first
-// layer that has a right text: the leader's leg 2.6 before the right text
-// x 567 (5 characters of 0.3, the leader 1.0 and the gap 0.1), the texts
-// starting 0.1 after the leader's end; a layer without a right text before
+// layer that has a right text: the leader's leg 105 before the right text
+// x 531 (at 1:50: 5 characters of 10, the leader 50 and the gap 5), the
+// texts starting 5 after the leader's end; a layer without a right text before
 // it does not move them, nor does a shorter text after it.
 TEST_F(BeamBarTexts, RightTextsInOneColumnWithoutMirror) {
     model m({600});
@@ -555,10 +556,11 @@ TEST_F(BeamBarTexts, RightTextsInOneColumnWithoutMirror) {
     model::draw(*d);
     std::vector<std::string> right;
     for (const std::string& t : texts_of(*d))
-        if (t.find("12-#8") == 0 || t.find("3-#8 565") == 0 || t.find("guide 564.40") == 0) right.push_back(t);
-    // Layers 1 and 2: text rows 0.5 + 2 x 0.45 above the top, less 0.45 a layer.
-    EXPECT_EQ(right, (std::vector<std::string>{"guide 564.40 -8.00 564.40 0.95 565.50 0.95", "12-#8 565.60 0.95",
-                                               "guide 564.40 -12.00 564.40 0.50 565.50 0.50", "3-#8 565.60 0.50"}));
+        if (t.find("12-#8") == 0 || t.find("3-#8 486") == 0 || t.find("guide 426.00") == 0) right.push_back(t);
+    // Layers 1 and 2: text rows 25 + 22.5 and 25 above the top (0.5 and
+    // 0.45 paper cm at 1:50).
+    EXPECT_EQ(right, (std::vector<std::string>{"guide 426.00 -8.00 426.00 47.50 481.00 47.50", "12-#8 486.00 47.50",
+                                               "guide 426.00 -12.00 426.00 25.00 481.00 25.00", "3-#8 486.00 25.00"}));
 }
 
 // VORN_REBAR_DXF names a DXF file to look at (skipped without it): two

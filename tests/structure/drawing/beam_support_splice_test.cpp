@@ -521,16 +521,21 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     const CTMP_Span& s1 = upper->mo_TMP_Spans[0];
     const CTMP_Span& s2 = upper->mo_TMP_Spans[1];
     const double top = s1.mo_Anchor[0][0].y, bottom = s1.mo_Anchor[1][0].y;
+    // The zones stand beyond the annotation rows (1:50, one layer a face):
+    // top ones over the top cut-off row (100) and its text (0.3 here, the
+    // fixture's dimension style being unscaled) by 6.25; bottom ones under
+    // the span name's row (141.25), its underline (7.5) and 6.25.
+    const double i1 = 106.55, i0 = 155.0;
     char buffer[200];
     std::vector<std::string> expected;
     // Span 1: top middle zone, label 205 (1.3 ldt), its line centred 1 + a/2
-    // below the zone's centre (a = 3.0 of the text kind).
-    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(s1.mo_Anchor[0][1].x).c_str(), fmt(top + 20).c_str(),
-                  fmt(s1.mo_Anchor[0][2].x).c_str(), fmt(top + 40).c_str());
+    // below the zone's centre (a = 10 of the text kind at 1:50).
+    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(s1.mo_Anchor[0][1].x).c_str(), fmt(top + i1).c_str(),
+                  fmt(s1.mo_Anchor[0][2].x).c_str(), fmt(top + i1 + 20).c_str());
     expected.push_back(buffer);
     const double c1 = (s1.mo_Anchor[0][1].x + s1.mo_Anchor[0][2].x) / 2;
-    std::snprintf(buffer, sizeof buffer, "seg %s %s %s %s", fmt(c1 - 204.71 / 2).c_str(), fmt(top + 30 - 2.5).c_str(),
-                  fmt(c1 + 204.71 / 2).c_str(), fmt(top + 30 - 2.5).c_str());
+    std::snprintf(buffer, sizeof buffer, "seg %s %s %s %s", fmt(c1 - 204.71 / 2).c_str(), fmt(top + i1 + 10 - 6).c_str(),
+                  fmt(c1 + 204.71 / 2).c_str(), fmt(top + i1 + 10 - 6).c_str());
     expected.push_back(buffer);
     expected.push_back("text 205");
     // Span 1: bottom zone over the interior support, 158 (1.3 ld).
@@ -538,11 +543,11 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     const double x2 = s2.mo_Anchor[1][0].x + 0.125 * s2.md_Net_Length;
     EXPECT_NEAR(x1, 680 - 0.125 * 660, 1e-6);
     EXPECT_NEAR(x2, 720 + 0.125 * 460, 1e-6);
-    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(x1).c_str(), fmt(bottom - 40).c_str(),
-                  fmt(x2).c_str(), fmt(bottom - 20).c_str());
+    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(x1).c_str(), fmt(bottom - i0 - 20).c_str(),
+                  fmt(x2).c_str(), fmt(bottom - i0).c_str());
     expected.push_back(buffer);
     std::snprintf(buffer, sizeof buffer, "seg %s %s %s %s", fmt((x1 + x2) / 2 - 157.47 / 2).c_str(),
-                  fmt(bottom - 30 - 2.5).c_str(), fmt((x1 + x2) / 2 + 157.47 / 2).c_str(), fmt(bottom - 30 - 2.5).c_str());
+                  fmt(bottom - i0 - 10 - 6).c_str(), fmt((x1 + x2) / 2 + 157.47 / 2).c_str(), fmt(bottom - i0 - 10 - 6).c_str());
     expected.push_back(buffer);
     expected.push_back("text 158");
     const auto zones = zones_of(*upper);
@@ -559,12 +564,12 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
     ASSERT_EQ(swapped.size(), 9u);
     const CTMP_Span& t1 = lower->mo_TMP_Spans[0];
     std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(t1.mo_Anchor[1][1].x).c_str(),
-                  fmt(t1.mo_Anchor[1][1].y - 40).c_str(), fmt(t1.mo_Anchor[1][2].x).c_str(),
-                  fmt(t1.mo_Anchor[1][2].y - 20).c_str());
+                  fmt(t1.mo_Anchor[1][1].y - i0 - 20).c_str(), fmt(t1.mo_Anchor[1][2].x).c_str(),
+                  fmt(t1.mo_Anchor[1][2].y - i0).c_str());
     EXPECT_EQ(swapped[0], buffer);
     EXPECT_EQ(swapped[2], "text 158");
-    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(x1).c_str(), fmt(t1.mo_Anchor[0][3].y + 20).c_str(),
-                  fmt(x2).c_str(), fmt(t1.mo_Anchor[0][3].y + 40).c_str());
+    std::snprintf(buffer, sizeof buffer, "rect %s %s %s %s", fmt(x1).c_str(), fmt(t1.mo_Anchor[0][3].y + i0).c_str(),
+                  fmt(x2).c_str(), fmt(t1.mo_Anchor[0][3].y + i0 + 20).c_str());
     EXPECT_EQ(swapped[3], buffer);
     EXPECT_EQ(swapped[5], "text 205");
 
@@ -579,7 +584,8 @@ TEST_F(BeamSpliceZones, BeamsMirroredOnTheBottomFloor) {
 
 // Girders (on columns of 60: faces 30 | 670, 730 | 1170): bottom zones start
 // twice the depth (120) from the faces and are as long as the lap (157.47);
-// the right one's line lies md_Dy_Right (5) higher.
+// the right one's line lies md_Dy_Right (5) higher; the zones 155 under
+// the bottom (under the span name's row) and 20 high.
 TEST_F(BeamSpliceZones, GirderEndZones) {
     splice_model m;
     CKT_DrawBeams* d = m.drawing("3F", "C");
@@ -588,11 +594,11 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
     const double bottom = d->mo_TMP_Spans[0].mo_Anchor[1][0].y;
     const auto zones = zones_of(*d);
     ASSERT_EQ(zones.size(), 18u);
-    EXPECT_EQ(zones[3], "rect 150.00 " + fmt(bottom - 40) + " 307.47 " + fmt(bottom - 20));
-    EXPECT_EQ(zones[4], "seg 150.00 " + fmt(bottom - 32.5) + " 307.47 " + fmt(bottom - 32.5));
+    EXPECT_EQ(zones[3], "rect 150.00 " + fmt(bottom - 175) + " 307.47 " + fmt(bottom - 155));
+    EXPECT_EQ(zones[4], "seg 150.00 " + fmt(bottom - 171) + " 307.47 " + fmt(bottom - 171));
     EXPECT_EQ(zones[5], "text 158");
-    EXPECT_EQ(zones[6], "rect 392.53 " + fmt(bottom - 40) + " 550.00 " + fmt(bottom - 20));
-    EXPECT_EQ(zones[7], "seg 392.53 " + fmt(bottom - 27.5) + " 550.00 " + fmt(bottom - 27.5));
+    EXPECT_EQ(zones[6], "rect 392.53 " + fmt(bottom - 175) + " 550.00 " + fmt(bottom - 155));
+    EXPECT_EQ(zones[7], "seg 392.53 " + fmt(bottom - 166) + " 550.00 " + fmt(bottom - 166));
 
     // The bottom floor: the top bars' end zones, 204.71 long, above the top.
     CKT_DrawBeams* lower = m.drawing("2F", "C");
@@ -600,9 +606,11 @@ TEST_F(BeamSpliceZones, GirderEndZones) {
     const double top = lower->mo_TMP_Spans[0].mo_Anchor[0][0].y;
     const auto swapped = zones_of(*lower);
     ASSERT_EQ(swapped.size(), 18u);
-    EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 20) + " 354.71 " + fmt(top + 40));
+    EXPECT_EQ(swapped[3], "rect 150.00 " + fmt(top + 155) + " 354.71 " + fmt(top + 175));
     EXPECT_EQ(swapped[5], "text 205");
-    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 20) + " 550.00 " + fmt(top + 40));
+    // The two zones meet (150 .. 354.71 and 345.29 .. 550): the right one
+    // stands a row further out, its 20 cm height and the 6.25 cm gap.
+    EXPECT_EQ(swapped[6], "rect 345.29 " + fmt(top + 181.25) + " 550.00 " + fmt(top + 201.25));
 }
 
 // A bar size the design code does not know: no splice zone for that face
