@@ -168,12 +168,13 @@ TEST(BeamElevation, TypedDrawingsShowOutlineAndBarLines) {
     // Span B3's stirrups (girder 40 x 70, clear 540, #4@10, #4@15, #4@10):
     // end zones max(2 x 70, 0.25 x 540) = 140 cm, int(135 / 10 + 1.95) = 15
     // stirrups at each end; the middle zone's count and length are not
-    // shown by the default parameters. The zone texts stand 25 under the
-    // reference line at -31 and the lengths 5 over it (0.5 and 0.1 paper cm
-    // at 1:50), clear of the bars at -4 and -66.
+    // shown by the default parameters. The zone texts (12.5 high at 1:50)
+    // cannot stack with their lengths clear of the bar and side-bar lines in
+    // this girder, so each zone's length and text stand side by side in one
+    // row between the bars, at -46.9.
     const std::string& one = drawings.at(" 2F B3");
-    for (const char* line : {"100.00 -56.00 \"15#4@10\"", "300.00 -56.00 \"#4@15\"", "500.00 -56.00 \"15#4@10\"",
-                             "100.00 -26.00 \"140\"", "500.00 -26.00 \"140\""})
+    for (const char* line : {"120.00 -46.90 \"15#4@10\"", "300.00 -46.90 \"#4@15\"", "520.00 -46.90 \"15#4@10\"",
+                             "60.00 -46.90 \"140\"", "460.00 -46.90 \"140\""})
         EXPECT_NE(one.find(std::string("text BEAM_TALM_ENTITY_Stirrup_Text ()<B3> ") + line), std::string::npos) << line;
     // The list text: the drawings' spans in order, B3 first, then A and B.
     const std::string text = read(list);

@@ -324,10 +324,27 @@ long CKT_DrawCtl::profile_io(long flag) {
         scale_entity_attributes(1.0);
         const std::vector<CTALM_Entity_Attribute> before = mo_Entity_Attributes;
         long ok = profile_io_TALM(flag, section, mo_Entity_Attributes);
+        // A section without "scale" was written before the sheets had one:
+        // its text sizes were model lengths drawn one to one, never sizes on
+        // paper, so they are not taken (the rest of the rows is).
+        const bool sizes_on_paper = !ini_read(s, "scale", "", nullptr).IsEmpty();
+        bool legacy_said = false;
         for (size_t i = 0; i < mo_Entity_Attributes.size() && i < before.size(); ++i) {
             CTALM_Entity_Attribute& a = mo_Entity_Attributes[i];
-            if (a.ml_Kind != 0 || (is_valid_text_size(a.mf_TextSize1) && is_valid_text_size(a.mf_TextSize2)))
+            if (a.ml_Kind != 0) continue;
+            if (!sizes_on_paper) {
+                if (!legacy_said && (a.mf_TextSize1 != before[i].mf_TextSize1 ||
+                                     a.mf_TextSize2 != before[i].mf_TextSize2)) {
+                    CString text;
+                    text.Format("%s: 設定之文字大小未註明比例尺 (舊版), 未採用; 改用紙上大小之預設值", s);
+                    CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kInfo);
+                    legacy_said = true;
+                }
+                a.mf_TextSize1 = before[i].mf_TextSize1;
+                a.mf_TextSize2 = before[i].mf_TextSize2;
                 continue;
+            }
+            if (is_valid_text_size(a.mf_TextSize1) && is_valid_text_size(a.mf_TextSize2)) continue;
             CString text;
             text.Format("%s %s: 文字大小 %g x %g 不合理 (大於 0, 至多 10 cm), 保留 %g x %g", s, a.mo_Key.GetString(),
                         a.mf_TextSize1, a.mf_TextSize2, before[i].mf_TextSize1, before[i].mf_TextSize2);

@@ -350,7 +350,9 @@ TEST(Outline, OneSpanOnTwoColumnsWithoutContinuation) {
             ++texts;
             EXPECT_EQ(p.attribute, 16);
             EXPECT_NEAR(p.points[0].x, 300, 1e-6);
-            EXPECT_NEAR(p.points[0].y, -60 - P.md_DrawName_Under_Bottom, 1e-6);
+            // At least its distance under the bottom, and under the rows of
+            // the bottom bar texts and cut-off dimension that it must clear.
+            EXPECT_LE(p.points[0].y, -60 - P.md_DrawName_Under_Bottom + 1e-6);
         }
     }
     EXPECT_EQ(texts, 1);

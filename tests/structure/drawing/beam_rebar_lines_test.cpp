@@ -512,9 +512,11 @@ TEST_F(BeamRebarLayout, StaggeredCutsOfTheSizeTable) {
 // stirrup lines 5 cm outside the supports; the ends are not hooked.
 TEST_F(BeamRebarLayout, StubsIntoTheOuterSpans) {
     model m({600, 600, 600}, true);
-    m.parameters().md_Beam_Extension = 60;
+    // Paper lengths at the sheets' 1:50: a stub 1.2 cm on paper (60 cm),
+    // stirrup sets 0.04 cm apart on paper (2 cm).
+    m.parameters().md_Beam_Extension = 1.2;
     m.parameters().mb_Stirrup_Show_Multi_Lines = 1;
-    m.parameters().md_Stirrup_Distance_2VLines = 2;
+    m.parameters().md_Stirrup_Distance_2VLines = 0.04;
     m.parameters().md_Stirrup_Dis_VLine_End_To_Major = 1;
     CKT_DrawBeams* ends = m.drawing({"B1", "B3"}, {600, 600});
     set_bars(*ends->get_DrawSpan(0), 4, 2, 3, 2, 3, 2);  // B1: right end top 3, bottom 2

@@ -363,12 +363,12 @@ TEST_F(BeamStirrup, EqualStirrupsAndSets) {
     EXPECT_EQ(texts_of(*d, 12, &span), (std::vector<std::string>{"54x#4@10", "540"}));
     EXPECT_EQ(stirrup_lines(*d, &span), (std::vector<double>{35, 565}));
 
-    // Three sets: groups of three lines 0.05 apart, inward.
+    // Three sets: groups of three lines 0.05 paper cm apart (2.5 at 1:50), inward.
     m.parameters().mb_Stirrup_Show_Middle_If_LMR_Equal = 0;
     set_stirrups(span, stirrup(3, "#4", 10), stirrup(3, "#4", 15), stirrup(3, "#4", 10));
     model::draw(*d);
     EXPECT_EQ(stirrup_lines(*d, &span),
-              (std::vector<double>{35, 35.05, 35.1, 165, 164.95, 164.9, 435, 435.05, 435.1, 565, 564.95, 564.9}));
+              (std::vector<double>{35, 37.5, 40, 165, 162.5, 160, 435, 437.5, 440, 565, 562.5, 560}));
     EXPECT_EQ(texts_of(*d, 12, &span)[0], "14x3-#4@10");
     m.parameters().mb_Stirrup_Show_Multi_Lines = 0;
     model::draw(*d);
@@ -460,8 +460,11 @@ TEST_F(BeamStirrup, SideBars) {
         ASSERT_EQ(got.size(), expected.size());
         for (size_t k = 0; k < got.size(); ++k) EXPECT_NEAR(got[k], expected[k], 2e-3) << k;
     }
-    // Text and leader: "2-#4 E.F." 2 cm under the beam's bottom, the leader
-    // through both lines, marked when the parameters ask for arrows.
+    // Text and leader: "2-#4 E.F." in its own row under the bottom bar
+    // texts (texts 12.5 high at 1:50, gap 6.25: first row max(0.5 x 50,
+    // 6.25 + 6.25) = 25 under the bottom, rows max(0.45 x 50, 18.75) = 22.5
+    // apart, so 25 + 22.5 = 47.5 under it), the leader through both lines,
+    // marked when the parameters ask for arrows.
     story.get_mpParameter_RC_Slab()->set_Thickness(15);
     span.get_rebar().ml_Torsion_Num = 2;
     model::draw(*d);
@@ -471,17 +474,17 @@ TEST_F(BeamStirrup, SideBars) {
         if (q.mark != &span || q.attribute != 14) continue;
         ASSERT_EQ(q.kind, CKT_Draw::KIND_GUIDE_PLY);
         ASSERT_EQ(q.points.size(), 4u);
-        EXPECT_NEAR(q.points[2].y, top - 60 - 2, 1e-4);
+        EXPECT_NEAR(q.points[2].y, top - 60 - 47.5, 1e-4);
         EXPECT_EQ(q.flag, p.mb_Guide_With_Arrow ? 1 : 0);
     }
     // The text line moved off the lowest bar when it would come within the
-    // arrow size of it.
+    // arrow size of it: 0.7 paper cm (35 at 1:50).
     p.torsion.m_Guide.set_value(1);
     p.md_Length_Torsion_Text_Guide_Ydif = -0.1;
     p.md_X_Arrow = 0.2;
     model::draw(*d);
     for (const CKT_Draw::Primitive& q : d->get_primitives())
-        if (q.mark == &span && q.attribute == 14) EXPECT_NEAR(q.points[2].y, top - 37.667 - 0.7, 2e-3);
+        if (q.mark == &span && q.attribute == 14) EXPECT_NEAR(q.points[2].y, top - 37.667 - 35, 2e-3);
     EXPECT_EQ(CKT_DrawBeams::inq_text_torsion(CTeam_Rebar{bar("#4"), 3}, "-", 1), "2x3-#4");
 
     // A count with no depth to spread over: a 30 cm beam under the 15 cm

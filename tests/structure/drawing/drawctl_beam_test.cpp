@@ -240,6 +240,19 @@ TEST_F(DrawCtlBeam, ScaleAndPaperMakeTheSheetAndTheTextSizes) {
     ASSERT_EQ(records.size(), 2u);
     EXPECT_NE(records[0].text.find("BEAM_TALM_ENTITY_Rebar_Text"), std::string::npos);
     EXPECT_NE(records[1].text.find("比例尺"), std::string::npos);
+
+    // A profile of the version before the scale: its text sizes were model
+    // lengths drawn one to one (a splice label 2.4 high), never paper sizes;
+    // they are not taken, the colours and layers are.
+    CKT_DrawCtl_Beam legacy;
+    const std::vector<CTALM_Entity_Attribute> defaults = legacy.get_array_entity_attribute();
+    ASSERT_EQ(ini_write("DrawCtl_Beam", "scale", nullptr, "%s", ""), 1);
+    ASSERT_EQ(ini_write("DrawCtl_Beam", "BEAM_TALM_ENTITY_Splice_Text", nullptr, "%s",
+                        "0,1,1,1,7,3.0,2.4,5,0,,OldSplice"), 1);
+    legacy.profile_io(0);
+    EXPECT_FLOAT_EQ(legacy.get_entity_attribute(28).mf_TextSize2, defaults[28].mf_TextSize2);
+    EXPECT_FLOAT_EQ(legacy.get_entity_attribute(28).mf_TextSize2, 12.5f);
+    EXPECT_EQ(legacy.get_entity_attribute(28).mo_Layer, "OldSplice");
 }
 
 // ---- changed members ----------------------------------------------------------------------
