@@ -31,6 +31,8 @@ constexpr long kKind_Stirrup_Text = 12;
 constexpr long kKind_Boundary = 1;
 constexpr long kKind_Normal_Beam = 3;
 constexpr long kKind_Rebar_Line = 5;
+constexpr long kKind_Slab = 29;
+constexpr long kKind_Wall = 19;
 // The most line groups a stirrup of many sets draws.
 constexpr long kMax_Sets = 8;
 
@@ -132,15 +134,15 @@ struct Stirrup_Frame {
     double ink_h() const { return (placement - 1) % 3 == 0 ? text_h * 4.0 / 3.0 : text_h; }
 
     // The lines a stirrup text keeps clear of: the member's outline, the
-    // beams crossing it, the bar lines and the stirrup lines drawn so far
-    // over the span, as segments.
+    // slab's and the walls' lines, the beams crossing it, the bar lines and
+    // the stirrup lines drawn so far over the span, as segments.
     std::vector<std::pair<MKT_Vector2d, MKT_Vector2d>> lines;
     void collect_lines() {
         lines.clear();
         const double margin = Ln;
         for (const CKT_Draw::Primitive& p : d->get_primitives()) {
             if (p.attribute != kKind_Boundary && p.attribute != kKind_Normal_Beam && p.attribute != kKind_Rebar_Line &&
-                p.attribute != kKind_Stirrup_Line)
+                p.attribute != kKind_Stirrup_Line && p.attribute != kKind_Slab && p.attribute != kKind_Wall)
                 continue;
             std::vector<MKT_Vector2d> q = p.points;
             switch (p.kind) {

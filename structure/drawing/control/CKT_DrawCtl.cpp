@@ -326,7 +326,7 @@ long CKT_DrawCtl::profile_io(long flag) {
         long ok = profile_io_TALM(flag, section, mo_Entity_Attributes);
         // A section without "scale" was written before the sheets had one:
         // its text sizes were model lengths drawn one to one, never sizes on
-        // paper, so they are not taken (the rest of the rows is).
+        // paper, so they are not taken (the rest of the rows is); said once.
         const bool sizes_on_paper = !ini_read(s, "scale", "", nullptr).IsEmpty();
         bool legacy_said = false;
         for (size_t i = 0; i < mo_Entity_Attributes.size() && i < before.size(); ++i) {
@@ -385,6 +385,9 @@ long CKT_DrawCtl::profile_io(long flag) {
         md_Scale = scale;
         mo_Dimension.set(w * scale / 10.0, h * scale / 10.0);
         scale_entity_attributes(get_annotation_scale());
+        // The section is written again at once with its scale and paper
+        // sizes, so that its old sizes are set aside once, not on every run.
+        if (legacy_said) CKT_DrawCtl::profile_io(1);
         return ok;
     }
     // The rows are written in paper cm.

@@ -253,6 +253,9 @@ TEST_F(DrawCtlBeam, ScaleAndPaperMakeTheSheetAndTheTextSizes) {
     EXPECT_FLOAT_EQ(legacy.get_entity_attribute(28).mf_TextSize2, defaults[28].mf_TextSize2);
     EXPECT_FLOAT_EQ(legacy.get_entity_attribute(28).mf_TextSize2, 12.5f);
     EXPECT_EQ(legacy.get_entity_attribute(28).mo_Layer, "OldSplice");
+    // Said once: the section now holds its scale and paper sizes.
+    EXPECT_EQ(ini_read("DrawCtl_Beam", "scale", "", nullptr), "50");
+    EXPECT_NE(ini_read("DrawCtl_Beam", "BEAM_TALM_ENTITY_Splice_Text", "", nullptr).Find("0.200000,0.250000"), -1);
 }
 
 // ---- changed members ----------------------------------------------------------------------
