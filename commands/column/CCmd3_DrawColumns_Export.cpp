@@ -227,11 +227,11 @@ int CCmd3_DrawColumns_Export::do_export() {
     const CString type = ext == ".DXF" ? "dxf" : "dwg";
     const std::string stem = (full.parent_path() / full.stem()).string();
 
-    // The sheets drawn again before they are written: their frames and
-    // places in model space are not stored with the model, and the tables
-    // follow the settings in force. The bars stay as they are (no member is
-    // marked changed).
-    control->update();
+    // The sheets' frames and places in model space are not stored with the
+    // model: both are made again before the sheets are written. The tables
+    // are written as drawn (the sheet creation and the designs draw them).
+    for (CKT_DrawSheet* sheet : control->get_DrawSheets())
+        if (auto* columns = dynamic_cast<CKT_DrawSheet_Column*>(sheet)) columns->update_frame();
     std::vector<CTALM_Entity_Attribute>* attributes = &control->get_array_entity_attribute();
     auto write = [&](const std::vector<CKT_DrawSheet_Column*>& chosen, const CString& path, CString& written) {
         CDxfOut out;

@@ -273,18 +273,35 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
     // that fits, in order, to a table on the next new sheet (the first line
     // of a table stays whatever its width).
     const double room = sheet_w - summary_w - 2.0 * indent_left_right(P) * N;
-    for (CKT_DrawGrid_Column* table = first_table; table;) {
-        const std::vector<double>& x = table->get_x_lines();
-        size_t fits = 1;
-        while (fits + 2 < x.size() && x[fits + 2] <= room) ++fits;
-        if (fits + 2 >= x.size()) break;
+    // The splits come from the first table's drawn columns (a column is as
+    // wide in any table of the batch, beside the same labels); the columns
+    // are moved table by table and each table drawn once.
+    std::vector<long> firsts;  // the first column line of each further table
+    {
+        const std::vector<double> x = first_table->get_x_lines();
+        const double label = x.size() > 1 ? x[1] : 0.0;
+        double used = label;
+        for (size_t c = 0, start = 0; c + 2 < x.size(); ++c) {
+            const double w = x[c + 2] - x[c + 1];
+            if (c > start && used + w > room) {
+                firsts.push_back(static_cast<long>(c));
+                start = c;
+                used = label;
+            }
+            used += w;
+        }
+    }
+    CKT_DrawGrid_Column* table = first_table;
+    long moved = 0;
+    for (long first : firsts) {
         auto [sheet, rest] = new_sheet();
-        table->move_columns(static_cast<long>(fits), *rest);
-        new_sheets.back()->update();
-        sheet->update();
+        table->move_columns(first - moved, *rest);
+        moved = first;
         new_sheets.push_back(sheet);
         table = rest;
     }
+    if (!firsts.empty())
+        for (CKT_DrawSheet_Column* sheet : new_sheets) sheet->update();
     // Each new table stands inside the sheet's margins, or centred when the
     // settings ask, by its drawn extent with its summary.
     for (CKT_DrawSheet_Column* sheet : new_sheets) {

@@ -18,6 +18,13 @@ int CKT_DrawSheet_Column::add_record(CRecord* record) {
 }
 
 long CKT_DrawSheet_Column::update() {
+    update_frame();
+    for (CRecord* child : get_drawings())
+        if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child)) table->update();
+    return 1;
+}
+
+void CKT_DrawSheet_Column::update_frame() {
     CKT_DrawCtl* control = get_DrawCtl();
     double w = 0.0, h = 0.0;
     if (control) {
@@ -32,9 +39,6 @@ long CKT_DrawSheet_Column::update() {
         frame.set_entity_attributes(&control->get_array_entity_attribute());
     frame.push_attribute(0);
     frame.push_rect(0, 0.0, 0.0, w, h);
-    for (CRecord* child : get_drawings())
-        if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(child)) table->update();
-    return 1;
 }
 
 long CKT_DrawSheet_Column::record_notify(const char* what, void* p, void* q, CVORN_MenuItem* item) {

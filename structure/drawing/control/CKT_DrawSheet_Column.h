@@ -23,6 +23,9 @@ public:
     // Places the sheet, draws its outline (0, 0) - (W, H), then updates
     // every table in order: 1.
     long update() override;
+    // The sheet's own part of the update: its place and its outline, the
+    // tables left as drawn.
+    void update_frame();
     // "System_PreDestory" (any case) goes on to every table of the sheet.
     // 0 always.
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
