@@ -61,58 +61,6 @@ bool read_long(const CString& text, long& value) {
     return true;
 }
 
-// A paper by name (A0 .. A3, landscape) or as "WxH" in mm: false when the
-// text is neither.
-bool read_paper(const CString& text, double& width_mm, double& height_mm) {
-    std::string s = CString(text).Trim().str();
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const struct {
-        const char* name;
-        double w, h;
-    } kPapers[] = {{"A0", 1189.0, 841.0}, {"A1", 841.0, 594.0}, {"A2", 594.0, 420.0}, {"A3", 420.0, 297.0}};
-    for (const auto& paper : kPapers)
-        if (s == paper.name) {
-            width_mm = paper.w;
-            height_mm = paper.h;
-            return true;
-        }
-    const size_t x = s.find('X');
-    if (x == std::string::npos) return false;
-    const std::string w = s.substr(0, x), h = s.substr(x + 1);
-    char* end = nullptr;
-    const double wv = std::strtod(w.c_str(), &end);
-    if (w.empty() || *end) return false;
-    const double hv = std::strtod(h.c_str(), &end);
-    if (h.empty() || *end || !std::isfinite(wv) || !std::isfinite(hv)) return false;
-    width_mm = wv;
-    height_mm = hv;
-    return true;
-}
-
-// The sheets' scale (N of 1:N, "1:N" taken too) and paper of the options,
-// either left out keeping the controller's: false with error naming the
-// setting when a text cannot be read or the controller would refuse the
-// pair. Nothing is changed here.
-bool read_scale_paper(const CKT_DrawCtl& control, const CString& scale_text, const CString& paper_text,
-                      double& scale, double& width_mm, double& height_mm, CString& error) {
-    scale = control.get_scale();
-    control.get_paper(width_mm, height_mm);
-    if (!scale_text.IsEmpty()) {
-        std::string s = scale_text.str();
-        if (s.rfind("1:", 0) == 0) s = s.substr(2);
-        char* end = nullptr;
-        scale = std::strtod(s.c_str(), &end);
-        if (s.empty() || *end || !std::isfinite(scale)) {
-            error.Format("scale=%s: 比例尺不是數字 (1:N, N 為 1 至 1000)", scale_text.GetString());
-            return false;
-        }
-    }
-    if (!paper_text.IsEmpty() && !read_paper(paper_text, width_mm, height_mm)) {
-        error.Format("paper=%s: 圖紙尺寸不合理 (寬x高 mm, 或 A0, A1, A2, A3)", paper_text.GetString());
-        return false;
-    }
-    return CKT_DrawCtl::is_valid_scale_paper(scale, width_mm, height_mm, &error);
-}
 
 // Every RC beam of the building in creation order: story by story, each
 // story's beam list in order. The place of a beam in it is its key.
@@ -274,7 +222,7 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
     double scale = 0.0, paper_w = 0.0, paper_h = 0.0;
     {
         CString error;
-        if (!read_scale_paper(*control, value_of(table, "scale"), value_of(table, "paper"), scale, paper_w, paper_h,
+        if (!control->read_scale_paper(value_of(table, "scale"), value_of(table, "paper"), scale, paper_w, paper_h,
                               error))
             return fail(error);
     }

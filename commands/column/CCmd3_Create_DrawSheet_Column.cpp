@@ -36,54 +36,9 @@ void count_designed_Column_RC(CRecord* record, long& total, long& designed, std:
         }
 }
 
-bool parse_paper_size(const CString& text, double& width_mm, double& height_mm) {
-    std::string s = CString(text).Trim().str();
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    static const struct {
-        const char* name;
-        double w, h;
-    } kNamed[] = {{"A0", 1189.0, 841.0}, {"A1", 841.0, 594.0}, {"A2", 594.0, 420.0}, {"A3", 420.0, 297.0}};
-    for (const auto& n : kNamed)
-        if (s == n.name) {
-            width_mm = n.w;
-            height_mm = n.h;
-            return true;
-        }
-    for (char& c : s)
-        if (c == 'X' || c == ',' || c == '*') c = ' ';
-    const char* at = s.c_str();
-    char* end = nullptr;
-    const double w = std::strtod(at, &end);
-    if (end == at) return false;
-    at = end;
-    const double h = std::strtod(at, &end);
-    if (end == at) return false;
-    while (*end == ' ') ++end;
-    if (*end != '\0' || !std::isfinite(w) || !std::isfinite(h)) return false;
-    width_mm = w;
-    height_mm = h;
-    return true;
-}
-
 int take_scale_paper(CKT_DrawCtl& control, const CString& scale, const CString& paper, CString& error) {
-    double n = control.get_scale(), w = 0.0, h = 0.0;
-    control.get_paper(w, h);
-    const CString scale_text = CString(scale).Trim(), paper_text = CString(paper).Trim();
-    if (!scale_text.IsEmpty()) {
-        std::string s = scale_text.str();
-        // "1:N" or N.
-        if (s.rfind("1:", 0) == 0) s = s.substr(2);
-        char* end = nullptr;
-        n = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() || *end != '\0') {
-            error.Format("比例尺 scale=%s 不是數字 (1:N, N 為 1 至 1000)", scale_text.GetString());
-            return 0;
-        }
-    }
-    if (!paper_text.IsEmpty() && !parse_paper_size(paper_text, w, h)) {
-        error.Format("圖紙尺寸 paper=%s 不合理 (寬x高 mm, 或 A0, A1, A2, A3)", paper_text.GetString());
-        return 0;
-    }
+    double n = 0.0, w = 0.0, h = 0.0;
+    if (!control.read_scale_paper(scale, paper, n, w, h, error)) return 0;
     return control.set_scale_paper(n, w, h, &error);
 }
 

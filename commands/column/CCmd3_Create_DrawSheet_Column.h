@@ -30,9 +30,6 @@ class CRecord;
 class CKT_Column_RC;
 class CKT_DrawCtl;
 
-// A paper given as "WxH" in mm (or "W,H", "W H") or by name (A0 .. A3,
-// landscape, any case): true and the sides in mm; false for anything else.
-bool parse_paper_size(const CString& text, double& width_mm, double& height_mm);
 // Takes the scale text (N of 1:N; empty keeps the one in force) and the
 // paper text (empty keeps the one in force) into control: 1; 0 with error
 // naming the setting when one cannot be taken, nothing changed.

@@ -1,6 +1,8 @@
 #include "CKT_DrawCtl.h"
 #include "CVORN_Diagnostics.h"
 
+#include <cctype>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -272,6 +274,60 @@ int CKT_DrawCtl::set_scale_paper(double scale, double width_mm, double height_mm
     mo_Dimension.set(width_mm * scale / 10.0, height_mm * scale / 10.0);
     scale_entity_attributes(get_annotation_scale());
     return 1;
+}
+
+namespace {
+
+// A paper by name (A0 .. A3, landscape) or as "WxH" in mm: false when the
+// text is neither.
+bool read_paper(const CString& text, double& width_mm, double& height_mm) {
+    std::string s = CString(text).Trim().str();
+    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    static const struct {
+        const char* name;
+        double w, h;
+    } kPapers[] = {{"A0", 1189.0, 841.0}, {"A1", 841.0, 594.0}, {"A2", 594.0, 420.0}, {"A3", 420.0, 297.0}};
+    for (const auto& paper : kPapers)
+        if (s == paper.name) {
+            width_mm = paper.w;
+            height_mm = paper.h;
+            return true;
+        }
+    const size_t x = s.find('X');
+    if (x == std::string::npos) return false;
+    const std::string w = s.substr(0, x), h = s.substr(x + 1);
+    char* end = nullptr;
+    const double wv = std::strtod(w.c_str(), &end);
+    if (w.empty() || *end) return false;
+    const double hv = std::strtod(h.c_str(), &end);
+    if (h.empty() || *end || !std::isfinite(wv) || !std::isfinite(hv)) return false;
+    width_mm = wv;
+    height_mm = hv;
+    return true;
+}
+
+}  // namespace
+
+bool CKT_DrawCtl::read_scale_paper(const CString& scale_text, const CString& paper_text, double& scale,
+                                   double& width_mm, double& height_mm, CString& error) const {
+    scale = get_scale();
+    get_paper(width_mm, height_mm);
+    const CString scale_given = CString(scale_text).Trim(), paper_given = CString(paper_text).Trim();
+    if (!scale_given.IsEmpty()) {
+        std::string s = scale_given.str();
+        if (s.rfind("1:", 0) == 0) s = s.substr(2);
+        char* end = nullptr;
+        scale = std::strtod(s.c_str(), &end);
+        if (s.empty() || *end || !std::isfinite(scale)) {
+            error.Format("scale=%s: 比例尺不是數字 (1:N, N 為 1 至 1000)", scale_given.GetString());
+            return false;
+        }
+    }
+    if (!paper_given.IsEmpty() && !read_paper(paper_given, width_mm, height_mm)) {
+        error.Format("paper=%s: 圖紙尺寸不合理 (寬x高 mm, 或 A0, A1, A2, A3)", paper_given.GetString());
+        return false;
+    }
+    return is_valid_scale_paper(scale, width_mm, height_mm, &error);
 }
 
 int CKT_DrawCtl::set_Sheets_Per_Row(long count) {

@@ -153,6 +153,12 @@ public:
     // and the table's text sizes follow N. Settings that cannot be taken are
     // refused (0, error naming the setting) and nothing changes; 1 when taken.
     int set_scale_paper(double scale, double width_mm, double height_mm, CString* error = nullptr);
+    // The scale and the paper as they are typed: N or "1:N"; a paper by name
+    // (A0 .. A3, landscape) or "WxH" in mm. An empty text gives the
+    // controller's own. false, error naming the setting, when a text cannot
+    // be read or the pair cannot be taken; nothing is changed here.
+    bool read_scale_paper(const CString& scale_text, const CString& paper_text, double& scale, double& width_mm,
+                          double& height_mm, CString& error) const;
 
     // Sheets side by side in a row, at least 1.
     int get_Sheets_Per_Row() const { return ml_Sheets_Per_Row; }
