@@ -42,6 +42,7 @@
 #include "CKT_Parameters.h"
 #include "CVORN_FloorGroup.h"
 #include "column_line_order.h"
+#include "CVORN_Diagnostics.h"
 #include "text_codec.h"
 
 namespace vorn {
@@ -274,34 +275,72 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
     // of a table stays whatever its width).
     const double room = sheet_w - summary_w - 2.0 * indent_left_right(P) * N;
     // The splits come from the first table's drawn columns (a column is as
-    // wide in any table of the batch, beside the same labels); the columns
-    // are moved table by table and each table drawn once.
-    std::vector<long> firsts;  // the first column line of each further table
+    // wide in any table of the batch, beside the same labels): pieces of
+    // column lines in order, each as many as fit beside the labels. A column
+    // line wider than that on its own is not placed: it is reported and
+    // left out, never drawn past its frame or over another drawing.
+    struct Piece {
+        long start = 0, end = 0;
+        bool placed = true;
+    };
+    std::vector<Piece> pieces;
+    CString not_placed;
     {
         const std::vector<double> x = first_table->get_x_lines();
         const double label = x.size() > 1 ? x[1] : 0.0;
         double used = label;
-        for (size_t c = 0, start = 0; c + 2 < x.size(); ++c) {
+        for (size_t c = 0; c + 2 < x.size(); ++c) {
             const double w = x[c + 2] - x[c + 1];
-            if (c > start && used + w > room) {
-                firsts.push_back(static_cast<long>(c));
-                start = c;
+            if (label + w > room) {
+                pieces.push_back({static_cast<long>(c), static_cast<long>(c) + 1, false});
+                not_placed.AppendFormat("%s%s (%.0f cm)", not_placed.IsEmpty() ? "" : ", ",
+                                        c < lines.size() ? lines[c].GetString() : "?", w);
+                continue;
+            }
+            if (pieces.empty() || !pieces.back().placed || used + w > room) {
+                pieces.push_back({static_cast<long>(c), static_cast<long>(c), true});
                 used = label;
             }
+            pieces.back().end = static_cast<long>(c) + 1;
             used += w;
         }
     }
-    CKT_DrawGrid_Column* table = first_table;
-    long moved = 0;
-    for (long first : firsts) {
-        auto [sheet, rest] = new_sheet();
-        table->move_columns(first - moved, *rest);
-        moved = first;
-        new_sheets.push_back(sheet);
-        table = rest;
+    if (!not_placed.IsEmpty()) {
+        CString text;
+        text.Format("not placed: column lines wider than a sheet's %.0f cm beside the labels at 1:%g: %s", room,
+                    N, not_placed.GetString());
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
-    if (!firsts.empty())
+    if (pieces.size() > 1 || (pieces.size() == 1 && !pieces.front().placed)) {
+        // The columns leave the first table for a pool; each piece takes its
+        // own from the pool's front, into a table of its own sheet (the
+        // first placed piece into the first table); a piece not placed goes
+        // with its pool.
+        auto pool = std::make_unique<CKT_DrawGrid_Column>();
+        first_table->move_columns(0, *pool);
+        bool first_used = false;
+        for (const Piece& piece : pieces) {
+            auto rest = std::make_unique<CKT_DrawGrid_Column>();
+            pool->move_columns(piece.end - piece.start, *rest);
+            if (piece.placed) {
+                CKT_DrawGrid_Column* target = first_table;
+                if (first_used) {
+                    auto [sheet, table] = new_sheet();
+                    new_sheets.push_back(sheet);
+                    target = table;
+                }
+                first_used = true;
+                pool->move_columns(0, *target);
+            }
+            pool = std::move(rest);
+        }
+        if (!first_used) {
+            // Not one line placed: the batch's sheet goes.
+            new_sheets.clear();
+            CRecord::del_record(first_sheet);
+        }
         for (CKT_DrawSheet_Column* sheet : new_sheets) sheet->update();
+    }
     // Each new table stands inside the sheet's margins, or centred when the
     // settings ask, by its drawn extent with its summary.
     for (CKT_DrawSheet_Column* sheet : new_sheets) {

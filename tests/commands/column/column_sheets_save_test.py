@@ -5,7 +5,8 @@
 # every sheet with its frame and no two tables at one place. The sheets are
 # made on A3 at 1:50 (scale= and paper= of the create command) so that the
 # demo takes more than one sheet; a scale or paper that cannot be drawn is
-# refused with a message naming the setting, and no sheet is made.
+# refused with a message naming the setting, and no sheet is made; a column
+# line that fits no sheet beside the labels is listed as not placed.
 # Usage: column_sheets_save_test.py TALM DEMO_FOLDER
 import os
 import shutil
@@ -106,6 +107,19 @@ try:
         check(named in said, "%s: no message naming %s: %s" % (option, named, said[-800:]))
         check(not os.path.exists(os.path.join(model, "bad.DXF")) and not os.path.exists(os.path.join(model, "bad.dxf")),
               "%s: sheets were made and exported" % option)
+
+    # A paper on which no column line fits beside the labels (200 x 150 mm
+    # at 1:50: 1000 cm less the summary and margins leave 250 cm, each demo
+    # line is 235 cm wide beside labels wider than 15 cm): every line is
+    # listed as not placed, no sheet is made and the export has none to
+    # write.
+    run = talm(model, *start, "RC.DrawSheet_Column.Create groups=all;frames=all;paper=200x150;",
+               "RC.DrawColumns.Export file=narrow.dxf;mode=0;")
+    said = run.stdout + run.stderr
+    check("not placed" in said and all(("C%dx" % k) in said for k in range(1, 13)),
+          "narrow paper: the column lines not listed as not placed: %s" % said[-800:])
+    check(not os.path.exists(os.path.join(model, "narrow.DXF")) and not os.path.exists(os.path.join(model, "narrow.dxf")),
+          "narrow paper: sheets were made and exported")
 
     saved = os.path.join(model, "demo.TALM")
     run = talm(model, *start, "RC.DrawSheet_Column.Create groups=all;frames=all;scale=50;paper=A3;",
