@@ -244,6 +244,16 @@ bool bad_name_char(unsigned char c) {
     return c < 0x20 || c == 0x7F || std::strchr("<>/\\\":;?*|=`", c) != nullptr;
 }
 
+// A table's name (kind: what the name is, for the message) in code page 950:
+// false when the code page cannot hold it, the file then refused and the
+// first error kept.
+bool name_in_cp950(CDxfOut::Impl& m, CString& error, const std::string& n, const char* kind, std::string& enc) {
+    if (m.to_cp950(n, enc)) return true;
+    if (error.IsEmpty()) error.Format("NG: %s \"%s\" 含有 950 字碼頁沒有的字", kind, n.c_str());
+    m.refused = true;
+    return false;
+}
+
 }  // namespace
 
 CDxfOut::CDxfOut() : m(std::make_unique<Impl>()) {}
@@ -324,11 +334,7 @@ int CDxfOut::add_layer(const char* name, unsigned int color, short value, int wi
         return 0;
     }
     std::string enc;
-    if (!m->to_cp950(n, enc)) {
-        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 圖層名稱 \"%s\" 含有 950 字碼頁沒有的字", n.c_str());
-        m->refused = true;
-        return 0;
-    }
+    if (!name_in_cp950(*m, mo_Error, n, "圖層名稱", enc)) return 0;
     auto it = m->layer_index.find(n);
     if (it == m->layer_index.end()) {
         m->layer_index.emplace(n, static_cast<int>(m->layers.size()));
@@ -349,12 +355,7 @@ int CDxfOut::create_DimStyleTableRecord(const char* name, long, double arrow, do
     bool ok = !n.empty() && n[0] != '*';
     for (unsigned char c : n) ok = ok && !bad_name_char(c);
     std::string enc;
-    if (ok && !m->to_cp950(n, enc)) {
-        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 標註型式名稱 \"%s\" 含有 950 字碼頁沒有的字", n.c_str());
-        m->refused = true;
-        ok = false;
-    }
-    if (!ok) return 0;
+    if (!ok || !name_in_cp950(*m, mo_Error, n, "標註型式名稱", enc)) return 0;
     const double s = is_finite(md_Scale[0]) && md_Scale[0] > 0 ? md_Scale[0] : 1.0;
     // A size that is not a positive number keeps the default.
     auto size = [&](double v, double fallback) { return is_finite(v) && v > 0 ? v * s : fallback; };
@@ -569,12 +570,7 @@ int CDxfOut::block_open(const char* name, const MKT_Vector3d& base) {
     bool ok = !n.empty() && n[0] != '*' && m->current == 0 && !m->block_index.count(n);
     for (unsigned char c : n) ok = ok && !bad_name_char(c);
     std::string enc;
-    if (ok && !m->to_cp950(n, enc)) {
-        if (mo_Error.IsEmpty()) mo_Error.Format("NG: 圖塊名稱 \"%s\" 含有 950 字碼頁沒有的字", n.c_str());
-        m->refused = true;
-        ok = false;
-    }
-    if (!ok) return 0;
+    if (!ok || !name_in_cp950(*m, mo_Error, n, "圖塊名稱", enc)) return 0;
     Block b;
     b.name = enc;
     b.base[0] = is_finite(base.x) ? base.x * md_Scale[0] : 0;

@@ -253,6 +253,35 @@ TEST_F(BeamStirrup, EndZoneLengthOfGirdersAndBeams) {
     EXPECT_DOUBLE_EQ(span.cal_stirrup_EndLen(), 0.25 * span.inq_net_length());
 }
 
+// A narrow girder on wide columns: 25 x 50 between 80 cm columns, 600 cm
+// centre to centre. Ln = 600 - (40 + 40) = 520; end zones max(2 x 50,
+// 0.25 x 520) = 130; #4@10 at the ends: int((130 - 5) / 10 + 1.95) = 14
+// each, the last at 5 + 13 x 10 = 135 and 515 - 130 = 385; #4@15 between
+// them: int(250 / 15 + 0.95) - 1 = 16 (the middle zone's length 520 - 260
+// = 260). The drawing, the take-off and the listing read these counts from
+// the one function.
+TEST_F(BeamStirrup, NarrowGirderOnWideColumnsZonesByHand) {
+    model m({600});
+    CKT_DrawBeams* d = m.drawing({600});
+    CKT_DrawSpan& span = *d->get_DrawSpan(0);
+    span.set_dimension(25, 50);
+    span.get_support_LD().set_width(80);
+    d->get_support_RD().set_width(80);
+    ASSERT_EQ(span.is_girder(), 1);
+    EXPECT_DOUBLE_EQ(span.inq_net_length(), 520);
+    EXPECT_DOUBLE_EQ(span.cal_stirrup_EndLen(), 130);
+    set_stirrups(span, stirrup(1, "#4", 10), stirrup(1, "#4", 15), stirrup(1, "#4", 10));
+    long counts[3] = {};
+    double lengths[3] = {}, p[4] = {};
+    span.cal_stirrup_zones_LMR(5.0, 5.0, span.inq_net_length(), counts, lengths, p);
+    EXPECT_EQ(counts[0], 14);
+    EXPECT_EQ(counts[1], 16);
+    EXPECT_EQ(counts[2], 14);
+    EXPECT_DOUBLE_EQ(lengths[0], 130);
+    EXPECT_DOUBLE_EQ(lengths[1], 260);
+    EXPECT_DOUBLE_EQ(lengths[2], 130);
+}
+
 // The layout by the walls on and under a 600 cm span between 60 cm
 // columns (wall x from the left support's centre; faces at 30 and 570;
 // wall offset w = 20).
