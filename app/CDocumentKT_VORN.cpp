@@ -1,6 +1,7 @@
 #include "CDocumentKT_VORN.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include "CCmd.h"
@@ -132,6 +133,14 @@ BOOL CDocumentKT_VORN::OnNewDocument() {
     return TRUE;
 }
 
+namespace {
+
+std::atomic<int> g_worker_commands{0};
+
+}  // namespace
+
+bool CDocumentKT_VORN::command_on_worker() { return g_worker_commands.load() > 0; }
+
 long CDocumentKT_VORN::run_long(const CString& text, CKTUI_FilePath& file) {
     // The command runs on a worker of the progress dialog, which shows when
     // the read or write takes more than a moment; the program waits for it.
@@ -148,7 +157,13 @@ long CDocumentKT_VORN::run_long(const CString& text, CKTUI_FilePath& file) {
         w->status = CKTUI_Manager::get()->run_command(*w->text, {w->file});
         return 0;
     };
-    progress.DoModal();
+    {
+        struct on_worker {
+            on_worker() { ++g_worker_commands; }
+            ~on_worker() { --g_worker_commands; }
+        } scope;
+        progress.DoModal();
+    }
     if (!progress.failure().empty() && file.reason().IsEmpty()) file.set_failed(progress.failure().c_str());
     return work.status;
 }

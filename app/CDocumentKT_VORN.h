@@ -103,6 +103,10 @@ public:
     // the output pane. Unset: the operation just runs.
     std::function<bool(const CString& what, const std::function<bool()>& run)> file_operation;
 
+    // Whether a file command runs on the progress dialog's worker: it ends
+    // and is freed there, so the GUI thread leaves it alone meanwhile.
+    static bool command_on_worker();
+
 private:
     void model_changed();
     // Runs an open or import command on a new building and makes it the

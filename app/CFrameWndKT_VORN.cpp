@@ -617,6 +617,8 @@ void CFrameWndKT_VORN::kt_notify(WPARAM wparam, LPARAM lparam) {
     } else if (code == KTUI_notify_code(KTUI_NOTIFY_HIGHLIGHT)) {
         for (CViewKT_VORN* v : m_views) v->update();
     } else if (code == KTUI_notify_code(KTUI_NOTIFY_IDLE)) {
+        // A file command on the progress dialog's worker is the worker's.
+        if (CDocumentKT_VORN::command_on_worker()) return;
         CKTUI_Manager* ui = CKTUI_Manager::get();
         if (CCmd* cmd = ui->active_command())
             ui->run_guarded("ON_APP_IDLE", [cmd, lparam] { return cmd->ON_APP_IDLE(static_cast<unsigned>(lparam)); });

@@ -111,6 +111,12 @@ IMPLEMENT_DYNCREATE(CCmd3_AppTest_File, CCmd3)
 CCmd3_AppTest_File::outcome CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
 std::vector<file_call> CCmd3_AppTest_File::calls;
 int CCmd3_AppTest_File::delay_ms = 0;
+std::atomic<int> CCmd3_AppTest_File::idles_heard{0};
+
+long CCmd3_AppTest_File::ON_APP_IDLE(unsigned) {
+    ++idles_heard;
+    return 0;
+}
 
 long CCmd3_AppTest_File::DoCmd_by_args(char* args) {
     file_call call;

@@ -8,6 +8,7 @@
 // CCmd3_AppTest_Idle stays active and records its idle calls.
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -75,10 +76,13 @@ public:
     long DoCmd_by_args(char* args) override;
     long DoCmd() override;
 
+    long ON_APP_IDLE(unsigned count) override;
+
     enum outcome { succeed, fail, say_nothing };
     static outcome next;
     static int delay_ms;  // how long the command takes
     static std::vector<file_call> calls;
+    static std::atomic<int> idles_heard;  // idle calls while it ran
 };
 
 class CCmd3_AppTest_Menu : public CCmd3 {

@@ -763,6 +763,36 @@ TEST(Application, ALongOpenShowsTheProgressDialogAShortOneDoesNot) {
     app.ExitInstance();
 }
 
+TEST(Application, TheIdlePhaseLeavesACommandRunningOnTheWorkerAlone) {
+    // A file command runs on the progress dialog's worker and ends (and is
+    // freed) there; the idle phase of the wait's event loop must not call
+    // into it meanwhile.
+    vorn_test::TempDir tmp;
+    app_test::profile_scope profile(tmp.file("VORN_TALM.ini"));
+    app_test::CKTUI_Member_AppTest::get().register_file_commands();
+    CCmd3_AppTest_File::next = CCmd3_AppTest_File::succeed;
+    CApplicationKT_VORN app(false, [](const std::string&, unsigned) { return IDOK; });
+    app.set_instance_name(QStringLiteral("VORN_TALM.test.app9.%1").arg(::getpid()));
+    ASSERT_TRUE(app.InitInstance({}));
+    const std::string model = tmp.file("slow.TALM");
+    vorn_test::write_bytes(model, "x");
+    int idle_phases = 0;
+    QTimer idle;
+    QObject::connect(&idle, &QTimer::timeout, [&] {
+        ++idle_phases;
+        app.OnIdle(0);
+    });
+    idle.start(10);
+    CCmd3_AppTest_File::idles_heard = 0;
+    CCmd3_AppTest_File::delay_ms = 400;
+    EXPECT_TRUE(app.main_frame()->open_file(QString::fromStdString(model)));
+    CCmd3_AppTest_File::delay_ms = 0;
+    idle.stop();
+    EXPECT_GT(idle_phases, 5);
+    EXPECT_EQ(CCmd3_AppTest_File::idles_heard.load(), 0);
+    app.ExitInstance();
+}
+
 TEST(Application, AModelThatCannotBeOpenedIsNamedAndTheProgramStartsEmpty) {
     vorn_test::TempDir tmp;
     app_test::profile_scope profile(tmp.file("VORN_TALM.ini"));
