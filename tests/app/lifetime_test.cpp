@@ -665,7 +665,14 @@ TEST(Lifetime, TheStartNamesAMissingPluginOnceInTheOutputPaneAndShowsNoBox) {
 TEST(Lifetime, ASecondStartHandsItsFileOverWithoutABox) {
     program& p = program::get();
     user_at_screen user;
-    user.answers = {QMessageBox::No};  // the running model's changes are not saved
+    // A new, empty building in the running program.
+    p.doc->SetModifiedFlag(false);
+    ASSERT_TRUE(p.doc->OnNewDocument());
+    auto stories = [&p] {
+        auto* building = dynamic_cast<CKT_Building*>(p.doc->get_database());
+        return building ? building->get_Floors().get_count() : 0L;
+    };
+    const long before = stories();
     const std::string model = p.tmp.file("second.e2k");
     std::filesystem::copy_file(VORN_DEMO_E2K, model, std::filesystem::copy_options::overwrite_existing);
     QProcess second;
@@ -689,10 +696,12 @@ TEST(Lifetime, ASecondStartHandsItsFileOverWithoutABox) {
     EXPECT_EQ(second.exitCode(), 0) << err;
     EXPECT_NE(err.find("已交給執行中的 VORN_TALM 開啟"), std::string::npos) << err;
     EXPECT_EQ(err.find("lost modules"), std::string::npos) << err;
-    // The running program opens it.
+    // The running program opens it: the demo's stories are there.
     clock.restart();
-    app_test::serve_until([&] { return p.doc->GetPathName() == model.c_str() || clock.elapsed() > 60000; });
-    EXPECT_EQ(p.doc->GetPathName(), model.c_str()) << user.log;
+    app_test::serve_until([&] { return stories() > before || clock.elapsed() > 60000; });
+    EXPECT_GT(stories(), before) << user.log;
+    EXPECT_TRUE(user.boxes.empty()) << user.log;
+    app_test::screenshot(*p.frame, "second-start-handed-over.png");
 }
 
 int main(int argc, char** argv) {
