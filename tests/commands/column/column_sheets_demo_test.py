@@ -83,9 +83,9 @@ try:
     run = talm(model, "Import_ETABS_Text path=%s;" % os.path.join(model, "demo.e2k"),
                "Open_QUBEX_Model path=%s;" % os.path.join(model, "demo.s3d"), design,
                "RC.DrawSheet_Column.Create groups=all;frames=all;", "FrameDrawing_Export type=DXF;",
+               "RC.DrawColumns.Export file=Upper.DXF;mode=0;",
                "RC.DrawColumns.Export file=cols.dxf;mode=0;by_block=1;",
                "RC.DrawColumns.Export file=sheet.dxf;mode=1;by_block=0;",
-               "RC.DrawColumns.Export file=Upper.DXF;mode=0;",
                design)
     check(run.returncode == 0, "talm exit %d: %s" % (run.returncode, run.stderr[-3000:]))
 
