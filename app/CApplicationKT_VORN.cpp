@@ -97,7 +97,9 @@ CApplicationKT_VORN::CApplicationKT_VORN(bool with_views, vorn::gui::box_present
 CApplicationKT_VORN::~CApplicationKT_VORN() { ExitInstance(); }
 
 BOOL CApplicationKT_VORN::InitApplication(const std::filesystem::path& plugins) {
-    vorn::startup::init_application(nullptr, plugins);
+    // The lost plug-ins are named in the output pane once the main window
+    // is there; a second start that hands its file over shows nothing.
+    m_lost_plugins = vorn::startup::init_application(nullptr, plugins).report;
     return TRUE;
 }
 
@@ -121,6 +123,8 @@ BOOL CApplicationKT_VORN::InitInstance(const QStringList& arguments) {
     m_document = std::make_unique<CDocumentKT_VORN>();
     m_frame = std::make_unique<CFrameWndKT_VORN>(*m_document, m_with_views);
     m_frame->set_model_busy_probe([this] { return m_progress->busy(); });
+    if (!m_lost_plugins.empty()) CKTUI_Manager::get()->KTUI_output_strings(m_lost_plugins.c_str());
+    m_lost_plugins.clear();
     m_instance->mark_window(m_frame.get());
     connect(m_instance.get(), &single_instance::open_requested, this,
             [this](const QString& path) { open_handed_over(path); });

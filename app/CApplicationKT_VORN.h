@@ -2,8 +2,8 @@
 // The program object. InitApplication prepares the profile, the template
 // folder, the plug-ins and the profile defaults; InitInstance keeps to one
 // instance, makes the document and the main window, opens the model named
-// on the command line (or starts a new one), shows the window and writes
-// the file-type rows; OnIdle tells the main window that the program is idle.
+// on the command line (or starts a new one), shows the window with the lost
+// plug-ins named in its output pane and writes the file-type rows; OnIdle tells the main window that the program is idle.
 // Everything the user does afterwards runs through the modules' commands.
 #include <QObject>
 #include <QString>
@@ -57,6 +57,8 @@ private:
     void open_handed_over(const QString& path);
 
     bool m_with_views;
+    // The report of the plug-ins lost at InitApplication, for the output pane.
+    std::string m_lost_plugins;
     QString m_instance_name;
     std::unique_ptr<single_instance> m_instance;
     std::unique_ptr<gui_progress_sink> m_progress;

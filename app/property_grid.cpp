@@ -65,7 +65,8 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_tree = new QTreeWidget(this);
     m_tree->setColumnCount(2);
-    m_tree->header()->hide();
+    // The header's divider lets the user widen the captions.
+    m_tree->setHeaderLabels({QStringLiteral("屬性"), QStringLiteral("值")});
     // The values take the rest of the pane's width, never more.
     m_tree->header()->setStretchLastSection(true);
     m_tree->header()->setMinimumSectionSize(24);
@@ -73,6 +74,9 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     // The captions take what they need, but never so much that the values
     // leave the pane: a long caption is cut and shown whole as a tip.
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
+    connect(m_tree->header(), &QHeaderView::sectionResized, this, [this](int section, int, int width) {
+        if (section == 0 && !m_fitting) m_caption_width = width;
+    });
     m_button_bar = new QWidget(this);
     m_button_layout = new QGridLayout(m_button_bar);
     m_button_layout->setContentsMargins(0, 0, 0, 0);
@@ -232,11 +236,20 @@ void property_grid::rebuild() {
 }
 
 void property_grid::fit_caption_column() {
-    m_tree->resizeColumnToContents(0);
-    // Laid out already or not, the pane's width is what the rows share.
+    m_fitting = true;
+    // The captions whole, or as the user dragged them.
+    if (m_caption_width > 0)
+        m_tree->setColumnWidth(0, m_caption_width);
+    else
+        m_tree->resizeColumnToContents(0);
+    // Laid out already or not, the pane's width is what the rows share; the
+    // values keep room for a number or a short name.
     const int width = std::max(m_tree->viewport()->width(), m_tree->width() - 2 * m_tree->frameWidth());
-    const int room = width * 3 / 5;
+    const QFontMetrics metrics = m_tree->fontMetrics();
+    const int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
+    const int room = std::max(width * 2 / 5, width - values);
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
+    m_fitting = false;
 }
 
 void property_grid::arrange_buttons() {

@@ -86,6 +86,8 @@ private:
     long m_grid = 0;
     bool m_rebuild_pending = false;
     bool m_filling = false;  // editors are being filled: their signals are not the user's
+    bool m_fitting = false;  // the caption column is being sized by the pane, not dragged
+    int m_caption_width = 0; // the caption column's width the user dragged it to, 0 for none
     std::map<long, QWidget*> m_editors;
     std::map<long, QPushButton*> m_buttons;
     std::map<long, QTreeWidgetItem*> m_items;

@@ -61,7 +61,7 @@ std::filesystem::path plugin_folder() {
 }
 
 PluginLoadResult load_program_plugins(const std::filesystem::path& folder) {
-    return load_plugins(folder, standard_plugin_list());
+    return load_plugins(folder, standard_plugin_list(), builtin_plugin_names());
 }
 
 void write_profile_defaults() {

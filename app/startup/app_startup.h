@@ -5,10 +5,10 @@
 //
 // Order (init_application): file registry wired to the profile, template
 // folder from the profile (default: the executable's folder), the plug-ins
-// of the standard list from the plug-in folder with one report of those
-// that failed, the first-use view defaults and the point mode, then the
-// modules set themselves up. write_file_type_rows runs once the main window
-// is shown.
+// of the standard list from the plug-in folder (the report of those lost
+// is the caller's to show), the first-use view defaults and the point mode,
+// then the modules set themselves up. write_file_type_rows runs once the
+// main window is shown.
 #include <filesystem>
 
 #include "CObject.h"
@@ -52,8 +52,9 @@ std::filesystem::path plugin_folder(const std::filesystem::path& program_folder)
 // The plug-in folder of the running executable.
 std::filesystem::path plugin_folder();
 
-// Loads the standard list from folder in list order; the libraries that
-// fail are reported once through the message service.
+// Loads the standard list from folder in list order. Those whose work the
+// program has built in are not lost when absent; the result's report names
+// the others that failed, and nothing is shown here.
 PluginLoadResult load_program_plugins(const std::filesystem::path& folder);
 
 // The view defaults (only where missing) and the point mode (always 1).

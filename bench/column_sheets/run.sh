@@ -40,7 +40,7 @@ half=$((stories / 2))
 read -r n1 a1 b1 c1 < <(measure "$half")
 read -r n2 a2 b2 c2 < <(measure "$stories")
 ours=$(awk -v a="$b2" -v b="$c2" 'BEGIN { d = b - a; if (d < 0) d = 0; printf "%.3f", d }')
-theirs=$(/usr/bin/python3 bench/column_sheets/ezdxf_rewrite.py "$dir/m$stories/all.DXF" "$dir/ezdxf.dxf")
+theirs=$(/usr/bin/python3 bench/column_sheets/ezdxf_rewrite.py "$dir/m$stories/all.dxf" "$dir/ezdxf.dxf")
 awk -v n1="$n1" -v n2="$n2" -v a1="$a1" -v b1="$b1" -v a2="$a2" -v b2="$b2" -v ours="$ours" -v theirs="$theirs" \
     -v st="$stories" -v nx="$nx" -v ny="$ny" 'BEGIN {
   s1 = b1 - a1; if (s1 < 0) s1 = 0

@@ -240,8 +240,9 @@ CString CCmd3_DrawBeams_Export_DWG::write_file(const std::vector<CKT_DrawSheet_B
 int CCmd3_DrawBeams_Export_DWG::do_export() {
     std::string base, typed_ext;
     if (!vorn::export_file_name(mo_FileName, base, typed_ext)) return 0;
-    // The files are DXF whatever the name asked for.
-    const std::string ext = ".dxf";
+    // The files are DXF whatever the name asked for; a DXF name keeps its
+    // extension as typed.
+    const std::string ext = vorn::dxf_extension(typed_ext);
     mo_FileName.Format("%s%s%s", mo_Folder.GetString(), base.c_str(), ext.c_str());
 
     CString log;

@@ -4,9 +4,9 @@
 // one file per sheet, in the model folder; then the log
 // "tmp-匯出梁配筋圖.log" there, which opens in the text editor.
 //
-// Every file is AutoCAD 2000 DXF and its name ends in ".dxf", whatever
-// version and name were chosen (a ".dwg" or any other extension gives the
-// same DXF under the base name with ".dxf"). Each file carries the 37
+// Every file is AutoCAD 2000 DXF, whatever version and name were chosen:
+// a typed ".dxf" extension is kept as typed (".DXF" too), a ".dwg" or any
+// other extension gives the same DXF under the base name with ".dxf". Each file carries the 37
 // layers of the beam drawing kinds, the cut-off dimension style, and each
 // sheet at its place (or with its lower-left frame corner on the align
 // point): the frame, the span table and the drawings, each drawing as a

@@ -19,6 +19,8 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "ascii_lower.h"
+#include "export_files.h"
 #include "model_folder.h"
 #include "tick_lists.h"
 #include "string_helpers.h"
@@ -222,9 +224,10 @@ int CCmd3_DrawColumns_Export::do_export() {
                                 : versions.front();
     // The name as given, in the folder; its extension decides the type.
     const std::filesystem::path full = std::filesystem::path(mo_Path.str()) / mo_FileName.str();
-    std::string ext = full.extension().string();
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    const CString type = ext == ".DXF" ? "dxf" : "dwg";
+    const std::string typed_ext = full.extension().string();
+    const CString type = lower_ascii(typed_ext) == ".dxf" ? "dxf" : "dwg";
+    // A DXF name keeps its extension as typed.
+    const std::string ext = vorn::dxf_extension(typed_ext);
     const std::string stem = (full.parent_path() / full.stem()).string();
 
     // The sheets' frames and places in model space are not stored with the
@@ -301,7 +304,7 @@ int CCmd3_DrawColumns_Export::do_export() {
     }
     report += "註: 一律寫 AutoCAD 2000 (AC1015) DXF 檔, 文字為 950 字碼頁; 其他副檔名也寫 DXF, 檔名為 .dxf\n";
     CString report_path;
-    report_path.Format("%stmp-frame-drawing.txt", mo_Path.GetString());
+    report_path.Format("%stmp-column-drawing.txt", mo_Path.GetString());
     KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
     CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
     if (failed) {

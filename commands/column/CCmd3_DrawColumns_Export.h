@@ -10,7 +10,8 @@
 // extension, and the report names the file really written. The default
 // file is "page.dxf" in the model folder. A file that cannot be started or
 // saved gets an NG line in the report, a message, and the command fails.
-// The report goes to "tmp-frame-drawing.txt" in the model folder.
+// The report goes to "tmp-column-drawing.txt" in the model folder, apart
+// from the frame drawings' report.
 //
 // With arguments it runs at once, headless:
 //   RC.DrawColumns.Export file=cols.dxf;mode=1;by_block=1;sheets=p-1,p-2;

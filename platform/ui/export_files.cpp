@@ -1,5 +1,6 @@
 #include "export_files.h"
 
+#include "ascii_lower.h"
 #include "typed_args.h"
 
 namespace vorn {
@@ -28,6 +29,10 @@ bool export_file_name(const CString& typed, std::string& base, std::string& ext)
     base = plain ? t : t.substr(0, dot);
     ext = plain ? "" : t.substr(dot);
     return true;
+}
+
+std::string dxf_extension(const std::string& typed_ext) {
+    return lower_ascii(typed_ext) == ".dxf" ? typed_ext : ".dxf";
 }
 
 std::set<std::string> typed_name_list(const CString& text) {

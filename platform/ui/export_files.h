@@ -20,6 +20,9 @@ CString file_name_last_part(const CString& name);
 // name starts with it). False, and the command refused with "NG: 沒有指定檔名",
 // when it leaves no name ("", "." or "..").
 bool export_file_name(const CString& typed, std::string& base, std::string& ext);
+// The extension of a DXF file written under a typed name: the typed one as
+// typed (".dxf", ".DXF", ".Dxf") when it names DXF, else ".dxf".
+std::string dxf_extension(const std::string& typed_ext);
 // The names of a typed comma-separated list, without the blanks at their
 // ends; empty names are left out.
 std::set<std::string> typed_name_list(const CString& text);

@@ -3,7 +3,6 @@
 #include <dlfcn.h>
 
 #include "CString.h"
-#include "MessageService.h"
 
 namespace vorn {
 
@@ -20,6 +19,14 @@ const std::vector<std::string>& standard_plugin_list() {
     return list;
 }
 
+const std::set<std::string>& builtin_plugin_names() {
+    static const std::set<std::string> names = {
+        "KTDLL_Curve.DLL",   "KTDLL_UI_Cmd.DLL",  "KTDLL_Globals_Cmd.DLL",
+        "KTDLL_ADO_Cmd.DLL", "KTDLL_View_Cmd.DLL", "KTDLL_Transform.dll",
+    };
+    return names;
+}
+
 std::string plugin_file_name(const std::string& listed) {
     if (listed.empty() || listed.find('/') != std::string::npos || listed.find('\\') != std::string::npos ||
         listed.find('\0') != std::string::npos)
@@ -30,13 +37,15 @@ std::string plugin_file_name(const std::string& listed) {
     return base + ".so";
 }
 
-PluginLoadResult load_plugins(const std::filesystem::path& folder, const std::vector<std::string>& names) {
+PluginLoadResult load_plugins(const std::filesystem::path& folder, const std::vector<std::string>& names,
+                              const std::set<std::string>& builtin) {
     PluginLoadResult result;
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::absolute(folder, ec);
     for (const std::string& name : names) {
         std::string file = plugin_file_name(name);
         std::string reason;
+        bool absent = true;
         if (ec) {
             reason = "no plug-in folder";
         } else if (file.empty()) {
@@ -51,14 +60,16 @@ PluginLoadResult load_plugins(const std::filesystem::path& folder, const std::ve
             }
             const char* why = ::dlerror();
             reason = why ? why : path + ": cannot be loaded";
+            std::error_code gone;
+            absent = !std::filesystem::exists(dir / file, gone);
         }
         result.missing.push_back(name);
         result.reasons.push_back(reason);
+        if (!(absent && builtin.count(name))) result.lost.push_back(name);
     }
-    if (!result.missing.empty()) {
-        result.report = vorn_format("NG: %ld lost modules\n", static_cast<long>(result.missing.size()));
-        for (const std::string& name : result.missing) result.report += vorn_format("*** %s\n", name.c_str());
-        MessageService::get().ask(result.report.c_str(), MB_OK);
+    if (!result.lost.empty()) {
+        result.report = vorn_format("NG: %ld lost modules\n", static_cast<long>(result.lost.size()));
+        for (const std::string& name : result.lost) result.report += vorn_format("*** %s\n", name.c_str());
     }
     return result;
 }

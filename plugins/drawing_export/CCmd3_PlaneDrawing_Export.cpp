@@ -12,6 +12,7 @@
 #include "CKT_Floor.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "ascii_lower.h"
 #include "export_files.h"
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
@@ -128,12 +129,12 @@ long CCmd3_PlaneDrawing_Export::CBS() {
 }
 
 int CCmd3_PlaneDrawing_Export::do_export() {
-    std::string base, ext;
-    if (!vorn::export_file_name(mo_FileName, base, ext)) return 0;
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    // The files are DXF whatever the name asked for.
-    const CString type = ext == ".DWG" ? "dwg" : "dxf";
-    if (ext != ".DXF") ext = ".DXF";
+    std::string base, typed_ext;
+    if (!vorn::export_file_name(mo_FileName, base, typed_ext)) return 0;
+    const CString type = lower_ascii(typed_ext) == ".dwg" ? "dwg" : "dxf";
+    // The files are DXF whatever the name asked for; a DXF name keeps its
+    // extension as typed.
+    const std::string ext = vorn::dxf_extension(typed_ext);
     const std::vector<CString>& versions = CDxfOut::get_FileVersions();
     const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
 

@@ -3,8 +3,9 @@
 // of each chosen story into a DXF file of its own, named from the typed
 // file name with the story's name (made safe for a file name) before the
 // extension, in the model folder; then the report "tmp-plane-drawing.txt"
-// there. Every file ends in ".dxf" whatever was typed (".dwg" or no
-// extension included), and every version writes AutoCAD 2000 DXF.
+// there. A typed ".dxf" extension is kept as typed (".DXF" too), any other
+// (".dwg" or none included) becomes ".dxf", and every version writes
+// AutoCAD 2000 DXF.
 //
 // DoCmd shows the dialog; "存檔" runs the export. With arguments it runs at
 // once, headless:

@@ -637,9 +637,8 @@ TEST(Application, StartsReportsMissingPluginsAndIdles) {
     });
     app.set_instance_name(QStringLiteral("VORN_TALM.test.app.%1").arg(::getpid()));
     ASSERT_TRUE(app.InitApplication(tmp.path() / "no plug-ins"));
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0].rfind("NG: 20 lost modules\n*** KTDLL_Import_Cmd.dll\n*** KTDLL_Export_Cmd.dll\n", 0), 0u)
-        << boxes[0];
+    // No box: the lost plug-ins wait for the output pane.
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(ini_read("CKTUI_Member_Globals_Cmd", "point.mode"), "1");
 
     app_test::CKTUI_Member_AppTest::get().register_file_commands();
@@ -655,7 +654,14 @@ TEST(Application, StartsReportsMissingPluginsAndIdles) {
     EXPECT_EQ(app.document()->GetPathName(), model);
     EXPECT_EQ(ini_read("FileSave", "FileType2"), "VORN_TALM-ASCII,     TALM,         Export_VORN_TALM    no");
     EXPECT_FALSE(app.main_frame()->module_menus().empty());
-    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes.empty());
+    // The program's own plug-ins are named once in the output pane, the
+    // framework's built-in libraries not at all.
+    const QString pane = app.main_frame()->output()->toPlainText();
+    EXPECT_TRUE(pane.startsWith(QStringLiteral("NG: 14 lost modules\n*** KTDLL_Import_Cmd.dll\n*** KTDLL_Export_Cmd.dll\n")))
+        << pane.toStdString();
+    EXPECT_EQ(pane.count(QStringLiteral("lost modules")), 1);
+    EXPECT_FALSE(pane.contains(QStringLiteral("KTDLL_Curve.DLL")));
 
     // Idle: the running command hears the count of the idle phase.
     app_test::CCmd3_AppTest_Idle::counts.clear();

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -59,6 +60,28 @@ TEST_F(GridTest, ShowsTheRowsUnderTheirGroupWithTheButtonsBelow) {
     ASSERT_NE(grid.button(200), nullptr);
     EXPECT_EQ(grid.button(200)->text(), QStringLiteral("確定"));
     ASSERT_NE(grid.button(cmd->ml_ButtonRow), nullptr);
+}
+
+// At the pane's default width a caption of some twenty characters shows
+// whole beside its value; the header's divider widens or narrows the
+// captions, and the pane keeps the width the user chose.
+TEST_F(GridTest, CaptionsShowWholeAtTheDefaultWidthAndKeepTheWidthTheUserDragged) {
+    QTreeWidget* tree = grid.tree();
+    const QString caption = QStringLiteral("1.6 只限紅框 yes=僅輸出有紅框者");
+    tree->topLevelItem(0)->child(0)->setText(0, caption);
+    grid.resize(grid.sizeHint());
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_FALSE(tree->header()->isHidden());
+    // The caption under its group: two indentation steps, then its text.
+    EXPECT_GE(tree->columnWidth(0), 2 * tree->indentation() + tree->fontMetrics().horizontalAdvance(caption));
+    EXPECT_GE(tree->viewport()->width() - tree->columnWidth(0), 12 * tree->fontMetrics().averageCharWidth())
+        << "the values keep their room";
+
+    tree->header()->resizeSection(0, 90);
+    grid.resize(grid.width() + 40, grid.height());
+    QApplication::processEvents();
+    EXPECT_EQ(tree->columnWidth(0), 90);
 }
 
 TEST_F(GridTest, ATypedValueIsCheckedAndNotified) {

@@ -1,7 +1,8 @@
 // The program through a day's work with real events, the real plug-ins and
-// real boxes on a virtual screen: another model opened from the File menu
-// while a design panel is open, a model file that holds nothing, and the
-// changed mark of the document after each kind of command. Boxes and file
+// real boxes on a virtual screen: the start with a plug-in missing and a
+// second start that hands its file over, another model opened from the File
+// menu while a design panel is open, a model file that holds nothing, and
+// the changed mark of the document after each kind of command. Boxes and file
 // dialogs are answered as a user would, by a timer that finds the window on
 // top and clicks its button. Screenshots go to $VORN_SCREENSHOTS when set.
 #include <gtest/gtest.h>
@@ -25,8 +26,10 @@
 #include <QMessageBox>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -45,7 +48,9 @@
 #include "CViewKT_VORN.h"
 #include "app_test_support.h"
 #include "gui_progress_sink.h"
+#include "plugin_loader.h"
 #include "property_grid.h"
+#include "single_instance.h"
 #include "temp_dir.h"
 #include "vorn_project_version.h"
 
@@ -167,26 +172,51 @@ struct program {
         return *p;
     }
 
+    // What the start showed: the boxes read and the output pane after it.
+    std::vector<QString> start_boxes;
+    QString start_output;
+
     void start() {
+        namespace fs = std::filesystem;
         app_test::use_private_profile();
         app = std::make_unique<CApplicationKT_VORN>(true);
-        app->set_instance_name(QStringLiteral("VORN_TALM.test.lifetime.%1").arg(::getpid()));
+        // The name a second start of the program looks for on this screen.
+        app->set_instance_name(single_instance::default_name());
         app->set_report_viewer("");
-        {
-            // The box that names the outside libraries this build lacks.
-            user_at_screen user;
-            app->InitApplication(VORN_PLUGIN_DIR);
+        // The plug-ins as built, but for one of the program's own left out
+        // (the simulation commands), the framework's libraries whose work is
+        // built in (never there), and stand-ins for those this build does
+        // not make yet.
+        const fs::path plugins = tmp.path() / "plugins";
+        fs::create_directories(plugins);
+        for (const std::string& name : vorn::standard_plugin_list()) {
+            if (name == "VORNLL_Simulate_Cmd.DLL" || vorn::builtin_plugin_names().count(name)) continue;
+            const std::string file = vorn::plugin_file_name(name);
+            const fs::path built = fs::path(VORN_PLUGIN_DIR) / file;
+            if (fs::exists(built))
+                fs::create_symlink(built, plugins / file);
+            else
+                fs::copy_file(APP_TEST_PLUGIN, plugins / file);
         }
         // Copies, so the reports are written beside them, not in the project.
         demo = tmp.file("demo.e2k");
         forces = tmp.file("demo.s3d");
         std::filesystem::copy_file(VORN_DEMO_E2K, demo);
         std::filesystem::copy_file(VORN_DEMO_S3D, forces);
-        EXPECT_TRUE(app->InitInstance({}));
-        frame = app->main_frame();
-        doc = app->document();
-        frame->resize(1280, 900);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+        {
+            // Any box of the start is read and closed, and kept.
+            user_at_screen user;
+            app->InitApplication(plugins);
+            EXPECT_TRUE(app->InitInstance({}));
+            frame = app->main_frame();
+            doc = app->document();
+            frame->resize(1280, 900);
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(frame));
+            QTest::qWait(1000);
+            start_boxes = user.boxes;
+        }
+        start_output = frame->output()->toPlainText();
+        app_test::screenshot(*frame, "startup.png");
     }
 };
 
@@ -614,6 +644,64 @@ TEST(Lifetime, TheOpenLogTimesTheOpenAndSavesNameTheProgram) {
         EXPECT_LE(seconds, longest + 0.01) << line.toStdString();
         EXPECT_GT(line.trimmed().size(), sec - line.indexOf(number) + 5) << "a time alone: " << line.toStdString();
     }
+}
+
+// The start shows no box: the program's own plug-in that is missing is
+// named once in the output pane, the framework's libraries whose work is
+// built in not at all.
+TEST(Lifetime, TheStartNamesAMissingPluginOnceInTheOutputPaneAndShowsNoBox) {
+    program& p = program::get();
+    EXPECT_TRUE(p.start_boxes.empty()) << p.start_boxes.front().toStdString();
+    const QString report = QStringLiteral("NG: 1 lost modules\n*** VORNLL_Simulate_Cmd.DLL\n");
+    EXPECT_TRUE(p.start_output.startsWith(report)) << p.start_output.toStdString();
+    EXPECT_EQ(p.start_output.count(QStringLiteral("lost modules")), 1);
+    for (const std::string& name : vorn::builtin_plugin_names())
+        EXPECT_FALSE(p.start_output.contains(QString::fromStdString(name))) << name;
+}
+
+// A second start of the program (the program itself, as a user starts it)
+// hands its file to the running one and ends, showing nothing: a box would
+// keep it waiting.
+TEST(Lifetime, ASecondStartHandsItsFileOverWithoutABox) {
+    program& p = program::get();
+    user_at_screen user;
+    // A new, empty building in the running program.
+    p.doc->SetModifiedFlag(false);
+    ASSERT_TRUE(p.doc->OnNewDocument());
+    auto stories = [&p] {
+        auto* building = dynamic_cast<CKT_Building*>(p.doc->get_database());
+        return building ? building->get_Floors().get_count() : 0L;
+    };
+    const long before = stories();
+    const std::string model = p.tmp.file("second.e2k");
+    std::filesystem::copy_file(VORN_DEMO_E2K, model, std::filesystem::copy_options::overwrite_existing);
+    QProcess second;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("VORN_TALM_PROFILE"), QString::fromStdString(p.tmp.file("second.ini")));
+    second.setProcessEnvironment(env);
+    second.start(QStringLiteral(VORN_TALM_EXE), {QString::fromStdString(model)});
+    ASSERT_TRUE(second.waitForStarted(10000));
+    QElapsedTimer clock;
+    clock.start();
+    app_test::serve_until([&] { return second.state() == QProcess::NotRunning || clock.elapsed() > 60000; });
+    if (second.state() != QProcess::NotRunning) {
+        if (QScreen* screen = QGuiApplication::primaryScreen())
+            app_test::save_picture(screen->grabWindow(0).toImage(), "second-start-waits.png");
+        second.kill();
+        second.waitForFinished(5000);
+        FAIL() << "the second start still waits after a minute (a box?)";
+    }
+    const std::string err = second.readAllStandardError().toStdString();
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0) << err;
+    EXPECT_NE(err.find("已交給執行中的 VORN_TALM 開啟"), std::string::npos) << err;
+    EXPECT_EQ(err.find("lost modules"), std::string::npos) << err;
+    // The running program opens it: the demo's stories are there.
+    clock.restart();
+    app_test::serve_until([&] { return stories() > before || clock.elapsed() > 60000; });
+    EXPECT_GT(stories(), before) << user.log;
+    EXPECT_TRUE(user.boxes.empty()) << user.log;
+    app_test::screenshot(*p.frame, "second-start-handed-over.png");
 }
 
 int main(int argc, char** argv) {

@@ -62,31 +62,34 @@ void start_once() {
 
 }  // namespace
 
-TEST(Startup, MissingPluginsAreReportedOnceInListOrder) {
+TEST(Startup, LostPluginsAreReportedOnceInListOrderWithoutABox) {
     struct Case {
+        const char* name;
         std::vector<std::string> missing;
         std::string report;
     };
     const Case cases[] = {
-        {{}, ""},
-        {{"KTDLL_Column_RC.DLL", "KTDLL_Curve.DLL"},
-         "NG: 2 lost modules\n*** KTDLL_Curve.DLL\n*** KTDLL_Column_RC.DLL\n"},
+        {"all there", {}, ""},
+        {"the framework's built-in libraries absent",
+         {"KTDLL_Curve.DLL", "KTDLL_UI_Cmd.DLL", "KTDLL_Globals_Cmd.DLL", "KTDLL_ADO_Cmd.DLL", "KTDLL_View_Cmd.DLL",
+          "KTDLL_Transform.dll"},
+         ""},
+        {"one built in and one of the program's",
+         {"KTDLL_Column_RC.DLL", "KTDLL_Curve.DLL"},
+         "NG: 1 lost modules\n*** KTDLL_Column_RC.DLL\n"},
+        {"wall input, DXF import and take-off not built",
+         {"KTDLL_Material_Cmd.DLL", "VORNLL_ShopDrawing_RC.DLL", "KTDLL_Wall_RC_Cmd.DLL", "KTDLL_Transform.dll"},
+         "NG: 3 lost modules\n*** KTDLL_Wall_RC_Cmd.DLL\n*** VORNLL_ShopDrawing_RC.DLL\n*** KTDLL_Material_Cmd.DLL\n"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         vorn_test::TempDir tmp;
         const fs::path folder = plugin_folder_without(tmp, c.missing);
         vorn::MessageService::get().reset();
         const vorn::PluginLoadResult result = vorn::startup::load_program_plugins(folder);
         EXPECT_EQ(result.loaded.size(), 20 - c.missing.size());
         EXPECT_EQ(result.report, c.report);
-        const auto boxes = vorn::MessageService::get().records();
-        if (c.report.empty()) {
-            EXPECT_TRUE(boxes.empty());
-        } else {
-            ASSERT_EQ(boxes.size(), 1u);
-            EXPECT_EQ(boxes[0].text, c.report);
-            EXPECT_EQ(boxes[0].type, MB_OK);
-        }
+        EXPECT_TRUE(vorn::MessageService::get().records().empty()) << "no box at start";
     }
 }
 

@@ -43,9 +43,13 @@ TEST(Talm, ListsTheCommandsOfTheLoadedPlugins) {
     EXPECT_TRUE(contains(r.out, "CKTUI_Member_TalmTest")) << r.out;
     EXPECT_TRUE(contains(r.out, "talm.test.ask  (CCmd3_TalmTest_Ask, CKTUI_Member_TalmTest, TalmTest.htm)")) << r.out;
     EXPECT_TRUE(contains(r.out, "commands: 3")) << r.out;
-    // The other 19 libraries of the start-up list are reported once, in list order.
-    EXPECT_TRUE(contains(r.err, "[message] NG: 19 lost modules\n*** KTDLL_Import_Cmd.dll\n*** KTDLL_Export_Cmd.dll\n"))
+    // The other libraries of the start-up list that the program provides are
+    // reported once, in list order, on the error output and not as a box;
+    // the framework's whose work is built in are not.
+    EXPECT_TRUE(contains(r.err, "NG: 14 lost modules\n*** KTDLL_Import_Cmd.dll\n*** KTDLL_Export_Cmd.dll\n"))
         << r.err;
+    EXPECT_FALSE(contains(r.err, "[message] NG")) << r.err;
+    EXPECT_FALSE(contains(r.err, "KTDLL_Curve.DLL")) << r.err;
     EXPECT_EQ(r.err.find("lost modules"), r.err.rfind("lost modules"));
 }
 

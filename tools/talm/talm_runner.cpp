@@ -196,7 +196,8 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         plugin_dir.empty() ? vorn::startup::plugin_folder(program_dir) : std::filesystem::absolute(plugin_dir);
     // The same start-up as the program's: file registry and template folder,
     // the plug-ins of the start-up list, the profile defaults, module set-up.
-    vorn::startup::init_application(nullptr, folder);
+    // The plug-ins lost are named once on the error output.
+    err << vorn::startup::init_application(nullptr, folder).report;
     echo.flush();
 
     // The document: a new, empty building that the commands work on, with

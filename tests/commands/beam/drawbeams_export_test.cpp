@@ -160,8 +160,8 @@ TEST_F(DrawBeamsExport, OneFilePerSheetNumberedBySheetPlaceWithoutBlocks) {
 
 TEST_F(DrawBeamsExport, AlignedSheetsPutTheirFrameCornerOnThePoint) {
     ASSERT_EQ(talm("file=a.DXF;sheets=all;mode=1;align=10,20,0;"), 0) << slurp(path("out.txt"));
-    EXPECT_EQ(check_dxf("a1.dxf", "0 10,20,4215,2990"), 0);
-    EXPECT_EQ(check_dxf("a2.dxf", "0 10,20,4215,2990"), 0);
+    EXPECT_EQ(check_dxf("a1.DXF", "0 10,20,4215,2990"), 0);
+    EXPECT_EQ(check_dxf("a2.DXF", "0 10,20,4215,2990"), 0);
 }
 
 TEST_F(DrawBeamsExport, RefusalsFailTheCommand) {

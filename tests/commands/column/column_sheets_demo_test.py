@@ -82,21 +82,32 @@ try:
     design = "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"
     run = talm(model, "Import_ETABS_Text path=%s;" % os.path.join(model, "demo.e2k"),
                "Open_QUBEX_Model path=%s;" % os.path.join(model, "demo.s3d"), design,
-               "RC.DrawSheet_Column.Create groups=all;frames=all;",
+               "RC.DrawSheet_Column.Create groups=all;frames=all;", "FrameDrawing_Export type=DXF;",
+               "RC.DrawColumns.Export file=Upper.DXF;mode=0;",
                "RC.DrawColumns.Export file=cols.dxf;mode=0;by_block=1;",
                "RC.DrawColumns.Export file=sheet.dxf;mode=1;by_block=0;",
                design)
     check(run.returncode == 0, "talm exit %d: %s" % (run.returncode, run.stderr[-3000:]))
 
     # One file per sheet: sheet names p-1, p-2, ... in order, numbered files.
-    report = open(os.path.join(model, "tmp-frame-drawing.txt"), encoding="utf-8").read()
+    report = open(os.path.join(model, "tmp-column-drawing.txt"), encoding="utf-8").read()
     sheets = re.findall(r"^\s*(\S+) -> (.*)$", report, re.M)
     check(len(sheets) >= 1, "sheets in the report: %r" % report)
     for i, (name, path) in enumerate(sheets):
         check(name == "p-%d" % (i + 1), "sheet %d named %s" % (i + 1, name))
         check(path.lower().endswith("sheet%d.dxf" % (i + 1)) and os.path.exists(path), "file of %s: %s" % (name, path))
 
-    doc = ezdxf.readfile(os.path.join(model, "cols.DXF"))
+    # The names as typed, the extension's case included.
+    files = os.listdir(model)
+    for name in ("cols.dxf", "sheet1.dxf", "Upper.DXF"):
+        check(name in files, "%s not written: %s" % (name, sorted(files)))
+    check("cols.DXF" not in files and "Upper.dxf" not in files, "a name's case changed: %s" % sorted(files))
+    # The frame drawings' report is their own: the sheets' exports leave it.
+    frames = open(os.path.join(model, "tmp-frame-drawing.txt"), encoding="utf-8").read()
+    check("cols.dxf" not in frames and "sheet1.dxf" not in frames and ".dxf" in frames,
+          "frame report overwritten: %r" % frames[:400])
+
+    doc = ezdxf.readfile(os.path.join(model, "cols.dxf"))
     names = [l.dxf.name for l in doc.layers if l.dxf.name not in ("0", "Defpoints")]
     check(names == LAYERS, "layers %s" % names)
 

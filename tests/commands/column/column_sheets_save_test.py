@@ -130,8 +130,8 @@ try:
                          capture_output=True, text=True)
     check(run.returncode == 0, "second run exit %d: %s" % (run.returncode, run.stderr[-2000:]))
 
-    before = flat(os.path.join(model, "before.DXF"))
-    after = flat(os.path.join(model, "after.DXF"))
+    before = flat(os.path.join(model, "before.dxf"))
+    after = flat(os.path.join(model, "after.dxf"))
     sheets = frames(before)
     check(len(sheets) >= 2, "A3 at 1:50 takes %d sheets" % len(sheets))
     # A3 at 1:50: 2100 x 1485 cm.
@@ -163,12 +163,12 @@ try:
     run = talm(centred, *start_c, "RC.DrawSheet_Column.Create groups=all;frames=all;scale=50;paper=A1;",
                "RC.DrawColumns.Export file=c.dxf;mode=0;")
     check(run.returncode == 0, "centred run exit %d: %s" % (run.returncode, run.stderr[-2000:]))
-    c = flat(os.path.join(centred, "c.DXF"))
+    c = flat(os.path.join(centred, "c.dxf"))
     (frame,) = frames(c) or [None]
     (table,) = table_outlines(c) or [None]
     summary = [(pts[0], text) for (kind, layer, pts, text), n in c.items() if layer == "摘要資訊"]
     if frame and table and summary:
-        doc = ezdxf.readfile(os.path.join(centred, "c.DXF"))
+        doc = ezdxf.readfile(os.path.join(centred, "c.dxf"))
         right = table[2]
         for e in doc.modelspace().query("TEXT"):
             if e.dxf.layer == "摘要資訊":

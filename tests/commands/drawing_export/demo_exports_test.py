@@ -136,7 +136,8 @@ try:
     plans = report_files(os.path.join(model, "tmp-plane-drawing.txt"))
     check(sorted(plans) == sorted(stories), "plan report lists %s" % sorted(plans))
     for story, path in plans.items():
-        check(path.lower().endswith(".dxf") and os.path.isfile(path), "%s: %s" % (story, path))
+        # The typed name's extension, in its case.
+        check(path.endswith(".dxf") and os.path.isfile(path), "%s: %s" % (story, path))
         if os.path.isfile(path):
             doc = ezdxf.readfile(path)
             check_header_and_layers(doc, story)

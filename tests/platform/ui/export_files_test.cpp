@@ -38,6 +38,16 @@ TEST(ExportFiles, TheTypedFileNameKeepsItsLastPartSplitAtTheLastDot) {
     EXPECT_EQ(vorn::file_name_last_part("c:\\m/x\\page.dxf"), CString("page.dxf"));
 }
 
+// "page.dxf" is written as page.dxf, "page.DXF" as page.DXF; any other
+// extension gives way to ".dxf".
+TEST(ExportFiles, ADxfExtensionIsKeptAsTyped) {
+    const std::pair<const char*, const char*> cases[] = {
+        {".dxf", ".dxf"}, {".DXF", ".DXF"}, {".Dxf", ".Dxf"}, {".dwg", ".dxf"},
+        {".DWG", ".dxf"}, {"", ".dxf"},     {".dxf2", ".dxf"}, {".txt", ".dxf"},
+    };
+    for (const auto& [typed, written] : cases) EXPECT_EQ(vorn::dxf_extension(typed), written) << typed;
+}
+
 TEST(ExportFiles, TypedNameListsLoseTheirBlanksAndEmptyNames) {
     EXPECT_EQ(vorn::typed_name_list(" 1F, 2F ,,RF "), (std::set<std::string>{"1F", "2F", "RF"}));
     EXPECT_EQ(vorn::typed_name_list("B1 F"), (std::set<std::string>{"B1 F"}));

@@ -55,11 +55,10 @@ TEST_F(PluginLoaderTest, LoadsInListOrderAndReportsTheLostOnesOnce) {
     EXPECT_EQ(r.loaded, (std::vector<std::string>{"KTDLL_UiTestB_Cmd.DLL", "KTDLL_UiTestA_Cmd.dll"}));
     EXPECT_EQ(r.missing, (std::vector<std::string>{"KTDLL_Lost_One.DLL", "VORNLL_Lost_Two.DLL"}));
     const std::string report = "NG: 2 lost modules\n*** KTDLL_Lost_One.DLL\n*** VORNLL_Lost_Two.DLL\n";
+    EXPECT_EQ(r.lost, r.missing);
     EXPECT_EQ(r.report, report);
-    auto boxes = vorn::MessageService::get().records();
-    ASSERT_EQ(boxes.size(), 1u) << "one box for all lost modules";
-    EXPECT_EQ(boxes[0].text, report);
-    EXPECT_EQ(boxes[0].type & MB_TYPEMASK, static_cast<unsigned>(MB_OK));
+    // The report is the caller's to show: loading asks nothing.
+    EXPECT_TRUE(vorn::MessageService::get().records().empty());
 
     // Each module registered while its library was loaded, in list order.
     CKTUI_Manager* m = CKTUI_Manager::get();
@@ -113,6 +112,35 @@ TEST_F(PluginLoaderTest, AFileThatIsNoLibraryCountsAsLost) {
     EXPECT_EQ(r.report, "NG: 2 lost modules\n*** KTDLL_Broken_Cmd.DLL\n*** ../KTDLL_UiTestA_Cmd.DLL\n");
     ASSERT_EQ(r.reasons.size(), 2u);
     EXPECT_EQ(r.reasons[1], "not a library file name");
+}
+
+// A library whose work the program has built in is no loss when its file is
+// not there; its file there and broken, or any other library absent, is.
+TEST_F(PluginLoaderTest, OnlyABuiltInLibraryMayBeAbsentUnreported) {
+    vorn_test::write_bytes(m_dir->file("KTDLL_Broken_View.so"), "not an ELF file");
+    const std::set<std::string> builtin = {"KTDLL_Curve.DLL", "KTDLL_Broken_View.DLL"};
+    vorn::PluginLoadResult r = vorn::load_plugins(
+        m_dir->path(), {"KTDLL_Curve.DLL", "KTDLL_Ours_Cmd.DLL", "KTDLL_Broken_View.DLL"}, builtin);
+    EXPECT_TRUE(r.loaded.empty());
+    EXPECT_EQ(r.missing, (std::vector<std::string>{"KTDLL_Curve.DLL", "KTDLL_Ours_Cmd.DLL", "KTDLL_Broken_View.DLL"}));
+    EXPECT_EQ(r.lost, (std::vector<std::string>{"KTDLL_Ours_Cmd.DLL", "KTDLL_Broken_View.DLL"}));
+    EXPECT_EQ(r.report, "NG: 2 lost modules\n*** KTDLL_Ours_Cmd.DLL\n*** KTDLL_Broken_View.DLL\n");
+
+    // Nothing but built-in libraries absent: nothing to report.
+    vorn::PluginLoadResult quiet = vorn::load_plugins(m_dir->path(), {"KTDLL_Curve.DLL"}, builtin);
+    EXPECT_EQ(quiet.missing.size(), 1u);
+    EXPECT_TRUE(quiet.lost.empty());
+    EXPECT_TRUE(quiet.report.empty());
+
+    // The program's list: six of the framework's libraries are built in, the
+    // command plug-ins of the program never are.
+    const auto& standard = vorn::builtin_plugin_names();
+    EXPECT_EQ(standard, (std::set<std::string>{"KTDLL_Curve.DLL", "KTDLL_UI_Cmd.DLL", "KTDLL_Globals_Cmd.DLL",
+                                               "KTDLL_ADO_Cmd.DLL", "KTDLL_View_Cmd.DLL", "KTDLL_Transform.dll"}));
+    for (const std::string& name : standard)
+        EXPECT_NE(std::find(vorn::standard_plugin_list().begin(), vorn::standard_plugin_list().end(), name),
+                  vorn::standard_plugin_list().end())
+            << name << " is not spelled as the list spells it";
 }
 
 }  // namespace
