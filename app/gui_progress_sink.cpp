@@ -23,7 +23,7 @@ progress_dialog::progress_dialog(QWidget* parent) : QDialog(parent) {
     m_bar = new QProgressBar(this);
     m_report = new QPlainTextEdit(this);
     m_report->setReadOnly(true);
-    m_report->setMaximumBlockCount(5000);
+    m_report->setMaximumBlockCount(gui_progress_sink::kKeptLines);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &progress_dialog::reject);
     layout->addWidget(m_status);
@@ -55,11 +55,27 @@ gui_progress_sink::gui_progress_sink(std::function<QWidget*()> parent, std::func
     : m_parent(std::move(parent)), m_finished(std::move(finished)) {}
 
 template <class F>
-void gui_progress_sink::post(F&& f) {
+void gui_progress_sink::keep(F&& f) {
+    if (!m_current.load()) return;
+    std::lock_guard<std::mutex> lock(m_reports_lock);
+    f(m_reports);
+}
+
+void gui_progress_sink::flush() {
+    reports r;
+    {
+        std::lock_guard<std::mutex> lock(m_reports_lock);
+        std::swap(r, m_reports);
+    }
     progress_dialog* d = m_current.load();
     if (!d) return;
-    // Queued: the worker never touches the dialog itself.
-    QMetaObject::invokeMethod(d, [d, f = std::forward<F>(f)] { f(d); }, Qt::QueuedConnection);
+    if (r.has_status) d->set_status(r.status);
+    if (r.has_doing) d->set_doing(r.doing);
+    if (r.has_progress) d->set_progress(r.pos, r.low, r.high);
+    if (!r.lines.isEmpty()) d->append_line(r.lines.join(QLatin1Char('\n')));
+    // Painted now: the paint requests of the widgets wait behind every other
+    // event, which a busy run never lets them reach.
+    if (d->isVisible()) d->repaint();
 }
 
 namespace {
@@ -97,10 +113,16 @@ protected:
 void gui_progress_sink::started(const std::string& title) {
     ++m_runs;
     if (!vorn::gui::on_gui_thread()) return;
+    // The reports of an outer run reach its own dialog.
+    flush();
     auto* d = new progress_dialog(m_parent ? m_parent() : nullptr);
     if (!title.empty()) d->set_status(QString::fromStdString(title));
     m_dialogs.push_back(d);
     m_current = d;
+    auto* painter = new QTimer(d);
+    painter->setInterval(kPaintEveryMs);
+    QObject::connect(painter, &QTimer::timeout, d, [this] { flush(); });
+    painter->start();
     auto* gate = new input_gate(d);
     QTimer::singleShot(kShowAfterMs, d, [d, gate] {
         // After a question the run goes on without its dialog; the gate
@@ -112,19 +134,34 @@ void gui_progress_sink::started(const std::string& title) {
 }
 
 void gui_progress_sink::status(const std::string& text) {
-    post([t = QString::fromStdString(text)](progress_dialog* d) { d->set_status(t); });
+    keep([&](reports& r) {
+        r.has_status = true;
+        r.status = QString::fromStdString(text);
+    });
 }
 
 void gui_progress_sink::doing(const std::string& text) {
-    post([t = QString::fromStdString(text)](progress_dialog* d) { d->set_doing(t); });
+    keep([&](reports& r) {
+        r.has_doing = true;
+        r.doing = QString::fromStdString(text);
+    });
 }
 
 void gui_progress_sink::append(const std::string& line) {
-    post([t = QString::fromStdString(line)](progress_dialog* d) { d->append_line(t); });
+    keep([&](reports& r) {
+        r.lines.append(QString::fromStdString(line));
+        // The dialog keeps its last lines only; so do the reports.
+        if (r.lines.size() > kKeptLines) r.lines.erase(r.lines.begin(), r.lines.end() - kKeptLines);
+    });
 }
 
 void gui_progress_sink::progress(long pos, long low, long high) {
-    post([pos, low, high](progress_dialog* d) { d->set_progress(pos, low, high); });
+    keep([&](reports& r) {
+        r.has_progress = true;
+        r.pos = pos;
+        r.low = low;
+        r.high = high;
+    });
 }
 
 bool gui_progress_sink::abort_requested() {
@@ -154,7 +191,11 @@ void gui_progress_sink::finished(bool) {
         progress_dialog* d = m_dialogs.back();
         m_dialogs.pop_back();
         m_current = m_dialogs.empty() ? nullptr : m_dialogs.back();
-        // Deleting the dialog drops the reports still queued for it.
+        // The reports not yet shown were the ended run's.
+        {
+            std::lock_guard<std::mutex> lock(m_reports_lock);
+            m_reports = reports();
+        }
         delete d;
     }
     if (--m_runs != 0 || !m_finished) return;

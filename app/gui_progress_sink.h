@@ -8,9 +8,18 @@
 // that has asked a question before its dialog showed goes on without one:
 // the dialog never covers the box nor comes up after it. Cancel (or closing
 // the dialog) asks the worker to stop at its next item.
+//
+// A worker reports far more often than a screen can show (a line per
+// column of a run over hundreds): its reports are kept, the latest status,
+// step and position and the lines since, and the GUI thread takes them and
+// paints the dialog at a bounded rate, so the dialog shows its bar and texts
+// while the run works and the event loop is never flooded.
 #include <QDialog>
+#include <QString>
+#include <QStringList>
 #include <atomic>
 #include <functional>
+#include <mutex>
 #include <vector>
 
 #include "ProgressSink.h"
@@ -74,14 +83,32 @@ public:
 
     // How long a run goes before its dialog shows.
     static constexpr int kShowAfterMs = 500;
+    // How often the reports are taken and the dialog painted during a run.
+    static constexpr int kPaintEveryMs = 50;
+    // The lines a dialog keeps.
+    static constexpr int kKeptLines = 5000;
+
+    // On the GUI thread: the reports kept since the last call reach the
+    // dialog of the innermost run, which is painted at once when shown.
+    void flush();
 
 private:
+    // What the worker reported since the last flush.
+    struct reports {
+        bool has_status = false, has_doing = false, has_progress = false;
+        QString status, doing;
+        long pos = 0, low = 0, high = 0;
+        QStringList lines;
+    };
+    // Runs f on the reports under the lock, when a run has a dialog.
     template <class F>
-    void post(F&& f);
+    void keep(F&& f);
 
     std::function<QWidget*()> m_parent;
     std::function<void()> m_finished;
     std::vector<progress_dialog*> m_dialogs;  // nested runs, innermost last
     std::atomic<progress_dialog*> m_current{nullptr};
     std::atomic<int> m_runs{0};
+    std::mutex m_reports_lock;
+    reports m_reports;
 };

@@ -82,7 +82,8 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() {
         return KTUI_CMD_FINISHED;
     }
     mo_Stories.count(Design_Run_Kind::beams);
-    // The stories chosen at the last run are chosen again.
+    // The stories chosen at the last run on this model are chosen again; a
+    // model run for the first time starts with every story with RC beams.
     mo_Stories.restore_choice(kSection);
     mbOpenFile_Details = 0;
     mb_Open_Log = 1;
@@ -102,7 +103,7 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
     dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
+    dlg_item_Defbutton(200, "計算", 1);
     dlg_item_Defbutton(201, "放棄", 0);
     dlg_item_Defbutton(202, "離開", 1);
     dlg_item_group("1. 配筋方法");
@@ -127,16 +128,16 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     for (size_t k = 0; k < mo_Stories.floors.size(); ++k) ml_Id_Stories.push_back(mo_Stories.dlg_item(*this, k));
     dlg_item_group("4. 檔案");
     dlg_item_text("4.1 Path", mo_Path, 0, 0);
-    dlg_item_text("4.1 Log File", moFileName_Log, 0, 1);
-    dlg_item_text("4.2.1 計算檔", moFileName_Details, 0, 1);
-    dlg_item_checkbox("4.2.2 開計算檔", mbOpenFile_Details, 1);
+    dlg_item_text("4.2 Log File", moFileName_Log, 0, 1);
+    dlg_item_text("4.3.1 計算檔", moFileName_Details, 0, 1);
+    dlg_item_checkbox("4.3.2 開計算檔", mbOpenFile_Details, 1);
     // The two report filters are the first two report options of the
     // active design control: only beams with a number (in a group), only
     // beams with a drawing mark.
     std::vector<int>& options = CVORN_DesignCtl_BeamRC::get()->mo_Output_Option.mb_Options;
     if (options.size() >= 2) {
-        dlg_item_checkbox("4.2.3 寫出條件:必須有編號的梁\n才寫出計算書", options[0], 1);
-        dlg_item_checkbox("4.2.4 寫出條件:必須有繪圖標記的梁\n才寫出計算書", options[1], 1);
+        dlg_item_checkbox("4.3.3 寫出條件:必須有編號的梁\n才寫出計算書", options[0], 1);
+        dlg_item_checkbox("4.3.4 寫出條件:必須有繪圖標記的梁\n才寫出計算書", options[1], 1);
     }
     dlg_item_expand();
     dlg_display();
@@ -187,6 +188,6 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::CBS() {
     set_model_changed(1);
     redraw_all_views(1);
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
-    AfxMessageBox("設計完成", MB_OK);
+    AfxMessageBox(design_run_done_text(Design_Run_Kind::beams, r).GetString(), MB_OK);
     return 1;
 }

@@ -26,6 +26,9 @@ CString caption_4_3_3(double ratio) {
 }  // namespace
 
 CCmd3_Edit_Parameters_Design_Beam_by_Building::CCmd3_Edit_Parameters_Design_Beam_by_Building() {
+    // The sets are settings of the program, kept in the profile: the model
+    // never changes here.
+    set_model_changed(0);
     dlg_expand_groups_set(1);
 }
 

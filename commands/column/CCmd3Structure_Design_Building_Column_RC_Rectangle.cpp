@@ -86,9 +86,9 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
         return KTUI_CMD_FINISHED;
     }
     mo_Stories.count(Design_Run_Kind::columns);
-    // The stories chosen at the last run; at the first, every story with RC columns.
-    if (!mo_Stories.restore_choice(kSection))
-        for (size_t k = 0; k < mo_Stories.floors.size(); ++k) mo_Stories.chosen[k] = mo_Stories.members_RC[k] > 0;
+    // The stories chosen at the last run on this model; on a model run for
+    // the first time, every story with RC columns.
+    mo_Stories.restore_choice(kSection);
     mb_Open_Log = 1;
     mo_Path = mp_Building->get_filepath();
     DLG();
@@ -216,5 +216,6 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     redraw_all_views(1);
     update_result_buttons();
+    AfxMessageBox(design_run_done_text(Design_Run_Kind::columns, r).GetString(), MB_OK);
     return 1;
 }

@@ -41,7 +41,7 @@ public:
     std::vector<long> ml_Methods;
     long design_method = 0;
     std::vector<CString> mo_Ctl_Names;
-    int mb_Load_Combination = 0;
+    int mb_Load_Combination = 1;
     int mb_Load_Ductile = 0;
     // Per story: columns, RC columns, chosen.
     Design_Run_Stories mo_Stories;

@@ -31,6 +31,15 @@ namespace {
 const char* const kSection = "CCmd3_Ductile_Check_sColumn_wBeam";
 const char* const kReport = "tmp-Check_sColumn_wBeam.txt";
 
+// The settings live for the process: the profile's values are taken once,
+// when the check is first started (a fresh profile checks both senses).
+void settings_from_profile(CTALM_Ctl_Check_sColumn_wBeam& ctl) {
+    static bool read = false;
+    if (read) return;
+    read = true;
+    ctl.profile_io(0);
+}
+
 long refuse(const CString& why) {
     vorn::refuse_command("NG: RC.Ductile.check.sColumn.wBeam: " + why);
     return KTUI_CMD_FAILED;
@@ -40,7 +49,10 @@ long refuse(const CString& why) {
 
 CCmd3_Ductile_Check_sColumn_wBeam::CCmd3_Ductile_Check_sColumn_wBeam() {
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    // The model changes only when a check sets or takes back its marks.
+    set_model_changed(0);
     mp_Ctl = CTALM_Ctl_Check_sColumn_wBeam::get();
+    settings_from_profile(*mp_Ctl);
     if (mp_Building && !mp_Building->get_Floors().get_list().empty()) {
         mp_Top = mp_Building->get_Floors().get_list().front();
         mp_Bottom = mp_Building->get_Floors().get_list().back();
@@ -132,6 +144,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
     }
     if (clear_only) {
         const long cleared = mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr);
+        if (cleared > 0) set_model_changed(1);
         CString done;
         done.Format("強柱弱梁: 移除警告標記 %ld\n", cleared);
         CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
@@ -237,6 +250,10 @@ long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, lo
 }
 
 long CCmd3_Ductile_Check_sColumn_wBeam::CBS() {
+    // The settings of a check made from the dialog are those of the next.
+    vorn::ProfileBatch batch;
+    mp_Ctl->profile_io(1);
+    batch.close();
     if (!run()) return 0;
     KTUI_invoke_text_editor(mo_Written.GetString(), 0);
     call_UIM_CMD("redraw 1 all");

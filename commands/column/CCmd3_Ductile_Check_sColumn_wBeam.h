@@ -10,11 +10,14 @@
 //   RC.Ductile.check.sColumn.wBeam top=RF; bottom=2F; frames=all; dirs=1,1;
 // top and bottom story names (either order; default every story), frames
 // "all" or frame names joined by ",", dirs the switches of the positive and
-// the reverse sense (both off, the settings' default, is refused with
-// "NG: 未選取方向"); optional eqx=, eqy= (seismic basic loads), beam_fai=,
+// the reverse sense (default the settings': both on with a fresh profile,
+// as the last check from the dialog left them else; both off is refused
+// with "NG: 未選取方向"); optional eqx=, eqy= (seismic basic loads), beam_fai=,
 // beam_fy=, t_factor=, column_fai=, column_fy= (the five factors) and
 // clear_marks=1 (only take back this check's marks). The report's path is
-// printed; a refusal fails the command and writes nothing.
+// printed; a refusal fails the command and writes nothing. The settings are
+// read from the profile when the check first starts in the process, and
+// written there by a check made from the dialog.
 #include <vector>
 
 #include "CCmd3.h"

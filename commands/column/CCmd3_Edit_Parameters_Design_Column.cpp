@@ -16,7 +16,12 @@ namespace {
 constexpr long kProgram_ETABS6 = 2;
 }
 
-CCmd3_Edit_Parameters_Design_Column::CCmd3_Edit_Parameters_Design_Column() { dlg_expand_groups_set(1); }
+CCmd3_Edit_Parameters_Design_Column::CCmd3_Edit_Parameters_Design_Column() {
+    // The sets are settings of the program, kept in the profile: the model
+    // never changes here.
+    set_model_changed(0);
+    dlg_expand_groups_set(1);
+}
 
 CCmd3_Edit_Parameters_Design_Column::~CCmd3_Edit_Parameters_Design_Column() {
     if (mb_Owned)

@@ -35,7 +35,8 @@ void column_design_method_profile(const char* section, long io, size_t count, lo
     if (io == 0) {
         ini_read(section, "design_method", "0", nullptr, "%ld", &method);
         design_run_clamp_method(method, count);
-        ini_read(section, "mb_Load_Combination", "0", nullptr, "%d", &combination);
+        // A first run designs for the load combinations, as the headless run does.
+        ini_read(section, "mb_Load_Combination", "1", nullptr, "%d", &combination);
         ini_read(section, "mb_Load_Ductile", "0", nullptr, "%d", &ductile);
         return;
     }

@@ -18,8 +18,8 @@ void column_design_methods(CKT_Building& building, bool rebar_first, std::vector
                            std::vector<long>& methods);
 
 // io 0 reads "design_method" (kept within the count of methods offered),
-// "mb_Load_Combination" and "mb_Load_Ductile" from the profile section; io 1
-// writes them.
+// "mb_Load_Combination" (a fresh profile designs for the combinations) and
+// "mb_Load_Ductile" (off) from the profile section; io 1 writes them.
 void column_design_method_profile(const char* section, long io, size_t count, long& method, int& combination,
                                   int& ductile);
 

@@ -182,10 +182,19 @@ Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind,
     r.summary.AppendFormat("  calculation file: %s\n  log file: %s\n", calc_path.GetString(), log_path.GetString());
     if (!ng_path.IsEmpty()) r.summary.AppendFormat("  NG file: %s\n", ng_path.GetString());
     r.summary.AppendFormat("  RC %s designed: %ld of %ld\n", columns ? "columns" : "beams", all_designed, all_rc);
+    r.members = all_rc;
+    r.designed = all_designed;
     r.summary.AppendFormat("  not designed by story:%s\n", by_story.GetString());
     r.calc_path = calc_path;
     r.log_path = log_path;
     return r;
+}
+
+CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r) {
+    const char* member = kind == Design_Run_Kind::columns ? "柱" : "梁";
+    CString text;
+    text.Format("設計完成: %ld 根%s設計, %ld 根未設計", r.designed, member, r.members - r.designed);
+    return text;
 }
 
 long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* args) {
@@ -230,7 +239,12 @@ long design_run_method_code(const std::vector<long>& methods, long method) {
 
 void Design_Run_Stories::load(CKT_Building* building) {
     floors.clear();
-    if (building) building->get_FloorVector_No_Dummy_Base(floors);
+    model.Empty();
+    if (building) {
+        building->get_FloorVector_No_Dummy_Base(floors);
+        model = building->get_model_path();
+        if (model.IsEmpty()) model = building->get_filepath();
+    }
     chosen.assign(floors.size(), 0);
     members.assign(floors.size(), 0);
     members_RC.assign(floors.size(), 0);
@@ -262,12 +276,18 @@ long Design_Run_Stories::dlg_item(CCmd3& command, size_t k) {
 
 namespace {
 constexpr const char* kStoriesKey = "stories";
+constexpr const char* kModelKey = "stories_model";
 }  // namespace
 
 bool Design_Run_Stories::restore_choice(const char* section) {
     // A key never written reads as the default, which no list of names is.
     const CString kept = ini_read(section, kStoriesKey, "\x01", nullptr);
-    if (kept == "\x01") return false;
+    const CString kept_model = ini_read(section, kModelKey, "", nullptr);
+    if (kept == "\x01" || model.IsEmpty() || kept_model != model) {
+        for (size_t k = 0; k < floors.size() && k < chosen.size(); ++k)
+            chosen[k] = k < members_RC.size() && members_RC[k] > 0 ? 1 : 0;
+        return false;
+    }
     std::vector<std::string> names;
     const std::string text = kept.str();
     for (size_t start = 0; start <= text.size();) {
@@ -292,6 +312,10 @@ void Design_Run_Stories::keep_choice(const char* section) const {
         text += floors[k]->get_name().str();
     }
     ini_write(section, kStoriesKey, nullptr, "%s", text.c_str());
+    // A path the profile cannot hold (a line break in it) leaves no model
+    // kept, and the next run starts with every story.
+    if (!ini_write(section, kModelKey, nullptr, "%s", model.GetString()))
+        WritePrivateProfileStringKT(section, kModelKey, nullptr, nullptr);
 }
 
 void design_run_show_files(const Design_Run_Result& r, bool open_calc, bool open_log) {

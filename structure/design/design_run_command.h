@@ -23,7 +23,13 @@ struct Design_Run_Result {
     long status = 0;     // a KTUI_CMD_* result
     CString summary;     // what the run did, where its files are
     CString calc_path, log_path;
+    long members = 0;    // RC members of the kind on the stories run
+    long designed = 0;   // how many of them carry a design that succeeded
 };
+
+// The box after a dialog run: "設計完成: 23 根梁設計, 0 根未設計" (柱 for
+// columns), the members designed and those not, of the stories run.
+CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r);
 
 Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kind, const CString& args);
 
@@ -66,6 +72,9 @@ struct Design_Run_Stories {
     std::vector<CKT_Floor*> floors;
     std::vector<long> members, members_RC;
     std::vector<int> chosen;
+    // The model the stories belong to: the file it was opened from, else
+    // the folder of its analysis files.
+    CString model;
     // The building's stories without the dummy and the base (none without a
     // building): none chosen, no members counted.
     void load(CKT_Building* building);
@@ -77,9 +86,12 @@ struct Design_Run_Stories {
     // answers the row's item id.
     long dlg_item(CCmd3& command, size_t k);
     // The stories chosen at the last run, kept in the profile section under
-    // "stories" as their names with a '|' between two. restore_choice
+    // "stories" as their names with a '|' between two, and the model they
+    // were chosen on under "stories_model". On that model restore_choice
     // chooses those of them that can be chosen (with RC members) and no
-    // other; false, choice unchanged, when the profile keeps none yet.
+    // other, and answers true. Another model's names would choose some of
+    // this model's stories by chance: a model without a kept choice (and
+    // the first run) starts with every story that has RC members, false.
     bool restore_choice(const char* section);
     void keep_choice(const char* section) const;
 };

@@ -15,6 +15,8 @@
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
+#include <QMenuBar>
+#include <QRegularExpression>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -24,6 +26,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CApplicationKT_VORN.h"
@@ -133,6 +136,62 @@ int changed_pixels(const QImage& a, const QImage& b) {
         for (int x = 0; x < a.width(); ++x)
             if (a.pixel(x, y) != b.pixel(x, y)) ++n;
     return n;
+}
+
+// The user picks a menu item: the menu bar's menu opened with the mouse and
+// the item clicked.
+void choose(CFrameWndKT_VORN& frame, QMenu* menu, QAction* item) {
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->isEnabled()) << item->text().toStdString();
+    QMenuBar* bar = frame.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }, 2000));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(item).center());
+    QApplication::processEvents();
+}
+
+QMenu* module_menu(CFrameWndKT_VORN& frame, const char* menu) {
+    for (QMenu* m : frame.module_menus())
+        if (m->title() == QLatin1String(menu)) return m;
+    return nullptr;
+}
+
+// The story rows of a design dialog ("    2F 12-12"): each story's tick.
+std::map<std::string, bool> story_ticks(property_grid& grid) {
+    static const QRegularExpression story(QStringLiteral("^\\s*(\\S+) \\d+-\\d+$"));
+    std::map<std::string, bool> ticks;
+    QTreeWidget* tree = grid.tree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRegularExpressionMatch m = story.match((*it)->text(0));
+        auto* box = qobject_cast<QCheckBox*>(tree->itemWidget(*it, 1));
+        if (m.hasMatch() && box) ticks[m.captured(1).toStdString()] = box->isChecked();
+    }
+    return ticks;
+}
+
+// Clicks the check box of a story row.
+void click_story(property_grid& grid, const std::string& name) {
+    static const QRegularExpression story(QStringLiteral("^\\s*(\\S+) \\d+-\\d+$"));
+    QTreeWidget* tree = grid.tree();
+    for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRegularExpressionMatch m = story.match((*it)->text(0));
+        if (!m.hasMatch() || m.captured(1).toStdString() != name) continue;
+        tree->scrollToItem(*it);
+        QApplication::processEvents();
+        auto* box = qobject_cast<QCheckBox*>(tree->itemWidget(*it, 1));
+        ASSERT_NE(box, nullptr) << name;
+        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(8, box->height() / 2));
+        QApplication::processEvents();
+        return;
+    }
+    FAIL() << "no story row " << name;
+}
+
+std::string last_box_with(const char* text) {
+    for (auto it = g_boxes.rbegin(); it != g_boxes.rend(); ++it)
+        if (it->find(text) != std::string::npos) return *it;
+    return {};
 }
 
 // Serves the event loop until done() holds; false after two minutes.
@@ -268,20 +327,19 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
     ASSERT_EQ(std::filesystem::canonical(model_folder), std::filesystem::canonical(folder));
     property_grid& grid = *frame.grid();
     {
-        SCOPED_TRACE("the whole-building beam design");
+        SCOPED_TRACE("the whole-building beam design, run with its defaults from its menu");
         g_boxes.clear();
-        QAction* beams = module_action(frame, "Beam_RC", QStringLiteral("全棟梁設計"));
-        ASSERT_NE(beams, nullptr);
-        beams->trigger();
-        QApplication::processEvents();
+        choose(frame, module_menu(frame, "Beam_RC"), module_action(frame, "Beam_RC", QStringLiteral("全棟梁設計")));
         ASSERT_TRUE(frame.shows_dialog());
-        QPushButton* all = grid_button(grid, QStringLiteral("全選"));
-        ASSERT_NE(all, nullptr);
-        QTest::mouseClick(all, Qt::LeftButton);
-        QApplication::processEvents();
+        // A fresh profile: every story ticked, the run button says what it does.
+        const std::map<std::string, bool> ticks = story_ticks(grid);
+        EXPECT_EQ(ticks.size(), 4u);
+        for (const auto& [story, ticked] : ticks) EXPECT_TRUE(ticked) << story;
         QPushButton* run = grid.button(200);
         ASSERT_NE(run, nullptr);
+        EXPECT_EQ(run->text(), QStringLiteral("計算"));
         ASSERT_TRUE(run->isEnabled());
+        app_test::screenshot(frame, "dialogs-beam-design.png");
         QTest::mouseClick(run, Qt::LeftButton);
         ASSERT_TRUE(wait_for([] { return any_box_with("設計完成"); }));
         EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
@@ -289,6 +347,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         if (leave) QTest::mouseClick(leave, Qt::LeftButton);
         QApplication::processEvents();
     }
+    const std::string beam_box = last_box_with("設計完成");
     const std::filesystem::path beam_calc = folder / "result.txt", beam_log = folder / "log.txt",
                                 beam_ng = folder / "ng_beam.txt";
     ASSERT_TRUE(std::filesystem::exists(beam_calc));
@@ -302,38 +361,34 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
     size_t designed_beams = 0;
     for (CKT_Beam_RC* b : rc_beams) designed_beams += design_run_beam_designed(*b) ? 1 : 0;
     EXPECT_GT(designed_beams, rc_beams.size() / 2);
+    // The box counts the beams designed and those not.
+    EXPECT_EQ(beam_box, "設計完成: " + std::to_string(designed_beams) + " 根梁設計, " +
+                            std::to_string(rc_beams.size() - designed_beams) + " 根未設計");
     {
-        SCOPED_TRACE("the whole-building column design, with its own files");
+        SCOPED_TRACE("the whole-building column design, run with its defaults, with its own files");
         g_boxes.clear();
-        QAction* columns = module_action(frame, "Column_RC", QStringLiteral("全棟柱設計"));
-        ASSERT_NE(columns, nullptr);
-        columns->trigger();
-        QApplication::processEvents();
+        choose(frame, module_menu(frame, "Column_RC"), module_action(frame, "Column_RC", QStringLiteral("全棟柱設計")));
         ASSERT_TRUE(frame.shows_dialog());
-        // The design from the forces takes the load combinations.
+        // The design from the forces takes the load combinations from the start.
         QCheckBox* combinations = grid_checkbox(grid, QStringLiteral("1.4"));
         ASSERT_NE(combinations, nullptr);
-        if (!combinations->isChecked()) {
-            // Ticked from the keyboard, as a user tabbing through the rows does.
-            combinations->setFocus();
-            QTest::keyClick(combinations, Qt::Key_Space);
-        }
-        ASSERT_TRUE(combinations->isChecked());
-        QApplication::processEvents();
+        EXPECT_TRUE(combinations->isChecked());
+        for (const auto& [story, ticked] : story_ticks(grid)) EXPECT_TRUE(ticked) << story;
         QPushButton* run = grid.button(200);
         ASSERT_NE(run, nullptr);
-        const size_t boxes = g_boxes.size();
+        EXPECT_EQ(run->text(), QStringLiteral("計算"));
+        app_test::screenshot(frame, "dialogs-column-design.png");
         QTest::mouseClick(run, Qt::LeftButton);
-        const bool written = wait_for([&] { return std::filesystem::exists(folder / "log_column.txt"); });
-        std::string listing;
-        for (const auto& e : std::filesystem::directory_iterator(folder)) listing += e.path().filename().string() + " ";
-        ASSERT_TRUE(written) << ::testing::PrintToString(g_boxes) << " files: " << listing;
+        ASSERT_TRUE(wait_for([] { return any_box_with("設計完成"); })) << ::testing::PrintToString(g_boxes);
+        ASSERT_TRUE(std::filesystem::exists(folder / "log_column.txt"));
         QApplication::processEvents();
-        EXPECT_EQ(g_boxes.size(), boxes) << ::testing::PrintToString(g_boxes);
+        // The one box is the run's count.
+        EXPECT_EQ(g_boxes.size(), 1u) << ::testing::PrintToString(g_boxes);
         QPushButton* leave = grid.button(202);
         if (leave) QTest::mouseClick(leave, Qt::LeftButton);
         QApplication::processEvents();
     }
+    const std::string column_box = last_box_with("設計完成");
     EXPECT_TRUE(std::filesystem::exists(folder / "result_column.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "log_column.txt"));
     EXPECT_TRUE(std::filesystem::exists(folder / "ng_column.txt"));
@@ -347,6 +402,8 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
     size_t designed_columns = 0;
     for (CKT_Column_RC* c : rc_columns) designed_columns += design_run_designed(*c) ? 1 : 0;
     EXPECT_GT(designed_columns, rc_columns.size() / 2);
+    EXPECT_EQ(column_box, "設計完成: " + std::to_string(designed_columns) + " 根柱設計, " +
+                              std::to_string(rc_columns.size() - designed_columns) + " 根未設計");
 
     // ---- the designed bars on the model -----------------------------------------------
     CViewKT_VORN& plan = *frame.views()[0];
@@ -452,6 +509,86 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
             EXPECT_EQ(row(frame.info(), QStringLiteral("NG 原因")),
                       QString::fromUtf8(failed->get_status_text().GetString()).trimmed());
         }
+    }
+    {
+        SCOPED_TRACE("strong column/weak beam, run with its defaults from its menu");
+        g_boxes.clear();
+        QMenu* menu = module_menu(frame, "Column_RC");
+        ASSERT_NE(menu, nullptr);
+        QAction* scwb = nullptr;
+        for (QAction* a : menu->actions())
+            if (a->text().contains(QStringLiteral("強柱弱梁")) ||
+                a->text() == QLatin1String("RC.Ductile.check.sColumn.wBeam"))
+                scwb = a;
+        choose(frame, menu, scwb);
+        ASSERT_TRUE(frame.shows_dialog());
+        for (const char* sense : {"1.6 構架正向", "1.7 構架逆向"}) {
+            QCheckBox* box = grid_checkbox(grid, QString::fromUtf8(sense));
+            ASSERT_NE(box, nullptr) << sense;
+            EXPECT_TRUE(box->isChecked()) << sense;
+        }
+        app_test::screenshot(frame, "dialogs-scwb.png");
+        QPushButton* run = grid.button(200);
+        ASSERT_NE(run, nullptr);
+        QTest::mouseClick(run, Qt::LeftButton);
+        ASSERT_TRUE(wait_for([&] { return std::filesystem::exists(folder / "tmp-Check_sColumn_wBeam.txt"); }))
+            << ::testing::PrintToString(g_boxes);
+        QApplication::processEvents();
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
+        const std::string report = read_file(folder / "tmp-Check_sColumn_wBeam.txt");
+        EXPECT_NE(report.find("正向(+) 檢核, 逆向(-) 檢核"), std::string::npos) << report.substr(0, 600);
+        QPushButton* leave = grid.button(202);
+        if (leave) QTest::mouseClick(leave, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    {
+        SCOPED_TRACE("the stories ticked are kept with their model");
+        auto open_beam_design = [&] {
+            choose(frame, module_menu(frame, "Beam_RC"), module_action(frame, "Beam_RC", QStringLiteral("全棟梁設計")));
+            ASSERT_TRUE(frame.shows_dialog());
+        };
+        auto leave = [&] {
+            if (QPushButton* b = grid.button(202)) QTest::mouseClick(b, Qt::LeftButton);
+            QApplication::processEvents();
+        };
+        // On the demo, 3F alone is run.
+        g_boxes.clear();
+        open_beam_design();
+        for (const char* story : {"4F", "2F", "RF"})
+            if (story_ticks(grid).count(story)) click_story(grid, story);
+        std::map<std::string, bool> ticks = story_ticks(grid);
+        ASSERT_TRUE(ticks.count("3F"));
+        for (const auto& [story, ticked] : ticks) EXPECT_EQ(ticked, story == "3F") << story;
+        QTest::mouseClick(grid.button(200), Qt::LeftButton);
+        ASSERT_TRUE(wait_for([] { return any_box_with("設計完成"); }));
+        leave();
+        // The demo again: 3F alone.
+        open_beam_design();
+        for (const auto& [story, ticked] : story_ticks(grid)) EXPECT_EQ(ticked, story == "3F") << story;
+        leave();
+        // Another model with the same story names starts with every story.
+        const std::filesystem::path other = tmp.file("other");
+        std::filesystem::create_directories(other);
+        std::filesystem::copy_file(e2k, other / "demo.e2k");
+        std::filesystem::copy_file(s3d, other / "demo.s3d");
+        doc.SetModifiedFlag(false);
+        answer_file_dialog(QString::fromStdString((other / "demo.e2k").string()));
+        open->trigger();
+        auto* second = dynamic_cast<CKT_Building*>(doc.get_database());
+        ASSERT_NE(second, nullptr);
+        ASSERT_EQ(std::filesystem::canonical(second->get_filepath().str()), std::filesystem::canonical(other));
+        doc.SetModifiedFlag(false);
+        answer_file_dialog(QString::fromStdString((other / "demo.s3d").string()));
+        open->trigger();
+        ASSERT_EQ(second->get_database_channel()->get_forcefile_array().size(), 1u);
+        g_boxes.clear();
+        open_beam_design();
+        ticks = story_ticks(grid);
+        EXPECT_EQ(ticks.size(), 4u);
+        for (const auto& [story, ticked] : ticks) EXPECT_TRUE(ticked) << story;
+        app_test::screenshot(frame, "dialogs-beam-design-second-model.png");
+        leave();
+        EXPECT_FALSE(any_box_with("NG")) << ::testing::PrintToString(g_boxes);
     }
     doc.SetModifiedFlag(false);
 }

@@ -281,20 +281,6 @@ QPushButton* grid_button(property_grid& grid, const QString& caption) {
     return nullptr;
 }
 
-// Ticks the check box of the row whose caption starts so.
-void grid_tick(property_grid& grid, const QString& caption) {
-    for (QTreeWidgetItem* it : grid_rows(grid))
-        if (it->text(0).startsWith(caption)) {
-            grid.tree()->scrollToItem(it);
-            QApplication::processEvents();
-            auto* check = qobject_cast<QCheckBox*>(grid.tree()->itemWidget(it, 1));
-            ASSERT_NE(check, nullptr) << caption.toStdString();
-            if (!check->isChecked()) QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(8, check->height() / 2));
-            return;
-        }
-    FAIL() << "no row " << caption.toStdString();
-}
-
 // A model with the demo's forces: the demo imported, its S3D attached.
 void demo_with_forces(program& p) {
     user_at_screen user;
@@ -456,18 +442,13 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         QApplication::processEvents();
         EXPECT_FALSE(p.doc->IsModified());
     };
-    // The design panel's run: stories all chosen, its main button pressed.
+    // The design panel's run with its defaults (every story, the columns
+    // from the load combinations): its main button pressed.
     auto design_from_panel = [&](const char* module, const QString& caption) {
         choose(frame, module_menu(frame, module), module_action(frame, module, caption));
         (void)QTest::qWaitFor([&] { return frame.shows_dialog() || QApplication::activeModalWidget() == nullptr; }, 3000);
         QApplication::processEvents();
         if (!frame.shows_dialog()) return;
-        // "全選" of the stories, when the panel has it not all chosen yet
-        // (the column panel starts with its RC stories chosen).
-        if (QPushButton* all = grid_button(grid, QStringLiteral("全選"))) QTest::mouseClick(all, Qt::LeftButton);
-        QApplication::processEvents();
-        // The columns from the load combinations.
-        if (QString(module) == QLatin1String("Column_RC")) grid_tick(grid, QStringLiteral("1.4 組合載重"));
         QPushButton* run = grid.button(200);
         ASSERT_NE(run, nullptr);
         QTest::mouseClick(run, Qt::LeftButton);
@@ -475,6 +456,23 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
         QApplication::processEvents();
     };
 
+    // A panel opened from its module's menu (the item of the command, by
+    // its caption or its name) and left with 離開, nothing changed.
+    auto leave_panel = [&](const char* module, const char* command) {
+        QMenu* menu = module_menu(frame, module);
+        ASSERT_NE(menu, nullptr);
+        QAction* item = nullptr;
+        for (const CKTUI_CmdInfo& c : ui->registered_commands())
+            if (c.mo_Name == command) item = menu_action(menu, QString::fromUtf8((c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text).GetString()));
+        choose(frame, menu, item);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog() && grid.button(202) != nullptr; }, 3000))
+            << command;
+        QPushButton* leave = grid.button(202);
+        ASSERT_NE(leave, nullptr);
+        EXPECT_EQ(leave->text(), QStringLiteral("離開"));
+        QTest::mouseClick(leave, Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return ui->active_command() == nullptr; }, 3000)) << command;
+    };
     struct row {
         const char* kind;
         bool with_forces;  // the model it runs on: demo with forces, or new and empty
@@ -511,6 +509,12 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
              frame.run_user_command(("Open_QUBEX_Model path=" + p.forces + ";").c_str());
          },
          true},
+        {"beam design parameters left with 離開", true, [&] { leave_panel("Beam_RC", "RC_Beam_Parameter_by_Building"); },
+         false},
+        {"column design parameters left with 離開", true,
+         [&] { leave_panel("Column_RC", "CCmd3_Edit_Parameters_Design_Column"); }, false},
+        {"strong column/weak beam left with 離開", true,
+         [&] { leave_panel("Column_RC", "RC.Ductile.check.sColumn.wBeam"); }, false},
         {"attaching forces refused (no such file)", true,
          [&] { frame.run_user_command(("Open_QUBEX_Model path=" + p.tmp.file("missing.s3d") + ";").c_str()); },
          false},

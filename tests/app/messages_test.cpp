@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
+#include <memory>
+#include <string>
 #include <thread>
 
 #include "CVORN_DLG_ProgressCtl_Std.h"
@@ -138,4 +143,70 @@ TEST_F(MessagesTest, CancelAsksTheWorkerToStop) {
     });
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     EXPECT_LT(items.load(), 100000);
+}
+
+namespace {
+
+// Counts the paints of a widget and keeps what it showed at the last.
+class paint_counter : public QObject {
+public:
+    explicit paint_counter(QProgressBar* bar) : m_bar(bar) { bar->installEventFilter(this); }
+    int paints = 0;
+    int value = -1;
+
+protected:
+    bool eventFilter(QObject* target, QEvent* event) override {
+        if (target == m_bar && event->type() == QEvent::Paint) {
+            ++paints;
+            value = m_bar->value();
+        }
+        return false;
+    }
+
+private:
+    QProgressBar* m_bar;
+};
+
+}  // namespace
+
+TEST_F(MessagesTest, TheDialogPaintsItsBarAndTextsWhileAWorkerFloodsItWithReports) {
+    // A worker reporting each column of a big run as fast as it goes: the
+    // dialog, once shown, keeps painting its bar and its texts.
+    gui_progress_sink sink(nullptr, nullptr);
+    CVORN_DLG_ProgressCtl_Std dlg;
+    dlg.set_sink(&sink);
+    dlg.mo_Thread_Args = {&dlg};
+    dlg.mp_Thread = [](void* p) -> unsigned {
+        auto* d = static_cast<CVORN_DLG_ProgressCtl_Std*>((*static_cast<std::vector<void*>*>(p))[0]);
+        d->set_range(0, 840);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(gui_progress_sink::kShowAfterMs + 1500);
+        for (long i = 0; std::chrono::steady_clock::now() < end; ++i) {
+            const std::string column = "designing 2F C" + std::to_string(i % 840 + 1);
+            d->display_txt_doing(column.c_str());
+            d->set_pos(i % 840 + 1);
+            if (i % 64 == 0) d->append_txt(column.c_str());
+        }
+        return 0;
+    };
+    std::unique_ptr<paint_counter> counter;
+    QString doing;
+    // Looks once the dialog is up, and again a second later.
+    QTimer::singleShot(gui_progress_sink::kShowAfterMs + 200, [&] {
+        progress_dialog* d = sink.dialog();
+        ASSERT_NE(d, nullptr);
+        EXPECT_TRUE(d->isVisible());
+        auto* bar = d->findChild<QProgressBar*>();
+        ASSERT_NE(bar, nullptr);
+        counter = std::make_unique<paint_counter>(bar);
+        QTimer::singleShot(1000, d, [&, d] {
+            for (QLabel* label : d->findChildren<QLabel*>())
+                if (label->text().startsWith(QStringLiteral("designing"))) doing = label->text();
+        });
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    ASSERT_NE(counter, nullptr);
+    // At 20 paints a second, a second of the run paints the bar many times.
+    EXPECT_GE(counter->paints, 5);
+    EXPECT_GT(counter->value, 0);
+    EXPECT_TRUE(doing.startsWith(QStringLiteral("designing 2F C"))) << doing.toStdString();
 }

@@ -462,8 +462,8 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
     app_test::save_picture(app_test::window_picture(frame()), "view-dialog-narrow.png");
     frame().resizeDocks({pane}, {wide}, Qt::Horizontal);
 
-    // Stories 2F and 3F ticked and designed; started again, the dialog
-    // has them ticked, and only them.
+    // Two stories left ticked and designed; started again on the model,
+    // the dialog has them ticked, and only them.
     CCmd* cmd = ui->active_command();
     ASSERT_NE(cmd, nullptr);
     // The story rows: under group 3, enabled when the story has RC beams.
@@ -476,13 +476,17 @@ TEST_F(Desk, TheDesignDialogShowsCaptionsAndValuesSideBySideAndKeepsItsStories) 
         return rows;
     };
     ASSERT_GE(story_rows().size(), 3u);
-    for (const auto& [name, check] : story_rows()) EXPECT_FALSE(check->isChecked()) << name.toStdString();
+    // A first run on the model: every story with RC beams ticked.
+    for (const auto& [name, check] : story_rows()) EXPECT_TRUE(check->isChecked()) << name.toStdString();
     std::vector<QString> ticked;
-    for (size_t k = 1; k < 3; ++k) {
+    for (size_t k = 0; k < story_rows().size(); ++k) {
         const auto rows = story_rows();
         ASSERT_TRUE(rows[k].second->isEnabled());
+        if (k == 1 || k == 2) {
+            ticked.push_back(rows[k].first);
+            continue;
+        }
         rows[k].second->click();
-        ticked.push_back(rows[k].first);
         QApplication::processEvents();
         QApplication::processEvents();
     }

@@ -159,14 +159,17 @@ TEST_F(StrongColumnCheck, OneSenseOnly) {
     EXPECT_EQ(verdicts(text).disagree, 0);
 }
 
-TEST_F(StrongColumnCheck, BothSensesOffIsRefused) {
-    // Off by default, and off when typed.
-    for (const std::string args : {"top=RF; bottom=2F; frames=all;", "top=RF; bottom=2F; frames=all; dirs=0,0;"}) {
-        auto r = check({std::string(kCheck) + args});
-        EXPECT_EQ(r.status, 1) << args;
-        EXPECT_NE(r.err.find("NG: 未選取方向"), std::string::npos) << r.err;
-        EXPECT_FALSE(std::filesystem::exists(dir.file(kReport)));
-    }
+TEST_F(StrongColumnCheck, BothSensesByDefaultBothOffIsRefused) {
+    // A fresh profile checks both senses.
+    auto r = check({std::string(kCheck) + "top=RF; bottom=2F; frames=all;"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(read(dir.file(kReport)).find("方向: 正向(+) 檢核, 逆向(-) 檢核\n"), std::string::npos);
+    std::filesystem::remove(dir.file(kReport));
+    // Both off when typed: refused, nothing written.
+    r = check({std::string(kCheck) + "top=RF; bottom=2F; frames=all; dirs=0,0;"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("NG: 未選取方向"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file(kReport)));
 }
 
 TEST_F(StrongColumnCheck, BadArgumentsAreRefused) {

@@ -96,7 +96,7 @@ TEST(TalmBeamDesignClose, KeptBarsOfADesignAfterTheDrawingsListTheChangedSpans) 
     write(dir.file("design.talm"),
           "run CCmd3Structure_Design_Building_BeamRC_Rectangle\n"
           "set 2.1 配筋先歸零,y=0\n"
-          "set 4.1 Log File=again.txt\n"
+          "set 4.2 Log File=again.txt\n"
           "press 全選\n"
           "press 200\n"
           "answer ok\n"

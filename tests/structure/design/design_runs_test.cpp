@@ -675,25 +675,32 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     ASSERT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_STAY);
     const std::string rows = d.driver.show();
     EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN   韌性配筋\n")) << rows;
-    EXPECT_TRUE(contains(rows, "4.2.2 開計算檔 = 0\n")) << rows;
-    EXPECT_TRUE(contains(rows, "4.2.3 寫出條件:必須有編號的梁 才寫出計算書 = 0\n")) << rows;
-    EXPECT_TRUE(contains(rows, "    3F 1-1 = 0\n    2F 1-1 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.1 Path = ")) << rows;
+    EXPECT_TRUE(contains(rows, "4.2 Log File = log.txt\n4.3.1 計算檔 = result.txt\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.3.2 開計算檔 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "4.3.3 寫出條件:必須有編號的梁 才寫出計算書 = 0\n")) << rows;
+    // A first run on the model: every story with RC beams chosen.
+    EXPECT_TRUE(contains(rows, "    3F 1-1 = 1\n    2F 1-1 = 1\n")) << rows;
     EXPECT_EQ(CKTUI_Manager::get()->active_command()->dlg_get_title(),
               "RC梁 CCmd3Structure_Design_Building_BeamRC_Rectangle");
     // No story chosen: the run cannot be started.
-    EXPECT_NE(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.driver.press("反相"), "");
+    EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 0\n    2F 1-1 = 0\n"));
+    EXPECT_NE(d.driver.press("計算"), "");
     EXPECT_EQ(d.driver.press("全選"), "");
     EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 1\n    2F 1-1 = 1\n"));
     EXPECT_EQ(d.driver.press("反相"), "");
     EXPECT_EQ(d.set_exact("    2F 1-1", "1"), "");
     EXPECT_EQ(d.driver.set("1.1 配筋方法", "VORN 非韌性配筋"), "");
-    EXPECT_EQ(d.driver.set("4.2.1 計算檔", ""), "");
-    EXPECT_EQ(d.driver.press("存檔"), "");
+    EXPECT_EQ(d.driver.set("4.3.1 計算檔", ""), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message(), "請輸入 計算檔 檔名!");
     EXPECT_FALSE(std::filesystem::exists(f.dir.file("log.txt")));
-    EXPECT_EQ(d.driver.set("4.2.1 計算檔", "beams.txt"), "");
-    EXPECT_EQ(d.driver.press("存檔"), "");
-    EXPECT_EQ(d.last_message(), "設計完成");
+    EXPECT_EQ(d.driver.set("4.3.1 計算檔", "beams.txt"), "");
+    EXPECT_EQ(d.driver.press("計算"), "");
+    // The box counts the beams of the stories run: 2F's one, which the log
+    // lists as failed.
+    EXPECT_EQ(d.last_message(), "設計完成: 0 根梁設計, 1 根未設計");
     // The run of 2F alone; the log is opened, the calculation file is not.
     const std::string log = vorn_test::read_bytes(f.dir.file("log.txt"));
     EXPECT_TRUE(contains(log, "        2F         1        1        0        1\n")) << log;
@@ -709,6 +716,10 @@ TEST(BeamDesignRunDialog, MethodsStoriesFilesAndTheRun) {
     EXPECT_EQ(d.driver.press("離開"), "");
     EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_BeamRC_Rectangle", "moFileName_Details"), "beams.txt");
     EXPECT_EQ(ini_read("CCmd3Structure_Design_Building_BeamRC_Rectangle", "design_method"), "0");
+    // The stories run are chosen again on this model.
+    ASSERT_EQ(d.start("CCmd3Structure_Design_Building_BeamRC_Rectangle"), KTUI_CMD_STAY);
+    EXPECT_TRUE(contains(d.driver.show(), "    3F 1-1 = 0\n    2F 1-1 = 1\n")) << d.driver.show();
+    EXPECT_EQ(d.driver.press("離開"), "");
 }
 
 TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
@@ -718,9 +729,10 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     auto cmd_rebuild = [] { CKTUI_Manager::get()->active_command()->DLG(); };
     ASSERT_EQ(d.start("CCmd3Structure_Design_Building_Column_RC_Rectangle"), KTUI_CMD_STAY);
     const std::string rows = d.driver.show();
-    // Stories with RC columns start chosen; the load rows are those of method 4.
+    // Stories with RC columns start chosen; the load rows are those of
+    // method 4, a first run designing for the load combinations.
     EXPECT_TRUE(contains(rows, "1.1 配筋方法 = VORN 內力配筋\n")) << rows;
-    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 0\n1.5 韌性載重 = 0\n")) << rows;
+    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 1\n1.5 韌性載重 = 0\n")) << rows;
     EXPECT_TRUE(contains(rows, "    3F 2-2 = 1\n    2F 3-2 = 1\n")) << rows;
     EXPECT_TRUE(contains(rows, "3.5只開異動x0 | 3.6全開配筋\n")) << rows;
     EXPECT_NE(d.driver.press("3.6全開配筋"), "") << "no drawing before a run";
@@ -728,6 +740,7 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     EXPECT_EQ(d.set_exact("    3F 2-2", "0"), "");
     cmd_rebuild();
     EXPECT_EQ(d.set_exact("    3F 2-2", "1"), "");
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "0"), "");
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message(), "無組合載重或韌性載重\n");
     EXPECT_FALSE(f.column("2F", "C1")->is_designed());
@@ -736,6 +749,9 @@ TEST(ColumnDesignRunDialog, LoadsStoriesAndTheChangedDrawings) {
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_TRUE(f.column("2F", "C1")->is_designed());
     EXPECT_TRUE(f.column("3F", "C1")->is_designed());
+    // The box counts the RC columns of the stories run: 2F's two designed,
+    // one of 3F's two not.
+    EXPECT_EQ(d.last_message(), "設計完成: 3 根柱設計, 1 根未設計");
     const std::string log = vorn_test::read_bytes(f.dir.file("columns-log.txt"));
     EXPECT_TRUE(contains(log, "        2F         3        2        2        0\n")) << log;
     // No drawing changed: the count and no table.
@@ -901,11 +917,13 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     std::string rows = d.driver.show();
     EXPECT_TRUE(contains(rows, "2.1 柱名 = 2F  (C1,C2)\n2.2 斷面 = C50X50 50 50\n2.3 柱高 = 400,400\n")) << rows;
     EXPECT_TRUE(contains(rows, "5.2 輸出檔 = col-2F-C1.txt\n")) << rows;
-    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 0\n1.5 韌性載重(15章韌性規定) = 0\n")) << rows;
+    // A fresh profile designs for the load combinations.
+    EXPECT_TRUE(contains(rows, "1.4 組合載重 = 1\n1.5 韌性載重(15章韌性規定) = 0\n")) << rows;
     // The middle button takes back the last step.
     EXPECT_EQ(cmd->MBD(0, nullptr), 1);
     EXPECT_EQ(cmd->dlg_get_title(), "CCmd3Structure_Design_Column_RC_Rectangle, num=1");
     // Without a load kind each member says so and nothing is designed.
+    EXPECT_EQ(d.driver.set("1.4 組合載重", "0"), "");
     EXPECT_EQ(d.driver.press("計算"), "");
     EXPECT_EQ(d.last_message(), "C1 :無組合載重或韌性載重\n");
     EXPECT_FALSE(f.column("2F", "C1")->is_designed());
