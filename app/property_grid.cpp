@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMetaObject>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -76,6 +77,11 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     m_tree->header()->setSectionResizeMode(0, QHeaderView::Interactive);
     connect(m_tree->header(), &QHeaderView::sectionResized, this, [this](int section, int, int width) {
         if (section == 0 && !m_fitting) m_caption_width = width;
+    });
+    // Rows expanded or collapsed bring or take the scroll bar: the captions
+    // are fitted again to the width left.
+    connect(m_tree->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        QMetaObject::invokeMethod(this, [this] { fit_caption_column(); }, Qt::QueuedConnection);
     });
     m_button_bar = new QWidget(this);
     m_button_layout = new QGridLayout(m_button_bar);
@@ -242,9 +248,11 @@ void property_grid::fit_caption_column() {
         m_tree->setColumnWidth(0, m_caption_width);
     else
         m_tree->resizeColumnToContents(0);
-    // Laid out already or not, the pane's width is what the rows share; the
-    // values keep room for a number or a short name.
-    const int width = std::max(m_tree->viewport()->width(), m_tree->width() - 2 * m_tree->frameWidth());
+    // Laid out already or not, the pane's width less the vertical scroll bar
+    // (when shown) is what the rows share; the values keep room for a number
+    // or a short name.
+    const QScrollBar* scroll = m_tree->verticalScrollBar();
+    const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scroll->isVisible() ? scroll->width() : 0);
     const QFontMetrics metrics = m_tree->fontMetrics();
     const int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
     const int room = std::max(width * 2 / 5, width - values);
