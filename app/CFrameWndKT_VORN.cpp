@@ -281,6 +281,10 @@ void CFrameWndKT_VORN::register_main_window() {
         zoom_all();
         return 1L;
     };
+    window.view_adjust = [this](const CString& args, const std::vector<CObject*>& objects) {
+        if (!vorn::gui::on_gui_thread()) return 0L;
+        return view_adjust(args, objects);
+    };
     window.open_dialog = [this] { return file_open_dialog(); };
     window.save_as_dialog = [this] { return file_save_as_dialog(); };
     CKTUI_Manager::get()->set_main_window(std::move(window));
@@ -549,12 +553,11 @@ bool CFrameWndKT_VORN::shows_dialog() const { return m_pane->currentWidget() == 
 
 std::vector<CRecord*> CFrameWndKT_VORN::selection() const { return m_tree->selected_records(); }
 
-void CFrameWndKT_VORN::selection_changed() {
-    // The views light the selected records and everything drawn below them;
-    // the whole model (its root selected) is not lit.
+namespace {
+
+// The serials of the records and of everything below them.
+std::unordered_set<unsigned long long> serials_below(std::vector<CRecord*> pending) {
     std::unordered_set<unsigned long long> serials;
-    std::vector<CRecord*> pending = selection();
-    std::erase(pending, m_document.get_database());
     while (!pending.empty()) {
         CRecord* r = pending.back();
         pending.pop_back();
@@ -563,7 +566,82 @@ void CFrameWndKT_VORN::selection_changed() {
         for (long i = 0; i < n; ++i)
             if (CRecord* f = r->get_field(i); f && f != r) pending.push_back(f);
     }
+    return serials;
+}
+
+// Whether the record belongs to the drawings: a drawing controller (the
+// beam or column drawings' node), a sheet, a drawing or a drawn part of one.
+bool is_drawing_record(CRecord* r) {
+    static const CRuntimeClass* const control = CRuntimeClass::FromName("CKT_DrawCtl");
+    return r && control && (r->IsKindOf(control) || r->get_ancestor(control));
+}
+
+}  // namespace
+
+bool CFrameWndKT_VORN::zoom_to(const std::vector<CRecord*>& records) {
+    const std::unordered_set<unsigned long long> serials = serials_below(records);
+    bool any = false;
+    for (CViewKT_VORN* v : m_views) any = v->zoom_to(serials) || any;
+    return any;
+}
+
+long CFrameWndKT_VORN::view_adjust(const CString& args, const std::vector<CObject*>& objects) {
+    // "6,broker,<class>": each record's broker of that class.
+    CString how = args, broker;
+    how.Trim();
+    if (const int comma = how.Find(','); comma >= 0) {
+        CString rest = how.Mid(comma + 1);
+        if (const int second = rest.Find(','); second >= 0) {
+            CString key = rest.Left(second);
+            key.Trim();
+            if (key == "broker") {
+                broker = rest.Mid(second + 1);
+                broker.Trim();
+            }
+        }
+    }
+    std::vector<CRecord*> targets;
+    for (CObject* o : objects) {
+        auto* r = dynamic_cast<CRecord*>(o);
+        if (r && !broker.IsEmpty()) r = r->broker_obj(broker);
+        if (r && std::find(targets.begin(), targets.end(), r) == targets.end()) targets.push_back(r);
+    }
+    if (targets.empty()) {
+        append_output(QStringLiteral("NG: view.adjust %1: 沒有可前往的對象\n").arg(qs(args)));
+        return 0;
+    }
+    // What is gone to is shown: a hidden father (a drawings' node switched
+    // off) is switched on, its other children keep their own flags.
+    bool shown = false;
+    for (CRecord* t : targets)
+        for (CRecord* r = t; r; r = r->get_father())
+            if (!r->get_mmVisible()) {
+                r->set_visible(1, 0);
+                shown = true;
+            }
+    if (shown) {
+        rebuild_display();
+        m_tree->redraw_window(nullptr);
+    }
+    bool first = true;
+    for (CRecord* t : targets) {
+        m_tree->select_record(t, !first);
+        first = false;
+    }
+    zoom_to(targets);
+    return 1;
+}
+
+void CFrameWndKT_VORN::selection_changed() {
+    // The views light the selected records and everything drawn below them;
+    // the whole model (its root selected) is not lit.
+    std::vector<CRecord*> lit = selection();
+    std::erase(lit, m_document.get_database());
+    const std::unordered_set<unsigned long long> serials = serials_below(lit);
     for (CViewKT_VORN* v : m_views) v->set_highlighted(serials);
+    // A sheet or drawing chosen is brought into sight; a member is not (a
+    // click in a view selects it where the user looks already).
+    if (!lit.empty() && std::all_of(lit.begin(), lit.end(), is_drawing_record)) zoom_to(lit);
     // What a command started without picks of its own takes.
     std::vector<KTUI_selected> chosen;
     for (CRecord* r : selection())

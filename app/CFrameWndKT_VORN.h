@@ -3,7 +3,8 @@
 // model views (plan, iso, front and side), the model tree, the property grid
 // of the running command's dialog and the output pane. It registers itself
 // as the framework's main window (KTUI_main_window.h): the output pane, the
-// modules' notifications, the view commands ("redraw", "zall") and the file
+// modules' notifications, the view commands ("redraw", "zall",
+// "view.adjust") and the file
 // dialogs ("CCmd3File_Open", "CCmd3File_SaveAs").
 //
 // The views are optional, so the window can be built where no OpenGL is
@@ -85,6 +86,16 @@ public:
     // Selects what lies under a window point of a view (a member or joint;
     // nothing there clears the selection unless adding); answers the record.
     CRecord* select_at(CViewKT_VORN& view, const view_point& at, bool add);
+    // "view.adjust" of the context menus: "6,broker,<class>" goes to each
+    // record's broker of that class (CRecord::broker_obj), other arguments
+    // to the records themselves: they are shown (their hidden fathers
+    // switched on), selected in the tree and zoomed to in every view that
+    // shows them. Answers 1, or 0 (said in the output pane) when there is
+    // nothing to go to.
+    long view_adjust(const CString& args, const std::vector<CObject*>& objects);
+    // Zooms every view that shows them to the records (what they and the
+    // records below them draw); false when no view shows any of it.
+    bool zoom_to(const std::vector<CRecord*>& records);
     // The read-only property rows shown for the selection.
     QTreeWidget* info() const { return m_info; }
     // Whether the property pane shows the command's dialog (else the selection).

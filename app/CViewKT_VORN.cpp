@@ -112,15 +112,37 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     update();
 }
 
+std::vector<MKT_Vector3d> CViewKT_VORN::shown_points() const {
+    // Both lists hold only what is shown: the model's visible records and
+    // the visible drawings.
+    std::vector<MKT_Vector3d> points = m_list.extent_points();
+    const std::vector<MKT_Vector3d> drawn = m_drawings.extent_points();
+    points.insert(points.end(), drawn.begin(), drawn.end());
+    return points;
+}
+
 void CViewKT_VORN::zoom_all() {
     m_camera.set_window(width(), height());
-    if (m_camera.zoom_all(m_list.extent_points())) update();
+    if (m_camera.zoom_all(shown_points())) update();
+}
+
+bool CViewKT_VORN::zoom_to(const std::unordered_set<unsigned long long>& serials) {
+    std::vector<MKT_Vector3d> points;
+    for (const display_primitive& p : m_list.items())
+        if (serials.count(p.serial)) points.insert(points.end(), p.vertices.begin(), p.vertices.end());
+    for (const drawing_item& i : m_drawings.items())
+        if (serials.count(i.drawing) || (i.mark && serials.count(i.mark)))
+            points.insert(points.end(), i.vertices.begin(), i.vertices.end());
+    m_camera.set_window(width(), height());
+    if (!m_camera.zoom_all(points)) return false;
+    update();
+    return true;
 }
 
 bool CViewKT_VORN::set_standard_view(const char* preset) {
     if (!m_camera.apply_preset(preset)) return false;
     m_camera.set_window(width(), height());
-    m_camera.zoom_all(m_list.extent_points());
+    m_camera.zoom_all(shown_points());
     update();
     return true;
 }

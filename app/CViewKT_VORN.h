@@ -62,7 +62,13 @@ public:
 
     view_camera& camera() { return m_camera; }
     const view_camera& camera() const { return m_camera; }
+    // Fits the view around what it shows: the visible model and the visible
+    // drawings (hidden records and drawings are not drawn, so not counted).
     void zoom_all();
+    // Fits the view around what the records of those serials draw (model
+    // primitives, drawings, and the drawn items marked with them); false
+    // (camera unchanged) when this view shows none of it.
+    bool zoom_to(const std::unordered_set<unsigned long long>& serials);
     // One of the standard views ("view.XOY" plan, "view.XOZ" front,
     // "view.YOZ" side, "view.ISO" iso) fitted around the model; the display
     // options stay. False for another name.
@@ -93,6 +99,7 @@ private:
     // Clears colour, depth and stencil of the frame to the background.
     void clear_frame();
     view_point at(const QMouseEvent* event) const;
+    std::vector<MKT_Vector3d> shown_points() const;
     // Hands an event to the running command with the world point under p;
     // an action (a press) is told to the frame, a move or release is not.
     void to_command(KTUI_Mouse what, unsigned flags, const view_point& p, bool action);

@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "CDocumentKT_VORN.h"
+#include "CFrameWndKT_VORN.h"
 #include "CKTUI_Manager.h"
 #include "CRBD_Manager.h"
 #include "CRecord.h"
@@ -327,7 +328,7 @@ void record_tree_view::on_collapsed(const QModelIndex& index) {
 
 // ---- context menus ----------------------------------------------------------
 
-bool record_tree_view::runs_itself(CRecord* record, const CVORN_MenuItem& item) const {
+bool record_tree_view::item_runs(CRecord* record, const CVORN_MenuItem& item) const {
     for (CRecord* r : {item.mp_Owner, item.mp_Record, record, record ? record->get_father() : nullptr})
         if (r && r->Menuitem_runs_itself(item.mo_Command)) return true;
     return false;
@@ -348,11 +349,19 @@ std::vector<CVORN_MenuItem> record_tree_view::menu_items(CRecord* record) const 
             const QModelIndex index = index_of(subject);
             const bool has_rows = index.isValid() && model()->rowCount(index) > 0;
             item.mo_Label = has_rows && isExpanded(index) ? "收斂" : "展開";
-            if (!has_rows) item.mu_State |= CVORN_MenuItem::STATE_GREY;
-        } else if (!is_menu_structure(item.mo_Command) && !runs_itself(record, item) &&
-                   !CDocumentKT_VORN::command_available(CDocumentKT_VORN::command_name(item.mo_Command))) {
-            // Neither the record nor a loaded module runs it.
-            item.mu_State |= CVORN_MenuItem::STATE_GREY;
+            if (!has_rows) {
+                item.mu_State |= CVORN_MenuItem::STATE_GREY;
+                item.mo_Reason = "沒有可展開的子項";
+            }
+        } else if (!is_menu_structure(item.mo_Command) && !item_runs(record, item) &&
+                   !CKTUI_Manager::get()->has_text_command(CDocumentKT_VORN::command_name(item.mo_Command))) {
+            // Neither the record nor the program runs it: a loaded module's
+            // command must, or the item is grey and says why.
+            const QString why = CFrameWndKT_VORN::unavailable_reason(item.mo_Command.GetString());
+            if (!why.isEmpty()) {
+                item.mu_State |= CVORN_MenuItem::STATE_GREY;
+                item.mo_Reason = why.toUtf8().constData();
+            }
         }
         shown.push_back(item);
     }
@@ -405,6 +414,8 @@ void record_tree_view::show_context_menu(const QPoint& pos) {
 
     std::vector<CVORN_MenuItem> items = menu_items(record);
     QMenu menu;
+    menu.setObjectName(QStringLiteral("record_context_menu"));
+    menu.setToolTipsVisible(true);
     std::vector<QMenu*> open{&menu};
     for (size_t i = 0; i < items.size(); ++i) {
         const CVORN_MenuItem& item = items[i];
@@ -418,6 +429,9 @@ void record_tree_view::show_context_menu(const QPoint& pos) {
         } else {
             QAction* action = open.back()->addAction(label);
             action->setEnabled(!item.is_grey() && item.mo_Command != "NAME");
+            // A greyed item says why.
+            if (item.is_grey() && !item.mo_Reason.IsEmpty())
+                action->setToolTip(QString::fromUtf8(item.mo_Reason.GetString()));
             action->setData(static_cast<qulonglong>(i));
         }
     }

@@ -52,6 +52,9 @@ public:
     // enabled item.
     std::vector<CVORN_MenuItem> menu_items(CRecord* record) const;
     long run_menu_item(CRecord* record, const QString& label);
+    // Whether a record of the item (its owner, its subject, the record the
+    // menu is for or that one's father) runs the item's command itself.
+    bool item_runs(CRecord* record, const CVORN_MenuItem& item) const;
 
     // What the window adds to a record's context menu below the record's
     // own items (the building's node reads analysis results); its actions
@@ -85,7 +88,6 @@ signals:
 private:
     void show_context_menu(const QPoint& pos);
     long execute(CRecord* record, CRBD_Manager& manager, CVORN_MenuItem& item);
-    bool runs_itself(CRecord* record, const CVORN_MenuItem& item) const;
     QStandardItem* make_item(CRecord* record, int depth);
     void add_children(QStandardItem* item, CRecord* record, int depth);
     void forget(QStandardItem* item);

@@ -111,7 +111,10 @@ long CRecord::Menuitem_append1(const char* key, CVORN_MenuItem& item) {
         item.mo_Label = TreeNode_expand_label(ml_TreeNodeType);
         if (item.mo_Label.IsEmpty()) item.mo_Label = "展開";
         item.mo_Command = k;
-        if (!has_fields_below(this)) item.mu_State |= CVORN_MenuItem::STATE_GREY;
+        if (!has_fields_below(this)) {
+            item.mu_State |= CVORN_MenuItem::STATE_GREY;
+            item.mo_Reason = "沒有可展開的子項";
+        }
         item.mp_Owner = this;
         return 1;
     }
@@ -120,8 +123,10 @@ long CRecord::Menuitem_append1(const char* key, CVORN_MenuItem& item) {
         item.mo_Label = standard_label(k);
         item.mo_Command = k;
         item.mp_Owner = this;
-        if ((k == "toggle visible" || k == "del visible") && !has_fields_below(this))
+        if ((k == "toggle visible" || k == "del visible") && !has_fields_below(this)) {
             item.mu_State |= CVORN_MenuItem::STATE_GREY;
+            item.mo_Reason = "沒有子項";
+        }
         return 1;
     }
     return 0;

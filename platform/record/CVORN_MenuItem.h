@@ -35,6 +35,7 @@ public:
     CString mo_Command;
     CString mo_Arguments;
     DWORD mu_State = 0;       // bit 0: greyed
+    CString mo_Reason;        // why the item is greyed, shown as its tip
     DWORD mu_Shown = 1;       // the second word: 1 shows the item
     CRecord* mp_Record = nullptr;  // the record the item concerns (its subject)
     CRecord* mp_Owner = nullptr;   // the record that runs it; null: the record the menu is for

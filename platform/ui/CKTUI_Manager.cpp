@@ -392,6 +392,13 @@ void CKTUI_Manager::set_main_window(KTUI_main_window window) {
     };
     set_text_command("redraw", view(std::move(window.redraw)));
     set_text_command("zall", view(std::move(window.zoom_all)));
+    if (window.view_adjust)
+        set_text_command("view.adjust", [fn = std::move(window.view_adjust)](const CString& args,
+                                                                           CKTUI_Messenger& msg) {
+            return fn(args, msg.mo_Objects);
+        });
+    else
+        set_text_command("view.adjust", view(nullptr));
     set_text_command(KTUI_CMD_FILE_OPEN_DIALOG, dialog(std::move(window.open_dialog)));
     set_text_command(KTUI_CMD_FILE_SAVE_AS_DIALOG, dialog(std::move(window.save_as_dialog)));
 }
@@ -402,6 +409,10 @@ void CKTUI_Manager::set_text_command(const char* name, TextCommandHandler handle
         m_text_commands[lower_ascii(name)] = std::move(handler);
     else
         m_text_commands.erase(lower_ascii(name));
+}
+
+bool CKTUI_Manager::has_text_command(const char* name) const {
+    return name && m_text_commands.count(lower_ascii(name)) != 0;
 }
 
 std::vector<CString> CKTUI_Manager::command_texts() const {

@@ -136,6 +136,8 @@ public:
     // with its own (set_main_window).
     using TextCommandHandler = std::function<long(const CString& args, CKTUI_Messenger& msg)>;
     void set_text_command(const char* name, TextCommandHandler handler);
+    // Whether the name is one of those text commands (any case).
+    bool has_text_command(const char* name) const;
 
     // Every text sent through call_UIM_CMD, and every error, in order.
     std::vector<CString> command_texts() const;

@@ -1,7 +1,7 @@
 #pragma once
 // The main window as commands reach it through the UI manager: the output
-// pane, the notifications, the view commands "redraw" and "zall" that every
-// layer sends by name, and the file dialogs "CCmd3File_Open" and
+// pane, the notifications, the view commands "redraw", "zall" and
+// "view.adjust" that every layer sends by name, and the file dialogs "CCmd3File_Open" and
 // "CCmd3File_SaveAs". The desktop program's main window registers it while
 // it exists (CKTUI_Manager::set_main_window) and registers an empty one when
 // it goes; talm registers its output only.
@@ -12,6 +12,11 @@
 // unknown command).
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "CString.h"
+
+class CObject;
 
 struct KTUI_Notification;
 
@@ -26,6 +31,10 @@ struct KTUI_main_window {
     // "redraw" (any arguments) and "zall": the command's answer.
     std::function<long()> redraw;
     std::function<long()> zoom_all;
+    // "view.adjust <how>,<what>,<class>" on the records of a context menu:
+    // "6,broker,<class>" shows each record's broker of that class
+    // (CRecord::broker_obj), selected and zoomed to. The command's answer.
+    std::function<long(const CString& args, const std::vector<CObject*>& objects)> view_adjust;
     // "CCmd3File_Open", "CCmd3File_SaveAs": 1 done, 0 cancelled,
     // KTUI_CMD_FAILED when the open or save failed.
     std::function<long()> open_dialog;

@@ -109,8 +109,10 @@ long CKT_Beam_RC::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuI
         item.reset();
         if (Menuitem_append1(key, item)) items.push_back(item);
     }
-    auto own = [&](const char* command, const char* caption, const char* arguments, CRecord* target, int grey) {
+    auto own = [&](const char* command, const char* caption, const char* arguments, CRecord* target, int grey,
+                   const char* reason = "") {
         item.mo_Command = command;
+        item.mo_Reason = grey ? reason : "";
         item.mo_Label = caption;
         if (arguments) item.mo_Arguments = arguments;
         item.mp_Record = target;
@@ -125,7 +127,8 @@ long CKT_Beam_RC::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuI
     item.ml_ID = id;
     own("RC.Beam.Set.factor.reduction.end.moment", "設定:負彎矩折減係數", "", nullptr, 0);
     // Only a chain of beams can be taken apart.
-    own("CKT_Beam_RC_Union.disassemble", "解除串梁", "life=short;", story, inq_source() != SOURCE_UNION);
+    own("CKT_Beam_RC_Union.disassemble", "解除串梁", "life=short;", story, inq_source() != SOURCE_UNION,
+        "此梁不是串梁");
     own("Design_BeamRC", "單梁設計", nullptr, nullptr, 0);
     own("CKT_DrawBeams.edit.rebar", "更改配筋-1", "life=long;ViewMethod=0;", nullptr, 0);
     own("RC.Beam.Edit", "更改模型(名稱、斷面)", "", nullptr, 0);
@@ -138,8 +141,10 @@ long CKT_Beam_RC::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuI
         CVORN_MenuItem standard;
         if (Menuitem_append1(key, standard)) items.push_back(standard);
     }
-    own("goFrame", "goFrame", "", this, get_frame() ? 0 : 1);
-    own("view.adjust", "go配筋跨", "6,broker,CKT_DrawBeams", nullptr, 0);
+    own("goFrame", "goFrame", "", this, get_frame() ? 0 : 1, "此梁不在任何構架線上");
+    // To the drawing of the beam's drawn span, where it has one.
+    own("view.adjust", "go配筋跨", "6,broker,CKT_DrawBeams", nullptr, broker_obj("CKT_DrawSpan") ? 0 : 1,
+        "此梁尚無配筋圖 (沒有畫出的梁跨)");
     own("CRecords.sorting", "排序", "class=CKT_Beam", nullptr, 0);
     own("del2", "del", "dlg.LineWidth=yes;", nullptr, 0);
     CKT_Member_Line::Menuitem_append(manager, items);

@@ -283,10 +283,14 @@ long CKT_Beam::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem
         item.reset();
         if (Menuitem_append1(key, item)) items.push_back(item);
     }
-    auto own = [&](const char* command, const char* caption, const char* arguments, CRecord* target, int grey) {
+    auto own = [&](const char* command, const char* caption, const char* arguments, CRecord* target, int grey,
+                   const char* reason = "") {
         CVORN_MenuItem it(caption, command, arguments);
         it.mp_Record = target;
-        if (grey) it.mu_State |= CVORN_MenuItem::STATE_GREY;
+        if (grey) {
+            it.mu_State |= CVORN_MenuItem::STATE_GREY;
+            it.mo_Reason = reason;
+        }
         items.push_back(it);
     };
     own("talm.read.forces", "檢視內力", "", nullptr, 0);
@@ -294,7 +298,7 @@ long CKT_Beam::Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem
         item.reset();
         if (Menuitem_append1(key, item)) items.push_back(item);
     }
-    own("goFrame", "goFrame", "", this, get_frame() ? 0 : 1);
+    own("goFrame", "goFrame", "", this, get_frame() ? 0 : 1, "此梁不在任何構架線上");
     own("del2", "del", "dlg.LineWidth=yes;", nullptr, 0);
     own("CRecords.sorting", "排序", "class=CKT_Beam", nullptr, 0);
     CKT_Member_Line::Menuitem_append(manager, items);

@@ -29,12 +29,17 @@ public:
         standard("NAME");
     }
     void standard(const char* key) {
+        // A grey entry before (an expand with nothing to open) does not
+        // grey the next.
+        m_item.mu_State = 0;
+        m_item.mo_Reason.Empty();
         if (m_column.Menuitem_append1(key, m_item)) m_items.push_back(m_item);
     }
     // A command item; arguments null keeps the previous item's.
     void command(const char* name, const char* label, const char* arguments, CRecord* target = nullptr,
-                 bool grey = false) {
+                 bool grey = false, const char* reason = "") {
         m_item.mo_Command = name;
+        m_item.mo_Reason = grey ? reason : "";
         m_item.mo_Label = label;
         if (arguments) m_item.mo_Arguments = arguments;
         m_item.mu_State = grey ? static_cast<DWORD>(CVORN_MenuItem::STATE_GREY) : DWORD{0};
@@ -53,7 +58,7 @@ public:
         for (const char* key : {"goTree", "visible.only", "invisible.only"}) standard(key);
         std::vector<CKT_Frame*> frames;
         m_column.get_frames(frames);
-        command("goFrame", "goFrame", "", &m_column, frames.empty());
+        command("goFrame", "goFrame", "", &m_column, frames.empty(), "不在任何構架線上");
         command("del2", "del", "dlg.LineWidth=yes;");
     }
 

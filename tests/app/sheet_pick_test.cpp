@@ -4,8 +4,10 @@
 // switches it), shown in the plan view,
 // and the design of picked beams, one span a pick, takes the span drawn under
 // the mouse on a sheet placed away from the origin, for every span of a
-// drawing that does not start at its sheet's corner. Screenshots go to
-// $VORN_SCREENSHOTS when it is set.
+// drawing that does not start at its sheet's corner. Sheets and drawings
+// chosen in the tree are zoomed to, Home fits what is shown, and the context
+// menus of beams, columns and drawn spans run or say why they cannot, opened
+// with the right button. Screenshots go to $VORN_SCREENSHOTS when it is set.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,8 +16,15 @@
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QWindow>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <unordered_set>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,7 +35,9 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Column_RC.h"
 #include "CKT_Curve.h"
+#include "CKT_Floor.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -34,6 +45,8 @@
 #include "CMatrix.h"
 #include "CViewKT_VORN.h"
 #include "CVORN_HighlightCtl.h"
+#include "CVORN_MenuItem.h"
+#include "property_grid.h"
 #include "MessageService.h"
 #include "record_tree_view.h"
 #include "app_test_support.h"
@@ -103,30 +116,56 @@ bool drawn_in(const CViewKT_VORN& view, CKT_Beam_RC* beam, const float* rgb) {
 
 }  // namespace
 
-TEST(SheetPick, EachSpanDrawnOnASheetAwayFromTheOriginIsPickedUnderTheMouse) {
-    app_test::use_private_profile();
+// The program on the designed demo, started once for the tests of this
+// file (in their order) and closed after the last.
+struct designed_demo {
     vorn_test::TempDir tmp;
-    setenv("XDG_DATA_HOME", tmp.path().c_str(), 1);
-    CApplicationKT_VORN app(true, app_test::yes_to_every_question);
+    std::unique_ptr<CApplicationKT_VORN> app;
+    CKT_Building* building = nullptr;
+    bool ready = false;
+};
+designed_demo* g_demo = nullptr;
+
+designed_demo& demo() {
+    if (g_demo) return *g_demo;
+    g_demo = new designed_demo;
+    designed_demo& d = *g_demo;
+    app_test::use_private_profile();
+    setenv("XDG_DATA_HOME", d.tmp.path().c_str(), 1);
+    d.app = std::make_unique<CApplicationKT_VORN>(true, app_test::yes_to_every_question);
+    CApplicationKT_VORN& app = *d.app;
     app.set_instance_name(QStringLiteral("VORN_TALM.test.sheets.%1").arg(::getpid()));
     app.set_report_viewer("");
     app.InitApplication(VORN_PLUGIN_DIR);
-    const std::string e2k = tmp.file("demo.e2k"), s3d = tmp.file("demo.s3d");
+    const std::string e2k = d.tmp.file("demo.e2k"), s3d = d.tmp.file("demo.s3d");
     std::filesystem::copy_file(VORN_DEMO_E2K, e2k);
     std::filesystem::copy_file(VORN_DEMO_S3D, s3d);
-    ASSERT_TRUE(app.InitInstance({QString::fromStdString(e2k)}));
-    CFrameWndKT_VORN& frame = *app.main_frame();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+    if (!app.InitInstance({QString::fromStdString(e2k)})) return d;
+    if (!QTest::qWaitForWindowExposed(app.main_frame())) return d;
     CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->set_report_folder(tmp.path().string());
-    auto* building = dynamic_cast<CKT_Building*>(app.document()->get_database());
-    ASSERT_NE(building, nullptr);
-    CKT_DrawCtl_Beam* control = building->get_DrawCtl_Beam();
+    ui->set_report_folder(d.tmp.path().string());
+    d.building = dynamic_cast<CKT_Building*>(app.document()->get_database());
+    if (!d.building) return d;
     for (const std::string& command : {"Open_QUBEX_Model path=" + s3d + ";",
                                        std::string("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;")}) {
-        ASSERT_NE(ui->call_UIM_CMD(command.c_str()), KTUI_CMD_FAILED) << command << ui->last_error().str();
+        if (ui->call_UIM_CMD(command.c_str()) == KTUI_CMD_FAILED) {
+            ADD_FAILURE() << command << ui->last_error().str();
+            return d;
+        }
         ui->end_all_commands();
     }
+    d.ready = true;
+    return d;
+}
+
+TEST(SheetPick, EachSpanDrawnOnASheetAwayFromTheOriginIsPickedUnderTheMouse) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    CApplicationKT_VORN& app = *d.app;
+    CFrameWndKT_VORN& frame = *app.main_frame();
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKT_Building* building = d.building;
+    CKT_DrawCtl_Beam* control = building->get_DrawCtl_Beam();
     // The drawings' node starts switched off, as the profile keeps it; the
     // creation switches it on and the tree counts its sheets.
     EXPECT_EQ(control->get_mmVisible(), 0);
@@ -202,12 +241,326 @@ TEST(SheetPick, EachSpanDrawnOnASheetAwayFromTheOriginIsPickedUnderTheMouse) {
         EXPECT_EQ(cmd->dlg_get_title(), "RC梁 Design_BeamRC x0");
     }
     ui->end_all_commands();
-    app.ExitInstance();
-    unsetenv("XDG_DATA_HOME");
+}
+
+namespace {
+
+// The top-level window's point of a widget's point: clicks go through the
+// window system as the user's do (a right press there opens context menus).
+void click(QWidget* widget, Qt::MouseButton button, const QPoint& at) {
+    QWindow* window = widget->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    QTest::mouseClick(window, button, {}, window->mapFromGlobal(widget->mapToGlobal(at)));
+    QApplication::processEvents();
+}
+
+// The record's node in sight: the nodes above it opened as the user opens
+// them (their children are built then); its rectangle in the viewport.
+QRect node_rect(record_tree_view& tree, CRecord* record) {
+    std::vector<CRecord*> chain;
+    for (CRecord* r = record->get_father(); r; r = r->get_father()) chain.push_back(r);
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        const QModelIndex index = tree.index_of(*it);
+        if (index.isValid() && !tree.isExpanded(index)) tree.expand(index);
+    }
+    QApplication::processEvents();
+    const QModelIndex index = tree.index_of(record);
+    if (!index.isValid()) return {};
+    tree.scrollTo(index);
+    QApplication::processEvents();
+    return tree.visualRect(index);
+}
+
+// Whether every point is in the view's window and together they span at
+// least share of its width or height: the view is zoomed to them.
+bool fitted(const CViewKT_VORN& view, const std::vector<MKT_Vector3d>& points, double share) {
+    if (points.empty()) return false;
+    double x0 = 1e300, y0 = 1e300, x1 = -1e300, y1 = -1e300;
+    view_camera camera = view.camera();
+    camera.set_window(view.width(), view.height());
+    for (const MKT_Vector3d& p : points) {
+        const view_point w = camera.to_window(p);
+        x0 = std::min(x0, w.x), y0 = std::min(y0, w.y), x1 = std::max(x1, w.x), y1 = std::max(y1, w.y);
+    }
+    const bool inside = x0 >= -1 && y0 >= -1 && x1 <= view.width() + 1 && y1 <= view.height() + 1;
+    return inside && (x1 - x0 >= share * view.width() || y1 - y0 >= share * view.height());
+}
+
+// What the view draws of the records below root (drawings and their marks).
+std::vector<MKT_Vector3d> drawn_points(const CViewKT_VORN& view, CRecord* root) {
+    std::unordered_set<unsigned long long> serials;
+    std::vector<CRecord*> pending{root};
+    while (!pending.empty()) {
+        CRecord* r = pending.back();
+        pending.pop_back();
+        if (!r || !serials.insert(r->get_serial()).second) continue;
+        for (long i = 0; i < r->get_fieldcount(); ++i)
+            if (CRecord* f = r->get_field(i); f && f != r) pending.push_back(f);
+    }
+    std::vector<MKT_Vector3d> points;
+    for (const drawing_item& i : view.drawings().items())
+        if (serials.count(i.drawing) || serials.count(i.mark))
+            points.insert(points.end(), i.vertices.begin(), i.vertices.end());
+    return points;
+}
+
+struct menu_seen {
+    bool shown = false;
+    bool found = false;
+    bool enabled = false;
+    QString tip;
+};
+
+// Right-clicks the record's node, looks at the item of that caption in the
+// context menu (a picture of the screen as name), and clicks it when asked
+// and enabled; otherwise the menu is closed.
+menu_seen context_menu(record_tree_view& tree, CRecord* record, const QString& caption, bool choose,
+                       const char* picture = nullptr) {
+    menu_seen seen;
+    const QRect at = node_rect(tree, record);
+    if (!at.isValid()) return seen;
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [&, timer] {
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!popup) return;
+        timer->stop();
+        timer->deleteLater();
+        seen.shown = true;
+        if (picture) {
+            QTest::qWait(20);
+            app_test::save_picture(popup->grab().toImage(), picture);
+        }
+        for (QAction* a : popup->actions()) {
+            if (a->text() != caption) continue;
+            seen.found = true;
+            seen.enabled = a->isEnabled();
+            seen.tip = a->toolTip();
+            if (choose && a->isEnabled()) {
+                QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, {}, popup->actionGeometry(a).center());
+                return;
+            }
+        }
+        popup->close();
+    });
+    timer->start(30);
+    click(tree.viewport(), Qt::RightButton, at.center());
+    QApplication::processEvents();
+    return seen;
+}
+
+// The button of the shown dialog with that caption.
+QPushButton* dialog_button(property_grid& grid, const QString& caption) {
+    for (QPushButton* b : grid.findChildren<QPushButton*>())
+        if (b->text() == caption && b->isVisible()) return b;
+    return nullptr;
+}
+
+// The designed demo's sheets, made once.
+CKT_DrawSheet_Beam* last_sheet(CKT_Building& building) {
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    building.get_DrawCtl_Beam()->get_DrawSheets_Beam(sheets);
+    if (sheets.empty()) {
+        CKTUI_Manager::get()->call_UIM_CMD("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=0;");
+        CKTUI_Manager::get()->end_all_commands();
+        building.get_DrawCtl_Beam()->get_DrawSheets_Beam(sheets);
+    }
+    return sheets.empty() ? nullptr : sheets.back();
+}
+
+}  // namespace
+
+// A sheet or drawing clicked in the tree is zoomed to in the plan view;
+// Home fits what is shown (the sheets with the model while they are shown,
+// the model alone once they are switched off); a drawing's node shows its
+// name and its spans' node counts them.
+TEST(SheetPick, TreeZoomsToSheetsAndDrawingsAndHomeFitsWhatIsShown) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    CFrameWndKT_VORN& frame = *d.app->main_frame();
+    record_tree_view& tree = *frame.tree();
+    CKT_DrawSheet_Beam* sheet = last_sheet(*d.building);
+    ASSERT_NE(sheet, nullptr);
+    CKT_DrawCtl_Beam* control = d.building->get_DrawCtl_Beam();
+    control->set_visible(1, 0);
+    frame.redraw();
+    QApplication::processEvents();
+    std::vector<CKT_DrawBeams*> drawings;
+    sheet->get_DrawBeams(drawings);
+    ASSERT_FALSE(drawings.empty());
+    CKT_DrawBeams* drawing = drawings.front();
+    CViewKT_VORN& plan = *frame.views()[0];
+    frame.zoom_all();
+    QApplication::processEvents();
+
+    for (CRecord* r : {static_cast<CRecord*>(sheet), static_cast<CRecord*>(drawing)}) {
+        SCOPED_TRACE(r->GetRuntimeClass()->m_lpszClassName);
+        const QRect at = node_rect(tree, r);
+        ASSERT_TRUE(at.isValid());
+        ASSERT_FALSE(fitted(plan, drawn_points(plan, r), 0.5));
+        click(tree.viewport(), Qt::LeftButton, at.center());
+        EXPECT_EQ(frame.selection(), std::vector<CRecord*>{r});
+        EXPECT_TRUE(fitted(plan, drawn_points(plan, r), 0.5)) << "not zoomed to";
+        app_test::screenshot(frame, r == sheet ? "tree-sheet-zoomed.png" : "tree-drawing-zoomed.png");
+    }
+    // The drawing's node: its name; the spans below it counted.
+    CString name;
+    drawing->get_name_display(name);
+    EXPECT_FALSE(name.IsEmpty());
+    EXPECT_EQ(tree.label_of(drawing).toStdString(), name.str());
+    node_rect(tree, &drawing->get_DrawSpans());
+    EXPECT_EQ(tree.label_of(&drawing->get_DrawSpans()).toStdString(),
+              "梁跨 " + std::to_string(drawing->get_DrawSpans_Count()));
+
+    // Home: the sheets with the model; with the sheets off, the model alone.
+    std::vector<MKT_Vector3d> model = plan.displayed().extent_points();
+    plan.setFocus();
+    QTest::keyClick(&plan, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_TRUE(fitted(plan, drawn_points(plan, control), 0.5)) << "Home left shown sheets out";
+    app_test::screenshot(frame, "home-with-sheets.png");
+    click(tree.viewport(), Qt::LeftButton, node_rect(tree, control).center());
+    ASSERT_TRUE(tree.model()->setData(tree.index_of(control), Qt::Unchecked, Qt::CheckStateRole));
+    QApplication::processEvents();
+    QTest::qWait(50);
+    frame.redraw();
+    QTest::qWait(50);
+    EXPECT_TRUE(plan.drawings().items().empty());
+    model = plan.displayed().extent_points();
+    plan.setFocus();
+    QTest::keyClick(&plan, Qt::Key_Home);
+    QApplication::processEvents();
+    EXPECT_TRUE(fitted(plan, model, 0.8)) << "Home fitted what is not shown";
+    app_test::screenshot(frame, "home-sheets-off.png");
+    ASSERT_TRUE(tree.model()->setData(tree.index_of(control), Qt::Checked, Qt::CheckStateRole));
+    frame.redraw();
+    QTest::qWait(50);
+}
+
+// The beam's, column's and drawn span's context menus on the demo: every
+// item either runs (a loaded command, the program's view command or the
+// record's own) or is grey with its reason as its tip; 檢視內力 lists a
+// beam's and a column's forces; go配筋跨 goes from a drawn beam to its
+// drawing, go梁跨 from a drawn span to its beam.
+TEST(SheetPick, ContextMenusOfBeamsColumnsAndSpansRunOrSayWhy) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    CFrameWndKT_VORN& frame = *d.app->main_frame();
+    record_tree_view& tree = *frame.tree();
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKT_DrawSheet_Beam* sheet = last_sheet(*d.building);
+    ASSERT_NE(sheet, nullptr);
+    std::vector<CKT_DrawBeams*> drawings;
+    sheet->get_DrawBeams(drawings);
+    ASSERT_FALSE(drawings.empty());
+    CKT_DrawBeams* drawing = drawings.front();
+    CKT_DrawSpan* span = drawing->get_DrawSpan(0);
+    ASSERT_NE(span, nullptr);
+    std::vector<CKT_Beam_RC*> beams = span->inq_beam_RCs();
+    ASSERT_FALSE(beams.empty());
+    CKT_Beam_RC* beam = dynamic_cast<CKT_Beam_RC*>(span->broker_obj("CKT_Beam_RC"));
+    ASSERT_NE(beam, nullptr);
+    auto* story = static_cast<CKT_Floor*>(beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    ASSERT_NE(story, nullptr);
+    CKT_Column* column = nullptr;
+    for (CKT_Column* c : story->get_Columns().get_list())
+        if (dynamic_cast<CKT_Column_RC*>(c)) column = c;
+    ASSERT_NE(column, nullptr);
+
+    for (CRecord* r : {static_cast<CRecord*>(beam), static_cast<CRecord*>(column), static_cast<CRecord*>(span)}) {
+        SCOPED_TRACE(r->GetRuntimeClass()->m_lpszClassName);
+        ASSERT_TRUE(node_rect(tree, r).isValid());
+        for (const CVORN_MenuItem& item : tree.menu_items(r)) {
+            const std::string what = item.mo_Label.str() + " (" + item.mo_Command.str() + ")";
+            if (item.mo_Command == "NAME" || item.mo_Command == "SEPARATOR" || item.mo_Command.Left(10) == "menu.popup")
+                continue;
+            if (item.is_grey()) {
+                EXPECT_FALSE(item.mo_Reason.IsEmpty()) << what;
+                continue;
+            }
+            EXPECT_TRUE(tree.item_runs(r, item) || ui->has_text_command(item.mo_Command.GetString()) ||
+                        CFrameWndKT_VORN::unavailable_reason(item.mo_Command.GetString()).isEmpty())
+                << what;
+        }
+    }
+    context_menu(tree, column, QStringLiteral("檢視內力"), false, "column-context-menu.png");
+
+    // 檢視內力: the beam's forces in "BM_<story>_<beam>.TXT" beside the model.
+    const std::filesystem::path folder = d.building->get_filepath().str();
+    struct listing {
+        CRecord* member;
+        std::string file;
+        const char* head;
+    };
+    for (const listing& l : {listing{beam, "BM_" + story->get_name().str() + "_" + beam->get_name().str() + ".TXT",
+                                     "begin of beam"},
+                             listing{column, "COL_" + story->get_name().str() + "_" + column->get_name().str() + ".TXT",
+                                     ""}}) {
+        SCOPED_TRACE(l.file);
+        const size_t errors = ui->errors().size();
+        const menu_seen seen = context_menu(tree, l.member, QStringLiteral("檢視內力"), true,
+                                            l.member == beam ? "beam-context-menu.png" : nullptr);
+        ASSERT_TRUE(seen.shown);
+        ASSERT_TRUE(seen.found && seen.enabled) << seen.tip.toStdString();
+        EXPECT_EQ(ui->errors().size(), errors) << ui->last_error().str();
+        CCmd* cmd = ui->active_command();
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_STREQ(cmd->GetRuntimeClass()->m_lpszClassName, "CCmd3Structure_Read_Member_Forces");
+        QApplication::processEvents();
+        app_test::screenshot(frame, l.member == beam ? "read-forces-beam.png" : "read-forces-column.png");
+        QPushButton* write = dialog_button(*frame.grid(), QStringLiteral("3.1匯出內力"));
+        ASSERT_NE(write, nullptr);
+        QTest::mouseClick(write, Qt::LeftButton);
+        QApplication::processEvents();
+        ASSERT_TRUE(std::filesystem::exists(folder / l.file));
+        std::ifstream in(folder / l.file);
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(l.head), std::string::npos);
+        EXPECT_NE(text.find(l.member->get_name().str()), std::string::npos);
+        ui->end_all_commands();
+    }
+
+    // go配筋跨: the beam's drawing selected and zoomed to.
+    CViewKT_VORN& plan = *frame.views()[0];
+    frame.zoom_all();
+    {
+        const menu_seen seen = context_menu(tree, beam, QStringLiteral("go配筋跨"), true);
+        ASSERT_TRUE(seen.found);
+        ASSERT_TRUE(seen.enabled) << seen.tip.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(frame.selection(), std::vector<CRecord*>{drawing});
+        EXPECT_TRUE(fitted(plan, drawn_points(plan, drawing), 0.5));
+        app_test::screenshot(frame, "go-drawing.png");
+    }
+    // go梁跨 from the drawn span: its beam selected.
+    {
+        const menu_seen seen = context_menu(tree, span, QStringLiteral("go梁跨"), true, "span-context-menu.png");
+        ASSERT_TRUE(seen.found);
+        ASSERT_TRUE(seen.enabled) << seen.tip.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(frame.selection(), std::vector<CRecord*>{beam});
+        app_test::screenshot(frame, "go-beam.png");
+    }
+    // A beam that is drawn nowhere: go配筋跨 grey, saying why.
+    for (CKT_Beam* b : story->get_Beams().get_list()) {
+        auto* rc = dynamic_cast<CKT_Beam_RC*>(b);
+        if (!rc || rc->broker_obj("CKT_DrawSpan")) continue;
+        const menu_seen seen = context_menu(tree, rc, QStringLiteral("go配筋跨"), false);
+        EXPECT_TRUE(seen.found);
+        EXPECT_FALSE(seen.enabled);
+        EXPECT_FALSE(seen.tip.isEmpty());
+        break;
+    }
 }
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+    if (g_demo) {
+        if (g_demo->app) g_demo->app->ExitInstance();
+        g_demo->app.reset();
+        delete g_demo;
+        unsetenv("XDG_DATA_HOME");
+    }
+    return failed;
 }

@@ -44,7 +44,12 @@ void CKT_DrawBeams::update_name() {
         if (!prefix.IsEmpty() && span_name.Find(prefix) == 0) span_name = span_name.Mid(prefix.GetLength());
         name += " " + span_name;
     }
+    if (name == get_name()) return;
     set_name(name);
+    // The tree's nodes were labelled when the drawing was added, before it
+    // had its name and spans.
+    node_draw_name(nullptr);
+    mo_DrawSpans.node_draw_name(nullptr);
 }
 
 int CKT_DrawBeams::write_data(CVORN_Ctl_CStdioFile& file, int flag) {

@@ -100,6 +100,13 @@ public:
     // drawing), then the span's name and the entry of its inner ties and
     // hoops (grey but in the three-section format). Answers 0.
     long Menuitem_append(CRBD_Manager* manager, std::vector<CVORN_MenuItem>& items) override;
+    // "go梁跨" from the span goes to the span's own beam (the drawing's
+    // entry would take its first span's).
+    long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
+    // "CKT_Beam_RC": the beam the span draws (the one its drawing marks
+    // first, else the last of its beams); "CKT_DrawSpan": itself;
+    // "CKT_DrawBeams": its drawing. Null otherwise.
+    CRecord* broker_obj(const char* class_name) override;
     // Shows the span's primitives in its drawing with the attribute (index);
     // answers how many, 0 outside a drawing.
     long Highlight_init(long attribute);

@@ -81,7 +81,8 @@ TEST(DrawBeamsMenu, EntriesInOrderGreyWhereNoLoadedCommandRunsThem) {
             {"手動排版-分割", "CKT_DrawBeams.split", "life=long;", three_sections},
             {"手動排版-串接", "CKT_DrawBeams.merge", "life=long;", true},
             {"", "SEPARATOR", "", false},
-            {"go梁跨", "view.adjust", "6,broker,CKT_Beam_RC", false},
+            // No span of this drawing draws a beam of a model.
+            {"go梁跨", "view.adjust", "6,broker,CKT_Beam_RC", true},
             {nullptr, "goTree", nullptr, false},
             {"del", "del2", "dlg.LineWidth=yes;", false},
         };
@@ -98,6 +99,10 @@ TEST(DrawBeamsMenu, EntriesInOrderGreyWhereNoLoadedCommandRunsThem) {
             if (items[i].mo_Command != "SEPARATOR" && items[i].mo_Command != "TreeNode_Expand2" &&
                 items[i].mo_Command != "goTree") {
                 EXPECT_EQ(items[i].is_grey() != 0, rows[i].grey);
+                // A grey entry says why, but the title.
+                if (items[i].is_grey() && items[i].mo_Command != "NAME") {
+                    EXPECT_FALSE(items[i].mo_Reason.IsEmpty());
+                }
             }
         }
         // Entries 5, 6 and 11 are not offered in the host application
