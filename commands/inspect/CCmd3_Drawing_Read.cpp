@@ -86,7 +86,10 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     // A beam rebar text or workbook read into free drawings, printed as
     // TYPE_K text.
     else if (drawing_read_is_beam_form(form)) {
-        if (!drawing_read_beams(dynamic_cast<CKT_Building*>(get_database()), form, path, text, why)) return fail(why);
+        CString note;
+        if (!drawing_read_beams(dynamic_cast<CKT_Building*>(get_database()), form, path, text, why, note))
+            return fail(why);
+        if (!note.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(note);
     }
     // ---- end of beam drawings (h-typek) ----
     // A Vandex workbook's column sheet, printed as column records.

@@ -21,6 +21,22 @@ bool read_whole(const CString& path, std::string& text) {
     return true;
 }
 
+// Why a text is no text of lines a beam rebar text could be, "" when it
+// may be one.
+CString not_lines_of_text(const std::string& text) {
+    CString why;
+    if (text.empty()) return CString("檔案是空的");
+    if (text.size() >= 2 && ((text[0] == '\xFF' && text[1] == '\xFE') || (text[0] == '\xFE' && text[1] == '\xFF')))
+        return CString("檔首為 UTF-16 位元組順序標記, 不是文字檔 (請存成 UTF-8 或 Big5)");
+    if (const size_t nul = text.find('\0'); nul != std::string::npos) {
+        why.Format("第 %zu 位元組為 NUL, 不是文字檔 (UTF-16 或二進位檔?)", nul + 1);
+        return why;
+    }
+    if (text.find('\n') == std::string::npos && text.find('\r') != std::string::npos)
+        return CString("行尾只有 CR (舊 Mac 格式), 全檔成一行, 請存成 LF 或 CRLF 行尾");
+    return why;
+}
+
 void print(std::string& out, const std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     for (size_t i = 0; i < drawings.size(); ++i) {
         if (i) out += "\n\n";
@@ -37,8 +53,9 @@ bool drawing_read_is_beam_form(const CString& form) {
 }
 
 int drawing_read_beams(CKT_Building* building, const CString& form, const CString& path, std::string& out,
-                       CString& why) {
+                       CString& why, CString& note) {
     out.clear();
+    note.Empty();
     if (form.CompareNoCase("Vandex") == 0) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
         try {
@@ -55,6 +72,10 @@ int drawing_read_beams(CKT_Building* building, const CString& form, const CStrin
         why.Format("NG: 開檔失敗, file=%s", path.GetString());
         return 0;
     }
+    if (const CString problem = not_lines_of_text(text); !problem.IsEmpty()) {
+        why.Format("NG: Drawing_Read: file=%s: %s", path.GetString(), problem.GetString());
+        return 0;
+    }
     if (form.CompareNoCase("SKETRA") == 0) {
         std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
         try {
@@ -63,16 +84,41 @@ int drawing_read_beams(CKT_Building* building, const CString& form, const CStrin
             why.Format("NG: Drawing_Read: file=%s:\n%s", path.GetString(), message.GetString());
             return 0;
         }
+        if (drawings.empty()) {
+            why.Format("NG: Drawing_Read: file=%s: 沒有資料行, 沒有讀入任何梁", path.GetString());
+            return 0;
+        }
         print(out, drawings);
         return 1;
     }
     std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+    CKT_DrawBeams::TypeK_Reading reading;
     try {
-        CKT_DrawBeams::read_TYPE_K(text, blocks);
+        reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
     } catch (const CString& message) {
         why.Format("NG: Drawing_Read: file=%s:\n%s", path.GetString(), message.GetString());
         return 0;
     }
+    // What was not read is said; a text that gave no drawing fails.
+    CString bad_header;
+    if (reading.bad_header_line > 0)
+        bad_header.Format("第%ld行的 F.NO= 表頭格式不符 (需要框架、樓層及每跨之名稱、寬、深): %s", reading.bad_header_line,
+                          reading.bad_header.GetString());
+    if (blocks.empty()) {
+        if (reading.headers == 0)
+            why.Format("NG: Drawing_Read: file=%s: 沒有 F.NO= 表頭, 不是 TYPE_K 文字, 沒有讀入任何連續梁",
+                       path.GetString());
+        else
+            why.Format("NG: Drawing_Read: file=%s: 沒有讀入任何連續梁: %s", path.GetString(), bad_header.GetString());
+        return 0;
+    }
+    if (reading.bad_header_line > 0)
+        note.AppendFormat("Drawing_Read: file=%s: 讀入 %zu 個連續梁, 共 %ld 個 F.NO= 表頭; %s; 此後 %ld 個連續梁未讀入\n",
+                          path.GetString(), blocks.size(), reading.headers, bad_header.GetString(),
+                          reading.headers - static_cast<long>(blocks.size()));
+    if (reading.stray_line > 0)
+        note.AppendFormat("Drawing_Read: file=%s: 第%ld行起在第一個 F.NO= 表頭之前, 未讀入\n", path.GetString(),
+                          reading.stray_line);
     // Each block's story must be the building's (a block without one
     // stands on no story).
     for (size_t i = 0; i < blocks.size(); ++i) {

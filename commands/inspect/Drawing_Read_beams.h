@@ -12,7 +12,11 @@ class CKT_Building;
 
 // Whether form is one of the beam forms.
 bool drawing_read_is_beam_form(const CString& form);
-// 1 and the print in out; 0 and why when the file does not read or names a
-// story the building lacks (nothing is printed then).
+// 1 and the print in out; 0 and why when the file does not read, is no
+// text of lines (empty, NUL bytes as UTF-16 has, CR-only line ends), reads
+// no drawing or names a story the building lacks (nothing is printed then).
+// note: what a TYPE_K text held that was not read (its first header that
+// does not read, and the blocks from it on; rows before any header), ""
+// when everything was read.
 int drawing_read_beams(CKT_Building* building, const CString& form, const CString& path, std::string& out,
-                       CString& why);
+                       CString& why, CString& note);

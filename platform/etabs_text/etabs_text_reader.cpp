@@ -335,6 +335,7 @@ void Parser::feed(std::string_view text) {
 void Parser::start_section(std::string_view heading) {
     m_heading = std::string(trim(heading));
     m_section = classify(upper(m_heading));
+    if (upper(m_heading) == "END OF MODEL FILE") m_done = true;
 }
 
 // One entry per section and item, with the first line and the count.
@@ -839,32 +840,92 @@ double length_unit_cm(std::string_view name) {
     return unit_size(std::begin(length_units), std::end(length_units), name);
 }
 
+namespace {
+
+// Whether a line of text is one that closes a model: END, or the heading
+// "$ END OF MODEL FILE".
+bool closes_model(std::string_view line) {
+    line = trim(line);
+    if (line.empty()) return false;
+    if (line.front() == '$') return upper(trim(line.substr(1))) == "END OF MODEL FILE";
+    return upper(line) == "END";
+}
+
+bool any_line_closes(std::string_view text) {
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        if (closes_model(text.substr(0, eol))) return true;
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    }
+    return false;
+}
+
+// A whole file that ends before a line closes its model was cut short:
+// refused, naming its last line that is not blank (as far as it goes); a
+// line's own fault met before that end comes first.
+[[noreturn]] void refuse_cut(std::string_view text, const CString& file_name, const CString& fault = CString()) {
+    long line = 0, last = 0;
+    std::string_view last_text;
+    while (!text.empty()) {
+        const size_t eol = text.find('\n');
+        ++line;
+        if (const std::string_view l = trim(text.substr(0, eol)); !l.empty()) {
+            last = line;
+            last_text = l;
+        }
+        text = eol == std::string_view::npos ? std::string_view() : text.substr(eol + 1);
+    }
+    const std::string file = (fault.IsEmpty() ? std::string() : fault.str() + "\n") + "ETABS text file \"" +
+                             file_name.str() + "\"";
+    if (last == 0) throw CString(file + ": the file is empty");
+    // At most 60 bytes of the line, never half a character.
+    size_t keep = std::min<size_t>(last_text.size(), 60);
+    while (keep > 0 && keep < last_text.size() && (static_cast<unsigned char>(last_text[keep]) & 0xC0) == 0x80)
+        --keep;
+    std::string shown(last_text.substr(0, keep));
+    if (keep < last_text.size()) shown += "...";
+    throw CString(file + ", line " + std::to_string(last) + ": the file ends here (\"" + shown +
+                  "\") without the END line and \"$ END OF MODEL FILE\" that close a model: it was cut short");
+}
+
+// The text line by line (LF or CRLF ends) until the model's end. A whole
+// file must reach a line that closes its model; a line that does not read
+// in a file that never does is reported with the cut (a cut inside a record
+// leaves a line that does not read).
+TextModel parse(std::string_view text, const CString& file_name, bool whole_file) {
+    Parser parser(file_name);
+    std::string_view rest = text;
+    try {
+        while (!parser.done() && !rest.empty()) {
+            const size_t eol = rest.find('\n');
+            std::string_view line = rest.substr(0, eol);
+            if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+            parser.feed(line);
+            if (!parser.done()) rest = eol == std::string_view::npos ? std::string_view() : rest.substr(eol + 1);
+        }
+    } catch (const CString& fault) {
+        if (whole_file && !any_line_closes(rest)) refuse_cut(text, file_name, fault);
+        throw;
+    }
+    if (whole_file && !parser.done()) refuse_cut(text, file_name);
+    TextModel model = parser.finish();
+    model.path = file_name;
+    return model;
+}
+
+}  // namespace
+
 TextModel read_text_model(const char* path) {
     CStdioFile file;
     CString error;
     if (!file.Open(path, CFile::modeRead | CFile::typeText, &error)) throw error;
-    const CString name(path);
-    Parser parser(name);
-    CString line;
-    while (!parser.done() && file.ReadString(line)) parser.feed(line.view());
-    const vorn::Encoding encoding = file.GetEncoding();
-    file.Close();
-    TextModel model = parser.finish();
-    model.path = name;
-    model.encoding = encoding;
+    TextModel model = parse(file.GetText(), CString(path), true);
+    model.encoding = file.GetEncoding();
     return model;
 }
 
 TextModel parse_text_model(std::string_view utf8_text, const CString& file_name) {
-    Parser parser(file_name);
-    while (!parser.done() && !utf8_text.empty()) {
-        const size_t eol = utf8_text.find('\n');
-        parser.feed(utf8_text.substr(0, eol));
-        utf8_text = eol == std::string_view::npos ? std::string_view() : utf8_text.substr(eol + 1);
-    }
-    TextModel model = parser.finish();
-    model.path = file_name;
-    return model;
+    return parse(utf8_text, file_name, false);
 }
 
 }  // namespace vorn::etabs

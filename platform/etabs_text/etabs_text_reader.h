@@ -15,10 +15,15 @@
 // ETABS 2013 spellings of those sections are read. Sections and keywords it
 // does not read are listed in the model's skipped list.
 //
-// Errors: a file that cannot be opened or decoded, or a malformed line (a bad
-// number, a missing quote, an unknown unit or end release, a label or story
-// that is not defined, a story span below the base) throws a CString that
-// names the file, the line and the problem. No partial model is returned.
+// A model ends with its END line or its "$ END OF MODEL FILE" heading; the
+// reading stops there.
+//
+// Errors: a file that cannot be opened or decoded, a file that ends before
+// its END line and "$ END OF MODEL FILE" (cut short: named by its last line),
+// or a malformed line (a bad number, a missing quote, an unknown unit or end
+// release, a label or story that is not defined, a story span below the
+// base) throws a CString that names the file, the line and the problem. No
+// partial model is returned.
 #include <string_view>
 
 #include "CString.h"
@@ -30,7 +35,7 @@ namespace vorn::etabs {
 TextModel read_text_model(const char* path);
 
 // Reads model text already decoded to UTF-8; file_name is what messages call
-// the text.
+// the text. The text may be a piece of a model without its END line.
 TextModel parse_text_model(std::string_view utf8_text, const CString& file_name);
 
 // Size of a force unit in kgf and of a length unit in cm, by the names the

@@ -95,9 +95,15 @@ BOOL CStdioFile::Open(const char* path, UINT flags, CString* error) {
         if (error) *error = e;
         return FALSE;
     } catch (const vorn::CodecError& e) {
+        // The bytes are still as read: the line of the bad byte is counted there.
+        std::string line;
+        if (m_bytes && e.offset() <= m_size) {
+            const char* const first = m_bytes.get() + m_room;
+            line = " (line " + std::to_string(std::count(first, first + e.offset(), '\n') + 1) + ")";
+        }
         drop_text();
         CFile::Abort();
-        if (error) *error = "cannot read \"" + m_path.str() + "\": " + e.what();
+        if (error) *error = "cannot read \"" + m_path.str() + "\": " + e.what() + line;
         return FALSE;
     }
     return TRUE;

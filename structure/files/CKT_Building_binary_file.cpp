@@ -3,6 +3,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "CArchive.h"
@@ -154,10 +155,21 @@ int read_header_fields(CArchive& ar, CString& file_version, CString& analysis_pr
 
 // Whether the file at path, which could be opened, is a text model file:
 // it holds the section "POSTPROCESSOR FILES" with the key "TYPE=". A file
-// that cannot be read as text is none.
-bool is_text_model_file(const CString& path) {
+// that cannot be read as text is none; when its head names that section
+// all the same, undecoded says why its text does not read (the byte and
+// its line).
+bool is_text_model_file(const CString& path, CString& undecoded) {
     CStdioFile file;
-    if (!file.Open(path, CFile::modeRead | CFile::typeText)) return false;
+    CString error;
+    if (!file.Open(path, CFile::modeRead | CFile::typeText, &error)) {
+        CFile raw;
+        if (!raw.Open(path, CFile::modeRead | CFile::typeBinary)) return false;
+        char head[4096];
+        const UINT n = raw.Read(head, sizeof head);
+        raw.Close();
+        if (std::string_view(head, n).find("POSTPROCESSOR FILES") != std::string_view::npos) undecoded = error;
+        return false;
+    }
     CVORN_Ctl_CStdioFile ctl;
     CKT_Building::init_FileCtl(ctl, &file);
     bool found = false;
@@ -353,7 +365,8 @@ int CKT_Building::load_file(CString& path) {
     }
     // A file that starts with the binary magic is no text model file; a
     // large model need not be read as text to learn that.
-    if (!binary_magic && is_text_model_file(path)) {
+    CString undecoded;
+    if (!binary_magic && is_text_model_file(path, undecoded)) {
         auto fresh = std::make_unique<CKT_Building>();
         fresh->copy_settings(*this);
         if (!fresh->read_text_file(path)) return 0;
@@ -363,6 +376,12 @@ int CKT_Building::load_file(CString& path) {
         // What was read, and what this build does not read.
         CKTUI_Manager::get()->KTUI_output_strings(mo_Talm_Report + "\n");
         return 1;
+    }
+    if (!binary_magic && !undecoded.IsEmpty()) {
+        CString message;
+        message.Format("NG: 讀取文字模型檔失敗 %s\n%s", path.GetString(), undecoded.GetString());
+        CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
+        return 0;
     }
     if (!binary_magic) {
         CString text;

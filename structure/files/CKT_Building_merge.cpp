@@ -14,6 +14,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CTALM_Building2.h"
+#include "floor_groups_read.h"
 #include "string_helpers.h"
 
 namespace {
@@ -215,14 +216,14 @@ void CKT_Building::merge_floorgroup_beam(CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* src, CKT_Floor* des) {
         des->floorgroup_set_id(RUNTIME_CLASS(CKT_Beam), src->floorgroup_get_id(RUNTIME_CLASS(CKT_Beam)));
     });
-    floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    floor_groups_from_ids(*this, RUNTIME_CLASS(CKT_Beam));
 }
 
 void CKT_Building::merge_floorgroup_column(CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* src, CKT_Floor* des) {
         des->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), src->floorgroup_get_id(RUNTIME_CLASS(CKT_Column)));
     });
-    floorgroup_update(RUNTIME_CLASS(CKT_Column));
+    floor_groups_from_ids(*this, RUNTIME_CLASS(CKT_Column));
 }
 
 void CKT_Building::merge_floorparam_general(CTALM_Building2& pair) {

@@ -1891,6 +1891,30 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
 
 // ---- opening a text model file ----------------------------------------------------------------
 
+namespace {
+
+// A file a text model file names (MODEL=, FILE=, ...), found in the text
+// file's folder or a folder below it. A name that leads out of that folder
+// ("../") is refused, and so is an absolute one unless absolute_kept: a
+// model's files stay with it. (The force database of ETABS 7 to 2013 is
+// named by the full path it was opened from, as the file is written: that
+// one is kept.)
+std::filesystem::path beside_text_file(const CString& text_path, const CString& name, const char* key,
+                                       bool absolute_kept = false) {
+    const std::filesystem::path named(name.str());
+    if (absolute_kept && named.is_absolute()) return named;
+    const std::filesystem::path inside = named.lexically_normal();
+    if (named.has_root_path() || inside.empty() || *inside.begin() == "..") {
+        CString message;
+        message.Format("NG: 文字模型檔之 %s %s: 只接受模型檔資料夾內之檔案, 不接受絕對路徑或以 \"../\" 離開該資料夾之路徑",
+                       key, name.GetString());
+        throw message;
+    }
+    return std::filesystem::path(text_path.str()).parent_path() / inside;
+}
+
+}  // namespace
+
 int CKT_Building::read_text_file(const CString& path) {
     CStdioFile text;
     CString error;
@@ -1934,8 +1958,7 @@ int CKT_Building::read_text_file(const CString& path) {
             if (mp_Channel->get_filename_model().IsEmpty()) throw CString("NG: 文字模型檔未指定分析模型 (MODEL=)");
             AnalysisModelReader reader = get_analysis_model_reader();
             if (!reader) throw CString("NG: 文字模型檔需要分析模型,此版本無法讀入分析模型");
-            const std::filesystem::path model =
-                std::filesystem::path(path.str()).parent_path() / mp_Channel->get_filename_model().str();
+            const std::filesystem::path model = beside_text_file(path, mp_Channel->get_filename_model(), "MODEL=");
             reader(CString(model.string()), *this);
             // The analysis model set its own link: the file's values rule.
             mp_Channel->read_control_data(file, version, floors);
@@ -1954,8 +1977,7 @@ int CKT_Building::read_text_file(const CString& path) {
             if (!force_files.empty()) {
                 vorn::TextModelForceFileReader attach = vorn::get_text_model_force_file_reader();
                 if (!attach) throw CString("NG: 文字模型檔需要內力檔 (FILE=),此版本無法讀入內力檔");
-                const std::filesystem::path forces =
-                    std::filesystem::path(path.str()).parent_path() / force_files[0].str();
+                const std::filesystem::path forces = beside_text_file(path, force_files[0], "FILE=");
                 attach(CString(forces.string()), *this);
                 // The attach names its own file: the file's values rule.
                 mp_Channel->read_control_data(file, version, floors);
@@ -1976,9 +1998,11 @@ int CKT_Building::read_text_file(const CString& path) {
                     throw CString("NG: 文字模型檔列出多個內力資料庫 (FORCE FILE=) 或配筋檔 (REBAR FILE=),只能讀入一個");
                 vorn::TextModelDatabaseReader attach = vorn::get_text_model_database_reader();
                 if (!attach) throw CString("NG: 文字模型檔需要內力資料庫 (FORCE FILE=),此版本無法讀入內力資料庫");
-                const std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
-                const CString rebar = rebars.empty() ? CString() : CString((folder / rebars[0].str()).string());
-                attach(program, CString((folder / databases[0].str()).string()), rebar, *this);
+                const CString rebar = rebars.empty()
+                                          ? CString()
+                                          : CString(beside_text_file(path, rebars[0], "REBAR FILE=").string());
+                attach(program, CString(beside_text_file(path, databases[0], "FORCE FILE=", true).string()), rebar,
+                       *this);
                 mp_Channel->read_control_data(file, version, floors);
             }
             // The files of ETABS 6 ("   MODEL FILE=   ", "   FORCE FILE=   ",
@@ -2001,12 +2025,12 @@ int CKT_Building::read_text_file(const CString& path) {
                         throw CString("NG: 文字模型檔之 ETABS 6 內力檔缺 ") + etabs6_keys[k];
                 vorn::TextModelEtabs6Reader attach = vorn::get_text_model_etabs6_reader();
                 if (!attach) throw CString("NG: 文字模型檔需要 ETABS 6 內力檔 (CONKER INPUT=),此版本無法讀入 ETABS 6 內力檔");
-                const std::filesystem::path folder = std::filesystem::path(path.str()).parent_path();
-                auto beside = [&folder](const std::vector<CString>& names) {
-                    return names.empty() || names[0].IsEmpty() ? CString()
-                                                               : CString((folder / names[0].str()).string());
+                auto beside = [&](int k) {
+                    return etabs6[k].empty() || etabs6[k][0].IsEmpty()
+                               ? CString()
+                               : CString(beside_text_file(path, etabs6[k][0], etabs6_keys[k]).string());
                 };
-                attach(beside(etabs6[0]), beside(etabs6[1]), beside(etabs6[2]), beside(etabs6[3]), *this);
+                attach(beside(0), beside(1), beside(2), beside(3), *this);
                 mp_Channel->read_control_data(file, version, floors);
             } else if (!(program >= 3 && program <= 6)) {
                 for (const CString& database : databases)
@@ -2014,6 +2038,11 @@ int CKT_Building::read_text_file(const CString& path) {
                                               kIndent, database.GetString(), program);
             }
         }
+        // The model's folder is the text file's, whatever folder below it
+        // the analysis model or a force file stands in: the commands write
+        // their files and reports beside the model.
+        if (mode == TalmMode::full)
+            mp_Channel->set_filepath(std::filesystem::path(path.str()).parent_path().string().c_str());
         file.set_version_text(version);
         // The readers of the sections ask the control which version they read.
         file.set_read_context(CVORN_ReadContext(CVORN_Version(version)));

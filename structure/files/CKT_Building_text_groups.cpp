@@ -21,6 +21,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
+#include "floor_groups_read.h"
 #include "CKTUI_Manager.h"
 #include "string_helpers.h"
 #include "reading_threads.h"
@@ -80,7 +81,7 @@ int read_floor_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const char* k
         f->floorgroup_set_id(cls, CVORN_FloorGroupID(static_cast<int16_t>(talm_long(file, fields[1])),
                                                      static_cast<int16_t>(talm_long(file, fields[2]))));
     }
-    b.floorgroup_update(cls);
+    floor_groups_from_ids(b, cls);
     return 1;
 }
 

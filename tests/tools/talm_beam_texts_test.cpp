@@ -6,6 +6,7 @@
 // of 999 refused with texts naming them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,6 +42,21 @@ size_t count(const std::string& text, const std::string& part) {
 }
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+// A one-span block typed by hand under header: 11 lines.
+std::string hand_block(const std::string& header) {
+    return header + "\n"
+           "TOP1    #8  4 2 4\n"
+           "BOT1    #8  3 3 3\n"
+           "STIR   #4@10 #4@15 #4@10\n"
+           "WEB    0\n"
+           "LEVEL  0 0\n"
+           "BM.H.LR 0 0\n"
+           "C-CLEN 0 800 0\n"
+           "UCOL.W 60 60\n"
+           "DCOL.W 60 60\n"
+           "DCOL.H 60 60\n";
+}
 
 std::vector<std::string> demo(const vorn_test::TempDir& dir, bool designed) {
     vorn_test::copy_demo(TALM_DEMO_DIR, dir);
@@ -110,18 +126,7 @@ TEST(TalmBeamTexts, SketraAndVandexReadIntoTheDrawingsTheyDescribe) {
 
 TEST(TalmBeamTexts, AStoryTheBuildingLacksAndABadCountAreRefused) {
     vorn_test::TempDir dir;
-    const std::string block =
-        "F.NO=X1 9F     \"B1\"( 40* 70)\n"
-        "TOP1    #8  4 2 4\n"
-        "BOT1    #8  3 3 3\n"
-        "STIR   #4@10 #4@15 #4@10\n"
-        "WEB    0\n"
-        "LEVEL  0 0\n"
-        "BM.H.LR 0 0\n"
-        "C-CLEN 0 800 0\n"
-        "UCOL.W 60 60\n"
-        "DCOL.W 60 60\n"
-        "DCOL.H 60 60\n";
+    const std::string block = hand_block("F.NO=X1 9F     \"B1\"( 40* 70)");
     write(dir.file("story.txt"), block);
     std::string bad = block;
     bad.replace(bad.find("9F"), 2, "2F");
@@ -139,5 +144,58 @@ TEST(TalmBeamTexts, AStoryTheBuildingLacksAndABadCountAreRefused) {
         EXPECT_NE(run.status, 0) << file;
         EXPECT_TRUE(contains(run.out + run.err, part)) << file << ": " << run.out << run.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("out.txt"))) << file;
+    }
+}
+
+// Hand-edited and foreign files given as TYPE_K text: a header that does not
+// read ends the reading, which says what it read and what it did not; a
+// file that gives no drawing (no text of lines, no header, a bad first
+// header) fails the run and writes nothing.
+TEST(TalmBeamTexts, TypeKFilesThatDoNotReadWholeAreNamedOrRefused) {
+    vorn_test::TempDir dir;
+    auto block = hand_block;
+    // Ten blocks of 11 lines apart by an empty one; the second header lacks
+    // its depth (line 13).
+    std::string ten;
+    for (int k = 1; k <= 10; ++k) {
+        if (k > 1) ten += "\n";
+        ten += block("F.NO=X" + std::to_string(k) + " \"\"   \"B1\"( 40" + (k == 2 ? "" : "* 70") + ")");
+    }
+    write(dir.file("ten.txt"), ten);
+    write(dir.file("first.txt"), block("F.NO=X1 \"\" \"B1\"( 40)") + "\n" + block("F.NO=X2 \"\" \"B1\"( 40* 70)"));
+    std::string cr = block("F.NO=X1 \"\" \"B1\"( 40* 70)");
+    std::replace(cr.begin(), cr.end(), '\n', '\r');
+    write(dir.file("cr.txt"), cr);
+    std::string utf16 = "\xFF\xFE";
+    for (char c : block("F.NO=X1 \"\" \"B1\"( 40* 70)")) utf16 += std::string{c, '\0'};
+    write(dir.file("utf16.txt"), utf16);
+    write(dir.file("empty.txt"), "");
+    const std::string nul_head = "F.NO=X1 \"\" \"B1\"( 40* 70)\n";
+    write(dir.file("nul.txt"), nul_head + std::string(3, '\0') + "\n");
+    write(dir.file("none.txt"), "hello world\nthis is no beam text\n");
+    std::filesystem::create_directory(dir.file("folder.txt"));
+    struct Case {
+        const char* file;
+        bool ok;
+        std::string part;
+    };
+    const std::vector<Case> cases = {
+        {"ten.txt", true, "讀入 1 個連續梁, 共 10 個 F.NO= 表頭; 第13行的 F.NO= 表頭格式不符"},
+        {"first.txt", false, "沒有讀入任何連續梁: 第1行的 F.NO= 表頭格式不符"},
+        {"cr.txt", false, "行尾只有 CR"},
+        {"utf16.txt", false, "UTF-16"},
+        {"empty.txt", false, "檔案是空的"},
+        {"nul.txt", false, "第 " + std::to_string(nul_head.size() + 1) + " 位元組為 NUL"},
+        {"none.txt", false, "沒有 F.NO= 表頭"},
+        {"folder.txt", false, "file=" + dir.file("folder.txt")},
+    };
+    for (const Case& c : cases) {
+        std::filesystem::remove(dir.file("out.txt"));
+        const vorn_test::ProcessRun run = talm(
+            {"--run", "Drawing_Read form=TYPE_K;path=" + dir.file(c.file) + ";out=" + dir.file("out.txt") + ";"}, dir);
+        EXPECT_EQ(run.status == 0, c.ok) << c.file << ": " << run.out << run.err;
+        EXPECT_TRUE(contains(run.out + run.err, c.part)) << c.file << ": " << run.out << run.err;
+        EXPECT_EQ(std::filesystem::exists(dir.file("out.txt")), c.ok) << c.file;
+        if (c.ok) EXPECT_EQ(count(read(dir.file("out.txt")), "F.NO="), 1u) << c.file;
     }
 }

@@ -633,14 +633,26 @@ public:
     static void write_TYPE_K(std::string& out, const std::vector<CKT_DrawBeams*>& drawings);
     // This drawing's block, headed with those names.
     void write_TYPE_K_1(std::string& out, const CString& floor, const CString& frame) const;
+    // What a reading of a TYPE_K text met: the blocks' header rows
+    // ("F.NO="), the line (from 1) and text of the first header that does
+    // not read, where the reading ended (0 and "" when none), and the first
+    // line of fields before any header (0 when none), which no block takes.
+    struct TypeK_Reading {
+        long headers = 0;
+        long bad_header_line = 0;
+        CString bad_header;
+        long stray_line = 0;
+    };
     // Reads the blocks of a TYPE_K text into new drawings of the continuous
     // elevation, free of any building (result emptied first). A malformed
-    // header row ends the reading quietly; a block that does not read
-    // throws its text ("***** 第k-i連續梁: 辨識字串<row>之格式不符, ..."),
-    // with a line naming the span and field for a bar size outside the
-    // active table, a count outside 0 to 255 or two bar sizes in one face
-    // at one place; the blocks read before stay in result.
-    static void read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result);
+    // header row ends the reading quietly (the answer says where); a block
+    // that does not read throws its text ("***** 第k-i連續梁: 辨識字串<row>之
+    // 格式不符, ..."), with a line naming the span and field for a bar size
+    // outside the active table, a count outside 0 to 255, two bar sizes in
+    // one face at one place or a row given twice in the block (a header
+    // line deleted would merge two blocks); the blocks read before stay in
+    // result.
+    static TypeK_Reading read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result);
     // The short listing (bars, stirrups and side bars of each span) and the
     // boxed table (design forces, required areas, bars), appended to out;
     // title the frame name ("?" without one), number not used.

@@ -15,7 +15,8 @@
 // The record keeps one bar size per face and place (left, middle, right):
 // 2·L bar numbers read when, at each place, the layers that hold bars
 // there share a number; layers of different numbers with bars at one place
-// are refused with a text saying so. Every refusal names the line.
+// are refused with a text saying so, as are stirrup spacings of 0 or less.
+// Every refusal names the line.
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -246,6 +247,10 @@ void CKT_DrawBeams::read_SKETRA(const std::string& text, std::vector<std::unique
                 if (stirrup_sizes[p] < 0) fail("NG: %s,跨= %s,箍筋號數", name, lines);
             }
             if (lines.numbers(v) != 3) fail("NG: %s,跨= %s,箍筋間距", name, lines);
+            // A zone's stirrups stand at a spacing above 0: one of 0 or less
+            // would leave the zone without them.
+            for (int p = 0; p < 3; ++p)
+                if (!(v[static_cast<size_t>(p)] > 0.0)) fail("NG: %s,跨= %s,箍筋間距須大於 0", name, lines);
             for (int p = 0; p < 3; ++p)
                 span->get_rebar().mo_Core[p].mo_Stirrup = CVORN_Stirrup(sets[p], stirrup_sizes[p], v[static_cast<size_t>(p)]);
 

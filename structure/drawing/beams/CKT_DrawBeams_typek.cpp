@@ -310,12 +310,18 @@ double number(const CString& field) {
 
 struct Row {
     std::vector<CString> fields;
+    long line = 0;
 };
 
 struct Block {
     bool has_header = false;
     std::vector<CString> header;
+    long header_line = 0;
+    std::string header_text;
     std::map<std::string, Row> rows;
+    // The first row label given twice, with the line of each (0 when none).
+    std::string twice;
+    long twice_lines[2] = {0, 0};
 };
 
 // Why a block does not read: the row being read and, for bad bars, a line
@@ -528,16 +534,19 @@ void report_missing_row(const CString& row) {
 
 }  // namespace
 
-void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result) {
+CKT_DrawBeams::TypeK_Reading CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block>& result) {
     result.clear();
+    TypeK_Reading reading;
     // First pass: the lines into blocks of labelled rows.
     std::vector<Block> blocks;
     size_t at = 0;
+    long line_number = 0;
     while (at < text.size()) {
         size_t end = text.find('\n', at);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(at, end - at);
         at = end + 1;
+        ++line_number;
         if (line.find("F.NO=") != std::string::npos) {
             blocks.emplace_back();
             Block& b = blocks.back();
@@ -545,6 +554,8 @@ void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block
             if (!tokens.empty()) tokens.erase(tokens.begin());  // the label "F.NO"
             b.has_header = true;
             b.header = std::move(tokens);
+            b.header_line = line_number;
+            b.header_text = line;
             continue;
         }
         std::vector<CString> tokens = blank_tokens(line);
@@ -553,16 +564,33 @@ void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block
             report_short_line(line);
             continue;
         }
-        if (blocks.empty()) continue;  // rows before the first block
+        if (blocks.empty()) {  // rows before the first block
+            if (reading.stray_line == 0) reading.stray_line = line_number;
+            continue;
+        }
         Row row;
         row.fields.assign(tokens.begin() + 1, tokens.end());
-        blocks.back().rows[tokens.front().str()] = std::move(row);
+        row.line = line_number;
+        Block& b = blocks.back();
+        auto [it, added] = b.rows.try_emplace(tokens.front().str(), std::move(row));
+        if (!added && b.twice.empty()) {
+            b.twice = it->first;
+            b.twice_lines[0] = it->second.line;
+            b.twice_lines[1] = line_number;
+        }
     }
+    reading.headers = static_cast<long>(blocks.size());
 
     // Second pass, block by block.
     for (size_t k = 0; k < blocks.size(); ++k) {
         const Block& block = blocks[k];
-        if (!block.has_header || block.header.size() < 5 || (block.header.size() - 2) % 3 != 0) return;
+        if (!block.has_header || block.header.size() < 5 || (block.header.size() - 2) % 3 != 0) {
+            reading.bad_header_line = block.header_line;
+            std::string shown = block.header_text;
+            while (!shown.empty() && (shown.back() == '\r' || shown.back() == ' ')) shown.pop_back();
+            reading.bad_header = CString(shown.c_str());
+            return reading;
+        }
         const size_t n = (block.header.size() - 2) / 3;
         auto drawing = std::make_unique<CKT_DrawBeams>();
         drawing->set_format_drawing(FORMAT_ELEVATION);
@@ -579,6 +607,12 @@ void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block
         }
         Block_Reader reader(block);
         try {
+            if (!block.twice.empty()) {
+                CString detail;
+                detail.Format("NG: %s 在同一連續梁中出現兩次 (第%ld行, 第%ld行): 缺了一行 F.NO= 表頭?\n",
+                              block.twice.c_str(), block.twice_lines[0], block.twice_lines[1]);
+                throw Block_Failure{CString(block.twice.c_str()), detail};
+            }
             drawing->ml_Text_Layers[0] = read_layers(reader, spans, 0);
             drawing->ml_Text_Layers[1] = read_layers(reader, spans, 1);
             read_stirrups(reader, spans);
@@ -608,4 +642,5 @@ void CKT_DrawBeams::read_TYPE_K(const std::string& text, std::vector<TypeK_Block
         drawing->set_name(CString(fmt("B-%ld", static_cast<long>(result.size())).c_str()));
         result.push_back(TypeK_Block{block.header[0], block.header[1], std::move(drawing)});
     }
+    return reading;
 }

@@ -6,7 +6,9 @@
 // (CKT_DrawColumns_talm_tables.cpp and the drawings' record files).
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "CKT_Building.h"
@@ -14,6 +16,7 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Ctl_CStdioFile.h"
 
 CString talm_quoted(const CString& name);
@@ -89,6 +92,37 @@ int CKT_DrawCtl_Column::write_data(CVORN_Ctl_CStdioFile& file, int comments, lon
     return 1;
 }
 
+namespace {
+
+// Two column lines of one name would be drawn under one label: the file is
+// kept as it stands (the user's names), and the second is named in a
+// warning with the first, by sheet, table and line number.
+void warn_column_lines_named_twice(CKT_DrawCtl_Column& control) {
+    std::map<std::string, CString> first;
+    CString warning;
+    for (CKT_DrawSheet* sheet : control.get_DrawSheets()) {
+        long table_number = 0;
+        for (CRecord* r : sheet->get_drawings()) {
+            auto* table = dynamic_cast<CKT_DrawGrid_Column*>(r);
+            if (!table) continue;
+            ++table_number;
+            const std::vector<CString>& names = table->get_names_ColumnLine();
+            for (size_t i = 0; i < names.size(); ++i) {
+                if (names[i].IsEmpty()) continue;
+                CString where;
+                where.Format("圖紙 %s, 柱表 %ld, 柱線序號 %zu", sheet->get_name().GetString(), table_number, i + 1);
+                auto [it, added] = first.emplace(names[i].str(), where);
+                if (!added)
+                    warning.AppendFormat("柱線名稱重複: %s (%s) 與 %s 同名, 圖上兩者都標為 %s\n", names[i].GetString(),
+                                         where.GetString(), it->second.GetString(), names[i].GetString());
+            }
+        }
+    }
+    if (!warning.IsEmpty()) CVORN_Diagnostics::sink().report(warning, CVORN_Diagnostics::kWarning);
+}
+
+}  // namespace
+
 int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     file.locate_section_next(kSection);
     // Files before 1.4.0.0 hold standard records only (and no FORMAT= of
@@ -140,8 +174,11 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
         cal_sheet_location(kept);
     }
     attach_entity_attributes();
+    warn_column_lines_named_twice(*this);
     return 1;
 }
+
+
 
 // ---- sheet --------------------------------------------------------------------------------------
 

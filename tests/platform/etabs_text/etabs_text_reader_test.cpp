@@ -4,6 +4,7 @@
 #include <string>
 
 #include "etabs_text_reader.h"
+#include "temp_dir.h"
 
 using namespace vorn::etabs;
 
@@ -441,6 +442,52 @@ TEST(EtabsErrors, StoriesThatCannotStand) {
         const std::string e = error_of([&] { parse_text_model(c.text, "none.e2k"); });
         EXPECT_NE(e.find(c.problem), std::string::npos) << c.text << " -> " << e;
     }
+}
+
+// The demo cut at a share of its bytes is refused, naming the last line
+// the cut left (a cut inside a line names that line, as far as it goes);
+// cut after its END line it reads whole.
+TEST(EtabsErrors, ACutFileIsRefusedNamingItsLastLine) {
+    const std::string demo = vorn_test::read_bytes(VORN_DEMO_DIR "/demo.e2k");
+    vorn_test::TempDir dir;
+    for (const int percent : {10, 30, 50, 70, 90}) {
+        const std::string cut = demo.substr(0, demo.size() * percent / 100);
+        // The last line that is not blank, and its number.
+        long line = 0, last = 0;
+        std::string text;
+        for (size_t at = 0; at < cut.size();) {
+            size_t end = cut.find('\n', at);
+            if (end == std::string::npos) end = cut.size();
+            ++line;
+            std::string l = cut.substr(at, end - at);
+            while (!l.empty() && (l.back() == '\r' || l.back() == ' ')) l.pop_back();
+            if (l.find_first_not_of(' ') != std::string::npos) {
+                last = line;
+                text = l.substr(l.find_first_not_of(' '));
+            }
+            at = end + 1;
+        }
+        const std::string path = dir.file("cut" + std::to_string(percent) + ".e2k");
+        vorn_test::write_bytes(path, cut);
+        const std::string e = error_of([&] { read_text_model(path.c_str()); });
+        EXPECT_NE(e.find("\"" + path + "\", line " + std::to_string(last) + ": the file ends here (\"" +
+                         text.substr(0, 40)),
+                  std::string::npos)
+            << percent << "%: " << e;
+        EXPECT_NE(e.find("cut short"), std::string::npos) << percent << "%: " << e;
+    }
+    // Cut between END and its closing heading: the model is whole.
+    const std::string whole = demo.substr(0, demo.find("$ END OF MODEL FILE"));
+    vorn_test::write_bytes(dir.file("whole.e2k"), whole);
+    EXPECT_EQ(read_text_model(dir.file("whole.e2k").c_str()).lines.size(),
+              read_text_model(VORN_DEMO_DIR "/demo.e2k").lines.size());
+    // The heading alone closes a model too; an empty file is refused.
+    std::string heading_only = whole.substr(0, whole.rfind("END"));
+    vorn_test::write_bytes(dir.file("heading.e2k"), heading_only + "\r\n$ END OF MODEL FILE\r\n");
+    EXPECT_EQ(error_of([&] { read_text_model(dir.file("heading.e2k").c_str()); }), "");
+    vorn_test::write_bytes(dir.file("empty.e2k"), "");
+    EXPECT_NE(error_of([&] { read_text_model(dir.file("empty.e2k").c_str()); }).find("the file is empty"),
+              std::string::npos);
 }
 
 TEST(EtabsErrors, MissingFile) {

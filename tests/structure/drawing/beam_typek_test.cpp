@@ -5,6 +5,7 @@
 // there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -187,6 +188,9 @@ TEST(TypeK, BadBlocksThrowTheirTextAndKeepTheBlocksBefore) {
         {"a stirrup that does not read", replace(good, "2-#4@10    #4@15", "2-#4@10    #4@xx"),
          {"辨識字串STIR之格式不符", "箍筋 #4@xx 無法讀取"}},
         {"LEVEL a field short", replace(good, "  10.00\n", "\n"), {"辨識字串LEVEL之格式不符"}},
+        // A header line deleted: the next block's rows would take this one's.
+        {"a row twice", good + "\n\n" + good.substr(good.find('\n') + 1),
+         {"辨識字串TOP.req之格式不符", "NG: TOP.req 在同一連續梁中出現兩次 (第"}},
     };
     for (const Case& c : cases) {
         CVORN_Error::Capture errors;
@@ -208,7 +212,17 @@ TEST(TypeK, AHeaderWithoutFrameNameEndsTheReadingQuietly) {
     std::string bad = good;
     bad.replace(0, 10, "F.NO=  3F");
     std::vector<CKT_DrawBeams::TypeK_Block> blocks;
-    CKT_DrawBeams::read_TYPE_K(good + "\n\n" + bad + "\n\n" + good, blocks);
+    const std::string text = good + "\n\n" + bad + "\n\n" + good;
+    const CKT_DrawBeams::TypeK_Reading reading = CKT_DrawBeams::read_TYPE_K(text, blocks);
+    EXPECT_EQ(blocks.size(), 1u);
+    // The answer says where the reading ended and how many blocks were there.
+    EXPECT_EQ(reading.headers, 3);
+    const long lines_of_good = static_cast<long>(std::count(good.begin(), good.end(), '\n'));
+    EXPECT_EQ(reading.bad_header_line, lines_of_good + 3);
+    EXPECT_EQ(reading.bad_header.str().rfind("F.NO=  3F", 0), 0u) << reading.bad_header.str();
+    EXPECT_EQ(reading.stray_line, 0);
+    // Rows before the first header are named.
+    EXPECT_EQ(CKT_DrawBeams::read_TYPE_K("\nTOP1 #8 1 2 3\n" + good, blocks).stray_line, 2);
     EXPECT_EQ(blocks.size(), 1u);
     // A line of one token is reported and skipped.
     CVORN_Error::Capture errors;
@@ -402,6 +416,9 @@ TEST(Sketra, BadBeamsThrowTheirTextNamingTheLineAndKeepTheBeamsBefore) {
         {"bottom counts short", replace_line(8, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,底層主筋根數", 9},
         {"stirrup number 0", replace_line(11, "0 4 4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋號數", 12},
         {"stirrup spacings short", replace_line(12, "10 15"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距", 13},
+        {"stirrup spacing 0", replace_line(12, "10 0 10"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距須大於 0", 13},
+        {"stirrup spacing negative", replace_line(12, "10 15 -10"),
+         "NG: CKT_DrawBeams::read_SKETRA,跨= G1,箍筋間距須大於 0", 13},
         {"side bars of one field", replace_line(13, "4"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋", 14},
         {"side bar number 300", replace_line(13, "300 2"), "NG: CKT_DrawBeams::read_SKETRA,跨= G1,腰筋", 14},
         // 2·L numbers, but layers of two numbers with bars at one place:

@@ -99,7 +99,8 @@ TEST(EtabsImportFrames, ReportListsMembersInNoFrameLine) {
                            "  LINEASSIGN \"C1\" \"1F\" SECTION \"C60\"\n"
                            "  LINEASSIGN \"C2\" \"1F\" SECTION \"C60\"\n"
                            "  LINEASSIGN \"C3\" \"1F\" SECTION \"C60\"\n"
-                           "  LINEASSIGN \"B1\" \"1F\" SECTION \"C60\"\n");
+                           "  LINEASSIGN \"B1\" \"1F\" SECTION \"C60\"\n"
+                           "  END\n");
     CKT_Building building;
     const ImportResult result = import_text_model_file(CString(path), building);
     const std::string report = vorn_test::read_bytes(result.report_path.str());

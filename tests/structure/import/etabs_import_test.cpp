@@ -664,7 +664,8 @@ TEST(EtabsImport, ChineseStoryNamesInCodePage950) {
         "  LINEASSIGN \"柱1\" \"屋頂層\" SECTION \"柱60\"\n"
         "  LINEASSIGN \"柱1\" \"二樓\" SECTION \"柱60\"\n"
         "$ 中文段落\n"
-        "  沒有 讀\n";
+        "  沒有 讀\n"
+        "  END\n";
     const std::string path = dir.file("模型.e2k");
     vorn_test::write_bytes(path, vorn::utf8_to_cp950(utf8));
 
@@ -724,7 +725,9 @@ TEST(EtabsImportCommand, BadFileLeavesTheDocumentAsItWas) {
         "  LINE \"C1\" COLUMN \"1\" \"1\" 1\n"
         "$ LINE ASSIGNS\n"
         "  LINEASSIGN \"C1\" \"3F\" SECTION \"C60\"\n";
-    vorn_test::write_bytes(dir.file("good.e2k"), head + good);
+    // A whole file ends with END.
+    const std::string end = "  END\n$ END OF MODEL FILE\n";
+    vorn_test::write_bytes(dir.file("good.e2k"), head + good + end);
     auto building = std::make_unique<CKT_Building>();
     CKTUI_FilePath first;
     ASSERT_NE(run_import(*building, dir.file("good.e2k"), first), KTUI_CMD_FAILED) << first.reason().str();
@@ -753,7 +756,7 @@ TEST(EtabsImportCommand, BadFileLeavesTheDocumentAsItWas) {
     };
     for (const Case& c : cases) {
         const std::string path = dir.file(std::string(c.name) + ".e2k");
-        vorn_test::write_bytes(path, c.text);
+        vorn_test::write_bytes(path, c.text + end);
         CKTUI_FilePath file;
         EXPECT_EQ(run_import(*building, path, file), KTUI_CMD_FAILED) << c.name;
         EXPECT_TRUE(contains(file.reason().str(), c.message)) << c.name << ": " << file.reason().str();
@@ -765,7 +768,7 @@ TEST(EtabsImportCommand, BadFileLeavesTheDocumentAsItWas) {
     const std::string other = dir.file("other.e2k");
     vorn_test::write_bytes(other, head +
                                       "$ LINE CONNECTIVITIES\n  LINE \"C7\" COLUMN \"2\" \"2\" 1\n"
-                                      "$ LINE ASSIGNS\n  LINEASSIGN \"C7\" \"1F\" SECTION \"CIR\"\n");
+                                      "$ LINE ASSIGNS\n  LINEASSIGN \"C7\" \"1F\" SECTION \"CIR\"\n" + end);
     CKTUI_FilePath again;
     ASSERT_NE(run_import(*building, other, again), KTUI_CMD_FAILED) << again.reason().str();
     EXPECT_EQ(model_text(*building), "3F:;2F:;1F: C7;Dummy-Base:; joints 2 sections 3");

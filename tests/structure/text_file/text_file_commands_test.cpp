@@ -18,8 +18,10 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CVORN_FloorGroup.h"
 #include "binary_file_support.h"
 #include "etabs_tables.h"
+#include "model_folder.h"
 #include "temp_dir.h"
 #include "test_plugins.h"
 
@@ -76,9 +78,9 @@ TEST_F(TextFileCommands, TheDemoSavedAsTextAndOpenedAgainIsTheSameModel) {
         for (CKT_Beam* b : f->get_Beams().get_list()) b->set_Mark_Drawing(static_cast<int>(k % 2));
         ++k;
     }
-    // Floor groups as the editing commands leave them (a read rebuilds them).
+    // Floor groups as the editing commands leave them (a read rebuilds them
+    // from the stories' ids; the demo's columns have none set, so none).
     designed.floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-    designed.floorgroup_update(RUNTIME_CLASS(CKT_Column));
 
     const std::string text1 = m_dir.file("demo.txt"), binary1 = m_dir.file("demo1.TALM");
     ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
@@ -126,9 +128,9 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()),
               KTUI_CMD_FINISHED);
     design(designed);
-    // Floor groups as a read leaves them.
+    // Floor groups as a read leaves them (the demo's columns have no ids
+    // set: no column groups).
     designed.floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-    designed.floorgroup_update(RUNTIME_CLASS(CKT_Column));
 
     const std::string text1 = m_dir.file("demo.txt"), binary1 = m_dir.file("demo1.TALM");
     ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
@@ -169,6 +171,127 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     EXPECT_EQ(CKTUI_Manager::get()->run_command("Export_VORN_TALM binary=no;", {&refused}), KTUI_CMD_FAILED);
     EXPECT_NE(refused.reason().str().find("NGS"), std::string::npos) << refused.reason().str();
     EXPECT_TRUE(vorn_test::read_bytes(text1) == text);
+}
+
+// The designed demo with its column and beam sheets, saved as a binary and
+// as a text model file and each opened again: the two hold the same floor
+// groups of both kinds (the demo's columns have none set, so each story is
+// a column group of its own: four, never one "2F~3F~4F~RF"), write the same
+// text (drawings and settings), and the column sheets made again from each
+// hold the same drawings.
+TEST_F(TextFileCommands, TheDesignedDemoOpenedFromTextHasTheGroupsDrawingsAndSettingsOfItsBinaryFile) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CKT_Building designed;
+    ui->set_database(&designed);
+    for (const std::string command :
+         {"Import_ETABS_Text " + m_dir.file("demo.e2k"), "Open_QUBEX_Model path=" + m_dir.file("demo.s3d") + ";",
+          std::string("CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"),
+          std::string("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"),
+          std::string("RC.DrawSheet_Column.Create groups=all;frames=all;"),
+          std::string("RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;")})
+        ASSERT_EQ(ui->call_UIM_CMD(command.c_str()), KTUI_CMD_FINISHED) << command;
+    const std::string binary = m_dir.file("demo.TALM"), text = m_dir.file("demo.txt");
+    ASSERT_EQ(run(designed, "Export_VORN_TALM binary=yes;", binary), KTUI_CMD_FINISHED);
+    ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text), KTUI_CMD_FINISHED);
+
+    CKT_Building from_binary, from_text;
+    ASSERT_EQ(run(from_binary, "Import_VORN_TALM", binary), KTUI_CMD_FINISHED);
+    ASSERT_EQ(run(from_text, "Import_VORN_TALM", text), KTUI_CMD_FINISHED);
+    auto groups = [](CKT_Building& b, const CRuntimeClass* cls) {
+        std::vector<std::string> names;
+        if (std::vector<CVORN_FloorGroup>* all = b.floorgroup_get(cls))
+            for (const CVORN_FloorGroup& g : *all) names.push_back(g.get_name().str());
+        return names;
+    };
+    for (const CRuntimeClass* cls : {RUNTIME_CLASS(CKT_Beam), RUNTIME_CLASS(CKT_Column)}) {
+        SCOPED_TRACE(cls->m_lpszClassName);
+        EXPECT_EQ(groups(from_text, cls), groups(from_binary, cls));
+        EXPECT_EQ(groups(from_text, cls), groups(designed, cls));
+    }
+    // Saved as text, both write the same bytes: the drawings and settings
+    // the text keeps came back alike.
+    const std::string again_binary = m_dir.file("again-b.txt"), again_text = m_dir.file("again-t.txt");
+    ASSERT_EQ(run(from_binary, "Export_VORN_TALM binary=no;", again_binary), KTUI_CMD_FINISHED);
+    ASSERT_EQ(run(from_text, "Export_VORN_TALM binary=no;", again_text), KTUI_CMD_FINISHED);
+    EXPECT_TRUE(vorn_test::read_bytes(again_text) == vorn_test::read_bytes(again_binary));
+    // The column sheets made again hold every drawing from either file: the
+    // 48 read and 48 more (four column groups of 12 columns), never 12.
+    // (Their bars differ: the text does not carry the column design.)
+    auto drawn_columns = [&](CKT_Building& b, const std::string& path) {
+        ui->set_database(&b);
+        EXPECT_EQ(ui->call_UIM_CMD("RC.DrawSheet_Column.Create groups=all;frames=all;"), KTUI_CMD_FINISHED);
+        EXPECT_EQ(run(b, "Export_VORN_TALM binary=no;", path), KTUI_CMD_FINISHED);
+        const std::string sheets = vorn_test::read_bytes(path);
+        size_t n = 0;
+        for (size_t at = sheets.find(" RECT "); at != std::string::npos; at = sheets.find(" RECT ", at + 1)) ++n;
+        return n;
+    };
+    EXPECT_EQ(drawn_columns(from_binary, again_binary), 96u);
+    EXPECT_EQ(drawn_columns(from_text, again_text), 96u);
+}
+
+// The analysis model a text model file names (MODEL=) is found in the
+// file's folder or below it: an absolute name or one that leads out of the
+// folder is refused, and the opened model's folder (where its reports go)
+// is the text file's, also when the analysis model stands in a folder below.
+TEST_F(TextFileCommands, TheAnalysisModelIsFoundBesideTheTextFileOnly) {
+    CKT_Building demo;
+    CKTUI_Manager::get()->set_database(&demo);
+    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()),
+              KTUI_CMD_FINISHED);
+    const std::filesystem::path folder = m_dir.path() / "project";
+    std::filesystem::create_directories(folder / "sub");
+    std::filesystem::copy_file(m_dir.file("demo.e2k"), folder / "sub" / "demo.e2k");
+    const std::string path = (folder / "demo.txt").string();
+    ASSERT_EQ(run(demo, "Export_VORN_TALM binary=no;", path), KTUI_CMD_FINISHED);
+    const std::string text = vorn_test::read_bytes(path);
+    ASSERT_NE(text.find("\nMODEL= demo.e2k\n"), std::string::npos);
+    auto naming = [&](const std::string& model) {
+        std::string t = text;
+        t.replace(t.find("\nMODEL= demo.e2k\n"), 17, "\nMODEL= " + model + "\n");
+        vorn_test::write_bytes(path, t);
+    };
+    for (const std::string model : {std::string("../demo.e2k"), std::string("sub/../../demo.e2k"), m_dir.file("demo.e2k")}) {
+        SCOPED_TRACE(model);
+        naming(model);
+        CKT_Building opened;
+        CKTUI_Manager::get()->set_database(&opened);
+        CKTUI_FilePath file(path.c_str());
+        EXPECT_EQ(CKTUI_Manager::get()->run_command("Import_VORN_TALM", {&file}), KTUI_CMD_FAILED);
+        EXPECT_NE(file.reason().str().find("NG: 文字模型檔之 MODEL= " + model + ": 只接受模型檔資料夾內之檔案"),
+                  std::string::npos)
+            << file.reason().str();
+        EXPECT_EQ(opened.get_floor_num_No_Dummy_Base(), 0);
+    }
+    naming("sub/demo.e2k");
+    CKT_Building opened;
+    ASSERT_EQ(run(opened, "Import_VORN_TALM", path), KTUI_CMD_FINISHED);
+    EXPECT_EQ(opened.get_floor_num_No_Dummy_Base(), demo.get_floor_num_No_Dummy_Base());
+    EXPECT_EQ(model_folder(opened).str(), folder.string() + "/");
+}
+
+// One byte that code page 950 does not have, put into a line of the demo's
+// text model file: the file is refused naming the byte and its line, never
+// as "not a VORN_TALM model file".
+TEST_F(TextFileCommands, AByteCodePage950LacksIsRefusedNamingItsLine) {
+    CKT_Building demo;
+    CKTUI_Manager::get()->set_database(&demo);
+    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(("Import_ETABS_Text " + m_dir.file("demo.e2k")).c_str()),
+              KTUI_CMD_FINISHED);
+    const std::string path = m_dir.file("demo.txt");
+    ASSERT_EQ(run(demo, "Export_VORN_TALM binary=no;", path), KTUI_CMD_FINISHED);
+    std::string text = vorn_test::read_bytes(path);
+    // The first byte of line 30.
+    size_t at = 0;
+    for (int line = 1; line < 30; ++line) at = text.find('\n', at) + 1;
+    text.insert(at, "\xFF");
+    vorn_test::write_bytes(path, text);
+    CKTUI_FilePath file(path.c_str());
+    EXPECT_EQ(CKTUI_Manager::get()->run_command("Import_VORN_TALM", {&file}), KTUI_CMD_FAILED);
+    const std::string why = file.reason().str();
+    EXPECT_NE(why.find("invalid CP950 byte 0xFF at byte " + std::to_string(at) + " (line 30)"), std::string::npos)
+        << why;
+    EXPECT_EQ(why.find("not a VORN_TALM model file"), std::string::npos) << why;
 }
 
 // Files that hold no model are refused on opening, the open model kept: the

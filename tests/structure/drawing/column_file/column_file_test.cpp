@@ -23,6 +23,7 @@
 #include "CKT_DrawSheet_Column.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "MessageService.h"
 #include "temp_dir.h"
@@ -295,6 +296,30 @@ TEST(ColumnDrawingFile, HandTypedStandardBlockReads) {
     CKT_DrawCtl_Column back;
     read_into(back, again);
     EXPECT_EQ(block_of(back, 1, 0), again);
+}
+
+// Two column lines of one name read as typed, the second named in a warning
+// with the first; distinct names give none.
+TEST(ColumnDrawingFile, TwoColumnLinesOfOneNameAreNamedInAWarning) {
+    CKT_DrawCtl_Column written;
+    fill(written);
+    const std::string text = block_of(written, 0, 0);
+    {
+        CVORN_Diagnostics::Capture reports;
+        CKT_DrawCtl_Column control;
+        read_into(control, text);
+        EXPECT_TRUE(reports.reports().empty());
+    }
+    std::string twice = text;
+    twice.replace(twice.find("\"C 2\""), 5, "\"C1\"");
+    CVORN_Diagnostics::Capture reports;
+    CKT_DrawCtl_Column control;
+    read_into(control, twice);
+    EXPECT_EQ(drawings(control).size(), 3u);
+    ASSERT_EQ(reports.reports().size(), 1u);
+    EXPECT_EQ(reports.reports()[0].kind, CVORN_Diagnostics::kWarning);
+    EXPECT_EQ(reports.reports()[0].text,
+              "柱線名稱重複: C1 (圖紙 p-1, 柱表 1, 柱線序號 2) 與 圖紙 p-1, 柱表 1, 柱線序號 1 同名, 圖上兩者都標為 C1\n");
 }
 
 TEST(ColumnDrawingFile, MalformedBlocksFailWithTheirTexts) {
