@@ -1,25 +1,14 @@
 #include "Drawing_Read_beams.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_Floor.h"
+#include "input_file.h"
 
 namespace {
-
-bool read_whole(const CString& path, std::string& text) {
-    std::ifstream in(path.str(), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return false;
-    text = all.str();
-    return true;
-}
 
 void print(std::string& out, const std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     for (size_t i = 0; i < drawings.size(); ++i) {
@@ -50,9 +39,9 @@ int drawing_read_beams(CKT_Building* building, const CString& form, const CStrin
         print(out, drawings);
         return 1;
     }
-    std::string text;
-    if (!read_whole(path, text)) {
-        why.Format("NG: 開檔失敗, file=%s", path.GetString());
+    std::string text, reason;
+    if (!vorn::read_input(path.str(), vorn::kInputMaxText, text, reason)) {
+        why.Format("NG: 開檔失敗, file=%s: %s", path.GetString(), reason.c_str());
         return 0;
     }
     if (form.CompareNoCase("SKETRA") == 0) {
