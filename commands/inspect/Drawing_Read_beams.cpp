@@ -1,25 +1,14 @@
 #include "Drawing_Read_beams.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <vector>
 
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_Floor.h"
+#include "input_file.h"
 
 namespace {
-
-bool read_whole(const CString& path, std::string& text) {
-    std::ifstream in(path.str(), std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    if (in.bad()) return false;
-    text = all.str();
-    return true;
-}
 
 // Why a text is no text of lines a beam rebar text could be, "" when it
 // may be one.
@@ -67,9 +56,9 @@ int drawing_read_beams(CKT_Building* building, const CString& form, const CStrin
         print(out, drawings);
         return 1;
     }
-    std::string text;
-    if (!read_whole(path, text)) {
-        why.Format("NG: 開檔失敗, file=%s", path.GetString());
+    std::string text, reason;
+    if (!vorn::read_input(path.str(), vorn::kInputMaxText, text, reason)) {
+        why.Format("NG: 開檔失敗, file=%s: %s", path.GetString(), reason.c_str());
         return 0;
     }
     if (const CString problem = not_lines_of_text(text); !problem.IsEmpty()) {

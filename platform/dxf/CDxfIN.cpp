@@ -4,10 +4,14 @@
 #include <dl_dxf.h>
 
 #include <cmath>
-#include <fstream>
+#include <charconv>
+#include <iterator>
 #include <map>
 #include <numbers>
+#include <sstream>
+#include <string_view>
 
+#include "input_file.h"
 #include "text_codec.h"
 
 namespace {
@@ -236,7 +240,105 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The counts an entity gives before its lists, which the DXF library takes
+// as the size of an array it allocates and fills: each must be the number
+// of items that follow in the entity, else the file is refused (a count of
+// 2 147 483 647 would take gigabytes; a count too small would drop items).
+struct ListCount {
+    const char* entity;
+    int code;       // the count's group
+    int item_code;  // the group that starts each item
+    const char* what;
+};
+constexpr ListCount kListCounts[] = {
+    {"LWPOLYLINE", 90, 10, "vertices"}, {"SPLINE", 72, 40, "knots"},     {"SPLINE", 73, 10, "control points"},
+    {"SPLINE", 74, 11, "fit points"},   {"LEADER", 76, 10, "vertices"},
+};
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    return s;
+}
+
+bool whole_number(std::string_view s, long long& v) {
+    s = trimmed(s);
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+}
+
+bool check_list_counts(std::string_view text, std::string& error) {
+    struct Declared {
+        const ListCount* rule;
+        long long count;
+        long line;
+    };
+    std::string_view entity;
+    std::vector<Declared> declared;
+    long items[3] = {0, 0, 0};  // groups 10, 11 and 40 in the entity
+    auto item_slot = [](int code) { return code == 10 ? 0 : code == 11 ? 1 : code == 40 ? 2 : -1; };
+    auto finish = [&]() {
+        for (const Declared& d : declared) {
+            const long found = items[item_slot(d.rule->item_code)];
+            if (d.count == found) continue;
+            error = "line " + std::to_string(d.line) + ": " + d.rule->entity + " gives " + std::to_string(d.count) +
+                    " " + d.rule->what + " (group " + std::to_string(d.rule->code) + "), " + std::to_string(found) +
+                    " follow";
+            return false;
+        }
+        declared.clear();
+        items[0] = items[1] = items[2] = 0;
+        return true;
+    };
+    size_t pos = 0;
+    long line = 0;
+    auto next = [&](std::string_view& out) {
+        if (pos >= text.size()) return false;
+        size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) end = text.size();
+        out = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++line;
+        return true;
+    };
+    std::string_view code_text, value;
+    while (next(code_text) && next(value)) {
+        long long code = 0;
+        // Not a group: the library's own reading refuses the file.
+        if (!whole_number(code_text, code)) break;
+        if (code == 0) {
+            if (!finish()) return false;
+            entity = trimmed(value);
+            continue;
+        }
+        if (const int slot = item_slot(static_cast<int>(code)); slot >= 0) ++items[slot];
+        for (const ListCount& rule : kListCounts) {
+            if (code != rule.code || entity != std::string_view(rule.entity)) continue;
+            long long count = 0;
+            if (!whole_number(value, count)) count = -1;
+            declared.push_back({&rule, count, line});
+        }
+    }
+    return finish();
+}
+
+}  // namespace
+
 int CDxfIN::ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out) {
+    mo_Error.clear();
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (in.bad()) {
+        mo_Error = "cannot read the drawing";
+        return 0;
+    }
+    return import_text(text, out);
+}
+
+int CDxfIN::import_text(const std::string& text, std::vector<CDxf_Element*>& out) {
+    if (!check_list_counts(text, mo_Error)) return 0;
+    std::istringstream in(text);
     Reader reader(out);
     DL_Dxf dxf;
     bool ok = false;
@@ -246,12 +348,17 @@ int CDxfIN::ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out) {
         ok = false;
     }
     reader.finish();
+    if (!ok && mo_Error.empty()) mo_Error = "not a DXF drawing";
     return ok ? 1 : 0;
 }
 
 int CDxfIN::ImportDxfFile(const char* path, std::vector<CDxf_Element*>& out) {
-    if (!path) return 0;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return 0;
-    return ImportDxfStream(in, out);
+    mo_Error.clear();
+    std::string text;
+    if (!path || !vorn::read_input(path, vorn::kInputMaxDrawing, text, mo_Error)) return 0;
+    if (!import_text(text, out)) {
+        mo_Error = std::string(path) + ": " + mo_Error;
+        return 0;
+    }
+    return 1;
 }

@@ -55,7 +55,16 @@ class CDxfIN {
 public:
     // Appends one element per entity (the caller deletes them); 1, or 0
     // when the file cannot be opened or is no DXF (elements read before the
-    // failure stay appended).
+    // failure stay appended), the reason in get_error(). The file is a
+    // regular file of at most 1 GB. A list count of an entity (LWPOLYLINE
+    // vertices, SPLINE knots, control and fit points, LEADER vertices) that
+    // is not the number of items following it refuses the file before any
+    // entity is read, naming the count's line.
     int ImportDxfFile(const char* path, std::vector<CDxf_Element*>& out);
     int ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out);
+    const std::string& get_error() const { return mo_Error; }
+
+private:
+    int import_text(const std::string& text, std::vector<CDxf_Element*>& out);
+    std::string mo_Error;
 };

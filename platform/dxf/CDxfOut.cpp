@@ -299,6 +299,7 @@ int CDxfOut::open_file_new() {
     mo_Error.Empty();
     mo_Saved.Empty();
     ml_Skipped = 0;
+    ml_NonFinite = 0;
     return 1;
 }
 
@@ -413,8 +414,9 @@ int CDxfOut::dimension_open(bool aligned, const MKT_Vector3d& p1, const MKT_Vect
     const double v[kDimensionNumbers] = {def[0], def[1], def[2], t.x, t.y, t.z, a.x, a.y, a.z, b.x, b.y, b.z,
                                          angle,  length};
     bool ok = l >= 0;
-    for (double x : v) ok = ok && is_finite(x);
-    if (!ok) return ++ml_Skipped, 0;
+    bool finite = true;
+    for (double x : v) finite = finite && is_finite(x);
+    if (!ok || !finite) return drop(!finite);
     std::string enc;
     if (!m->to_cp950(text ? text : "", enc)) {
         if (mo_Error.IsEmpty()) mo_Error.Format("NG: 尺寸標註的文字 \"%s\" 含有 950 字碼頁沒有的字", text);
@@ -473,7 +475,8 @@ int layer_of(CDxfOut& out, CDxfOut::Impl& m, const char* name) {
 int CDxfOut::add_point(const MKT_Vector3d& p, const char* layer) {
     const double x = p.x * md_Scale[0], y = p.y * md_Scale[1], z = p.z * md_Scale[2];
     const int l = layer_of(*this, *m, layer);
-    if (l < 0 || !is_finite(x) || !is_finite(y) || !is_finite(z)) return ++ml_Skipped, 0;
+    const bool finite = is_finite(x) && is_finite(y) && is_finite(z);
+    if (l < 0 || !finite) return drop(!finite);
     Entity e{POINT, 0, l, 1, m->numbers.size()};
     m->numbers.insert(m->numbers.end(), {x, y, z});
     m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
@@ -485,8 +488,9 @@ int CDxfOut::add_line(const MKT_Vector3d& a, const MKT_Vector3d& b, const char* 
                          b.x * md_Scale[0], b.y * md_Scale[1], b.z * md_Scale[2]};
     const int l = layer_of(*this, *m, layer);
     bool ok = l >= 0;
-    for (double d : v) ok = ok && is_finite(d);
-    if (!ok) return ++ml_Skipped, 0;
+    bool finite = true;
+    for (double d : v) finite = finite && is_finite(d);
+    if (!ok || !finite) return drop(!finite);
     Entity e{LINE, 0, l, 2, m->numbers.size()};
     m->numbers.insert(m->numbers.end(), v, v + 6);
     m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
@@ -497,19 +501,19 @@ int CDxfOut::add_polyline(const std::vector<MKT_Vector3d>& points, const std::ve
                           const char* layer) {
     const int l = layer_of(*this, *m, layer);
     if (l < 0 || points.size() < 2 || (bulges && bulges->size() < points.size())) return ++ml_Skipped, 0;
-    bool flat = true, ok = true, any_bulge = false;
+    bool flat = true, finite = true, any_bulge = false;
     const double z0 = points.front().z * md_Scale[2];
     for (size_t i = 0; i < points.size(); ++i) {
         const MKT_Vector3d& p = points[i];
         const double x = p.x * md_Scale[0], y = p.y * md_Scale[1], z = p.z * md_Scale[2];
-        ok = ok && is_finite(x) && is_finite(y) && is_finite(z);
+        finite = finite && is_finite(x) && is_finite(y) && is_finite(z);
         flat = flat && std::fabs(z - z0) <= 1e-9 * (1.0 + std::fabs(z0));
         if (bulges) {
-            ok = ok && is_finite((*bulges)[i]);
+            finite = finite && is_finite((*bulges)[i]);
             any_bulge = any_bulge || (*bulges)[i] != 0.0;
         }
     }
-    if (!ok) return ++ml_Skipped, 0;
+    if (!finite) return drop(true);
     if (points.size() == 2 && !closed && !any_bulge) return add_line(points[0], points[1], layer);
     Entity e{flat ? LWPOLY : POLY3D, static_cast<uint8_t>(closed ? 1 : 0), l, static_cast<uint32_t>(points.size()),
              m->numbers.size()};
@@ -528,8 +532,9 @@ int CDxfOut::add_circle(const MKT_Vector3d& c, double radius, double a0, double 
     const double v[6] = {c.x * md_Scale[0], c.y * md_Scale[1], c.z * md_Scale[2], radius * md_Scale[0], a0, a1};
     const int l = layer_of(*this, *m, layer);
     bool ok = l >= 0 && v[3] > 0;
-    for (double d : v) ok = ok && is_finite(d);
-    if (!ok) return ++ml_Skipped, 0;
+    bool finite = true;
+    for (double d : v) finite = finite && is_finite(d);
+    if (!ok || !finite) return drop(!finite);
     const bool arc = a0 != a1;
     Entity e{arc ? ARC : CIRCLE, 0, l, 1, m->numbers.size()};
     m->numbers.insert(m->numbers.end(), v, v + (arc ? 6 : 4));
@@ -543,8 +548,9 @@ int CDxfOut::add_text(const char* text, const MKT_Vector3d& p, double width, dou
                          width > 0 && height > 0 ? width / height : 1.0, rotation};
     const int l = layer_of(*this, *m, layer);
     bool ok = l >= 0 && text && *text && v[3] > 0;
-    for (double d : v) ok = ok && is_finite(d);
-    if (!ok) return ++ml_Skipped, 0;
+    bool finite = true;
+    for (double d : v) finite = finite && is_finite(d);
+    if (!ok || !finite) return drop(!finite);
     std::string enc;
     if (!m->to_cp950(text, enc)) {
         if (mo_Error.IsEmpty())
@@ -594,8 +600,9 @@ int CDxfOut::insert_block(const char* name, const MKT_Vector3d& p, double sx, do
     const int l = layer_of(*this, *m, layer);
     const double v[6] = {p.x * md_Scale[0], p.y * md_Scale[1], p.z * md_Scale[2], sx, sy, angle};
     bool ok = l >= 0 && it != m->block_index.end() && it->second != m->current;
-    for (double d : v) ok = ok && is_finite(d);
-    if (!ok) return ++ml_Skipped, 0;
+    bool finite = true;
+    for (double d : v) finite = finite && is_finite(d);
+    if (!ok || !finite) return drop(!finite);
     Entity e{INSERT, 0, l, 1, m->numbers.size(), it->second};
     m->numbers.insert(m->numbers.end(), v, v + 6);
     m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
@@ -958,6 +965,11 @@ int CDxfOut::save_file(const char* path, const char* version, const char* type) 
         return 0;
     }
     const CString target = output_path(CString(path));
+    if (ml_NonFinite > 0) {
+        mo_Error.Format("NG: %s 未寫入: %ld 個圖元的座標或尺寸不是有限數 (not finite), 圖面會缺少它們", target.GetString(),
+                        ml_NonFinite);
+        return 0;
+    }
     vorn::AtomicFile file;
     std::string error;
     if (!file.open(target.str(), &error)) {

@@ -22,7 +22,9 @@
 // refused: the writer remembers the first such record and save_file then
 // writes nothing. Entities with a coordinate that is not finite, texts with
 // no height, and entities on a layer without a name are left out and
-// counted (get_skipped).
+// counted (get_skipped). Those left out for a number that is not finite are
+// counted apart too (get_non_finite): the drawing would lack them, so
+// save_file then writes nothing and says how many.
 //
 // Coordinates are drawing coordinates times the scale: md_Scale[0..2] for
 // x, y and z (sizes and radii take the x factor, text heights the y factor).
@@ -152,13 +154,15 @@ public:
     int insert_block(const char* name, const MKT_Vector3d& p, double sx, double sy, double angle, const char* layer);
 
     // Writes the file (output_path(path)) and answers 1; 0 with
-    // get_error() when nothing was written: a record refused earlier, the
-    // folder or file not writable, the disk full. version and type are
-    // recorded only (see above).
+    // get_error() when nothing was written: a record refused earlier,
+    // entities left out for numbers that are not finite, the folder or file
+    // not writable, the disk full. version and type are recorded only (see
+    // above).
     int save_file(const char* path, const char* version, const char* type);
 
     const CString& get_error() const { return mo_Error; }
     long get_skipped() const { return ml_Skipped; }
+    long get_non_finite() const { return ml_NonFinite; }
     long get_entity_count() const;
     // The file the last successful save wrote.
     const CString& get_saved_path() const { return mo_Saved; }
@@ -170,5 +174,13 @@ private:
     CString mo_Error;
     CString mo_Saved;
     long ml_Skipped = 0;
+    long ml_NonFinite = 0;
     int ml_Units = 5;
+    // Counts an entity left out (and apart, one whose numbers are not
+    // finite): 0.
+    int drop(bool not_finite) {
+        ++ml_Skipped;
+        if (not_finite) ++ml_NonFinite;
+        return 0;
+    }
 };

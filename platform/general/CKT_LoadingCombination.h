@@ -24,6 +24,13 @@ public:
 
     CKT_LoadingCombination() = default;
 
+    // The largest factor a term may have: real load factors are a few units;
+    // one of 1e308 would turn every combined force into infinity. The force
+    // file readers refuse a factor past it, naming the file, the line and
+    // the combination.
+    static constexpr double kMaxFactor = 1000.0;
+    static bool factor_ok(double factor) { return factor >= -kMaxFactor && factor <= kMaxFactor; }
+
     // Appends one term.
     void add_data(double factor, long id, unsigned char type);
     // Pointers to the factors, indices and types (valid until the next

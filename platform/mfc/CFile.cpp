@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "input_file.h"
+
 namespace {
 
 CString file_error(const char* what, const CString& path, int err) {
@@ -52,7 +54,17 @@ BOOL CFile::Open(const char* path, UINT flags, CString* error) {
         if (!(flags & modeNoTruncate)) oflags |= O_TRUNC;
     }
 
-    int fd = ::open(name.GetString(), oflags, 0666);
+    int fd = -1;
+    if ((flags & 0x3) == modeRead) {
+        // A file opened for reading only is a reader's input: a regular
+        // file, looked at before it is opened.
+        vorn::InputFile input;
+        std::string why;
+        if (!input.open(name.str(), vorn::kInputMaxModel, why)) return fail("cannot open " + why);
+        fd = input.release();
+    } else {
+        fd = ::open(name.GetString(), oflags, 0666);
+    }
     if (fd < 0) return fail(file_error("cannot open", name, errno));
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {

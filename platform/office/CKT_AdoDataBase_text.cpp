@@ -8,6 +8,7 @@
 
 #include "CKT_AdoDataBase.h"
 #include "atomic_write.h"
+#include "input_file.h"
 #include "text_codec.h"
 
 namespace {
@@ -71,17 +72,6 @@ std::string upper(std::string_view s) {
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     return out;
-}
-
-bool read_bytes(const CString& path, std::string& bytes) {
-    FILE* fp = std::fopen(path.GetString(), "rb");
-    if (!fp) return false;
-    char buf[1 << 16];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, fp)) > 0) bytes.append(buf, n);
-    const bool ok = !std::ferror(fp);
-    std::fclose(fp);
-    return ok;
 }
 
 }  // namespace
@@ -170,23 +160,25 @@ int CKT_AdoDataBase::parse_text_tables(const std::string& bytes, const CString& 
 }
 
 int CKT_AdoDataBase::read_text_tables(const CString& path, std::vector<CKT_AdoMemoryTable>& tables, CString& error) {
-    std::string bytes;
-    if (!read_bytes(path, bytes)) {
+    std::string bytes, why;
+    if (!vorn::read_input(path.str(), vorn::kInputMaxModel, bytes, why)) {
         tables.clear();
-        error.Format("NG: can't open file= %s", path.GetString());
+        error.Format("NG: can't open file= %s", why.c_str());
         return 0;
     }
     return parse_text_tables(bytes, path, tables, error);
 }
 
 bool CKT_AdoDataBase::is_text_tables_file(const CString& path) {
-    FILE* fp = std::fopen(path.GetString(), "rb");
-    if (!fp) return false;
+    // Only a regular file is looked into: a FIFO would block the open.
+    vorn::InputFile file;
+    std::string why;
+    if (!file.open(path.str(), vorn::kInputMaxModel, why)) return false;
     // The first lines are enough: a header comment is short.
     char buf[4096];
-    const size_t n = std::fread(buf, 1, sizeof buf, fp);
-    std::fclose(fp);
-    std::string_view text(buf, n);
+    const long n = file.read_some(buf, sizeof buf);
+    if (n <= 0) return false;
+    std::string_view text(buf, static_cast<size_t>(n));
     if (text.size() >= 3 && text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.remove_prefix(3);
     size_t pos = 0;
     while (pos < text.size()) {

@@ -3,19 +3,30 @@
 #include <expat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <iterator>
+
+#include "input_file.h"
 
 namespace vorn::office {
 
 namespace {
 
-// A workbook file and any part of it larger than these is refused.
+// A workbook file and any part of it larger than these is refused, as is a
+// workbook whose parts unpack to more than kMaxUnpacked together (a sheet
+// part named by many sheets counts each time), and a large part packed
+// tighter than kMaxRatio to one: real parts pack 5 to 1 up to some 100 to 1,
+// a bomb built from one repeated byte a thousand to one.
 constexpr size_t kMaxFile = size_t{512} << 20;
 constexpr size_t kMaxPart = size_t{256} << 20;
+constexpr size_t kMaxUnpacked = size_t{512} << 20;
+constexpr size_t kRatioFrom = size_t{1} << 20;
+constexpr size_t kMaxRatio = 256;
+// A cell holds at most 32 767 characters: as UTF-8 four bytes each at most.
+constexpr size_t kMaxCellBytes = 4 * 32767;
 
 uint16_t u16(const std::string& s, size_t at) {
     return static_cast<uint16_t>(static_cast<unsigned char>(s[at]) | (static_cast<unsigned char>(s[at + 1]) << 8));
@@ -87,6 +98,11 @@ bool read_part(const std::string& zip, const Entry& e, std::string& out, std::st
         error = "unknown zip compression";
         return false;
     }
+    if (e.size >= kRatioFrom && e.size / kMaxRatio > e.packed) {
+        error = "packed more than " + std::to_string(kMaxRatio) + " to 1 (" + std::to_string(e.packed) + " bytes to " +
+                std::to_string(e.size) + "): not a workbook's part";
+        return false;
+    }
     out.assign(e.size, '\0');
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) {
@@ -132,7 +148,16 @@ struct Xml {
             auto* x = static_cast<Xml*>(self);
             if (x->text) x->text(s, n);
         });
-        const bool ok = XML_Parse(p, part.data(), static_cast<int>(part.size()), 1) == XML_STATUS_OK;
+        // In pieces: a part may be longer than an int counts.
+        bool ok = true;
+        constexpr size_t piece = size_t{1} << 30;
+        for (size_t at = 0; ok;) {
+            const size_t n = std::min(piece, part.size() - at);
+            const bool last = at + n == part.size();
+            ok = XML_Parse(p, part.data() + at, static_cast<int>(n), last ? 1 : 0) == XML_STATUS_OK;
+            at += n;
+            if (last) break;
+        }
         XML_ParserFree(p);
         return ok;
     }
@@ -165,52 +190,59 @@ bool cell_ref(const char* ref, long& row, long& column) {
 
 }  // namespace
 
-std::string XlsxSheet::cell(long row, long column) const {
+const std::string& XlsxSheet::text(long row, long column) const {
+    static const std::string none;
     const auto r = m_cells.find(row);
-    if (r == m_cells.end()) return std::string();
+    if (r == m_cells.end()) return none;
     const auto c = r->second.find(column);
-    return c == r->second.end() ? std::string() : c->second;
+    return c == r->second.end() || !m_texts ? none : (*m_texts)[c->second];
 }
 
+std::string XlsxSheet::cell(long row, long column) const { return text(row, column); }
+
 std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open";
-        return nullptr;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff length = in.tellg();
-    if (length < 0 || static_cast<size_t>(length) > kMaxFile) {
-        error = "too large";
-        return nullptr;
-    }
-    in.seekg(0);
-    std::string zip(static_cast<size_t>(length), '\0');
-    if (!in.read(zip.data(), length)) {
-        error = "cannot read";
-        return nullptr;
-    }
+    std::string zip;
+    if (!vorn::read_input(path, kMaxFile, zip, error)) return nullptr;
     std::map<std::string, Entry> parts;
     if (!read_directory(zip, parts, error)) return nullptr;
+    // A part the archive holds: 1 read, 0 not there, -1 there but damaged
+    // (error names it).
+    size_t unpacked = 0;
     auto part = [&](const std::string& name, std::string& out) {
         const auto e = parts.find(name);
-        return e != parts.end() && read_part(zip, e->second, out, error);
+        if (e == parts.end()) return 0;
+        if (e->second.size > kMaxUnpacked - unpacked) {
+            error = name + ": the workbook's parts unpack to more than " + std::to_string(kMaxUnpacked >> 20) + " MB";
+            return -1;
+        }
+        std::string why;
+        if (!read_part(zip, e->second, out, why)) {
+            error = name + ": " + why;
+            return -1;
+        }
+        unpacked += e->second.size;
+        return 1;
     };
 
     std::string workbook, rels;
-    if (!part("xl/workbook.xml", workbook)) {
-        if (error.empty()) error = "no workbook part";
+    if (const int got = part("xl/workbook.xml", workbook); got <= 0) {
+        if (got == 0) error = "no workbook part";
         return nullptr;
     }
     std::map<std::string, std::string> targets;
-    if (part("xl/_rels/workbook.xml.rels", rels)) {
+    if (const int got = part("xl/_rels/workbook.xml.rels", rels); got < 0) {
+        return nullptr;
+    } else if (got > 0) {
         Xml x;
         x.start = [&](const std::string& name, const char** attrs) {
             const char* id = attr(attrs, "Id");
             const char* target = attr(attrs, "Target");
             if (name == "Relationship" && id && target) targets[id] = target;
         };
-        x.parse(rels);
+        if (!x.parse(rels)) {
+            error = "damaged part xl/_rels/workbook.xml.rels";
+            return nullptr;
+        }
     }
     std::vector<std::pair<std::string, std::string>> named;  // sheet name, part
     {
@@ -232,42 +264,83 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
         }
     }
 
-    std::vector<std::string> shared;
+    // What the parts to read unpack to, summed before any is unpacked: many
+    // sheets may name one large part.
+    {
+        size_t total = unpacked;
+        auto add = [&](const std::string& name) {
+            if (const auto e = parts.find(name); e != parts.end()) total += e->second.size;
+        };
+        add("xl/sharedStrings.xml");
+        for (const auto& sheet : named) add(sheet.second);
+        if (total > kMaxUnpacked) {
+            error = "the workbook's parts unpack to " + std::to_string(total >> 20) + " MB, more than the " +
+                    std::to_string(kMaxUnpacked >> 20) + " MB this reader takes";
+            return nullptr;
+        }
+    }
+
+    // Every text of the book once: the shared strings first (a cell of a
+    // shared string holds its number, however many cells show it), then the
+    // cells' own texts.
+    auto texts = std::make_shared<std::vector<std::string>>();
+    size_t shared = 0;
     std::string strings;
-    if (part("xl/sharedStrings.xml", strings)) {
+    if (const int got = part("xl/sharedStrings.xml", strings); got < 0) {
+        return nullptr;
+    } else if (got > 0) {
         Xml x;
         bool in_si = false, in_t = false, in_rph = false;
         x.start = [&](const std::string& name, const char**) {
             if (name == "si") {
                 in_si = true;
-                shared.emplace_back();
+                texts->emplace_back();
             } else if (name == "rPh") {
                 in_rph = true;  // phonetic runs are no part of the text
             } else if (name == "t" && in_si && !in_rph) {
                 in_t = true;
             }
         };
+        size_t too_long = 0;  // the first string past a cell's size, from 1
         x.text = [&](const char* s, int n) {
-            if (in_t) shared.back().append(s, static_cast<size_t>(n));
+            if (!in_t || too_long) return;
+            if (texts->back().size() + static_cast<size_t>(n) > kMaxCellBytes)
+                too_long = texts->size();
+            else
+                texts->back().append(s, static_cast<size_t>(n));
         };
         x.end = [&](const std::string& name) {
             if (name == "si") in_si = false;
             if (name == "rPh") in_rph = false;
             if (name == "t") in_t = false;
         };
-        x.parse(strings);
+        // A shared-strings part that does not parse would show its cells
+        // empty: the workbook is refused instead.
+        if (!x.parse(strings)) {
+            error = "damaged shared strings part xl/sharedStrings.xml";
+            return nullptr;
+        }
+        if (too_long) {
+            error = "xl/sharedStrings.xml: string " + std::to_string(too_long) +
+                    " is longer than the 32767 characters a cell holds";
+            return nullptr;
+        }
+        shared = texts->size();
+        std::string().swap(strings);
     }
 
     auto book = std::make_unique<XlsxBook>();
     for (const auto& [name, target] : named) {
         std::string sheet_xml;
-        error.clear();
-        if (target.empty() || !part(target, sheet_xml)) {
+        const int got = target.empty() ? 0 : part(target, sheet_xml);
+        if (got < 0) return nullptr;
+        if (got == 0) {
             book->m_missing.push_back(name);
             continue;
         }
         XlsxSheet sheet;
         sheet.m_name = name;
+        sheet.m_texts = texts;
         Xml x;
         long row = -1, column = -1;
         std::string type, value;
@@ -284,24 +357,36 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
                 in_value = true;
             }
         };
+        bool too_long = false;
         x.text = [&](const char* s, int n) {
-            if (in_value) value.append(s, static_cast<size_t>(n));
+            if (!in_value) return;
+            if (value.size() + static_cast<size_t>(n) > kMaxCellBytes)
+                too_long = true;
+            else
+                value.append(s, static_cast<size_t>(n));
         };
         x.end = [&](const std::string& tag) {
             if (tag == "v" || tag == "t") in_value = false;
             if (tag != "c") return;
             in_cell = false;
             if (row < 0) return;
-            std::string text = value;
             if (type == "s") {
                 char* stop = nullptr;
                 const unsigned long k = std::strtoul(value.c_str(), &stop, 10);
-                text = stop != value.c_str() && k < shared.size() ? shared[k] : std::string();
+                if (stop != value.c_str() && k < shared && !(*texts)[k].empty())
+                    sheet.m_cells[row][column] = static_cast<size_t>(k);
+                return;
             }
-            if (!text.empty()) sheet.m_cells[row][column] = text;
+            if (value.empty()) return;
+            sheet.m_cells[row][column] = texts->size();
+            texts->push_back(value);
         };
         if (!x.parse(sheet_xml)) {
             error = "damaged sheet part: " + name;
+            return nullptr;
+        }
+        if (too_long) {
+            error = "sheet " + name + ": a cell longer than the 32767 characters a cell holds";
             return nullptr;
         }
         book->m_sheets.push_back(std::move(sheet));
@@ -333,7 +418,7 @@ long VORN_LibXL_first_row(const VORN_LibXL_Sheet* sheet) { return sheet ? sheet-
 long VORN_LibXL_last_row(const VORN_LibXL_Sheet* sheet) { return sheet ? sheet->last_row() : -2; }
 
 int VORN_LibXL_read_cell_string(const VORN_LibXL_Sheet* sheet, long row, long column, CString& text, int) {
-    text = sheet ? sheet->cell(row, column).c_str() : "";
+    text = sheet ? CString(sheet->text(row, column)) : CString();
     return text.IsEmpty() ? 0 : 1;
 }
 

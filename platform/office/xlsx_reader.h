@@ -5,7 +5,11 @@
 // formula results, numbers as written). No styles, no formulas computed.
 //
 // Every count and offset of the archive is checked before use; entries are
-// capped in size, so no workbook can make the reader crash or run away.
+// capped in size and in packing ratio, and the parts together in what they
+// unpack to, so no workbook can make the reader crash or run away. A cell
+// showing a shared string holds the string's number: the text is kept once.
+// A part the workbook needs that is damaged (the zip entry or its XML)
+// fails the read, naming the part.
 // The VORN_LibXL_* functions are the interface the model code uses.
 #include <map>
 #include <memory>
@@ -25,11 +29,15 @@ public:
     long last_row() const { return m_cells.empty() ? -2 : m_cells.rbegin()->first; }
     // The text of the cell (from 0); "" for a cell that is not there.
     std::string cell(long row, long column) const;
+    // The same without a copy: cells of one shared string give one text.
+    const std::string& text(long row, long column) const;
 
 private:
     friend class XlsxBook;
     std::string m_name;
-    std::map<long, std::map<long, std::string>> m_cells;
+    // Each cell's text by its place in the book's list of texts.
+    std::map<long, std::map<long, size_t>> m_cells;
+    std::shared_ptr<const std::vector<std::string>> m_texts;
 };
 
 class XlsxBook {

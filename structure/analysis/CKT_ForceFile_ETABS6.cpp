@@ -189,10 +189,12 @@ int CKT_ForceFile_ETABS6::read_CONKER_input_2(CStdioFile& file, double, double) 
         CKT_LoadingCombination c;
         for (size_t j = 1; j < tokens.size(); ++j) {
             double factor = 0.0;
-            if (!text_to_double(tokens[j].view(), factor)) {
+            if (!text_to_double(tokens[j].view(), factor) || !CKT_LoadingCombination::factor_ok(factor)) {
                 CString text;
-                text.Format("NG: %s: [%s] %s=: a factor expected, not \"%s\"", mo_Paths[CONKER_INPUT].GetString(),
-                            section, key.GetString(), tokens[j].GetString());
+                text.Format("NG: %s, line %ld: [%s] %s=: a factor from -%g to %g expected, not \"%s\"",
+                            mo_Paths[CONKER_INPUT].GetString(), ctl.inq_line_last_read(), section, key.GetString(),
+                            CKT_LoadingCombination::kMaxFactor, CKT_LoadingCombination::kMaxFactor,
+                            tokens[j].GetString());
                 throw text;
             }
             c.add_data(factor, static_cast<long>(j) - 1, static_cast<unsigned char>(flag));
@@ -307,8 +309,14 @@ int CKT_ForceFile_ETABS6::read_CONKER_input(double length, double force, CString
         for (size_t t = 2; t < 10; ++t) {
             if (tokens[t].Find('*') >= 0 || tokens[t].Find('/') >= 0) return fail("NG: 載重組合公式只許+-,不可*/");
             double value = 0.0;
-            if (!signed_sum(tokens[t], value))
-                return at_line(pos, "combination " + tokens[0] + ": a factor expected, not \"" + tokens[t] + "\"");
+            if (!signed_sum(tokens[t], value) || !CKT_LoadingCombination::factor_ok(value))
+            {
+                CString text;
+                text.Format("combination %s: a factor from -%g to %g expected, not \"%s\"", tokens[0].GetString(),
+                            CKT_LoadingCombination::kMaxFactor, CKT_LoadingCombination::kMaxFactor,
+                            tokens[t].GetString());
+                return at_line(pos, text);
+            }
             if (value != 0.0) c.add_data(value, static_cast<long>(t) - 2, 0);
         }
         names.push_back(tokens[0]);

@@ -500,10 +500,12 @@ void CKT_ForceFile_QUBEX::read_Load_Combinations(CString& path) {
         CKT_LoadingCombination c;
         for (size_t t = 0; t < tokens.size(); ++t) {
             double factor = 0.0;
-            if (!text_to_double(tokens[t], factor)) {
+            if (!text_to_double(tokens[t], factor) || !CKT_LoadingCombination::factor_ok(factor)) {
                 CString text;
-                text.Format("NG: %s, line %ld: [%s]%s: a factor expected, not \"%s\"", mo_Path.GetString(),
-                            line_of(LOADS, key.view()), LOADS, key.GetString(), std::string(tokens[t]).c_str());
+                text.Format("NG: %s, line %ld: [%s]%s: a factor from -%g to %g expected, not \"%s\"",
+                            mo_Path.GetString(), line_of(LOADS, key.view()), LOADS, key.GetString(),
+                            CKT_LoadingCombination::kMaxFactor, CKT_LoadingCombination::kMaxFactor,
+                            std::string(tokens[t]).c_str());
                 throw text;
             }
             c.add_data(factor, static_cast<long>(t), 0);

@@ -36,6 +36,8 @@ const Target kTargets[] = {
     {"beam_sketra", vorn_fuzz::beam_sketra},
     {"xlsx", vorn_fuzz::xlsx},
     {"beam_vandex", vorn_fuzz::beam_vandex},
+    {"column_drawings", vorn_fuzz::column_drawings},
+    {"story_forces", vorn_fuzz::story_forces},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

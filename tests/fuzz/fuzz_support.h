@@ -43,6 +43,10 @@ int beam_typek(const uint8_t* data, size_t size);
 int beam_sketra(const uint8_t* data, size_t size);
 int xlsx(const uint8_t* data, size_t size);
 int beam_vandex(const uint8_t* data, size_t size);
+// The column drawing block of the text model file, and the story forces
+// file of the story-shear settings.
+int column_drawings(const uint8_t* data, size_t size);
+int story_forces(const uint8_t* data, size_t size);
 
 // The binary model file of the building, as a save writes it (throws what
 // the writer throws).

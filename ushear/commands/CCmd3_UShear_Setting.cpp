@@ -3,9 +3,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <map>
-#include <sstream>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
@@ -13,6 +11,7 @@
 #include "CKT_ForceFile.h"
 #include "KTUI_notify.h"
 #include "MessageService.h"
+#include "input_file.h"
 #include "string_helpers.h"
 #include "story_forces_file.h"
 
@@ -339,14 +338,13 @@ long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
 
     std::vector<Story_Force> forces;
     if (!forces_path.IsEmpty()) {
-        std::ifstream in(forces_path.GetString(), std::ios::binary);
-        if (!in) return refuse("story_forces: cannot read " + forces_path);
-        std::ostringstream text;
-        text << in.rdbuf();
+        std::string text, why;
+        if (!vorn::read_input(forces_path.str(), vorn::kInputMaxSmall, text, why))
+            return refuse("story_forces: cannot read " + CString(why));
         std::vector<CString> stories;
         mp_Building->get_floor_names(stories);
         CString error;
-        if (!read_story_forces(text.str(), mo_Load_Names, stories, forces, error))
+        if (!read_story_forces(text, mo_Load_Names, stories, forces, error))
             return refuse("story_forces: " + forces_path + ": " + error);
     }
 

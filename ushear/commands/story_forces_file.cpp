@@ -59,12 +59,19 @@ bool read_story_forces(const std::string& text, const std::vector<CString>& load
         error.Format("line %d: %s", number, why.GetString());
         return false;
     };
+    // A UTF-8 byte-order mark is no part of the first line.
+    if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) pos = 3;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
         if (end == std::string::npos) end = text.size();
         const std::string line = text.substr(pos, end - pos);
         pos = end + 1;
         ++number;
+        // Lines end in LF or CR LF: a carriage return anywhere else means
+        // line ends this reader does not see (CR alone), and lines would run
+        // together unseen.
+        if (const size_t cr = line.find('\r'); cr != std::string::npos && cr + 1 < line.size())
+            return refuse("a carriage return inside the line: lines must end in LF or CR LF, not CR alone");
         const std::vector<std::string> fields = fields_of(line);
         if (fields.empty() || fields[0][0] == '#') continue;
         CString why;
@@ -94,6 +101,11 @@ bool read_story_forces(const std::string& text, const std::vector<CString>& load
         }
         force.fx = fx * kgf_per_tf;
         force.fy = fy * kgf_per_tf;
+        if (!std::isfinite(force.fx) || !std::isfinite(force.fy)) {
+            why.Format("load %s at story %s: Fx %s Fy %s tf is beyond any number in kgf", force.load.GetString(),
+                       force.story.GetString(), fields[2].c_str(), fields[3].c_str());
+            return refuse(why);
+        }
         read.push_back(std::move(force));
     }
     forces = std::move(read);

@@ -1,8 +1,9 @@
 #pragma once
 // The user's story forces as a text file of our own, read for the story-shear
 // settings: one force a line, "load story Fx Fy", the forces in tf, the
-// fields separated by blanks, tabs or commas. Blank lines and lines whose
-// first mark is "#" are skipped. Example:
+// fields separated by blanks, tabs or commas, lines ending in LF or CR LF
+// (a UTF-8 byte-order mark at the start is skipped). Blank lines and lines
+// whose first mark is "#" are skipped. Example:
 //
 //   # load  story  Fx(tf)  Fy(tf)
 //   EQX     RF     30.5    0
@@ -11,8 +12,9 @@
 //
 // The whole file is checked before anything is taken: an unknown load
 // (not a basic load of the force file) or story, a line without exactly
-// four fields, a value that is not a finite number, or the same load and
-// story twice are refused with the line's number.
+// four fields, a value that is not a finite number (in tf, or once turned
+// into kgf), a carriage return inside a line (CR-only line ends), or the
+// same load and story twice are refused with the line's number.
 #include <string>
 #include <vector>
 

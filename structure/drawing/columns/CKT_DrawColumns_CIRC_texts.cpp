@@ -128,7 +128,8 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     const double confined = column_talm::number(file, hoops[2], "資料異常: 圓柱箍筋不符", 2);
     double diameter = 0.0, values_read[4];
     for (size_t k = 0; k < 4; ++k)
-        values_read[k] = column_talm::number(file, values[k], "資料異常: 圓柱斷面數值", k);
+        values_read[k] = k == 0 ? column_talm::size(file, values[k], "資料異常: 圓柱斷面數值", k)
+                                : column_talm::number(file, values[k], "資料異常: 圓柱斷面數值", k);
     diameter = values_read[0];
 
     // All read: the drawing takes it.
@@ -146,13 +147,15 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     return 1;
 }
 
-int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CString>& fields, CKT_Building* building) {
+int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
+                                        CKT_Building* building) {
     if (fields.size() < 13) throw CString("資料異常: 圓柱 QOP 欄位不足");
+    const double diameter = column_talm::size(file, fields[3], "資料異常: 圓柱 QOP", 3);
     CKT_Floor* start = nullptr;
     short floors = 0;
     floor_group_run(building, fields[0], start, floors);
     init_data(start, floors, fields[1].GetString());
-    mf_Diameter = static_cast<float>(number(fields[3]));
+    mf_Diameter = static_cast<float>(diameter);
     // The required area is taken back too, so that the line reads as written.
     set_required_area(static_cast<float>(number(fields[7])));
     const long count = std::atol(fields[5].GetString());

@@ -124,6 +124,14 @@ int CKT_DrawColumns_RECT::check_shear(CString& summary, CString& detail) {
     const CString size = get_dimension();
     detail.AppendFormat("\n\n[矩柱剪力筋核算細節]: 圖號 %ld, %s, %s\n", number, where.GetString(), size.GetString());
     detail += CString(std::string(70, '=').c_str()) + "\n";
+    // A section with no core inside its cover (0 x 0 at worst) holds no
+    // hoops: nothing can be checked, and what is not checked is not OK.
+    if (!(B > 2.0 * cover) || !(H > 2.0 * cover)) {
+        detail.AppendFormat("斷面 %.1lf x %.1lf 扣除保護層 %.1lf 後無核心, 無法核算 ...NG***\n", B, H, cover);
+        summary.AppendFormat("%12s %14s  斷面無核心 (b, h 須大於 2 x 保護層 %.1lf), 未核算 NG***\n\n", where.GetString(),
+                             size.GetString(), cover);
+        return 0;
+    }
     detail += "已知條件:\n";
     detail.AppendFormat("  箍筋保護層= cover= %.1lf\n", cover);
     detail.AppendFormat("求 Ag = b x h = %.0lf x %.0lf = %.0lf\n", B, H, Ag);

@@ -57,6 +57,41 @@ long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, si
     return v;
 }
 
+long count(CVORN_Ctl_CStdioFile& file, const char* error, size_t least) {
+    std::vector<CString> f;
+    if (file.read_n_fields(f) != 1) throw CString(error);
+    const char* s = f[0].GetString();
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(s, &end, 10);
+    if (end == s || *end != '\0' || errno == ERANGE || v < 0) throw CString(error);
+    const CStdioFile* in = file.get_file();
+    const ULONGLONG length = in ? in->GetLength() : 0, at = in ? in->GetPosition() : 0;
+    const ULONGLONG left = length > at ? length - at : 0;
+    if (static_cast<ULONGLONG>(v) > left / std::max<size_t>(least, 1)) {
+        CString text;
+        text.Format("%s %ld: 檔案只剩 %llu 位元組, 容不下 (line %ld)", error, v, static_cast<unsigned long long>(left),
+                    file.inq_line_last_read());
+        throw text;
+    }
+    return v;
+}
+
+double size(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field) {
+    const double v = number(file, text, what, field);
+    if (v < 0.0 || v > kMaxSize)
+        file.throw_error("%s: 第 %d 欄之尺寸 %s 不在 0 至 %.0f cm", what, static_cast<int>(field + 1), text.GetString(),
+                         kMaxSize);
+    return v;
+}
+
+double offset(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field) {
+    const double v = number(file, text, what, field);
+    if (std::fabs(v) > kMaxOffset)
+        file.throw_error("%s: 第 %d 欄 %s 超出 +-%.0f", what, static_cast<int>(field + 1), text.GetString(), kMaxOffset);
+    return v;
+}
+
 void floor_group_run(CKT_Building* building, const CString& label, int by_names, CKT_Floor*& start, short& count) {
     start = nullptr;
     count = 0;
@@ -297,8 +332,7 @@ int CKT_DrawColumns_RECT::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
     std::vector<CString> values;
     if (file.read_n_fields(values) < 5) file.throw_error("%s: 欄位不足 (DX DY As Av/s[22] Av/s[33])", what);
     double v[5];
-    for (size_t k = 0; k < 5; ++k) v[k] = number(file, values[k], what, k);
-    if (v[0] < 0.0 || v[1] < 0.0) file.throw_error("%s: 斷面尺寸不可為負", what);
+    for (size_t k = 0; k < 5; ++k) v[k] = k < 2 ? column_talm::size(file, values[k], what, k) : number(file, values[k], what, k);
     CEdge_Rebar end, side;
     end.read_talm(file);
     side.read_talm(file);
@@ -359,9 +393,8 @@ int read_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std::
     const size_t o = es ? 2 : 0;
     if (fields.size() < 16 + o)
         file.throw_error("%s: 欄位不足 %d (%d)", what, static_cast<int>(16 + o), static_cast<int>(fields.size()));
-    const double w = number(file, fields[3], what, 3);
-    const double h = number(file, fields[4], what, 4);
-    if (w < 0.0 || h < 0.0) file.throw_error("%s: 斷面尺寸不可為負", what);
+    const double w = column_talm::size(file, fields[3], what, 3);
+    const double h = column_talm::size(file, fields[4], what, 4);
     const long total = whole(file, fields[6], what, 6);
     long nEnd = 0, nSide = 0;
     if (es) {

@@ -12,6 +12,7 @@
 #include "CKT_DrawGrid_Column.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "column_talm_text.h"
 
 CString talm_quoted(const CString& name);
 
@@ -19,17 +20,9 @@ namespace {
 
 void write(CVORN_Ctl_CStdioFile& file, const CString& text) { file.get_file()->WriteString(text.GetString()); }
 
-// A whole number that is the only field of its line, else the text thrown.
-long read_count(CVORN_Ctl_CStdioFile& file, const char* error) {
-    std::vector<CString> f;
-    if (file.read_n_fields(f) != 1) throw CString(error);
-    const char* s = f[0].GetString();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno == ERANGE || v < 0) throw CString(error);
-    return v;
-}
+// The least bytes of the file a floor-group label, a column line
+// ("COLUMN-LINE", its name and count) and a drawing's first line take.
+constexpr size_t kLeastLabel = 2, kLeastLine = 16, kLeastDrawing = 8;
 
 }  // namespace
 
@@ -125,20 +118,15 @@ int CKT_DrawGrid_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_
     std::vector<CString> f;
     if (file.read_n_fields(f) < 2) throw CString(" no name of sheet !");
     double at[2] = {0.0, 0.0};
-    for (int k = 0; k < 2; ++k) {
-        const char* s = f[static_cast<size_t>(k)].GetString();
-        char* end = nullptr;
-        at[k] = std::strtod(s, &end);
-        if (end == s || *end != '\0') file.throw_error(" 柱表偏移量不是數字: %s", s);
-    }
-    const long groups = read_count(file, " 無樓群數");
+    for (size_t k = 0; k < 2; ++k) at[k] = column_talm::offset(file, f[k], " 柱表偏移量", k);
+    const long groups = column_talm::count(file, " 無樓群數", kLeastLabel);
     std::vector<CString> labels;
     for (long k = 0; k < groups; ++k) {
         CString label;
         if (!file.read_1_field(label)) throw CString(" no name of sheet !");
         labels.push_back(label);
     }
-    const long lines = read_count(file, " NG, 柱線數目");
+    const long lines = column_talm::count(file, " NG, 柱線數目", kLeastLine);
     set_starting_point(at[0], at[1]);
     mo_Names_FloorGroup = labels;
     for (long i = 0; i < lines; ++i) {
@@ -162,7 +150,7 @@ int CKT_DrawColumns_Stack::read_talm(CVORN_Ctl_CStdioFile& file, long format, lo
     std::vector<CString> f;
     if (file.read_n_fields(f) != 1) throw CString("資料不合理: 柱線名稱=?");
     set_name(f[0]);
-    const long n = read_count(file, " NG, 有柱數目");
+    const long n = column_talm::count(file, " NG, 有柱數目", kLeastDrawing);
     for (long k = 0; k < n; ++k) {
         std::vector<CString> first;
         const size_t got = static_cast<size_t>(file.read_n_fields(first));

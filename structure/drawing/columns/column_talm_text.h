@@ -23,6 +23,19 @@ CVORN_Stirrup hoop_read(CVORN_Ctl_CStdioFile& file, const CString& text, const c
 // position (from 1) and the line.
 double number(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);
 long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);
+// A count that is the only field of its line, not negative, else error
+// thrown. Each of the items counted takes `least` bytes of the file at
+// least: a count the bytes left cannot hold is refused before anything is
+// made for it, naming the line.
+long count(CVORN_Ctl_CStdioFile& file, const char* error, size_t least);
+// A section's size (cm): a number from 0 to kMaxSize, else a text naming
+// the record, the field and the line. No column is 100 m across; a size of
+// 1e308 would overflow every drawing of it.
+constexpr double kMaxSize = 10000.0;
+double size(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);
+// A table's offset on its sheet: a number within +-kMaxOffset.
+constexpr double kMaxOffset = 1.0e7;
+double offset(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);
 // The column floor group named by its stories ("3F~1F", by_names non-zero
 // first) or its table label: its first story and its number of stories;
 // null and 0 when there is none.

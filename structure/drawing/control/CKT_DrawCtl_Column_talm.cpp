@@ -18,6 +18,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "column_talm_text.h"
 
 CString talm_quoted(const CString& name);
 
@@ -27,17 +28,9 @@ const char* const kSection = "DRAWING_FLOORS_COLUMNS";
 
 void write(CVORN_Ctl_CStdioFile& file, const CString& text) { file.get_file()->WriteString(text.GetString()); }
 
-// A count that is the only field of its line, else the text thrown.
-long read_count(CVORN_Ctl_CStdioFile& file, const char* error) {
-    std::vector<CString> f;
-    if (file.read_n_fields(f) != 1) throw CString(error);
-    const char* s = f[0].GetString();
-    char* end = nullptr;
-    errno = 0;
-    const long v = std::strtol(s, &end, 10);
-    if (end == s || *end != '\0' || errno == ERANGE || v < 0) throw CString(error);
-    return v;
-}
+// The least bytes of the file a sheet ("COLUMN-PAGE", its name and table
+// count) and a table ("COLUMN-TABLE", offset, counts) take.
+constexpr size_t kLeastSheet = 16, kLeastTable = 20;
 
 }  // namespace
 
@@ -148,10 +141,10 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
         const char* s = f[static_cast<size_t>(k + 1)].GetString();
         char* end = nullptr;
         size[k] = std::strtod(s, &end);
-        if (end == s || *end != '\0' || !(size[k] > 0.0))
+        if (end == s || *end != '\0' || !(size[k] > 0.0) || !(size[k] <= column_talm::kMaxOffset))
             file.throw_error("%s :  data error ! 圖紙寬與圖紙高須為大於 0 的數: %s", kSection, s);
     }
-    const long n = read_count(file, "幾張柱圖 ?");
+    const long n = column_talm::count(file, "幾張柱圖 ?", kLeastSheet);
     set_Sheets_Per_Row(per_row);
     set_sheet_data(size[0], size[1]);
 
@@ -159,7 +152,13 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     for (long i = 1; i <= n; ++i) {
         auto sheet = std::make_unique<CKT_DrawSheet_Column>();
         try {
-            sheet->read_talm(file, format, building);
+            // A page short is a cut or miscounted block: no empty sheet
+            // stands in for it.
+            if (!sheet->read_talm(file, format, building)) {
+                CString text;
+                text.Format(" NG, 圖紙張數 %ld, 只有 %ld 個 COLUMN-PAGE", n, i - 1);
+                throw text;
+            }
         } catch (CString& text) {
             text.AppendFormat(" sheet=%ld", i);
             throw;
@@ -213,7 +212,7 @@ int CKT_DrawSheet_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT
     CString name;
     if (!file.read_1_field(name)) throw CString(" no name of sheet !");
     set_name(name);
-    const long n = read_count(file, "幾個柱表 ?");
+    const long n = column_talm::count(file, "幾個柱表 ?", kLeastTable);
     for (long j = 1; j <= n; ++j) {
         auto table = std::make_unique<CKT_DrawGrid_Column>();
         try {

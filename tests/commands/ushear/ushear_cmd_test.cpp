@@ -136,6 +136,10 @@ TEST(UShearSetting, RefusalsChangeNothing) {
         {"live=DL;", "組合載重項目不可重複"},                          // verify_data
         {"dead_factor=0; live_factor=0;", "係數不可全為0"},            // verify_data
         {"story_forces=/nonexistent/forces.txt;", "cannot read"},
+        // Not regular files: refused before they are opened (a FIFO would
+        // hang the open, a device run on without end).
+        {"story_forces=/tmp;", "/tmp: a folder, not a file"},
+        {"story_forces=/dev/zero;", "/dev/zero: a device, pipe or socket"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.args);
@@ -195,6 +199,11 @@ TEST(StoryForcesFile, Refusals) {
         {"EQX RF 1e999 0\n", "line 1: Fx and Fy must be numbers"},
         {"EQX RF 1 0\r\nEQX RF 2 0\r\n", "line 2: a second force of load EQX at story RF"},
         {"eqx RF 1 0\n", "unknown load \"eqx\""},  // names compare exactly
+        // Finite in tf, beyond any number once in kgf.
+        {"EQX RF 1 0\nEQY 2F 0 1e306\n", "line 2: load EQY at story 2F: Fx 0 Fy 1e306 tf is beyond any number in kgf"},
+        // CR-only line ends: one line to a reader of LF, refused.
+        {"# load story Fx Fy\rEQX RF 1 0\rEQY RF 0 1\r", "line 1: a carriage return inside the line"},
+        {"EQX RF 1 0\r\nEQY RF 0 1\rEQX 2F 1 0\n", "line 2: a carriage return inside the line"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -212,6 +221,10 @@ TEST(StoryForcesFile, Refusals) {
     EXPECT_DOUBLE_EQ(forces[0].fy, 2000.0);
     EXPECT_TRUE(read_story_forces("", loads, stories, forces, error));
     EXPECT_TRUE(forces.empty());
+    // A UTF-8 byte-order mark is skipped, not read as part of the load.
+    ASSERT_TRUE(read_story_forces("\xEF\xBB\xBF" "EQX RF 1 0\n", loads, stories, forces, error)) << error.GetString();
+    ASSERT_EQ(forces.size(), 1u);
+    EXPECT_EQ(forces[0].load, "EQX");
 }
 
 TEST(UShearPlasticHinge, KeysSetTheRangeAndTheHinges) {

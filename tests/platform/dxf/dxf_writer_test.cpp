@@ -195,16 +195,13 @@ TEST(DxfWriter, EachPrimitiveAndRecordReadsBackAsItsEntity) {
           "100.00,1020.00,b=0.00 100.00,1000.00,b=0.00",
           "CIRCLE 梁線 105.00,1005.00,0.00 r=2.00",
           "TEXT 梁名 \"B1 (30X60)\" at=125.00,1010.00,0.00 h=12.00 rot=0.00 align=1,2 style=CHINESE"}},
-        {"not finite, no text height, no layer: left out",
+        {"no text height, no layer, no radius: left out",
          [](CDxfOut& o) {
-             const double nan = std::numeric_limits<double>::quiet_NaN();
-             const double inf = std::numeric_limits<double>::infinity();
-             EXPECT_EQ(o.add_line({nan, 0, 0}, {1, 1, 0}, "L1"), 0);
-             EXPECT_EQ(o.add_point({0, inf, 0}, "L1"), 0);
              EXPECT_EQ(o.add_text("X", {0, 0, 0}, 1, 0, 0, 1, "L1"), 0);
              EXPECT_EQ(o.add_line({0, 0, 0}, {1, 1, 0}, ""), 0);
              EXPECT_EQ(o.add_circle({0, 0, 0}, 0, 0, 0, "L1"), 0);
-             EXPECT_EQ(o.get_skipped(), 5);
+             EXPECT_EQ(o.get_skipped(), 3);
+             EXPECT_EQ(o.get_non_finite(), 0);
              o.add_line({0, 0, 0}, {1, 1, 0}, "L1");
          },
          {"LINE L1 0.00,0.00,0.00 1.00,1.00,0.00"}},
@@ -412,3 +409,106 @@ TEST(DxfWriter, OutputNamesAlwaysEndInDxfAndNamesAreMadeSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// A DXF of one entity, given as its groups after "0 <kind>".
+std::string dxf_of(const std::string& kind, const std::vector<std::pair<int, std::string>>& groups) {
+    std::string text = "0\nSECTION\n2\nENTITIES\n0\n" + kind + "\n8\n0\n";
+    for (const auto& [code, value] : groups) text += std::to_string(code) + "\n" + value + "\n";
+    return text + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::vector<std::pair<int, std::string>> spline(const std::string& knots, const std::string& control,
+                                                const std::string& fit) {
+    std::vector<std::pair<int, std::string>> g = {{70, "8"}, {71, "3"}, {72, knots}, {73, control}, {74, fit}};
+    for (int k = 0; k < 8; ++k) g.push_back({40, k < 4 ? "0" : "1"});
+    for (int k = 0; k < 4; ++k) g.insert(g.end(), {{10, std::to_string(k)}, {20, "0"}, {30, "0"}});
+    for (int k = 0; k < 2; ++k) g.insert(g.end(), {{11, std::to_string(3 * k)}, {21, "0"}, {31, "0"}});
+    return g;
+}
+
+}  // namespace
+
+// Hand-edited or hostile drawings: a list count the library would allocate
+// by is checked against the items that follow before anything is read; what
+// is no regular file is refused before it is opened.
+TEST(DxfReader, ListCountsAndNonFilesAreRefused) {
+    vorn_test::TempDir dir;
+    const std::vector<std::pair<int, std::string>> lw = {{90, "2"}, {70, "0"}, {10, "0"}, {20, "0"}, {10, "5"}, {20, "5"}};
+    auto with = [](std::vector<std::pair<int, std::string>> g, int code, const std::string& value) {
+        for (auto& [c, v] : g)
+            if (c == code) v = value;
+        return g;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;  // null: read
+    } cases[] = {
+        {"a spline as written", dxf_of("SPLINE", spline("8", "4", "2")), nullptr},
+        {"a polyline as written", dxf_of("LWPOLYLINE", lw), nullptr},
+        {"fit points 2147483647", dxf_of("SPLINE", spline("8", "4", "2147483647")),
+         "line 18: SPLINE gives 2147483647 fit points (group 74), 2 follow"},
+        {"knots 715827882", dxf_of("SPLINE", spline("715827882", "4", "2")), "SPLINE gives 715827882 knots (group 72), 8 follow"},
+        {"control points past int", dxf_of("SPLINE", spline("8", "4294967300", "2")), "4294967300 control points"},
+        {"vertices 1e9", dxf_of("LWPOLYLINE", with(lw, 90, "1000000000")), "LWPOLYLINE gives 1000000000 vertices"},
+        {"vertices too few: the third would be dropped", dxf_of("LWPOLYLINE", with(lw, 90, "1")),
+         "LWPOLYLINE gives 1 vertices (group 90), 2 follow"},
+        {"leader vertices", dxf_of("LEADER", {{76, "2000000000"}, {10, "0"}, {20, "0"}, {10, "1"}, {20, "1"}}),
+         "LEADER gives 2000000000 vertices (group 76), 2 follow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = dir.file("hostile.dxf");
+        vorn_test::write_bytes(path, c.text);
+        std::vector<CDxf_Element*> elements;
+        CDxfIN in;
+        const int ok = in.ImportDxfFile(path.c_str(), elements);
+        for (CDxf_Element* e : elements) delete e;
+        if (!c.says) {
+            EXPECT_EQ(ok, 1) << in.get_error();
+            EXPECT_EQ(elements.size(), 1u);
+            continue;
+        }
+        EXPECT_EQ(ok, 0);
+        EXPECT_TRUE(elements.empty());
+        EXPECT_NE(in.get_error().find(c.says), std::string::npos) << in.get_error();
+        EXPECT_NE(in.get_error().find(path), std::string::npos) << in.get_error();
+    }
+    ASSERT_EQ(::mkfifo(dir.file("pipe.dxf").c_str(), 0600), 0);
+    for (const std::string& path : {dir.file("pipe.dxf"), std::string("/dev/zero"), dir.path().string()}) {
+        SCOPED_TRACE(path);
+        std::vector<CDxf_Element*> elements;
+        CDxfIN in;
+        EXPECT_EQ(in.ImportDxfFile(path.c_str(), elements), 0);
+        EXPECT_NE(in.get_error().find(path + ": a "), std::string::npos) << in.get_error();
+    }
+}
+
+// Entities left out for numbers that are not finite would leave the drawing
+// without them (a column sheet of 1e308 sizes came out as its frame alone):
+// the save writes nothing, keeps the old file and says how many.
+TEST(DxfWriter, EntitiesDroppedAsNotFiniteRefuseTheSave) {
+    vorn_test::TempDir dir;
+    const std::string path = dir.file("sheet.dxf");
+    vorn_test::write_bytes(path, "old");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    CDxfOut out;
+    out.open_file_new();
+    out.add_layer("L1", 0, 0);
+    out.add_line({0, 0, 0}, {1, 0, 0}, "L1");
+    EXPECT_EQ(out.add_line({nan, 0, 0}, {1, 1, 0}, "L1"), 0);
+    EXPECT_EQ(out.add_point({0, inf, 0}, "L1"), 0);
+    EXPECT_EQ(out.add_polyline({{0, 0, 0}, {1, 0, 0}, {1, inf, 0}}, nullptr, false, "L1"), 0);
+    EXPECT_EQ(out.add_circle({0, 0, 0}, inf, 0, 0, "L1"), 0);
+    EXPECT_EQ(out.add_text("X", {0, 0, 0}, 1, nan, 0, 1, "L1"), 0);
+    EXPECT_EQ(out.add_text("X", {0, 0, 0}, 1, 0, 0, 1, "L1"), 0);  // no height: left out, not counted apart
+    EXPECT_EQ(out.get_skipped(), 6);
+    EXPECT_EQ(out.get_non_finite(), 5);
+    EXPECT_EQ(out.save_file(path.c_str(), "ACAD 2004", "dxf"), 0);
+    EXPECT_NE(out.get_error().Find("5 個圖元"), -1) << out.get_error().str();
+    EXPECT_NE(out.get_error().Find(path.c_str()), -1) << out.get_error().str();
+    EXPECT_EQ(vorn_test::read_bytes(path), "old");
+}

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
 #include "CFile.h"
 #include "CMemFile.h"
 #include "CStdioFile.h"
+#include "input_file.h"
 #include "temp_dir.h"
 
 namespace {
@@ -288,7 +291,11 @@ TEST(CFileOpen, FailuresGiveFalseOrThrowWithPathAndReason) {
         {"missing file", dir.file("none.bin"), CFile::modeRead, "No such file"},
         {"missing folder", missing, CFile::modeCreate | CFile::modeWrite, "No such file"},
         {"a folder", dir.path().string(), CFile::modeRead, "folder"},
+        // Neither blocks the open nor runs on without end.
+        {"a FIFO", dir.file("pipe"), CFile::modeRead, "not a regular file"},
+        {"a device", "/dev/zero", CFile::modeRead, "not a regular file"},
     };
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CFile f;
@@ -379,3 +386,42 @@ TEST(CMemFileIo, ReadWriteSeekAndDetach) {
 }
 
 }  // namespace
+
+// The one way readers open their input: regular files only, checked before
+// the open, each reader with its size cap.
+TEST(InputFile, OnlyRegularFilesWithinTheCap) {
+    TempDir dir;
+    write_bytes(dir.file("small.txt"), "0123456789");
+    ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink(dir.file("small.txt").c_str(), dir.file("link.txt").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("pipe").c_str(), dir.file("link-pipe").c_str()), 0);
+    struct Case {
+        std::string path;
+        uint64_t cap;
+        const char* says;  // null: read whole
+    } cases[] = {
+        {dir.file("small.txt"), 10, nullptr},
+        {dir.file("link.txt"), 10, nullptr},
+        {dir.file("small.txt"), 9, "10 bytes, more than the 9 bytes this reader takes"},
+        {dir.file("none.txt"), 10, "No such file"},
+        {dir.path().string(), 10, "a folder, not a file"},
+        {dir.file("pipe"), 10, "a device, pipe or socket, not a regular file"},
+        {dir.file("link-pipe"), 10, "a device, pipe or socket, not a regular file"},
+        {"/dev/zero", 10, "a device, pipe or socket, not a regular file"},
+        {"/dev/null", 10, "a device, pipe or socket, not a regular file"},
+        {"", 10, "no file named"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string bytes = "old", error;
+        const bool ok = vorn::read_input(c.path, c.cap, bytes, error);
+        if (!c.says) {
+            EXPECT_TRUE(ok) << error;
+            EXPECT_EQ(bytes, "0123456789");
+            continue;
+        }
+        EXPECT_FALSE(ok);
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find(c.path), std::string::npos) << error;
+    }
+}

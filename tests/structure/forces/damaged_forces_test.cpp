@@ -127,9 +127,11 @@ TEST(DamagedForceFiles, Etabs6RefusalsNameTheLineAndLeaveTheModel) {
         {"etabs6_redefined.con", "  1  1  2  1  2", "  1  1  9.9  1  2  1  2  0  0  0  0  0",
          "frame.CIN, line 3: ICODE: a whole number expected, not \"9.9\""},
         {"etabs6_redefined.con", "U1", "U1   0   +-   0   0   0   0   0   0   0",
-         "frame.CIN, line 5: combination U1: a factor expected, not \"+-\""},
+         "frame.CIN, line 5: combination U1: a factor from -1000 to 1000 expected, not \"+-\""},
         {"etabs6_redefined.con", "U2", "U2   0   1.4   --1   0   0   0   0   0   0",
-         "frame.CIN, line 6: combination U2: a factor expected, not \"--1\""},
+         "frame.CIN, line 6: combination U2: a factor from -1000 to 1000 expected, not \"--1\""},
+        {"etabs6_redefined.con", "U2", "U2   0   1.4   1e308   0   0   0   0   0   0",
+         "frame.CIN, line 6: combination U2: a factor from -1000 to 1000 expected, not \"1e308\""},
         {"etabs6_redefined.con", "1      RR-5-3", "1      RR-5-3     5    0.6   0.4   0.04    0.000285   x",
          "frame.CIN, line 10: COLUMN PROPERTY REDEFINITION DATA"},
     };

@@ -97,7 +97,10 @@ TEST(S3DLoads, ErrorsNameTheSectionAndKey) {
         {"combo.start", "", "[Load Combinations]combo.start=?"},
         {"combo.stop", "combo.stop = 0", "[Load Combinations]combo.stop is too small\n"},
         {"U2", "U2 = 0.9 0", "[Load Combinations]U2=?\n載重組合公式之欄位數不足"},
-        {"U2", "U2 = 0.9 0 x1", "line 10: [Load Combinations]U2: a factor expected, not \"x1\""},
+        {"U2", "U2 = 0.9 0 x1", "line 10: [Load Combinations]U2: a factor from -1000 to 1000 expected, not \"x1\""},
+        // Finite, but every force it combines would be infinite.
+        {"U2", "U2 = 0.9 0 1e308", "line 10: [Load Combinations]U2: a factor from -1000 to 1000 expected, not \"1e308\""},
+        {"U2", "U2 = -1e308 0 1", "line 10: [Load Combinations]U2: a factor from -1000 to 1000 expected, not \"-1e308\""},
         {"combo.stop", "combo.stop = many", "line 8: [Load Combinations]combo.stop: an integer expected"},
     };
     for (const Case& c : cases) {

@@ -345,6 +345,21 @@ TEST(ColumnDrawingFile, MalformedBlocksFailWithTheirTexts) {
         {"sheet size line", "1.0\t3200.0,2400.0\n", "1.0\t3200.0\n",
          {"DRAWING_FLOORS_COLUMNS :  data error !\tCKT_DrawCtl_Column::read_talm\n"}},
         {"table count not a number", "\"page one\"\n1\n", "\"page one\"\nx\n", {"幾個柱表 ?"}},
+        // Counts past what the bytes left can hold: refused at once, never
+        // a billion sheets made one by one.
+        {"a billion sheets", "\n1   // sheets\n", "\n1000000000\n", {"幾張柱圖 ? 1000000000: 檔案只剩", "(line 7)"}},
+        {"a billion tables", "\"page one\"\n1\n", "\"page one\"\n999999999\n", {"幾個柱表 ? 999999999: 檔案只剩"}},
+        {"a billion floor groups", "  10.00,\t20.00\n2\n", "  10.00,\t20.00\n999999999\n", {" 無樓群數 999999999"}},
+        {"a billion column lines", "4F~5F\n1\n", "4F~5F\n999999999\n", {" NG, 柱線數目 999999999"}},
+        {"a billion drawings", "\"C 1\"\n2\n", "\"C 1\"\n999999999\n", {" NG, 有柱數目 999999999"}},
+        // Offsets and sizes that are no numbers, or absurd ones a drawing
+        // cannot hold (the sheet came out as its frame alone).
+        {"offset nan inf", "  10.00,\t20.00\n", "  nan inf\n", {" 柱表偏移量: 第 1 欄不是數字: \"nan\""}},
+        {"offset 1e308", "  10.00,\t20.00\n", "  10.00,\t1e308\n", {" 柱表偏移量: 第 2 欄 1e308 超出"}},
+        {"section 1e308 x 1e308", "  50 50 20 0 0\n", "  1e308 1e308 20 0 0\n",
+         {"矩形柱斷面數值: 第 1 欄之尺寸 1e308 不在 0 至 10000 cm"}},
+        {"section negative", "  50 50 20 0 0\n", "  50 -50 20 0 0\n", {"第 2 欄之尺寸 -50 不在 0 至 10000 cm"}},
+        {"sheet width inf", "1.0\t3200.0,2400.0\n", "1.0\tinf,2400.0\n", {"圖紙寬與圖紙高須為大於 0 的數: inf"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -375,16 +390,14 @@ TEST(ColumnDrawingFile, FailingSheetLeavesTheSheetsBeforeIt) {
     EXPECT_EQ(drawings(control).size(), 2u);
 }
 
-TEST(ColumnDrawingFile, MoreSheetsAnnouncedThanPagesAddsEmptyNamedSheets) {
+// A count of sheets above the pages the block holds is a cut or miscounted
+// block: refused, never filled up with empty sheets.
+TEST(ColumnDrawingFile, MoreSheetsAnnouncedThanPagesIsRefused) {
     std::string text = kHandSTD;
-    text.replace(text.find("\n1   // sheets\n"), 14, "\n3\n");
+    text.replace(text.find("\n1   // sheets\n"), 14, "\n2\n");
     CKT_DrawCtl_Column control;
-    read_into(control, text);
-    std::vector<CKT_DrawSheet*> sheets = control.get_DrawSheets();
-    ASSERT_EQ(sheets.size(), 3u);
-    EXPECT_EQ(sheets[1]->get_name(), "p-2");
-    EXPECT_EQ(sheets[2]->get_name(), "p-3");
-    EXPECT_TRUE(sheets[2]->get_drawings().empty());
+    const std::string e = read_error(text).str();
+    EXPECT_NE(e.find(" NG, 圖紙張數 2, 只有 1 個 COLUMN-PAGE sheet=2"), std::string::npos) << e;
 }
 
 // ---- versions ----------------------------------------------------------------------------

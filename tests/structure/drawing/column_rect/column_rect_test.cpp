@@ -328,6 +328,20 @@ TEST(ColumnRectDrawing, HoopCheckOfTheConfinedAndTheMiddleZone) {
     EXPECT_EQ(d.check_shear(summary, detail), 0);
     EXPECT_NE(summary.str().find("設計失敗: 柱設計失敗: 1F C1, 因為NG: 圍束箍筋不足 NG***"), std::string::npos)
         << summary.GetString();
+
+    // A section with no core inside its cover (a hand-edited 0 x 0) holds
+    // no hoops: not checked, so never OK.
+    m.column[1]->set_design_result(0);
+    m.column[1]->set_status_text("");
+    for (const double size : {0.0, 8.0}) {
+        SCOPED_TRACE(size);
+        d.set_dimension(size, size);
+        summary.Empty();
+        detail.Empty();
+        EXPECT_EQ(d.check_shear(summary, detail), 0);
+        EXPECT_NE(summary.str().find("斷面無核心"), std::string::npos) << summary.GetString();
+        EXPECT_EQ(summary.str().find("OK"), std::string::npos) << summary.GetString();
+    }
 }
 
 TEST(ColumnRectDrawing, CompareCopyAndEdit) {

@@ -1,0 +1,59 @@
+// The column drawing block of the text model file (DRAWING_FLOORS_COLUMNS:
+// sheets, tables, column lines, the drawings' records) read on its own, as
+// the text model reads it: whatever the bytes, it reads or throws its
+// CString text, in time bounded by the bytes (a count is checked against
+// the bytes left). What it read writes again, and that text reads back to
+// the same text.
+#include <string>
+
+#include "CKT_Building.h"
+#include "CKT_Building_text_buffer.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CStdioFile.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "fuzz_support.h"
+
+namespace vorn_fuzz {
+
+namespace {
+
+std::string block_of(CKT_DrawCtl_Column& control) {
+    CKT_TextFileBuffer buffer(CString("columns"));
+    buffer.SetEncoding(vorn::Encoding::utf8);
+    CVORN_Ctl_CStdioFile file;
+    CKT_Building::init_FileCtl(file, &buffer);
+    control.write_data(file, 1, control.ml_Format);
+    return buffer.bytes();
+}
+
+// Reads the text into control: true, or false when the reader refused it.
+bool read_block(CKT_DrawCtl_Column& control, std::string_view text) {
+    const std::string path = write_scratch(text, ".txt");
+    bool ok = false;
+    CStdioFile in;
+    if (in.Open(path.c_str(), CFile::modeRead | CFile::typeText)) {
+        CVORN_Ctl_CStdioFile file;
+        CKT_Building::init_FileCtl(file, &in);
+        try {
+            control.read_talm(file);
+            ok = true;
+        } catch (const CString&) {
+        }
+    }
+    remove_scratch(path);
+    return ok;
+}
+
+}  // namespace
+
+int column_drawings(const uint8_t* data, size_t size) {
+    CKT_DrawCtl_Column control;
+    if (!read_block(control, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
+    const std::string written = block_of(control);
+    CKT_DrawCtl_Column again;
+    fuzz_check(read_block(again, written), "a column drawing block written from what was read does not read");
+    fuzz_check(block_of(again) == written, "a column drawing block written from what was read reads otherwise");
+    return 0;
+}
+
+}  // namespace vorn_fuzz
