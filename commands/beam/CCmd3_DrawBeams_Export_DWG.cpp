@@ -293,7 +293,8 @@ int CCmd3_DrawBeams_Export_DWG::do_export() {
     }
     CString log_path;
     log_path.Format("%stmp-匯出梁配筋圖.log", mo_Folder.GetString());
-    KTUI_invoke_text_editor2(log_path.GetString(), 0, log.GetString(), 0);
+    // A log that could not be written (said by the writer) fails the export.
+    if (!KTUI_invoke_text_editor2(log_path.GetString(), 0, log.GetString(), 0)) return 0;
     if (failed) {
         CString text;
         text.Format("NG: %ld 個梁配筋圖檔無法寫入\n%s", failed, failures.GetString());

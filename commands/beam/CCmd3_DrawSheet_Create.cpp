@@ -515,7 +515,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         if (missing++ == 0) first_missing = beam->get_name();
     }
     // The span check's report ("tmp_Beam_Plot.txt" in the model folder).
-    if (mb_ReportList) control->check_spans(nullptr);
+    const bool listed = !mb_ReportList || control->check_spans(nullptr) >= 0;
     // What was drawn is shown: a creation switches the drawings' node on.
     if (fresh > 0 && !control->get_mmVisible()) {
         control->set_visible(1, 0);
@@ -536,6 +536,10 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     if (!made || missing > 0) {
         why = not_placed;
         if (missing == 0) why = "a drawing fits no sheet at its scale: it was not placed";
+        return 0;
+    }
+    if (!listed) {
+        why = "the span check's report could not be written: " + control->check_spans_path();
         return 0;
     }
     return 1;

@@ -11,6 +11,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "replacing_file.h"
 #include "file_open_prompt.h"
 #include "string_helpers.h"
 
@@ -226,27 +227,39 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::OnGridNotify(unsigned long long
 CString CCmd3_Edit_Parameters_Design_Beam_by_Floor::write_amplify(int sample) {
     CString path;
     path.Format("%stmp-%s.txt", mo_Folder.GetString(), kDataName);
-    CStdioFile file;
-    if (!open_file_or_say(file, path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, "開檔失敗: ")) return "";
-    CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
-    if (sample) {
-        ctl.write_section(0, kKeyword);
-        ctl.write_comment(0, kColumns);
-    } else {
-        ctl.write_comment(0, kColumns);
-        ctl.write_section(0, kKeyword);
+    vorn::ReplacingFile file;
+    std::string error;
+    if (!file.open(path.str(), &error)) {
+        AfxMessageBox(CString(("開檔失敗: " + error).c_str()), MB_OK);
+        return "";
     }
-    CString text;
-    text.Format("floor.num= %ld\n", static_cast<long>(mo_Rows.size()));
-    for (Row& row : mo_Rows) {
-        CString line;
-        line.Format("%12s\n%13s", row.floor->get_name().GetString(), " ");
-        amplify_write_data(row.floor->get_Amplify_Rebar_Beam_RC(), line);
-        text += line + "\n";
+    try {
+        CVORN_Ctl_CStdioFile ctl;
+        CKT_Building::init_FileCtl(ctl, &file);
+        if (sample) {
+            ctl.write_section(0, kKeyword);
+            ctl.write_comment(0, kColumns);
+        } else {
+            ctl.write_comment(0, kColumns);
+            ctl.write_section(0, kKeyword);
+        }
+        CString text;
+        text.Format("floor.num= %ld\n", static_cast<long>(mo_Rows.size()));
+        for (Row& row : mo_Rows) {
+            CString line;
+            line.Format("%12s\n%13s", row.floor->get_name().GetString(), " ");
+            amplify_write_data(row.floor->get_Amplify_Rebar_Beam_RC(), line);
+            text += line + "\n";
+        }
+        file.WriteString(text);
+        file.Close();
+    } catch (const CString& why) {
+        // A story name without a code page 950 form, or a file that could
+        // not be written: said, the old file kept.
+        file.Abort();
+        AfxMessageBox(why, MB_OK);
+        return "";
     }
-    file.WriteString(text);
-    file.Close();
     return path;
 }
 

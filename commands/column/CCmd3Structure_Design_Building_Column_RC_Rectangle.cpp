@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
@@ -14,6 +17,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "atomic_write.h"
 #include "collect_records.h"
 #include "column_design_methods.h"
 #include "design_run_command.h"
@@ -209,9 +213,14 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
                                 d->get_name().GetString());
         }
     }
-    if (FILE* log = std::fopen(r.log_path.GetString(), "a")) {
-        std::fprintf(log, "%s", report.GetString());
-        std::fclose(log);
+    // The list goes at the end of the run's log, which is replaced whole.
+    std::string error;
+    std::ifstream in(r.log_path.str(), std::ios::binary);
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) error = "cannot read " + r.log_path.str();
+    if (!error.empty() || !vorn::write_file_atomically(r.log_path.str(), log + report.str(), &error)) {
+        AfxMessageBox(CString(("NG: " + error).c_str()), MB_OK);
+        return 0;
     }
     design_run_show_files(r, mbOpenFile_Details, mb_Open_Log);
     redraw_all_views(1);

@@ -305,8 +305,10 @@ int CCmd3_DrawColumns_Export::do_export() {
     report += "註: 一律寫 AutoCAD 2000 (AC1015) DXF 檔, 文字為 950 字碼頁; 其他副檔名也寫 DXF, 檔名為 .dxf\n";
     CString report_path;
     report_path.Format("%stmp-column-drawing.txt", mo_Path.GetString());
-    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
+    // A report that could not be written (said by the writer) fails the export.
+    const bool reported = KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString()) != 0;
     CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
+    if (!reported) return 0;
     if (failed) {
         CString text;
         text.Format("NG: %ld 個柱圖檔無法寫入\n%s", failed, failures.GetString());

@@ -8,6 +8,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "replacing_file.h"
 #include "file_open_prompt.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Floors_Parameters_Txt, CCmd3)
@@ -92,8 +93,13 @@ void CCmd3_Floors_Parameters_Txt::write_current() {
     if (!b) return;
     CString path;
     path.Format("%s%s", b->get_filepath().GetString(), kReportName);
-    CStdioFile file;
-    if (!open_file_or_say(file, path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, "開檔失敗: ")) return;
+    // The file is replaced whole once written, never left in pieces.
+    vorn::ReplacingFile file;
+    std::string error;
+    if (!file.open(path.str(), &error)) {
+        AfxMessageBox(CString(("開檔失敗: " + error).c_str()), MB_OK);
+        return;
+    }
     file.SetCRLF(true);
     CVORN_Ctl_CStdioFile ctl;
     CKT_Building::init_FileCtl(ctl, &file);
@@ -104,7 +110,8 @@ void CCmd3_Floors_Parameters_Txt::write_current() {
         }
         file.Close();
     } catch (const CString& e) {
-        // A name without a code page 950 form: said, the file not kept.
+        // A name without a code page 950 form, or a file that could not be
+        // written: said, the old file kept.
         file.Abort();
         AfxMessageBox(e, MB_OK);
         return;

@@ -43,6 +43,40 @@ void remove_stale_temps(const std::filesystem::path& target) {
     }
 }
 
+// The kind of a file that is neither a plain file nor a folder, for messages.
+const char* special_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a FIFO";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a plain file";
+}
+
+// The file that path names: a symbolic link (and a link to a link) followed
+// to the file it points to, which need not exist yet; path itself when it
+// is no link. False (errno set) for a loop of links or a link unreadable.
+bool follow_links(const std::filesystem::path& path, std::filesystem::path& target) {
+    target = path;
+    for (int hops = 0;; ++hops) {
+        struct stat st {};
+        if (::lstat(target.c_str(), &st) != 0) return errno == ENOENT;
+        if (!S_ISLNK(st.st_mode)) return true;
+        if (hops == 40) {
+            errno = ELOOP;
+            return false;
+        }
+        std::string to(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(target.c_str(), to.data(), to.size());
+        if (n < 0) return false;
+        if (static_cast<size_t>(n) >= to.size()) {  // the link changed meanwhile
+            errno = EAGAIN;
+            return false;
+        }
+        to.resize(static_cast<size_t>(n));
+        const std::filesystem::path next(to);
+        target = next.is_absolute() ? next : target.parent_path() / next;
+    }
+}
+
 // How much is written before the system is asked to start putting it on disk.
 constexpr unsigned long long kWritebackStep = 2ull << 20;
 
@@ -58,9 +92,14 @@ bool fsync_folder(const std::filesystem::path& dir) {
 
 AtomicFile::~AtomicFile() { discard(); }
 
+std::string AtomicFile::named() const {
+    if (m_target == m_named) return m_named.string();
+    return m_named.string() + " (a link to " + m_target.string() + ")";
+}
+
 bool AtomicFile::failed(const char* step, std::string* error) {
     const int why = errno;
-    if (error) *error = std::string(step) + " " + m_target.string() + ": " + std::strerror(why);
+    if (error) *error = std::string(step) + " " + named() + ": " + std::strerror(why);
     discard();
     errno = why;
     return false;
@@ -68,20 +107,31 @@ bool AtomicFile::failed(const char* step, std::string* error) {
 
 bool AtomicFile::open(const std::filesystem::path& path, std::string* error) {
     discard();
+    m_named = path;
     m_target = path;
     m_mode = 0644;
     m_length = m_flushed = 0;
+    if (!follow_links(path, m_target)) return failed("cannot save", error);
     struct stat st {};
-    if (::stat(path.c_str(), &st) == 0) {
+    if (::stat(m_target.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode)) {
             errno = EISDIR;
             return failed("cannot save over", error);
         }
+        // A device, FIFO or socket is written through, never replaced by a
+        // plain file, and a save is not a stream: refused.
+        if (!S_ISREG(st.st_mode)) {
+            if (error)
+                *error = "cannot save over " + named() + ": it is " + special_kind(st.st_mode) + ", not a file";
+            discard();
+            errno = EINVAL;
+            return false;
+        }
         // A file without any write permission is protected by its owner,
         // whoever asks (root included).
-        if ((st.st_mode & 0222) == 0 || ::access(path.c_str(), W_OK) != 0) {
+        if ((st.st_mode & 0222) == 0 || ::access(m_target.c_str(), W_OK) != 0) {
             if (errno == 0 || (st.st_mode & 0222) == 0) errno = EACCES;
-            if (error) *error = "cannot save over " + path.string() + ": the file is read-only";
+            if (error) *error = "cannot save over " + named() + ": the file is read-only";
             discard();
             return false;
         }
@@ -90,15 +140,15 @@ bool AtomicFile::open(const std::filesystem::path& path, std::string* error) {
         return failed("cannot save", error);
     }
 
-    const std::filesystem::path dir = folder_of(path);
-    remove_stale_temps(path);
+    const std::filesystem::path dir = folder_of(m_target);
+    remove_stale_temps(m_target);
 #ifdef O_TMPFILE
     // The unnamed file gets its name through /proc when it is complete.
     if (::access("/proc/self/fd", X_OK) == 0) m_fd = ::open(dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
 #endif
     if (m_fd < 0) {
         std::string name =
-            (dir / (temp_prefix(path) + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX")).string();
+            (dir / (temp_prefix(m_target) + std::to_string(static_cast<long>(::getpid())) + "-XXXXXX")).string();
         m_fd = ::mkstemp(name.data());
         if (m_fd < 0) return failed("cannot create a temporary file for", error);
         m_temp = name;
@@ -204,7 +254,7 @@ bool AtomicFile::commit(std::string* error) {
     if (::rename(m_temp.c_str(), m_target.c_str()) != 0) return failed("cannot write", error);
     m_temp.clear();
     if (!fsync_folder(dir)) {
-        if (error) *error = "saved " + m_target.string() + ", but its folder could not be synced: " + std::strerror(errno);
+        if (error) *error = "saved " + named() + ", but its folder could not be synced: " + std::strerror(errno);
         return false;
     }
     return true;

@@ -9,6 +9,11 @@
 // elsewhere it is named "<target>.tmp-<pid>-XXXXXX" and a later save to the
 // same target removes the ones whose process is gone.
 //
+// A symbolic link is written through: the file it points to (through links
+// of links) is the one replaced, its temporary file beside it, and the link
+// stays. A device, FIFO or socket is refused, never replaced by a plain file
+// nor written into.
+//
 // A target that exists and is read-only (no write permission bit, or one the
 // user may not write) is refused: renaming needs only the folder's rights,
 // which would replace a file its owner protected.
@@ -27,7 +32,9 @@ public:
     AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Starts the new content of path. False (error set) when the target
-    // cannot be replaced: read-only, a folder, or no temporary file possible.
+    // cannot be replaced: read-only, a folder, a device, FIFO or socket, or
+    // no temporary file possible. Messages name the path as given (and the
+    // file a link points to).
     bool open(const std::filesystem::path& path, std::string* error = nullptr);
     // Appends bytes; false (error set) when they cannot be written. Once a
     // few megabytes are written the system is asked to start putting them on
@@ -47,9 +54,11 @@ public:
 
 private:
     bool failed(const char* step, std::string* error);
+    std::string named() const;
 
-    std::filesystem::path m_target;
-    std::filesystem::path m_temp;  // empty while the content has no name
+    std::filesystem::path m_named;   // the path as given
+    std::filesystem::path m_target;  // the file replaced: the path, its links followed
+    std::filesystem::path m_temp;    // empty while the content has no name
     int m_fd = -1;
     unsigned m_mode = 0644;
     unsigned long long m_length = 0;   // bytes written

@@ -126,11 +126,13 @@ int CCmd3_FrameDrawing_Export::do_export() {
     const CString type = ml_FileType_ID == 0 ? "dwg" : "dxf";
 
     std::vector<plane_drawing::Export_File> files;
+    std::set<std::string> taken;
     for (size_t i = 0; i < frames.size(); ++i) {
         CKT_Frame* frame = frames[i];
         CString path;
         path.Format("%s%s%s.%s", mo_Folder.GetString(), CDxfOut::file_name_part(mo_FileName_Head).GetString(),
                     CDxfOut::file_name_part(frame->get_name()).GetString(), type.GetString());
+        path = plane_drawing::unique_path(path, taken);
         files.push_back({frame->get_name(), i, [this, frame, path, version, type](CString& written) {
                              return plane_drawing::write_frame(*frame, *mp_Drawing, path, version, type, written);
                          }});

@@ -139,12 +139,14 @@ int CCmd3_PlaneDrawing_Export::do_export() {
     const CString version = ml_Version >= 0 && ml_Version < static_cast<long>(versions.size()) ? versions[static_cast<size_t>(ml_Version)] : versions.back();
 
     std::vector<plane_drawing::Export_File> files;
+    std::set<std::string> taken;
     for (size_t i = 0; i < mo_Floors.size(); ++i) {
         if (!mo_Flags[i]) continue;
         CKT_Floor* story = mo_Floors[i];
         CString path;
         path.Format("%s%s%s%s", mo_Folder.GetString(), CDxfOut::file_name_part(base.c_str()).GetString(),
                     CDxfOut::file_name_part(story->get_name()).GetString(), ext.c_str());
+        path = plane_drawing::unique_path(path, taken);
         files.push_back({story->get_name(), i, [this, story, path, version, type](CString& written) {
                              return plane_drawing::write_story(*story, *mp_Drawing, path, version, type, written);
                          }});

@@ -1,6 +1,7 @@
 #include "plane_drawing_writer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -327,6 +328,21 @@ CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString&
     return save(out, path, version, type, written);
 }
 
+CString unique_path(const CString& path, std::set<std::string>& taken) {
+    const auto folded = [](std::string s) {
+        for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+    const std::string whole = path.str();
+    const size_t slash = whole.find_last_of('/');
+    const size_t dot = whole.find_last_of('.');
+    const size_t cut = dot != std::string::npos && (slash == std::string::npos || dot > slash) ? dot : whole.size();
+    std::string candidate = whole;
+    for (int n = 2; !taken.insert(folded(candidate)).second; ++n)
+        candidate = whole.substr(0, cut) + "_" + std::to_string(n) + whole.substr(cut);
+    return CString(candidate.c_str());
+}
+
 const char* report_note() {
     return "註: 一律寫 AutoCAD 2000 (AC1015) DXF 檔, 文字為 950 字碼頁; 選 DWG 或其他版本也寫 DXF, 檔名為 .dxf\n";
 }
@@ -355,7 +371,8 @@ int write_files(const char* what, const std::vector<Export_File>& files, const C
         }
     }
     report += report_note();
-    KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString());
+    // A report that could not be written (said by the writer) fails the export.
+    if (!KTUI_invoke_text_editor2(report_path.GetString(), 0, report.GetString())) return 0;
     if (failed) {
         CString text;
         text.Format("NG: %ld 個%s檔無法寫入\n%s", failed, what, failures.GetString());

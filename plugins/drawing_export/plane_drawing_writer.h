@@ -4,6 +4,8 @@
 // headless run draws with, file names, and writing one frame line or one
 // story into a DXF file.
 #include <functional>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "CString.h"
@@ -45,6 +47,13 @@ CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString&
 CString write_story(CKT_Floor& story, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
                     const CString& type, CString& written);
 
+// The path itself, or, when an earlier file of the same export took it
+// (names made the same by CDxfOut::file_name_part, such as "A/B" and "A:B",
+// or the same but for the case of letters, as on a Windows disk), the first
+// of "<stem>_2<ext>", "<stem>_3<ext>", ... not taken; the answer is marked
+// taken.
+CString unique_path(const CString& path, std::set<std::string>& taken);
+
 // The closing line of both reports.
 const char* report_note();
 
@@ -60,8 +69,9 @@ struct Export_File {
 // and shows the report in the text editor, saved as report_path: the
 // heading ("      %s    檔名" with what, a rule), a line per file
 // ("%10s -> %s", the name and the file written or why not) and
-// report_note. 1 when every file was written; else the command refused with
-// "NG: %ld 個%s檔無法寫入" (the count and what) and the reasons: 0.
+// report_note. 1 when every file and the report were written; a report not
+// written is said by the text editor's writer: 0; else the command refused
+// with "NG: %ld 個%s檔無法寫入" (the count and what) and the reasons: 0.
 int write_files(const char* what, const std::vector<Export_File>& files, const CString& report_path);
 
 }  // namespace plane_drawing

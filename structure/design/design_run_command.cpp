@@ -17,6 +17,8 @@
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
+#include "atomic_write.h"
+#include "replacing_file.h"
 #include "string_helpers.h"
 
 namespace {
@@ -38,18 +40,6 @@ Design_Run_Result refuse_open(const CString& path) {
     CString text;
     text.Format("開檔失敗:%s", path.GetString());
     return refuse(text);
-}
-
-// Whether the file can be opened for writing, without changing it (a file
-// made for the test is removed again).
-bool can_write(const CString& path) {
-    std::error_code ec;
-    const bool existed = std::filesystem::exists(path.str(), ec);
-    FILE* file = std::fopen(path.GetString(), "a");
-    if (!file) return false;
-    std::fclose(file);
-    if (!existed) std::filesystem::remove(path.str(), ec);
-    return true;
 }
 
 // RC members of the kind on the story, and how many of them carry a design.
@@ -130,43 +120,37 @@ Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind,
     if (log_name.IsEmpty()) return refuse("請輸入 Log File 檔名!");
     const CString calc_path = in_folder(folder, calc_name), log_path = in_folder(folder, log_name),
                   ng_path = ng_name.IsEmpty() ? CString() : in_folder(folder, ng_name);
-    // Both files must be writable before either is emptied: a refused run
-    // leaves the results of the last one as they were.
-    for (const CString* path : {&calc_path, &log_path})
-        if (!can_write(*path)) return refuse_open(*path);
-    FILE* calc = std::fopen(calc_path.GetString(), "w");
-    if (!calc) return refuse_open(calc_path);
-    FILE* log = std::fopen(log_path.GetString(), "w");
-    if (!log) {
-        std::fclose(calc);
-        return refuse_open(log_path);
-    }
+    // Both files must be replaceable before the run starts. What the run
+    // writes gathers in memory; the files of the last run stay until both
+    // new ones are written whole (a full disk keeps them).
+    vorn::ReplacingFile calc_file, log_file;
+    if (!calc_file.open(calc_path.str())) return refuse_open(calc_path);
+    if (!log_file.open(log_path.str())) return refuse_open(log_path);
 
     Design_Run_Result r;
     r.status = KTUI_CMD_FINISHED;
     if (columns) {
-        building->design_columns(floors, method, combination, ductile, calc, log);
-    } else if (!building->design_beams(floors, method, calc, log)) {
+        building->design_columns(floors, method, combination, ductile, calc_file.stream(), log_file.stream());
+    } else if (!building->design_beams(floors, method, calc_file.stream(), log_file.stream())) {
         r.summary += "run cancelled\n";
     }
-    const bool written = std::ferror(calc) == 0 && std::ferror(log) == 0;
-    std::fclose(calc);
-    std::fclose(log);
-    if (!written) return refuse("NG: 計算檔或 Log File 寫入失敗");
+    try {
+        calc_file.Finish();
+        log_file.Finish();
+        calc_file.Close();
+        log_file.Close();
+    } catch (const CString& why) {
+        return refuse(("計算檔或 Log File 寫入失敗: " + why.str()).c_str());
+    }
 
+    std::string error;
     CString ng;
     if (columns)
         building->NG_message_inq_column(ng);
     else
         building->NG_message_inq_beam(ng);
-    if (!ng_path.IsEmpty()) {
-        FILE* file = std::fopen(ng_path.GetString(), "w");
-        if (!file || std::fputs(ng.GetString(), file) < 0) {
-            if (file) std::fclose(file);
-            return refuse_open(ng_path);
-        }
-        std::fclose(file);
-    }
+    if (!ng_path.IsEmpty() && !vorn::write_file_atomically(ng_path.str(), ng.str(), &error))
+        return refuse(("NG 檔寫入失敗: " + error).c_str());
 
     long all_rc = 0, all_designed = 0;
     CString by_story;

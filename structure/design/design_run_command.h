@@ -35,7 +35,9 @@ Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kin
 
 // The run on chosen stories with its method and files (names in the model
 // folder unless absolute; no NG file for an empty ng_name): both files
-// checked writable before either is emptied, refused with the message box
+// checked replaceable before the run and replaced only once both are
+// written whole (a failed write refuses the run, naming the file, the last
+// run's files kept), refused with the message box
 // "請輸入 計算檔 檔名!", "請輸入 Log File 檔名!" or "開檔失敗:%s".
 Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
                                    long method, int combination, int ductile, const CString& calc_name,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -266,6 +267,32 @@ TEST(TalmModelFiles, ASaveIntoAFolderWithoutWriteRightFails) {
     EXPECT_EQ(denied.status, 1);
     EXPECT_TRUE(contains(denied.err, "存檔失敗")) << denied.err;
     EXPECT_EQ(vorn_test::read_bytes(target), old);
+}
+
+// A save to a symbolic link writes the file it points to (in another
+// folder), and the link stays; a FIFO is refused without hanging, and stays.
+TEST(TalmModelFiles, ASaveThroughALinkWritesTheFileItPointsTo) {
+    vorn_test::TempDir dir;
+    InProcessModels models(dir);
+    const std::string model = dir.file("model.TALM");
+    InProcessModels::write_model(model, 3);
+    std::filesystem::create_directory(dir.path() / "projects");
+    const std::string real = dir.file("projects/model.TALM");
+    vorn_test::write_bytes(real, "the model saved before\n");
+    const std::string link = dir.file("link.TALM");
+    std::filesystem::create_symlink("projects/model.TALM", link);
+
+    Result saved = talm({model, "--save", link}, dir, false);
+    EXPECT_EQ(saved.status, 0) << saved.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(InProcessModels::reread(real), InProcessModels::reread(model));
+
+    const std::string fifo = dir.file("fifo.TALM");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+    Result refused = talm({model, "--save", fifo}, dir, false);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(contains(refused.err, fifo + ": it is a FIFO")) << refused.err;
+    EXPECT_TRUE(std::filesystem::is_fifo(fifo));
 }
 
 TEST(TalmModelFiles, ATypedSaveCommandTakesThePathKey) {

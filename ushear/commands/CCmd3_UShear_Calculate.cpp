@@ -21,6 +21,7 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_UShear.h"
 #include "KTUI_profile.h"
+#include "replacing_file.h"
 #include "string_helpers.h"
 
 namespace {
@@ -115,18 +116,22 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
         folder += "/";
     CString path = folder + "US" + kSuffix[ml_PushOver_ID] + ".txt";
-    CStdioFile file;
-    CString error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
-        CString why;
-        why.Format("error:fail to open file, %s", path.GetString());
-        return refuse(why);
-    }
+    // The report replaces the last one only when it is complete and on disk.
+    vorn::ReplacingFile file;
+    std::string error;
+    if (!file.open(path.str(), &error)) return refuse(CString(error.c_str()));
     // UTF-8, as the program's other reports.
     file.SetEncoding(vorn::Encoding::utf8);
     const int ran = building->UShear_calculate(ml_PushOver_ID, chosen, details, file);
-    file.Close();
-    if (!ran) return refuse("the run refused its settings");
+    if (!ran) {
+        file.Abort();
+        return refuse("the run refused its settings");
+    }
+    try {
+        file.Close();
+    } catch (const CString& why) {
+        return refuse(why);
+    }
     CKTUI_Manager::get()->KTUI_output_strings(path.GetString(), "\n");
     return KTUI_CMD_FINISHED;
 }

@@ -202,8 +202,9 @@ public:
     // The span check report: counts of sheets, drawings and spans, the NG1
     // and NG2 counts and tables. With a text it is appended to it; with null
     // it is written as "tmp_Beam_Plot.txt" in the model folder (model_folder)
-    // and opened in the text editor; a file that cannot be written is
-    // reported with the report. Nothing without drawings: 0; else 1.
+    // and opened in the text editor. Nothing without drawings: 0; else 1,
+    // or -1 when the file cannot be written (reported with the report; the
+    // old file kept).
     int check_spans(CString* text);
     // Where check_spans(null) writes its report.
     CString check_spans_path();

@@ -107,11 +107,9 @@ int CKT_DrawCtl_Beam::check_spans(CString* text) {
     file += report;
     std::string error;
     if (!vorn::write_file_atomically(path.GetString(), file.str(), &error)) {
-        CString message;
-        message.Format("unable to open file: %s", path.GetString());
-        CVORN_Diagnostics::sink().report(message.GetString(), CVORN_Diagnostics::kError);
+        CVORN_Diagnostics::sink().report(("NG: " + error).c_str(), CVORN_Diagnostics::kError);
         CVORN_Diagnostics::sink().report(report.GetString(), CVORN_Diagnostics::kInfo);
-        return 1;
+        return -1;
     }
     KTUI_invoke_text_editor(path.GetString());
     return 1;

@@ -4,6 +4,11 @@
 // design, the NG reports, the refusals before a run, and the designed bars
 // through a save and a load.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <atomic>
 #include <map>
@@ -473,6 +478,42 @@ TEST(DesignRunCommand, RefusesBeforeTheRunAndWritesNoFile) {
         EXPECT_FALSE(f.column("2F", "C1")->is_designed());
     }
     EXPECT_EQ(run_design_command(nullptr, Design_Run_Kind::beams, "").summary.str(), "NG: No data!");
+}
+
+// A full disk (the file size limit, in a child process): the run fails
+// naming the file that could not be written, and the calculation, log and
+// NG files of the last run stay whole, with nothing left beside them.
+TEST(DesignRunCommand, AFullDiskKeepsTheLastRunsFiles) {
+    design_fixture f;
+    f.attach_forces();
+    abort_after none(-1);
+    sink_scope scope(&none);
+    ASSERT_EQ(run_design_command(f.building.get(), Design_Run_Kind::columns, "").status, KTUI_CMD_FINISHED);
+    std::map<std::string, std::string> last;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir.path()))
+        last[e.path().filename().string()] = vorn_test::read_bytes(e.path().string());
+    for (const char* name : {"result_column.txt", "log_column.txt", "ng_column.txt"}) ASSERT_TRUE(last.count(name));
+    ASSERT_GT(last["result_column.txt"].size(), 512u) << "the calculation file fits below the limit";
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{512, 512};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const Design_Run_Result r = run_design_command(f.building.get(), Design_Run_Kind::columns, "");
+        const std::string said = r.summary.str();
+        ::_exit(r.status == KTUI_CMD_FAILED && contains(said, f.dir.file("result_column.txt")) &&
+                        contains(said, "File too large")
+                    ? 0
+                    : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the run did not fail naming result_column.txt";
+    std::map<std::string, std::string> now;
+    for (const auto& e : std::filesystem::directory_iterator(f.dir.path()))
+        now[e.path().filename().string()] = vorn_test::read_bytes(e.path().string());
+    EXPECT_EQ(now, last);
 }
 
 TEST(DesignRunCommand, DesignsTheSelectionAndTellsWhereItsFilesAre) {
