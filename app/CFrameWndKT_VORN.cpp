@@ -32,6 +32,7 @@
 #include "CCmd.h"
 #include "CCmd3_Not_Available.h"
 #include "CHit.h"
+#include "CKT_Floor.h"
 #include "CKT_Joint.h"
 #include "CKT_Member.h"
 #include "KTUI_selection.h"
@@ -642,6 +643,14 @@ void CFrameWndKT_VORN::selection_changed() {
     // A sheet or drawing chosen is brought into sight; a member is not (a
     // click in a view selects it where the user looks already).
     if (!lit.empty() && std::all_of(lit.begin(), lit.end(), is_drawing_record)) zoom_to(lit);
+    // A story chosen, or a record of one: the views from above label that
+    // story. A selection of no story leaves the labelled one as it was.
+    for (CRecord* r : selection()) {
+        CRecord* story = dynamic_cast<CKT_Floor*>(r) ? r : (r ? r->get_ancestor(RUNTIME_CLASS(CKT_Floor)) : nullptr);
+        if (!story) continue;
+        for (CViewKT_VORN* v : m_views) v->choose_label_story(story->get_serial());
+        break;
+    }
     // What a command started without picks of its own takes.
     std::vector<KTUI_selected> chosen;
     for (CRecord* r : selection())

@@ -8,7 +8,11 @@
 #include <QPainter>
 #include <QWheelEvent>
 
+#include <algorithm>
+
+#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_Floor.h"
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Structure_DisplayOption.h"
@@ -109,6 +113,11 @@ void CViewKT_VORN::rebuild(CRecord* root) {
         m_drawings.build(root);
         return 1L;
     });
+    m_shown_stories.clear();
+    if (auto* building = dynamic_cast<CKT_Building*>(root); building && building->get_Floors().is_visible())
+        for (CKT_Floor* story : building->get_Floors().get_list())
+            if (story && story->is_visible() && !story->is_dummy_base()) m_shown_stories.push_back(story->get_serial());
+    resolve_label_story();
     update();
 }
 
@@ -119,6 +128,18 @@ std::vector<MKT_Vector3d> CViewKT_VORN::shown_points() const {
     const std::vector<MKT_Vector3d> drawn = m_drawings.extent_points();
     points.insert(points.end(), drawn.begin(), drawn.end());
     return points;
+}
+
+void CViewKT_VORN::choose_label_story(unsigned long long story) {
+    m_chosen_story = story;
+    resolve_label_story();
+    update();
+}
+
+void CViewKT_VORN::resolve_label_story() {
+    const bool shown =
+        std::find(m_shown_stories.begin(), m_shown_stories.end(), m_chosen_story) != m_shown_stories.end();
+    m_label_story = shown ? m_chosen_story : (m_shown_stories.empty() ? 0 : m_shown_stories.back());
 }
 
 void CViewKT_VORN::zoom_all() {
@@ -197,7 +218,7 @@ void CViewKT_VORN::paintGL() {
     m_picture.setDevicePixelRatio(ratio);
     {
         QPainter picture(&m_picture);
-        paint_display_list(picture, m_list, m_camera, &m_highlighted, true);
+        paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story);
         m_drawings.paint(picture, m_camera, &m_highlighted);
     }
     QPainter painter(this);

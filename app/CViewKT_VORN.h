@@ -60,6 +60,12 @@ public:
     void set_highlighted(std::unordered_set<unsigned long long> serials);
     const std::unordered_set<unsigned long long>& highlighted() const { return m_highlighted; }
 
+    // The story a view from above labels (display_text_shown): the one
+    // chosen (the story of the selection, by its serial) while it is shown,
+    // else the lowest story shown; 0 when no story is shown.
+    void choose_label_story(unsigned long long story);
+    unsigned long long label_story() const { return m_label_story; }
+
     view_camera& camera() { return m_camera; }
     const view_camera& camera() const { return m_camera; }
     // Fits the view around what it shows: the visible model and the visible
@@ -112,6 +118,10 @@ private:
     pan_tracker m_pan;
     bool m_orbiting = false;
     QImage m_picture;  // the last picture painted
+    // The stories shown at the last rebuild, top first, and the labelled one.
+    std::vector<unsigned long long> m_shown_stories;
+    unsigned long long m_chosen_story = 0, m_label_story = 0;
+    void resolve_label_story();
     view_point m_orbit_last;
     CString mo_Style;
 };

@@ -1,5 +1,10 @@
 #include "display_list.h"
 
+#include <memory>
+
+#include "CKT_Building.h"
+#include "CKT_Drawing_Part.h"
+#include "CKT_Floor.h"
 #include "CRecord.h"
 #include "display_sink_scope.h"
 
@@ -7,6 +12,9 @@ void display_list::build(CRecord* root) {
     m_items.clear();
     if (!root) return;
     display_sink_scope scope(this);
+    // The columns' bar texts look up their drawings once for the whole walk.
+    std::unique_ptr<DrawColumns_Lookup_Scope> lookup;
+    if (auto* building = dynamic_cast<CKT_Building*>(root)) lookup = std::make_unique<DrawColumns_Lookup_Scope>(*building);
     root->disp_record();
 }
 
@@ -47,6 +55,7 @@ void display_list::draw_text(CRecord& owner, const CString& text, const MKT_Refe
     p.width = width;
     p.height = height;
     p.placement = placement >= 1 && placement <= 9 ? placement : 1;
+    if (CRecord* story = owner.get_ancestor(RUNTIME_CLASS(CKT_Floor))) p.story = story->get_serial();
 }
 
 void display_list::set_colour(size_t first, const float rgb[3]) {

@@ -30,6 +30,9 @@ struct display_primitive {
     MKT_ReferencePlane plane;
     double width = 0, height = 0;
     long placement = 1;
+    // Texts: serial of the story (CKT_Floor) the drawing record stands in,
+    // 0 for a text of no story.
+    ULONGLONG story = 0;
 };
 
 class display_list : public display_sink {

@@ -94,30 +94,31 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
                 bool always) {
     double x0, y0, x1, y1;
     display_list::text_box(t, x0, y0, x1, y1);
-    const double box_height = y1 - y0;
-    if (!(x1 - x0 > 0) || !(box_height > 0)) return;
+    if (!(x1 - x0 > 0) || !(y1 - y0 > 0) || !(t.height > 0)) return;
     // The text lies in its plane at its own size, but never below a legible
     // size on the screen: smaller, it grows about its insertion point; seen
     // from the side (its plane a sliver), it stands upright on the screen.
+    // The legible size is that of one line; the box holds all of them.
+    const double line_share = t.height / (y1 - y0);
     const QPointF anchor = window_point(camera, t.plane.map_pt({0, 0, 0}));
     QPointF o = window_point(camera, t.plane.map_pt({x0, y0, 0}));
     QPointF u = window_point(camera, t.plane.map_pt({x1, y0, 0})) - o;
     QPointF v = window_point(camera, t.plane.map_pt({x0, y1, 0})) - o;
     const double length = std::hypot(u.x(), u.y());
     const double area = std::fabs(u.x() * v.y() - u.y() * v.x());
-    const double height = length > 0 ? area / length : 0;  // across the line of text
+    const double line_height = length > 0 ? area / length * line_share : 0;  // across one line of text
     if (length < 1 || area < 0.3 * length * std::hypot(v.x(), v.y())) {
-        const double k = kLeastTextPixels / box_height;
+        const double k = kLeastTextPixels / t.height;
         u = QPointF((x1 - x0) * k, 0);
-        v = QPointF(0, -kLeastTextPixels);
+        v = QPointF(0, -(y1 - y0) * k);
         o = anchor + QPointF(x0 * k, -y0 * k);
-    } else if (height < kLeastTextPixels) {
-        const double k = kLeastTextPixels / height;
+    } else if (line_height < kLeastTextPixels) {
+        const double k = kLeastTextPixels / line_height;
         u *= k;
         v *= k;
         o = anchor + (o - anchor) * k;
     }
-    const bool grown = length < 1 || height < kLeastTextPixels;
+    const bool grown = length < 1 || line_height < kLeastTextPixels;
     // Shrunk a little, so that texts that only touch (a row of names) are
     // not taken for overlapping.
     const QRectF box = QPolygonF({o, o + u, o + u + v, o + v}).boundingRect().adjusted(1, 1, -1, -1);
@@ -126,17 +127,28 @@ void paint_text(QPainter& painter, const display_primitive& t, const projection&
         room->take(box);
     }
 
-    // The text is drawn at a reference size and mapped onto its box.
+    // Each line is drawn at a reference size and mapped onto its own box
+    // within the text's box.
     QFont font = painter.font();
     font.setPixelSize(100);
     const QFontMetricsF metrics(font);
-    const QString text = QString::fromUtf8(t.string.GetString());
-    const double fw = metrics.horizontalAdvance(text), fh = metrics.ascent();
-    if (fw <= 0 || fh <= 0) return;
+    const double fh = metrics.ascent();
+    if (fh <= 0) return;
+    const double sx = 1.0 / (x1 - x0), sy = 1.0 / (y1 - y0);
+    const auto at = [&](double x, double y) { return o + u * ((x - x0) * sx) + v * ((y - y0) * sy); };
     painter.save();
     painter.setFont(font);
-    painter.setTransform(QTransform(u.x() / fw, u.y() / fw, -v.x() / fh, -v.y() / fh, o.x(), o.y()), true);
-    painter.drawText(QPointF(0, 0), text);
+    const QTransform base = painter.transform();
+    for (const display_text_line& line : display_text_lines(t.string, t.width, t.height, t.placement)) {
+        if (line.text.IsEmpty()) continue;
+        const QString text = QString::fromUtf8(line.text.GetString());
+        const double fw = metrics.horizontalAdvance(text);
+        if (fw <= 0) continue;
+        const QPointF lo = at(line.x0, line.y0);
+        const QPointF lu = at(line.x1, line.y0) - lo, lv = at(line.x0, line.y1) - lo;
+        painter.setTransform(QTransform(lu.x() / fw, lu.y() / fw, -lv.x() / fh, -lv.y() / fh, lo.x(), lo.y()) * base);
+        painter.drawText(QPointF(0, 0), text);
+    }
     painter.restore();
 }
 
@@ -240,10 +252,24 @@ bool clip_line(QPointF& a, QPointF& b, const QRectF& box) {
     return true;
 }
 
+// A view whose direction leans less than this (its sine) off the level
+// is an elevation.
+constexpr double kLevelViewTolerance = 0.1;
+
 }  // namespace
 
+bool display_text_shown(const display_primitive& text, const view_camera& camera, unsigned long long label_story) {
+    if (text.kind != display_primitive::text || label_story == 0 || text.story == 0 || text.story == label_story)
+        return true;
+    // Seen level (an elevation), the stories stand apart.
+    MKT_Vector3d ax, ay, az;
+    camera.view_axes(ax, ay, az);
+    return std::fabs(az.z) < kLevelViewTolerance;
+}
+
 void paint_display_list(QPainter& painter, const display_list& list, const view_camera& camera,
-                        const std::unordered_set<unsigned long long>* highlighted, bool fill_background) {
+                        const std::unordered_set<unsigned long long>* highlighted, bool fill_background,
+                        unsigned long long label_story) {
     if (fill_background)
         painter.fillRect(QRect(0, 0, camera.window_width(), camera.window_height()), kViewBackground);
     if (camera.scale() <= 0) return;
@@ -282,6 +308,7 @@ void paint_display_list(QPainter& painter, const display_list& list, const view_
                 continue;
             }
             flush();
+            if (p.kind == display_primitive::text && !lit && !display_text_shown(p, camera, label_story)) continue;
             paint_primitive(painter, p, to_window, lit, &room);
         }
         flush();

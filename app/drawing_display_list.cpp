@@ -90,15 +90,17 @@ void drawing_display_list::add_drawing(CKT_Draw& drawing, const MKT_Vector3d& of
         if (p.kind == CKT_Draw::KIND_TEXT || p.kind == CKT_Draw::KIND_CTL_TEXT) {
             const double w = a && a->mf_TextSize1 > 0 ? a->mf_TextSize1 : 0.25;
             const double h = a && a->mf_TextSize2 > 0 ? a->mf_TextSize2 : 0.25;
-            drawing_item t = base;
-            t.kind = drawing_item::text;
-            t.string = drawing.inq_text(p);
-            double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-            display_text_box(t.string, w, h, a ? a->ml_Placement : 1, x0, y0, x1, y1);
+            // A text of several lines: an item a line, each in its own box.
             const MKT_Vector2d& q = p.points[0];
-            t.vertices = {at({q.x + x0, q.y + y0}), at({q.x + x1, q.y + y0}), at({q.x + x1, q.y + y1}),
-                          at({q.x + x0, q.y + y1})};
-            m_items.push_back(std::move(t));
+            for (const display_text_line& line : display_text_lines(drawing.inq_text(p), w, h, a ? a->ml_Placement : 1)) {
+                if (line.text.IsEmpty()) continue;
+                drawing_item t = base;
+                t.kind = drawing_item::text;
+                t.string = line.text;
+                t.vertices = {at({q.x + line.x0, q.y + line.y0}), at({q.x + line.x1, q.y + line.y0}),
+                              at({q.x + line.x1, q.y + line.y1}), at({q.x + line.x0, q.y + line.y1})};
+                m_items.push_back(std::move(t));
+            }
             continue;
         }
         lines.clear();

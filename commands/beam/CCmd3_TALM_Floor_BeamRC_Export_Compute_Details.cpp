@@ -70,8 +70,7 @@ void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ush
     beam.design_input(in, reason, false);
     const double fc = in.fc, b = beam.get_b(), h = beam.get_h(), d = beam.get_d();
     CKT_Frame* frame = beam.get_frame();
-    CString mark;
-    mark.Format("%s,%s", beam.get_Group_Name().GetString(), beam.get_name().GetString());
+    const CString mark = beam.get_Group_Name(",");
     double as_min = 0.0, as_max = 0.0;
     beam.inq_longitude_AsMin_AsMax(1, as_min, as_max);
 

@@ -18,6 +18,7 @@
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
 #include "CKT_String.h"
+#include "display_sink.h"
 #include "CVORN_SolidModel_Extrude.h"
 #include "atomic_write.h"
 
@@ -670,8 +671,26 @@ long CDxfOut::process_ele(CRecord* record, const char* layer) {
         CString what;
         what.Format("%s \"%s\"", record->GetRuntimeClass() ? record->GetRuntimeClass()->m_lpszClassName : "文字",
                     record->get_name().GetString());
-        return add_text(s->get_string().GetString(), plane.get_origin(), s->get_text_width(), s->get_text_height(),
-                        rotation, s->get_placement(), layer, what.GetString());
+        const CString& text = s->get_string();
+        if (text.Find('\n') < 0)
+            return add_text(text.GetString(), plane.get_origin(), s->get_text_width(), s->get_text_height(), rotation,
+                            s->get_placement(), layer, what.GetString());
+        // A text of several lines: a TEXT a line, where the views draw it,
+        // each at the bottom of its line on the side the placement keeps.
+        const long placement = s->get_placement() >= 1 && s->get_placement() <= 9 ? s->get_placement() : 1;
+        const long column = (placement - 1) / 3;
+        long written = 0;
+        for (const display_text_line& line :
+             display_text_lines(text, s->get_text_width(), s->get_text_height(), placement)) {
+            if (line.text.IsEmpty()) continue;
+            const double x = line.x0 + (line.x1 - line.x0) * static_cast<double>(column) / 2.0;
+            const int ok = add_text(line.text.GetString(), plane.map_pt(MKT_Vector3d(x, line.y0, 0.0)),
+                                    s->get_text_width(), s->get_text_height(), rotation, 1 + 3 * column, layer,
+                                    what.GetString());
+            if (!ok && m->refused) return 0;
+            written += ok;
+        }
+        return written > 0 ? 1 : 0;
     }
     if (auto* pl = dynamic_cast<CKT_Polyline*>(record)) {
         if (pl->get_count() < 2) return 0;

@@ -53,14 +53,8 @@ int CKT_String::get_option_bit(int bit) const {
 
 int CKT_String::inq_text_box(double& x0, double& y0, double& x1, double& y1) const {
     if (mo_String.IsEmpty()) return 0;
-    const double w = vorn::display_width(mo_String.view()) * md_Width;
-    const double h = md_Height;
-    const long column = (ml_Placement - 1) / 3;  // 0 left edge, 1 centre, 2 right edge
-    const long row = (ml_Placement - 1) % 3;     // 0 bottom, 1 middle, 2 top
-    x0 = -w * 0.5 * static_cast<double>(column);
-    y0 = -h * 0.5 * static_cast<double>(row);
-    x1 = x0 + w;
-    y1 = y0 + h;
+    // The box the views draw it in, lines and all.
+    display_text_box(mo_String, md_Width, md_Height, ml_Placement, x0, y0, x1, y1);
     return 1;
 }
 

@@ -38,12 +38,30 @@ public:
     }
 };
 
+// A text of several lines ("\n" between them; a "\r" before it is no
+// character) stands as lines one under the other, the first on top, each
+// line `height` high and the next one kDisplayLinePitch heights lower.
+inline constexpr double kDisplayLinePitch = 1.5;
+
 // The box of a drawn text in its plane (lower left, upper right): its
-// display columns times the character width by the height, placed by the
-// placement code (columns of three codes: 1-3 left, 4-6 centre, 7-9 right;
-// within a column bottom, middle, top). A code outside 1 .. 9 counts as 1.
+// longest line's display columns times the character width by the height
+// of its lines, placed by the placement code (columns of three codes: 1-3
+// left, 4-6 centre, 7-9 right; within a column bottom, middle, top). A code
+// outside 1 .. 9 counts as 1.
 void display_text_box(const CString& text, double width, double height, long placement, double& x0, double& y0,
                       double& x1, double& y1);
+
+// One line of a drawn text and its box in the text's plane: within the
+// whole box, lines stand at its left edge, centred or at its right edge as
+// the placement's column says.
+struct display_text_line {
+    CString text;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+// The lines of a drawn text, first on top; an empty line keeps its place
+// (and has an empty box).
+std::vector<display_text_line> display_text_lines(const CString& text, double width, double height,
+                                                  long placement);
 
 // The sink of the calling thread, null when none is installed.
 display_sink* get_display_sink();

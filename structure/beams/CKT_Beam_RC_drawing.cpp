@@ -28,6 +28,22 @@ void show(CKT_String& text, void (*callback)(void*)) {
         text.disp_ele();
 }
 
+// A section's label: its top bars, its stirrups (or "." where the three
+// sections are alike and this is not the middle one) and its bottom bars,
+// one to a line.
+CString beam_rebar_label(const CKT_Beam_Section_Rebar_Core& s, CKT_Beam_Section_Rebar_Core* own, bool stirrup) {
+    CString top, bottom;
+    s.inq_text_rebar_more("\n", "", 0, &top, nullptr, own);
+    s.inq_text_rebar_more("\n", "", 0, nullptr, &bottom, own);
+    CString out = top;
+    if (stirrup)
+        out.AppendFormat("\n%s\n", s.mo_Stirrup.inq_text().GetString());
+    else
+        out += "\n.\n";
+    out += bottom;
+    return out;
+}
+
 }  // namespace
 
 // ---- rebar texts ------------------------------------------------------------------------------
@@ -66,17 +82,28 @@ void CKT_Beam_RC::disp_rebar(void (*callback)(void*)) {
 }
 
 void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*)) {
-    CKT_DrawSpan* span = get_DrawSpan_front();
-    if (!span) return;
-    CVORN_MemberRebar_BeamRC& drawn = CKT_Drawing_Part::get().DrawSpan_rebar(*span);
-    // The span's cores in the beam's left, middle, right order.
-    const bool reversed = get_mbGroupReverse() != 0;
+    // The bars of the first drawn span; before any drawing shows the beam,
+    // the bars its design chose (its own record, in the order I to J).
+    const CVORN_MemberRebar_BeamRC* shown = nullptr;
+    bool reversed = false;
+    if (CKT_DrawSpan* span = get_DrawSpan_front()) {
+        shown = &CKT_Drawing_Part::get().DrawSpan_rebar(*span);
+        reversed = get_mbGroupReverse() != 0;
+    } else if (CVORN_MemberRebar_BeamRC* own = get_MemberRebar(); own && !own->is_empty()) {
+        shown = own;
+        reversed = !inq_FrameDirection();
+    }
+    if (!shown) return;
+    // The cores in the beam's left, middle, right order.
     const CKT_Beam_Section_Rebar_Core* cores[3];
-    for (int i = 0; i < 3; ++i) cores[i] = &drawn.mo_Core[reversed ? 2 - i : i];
+    for (int i = 0; i < 3; ++i) cores[i] = &shown->mo_Core[reversed ? 2 - i : i];
     const bool all_equal = cores[0]->is_equal(*cores[1], 0) && cores[0]->is_equal(*cores[2], 0);
-    MKT_Vector3d u, v;
-    frame->get_UVW(&u, &v, nullptr);
-    const MKT_Vector3d& a = v;
+    MKT_Vector3d u, v, w;
+    frame->get_UVW(&u, &v, &w);
+    // Up the frame's plane; in a plan, up the plan, so that the labels lie
+    // in the story's plane and read as any plan text.
+    const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
+    const MKT_Vector3d a = options && options->mb_Plan ? -w : v;
     MKT_Vector3d left, right;
     get_ends_LR(left, right);
     const MKT_Vector3d middle = (left + right) * 0.5;
@@ -86,16 +113,7 @@ void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*))
     const long placement[3] = {2, 5, 8};
     text.set_father(this);
     for (int i = 0; i < 3; ++i) {
-        const CKT_Beam_Section_Rebar_Core& s = *cores[i];
-        CString top, bottom;
-        s.inq_text_rebar_more("\n", "", 0, &top, nullptr, get_rebar_design_LMR(i));
-        s.inq_text_rebar_more("\n", "", 0, nullptr, &bottom, get_rebar_design_LMR(i));
-        CString out = top;
-        if (!all_equal || i == 1)
-            out.AppendFormat("\n%s\n", s.mo_Stirrup.inq_text().GetString());
-        else
-            out += "\n.\n";
-        out += bottom;
+        CString out = beam_rebar_label(*cores[i], get_rebar_design_LMR(i), !all_equal || i == 1);
         if (i == 1) out.AppendFormat("\n%s ", get_Display_Name()->get_string().GetString());
         text.set_string(out);
         MKT_ReferencePlane plane;
@@ -114,35 +132,50 @@ void CKT_Beam_RC::disp_rebar_by_section(const std::vector<double>& positions,
     get_ends_IJ(I, J);
     const double L = inq_c2c_length();
     if (!(L > 0.0)) return;
+    // The texts read along the beam from its left end, each standing at its
+    // station: the top steel above the beam's outline, the bottom steel and
+    // the shear steel (and torsion, where the beam has any) below it, so
+    // that they keep off the beam's name in the middle and off the beams
+    // beside it.
+    MKT_Vector3d along = inq_FrameDirection() ? J - I : I - J;
+    along.z = 0.0;
+    if (!along.unitize()) along = MKT_Vector3d::kXAxis;
+    const MKT_Vector3d up = MKT_Vector3d::kZAxis.cross(along);
     const MKT_Vector3d e = (J - I) / L;
-    const MKT_Vector3d c = -MKT_Vector3d(0, 0, 1).cross(e);
     CKT_String& text = mo_String_Rebar;
-    const double w = text.get_text_width();
     const double h = text.get_text_height();
+    double b = 0.0, depth = 0.0;
+    get_bh(b, depth);
+    const double clear = std::max(b, 0.0) / 2.0 + 0.3 * h;
     text.set_father(this);
-    MKT_ReferencePlane plane;
-    plane.set(I, c, e);
-    text.set_plane(plane);
+    auto put = [&](const MKT_Vector3d& at, bool above, const CString& value) {
+        MKT_ReferencePlane plane;
+        plane.set(at + up * (above ? clear : -clear), along, up);
+        text.set_plane(plane);
+        text.set_placement(above ? 4 : 6);
+        text.set_string(value);
+        show(text, callback);
+    };
     const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
     if (options && options->mbBeam_Rebar_Title) {
-        static const char* const titles[5] = {"pos", "Top", "Btm", "Av/s", "Tor"};
-        const MKT_Vector3d P = J + e * (1.5 * h);
-        text.set_placement(2);
-        for (int k = 0; k < 5; ++k) {
-            MKT_ReferencePlane at = plane;
-            at.set_origin(P + c * (CKT_Beam_Section_Rebar_Extreme::md_Columns[k] * w));
-            text.set_plane(at);
-            text.set_string(titles[k]);
-            show(text, callback);
-        }
+        // The titles beyond the right end, in the rows of the values.
+        MKT_Vector3d left, right;
+        get_ends_LR(left, right);
+        const MKT_Vector3d beyond = right + along * (3.0 * h);
+        put(beyond, true, "Top");
+        put(beyond, false, "Btm\nAv/s\nTor");
     }
     // A record beyond the positions has no place to stand: it is not shown.
     const size_t n = std::min(positions.size(), extremes.size());
     for (size_t k = 0; k < n; ++k) {
-        MKT_ReferencePlane at = plane;
-        at.set_origin(I + e * positions[k]);
-        text.set_plane(at);
-        extremes[k].draw(this, callback, positions[k], text);
+        const CKT_Beam_Section_Rebar_Extreme& r = extremes[k];
+        const MKT_Vector3d at = I + e * positions[k];
+        CString top, below;
+        top.Format("%.2lf", r.md_Ast);
+        below.Format("%.2lf\n%.3lf", r.md_Asb, r.md_Av_s);
+        if (r.md_At_s > 0.0) below.AppendFormat("\n%.3lf", r.md_At_s);
+        put(at, true, top);
+        put(at, false, below);
     }
 }
 

@@ -49,8 +49,7 @@ Section section_of(CKT_Beam_RC& beam) {
 CString report_line_1(CKT_Beam_RC& beam, CKT_Column* left, CKT_Column* right, double b, double h,
                       const End_Values& end) {
     auto* story = dynamic_cast<CKT_Floor*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    CString name = beam.get_Group_Name();
-    name += "," + beam.get_name();
+    const CString name = beam.get_Group_Name(",");
     CString line;
     line.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10s",
                 story ? story->get_name().GetString() : "", name.GetString(),

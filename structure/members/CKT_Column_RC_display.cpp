@@ -1,8 +1,15 @@
-// The RC column's rebar texts in the view and the diagnostic plot of its
+// The RC column's rebar texts in the view (the quantities per station and
+// the bars drawn or designed) and the diagnostic plot of its
 // axial-force/moment points.
+#include <cmath>
 #include <cstdint>
 
 #include "CKT_Column_RC.h"
+#include "CKT_Drawing_Part.h"
+#include "CKT_Frame_Section_Circle.h"
+#include "CKT_Frame_Section_Rectangle.h"
+#include "CMemRebar_Column.h"
+#include "CVORN_RebarTableCtl.h"
 #include "CKT_Floor.h"
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
@@ -16,6 +23,66 @@
 CKT_Frame* p_Global_Frame_CKT_Column_RC = nullptr;
 CKT_String CKT_Column_RC::mo_String_Rebar;
 
+namespace {
+
+// The bars of a column as its label shows them: the main bars and the
+// hoops of its column drawing, or before a drawing shows it the bars its
+// design chose ("10-#8\n#4@10/#4@15"); empty for a column neither.
+CString rebar_bars_text(CKT_Column_RC& column) {
+    CString bars, hoops;
+    CKT_Drawing_Part& part = CKT_Drawing_Part::get();
+    if (CKT_DrawColumns* drawing = part.find_DrawColumns(column); drawing && part.DrawColumns_is_ready_rebar(*drawing)) {
+        bars = part.DrawColumns_rebars_text(*drawing);
+        hoops = part.DrawColumns_hoops_text(*drawing, "/");
+    } else if (const CMemRebar_Column* designed = column.ColumnBrace_get_rebar(); designed && designed->ml_Bar >= 0) {
+        // The count of every bar, as the drawing names them.
+        long count = 0;
+        if (auto* rect = dynamic_cast<const CMemRebar_Column_RECT*>(designed))
+            count = rect->inq_bar_count();
+        else if (dynamic_cast<const CMemRebar_Column_CIRC*>(designed))
+            count = designed->ml_Bars_Edge[0];
+        if (count > 0) bars.Format("%ld-%s", count, REBAR_NAME(designed->ml_Bar).GetString());
+        hoops = column_hoops_text(designed->mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED],
+                                  designed->mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE], "/");
+    }
+    bars.Trim();
+    hoops.Trim();
+    if (bars.IsEmpty()) return CString();
+    if (!hoops.IsEmpty()) bars.AppendFormat("\n%s", hoops.GetString());
+    return bars;
+}
+
+// That text beside the column's top in plan.
+void disp_rebar_bars(CKT_Column_RC& column, CKT_String& label, void (*draw)(void*)) {
+    if (!column.get_endi() || !column.get_endj()) return;
+    const CString text = rebar_bars_text(column);
+    if (text.IsEmpty()) return;
+    MKT_Vector3d a, b;
+    column.get_ends_IJ(a, b);
+    // Beside the section's corner at the top of the column (where the
+    // story's plan is), lying in plan and reading along X, hanging down and
+    // to the right of it: the column's name stands at its top itself.
+    double half = 0.0;
+    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column.get_pFrame_Section()))
+        half = 0.5 * std::hypot(rect->get_Width(), rect->get_Depth());
+    else if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(column.get_pFrame_Section()))
+        half = circle->get_radius();
+    const double gap = half * std::sqrt(0.5) + 0.3 * label.get_text_height();
+    MKT_ReferencePlane plane;
+    plane.set(b + MKT_Vector3d(gap, -gap, 0.0), MKT_Vector3d::kXAxis, MKT_Vector3d(0, 1, 0));
+    label.set_father(&column);
+    label.set_plane(plane);
+    label.set_placement(3);
+    label.set_string(text);
+    if (draw)
+        draw(&label);
+    else
+        label.disp_ele();
+    label.set_father(nullptr);
+}
+
+}  // namespace
+
 void CKT_Column_RC::disp_rebar(void (*draw)(void*)) {
     switch (CKT_Structure_DisplayOption::mn_Column_Rebar_Type) {
         case 0: disp_rebar_by_section(*get_Loc_array(), get_SectionRebar_A(), draw); break;
@@ -25,6 +92,9 @@ void CKT_Column_RC::disp_rebar(void (*draw)(void*)) {
             break;
         }
         case 2: disp_rebar_by_section(*get_Loc_array(), get_SectionRebar_C(), draw); break;
+        // The bars drawn or designed, beside the column's top in plan
+        // (rebar_bars_text): nothing for a column neither drawn nor designed.
+        case 4: disp_rebar_bars(*this, mo_String_Rebar, draw); break;
         default: break;
     }
 }

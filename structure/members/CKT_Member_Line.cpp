@@ -317,7 +317,9 @@ CString CKT_Member_Line::get_type_name() { return CString("?"); }
 CString CKT_Member_Line::get_Group_Name() { return mp_Group ? mp_Group->get_name() : CString(); }
 
 CString CKT_Member_Line::get_Group_Name(const char* sep) {
+    // Without a group the name stands alone, with no separator before it.
     CString text = get_Group_Name();
+    if (text.IsEmpty()) return get_name();
     text.AppendFormat("%s%s", sep ? sep : "", get_name().GetString());
     return text;
 }

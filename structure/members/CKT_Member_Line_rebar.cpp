@@ -326,8 +326,7 @@ int CKT_Member_Line::ColumnBrace_output_design(CString& out, double fc, double f
     const long method = get_design_method(&method_text);
     if (ctl->mb_Output_Method) head.AppendFormat("配筋方法: %s\n", method_text.GetString());
     if (table) head.AppendFormat("柱表名稱: %s\n", table->get_name().GetString());
-    head.AppendFormat("樓層柱位: %s %s,%s\n", get_story_name().GetString(), get_Group_Name().GetString(),
-                      get_name().GetString());
+    head.AppendFormat("樓層柱位: %s %s\n", get_story_name().GetString(), get_Group_Name(",").GetString());
     head += repeat('=', 60) + "\n";
     head.AppendFormat("斷面: %s %s 角度=%.2lf\n",
                       section ? section->get_name_shape(program_id_of(*this)).GetString() : "",

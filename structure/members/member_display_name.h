@@ -71,21 +71,44 @@ inline void fill_display_words(CString& text, const char* floor, const char* gro
     text.Replace("%name%", name);
 }
 
+// A format for a member without a group: the group word stands for the
+// member's name, and a name that would follow it (with the mark between
+// them) goes, so that "%group%,%name%" reads "%name%" and
+// "%group%(%section%)" reads "%name%(%section%)".
+inline CString format_without_group(const CString& format) {
+    std::string f = format.GetString();
+    const size_t group = f.find("%group%");
+    if (group == std::string::npos) return format;
+    if (const size_t name = f.find("%name%"); name != std::string::npos) {
+        size_t from = name;
+        if (from > 0 && std::strchr(",;:-_/ ", f[from - 1])) --from;
+        f.erase(from, name + 6 - from);
+    }
+    for (size_t at = f.find("%group%"); at != std::string::npos; at = f.find("%group%", at + 6))
+        f.replace(at, 7, "%name%");
+    return CString(f);
+}
+
 // The class's floor format followed by its chosen format, with %floor%,
 // %group% and %name% filled in; the member fills in the words of its own
 // kind (%section%, %direction%) afterwards. A chosen format out of range is
 // reported under `where` and `line`, and the name stands in its place.
+// Without a story text the floor format adds nothing, and a member without
+// a group is named by its own name (format_without_group): a column of a
+// story without a column prefix reads "C1", never ",C1".
 template <class Member>
 CString member_display_text(Member& member, const CString& floor_text, const char* where, long line) {
-    CString text = Member::mo_DisplayName_Format_Floor;
+    CString text = floor_text.IsEmpty() ? CString() : Member::mo_DisplayName_Format_Floor;
     const long id = Member::ml_DisplayName_Format_ID;
+    CString format;
     if (id >= 0 && id < static_cast<long>(Member::mo_DisplayName_Formats.size())) {
-        text += Member::mo_DisplayName_Formats[static_cast<size_t>(id)];
+        format = Member::mo_DisplayName_Formats[static_cast<size_t>(id)];
     } else {
         CVORN_Error::report(where, line, "NGS");
-        text += "%name%";
+        format = "%name%";
     }
     const CString group = member.get_Group_Name();
+    text += group.IsEmpty() ? format_without_group(format) : format;
     fill_display_words(text, floor_text, group, member.get_name());
     return text;
 }

@@ -176,6 +176,13 @@ public:
         return CString();
     }
 
+    // The hoops of the drawing's confined zone and middle zone joined by sep
+    // ("#4@10/#4@15", column_hoops_text); empty for a drawing without hoops.
+    virtual CString DrawColumns_hoops_text(CKT_DrawColumns& drawing, const char* sep) {
+        (void)drawing, (void)sep;
+        return CString();
+    }
+
     // ---- column capacity from the drawings ----
     // The member's column drawing (the building's column controller finds
     // it), or none.
@@ -263,6 +270,17 @@ public:
     }
     // ---- end of the close of a whole-building beam design (h-bdesign) ----
 };
+
+// The hoops of a column's confined zone and middle zone joined by sep, one
+// text when they are alike, the one there is when the other is empty: the
+// hoops of a column's bar label, drawn or designed.
+inline CString column_hoops_text(const CString& confined, const CString& middle, const char* sep) {
+    if (confined.IsEmpty() || confined == middle) return middle;
+    if (middle.IsEmpty()) return confined;
+    CString text = confined;
+    text.AppendFormat("%s%s", sep ? sep : "", middle.GetString());
+    return text;
+}
 
 // Holds the member -> column drawing lookup of the building open for a run
 // (CKT_Drawing_Part::DrawColumns_lookup_open).

@@ -20,12 +20,15 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QTreeWidget>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <sstream>
 
@@ -39,11 +42,14 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_String.h"
+#include "CKT_Structure_DisplayOption.h"
 #include "CViewKT_VORN.h"
 #include "app_test_support.h"
 #include "collect_records.h"
 #include "design_run_command.h"
+#include "display_list.h"
 #include "display_painter.h"
+#include "view_camera.h"
 #include "property_grid.h"
 #include "record_rules_guard.h"
 #include "record_tree_view.h"
@@ -192,6 +198,54 @@ std::string last_box_with(const char* text) {
     for (auto it = g_boxes.rbegin(); it != g_boxes.rend(); ++it)
         if (it->find(text) != std::string::npos) return *it;
     return {};
+}
+
+// The texts a member hands to the display callback, with their places.
+struct kept_label {
+    CString text;
+    MKT_Vector3d at;
+};
+std::vector<kept_label> g_labels;
+void keep_label(void* record) {
+    auto* text = static_cast<CKT_String*>(record);
+    g_labels.push_back({text->get_string(), text->get_plane().get_origin()});
+}
+
+// The bands of rows a text is painted in: rows of its box on the window
+// holding pixels of its colour, counted as runs.
+int text_bands(const QImage& picture, const display_primitive& t, const view_camera& camera) {
+    double x0, y0, x1, y1;
+    display_list::text_box(t, x0, y0, x1, y1);
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const MKT_Vector3d& c : {MKT_Vector3d(x0, y0, 0), MKT_Vector3d(x1, y0, 0), MKT_Vector3d(x0, y1, 0),
+                                  MKT_Vector3d(x1, y1, 0)}) {
+        const view_point w = camera.to_window(t.plane.map_pt(c));
+        left = std::min(left, w.x), right = std::max(right, w.x);
+        top = std::min(top, w.y), bottom = std::max(bottom, w.y);
+    }
+    if (bottom - top < 1) {
+        // Seen edge-on the text stands upright at the legible size about
+        // its insertion point.
+        const view_point a = camera.to_window(t.plane.map_pt({0, 0, 0}));
+        const double k = kLeastTextPixels / t.height;
+        left = a.x + x0 * k, right = a.x + x1 * k;
+        top = a.y - y1 * k, bottom = a.y - y0 * k;
+    }
+    const QColor colour = QColor::fromRgbF(t.rgb[0], t.rgb[1], t.rgb[2]);
+    const double ratio = picture.devicePixelRatio();
+    int bands = 0;
+    bool in_band = false;
+    for (int y = std::max(0, int(top * ratio)); y < std::min(picture.height(), int(bottom * ratio) + 1); ++y) {
+        bool lit = false;
+        for (int x = std::max(0, int(left * ratio)); x < std::min(picture.width(), int(right * ratio) + 1) && !lit; ++x) {
+            const QColor p = picture.pixelColor(x, y);
+            lit = std::abs(p.red() - colour.red()) + std::abs(p.green() - colour.green()) +
+                      std::abs(p.blue() - colour.blue()) < 60;
+        }
+        if (lit && !in_band) ++bands;
+        in_band = lit;
+    }
+    return bands;
 }
 
 // Serves the event loop until done() holds; false after two minutes.
@@ -446,6 +500,51 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         ASSERT_NE(a, nullptr) << label;
         a->trigger();
     }
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("the default quantity 5.設計配筋量-支數 shows the designed bars, each label in lines");
+        ASSERT_EQ(CKT_Structure_DisplayOption::mn_Beam_Rebar_Type, 4);
+        ASSERT_EQ(CKT_Structure_DisplayOption::mn_Column_Rebar_Type, 4);
+        // The beam's three labels as the beam gives them: top bars,
+        // stirrups, bottom bars.
+        g_labels.clear();
+        beam->disp_rebar(&keep_label);
+        ASSERT_EQ(g_labels.size(), 3u);
+        const QStringList lines = QString::fromUtf8(g_labels[0].text.GetString()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), 3) << g_labels[0].text.GetString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+-#\\d+")).match(lines[0]).hasMatch()) << lines[0].toStdString();
+        // The stirrups, or "." where the three sections are alike; the
+        // middle section always names them.
+        EXPECT_TRUE(lines[1] == QLatin1String(".") || lines[1].contains(QLatin1Char('@'))) << lines[1].toStdString();
+        EXPECT_TRUE(QString::fromUtf8(g_labels[1].text.GetString()).split(QLatin1Char('\n')).value(1).contains(QLatin1Char('@')))
+            << g_labels[1].text.GetString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+-#\\d+")).match(lines[2]).hasMatch()) << lines[2].toStdString();
+        std::cout << "beam " << beam->get_Display_Name()->get_string().GetString() << " left label: "
+                  << lines.join(QStringLiteral(" / ")).toStdString() << "\n";
+        // In the plan the middle label (its bars, stirrups, bottom bars and
+        // the beam's name), at the zoom's centre, is painted as lines: rows
+        // of its colour in bands, with rows of none between them.
+        const display_primitive* shown = nullptr;
+        for (const display_primitive& p : plan.displayed().items())
+            if (p.kind == display_primitive::text && p.string == g_labels[1].text &&
+                (!shown || p.plane.get_origin().distance(g_labels[1].at) <
+                               shown->plane.get_origin().distance(g_labels[1].at)))
+                shown = &p;
+        ASSERT_NE(shown, nullptr);
+        const QImage picture = plan.grabFramebuffer();
+        // (The stirrup line, on the beam's line, may run into a column's
+        // section under it: three bands at least, where one line gave one.)
+        EXPECT_GE(text_bands(picture, *shown, plan.camera()), 3);
+        app_test::save_picture(picture, "labels-beam-default-quantity.png");
+        // The columns' bars with the default quantity.
+        size_t column_bars = 0;
+        for (const display_primitive& p : plan.displayed().items())
+            if (p.kind == display_primitive::text && p.serial == CKT_Column_RC::mo_String_Rebar.get_serial()) {
+                ++column_bars;
+                EXPECT_TRUE(p.string.Find("-#") > 0 && p.string.Find('@') > 0) << p.string.GetString();
+            }
+        EXPECT_GT(column_bars, 0u);
+    }
     const QString designed = QStringLiteral("3.多斷面配筋量-VORN內力");
     for (const char* menu : {"3.3 柱配筋量", "4.3 梁配筋量"}) {
         QAction* a = frame.rebar_choice_action(menu, designed.toUtf8().constData());
@@ -471,6 +570,53 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         EXPECT_GT(rebar_texts(*v, CKT_Column_RC::mo_String_Rebar), designed_columns) << v->get_style().str();
     }
     app_test::screenshot(frame, "forces-bars.png");
+    {
+        SCOPED_TRACE("names without a stray separator; the plan and the 3-D view label the story chosen");
+        for (CViewKT_VORN* v : frame.views())
+            for (const display_primitive& p : v->displayed().items())
+                if (p.kind == display_primitive::text) {
+                    EXPECT_NE(p.string.Left(1), ",") << p.string.GetString();
+                    EXPECT_EQ(p.string.Find(",,"), -1) << p.string.GetString();
+                }
+        // 2F chosen in the tree, with the mouse.
+        CKT_Floor* f2 = building->get_floor("2F");
+        ASSERT_NE(f2, nullptr);
+        record_tree_view* tree = frame.tree();
+        tree->expand(tree->index_of(building));
+        tree->expand(tree->index_of(&building->get_Floors()));
+        const QModelIndex at = tree->index_of(f2);
+        ASSERT_TRUE(at.isValid());
+        tree->scrollTo(at);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(at).center());
+        QApplication::processEvents();
+        ASSERT_EQ(frame.selection(), std::vector<CRecord*>{f2});
+        for (CViewKT_VORN* v : frame.views()) {
+            EXPECT_EQ(v->label_story(), f2->get_serial()) << v->get_style().str();
+            MKT_Vector3d ax, ay, az;
+            v->camera().view_axes(ax, ay, az);
+            const bool level = std::fabs(az.z) < 0.1;
+            size_t own = 0, others = 0;
+            for (const display_primitive& p : v->displayed().items())
+                if (p.kind == display_primitive::text && p.story != 0 && display_text_shown(p, v->camera(), v->label_story()))
+                    ++(p.story == f2->get_serial() ? own : others);
+            EXPECT_GT(own, 0u) << v->get_style().str();
+            // From above only 2F is labelled; an elevation labels every story.
+            if (level)
+                EXPECT_GT(others, 0u) << v->get_style().str();
+            else
+                EXPECT_EQ(others, 0u) << v->get_style().str();
+        }
+        frame.tree()->clearSelection();
+        QApplication::processEvents();
+        app_test::screenshot(frame, "labels-2F.png");
+        for (CViewKT_VORN* v : frame.views()) {
+            const std::string style = v->get_style().str();
+            if (style == "view.XOY" || style == "view.ISO")
+                app_test::save_picture(v->grabFramebuffer(), ("labels-2F-" + style + ".png").c_str());
+        }
+        // A selection of no story leaves the labelled story as it was.
+        for (CViewKT_VORN* v : frame.views()) EXPECT_EQ(v->label_story(), f2->get_serial());
+    }
 
     {
         SCOPED_TRACE("a designed beam's rows in the property pane");

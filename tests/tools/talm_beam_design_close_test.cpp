@@ -68,7 +68,7 @@ TEST(TalmBeamDesignClose, TheLogOfADesignAfterTheDrawingsEndsWithTheSpanCheck) {
     // the report's 0.1), #4 stirrups, and the Av/s + 2At/s its design asked
     // for.
     const std::string report = read(dir.file("梁設計報表-Building.txt"));
-    const size_t b1 = report.find(",B1     LEFT");
+    const size_t b1 = report.find("B1      LEFT");
     ASSERT_NE(b1, std::string::npos) << report;
     const std::string line = report.substr(b1, report.find('\n', b1) - b1);
     EXPECT_TRUE(contains(line, "  23.3   11.7  0.1")) << line;

@@ -113,8 +113,7 @@ long CKT_Column_RC::ColumnCheck_calculate(CKT_Floor* floor, CString& text, CKT_D
         text.AppendFormat("NG: %s, 無配筋資料, skipped \n", get_name().GetString());
         return 1;
     }
-    CString label = get_mpGroup() ? get_mpGroup()->get_name() : CString(" - ");
-    label.AppendFormat(",%s", get_name().GetString());
+    const CString label = get_Group_Name(",");
     CString section;
     drawing->get_dimension("x", section);
     text += "\n     Story        Col    Section         As   As\n";

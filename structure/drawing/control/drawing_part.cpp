@@ -201,6 +201,17 @@ public:
         text.Trim();
         return text;
     }
+    CString DrawColumns_hoops_text(CKT_DrawColumns& drawing, const char* sep) override {
+        CVORN_Stirrup* zones[2] = {nullptr, nullptr};
+        if (auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(&drawing)) {
+            zones[0] = &rect->get_stirrup(1);
+            zones[1] = &rect->get_stirrup(2);
+        } else if (auto* circle = dynamic_cast<CKT_DrawColumns_CIRC*>(&drawing)) {
+            zones[0] = &circle->get_stirrup(1);
+            zones[1] = &circle->get_stirrup(2);
+        }
+        return zones[0] ? column_hoops_text(zones[0]->inq_text(), zones[1]->inq_text(), sep) : CString();
+    }
     CKT_DrawColumns* find_DrawColumns(CKT_Member_Line& member) override {
         auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
         CKT_DrawCtl_Column* control = building ? building->get_DrawCtl_Column() : nullptr;

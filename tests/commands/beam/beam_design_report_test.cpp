@@ -69,9 +69,9 @@ TEST(BeamDesignReport, GirderLinesAgainstHandValues) {
     // 15.484 cm2, a = 8.539, Mp = 81291 x (53.62 - 4.270) = 40.12 t-m; the
     // middle 0.0. Vd+l: D + L = 6 + 3 = 9.00 t at the ends, 0.3 + 0.125 in the
     // middle; VU 12.00 / 0.56 / 12.00 t.
-    EXPECT_EQ(lines[15].substr(0, 59), ",B1     LEFT  16.0,   U1     0.0    30.7    9.00   12.00,U1");
-    EXPECT_EQ(lines[16].substr(0, 59), ",B1     MID.  12.0,   U1     0.0     0.0    0.42    0.56,U1");
-    EXPECT_EQ(lines[17].substr(0, 59), ",B1     RIG.  16.0,   U1    40.1     0.0    9.00   12.00,U1");
+    EXPECT_EQ(lines[15].substr(0, 59), "B1      LEFT  16.0,   U1     0.0    30.7    9.00   12.00,U1");
+    EXPECT_EQ(lines[16].substr(0, 59), "B1      MID.  12.0,   U1     0.0     0.0    0.42    0.56,U1");
+    EXPECT_EQ(lines[17].substr(0, 59), "B1      RIG.  16.0,   U1    40.1     0.0    9.00   12.00,U1");
     // As of 12.0 prints as 12.1.
     EXPECT_NE(lines[15].find(",U1         12.1 "), std::string::npos) << lines[15];
     EXPECT_EQ(lines[15].substr(lines[15].size() - 16), "     3-#7  #4@15") << lines[15];
@@ -140,7 +140,7 @@ TEST(BeamDesignReport, DeadAndLiveLoadsOfVdlWhenTheSettingsAreNotChosen) {
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[13], "註: 故事剪力設定未指定靜載重及活載重, Vd+l 依載重型式: 靜載重 D, 活載重 L");
     // D + L = 6 + 3 = 9.00 t at the ends, not 6 + 6.
-    EXPECT_EQ(lines[17].substr(0, 59), ",B1     LEFT  16.0,   U1     0.0     0.0    9.00   12.00,U1");
+    EXPECT_EQ(lines[17].substr(0, 59), "B1      LEFT  16.0,   U1     0.0     0.0    9.00   12.00,U1");
     // No load types either.
     CKT_ForceFile* file = g.building.get_database_channel()->get_forcefile_array()[0];
     file->get_loads_dead().clear();
@@ -148,5 +148,5 @@ TEST(BeamDesignReport, DeadAndLiveLoadsOfVdlWhenTheSettingsAreNotChosen) {
     lines = lines_of(beam_design_report_text(g.building, {g.building.get_floor("2F")}).str());
     ASSERT_EQ(lines.size(), 22u);
     EXPECT_EQ(lines[13], "註: 故事剪力設定未指定靜載重及活載重 (亦無載重型式可循), Vd+l 未計算");
-    EXPECT_EQ(lines[17].substr(0, 59), ",B1     LEFT  16.0,   U1     0.0     0.0      --   12.00,U1");
+    EXPECT_EQ(lines[17].substr(0, 59), "B1      LEFT  16.0,   U1     0.0     0.0      --   12.00,U1");
 }

@@ -7,6 +7,7 @@
 #include "CKT_Polyline.h"
 #include "CKT_String.h"
 #include "CKT_Draw.h"
+#include "display_sink.h"
 #include "display_sink_scope.h"
 #include "element_test_util.h"
 
@@ -125,6 +126,43 @@ TEST(ElementDisplay, TextIsDrawnWithItsPlaneSizesAndPlacement) {
     EXPECT_EQ(d.height, 30.0);
     EXPECT_EQ(d.code, 5);
     EXPECT_EQ(d.plane.get_origin(), MKT_Vector3d(7, 8, 9));
+}
+
+// A text of several lines stands as lines, the first on top, each a text
+// height high and 1.5 heights below the one before; its box holds the
+// longest line, placed by the code; each line keeps to the side the code
+// says (centred here). A "\r" before a line end is no character.
+TEST(ElementDisplay, TextOfSeveralLinesStandsAsLinesInOneBox) {
+    const CString label("6-#7\r\n#4@18\n3-#7");
+    double x0, y0, x1, y1;
+    display_text_box(label, 10, 20, 5, x0, y0, x1, y1);  // centre, middle
+    EXPECT_DOUBLE_EQ(x1 - x0, 50);                       // "#4@18"
+    EXPECT_DOUBLE_EQ(y1 - y0, 20 + 2 * 1.5 * 20);
+    EXPECT_DOUBLE_EQ(x0, -25);
+    EXPECT_DOUBLE_EQ(y0, -40);
+    const std::vector<display_text_line> lines = display_text_lines(label, 10, 20, 5);
+    ASSERT_EQ(lines.size(), 3u);
+    const char* texts[3] = {"6-#7", "#4@18", "3-#7"};
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(lines[i].text, CString(texts[i]));
+        EXPECT_DOUBLE_EQ(lines[i].y1, 40 - 30.0 * static_cast<double>(i));
+        EXPECT_DOUBLE_EQ(lines[i].y1 - lines[i].y0, 20);
+        EXPECT_DOUBLE_EQ((lines[i].x0 + lines[i].x1) / 2, 0);  // centred
+    }
+    EXPECT_DOUBLE_EQ(lines[0].x1 - lines[0].x0, 40);
+    // Left and right placements keep the lines to their side.
+    EXPECT_DOUBLE_EQ(display_text_lines(label, 10, 20, 1)[0].x0, 0);
+    EXPECT_DOUBLE_EQ(display_text_lines(label, 10, 20, 9)[0].x1, 0);
+    // One line: the box of before.
+    display_text_box("C1", 10, 20, 1, x0, y0, x1, y1);
+    EXPECT_DOUBLE_EQ(x1, 20);
+    EXPECT_DOUBLE_EQ(y1, 20);
+    CKT_String text;
+    text.set_string(label);
+    text.set_text_size(10, 20);
+    text.set_placement(5);
+    ASSERT_TRUE(text.inq_text_box(x0, y0, x1, y1));
+    EXPECT_DOUBLE_EQ(y1 - y0, 80);
 }
 
 }  // namespace

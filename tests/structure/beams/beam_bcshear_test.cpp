@@ -314,7 +314,7 @@ TEST(BeamJointShear, ReportLinesInFrameOrder) {
         f.beam->Check_BCShear_get_1_end(0, frame, b, h, l);
         f.beam->Check_BCShear_get_1_end(1, frame, b, h, r);
         CString expected;
-        expected.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10s%s\n", "2F", ",B1",
+        expected.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10s%s\n", "2F", "B1",
                         left.GetString(), right.GetString(), 40.0, 60.0, kD, kAs[4], kAs[3],
                         f.ctl.mp_UnitCtl->moment_2_str(l->md_Mp, 0).GetString(), frame_along ? "" : " (-)");
         expected.AppendFormat("%42s    %5.1lf %6.2lf %6.2lf %10s\n", "", kD, kAs[5], kAs[2],
@@ -357,7 +357,7 @@ TEST(BeamStoryShear, ProbableMomentsOfTheSameCoresWithTheTBeamFactor) {
     const CString at_0 = f.beam->get_endi()->get_column_down()->get_name();
     const CString at_600 = f.beam->get_endj()->get_column_down()->get_name();
     CString expected;
-    expected.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10.2lf\n", "2F", ",B1", at_0.GetString(),
+    expected.Format("%10s %10s %6s %6s %4.0lf %4.0lf %5.1lf %6.2lf %6.2lf %10.2lf\n", "2F", "B1", at_0.GetString(),
                     at_600.GetString(), 40.0, 60.0, kD, kAs[4], kAs[3], -1.1 * kMpLeftTop / 1e5);
     expected.AppendFormat("    %5.1lf %6.2lf %6.2lf %10.2lf\n", kD, kAs[5], kAs[2], kMpRightBottom / 1e5);
     EXPECT_EQ(vorn_test::read_bytes(path), expected.str());

@@ -50,7 +50,8 @@ TEST(BeamNames, EveryDisplayNameFormat) {
     grouped->set_group_name("B12", 1);
     const char* want_grouped[] = {"3,B5",       "3,B5(40X70)",       "3,B12→",          "3,B12(40X70)→",
                                   "3,40X70",    "3,B12→,B5",         "3,B12(40X70)→,B5"};
-    const char* want_alone[] = {"3,B6", "3,B6(40X70)", "3,", "3,(40X70)", "3,40X70", "3,,B6", "3,(40X70),B6"};
+    // Without a group a beam is named by its own name in the group's place.
+    const char* want_alone[] = {"3,B6", "3,B6(40X70)", "3,B6", "3,B6(40X70)", "3,40X70", "3,B6", "3,B6(40X70)"};
     for (long id = 0; id < 7; ++id) {
         CKT_Beam::set_DisplayName_Format_ID(id);
         grouped->update_DisplayName();
@@ -111,7 +112,7 @@ TEST(BeamNames, BeamOutsideABuildingHasNoStoryText) {
     CKT_Beam beam;
     beam.set_name("B1");
     beam.update_DisplayName();
-    EXPECT_EQ(beam.get_Display_Name()->get_string(), ",B1");
+    EXPECT_EQ(beam.get_Display_Name()->get_string(), "B1");
 }
 
 // A beam of the story being completed is named as any other: in a building,
@@ -135,9 +136,9 @@ TEST(BeamNames, BeamsOfTheStoryInWorkNamedAsOthers) {
             beams[k]->update_DisplayName();
             want[k] = beams[k]->get_Display_Name()->get_string();
         }
-        EXPECT_EQ(want[0], id == 0 ? "3,B5" : "3,(40X70),B5");
+        EXPECT_EQ(want[0], id == 0 ? "3,B5" : "3,B5(40X70)");  // no group: named by its name
         if (id == 0) {
-            EXPECT_EQ(want[2], ",B7");
+            EXPECT_EQ(want[2], "B7");
         }
         for (CKT_Floor* story : {f3, &loose}) {
             const CKT_Update_Pass_Cache::Story_In_Work in_work(story);

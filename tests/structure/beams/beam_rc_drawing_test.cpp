@@ -61,47 +61,60 @@ struct FramedBeam {
 
 }  // namespace
 
-TEST(BeamRCRebarTexts, StationRowsStandAtTheStationsTheFirstTwoMovedApart) {
+// The areas of each station read along the beam at the station: the top
+// steel above the beam's outline, the bottom and shear steel under it (the
+// torsion steel too where there is any), never strung across the beam.
+TEST(BeamRCRebarTexts, StationAreasStandAtTheirStationsAboveAndBelowTheBeam) {
     Model m;
     FramedBeam f(m);
     *f.beam->get_Loc_array() = {0, 100, 200, 300};
     f.beam->mo_Extreme_Program.assign(4, CKT_Beam_Section_Rebar_Extreme());
     f.beam->mo_Extreme_Program[2].md_Ast = 12.5;
+    f.beam->mo_Extreme_Program[2].md_Asb = 6.25;
+    f.beam->mo_Extreme_Program[2].md_Av_s = 0.07;
+    f.beam->mo_Extreme_Program[3].md_At_s = 0.02;
     CKT_Structure_DisplayOption::mn_Beam_Rebar_Type = 0;
     f.beam->disp_rebar(collect);
-    ASSERT_EQ(g_shown.size(), 4u * 5u);
-    const double w = CKT_Beam_RC::mo_String_Rebar.get_text_width();
-    const char* positions[4] = {"10", "90", "200", "300"};
+    ASSERT_EQ(g_shown.size(), 4u * 2u);
+    const double h = CKT_Beam_RC::mo_String_Rebar.get_text_height();
+    double b = 0, depth = 0;
+    f.beam->get_bh(b, depth);
+    const double clear = b / 2 + 0.3 * h;
+    const double positions[4] = {10, 90, 200, 300};
     for (int k = 0; k < 4; ++k) {
-        const Shown& first = g_shown[5 * k];
-        EXPECT_EQ(first.text, positions[k]);
-        EXPECT_DOUBLE_EQ(first.at.x, atof(positions[k]));
-        // Across the beam (to the right of I to J), from 9 widths left.
-        EXPECT_DOUBLE_EQ(first.at.y, 9 * w);
-        EXPECT_EQ(first.placement, 2);
+        const Shown& top = g_shown[2 * k];
+        const Shown& below = g_shown[2 * k + 1];
+        EXPECT_DOUBLE_EQ(top.at.x, positions[k]) << k;
+        EXPECT_DOUBLE_EQ(below.at.x, positions[k]) << k;
+        EXPECT_DOUBLE_EQ(top.at.y, clear) << k;
+        EXPECT_DOUBLE_EQ(below.at.y, -clear) << k;
+        EXPECT_EQ(top.placement, 4);    // centred, standing on its point
+        EXPECT_EQ(below.placement, 6);  // centred, hanging from it
     }
-    EXPECT_EQ(g_shown[5 * 2 + 1].text, "12.50");
-    EXPECT_DOUBLE_EQ(g_shown[5 * 2 + 1].at.y, 5 * w);
+    EXPECT_EQ(g_shown[4].text, "12.50");
+    EXPECT_EQ(g_shown[5].text, "6.25\n0.070");
+    EXPECT_EQ(g_shown[7].text, "0.00\n0.000\n0.020");
 
     // More records than stations: those beyond are not shown.
     f.beam->mo_Extreme_Program.resize(6);
     g_shown.clear();
     f.beam->disp_rebar(collect);
-    EXPECT_EQ(g_shown.size(), 4u * 5u);
+    EXPECT_EQ(g_shown.size(), 4u * 2u);
 
-    // The three sections at 0.166 L, L / 2, L - 0.166 L, with titles.
+    // The three sections at 0.166 L, L / 2, L - 0.166 L, with the titles
+    // beyond the right end in the rows of the values.
     f.options.mbBeam_Rebar_Title = 1;
     f.beam->mo_Extreme_Program_LMR.assign(3, CKT_Beam_Section_Rebar_Extreme());
     CKT_Structure_DisplayOption::mn_Beam_Rebar_Type = 1;
     g_shown.clear();
     f.beam->disp_rebar(collect);
-    ASSERT_EQ(g_shown.size(), 5u + 15u);
-    EXPECT_EQ(g_shown[0].text, "pos");
-    EXPECT_EQ(g_shown[4].text, "Tor");
-    EXPECT_DOUBLE_EQ(g_shown[4].at.y, -16 * w);
-    EXPECT_DOUBLE_EQ(g_shown[5].at.x, 0.166 * 300);
-    EXPECT_EQ(g_shown[10].text, "150");
-    EXPECT_EQ(g_shown[15].text, "250");
+    ASSERT_EQ(g_shown.size(), 2u + 6u);
+    EXPECT_EQ(g_shown[0].text, "Top");
+    EXPECT_EQ(g_shown[1].text, "Btm\nAv/s\nTor");
+    EXPECT_DOUBLE_EQ(g_shown[0].at.x, 300 + 3 * h);
+    EXPECT_DOUBLE_EQ(g_shown[2].at.x, 0.166 * 300);
+    EXPECT_DOUBLE_EQ(g_shown[4].at.x, 150);
+    EXPECT_DOUBLE_EQ(g_shown[6].at.x, 300 - 0.166 * 300);
 
     // Type 3 shows nothing, nor does a beam without frame.
     CKT_Structure_DisplayOption::mn_Beam_Rebar_Type = 3;
@@ -120,7 +133,7 @@ TEST(BeamRCRebarTexts, DrawnBarsOfEqualSectionsShowTheStirrupInTheMiddleOnly) {
     FramedBeam f(m);
     CKT_Structure_DisplayOption::mn_Beam_Rebar_Type = 4;
     f.beam->disp_rebar(collect);
-    EXPECT_TRUE(g_shown.empty());  // no drawn span
+    EXPECT_TRUE(g_shown.empty());  // neither drawn nor designed
     CKT_DrawSpan span;
     for (CKT_Beam_Section_Rebar_Core& c : span.get_rebar().mo_Core) give_bars(c, 4, 3);
     f.beam->add_record(&span);
@@ -143,6 +156,38 @@ TEST(BeamRCRebarTexts, DrawnBarsOfEqualSectionsShowTheStirrupInTheMiddleOnly) {
     f.beam->disp_rebar(collect);
     ASSERT_EQ(g_shown.size(), 3u);
     EXPECT_EQ(g_shown[2].text, "4-#7\n" + stirrup + "\n3-#7");
+    f.beam->record_notify1(1, &span);
+}
+
+// Designed but not yet drawn: the label shows the bars the design chose,
+// each section as three lines (top bars, stirrups, bottom bars), left to
+// right whichever way the beam runs; a drawn span then wins.
+TEST(BeamRCRebarTexts, DesignedBarsShowUntilADrawingShowsTheBeam) {
+    Model m;
+    FramedBeam f(m);
+    CKT_Structure_DisplayOption::mn_Beam_Rebar_Type = 4;
+    CVORN_MemberRebar_BeamRC* designed = f.beam->get_MemberRebar();
+    ASSERT_NE(designed, nullptr);
+    give_bars(designed->mo_Core[0], 6, 3);
+    give_bars(designed->mo_Core[1], 2, 3);
+    give_bars(designed->mo_Core[2], 5, 3);
+    const CString stirrup = designed->mo_Core[0].mo_Stirrup.inq_text();
+    ASSERT_FALSE(stirrup.IsEmpty());
+    f.beam->disp_rebar(collect);
+    ASSERT_EQ(g_shown.size(), 3u);
+    const CString left = g_shown[0].text, right = g_shown[2].text;
+    const bool i_left = f.beam->inq_FrameDirection() != 0;
+    EXPECT_EQ(i_left ? left : right, "6-#7\n" + stirrup + "\n3-#7");
+    EXPECT_EQ(i_left ? right : left, "5-#7\n" + designed->mo_Core[2].mo_Stirrup.inq_text() + "\n3-#7");
+    EXPECT_TRUE(g_shown[1].text.Find("2-#7\n") == 0) << g_shown[1].text.GetString();
+
+    CKT_DrawSpan span;
+    for (CKT_Beam_Section_Rebar_Core& c : span.get_rebar().mo_Core) give_bars(c, 4, 3);
+    f.beam->add_record(&span);
+    g_shown.clear();
+    f.beam->disp_rebar(collect);
+    ASSERT_EQ(g_shown.size(), 3u);
+    EXPECT_EQ(g_shown[0].text, "4-#7\n.\n3-#7");
     f.beam->record_notify1(1, &span);
 }
 

@@ -515,6 +515,40 @@ TEST_F(DisplayNameTest, PlaceholdersGroupNameAndSection) {
     EXPECT_EQ(c1->get_Display_Name()->get_string(), "2,CG1(40.5X60)");
 }
 
+// The program's seven formats, for a story with and without a column
+// prefix and a column with and without a group: no separator ever stands
+// before a missing story text or group ("C1", never ",C1" or "2,,C1").
+TEST_F(ColumnTest, DisplayNamesWithoutStoryPrefixOrGroupHaveNoStraySeparator) {
+    const std::vector<CString> formats = {"%name%",  "%name%(%section%)", "%group%", "%group%(%section%)",
+                                          "%section%", "%group%,%name%",  "%group%(%section%),%name%"};
+    CKT_Column::mo_DisplayName_Formats = formats;
+    CKT_Column_RC* c2 = m.column(m.f2, "C2", m.joint("J8", 600, 0, 400), m.joint("J9", 600, 0, 720), c4060);
+    c2->set_group_name("CG1");
+    struct Case {
+        const char* prefix;
+        const char* alone[7];
+        const char* grouped[7];
+    } cases[] = {
+        {"", {"C1", "C1(40X60)", "C1", "C1(40X60)", "40X60", "C1", "C1(40X60)"},
+         {"C2", "C2(40X60)", "CG1", "CG1(40X60)", "40X60", "CG1,C2", "CG1(40X60),C2"}},
+        {"2", {"2,C1", "2,C1(40X60)", "2,C1", "2,C1(40X60)", "2,40X60", "2,C1", "2,C1(40X60)"},
+         {"2,C2", "2,C2(40X60)", "2,CG1", "2,CG1(40X60)", "2,40X60", "2,CG1,C2", "2,CG1(40X60),C2"}},
+    };
+    for (const Case& c : cases) {
+        m.f2->get_mpParameter_RC_Column()->set_prevfix(c.prefix);
+        for (long id = 0; id < 7; ++id) {
+            CKT_Column::set_DisplayName_Format_ID(id);
+            c1->update_DisplayName();
+            c2->update_DisplayName();
+            EXPECT_EQ(c1->get_Display_Name()->get_string(), c.alone[id]) << "prefix '" << c.prefix << "' " << id;
+            EXPECT_EQ(c2->get_Display_Name()->get_string(), c.grouped[id]) << "prefix '" << c.prefix << "' " << id;
+        }
+    }
+    // The report name of a member: its group's and its own, or its own alone.
+    EXPECT_EQ(c1->get_Group_Name(","), "C1");
+    EXPECT_EQ(c2->get_Group_Name(","), "CG1,C2");
+}
+
 TEST_F(ColumnTest, GroupNameMakesOrJoinsTheStorysColumnGroup) {
     CKT_Column_RC* c2 = m.column(m.f2, "C2", m.joint("J8", 600, 0, 400), m.joint("J9", 600, 0, 720), c4060);
     std::vector<CKT_Member_Line*> members;

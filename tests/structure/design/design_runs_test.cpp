@@ -974,8 +974,8 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     EXPECT_FALSE(f.column("2F", "C2")->is_designed());
     const std::string report = vorn_test::read_bytes(f.dir.file("col-2F-C1.txt"));
     EXPECT_TRUE(contains(report, "示意圖說明:\n")) << report;
-    EXPECT_TRUE(contains(report, "樓層柱位: 2F ,C1\n")) << report;
-    EXPECT_FALSE(contains(report, "樓層柱位: 2F ,C2")) << report;
+    EXPECT_TRUE(contains(report, "樓層柱位: 2F C1\n")) << report;
+    EXPECT_FALSE(contains(report, "樓層柱位: 2F C2")) << report;
     EXPECT_EQ(cmd->MBD(0, nullptr), 1);
     EXPECT_EQ(cmd->MBD(0, nullptr), 0) << "no step left";
     EXPECT_NE(d.driver.press("計算"), "") << "nothing picked: the main button is disabled";

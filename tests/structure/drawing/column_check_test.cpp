@@ -184,7 +184,7 @@ TEST(ColumnCheck, RowsLayout) {
     EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, nullptr), 4);
     const std::string s = text.str();
     EXPECT_NE(s.find("     Story        Col    Section         As   As\n"), std::string::npos) << s;
-    EXPECT_NE(s.find("        2F      - ,C1      60x80"), std::string::npos) << s;
+    EXPECT_NE(s.find("        2F         C1      60x80"), std::string::npos) << s;
     EXPECT_EQ(count_of(s, "Combo-Load    Loc"), 2) << s;
     // Without force files the label is "?": the first row and the third (a
     // new combination) carry one; the second and the fourth (after a

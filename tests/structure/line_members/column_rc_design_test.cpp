@@ -12,6 +12,7 @@
 #include "CKT_Brace_RC.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
@@ -459,6 +460,43 @@ TEST(ColumnRCRebarDisplay, TextsPerStationEnvelopeAndNothing) {
             EXPECT_EQ(sink.texts.back().first, k.last);
         }
     }
+    CKT_Structure_DisplayOption::mn_Column_Rebar_Type = kept;
+    set_display_sink(before);
+}
+
+// The default quantity "5.設計配筋量-支數": the bars the design chose (every
+// bar counted, the confined and middle hoops) beside the column's top, in
+// plan; nothing for a column not designed.
+TEST(ColumnRCRebarDisplay, DesignedBarsWithTheDefaultQuantity) {
+    stacked_columns m;
+    CKT_Column_RC* c = m.c1;  // 40 x 60, from (0, 0, 0) up to (0, 0, 300)
+    text_recorder sink;
+    display_sink* before = set_display_sink(&sink);
+    const long kept = CKT_Structure_DisplayOption::mn_Column_Rebar_Type;
+    CKT_Structure_DisplayOption::mn_Column_Rebar_Type = 4;
+    c->disp_rebar(nullptr);
+    EXPECT_TRUE(sink.texts.empty());  // not designed
+
+    c->init_rebars();
+    CMemRebar_Column* designed = c->ColumnBrace_get_rebar();
+    ASSERT_NE(designed, nullptr);
+    designed->ml_Bar = 7;
+    designed->ml_Bars_Edge[0] = 3;
+    designed->ml_Bars_Edge[1] = 4;
+    designed->mo_Stirrup_Text[CMemRebar_Column::ZONE_CONFINED] = "#4@10";
+    designed->mo_Stirrup_Text[CMemRebar_Column::ZONE_MIDDLE] = "#4@15";
+    c->disp_rebar(nullptr);
+    ASSERT_EQ(sink.texts.size(), 1u);
+    EXPECT_EQ(sink.texts[0].first, "10-" + REBAR_NAME(7).str() + "\n#4@10/#4@15");
+    // At the top, off the section's corner (half its diagonal, 36.06 cm).
+    EXPECT_DOUBLE_EQ(sink.texts[0].second.z, 300);
+    EXPECT_GT(sink.texts[0].second.x, 0.5 * std::hypot(40, 60) * std::sqrt(0.5));
+    EXPECT_LT(sink.texts[0].second.y, -0.5 * std::hypot(40, 60) * std::sqrt(0.5));
+
+    // Alike hoops are named once; a missing one leaves the other.
+    EXPECT_EQ(column_hoops_text("#4@10", "#4@10", "/"), "#4@10");
+    EXPECT_EQ(column_hoops_text("", "#4@15", "/"), "#4@15");
+    EXPECT_EQ(column_hoops_text("#4@10", "", "/"), "#4@10");
     CKT_Structure_DisplayOption::mn_Column_Rebar_Type = kept;
     set_display_sink(before);
 }

@@ -165,7 +165,7 @@ TEST(CKT_Member_Line, NamesOfMembersInAStory) {
     EXPECT_EQ(column->who_am_I(nullptr), "col-1F-C1");
     EXPECT_EQ(column->who_am_I("/"), "col/1F/C1");
     EXPECT_EQ(column->get_Group_Name(), "");
-    EXPECT_EQ(column->get_Group_Name("-"), "-C1");
+    EXPECT_EQ(column->get_Group_Name("-"), "C1");  // no group: the name alone
     EXPECT_EQ(column->get_GroupName_or_name(), "<C1>");
     EXPECT_EQ(column->get_floor_id(), 0);
 

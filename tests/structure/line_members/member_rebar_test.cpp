@@ -366,7 +366,7 @@ TEST(LineMemberDesign, AReportWithoutDesignIsTheFailureLineAfterTheHeader) {
     CString report = "earlier text";
     f.column->ColumnBrace_output_design(report, 280, 4200, 2800, 0, 0, 0, 0, 4, nullptr, nullptr);
     EXPECT_EQ(report.Find("earlier text"), -1) << "the failure replaces the text";
-    EXPECT_NE(report.Find("樓層柱位: 1F ,C1\n"), -1);
+    EXPECT_NE(report.Find("樓層柱位: 1F C1\n"), -1);
     EXPECT_EQ(report.Right(20), CString("  chk# or 設計失敗\n").Right(20));
 
     f.column->designed = 1;
