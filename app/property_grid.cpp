@@ -250,11 +250,14 @@ void property_grid::fit_caption_column() {
         m_tree->resizeColumnToContents(0);
     // Laid out already or not, the pane's width less the vertical scroll bar
     // (when shown) is what the rows share; the values keep room for a number
-    // or a short name.
+    // or a short name
     const QScrollBar* scroll = m_tree->verticalScrollBar();
     const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scroll->isVisible() ? scroll->width() : 0);
     const QFontMetrics metrics = m_tree->fontMetrics();
-    const int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
+    // (and never less than the narrowest the editors can be drawn).
+    int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
+    for (const auto& [id, editor] : m_editors)
+        if (editor) values = std::max(values, editor->minimumSizeHint().width());
     const int room = std::max(width * 2 / 5, width - values);
     if (room > 0 && m_tree->columnWidth(0) > room) m_tree->setColumnWidth(0, room);
     m_fitting = false;
