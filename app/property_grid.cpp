@@ -81,7 +81,7 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
     // Rows expanded or collapsed bring or take the scroll bar: the captions
     // are fitted again to the width left.
     connect(m_tree->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        QMetaObject::invokeMethod(this, [this] { fit_caption_column(); }, Qt::QueuedConnection);
+        if (!m_fitting) fit_caption_column();
     });
     m_button_bar = new QWidget(this);
     m_button_layout = new QGridLayout(m_button_bar);
@@ -252,7 +252,8 @@ void property_grid::fit_caption_column() {
     // (when shown) is what the rows share; the values keep room for a number
     // or a short name
     const QScrollBar* scroll = m_tree->verticalScrollBar();
-    const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scroll->isVisible() ? scroll->width() : 0);
+    const bool scrolls = scroll->isVisible() || scroll->maximum() > scroll->minimum();
+    const int width = m_tree->width() - 2 * m_tree->frameWidth() - (scrolls ? scroll->sizeHint().width() : 0);
     const QFontMetrics metrics = m_tree->fontMetrics();
     // (and never less than the narrowest the editors can be drawn).
     int values = 12 * metrics.averageCharWidth() + 2 * metrics.height();
