@@ -546,6 +546,41 @@ void CFrameWndKT_VORN::build_command_bars() {
             m_toolbars.push_back(toolbar);
         }
     }
+    point_to_working_items();
+}
+
+void CFrameWndKT_VORN::point_to_working_items() {
+    // A greyed item whose work another item of the menus does names that
+    // item (its menu and caption) in its tip.
+    auto class_of = [](const QString& command) {
+        const CString name = CDocumentKT_VORN::command_name(command.toUtf8().constData());
+        const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name);
+        return info ? info->mo_Class : name;
+    };
+    auto item_for = [this, &class_of](const QString& command, QMenu*& in) -> QAction* {
+        const CString wanted = class_of(command);
+        for (QMenu* m : m_module_menus)
+            for (QAction* a : m->actions())
+                if (a->isEnabled() && !a->data().isNull() && class_of(a->data().toString()).CompareNoCase(wanted) == 0) {
+                    in = m;
+                    return a;
+                }
+        return nullptr;
+    };
+    for (QMenu* menu : m_module_menus)
+        for (QAction* a : menu->actions()) {
+            if (a->isEnabled() || a->data().isNull()) continue;
+            const std::string instead = CCmd3_Not_Available::instead(class_of(a->data().toString()).GetString());
+            if (instead.empty()) continue;
+            QMenu* where = nullptr;
+            const QAction* working = item_for(QString::fromStdString(instead), where);
+            if (!working) continue;
+            const QString tip = QStringLiteral("%1\n請改用「%2 › %3」")
+                                    .arg(a->toolTip(), QString(where->title()).remove(QLatin1Char('&')),
+                                         QString(working->text()).remove(QLatin1Char('&')));
+            a->setToolTip(tip);
+            a->setStatusTip(tip);
+        }
 }
 
 // ---- commands --------------------------------------------------------------------
@@ -560,10 +595,10 @@ long CFrameWndKT_VORN::run_user_command(const char* text) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     // A refused command has said why in the output pane; the box shows it
     // too, unless the command showed its own.
-    const size_t boxes = vorn::MessageService::get().records().size();
+    const unsigned long long boxes = vorn::MessageService::get().boxes_shown();
     const long result = ui->call_UIM_CMD(text);
     if (result == KTUI_CMD_FAILED && !ui->last_error().IsEmpty() &&
-        vorn::MessageService::get().records().size() == boxes)
+        vorn::MessageService::get().boxes_shown() == boxes)
         AfxMessageBox(ui->last_error(), MB_OK | MB_ICONWARNING);
     user_acted();
     return result;

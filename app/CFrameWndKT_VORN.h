@@ -161,6 +161,8 @@ private:
     void restore_layout();
     void save_layout();
     void build_command_bars();
+    // The tips of greyed items whose work another item does name that item.
+    void point_to_working_items();
     void update_recent_menu();
     void update_import_menu();
     // The attach types as actions of menu (File menu, tree).

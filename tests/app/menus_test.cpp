@@ -1,25 +1,33 @@
 // The checks and exports of the modules' menus, chosen with the mouse in the
 // program with the real plug-ins on a virtual screen: every item captioned
 // for the engineer, the checks on the designed demo writing the reports talm
-// writes, and a check on a model without drawings or forces refused with its
-// NG message in a box and in the output pane. Screenshots of the opened
-// menus go to $VORN_SCREENSHOTS when it is set.
+// writes, and a check on a model without forces refused with its NG message
+// in a box and in the output pane. Screenshots of the opened menus and of the
+// runs go to $VORN_SCREENSHOTS when it is set.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QTreeWidget>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <sstream>
 
 #include "CApplicationKT_VORN.h"
 #include "CDocumentKT_VORN.h"
@@ -34,9 +42,6 @@
 namespace {
 
 std::vector<std::string> g_boxes;
-
-// The demo's story-shear loads.
-const char* const kStoryShearSettings = "UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;";
 
 QMenu* module_menu(CFrameWndKT_VORN& frame, const char* name) {
     for (QMenu* m : frame.module_menus())
@@ -75,23 +80,121 @@ void choose(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
     QApplication::processEvents();
 }
 
-// A button of the shown dialog, clicked with the mouse.
-void press(CFrameWndKT_VORN& frame, const QString& caption) {
-    property_grid* grid = frame.findChild<property_grid*>();
-    ASSERT_NE(grid, nullptr);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 5000));
-    QApplication::processEvents();
-    for (QPushButton* b : grid->findChildren<QPushButton*>()) {
-        const QString text = b->text().trimmed();
-        if (text != caption || !b->isVisible() || !b->isEnabled()) continue;
-        if (QTreeWidget* tree = grid->tree())
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                if (tree->itemWidget(*it, 1) && tree->itemWidget(*it, 1)->isAncestorOf(b)) tree->scrollToItem(*it);
+// The row of the shown dialog whose caption starts with caption (the
+// spaces before it aside), scrolled into view; null when there is none.
+QTreeWidgetItem* dialog_row(CFrameWndKT_VORN& frame, const QString& caption) {
+    property_grid& grid = *frame.grid();
+    QTreeWidgetItem* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            // The rows rebuilt after the last change first.
+            QApplication::processEvents();
+            if (!frame.shows_dialog()) return false;
+            for (QTreeWidgetItemIterator it(grid.tree()); *it; ++it)
+                if ((*it)->text(0).trimmed().startsWith(caption)) {
+                    found = *it;
+                    return true;
+                }
+            return false;
+        },
+        5000);
+    if (found) {
+        grid.tree()->scrollToItem(found);
         QApplication::processEvents();
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-        return;
     }
-    FAIL() << "no button " << caption.toStdString();
+    return found;
+}
+
+// A choice of a row's list, made with the mouse: the list opened, the
+// choice clicked.
+void pick(CFrameWndKT_VORN& frame, const char* caption, const char* choice) {
+    QTreeWidgetItem* row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    auto* combo = qobject_cast<QComboBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(combo, nullptr) << caption;
+    const int index = combo->findText(QString::fromUtf8(choice));
+    ASSERT_GE(index, 0) << caption << ": no choice " << choice;
+    if (combo->currentIndex() == index) return;
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << caption;
+    const QModelIndex at = list->model()->index(index, combo->modelColumn());
+    list->scrollTo(at);
+    // The list takes no click in its first moments (a double click's time).
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint where = list->visualRect(at).center();
+    QTest::mouseMove(list->viewport(), where);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000)) << caption;
+    row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    combo = qobject_cast<QComboBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(combo, nullptr) << caption;
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8(choice)) << caption;
+}
+
+// A row's box ticked with the mouse, on its indicator; left as it is when
+// ticked already.
+void tick(CFrameWndKT_VORN& frame, const char* caption) {
+    QTreeWidgetItem* row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    auto* box = qobject_cast<QCheckBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(box, nullptr) << caption;
+    if (box->isChecked()) return;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    box = qobject_cast<QCheckBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(box, nullptr) << caption;
+    EXPECT_TRUE(box->isChecked()) << caption;
+}
+
+// A button of the shown dialog (its bar or a row), clicked with the mouse.
+void press(CFrameWndKT_VORN& frame, const char* caption) {
+    property_grid& grid = *frame.grid();
+    const QString text = QString::fromUtf8(caption);
+    QPushButton* button = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            QApplication::processEvents();
+            for (QPushButton* b : grid.findChildren<QPushButton*>())
+                if (b->text().trimmed() == text && b->isVisible() && b->isEnabled()) button = b;
+            return button != nullptr;
+        },
+        5000);
+    ASSERT_NE(button, nullptr) << "no button " << caption;
+    if (QTreeWidget* tree = grid.tree())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (tree->itemWidget(*it, 1) && tree->itemWidget(*it, 1)->isAncestorOf(button)) tree->scrollToItem(*it);
+    QApplication::processEvents();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QApplication::processEvents();
+}
+
+// The dialog left with its 離開 button, when it still shows.
+void leave(CFrameWndKT_VORN& frame) {
+    QApplication::processEvents();
+    if (!frame.shows_dialog()) return;
+    if (QPushButton* b = frame.grid()->button(202); b && b->isVisible()) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+    }
+}
+
+// The files an export's report lists ("   RF -> <folder>/pageRF.DXF"), by name.
+std::vector<std::string> listed_files(const std::string& report) {
+    std::vector<std::string> names;
+    std::istringstream in(vorn_test::read_bytes(report));
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t arrow = line.find(" -> ");
+        if (arrow != std::string::npos)
+            names.push_back(std::filesystem::path(line.substr(arrow + 4)).filename().string());
+    }
+    return names;
 }
 
 bool has_box(const char* text) {
@@ -185,6 +288,23 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     ASSERT_NE(plane, nullptr);
     EXPECT_FALSE(plane->isEnabled());
     EXPECT_TRUE(plane->toolTip().contains(QStringLiteral("not available in this build"))) << plane->toolTip().toStdString();
+    // ... and it names the item that writes the plan drawings.
+    QAction* plans = item_of(frame, "PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export");
+    ASSERT_NE(plans, nullptr);
+    EXPECT_TRUE(plane->toolTip().contains(module_menu(frame, "PlaneDrawing_Menu")->title() + QStringLiteral(" › ") +
+                                          plans->text()))
+        << plane->toolTip().toStdString();
+    {
+        // The tip as the engineer sees it, the mouse resting on the item.
+        QMenu* structure = module_menu(frame, "Structure");
+        ASSERT_TRUE(open_menu(frame, structure));
+        QTest::qWaitForWindowExposed(structure);
+        QTest::mouseMove(structure, structure->actionGeometry(plane).center());
+        QTest::qWait(1500);
+        app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-structure-plane-tip.png");
+        structure->hide();
+        QApplication::processEvents();
+    }
 
     // Each menu opened from the bar, looked at, and how long it took.
     qint64 slowest = 0;
@@ -202,47 +322,86 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     std::cout << "slowest menu opened in " << slowest << " ms (mouse click to shown, with the event waits)\n";
 }
 
-// A check chosen on a model that has no forces and no drawings: refused
-// with its NG message in a box and in the output pane, no report written.
-// Not yet passing: the item chosen with the mouse starts no command in this test (under study).
-TEST(Menus, DISABLED_ACheckWithoutForcesOrDrawingsSaysNGAndWritesNothing) {
+namespace {
+
+// A model without forces: the demo's ETABS model with its loads and load
+// combinations taken out, so that its import attaches no force file.
+void write_model_without_forces(const vorn_test::TempDir& dir) {
+    std::istringstream in(vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    std::string kept, line;
+    const QRegularExpression load(QStringLiteral("^\\s*(LOADCASE|SEISMIC|AREALOAD|COMBO)\\b"));
+    while (std::getline(in, line))
+        if (!load.match(QString::fromStdString(line)).hasMatch()) kept += line + "\n";
+    vorn_test::write_bytes(dir.file("demo.e2k"), kept);
+}
+
+bool absent_or_empty(const std::string& path) {
+    return !std::filesystem::exists(path) || std::filesystem::file_size(path) == 0;
+}
+
+}  // namespace
+
+// A check chosen from its menu on a model without forces: refused with its
+// NG message in a box and in the output pane, no report written (the joint
+// shear check leaves its report empty, as it always does when it refuses).
+TEST(Menus, ACheckWithoutForcesSaysNGAndWritesNothing) {
     Program& p = program();
     ASSERT_TRUE(p.ok);
     CFrameWndKT_VORN& frame = p.frame();
     vorn_test::TempDir dir;
-    vorn_test::copy_demo(VORN_DEMO_DIR, dir);
-    std::filesystem::remove(dir.file("demo.s3d"));
+    write_model_without_forces(dir);
     ASSERT_TRUE(frame.open_path(QString::fromStdString(dir.file("demo.e2k"))));
-    auto* output = frame.findChild<QPlainTextEdit*>();
+    QPlainTextEdit* output = frame.output();
     ASSERT_NE(output, nullptr);
     struct row {
         const char* menu;
         const char* command;
+        std::function<void()> in_dialog;  // what the engineer does in its dialog, if it shows one
         const char* message;
         const char* report;
     };
     const row rows[] = {
-        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", "NG: 無內力資料!", "tmp-Check-Column.txt"},
+        {"UShear", "UShearCal", nullptr, "NG: 組合載重項目不可重複", "US_X_0.txt"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", nullptr, "NG: 無內力資料!", "tmp-Check-Column.txt"},
+        {"Column_RC", "CCmd3_Check_BC_Shear", [&] { press(frame, "確定"); }, "dead load undefined",
+         "tmp-Check_BC_Shear.txt"},
+        {"Column_RC", "RC.Ductile.check.sColumn.wBeam",
+         [&] {
+             tick(frame, "1.6 構架正向");
+             tick(frame, "1.7 構架逆向");
+             press(frame, "確定");
+         },
+         "NG: 無內力檔", "tmp-Check_sColumn_wBeam.txt"},
+        {"Column_RC", "CCmd3_Ductile_Column_RC_N", [&] { press(frame, "確定"); }, "NG: 無內力資料",
+         "tmp-Ductile.txt"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.command);
         g_boxes.clear();
-        const int before = output->toPlainText().size();
+        const qsizetype before = output->toPlainText().size();
         choose(frame, r.menu, r.command);
+        if (r.in_dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            r.in_dialog();
+        }
         ASSERT_TRUE(QTest::qWaitFor([] { return !g_boxes.empty(); }, 5000))
             << output->toPlainText().mid(before).toStdString();
+        QApplication::processEvents();
         EXPECT_TRUE(has_box(r.message)) << ::testing::PrintToString(g_boxes);
         EXPECT_TRUE(output->toPlainText().mid(before).contains(QString::fromUtf8(r.message)))
             << output->toPlainText().mid(before).toStdString();
         EXPECT_EQ(g_boxes.size(), 1u) << ::testing::PrintToString(g_boxes);
-        EXPECT_FALSE(std::filesystem::exists(dir.file(r.report)));
+        EXPECT_TRUE(absent_or_empty(dir.file(r.report)));
+        app_test::screenshot(frame, (std::string("refused-") + r.command + ".png").c_str());
+        leave(frame);
     }
+    frame.document().SetModifiedFlag(false);
 }
 
-// The checks and exports chosen from their menus on the designed demo write
-// the reports talm writes for the same choices.
-// Not yet passing: as above.
-TEST(Menus, DISABLED_ChecksFromTheMenusWriteTalmsReports) {
+// The checks and exports chosen from their menus on the designed demo, their
+// dialogs filled in as the engineer does, write the reports (and drawings)
+// talm writes for the same choices.
+TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
     Program& p = program();
     ASSERT_TRUE(p.ok);
     CFrameWndKT_VORN& frame = p.frame();
@@ -252,22 +411,63 @@ TEST(Menus, DISABLED_ChecksFromTheMenusWriteTalmsReports) {
     struct row {
         const char* menu;
         const char* command;
-        std::vector<const char*> buttons;  // pressed in turn in the dialog
-        const char* headless;              // talm's command for the same choices
-        const char* report;
+        std::function<void()> in_dialog;  // null: the command runs at once
+        const char* headless;             // talm's command for the same choices
+        const char* report;               // null: a setting, nothing written
     };
     const std::vector<row> rows = {
-        {"UShear", "UShearCal", {"計算"}, "UShearCal direction=+X; frames=all;", "US_X_0.txt"},
-        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", {"全選", "確定"}, "CCmd3_ColumnCheck_Column_RC stories=all;",
-         "tmp-Check-Column.txt"},
-        {"PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export", {"全選", "存檔"},
+        // The story shear's loads (the import leaves the dead load in every
+        // row), then the run, at once in the direction kept (+X).
+        {"UShear", "UShear_Setting",
+         [&] {
+             pick(frame, "0.50 x", "LL");
+             pick(frame, "3.2 基本載重", "EQX");
+             pick(frame, "4.2 基本載重", "EQY");
+             press(frame, "計算");
+         },
+         "UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;", nullptr},
+        {"UShear", "UShearCal", nullptr, "UShearCal direction=+X; frames=all;", "US_X_0.txt"},
+        {"Column_RC", "CCmd3_Check_BC_Shear",
+         [&] {
+             pick(frame, "2.4 塑性彎矩分配方法", "梁彎矩比值分配");
+             pick(frame, "3.2 最低樓層", "2F");
+             press(frame, "確定");
+         },
+         "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;", "tmp-Check_BC_Shear.txt"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", [&] { press(frame, "確定"); },
+         "CCmd3_ColumnCheck_Column_RC stories=all;", "tmp-Check-Column.txt"},
+        {"Column_RC", "RC.Ductile.check.sColumn.wBeam",
+         [&] {
+             tick(frame, "1.6 構架正向");
+             tick(frame, "1.7 構架逆向");
+             pick(frame, "2.2 最低樓層", "2F");
+             press(frame, "確定");
+         },
+         "RC.Ductile.check.sColumn.wBeam top=RF; bottom=2F; frames=all; dirs=1,1;", "tmp-Check_sColumn_wBeam.txt"},
+        {"Column_RC", "CCmd3_Ductile_Setting",
+         [&] {
+             pick(frame, "1.6 X向主地震力", "EQX");
+             pick(frame, "1.7 Y向主地震力", "EQY");
+             pick(frame, "1.10 最低樓層", "2F");
+             press(frame, "計算");
+         },
+         "CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F;", nullptr},
+        {"Column_RC", "CCmd3_Ductile_Column_RC_N", [&] { press(frame, "確定"); },
+         "CCmd3_Ductile_Column_RC_N stories=all; frames=all;", "tmp-Ductile.txt"},
+        {"PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export", [&] { press(frame, "存檔"); },
          "CCmd3_PlaneDrawing_Export stories=all;", "tmp-plane-drawing.txt"},
-        {"PlaneDrawing_Menu", "FrameDrawing_Export", {"write"}, "FrameDrawing_Export type=DXF;", "tmp-frame-drawing.txt"},
+        {"PlaneDrawing_Menu", "FrameDrawing_Export",
+         [&] {
+             pick(frame, "1.3 檔案類型", "DXF");
+             press(frame, "write");
+         },
+         "FrameDrawing_Export type=DXF;", "tmp-frame-drawing.txt"},
     };
-    // talm's reports first, set aside.
+    // talm's reports and the drawings they list first, set aside as
+    // "talm-<name>".
+    std::vector<std::string> compared;
     {
-        std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("demo.TALM"), "--run",
-                                      kStoryShearSettings};
+        std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("demo.TALM")};
         for (const row& r : rows) {
             argv.push_back("--run");
             argv.push_back(r.headless);
@@ -275,28 +475,48 @@ TEST(Menus, DISABLED_ChecksFromTheMenusWriteTalmsReports) {
         const vorn_test::ProcessRun run = vorn_test::run_process(std::move(argv), dir);
         ASSERT_EQ(run.status, 0) << run.err << run.out;
         for (const row& r : rows) {
+            if (!r.report) continue;
             ASSERT_TRUE(std::filesystem::exists(dir.file(r.report))) << r.report << "\n" << run.out;
-            std::filesystem::rename(dir.file(r.report), dir.file(std::string("talm-") + r.report));
+            compared.push_back(r.report);
+            for (const std::string& drawing : listed_files(dir.file(r.report))) compared.push_back(drawing);
+        }
+        for (const std::string& name : compared) {
+            ASSERT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+            std::filesystem::rename(dir.file(name), dir.file("talm-" + name));
         }
     }
+    EXPECT_GT(compared.size(), 20u);  // the reports, 4 plans and 10 frames
     ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
-    // The story shear's loads as the engineer sets them (the settings
-    // dialog is not what is checked here).
-    ASSERT_EQ(CKTUI_Manager::get()->call_UIM_CMD(kStoryShearSettings), KTUI_CMD_FINISHED)
-        << CKTUI_Manager::get()->last_error().GetString();
     for (const row& r : rows) {
         SCOPED_TRACE(r.command);
         g_boxes.clear();
         choose(frame, r.menu, r.command);
-        for (const char* b : r.buttons) press(frame, QString::fromUtf8(b));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir.file(r.report)); }, 120000))
-            << ::testing::PrintToString(g_boxes);
-        QTest::qWait(200);
-        EXPECT_EQ(vorn_test::read_bytes(dir.file(r.report)),
-                  vorn_test::read_bytes(dir.file(std::string("talm-") + r.report)));
-        app_test::screenshot(frame, (std::string("after-") + r.command + ".png").c_str());
-        press(frame, QStringLiteral("離開"));
+        if (r.in_dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            r.in_dialog();
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+        if (r.report) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir.file(r.report)); }, 120000))
+                << ::testing::PrintToString(g_boxes);
+            app_test::screenshot(frame, (std::string("ran-") + r.command + ".png").c_str());
+        }
+        leave(frame);
     }
+    for (const std::string& name : compared) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::filesystem::exists(dir.file(name)));
+        std::string ours = vorn_test::read_bytes(dir.file(name));
+        const std::string talms = vorn_test::read_bytes(dir.file("talm-" + name));
+        // A run under its progress dialog (the program's) opens its report
+        // with the dialog's title, where talm's headless run leaves that
+        // line empty: the rest is the same.
+        const size_t title_end = ours.find('\n');
+        if (talms.rfind("\n", 0) == 0 && title_end != std::string::npos) ours.erase(0, title_end);
+        EXPECT_TRUE(ours == talms) << "differs from talm's";
+    }
+    frame.document().SetModifiedFlag(false);
 }
 
 int main(int argc, char** argv) {

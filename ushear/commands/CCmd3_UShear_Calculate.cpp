@@ -5,10 +5,15 @@
 //   details=C3,C5 (columns whose capacity is written out in detail);
 // writes US_X_0.txt (US_Y_90, US_X_180, US_Y_270) in the model folder and
 // prints its path. A refusal (no frames, an unknown frame or direction, an
-// unwritable report, a run that refused its settings) fails the command.
+// unwritable report, a run that refused its settings) fails the command and
+// leaves the last report as it was.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CCmd3.h"
@@ -22,6 +27,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "KTUI_profile.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 namespace {
 
@@ -115,18 +121,39 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\')
         folder += "/";
     CString path = folder + "US" + kSuffix[ml_PushOver_ID] + ".txt";
+    // The report is written beside its place and put there only when the
+    // run has finished: a refused or stopped run leaves the last report as
+    // it was, never an empty or partial one over it.
+    CString part;
+    part.Format("%s.part-%ld", path.GetString(), static_cast<long>(::getpid()));
     CStdioFile file;
     CString error;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
+    if (!file.Open(part, CFile::modeCreate | CFile::modeWrite | CFile::typeText, &error)) {
         CString why;
         why.Format("error:fail to open file, %s", path.GetString());
         return refuse(why);
     }
     // UTF-8, as the program's other reports.
     file.SetEncoding(vorn::Encoding::utf8);
+    const unsigned long long boxes = vorn::boxes_shown();
     const int ran = building->UShear_calculate(ml_PushOver_ID, chosen, details, file);
     file.Close();
-    if (!ran) return refuse("the run refused its settings");
+    std::error_code failed;
+    if (!ran) {
+        std::filesystem::remove(part.str(), failed);
+        // The run's reason, shown in its box, said again in the refusal.
+        const CString reason = vorn::box_shown_since(boxes);
+        return refuse(reason.IsEmpty() ? CString("the run refused its settings")
+                                       : "the run refused its settings:\n" + reason);
+    }
+    std::filesystem::rename(part.str(), path.str(), failed);
+    if (failed) {
+        std::error_code ignored;
+        std::filesystem::remove(part.str(), ignored);
+        CString why;
+        why.Format("error:fail to open file, %s", path.GetString());
+        return refuse(why + ": " + failed.message().c_str());
+    }
     CKTUI_Manager::get()->KTUI_output_strings(path.GetString(), "\n");
     return KTUI_CMD_FINISHED;
 }
