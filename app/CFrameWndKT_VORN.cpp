@@ -144,7 +144,30 @@ const standard_view kStandardViews[] = {
     {"等角 (ISO)", "view.ISO", Qt::Key_4},
 };
 
+// The menu bar's titles of the modules whose menu name is a name of the
+// code; any other menu name is its own title.
+struct menu_title {
+    const char* menu_name;
+    const char* caption;
+};
+const menu_title kMenuTitles[] = {
+    {"Structure", "結構"},
+    {"Beam_RC", "RC梁"},
+    {"Column_RC", "RC柱"},
+    {"PlaneDrawing_Menu", "平面圖/構架圖"},
+    {"UShear", "層剪力"},
+    {"Simulate", "歷時分析"},
+    {"Material_RC", "材料數量"},
+    {"Code", "規範"},
+};
+
 }  // namespace
+
+QString CFrameWndKT_VORN::menu_caption(const CString& menu_name) {
+    for (const menu_title& t : kMenuTitles)
+        if (menu_name.CompareNoCase(t.menu_name) == 0) return QString::fromUtf8(t.caption);
+    return qs(menu_name);
+}
 
 QString CFrameWndKT_VORN::unavailable_reason(const char* command) {
     const CString name = CDocumentKT_VORN::command_name(command);
@@ -461,32 +484,49 @@ void CFrameWndKT_VORN::build_command_bars() {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     const std::vector<CKTUI_CmdInfo> commands = ui->registered_commands();
     const std::vector<CKTUI_MenuEntry> entries = ui->menu_entries();
-    auto caption = [](const CKTUI_CmdInfo& c) { return qs(c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text); };
+    // A registered command shows the caption a module's menu entry gives
+    // it, else its text; its name only where neither is given.
+    auto caption = [&entries](const CKTUI_CmdInfo& c) {
+        for (const CKTUI_MenuEntry& e : entries)
+            if (e.mo_Command.CompareNoCase(c.mo_Name) == 0) return qs(e.mo_Caption);
+        return qs(c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text);
+    };
     // An item whose command this build lacks is greyed, the reason its tip.
-    auto honest = [](QAction* a, const char* command, const QString& help) {
+    // The item knows its command's name (the tests find items by it).
+    auto honest = [](QAction* a, const CString& command) {
+        a->setData(qs(command));
         const QString reason = unavailable_reason(command);
         a->setEnabled(reason.isEmpty());
-        a->setToolTip(reason.isEmpty() ? (help.isEmpty() ? a->text() : help) : reason);
-        if (!reason.isEmpty()) a->setStatusTip(reason);
+        a->setToolTip(reason.isEmpty() ? a->text() : reason);
+        a->setStatusTip(reason);
+    };
+    auto add_item = [this, &honest](QMenu* menu, const QString& text, const CString& name) {
+        QAction* a = menu->addAction(text, this, [this, name] { run_user_command(name); });
+        honest(a, name);
     };
     for (CKTUI_Member* member : ui->members()) {
         if (!member->get_menu_name().IsEmpty()) {
-            auto* menu = new QMenu(qs(member->get_menu_name()), this);
+            auto* menu = new QMenu(menu_caption(member->get_menu_name()), this);
+            menu->setObjectName(qs(member->get_menu_name()));
             menu->setToolTipsVisible(true);
-            for (const CKTUI_CmdInfo& c : commands) {
-                if (c.mo_Module != member->get_name()) continue;
-                const CString name = c.mo_Name;
-                QAction* a = menu->addAction(caption(c), this, [this, name] { run_user_command(name); });
-                if (!c.mo_Help.IsEmpty()) a->setStatusTip(qs(c.mo_Help));
-                honest(a, name, qs(c.mo_Help));
-            }
-            // Then what the module declared beside them: commands started
-            // by class name, such as the whole-building design runs.
+            // The registered commands that no entry of the module places,
+            // in index order; then the module's entries in their order: its
+            // registered commands, commands started by class name (such as
+            // the whole-building design runs and the checks), and the
+            // headings of its sections (an entry without a command).
+            auto placed = [&](const CString& name) {
+                for (const CKTUI_MenuEntry& e : entries)
+                    if (e.mo_Module == member->get_name() && e.mo_Command.CompareNoCase(name) == 0) return true;
+                return false;
+            };
+            for (const CKTUI_CmdInfo& c : commands)
+                if (c.mo_Module == member->get_name() && !placed(c.mo_Name)) add_item(menu, caption(c), c.mo_Name);
             for (const CKTUI_MenuEntry& e : entries) {
                 if (e.mo_Module != member->get_name()) continue;
-                const CString name = e.mo_Command;
-                QAction* a = menu->addAction(qs(e.mo_Caption), this, [this, name] { run_user_command(name); });
-                honest(a, name, QString());
+                if (e.mo_Command.IsEmpty())
+                    menu->addSection(qs(e.mo_Caption));
+                else
+                    add_item(menu, qs(e.mo_Caption), e.mo_Command);
             }
             menuBar()->addMenu(menu);
             m_module_menus.push_back(menu);
@@ -503,7 +543,7 @@ void CFrameWndKT_VORN::build_command_bars() {
                     if (c.ml_ID != id) continue;
                     const CString name = c.mo_Name;
                     QAction* a = toolbar->addAction(caption(c), this, [this, name] { run_user_command(name); });
-                    honest(a, name, qs(c.mo_Name));
+                    honest(a, name);
                     break;
                 }
             }
@@ -511,6 +551,41 @@ void CFrameWndKT_VORN::build_command_bars() {
             m_toolbars.push_back(toolbar);
         }
     }
+    point_to_working_items();
+}
+
+void CFrameWndKT_VORN::point_to_working_items() {
+    // A greyed item whose work another item of the menus does names that
+    // item (its menu and caption) in its tip.
+    auto class_of = [](const QString& command) {
+        const CString name = CDocumentKT_VORN::command_name(command.toUtf8().constData());
+        const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name);
+        return info ? info->mo_Class : name;
+    };
+    auto item_for = [this, &class_of](const QString& command, QMenu*& in) -> QAction* {
+        const CString wanted = class_of(command);
+        for (QMenu* m : m_module_menus)
+            for (QAction* a : m->actions())
+                if (a->isEnabled() && !a->data().isNull() && class_of(a->data().toString()).CompareNoCase(wanted) == 0) {
+                    in = m;
+                    return a;
+                }
+        return nullptr;
+    };
+    for (QMenu* menu : m_module_menus)
+        for (QAction* a : menu->actions()) {
+            if (a->isEnabled() || a->data().isNull()) continue;
+            const std::string instead = CCmd3_Not_Available::instead(class_of(a->data().toString()).GetString());
+            if (instead.empty()) continue;
+            QMenu* where = nullptr;
+            const QAction* working = item_for(QString::fromStdString(instead), where);
+            if (!working) continue;
+            const QString tip = QStringLiteral("%1\n請改用「%2 › %3」")
+                                    .arg(a->toolTip(), QString(where->title()).remove(QLatin1Char('&')),
+                                         QString(working->text()).remove(QLatin1Char('&')));
+            a->setToolTip(tip);
+            a->setStatusTip(tip);
+        }
 }
 
 // ---- commands --------------------------------------------------------------------
@@ -523,8 +598,12 @@ long CFrameWndKT_VORN::run_user_command(const char* text) {
         return KTUI_CMD_FAILED;
     }
     CKTUI_Manager* ui = CKTUI_Manager::get();
+    // A refused command has said why in the output pane; the box shows it
+    // too, unless the command showed its own.
+    const unsigned long long boxes = vorn::MessageService::get().boxes_shown();
     const long result = ui->call_UIM_CMD(text);
-    if (result == KTUI_CMD_FAILED && !ui->last_error().IsEmpty())
+    if (result == KTUI_CMD_FAILED && !ui->last_error().IsEmpty() &&
+        vorn::MessageService::get().boxes_shown() == boxes)
         AfxMessageBox(ui->last_error(), MB_OK | MB_ICONWARNING);
     user_acted();
     return result;

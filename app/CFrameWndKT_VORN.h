@@ -121,6 +121,8 @@ public:
     // Why a menu item's command cannot run here ("" when it can): not loaded
     // (no module provides it) or not available in this build.
     static QString unavailable_reason(const char* command);
+    // The menu bar's title of a module's menu.
+    static QString menu_caption(const CString& menu_name);
     // The view the View menu's standard views and fit apply to: the one
     // that last had the focus (at first the iso view); null without views.
     CViewKT_VORN* active_view() const { return m_active_view; }
@@ -170,6 +172,8 @@ private:
     void restore_layout();
     void save_layout();
     void build_command_bars();
+    // The tips of greyed items whose work another item does name that item.
+    void point_to_working_items();
     void update_recent_menu();
     void update_import_menu();
     // The attach types as actions of menu (File menu, tree).

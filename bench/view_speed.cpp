@@ -1,6 +1,8 @@
 // The desktop program on a big model: how long from the start of the open
-// to the first picture of the views, and how many frames a second the 3-D
-// view draws while it is turned with the mouse (Ctrl + right drag).
+// to the first picture of the views, how many frames a second the 3-D view
+// draws while it is turned with the mouse (Ctrl + right drag), and how long
+// each menu of the menu bar and the model tree's context menus take from
+// the click to their first picture.
 //
 //     bench_view_speed MODEL [FRAMES]
 //
@@ -11,16 +13,28 @@
 #include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
+#include <QTimer>
 #include <cstdio>
+#include <functional>
+
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
 
 #include "CApplicationKT_VORN.h"
+#include "CDocumentKT_VORN.h"
 #include "CFrameWndKT_VORN.h"
+#include "CKT_Beam.h"
+#include "CKT_Building.h"
+#include "CKT_Column.h"
+#include "CKT_Floor.h"
 #include "CViewKT_VORN.h"
 #include "display_list.h"
 #include "display_painter.h"
+#include "record_tree_view.h"
 #include "view_camera.h"
-#include <QPainter>
-#include <QPlainTextEdit>
 
 namespace {
 
@@ -28,6 +42,110 @@ namespace {
 void wait_for_frames(const std::vector<CViewKT_VORN*>& views, int& pending) {
     while (pending > 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     (void)views;
+}
+
+// Times a menu from the action that opens it to its first picture, and
+// closes it again.
+class menu_clock : public QObject {
+public:
+    menu_clock() {
+        m_limit.setSingleShot(true);
+        QObject::connect(&m_limit, &QTimer::timeout, [this] {
+            m_timed_out = true;
+            if (QWidget* p = QApplication::activePopupWidget()) p->close();
+        });
+    }
+
+    // Milliseconds from now until a menu has painted itself once, with
+    // open() the user's action; -1 when no menu opened within 5 s.
+    double time(const std::function<void()>& open) {
+        m_painted = false;
+        qApp->installEventFilter(this);
+        m_timed_out = false;
+        m_limit.start(5000);
+        m_clock.start();
+        open();  // a context menu's exec() returns when the menu closes
+        while (!m_painted && !m_timed_out) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        m_limit.stop();
+        qApp->removeEventFilter(this);
+        while (QWidget* p = QApplication::activePopupWidget()) {
+            p->close();
+            QCoreApplication::processEvents();
+        }
+        return m_painted ? m_ms : -1.0;
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!m_painted && event->type() == QEvent::Paint && qobject_cast<QMenu*>(watched)) {
+            // Drawn once this paint has been handled.
+            auto* menu = static_cast<QMenu*>(watched);
+            const bool handled = QObject::eventFilter(watched, event);
+            m_ms = m_clock.nsecsElapsed() / 1e6;
+            m_painted = true;
+            QTimer::singleShot(0, menu, [menu] { menu->close(); });
+            return handled;
+        }
+        return false;
+    }
+
+private:
+    QElapsedTimer m_clock;
+    QTimer m_limit;
+    bool m_painted = false, m_timed_out = false;
+    double m_ms = 0;
+};
+
+// The menus of the menu bar opened with a click on their titles, and the
+// model tree's context menu on the building, a story, a column and a beam;
+// prints each time and the slowest.
+void time_menus(CFrameWndKT_VORN& frame, CKT_Building* building) {
+    menu_clock clock;
+    double slowest = 0;
+    QString slowest_name;
+    auto note = [&](const QString& what, double ms) {
+        std::printf("  %-28s %7.1f ms\n", what.toUtf8().constData(), ms);
+        if (ms > slowest || ms < 0) {
+            slowest = ms < 0 ? 1e9 : ms;
+            slowest_name = what;
+        }
+    };
+    std::printf("menus, from the click to the first picture:\n");
+    QMenuBar* bar = frame.menuBar();
+    for (QAction* title : bar->actions()) {
+        if (!title->menu() || !title->isVisible()) continue;
+        const QPoint at = bar->actionGeometry(title).center();
+        note(title->text().remove(QLatin1Char('&')), clock.time([&] { QTest::mouseClick(bar, Qt::LeftButton, {}, at); }));
+    }
+    record_tree_view& tree = *frame.tree();
+    std::vector<std::pair<QString, CRecord*>> nodes{{QStringLiteral("tree: building"), building}};
+    if (building) {
+        const std::vector<CKT_Floor*> stories = building->get_Floors().get_list();
+        CKT_Floor* story = stories.empty() ? nullptr : stories[stories.size() / 2];
+        if (story) {
+            nodes.emplace_back(QStringLiteral("tree: story"), story);
+            if (!story->get_Columns().get_list().empty())
+                nodes.emplace_back(QStringLiteral("tree: column"), story->get_Columns().get_list().front());
+            if (!story->get_Beams().get_list().empty())
+                nodes.emplace_back(QStringLiteral("tree: beam"), story->get_Beams().get_list().front());
+        }
+    }
+    for (const auto& [what, record] : nodes) {
+        const QModelIndex index = tree.index_of(record);
+        if (!index.isValid()) {
+            std::printf("  %-28s not in the tree\n", what.toUtf8().constData());
+            continue;
+        }
+        for (QModelIndex up = index.parent(); up.isValid(); up = up.parent()) tree.expand(up);
+        tree.scrollTo(index);
+        QCoreApplication::processEvents();
+        const QPoint at = tree.visualRect(index).center();
+        note(what, clock.time([&] {
+            QContextMenuEvent event(QContextMenuEvent::Mouse, at, tree.viewport()->mapToGlobal(at));
+            QApplication::sendEvent(tree.viewport(), &event);
+        }));
+    }
+    std::printf("slowest menu: %s, %.1f ms\n", slowest_name.toUtf8().constData(), slowest);
 }
 
 }  // namespace
@@ -112,6 +230,7 @@ int main(int argc, char** argv) {
         }
         std::printf("painting alone (raster image): %.1f ms a frame\n", paint.elapsed() / double(n));
     }
+    time_menus(frame, dynamic_cast<CKT_Building*>(app.document()->get_database()));
     app.ExitInstance();
     return 0;
 }

@@ -61,10 +61,54 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
         KTUI_register_cmd(e.name, index++, e.class_name, "", e.help_page);
     }
     for (const char* name : kUnnamed) CCmd3_Not_Available::provide(name);
-    KTUI_register_menu_entry("全棟梁設計", "CCmd3Structure_Design_Building_BeamRC_Rectangle");
-    // The menu's separators after the commands 0, 3 and 6 belong to the
-    // program's menu, which lists the registered commands in index order.
     set_menu_name("Beam_RC");
+    // The menu: the registered commands under their captions and the
+    // whole-building design and the torsion calculator (started by class
+    // name), grouped under headings.
+    static const char* const menu[][2] = {
+        {"設計", ""},
+        {"梁設計參數-全棟", "RC_Beam_Parameter_by_Building"},
+        {"梁設計參數-樓層", "RC_Beam_Parameter_by_Floor"},
+        {"全棟梁設計", "CCmd3Structure_Design_Building_BeamRC_Rectangle"},
+        {"單梁設計", "Design_BeamRC"},
+        {"單一斷面設計", "Design_BeamRC_Section"},
+        {"梁扭力計算", "CCmd_Ductile_Design_RC_Beam_Torsion"},
+        {"清除樓層梁配筋", "Empty_Floor_BeamRC"},
+        {"匯出計算書-梁", "RC.Beam.Export.Compute.Details"},
+        {"設定:箍筋保護層", "RC.Beam.Set.Cover"},
+        {"設定:負彎矩折減係數", "RC.Beam.Set.factor.reduction.end.moment"},
+        {"輸入內繫筋,內箍筋", "MemberRebar_BeamRC.RebarUseSet.input"},
+        {"更改模型(名稱、斷面)", "RC.Beam.Edit"},
+        {"樓層與梁群組", ""},
+        {"單開樓層", "Only_Floor"},
+        {"梁群組統計", "Summary_BeamRC"},
+        {"指定梁群組", "Assign_BeamGroup"},
+        {"施工模擬", "simu"},
+        {"配筋圖", ""},
+        {"繪圖參數", "RC.DrawBeams.Edit.Parameters"},
+        {"新增-配筋圖", "RC.DrawSheet_Beam.Create"},
+        {"新增-連續梁", "RC.DrawBeams.Create"},
+        {"編輯配筋圖紙", "NewSheet.B"},
+        {"重排配筋圖-1 改變梁跨間距", "RC.DrawSheet_Beam.ReNesting1"},
+        {"重排配筋圖-2 依據繪圖參數", "RC.DrawSheet_Beam.ReNesting2"},
+        {"手動排版-排版", "CKT_DrawBeams.nesting"},
+        {"手動排版-分割", "CKT_DrawBeams.split"},
+        {"手動排版-串接", "CKT_DrawBeams.merge"},
+        {"更改配筋圖型式", "RC.DrawBeams.Change.Format"},
+        {"更改配筋-3腰筋", "CKT_DrawBeams.edit.rebar.torsion"},
+        {"更改配筋-4錨定", "CKT_DrawBeams.edit.rebar.anchor"},
+        {"設定:繪圖標記", "DrawSpan.mark"},
+        {"複製樓層配筋", "RC_Beam_Copy_Floor_Rebar"},
+        {"檢查配筋資訊", "RC.DrawBeams.validate"},
+        {"梁圖配筋核算", "CCmd3_DrawBeams_Check"},
+        {"輸出入", ""},
+        {"輸出配筋圖-DWG", "RC.DrawBeams.export.DWG"},
+        {"輸出配筋圖-EXCEL", "RC.DrawBeams.export.EXCEL"},
+        {"匯入配筋圖", "RC.DrawBeams.Import"},
+        {"匯出梁配筋", "Export_Rebar"},
+        {"梁配筋圖清單", "ListBeams"},
+    };
+    for (const auto& item : menu) KTUI_register_menu_entry(item[0], item[1]);
     ini_write_ifndef("", "CCmd3_DrawBeams_Export_Excel", "FileType0",
                      "1.EXCEL1, k0_MOLP,     VORN_TALM_template_beam_rebar0.xlsx");
     ini_write_ifndef("", "CCmd3_DrawBeams_Export_Excel", "FileType1",

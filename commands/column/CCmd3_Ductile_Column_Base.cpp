@@ -183,10 +183,18 @@ int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDial
     ctl.column.output.mo_Texts.clear();
     if (column) ctl.column.output.mo_Columns.push_back(column);
     ctl.begin_run();
+    const unsigned long long boxes = vorn::boxes_shown();
     b->Ductile_calculate(withDialog, column);
     ctl.mp_Output = nullptr;
     if (report.IsEmpty()) {
-        if (CKTUI_Manager::get()->last_error().IsEmpty()) vorn::refuse_command("NG: 韌性檢討無結果");
+        if (!CKTUI_Manager::get()->last_error().IsEmpty()) return 0;
+        // A run that showed its reason in a box is not answered by a second
+        // box: the reason goes with the refusal to the output.
+        const CString reason = vorn::box_shown_since(boxes);
+        if (reason.IsEmpty())
+            vorn::refuse_command("NG: 韌性檢討無結果");
+        else
+            CKTUI_Manager::get()->report_error("NG: 韌性檢討無結果: " + reason);
         return 0;
     }
     std::string error;

@@ -27,14 +27,43 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
     long index = 0;
     for (const Entry& e : entries) KTUI_register_cmd(e.name, index++, e.class_name, "", e.help);
     set_menu_name("Column_RC");
-    // The shear check of the drawn columns is started by class name; the
-    // design runs close the menu.
-    KTUI_register_menu_entry("柱圖剪力筋核算", "CCmd3_DrawColumns_Check");
-    // The whole-building design and the design of picked columns have no
-    // registered name; the columns' context menu starts the latter as
-    // "Design_ColumnRC".
-    KTUI_register_menu_entry("全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle");
-    KTUI_register_menu_entry("單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle", "Design_ColumnRC");
+    // The menu: its registered commands under their captions, the commands
+    // started by class name (the design runs, the checks and the ductility
+    // commands), grouped under headings. The columns' context menu starts
+    // the design of picked columns as "Design_ColumnRC".
+    struct Item {
+        const char* caption;
+        const char* command;  // none: a heading
+        const char* alias;
+    };
+    static const Item menu[] = {
+        {"設計", "", ""},
+        {"柱設計參數", "CCmd3_Edit_Parameters_Design_Column", ""},
+        {"全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle", ""},
+        {"單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle", "Design_ColumnRC"},
+        {"檢視內力", "talm.read.forces", ""},
+        {"載重組合開關", "talm.set.loading.case", ""},
+        {"更改模型(名稱、斷面、旋轉)", "RC.Column.Edit", ""},
+        {"配筋圖", "", ""},
+        {"繪圖參數", "RC.DrawColumns.Edit.Parameters", ""},
+        {"新增配筋圖", "RC.DrawSheet_Column.Create", ""},
+        {"輸出配筋圖-DWG", "RC.DrawColumns.Export", ""},
+        {"柱配筋圖清單", "ListColumns", ""},
+        {"柱圖剪力筋核算", "CCmd3_DrawColumns_Check", ""},
+        {"檢核", "", ""},
+        {"柱檢核-樓層", "CCmd3_ColumnCheck_Column_RC", ""},
+        {"柱檢核-單柱", "CCmd3_ColumnCheck_Column_RC_1", ""},
+        {"梁柱接頭剪力檢核", "CCmd3_Check_BC_Shear", ""},
+        {"梁柱接頭剪力檢核-單一接頭", "CCmd3_Check_BC_Shear_1", ""},
+        {"強柱弱梁檢核", "RC.Ductile.check.sColumn.wBeam", ""},
+        {"韌性", "", ""},
+        {"韌性設定", "CCmd3_Ductile_Setting", ""},
+        {"韌性設計載重-單柱", "CCmd3_Ductile_ComputeLoads", ""},
+        {"韌性核算-單柱 (柱上端)", "CCmd3_Ductile_Column_RC_1", ""},
+        {"韌性核算-全棟", "CCmd3_Ductile_Column_RC_N", ""},
+        {"強柱弱梁核算資料", "RC.Column.Export.Checking.Rebar", ""},
+    };
+    for (const Item& i : menu) KTUI_register_menu_entry(i.caption, i.command, i.alias);
     return 1;
 }
 

@@ -44,7 +44,17 @@ long CKTUI_Member_Structure_Cmd::setup_cmds_and_enviroment() {
         ids[index] = KTUI_register_cmd(e.name, index, e.class_name, "", e.help_page);
         ++index;
     }
+    // The plan drawings are written by the plan-drawing module's export.
+    CCmd3_Not_Available::set_instead("CCmd3Structure_SaveDXF_2D_Plane_XOY", "CCmd3_PlaneDrawing_Export");
     set_menu_name("Structure");
+    // The captions of the menu and the toolbar, in the commands' order.
+    static const char* const captions[24] = {
+        "輸入柱",         "輸入梁",       "樓層梁輸入",     "樓層柱輸入",       "樓層牆輸入",     "新增斷面",
+        "建立接頭模型",   "檢查內力",     "輸出平面-DXF (XOY)", "尋找物件",     "提取外檔資訊",   "匯出QM文字檔",
+        "檢查桿件",       "設定專案資料", "樓層參數",       "樓層參數-文字檔",  "新增屬性",       "構架編輯",
+        "構架方向",       "比對配筋檔",   "視圖型式",       "上一構架立面",     "下一構架立面",   "顯示選項",
+    };
+    for (size_t i = 0; i < 24; ++i) KTUI_register_menu_entry(captions[i], kCommands[i].name);
     CVORN_ToolBar bar;
     bar.mo_Name = "Display";
     bar.mo_CmdIDs = {0, ids[20], 0, 0, 0, ids[21], ids[22], ids[23]};

@@ -1,6 +1,7 @@
 #include "CCmd3_Not_Available.h"
 
 #include <deque>
+#include <map>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@ struct Stand_Ins {
     std::deque<std::string> names;       // stable storage for the class names
     std::deque<CRuntimeClass> classes;
     std::set<std::string> marked;        // classes of their own that are not built
+    std::map<std::string, std::string> instead;  // class -> the command that does its work
 };
 
 Stand_Ins& stand_ins() {
@@ -63,4 +65,19 @@ bool CCmd3_Not_Available::stands_in(const char* class_name) {
     Stand_Ins& s = stand_ins();
     std::lock_guard<std::mutex> lock(s.mutex);
     return s.marked.count(cls->m_lpszClassName) != 0;
+}
+
+void CCmd3_Not_Available::set_instead(const char* class_name, const char* command) {
+    if (!class_name || !*class_name) return;
+    Stand_Ins& s = stand_ins();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    s.instead[class_name] = command ? command : "";
+}
+
+std::string CCmd3_Not_Available::instead(const char* class_name) {
+    if (!class_name) return {};
+    Stand_Ins& s = stand_ins();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    auto it = s.instead.find(class_name);
+    return it == s.instead.end() ? std::string() : it->second;
 }

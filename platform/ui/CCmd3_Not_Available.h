@@ -3,6 +3,8 @@
 // answers "NG: <command>: 此版本未提供 (not available in this build)" as a
 // failure of the command. provide() registers it under a class name that no
 // loaded library has claimed.
+#include <string>
+
 #include "CCmd3.h"
 
 class CCmd3_Not_Available : public CCmd3 {
@@ -20,4 +22,9 @@ public:
     // Whether the command class of that name only answers that it is not
     // available in this build (a stand-in or a marked class).
     static bool stands_in(const char* class_name);
+    // The command (a registered name or a class name) that does the work
+    // of a class this build does not hold, for menus to point the engineer
+    // to; "" when none was named.
+    static void set_instead(const char* class_name, const char* command);
+    static std::string instead(const char* class_name);
 };

@@ -75,6 +75,8 @@ int MessageService::ask(const char* text, unsigned type) {
     }
     if (handler) rec.answer = handler(rec.text, type);
     std::lock_guard<std::mutex> lock(m_mutex);
+    ++m_boxes_shown;
+    m_last_box = rec.text;
     m_records.push_back(rec);
     return rec.answer;
 }
@@ -156,6 +158,16 @@ void MessageService::reset() {
 std::vector<MessageRecord> MessageService::records() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_records;
+}
+
+unsigned long long MessageService::boxes_shown() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_boxes_shown;
+}
+
+std::string MessageService::last_box() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_last_box;
 }
 
 std::vector<unsigned> MessageService::beeps() const {

@@ -65,6 +65,11 @@ public:
     void reset();
 
     std::vector<MessageRecord> records() const;
+    // How many boxes were shown since the process started, and the text of
+    // the last one: kept by reset(), so that a command can tell whether the
+    // run it called showed a box (and what it said).
+    unsigned long long boxes_shown() const;
+    std::string last_box() const;
     std::vector<unsigned> beeps() const;
     size_t pending_answers() const;
 
@@ -85,6 +90,8 @@ private:
     std::deque<std::optional<std::string>> m_inputs;
     int m_default_answer = 0;
     std::vector<MessageRecord> m_records;
+    unsigned long long m_boxes_shown = 0;
+    std::string m_last_box;
     std::vector<unsigned> m_beeps;
 };
 

@@ -42,4 +42,13 @@ void refuse_command(const CString& text, const CString& reason) {
     CKTUI_Manager::get()->report_error(reason.IsEmpty() ? text : text + ": " + reason);
 }
 
+unsigned long long boxes_shown() { return MessageService::get().boxes_shown(); }
+
+CString box_shown_since(unsigned long long shown) {
+    if (MessageService::get().boxes_shown() <= shown) return CString();
+    CString text(MessageService::get().last_box().c_str());
+    text.Trim();
+    return text;
+}
+
 }  // namespace vorn

@@ -22,5 +22,11 @@ void take_file_arg(const CString& value, CString& folder, CString& name);
 // A command that cannot go on: a message box with text, and text (with
 // ": reason" when a reason is given) as the UI manager's last error.
 void refuse_command(const CString& text, const CString& reason = CString());
+// The number of message boxes shown so far, and the text of the last one
+// if any was shown since that number (trimmed; empty when none was): a run
+// that showed its reason in a box lets its command say it again in its
+// refusal without a second box.
+unsigned long long boxes_shown();
+CString box_shown_since(unsigned long long shown);
 
 }  // namespace vorn

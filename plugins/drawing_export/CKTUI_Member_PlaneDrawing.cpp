@@ -1,6 +1,7 @@
 // The module object of the plane drawing plug-in (VORNLL_PlaneDrawing): it
-// registers "FrameDrawing_Export" and names its menu; the plan export
-// (CCmd3_PlaneDrawing_Export) is started by class name.
+// registers "FrameDrawing_Export" and names its menu, which lists the frame
+// export and the plan export (CCmd3_PlaneDrawing_Export, started by class
+// name).
 #include "CKTUI_Member.h"
 
 class CKTUI_Member_PlaneDrawing : public CKTUI_Member {
@@ -9,6 +10,8 @@ public:
     long setup_cmds_and_enviroment() override {
         KTUI_register_cmd("FrameDrawing_Export", 0, "CCmd3_FrameDrawing_Export", "", "FrameDrawing_Export.htm");
         set_menu_name("PlaneDrawing_Menu");
+        KTUI_register_menu_entry("輸出平面圖-DXF", "CCmd3_PlaneDrawing_Export");
+        KTUI_register_menu_entry("輸出構架圖-DXF", "FrameDrawing_Export");
         return 1;
     }
 };

@@ -78,19 +78,17 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         QStringList captions;
         for (QAction* a : imports->actions()) captions << a->text();
         EXPECT_EQ(captions, QStringList({QStringLiteral("ETABS 文字模型 (.e2k, .$et)...")}));
-        // The design runs started by class name close their modules' menus.
-        auto last_captions = [&](const char* title, qsizetype n) {
+        // The design runs started by class name are in their modules' menus.
+        auto captions_of = [&](const char* name) {
+            QStringList all;
             for (QMenu* m : frame.module_menus())
-                if (m->title() == QLatin1String(title)) {
-                    QStringList all;
+                if (m->objectName() == QLatin1String(name))
                     for (QAction* a : m->actions()) all << a->text();
-                    return all.mid(all.size() - n);
-                }
-            return QStringList();
+            return all;
         };
-        EXPECT_EQ(last_captions("Beam_RC", 1), QStringList({QStringLiteral("全棟梁設計")}));
-        EXPECT_EQ(last_captions("Column_RC", 3), QStringList({QStringLiteral("柱圖剪力筋核算"), QStringLiteral("全棟柱設計"),
-                                                                 QStringLiteral("單柱設計")}));
+        EXPECT_TRUE(captions_of("Beam_RC").contains(QStringLiteral("全棟梁設計")));
+        for (const char* caption : {"柱圖剪力筋核算", "全棟柱設計", "單柱設計"})
+            EXPECT_TRUE(captions_of("Column_RC").contains(QString::fromUtf8(caption))) << caption;
         // The shear check of the drawn columns is in this build.
         for (QMenu* m : frame.module_menus())
             for (QAction* a : m->actions())

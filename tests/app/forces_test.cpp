@@ -82,7 +82,7 @@ QAction* action_of(QMenu* menu, const QString& caption_start) {
 
 QAction* module_action(CFrameWndKT_VORN& frame, const char* menu, const QString& caption) {
     for (QMenu* m : frame.module_menus())
-        if (m->title() == QLatin1String(menu)) return action_of(m, caption);
+        if (m->objectName() == QLatin1String(menu)) return action_of(m, caption);
     return nullptr;
 }
 

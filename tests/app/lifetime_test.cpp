@@ -228,7 +228,7 @@ QAction* menu_action(QMenu* menu, const QString& caption) {
 
 QAction* module_action(CFrameWndKT_VORN& frame, const char* module, const QString& caption) {
     for (QMenu* m : frame.module_menus())
-        if (m->title() == QLatin1String(module)) return menu_action(m, caption);
+        if (m->objectName() == QLatin1String(module)) return menu_action(m, caption);
     return nullptr;
 }
 
@@ -247,7 +247,7 @@ void choose(CFrameWndKT_VORN& frame, QMenu* menu, QAction* item) {
 
 QMenu* module_menu(CFrameWndKT_VORN& frame, const char* module) {
     for (QMenu* m : frame.module_menus())
-        if (m->title() == QLatin1String(module)) return m;
+        if (m->objectName() == QLatin1String(module)) return m;
     return nullptr;
 }
 

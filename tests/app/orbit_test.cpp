@@ -321,7 +321,7 @@ TEST_F(Desk, ASmallWindowKeepsEveryViewDrawn) {
 
 TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     std::map<QString, QMenu*> menus;
-    for (QMenu* m : frame().module_menus()) menus[m->title()] = m;
+    for (QMenu* m : frame().module_menus()) menus[m->objectName()] = m;
     ASSERT_TRUE(menus.count("Beam_RC") && menus.count("Column_RC") && menus.count("Structure"));
     struct row {
         const char* menu;
@@ -331,12 +331,12 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     };
     const row rows[] = {
         {"Beam_RC", "全棟梁設計", true, ""},
-        {"Beam_RC", "RC.DrawBeams.export.DWG", true, ""},
-        {"Beam_RC", "RC.DrawBeams.export.EXCEL", false, "not available in this build"},
-        {"Beam_RC", "simu", false, "CCmd3Structure_Construction_Simulating: 此版本未提供 (not available in this build)"},
+        {"Beam_RC", "輸出配筋圖-DWG", true, ""},
+        {"Beam_RC", "輸出配筋圖-EXCEL", false, "not available in this build"},
+        {"Beam_RC", "施工模擬", false, "CCmd3Structure_Construction_Simulating: 此版本未提供 (not available in this build)"},
         {"Column_RC", "全棟柱設計", true, ""},
-        {"Structure", "DispOpt", false, "not available in this build"},
-        {"Structure", "SetView", false, "not available in this build"},
+        {"Structure", "顯示選項", false, "not available in this build"},
+        {"Structure", "視圖型式", false, "not available in this build"},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.caption);
@@ -368,14 +368,14 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     for (QToolBar* bar : frame().module_toolbars())
         for (QAction* a : bar->actions()) {
             if (a->isSeparator()) continue;
-            EXPECT_EQ(a->isEnabled(), CFrameWndKT_VORN::unavailable_reason(a->text().toUtf8().constData()).isEmpty());
+            EXPECT_EQ(a->isEnabled(), CFrameWndKT_VORN::unavailable_reason(a->data().toString().toUtf8().constData()).isEmpty());
         }
 
     // The menu open, the mouse on a greyed item: its reason as a tip.
     QMenu* beams = menus["Beam_RC"];
     QAction* dwg = nullptr;
     for (QAction* a : beams->actions())
-        if (a->text() == QStringLiteral("RC.DrawBeams.export.EXCEL")) dwg = a;
+        if (a->text() == QStringLiteral("輸出配筋圖-EXCEL")) dwg = a;
     ASSERT_NE(dwg, nullptr);
     beams->popup(frame().mapToGlobal(QPoint(200, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(beams));

@@ -5,10 +5,15 @@
 //   details=C3,C5 (columns whose capacity is written out in detail);
 // writes US_X_0.txt (US_Y_90, US_X_180, US_Y_270) in the model folder and
 // prints its path. A refusal (no frames, an unknown frame or direction, an
-// unwritable report, a run that refused its settings) fails the command.
+// unwritable report, a run that refused its settings) fails the command and
+// leaves the last report as it was.
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "CCmd3.h"
@@ -23,6 +28,7 @@
 #include "KTUI_profile.h"
 #include "replacing_file.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 namespace {
 
@@ -122,10 +128,14 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     if (!file.open(path.str(), &error)) return refuse(CString(error.c_str()));
     // UTF-8, as the program's other reports.
     file.SetEncoding(vorn::Encoding::utf8);
+    const unsigned long long boxes = vorn::boxes_shown();
     const int ran = building->UShear_calculate(ml_PushOver_ID, chosen, details, file);
     if (!ran) {
         file.Abort();
-        return refuse("the run refused its settings");
+        // The run's reason, shown in its box, said again in the refusal.
+        const CString reason = vorn::box_shown_since(boxes);
+        return refuse(reason.IsEmpty() ? CString("the run refused its settings")
+                                       : "the run refused its settings:\n" + reason);
     }
     try {
         file.Close();

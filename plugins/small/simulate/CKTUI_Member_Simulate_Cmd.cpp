@@ -1,12 +1,16 @@
 // The module object of the time-history simulation plug-in
 // (VORNLL_Simulate_Cmd): it registers itself and no commands; its command
-// CCmd3_Simulate_Setup is started by class name.
+// CCmd3_Simulate_Setup is started by class name, from the plug-in's menu.
 #include "CKTUI_Member.h"
 
 class CKTUI_Member_Simulate_Cmd : public CKTUI_Member {
 public:
     CKTUI_Member_Simulate_Cmd() { KTUI_register_member("CKTUI_Member_Simulate_Cmd"); }
-    long setup_cmds_and_enviroment() override { return 1; }
+    long setup_cmds_and_enviroment() override {
+        set_menu_name("Simulate");
+        KTUI_register_menu_entry("歷時分析設定", "CCmd3_Simulate_Setup");
+        return 1;
+    }
 };
 
 namespace {

@@ -1,0 +1,529 @@
+// The checks and exports of the modules' menus, chosen with the mouse in the
+// program with the real plug-ins on a virtual screen: every item captioned
+// for the engineer, the checks on the designed demo writing the reports talm
+// writes, and a check on a model without forces refused with its NG message
+// in a box and in the output pane. Screenshots of the opened menus and of the
+// runs go to $VORN_SCREENSHOTS when it is set.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <filesystem>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "CApplicationKT_VORN.h"
+#include "CDocumentKT_VORN.h"
+#include "CFrameWndKT_VORN.h"
+#include "CKTUI_Manager.h"
+#include "app_test_support.h"
+#include "designed_demo.h"
+#include "property_grid.h"
+#include "run_process.h"
+#include "temp_dir.h"
+
+namespace {
+
+std::vector<std::string> g_boxes;
+
+QMenu* module_menu(CFrameWndKT_VORN& frame, const char* name) {
+    for (QMenu* m : frame.module_menus())
+        if (m->objectName() == QLatin1String(name)) return m;
+    return nullptr;
+}
+
+// The item of a module's menu that runs the command.
+QAction* item_of(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
+    if (QMenu* m = module_menu(frame, menu))
+        for (QAction* a : m->actions())
+            if (a->data().toString() == QLatin1String(command)) return a;
+    return nullptr;
+}
+
+// The menu opened from the menu bar with the mouse; false when it did not open.
+bool open_menu(CFrameWndKT_VORN& frame, QMenu* menu) {
+    QMenuBar* bar = frame.menuBar();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    return QTest::qWaitFor([&] { return menu->isVisible(); }, 2000);
+}
+
+// The user chooses the item: its menu opened from the bar, the item clicked.
+void choose(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
+    QMenu* m = module_menu(frame, menu);
+    ASSERT_NE(m, nullptr) << menu;
+    QAction* item = item_of(frame, menu, command);
+    ASSERT_NE(item, nullptr) << command;
+    ASSERT_TRUE(item->isEnabled()) << command << ": " << item->toolTip().toStdString();
+    ASSERT_TRUE(open_menu(frame, m));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    const QPoint at = m->actionGeometry(item).center();
+    QTest::mouseMove(m, at);
+    QTest::qWait(50);
+    QTest::mouseClick(m, Qt::LeftButton, {}, at);
+    QApplication::processEvents();
+}
+
+// The row of the shown dialog whose caption starts with caption (the
+// spaces before it aside), scrolled into view; null when there is none.
+QTreeWidgetItem* dialog_row(CFrameWndKT_VORN& frame, const QString& caption) {
+    property_grid& grid = *frame.grid();
+    QTreeWidgetItem* found = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            // The rows rebuilt after the last change first.
+            QApplication::processEvents();
+            if (!frame.shows_dialog()) return false;
+            for (QTreeWidgetItemIterator it(grid.tree()); *it; ++it)
+                if ((*it)->text(0).trimmed().startsWith(caption)) {
+                    found = *it;
+                    return true;
+                }
+            return false;
+        },
+        5000);
+    if (found) {
+        grid.tree()->scrollToItem(found);
+        QApplication::processEvents();
+    }
+    return found;
+}
+
+// A choice of a row's list, made with the mouse: the list opened, the
+// choice clicked.
+void pick(CFrameWndKT_VORN& frame, const char* caption, const char* choice) {
+    QTreeWidgetItem* row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    auto* combo = qobject_cast<QComboBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(combo, nullptr) << caption;
+    const int index = combo->findText(QString::fromUtf8(choice));
+    ASSERT_GE(index, 0) << caption << ": no choice " << choice;
+    if (combo->currentIndex() == index) return;
+    QTest::mouseClick(combo, Qt::LeftButton, {}, combo->rect().center());
+    QAbstractItemView* list = combo->view();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return list->isVisible(); }, 2000)) << caption;
+    const QModelIndex at = list->model()->index(index, combo->modelColumn());
+    list->scrollTo(at);
+    // The list takes no click in its first moments (a double click's time).
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    const QPoint where = list->visualRect(at).center();
+    QTest::mouseMove(list->viewport(), where);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, where);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !list->isVisible(); }, 2000)) << caption;
+    row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    combo = qobject_cast<QComboBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(combo, nullptr) << caption;
+    EXPECT_EQ(combo->currentText(), QString::fromUtf8(choice)) << caption;
+}
+
+// A row's box ticked with the mouse, on its indicator; left as it is when
+// ticked already.
+void tick(CFrameWndKT_VORN& frame, const char* caption) {
+    QTreeWidgetItem* row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    auto* box = qobject_cast<QCheckBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(box, nullptr) << caption;
+    if (box->isChecked()) return;
+    QStyleOptionButton option;
+    option.initFrom(box);
+    const QRect indicator = box->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, box);
+    QTest::mouseClick(box, Qt::LeftButton, {}, indicator.center());
+    row = dialog_row(frame, QString::fromUtf8(caption));
+    ASSERT_NE(row, nullptr) << caption;
+    box = qobject_cast<QCheckBox*>(frame.grid()->tree()->itemWidget(row, 1));
+    ASSERT_NE(box, nullptr) << caption;
+    EXPECT_TRUE(box->isChecked()) << caption;
+}
+
+// A button of the shown dialog (its bar or a row), clicked with the mouse.
+void press(CFrameWndKT_VORN& frame, const char* caption) {
+    property_grid& grid = *frame.grid();
+    const QString text = QString::fromUtf8(caption);
+    QPushButton* button = nullptr;
+    QTest::qWaitFor(
+        [&] {
+            QApplication::processEvents();
+            for (QPushButton* b : grid.findChildren<QPushButton*>())
+                if (b->text().trimmed() == text && b->isVisible() && b->isEnabled()) button = b;
+            return button != nullptr;
+        },
+        5000);
+    ASSERT_NE(button, nullptr) << "no button " << caption;
+    if (QTreeWidget* tree = grid.tree())
+        for (QTreeWidgetItemIterator it(tree); *it; ++it)
+            if (tree->itemWidget(*it, 1) && tree->itemWidget(*it, 1)->isAncestorOf(button)) tree->scrollToItem(*it);
+    QApplication::processEvents();
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QApplication::processEvents();
+}
+
+// The dialog left with its 離開 button, when it still shows.
+void leave(CFrameWndKT_VORN& frame) {
+    QApplication::processEvents();
+    if (!frame.shows_dialog()) return;
+    if (QPushButton* b = frame.grid()->button(202); b && b->isVisible()) {
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+        QApplication::processEvents();
+    }
+}
+
+// The files an export's report lists ("   RF -> <folder>/pageRF.DXF"), by name.
+std::vector<std::string> listed_files(const std::string& report) {
+    std::vector<std::string> names;
+    std::istringstream in(vorn_test::read_bytes(report));
+    std::string line;
+    while (std::getline(in, line)) {
+        const size_t arrow = line.find(" -> ");
+        if (arrow != std::string::npos)
+            names.push_back(std::filesystem::path(line.substr(arrow + 4)).filename().string());
+    }
+    return names;
+}
+
+bool has_box(const char* text) {
+    for (const std::string& b : g_boxes)
+        if (b.find(text) != std::string::npos) return true;
+    return false;
+}
+
+struct Program {
+    Program()
+        : app(true, [](const std::string& text, unsigned) {
+              g_boxes.push_back(text);
+              return IDOK;
+          }) {
+        app_test::use_private_profile();
+        app.set_instance_name(QStringLiteral("VORN_TALM.test.menus.%1").arg(::getpid()));
+        app.set_report_viewer("");
+        app.InitApplication(VORN_PLUGIN_DIR);
+        ok = app.InitInstance({});
+        if (ok) ok = QTest::qWaitForWindowExposed(app.main_frame());
+    }
+    CFrameWndKT_VORN& frame() { return *app.main_frame(); }
+    CApplicationKT_VORN app;
+    bool ok = false;
+};
+
+Program& program() {
+    static Program* p = new Program;  // one program for the process
+    return *p;
+}
+
+}  // namespace
+
+// Every item and every title of the modules' menus reads as the engineer's
+// words, never a name of the code; no tip names a help file.
+TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    // A name of the code: ASCII letters, digits and "_" or ".", with a "_"
+    // or "." or a capital inside ("talm.read.forces", "ListColumns").
+    const QRegularExpression code_name(QStringLiteral("^[A-Za-z0-9_.]*([_.]|[a-z][A-Z])[A-Za-z0-9_.]*$"));
+    const QRegularExpression chinese(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    int items = 0;
+    for (QMenu* menu : frame.module_menus()) {
+        SCOPED_TRACE(menu->objectName().toStdString());
+        EXPECT_TRUE(chinese.match(menu->title()).hasMatch()) << menu->title().toStdString();
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() && a->text().isEmpty()) continue;
+            ++items;
+            const QString text = a->text();
+            EXPECT_FALSE(code_name.match(text).hasMatch()) << text.toStdString();
+            EXPECT_TRUE(chinese.match(text).hasMatch()) << text.toStdString();
+            EXPECT_FALSE(a->toolTip().contains(QStringLiteral(".htm"))) << a->toolTip().toStdString();
+            EXPECT_FALSE(a->statusTip().contains(QStringLiteral(".htm"))) << a->statusTip().toStdString();
+        }
+    }
+    EXPECT_GT(items, 80);
+    // The checks and exports talm runs, each enabled in its menu.
+    const std::pair<const char*, const char*> reachable[] = {
+        {"UShear", "UShear_Setting"},
+        {"UShear", "UShear_Plastic_Hing"},
+        {"UShear", "UShearCal"},
+        {"Column_RC", "CCmd3_Check_BC_Shear"},
+        {"Column_RC", "CCmd3_Check_BC_Shear_1"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC_1"},
+        {"Column_RC", "CCmd3_Ductile_Setting"},
+        {"Column_RC", "CCmd3_Ductile_ComputeLoads"},
+        {"Column_RC", "CCmd3_Ductile_Column_RC_1"},
+        {"Column_RC", "CCmd3_Ductile_Column_RC_N"},
+        {"Column_RC", "RC.Ductile.check.sColumn.wBeam"},
+        {"Column_RC", "RC.Column.Export.Checking.Rebar"},
+        {"Column_RC", "RC.DrawSheet_Column.Create"},
+        {"Column_RC", "RC.DrawColumns.Export"},
+        {"Beam_RC", "RC.DrawSheet_Beam.Create"},
+        {"Beam_RC", "RC.DrawBeams.export.DWG"},
+        {"PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export"},
+        {"PlaneDrawing_Menu", "FrameDrawing_Export"},
+        {"Simulate", "CCmd3_Simulate_Setup"},
+        {"Material_RC", "CCmd3_Material_Building"},
+    };
+    for (const auto& [menu, command] : reachable) {
+        QAction* a = item_of(frame, menu, command);
+        ASSERT_NE(a, nullptr) << menu << " " << command;
+        EXPECT_TRUE(a->isEnabled()) << command << ": " << a->toolTip().toStdString();
+    }
+    // An item whose class no loaded module holds stays greyed, its reason
+    // as its tip.
+    QAction* plane = item_of(frame, "Structure", "DXFO_2D_Plane_XOY");
+    ASSERT_NE(plane, nullptr);
+    EXPECT_FALSE(plane->isEnabled());
+    EXPECT_TRUE(plane->toolTip().contains(QStringLiteral("not available in this build"))) << plane->toolTip().toStdString();
+    // ... and it names the item that writes the plan drawings.
+    QAction* plans = item_of(frame, "PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export");
+    ASSERT_NE(plans, nullptr);
+    EXPECT_TRUE(plane->toolTip().contains(module_menu(frame, "PlaneDrawing_Menu")->title() + QStringLiteral(" › ") +
+                                          plans->text()))
+        << plane->toolTip().toStdString();
+    {
+        // The tip as the engineer sees it, the mouse resting on the item.
+        QMenu* structure = module_menu(frame, "Structure");
+        ASSERT_TRUE(open_menu(frame, structure));
+        QTest::qWaitForWindowExposed(structure);
+        QTest::mouseMove(structure, structure->actionGeometry(plane).center());
+        QTest::qWait(1500);
+        app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-structure-plane-tip.png");
+        structure->hide();
+        QApplication::processEvents();
+    }
+
+    // Each menu opened from the bar, looked at, and how long it took.
+    qint64 slowest = 0;
+    for (QMenu* menu : frame.module_menus()) {
+        QElapsedTimer clock;
+        clock.start();
+        ASSERT_TRUE(open_menu(frame, menu));
+        QTest::qWaitForWindowExposed(menu);
+        slowest = std::max(slowest, clock.elapsed());
+        app_test::save_picture(menu->grab().toImage(),
+                               ("menu-" + menu->objectName().toStdString() + ".png").c_str());
+        menu->hide();
+        QApplication::processEvents();
+    }
+    std::cout << "slowest menu opened in " << slowest << " ms (mouse click to shown, with the event waits)\n";
+}
+
+namespace {
+
+// A model without forces: the demo's ETABS model with its loads and load
+// combinations taken out, so that its import attaches no force file.
+void write_model_without_forces(const vorn_test::TempDir& dir) {
+    std::istringstream in(vorn_test::read_bytes(std::string(VORN_DEMO_DIR) + "/demo.e2k"));
+    std::string kept, line;
+    const QRegularExpression load(QStringLiteral("^\\s*(LOADCASE|SEISMIC|AREALOAD|COMBO)\\b"));
+    while (std::getline(in, line))
+        if (!load.match(QString::fromStdString(line)).hasMatch()) kept += line + "\n";
+    vorn_test::write_bytes(dir.file("demo.e2k"), kept);
+}
+
+bool absent_or_empty(const std::string& path) {
+    return !std::filesystem::exists(path) || std::filesystem::file_size(path) == 0;
+}
+
+}  // namespace
+
+// A check chosen from its menu on a model without forces: refused with its
+// NG message in a box and in the output pane, no report written (the joint
+// shear check leaves its report empty, as it always does when it refuses).
+TEST(Menus, ACheckWithoutForcesSaysNGAndWritesNothing) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    write_model_without_forces(dir);
+    ASSERT_TRUE(frame.open_path(QString::fromStdString(dir.file("demo.e2k"))));
+    QPlainTextEdit* output = frame.output();
+    ASSERT_NE(output, nullptr);
+    struct row {
+        const char* menu;
+        const char* command;
+        std::function<void()> in_dialog;  // what the engineer does in its dialog, if it shows one
+        const char* message;
+        const char* report;
+    };
+    const row rows[] = {
+        {"UShear", "UShearCal", nullptr, "NG: 組合載重項目不可重複", "US_X_0.txt"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", nullptr, "NG: 無內力資料!", "tmp-Check-Column.txt"},
+        {"Column_RC", "CCmd3_Check_BC_Shear", [&] { press(frame, "確定"); }, "dead load undefined",
+         "tmp-Check_BC_Shear.txt"},
+        {"Column_RC", "RC.Ductile.check.sColumn.wBeam",
+         [&] {
+             tick(frame, "1.6 構架正向");
+             tick(frame, "1.7 構架逆向");
+             press(frame, "確定");
+         },
+         "NG: 無內力檔", "tmp-Check_sColumn_wBeam.txt"},
+        {"Column_RC", "CCmd3_Ductile_Column_RC_N", [&] { press(frame, "確定"); }, "NG: 無內力資料",
+         "tmp-Ductile.txt"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.command);
+        g_boxes.clear();
+        const qsizetype before = output->toPlainText().size();
+        choose(frame, r.menu, r.command);
+        if (r.in_dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            r.in_dialog();
+        }
+        ASSERT_TRUE(QTest::qWaitFor([] { return !g_boxes.empty(); }, 5000))
+            << output->toPlainText().mid(before).toStdString();
+        QApplication::processEvents();
+        EXPECT_TRUE(has_box(r.message)) << ::testing::PrintToString(g_boxes);
+        EXPECT_TRUE(output->toPlainText().mid(before).contains(QString::fromUtf8(r.message)))
+            << output->toPlainText().mid(before).toStdString();
+        EXPECT_EQ(g_boxes.size(), 1u) << ::testing::PrintToString(g_boxes);
+        EXPECT_TRUE(absent_or_empty(dir.file(r.report)));
+        app_test::screenshot(frame, (std::string("refused-") + r.command + ".png").c_str());
+        leave(frame);
+    }
+    frame.document().SetModifiedFlag(false);
+}
+
+// The checks and exports chosen from their menus on the designed demo, their
+// dialogs filled in as the engineer does, write the reports (and drawings)
+// talm writes for the same choices.
+TEST(Menus, ChecksFromTheMenusWriteTalmsReports) {
+    Program& p = program();
+    ASSERT_TRUE(p.ok);
+    CFrameWndKT_VORN& frame = p.frame();
+    vorn_test::TempDir dir;
+    const vorn_test::ProcessRun saved = vorn_test::save_designed_demo(TALM_EXE, VORN_DEMO_DIR, dir, "demo.TALM");
+    ASSERT_EQ(saved.status, 0) << saved.err << saved.out;
+    struct row {
+        const char* menu;
+        const char* command;
+        std::function<void()> in_dialog;  // null: the command runs at once
+        const char* headless;             // talm's command for the same choices
+        const char* report;               // null: a setting, nothing written
+    };
+    const std::vector<row> rows = {
+        // The story shear's loads (the import leaves the dead load in every
+        // row), then the run, at once in the direction kept (+X).
+        {"UShear", "UShear_Setting",
+         [&] {
+             pick(frame, "0.50 x", "LL");
+             pick(frame, "3.2 基本載重", "EQX");
+             pick(frame, "4.2 基本載重", "EQY");
+             press(frame, "計算");
+         },
+         "UShear_Setting dead=DL; live=LL; eqx=EQX; eqy=EQY;", nullptr},
+        {"UShear", "UShearCal", nullptr, "UShearCal direction=+X; frames=all;", "US_X_0.txt"},
+        {"Column_RC", "CCmd3_Check_BC_Shear",
+         [&] {
+             pick(frame, "2.4 塑性彎矩分配方法", "梁彎矩比值分配");
+             pick(frame, "3.2 最低樓層", "2F");
+             press(frame, "確定");
+         },
+         "CCmd3_Check_BC_Shear top=RF; bottom=2F; frames=all; direction=+; method=0;", "tmp-Check_BC_Shear.txt"},
+        {"Column_RC", "CCmd3_ColumnCheck_Column_RC", [&] { press(frame, "確定"); },
+         "CCmd3_ColumnCheck_Column_RC stories=all;", "tmp-Check-Column.txt"},
+        {"Column_RC", "RC.Ductile.check.sColumn.wBeam",
+         [&] {
+             tick(frame, "1.6 構架正向");
+             tick(frame, "1.7 構架逆向");
+             pick(frame, "2.2 最低樓層", "2F");
+             press(frame, "確定");
+         },
+         "RC.Ductile.check.sColumn.wBeam top=RF; bottom=2F; frames=all; dirs=1,1;", "tmp-Check_sColumn_wBeam.txt"},
+        {"Column_RC", "CCmd3_Ductile_Setting",
+         [&] {
+             pick(frame, "1.6 X向主地震力", "EQX");
+             pick(frame, "1.7 Y向主地震力", "EQY");
+             pick(frame, "1.10 最低樓層", "2F");
+             press(frame, "計算");
+         },
+         "CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=2F;", nullptr},
+        {"Column_RC", "CCmd3_Ductile_Column_RC_N", [&] { press(frame, "確定"); },
+         "CCmd3_Ductile_Column_RC_N stories=all; frames=all;", "tmp-Ductile.txt"},
+        {"PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export", [&] { press(frame, "存檔"); },
+         "CCmd3_PlaneDrawing_Export stories=all;", "tmp-plane-drawing.txt"},
+        {"PlaneDrawing_Menu", "FrameDrawing_Export",
+         [&] {
+             pick(frame, "1.3 檔案類型", "DXF");
+             press(frame, "write");
+         },
+         "FrameDrawing_Export type=DXF;", "tmp-frame-drawing.txt"},
+    };
+    // talm's reports and the drawings they list first, set aside as
+    // "talm-<name>".
+    std::vector<std::string> compared;
+    {
+        std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"), dir.file("demo.TALM")};
+        for (const row& r : rows) {
+            argv.push_back("--run");
+            argv.push_back(r.headless);
+        }
+        const vorn_test::ProcessRun run = vorn_test::run_process(std::move(argv), dir);
+        ASSERT_EQ(run.status, 0) << run.err << run.out;
+        for (const row& r : rows) {
+            if (!r.report) continue;
+            ASSERT_TRUE(std::filesystem::exists(dir.file(r.report))) << r.report << "\n" << run.out;
+            compared.push_back(r.report);
+            for (const std::string& drawing : listed_files(dir.file(r.report))) compared.push_back(drawing);
+        }
+        for (const std::string& name : compared) {
+            ASSERT_TRUE(std::filesystem::exists(dir.file(name))) << name;
+            std::filesystem::rename(dir.file(name), dir.file("talm-" + name));
+        }
+    }
+    EXPECT_GT(compared.size(), 20u);  // the reports, 4 plans and 10 frames
+    ASSERT_TRUE(frame.open_file(QString::fromStdString(dir.file("demo.TALM"))));
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.command);
+        g_boxes.clear();
+        choose(frame, r.menu, r.command);
+        if (r.in_dialog) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog(); }, 5000));
+            r.in_dialog();
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(g_boxes.empty()) << ::testing::PrintToString(g_boxes);
+        if (r.report) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return std::filesystem::exists(dir.file(r.report)); }, 120000))
+                << ::testing::PrintToString(g_boxes);
+            app_test::screenshot(frame, (std::string("ran-") + r.command + ".png").c_str());
+        }
+        leave(frame);
+    }
+    for (const std::string& name : compared) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(std::filesystem::exists(dir.file(name)));
+        std::string ours = vorn_test::read_bytes(dir.file(name));
+        const std::string talms = vorn_test::read_bytes(dir.file("talm-" + name));
+        // A run under its progress dialog (the program's) opens its report
+        // with the dialog's title, where talm's headless run leaves that
+        // line empty: the rest is the same.
+        const size_t title_end = ours.find('\n');
+        if (talms.rfind("\n", 0) == 0 && title_end != std::string::npos) ours.erase(0, title_end);
+        EXPECT_TRUE(ours == talms) << "differs from talm's";
+    }
+    frame.document().SetModifiedFlag(false);
+}
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    const int status = RUN_ALL_TESTS();
+    // The program object ends with the process (the plug-ins stay loaded).
+    program().app.ExitInstance();
+    return status;
+}
