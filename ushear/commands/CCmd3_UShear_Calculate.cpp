@@ -7,13 +7,10 @@
 // prints its path. A refusal (no frames, an unknown frame or direction, an
 // unwritable report, a run that refused its settings) fails the command and
 // leaves the last report as it was.
-#include <unistd.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "CCmd3.h"
