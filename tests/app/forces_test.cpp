@@ -159,7 +159,7 @@ void choose(CFrameWndKT_VORN& frame, QMenu* menu, QAction* item) {
 
 QMenu* module_menu(CFrameWndKT_VORN& frame, const char* menu) {
     for (QMenu* m : frame.module_menus())
-        if (m->title() == QLatin1String(menu)) return m;
+        if (m->objectName() == QLatin1String(menu)) return m;
     return nullptr;
 }
 
@@ -663,9 +663,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         ASSERT_NE(menu, nullptr);
         QAction* scwb = nullptr;
         for (QAction* a : menu->actions())
-            if (a->text().contains(QStringLiteral("強柱弱梁")) ||
-                a->text() == QLatin1String("RC.Ductile.check.sColumn.wBeam"))
-                scwb = a;
+            if (a->data().toString() == QLatin1String("RC.Ductile.check.sColumn.wBeam")) scwb = a;
         choose(frame, menu, scwb);
         ASSERT_TRUE(frame.shows_dialog());
         for (const char* sense : {"1.6 構架正向", "1.7 構架逆向"}) {

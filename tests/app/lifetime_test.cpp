@@ -461,9 +461,10 @@ TEST(Lifetime, TheModelIsMarkedChangedExactlyWhenACommandChangedIt) {
     auto leave_panel = [&](const char* module, const char* command) {
         QMenu* menu = module_menu(frame, module);
         ASSERT_NE(menu, nullptr);
+        // Each item knows the command it runs.
         QAction* item = nullptr;
-        for (const CKTUI_CmdInfo& c : ui->registered_commands())
-            if (c.mo_Name == command) item = menu_action(menu, QString::fromUtf8((c.mo_Text.IsEmpty() ? c.mo_Name : c.mo_Text).GetString()));
+        for (QAction* a : menu->actions())
+            if (a->data().toString() == QLatin1String(command)) item = a;
         choose(frame, menu, item);
         ASSERT_TRUE(QTest::qWaitFor([&] { return frame.shows_dialog() && grid.button(202) != nullptr; }, 3000))
             << command;
