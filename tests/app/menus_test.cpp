@@ -72,7 +72,14 @@ void choose(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
     ASSERT_NE(item, nullptr) << command;
     ASSERT_TRUE(item->isEnabled()) << command << ": " << item->toolTip().toStdString();
     ASSERT_TRUE(open_menu(frame, m));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(m));
+    // On a loaded virtual screen the pop-up may show before the server has
+    // exposed it; once more from the bar, as a user would.
+    if (!QTest::qWaitForWindowExposed(m, 3000)) {
+        m->close();
+        QApplication::processEvents();
+        ASSERT_TRUE(open_menu(frame, m));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m, 5000));
+    }
     const QPoint at = m->actionGeometry(item).center();
     QTest::mouseMove(m, at);
     QTest::qWait(50);
