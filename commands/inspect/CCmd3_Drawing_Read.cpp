@@ -82,7 +82,7 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     if (form.CompareNoCase("columns") == 0) {
         if (!print_columns(path, out.IsEmpty() ? 0 : 1, text, why)) return fail(why);
     }
-    // ---- beam drawings: TYPE_K, SKETRA, Vandex (h-typek) ----
+    // ---- beam drawings: TYPE_K, SKETRA, Vandex ----
     // A beam rebar text or workbook read into free drawings, printed as
     // TYPE_K text.
     else if (drawing_read_is_beam_form(form)) {
@@ -91,7 +91,7 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
             return fail(why);
         if (!note.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(note);
     }
-    // ---- end of beam drawings (h-typek) ----
+    // ---- end of beam drawings ----
     // A Vandex workbook's column sheet, printed as column records.
     else if (form.CompareNoCase("Vandex_columns") == 0) {
         if (!drawing_read_vandex_columns(dynamic_cast<CKT_Building*>(get_database()), path, text, why,

@@ -114,7 +114,7 @@ public:
     void plot(CRecord* record, int reduce, const double scales[3], double b, double h, long plane, long ratio_index,
               const std::vector<double>& ratios) const;
 
-    // ---- the column check (h-colchk) ----
+    // ---- the column check ----
     // The load point demand (x, y: the moments over the table's moment
     // scales, z: the axial force over its force scale, compression
     // positive) against the design surface of steel ratio rho (φ by the

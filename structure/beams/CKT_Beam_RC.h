@@ -110,7 +110,7 @@ public:
     // text; " (-)" marks a beam running against the frame.
     void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
 
-    // ---- column ductility (h-duct) ----
+    // ---- column ductility ----
     // The probable moments of both ends from the drawn span's end cores (the
     // I end takes the left core when the beam runs with its frame, the right
     // one otherwise): case 0 the bottom bars in tension, case 1 the top bars
@@ -436,7 +436,7 @@ public:
     int output_report(std::string& text);
     int output_to_file(FILE* file);
 
-    // ---- design of picked beams (h-bmenu) ----
+    // ---- design of picked beams ----
     // What a design of picked beams gives each beam in place of its own:
     // the front beam's materials and the bar sizes of the command.
     struct Picked_Design {
@@ -450,7 +450,7 @@ public:
     // design_picked runs on this thread (else nothing changes).
     void apply_picked_design(vorn::beam_design::BeamDesignInput& in,
                              const CVORN_Material_Properties& story_material) const;
-    // ---- end of design of picked beams (h-bmenu) ----
+    // ---- end of design of picked beams ----
 
 
     // ---- the design state, in the order of the stored form's fields ----------

@@ -187,7 +187,7 @@ public:
     long record_notify(const char* what, void* p = nullptr, void* q = nullptr,
                        CVORN_MenuItem* item = nullptr) override;
 
-    // ---- SKETRA exchange block (h-sketra) ----
+    // ---- SKETRA exchange block ----
     // Appends the frame's "*B" blocks of the groups whose drawn flag is set
     // (CKT_Frame_sketra.cpp): rows are the floor frames on each group's
     // first story, spans matched by their ends within 10 cm, sorted by
@@ -277,7 +277,7 @@ public:
     // cleared; the floor frames keep their joint lists (the settings' OK and
     // NG lists point into them until the next pass).
     void Check_BCShear_free_data();
-    // ---- frame joints and joint shear (h-jcheck) ----
+    // ---- frame joints and joint shear ----
     // The joints of the floor frames of story indices top - 1 .. btm (top
     // the uppermost story, the smaller index; a reversed pair is ordered),
     // story by story from the top, each story's along U (CKT_Frame_joints.h).
@@ -439,7 +439,7 @@ public:
     // by their beam names.
     static int compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b);
 
-    // ---- beam drawings by frame line (h-bbld) ----
+    // ---- beam drawings by frame line ----
     // (structure/drawing/control/CKT_Frame_drawing_beam.cpp)
     // The rebar drawings of the frame line's marked RC beams on new beam
     // sheets, frame-elevation style: one row per chosen floor group (its
@@ -448,7 +448,7 @@ public:
     // sheets made; a pass that places nothing stops the layout with a box
     // (the sheets made so far stay).
     long create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
-    // ---- end of beam drawings by frame line (h-bbld) ----
+    // ---- end of beam drawings by frame line ----
     // Enters "<group> <floor group> <floor rank> <in the reverse string>" ->
     // beam: 1 when the key was new, 0 when it was there (the first beam
     // stays).
@@ -510,7 +510,7 @@ private:
         std::map<CKT_Beam*, std::unique_ptr<CVORN_Check_BCShear_Beam>> beams;
         std::map<CKT_Column*, std::unique_ptr<CVORN_Check_BCShear_Column>> columns;
     } mo_BCShear_Records;
-    // The joints of the last joint-shear pass (h-jcheck).
+    // The joints of the last joint-shear pass.
     std::vector<CKT_Frame_Joint_Site> mo_BCShear_Sites;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;
     CKT_String mo_Label_Floor;

@@ -200,7 +200,7 @@ public:
     // record or no net length, a text naming the column is thrown.
     void Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) override;
 
-    // ---- column ductility (h-duct) ----
+    // ---- column ductility ----
     // The ductile (strong-column/weak-beam) forces of the column's ends: for
     // every combination carrying the X or Y seismic load, the combined force
     // at each end with the governing moment raised to the end's minimum
@@ -245,7 +245,7 @@ public:
     // appended to text. 0 (nothing written) without a kept design.
     int output_report(CString& text);
 
-    // ---- the column check (h-colchk) ----
+    // ---- the column check ----
     // One column against its force rows (ids and forces in parallel, from
     // the column's own force files): heading lines and a row per force in
     // text; the number of failing rows, or 1 when the column has no
@@ -266,7 +266,7 @@ public:
     // Whether a row of that ratio passes: up to 1.003 on a rectangle (the
     // table's search tolerance, kept), up to 1.0 on a circle.
     static bool ColumnCheck_row_ok(bool circle, double ratio);
-    // ---- end of the column check (h-colchk) ----
+    // ---- end of the column check ----
 
 private:
     // The section shape and the drawing's bars: 1 ready, 0 (drawing null or

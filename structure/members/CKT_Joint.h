@@ -209,7 +209,7 @@ private:
     CRecords<CRecordP*> mo_Beams_JEnd;
 
 public:
-    // ---- column ductility (h-duct) ----
+    // ---- column ductility ----
     // The beams of a column end at this joint (as the column's
     // inq_beams_connected gives them) sorted by plan direction into the end
     // record's X and Y joints and their sides, with each beam's seismic M3

@@ -173,7 +173,7 @@ public:
     // Stores the new drawing mark and answers the previous one.
     int set_Mark_Drawing(int mark);
     int get_Mark_Drawing() const { return mu_Mark_Drawing; }
-    // ---- exchange-file export mark (h-sketra) ----
+    // ---- exchange-file export mark ----
     // Working state of the last SKETRA export (1: the member was written as
     // a marked RC beam); neither stored nor copied.
     int get_Mark_Export() const { return mu_Mark_Export; }

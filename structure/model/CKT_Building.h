@@ -143,7 +143,7 @@ public:
     CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
     CVORN_Ctl_ColumnCheck* ColumnCheck_get_ctl() { return &mo_ColumnCheck; }
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
-    // ---- column ductility (h-duct) ----
+    // ---- column ductility ----
     // The ductility run: with a column, that column's adjusted forces and
     // report (the settings' mp_Output, when set); without one, the report's
     // head, notes and steps, then every column of mo_Ductile_Columns with its
@@ -161,7 +161,7 @@ public:
     long ml_Ductile_Failed = 0;
     CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
 
-    // ---- joint shear and strong column/weak beam of frames (h-jspeed) ----
+    // ---- joint shear and strong column/weak beam of frames ----
     // The joint shear run over the chosen frames with the settings of
     // Check_BCShear_get_ctl (structure/frames/CKT_Building_bcshear_check.cpp):
     // with use_dialog on a worker under the progress dialog, else on the
@@ -187,7 +187,7 @@ public:
     // Takes back the ductility NG marks that check set on the columns of the
     // frames (every frame when null); the number of column ends cleared.
     long Check_sColumn_wBeam_clear_marks(CTALM_Ctl_Check_sColumn_wBeam* ctl, std::vector<CKT_Frame*>* frames);
-    // ---- end of joint shear and strong column/weak beam (h-jspeed) ----
+    // ---- end of joint shear and strong column/weak beam ----
 
     // The project data shown by the building data command (the building name
     // is the record name).
@@ -240,7 +240,7 @@ public:
     void read_talm_update_drawings();
 
     // ---- column drawing sheets (drawing part: CKT_Building_column_drawings.cpp) ----
-    // ---- SKETRA exchange file (h-sketra) ----
+    // ---- SKETRA exchange file ----
     // Empties text and fills it with the SKETRA exchange file (".drw") of
     // the groups whose drawn flag is set (CKT_Building_sketra.cpp): head,
     // column and beam tables, bar, floor and group lines, every frame's
@@ -697,7 +697,7 @@ public:
     void NG_message_inq_beam(CString& text);
     void NG_message_inq_column(CString& text);
 
-    // ---- beam drawings of the building (h-bbld) ----
+    // ---- beam drawings of the building ----
     // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
     // The continuous-beam drawings of the used floor groups on new beam
     // sheets, in the controller's drawing format: 0 continuous elevation
@@ -728,9 +728,9 @@ private:
     std::vector<CString> mo_Drawing_Beam_Messages;
 
 public:
-    // ---- end of beam drawings of the building (h-bbld) ----
+    // ---- end of beam drawings of the building ----
 
-    // ---- the column check (h-colchk) ----
+    // ---- the column check ----
     // The RC columns of the stories against their forces
     // (structure/drawing/control/CKT_Building_column_check.cpp): with
     // use_dialog under the progress dialog on its worker, else on the
@@ -738,7 +738,7 @@ public:
     // text, the passing and failing columns to their lists.
     void ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>& floors);
     void _ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors);
-    // ---- end of the column check (h-colchk) ----
+    // ---- end of the column check ----
 
     // ---- time history ----
     // The building's time-history data set.

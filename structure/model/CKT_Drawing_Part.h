@@ -123,7 +123,7 @@ public:
     // destination of the pair); what was merged and what was dropped goes to
     // report.
     virtual void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) = 0;
-    // ---- the column drawing block (h-cfile) ----
+    // ---- the column drawing block ----
     // The column drawing block of the text model file
     // (DRAWING_FLOORS_COLUMNS), written by the building's column controller
     // with comments, standard records. Reading takes the block into the
@@ -151,7 +151,7 @@ public:
         return nullptr;
     }
 
-    // ---- strong column/weak beam (h-scwb) ----
+    // ---- strong column/weak beam ----
     // Every column drawing of the building's column controller with each
     // member it draws, in the controller's order, appended to out (the
     // first pair of a member names the drawing find_DrawColumns answers).
@@ -160,7 +160,7 @@ public:
                                      std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>>& out) {
         (void)building, (void)out;
     }
-    // ---- end of strong column/weak beam (h-scwb) ----
+    // ---- end of strong column/weak beam ----
 
     // ---- one member -> column drawing lookup for a run ----
     // While open, find_DrawColumns (and the column controller's search)
@@ -259,7 +259,7 @@ public:
     static CKT_Drawing_Part& get();
     static void set(CKT_Drawing_Part* part);
 
-    // ---- the close of a whole-building beam design (h-bdesign) ----
+    // ---- the close of a whole-building beam design ----
     // After the drawings followed the run's beams: the beam controller
     // relates its spans to the beams again, gives its changed-span text
     // (into changed, emptied first), clears mark 1 of every drawn span and
@@ -268,7 +268,7 @@ public:
         (void)building, (void)checks;
         changed.Empty();
     }
-    // ---- end of the close of a whole-building beam design (h-bdesign) ----
+    // ---- end of the close of a whole-building beam design ----
 };
 
 // The hoops of a column's confined zone and middle zone joined by sep, one

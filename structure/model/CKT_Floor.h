@@ -329,7 +329,7 @@ public:
     // many were adjusted (0 with the switch off).
     long WalledBeam_adjust();
 
-    // ---- beam drawings of the story (h-bbld) ----
+    // ---- beam drawings of the story ----
     // (structure/drawing/control/CKT_Floor_drawing_beam.cpp)
     // First form: the story's marked RC beams within the controller's scope
     // as chains of connected spans, floor frame by floor frame (a chain never
@@ -350,9 +350,9 @@ public:
     // the distinct groups of the others are appended to groups in the order
     // their first beam comes in the beam list (the same in every run).
     void inq_marked_beams_groups(std::vector<CKT_Beam_RC*>& beams, std::vector<CKT_Group_Beam*>& groups);
-    // ---- end of beam drawings of the story (h-bbld) ----
+    // ---- end of beam drawings of the story ----
 
-    // ---- the column check (h-colchk) ----
+    // ---- the column check ----
     // Checks the story's RC columns (structure/drawing/control/
     // CKT_Floor_column_check.cpp): appends to text, counts passing and
     // failing columns, sets abort when the user asked to stop. tables holds
@@ -360,7 +360,7 @@ public:
     void ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_ColumnCheck& settings, CString& text,
                                int& abort, std::map<CKT_DrawColumns*, CVORN_Capacity_Table*>& tables, long& ok,
                                long& ng);
-    // ---- end of the column check (h-colchk) ----
+    // ---- end of the column check ----
 
 protected:
     // The material of the frame section of the story's first RC beam, else

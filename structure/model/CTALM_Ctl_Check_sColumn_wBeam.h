@@ -46,7 +46,7 @@ public:
     int32_t mo_Frame_Dirs[2] = {0, 0};
     CString* mp_Report = nullptr;
 
-    // ---- the check's run (h-scwb) ----
+    // ---- the check's run ----
     // The seismic basic loads of frames along X [0] and Y [1] by name; an
     // empty name takes the story-shear settings' load of that axis when it
     // is named, else the basic load "EQX" or "EQY".

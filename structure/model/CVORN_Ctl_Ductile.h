@@ -91,7 +91,7 @@ public:
     std::vector<void*> mo_Joints[2];
     CString* mp_Output = nullptr;  // the caller's report text, not owned
 
-    // ---- column ductility run (h-duct) ----
+    // ---- column ductility run ----
     // The load cases of the first force file the check works with: basic-load
     // indices, -1 when not chosen; the secondary seismic loads of each
     // direction by name (a basic load or a combination). Set by the settings

@@ -295,7 +295,7 @@ public:
     using Pick_Source = bool (*)(MKT_Vector3d& point, MKT_Vector3d& eye);
     static void set_pick_source(Pick_Source source);
 
-    // ---- context menu (h-bmenu) ----
+    // ---- context menu ----
     // The drawing's entries (CKT_DrawBeams_menu.cpp): its name, the rebar
     // edits, the format, the design of its spans, the manual nesting, the
     // view on its beam, del. An entry whose command no loaded module runs is
@@ -304,7 +304,7 @@ public:
     // Whether a loaded module runs the command (a stand-in that answers
     // "not available" does not count).
     static int menu_command_loaded(const char* command);
-    // ---- end of context menu (h-bmenu) ----
+    // ---- end of context menu ----
 
     // ---- text model file ----
     // The drawing's BEAMS section: format, header (start story, story count,
@@ -333,7 +333,7 @@ public:
     // longitudinal bars; a span the outline marked unfit gets none.
     void drawing_rebar_Taiwan();
 
-    // ---- stirrups and side bars (h-bstir) ----
+    // ---- stirrups and side bars ----
     // Span i's stirrups (CKT_DrawSpan::draw_stirrup, the first stirrup 5 cm
     // from each face, at a support narrower than 0.1 cm at the face where
     // the span goes on and the cover from it where it does not) and side
@@ -353,7 +353,7 @@ public:
     // A warning naming the drawing and the span: "NG: beam drawing <name>,
     // span <k> (<model name>): <why>".
     void report_span(const CKT_DrawSpan& span, const char* why) const;
-    // ---- end of stirrups and side bars (h-bstir) ----
+    // ---- end of stirrups and side bars ----
 
     // What the bar lines of one span are laid on: the cut positions (left
     // top, left bottom, right top, right bottom), the hooked ends, and the
@@ -397,7 +397,7 @@ public:
     // standard 90-degree hook (ACI 318-11 7.1.2); 0 for a size the active
     // table does not hold.
     static double inq_hook_extension(long size);
-    // ---- section and table formats (h-bsec) ----
+    // ---- section and table formats ----
     // Format 3: one cell per span, side by side, with the section at
     // mid-span, its bars and hoops, and the rows TOP, STIR, WEB and BOT
     // beside it under the span's title.
@@ -494,7 +494,7 @@ public:
     void push_ply_rebar_3p(double scale, long size, double x0, double y0, double x1, double y1, double x2, double y2,
                            int start);
 
-    // ---- dimensions and bar texts (h-bdim) ----
+    // ---- dimensions and bar texts ----
     // Dimension records in the controller's dimension style (null without a
     // building), numbers appended after the record in single precision:
     // a straight horizontal dimension from x1 to x2 at height y (control
@@ -541,9 +541,9 @@ public:
     void drawing_rebar_Taiwan_texts(CKT_DrawSpan& span, CTMP_Span& table, const CTMP_Support& left,
                                     const CTMP_Support& right, const Cut_Lengths& cut, const long layers[2],
                                     const Rebar_Cut_Pairs pairs[2]);
-    // ---- end of dimensions and bar texts (h-bdim) ----
+    // ---- end of dimensions and bar texts ----
 
-    // ---- support bar work and splices (h-bsup) ----
+    // ---- support bar work and splices ----
     // The bar work at one support of the continuous elevation, in two
     // steps that share two lists: draw_1_support collects the bar pieces
     // (a bar size id and a polyline of two or three points each) and adds
@@ -614,9 +614,9 @@ public:
         CString why;
     };
     std::vector<Support_Fault> mo_Support_Faults;
-    // ---- end of support bar work and splices (h-bsup) ----
+    // ---- end of support bar work and splices ----
 
-    // ---- TYPE_K text, listings, SKETRA and Vandex readers (h-typek) ----
+    // ---- TYPE_K text, listings, SKETRA and Vandex readers ----
     // The TYPE_K text: one column-aligned block per drawing (a header row of
     // its spans, then labelled rows of bar layers, stirrups, side bars,
     // levels, outer spans, lengths and supports), blocks apart by two empty
@@ -675,7 +675,7 @@ public:
     // row empty in every span (a second layer nowhere used) comes back.
     // Not stored; 0 in a drawing no reader made.
     long ml_Text_Layers[2] = {0, 0};
-    // ---- end of TYPE_K text, listings, SKETRA and Vandex readers (h-typek) ----
+    // ---- end of TYPE_K text, listings, SKETRA and Vandex readers ----
 };
 
 // Cuts polyline in at x: 1 and out filled, 0 and out empty when no segment

@@ -95,7 +95,7 @@ public:
     // read, in the order the file lists the span's beams.
     void add_Beam_RC(CKT_Beam_RC* beam);
     // Code 1: record r goes away; a listed beam is dropped from the list.
-    // ---- context menu, notifications, highlight and extent (h-bmenu) ----
+    // ---- context menu, notifications, highlight and extent ----
     // The drawing's menu (for the drawing: the manager's objects become the
     // drawing), then the span's name and the entry of its inner ties and
     // hoops (grey but in the three-section format). Answers 0.
@@ -114,7 +114,7 @@ public:
     // drawing's starting point, on its sheet); outside a drawing an internal
     // error and 0.
     int inq_bounding_box(MKT_RangeUVW& box) override;
-    // ---- end of context menu, notifications, highlight and extent (h-bmenu) ----
+    // ---- end of context menu, notifications, highlight and extent ----
     long record_notify1(long code, CRecord* r) override;
     // The beams the drawing's floors give for the model name: on each floor
     // of the run that has such a beam, its group's members (the beam alone
@@ -360,7 +360,7 @@ public:
     CKT_Nesting2_Span* get_Nesting2() const { return mp_Nesting2.get(); }
     void Nesting2_prepare(const std::vector<MKT_Vector3d>& upper, const std::vector<MKT_Vector3d>& lower);
 
-    // ---- stirrup zones (h-bstir) ----
+    // ---- stirrup zones ----
     // The stirrups of the span in the continuous elevation, drawn into its
     // drawing between its working supports S_L and S_R (their faces: the
     // right face of S_L's support below, the left face of S_R's). a and b:
@@ -396,9 +396,9 @@ public:
                          int from_left, double length);
     // One zone over the span with the left stirrup.
     void draw_stirrup_L(double a, double b, const CTMP_Support& S_L, const CTMP_Support& S_R, CKT_DrawCtl_Beam* control);
-    // ---- end of stirrup zones (h-bstir) ----
+    // ---- end of stirrup zones ----
 
-    // ---- span checks and rebar rules (h-brule) ----
+    // ---- span checks and rebar rules ----
     // The span's bars and stirrups against the requirements of its rebar
     // record (required top and bottom areas, Av/s per section) and its
     // floor's stirrup spacing limits: main bars (switch main, tolerance
@@ -423,7 +423,7 @@ public:
     int is_greater(const CKT_DrawSpan* other, long mode, int main, int stirrup, int side) const;
     // The span before (side 0) or after (side 1) in its own drawing, else null.
     CKT_DrawSpan* get_DrawSpan_in_drawing(int side) const;
-    // ---- end of span checks and rebar rules (h-brule) ----
+    // ---- end of span checks and rebar rules ----
 
     // ---- text model file ----
     // The span line (name in quotes, model name or "nil", sizes, left

@@ -70,7 +70,7 @@ public:
     int mb_No_Rebar = 0;
     CString mo_No_Rebar_Why;
 
-    // ---- support bar work and splices (h-bsup) ----
+    // ---- support bar work and splices ----
     // The span was drawn without a part of its support bar work or splice
     // marks (a bar size the design code does not answer, an SRC column
     // without room for its steel section): the reasons, "; " between them.

@@ -146,7 +146,7 @@ public:
     // Hoop counts of a zone: all three 0 here.
     virtual void stirrup_inq_num(long zone, long& a, long& b, long& c);
 
-    // ---- Vandex workbook (h-sketra) ----
+    // ---- Vandex workbook ----
     // One rectangular drawing per usable row of the sheet "柱" of a Vandex
     // rebar workbook (.xlsx), appended to out in row order (the caller owns
     // them); CKT_DrawColumns_vandex.cpp. Rows that cannot make a drawing

@@ -160,7 +160,7 @@ public:
     // text when a face cannot hold its bars.
     int layout_bars(double cover, long least_end_ties, long least_side_ties, CString* why);
 
-    // ---- section exchange text (h-sketra) ----
+    // ---- section exchange text ----
     // The drawn bundles as bar points relative to the section centre,
     // numbered counterclockwise from the bottom-left corner: the bottom row
     // left to right, the right column bottom up, the top row right to left,
@@ -279,7 +279,7 @@ public:
     // times its hoop multiplicity; an empty zone counts none.
     long material_cal_stirrup_count(double storey, double clear) override;
 
-    // ---- text records (h-cfile) ----
+    // ---- text records ----
     // The column table records: 0 STD keeps everything, 1 QOP and 2 QOP_ES
     // one line of totals and counts (bundles rebuilt on reading). names: the
     // table's floor-group labels by row; header: the column heads first, as

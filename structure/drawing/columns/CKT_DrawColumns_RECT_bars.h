@@ -82,7 +82,7 @@ public:
     // int32 tie mark, int32 bar count and the bar size ids (int32 each).
     void Serialize(CArchive& ar);
 
-    // ---- text records (h-cfile) ----
+    // ---- text records ----
     // One line: the tie count, the bundle count, then one field per bundle:
     // its bar sizes joined by "+" ("#8", "#8+#8"), then "/1" or "/2" for a
     // tie mark. With header a comment line naming the fields comes first.

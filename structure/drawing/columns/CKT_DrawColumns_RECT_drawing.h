@@ -83,7 +83,7 @@ CString column_zone_format(const CString& format);
 // a blank in front and no comma or blank at its end.
 CString column_conf_len_text(const CString& format, const CString& unit, double length);
 
-// ---- section exchange text (h-sketra) ----
+// ---- section exchange text ----
 // The offset (ox, oy) of bar `bar` of a bundle of `bars` bars from the
 // bundle's point (bar 0 lies on it), r the drawn bar radius. kind: 0 the end
 // bars' first bundle, 1 their last, 2 their inner ones, 3 the side bars. A

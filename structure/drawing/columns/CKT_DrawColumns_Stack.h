@@ -36,7 +36,7 @@ public:
     CRecords<CKT_DrawColumns*>& get_List_DrawColumns() { return mo_List; }
     const CRecords<CKT_DrawColumns*>& get_List_DrawColumns() const { return mo_List; }
 
-    // ---- the column drawing block of the text file (h-cfile) ----
+    // ---- the column drawing block of the text file ----
     // Reads the next COLUMN-LINE section: the stack takes its name and its
     // drawings (column index line, row index the position of each record's
     // label among labels). 1, or throws a text (the drawings read so far

@@ -140,7 +140,7 @@ public:
     // The column controller above the table, or null.
     CKT_DrawCtl_Column* get_DrawCtl_Column() const;
 
-    // ---- the column drawing block of the text file (h-cfile) ----
+    // ---- the column drawing block of the text file ----
     // The COLUMN-TABLE section: starting point, floor-group labels, then each
     // column line (COLUMN-LINE: its quoted name, its drawings' records in
     // format). 1.

@@ -193,7 +193,7 @@ public:
     // continuous elevations then record the outlines of their spans.
     int mb_Second_Method_Outline = 0;
 
-    // ---- span checks and drawing comparison (h-brule) ----
+    // ---- span checks and drawing comparison ----
     // Every span in span order into all; those without stirrups or without
     // main bars into ng1, those whose inner layers hold more bars than the
     // outer one into ng2 (a span may be in both). The lists are emptied
@@ -218,9 +218,9 @@ public:
                            std::vector<CKT_DrawBeams*>& drawings,
                            std::vector<CVORN_T_Object<CKT_DrawSpan*, CKT_DrawSpan*>>& pairs,
                            std::vector<CKT_DrawBeams*>& touched);
-    // ---- end of span checks and drawing comparison (h-brule) ----
+    // ---- end of span checks and drawing comparison ----
 
-    // ---- nesting (h-nest) ----
+    // ---- nesting ----
     // Places continuous-beam drawings on new sheets of the controller: cut
     // into pieces that fit the sheet width ("sw_sh" less the margins
     // "Indent_Left_Right"), packed left to right into rows ("Indent_Row_Row"

@@ -162,7 +162,7 @@ public:
     // back). Not stored.
     int mb_Reset_Before_Update = 1;
 
-    // ---- the column drawing block of the text file (h-cfile) ----
+    // ---- the column drawing block of the text file ----
     // The block DRAWING_FLOORS_COLUMNS: the header with the number of sheets,
     // then every sheet with its tables, column lines and drawings in format
     // (0 STD, 1 QOP, 2 QOP_ES); comments non-zero adds the explanations as

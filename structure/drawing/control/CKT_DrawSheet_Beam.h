@@ -97,7 +97,7 @@ public:
     // the building's beam drawings (sheet by sheet), -1 when it is in none.
     static CString block_name(CKT_DrawBeams* drawing);
 
-    // ---- second nesting method (h-nest) ----
+    // ---- second nesting method ----
     // Slides every continuous-elevation drawing of the sheet up toward the
     // top until its outline comes spacing below the outlines already placed
     // above it (the first ones spacing below a ceiling top_clearance -
@@ -128,7 +128,7 @@ public:
     // The owning beam controller, or null.
     CKT_DrawCtl_Beam* get_DrawCtl_Beam() const;
 
-    // ---- table-format grid (h-bsec) ----
+    // ---- table-format grid ----
     // The grid of the table format (format 2) from the controller's table
     // record and the sheet size: xs the 18 column lines from the sheet's
     // left edge, ys the S + 4 row lines from its top edge down (two header

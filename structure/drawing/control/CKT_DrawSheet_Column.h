@@ -51,7 +51,7 @@ public:
     // The number of tables on the sheet.
     long get_DrawList_count() const { return static_cast<long>(get_drawings().size()); }
 
-    // ---- the column drawing block of the text file (h-cfile) ----
+    // ---- the column drawing block of the text file ----
     // The COLUMN-PAGE section: the sheet's name ("nil" when it has none) and
     // the number of tables, then every table in format. 1.
     int write_data(CVORN_Ctl_CStdioFile& file, int comments, long format);

@@ -159,7 +159,7 @@ public:
         CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
     }
-    // ---- the column drawing block (h-cfile) ----
+    // ---- the column drawing block ----
     void write_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
         if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->write_data(file, 1, 0);
     }
@@ -175,7 +175,7 @@ public:
         if (to && from && to != from) ::merge_column_drawings(*to, *from, pair, report);
         return true;
     }
-    // ---- strong column/weak beam (h-scwb) ----
+    // ---- strong column/weak beam ----
     void DrawColumns_members(CKT_Building& building,
                              std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>>& out) override {
         CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
@@ -189,7 +189,7 @@ public:
             for (CKT_Member_Line* member : members) out.emplace_back(member, drawing);
         }
     }
-    // ---- end of strong column/weak beam (h-scwb) ----
+    // ---- end of strong column/weak beam ----
     void DrawColumns_lookup_open(CKT_Building& building) override {
         if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->open_member_lookup();
     }
@@ -277,7 +277,7 @@ public:
         low.set(box.get_low().x + x, box.get_low().y + y, 0.0);
         high.set(box.get_high().x + x, box.get_high().y + y, 0.0);
     }
-    // ---- the close of a whole-building beam design (h-bdesign) ----
+    // ---- the close of a whole-building beam design ----
     void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) override {
         changed.Empty();
         CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
@@ -289,7 +289,7 @@ public:
         for (CKT_DrawSpan* span : spans) span->mark_set(1, 0);
         control->check_spans(&checks);
     }
-    // ---- end of the close of a whole-building beam design (h-bdesign) ----
+    // ---- end of the close of a whole-building beam design ----
 };
 
 // Registers the drawing part when the library loads.
