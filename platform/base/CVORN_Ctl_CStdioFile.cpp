@@ -210,6 +210,13 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
             f.Seek(static_cast<LONGLONG>(pos), CFile::begin);
             return false;
         }
+        // A text file holds no NUL byte: a line cut at one would read as
+        // another line than the one typed (and be written back otherwise).
+        if (raw.find('\0') != std::string_view::npos) {
+            ml_LastLinePos = pos;
+            mb_HasLastLine = true;
+            throw_error("NG: 資料行含 NUL 位元組 (0x00)");
+        }
         line.cleaned = std::move(cleaned);
         if (text.empty()) {
             line.held = std::move(held);

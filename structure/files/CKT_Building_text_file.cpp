@@ -187,7 +187,12 @@ void check_frame_system(CKT_Building& b, CString& report) {
 // A name as one field: in double quotes when it is empty or holds a
 // separator, so that every field of a line reads back in its place.
 CString talm_quoted(const CString& name) {
-    if (!name.IsEmpty() && name.Find(' ') < 0 && name.Find(',') < 0 && name.Find('\t') < 0) return name;
+    // Quoted when the reader would split or trim it otherwise: a blank, a
+    // comma or any control character (a tab, a vertical tab, a form feed).
+    bool plain = !name.IsEmpty();
+    for (const char c : name.view())
+        if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == 0x7f) plain = false;
+    if (plain) return name;
     CString quoted;
     quoted.Format("\"%s\"", name.GetString());
     return quoted;

@@ -4,6 +4,7 @@
 // CString text, in time bounded by the bytes (a count is checked against
 // the bytes left). What it read writes again, and that text reads back to
 // the same text.
+#include <cstdio>
 #include <string>
 
 #include "CKT_Building.h"
@@ -27,7 +28,7 @@ std::string block_of(CKT_DrawCtl_Column& control) {
 }
 
 // Reads the text into control: true, or false when the reader refused it.
-bool read_block(CKT_DrawCtl_Column& control, std::string_view text) {
+bool read_block(CKT_DrawCtl_Column& control, std::string_view text, CString* error = nullptr) {
     const std::string path = write_scratch(text, ".txt");
     bool ok = false;
     CStdioFile in;
@@ -37,7 +38,8 @@ bool read_block(CKT_DrawCtl_Column& control, std::string_view text) {
         try {
             control.read_talm(file);
             ok = true;
-        } catch (const CString&) {
+        } catch (const CString& e) {
+            if (error) *error = e;
         }
     }
     remove_scratch(path);
@@ -51,8 +53,17 @@ int column_drawings(const uint8_t* data, size_t size) {
     if (!read_block(control, std::string_view(reinterpret_cast<const char*>(data), size))) return 0;
     const std::string written = block_of(control);
     CKT_DrawCtl_Column again;
-    fuzz_check(read_block(again, written), "a column drawing block written from what was read does not read");
-    fuzz_check(block_of(again) == written, "a column drawing block written from what was read reads otherwise");
+    CString error;
+    const bool read_again = read_block(again, written, &error);
+    if (!read_again) std::fprintf(stderr, "---- written ----\n%s\n---- refused ----\n%s\n", written.c_str(), error.GetString());
+    fuzz_check(read_again, "a column drawing block written from what was read does not read");
+    const std::string rewritten = block_of(again);
+    if (rewritten != written) {
+        // Both blocks, for whoever looks into the input.
+        std::fprintf(stderr, "---- written ----\n%s\n---- read back and written ----\n%s\n", written.c_str(),
+                     rewritten.c_str());
+    }
+    fuzz_check(rewritten == written, "a column drawing block written from what was read reads otherwise");
     return 0;
 }
 

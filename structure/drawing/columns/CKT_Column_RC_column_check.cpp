@@ -134,8 +134,13 @@ long CKT_Column_RC::ColumnCheck_calculate_RECT(CKT_Floor*, CString& text, CKT_Dr
                                                CVORN_Capacity_Table_RECT* table, std::vector<CVORN_ForceID>& ids,
                                                std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
     // The column section's own sides (the table was built on them); the
-    // drawing's when the section is not a rectangle.
+    // drawing's when the section is not a rectangle. A drawing of no size
+    // holds no section its bars could be rated in.
     double W = drawing->get_dimension_w(), H = drawing->get_dimension_h();
+    if (!(W > 0.0) || !(H > 0.0)) {
+        text.AppendFormat("NG: %s, 配筋圖斷面 %gx%g <= 0, skipped \n", get_name().GetString(), W, H);
+        return 1;
+    }
     if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(get_pFrame_Section())) {
         W = rect->get_Width();
         H = rect->get_Depth();

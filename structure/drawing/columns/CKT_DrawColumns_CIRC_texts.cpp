@@ -32,8 +32,6 @@ void floor_group_run(CKT_Building* building, const CString& name, CKT_Floor*& st
     column_talm::floor_group_run(building, name, 1, start, count);
 }
 
-double number(const CString& field) { return std::atof(field.GetString()); }
-
 }  // namespace
 
 int CKT_DrawColumns_CIRC::write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int titles) {
@@ -88,9 +86,8 @@ int CKT_DrawColumns_CIRC::write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector
     const double required = get_required_area();
     text.AppendFormat("  %4s  %4ld  %6.4lf  %6.2lf  %6.4lf", REBAR_NAME(size).GetString(), count,
                       area > 0.0 ? inq_rebars_area() / area : 0.0, required, area > 0.0 ? required / area : 0.0);
-    // Without a joint hoop its size is written "-", keeping the fields.
-    const CString hoop = mo_Stirrups[0].is_empty() ? CString("-") : mo_Stirrups[0].inq_size(0);
-    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", hoop.GetString(), mo_Stirrups[0].md_Spacing,
+    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", column_talm::simple_hoop_size(mo_Stirrups).GetString(),
+                      mo_Stirrups[0].md_Spacing,
                       mo_Stirrups[1].md_Spacing, mo_Stirrups[2].md_Spacing);
     text += "\n";
     write(file, text);
@@ -149,28 +146,32 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
 
 int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
                                         CKT_Building* building) {
+    const char* what = "資料異常: 圓柱 QOP";
     if (fields.size() < 13) throw CString("資料異常: 圓柱 QOP 欄位不足");
-    const double diameter = column_talm::size(file, fields[3], "資料異常: 圓柱 QOP", 3);
+    // Everything is read before the drawing takes any of it.
+    const double diameter = column_talm::size(file, fields[3], what, 3);
+    const long count = column_talm::whole(file, fields[5], what, 5);
+    if (count < 0) file.throw_error("%s: 主筋根數不可為負: %ld", what, count);
+    const long size = count > 0 ? REBAR_ID(fields[4].GetString()) : -1;
+    if (count > 0 && (size < 0 || !(REBAR_AREA(size) > 0.0)))
+        file.throw_error("資料異常: 圓柱主筋號數不在使用中的鋼筋表: \"%s\"", fields[4].GetString());
+    // The required area is taken back too, so that the line reads as written.
+    const double required = column_talm::number(file, fields[7], what, 7);
+    CVORN_Stirrup hoops[3];
+    column_talm::simple_hoops_read(file, fields, 9, what, hoops);
     CKT_Floor* start = nullptr;
     short floors = 0;
     floor_group_run(building, fields[0], start, floors);
+
     init_data(start, floors, fields[1].GetString());
     mf_Diameter = static_cast<float>(diameter);
-    // The required area is taken back too, so that the line reads as written.
-    set_required_area(static_cast<float>(number(fields[7])));
-    const long count = std::atol(fields[5].GetString());
-    const long size = REBAR_ID(fields[4].GetString());
+    set_required_area(static_cast<float>(required));
     mo_Bundles.clear();
-    if (count > 0 && size >= 0 && REBAR_AREA(size) > 0.0) {
+    if (count > 0) {
         init_rebar(count, size);
         use_bundles_if_too_close();
     }
-    for (int k = 0; k < 3; ++k) {
-        CString text;
-        text.Format("%s@%s", fields[9].GetString(), fields[static_cast<size_t>(10 + k)].GetString());
-        mo_Stirrups[k].reset();
-        if (fields[9] != "-") mo_Stirrups[k].init(text.GetString());
-    }
+    for (int k = 0; k < 3; ++k) mo_Stirrups[k] = hoops[k];
     return 1;
 }
 

@@ -47,6 +47,28 @@ double number(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what,
     return v;
 }
 
+CString simple_hoop_size(const CVORN_Stirrup hoops[3]) {
+    for (int k = 0; k < 3; ++k)
+        if (!hoops[k].is_empty()) return hoops[k].inq_size(0);
+    return CString("-");
+}
+
+void simple_hoops_read(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& fields, size_t at, const char* what,
+                       CVORN_Stirrup hoops[3]) {
+    for (size_t k = 0; k < 3; ++k) {
+        const size_t field = at + 1 + k;
+        const double s = number(file, fields[field], what, field);
+        if (s < 0.0)
+            file.throw_error("%s: 第 %d 欄之箍筋間距不可為負: \"%s\"", what, static_cast<int>(field + 1),
+                             fields[field].GetString());
+        hoops[k].reset();
+        if (s == 0.0 || fields[at] == "-") continue;
+        CString text;
+        text.Format("%s@%s", fields[at].GetString(), fields[field].GetString());
+        hoops[k] = hoop_read(file, text, what);
+    }
+}
+
 long whole(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field) {
     const char* s = text.GetString();
     char* end = nullptr;
@@ -256,9 +278,6 @@ void single_size(std::map<long, long>& counts, long& size, long& count) {
     count = counts.begin()->second;
 }
 
-// The joint-zone hoop's size for a simple line; "-" without a hoop, so that
-// the line keeps its fields.
-CString hoop_size(const CVORN_Stirrup& hoop) { return hoop.is_empty() ? CString("-") : hoop.inq_size(0); }
 
 }  // namespace
 
@@ -293,7 +312,7 @@ void write_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std
     text.AppendFormat("  %6.4lf  %6.2lf  %6.4lf", area > 0.0 ? provided / area : 0.0, required,
                       area > 0.0 ? required / area : 0.0);
     const CVORN_Stirrup hoops[3] = {drawing.get_stirrup(0), drawing.get_stirrup(1), drawing.get_stirrup(2)};
-    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", hoop_size(hoops[0]).GetString(), hoops[0].md_Spacing,
+    text.AppendFormat("  %6s  %4.0f  %4.0f  %4.0f", column_talm::simple_hoop_size(hoops).GetString(), hoops[0].md_Spacing,
                       hoops[1].md_Spacing, hoops[2].md_Spacing);
     text.AppendFormat("  %4hd  %4hd", static_cast<short>(drawing.get_side_bars().inq_ties()),
                       static_cast<short>(drawing.get_end_bars().inq_ties()));
@@ -404,13 +423,7 @@ int read_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std::
     if (total < 0 || nEnd < 0 || nSide < 0) file.throw_error("%s: 主筋根數不可為負", what);
     if (es && total > 0 && (nEnd < 2 || nSide < 2)) file.throw_error("%s: 底端, 左側根數至少 2", what);
     CVORN_Stirrup hoops[3];
-    const size_t hoop = 10 + o;
-    for (size_t k = 0; k < 3; ++k) {
-        const double s = number(file, fields[hoop + 1 + k], what, hoop + 1 + k);
-        CString text;
-        text.Format("%s@%s", fields[hoop].GetString(), fields[hoop + 1 + k].GetString());
-        if (s > 0.0 && fields[hoop] != "-") hoops[k] = hoop_read(file, text, what);
-    }
+    column_talm::simple_hoops_read(file, fields, 10 + o, what, hoops);
     const long side_ties = whole(file, fields[14 + o], what, 14 + o);
     const long end_ties = whole(file, fields[15 + o], what, 15 + o);
     // The required area (and the ES line's shear steel, when the line holds

@@ -19,6 +19,16 @@ CString hoop_text(const CVORN_Stirrup& hoop);
 // Reads a hoop text of a record: "-" (or "0") is an empty hoop; anything
 // that is not a hoop text throws "<what>: <text>" naming the line.
 CVORN_Stirrup hoop_read(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what);
+// A simple table line's hoops: one size for the three zones (that of the
+// first zone with a hoop; "-" when no zone has one) and each zone's spacing,
+// 0 for a zone without a hoop, so that every zone reads back as written.
+CString simple_hoop_size(const CVORN_Stirrup hoops[3]);
+// Reads them back from fields[at] (the size) and the three spacings after
+// it: a spacing above 0 is a hoop of that size, 0 (or the size "-") none; a
+// spacing that is not a number or is negative, or a size that makes no hoop,
+// is refused naming the field and the line.
+void simple_hoops_read(CVORN_Ctl_CStdioFile& file, const std::vector<CString>& fields, size_t at, const char* what,
+                       CVORN_Stirrup hoops[3]);
 // The field as a number, else a text naming the record, the field's
 // position (from 1) and the line.
 double number(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what, size_t field);

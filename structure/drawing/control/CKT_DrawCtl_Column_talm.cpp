@@ -141,8 +141,10 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
         const char* s = f[static_cast<size_t>(k + 1)].GetString();
         char* end = nullptr;
         size[k] = std::strtod(s, &end);
-        if (end == s || *end != '\0' || !(size[k] > 0.0) || !(size[k] <= column_talm::kMaxOffset))
-            file.throw_error("%s :  data error ! 圖紙寬與圖紙高須為大於 0 的數: %s", kSection, s);
+        // At least 1 cm: the sides are written to a tenth, and a side that
+        // would be written as 0.0 could not be read back.
+        if (end == s || *end != '\0' || !(size[k] >= 1.0) || !(size[k] <= column_talm::kMaxOffset))
+            file.throw_error("%s :  data error ! 圖紙寬與圖紙高須為 1 以上的數 (cm): %s", kSection, s);
     }
     const long n = column_talm::count(file, "幾張柱圖 ?", kLeastSheet);
     set_Sheets_Per_Row(per_row);

@@ -223,6 +223,19 @@ TEST_F(CtlFile, BadNumberNamesTheFileAndTheLine) {
     EXPECT_NE(e.Find("line 10"), -1) << e.GetString();
 }
 
+// A line cut at a NUL byte would read as another line than the one in the
+// file: it is refused, naming its line.
+TEST_F(CtlFile, ALineHoldingANulByteIsRefusedNamingTheLine) {
+    static const char kText[] = "$VORN_TALM A\n1 2\n\"page\0 one\"\n";
+    open(std::string(kText, sizeof(kText) - 1));
+    ctl.locate_section_next("A");
+    std::vector<CString> fields;
+    EXPECT_EQ(ctl.read_n_fields(fields), 2);
+    const CString e = thrown_by([&] { ctl.read_n_fields(fields); });
+    EXPECT_NE(e.Find("NUL"), -1) << e.GetString();
+    EXPECT_NE(e.Find("line 3"), -1) << e.GetString();
+}
+
 TEST_F(CtlFile, RepeatedSectionsAreTakenInTurnAndASectionThatMustComeNext) {
     open(kModel);
     long value = 0;

@@ -224,6 +224,14 @@ TEST(ColumnCheck, AFailedDesignOrACircleOfNoSizeFailsWithTheReason) {
     CString text;
     EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &circ, &table, ids, forces, nullptr), 1);
     EXPECT_TRUE(contains(text, "NG: C1, 圓形斷面直徑 D=0 <= 0, skipped \n")) << text;
+    // A rectangle drawn 0 x 0 (a hand-edited text model) is not rated on
+    // the section's sides as if it were drawn at them.
+    CKT_DrawColumns_RECT rect;
+    rect.set_dimension(0.0, 0.0);
+    CVORN_Capacity_Table_RECT rect_table;
+    text.Empty();
+    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &rect_table, ids, forces, nullptr), 1);
+    EXPECT_TRUE(contains(text, "NG: C1, 配筋圖斷面 0x0 <= 0, skipped \n")) << text;
 
     column->set_design_result(1);
     column->set_status_text("柱設計失敗:\n2F C1, 因為NG: 圍束箍筋不足");

@@ -208,6 +208,21 @@ TEST(ColumnDrawingFile, CircularEmptyHoopZoneReadsBack) {
     EXPECT_TRUE(b->get_stirrup(1).is_empty());
 }
 
+// Names holding characters the reader splits at or trims (a form feed, a
+// vertical tab, a blank at the end) are written quoted and read back whole.
+TEST(ColumnDrawingFile, NamesWithControlCharactersReadBackWhole) {
+    CKT_DrawCtl_Column original;
+    fill(original, false);
+    const CString name("\f\vpage one \x01");
+    original.get_DrawSheets().front()->set_name(name);
+    const std::string text = block_of(original, 0, 0);
+    CKT_DrawCtl_Column back;
+    read_into(back, text);
+    ASSERT_EQ(back.get_DrawSheets().size(), 1u);
+    EXPECT_EQ(back.get_DrawSheets().front()->get_name(), name);
+    EXPECT_EQ(block_of(back, 0, 0), text);
+}
+
 TEST(ColumnDrawingFile, ExtendedLineLabelsBothDirections) {
     CKT_DrawCtl_Column original;
     fill(original, false);
@@ -359,7 +374,8 @@ TEST(ColumnDrawingFile, MalformedBlocksFailWithTheirTexts) {
         {"section 1e308 x 1e308", "  50 50 20 0 0\n", "  1e308 1e308 20 0 0\n",
          {"矩形柱斷面數值: 第 1 欄之尺寸 1e308 不在 0 至 10000 cm"}},
         {"section negative", "  50 50 20 0 0\n", "  50 -50 20 0 0\n", {"第 2 欄之尺寸 -50 不在 0 至 10000 cm"}},
-        {"sheet width inf", "1.0\t3200.0,2400.0\n", "1.0\tinf,2400.0\n", {"圖紙寬與圖紙高須為大於 0 的數: inf"}},
+        {"sheet width inf", "1.0\t3200.0,2400.0\n", "1.0\tinf,2400.0\n", {"圖紙寬與圖紙高須為 1 以上的數 (cm): inf"}},
+        {"sheet height that writes as 0.0", "1.0\t3200.0,2400.0\n", "1.0\t3200.0,0.04\n", {"圖紙寬與圖紙高須為 1 以上的數 (cm): 0.04"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -374,6 +390,87 @@ TEST(ColumnDrawingFile, MalformedBlocksFailWithTheirTexts) {
             EXPECT_NE(found, std::string::npos) << "'" << part << "' in '" << e << "'";
             if (found != std::string::npos) from = found + std::string(part).size();
         }
+    }
+}
+
+namespace {
+
+// Format 1 typed by hand in a file newer than 1.4.0.0, so that FORMAT= is
+// followed: one rectangular and one circular simple table line, each with
+// no joint hoop (spacing 0) but hoops in the other two zones.
+const char* const kHandSimple =
+    "$VORN_TALM DRAWING_FLOORS_COLUMNS\n"
+    "FORMAT= 1\n"
+    "5\n"
+    "1.0, 3200.0, 2400.0\n"
+    "1\n"
+    "$VORN_TALM COLUMN-PAGE\n"
+    "\"page one\"\n"
+    "1\n"
+    "$VORN_TALM COLUMN-TABLE\n"
+    "   0.00\t 0.00\n"
+    "2\n"
+    "1F~3F\n"
+    "4F~5F\n"
+    "2\n"
+    "$VORN_TALM COLUMN-LINE\n"
+    "\"C1\"\n"
+    "1\n"
+    "   1F~3F  C1  RECT  60.0  80.0  #10  16  0.0264  40.50  0.0084  #4  0  10  15  2  1\n"
+    "$VORN_TALM COLUMN-LINE\n"
+    "\"C 2\"\n"
+    "1\n"
+    "   1F~3F  \"C 2\"  CIRC  60.0   #8  12  0.0215  55.50  0.0196  #4  00  10  15\n";
+
+}  // namespace
+
+TEST(ColumnDrawingFile, HandTypedSimpleLinesWithoutAJointHoopReadBackAsTyped) {
+    CKT_DrawCtl_Column first;
+    read_into(first, kHandSimple, "1.10.0.0");
+    const std::vector<CKT_DrawColumns*> read = drawings(first);
+    ASSERT_EQ(read.size(), 2u);
+    for (CKT_DrawColumns* d : read) {
+        SCOPED_TRACE(d->get_name().GetString());
+        const CVORN_Stirrup* z = nullptr;
+        if (auto* r = dynamic_cast<CKT_DrawColumns_RECT*>(d)) z = &r->get_stirrup(0);
+        if (auto* c = dynamic_cast<CKT_DrawColumns_CIRC*>(d)) z = &c->get_stirrup(0);
+        ASSERT_NE(z, nullptr);
+        EXPECT_TRUE(z[0].is_empty());
+        EXPECT_DOUBLE_EQ(z[1].md_Spacing, 10.0);
+        EXPECT_DOUBLE_EQ(z[2].md_Spacing, 15.0);
+    }
+    // The block written from it reads to the same block: the zones with
+    // hoops keep them though the first has none.
+    const std::string written = block_of(first, 0, 1);
+    CKT_DrawCtl_Column again;
+    read_into(again, written);
+    EXPECT_EQ(block_of(again, 0, 1), written);
+}
+
+TEST(ColumnDrawingFile, MalformedSimpleLinesFailNamingTheField) {
+    struct Case {
+        const char* what;
+        const char* from;
+        const char* to;
+        const char* text;
+    } cases[] = {
+        {"circular spacing no number", "#4  00  10  15\n", "#4  00  10 (15\n", "資料異常: 圓柱 QOP: 第 13 欄不是數字: \"(15\""},
+        {"circular spacing negative", "#4  00  10  15\n", "#4  00  -10  15\n", "第 12 欄之箍筋間距不可為負"},
+        {"circular bar count no number", "#8  12  0.0215", "#8  1x  0.0215", "資料異常: 圓柱 QOP: 第 6 欄不是整數"},
+        {"circular bar size unknown", "#8  12  0.0215", "#88  12  0.0215", "圓柱主筋號數不在使用中的鋼筋表: \"#88\""},
+        {"circular area no number", "0.0215  55.50", "0.0215  5S.50", "第 8 欄不是數字"},
+        {"rectangular spacing negative", "#4  0  10  15  2  1", "#4  0  10  -15  2  1", "第 14 欄之箍筋間距不可為負"},
+        {"rectangular hoop size unknown", "#4  0  10  15  2  1", "#44  0  10  15  2  1", "資料異常: 矩形柱 QOP: #44@10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = kHandSimple;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, std::string(c.from).size(), c.to);
+        const std::string e = read_error(text, "1.10.0.0").GetString();
+        EXPECT_NE(e.find(c.text), std::string::npos) << e;
+        EXPECT_NE(e.find("line"), std::string::npos) << e;
     }
 }
 
