@@ -12,6 +12,7 @@
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Material.h"
@@ -24,6 +25,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
+#include "design_drawing_update.h"
 #include "design_runs_balance.h"
 #include "model_folder.h"
 #include "string_helpers.h"
@@ -494,8 +496,9 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
         return 1;
     }
     CString report;
-    mp_Building->update_drawing_beam(list, report);
-    mp_Building->show_drawing_beam_messages(nullptr);
+    std::vector<CString> held;
+    vorn::design_drawings::update_beams(*mp_Building, list, report, held);
+    show_held_drawing_messages(held, nullptr);
     // The groups that followed and, when the drawings kept their bars
     // where the design asks for less, the spans whose bars changed ("**")
     // close the calculation file.

@@ -2,8 +2,10 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"
+#include "design_drawing_update.h"
 #include "design_run_collect.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Empty_Floor_BeamRC, CCmd3_Empty_Floor_Rebar)
@@ -24,8 +26,9 @@ void CCmd3Structure_Empty_Floor_BeamRC::clear(CKT_Floor* story) {
 void CCmd3Structure_Empty_Floor_BeamRC::cleared(bool left) {
     // Beam unions do not exist in this build: every beam stands for itself.
     CString text;
-    mp_Building->update_drawing_beam(mo_Cleared, text);
-    mp_Building->show_drawing_beam_messages(nullptr);
+    std::vector<CString> held;
+    vorn::design_drawings::update_beams(*mp_Building, mo_Cleared, text, held);
+    show_held_drawing_messages(held, nullptr);
     mo_Cleared.clear();
     redraw_all_views(1);
     if (!left) AfxMessageBox("已清空全部配筋資料", MB_OK);

@@ -186,7 +186,7 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::CBS() {
     profile_io(1);
     mo_Stories.keep_choice(kSection);
     // The drawings before the run. The run would bring the drawings of its
-    // columns up to date (update_drawing_column); drawings do not carry bars
+    // columns up to date (design_drawings::update_columns); drawings do not carry bars
     // in this build, so none changes and the changed list stays empty.
     mo_Drawings.clear();
     mo_Changed.clear();

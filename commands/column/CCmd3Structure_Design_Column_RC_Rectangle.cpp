@@ -23,6 +23,7 @@
 #include "MessageService.h"
 #include "column_brace_design.h"
 #include "column_design_methods.h"
+#include "design_drawing_update.h"
 #include "design_run_command.h"
 #include "string_helpers.h"
 #include "named_members.h"
@@ -401,7 +402,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
         // first, as a drawing may be marked by several steps) and go on
         // again after.
         for (auto it = mo_Steps.rbegin(); it != mo_Steps.rend(); ++it) it->drawings.restore();
-        mp_Building->update_drawing_column(list, text);
+        vorn::design_drawings::update_columns(*mp_Building, list, text);
         for (pick_step& step : mo_Steps) mark_drawings(step);
         return 1;
     }();

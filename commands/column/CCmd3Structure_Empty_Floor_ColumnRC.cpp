@@ -9,6 +9,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "MessageService.h"
+#include "design_drawing_update.h"
 #include "design_run_collect.h"
 #include "string_helpers.h"
 
@@ -30,7 +31,7 @@ void CCmd3Structure_Empty_Floor_ColumnRC::clear(CKT_Floor* story) {
 
 void CCmd3Structure_Empty_Floor_ColumnRC::cleared(bool left) {
     CString report;
-    mp_Building->update_drawing_column(mo_Cleared, report);
+    vorn::design_drawings::update_columns(*mp_Building, mo_Cleared, report);
     mo_Cleared.clear();
     redraw_all_views(1);
     AfxMessageBox(CString(left ? "已同步異動相關之配筋圖\n" : "已清空全部配筋資料,並已同步異動相關之配筋圖\n") + report,

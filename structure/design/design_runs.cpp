@@ -65,7 +65,8 @@ unsigned thread_design_beams(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
     static_cast<CKT_Building*>(a[1])->_design_beams(dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]), narrow(a[3]),
-                                                    static_cast<FILE*>(a[4]), static_cast<FILE*>(a[5]));
+                                                    static_cast<FILE*>(a[4]), static_cast<FILE*>(a[5]),
+                                                    *static_cast<std::vector<CString>*>(a[6]));
     dlg->prepare_to_exit();
     return 99;
 }
@@ -138,16 +139,17 @@ int CKT_Building::design_beams(std::vector<CKT_Floor*>& floors, long method, FIL
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title(title);
     dlg.mp_Thread = thread_design_beams;
+    std::vector<CString> held;
     push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(this), static_cast<void*>(&floors), widen(method),
-              static_cast<void*>(calc), static_cast<void*>(log));
+              static_cast<void*>(calc), static_cast<void*>(log), static_cast<void*>(&held));
     const int ran = dlg.DoModal() == IDCANCEL ? 0 : 1;
     // What the drawings' update had to say on the worker, now that it is over.
-    show_drawing_beam_messages(log);
+    show_held_drawing_messages(held, log);
     return ran;
 }
 
 void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
-                                 FILE* calc, FILE* log) {
+                                 FILE* calc, FILE* log, std::vector<CString>& held) {
     std::vector<CKT_Beam_RC*> design;
     for (CKT_Floor* story : floors) collect_below(story, design);
     // The members of continuous beams are designed as part of them.
@@ -193,11 +195,12 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
         if (!reported(beam)) beam->output_to_file(calc);
     }
     CString message;
-    update_drawing_beam(design, message);
+    CKT_Drawing_Part& drawings = CKT_Drawing_Part::get();
+    drawings.update_beam_drawings(*this, design, message, held);
     // The spans whose bars changed ("**") go to the log; their marks are
     // then cleared and the span checks close the drawings' report.
     CString changed, checks;
-    CKT_Drawing_Part::get().close_beam_design_run(*this, changed, checks);
+    drawings.close_beam_design_run(*this, changed, checks);
     put(log, changed);
     if (dlg) {
         CString done;
@@ -250,7 +253,7 @@ void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<C
     }
     put_line(log, '-');
     CString message;
-    update_drawing_column(members, message);
+    CKT_Drawing_Part::get().update_column_drawings(*this, members, message);
     put(log, message);
     if (dlg) {
         CString done;

@@ -670,9 +670,13 @@ public:
     // Beams: methods 1 (from forces, non-ductile), 2 (from forces, ductile
     // girders) and 3 (bars of the analysis program). 0 when the run was
     // cancelled, else 1.
+    // The drawings follow the designed beams and columns (the drawing part's
+    // design_update through CKT_Drawing_Part); the boxes the beam drawings'
+    // update would show on the worker go to held, which the entry shows
+    // when the run is over.
     int design_beams(std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log);
     void _design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method, FILE* calc,
-                       FILE* log);
+                       FILE* log, std::vector<CString>& held);
     // Columns: methods 4 (from forces, through the capacity tables) and 3
     // (bars of the analysis program).
     void design_columns(std::vector<CKT_Floor*>& floors, long method, int load_combination, int ductile_load,
@@ -687,11 +691,6 @@ public:
     // The same, asking the user before new tables are computed: the number
     // created, its negative when the user refused them, 0 when none was missing.
     long prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& columns);
-    // The column drawings of these members brought up to date (drawing
-    // part; the beams' own is below): the column groups the members touch are
-    // updated, then the column sheets and drawings and the members' links
-    // to them; text is set to the report of the groups.
-    void update_drawing_column(std::vector<CKT_Member_Line*>& members, CString& text);
     // Per story, the RC beams (columns) whose design rebar fails their own
     // validation, as a table and the members' messages appended to text.
     void NG_message_inq_beam(CString& text);
@@ -711,23 +710,6 @@ public:
     int create_drawing_beam_Format_Section1(std::vector<CVORN_FloorGroup>& groups);
     int create_drawing_beam_Format_Section3(std::vector<CVORN_FloorGroup>& groups);
     int create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGroup>& groups);
-    // After beams were designed: the beam groups follow the designed beams,
-    // the controller updates the drawings of what changed, and text is set
-    // to the report of the groups that changed, floor by floor. The boxes it
-    // would show (a member of a continuous beam designed alone) are kept in
-    // the list below instead: the design run that calls it on its worker
-    // shows them when the run is over (take_drawing_beam_messages).
-    void update_drawing_beam(std::vector<CKT_Beam_RC*>& beams, CString& text);
-    // The messages update_drawing_beam kept, handed over and forgotten.
-    std::vector<CString> take_drawing_beam_messages();
-    // Shows the kept messages (a box each; headless the box text goes to
-    // standard error) and appends them to log when given.
-    void show_drawing_beam_messages(FILE* log);
-
-private:
-    std::vector<CString> mo_Drawing_Beam_Messages;
-
-public:
     // ---- end of beam drawings of the building ----
 
     // ---- the column check ----

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "CVORN_Diagnostics.h"
+
 namespace {
 CKT_Drawing_Part* g_part = nullptr;
 }  // namespace
@@ -14,3 +16,12 @@ CKT_Drawing_Part& CKT_Drawing_Part::get() {
 }
 
 void CKT_Drawing_Part::set(CKT_Drawing_Part* part) { g_part = part; }
+
+void show_held_drawing_messages(std::vector<CString>& held, FILE* log) {
+    std::vector<CString> texts;
+    texts.swap(held);
+    for (const CString& text : texts) {
+        if (log) std::fprintf(log, "%s", text.GetString());
+        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
+    }
+}

@@ -5,6 +5,7 @@
 // headers. The drawing part registers its one implementation when the
 // library loads (a static registrar in drawing/control/drawing_part.cpp);
 // get() answers it.
+#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -259,16 +260,19 @@ public:
     static CKT_Drawing_Part& get();
     static void set(CKT_Drawing_Part* part);
 
-    // ---- the close of a whole-building beam design ----
-    // After the drawings followed the run's beams: the beam controller
-    // relates its spans to the beams again, gives its changed-span text
-    // (into changed, emptied first), clears mark 1 of every drawn span and
-    // appends its span checks to checks. Nothing without a controller.
-    virtual void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) {
-        (void)building, (void)checks;
-        changed.Empty();
-    }
-    // ---- end of the close of a whole-building beam design ----
+    // ---- the drawings' update after a design ----
+    // The design runs' side of the drawing part's design_update
+    // (structure/drawing/design_update/design_drawing_update.h says what
+    // each does): the beam drawings follow the designed beams, the boxes the
+    // update would show go to held (show_held_drawing_messages); the close
+    // of a whole-building beam run; the column drawings follow the designed
+    // members. Each report is set to the groups that changed.
+    virtual void update_beam_drawings(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+                                      std::vector<CString>& held) = 0;
+    virtual void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) = 0;
+    virtual void update_column_drawings(CKT_Building& building, std::vector<CKT_Member_Line*>& members,
+                                        CString& report) = 0;
+    // ---- end of the drawings' update after a design ----
 };
 
 // The hoops of a column's confined zone and middle zone joined by sep, one
@@ -281,6 +285,11 @@ inline CString column_hoops_text(const CString& confined, const CString& middle,
     text.AppendFormat("%s%s", sep ? sep : "", middle.GetString());
     return text;
 }
+
+// Shows the messages a drawings' update after a design held (a warning box
+// each; headless the box text goes to standard error), appends them to log
+// when given, and forgets them.
+void show_held_drawing_messages(std::vector<CString>& held, FILE* log);
 
 // Holds the member -> column drawing lookup of the building open for a run
 // (CKT_Drawing_Part::DrawColumns_lookup_open).

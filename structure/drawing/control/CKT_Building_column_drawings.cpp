@@ -1,7 +1,7 @@
 // The building's column drawing sheets: column tables laid out on new
 // column sheets for chosen floor groups and frame lines
-// (create_drawing_column), and the drawings brought up to date after a
-// column design (update_drawing_column).
+// (create_drawing_column); their update after a column design is in
+// structure/drawing/design_update.
 //
 // Layout. Floor groups are batched so that each batch's table fits the
 // sheet height (one table row per group, its height from the tallest
@@ -43,6 +43,7 @@
 #include "CVORN_FloorGroup.h"
 #include "column_line_order.h"
 #include "CVORN_Diagnostics.h"
+#include "design_drawing_update.h"
 #include "text_codec.h"
 
 namespace vorn {
@@ -269,7 +270,7 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         stacks[name].reset();
     }
     CString report;
-    update_drawing_column(all_members, report);
+    vorn::design_drawings::update_columns(*this, all_members, report);
     // A table wider than its sheet leaves the column lines past the last
     // that fits, in order, to a table on the next new sheet (the first line
     // of a table stays whatever its width).
@@ -370,44 +371,4 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         sheet->do_centering(mode, sheet_w, sheet_h, e.left, e.bottom, e.right, e.top);
     }
     return 1;
-}
-
-void CKT_Building::update_drawing_column(std::vector<CKT_Member_Line*>& columns, CString& report) {
-    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
-    if (!control) return;
-    control->set_flag_ReCompute_Boundary(1);
-    control->set_flag_ReCompute_Group_Rebar(1);
-    report = "\n";
-    report += "相關柱群組已經更新,細項如下:\n";
-    report += "      樓層      柱群組    相關單柱:\n";
-    report += "================================================\n";
-    std::vector<CKT_Group_Column*> changed;
-    std::vector<CKT_Member_Line*> scratch;
-    std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
-    for (CKT_Floor* story : stories) {
-        if (story->get_name() == "Dummy-Base") continue;
-        const size_t before = changed.size();
-        if (CRecords<CKT_Group_Column*>* groups = story->get_Group_Columns())
-            for (CKT_Group_Column* group : groups->get_list()) {
-                CString text;
-                if (group->update_by_members(columns, scratch, text)) changed.push_back(group);
-            }
-        CString line;
-        if (changed.size() == before) {
-            line.Format("%10s  none\n", story->get_name().GetString());
-            report += line;
-            continue;
-        }
-        for (size_t i = before; i < changed.size(); ++i) {
-            line.Format("%10s  %10s    %s\n", story->get_name().GetString(), changed[i]->get_name().GetString(),
-                        changed[i]->get_members_name(" ", "%s").GetString());
-            report += line;
-        }
-    }
-    control->set_changed_members(&columns, &changed);
-    control->update();
-    control->set_changed_members(nullptr, nullptr);
-    report += "*** 柱配筋圖已經更新:\n";
-    control->relate_plot_2_member();
 }

@@ -1,19 +1,16 @@
 // The building's beam drawings: the drawings of chosen floor groups made on
-// new beam sheets in one of the four drawing formats, and the update of the
-// drawings after beams were designed, with its report.
+// new beam sheets in one of the four drawing formats (their update after a
+// design is in structure/drawing/design_update).
 #include <algorithm>
 #include <cstdio>
-#include <set>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Floor.h"
-#include "CKT_Group_Beam.h"
 #include "CLocal_Row.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
@@ -327,67 +324,4 @@ int CKT_Building::create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGr
     }
     for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
     return all ? 1 : 0;
-}
-
-// ---- update after a design --------------------------------------------------------------
-
-void CKT_Building::update_drawing_beam(std::vector<CKT_Beam_RC*>& beams, CString& report) {
-    std::vector<CKT_Beam_RC*> working = beams;
-    const std::set<CKT_Beam_RC*> designed(beams.begin(), beams.end());
-    for (CKT_Beam_RC* beam : beams) {
-        if (!beam) continue;
-        CKT_Beam_RC_Union* u = beam->inq_my_union();
-        if (!u || designed.count(u)) continue;
-        CString text;
-        text.Format("SNG: %s\n", "CKT_Building::update_drawing_beam");
-        text.AppendFormat("組合梁: %s\n", u->who_am_I().GetString());
-        text.AppendFormat("組合梁成員: %s\n", beam->who_am_I().GetString());
-        text += "為何組合梁的成員也來呢?\n";
-        text += "為何組合梁尚未設計呢?\n";
-        // Kept for the caller: this may run on the design's worker.
-        mo_Drawing_Beam_Messages.push_back(text);
-    }
-    report = "\n";
-    report += "相關梁群組已經更新,細項如下:\n";
-    report += "      樓層      梁群組    相關構架梁跨:\n";
-    report += "================================================\n";
-    std::vector<CKT_Group_Beam*> changed;
-    std::vector<CKT_Beam_RC*> scratch;
-    for (CKT_Floor* story : get_Floors().get_list()) {
-        if (!story) continue;
-        const size_t before = changed.size();
-        if (CRecords<CKT_Group_Beam*>* list = story->get_Group_Beams())
-            for (CKT_Group_Beam* group : list->get_list()) {
-                CString text;
-                if (group && group->update_by_members(working, scratch, text)) changed.push_back(group);
-            }
-        if (changed.size() == before) {
-            report.AppendFormat("%10s  none\n", story->get_name().GetString());
-        } else {
-            for (size_t i = before; i < changed.size(); ++i)
-                report.AppendFormat("%10s  %10s    %s\n", story->get_name().GetString(),
-                                    changed[i]->get_name().GetString(),
-                                    changed[i]->get_members_name(" ", "%s").GetString());
-        }
-        report += "\n";
-    }
-    if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam()) {
-        control->set_changed_members(&working, &changed);
-        control->update();
-        control->set_changed_members(nullptr, nullptr);
-    }
-    report += "*** 梁配筋圖已經更新:\n";
-}
-
-std::vector<CString> CKT_Building::take_drawing_beam_messages() {
-    std::vector<CString> out;
-    out.swap(mo_Drawing_Beam_Messages);
-    return out;
-}
-
-void CKT_Building::show_drawing_beam_messages(FILE* log) {
-    for (const CString& text : take_drawing_beam_messages()) {
-        if (log) std::fprintf(log, "%s", text.GetString());
-        CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kWarning);
-    }
 }

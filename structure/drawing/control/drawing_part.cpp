@@ -26,6 +26,7 @@
 #include "CVORN_XAR.h"
 #include "beam_drawings_merge.h"
 #include "column_drawings_merge.h"
+#include "design_drawing_update.h"
 
 CKT_DrawCtl_Beam* CKT_Building::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
 
@@ -277,19 +278,19 @@ public:
         low.set(box.get_low().x + x, box.get_low().y + y, 0.0);
         high.set(box.get_high().x + x, box.get_high().y + y, 0.0);
     }
-    // ---- the close of a whole-building beam design ----
-    void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) override {
-        changed.Empty();
-        CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
-        if (!control) return;
-        control->relate_DrawSpan_2_BeamRC();
-        control->inq_changed_spans(changed);
-        std::vector<CKT_DrawSpan*> spans;
-        control->search_DrawSpan(spans);
-        for (CKT_DrawSpan* span : spans) span->mark_set(1, 0);
-        control->check_spans(&checks);
+    // ---- the drawings' update after a design ----
+    void update_beam_drawings(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+                              std::vector<CString>& held) override {
+        vorn::design_drawings::update_beams(building, beams, report, held);
     }
-    // ---- end of the close of a whole-building beam design ----
+    void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) override {
+        vorn::design_drawings::close_beam_run(building, changed, checks);
+    }
+    void update_column_drawings(CKT_Building& building, std::vector<CKT_Member_Line*>& members,
+                                CString& report) override {
+        vorn::design_drawings::update_columns(building, members, report);
+    }
+    // ---- end of the drawings' update after a design ----
 };
 
 // Registers the drawing part when the library loads.

@@ -340,7 +340,10 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     EXPECT_TRUE(contains(out.log, "        2F         2        2        0        2\n")) << out.log;
     // No stories: the header, the dashed line and the closing newline.
     std::vector<CKT_Floor*> none_stories;
-    out = with_files(f, [&](FILE* calc, FILE* log) { f.building->_design_beams(nullptr, none_stories, 3, calc, log); });
+    std::vector<CString> held;
+    out = with_files(f, [&](FILE* calc, FILE* log) {
+        f.building->_design_beams(nullptr, none_stories, 3, calc, log, held);
+    });
     const std::string empty_table = header + std::string(47, '-') + "\n\n";
     EXPECT_EQ(out.log.substr(0, empty_table.size()), empty_table);
 }

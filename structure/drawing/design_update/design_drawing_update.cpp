@@ -1,0 +1,126 @@
+// The drawings brought up to date after a design (design_drawing_update.h).
+#include "design_drawing_update.h"
+
+#include <set>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Beam_RC_Union.h"
+#include "CKT_Building.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CKT_Group_Beam.h"
+#include "CKT_Group_Column.h"
+#include "CKT_Member_Line.h"
+
+namespace vorn::design_drawings {
+
+namespace {
+
+// The head of an update's report: the groups of a kind of member ("梁",
+// "柱") that changed, and the members each relates.
+void report_head(CString& report, const char* kind, const char* members) {
+    report = "\n";
+    report.AppendFormat("相關%s群組已經更新,細項如下:\n", kind);
+    report.AppendFormat("      樓層      %s群組    %s:\n", kind, members);
+    report += "================================================\n";
+}
+
+}  // namespace
+
+void update_beams(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+                  std::vector<CString>& held) {
+    std::vector<CKT_Beam_RC*> working = beams;
+    const std::set<CKT_Beam_RC*> designed(beams.begin(), beams.end());
+    for (CKT_Beam_RC* beam : beams) {
+        if (!beam) continue;
+        CKT_Beam_RC_Union* u = beam->inq_my_union();
+        if (!u || designed.count(u)) continue;
+        CString text;
+        text.Format("SNG: %s\n", "CKT_Building::update_drawing_beam");
+        text.AppendFormat("組合梁: %s\n", u->who_am_I().GetString());
+        text.AppendFormat("組合梁成員: %s\n", beam->who_am_I().GetString());
+        text += "為何組合梁的成員也來呢?\n";
+        text += "為何組合梁尚未設計呢?\n";
+        held.push_back(text);
+    }
+    report_head(report, "梁", "相關構架梁跨");
+    std::vector<CKT_Group_Beam*> changed;
+    std::vector<CKT_Beam_RC*> scratch;
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        if (!story) continue;
+        const size_t before = changed.size();
+        if (CRecords<CKT_Group_Beam*>* list = story->get_Group_Beams())
+            for (CKT_Group_Beam* group : list->get_list()) {
+                CString text;
+                if (group && group->update_by_members(working, scratch, text)) changed.push_back(group);
+            }
+        if (changed.size() == before) {
+            report.AppendFormat("%10s  none\n", story->get_name().GetString());
+        } else {
+            for (size_t i = before; i < changed.size(); ++i)
+                report.AppendFormat("%10s  %10s    %s\n", story->get_name().GetString(),
+                                    changed[i]->get_name().GetString(),
+                                    changed[i]->get_members_name(" ", "%s").GetString());
+        }
+        report += "\n";
+    }
+    if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) {
+        control->set_changed_members(&working, &changed);
+        control->update();
+        control->set_changed_members(nullptr, nullptr);
+    }
+    report += "*** 梁配筋圖已經更新:\n";
+}
+
+void close_beam_run(CKT_Building& building, CString& changed, CString& checks) {
+    changed.Empty();
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
+    if (!control) return;
+    control->relate_DrawSpan_2_BeamRC();
+    control->inq_changed_spans(changed);
+    std::vector<CKT_DrawSpan*> spans;
+    control->search_DrawSpan(spans);
+    for (CKT_DrawSpan* span : spans) span->mark_set(1, 0);
+    control->check_spans(&checks);
+}
+
+void update_columns(CKT_Building& building, std::vector<CKT_Member_Line*>& columns, CString& report) {
+    CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
+    if (!control) return;
+    control->set_flag_ReCompute_Boundary(1);
+    control->set_flag_ReCompute_Group_Rebar(1);
+    report_head(report, "柱", "相關單柱");
+    std::vector<CKT_Group_Column*> changed;
+    std::vector<CKT_Member_Line*> scratch;
+    std::vector<CKT_Floor*> stories;
+    building.get_FloorVector_No_Dummy_Base(stories);
+    for (CKT_Floor* story : stories) {
+        if (story->get_name() == "Dummy-Base") continue;
+        const size_t before = changed.size();
+        if (CRecords<CKT_Group_Column*>* groups = story->get_Group_Columns())
+            for (CKT_Group_Column* group : groups->get_list()) {
+                CString text;
+                if (group->update_by_members(columns, scratch, text)) changed.push_back(group);
+            }
+        CString line;
+        if (changed.size() == before) {
+            line.Format("%10s  none\n", story->get_name().GetString());
+            report += line;
+            continue;
+        }
+        for (size_t i = before; i < changed.size(); ++i) {
+            line.Format("%10s  %10s    %s\n", story->get_name().GetString(), changed[i]->get_name().GetString(),
+                        changed[i]->get_members_name(" ", "%s").GetString());
+            report += line;
+        }
+    }
+    control->set_changed_members(&columns, &changed);
+    control->update();
+    control->set_changed_members(nullptr, nullptr);
+    report += "*** 柱配筋圖已經更新:\n";
+    control->relate_plot_2_member();
+}
+
+}  // namespace vorn::design_drawings

@@ -1,0 +1,37 @@
+#pragma once
+// The drawings brought up to date after a design, with the report of the
+// member groups that changed. The design runs of the building reach these
+// through CKT_Drawing_Part (they stand below the drawings); the commands
+// call them directly.
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Beam_RC;
+class CKT_Building;
+class CKT_Member_Line;
+
+namespace vorn::design_drawings {
+
+// After beams were designed: the beam groups follow the designed beams, the
+// beam controller updates the drawings of what changed, and report is set
+// to the groups that changed, story by story. The boxes it would show (a
+// member of a continuous beam designed alone) are appended to held instead,
+// for the caller to show (show_held_drawing_messages): a design run calls it
+// on its worker.
+void update_beams(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+                  std::vector<CString>& held);
+
+// The close of a whole-building beam design, after update_beams: the beam
+// controller relates its spans to the beams again, gives its changed-span
+// text (into changed, emptied first), clears mark 1 of every drawn span and
+// appends its span checks to checks. Nothing without a controller.
+void close_beam_run(CKT_Building& building, CString& changed, CString& checks);
+
+// The column drawings of these members brought up to date: the column groups
+// the members touch are updated, then the column sheets and drawings and
+// the members' links to them; report is set to the groups that changed.
+// Nothing without a column controller.
+void update_columns(CKT_Building& building, std::vector<CKT_Member_Line*>& members, CString& report);
+
+}  // namespace vorn::design_drawings
