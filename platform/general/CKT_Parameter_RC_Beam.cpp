@@ -6,6 +6,7 @@
 #include "CArchive.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_Version.h"
+#include "beam_end_zone.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -52,7 +53,6 @@ void CKT_Parameter_RC_Beam::Serialize(CArchive& ar) {
 }
 
 double CKT_Parameter_RC_Beam::cal_stirrup_EndLen(double depth, double Ln) const {
-    const double length =
-        std::max(stirrup.md_End_Range_Factor_H * depth, stirrup.md_End_Range_Factor_Ln * Ln);
-    return std::isfinite(length) && length > 0.0 ? length : 0.0;
+    return vorn::stirrup_zones::end_zone_length(stirrup.md_End_Range_Factor_H, stirrup.md_End_Range_Factor_Ln, depth,
+                                                Ln);
 }

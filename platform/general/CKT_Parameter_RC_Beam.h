@@ -44,9 +44,9 @@ public:
     void Serialize(CArchive& ar) override;
 
     // The stirrup end-zone length of a beam of that depth and clear length
-    // (cm): the larger of the depth and the clear-length factors of the end
-    // zones times depth and clear length (a girder's 2 h and 0.25 Ln, a
-    // beam's 0.25 Ln by default); 0 for a value that is not a number.
+    // (cm), the rule of beam_end_zone.h: the larger of the two factors times
+    // depth and clear length (a girder's 2 h and 0.25 Ln, a beam's 0.25 Ln by
+    // default), whole cm up, at most half the clear length; 0 for no number.
     double cal_stirrup_EndLen(double depth, double Ln) const;
 
     CStirrup_Beam stirrup;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "beam_end_zone.h"
+
 namespace vorn::stirrup_zones {
 
 long zone_count(double run, const CVORN_Stirrup& s) {
@@ -49,8 +51,7 @@ int cal_stirrup_LMR(double a, double b, double end_length, double /*depth*/, dou
                     double p[4]) {
     clear(counts, lengths, p);
     if (!(Ln > 0.0) || !std::isfinite(Ln)) return 0;
-    double end = std::isfinite(end_length) ? std::ceil(end_length - 1e-6) : 0.0;
-    end = std::clamp(end, 0.0, std::floor(Ln / 2.0));
+    const double end = vorn::stirrup_zones::end_zone(end_length, Ln);
     p[0] = a;
     p[1] = end;
     p[2] = Ln - end;

@@ -25,14 +25,15 @@ long zone_count(double run, const CVORN_Stirrup& s);
 
 }  // namespace vorn::stirrup_zones
 
-// Three zones: the two end zones of length end_length (whole centimetres,
-// at most half the clear length Ln) with the left and right stirrup and the
-// middle zone with what remains. counts: stirrups per zone (the middle ones
-// between the last stirrups of the end zones, spaced no wider than the
-// middle stirrup's spacing); lengths: the three zone lengths; p: the first
-// stirrup (a), the end of the left zone, the start of the right zone, the
-// last stirrup (Ln - b), from the left face. 1; 0 when Ln is not above 0
-// (everything 0).
+// Three zones: the two end zones of length end_length (taken as end_zone of
+// beam_end_zone.h does: whole centimetres, at most half the clear length Ln;
+// cal_stirrup_EndLen's lengths already are) with the left and right stirrup
+// and the middle zone with what remains. counts: stirrups per zone (the
+// middle ones between the last stirrups of the end zones, spaced no wider
+// than the middle stirrup's spacing); lengths: the three zone lengths; p:
+// the first stirrup (a), the end of the left zone, the start of the right
+// zone, the last stirrup (Ln - b), from the left face. 1; 0 when Ln is not
+// above 0 (everything 0).
 int cal_stirrup_LMR(double a, double b, double end_length, double depth, double Ln, const CVORN_Stirrup& left,
                     const CVORN_Stirrup& middle, const CVORN_Stirrup& right, long counts[3], double lengths[3],
                     double p[4]);

@@ -612,10 +612,7 @@ int design_by_program(const BeamDesignInput& in, const std::vector<CKT_Beam_Sect
             for (int z = 0; z < 3; ++z)
                 core[z].cal_longitude_num(in.rebar_top, out.Extreme_LMR[z].md_Ast, in.rebar_bottom,
                                           out.Extreme_LMR[z].md_Asb);
-            if (in.girder && ctl.mb_Girder_Top_GE_Btm) {
-                core[0].cal_longitude_Top_GE_Btm();
-                core[2].cal_longitude_Top_GE_Btm();
-            }
+            if (in.girder && ctl.mb_Girder_Top_GE_Btm) vorn::beam_rules::girder_ends_top_at_least_bottom(core);
             vorn::ductile::ductile_main_15_4_2_2(in.girder, ctl, core, out.Ductile_Adjusted_Top,
                                                  out.Ductile_Adjusted_Bot);
             vorn::ductile::ductile_main_TopM_TopLR_3(in.girder, ctl, core, out.Ductile_Adjusted_Top);

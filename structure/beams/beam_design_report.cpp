@@ -318,6 +318,17 @@ std::vector<double> station_torsion(const BeamDesign& d) {
     return T;
 }
 
+// The geometry seismic_zone places a station by: the hinge zones 2 h from
+// the faces of the end columns.
+vorn::ductile::SeismicStationsInput hinge_zones_of(const BeamDesignInput& in) {
+    vorn::ductile::SeismicStationsInput zone_of;
+    zone_of.wI = in.wI;
+    zone_of.wJ = in.wJ;
+    zone_of.h = in.h;
+    zone_of.L = in.L;
+    return zone_of;
+}
+
 // The hoops of the two hinge zones against the hand rule: the seismic
 // record of the zone that needs the most, its Vp, Vc, Tu, Av/s and 2 At/s,
 // and the least hoops that the stirrup zones over the hinge zone provide.
@@ -325,11 +336,7 @@ void hinge_zone_lines(const BeamDesign& d, std::string& t) {
     const BeamDesignInput& in = d.input;
     if (d.Rebar_Vp_CCW.empty() && d.Rebar_Vp_CW.empty()) return;
     const std::vector<double> T = station_torsion(d);
-    vorn::ductile::SeismicStationsInput zone_of;
-    zone_of.wI = in.wI;
-    zone_of.wJ = in.wJ;
-    zone_of.h = in.h;
-    zone_of.L = in.L;
+    const vorn::ductile::SeismicStationsInput zone_of = hinge_zones_of(in);
     // The stirrup zone (core) of a station.
     auto core_of = [&](long i) {
         for (int z = 0; z < 3; ++z)
@@ -505,17 +512,16 @@ int ductile(const ReportBeam& beam, const BeamDesign& d, const CVORN_DesignCtl_B
         hinge_zone_lines(d, t);
     }
     if (report_option(ctl, OPT_VC)) {
-        const double xI = 0.5 * in.wI + 2 * in.h, xJ = in.L - 0.5 * in.wJ - 2 * in.h;
+        const vorn::ductile::SeismicStationsInput zone_of = hinge_zones_of(in);
         t += "計算Vc = ?\n";
         t += "Vc =  0.53√fc'bw d ...[土木 401-100] 4.4.1 (4-3)\n";
         t += "Vc = (0.5√fc'+175 ρw Vud/Mu) bw d ≦ 0.93√fc' bw d ...[土木 401-100] 4.4.2 (4-5)\n";
         vc_rows(
             beam, d, ctl,
             [&](size_t k) {
-                const double x = in.cases[k].x;
-                const bool right = in.wJ != 0 && x >= xJ, left = !right && in.wI != 0 && x <= xI;
-                if (left) return d.seismic.Vc0_CCW_I ? ctl.md_Vc_End : 1.0;
-                if (right) return d.seismic.Vc0_CW_J ? ctl.md_Vc_End : 1.0;
+                const int zone = vorn::ductile::seismic_zone(zone_of, in.cases[k].x);
+                if (zone == 0) return d.seismic.Vc0_CCW_I ? ctl.md_Vc_End : 1.0;
+                if (zone == 2) return d.seismic.Vc0_CW_J ? ctl.md_Vc_End : 1.0;
                 return d.seismic.Vc0_CCW_I || d.seismic.Vc0_CW_J ? ctl.md_Vc_Mid : 1.0;
             },
             true, t);

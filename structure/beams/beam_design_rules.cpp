@@ -162,10 +162,21 @@ void section_bars(const SectionSteel& steel, long top_size, long bottom_size, do
     core[0].cal_longitude_num(top_size, steel.left_top, bottom_size, steel.left_bottom);
     core[1].cal_longitude_num(top_size, steel.middle_top, bottom_size, steel.middle_bottom * middle_bottom_factor);
     core[2].cal_longitude_num(top_size, steel.right_top, bottom_size, steel.right_bottom);
-    if (top_ge_bottom) {
-        core[0].cal_longitude_Top_GE_Btm();
-        core[2].cal_longitude_Top_GE_Btm();
+    if (top_ge_bottom) girder_ends_top_at_least_bottom(core);
+}
+
+int girder_ends_top_at_least_bottom(CKT_Beam_Section_Rebar_Core core[3], bool raised[2]) {
+    int n = 0;
+    for (int end = 0; end < 2; ++end) {
+        CKT_Beam_Section_Rebar_Core& c = core[2 * end];
+        const bool low = c.mo_Group[0].inq_area() < c.mo_Group[1].inq_area();
+        if (low) {
+            c.cal_longitude_Top_GE_Btm();
+            ++n;
+        }
+        if (raised) raised[end] = low;
     }
+    return n;
 }
 
 void section_stirrups(const StirrupRules& rules, const double s[3], const double Avtt_s[3],

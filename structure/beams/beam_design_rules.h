@@ -101,9 +101,21 @@ struct ZoneStations {
 int validate_deep_beam_stirrups(double b, double h, double deep_depth, const CKT_Beam_Section_Rebar_Core core[3],
                                 const char* prefix, CString* report);
 
+// A girder's ends keep their top steel not below their bottom steel
+// (design setting 3.2.4): at the left and at the right core whose bottom
+// bars have more area than its top bars, the top bars are raised by
+// CKT_Beam_Section_Rebar_Core::cal_longitude_Top_GE_Btm (the bottom bar
+// size where the top's is smaller, then ⌈As,bottom / bar area⌉ bars, all in
+// the first layer). The one rule: the design applies it to the bars it
+// chooses and the drawing update to the bars its spans gather from their
+// beams. raised (when given): whether the left and the right end changed.
+// The number of ends raised.
+int girder_ends_top_at_least_bottom(CKT_Beam_Section_Rebar_Core core[3], bool raised[2] = nullptr);
+
 // Main bars of the three cores from the section demands: the middle bottom
 // demand times middle_bottom_factor, bar counts by the design control, and
-// for a girder with top_ge_bottom the end tops at least the end bottoms.
+// for a girder with top_ge_bottom the end tops at least the end bottoms
+// (girder_ends_top_at_least_bottom).
 void section_bars(const SectionSteel& steel, long top_size, long bottom_size, double middle_bottom_factor,
                   bool top_ge_bottom, CKT_Beam_Section_Rebar_Core core[3]);
 

@@ -142,8 +142,8 @@ long stirrup_count(const CKT_DrawSpan& span, long layout, double length, double 
     double lengths[3], p[4];
     switch (layout) {
         case 4:
-            if (s[0].is_empty()) return 0;
-            return std::max(0L, static_cast<long>((Ln - a - b) / s[0].md_Spacing + 0.95 + 1.0)) * s[0].ml_Num;
+            // One zone over the span, counted as the elevation counts it.
+            return vorn::stirrup_zones::zone_count(Ln - b - a, s[0]) * s[0].ml_Num;
         case 2:
         case 3:
             cal_stirrup_LR(a, b, layout == 2 ? 1 : 0, span.get_depth(), Ln, length, s[0], s[1], s[2], counts, lengths,

@@ -323,7 +323,8 @@ double CKT_DrawSpan::cal_stirrup_EndLen() const {
     const double Ln = inq_net_length();
     CKT_DrawBeams* drawing = get_DrawBeams();
     CKT_Floor* start = drawing ? drawing->get_floor_start() : nullptr;
-    if (!start) return 0.25 * Ln;
+    // Without a start story the factors of a new record (a beam's 0.25 Ln).
+    if (!start) return CKT_Parameter_RC_Beam().cal_stirrup_EndLen(get_depth(), Ln);
     const CKT_Parameter_RC_Beam* parameter =
         is_girder() ? start->get_mpParameter_RC_Girder() : start->get_mpParameter_RC_Beam();
     return parameter->cal_stirrup_EndLen(get_depth(), Ln);

@@ -17,6 +17,7 @@
 #include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "beam_design_rules.h"
 #include "beam_rebar_cutting.h"
 #include "beam_stirrup_zones.h"
 
@@ -204,23 +205,20 @@ int CKT_DrawSpan::update_rebar() {
         }
     }
 
-    // A girder's ends keep top steel not below bottom steel.
+    // A girder's ends keep top steel not below bottom steel, by the design's
+    // rule; a raised end's top bars are laid out anew by the bars a layer of
+    // the span's first beam takes.
     CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get();
     if (girder && design->mb_Girder_Top_GE_Btm && !beams.empty()) {
         long per_layer_top = 0, per_layer_bottom = 0;
-        bool asked = false;
-        for (int p : {0, 2}) {
-            CKT_Beam_Section_Rebar_Core& core = mo_Rebar.mo_Core[p];
-            const double bottom = core.mo_Group[1].inq_area();
-            if (!(bottom > core.mo_Group[0].inq_area())) continue;
-            if (!asked) {
-                beams.front()->longitude_cal_max_num_per_Layer(per_layer_top, per_layer_bottom);
-                asked = true;
-            }
-            long size = core.mo_Group[0].ml_Size >= 0 ? core.mo_Group[0].ml_Size : core.mo_Group[1].ml_Size;
-            const long count = CVORN_DesignCtl::cal_rebar_count(bottom, REBAR_AREA(size));
-            if (count <= 0 || per_layer_top < 1) continue;
-            lay_top(core, size, count, per_layer_top, design->ml_Max_Layers[0]);
+        beams.front()->longitude_cal_max_num_per_Layer(per_layer_top, per_layer_bottom);
+        bool raised[2] = {false, false};
+        if (per_layer_top >= 1) vorn::beam_rules::girder_ends_top_at_least_bottom(mo_Rebar.mo_Core, raised);
+        for (int end = 0; end < 2; ++end) {
+            CKT_Beam_Section_Rebar_Core& core = mo_Rebar.mo_Core[2 * end];
+            if (raised[end] && core.mo_Group[0].inq_count() > 0)
+                lay_top(core, core.mo_Group[0].ml_Size, core.mo_Group[0].inq_count(), per_layer_top,
+                        design->ml_Max_Layers[0]);
         }
     }
     const int changed = same_bars(before, mo_Rebar) ? 0 : 1;

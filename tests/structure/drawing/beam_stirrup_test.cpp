@@ -240,6 +240,11 @@ TEST_F(BeamStirrup, EndZoneLengthOfGirdersAndBeams) {
     EXPECT_DOUBLE_EQ(girder.cal_stirrup_EndLen(90, 600), 180);  // 2 h
     EXPECT_DOUBLE_EQ(beam.cal_stirrup_EndLen(90, 600), 150);
     EXPECT_DOUBLE_EQ(beam.cal_stirrup_EndLen(90, NAN), 0);
+    // Whole centimetres up, at most half the clear span: the one length the
+    // design's zones, the drawing, the list and the take-off all take.
+    EXPECT_DOUBLE_EQ(beam.cal_stirrup_EndLen(70, 750), 188);     // 187.5
+    EXPECT_DOUBLE_EQ(girder.cal_stirrup_EndLen(100, 250), 125);  // 2 h = 200 > 250 / 2
+    EXPECT_DOUBLE_EQ(girder.cal_stirrup_EndLen(100, 0), 0);
 
     // On a drawing: the start story's girder record (the span stands on
     // columns); 0.25 Ln without a start story.

@@ -23,6 +23,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "beam_design_rules.h"
 #include "beam_rebar_cutting.h"
 #include "model_builder.h"
 #include "temp_dir.h"
@@ -285,13 +286,31 @@ TEST_F(SpanUpdate, GirderEndsKeepTopSteelNoLessThanBottom) {
     CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 1;
     ASSERT_EQ(spans[0]->is_girder(), 1);
     EXPECT_EQ(spans[0]->update_rebar(), 1);
-    EXPECT_EQ(spans[0]->get_rebar6(0, 0), CVORN_DesignCtl::cal_rebar_count(4 * REBAR_AREA(id("#8")), REBAR_AREA(id("#8"))));
-    EXPECT_GE(spans[0]->get_rebar6(0, 0), 4);
+    // The design's rule (docs/engineering.md): ⌈20.27 / 5.067⌉ = 4 #8.
+    EXPECT_EQ(spans[0]->get_rebar6(0, 0), 4);
     EXPECT_EQ(spans[0]->get_rebar6(0, 1), 2);  // the middle is untouched
     EXPECT_EQ(spans[0]->get_rebar6(0, 2), 4);  // the right end already has enough
     CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 0;
     EXPECT_EQ(spans[0]->update_rebar(), 1);
     EXPECT_EQ(spans[0]->get_rebar6(0, 0), 2);
+
+    // Left end: top 3 #7 (11.61 cm2) under bottom 4 #8 (20.27 cm2): the top
+    // takes the larger bar, ⌈20.27 / 5.067⌉ = 4 #8, as the design does.
+    for (auto& story : beams) {
+        set_group(*story[0]->get_rebar(), 0, "#7", 3, 2, 4);
+        set_group(*story[0]->get_rebar(), 1, "#8", 4, 2, 3);
+    }
+    CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 1;
+    EXPECT_EQ(spans[0]->update_rebar(), 1);
+    EXPECT_EQ(spans[0]->get_rebar().mo_Core[0].mo_Group[0].ml_Size, id("#8"));
+    EXPECT_EQ(spans[0]->get_rebar6(0, 0), 4);
+    EXPECT_EQ(spans[0]->get_rebar().mo_Core[2].mo_Group[0].ml_Size, id("#7"));  // 4 #7 over 3 #8: enough
+    // The design's function on the beam's own bars gives the span's ends.
+    CVORN_MemberRebar_BeamRC own;
+    own.copy_rebar(*beams[0][0]->get_rebar());
+    EXPECT_EQ(vorn::beam_rules::girder_ends_top_at_least_bottom(own.mo_Core), 1);
+    EXPECT_DOUBLE_EQ(own.mo_Core[0].mo_Group[0].inq_area(), spans[0]->get_rebar().mo_Core[0].mo_Group[0].inq_area());
+    CVORN_DesignCtl_BeamRC::get()->mb_Girder_Top_GE_Btm = 0;
 }
 
 TEST_F(SpanUpdate, SpansNotFromTheModelKeepWhatTheyHave) {
