@@ -1,5 +1,12 @@
 #include "designed_demo.h"
 
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <tuple>
+
 namespace vorn_test {
 
 void copy_demo(const std::string& demo_dir, const TempDir& dir) {
@@ -27,6 +34,24 @@ ProcessRun save_designed_demo(const std::string& talm, const std::string& demo_d
     for (std::string& run : designed_demo_runs(dir, steps)) argv.push_back(std::move(run));
     argv.insert(argv.end(), {"--save", dir.file(model)});
     return run_process(std::move(argv), dir);
+}
+
+std::string copy_shared_designed_demo(const std::string& talm, const std::string& demo_dir, const TempDir& dir,
+                                      DemoSteps steps) {
+    struct Made {
+        TempDir dir;
+        ProcessRun run;
+    };
+    static std::map<std::tuple<bool, bool, bool, bool>, std::unique_ptr<Made>> made;
+    std::unique_ptr<Made>& shared = made[{steps.columns, steps.beams, steps.column_sheets, steps.beam_sheets}];
+    if (!shared) {
+        shared = std::make_unique<Made>();
+        shared->run = save_designed_demo(talm, demo_dir, shared->dir, "designed.TALM", steps);
+    }
+    EXPECT_EQ(shared->run.status, 0) << shared->run.out << shared->run.err;
+    std::filesystem::copy_file(shared->dir.file("designed.TALM"), dir.file("designed.TALM"),
+                               std::filesystem::copy_options::overwrite_existing);
+    return dir.file("designed.TALM");
 }
 
 }  // namespace vorn_test

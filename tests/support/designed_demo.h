@@ -32,4 +32,12 @@ std::vector<std::string> designed_demo_runs(const TempDir& dir, DemoSteps steps 
 ProcessRun save_designed_demo(const std::string& talm, const std::string& demo_dir, const TempDir& dir,
                               const std::string& model, DemoSteps steps = {});
 
+// The demo designed with the steps asked for once for the whole test
+// program (talm under the sanitizers takes seconds a process), saved as
+// "designed.TALM" in a folder that lives as long as the program; copied into
+// dir (over a copy already there), its path returned for talm to open.
+// A design that failed fails each test that asks for it, with talm's output.
+std::string copy_shared_designed_demo(const std::string& talm, const std::string& demo_dir, const TempDir& dir,
+                                      DemoSteps steps = {});
+
 }  // namespace vorn_test

@@ -32,9 +32,11 @@ std::string read(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// talm's first argument: the test's copy of the demo with its RC beams
+// designed (once for the whole program).
 std::vector<std::string> designed_demo(const vorn_test::TempDir& dir) {
-    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
-    return vorn_test::designed_demo_runs(dir, {.columns = false, .column_sheets = false, .beam_sheets = false});
+    return {vorn_test::copy_shared_designed_demo(TALM_EXE, TALM_DEMO_DIR, dir,
+                                                 {.columns = false, .column_sheets = false, .beam_sheets = false})};
 }
 
 size_t count(const std::string& text, const std::string& part) {

@@ -25,10 +25,11 @@ long count_of(const std::string& text, const std::string& part) {
     return n;
 }
 
+// talm on the test's copy of the designed demo (designed once for the whole
+// program): each command run in order.
 Result designed_demo(const vorn_test::TempDir& dir, const std::vector<std::string>& commands) {
-    vorn_test::copy_demo(TALM_DEMO_DIR, dir);
-    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini")};
-    for (std::string& run : vorn_test::designed_demo_runs(dir)) argv.push_back(std::move(run));
+    std::vector<std::string> argv{TALM_EXE, "--profile", dir.file("talm.ini"),
+                                  vorn_test::copy_shared_designed_demo(TALM_EXE, TALM_DEMO_DIR, dir)};
     for (const std::string& command : commands) {
         argv.push_back("--run");
         argv.push_back(command);
