@@ -10,6 +10,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
+#include "column_check.h"
 #include "column_check_support.h"
 #include "tick_lists.h"
 #include "model_folder.h"
@@ -21,11 +22,7 @@ IMPLEMENT_DYNCREATE(CCmd3_ColumnCheck_Column_RC, CCmd3)
 CCmd3_ColumnCheck_Column_RC::CCmd3_ColumnCheck_Column_RC() {
     set_model_changed(0);
     mp_Building = dynamic_cast<CKT_Building*>(get_database());
-    if (mp_Building) {
-        mo_Settings.copy(mp_Building->ColumnCheck_get_ctl());
-        mo_Settings.ml_NP_PM_Curve = mp_Building->ColumnCheck_get_ctl()->ml_NP_PM_Curve;
-        mo_Path = model_folder(*mp_Building);
-    }
+    if (mp_Building) mo_Path = model_folder(*mp_Building);
 }
 
 int CCmd3_ColumnCheck_Column_RC::prepare() {
@@ -145,13 +142,12 @@ int CCmd3_ColumnCheck_Column_RC::check() {
         return 0;
     }
     const CString path = vorn::folder_with_separator(mo_Path) + mo_File;
-    CVORN_Ctl_ColumnCheck& settings = *mp_Building->ColumnCheck_get_ctl();
-    settings.copy(&mo_Settings);
+    CVORN_Ctl_ColumnCheck& settings = mo_Settings;
     CString report;
     settings.mp_Output = &report;
     mo_Output_Columns.clear();
     settings.output.mo_Columns = mo_Output_Columns;
-    mp_Building->ColumnCheck_calculate(mb_Use_Progress, floors);
+    column_check::run(*mp_Building, mb_Use_Progress, floors, settings);
     settings.mp_Output = nullptr;
     ml_NG = static_cast<long>(settings.mo_Columns_NG.size());
     ml_OK = static_cast<long>(settings.mo_Columns_OK.size());

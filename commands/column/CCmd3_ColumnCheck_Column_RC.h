@@ -1,7 +1,7 @@
 #pragma once
 // The column check over stories: the RC columns of the chosen stories
 // against their member forces on the design surface of their drawn bars
-// (CKT_Building::ColumnCheck_calculate). The report, "tmp-Check-Column.txt"
+// (column_check::run). The report, "tmp-Check-Column.txt"
 // in the model folder, is written whole and opened; the failing columns get
 // the NG mark (2), which "移除NG標記" and the next run clear. Reached by
 // class name (and the Column_RC menu).

@@ -27,6 +27,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "column_axes.h"
+#include "column_check.h"
 #include "column_check_support.h"
 #include "model_folder.h"
 #include "string_helpers.h"
@@ -148,7 +149,7 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
         md_fy = material->get_fy();
         md_fys = material->get_fys();
     }
-    if (CKT_DrawColumns* drawing = column->ColumnCheck_drawing()) drawn_bars(*drawing, mo_Bars, mo_Hoops);
+    if (CKT_DrawColumns* drawing = column_check::drawing_of(*column)) drawn_bars(*drawing, mo_Bars, mo_Hoops);
     mo_File.Format("tmp-%s-%s.txt", column_check_safe_name(story ? story->get_name() : CString()).GetString(),
                    column_check_safe_name(column->get_name()).GetString());
 }
@@ -355,7 +356,7 @@ int CCmd3_ColumnCheck_Column_RC_1::check() {
             return 0;
         }
     }
-    CKT_DrawColumns* drawing = mp_Column->ColumnCheck_drawing();
+    CKT_DrawColumns* drawing = column_check::drawing_of(*mp_Column);
     CVORN_Capacity_Table* raw = nullptr;
     CString why;
     try {
@@ -368,7 +369,7 @@ int CCmd3_ColumnCheck_Column_RC_1::check() {
     std::unique_ptr<CVORN_Capacity_Table> table(raw);
     CString report;
     std::vector<MKT_Vector3d> points;
-    ml_NG = mp_Column->ColumnCheck_calculate(static_cast<CKT_Floor*>(mp_Column->get_ancestor(RUNTIME_CLASS(CKT_Floor))), report, drawing, table.get(), ids,
+    ml_NG = column_check::check_column(*mp_Column, static_cast<CKT_Floor*>(mp_Column->get_ancestor(RUNTIME_CLASS(CKT_Floor))), report, drawing, table.get(), ids,
                                              forces, &points);
     CString curves;
     if (mb_Draw_PM_Surface && drawing && table) plot(*table, *drawing, ids, forces, points, curves);

@@ -1,7 +1,7 @@
 #pragma once
 // The column check of one RC column: the column's combined forces (all, or
 // one force file, load combination and station) against the design surface
-// of its drawn bars (CKT_Column_RC::ColumnCheck_calculate), with a report
+// of its drawn bars (column_check::check_column), with a report
 // "tmp-<story>-<column>.txt" in the model folder, opened in the text editor.
 // The left button picks the column (shown highlighted; the middle button
 // lets it go); the dialog shows its name, section, height, stations,

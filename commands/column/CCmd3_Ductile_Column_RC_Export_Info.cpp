@@ -15,6 +15,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "column_check.h"
 #include "column_check_support.h"
 #include "model_folder.h"
 #include "string_helpers.h"
@@ -75,7 +76,7 @@ void CCmd3_Ductile_Column_RC_Export_Info::make_rows() {
         row.story = story;
         const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
         for (CKT_Column* column : columns)
-            if (auto* rc = dynamic_cast<CKT_Column_RC*>(column); rc && rc->ColumnCheck_drawing())
+            if (auto* rc = dynamic_cast<CKT_Column_RC*>(column); rc && column_check::drawing_of(*rc))
                 row.columns.push_back(rc);
         row.label.Format("%s-%ld-%ld", story->get_name().GetString(), static_cast<long>(columns.size()),
                          static_cast<long>(row.columns.size()));
@@ -152,7 +153,7 @@ CString CCmd3_Ductile_Column_RC_Export_Info::make_text(const std::vector<Row>& r
         for (CKT_Member_Line* column : row.columns) {
             auto* section = dynamic_cast<CKT_Frame_Section_Rectangle*>(column->get_pFrame_Section());
             if (!section) continue;
-            auto* drawing = dynamic_cast<CKT_DrawColumns_RECT*>(static_cast<CKT_Column_RC*>(column)->ColumnCheck_drawing());
+            auto* drawing = dynamic_cast<CKT_DrawColumns_RECT*>(column_check::drawing_of(*static_cast<CKT_Column_RC*>(column)));
             if (!drawing) {
                 // No section of the drawn bars can be written for it.
                 CString name;

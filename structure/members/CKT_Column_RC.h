@@ -24,11 +24,6 @@
 
 class CKT_Frame;
 class CKT_DrawColumns;
-class CKT_DrawColumns_RECT;
-class CKT_DrawColumns_CIRC;
-class CVORN_Capacity_Table_RECT;
-class CVORN_Capacity_Table_CIRC;
-class CVORN_ForceID;
 class MKT_Vector3d;
 class CKT_Column_RC;
 class CVORN_UShear_CEnd;
@@ -244,29 +239,6 @@ public:
     // run writes it: the design details and the table of the forces,
     // appended to text. 0 (nothing written) without a kept design.
     int output_report(CString& text);
-
-    // ---- the column check ----
-    // One column against its force rows (ids and forces in parallel, from
-    // the column's own force files): heading lines and a row per force in
-    // text; the number of failing rows, or 1 when the column has no
-    // drawing or table, or a drawing of another kind. points, when given,
-    // gets the capacity point of each row (kgf, kgf-cm).
-    long ColumnCheck_calculate(CKT_Floor* floor, CString& text, CKT_DrawColumns* drawing,
-                               CVORN_Capacity_Table* table, std::vector<CVORN_ForceID>& ids,
-                               std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points);
-    long ColumnCheck_calculate_RECT(CKT_Floor* floor, CString& text, CKT_DrawColumns_RECT* drawing,
-                                    CVORN_Capacity_Table_RECT* table, std::vector<CVORN_ForceID>& ids,
-                                    std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points);
-    long ColumnCheck_calculate_CIRC(CKT_Floor* floor, CString& text, CKT_DrawColumns_CIRC* drawing,
-                                    CVORN_Capacity_Table_CIRC* table, std::vector<CVORN_ForceID>& ids,
-                                    std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points);
-    // The column's drawing: its own link, else the one the building's
-    // column drawings hold it in; null without one.
-    CKT_DrawColumns* ColumnCheck_drawing();
-    // Whether a row of that ratio passes: up to 1.003 on a rectangle (the
-    // table's search tolerance, kept), up to 1.0 on a circle.
-    static bool ColumnCheck_row_ok(bool circle, double ratio);
-    // ---- end of the column check ----
 
 private:
     // The section shape and the drawing's bars: 1 ready, 0 (drawing null or

@@ -302,6 +302,8 @@ public:
     virtual void set_plot(CKT_DrawColumns* drawing);
     virtual CKT_DrawColumns* get_plot();
     virtual CKT_DrawColumns* search_DrawColumns();
+    // The column drawing linked to the member (null when none is linked).
+    CKT_DrawColumns* linked_plot() const { return mp_DrawColumns; }
     // Counts the stations of set A (method 3) or C (method 4) whose
     // longitudinal, shear 2-2 and shear 3-3 checks failed.
     virtual void ColumnBrace_get_chk(long type, long& n_long, long& n_v22, long& n_v33);

@@ -36,7 +36,6 @@
 #include "CRecords.h"
 #include "CStringArray.h"
 #include "CVORN_Ctl_Check_BCShear.h"
-#include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_Ctl_Ductile.h"
 #include "CVORN_Ctl_Material_Beam.h"
 #include "CVORN_Ctl_Material_Column.h"
@@ -117,22 +116,6 @@ public:
     // The settings of the story-shear check, the column check, the
     // strong-column weak-beam ductility check and the joint shear check.
     CVORN_Ctl_UShear* UShear_get_ctl() { return mp_UShear.get(); }
-    // ---- the story-shear run (CKT_Building_ushear.cpp) ----------------------------
-    // One push direction (0 +X, 1 +Y, 2 -X, 3 -Y) over the chosen frames
-    // under the progress dialog; the report goes to file (open for
-    // writing). 1 when the run wrote its report, 0 when it refused (bad
-    // direction, loads or combination: one message box).
-    int UShear_calculate(long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
-                         CStdioFile& file);
-    // The worker; dlg may be null.
-    void _UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
-                           std::vector<CString>& names, CStdioFile& file);
-    // Story forces F and running seismic shears Ve (from the top) of the
-    // settings' range for the current direction's seismic load: 1.
-    int UShear_inq_Shears(CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve, CString& msg);
-    // The frames that take part in a push at angle degrees: within the
-    // settings' largest angle and valid for the check.
-    void UShear_inq_frames(double angle, std::vector<CKT_Frame*>& frames);
     // The frames parallel to angle; the frames reaching a story index in
     // [from, to] (their count; frames filled when given).
     void get_frames(double angle, std::vector<CKT_Frame*>& frames);
@@ -141,7 +124,6 @@ public:
     // The beam and column settings of the rebar take-off.
     CVORN_Ctl_Material_Beam* Material_Beam_get_ctl() { return &mo_Material_Beam; }
     CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
-    CVORN_Ctl_ColumnCheck* ColumnCheck_get_ctl() { return &mo_ColumnCheck; }
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
     // ---- column ductility ----
     // The ductility run: with a column, that column's adjusted forces and
@@ -712,16 +694,6 @@ public:
     int create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGroup>& groups);
     // ---- end of beam drawings of the building ----
 
-    // ---- the column check ----
-    // The RC columns of the stories against their forces
-    // (structure/drawing/control/CKT_Building_column_check.cpp): with
-    // use_dialog under the progress dialog on its worker, else on the
-    // calling thread. The report goes to the column check settings' output
-    // text, the passing and failing columns to their lists.
-    void ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>& floors);
-    void _ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors);
-    // ---- end of the column check ----
-
     // ---- time history ----
     // The building's time-history data set.
     CVORN_TimeHistory* get_TimeHistory() { return &mo_TimeHistory; }
@@ -816,13 +788,11 @@ private:
     CVORN_Ctl_Material_Beam mo_Material_Beam;
     CVORN_Ctl_Material_Column mo_Material_Column;
     std::unique_ptr<CVORN_Ctl_UShear> mp_UShear;
-    int ml_UShear_Result = 0;
     std::unique_ptr<CKT_WorkingPlaneCtl> mp_WorkingPlaneCtl;
     int32_t mb_Beam_Limit_Longitude_Rebar = 0;
     CString mo_Talm_Report;  // of the last text model file read
     CVORN_Attribute_by_GroupBeam mo_Attribute_by_GroupBeam;
     CString mo_Model_Path;
-    CVORN_Ctl_ColumnCheck mo_ColumnCheck;
     CVORN_Ctl_Ductile mo_Ductile;
     CVORN_Ctl_Check_BCShear mo_Check_BCShear;
     CVORN_TimeHistory mo_TimeHistory;

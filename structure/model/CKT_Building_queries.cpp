@@ -1,5 +1,6 @@
 // The read side of the building: stories by name, position and selection
-// text, members and groups over all stories, and the floor groups.
+// text, members and groups over all stories, the floor groups and the frame
+// lines by direction and by the stories they reach.
 #include <algorithm>
 #include <set>
 
@@ -7,6 +8,8 @@
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
 #include "CKT_Group.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
@@ -294,4 +297,23 @@ int CKT_Building::check_if_ready() {
     if (!mo_Floors.is_empty()) return 1;
     CVORN_Diagnostics::sink().report("No data!", CVORN_Diagnostics::kWarning);
     return 0;
+}
+
+// The frame lines by direction and by the stories they reach.
+void CKT_Building::get_frames(double angle, std::vector<CKT_Frame*>& frames) {
+    frames.clear();
+    for (CKT_Frame* frame : mo_Frames.get_list())
+        if (frame->is_parallel(angle)) frames.push_back(frame);
+}
+
+long CKT_Building::get_frames(long from, long to, std::vector<CKT_Frame*>* frames) {
+    std::vector<CKT_Frame*> found;
+    for (CKT_Frame* frame : mo_Frames.get_list()) {
+        long first = 0, last = 0;
+        if (!frame->get_floor_range(first, last)) continue;
+        std::vector<CKT_FloorFrame*> parts;
+        if (frame->get_floor_frames(from, to, parts) > 0) found.push_back(frame);
+    }
+    if (frames) *frames = found;
+    return static_cast<long>(found.size());
 }

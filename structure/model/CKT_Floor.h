@@ -56,9 +56,6 @@ class CKT_Material;
 class CTALM_Entity_Attribute;
 class CVORN_TimeHistory;
 class CVORN_DLG_ProgressCtl_Std;
-class CVORN_Ctl_ColumnCheck;
-class CKT_DrawColumns;
-class CVORN_Capacity_Table;
 class CVORN_Floor_PlaneDrawing;
 
 class CKT_Floor : public CKT_Structure {
@@ -351,16 +348,6 @@ public:
     // their first beam comes in the beam list (the same in every run).
     void inq_marked_beams_groups(std::vector<CKT_Beam_RC*>& beams, std::vector<CKT_Group_Beam*>& groups);
     // ---- end of beam drawings of the story ----
-
-    // ---- the column check ----
-    // Checks the story's RC columns (structure/drawing/control/
-    // CKT_Floor_column_check.cpp): appends to text, counts passing and
-    // failing columns, sets abort when the user asked to stop. tables holds
-    // the run's capacity table per column drawing.
-    void ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_ColumnCheck& settings, CString& text,
-                               int& abort, std::map<CKT_DrawColumns*, CVORN_Capacity_Table*>& tables, long& ok,
-                               long& ng);
-    // ---- end of the column check ----
 
 protected:
     // The material of the frame section of the story's first RC beam, else

@@ -24,6 +24,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "KTUI_profile.h"
 #include "replacing_file.h"
+#include "story_shear.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 
@@ -63,7 +64,7 @@ IMPLEMENT_DYNCREATE(CCmd3_UShear_Calculate, CCmd3)
 void CCmd3_UShear_Calculate::candidates(CKT_Building& building, std::vector<CKT_Frame*>& out) {
     out.clear();
     std::vector<CKT_Frame*> frames;
-    building.UShear_inq_frames(kAngle[ml_PushOver_ID], frames);
+    story_shear::frames_of_push(building, kAngle[ml_PushOver_ID], frames);
     const long last = building.UShear_get_ctl()->ml_Floor_End;
     for (CKT_Frame* frame : frames) {
         CKT_FloorFrame* first =
@@ -126,7 +127,7 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     // UTF-8, as the program's other reports.
     file.SetEncoding(vorn::Encoding::utf8);
     const unsigned long long boxes = vorn::boxes_shown();
-    const int ran = building->UShear_calculate(ml_PushOver_ID, chosen, details, file);
+    const int ran = story_shear::run(*building, ml_PushOver_ID, chosen, details, file);
     if (!ran) {
         file.Abort();
         // The run's reason, shown in its box, said again in the refusal.

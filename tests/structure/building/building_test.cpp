@@ -314,7 +314,6 @@ TEST(Building, CheckSettingsComeFromTheProfileAndTwoGoBack) {
         // Made and deleted, a building leaves the profile alone.
         CKT_Building b;
         EXPECT_NE(b.UShear_get_ctl(), nullptr);
-        EXPECT_NE(b.ColumnCheck_get_ctl(), nullptr);
         EXPECT_NE(b.Ductile_get_ctl(), nullptr);
         EXPECT_NE(b.Check_BCShear_get_ctl(), nullptr);
         b.Check_BCShear_get_ctl()->ml_Floor_Top = 7;
@@ -333,6 +332,7 @@ TEST(Building, CheckSettingsComeFromTheProfileAndTwoGoBack) {
     EXPECT_EQ(ini_read("CVORN_Ctl_Check_BCShear", "ml_Floor_Top"), "7");
     EXPECT_FALSE(ini_read("CVORN_Ctl_Ductile", "beam.fai_Mu").IsEmpty());
     EXPECT_TRUE(ini_read("CVORN_Ctl_UShear", "algorithm").IsEmpty());
+    EXPECT_TRUE(ini_read("CVORN_Ctl_ColumnCheck", "ml_NP_PM_Curve").IsEmpty());
     CKT_Building again;
     EXPECT_EQ(again.Check_BCShear_get_ctl()->ml_Floor_Top, 0);
     again.load_settings();

@@ -22,6 +22,7 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_RebarTableCtl.h"
+#include "column_check.h"
 #include "model_builder.h"
 
 namespace {
@@ -272,7 +273,7 @@ TEST(ColumnRCCapacity, CheckOfTheDesignedBarsAboutTheRightAxis) {
         forces[0].md_M2 = c.M2;
         forces[0].md_M3 = c.M3;
         CString text;
-        EXPECT_EQ(m.column->ColumnCheck_calculate(m.building->get_floor("1F"), text, m.drawing, table, ids, forces,
+        EXPECT_EQ(column_check::check_column(*m.column, m.building->get_floor("1F"), text, m.drawing, table, ids, forces,
                                                   nullptr),
                   c.failing)
             << text.GetString();
@@ -292,7 +293,7 @@ TEST(ColumnRCCapacity, CheckOfASectionWithoutSize) {
     std::vector<CVORN_ForceID> ids(1);
     std::vector<CVORN_Force> forces(1);
     CString text;
-    EXPECT_EQ(m.column->ColumnCheck_calculate(m.building->get_floor("1F"), text, m.drawing, table, ids, forces, nullptr),
+    EXPECT_EQ(column_check::check_column(*m.column, m.building->get_floor("1F"), text, m.drawing, table, ids, forces, nullptr),
               1);
     EXPECT_NE(text.Find("NG: 矩形斷面尺寸不合理 (B=0, D=80), 須為正數, C1, skipped"), -1) << text.GetString();
 }

@@ -5,8 +5,9 @@
 // report text and plot records per listed column), the columns a run found
 // passing or failing, and the caller's report text.
 //
-// The building owns one; the settings are kept in the profile (section
-// "CVORN_Ctl_ColumnCheck"), not in the model file.
+// The command that runs the check owns one and hands it to the run; the
+// settings are kept in the profile (section "CVORN_Ctl_ColumnCheck"), not in
+// the model file.
 #include <cstdint>
 #include <vector>
 

@@ -14,39 +14,50 @@
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "column_check.h"
 #include "design_run_collect.h"
 #include "typed_args.h"
 
 namespace {
 
+// What the worker of the progress dialog runs on.
+struct Run_Args {
+    CKT_Building* building;
+    CVORN_DLG_ProgressCtl_Std* dialog;
+    std::vector<CKT_Floor*>* floors;
+    CVORN_Ctl_ColumnCheck* settings;
+};
+
 unsigned thread_ColumnCheck_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Building*>(a[0]);
-    auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    building->_ColumnCheck_calculate(dialog, *static_cast<std::vector<CKT_Floor*>*>(a[2]));
-    dialog->prepare_to_exit();
+    auto& run = *static_cast<Run_Args*>(a[0]);
+    column_check::run_on(*run.building, run.dialog, *run.floors, *run.settings);
+    run.dialog->prepare_to_exit();
     return 99;
 }
 
 }  // namespace
 
-void CKT_Building::ColumnCheck_calculate(int use_dialog, std::vector<CKT_Floor*>& floors) {
+namespace column_check {
+
+void run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings) {
     if (!use_dialog) {
-        _ColumnCheck_calculate(nullptr, floors);
+        run_on(building, nullptr, floors, settings);
         return;
     }
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("內力核算:核算柱強度是否足以承受內力");
+    Run_Args args{&building, &dialog, &floors, &settings};
     dialog.mp_Thread = thread_ColumnCheck_calculate;
-    dialog.mo_Thread_Args = {static_cast<void*>(this), static_cast<void*>(&dialog), static_cast<void*>(&floors)};
+    dialog.mo_Thread_Args = {static_cast<void*>(&args)};
     dialog.DoModal();
 }
 
-void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors) {
-    CKT_Database_Channel* channel = get_database_channel();
+void run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
+            CVORN_Ctl_ColumnCheck& settings) {
+    CKT_Database_Channel* channel = building.get_database_channel();
     CString model_path;
     if (channel) model_path = vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model();
-    CVORN_Ctl_ColumnCheck& settings = *ColumnCheck_get_ctl();
     settings.mo_Columns_NG.clear();
     settings.mo_Columns_OK.clear();
     settings.output.mo_Texts.clear();
@@ -75,7 +86,7 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
     }
 
     // Each column's drawing found through one lookup for the whole run.
-    DrawColumns_Lookup_Scope lookup(*this);
+    DrawColumns_Lookup_Scope lookup(building);
     std::map<CKT_DrawColumns*, CVORN_Capacity_Table*> tables;
     std::vector<CString> texts(floors.size());
     for (size_t i = 0; i < floors.size(); ++i) {
@@ -86,7 +97,7 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
         if (dialog) dialog->append_txt(line);
         int abort = 0;
         long ok = 0, ng = 0;
-        story->ColumnCheck_calculate(dialog, settings, texts[i], abort, tables, ok, ng);
+        check_story(*story, dialog, settings, texts[i], abort, tables, ok, ng);
         line.Format("completed, OK= %ld, NG= %ld %s", counts[i] - ng, ng, ng > 0 ? "***" : "");
         log += line;
         log += "\n";
@@ -114,7 +125,7 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
     out += "\n";
     out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
     // The building's own name; a building without one goes by its model.
-    CString name = get_name();
+    CString name = building.get_name();
     if (name.IsEmpty() && channel) name = channel->get_filename_model();
     out.AppendFormat("\n建物名稱: %s\n", name.GetString());
     out += "\n符號說明:\n";
@@ -128,7 +139,9 @@ void CKT_Building::_ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, std
         out += texts[i];
     }
     for (const CString& t : settings.output.mo_Texts) out += t;
-    for (CRecords<CRecord*>* plots : settings.output.mo_Plots) add_record(static_cast<CRecord*>(plots));
+    for (CRecords<CRecord*>* plots : settings.output.mo_Plots) building.add_record(static_cast<CRecord*>(plots));
     settings.output.mo_Texts.clear();
     settings.output.mo_Plots.clear();
 }
+
+}  // namespace column_check

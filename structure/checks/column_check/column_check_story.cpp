@@ -9,17 +9,18 @@
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "column_check.h"
 #include "design_run_collect.h"
 
-void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_ColumnCheck& settings,
-                                      CString& text, int& abort,
-                                      std::map<CKT_DrawColumns*, CVORN_Capacity_Table*>& tables, long& ok,
-                                      long& ng) {
+namespace column_check {
+
+void check_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_ColumnCheck& settings,
+                 CString& text, int& abort, Tables& tables, long& ok, long& ng) {
     abort = 0;
     ok = 0;
     ng = 0;
     std::vector<CKT_Column_RC*> columns;
-    collect_below(this, columns);
+    collect_below(&story, columns);
     if (columns.empty()) return;
     // The force files of the story's first column serve every column.
     std::vector<CKT_ForceFile*> files = columns.front()->inq_ForceFiles();
@@ -28,7 +29,7 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
     // an empty cache.
     bool shares = false;
     for (CKT_Column_RC* column : columns) {
-        CKT_DrawColumns* drawing = column->ColumnCheck_drawing();
+        CKT_DrawColumns* drawing = drawing_of(*column);
         if (drawing && tables.count(drawing)) {
             shares = true;
             break;
@@ -41,7 +42,7 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
 
     CString doing;
     if (dialog) {
-        doing.Format("checking %s :", get_name().GetString());
+        doing.Format("checking %s :", story.get_name().GetString());
         dialog->display_txt_doing(doing);
     }
     std::vector<CVORN_ForceID> ids;
@@ -52,7 +53,7 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
             dialog->display_txt_doing(doing);
         }
         bool passed = false;
-        CKT_DrawColumns* drawing = column->ColumnCheck_drawing();
+        CKT_DrawColumns* drawing = drawing_of(*column);
         if (!drawing) {
             // Said in the report: a column without a drawing cannot be
             // checked.
@@ -101,7 +102,7 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
             if (!read) {
                 text.AppendFormat("NG: %s, 內力資料不完整, skipped \n", column->get_name().GetString());
             } else {
-                passed = column->ColumnCheck_calculate(this, text, drawing, table, ids, forces, nullptr) == 0;
+                passed = check_column(*column, &story, text, drawing, table, ids, forces, nullptr) == 0;
             }
         }
         if (passed) {
@@ -120,3 +121,5 @@ void CKT_Floor::ColumnCheck_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CVORN_C
         }
     }
 }
+
+}  // namespace column_check

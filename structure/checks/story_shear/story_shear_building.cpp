@@ -2,12 +2,10 @@
 // frame's pass on the worker thread under the progress dialog, the base
 // columns' bottom shears shared between frames, the story forces and
 // shears of the seismic load, and the report file with the frames'
-// sections and the ratio check; and the frame selections the run and its
-// command use.
+// sections and the ratio check; and the frames a push takes.
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
-#include <cstdint>
 #include <limits>
 #include <numbers>
 #include <set>
@@ -23,17 +21,27 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "MessageService.h"
 #include "UShear_report_writer.h"
+#include "story_shear.h"
 #include "string_helpers.h"
 
 namespace {
 
+// What the worker of the progress dialog runs on, and its result.
+struct Run_Args {
+    CKT_Building* building;
+    CVORN_DLG_ProgressCtl_Std* dlg;
+    long direction;
+    std::vector<CKT_Frame*>* frames;
+    std::vector<CString>* names;
+    CStdioFile* file;
+    int result = 0;
+};
+
 unsigned thread_UShear_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    static_cast<CKT_Building*>(a[1])->_UShear_calculate(
-        dlg, static_cast<long>(reinterpret_cast<std::intptr_t>(a[2])), *static_cast<std::vector<CKT_Frame*>*>(a[3]),
-        *static_cast<std::vector<CString>*>(a[4]), *static_cast<CStdioFile*>(a[5]));
-    dlg->prepare_to_exit();
+    auto& run = *static_cast<Run_Args*>(a[0]);
+    run.result = story_shear::run_on(*run.building, run.dlg, run.direction, *run.frames, *run.names, *run.file);
+    run.dlg->prepare_to_exit();
     return 99;
 }
 
@@ -45,29 +53,26 @@ CString basic_load_name(CKT_ForceFile* file, long index) {
 
 }  // namespace
 
-int CKT_Building::UShear_calculate(long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
-                                   CStdioFile& file) {
+namespace story_shear {
+
+int run(CKT_Building& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
+        CStdioFile& file) {
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title("極限層剪力計算:");
     dlg.mp_Thread = thread_UShear_calculate;
-    int result = 0;
-    ml_UShear_Result = 0;
-    dlg.mo_Thread_Args = {static_cast<void*>(&dlg), static_cast<void*>(this),
-                          reinterpret_cast<void*>(static_cast<std::intptr_t>(direction)), static_cast<void*>(&frames),
-                          static_cast<void*>(&names), static_cast<void*>(&file)};
+    Run_Args args{&building, &dlg, direction, &frames, &names, &file};
+    dlg.mo_Thread_Args = {static_cast<void*>(&args)};
     dlg.DoModal();
-    result = ml_UShear_Result;
-    return result;
+    return args.result;
 }
 
-int CKT_Building::UShear_inq_Shears(CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve,
-                                    CString&) {
+int story_shears(CKT_Building& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve) {
     const long t = std::max(0L, ctl.ml_Floor_End - ctl.ml_Floor_Start + 1);
     F.assign(static_cast<size_t>(t), 0.0);
     Ve.assign(static_cast<size_t>(t), 0.0);
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
-    CKT_Database_Channel* channel = get_database_channel();
+    building.get_FloorVector_No_Dummy_Base(stories);
+    CKT_Database_Channel* channel = building.get_database_channel();
     const CVORN_Siesmic_Load& seismic = ctl.get_seismic_load();
     const CString load = basic_load_name(channel ? channel->get_forcefile(seismic.ml_File) : nullptr, seismic.ml_Load);
     const long component = ctl.get_direction() == 1 || ctl.get_direction() == 3 ? 1 : 0;
@@ -85,11 +90,11 @@ int CKT_Building::UShear_inq_Shears(CVORN_Ctl_UShear& ctl, std::vector<double>& 
     return 1;
 }
 
-void CKT_Building::UShear_inq_frames(double angle, std::vector<CKT_Frame*>& frames) {
+void frames_of_push(CKT_Building& building, double angle, std::vector<CKT_Frame*>& frames) {
     frames.clear();
-    CVORN_Ctl_UShear* ctl = UShear_get_ctl();
+    CVORN_Ctl_UShear* ctl = building.UShear_get_ctl();
     if (!ctl) return;
-    for (CKT_Frame* frame : mo_Frames.get_list()) {
+    for (CKT_Frame* frame : building.get_Frames().get_list()) {
         frame->UShear_calculate_degree(angle * std::numbers::pi / 180.0);
         double sign = 0.0, degree = 0.0;
         frame->UShear_get_params(sign, degree);
@@ -97,28 +102,9 @@ void CKT_Building::UShear_inq_frames(double angle, std::vector<CKT_Frame*>& fram
     }
 }
 
-void CKT_Building::get_frames(double angle, std::vector<CKT_Frame*>& frames) {
-    frames.clear();
-    for (CKT_Frame* frame : mo_Frames.get_list())
-        if (frame->is_parallel(angle)) frames.push_back(frame);
-}
-
-long CKT_Building::get_frames(long from, long to, std::vector<CKT_Frame*>* frames) {
-    std::vector<CKT_Frame*> found;
-    for (CKT_Frame* frame : mo_Frames.get_list()) {
-        long first = 0, last = 0;
-        if (!frame->get_floor_range(first, last)) continue;
-        std::vector<CKT_FloorFrame*> parts;
-        if (frame->get_floor_frames(from, to, parts) > 0) found.push_back(frame);
-    }
-    if (frames) *frames = found;
-    return static_cast<long>(found.size());
-}
-
-void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
-                                     std::vector<CString>& names, CStdioFile& file) {
-    ml_UShear_Result = 0;
-    CKT_Database_Channel* channel = get_database_channel();
+int run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
+           std::vector<CString>& names, CStdioFile& file) {
+    CKT_Database_Channel* channel = building.get_database_channel();
     CString model_path;
     if (channel) {
         model_path = channel->get_filepath();
@@ -127,8 +113,8 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
             model_path += "/";
         model_path += channel->get_filename_model();
     }
-    CVORN_Ctl_UShear* settings = UShear_get_ctl();
-    if (!settings || !settings->set_direction(direction)) return;
+    CVORN_Ctl_UShear* settings = building.UShear_get_ctl();
+    if (!settings || !settings->set_direction(direction)) return 0;
     CVORN_Ctl_UShear& ctl = *settings;
     ctl.mo_Detail.Empty();
     ctl.mo_Warnings.clear();
@@ -157,7 +143,7 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
     if (!errors.IsEmpty()) {
         vorn::MessageService::get().ask(errors.GetString(), MB_OK);
         ctl.mp_File = nullptr;
-        return;
+        return 0;
     }
 
     auto show = [&](const CString& text) {
@@ -193,8 +179,7 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
         }
     }
     std::vector<double> F, Ve;
-    CString message;
-    UShear_inq_Shears(ctl, F, Ve, message);
+    story_shears(building, ctl, F, Ve);
     const CString outcome = failures == 0 ? "...計算成功" : "...部份構架之計算尚未完成";
     log += outcome + "\n";
     show(outcome + "\r\n" + "...press <exit> to output results\r\n");
@@ -265,7 +250,7 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
     CString text;
     text.Format("\n檔案名稱: %s", model_path.GetString());
     UShear_write_string(out, 0, text);
-    CString building_name = get_name();
+    CString building_name = building.get_name();
     if (building_name.IsEmpty() && channel) building_name = channel->get_filename_model();
     text.Format("\n建物名稱: %s", building_name.GetString());
     UShear_write_string(out, 0, text);
@@ -326,7 +311,7 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
     UShear_write_string(out, 0, row);
     UShear_write_n_char(out, static_cast<long>(row.GetLength()) + 10, '-');
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     auto story_at = [&](size_t k) -> CKT_Floor* {
         const long index = ctl.ml_Floor_Start + static_cast<long>(k);
         return index >= 0 && index < static_cast<long>(stories.size()) ? stories[static_cast<size_t>(index)] : nullptr;
@@ -407,5 +392,7 @@ void CKT_Building::_UShear_calculate(CVORN_DLG_ProgressCtl_Std* dlg, long direct
     if (t > 1)
         for (CKT_Frame* frame : frames) frame->UShear_free_data();
     ctl.mp_File = nullptr;
-    ml_UShear_Result = 1;
+    return 1;
 }
+
+}  // namespace story_shear

@@ -17,6 +17,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_ColumnCheck.h"
+#include "column_check.h"
 #include "column_strength.h"
 #include "model_builder.h"
 #include "private_profile.h"
@@ -104,7 +105,7 @@ TEST(ColumnCheck, RowStatusByRatioAndSectionKind) {
                  {false, 0.0, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.ratio) + (c.circle ? " circle" : " rectangle"));
-        EXPECT_EQ(CKT_Column_RC::ColumnCheck_row_ok(c.circle, c.ratio), c.ok);
+        EXPECT_EQ(column_check::row_ok(c.circle, c.ratio), c.ok);
     }
     // A table that cannot place the load: ratio 1.9999, capacity 0, NG.
     for (bool circle : {false, true}) {
@@ -127,7 +128,7 @@ TEST(ColumnCheck, RowStatusByRatioAndSectionKind) {
         auto forces = one_force(-200000.0, 3.0e6, 1.0e6);
         std::vector<MKT_Vector3d> points;
         CString text;
-        EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, drawing, table.get(), ids, forces, &points), 1);
+        EXPECT_EQ(column_check::check_column(*column, m.story, text, drawing, table.get(), ids, forces, &points), 1);
         EXPECT_TRUE(contains(text, "  -200.000    30.000    10.000     0.000     0.000   1.99990  NG***\n")) << text;
         ASSERT_EQ(points.size(), 1u);
         EXPECT_EQ(points[0].z, 0.0);
@@ -159,7 +160,7 @@ TEST(ColumnCheck, RowOfADrawnSection) {
     forces[1].md_M3 = 4241391.9 * 1.2;
     std::vector<MKT_Vector3d> points;
     CString text;
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, &points), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, &rect, &table, ids, forces, &points), 1);
     EXPECT_TRUE(contains(text, "  -150.000     0.000    42.414     0.000    4")) << text;
     EXPECT_TRUE(contains(text, "  OK\n")) << text;
     EXPECT_TRUE(contains(text, "  NG***\n")) << text;
@@ -181,7 +182,7 @@ TEST(ColumnCheck, RowsLayout) {
     std::vector<CVORN_Force> forces(4);
     for (auto& f : forces) f.md_P = -100000.0;
     CString text;
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &table, ids, forces, nullptr), 4);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, &rect, &table, ids, forces, nullptr), 4);
     const std::string s = text.str();
     EXPECT_NE(s.find("     Story        Col    Section         As   As\n"), std::string::npos) << s;
     EXPECT_NE(s.find("        2F         C1      60x80"), std::string::npos) << s;
@@ -203,10 +204,10 @@ TEST(ColumnCheck, NoDrawingOrTableFailsWithALine) {
     auto ids = ids_of({{0, 0}});
     auto forces = one_force(-1000.0, 0.0, 0.0);
     CString text;
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, nullptr, &table, ids, forces, nullptr), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, nullptr, &table, ids, forces, nullptr), 1);
     EXPECT_EQ(text, CString("NG: C1, 無配筋資料, skipped \n"));
     text.Empty();
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, nullptr, ids, forces, nullptr), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, &rect, nullptr, ids, forces, nullptr), 1);
     EXPECT_EQ(text, CString("NG: C1, 無配筋資料, skipped \n"));
 }
 
@@ -222,7 +223,7 @@ TEST(ColumnCheck, AFailedDesignOrACircleOfNoSizeFailsWithTheReason) {
     circ.set_dimension(0.0);
     CVORN_Capacity_Table_CIRC table(std::vector<double>{280, 4200, 2.04e6, 0.003, 0.8}, 0L, 8L);
     CString text;
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &circ, &table, ids, forces, nullptr), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, &circ, &table, ids, forces, nullptr), 1);
     EXPECT_TRUE(contains(text, "NG: C1, 圓形斷面直徑 D=0 <= 0, skipped \n")) << text;
     // A rectangle drawn 0 x 0 (a hand-edited text model) is not rated on
     // the section's sides as if it were drawn at them.
@@ -230,16 +231,16 @@ TEST(ColumnCheck, AFailedDesignOrACircleOfNoSizeFailsWithTheReason) {
     rect.set_dimension(0.0, 0.0);
     CVORN_Capacity_Table_RECT rect_table;
     text.Empty();
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &rect, &rect_table, ids, forces, nullptr), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, &rect, &rect_table, ids, forces, nullptr), 1);
     EXPECT_TRUE(contains(text, "NG: C1, 配筋圖斷面 0x0 <= 0, skipped \n")) << text;
 
     column->set_design_result(1);
     column->set_status_text("柱設計失敗:\n2F C1, 因為NG: 圍束箍筋不足");
     text.Empty();
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, &circ, &table, ids, forces, nullptr), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, &circ, &table, ids, forces, nullptr), 1);
     EXPECT_EQ(text, CString("NG: C1, 柱設計失敗: 2F C1, 因為NG: 圍束箍筋不足, skipped \n"));
     text.Empty();
-    EXPECT_EQ(column->ColumnCheck_calculate(m.story, text, nullptr, nullptr, ids, forces, nullptr), 1);
+    EXPECT_EQ(column_check::check_column(*column, m.story, text, nullptr, nullptr, ids, forces, nullptr), 1);
     EXPECT_TRUE(contains(text, "柱設計失敗")) << text;
 }
 
@@ -271,10 +272,10 @@ TEST(ColumnCheck, OneTablePerDrawingAndTheReport) {
         columns.push_back(a);
         columns.push_back(b);
     }
-    CVORN_Ctl_ColumnCheck& settings = *building->ColumnCheck_get_ctl();
+    CVORN_Ctl_ColumnCheck settings;
     CString report;
     settings.mp_Output = &report;
-    building->ColumnCheck_calculate(0, floors);
+    column_check::run(*building, 0, floors, settings);
     settings.mp_Output = nullptr;
     // 4F: C1 and C2 share a drawing (one table); 3F: C1 shares it too; 2F:
     // another drawing, a new table.

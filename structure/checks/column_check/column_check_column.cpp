@@ -21,6 +21,7 @@
 #include "CKT_Group.h"
 #include "CVORN_Capacity_Table.h"
 #include "column_axes.h"
+#include "column_check.h"
 
 namespace {
 
@@ -81,7 +82,7 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
         // The capacity under the load's own M2 and M3 columns.
         text.AppendFormat(" %9.3f %9.3f %9.5f  ", Column_Axes::M2_of(capacity.x, capacity.y) / 100000.0,
                           Column_Axes::M3_of(capacity.x, capacity.y) / 100000.0, ratio);
-        const bool ok = CKT_Column_RC::ColumnCheck_row_ok(circle, ratio);
+        const bool ok = column_check::row_ok(circle, ratio);
         if (!ok) ++failing;
         text.AppendFormat("%s\n", ok ? "OK" : "NG***");
         if (points) (*points)[r] = capacity;
@@ -89,65 +90,23 @@ long check_rows(CKT_Column_RC& column, CString& text, const CVORN_Capacity_Table
     return failing;
 }
 
-}  // namespace
-
-CKT_DrawColumns* CKT_Column_RC::ColumnCheck_drawing() {
-    if (CKT_DrawColumns* linked = plot_slot()) return linked;
-    if (CKT_DrawColumns* found = search_DrawColumns()) return found;
-    return CKT_Drawing_Part::get().find_DrawColumns(*this);
-}
-
-bool CKT_Column_RC::ColumnCheck_row_ok(bool circle, double ratio) { return ratio <= (circle ? kCirc_OK : kRect_OK); }
-
-long CKT_Column_RC::ColumnCheck_calculate(CKT_Floor* floor, CString& text, CKT_DrawColumns* drawing,
-                                          CVORN_Capacity_Table* table, std::vector<CVORN_ForceID>& ids,
-                                          std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
-    // A column whose design failed is NG with the reason, whatever bars a
-    // drawing holds.
-    const CString failure = CKT_DrawColumns::design_failure(this);
-    if (!failure.IsEmpty()) {
-        text.AppendFormat("NG: %s, %s, skipped \n", get_name().GetString(), failure.GetString());
-        return 1;
-    }
-    if (!drawing || !table) {
-        text.AppendFormat("NG: %s, 無配筋資料, skipped \n", get_name().GetString());
-        return 1;
-    }
-    const CString label = get_Group_Name(",");
-    CString section;
-    drawing->get_dimension("x", section);
-    text += "\n     Story        Col    Section         As   As\n";
-    text += CString(std::string(60, '-').c_str()) + "\n";
-    text.AppendFormat("%10s %10s %10s %10.2lf   %s\n\n", floor ? floor->get_name().GetString() : "",
-                      label.GetString(), section.GetString(), drawing->inq_rebars_area(),
-                      bars_text(*drawing).GetString());
-    auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(drawing);
-    auto* rect_table = dynamic_cast<CVORN_Capacity_Table_RECT*>(table);
-    if (rect && rect_table) return ColumnCheck_calculate_RECT(floor, text, rect, rect_table, ids, forces, points);
-    auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(drawing);
-    auto* circ_table = dynamic_cast<CVORN_Capacity_Table_CIRC*>(table);
-    if (circ && circ_table) return ColumnCheck_calculate_CIRC(floor, text, circ, circ_table, ids, forces, points);
-    return 1;
-}
-
-long CKT_Column_RC::ColumnCheck_calculate_RECT(CKT_Floor*, CString& text, CKT_DrawColumns_RECT* drawing,
-                                               CVORN_Capacity_Table_RECT* table, std::vector<CVORN_ForceID>& ids,
-                                               std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
+long check_rect(CKT_Column_RC& column, CString& text, CKT_DrawColumns_RECT* drawing, CVORN_Capacity_Table_RECT* table,
+                std::vector<CVORN_ForceID>& ids, std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
     // The column section's own sides (the table was built on them); the
     // drawing's when the section is not a rectangle. A drawing of no size
     // holds no section its bars could be rated in.
     double W = drawing->get_dimension_w(), H = drawing->get_dimension_h();
     if (!(W > 0.0) || !(H > 0.0)) {
-        text.AppendFormat("NG: %s, 配筋圖斷面 %gx%g <= 0, skipped \n", get_name().GetString(), W, H);
+        text.AppendFormat("NG: %s, 配筋圖斷面 %gx%g <= 0, skipped \n", column.get_name().GetString(), W, H);
         return 1;
     }
-    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(get_pFrame_Section())) {
+    if (auto* rect = dynamic_cast<CKT_Frame_Section_Rectangle*>(column.get_pFrame_Section())) {
         W = rect->get_Width();
         H = rect->get_Depth();
     }
     CString bad;
     if (!Column_Axes(W, H).valid(&bad)) {
-        text.AppendFormat("%s, %s, skipped \n", bad.GetString(), get_name().GetString());
+        text.AppendFormat("%s, %s, skipped \n", bad.GetString(), column.get_name().GetString());
         return 1;
     }
     // The table's unit section is 1 x 1 with x along the width W: forces
@@ -157,17 +116,16 @@ long CKT_Column_RC::ColumnCheck_calculate_RECT(CKT_Floor*, CString& text, CKT_Dr
     k.A = W * H;
     k.kx = k.A * H;
     k.ky = k.A * W;
-    return check_rows(*this, text, *table, 1.0, k, false, ids, forces, points);
+    return check_rows(column, text, *table, 1.0, k, false, ids, forces, points);
 }
 
-long CKT_Column_RC::ColumnCheck_calculate_CIRC(CKT_Floor*, CString& text, CKT_DrawColumns_CIRC* drawing,
-                                               CVORN_Capacity_Table_CIRC* table, std::vector<CVORN_ForceID>& ids,
-                                               std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
+long check_circ(CKT_Column_RC& column, CString& text, CKT_DrawColumns_CIRC* drawing, CVORN_Capacity_Table_CIRC* table,
+                std::vector<CVORN_ForceID>& ids, std::vector<CVORN_Force>& forces, std::vector<MKT_Vector3d>* points) {
     double D = drawing->get_dimension_w();
-    if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(get_pFrame_Section())) D = circle->get_diameter();
+    if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(column.get_pFrame_Section())) D = circle->get_diameter();
     const double area = drawing->inq_section_area();
     if (!(D > 0.0) || !(area > 0.0)) {
-        text.AppendFormat("NG: %s, 圓形斷面直徑 D=%g <= 0, skipped \n", get_name().GetString(), D);
+        text.AppendFormat("NG: %s, 圓形斷面直徑 D=%g <= 0, skipped \n", column.get_name().GetString(), D);
         return 1;
     }
     // The circle table serves every steel ratio on a unit diameter: forces
@@ -175,5 +133,50 @@ long CKT_Column_RC::ColumnCheck_calculate_CIRC(CKT_Floor*, CString& text, CKT_Dr
     Scales k;
     k.A = D * D;
     k.kx = k.ky = D * D * D;
-    return check_rows(*this, text, *table, drawing->inq_rebars_area() / area, k, true, ids, forces, points);
+    return check_rows(column, text, *table, drawing->inq_rebars_area() / area, k, true, ids, forces, points);
 }
+
+}  // namespace
+
+namespace column_check {
+
+CKT_DrawColumns* drawing_of(CKT_Column_RC& column) {
+    if (CKT_DrawColumns* linked = column.linked_plot()) return linked;
+    if (CKT_DrawColumns* found = column.search_DrawColumns()) return found;
+    return CKT_Drawing_Part::get().find_DrawColumns(column);
+}
+
+bool row_ok(bool circle, double ratio) { return ratio <= (circle ? kCirc_OK : kRect_OK); }
+
+long check_column(CKT_Column_RC& column, CKT_Floor* floor, CString& text, CKT_DrawColumns* drawing,
+                  CVORN_Capacity_Table* table, std::vector<CVORN_ForceID>& ids, std::vector<CVORN_Force>& forces,
+                  std::vector<MKT_Vector3d>* points) {
+    // A column whose design failed is NG with the reason, whatever bars a
+    // drawing holds.
+    const CString failure = CKT_DrawColumns::design_failure(&column);
+    if (!failure.IsEmpty()) {
+        text.AppendFormat("NG: %s, %s, skipped \n", column.get_name().GetString(), failure.GetString());
+        return 1;
+    }
+    if (!drawing || !table) {
+        text.AppendFormat("NG: %s, 無配筋資料, skipped \n", column.get_name().GetString());
+        return 1;
+    }
+    const CString label = column.get_Group_Name(",");
+    CString section;
+    drawing->get_dimension("x", section);
+    text += "\n     Story        Col    Section         As   As\n";
+    text += CString(std::string(60, '-').c_str()) + "\n";
+    text.AppendFormat("%10s %10s %10s %10.2lf   %s\n\n", floor ? floor->get_name().GetString() : "",
+                      label.GetString(), section.GetString(), drawing->inq_rebars_area(),
+                      bars_text(*drawing).GetString());
+    auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(drawing);
+    auto* rect_table = dynamic_cast<CVORN_Capacity_Table_RECT*>(table);
+    if (rect && rect_table) return check_rect(column, text, rect, rect_table, ids, forces, points);
+    auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(drawing);
+    auto* circ_table = dynamic_cast<CVORN_Capacity_Table_CIRC*>(table);
+    if (circ && circ_table) return check_circ(column, text, circ, circ_table, ids, forces, points);
+    return 1;
+}
+
+}  // namespace column_check

@@ -1,0 +1,36 @@
+#pragma once
+// The story-shear check ("極限層剪力計算"): for one push direction, each
+// chosen frame's pass (its members' probable moments and column shears), the
+// story forces and shears of the seismic load, and the report with the
+// frames' sections and the ratio check Vp/Ve. The settings are the
+// building's (CKT_Building::UShear_get_ctl: the model file keeps them).
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Frame;
+class CStdioFile;
+class CVORN_Ctl_UShear;
+class CVORN_DLG_ProgressCtl_Std;
+
+namespace story_shear {
+
+// One push direction (0 +X, 1 +Y, 2 -X, 3 -Y) over the chosen frames under
+// the progress dialog; the report goes to file (open for writing). names
+// are the columns whose worked example the report shows. 1 when the run
+// wrote its report, 0 when it refused (bad direction, loads or combination:
+// one message box).
+int run(CKT_Building& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
+        CStdioFile& file);
+// The worker; dlg may be null.
+int run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
+           std::vector<CString>& names, CStdioFile& file);
+// Story forces F and running seismic shears Ve (from the top) of the
+// settings' range for the current direction's seismic load: 1.
+int story_shears(CKT_Building& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve);
+// The frames that take part in a push at angle degrees: within the
+// settings' largest angle and valid for the check.
+void frames_of_push(CKT_Building& building, double angle, std::vector<CKT_Frame*>& frames);
+
+}  // namespace story_shear
