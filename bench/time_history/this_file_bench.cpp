@@ -21,6 +21,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "model_builder.h"
+#include "time_history_file.h"
 
 namespace {
 
@@ -94,12 +95,12 @@ int main(int argc, char** argv) {
         CString name("bench.this");
         auto t0 = std::chrono::steady_clock::now();
         double c0 = cpu_ms();
-        building->TimeHistory_save_data(name);
+        vorn::time_history::save_data(*building, name);
         save = std::min(save, ms_since(t0));
         save_cpu = std::min(save_cpu, cpu_ms() - c0);
         t0 = std::chrono::steady_clock::now();
         c0 = cpu_ms();
-        building->TimeHistory_read_data(name);
+        vorn::time_history::read_data(*building, name);
         read = std::min(read, ms_since(t0));
         read_cpu = std::min(read_cpu, cpu_ms() - c0);
     }

@@ -3,7 +3,7 @@
 // 125 girders x 100 points x 2 ends), written once as "TABLE: Beam Forces"
 // files; one iteration opens every story's file, reads its table once with
 // the rows grouped by beam in one pass, and walks every girder over its
-// rows, as CKT_Floor::TimeHistory_check_member does. The beams' capacities
+// rows, as vorn::time_history::check_story_members does. The beams' capacities
 // (a few strength computations a beam) are not part of it.
 //
 //     cmake --build build-release --target bench_time_history && build-release/bin/bench_time_history

@@ -29,6 +29,9 @@ class CKT_Building;
 class CKT_Column_RC;
 class CKT_Frame;
 class CVORN_Ctl_Ductile;
+namespace vorn::ductility {
+struct Run;
+}
 
 class CCmd3_Ductile_Setting : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Ductile_Setting)
@@ -99,9 +102,10 @@ protected:
     // The column "<story> <name>" (or "<story>,<name>"); null with the
     // reason refused.
     CKT_Column_RC* find_column(const CString& text);
-    // Runs the building's ductility calculation with the column (null: the
-    // whole-building run) and writes the report: 1 when written.
-    int run_and_write(CKT_Column_RC* column, int withDialog);
+    // Runs the building's ductility check with the column (null: the
+    // whole-building run over run's columns) and writes the report: 1 when
+    // written.
+    int run_and_write(CKT_Column_RC* column, int withDialog, vorn::ductility::Run* run = nullptr);
     // Fills the frame lists of the picked column.
     virtual void build_frames();
     // Before the run of the main action: the dialog's output switches.

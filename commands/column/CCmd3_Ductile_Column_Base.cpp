@@ -16,6 +16,7 @@
 #include "MessageService.h"
 #include "record_highlight.h"
 #include "atomic_write.h"
+#include "ductility_run.h"
 #include "collect_records.h"
 #include "model_folder.h"
 #include "record_rules_guard.h"
@@ -173,7 +174,7 @@ CKT_Column_RC* CCmd3_Ductile_Column_Base::find_column(const CString& typed) {
     return rc;
 }
 
-int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDialog) {
+int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDialog, vorn::ductility::Run* run) {
     CKT_Building* b = building();
     const CString path = model_folder(*b) + "tmp-Ductile.txt";
     CVORN_Ctl_Ductile& ctl = *b->Ductile_get_ctl();
@@ -184,7 +185,7 @@ int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDial
     if (column) ctl.column.output.mo_Columns.push_back(column);
     ctl.begin_run();
     const unsigned long long boxes = vorn::boxes_shown();
-    b->Ductile_calculate(withDialog, column);
+    vorn::ductility::calculate(*b, withDialog, column, run);
     ctl.mp_Output = nullptr;
     if (report.IsEmpty()) {
         if (!CKTUI_Manager::get()->last_error().IsEmpty()) return 0;

@@ -18,6 +18,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Wall.h"
 #include "KTUI_text_editor.h"
+#include "ductility_run.h"
 #include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -175,13 +176,13 @@ int CCmd3_Ductile_Column_RC_N::run_frames() {
         vorn::refuse_command("NG:未選取構架");
         return 0;
     }
-    b->mo_Ductile_Columns = columns;
-    const int written = run_and_write(nullptr, mb_UseProgressCtl);
-    b->mo_Ductile_Columns.clear();
+    vorn::ductility::Run run;
+    run.columns = columns;
+    const int written = run_and_write(nullptr, mb_UseProgressCtl, &run);
     if (!written) return 0;
     CString done;
     done.Format("Ductility check: %ld columns, %ld failed: %s\n", static_cast<long>(columns.size()),
-                b->ml_Ductile_Failed, mo_Written.GetString());
+                run.failed, mo_Written.GetString());
     CKTUI_Manager::get()->KTUI_output_strings(done);
     return 1;
 }

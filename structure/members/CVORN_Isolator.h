@@ -2,7 +2,7 @@
 // A base isolator kept in a story's isolator list: it stands between a
 // joint of the isolator story (upper) and a joint of the story below
 // (lower), drawn as a circular solid of its two display sizes. The time-
-// history data file creates them (CKT_Building::TimeHistory_create_isolators)
+// history data file creates them (vorn::time_history::create_isolators)
 // and the time-history clear removes them.
 //
 // Stored form: the record part only; the joints and sizes belong to the

@@ -125,22 +125,6 @@ public:
     CVORN_Ctl_Material_Beam* Material_Beam_get_ctl() { return &mo_Material_Beam; }
     CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
-    // ---- column ductility ----
-    // The ductility run: with a column, that column's adjusted forces and
-    // report (the settings' mp_Output, when set); without one, the report's
-    // head, notes and steps, then every column of mo_Ductile_Columns with its
-    // results, and a closing count of the columns done and failed with each
-    // failure's reason. withDialog runs it on a worker under the progress
-    // dialog "韌性檢討:強柱弱梁".
-    void Ductile_calculate(int withDialog, CKT_Column_RC* column);
-    void _Ductile_calculate(CVORN_DLG_ProgressCtl_Std* dialog, CKT_Column_RC* column);
-    // The columns of the joints recorded in the settings' second joint list.
-    long Ductile_get(std::vector<CKT_Column*>& columns);
-    // The columns the whole-building run computes (set by its command).
-    std::vector<CKT_Column_RC*> mo_Ductile_Columns;
-    // The last whole-building run: columns computed and failed.
-    long ml_Ductile_Done = 0;
-    long ml_Ductile_Failed = 0;
     CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
 
     // ---- joint shear and strong column/weak beam of frames ----
@@ -697,59 +681,10 @@ public:
     // ---- time history ----
     // The building's time-history data set.
     CVORN_TimeHistory* get_TimeHistory() { return &mo_TimeHistory; }
-    // The data file (".this") in the model folder (get_database_filepath
-    // followed by name), profile-style (CKT_Building_time_history_file.cpp).
-    // Reading takes the whole file, and the ground-motion file it names, into
-    // a fresh data set; only when all of it was read does it replace the
-    // building's data set, set the RC beams' member states (the elastic id
-    // where a row gives none), lay out the ground grid and make the isolators
-    // anew. A failure throws a CString (the file's section, key, row) and
-    // leaves data set, beams and isolators as they were. Saving writes the
-    // whole file at once through a temporary file; throws a CString when it
-    // cannot.
-    void TimeHistory_save_data(CString& name);
-    void TimeHistory_read_data(CString& name);
-    // The ground grid over the building's joints at the ground story's level.
-    void TimeHistory_calculate_ground();
-    // The isolators between the isolator story and the story below it; the
-    // isolator lists of all stories are emptied first. Answers their number.
-    long TimeHistory_create_isolators();
-    // ---- time-history runs (structure/design/CKT_Building_time_history_runs.cpp) ----
-    // The member check: every beam of every story (without "Dummy-Base")
-    // elastic, then the RC girders parallel to the data set's direction
-    // (within 10°) checked story by story against the story's result file
-    // (the database folder followed by its force-step entry); withDialog
-    // runs it on a worker under the progress dialog. 1 when done (the data
-    // set's members-checked flag set); 0 when a story's text ended it
-    // ("NG: %s \n mission aborted !", reported and given in failure): every
-    // beam's state is then as before the run. Rows that run out are warned
-    // of, beam by beam (mo_TimeHistory_Warnings), and the run goes on.
-    int TimeHistory_check_member(int withDialog = 1, CString* failure = nullptr);
-    void _TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog);
-    // The joint displacements of the run: every joint's list sized to two
-    // floats (UX, UY in cm) a displayed step, filled from the table "Point
-    // Displacements" of each story's joint file where there is one. 1 when
-    // read (the joints-read flag set); 0 with the reason when the analysis
-    // channel has no force file ("NG: no force file") or no joint file held
-    // the table: the flag then stays clear.
-    int TimeHistory_read_joint(int withDialog = 1, CString* failure = nullptr);
-    void _TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog);
-    // The RC beams, in story order, whose yield or failure point differs from
-    // the data set's elastic value.
-    void TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams);
-    // The step shown: nothing before the joints are read; the ground record
-    // when the display options' ground switch is on, then every visible
-    // story (CKT_Floor::TimeHistory_disp_record: beams coloured by their
-    // state at the current step).
-    void TimeHistory_disp_record();
     // While the data set's step is shown (mb_Step_Shown, the animation) the
-    // views draw the step in place of the model; else the record as always.
+    // views draw the step in place of the model (CKT_Building_time_history.cpp);
+    // else the record as always.
     int disp_record() override;
-    // Every story's isolators and every joint's displacements gone, the data
-    // set emptied and the beams' states back to its elastic value.
-    void TimeHistory_clear();
-    CString mo_TimeHistory_Failure;
-    std::vector<CString> mo_TimeHistory_Warnings;
     // ---- end of time history ----
 
 private:

@@ -46,9 +46,6 @@
 
 class CKT_Beam_RC;
 class CKT_Beam_RC_Union;
-namespace vorn::time_history {
-struct Check_Values;
-}
 class CLocal_Row;
 class CKT_Column_RC_Union;
 class CKT_Group;
@@ -170,14 +167,6 @@ public:
     // table (null: the process-wide one). Without a data set (history null)
     // the story as it is always drawn.
     int TimeHistory_disp_record(CVORN_TimeHistory* history, CTALM_Entity_Attribute* attributes);
-    // The time-history member check of the story's beams (in that order)
-    // against the result file at path (structure/design): its table "Beam
-    // Forces" read once, the rows grouped by beam; answers the number of
-    // beams checked. A file that cannot be opened checks nothing (0, said as
-    // a warning); a file without the table, or with text where a number
-    // belongs, throws the text naming file and story.
-    long TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog, const vorn::time_history::Check_Values& data,
-                                  CString& path, std::vector<CKT_Beam_RC*>& beams);
 
     // ---- plan drawing (CKT_Floor_drawing.cpp) ----------------------------------
     // Appends the story's drawable records, as the active structure display

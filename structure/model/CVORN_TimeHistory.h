@@ -1,6 +1,6 @@
 #pragma once
 // The building's time-history data set: what a time-history data file
-// (".this", CKT_Building::TimeHistory_read_data / _save_data) names, the
+// (".this", vorn::time_history::read_data / save_data) names, the
 // steps of its ground-motion file, the display range of the animation and
 // the flags that tell how far the data has come (files read, joints read,
 // members checked).
@@ -142,7 +142,7 @@ public:
     long ml_Timer_Elapse = 150; // ms between animation steps
     long ml_Current_Step = 0;   // display index of the current step
     long ml_Current_Value = 0;  // the current step's value (a step number)
-    // The views show the step drawing (CKT_Building::TimeHistory_disp_record)
+    // The views show the step drawing (CKT_Building::disp_record)
     // in place of the model: set by the animation while it shows a step,
     // cleared when it stops. Not stored.
     int32_t mb_Step_Shown = 0;

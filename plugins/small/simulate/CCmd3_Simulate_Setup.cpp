@@ -14,6 +14,8 @@
 #include "MessageService.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
+#include "time_history_file.h"
+#include "time_history_runs.h"
 #include "typed_args.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Simulate_Setup, CCmd3_Simulate)
@@ -126,7 +128,7 @@ int CCmd3_Simulate_Setup::open_file(const CString& typed) {
     }
     mo_File = name;
     try {
-        mp_Building->TimeHistory_read_data(mo_File);
+        vorn::time_history::read_data(*mp_Building, mo_File);
     } catch (const CString& text) {
         vorn::refuse_command(text);
         return 0;
@@ -150,7 +152,7 @@ int CCmd3_Simulate_Setup::save_file(const CString& typed) {
     }
     CString bare = name;
     try {
-        mp_Building->TimeHistory_save_data(bare);
+        vorn::time_history::save_data(*mp_Building, bare);
     } catch (const CString& text) {
         vorn::refuse_command(text);
         return 0;
@@ -164,7 +166,7 @@ int CCmd3_Simulate_Setup::read_joints() {
         return 0;
     }
     CString failure;
-    if (!mp_Building->TimeHistory_read_joint(0, &failure)) {
+    if (!vorn::time_history::read_joint(*mp_Building, 0, &failure)) {
         vorn::refuse_command(failure);
         return 0;
     }
@@ -179,7 +181,7 @@ int CCmd3_Simulate_Setup::check_members() {
         return 0;
     }
     CString failure;
-    if (!mp_Building->TimeHistory_check_member(0, &failure)) {
+    if (!vorn::time_history::check_member(*mp_Building, 0, &failure)) {
         vorn::refuse_command(failure);
         return 0;
     }
@@ -190,7 +192,7 @@ int CCmd3_Simulate_Setup::check_members() {
 
 int CCmd3_Simulate_Setup::write_report() {
     std::vector<CKT_Beam_RC*> beams;
-    mp_Building->TimeHistory_inq_status(beams);
+    vorn::time_history::inq_status(*mp_Building, beams);
     const long elastic = mp_Data->inq_elastic_id();
     CString text;
     text += "The Status of yield or failure RC beams:\n";
@@ -222,7 +224,7 @@ int CCmd3_Simulate_Setup::write_report() {
 void CCmd3_Simulate_Setup::clear_data() {
     ready_animation(0);
     const bool shown = mp_Data->mb_Step_Shown != 0;
-    mp_Building->TimeHistory_clear();
+    vorn::time_history::clear(*mp_Building);
     mb_Cleared_Here = 1;
     mb_Checked_Here = 0;
     mo_File.Empty();

@@ -15,6 +15,7 @@
 #include "CVORN_TimeHistory.h"
 #include "model_builder.h"
 #include "private_profile.h"
+#include "time_history_runs.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -54,7 +55,7 @@ TEST(TimeHistoryBuilding, BeamsThatAreNoGirdersAlongTheDirectionStayElastic) {
     CString failure;
     // The story's file is not there: nothing to read, nothing checked; the
     // run still ends done.
-    ASSERT_EQ(m.building->TimeHistory_check_member(0, &failure), 1) << failure.str();
+    ASSERT_EQ(vorn::time_history::check_member(*m.building, 0, &failure), 1) << failure.str();
     long y = 0, f = 0;
     for (CKT_Beam_RC* beam : {m.along_x, m.along_y}) {
         beam->TimeHistory_get_status(y, f);
@@ -68,14 +69,14 @@ TEST(TimeHistoryBuilding, StateListHoldsBeamsThatOnlyYielded) {
     small_building m;
     m.along_y->TimeHistory_set_status(40, 120);
     std::vector<CKT_Beam_RC*> beams;
-    m.building->TimeHistory_inq_status(beams);
+    vorn::time_history::inq_status(*m.building, beams);
     EXPECT_EQ(beams, std::vector<CKT_Beam_RC*>{m.along_y});
 }
 
 TEST(TimeHistoryBuilding, JointsWithoutForceFileStayUnread) {
     small_building m;
     CString failure;
-    EXPECT_EQ(m.building->TimeHistory_read_joint(0, &failure), 0);
+    EXPECT_EQ(vorn::time_history::read_joint(*m.building, 0, &failure), 0);
     EXPECT_EQ(failure.str(), "NG: no force file");
     EXPECT_EQ(m.building->get_TimeHistory()->mb_Joints_Read, 0);
 }
@@ -85,12 +86,12 @@ TEST(TimeHistoryBuilding, ClearTakesIsolatorsDisplacementsAndStates) {
     m.story->add_record(new CVORN_Isolator);
     m.a->TimeHistory_get_displacements().assign(10, 1.0f);
     m.along_x->TimeHistory_set_status(3, 7);
-    m.building->TimeHistory_clear();
+    vorn::time_history::clear(*m.building);
     EXPECT_TRUE(m.story->get_Isolators().is_empty());
     EXPECT_TRUE(m.a->TimeHistory_get_displacements().empty());
     CVORN_TimeHistory& data = *m.building->get_TimeHistory();
     EXPECT_EQ(data.mb_Files_Read, 0);
     std::vector<CKT_Beam_RC*> beams;
-    m.building->TimeHistory_inq_status(beams);
+    vorn::time_history::inq_status(*m.building, beams);
     EXPECT_TRUE(beams.empty());
 }

@@ -2,7 +2,8 @@
 // the whole building: the report's head and steps, then every column the
 // command chose with its results, and the count of the columns done and
 // failed.
-#include <algorithm>
+#include "ductility_run.h"
+
 #include <map>
 #include <memory>
 
@@ -16,13 +17,16 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Force.h"
 
+namespace vorn::ductility {
 namespace {
 
-unsigned thread_Ductile_calculate(void* p) {
+void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run);
+
+unsigned thread_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Building*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    building->_Ductile_calculate(dialog, static_cast<CKT_Column_RC*>(a[2]));
+    run_calculation(*building, static_cast<CKT_Column_RC*>(a[2]), *static_cast<Run*>(a[3]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -37,29 +41,15 @@ CString model_path_of(CKT_Building& building) {
     return path;
 }
 
-}  // namespace
-
-void CKT_Building::Ductile_calculate(int withDialog, CKT_Column_RC* column) {
-    if (!withDialog) {
-        _Ductile_calculate(nullptr, column);
-        return;
-    }
-    CVORN_DLG_ProgressCtl_Std dialog(nullptr);
-    dialog.set_title("韌性檢討:強柱弱梁");
-    dialog.mp_Thread = thread_Ductile_calculate;
-    dialog.mo_Thread_Args = {static_cast<void*>(this), static_cast<void*>(&dialog), static_cast<void*>(column)};
-    dialog.DoModal();
-}
-
-void CKT_Building::_Ductile_calculate(CVORN_DLG_ProgressCtl_Std*, CKT_Column_RC* column) {
-    CVORN_Ctl_Ductile& ctl = mo_Ductile;
+void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run) {
+    CVORN_Ctl_Ductile& ctl = *building.Ductile_get_ctl();
     if (column) {
         std::vector<CVORN_Force> forces;
         column->Ductile_calculate_forces(forces, ctl.mp_Output);
         return;
     }
-    ml_Ductile_Done = ml_Ductile_Failed = 0;
-    CKT_Database_Channel* channel = get_database_channel();
+    run.done = run.failed = 0;
+    CKT_Database_Channel* channel = building.get_database_channel();
     CKT_ForceFile* file = channel && !channel->get_forcefile_array().empty() ? channel->get_forcefile(0) : nullptr;
     vorn::ductile::reset_working_lists(ctl);
     CString refusal = file ? ctl.check_loads() : CString("NG: 無內力資料\n");
@@ -70,9 +60,9 @@ void CKT_Building::_Ductile_calculate(CVORN_DLG_ProgressCtl_Std*, CKT_Column_RC*
     for (long d = 0; d < 2; ++d) ctl.inq_combos(*file, d, ctl.mo_Seismic_Combos[d]);
     if (!ctl.mp_Output) return;
     CString& out = *ctl.mp_Output;
-    CString name = get_name();
+    CString name = building.get_name();
     if (name.IsEmpty() && channel) name = channel->get_filename_model();
-    ctl.write_header(model_path_of(*this), name, *file, false, out);
+    ctl.write_header(model_path_of(building), name, *file, false, out);
     ctl.write_steps("   ", *file, out);
 
     // Every chosen column with its results; a failure is counted and listed
@@ -86,35 +76,42 @@ void CKT_Building::_Ductile_calculate(CVORN_DLG_ProgressCtl_Std*, CKT_Column_RC*
         ~Strengths_Scope() { ctl.mp_Beam_Strengths = nullptr; }
     } scope{ctl};
     ctl.mp_Beam_Strengths = &strengths;
-    for (CKT_Column_RC* c : mo_Ductile_Columns) {
+    for (CKT_Column_RC* c : run.columns) {
         std::vector<CVORN_Force> forces;
         CString text;
         const int ok = c->Ductile_calculate_forces(forces, &text);
         auto* floor = dynamic_cast<CKT_Floor*>(c->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
         const CString where = (floor ? floor->get_name() : CString("?")) + " " + c->get_name();
         if (ok) {
-            ++ml_Ductile_Done;
+            ++run.done;
             out += "\n==== " + where + " ====\n" + text;
         } else {
-            ++ml_Ductile_Failed;
+            ++run.failed;
             failures.AppendFormat("   %s: %s\n", where.GetString(), text.GetString());
         }
     }
     ctl.mb_Results_Only = 0;
     ctl.mp_Beam_Strengths = nullptr;
-    out.AppendFormat("\n韌性檢討柱數= %ld, 成功= %ld, 失敗= %ld\n", static_cast<long>(mo_Ductile_Columns.size()),
-                     ml_Ductile_Done, ml_Ductile_Failed);
+    out.AppendFormat("\n韌性檢討柱數= %ld, 成功= %ld, 失敗= %ld\n", static_cast<long>(run.columns.size()),
+                     run.done, run.failed);
     if (!failures.IsEmpty()) out += "失敗之柱及原因:\n" + failures;
 }
 
-long CKT_Building::Ductile_get(std::vector<CKT_Column*>& columns) {
-    columns.clear();
-    for (void* p : mo_Ductile.mo_Joints[1]) {
-        auto** pair = static_cast<CKT_Column**>(p);
-        if (!pair) continue;
-        for (int k = 0; k < 2; ++k)
-            if (pair[k] && std::find(columns.begin(), columns.end(), pair[k]) == columns.end())
-                columns.push_back(pair[k]);
+}  // namespace
+
+void calculate(CKT_Building& building, int withDialog, CKT_Column_RC* column, Run* run) {
+    Run none;
+    Run& r = run ? *run : none;
+    if (!withDialog) {
+        run_calculation(building, column, r);
+        return;
     }
-    return static_cast<long>(columns.size());
+    CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+    dialog.set_title("韌性檢討:強柱弱梁");
+    dialog.mp_Thread = thread_calculate;
+    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(column),
+                             static_cast<void*>(&r)};
+    dialog.DoModal();
 }
+
+}  // namespace vorn::ductility

@@ -1,7 +1,9 @@
 // The building's time-history runs once a data set is read: the member check
 // of the RC girders along the load direction, the joint displacements, the
-// beams that left the elastic state, the drawing of the step shown, and the
-// clearing of everything the data set brought.
+// beams that left the elastic state, and the clearing of everything the data
+// set brought.
+#include "time_history_runs.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -10,38 +12,43 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
-#include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
-#include "CKT_Structure_DisplayOption.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Diagnostics.h"
-#include "CVORN_DisplayOption.h"
 #include "CVORN_TimeHistory.h"
 #include "MKT_Vector3d.h"
 #include "string_helpers.h"
 #include "time_history_check.h"
 
-namespace th = vorn::time_history;
-
+namespace vorn::time_history {
 namespace {
 
 constexpr const char* kJointTable = "Point Displacements";
 
-unsigned thread_TimeHistory_check_member(void* p) {
+// What one run works on and gives back: the building, the reason it ended
+// (empty when it went through) and the warnings of rows that ran out.
+struct Run {
+    CKT_Building& building;
+    CString failure;
+    std::vector<CString>* warnings = nullptr;
+};
+
+void run_check_member(CVORN_DLG_ProgressCtl_Std* dialog, Run& run);
+void run_read_joint(CVORN_DLG_ProgressCtl_Std* dialog, Run& run);
+
+unsigned thread_check_member(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    auto* building = static_cast<CKT_Building*>(a[1]);
-    building->_TimeHistory_check_member(dialog);
+    run_check_member(dialog, *static_cast<Run*>(a[1]));
     dialog->prepare_to_exit();
     return 99;
 }
 
-unsigned thread_TimeHistory_read_joint(void* p) {
+unsigned thread_read_joint(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    auto* building = static_cast<CKT_Building*>(a[1]);
-    building->_TimeHistory_read_joint(dialog);
+    run_read_joint(dialog, *static_cast<Run*>(a[1]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -61,30 +68,15 @@ std::vector<CKT_Beam_RC*> rc_beams(CKT_Building& building) {
     return out;
 }
 
-}  // namespace
-
 // ---- member check -------------------------------------------------------------
 
-int CKT_Building::TimeHistory_check_member(int withDialog, CString* failure) {
-    mo_TimeHistory_Failure.Empty();
-    if (!withDialog) {
-        _TimeHistory_check_member(nullptr);
-    } else {
-        CVORN_DLG_ProgressCtl_Std dialog(nullptr);
-        dialog.mp_Thread = thread_TimeHistory_check_member;
-        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(this)};
-        dialog.DoModal();
-    }
-    if (failure) *failure = mo_TimeHistory_Failure;
-    return mo_TimeHistory_Failure.IsEmpty() ? 1 : 0;
-}
-
-void CKT_Building::_TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog) {
-    CVORN_TimeHistory& data = *get_TimeHistory();
-    mo_TimeHistory_Warnings.clear();
-    const CString folder = with_separator(get_database_filepath());
+void run_check_member(CVORN_DLG_ProgressCtl_Std* dialog, Run& run) {
+    CKT_Building& building = run.building;
+    CVORN_TimeHistory& data = *building.get_TimeHistory();
+    if (run.warnings) run.warnings->clear();
+    const CString folder = with_separator(building.get_database_filepath());
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     const long elastic = data.inq_elastic_id();
 
     // The states as they were: a run that fails leaves them so.
@@ -123,7 +115,7 @@ void CKT_Building::_TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog) 
         dialog->display_txt("");
     }
 
-    th::Check_Values values;
+    Check_Values values;
     values.dead = data.mo_Dead_Load;
     values.live = data.mo_Live_Load;
     values.walk.np_start = data.ml_NP_Start;
@@ -131,21 +123,21 @@ void CKT_Building::_TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog) 
     values.walk.np = elastic;
     values.walk.yield_factor = data.md_Yield_Factor;
     values.walk.failure_factor = data.md_Failure_Factor;
-    get_unit_scale(values.walk.length, values.walk.force);
-    values.warnings = &mo_TimeHistory_Warnings;
+    building.get_unit_scale(values.walk.length, values.walk.force);
+    values.warnings = run.warnings;
 
     long checked = 0;
     try {
         for (size_t k = 0; k < floors.size(); ++k) {
             if (k >= data.mo_Force_Files.size() || data.mo_Force_Files[k].IsEmpty()) continue;
             CString path = folder + data.mo_Force_Files[k];
-            checked += floors[k]->TimeHistory_check_member(dialog, values, path, lists[k]);
+            checked += check_story_members(*floors[k], dialog, values, path, lists[k]);
             if (dialog && dialog->user_want_to_abort()) break;
         }
     } catch (const CString& text) {
         for (auto& [beam, states] : before) beam->TimeHistory_set_status(states.first, states.second);
-        mo_TimeHistory_Failure.Format("NG: %s \n mission aborted !", text.GetString());
-        CVORN_Diagnostics::sink().report(mo_TimeHistory_Failure.GetString(), CVORN_Diagnostics::kError);
+        run.failure.Format("NG: %s \n mission aborted !", text.GetString());
+        CVORN_Diagnostics::sink().report(run.failure.GetString(), CVORN_Diagnostics::kError);
         return;
     }
     data.mb_Members_Checked = 1;
@@ -158,29 +150,11 @@ void CKT_Building::_TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog) 
 
 // ---- joint displacements ---------------------------------------------------------
 
-int CKT_Building::TimeHistory_read_joint(int withDialog, CString* failure) {
-    mo_TimeHistory_Failure.Empty();
-    CKT_Database_Channel* channel = get_database_channel();
-    if (!channel || channel->get_forcefile_array().empty()) {
-        mo_TimeHistory_Failure = "NG: no force file";
-        CVORN_Diagnostics::sink().report(mo_TimeHistory_Failure.GetString(), CVORN_Diagnostics::kError);
-    } else if (!withDialog) {
-        _TimeHistory_read_joint(nullptr);
-    } else {
-        CVORN_DLG_ProgressCtl_Std dialog(nullptr);
-        dialog.set_title("讀取節點位移:");
-        dialog.mp_Thread = thread_TimeHistory_read_joint;
-        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(this)};
-        dialog.DoModal();
-    }
-    if (failure) *failure = mo_TimeHistory_Failure;
-    return mo_TimeHistory_Failure.IsEmpty() ? 1 : 0;
-}
-
-void CKT_Building::_TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog) {
-    CVORN_TimeHistory& data = *get_TimeHistory();
+void run_read_joint(CVORN_DLG_ProgressCtl_Std* dialog, Run& run) {
+    CKT_Building& building = run.building;
+    CVORN_TimeHistory& data = *building.get_TimeHistory();
     const long n = data.inq_display_np();
-    const std::vector<CKT_Joint*>& joints = get_JPoints().get_list();
+    const std::vector<CKT_Joint*>& joints = building.get_JPoints().get_list();
     for (CKT_Joint* joint : joints) joint->TimeHistory_get_displacements().assign(2 * static_cast<size_t>(n), 0.0f);
     if (dialog) {
         CString title;
@@ -191,10 +165,10 @@ void CKT_Building::_TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog) {
         dialog->display_txt("");
     }
     double length = 1.0, force = 1.0;
-    get_unit_scale(length, force);
-    const CString folder = with_separator(get_database_filepath());
+    building.get_unit_scale(length, force);
+    const CString folder = with_separator(building.get_database_filepath());
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     long tables = 0, total = 0;
     CString notes;
     for (size_t k = 0; k < floors.size(); ++k) {
@@ -271,8 +245,8 @@ void CKT_Building::_TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog) {
     if (!notes.IsEmpty()) CVORN_Diagnostics::sink().report(notes.GetString(), CVORN_Diagnostics::kWarning);
     if (tables == 0) {
         // Nothing was read: the joints stay unread and the step drawing off.
-        mo_TimeHistory_Failure = "NG: no joint displacements read (no table [Point Displacements] in the joint files)";
-        CVORN_Diagnostics::sink().report(mo_TimeHistory_Failure.GetString(), CVORN_Diagnostics::kError);
+        run.failure = "NG: no joint displacements read (no table [Point Displacements] in the joint files)";
+        CVORN_Diagnostics::sink().report(run.failure.GetString(), CVORN_Diagnostics::kError);
         return;
     }
     data.mb_Joints_Read = 1;
@@ -283,48 +257,65 @@ void CKT_Building::_TimeHistory_read_joint(CVORN_DLG_ProgressCtl_Std* dialog) {
     }
 }
 
-// ---- status, drawing, clear --------------------------------------------------------
+}  // namespace
 
-void CKT_Building::TimeHistory_inq_status(std::vector<CKT_Beam_RC*>& beams) {
+int check_member(CKT_Building& building, int withDialog, CString* failure, std::vector<CString>* warnings) {
+    Run run{building, CString(), warnings};
+    if (!withDialog) {
+        run_check_member(nullptr, run);
+    } else {
+        CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+        dialog.mp_Thread = thread_check_member;
+        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(&run)};
+        dialog.DoModal();
+    }
+    if (failure) *failure = run.failure;
+    return run.failure.IsEmpty() ? 1 : 0;
+}
+
+int read_joint(CKT_Building& building, int withDialog, CString* failure) {
+    Run run{building, CString(), nullptr};
+    CKT_Database_Channel* channel = building.get_database_channel();
+    if (!channel || channel->get_forcefile_array().empty()) {
+        run.failure = "NG: no force file";
+        CVORN_Diagnostics::sink().report(run.failure.GetString(), CVORN_Diagnostics::kError);
+    } else if (!withDialog) {
+        run_read_joint(nullptr, run);
+    } else {
+        CVORN_DLG_ProgressCtl_Std dialog(nullptr);
+        dialog.set_title("讀取節點位移:");
+        dialog.mp_Thread = thread_read_joint;
+        dialog.mo_Thread_Args = {static_cast<void*>(&dialog), static_cast<void*>(&run)};
+        dialog.DoModal();
+    }
+    if (failure) *failure = run.failure;
+    return run.failure.IsEmpty() ? 1 : 0;
+}
+
+// ---- status, clear -------------------------------------------------------------------
+
+void inq_status(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams) {
     beams.clear();
-    const long elastic = get_TimeHistory()->inq_elastic_id();
-    for (CKT_Beam_RC* beam : rc_beams(*this)) {
+    const long elastic = building.get_TimeHistory()->inq_elastic_id();
+    for (CKT_Beam_RC* beam : rc_beams(building)) {
         long y = 0, f = 0;
         beam->TimeHistory_get_status(y, f);
         if (y != elastic || f != elastic) beams.push_back(beam);
     }
 }
 
-void CKT_Building::TimeHistory_disp_record() {
-    CVORN_TimeHistory& data = *get_TimeHistory();
-    if (!data.mb_Joints_Read) return;
-    const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
-    if (options && options->mbGround_Grid) data.mo_Ground.disp_ele();
+void clear(CKT_Building& building) {
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
-    CTALM_Entity_Attribute* attributes = CKT_DrawCtl_Drawing::get()->get_array_entity_attribute().data();
-    for (CKT_Floor* floor : floors)
-        if (floor->is_visible()) floor->TimeHistory_disp_record(&data, attributes);
-}
-
-int CKT_Building::disp_record() {
-    const CVORN_TimeHistory& data = mo_TimeHistory;
-    if (!data.mb_Step_Shown || !data.mb_Joints_Read) return CKT_Structure::disp_record();
-    if (!is_visible()) return 1;
-    TimeHistory_disp_record();
-    return 1;
-}
-
-void CKT_Building::TimeHistory_clear() {
-    std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     for (CKT_Floor* floor : floors) floor->get_Isolators().empty();
-    for (CKT_Joint* joint : get_JPoints().get_list()) {
+    for (CKT_Joint* joint : building.get_JPoints().get_list()) {
         joint->TimeHistory_get_displacements().clear();
         joint->TimeHistory_get_displacements().shrink_to_fit();
     }
-    get_TimeHistory()->empty();
+    building.get_TimeHistory()->empty();
     // The beams' states go with the data set.
-    const long elastic = get_TimeHistory()->inq_elastic_id();
-    for (CKT_Beam_RC* beam : rc_beams(*this)) beam->TimeHistory_set_status(elastic, elastic);
+    const long elastic = building.get_TimeHistory()->inq_elastic_id();
+    for (CKT_Beam_RC* beam : rc_beams(building)) beam->TimeHistory_set_status(elastic, elastic);
 }
+
+}  // namespace vorn::time_history

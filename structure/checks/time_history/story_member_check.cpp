@@ -1,6 +1,8 @@
 // A story's part of the time-history member check: its result table read
 // once, its rows grouped by beam in one pass, each beam walked over its
 // own rows.
+#include "time_history_runs.h"
+
 #include "CKT_AdoDataBase.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Floor.h"
@@ -8,23 +10,21 @@
 #include "CVORN_Diagnostics.h"
 #include "time_history_check.h"
 
-namespace th = vorn::time_history;
-
+namespace vorn::time_history {
 namespace {
 
 constexpr const char* kBeamTable = "Beam Forces";
 
 }  // namespace
 
-
-long CKT_Floor::TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog, const th::Check_Values& data,
-                                         CString& path, std::vector<CKT_Beam_RC*>& beams) {
+long check_story_members(CKT_Floor& floor, CVORN_DLG_ProgressCtl_Std* dialog, const Check_Values& data,
+                         const CString& path, std::vector<CKT_Beam_RC*>& beams) {
     CKT_AdoDataBase db;
     if (!db.Open(path.GetString())) {
         // The run goes on without this story; the user is told which file.
         CString text;
-        text.Format("NG: %s: the result file cannot be opened, its beams are not checked: %s", get_name().GetString(),
-                    path.GetString());
+        text.Format("NG: %s: the result file cannot be opened, its beams are not checked: %s",
+                    floor.get_name().GetString(), path.GetString());
         CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
         if (dialog) dialog->append_txt((text + "\r\n").GetString());
         return 0;
@@ -34,26 +34,26 @@ long CKT_Floor::TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog, cons
         db.Close();
         CString text;
         text.Format("NG: no table in file\n file= %s \n floor= %s \n table= %s", path.GetString(),
-                    get_name().GetString(), kBeamTable);
+                    floor.get_name().GetString(), kBeamTable);
         throw text;
     }
     if (dialog) {
         CString line;
-        line.Format("checking %s (%ld):", get_name().GetString(), static_cast<long>(beams.size()));
+        line.Format("checking %s (%ld):", floor.get_name().GetString(), static_cast<long>(beams.size()));
         dialog->display_txt_doing(line.GetString());
     }
-    th::Story_Rows rows;
+    Story_Rows rows;
     CString error;
-    if (!th::story_beam_rows(db, get_name(), rows, error)) {
+    if (!story_beam_rows(db, floor.get_name(), rows, error)) {
         db.Close();
         throw error;
     }
-    static const std::vector<th::Row> none;
+    static const std::vector<Row> none;
     long count = 0;
     for (CKT_Beam_RC* beam : beams) {
         auto it = rows.find(beam->get_name().str());
-        th::Walk_Result r = beam->TimeHistory_check_member(data.dead, data.live, data.walk,
-                                                           it == rows.end() ? none : it->second);
+        Walk_Result r =
+            beam->TimeHistory_check_member(data.dead, data.live, data.walk, it == rows.end() ? none : it->second);
         ++count;
         if (r.short_rows) {
             CVORN_Diagnostics::sink().report(r.warning.c_str(), CVORN_Diagnostics::kWarning);
@@ -68,9 +68,11 @@ long CKT_Floor::TimeHistory_check_member(CVORN_DLG_ProgressCtl_Std* dialog, cons
     db.Close();
     if (dialog) {
         CString line;
-        line.Format("complete %s, number=%8ld\r\n", get_name().GetString(), count);
+        line.Format("complete %s, number=%8ld\r\n", floor.get_name().GetString(), count);
         dialog->display_txt_doing("");
         dialog->append_txt(line.GetString());
     }
     return count;
 }
+
+}  // namespace vorn::time_history

@@ -10,6 +10,7 @@
 #include "CVORN_Isolator.h"
 #include "beam_fixtures.h"
 #include "temp_dir.h"
+#include "time_history_file.h"
 
 namespace {
 
@@ -76,7 +77,7 @@ struct Fixture {
         vorn_test::write_bytes(dir.file(name), text);
         CString file(name);
         try {
-            building().TimeHistory_read_data(file);
+            vorn::time_history::read_data(building(), file);
         } catch (const CString& e) {
             return e.str();
         }
@@ -118,7 +119,7 @@ TEST(TimeHistoryFile, ReadSaveAndReadBackTheSameStates) {
     EXPECT_EQ(f.states(f.b3), std::make_pair(10L, 10L));
 
     CString copy("copy.this");
-    f.building().TimeHistory_save_data(copy);
+    vorn::time_history::save_data(f.building(), copy);
     const std::string saved = vorn_test::read_bytes(f.dir.file("copy.this"));
     for (const char* line : {"[YIELD_FAILURE_BEAM]\ncount=\t2\nN1=\t3F, B2, 0, 7\nN2=\t2F, B1, 3, 5\n",
                              "DIRECTION=\t1.000000,0.000000,0.000000\n", "DX=\t200.000\n", "STEP.1F=\t\n",
@@ -131,13 +132,13 @@ TEST(TimeHistoryFile, ReadSaveAndReadBackTheSameStates) {
     f.b3->TimeHistory_set_status(2, 2);
     for (int pass = 0; pass < 2; ++pass) {
         CString name("copy.this");
-        f.building().TimeHistory_read_data(name);
+        vorn::time_history::read_data(f.building(), name);
         EXPECT_EQ(f.states(f.b1), std::make_pair(3L, 5L));
         EXPECT_EQ(f.states(f.b2), std::make_pair(10L, 7L));
         EXPECT_EQ(f.states(f.b3), std::make_pair(10L, 10L));
     }
     CString again("copy2.this");
-    f.building().TimeHistory_save_data(again);
+    vorn::time_history::save_data(f.building(), again);
     EXPECT_EQ(vorn_test::read_bytes(f.dir.file("copy2.this")), saved);
 }
 
@@ -188,9 +189,9 @@ TEST(TimeHistoryFile, RefusalsLeaveDataBeamsAndIsolatorsAsTheyWere) {
     // A file that is not there, and no name at all, are refused; nothing
     // is read with an empty name.
     CString none("none.this"), empty;
-    EXPECT_THROW(f.building().TimeHistory_read_data(none), CString);
-    EXPECT_THROW(f.building().TimeHistory_read_data(empty), CString);
-    EXPECT_THROW(f.building().TimeHistory_save_data(empty), CString);
+    EXPECT_THROW(vorn::time_history::read_data(f.building(), none), CString);
+    EXPECT_THROW(vorn::time_history::read_data(f.building(), empty), CString);
+    EXPECT_THROW(vorn::time_history::save_data(f.building(), empty), CString);
     EXPECT_EQ(f.states(f.b1), std::make_pair(3L, 5L));
     // A direction of 0.2 is long enough.
     EXPECT_EQ(f.read(replaced(kGood, "DIRECTION=\t1.000000,0.000000,0.000000", "DIRECTION=\t0,0,0.2")), "");

@@ -8,6 +8,8 @@
 // file, the ground-motion file it names and every row have been read. Rows
 // of YIELD_FAILURE_BEAM ("story, beam, yield, failure") are split on commas
 // and trimmed, so names of any length are read as written.
+#include "time_history_file.h"
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -99,12 +101,14 @@ void check_value(const char* section, const char* key, const CString& value) {
 
 }  // namespace
 
-void CKT_Building::TimeHistory_save_data(CString& name) {
+namespace vorn::time_history {
+
+void save_data(CKT_Building& building, const CString& name) {
     if (name.IsEmpty()) throw CString("NG: no time-history data file named");
-    const CString path = get_database_filepath() + name;
+    const CString path = building.get_database_filepath() + name;
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
-    CVORN_TimeHistory& d = mo_TimeHistory;
+    building.get_FloorVector_No_Dummy_Base(floors);
+    CVORN_TimeHistory& d = *building.get_TimeHistory();
 
     std::string out;
     const char* open_section = nullptr;
@@ -193,9 +197,9 @@ void CKT_Building::TimeHistory_save_data(CString& name) {
     }
 }
 
-void CKT_Building::TimeHistory_read_data(CString& name) {
+void read_data(CKT_Building& building, const CString& name) {
     if (name.IsEmpty()) throw CString("NG: no time-history data file named");
-    const CString folder = get_database_filepath();
+    const CString folder = building.get_database_filepath();
     const CString path = folder + name;
     {
         std::error_code ec;
@@ -206,12 +210,12 @@ void CKT_Building::TimeHistory_read_data(CString& name) {
         }
     }
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     const DataFile file(path);
 
     // Everything goes into a fresh set first.
     CVORN_TimeHistory fresh;
-    fresh.mo_Ground = mo_TimeHistory.mo_Ground;  // its display values
+    fresh.mo_Ground = building.get_TimeHistory()->mo_Ground;  // its display values
     fresh.mo_File_Name = name;
 
     // 1. titles
@@ -223,7 +227,7 @@ void CKT_Building::TimeHistory_read_data(CString& name) {
     // 2. ground
     const CString last = floors.empty() ? CString() : floors.back()->get_name();
     fresh.mo_Ground.mo_Story = file.text(kGround, "Story", last.GetString());
-    if (fresh.mo_Ground.mo_Story.IsEmpty() || !get_floor(fresh.mo_Ground.mo_Story))
+    if (fresh.mo_Ground.mo_Story.IsEmpty() || !building.get_floor(fresh.mo_Ground.mo_Story))
         throw_no_floor(kGround, "Story", fresh.mo_Ground.mo_Story);
     fresh.mo_Ground.md_DX = file.number(kGround, "DX", "200.");
     fresh.mo_Ground.md_DY = file.number(kGround, "DY", "150.");
@@ -239,7 +243,7 @@ void CKT_Building::TimeHistory_read_data(CString& name) {
     // 3. isolators: an empty story means the building has none.
     CString pending;
     fresh.mo_Isolator_Story = file.text(kIsolator, "Story");
-    if (!fresh.mo_Isolator_Story.IsEmpty() && !get_floor(fresh.mo_Isolator_Story)) {
+    if (!fresh.mo_Isolator_Story.IsEmpty() && !building.get_floor(fresh.mo_Isolator_Story)) {
         pending.Format("NG: no such floor\n[%s]\n%s=%s", kIsolator, "Story", fresh.mo_Isolator_Story.GetString());
         CVORN_Diagnostics::sink().report(pending.GetString(), CVORN_Diagnostics::kError);
     }
@@ -330,7 +334,7 @@ void CKT_Building::TimeHistory_read_data(CString& name) {
                 throw error;
             }
             const CString story_name(parts[0]), beam_name(parts[1]);
-            CKT_Floor* story = get_floor(story_name);
+            CKT_Floor* story = building.get_floor(story_name);
             if (story && story->is_empty()) continue;
             CKT_Beam_RC* beam = story ? dynamic_cast<CKT_Beam_RC*>(story->get_beam(beam_name.GetString())) : nullptr;
             if (beam) {
@@ -348,20 +352,20 @@ void CKT_Building::TimeHistory_read_data(CString& name) {
 
     // 11. all of it read: the building takes it.
     fresh.mb_Members_Checked = 1;
-    mo_TimeHistory = fresh;
+    *building.get_TimeHistory() = fresh;
     for (const auto& fb : rc_beams(floors)) fb.second->TimeHistory_set_status(elastic, elastic);
     for (const State& s : states) s.beam->TimeHistory_set_status(s.yield, s.failure);
-    TimeHistory_calculate_ground();
-    TimeHistory_create_isolators();
+    calculate_ground(building);
+    create_isolators(building);
 }
 
-void CKT_Building::TimeHistory_calculate_ground() {
-    CVORN_TimeHistory_Ground& g = mo_TimeHistory.mo_Ground;
-    CKT_Floor* ground = get_floor(g.mo_Story);
+void calculate_ground(CKT_Building& building) {
+    CVORN_TimeHistory_Ground& g = building.get_TimeHistory()->mo_Ground;
+    CKT_Floor* ground = building.get_floor(g.mo_Story);
     const double z = ground ? ground->get_mdElevation() : 0.0;
     g.md_z[0] = g.md_z[1] = z;
     bool any = false;
-    for (CKT_Joint* j : get_JPoints().get_list()) {
+    for (CKT_Joint* j : building.get_JPoints().get_list()) {
         const MKT_Vector3d& p = j->get_point();
         if (!any) {
             g.md_xmin = g.md_xmax = p.x;
@@ -389,14 +393,14 @@ void CKT_Building::TimeHistory_calculate_ground() {
     g.set_member_attribute(CKT_DrawCtl_Drawing::get()->get_entity_attribute(CKT_DrawCtl_Drawing::GROUND));
 }
 
-long CKT_Building::TimeHistory_create_isolators() {
+long create_isolators(CKT_Building& building) {
     // A read replaces the isolators of the read before.
-    for (CKT_Floor* f : mo_Floors.get_list()) f->get_Isolators().empty();
-    const CString& name = mo_TimeHistory.mo_Isolator_Story;
+    for (CKT_Floor* f : building.get_Floors().get_list()) f->get_Isolators().empty();
+    const CString& name = building.get_TimeHistory()->mo_Isolator_Story;
     if (name.IsEmpty()) return 0;
     CKT_Floor* upper_story = nullptr;
     CKT_Floor* lower_story = nullptr;
-    const std::vector<CKT_Floor*>& stories = mo_Floors.get_list();
+    const std::vector<CKT_Floor*>& stories = building.get_Floors().get_list();
     for (size_t i = 0; i < stories.size(); ++i) {
         if (stories[i]->get_name() != name) continue;
         upper_story = stories[i];
@@ -407,7 +411,7 @@ long CKT_Building::TimeHistory_create_isolators() {
     // A story's joints are those at its level (its elevation, within 1 cm).
     const double upper_z = upper_story->get_mdElevation(), lower_z = lower_story->get_mdElevation();
     std::vector<CKT_Joint*> upper, lower;
-    for (CKT_Joint* j : get_JPoints().get_list()) {
+    for (CKT_Joint* j : building.get_JPoints().get_list()) {
         const double z = j->get_point().z;
         if (j->get_column_up() && std::abs(z - upper_z) < 1.0) upper.push_back(j);
         if (j->get_column_down() && std::abs(z - lower_z) < 1.0) lower.push_back(j);
@@ -433,3 +437,5 @@ long CKT_Building::TimeHistory_create_isolators() {
     }
     return made;
 }
+
+}  // namespace vorn::time_history

@@ -166,6 +166,7 @@ TEST(TimeHistoryWalk, PointsCountFromNPStart) {
 #include "CKT_AdoDataBase.h"
 #include "CKT_Floor.h"
 #include "time_history_check.h"
+#include "time_history_runs.h"
 
 namespace {
 
@@ -222,7 +223,7 @@ TEST(TimeHistoryStoryRows, AStoryFileWithoutBeamForcesEndsTheRun) {
     vorn::time_history::Check_Values values;
     CString path = STORY_DB;
     try {
-        floor.TimeHistory_check_member(nullptr, values, path, beams);
+        vorn::time_history::check_story_members(floor, nullptr, values, path, beams);
         FAIL() << "no throw";
     } catch (const CString& text) {
         EXPECT_EQ(text.str(), std::string("NG: no table in file\n file= ") + STORY_DB +
@@ -230,7 +231,7 @@ TEST(TimeHistoryStoryRows, AStoryFileWithoutBeamForcesEndsTheRun) {
     }
     // A file that cannot be opened checks nothing and goes on.
     CString missing = "/nonexistent/th-2F.txt";
-    EXPECT_EQ(floor.TimeHistory_check_member(nullptr, values, missing, beams), 0);
+    EXPECT_EQ(vorn::time_history::check_story_members(floor, nullptr, values, missing, beams), 0);
 }
 
 // ---- the story's rows read where the database holds them --------------------------

@@ -21,6 +21,8 @@
 #include "CVORN_TimeHistory.h"
 #include "display_sink_scope.h"
 #include "model_builder.h"
+#include "time_history_file.h"
+#include "time_history_runs.h"
 
 namespace {
 
@@ -157,11 +159,13 @@ TEST(TimeHistoryDisplay, SwitchesChooseLinesSolidsIsolatorsAndTheGround) {
     CVORN_TimeHistory& data = *m.building->get_TimeHistory();
     data.set_current_step(15);
     data.mo_Ground.mo_Story = "2F";
-    m.building->TimeHistory_calculate_ground();
+    vorn::time_history::calculate_ground(*m.building);
     auto draw = [&] {
         looks_sink sink;
         display_sink_scope installed(&sink);
-        m.building->TimeHistory_disp_record();
+        data.mb_Step_Shown = 1;
+        m.building->disp_record();
+        data.mb_Step_Shown = 0;
         return sink;
     };
     // Lines only: no isolator, no ground, no faces.
@@ -222,6 +226,6 @@ TEST(TimeHistoryDisplay, TheBuildingDrawsTheStepOnlyWhileItIsShownAndTheJointsAr
     EXPECT_EQ(failed_lines().first, 0);
     // A read of a data set, or the clear, ends the showing.
     data.mb_Joints_Read = 1;
-    m.building->TimeHistory_clear();
+    vorn::time_history::clear(*m.building);
     EXPECT_EQ(data.mb_Step_Shown, 0);
 }
