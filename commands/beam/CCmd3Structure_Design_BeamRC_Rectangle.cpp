@@ -29,6 +29,13 @@
 #include "design_runs_balance.h"
 #include "model_folder.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3Structure_Design_BeamRC_Rectangle", {
+    {.name = "span", .type = vorn::ArgType::Int, .help = "the span mode of the dialog", .def = "0"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_BeamRC_Rectangle, CCmd3)
 
@@ -133,11 +140,12 @@ CKT_DrawSpan* CCmd3Structure_Design_BeamRC_Rectangle::selected_span(const std::v
 }
 
 long CCmd3Structure_Design_BeamRC_Rectangle::DoCmd_by_args(char* args) {
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    ml_Span_Mode = 0;
-    for (const auto& [key, value] : table)
-        if (key.CompareNoCase("span") == 0) ml_Span_Mode = std::atol(value.GetString());
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    ml_Span_Mode = a.integer("span");
     // The records handed over, else the selection.
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)

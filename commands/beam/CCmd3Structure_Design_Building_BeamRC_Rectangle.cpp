@@ -11,6 +11,24 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "design_run_command.h"
+#include "command_args.h"
+
+namespace {
+// The run itself reads the same text (design_run_command.h).
+const vorn::ArgTable kArgs("CCmd3Structure_Design_Building_BeamRC_Rectangle", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories designed", .def = "all"},
+    {.name = "method", .type = vorn::ArgType::Int,
+     .help = "1 or 2 by the forces, 3 by the analysis program's rebar; 1 when the model has forces"},
+    {.name = "combination", .type = vorn::ArgType::Choice, .help = "with the load combinations", .def = "1",
+     .choices = "0|1"},
+    {.name = "ductile", .type = vorn::ArgType::Choice, .help = "with the ductility loads", .def = "0",
+     .choices = "0|1"},
+    {.name = "calc", .type = vorn::ArgType::Path, .help = "the calculation file, in the model folder",
+     .def = "result.txt"},
+    {.name = "log", .type = vorn::ArgType::Path, .help = "the log file, in the model folder", .def = "log.txt"},
+    {.name = "ng", .type = vorn::ArgType::Path, .help = "the NG file, in the model folder", .def = "ng_beam.txt"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_BeamRC_Rectangle, CCmd3)
 
@@ -94,6 +112,11 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd() {
 }
 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd_by_args(char* args) {
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
     const long status = design_run_command_for(*this, Design_Run_Kind::beams, args);
     if (status != KTUI_CMD_FAILED) set_model_changed(1);
     return status;

@@ -11,6 +11,15 @@
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Beam_RC_Set_Cover", {
+    {.name = "members", .type = vorn::ArgType::Names, .help = "the beams: <story> <name>, ..."},
+    {.name = "cover", .type = vorn::ArgType::Reals, .help = "the stirrups' clear covers, top, bottom, left, right (cm)",
+     .lo = 0, .hi = 100, .min_n = 4, .max_n = 4, .bad = "NG: 梁箍淨保護層,依序為上下左右: 需4個0到100的數值"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Beam_RC_Set_Cover, CCmd3Ele_Select1)
 
@@ -130,17 +139,16 @@ long CCmd3_Beam_RC_Set_Cover::try_KTUI_Messenger() { return run_KTUI_Messenger_a
 
 long CCmd3_Beam_RC_Set_Cover::DoCmd_by_args(char* args) {
     // The covers are checked before anything is picked or changed.
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        AfxMessageBox(a.error().GetString(), MB_OK);
+        return KTUI_CMD_NOTHING;
+    }
     double covers[4] = {0, 0, 0, 0};
-    bool given = false;
-    for (const auto& [key, value] : table) {
-        if (key.CompareNoCase("cover") != 0) continue;
-        if (!parse_covers(value, covers)) {
-            AfxMessageBox("NG: 梁箍淨保護層,依序為上下左右: 需4個0到100的數值", MB_OK);
-            return KTUI_CMD_NOTHING;
-        }
-        given = true;
+    const bool given = a.has("cover");
+    if (given) {
+        const std::vector<double> typed = a.reals("cover");
+        std::copy(typed.begin(), typed.end(), covers);
     }
     const long picked = DoCmd_by_args_A(args);
     // Bit 0: the base refused the picks and said so.

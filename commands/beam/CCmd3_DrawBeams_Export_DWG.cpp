@@ -21,6 +21,21 @@
 #include "export_files.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_DrawBeams_Export_DWG", {
+    {.name = "file", .type = vorn::ArgType::Path,
+     .help = "the DXF file; a bare name lands in the model folder, numbered a sheet a file"},
+    {.name = "mode", .type = vorn::ArgType::Int, .help = "0 a file a sheet, 1 all sheets in one file", .lo = 0,
+     .hi = 1},
+    {.name = "by_block", .type = vorn::ArgType::Yes, .help = "each drawing a block"},
+    {.name = "version", .type = vorn::ArgType::Int, .help = "the DXF version, by its place in the list (0 the first)"},
+    {.name = "align", .type = vorn::ArgType::Reals, .help = "place the drawings on the point x, y, z", .min_n = 3,
+     .max_n = 3, .bad = "NG: 對位點應為 x,y,z: %s"},
+    {.name = "sheets", .type = vorn::ArgType::Names, .help = "the beam sheets, by name", .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Export_DWG, CCmd3)
 
@@ -112,29 +127,22 @@ long CCmd3_DrawBeams_Export_DWG::DoCmd_by_args(char* args) {
         vorn::refuse_command(why);
         return KTUI_CMD_FAILED;
     }
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    const CString file = vorn::typed_arg(table, "file");
-    if (!file.IsEmpty()) mo_FileName = file;
-    const CString version = vorn::typed_arg(table, "version");
-    if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
-    const CString mode = vorn::typed_arg(table, "mode");
-    if (!mode.IsEmpty()) ml_1File_or_NFiles = std::atol(mode.GetString()) == 1 ? 1 : 0;
-    const CString block = vorn::typed_arg(table, "by_block");
-    if (!block.IsEmpty()) mb_By_Block = vorn::typed_yes(block) ? 1 : 0;
-    const CString align = vorn::typed_arg(table, "align");
-    if (!align.IsEmpty()) {
-        double p[3] = {0.0, 0.0, 0.0};
-        if (std::sscanf(align.GetString(), "%lf,%lf,%lf", &p[0], &p[1], &p[2]) != 3 || !std::isfinite(p[0]) ||
-            !std::isfinite(p[1]) || !std::isfinite(p[2])) {
-            vorn::refuse_command(CString("NG: 對位點應為 x,y,z: ") + align);
-            return KTUI_CMD_FAILED;
-        }
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    if (a.has("file")) mo_FileName = a.text("file");
+    if (a.has("version")) ml_Version = a.integer("version");
+    if (a.has("mode")) ml_1File_or_NFiles = a.integer("mode");
+    if (a.has("by_block")) mb_By_Block = a.yes("by_block") ? 1 : 0;
+    if (a.has("align")) {
+        const std::vector<double> p = a.reals("align");
         mb_Align = 1;
         for (int i = 0; i < 3; ++i) mo_Align_Point[i] = p[i];
     }
-    const CString sheets = vorn::typed_arg(table, "sheets");
-    if (!sheets.IsEmpty() && sheets.CompareNoCase("all") != 0) {
+    const CString sheets = a.text("sheets");
+    if (!a.all("sheets")) {
         std::set<std::string> names = vorn::typed_name_list(sheets);
         for (size_t i = 0; i < mo_Sheets.size(); ++i) {
             const bool named = names.erase(mo_Sheets[i]->get_name().str()) > 0;

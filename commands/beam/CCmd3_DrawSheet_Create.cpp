@@ -27,18 +27,31 @@
 #include "collect_records.h"
 #include "record_rules_guard.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_DrawSheet_Create", {
+    {.name = "groups", .type = vorn::ArgType::Names, .help = "the floor groups, by name or label", .def = "all"},
+    {.name = "frames", .type = vorn::ArgType::Names, .help = "the frame lines", .def = "all"},
+    {.name = "format", .type = vorn::ArgType::Int, .help = "the drawing format; 3 a table", .lo = 0,
+     .hi = 3, .bad = "NG: RC.DrawSheet_Beam.Create: format 0, 1, 2 or 3: %s"},
+    {.name = "nesting", .type = vorn::ArgType::Int, .help = "0 a story a row, 1 stories nested on the sheets",
+     .lo = 0, .hi = 1, .bad = "NG: RC.DrawSheet_Beam.Create: nesting 0 or 1: %s"},
+    {.name = "range", .type = vorn::ArgType::Int, .help = "which beams: 1, 2 or 3", .lo = 1, .hi = 3,
+     .bad = "NG: RC.DrawSheet_Beam.Create: range 1, 2 or 3: %s"},
+    {.name = "girder", .type = vorn::ArgType::Yes, .help = "draw the girders"},
+    {.name = "beam", .type = vorn::ArgType::Yes, .help = "draw the beams"},
+    {.name = "report", .type = vorn::ArgType::Yes, .help = "write the list of the sheets"},
+    {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1/<n>"},
+    {.name = "paper", .type = vorn::ArgType::Text, .help = "the paper: a size name or <width>x<height> mm"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawSheet_Create, CCmd3)
 
 namespace {
 
 const char* const kName = "RC.DrawSheet_Beam.Create";
-
-CString value_of(const std::map<CString, CString>& table, const char* key) {
-    for (const auto& [k, v] : table)
-        if (k.CompareNoCase(key) == 0) return CString(v).Trim();
-    return CString();
-}
 
 std::vector<CString> split_names(const CString& text) {
     std::vector<CString> out;
@@ -51,15 +64,6 @@ std::vector<CString> split_names(const CString& text) {
     return out;
 }
 
-// A whole number of the text into value: false when it is none.
-bool read_long(const CString& text, long& value) {
-    if (text.IsEmpty()) return false;
-    char* end = nullptr;
-    const long v = std::strtol(text.GetString(), &end, 10);
-    if (!end || *end) return false;
-    value = v;
-    return true;
-}
 
 
 // Every RC beam of the building in creation order: story by story, each
@@ -210,23 +214,25 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
     }
     fill_frames(false);
     CKT_DrawBeams_Parameters& parameters = mp_Building->get_DrawCtl_Beam()->get_Parameters();
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
     auto fail = [](const CString& why) {
         CKTUI_Manager::get()->report_error(CString("NG: ") + kName + ": " + why);
         return KTUI_CMD_FAILED;
     };
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
     // The sheets' scale and paper are read first and taken last, both or
     // neither: a refused value leaves the sheets as they were.
     CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
     double scale = 0.0, paper_w = 0.0, paper_h = 0.0;
     {
         CString error;
-        if (!control->read_scale_paper(value_of(table, "scale"), value_of(table, "paper"), scale, paper_w, paper_h,
-                              error))
+        if (!control->read_scale_paper(a.text("scale"), a.text("paper"), scale, paper_w, paper_h, error))
             return fail(error);
     }
-    const CString groups = value_of(table, "groups");
+    const CString groups = a.text("groups");
     if (!groups.IsEmpty() && groups.CompareNoCase("all") != 0) {
         const std::vector<CString> names = split_names(groups);
         for (const CString& name : names) {
@@ -241,7 +247,7 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
             mo_FloorGroup_Checked[i] = chosen && mo_FloorGroup_Count[i] > 0 ? 1 : 0;
         }
     }
-    const CString frames = value_of(table, "frames");
+    const CString frames = a.text("frames");
     if (!frames.IsEmpty() && frames.CompareNoCase("all") != 0) {
         const std::vector<CString> names = split_names(frames);
         for (const CString& name : names) {
@@ -255,29 +261,16 @@ long CCmd3_DrawSheet_Create::DoCmd_by_args(char* args) {
             mo_Frame_Checked[i] = chosen && mo_Frame_Enabled[i] ? 1 : 0;
         }
     }
-    long value = 0;
-    const CString format = value_of(table, "format");
-    if (!format.IsEmpty()) {
-        if (!read_long(format, value) || value < 0 || value > 3) return fail("format 0, 1, 2 or 3: " + format);
+    if (a.has("format")) {
+        const long value = a.integer("format");
         mb_Table = value == CKT_DrawBeams::FORMAT_TABLE ? 1 : 0;
         if (!mb_Table) parameters.mo_Format_Drawing.set_value(value);
     }
-    const CString nesting = value_of(table, "nesting");
-    if (!nesting.IsEmpty()) {
-        if (!read_long(nesting, value) || value < 0 || value > 1) return fail("nesting 0 or 1: " + nesting);
-        parameters.nesting_method = value;
-    }
-    const CString range = value_of(table, "range");
-    if (!range.IsEmpty()) {
-        if (!read_long(range, value) || value < 1 || value > 3) return fail("range 1, 2 or 3: " + range);
-        ml_Select_Target = value - 1;
-    }
-    const CString girder = value_of(table, "girder");
-    if (!girder.IsEmpty()) parameters.scope.m_Girder = girder == "1" || girder.CompareNoCase("yes") == 0 ? 1 : 0;
-    const CString beam = value_of(table, "beam");
-    if (!beam.IsEmpty()) parameters.scope.m_Beam = beam == "1" || beam.CompareNoCase("yes") == 0 ? 1 : 0;
-    const CString report = value_of(table, "report");
-    if (!report.IsEmpty()) mb_ReportList = report == "1" || report.CompareNoCase("yes") == 0 ? 1 : 0;
+    if (a.has("nesting")) parameters.nesting_method = a.integer("nesting");
+    if (a.has("range")) ml_Select_Target = a.integer("range") - 1;
+    if (a.has("girder")) parameters.scope.m_Girder = a.yes("girder") ? 1 : 0;
+    if (a.has("beam")) parameters.scope.m_Beam = a.yes("beam") ? 1 : 0;
+    if (a.has("report")) mb_ReportList = a.yes("report") ? 1 : 0;
     CString error;
     if (!control->set_scale_paper(scale, paper_w, paper_h, &error)) return fail(error);
     CString why;

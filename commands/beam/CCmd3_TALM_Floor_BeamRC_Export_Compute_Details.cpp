@@ -20,6 +20,13 @@
 #include "design_run_command.h"
 #include "record_rules_guard.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_TALM_Floor_BeamRC_Export_Compute_Details", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories written at once (without it the dialog)"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_TALM_Floor_BeamRC_Export_Compute_Details, CCmd3)
 
@@ -206,12 +213,14 @@ long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::DoCmd_by_args(char* args) {
     build_rows(get_KTUI_Messenger().mo_Objects);
     // Headless: "stories=<selection>" ticks those stories and writes the
     // report at once.
-    std::map<CString, CString> table;
-    if (args && *args) string_2_table(args, table, "=", ";");
-    for (const auto& [key, value] : table) {
-        if (key.CompareNoCase("stories") != 0 || !mp_Building) continue;
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    if (a.has("stories") && mp_Building) {
         std::vector<CKT_Floor*> chosen;
-        mp_Building->get_floors(value, 0, chosen);
+        mp_Building->get_floors(a.text("stories"), 0, chosen);
         for (Row& row : mo_Rows)
             row.checked = !row.designed.empty() &&
                           std::find(chosen.begin(), chosen.end(), row.story) != chosen.end();

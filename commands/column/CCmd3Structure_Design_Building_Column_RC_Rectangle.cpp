@@ -22,6 +22,24 @@
 #include "column_design_methods.h"
 #include "design_run_command.h"
 #include "record_rules_guard.h"
+#include "command_args.h"
+
+namespace {
+// The run itself reads the same text (design_run_command.h).
+const vorn::ArgTable kArgs("CCmd3Structure_Design_Building_Column_RC_Rectangle", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories designed", .def = "all"},
+    {.name = "method", .type = vorn::ArgType::Int,
+     .help = "4 by the forces, 3 by the analysis program's rebar; by the forces when the model has them"},
+    {.name = "combination", .type = vorn::ArgType::Choice, .help = "with the load combinations", .def = "1",
+     .choices = "0|1"},
+    {.name = "ductile", .type = vorn::ArgType::Choice, .help = "with the ductility loads", .def = "0",
+     .choices = "0|1"},
+    {.name = "calc", .type = vorn::ArgType::Path, .help = "the calculation file, in the model folder",
+     .def = "result_column.txt"},
+    {.name = "log", .type = vorn::ArgType::Path, .help = "the log file, in the model folder", .def = "log_column.txt"},
+    {.name = "ng", .type = vorn::ArgType::Path, .help = "the NG file, in the model folder", .def = "ng_column.txt"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Building_Column_RC_Rectangle, CCmd3)
 
@@ -101,6 +119,11 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd() {
 }
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd_by_args(char* args) {
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
     const long status = design_run_command_for(*this, Design_Run_Kind::columns, args);
     if (status != KTUI_CMD_FAILED) set_model_changed(1);
     return status;

@@ -27,6 +27,13 @@
 #include "design_run_command.h"
 #include "string_helpers.h"
 #include "named_members.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3Structure_Design_Column_RC_Rectangle", {
+    {.name = "members", .type = vorn::ArgType::Names, .help = "the columns designed: <story> <name>, ..."},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Column_RC_Rectangle, CCmd3)
 
@@ -93,6 +100,11 @@ long CCmd3Structure_Design_Column_RC_Rectangle::DoCmd_by_args(char* args) {
     std::vector<CRecord*> records;
     for (CObject* o : mo_Messenger.mo_Objects)
         if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        AfxMessageBox(a.error().GetString(), MB_OK);
+        return KTUI_CMD_NOTHING;
+    }
     // "members=<story> <name>, ...;": each a pick step.
     if (records.empty() && mp_Building) collect_named_members(*mp_Building, args, false, records);
     if (records.empty()) {

@@ -23,6 +23,17 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3Structure_Design_Column_RC_Section", {
+    {.name = "path", .type = vorn::ArgType::Path,
+     .help = "the column design file read (a file handed over comes first)"},
+    {.name = "sample", .type = vorn::ArgType::Path, .help = "the folder a sample design file is written to"},
+    {.name = "text", .type = vorn::ArgType::Int, .help = "1 writes the text of the designed sections"},
+    {.name = "plot", .type = vorn::ArgType::Int, .help = "1 draws the designed sections"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Design_Column_RC_Section, CCmd3)
 
@@ -89,17 +100,17 @@ long CCmd3Structure_Design_Column_RC_Section::DoCmd() {
 }
 
 long CCmd3Structure_Design_Column_RC_Section::DoCmd_by_args(char* args) {
-    std::map<CString, CString> table;
-    CString text = args ? args : "";
-    string_2_table(text, table, "=", ";");
-    CString path, sample;
-    for (const auto& [key, value] : table) {
-        if (key.CompareNoCase("path") == 0) path = value;
-        else if (key.CompareNoCase("sample") == 0) sample = value;
-        else if (key.CompareNoCase("text") == 0) mb_RetrieveTable_by_Text = atoi(value) != 0;
-        else if (key.CompareNoCase("plot") == 0) mb_RetrieveTable_by_Plot = atoi(value) != 0;
-    }
     CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        if (file) file->set_failed(a.error());
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    CString path = a.text("path");
+    CString sample = a.text("sample");
+    if (a.has("text")) mb_RetrieveTable_by_Text = a.integer("text") != 0;
+    if (a.has("plot")) mb_RetrieveTable_by_Plot = a.integer("plot") != 0;
     if (file) path = file->mo_Path;
     if (!sample.IsEmpty()) {
         if (sample.Right(1) != "/") sample += "/";

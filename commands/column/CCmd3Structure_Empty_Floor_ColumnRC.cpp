@@ -12,6 +12,15 @@
 #include "design_drawing_update.h"
 #include "design_run_collect.h"
 #include "string_helpers.h"
+#include "command_args.h"
+#include "typed_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3Structure_Empty_Floor_ColumnRC", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories whose column rebar is cleared",
+     .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Empty_Floor_ColumnRC, CCmd3_Empty_Floor_Rebar)
 
@@ -46,12 +55,12 @@ long CCmd3Structure_Empty_Floor_ColumnRC::DoCmd_by_args(char* args) {
     // The rows as the dialog would show them; the selection ticks them.
     DoCmd();
     if (!any_designed()) return KTUI_CMD_FINISHED;
-    std::map<CString, CString> table;
-    CString text = args ? args : "";
-    string_2_table(text, table, "=", ";");
-    CString selection = "all";
-    for (const auto& [key, value] : table)
-        if (key.CompareNoCase("stories") == 0) selection = value;
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const CString selection = a.text("stories");
     std::vector<CKT_Floor*> named;
     if (selection.CompareNoCase("all") != 0) mp_Building->get_floors(selection, 0, named);
     long ticked = 0;

@@ -142,6 +142,34 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     return 1;
 }
 
+std::vector<vorn::ArgSpec> bcshear_setting_args() {
+    using vorn::ArgType;
+    return {
+        {.name = "direction", .type = ArgType::Choice, .help = "the sway: + (or 1) or - (or 0)", .choices = "+|-|1|0"},
+        {.name = "method", .type = ArgType::Choice, .help = "the column's shear: 0 or 1", .choices = "0|1"},
+        {.name = "fai_mu", .type = ArgType::Real, .help = "the beams' moment factor", .lo = 0.5, .hi = 3.0},
+        {.name = "factor_fy", .type = ArgType::Real, .help = "the beams' fy factor", .lo = 1.0, .hi = 3.0},
+        {.name = "fai_vn", .type = ArgType::Real, .help = "the joint's shear factor", .lo = 0.5, .hi = 1.0},
+        {.name = "ratio", .type = ArgType::Real, .help = "the lower column's share", .lo = 0.01, .hi = 0.99},
+        {.name = "eqx", .type = ArgType::Text, .help = "the basic load of the X quake", .def = "EQX"},
+        {.name = "eqy", .type = ArgType::Text, .help = "the basic load of the Y quake", .def = "EQY"},
+    };
+}
+
+namespace {
+std::vector<vorn::ArgSpec> run_args() {
+    std::vector<vorn::ArgSpec> args = {
+        {.name = "top", .type = vorn::ArgType::Text, .help = "the top story of the range"},
+        {.name = "bottom", .type = vorn::ArgType::Text, .help = "the bottom story of the range"},
+        {.name = "frames", .type = vorn::ArgType::Names, .help = "the frames checked", .def = "all"},
+        {.name = "clear_marks", .type = vorn::ArgType::Yes, .help = "only clear the marks of the last check"},
+    };
+    for (const vorn::ArgSpec& s : bcshear_setting_args()) args.push_back(s);
+    return args;
+}
+const vorn::ArgTable kArgs("CCmd3_Check_BC_Shear", run_args());
+}  // namespace
+
 // Reads the keys common to both joint-shear commands into the settings.
 int bcshear_read_settings(CKT_Building& building, const std::map<CString, CString>& table,
                           CVORN_Ctl_Check_BCShear& ctl, CString& why) {
@@ -258,10 +286,14 @@ long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!mp_Building || !mp_Building->Check_BCShear_get_ctl()) return refuse("no building");
     if (mo_Story_Names.empty()) return refuse("no story");
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const std::map<CString, CString>& table = a.typed();
     bool found = false;
-    if (vorn::typed_yes(vorn::typed_arg(table, "clear_marks", &found)) && found) {
+    if (a.yes("clear_marks")) {
         const long cleared = clear_bcshear_marks(*mp_Building);
         if (cleared > 0) set_model_changed(1);
         CString done;

@@ -12,6 +12,7 @@
 // with the settings' keys of CCmd3_Check_BC_Shear (direction, method, the
 // factors, eqx, eqy). The report is tmp-Check_BC_Shear.txt in the model
 // folder; the picked joint does not stay in the building's settings.
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <string>
@@ -52,6 +53,20 @@ CKT_Beam* as_framed(CKT_Beam* beam) {
 
 CString name_of(CRecord* record) { return record ? record->who_am_I() : CString(); }
 
+}  // namespace
+
+namespace {
+std::vector<vorn::ArgSpec> joint_args() {
+    std::vector<vorn::ArgSpec> args = {
+        {.name = "joint", .type = vorn::ArgType::Text, .help = "the joint: <story> <column>"},
+        {.name = "x", .type = vorn::ArgType::Reals, .help = "the distances of the beams' bars, cm", .lo = 0.0,
+         .hi = 200.0, .max_n = 4},
+        {.name = "clear_marks", .type = vorn::ArgType::Yes, .help = "only clear the marks of the last check"},
+    };
+    for (const vorn::ArgSpec& s : bcshear_setting_args()) args.push_back(s);
+    return args;
+}
+const vorn::ArgTable kArgs("CCmd3_Check_BC_Shear_1", joint_args());
 }  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Check_BC_Shear_1, CCmd3)
@@ -266,10 +281,14 @@ long CCmd3_Check_BC_Shear_1::CBS() {
 long CCmd3_Check_BC_Shear_1::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!mp_Building || !mp_Building->Check_BCShear_get_ctl()) return refuse("no building");
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const std::map<CString, CString>& table = a.typed();
     bool found = false;
-    if (vorn::typed_yes(vorn::typed_arg(table, "clear_marks", &found)) && found) {
+    if (a.yes("clear_marks")) {
         const long cleared = clear_bcshear_marks(*mp_Building);
         if (cleared > 0) set_model_changed(1);
         CString done;
@@ -296,20 +315,10 @@ long CCmd3_Check_BC_Shear_1::DoCmd_by_args(char* args) {
     CString why;
     if (!bcshear_read_settings(*mp_Building, table, mo_Work, why)) return refuse(why);
     // The x values typed.
-    const CString xs = vorn::typed_arg(table, "x", &found);
-    const bool typed_x = found;
+    const bool typed_x = a.has("x");
     double x[4] = {0.0, 0.0, 0.0, 0.0};
-    if (typed_x) {
-        std::vector<CString> items;
-        string_2_tokens(xs, items, ", \t");
-        if (items.size() > 4) return refuse("x=" + xs + ": four values at most");
-        for (size_t k = 0; k < items.size(); ++k) {
-            char* end = nullptr;
-            const double v = std::strtod(items[k].GetString(), &end);
-            if (*end != '\0' || !(v >= 0.0 && v <= 200.0)) return refuse("x=" + items[k] + ": 0 to 200");
-            x[k] = v;
-        }
-    }
+    const std::vector<double> xs = a.reals("x");
+    std::copy(xs.begin(), xs.end(), x);
     if (!pick(point)) return KTUI_CMD_FAILED;
     if (typed_x)
         for (int k = 0; k < 4; ++k) mo_Work.mo_User_Joint.md_X[k] = x[k];

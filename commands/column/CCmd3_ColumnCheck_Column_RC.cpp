@@ -16,6 +16,16 @@
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_ColumnCheck_Column_RC", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories checked", .def = "all"},
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the report; a bare name lands in the model folder",
+     .def = "tmp-Check-Column.txt"},
+    {.name = "progress", .type = vorn::ArgType::Yes, .help = "run under the progress dialog"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_ColumnCheck_Column_RC, CCmd3)
 
@@ -59,14 +69,15 @@ long CCmd3_ColumnCheck_Column_RC::DoCmd() {
 long CCmd3_ColumnCheck_Column_RC::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!prepare()) return KTUI_CMD_FAILED;
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    bool found = false;
-    CString v = vorn::typed_arg(table, "file", &found);
-    if (found && !v.IsEmpty()) vorn::take_file_arg(v, mo_Path, mo_File);
-    v = vorn::typed_arg(table, "progress", &found);
-    if (found) mb_Use_Progress = vorn::typed_yes(v) ? 1 : 0;
-    const std::vector<CKT_Floor*> picked = column_check_stories(*mp_Building, vorn::typed_arg(table, "stories"));
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Path, mo_File);
+    if (a.has("progress")) mb_Use_Progress = a.yes("progress") ? 1 : 0;
+    const std::vector<CKT_Floor*> picked =
+        column_check_stories(*mp_Building, a.has("stories") ? a.text("stories") : CString());
     for (size_t k = 0; k < mo_Floors.size(); ++k) {
         mo_Chosen[k] = 0;
         for (CKT_Floor* story : picked)

@@ -32,6 +32,20 @@
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_ColumnCheck_Column_RC_1", {
+    {.name = "column", .type = vorn::ArgType::Text, .help = "the column: <story> <column> (or <story>:<column>)"},
+    {.name = "forcefile", .type = vorn::ArgType::Text, .help = "the force file by its number (1..), or all",
+     .def = "all"},
+    {.name = "load", .type = vorn::ArgType::Text, .help = "the load by its number (1..), or all", .def = "all"},
+    {.name = "station", .type = vorn::ArgType::Text, .help = "the station by its number (1..), or all", .def = "all"},
+    {.name = "plot", .type = vorn::ArgType::Yes, .help = "draw the P-M surface"},
+    {.name = "plot_scale", .type = vorn::ArgType::Reals, .help = "the plot's scales of Mx, My and P", .lo = 1e-6,
+     .hi = 1e6, .min_n = 3, .max_n = 3, .bad = "NG: plot_scale=%s: Mx, My, P (1e-6 .. 1e6)"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_ColumnCheck_Column_RC_1, CCmd3)
 
@@ -212,9 +226,12 @@ long CCmd3_ColumnCheck_Column_RC_1::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     mo_Path = model_folder(*mp_Building);
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    CString named = vorn::typed_arg(table, "column");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    CString named = a.text("column");
     named.Replace(":", " ");
     named.Trim();
     const int blank = named.Find(' ');
@@ -231,32 +248,17 @@ long CCmd3_ColumnCheck_Column_RC_1::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     choose(column);
-    const long file = list_choice(vorn::typed_arg(table, "forcefile"), mo_File_List.size() - 1);
-    const long load = list_choice(vorn::typed_arg(table, "load"), mo_Load_List.size() - 1);
-    const long station = list_choice(vorn::typed_arg(table, "station"), mo_Station_List.size() - 1);
+    const long file = list_choice(a.text("forcefile"), mo_File_List.size() - 1);
+    const long load = list_choice(a.text("load"), mo_Load_List.size() - 1);
+    const long station = list_choice(a.text("station"), mo_Station_List.size() - 1);
     if (file < 0 || load < 0 || station < 0) {
         vorn::refuse_command("NG: forcefile=, load=, station= all 或序號 (1..)");
         return KTUI_CMD_FAILED;
     }
-    bool typed = false;
-    const CString plot_on = vorn::typed_arg(table, "plot", &typed);
-    if (typed) mb_Draw_PM_Surface = vorn::typed_yes(plot_on) ? 1 : 0;
-    const CString scales = vorn::typed_arg(table, "plot_scale", &typed);
-    if (typed) {
-        std::vector<CString> items;
-        string_2_tokens(scales, items, ", \t");
-        double v[3] = {0.0, 0.0, 0.0};
-        bool good = items.size() == 3;
-        for (size_t k = 0; good && k < 3; ++k) {
-            char* end = nullptr;
-            v[k] = std::strtod(items[k].GetString(), &end);
-            good = *end == '\0' && v[k] >= 1e-6 && v[k] <= 1e6;
-        }
-        if (!good) {
-            vorn::refuse_command("NG: plot_scale=" + scales + ": Mx, My, P (1e-6 .. 1e6)");
-            return KTUI_CMD_FAILED;
-        }
-        std::copy(v, v + 3, md_Plot_Scale);
+    if (a.has("plot")) mb_Draw_PM_Surface = a.yes("plot") ? 1 : 0;
+    if (a.has("plot_scale")) {
+        const std::vector<double> v = a.reals("plot_scale");
+        std::copy(v.begin(), v.end(), md_Plot_Scale);
     }
     mb_Choose_Forces = file || load || station ? 1 : 0;
     ml_File = file;

@@ -17,6 +17,16 @@
 #include "collect_records.h"
 #include "record_rules_guard.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Create_DrawSheet_Column", {
+    {.name = "groups", .type = vorn::ArgType::Names, .help = "the column floor groups, by name or label", .def = "all"},
+    {.name = "frames", .type = vorn::ArgType::Names, .help = "the frame lines", .def = "all"},
+    {.name = "scale", .type = vorn::ArgType::Text, .help = "the sheets' scale, 1/<n>"},
+    {.name = "paper", .type = vorn::ArgType::Text, .help = "the paper: a size name or <width>x<height> mm"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Create_DrawSheet_Column, CCmd3)
 
@@ -56,12 +66,6 @@ std::vector<CString> split_names(const CString& text) {
         if (!name.IsEmpty()) out.push_back(name);
     }
     return out;
-}
-
-CString value_of(const std::map<CString, CString>& table, const char* key, const char* otherwise) {
-    for (const auto& [k, v] : table)
-        if (k.CompareNoCase(key) == 0) return v.IsEmpty() ? CString(otherwise) : v;
-    return otherwise;
 }
 
 }  // namespace
@@ -147,12 +151,15 @@ long CCmd3_Create_DrawSheet_Column::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(CString("NG: RC.DrawSheet_Column.Create: ") + kNoFrames);
         return KTUI_CMD_FAILED;
     }
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    const CString groups = value_of(table, "groups", "all");
-    const CString frames = value_of(table, "frames", "all");
-    mo_Scale = value_of(table, "scale", "");
-    mo_Paper = value_of(table, "paper", "");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const CString groups = a.text("groups");
+    const CString frames = a.text("frames");
+    mo_Scale = a.has("scale") ? a.text("scale") : CString();
+    mo_Paper = a.has("paper") ? a.text("paper") : CString();
     if (groups.CompareNoCase("all") != 0) {
         const std::vector<CString> names = split_names(groups);
         for (const CString& name : names) {

@@ -21,6 +21,16 @@
 #include "record_rules_guard.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_DrawColumns_Check", {
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the report; a bare name lands in the model folder"},
+    {.name = "sheets", .type = vorn::ArgType::Text,
+     .help = "the column sheets by number (1..), comma separated, or all",
+     .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawColumns_Check, CCmd3)
 
@@ -62,15 +72,16 @@ long CCmd3_DrawColumns_Check::DoCmd() {
 long CCmd3_DrawColumns_Check::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!prepare()) return KTUI_CMD_FAILED;
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    bool found = false;
-    CString v = vorn::typed_arg(table, "file", &found);
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
     // A path of its own decides its folder; a bare name lands in the model
     // folder.
-    if (found && !v.IsEmpty()) vorn::take_file_arg(v, mo_Path, mo_File);
-    v = vorn::typed_arg(table, "sheets", &found);
-    if (found && v.CompareNoCase("all") != 0) {
+    if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Path, mo_File);
+    const CString v = a.text("sheets");
+    if (!a.all("sheets")) {
         mo_Flags.assign(mo_Sheets.size(), 0);
         std::stringstream in(v.str());
         std::string item;

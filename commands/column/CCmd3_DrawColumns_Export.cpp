@@ -25,6 +25,21 @@
 #include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_DrawColumns_Export", {
+    {.name = "file", .type = vorn::ArgType::Path,
+     .help = "the DXF file; a bare name lands in the model folder, numbered a sheet a file"},
+    {.name = "mode", .type = vorn::ArgType::Int, .help = "0 a file a sheet, 1 all sheets in one file", .lo = 0,
+     .hi = 1},
+    {.name = "by_block", .type = vorn::ArgType::Yes, .help = "each drawing a block"},
+    {.name = "version", .type = vorn::ArgType::Int, .help = "the DXF version, by its place in the list (0 the first)"},
+    {.name = "align", .type = vorn::ArgType::Yes, .help = "place the drawings on the point"},
+    {.name = "point", .type = vorn::ArgType::Reals, .help = "the point: x, y, z", .min_n = 3, .max_n = 3},
+    {.name = "sheets", .type = vorn::ArgType::Names, .help = "the column sheets, by name", .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawColumns_Export, CCmd3)
 
@@ -113,31 +128,27 @@ long CCmd3_DrawColumns_Export::DoCmd() {
 long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!prepare()) return KTUI_CMD_FAILED;
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    bool found = false;
-    CString v = vorn::typed_arg(table, "file", &found);
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
     // A path of its own decides its folder; a bare name lands in the model
     // folder.
-    if (found && !v.IsEmpty()) vorn::take_file_arg(v, mo_Path, mo_FileName);
-    v = vorn::typed_arg(table, "mode", &found);
-    if (found) ml_File_Mode = std::atol(v.GetString()) ? 1 : 0;
-    v = vorn::typed_arg(table, "by_block", &found);
-    if (found) mb_By_Block = v == "1" || v.CompareNoCase("yes") == 0;
-    v = vorn::typed_arg(table, "version", &found);
-    if (found) {
-        ml_Version = std::atol(v.GetString());
+    if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Path, mo_FileName);
+    if (a.has("mode")) ml_File_Mode = a.integer("mode");
+    if (a.has("by_block")) mb_By_Block = a.yes("by_block");
+    if (a.has("version")) {
+        ml_Version = a.integer("version");
         if (ml_Version < 0 || ml_Version >= static_cast<long>(CDxfOut::get_FileVersions().size())) ml_Version = 0;
     }
-    v = vorn::typed_arg(table, "align", &found);
-    if (found) mb_Align = v == "1" || v.CompareNoCase("yes") == 0;
-    v = vorn::typed_arg(table, "point", &found);
-    if (found) {
-        double x = 0, y = 0, z = 0;
-        if (std::sscanf(v.GetString(), "%lf , %lf , %lf", &x, &y, &z) == 3) mo_Align_Point = MKT_Vector3d(x, y, z);
+    if (a.has("align")) mb_Align = a.yes("align");
+    if (a.has("point")) {
+        const std::vector<double> p = a.reals("point");
+        mo_Align_Point = MKT_Vector3d(p[0], p[1], p[2]);
     }
-    v = vorn::typed_arg(table, "sheets", &found);
-    if (found && v.CompareNoCase("all") != 0) {
+    const CString v = a.text("sheets");
+    if (!a.all("sheets")) {
         std::vector<CKT_DrawSheet_Column*> list;
         sheets(list);
         std::vector<CString> names;

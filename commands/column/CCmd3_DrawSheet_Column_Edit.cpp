@@ -9,6 +9,15 @@
 #include "CKT_DrawSheet_Column.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "command_args.h"
+#include "typed_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_DrawSheet_Column_Edit", {
+    {.name = "confirm", .type = vorn::ArgType::Choice, .help = "yes clears the sheets without asking",
+     .choices = "yes|no"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawSheet_Column_Edit, CCmd3)
 
@@ -32,10 +41,12 @@ long CCmd3_DrawSheet_Column_Edit::DoCmd_by_args(char* args) {
         return KTUI_CMD_STAY;
     }
     if (!mp_Building) return KTUI_CMD_FAILED;
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    const auto confirm = table.find("confirm");
-    clear_sheets(confirm != table.end() && confirm->second == "yes");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    clear_sheets(a.text("confirm").CompareNoCase("yes") == 0);
     return KTUI_CMD_FINISHED;
 }
 

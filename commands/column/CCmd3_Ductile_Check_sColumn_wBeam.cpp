@@ -23,6 +23,26 @@
 #include "scwb_check.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Ductile_Check_sColumn_wBeam", {
+    {.name = "top", .type = vorn::ArgType::Text, .help = "the top story of the range"},
+    {.name = "bottom", .type = vorn::ArgType::Text, .help = "the bottom story of the range"},
+    {.name = "frames", .type = vorn::ArgType::Names, .help = "the frames checked", .def = "all"},
+    {.name = "dirs", .type = vorn::ArgType::Reals, .help = "the X and Y frames checked: 1 or 0 each, e.g. 1,1",
+     .lo = 0, .hi = 1, .min_n = 2, .max_n = 2},
+    {.name = "eqx", .type = vorn::ArgType::Text, .help = "the load of the X quake"},
+    {.name = "eqy", .type = vorn::ArgType::Text, .help = "the load of the Y quake"},
+    {.name = "beam_fai", .type = vorn::ArgType::Real, .help = "the beams' moment factor", .lo = 0.5, .hi = 2.0},
+    {.name = "beam_fy", .type = vorn::ArgType::Real, .help = "the beams' fy factor", .lo = 1.0, .hi = 2.0},
+    {.name = "t_factor", .type = vorn::ArgType::Real, .help = "the T-section effect on the beams", .lo = 1.0,
+     .hi = 2.0},
+    {.name = "column_fai", .type = vorn::ArgType::Real, .help = "the columns' moment factor", .lo = 0.5, .hi = 2.0},
+    {.name = "column_fy", .type = vorn::ArgType::Real, .help = "the columns' fy factor", .lo = 1.0, .hi = 2.0},
+    {.name = "clear_marks", .type = vorn::ArgType::Yes, .help = "only clear the marks of the last check"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Check_sColumn_wBeam, CCmd3)
 
@@ -82,11 +102,12 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd() {
 long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!mp_Building || mp_Building->get_Floors().get_list().empty()) return refuse("無樓層資料");
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
     CTALM_Ctl_Check_sColumn_wBeam& ctl = *mp_Ctl;
-    CString frames_key = "all";
-    bool clear_only = false;
     auto story = [&](const CString& name, CKT_Floor*& slot) {
         for (CKT_Floor* floor : mp_Building->get_Floors().get_list())
             if (floor->get_name().CompareNoCase(name) == 0) {
@@ -95,53 +116,23 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
             }
         return false;
     };
-    auto number = [&](const CString& key, const CString& value, double lo, double hi, double& slot) {
-        char* end = nullptr;
-        const double v = std::strtod(value.GetString(), &end);
-        if (value.IsEmpty() || *end != '\0' || !(v >= lo && v <= hi)) return false;
-        slot = v;
-        (void)key;
-        return true;
-    };
-    for (const auto& [raw_key, value] : table) {
-        CString key = raw_key;
-        key.MakeLower();
-        bool ok = true;
-        if (key == "top") {
-            ok = story(value, mp_Top);
-        } else if (key == "bottom") {
-            ok = story(value, mp_Bottom);
-        } else if (key == "frames") {
-            frames_key = value;
-        } else if (key == "dirs") {
-            std::vector<long> dirs;
-            string_2_tokens(value.GetString(), dirs, ", ");
-            ok = dirs.size() == 2 && (dirs[0] == 0 || dirs[0] == 1) && (dirs[1] == 0 || dirs[1] == 1);
-            if (ok) {
-                ctl.mo_Frame_Dirs[0] = static_cast<int32_t>(dirs[0]);
-                ctl.mo_Frame_Dirs[1] = static_cast<int32_t>(dirs[1]);
-            }
-        } else if (key == "eqx" || key == "eqy") {
-            ctl.mo_Seismic_Names[key == "eqx" ? 0 : 1] = value;
-        } else if (key == "beam_fai") {
-            ok = number(key, value, 0.5, 2.0, ctl.beam.fai_Mu);
-        } else if (key == "beam_fy") {
-            ok = number(key, value, 1.0, 2.0, ctl.beam.factor_fy);
-        } else if (key == "t_factor") {
-            ok = number(key, value, 1.0, 2.0, ctl.beam.md_T_Shape_Effect);
-        } else if (key == "column_fai") {
-            ok = number(key, value, 0.5, 2.0, ctl.column.fai_Mu);
-        } else if (key == "column_fy") {
-            ok = number(key, value, 1.0, 2.0, ctl.column.factor_fy);
-        } else if (key == "clear_marks") {
-            clear_only = vorn::typed_yes(value);
-        } else {
-            return refuse("unknown key \"" + raw_key +
-                          "\" (top, bottom, frames, dirs, eqx, eqy, beam_fai, beam_fy, t_factor, column_fai, "
-                          "column_fy, clear_marks)");
-        }
-        if (!ok) return refuse(raw_key + "=" + value);
+    if (a.has("top") && !story(a.text("top"), mp_Top)) return refuse("top=" + a.text("top"));
+    if (a.has("bottom") && !story(a.text("bottom"), mp_Bottom)) return refuse("bottom=" + a.text("bottom"));
+    const CString frames_key = a.text("frames");
+    if (a.has("dirs")) {
+        const std::vector<double> dirs = a.reals("dirs");
+        if ((dirs[0] != 0 && dirs[0] != 1) || (dirs[1] != 0 && dirs[1] != 1)) return refuse("dirs=" + a.text("dirs"));
+        ctl.mo_Frame_Dirs[0] = static_cast<int32_t>(dirs[0]);
+        ctl.mo_Frame_Dirs[1] = static_cast<int32_t>(dirs[1]);
     }
+    if (a.has("eqx")) ctl.mo_Seismic_Names[0] = a.text("eqx");
+    if (a.has("eqy")) ctl.mo_Seismic_Names[1] = a.text("eqy");
+    if (a.has("beam_fai")) ctl.beam.fai_Mu = a.real("beam_fai");
+    if (a.has("beam_fy")) ctl.beam.factor_fy = a.real("beam_fy");
+    if (a.has("t_factor")) ctl.beam.md_T_Shape_Effect = a.real("t_factor");
+    if (a.has("column_fai")) ctl.column.fai_Mu = a.real("column_fai");
+    if (a.has("column_fy")) ctl.column.factor_fy = a.real("column_fy");
+    const bool clear_only = a.yes("clear_marks");
     if (clear_only) {
         const long cleared = mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr);
         if (cleared > 0) set_model_changed(1);

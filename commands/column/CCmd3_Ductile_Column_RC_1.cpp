@@ -8,6 +8,15 @@
 #include "CKT_Column_RC.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Ductile_Column_RC_1", {
+    {.name = "column", .type = vorn::ArgType::Text, .help = "the column: <story> <column>"},
+    {.name = "text", .type = vorn::ArgType::Yes, .help = "write the text report"},
+    {.name = "plot", .type = vorn::ArgType::Yes, .help = "draw the plots"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Column_RC_1, CCmd3)
 
@@ -46,9 +55,12 @@ long CCmd3_Ductile_Column_RC_1::DoCmd_by_args(char* args) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;
     }
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    CKT_Column_RC* column = find_column(vorn::typed_arg(table, "column"));
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    CKT_Column_RC* column = find_column(a.text("column"));
     if (!column) return KTUI_CMD_FAILED;
     std::vector<CKT_Frame*> frames;
     column->get_frames(frames);
@@ -57,11 +69,8 @@ long CCmd3_Ductile_Column_RC_1::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     CVORN_Ctl_Ductile& ctl = *b->Ductile_get_ctl();
-    bool found = false;
-    CString v = vorn::typed_arg(table, "text", &found);
-    if (found) ctl.column.output.mb_Text = vorn::typed_yes(v) ? 1 : 0;
-    v = vorn::typed_arg(table, "plot", &found);
-    if (found) ctl.column.output.mb_Plot = vorn::typed_yes(v) ? 1 : 0;
+    if (a.has("text")) ctl.column.output.mb_Text = a.yes("text") ? 1 : 0;
+    if (a.has("plot")) ctl.column.output.mb_Plot = a.yes("plot") ? 1 : 0;
     if (!run_and_write(column, 0)) return KTUI_CMD_FAILED;
     CString done;
     done.Format("Ductility check: %s\n", mo_Written.GetString());

@@ -20,6 +20,13 @@
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Ductile_Column_RC_Export_Info", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories written", .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Column_RC_Export_Info, CCmd3)
 
@@ -97,9 +104,12 @@ long CCmd3_Ductile_Column_RC_Export_Info::DoCmd() {
 long CCmd3_Ductile_Column_RC_Export_Info::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     make_rows();
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    const CString selection = vorn::typed_arg(table, "stories");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const CString selection = a.text("stories");
     std::vector<CKT_Floor*> picked;
     if (mp_Building && !selection.IsEmpty() && selection.CompareNoCase("all") != 0)
         mp_Building->get_floors(selection, 0, picked);

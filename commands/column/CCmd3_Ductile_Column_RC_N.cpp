@@ -22,6 +22,14 @@
 #include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Ductile_Column_RC_N", {
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the range: <top>,<bottom>, or all", .def = "all"},
+    {.name = "frames", .type = vorn::ArgType::Names, .help = "the frames checked", .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Column_RC_N, CCmd3)
 
@@ -78,12 +86,15 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     }
     if (!args || !*args) return DoCmd();
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
     b->get_floor_names(mo_Stories);
     ml_Top = 0;
     ml_Bottom = static_cast<long>(mo_Stories.size()) - 1;
-    const CString stories = CString(vorn::typed_arg(table, "stories")).Trim();
+    const CString stories = a.text("stories");
     if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
         const int comma = stories.Find(',');
         CString top = comma < 0 ? stories : stories.Left(comma);
@@ -110,7 +121,7 @@ long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
     }
     std::vector<CKT_Frame*>& frames = mo_Frames[0];
     std::vector<int>& ticked = mo_Flags[0];
-    const CString chosen = CString(vorn::typed_arg(table, "frames")).Trim();
+    const CString chosen = a.text("frames");
     if (!chosen.IsEmpty() && chosen.CompareNoCase("all") != 0) {
         ticked.assign(frames.size(), 0);
         std::stringstream in(chosen.str());

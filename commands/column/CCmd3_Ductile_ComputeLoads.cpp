@@ -11,6 +11,13 @@
 #include "CKT_Frame.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Ductile_ComputeLoads", {
+    {.name = "column", .type = vorn::ArgType::Text, .help = "the column: <story> <column>"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_ComputeLoads, CCmd3)
 
@@ -72,9 +79,12 @@ long CCmd3_Ductile_ComputeLoads::DoCmd_by_args(char* args) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;
     }
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    CKT_Column_RC* column = find_column(vorn::typed_arg(table, "column"));
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    CKT_Column_RC* column = find_column(a.text("column"));
     if (!column) return KTUI_CMD_FAILED;
     std::vector<CKT_Frame*> x, y;
     split_frames(*column, x, y);

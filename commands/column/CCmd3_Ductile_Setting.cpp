@@ -18,6 +18,39 @@
 #include "MessageService.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Ductile_Setting", {
+    {.name = "dead", .type = vorn::ArgType::Text, .help = "the basic load of the dead load (無 none)"},
+    {.name = "live", .type = vorn::ArgType::Text, .help = "the basic load of the live load (無 none)"},
+    {.name = "live2", .type = vorn::ArgType::Text, .help = "the basic load of the second live load (無 none)"},
+    {.name = "eqx", .type = vorn::ArgType::Text, .help = "the basic load of the X quake (無 none)"},
+    {.name = "eqy", .type = vorn::ArgType::Text, .help = "the basic load of the Y quake (無 none)"},
+    {.name = "eqx2", .type = vorn::ArgType::Names, .help = "more X quake loads or combinations"},
+    {.name = "eqy2", .type = vorn::ArgType::Names, .help = "more Y quake loads or combinations"},
+    {.name = "base", .type = vorn::ArgType::Text, .help = "the base story"},
+    {.name = "major", .type = vorn::ArgType::Choice, .help = "the column ends' major moments by method 0 or 1",
+     .choices = "0|1", .bad = "NG: major=0|1"},
+    {.name = "minor", .type = vorn::ArgType::Choice, .help = "the column ends' minor moments by method 0 or 1",
+     .choices = "0|1", .bad = "NG: minor=0|1"},
+    {.name = "mnc_max", .type = vorn::ArgType::Yes, .help = "the beams' Mnp scaled to the columns' largest Mnc"},
+    {.name = "x", .type = vorn::ArgType::Real, .help = "the minor moments' dead load factor", .lo = 0.0, .hi = 1.0,
+     .bad = "NG: x=%s: 0 至 1"},
+    {.name = "y", .type = vorn::ArgType::Real, .help = "the minor moments' live load factor", .lo = 0.0, .hi = 1.0,
+     .bad = "NG: y=%s: 0 至 1"},
+    {.name = "z", .type = vorn::ArgType::Real, .help = "the minor moments' second live load factor", .lo = 0.0,
+     .hi = 1.0, .bad = "NG: z=%s: 0 至 1"},
+    {.name = "fai_mu", .type = vorn::ArgType::Real, .help = "the beams' moment factor", .lo = 0.5, .hi = 2.0,
+     .bad = "NG: fai_mu=%s: 0.5 至 2"},
+    {.name = "factor_fy", .type = vorn::ArgType::Real, .help = "the beams' fy factor", .lo = 1.0, .hi = 1.26,
+     .bad = "NG: factor_fy=%s: 1 至 1.26"},
+    {.name = "t_shape", .type = vorn::ArgType::Real, .help = "the T-section effect on the beams", .lo = 1.0, .hi = 2.0,
+     .bad = "NG: t_shape=%s: 1 至 2"},
+    {.name = "fai_inv", .type = vorn::ArgType::Real, .help = "the columns' inverse factor", .lo = 0.65, .hi = 1.0,
+     .bad = "NG: fai_inv=%s: 0.65 至 1"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Setting, CCmd3)
 
@@ -274,8 +307,12 @@ long CCmd3_Ductile_Setting::DoCmd_by_args(char* args) {
         vorn::refuse_command("NG:無載重資料");
         return KTUI_CMD_FAILED;
     }
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const std::map<CString, CString>& table = a.typed();
 
     // A working copy takes the typed values; the building's settings get it
     // whole once everything is checked.
@@ -323,41 +360,18 @@ long CCmd3_Ductile_Setting::DoCmd_by_args(char* args) {
         work.ml_Base_Floor = floor->get_fieldid();
         work.mo_Base_Floor_Name = floor->get_name();
     }
-    v = vorn::typed_arg(table, "major", &found);
-    if (found) {
-        const CString t = CString(v).Trim();
-        if (t != "0" && t != "1") {
-            vorn::refuse_command("NG: major=0|1");
-            return KTUI_CMD_FAILED;
-        }
-        work.mo_CEndMajorMoment.set_index(t == "1" ? 1 : 0);
-    }
-    v = vorn::typed_arg(table, "minor", &found);
-    if (found) {
-        const CString t = CString(v).Trim();
-        if (t != "0" && t != "1") {
-            vorn::refuse_command("NG: minor=0|1");
-            return KTUI_CMD_FAILED;
-        }
-        work.mo_CEndMinorMoment.ml_Method = t == "1" ? 1 : 0;
-    }
-    v = vorn::typed_arg(table, "mnc_max", &found);
-    if (found) work.by_Scale_Beam_Mnp.mb_Mnc_Max = vorn::typed_yes(v) ? 1 : 0;
+    if (a.has("major")) work.mo_CEndMajorMoment.set_index(a.integer("major"));
+    if (a.has("minor")) work.mo_CEndMinorMoment.ml_Method = a.integer("minor");
+    if (a.has("mnc_max")) work.by_Scale_Beam_Mnp.mb_Mnc_Max = a.yes("mnc_max") ? 1 : 0;
     struct Number_Key {
         const char* key;
-        double low, high;
         double* field;
-    } numbers[] = {{"x", 0.0, 1.0, &work.mo_CEndMinorMoment.md_Dead},
-                   {"y", 0.0, 1.0, &work.mo_CEndMinorMoment.md_Live},
-                   {"z", 0.0, 1.0, &work.mo_CEndMinorMoment.md_Live2},
-                   {"fai_mu", 0.5, 2.0, &work.beam.fai_Mu},
-                   {"factor_fy", 1.0, 1.26, &work.beam.factor_fy},
-                   {"t_shape", 1.0, 2.0, &work.beam.md_T_Shape_Effect},
-                   {"fai_inv", 0.65, 1.0, &work.column.md_fai_inv}};
-    for (const Number_Key& k : numbers) {
-        v = vorn::typed_arg(table, k.key, &found);
-        if (found && !number(k.key, v, k.low, k.high, *k.field)) return KTUI_CMD_FAILED;
-    }
+    } numbers[] = {{"x", &work.mo_CEndMinorMoment.md_Dead},  {"y", &work.mo_CEndMinorMoment.md_Live},
+                   {"z", &work.mo_CEndMinorMoment.md_Live2}, {"fai_mu", &work.beam.fai_Mu},
+                   {"factor_fy", &work.beam.factor_fy},      {"t_shape", &work.beam.md_T_Shape_Effect},
+                   {"fai_inv", &work.column.md_fai_inv}};
+    for (const Number_Key& k : numbers)
+        if (a.has(k.key)) *k.field = a.real(k.key);
     // The seismic loads must be there and differ (the check's own texts).
     const CString problems = work.check_loads();
     if (!problems.IsEmpty()) {

@@ -14,6 +14,14 @@
 #include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Export_SKETRA", {
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the file written"},
+    {.name = "groups", .type = vorn::ArgType::Names, .help = "the column floor groups", .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Export_SKETRA, CCmd3)
 
@@ -60,13 +68,14 @@ long CCmd3_Export_SKETRA::DoCmd() {
 long CCmd3_Export_SKETRA::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!prepare()) return KTUI_CMD_FAILED;
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    bool found = false;
-    CString v = vorn::typed_arg(table, "file", &found);
-    if (found) mo_FileName = v.Trim();
-    v = vorn::typed_arg(table, "groups", &found);
-    if (found && v.Trim().CompareNoCase("all") != 0) {
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    if (a.has("file")) mo_FileName = a.text("file");
+    const CString v = a.text("groups");
+    if (!a.all("groups")) {
         std::vector<CString> names;
         for (const CVORN_FloorGroup& g : mo_FloorGroups) names.push_back(g.get_name());
         CString missing;

@@ -5,14 +5,17 @@
 #include <vector>
 
 #include "CString.h"
+#include "command_args.h"
 
 class CCmd3;
 class CKT_Building;
 class CKT_Frame;
 class CVORN_Ctl_Check_BCShear;
 
-// direction, method, fai_mu, factor_fy, fai_vn, ratio, eqx, eqy into ctl;
-// 0 with why on a bad value.
+// The arguments of the settings both commands take: direction, method,
+// fai_mu, factor_fy, fai_vn, ratio, eqx, eqy.
+std::vector<vorn::ArgSpec> bcshear_setting_args();
+// Those settings, as typed, into ctl; 0 with why on a bad value.
 int bcshear_read_settings(CKT_Building& building, const std::map<CString, CString>& table,
                           CVORN_Ctl_Check_BCShear& ctl, CString& why);
 // The building's run over frames with its settings, the report written to

@@ -11,6 +11,15 @@
 #include "atomic_write.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3File_Export_VORN_TALM", {
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the model file written (a file handed over comes first)"},
+    {.name = "binary", .type = vorn::ArgType::Choice, .help = "yes the binary model file, no the text one",
+     .def = "yes", .choices = "yes|no", .bad = "NG: Export_VORN_TALM: binary=%s 不是 yes 或 no"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3File_Export_VORN_TALM, CCmd3File)
 
@@ -69,18 +78,11 @@ long CCmd3File_Export_VORN_TALM::DoCmd() { return DoCmd_by_args(nullptr); }
 
 long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    const CString path = file ? file->mo_Path : vorn::typed_arg(table, "path");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) return file_command_failed(file, a.error());
+    const CString path = file ? file->mo_Path : a.text("path");
     if (path.IsEmpty()) return file_command_failed(file, "NG: Export_VORN_TALM: 沒有指定檔案");
-
-    CString binary = vorn::typed_arg(table, "binary");
-    if (binary.IsEmpty()) binary = "yes";
-    if (binary.CompareNoCase("yes") != 0 && binary.CompareNoCase("no") != 0) {
-        CString reason;
-        reason.Format("NG: Export_VORN_TALM: binary=%s 不是 yes 或 no", binary.GetString());
-        return file_command_failed(file, reason);
-    }
+    const CString binary = a.text("binary");
     auto* building = dynamic_cast<CKT_Building*>(get_database());
     if (!building) return file_command_failed(file, "NG: Export_VORN_TALM: 沒有模型可存檔");
 

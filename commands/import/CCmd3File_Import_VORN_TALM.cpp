@@ -8,6 +8,13 @@
 #include "CVORN_Error.h"
 #include "MessageService.h"
 #include "typed_path.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3File_Import_VORN_TALM", {
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the model file read; a bare text is the path"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3File_Import_VORN_TALM, CCmd3File)
 
@@ -43,7 +50,9 @@ long CCmd3File_Import_VORN_TALM::DoCmd() { return DoCmd_by_args(nullptr); }
 
 long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
-    CString path = file ? file->mo_Path : typed_path(args);
+    CString path, refused;
+    if (file) path = file->mo_Path;
+    else if (!typed_path(*this, args, path, refused)) return file_command_failed(file, refused);
     if (path.IsEmpty()) return file_command_failed(file, "NG: Import_VORN_TALM: 沒有指定檔案");
     auto* building = dynamic_cast<CKT_Building*>(get_database());
     if (!building) return file_command_failed(file, "NG: Import_VORN_TALM: 沒有模型可讀入");

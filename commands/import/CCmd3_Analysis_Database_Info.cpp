@@ -4,6 +4,13 @@
 #include "CKTUI_Manager.h"
 #include "CKT_AdoDataBase.h"
 #include "analysis_attach.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Analysis_Database_Info", {
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the analysis database listed; a bare text is the path"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Analysis_Database_Info, CCmd3File)
 
@@ -30,12 +37,13 @@ long CCmd3_Analysis_Database_Info::DoCmd() { return DoCmd_by_args(nullptr); }
 
 long CCmd3_Analysis_Database_Info::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
-    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
+    const vorn::attach::Arguments arguments = vorn::attach::parse(*this, args, file_arg);
     auto fail = [&](const CString& reason) {
         if (file_arg) file_arg->set_failed(reason);
         CKTUI_Manager::get()->report_error(reason);
         return KTUI_CMD_FAILED;
     };
+    if (!arguments.refused.IsEmpty()) return fail(arguments.refused);
     if (arguments.path.IsEmpty()) return fail("NG: Analysis_Database_Info: 沒有指定檔案");
     CKT_AdoDataBase database;
     if (!database.Open(arguments.path.GetString()))

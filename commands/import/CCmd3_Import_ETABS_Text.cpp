@@ -9,6 +9,13 @@
 #include "KTUI_text_editor.h"
 #include "etabs_import.h"
 #include "typed_path.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Import_ETABS_Text", {
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the ETABS text model (.e2k) read; a bare text is the path"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Import_ETABS_Text, CCmd3File)
 
@@ -26,7 +33,9 @@ long CCmd3_Import_ETABS_Text::DoCmd() { return DoCmd_by_args(nullptr); }
 
 long CCmd3_Import_ETABS_Text::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file = CKTUI_FilePath::find_in(mo_Messenger);
-    CString path = file ? file->mo_Path : typed_path(args);
+    CString path, refused;
+    if (file) path = file->mo_Path;
+    else if (!typed_path(*this, args, path, refused)) return file_command_failed(file, refused);
     if (path.IsEmpty()) return file_command_failed(file, "NG: Import_ETABS_Text: 沒有指定檔案");
     auto* building = dynamic_cast<CKT_Building*>(get_database());
     if (!building) return file_command_failed(file, "NG: Import_ETABS_Text: 沒有模型可讀入");

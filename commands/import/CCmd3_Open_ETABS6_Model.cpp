@@ -17,6 +17,17 @@
 #include "CRecords.h"
 #include "CVORN_ETABS6_Redefinition.h"
 #include "analysis_attach.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Open_ETABS6_Model", {
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the ETABS 6 model read; a bare text is the path"},
+    {.name = "units", .type = vorn::ArgType::Text, .help = "the file's units: <force>,<length>, e.g. tonf,m"},
+    {.name = "force", .type = vorn::ArgType::Path, .help = "the forces file", .def = "<model>.OUT"},
+    {.name = "conker_input", .type = vorn::ArgType::Path, .help = "the CONKER input", .def = "<model>.CIN"},
+    {.name = "conker_output", .type = vorn::ArgType::Path, .help = "the CONKER output", .def = "<model>.COT"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Open_ETABS6_Model, CCmd3File)
 
@@ -176,7 +187,8 @@ long CCmd3_Open_ETABS6_Model::DoCmd() { return DoCmd_by_args(nullptr); }
 
 long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
-    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
+    const vorn::attach::Arguments arguments = vorn::attach::parse(*this, args, file_arg);
+    if (!arguments.refused.IsEmpty()) return file_command_failed(file_arg, arguments.refused);
     const CString& path = arguments.path;
     double kgf = 0.0, cm = 0.0;
     CString refusal;

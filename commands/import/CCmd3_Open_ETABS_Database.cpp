@@ -14,6 +14,23 @@
 #include "CKT_ForceFile_ETABS8.h"
 #include "analysis_attach.h"
 #include "etabs_import.h"
+#include "command_args.h"
+
+namespace {
+// One table for the four commands (each its own class, all reading alike).
+std::vector<vorn::ArgSpec> database_args() {
+    return {
+        {.name = "path", .type = vorn::ArgType::Path, .help = "the analysis database read; a bare text is the path"},
+        {.name = "units", .type = vorn::ArgType::Text, .help = "the file's units: <force>,<length>, e.g. tonf,m"},
+        {.name = "model", .type = vorn::ArgType::Path, .help = "the ETABS text model", .def = "<database>.e2k"},
+        {.name = "rebar", .type = vorn::ArgType::Path, .help = "the rebar file"},
+    };
+}
+const vorn::ArgTable kArgs7("CCmd3_Open_ETABS7_Model", database_args());
+const vorn::ArgTable kArgs8("CCmd3_Open_ETABS8_Model", database_args());
+const vorn::ArgTable kArgs9("CCmd3_Open_ETABS9_Model", database_args());
+const vorn::ArgTable kArgs2013("CCmd3_Open_ETABS2013_Model", database_args());
+}  // namespace
 
 #define VORN_ETABS_DATABASE_COMMAND_BODY(name, id, file_class)                                    \
     IMPLEMENT_DYNCREATE(CCmd3_##name, CCmd3File)                                                   \
@@ -182,7 +199,8 @@ long CCmd3_Open_ETABS_Database::DoCmd_by_args(char* args) {
         CKTUI_Manager::get()->report_error(reason);
         return KTUI_CMD_FAILED;
     };
-    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
+    const vorn::attach::Arguments arguments = vorn::attach::parse(*this, args, file_arg);
+    if (!arguments.refused.IsEmpty()) return fail(arguments.refused);
     const CString& path = arguments.path;
     const CString head = CString("NG: ") + command() + ": ";
     if (path.IsEmpty()) return fail(head + "沒有指定檔案");

@@ -17,6 +17,14 @@
 #include "CKT_ForceFile_QUBEX.h"
 #include "analysis_attach.h"
 #include "reading_threads.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Open_QUBEX_Model", {
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the QUBEX model (.s3d) read; a bare text is the path"},
+    {.name = "units", .type = vorn::ArgType::Text, .help = "the file's units: <force>,<length>, e.g. tonf,m"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Open_QUBEX_Model, CCmd3File)
 
@@ -223,7 +231,8 @@ CString attach_qubex_file(CKT_Building& building, const CString& path, double kg
 
 long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
     CKTUI_FilePath* file_arg = CKTUI_FilePath::find_in(mo_Messenger);
-    const vorn::attach::Arguments arguments = vorn::attach::parse(args, file_arg);
+    const vorn::attach::Arguments arguments = vorn::attach::parse(*this, args, file_arg);
+    if (!arguments.refused.IsEmpty()) return file_command_failed(file_arg, arguments.refused);
     const CString& path = arguments.path;
     const CString head = CString("NG: ") + COMMAND + ": ";
     double kgf = 0.0, cm = 0.0;

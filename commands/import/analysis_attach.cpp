@@ -1,5 +1,8 @@
 #include "analysis_attach.h"
 
+#include "CCmd.h"
+#include "command_args.h"
+
 #include <fstream>
 #include <sstream>
 #include <system_error>
@@ -16,10 +19,15 @@
 
 namespace vorn::attach {
 
-Arguments parse(const char* args, CKTUI_FilePath* file) {
+Arguments parse(const CCmd& command, const char* args, CKTUI_FilePath* file) {
     Arguments out;
     CString text = args ? args : "";
     text.Trim();
+    vorn::ArgValues typed;
+    if (text.Find('=') >= 0 && !command.read_arguments(text, typed)) {
+        out.refused = typed.error();
+        return out;
+    }
     std::map<CString, CString> table;
     string_2_table(text, table, "=", ";");
     for (const auto& [key, value] : table) {

@@ -9,6 +9,7 @@
 
 #include "CString.h"
 
+class CCmd;
 class CObject;
 
 class CKTUI_FilePath;
@@ -19,12 +20,14 @@ namespace vorn::attach {
 
 // The path (the file argument's, else the argument text's "path=" value,
 // else the whole text when it holds no "="), made absolute, and the other
-// "key=value;" items with lower-case keys.
+// "key=value;" items with lower-case keys. A text of items is read against
+// the command's argument table: refused holds the message of a refused item.
 struct Arguments {
     CString path;
     std::map<CString, CString> keys;
+    CString refused;
 };
-Arguments parse(const char* args, CKTUI_FilePath* file);
+Arguments parse(const CCmd& command, const char* args, CKTUI_FilePath* file);
 
 // "units=<force>,<length>" (either order, e.g. "tonf,m"): the size of each
 // in kgf and cm. 0 and error set when a unit is unknown or missing.

@@ -1,15 +1,18 @@
 #include "typed_path.h"
 
-#include <map>
+#include "CCmd.h"
+#include "command_args.h"
 
-#include "string_helpers.h"
-
-CString typed_path(const char* args) {
+bool typed_path(const CCmd& command, const char* args, CString& path, CString& error) {
     CString text = args ? args : "";
     text.Trim();
-    std::map<CString, CString> table;
-    string_2_table(text, table, "=", ";");
-    for (const auto& [key, value] : table)
-        if (key.CompareNoCase("path") == 0) return value;
-    return text;
+    path = text;
+    if (text.Find('=') < 0) return true;
+    vorn::ArgValues a;
+    if (!command.read_arguments(text, a)) {
+        error = a.error();
+        return false;
+    }
+    path = a.text("path");
+    return true;
 }

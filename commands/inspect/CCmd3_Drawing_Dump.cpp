@@ -13,6 +13,15 @@
 #include "atomic_write.h"
 #include "draw_dump.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Drawing_Dump", {
+    {.name = "record", .type = vorn::ArgType::Text, .help = "the record dumped, by its path in the model tree"},
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the file written; the output when none"},
+    {.name = "form", .type = vorn::ArgType::Text, .help = "dump, list, TYPE_K, TYPE_K_2 or TYPE_K_3", .def = "dump"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Drawing_Dump, CCmd3)
 
@@ -141,14 +150,10 @@ long CCmd3_Drawing_Dump::DoCmd() {
 }
 
 long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    CString name, file, form;
-    for (const auto& [key, value] : table) {
-        if (key.CompareNoCase("record") == 0) name = value;
-        if (key.CompareNoCase("file") == 0) file = value;
-        if (key.CompareNoCase("form") == 0) form = value;
-    }
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) return fail(a.error());
+    const CString name = a.text("record"), file = a.text("file");
+    const CString form = a.has("form") ? a.text("form") : CString();
     if (name.IsEmpty()) return DoCmd();
     if (!form.IsEmpty() && form.CompareNoCase("list") != 0 && form.CompareNoCase("dump") != 0 &&
         !beam_text_form(form)) {

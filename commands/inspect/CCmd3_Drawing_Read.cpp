@@ -15,6 +15,17 @@
 #include "atomic_write.h"
 #include "string_helpers.h"
 #include "text_codec.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Drawing_Read", {
+    {.name = "form", .type = vorn::ArgType::Text,
+     .help = "columns, Vandex_columns, TYPE_K, SKETRA or Vandex"},
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the file read (or path=)"},
+    {.name = "path", .type = vorn::ArgType::Path, .help = "the file read (or file=)"},
+    {.name = "out", .type = vorn::ArgType::Path, .help = "the file written; the output when none"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Drawing_Read, CCmd3)
 
@@ -67,15 +78,10 @@ int CCmd3_Drawing_Read::print_columns(const CString& path, int cp950, std::strin
 long CCmd3_Drawing_Read::DoCmd() { return fail(kUsage); }
 
 long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    CString form, path, out;
-    for (const auto& [key, value] : table) {
-        if (key.CompareNoCase("form") == 0) form = value;
-        if (key.CompareNoCase("file") == 0) path = value;
-        if (key.CompareNoCase("path") == 0) path = value;
-        if (key.CompareNoCase("out") == 0) out = value;
-    }
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) return fail(a.error());
+    const CString form = a.text("form"), out = a.text("out");
+    const CString path = a.has("path") ? a.text("path") : a.text("file");
     if (form.IsEmpty() || path.IsEmpty()) return DoCmd();
     std::string text;
     CString why;

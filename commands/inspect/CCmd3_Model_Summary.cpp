@@ -14,6 +14,15 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Model_Summary", {
+    {.name = "forces", .type = vorn::ArgType::Text, .help = "the forces of a member: <story>:<member>"},
+    {.name = "beams", .type = vorn::ArgType::Text, .help = "the beams of a story and their design"},
+    {.name = "frames", .type = vorn::ArgType::Yes, .help = "the summary with the frame lines", .def = "no"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Model_Summary, CCmd3)
 
@@ -96,15 +105,13 @@ int CCmd3_Model_Summary::beam_list(CKT_Building& building, const CString& story_
 }
 
 long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
-    CString forces_of, beams_of;
-    bool frames = false;
-    for (const auto& [key, value] : table) {
-        if (key.CompareNoCase("forces") == 0) forces_of = value;
-        if (key.CompareNoCase("beams") == 0) beams_of = value;
-        if (key.CompareNoCase("frames") == 0 && value.CompareNoCase("yes") == 0) frames = true;
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
     }
+    const CString forces_of = a.text("forces"), beams_of = a.text("beams");
+    const bool frames = a.yes("frames");
     if (!forces_of.IsEmpty()) return print_forces(forces_of);
     if (!beams_of.IsEmpty()) return print_beams(beams_of);
     if (!frames) return DoCmd();

@@ -15,6 +15,19 @@
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Material_Building", {
+    {.name = "stories", .type = vorn::ArgType::Names, .help = "the stories counted, comma separated", .def = "all"},
+    {.name = "details", .type = vorn::ArgType::Yes, .help = "list each member"},
+    {.name = "beams", .type = vorn::ArgType::Yes, .help = "count the beams"},
+    {.name = "columns", .type = vorn::ArgType::Yes, .help = "count the columns"},
+    {.name = "beam_splice", .type = vorn::ArgType::Int, .help = "the beams' splice type"},
+    {.name = "column_splice", .type = vorn::ArgType::Int, .help = "the columns' splice type"},
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the report's name, in the model folder"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Material_Building, CCmd3)
 
@@ -62,11 +75,13 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
     }
     mo_Switches.assign(mo_Floors.size(), 1);
     take_folder();
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    bool found = false;
-    CString v = vorn::typed_arg(table, "stories", &found);
-    if (found && v.CompareNoCase("all") != 0) {
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const CString v = a.text("stories");
+    if (!a.all("stories")) {
         mo_Switches.assign(mo_Floors.size(), 0);
         std::stringstream in(v.str());
         std::string item;
@@ -86,18 +101,14 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
         }
     }
     auto flag = [&](const char* key, int& out) {
-        const CString text = vorn::typed_arg(table, key, &found);
-        if (found) out = vorn::typed_yes(text);
+        if (a.has(key)) out = a.yes(key);
     };
     flag("details", mb_Details);
     flag("beams", mb_Beams);
     flag("columns", mb_Columns);
-    v = vorn::typed_arg(table, "beam_splice", &found);
-    if (found) mo_Beam.ml_SpliceType = static_cast<int32_t>(std::atol(v.GetString()));
-    v = vorn::typed_arg(table, "column_splice", &found);
-    if (found) mo_Column.ml_SpliceType = static_cast<int32_t>(std::atol(v.GetString()));
-    v = vorn::typed_arg(table, "file", &found);
-    if (found) mo_Name = v;
+    if (a.has("beam_splice")) mo_Beam.ml_SpliceType = static_cast<int32_t>(a.integer("beam_splice"));
+    if (a.has("column_splice")) mo_Column.ml_SpliceType = static_cast<int32_t>(a.integer("column_splice"));
+    if (a.has("file")) mo_Name = a.text("file");
     set_model_changed(0);
     if (!calculate()) return KTUI_CMD_FAILED;
     CString done;

@@ -4,6 +4,7 @@
 
 #include "CKTUI_Manager.h"
 #include "MessageService.h"
+#include "command_args.h"
 
 IMPLEMENT_DYNAMIC(CCmd, CObject)
 
@@ -112,6 +113,14 @@ CObject* CCmd::get_database() const { return CKTUI_Manager::get()->get_database(
 long CCmd::inq_status(CString& text) const {
     text = mo_CmdInfo.mo_Name.IsEmpty() ? CString(GetRuntimeClass()->m_lpszClassName) : mo_CmdInfo.mo_Name;
     return 1;
+}
+
+bool CCmd::read_arguments(const char* args, vorn::ArgValues& values) const {
+    CString command;
+    inq_status(command);
+    static const vorn::ArgTable none("", {});
+    const vorn::ArgTable* table = vorn::command_arguments(GetRuntimeClass());
+    return (table ? *table : none).read(args, values, command.GetString());
 }
 
 void CCmd::end_command() { CKTUI_Manager::get()->end_command(this); }

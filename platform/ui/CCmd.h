@@ -10,6 +10,10 @@
 #include "CString.h"
 #include "CVORN_DLGx.h"
 
+namespace vorn {
+class ArgValues;
+}
+
 enum : long { KTUI_CMD_STAY = 2, KTUI_CMD_FINISHED = 4, KTUI_CMD_NOTHING = 6 };
 
 class CCmd : public CVORN_DLGx, public CObject {
@@ -100,6 +104,12 @@ public:
     // user is asked whether to let it go. By default the changes DBM_Counter
     // counts as pending.
     virtual long inq_unsaved_input(CString& what);
+
+    // Reads typed arguments ("key=value;") against the table the command's
+    // class declares (command_args.h), else its nearest base class; a class
+    // with neither takes none.
+    // False, with the message in values.error(), on a refused item.
+    bool read_arguments(const char* args, vorn::ArgValues& values) const;
 
     // Asks the UI manager to end this command.
     void end_command();

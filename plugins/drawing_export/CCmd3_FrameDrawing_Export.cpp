@@ -15,6 +15,16 @@
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_FrameDrawing_Export", {
+    {.name = "type", .type = vorn::ArgType::Choice, .help = "the file type", .choices = "DWG|DXF"},
+    {.name = "version", .type = vorn::ArgType::Int, .help = "the file version, by its place in the list (0 the first)"},
+    {.name = "prefix", .type = vorn::ArgType::Text, .help = "the files' names begin with it"},
+    {.name = "marked", .type = vorn::ArgType::Yes, .help = "only the frames marked NG"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_FrameDrawing_Export, CCmd3)
 
@@ -63,18 +73,17 @@ long CCmd3_FrameDrawing_Export::DoCmd_by_args(char* args) {
     }
     mo_Folder = model_folder(*mp_Building);
     profile_io(0);
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    const CString type = vorn::typed_arg(table, "type");
-    if (type.CompareNoCase("DWG") == 0) ml_FileType_ID = 0;
-    else if (type.CompareNoCase("DXF") == 0) ml_FileType_ID = 1;
-    else if (!type.IsEmpty()) ml_FileType_ID = -1;
-    const CString version = vorn::typed_arg(table, "version");
-    if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
-    const CString prefix = vorn::typed_arg(table, "prefix");
-    if (table.count("prefix") || !prefix.IsEmpty()) mo_FileName_Head = prefix;
-    const CString marked = vorn::typed_arg(table, "marked");
-    if (!marked.IsEmpty()) mb_RedFrame_Only = marked == "1" || marked.CompareNoCase("yes") == 0;
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    if (a.has("type")) ml_FileType_ID = a.text("type").CompareNoCase("DWG") == 0 ? 0 : 1;
+    if (a.has("version")) ml_Version = a.integer("version");
+    // "prefix=" typed empty clears the names' head.
+    for (const auto& [key, value] : a.typed())
+        if (key.CompareNoCase("prefix") == 0) mo_FileName_Head = value;
+    if (a.has("marked")) mb_RedFrame_Only = a.yes("marked");
     set_model_changed(0);
     return do_export() ? static_cast<long>(KTUI_CMD_FINISHED) : static_cast<long>(KTUI_CMD_FAILED);
 }

@@ -17,6 +17,15 @@
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_PlaneDrawing_Export", {
+    {.name = "file", .type = vorn::ArgType::Path, .help = "the file written"},
+    {.name = "version", .type = vorn::ArgType::Int, .help = "the file version, by its place in the list (0 the first)"},
+    {.name = "stories", .type = vorn::ArgType::Names, .help = "the stories drawn, comma separated", .def = "all"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_PlaneDrawing_Export, CCmd3)
 
@@ -73,14 +82,15 @@ long CCmd3_PlaneDrawing_Export::DoCmd_by_args(char* args) {
         vorn::refuse_command("無樓層資料");
         return KTUI_CMD_FAILED;
     }
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    const CString file = vorn::typed_arg(table, "file");
-    if (!file.IsEmpty()) mo_FileName = file;
-    const CString version = vorn::typed_arg(table, "version");
-    if (!version.IsEmpty()) ml_Version = std::atol(version.GetString());
-    const CString stories = vorn::typed_arg(table, "stories");
-    if (!stories.IsEmpty() && stories.CompareNoCase("all") != 0) {
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    if (a.has("file")) mo_FileName = a.text("file");
+    if (a.has("version")) ml_Version = a.integer("version");
+    const CString stories = a.text("stories");
+    if (!a.all("stories")) {
         std::set<std::string> names = vorn::typed_name_list(stories);
         for (size_t i = 0; i < mo_Floors.size(); ++i) mo_Flags[i] = names.erase(mo_Floors[i]->get_name().str()) ? 1 : 0;
         if (!names.empty()) {

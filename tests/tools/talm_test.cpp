@@ -54,6 +54,30 @@ TEST(Talm, ListsTheCommandsOfTheLoadedPlugins) {
     EXPECT_EQ(r.err.find("lost modules"), r.err.rfind("lost modules"));
 }
 
+// Each command's arguments come from its table: the list shows them, and a
+// text the table refuses fails the run with the command, argument and value.
+TEST(Talm, ListsEachCommandsArgumentsAndRefusesWhatItsTableDoesNot) {
+    vorn_test::TempDir dir;
+    Result r = talm({"--list-commands"}, dir, false);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "\n      binary=<choice> (yes|no)  yes the binary model file, no the text one "
+                                "[default yes]\n"))
+        << r.out;
+    EXPECT_TRUE(contains(r.out, "\n      frames=<yes|no>  the summary with the frame lines [default no]\n")) << r.out;
+    // A command class that reads its arguments as its base class does lists
+    // the base's table.
+    const size_t etabs8 = r.out.find("(CCmd3_Open_ETABS8_Model, ");
+    ASSERT_NE(etabs8, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.compare(r.out.find('\n', etabs8) + 1, 18, "      path=<path> "), 0) << r.out.substr(etabs8, 200);
+    Result bad = talm({"--run", "Model_Summary colour=red;"}, dir, false);
+    EXPECT_EQ(bad.status, 1) << bad.err;
+    EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: unknown key \"colour\" (forces, beams, frames)"))
+        << bad.err << bad.out;
+    bad = talm({"--run", "Model_Summary frames=maybe;"}, dir, false);
+    EXPECT_EQ(bad.status, 1) << bad.err;
+    EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: frames=maybe: yes or no")) << bad.err << bad.out;
+}
+
 TEST(Talm, RunsCommandsInOrderWithTheirArgumentsAndAnswers) {
     vorn_test::TempDir dir;
     Result yes = talm({"--answer", "yes", "--run", "talm.test.ask first", "--run", "TALM.TEST.ASK second"}, dir);

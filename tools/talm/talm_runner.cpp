@@ -18,6 +18,7 @@
 #include "KTUI_program.h"
 #include "MessageService.h"
 #include "app_startup.h"
+#include "command_args.h"
 #include "talm_select.h"
 
 namespace talm {
@@ -64,6 +65,8 @@ void list_commands(std::ostream& out) {
         out << "  " << c.mo_Name.str() << "  (" << c.mo_Class.str() << ", " << c.mo_Module.str();
         if (!c.mo_Help.IsEmpty()) out << ", " << c.mo_Help.str();
         out << ")\n";
+        if (const vorn::ArgTable* table = vorn::command_arguments(CRuntimeClass::FromName(c.mo_Class.GetString())))
+            for (const CString& line : vorn::describe_arguments(*table)) out << "      " << line.str() << '\n';
     }
 }
 

@@ -27,6 +27,16 @@
 #include "story_shear.h"
 #include "string_helpers.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_UShear_Calculate", {
+    // The values are checked as the run reads them.
+    {.name = "direction", .type = vorn::ArgType::Text, .help = "the push: +X, +Y, -X or -Y (or 0 to 3)"},
+    {.name = "frames", .type = vorn::ArgType::Names, .help = "the frames pushed", .def = "all"},
+    {.name = "details", .type = vorn::ArgType::Names, .help = "the frames whose details are written"},
+});
+}  // namespace
 
 namespace {
 
@@ -78,8 +88,12 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     auto* building = dynamic_cast<CKT_Building*>(get_database());
     if (!building || !building->UShear_get_ctl()) return refuse("no building");
     if (building->get_Frames().get_list().empty()) return refuse("尚無構架資料,故無法繪圖");
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const std::map<CString, CString>& table = a.typed();
     CString frames_key = "all", details_key;
     for (const auto& [key, value] : table) {
         if (key == "direction") {

@@ -10,6 +10,17 @@
 #include "KTUI_pick.h"
 #include "MessageService.h"
 #include "string_helpers.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_UShear_Set_Plastic_Hinge", {
+    // The values are checked as the command reads them.
+    {.name = "highest", .type = vorn::ArgType::Text, .help = "the highest story of the hinges"},
+    {.name = "lowest", .type = vorn::ArgType::Text, .help = "the lowest story: its columns hinge at their foot"},
+    {.name = "toggle", .type = vorn::ArgType::Names, .help = "columns whose hinge is switched: <story> <column>, ..."},
+    {.name = "clear", .type = vorn::ArgType::Text, .help = "1 (yes) clears every hinge first, 0 (no) not"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_UShear_Set_Plastic_Hinge, CCmd3)
 
@@ -208,8 +219,12 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd_by_args(char* args) {
         return KTUI_CMD_FAILED;
     };
     if (!mp_Building || mo_Story_Names.empty()) return refuse("no stories");
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const std::map<CString, CString>& table = a.typed();
 
     long highest = mo_Ctl.ml_Floor_Start, lowest = mo_Ctl.ml_Floor_End;
     bool clear = false;

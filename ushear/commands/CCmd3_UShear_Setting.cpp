@@ -14,6 +14,33 @@
 #include "input_file.h"
 #include "string_helpers.h"
 #include "story_forces_file.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_UShear_Setting", {
+    // The values are checked, all or none taken, as the command reads them.
+    {.name = "algorithm", .type = vorn::ArgType::Text, .help = "0 [土木404-96] or 1 [EI/L]"},
+    {.name = "fai", .type = vorn::ArgType::Text, .help = "the beams' moment factor, 0.9 to 1"},
+    {.name = "fy_factor", .type = vorn::ArgType::Text, .help = "the beams' fy factor, 1 to 3"},
+    {.name = "t_factor", .type = vorn::ArgType::Text, .help = "the T-section effect on the beams, 1 to 2"},
+    {.name = "column_mp_method", .type = vorn::ArgType::Text, .help = "how the columns' Mp is found"},
+    {.name = "column_mp_factor", .type = vorn::ArgType::Text, .help = "the columns' Mp factor, 0.1 to 1000"},
+    {.name = "dead", .type = vorn::ArgType::Text, .help = "the basic load of the dead load"},
+    {.name = "live", .type = vorn::ArgType::Text, .help = "the basic load of the live load"},
+    {.name = "live2", .type = vorn::ArgType::Text, .help = "the basic load of the second live load"},
+    {.name = "dead_factor", .type = vorn::ArgType::Text, .help = "the dead load's factor, 0 to 1"},
+    {.name = "live_factor", .type = vorn::ArgType::Text, .help = "the live load's factor, 0 to 1"},
+    {.name = "live2_factor", .type = vorn::ArgType::Text, .help = "the second live load's factor, 0 to 1"},
+    {.name = "eqx", .type = vorn::ArgType::Text, .help = "the basic load of the X quake"},
+    {.name = "eqy", .type = vorn::ArgType::Text, .help = "the basic load of the Y quake"},
+    {.name = "eqx_file", .type = vorn::ArgType::Text, .help = "the force file of the X quake, by name or number"},
+    {.name = "eqy_file", .type = vorn::ArgType::Text, .help = "the force file of the Y quake, by name or number"},
+    {.name = "np", .type = vorn::ArgType::Text, .help = "the points of the P-M curve"},
+    {.name = "degree_max", .type = vorn::ArgType::Text, .help = "the largest angle, 10 to 90 degrees"},
+    {.name = "allow_empty", .type = vorn::ArgType::Text, .help = "Y: members without rebar data are let through"},
+    {.name = "story_forces", .type = vorn::ArgType::Path, .help = "the story forces file read"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_UShear_Setting, CCmd3)
 
@@ -198,8 +225,12 @@ long CCmd3_UShear_Setting::DBM_Counter() { return ml_Changes; }
 long CCmd3_UShear_Setting::DoCmd_by_args(char* args) {
     if (!mp_Building || mp_Building->get_Frames().get_count() == 0) return refuse("尚無構架資料 !");
     if (mo_Load_Names.empty()) return refuse("尚無載重資料 !");
-    std::map<CString, CString> table;
-    string_2_table(args ? args : "", table, "=", ";");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        CKTUI_Manager::get()->report_error(a.error());
+        return KTUI_CMD_FAILED;
+    }
+    const std::map<CString, CString>& table = a.typed();
 
     CVORN_Ctl_UShear ctl;
     ctl.copy(mp_Building->UShear_get_ctl());

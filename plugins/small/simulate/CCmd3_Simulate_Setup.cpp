@@ -17,6 +17,18 @@
 #include "time_history_file.h"
 #include "time_history_runs.h"
 #include "typed_args.h"
+#include "command_args.h"
+
+namespace {
+const vorn::ArgTable kArgs("CCmd3_Simulate_Setup", {
+    {.name = "open", .type = vorn::ArgType::Path, .help = "the settings file read first"},
+    {.name = "joints", .type = vorn::ArgType::Yes, .help = "read the joints"},
+    {.name = "check", .type = vorn::ArgType::Yes, .help = "check the members"},
+    {.name = "report", .type = vorn::ArgType::Yes, .help = "write the report and print it"},
+    {.name = "save", .type = vorn::ArgType::Path, .help = "the settings file written"},
+    {.name = "clear", .type = vorn::ArgType::Yes, .help = "clear the data, last"},
+});
+}  // namespace
 
 IMPLEMENT_DYNCREATE(CCmd3_Simulate_Setup, CCmd3_Simulate)
 
@@ -274,14 +286,12 @@ long CCmd3_Simulate_Setup::DoCmd() {
 long CCmd3_Simulate_Setup::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
     if (!mp_Building || !mp_Data) return refuse("no building");
-    std::map<CString, CString> table;
-    string_2_table(args, table, "=", ";");
-    static const char* const keys[] = {"open", "joints", "check", "report", "save", "clear"};
-    for (const auto& [key, value] : table) {
-        bool known = false;
-        for (const char* k : keys) known = known || key.CompareNoCase(k) == 0;
-        if (!known) return refuse("unknown key \"" + key + "\" (open, joints, check, report, save, clear)");
+    vorn::ArgValues a;
+    if (!read_arguments(args, a)) {
+        vorn::refuse_command(a.error());
+        return KTUI_CMD_FAILED;
     }
+    const std::map<CString, CString>& table = a.typed();
     fill_values();
     bool given = false;
     const CString open = vorn::typed_arg(table, "open", &given);
