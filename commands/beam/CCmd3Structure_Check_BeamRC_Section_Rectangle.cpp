@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Check_BeamRC_Section_Rectangle.h"
+#include "dialog_codes.h"
 
 #include <vector>
 
@@ -34,8 +35,8 @@ void CCmd3_BeamRC_Section_Rectangle_Input::dlg_inputs(const Rows& rows) {
     const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table();
     for (long id = 0; id < table->get_count(); ++id) names.push_back(table->get_bar(id)->name);
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group(rows.captions[0]);
     dlg_item_combo(rows.captions[2], names, ml_Stirrup, 1);
     dlg_item_double(rows.captions[3], md_fc, 140, 420, 1);

@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_BeamRC_Rectangle.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <map>
@@ -347,10 +348,10 @@ long CCmd3Structure_Design_BeamRC_Rectangle::DLG() {
     }
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 配筋方法");
     dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
     ml_Id_Ctl = dlg_item_combo("1.2 設計參數", mo_Ctl_Names, CVORN_DesignCtl_BeamRC::ml_Active_ID, 1);
@@ -403,7 +404,7 @@ long CCmd3Structure_Design_BeamRC_Rectangle::OnGridNotify(unsigned long long cod
         return 0;
     }
     if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
-    if (code == 22 && dlg_getItemID(item) == ml_Id_Ctl) {
+    if (code == kGridChoiceChanged && dlg_getItemID(item) == ml_Id_Ctl) {
         // The rows of the set in force follow the set chosen.
         const CString title = dlg_get_title();
         DLG();

@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_BeamRC_Section_Rectangle.h"
+#include "dialog_codes.h"
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
@@ -19,10 +20,10 @@ long CCmd3Structure_Design_BeamRC_Section_Rectangle::CBS() { return 1; }
 
 long CCmd3Structure_Design_BeamRC_Section_Rectangle::DLG() {
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "開檔", 0);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "開檔", 0);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("讀檔設計");
     dlg_item_buttons("Sample 1/tRead 1", 0, 2, &ml_Id_Sample, &ml_Id_Read, nullptr);
     dlg_item_expand();
@@ -36,7 +37,7 @@ long CCmd3Structure_Design_BeamRC_Section_Rectangle::DoCmd() {
 }
 
 long CCmd3Structure_Design_BeamRC_Section_Rectangle::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id == ml_Id_Sample) {
         write_sample();

@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_Building_BeamRC_Rectangle.h"
+#include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
@@ -125,10 +126,10 @@ long CCmd3Structure_Design_Building_BeamRC_Rectangle::DoCmd_by_args(char* args) 
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 配筋方法");
     design_run_clamp_method(design_method, mo_Method_Names.size());
     ml_Id_Method = dlg_item_combo("1.1 配筋方法", mo_Method_Names, design_method, 1);
@@ -179,23 +180,23 @@ void CCmd3Structure_Design_Building_BeamRC_Rectangle::refresh_title_and_button()
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long long code, long long item) {
     if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
     const long id = dlg_getItemID(item);
-    if (code == 22 && id == ml_Id_Method) {
+    if (code == kGridChoiceChanged && id == ml_Id_Method) {
         if (design_run_method_code(ml_Methods, design_method) != 2) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
         return 1;
     }
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+    if (code == kGridButtonsItem && (id == ml_Id_All || id == ml_Id_Invert)) {
         design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();
         refresh_title_and_button();
         return 0;
     }
-    if (code == 22 && id == ml_Id_Ctl) {
+    if (code == kGridChoiceChanged && id == ml_Id_Ctl) {
         // The rows of the set in force follow the set chosen.
         DLG();
         refresh_title_and_button();
         return 0;
     }
-    if (code == 20) refresh_title_and_button();
+    if (code == kGridButton) refresh_title_and_button();
     return 0;
 }
 

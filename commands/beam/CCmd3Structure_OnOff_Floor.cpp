@@ -1,4 +1,5 @@
 #include "CCmd3Structure_OnOff_Floor.h"
+#include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
@@ -31,10 +32,10 @@ long CCmd3Structure_OnOff_Floor::DoCmd() {
 long CCmd3Structure_OnOff_Floor::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("樓層");
     ml_Row_Ids.clear();
     for (size_t k = 0; k < mo_Floors.size(); ++k)
@@ -53,7 +54,7 @@ void CCmd3Structure_OnOff_Floor::show(long index) {
 }
 
 long CCmd3Structure_OnOff_Floor::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 20) return 0;
+    if (code != kGridButton) return 0;
     const long id = dlg_getItemID(item);
     for (size_t k = 0; k < ml_Row_Ids.size(); ++k) {
         if (ml_Row_Ids[k] != id) continue;

@@ -1,4 +1,5 @@
 #include "CCmd3_Beam_RC_Set_Cover.h"
+#include "dialog_codes.h"
 
 #include <cmath>
 #include <map>
@@ -215,13 +216,13 @@ long CCmd3_Beam_RC_Set_Cover::DLG() {
 long CCmd3_Beam_RC_Set_Cover::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
     long changed = 0;
-    if (code == 9) {
+    if (code == kGridRowRequest) {
         for (size_t k = 0; k < mo_Table.mo_Groups.size(); ++k)
             if (mo_Table.mo_Groups[k].id == id) {
                 changed = group_menu(k);
                 break;
             }
-    } else if (code == 20) {
+    } else if (code == kGridButton) {
         for (CMy_CoverCtl::Floor_Row& row : mo_Table.mo_Floors)
             if (row.id == id) changed = 1;
         if (changed) {
@@ -233,7 +234,7 @@ long CCmd3_Beam_RC_Set_Cover::OnGridNotify(unsigned long long code, long long it
                 if (g.id == id) changed = 1;
             if (changed) mo_Table.show_groups();
         }
-    } else if (code == 21 && (id == mo_Table.ml_Id_All || id == mo_Table.ml_Id_Invert)) {
+    } else if (code == kGridButtonsItem && (id == mo_Table.ml_Id_All || id == mo_Table.ml_Id_Invert)) {
         for (CMy_CoverCtl::Floor_Row& row : mo_Table.mo_Floors) {
             row.visible = id == mo_Table.ml_Id_All ? 1 : !row.visible;
             row.floor->set_visible(row.visible, 1);

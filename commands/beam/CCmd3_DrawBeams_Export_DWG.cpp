@@ -1,4 +1,5 @@
 #include "CCmd3_DrawBeams_Export_DWG.h"
+#include "dialog_codes.h"
 
 #include <cctype>
 #include <cmath>
@@ -161,10 +162,10 @@ long CCmd3_DrawBeams_Export_DWG::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     mo_FileName = vorn::file_name_last_part(mo_FileName);
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 選項");
     dlg_item_text("1.1 Path", mo_Folder, 0, 0);
     dlg_item_text("1.2 檔名\nex: a.dwg或a.dxf", mo_FileName, 0, 1);
@@ -192,7 +193,7 @@ long CCmd3_DrawBeams_Export_DWG::DLG() {
 }
 
 long CCmd3_DrawBeams_Export_DWG::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
     vorn::select_all_or_invert(mo_Choice, id == ml_Id_All);

@@ -1,4 +1,5 @@
 #include "CCmd3_DrawSheet_Create.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -297,10 +298,10 @@ long CCmd3_DrawSheet_Create::DLG() {
     CKT_DrawBeams_Parameters& parameters = mp_Building->get_DrawCtl_Beam()->get_Parameters();
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    ml_Id_Button200 = dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    ml_Id_Button200 = dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 繪圖格式");
     parameters.edit_ui_format(this, 1, 1);
     dlg_item_group("2. 繪圖範圍");
@@ -346,7 +347,7 @@ long CCmd3_DrawSheet_Create::OnGridNotify(unsigned long long code, long long ite
             return 0;
         }
     }
-    if (code == 21) {
+    if (code == kGridButtonsItem) {
         const long id = dlg_getItemID(item);
         if (id == ml_Id_Group_All || id == ml_Id_Group_Invert) {
             for (size_t i = 0; i < mo_FloorGroups.size(); ++i)
@@ -359,7 +360,7 @@ long CCmd3_DrawSheet_Create::OnGridNotify(unsigned long long code, long long ite
             dlg_flushControl_Item();
         }
     }
-    if (code == 20 || code == 21) set_button_state();
+    if (code == kGridButton || code == kGridButtonsItem) set_button_state();
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "CCmd3_Edit_Parameters_Design_Beam_by_Building.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 
@@ -81,10 +82,10 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Building::DLG() {
     const long limit = std::max(1L, s->ml_Stirrup_Count_Limit);
 
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
 
     dlg_item_group("1. 參數組");
     ml_Id_Choice = dlg_item_combo("選組別", mo_Names_Set, ml_Shown, 1);

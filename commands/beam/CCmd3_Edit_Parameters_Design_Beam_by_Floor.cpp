@@ -1,4 +1,5 @@
 #include "CCmd3_Edit_Parameters_Design_Beam_by_Floor.h"
+#include "dialog_codes.h"
 
 #include <map>
 
@@ -88,10 +89,10 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::DoCmd_by_args(char*) { return K
 long CCmd3_Edit_Parameters_Design_Beam_by_Floor::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 設定樓層之箍筋係數");
     ml_Id_Single = dlg_item_checkbox("1.1.1 單樓作業", mb_Single, 1);
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
@@ -151,11 +152,11 @@ void CCmd3_Edit_Parameters_Design_Beam_by_Floor::to_rows() {
 
 long CCmd3_Edit_Parameters_Design_Beam_by_Floor::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 3) {
+    if (code == kGridValueChanged) {
         to_rows();
         return 0;
     }
-    if (code == 20) {
+    if (code == kGridButton) {
         if (id == ml_Id_Wall) {
             to_rows();
             return 0;
@@ -190,7 +191,7 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::OnGridNotify(unsigned long long
         }
         return 0;
     }
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     if (id == ml_Id_All || id == ml_Id_Invert) {
         for (Row& row : mo_Rows)
             if (row.enabled) row.checked = id == ml_Id_All ? 1 : !row.checked;

@@ -1,4 +1,5 @@
 #include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -234,8 +235,8 @@ long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::DoCmd_by_args(char* args) {
 long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("樓層-總梁數-配筋梁數");
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
     ml_Row_Ids.clear();
@@ -246,7 +247,7 @@ long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::DLG() {
 }
 
 long CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
     std::vector<int> checked;

@@ -1,4 +1,5 @@
 #include "CCmd_Ductile_Design_RC_Beam_Torsion.h"
+#include "dialog_codes.h"
 
 #include <filesystem>
 
@@ -21,10 +22,10 @@ long CCmd_Ductile_Design_RC_Beam_Torsion::MBD(unsigned, double*) { return 0; }
 
 long CCmd_Ductile_Design_RC_Beam_Torsion::DLG() {
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("檔案");
     ml_Id_Path = dlg_item_text("Path", mo_Folder, 0, 0);
     ml_Id_File = dlg_item_filebox("File", 1, mo_Name, kFilter, 1);
@@ -39,7 +40,7 @@ long CCmd_Ductile_Design_RC_Beam_Torsion::DoCmd() {
 }
 
 long CCmd_Ductile_Design_RC_Beam_Torsion::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 3 || dlg_getItemID(item) != ml_Id_File) return 0;
+    if (code != kGridValueChanged || dlg_getItemID(item) != ml_Id_File) return 0;
     const std::filesystem::path chosen(mo_Name.GetString());
     CString folder = chosen.parent_path().string().c_str();
     if (!folder.IsEmpty() && folder.Right(1) != "/") folder += "/";

@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_Building_Column_RC_Rectangle.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -132,8 +133,8 @@ long CCmd3Structure_Design_Building_Column_RC_Rectangle::DoCmd_by_args(char* arg
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1.配筋方法");
     ml_Id_Method = column_design_method_items(*this, mp_Building, mo_Method_Names, design_method, mo_Ctl_Names,
                                               mb_Load_Combination, mb_Load_Ductile, method_code(), "1.5 韌性載重");
@@ -165,12 +166,12 @@ void CCmd3Structure_Design_Building_Column_RC_Rectangle::update_result_buttons()
 
 long CCmd3Structure_Design_Building_Column_RC_Rectangle::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 22 && id == ml_Id_Method) {
+    if (code == kGridChoiceChanged && id == ml_Id_Method) {
         DLG();
         update_result_buttons();
         return 0;
     }
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     if (id == ml_Id_All || id == ml_Id_Invert) {
         design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();

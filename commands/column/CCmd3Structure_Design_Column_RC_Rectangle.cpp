@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_Column_RC_Rectangle.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <map>
@@ -255,8 +256,8 @@ void CCmd3Structure_Design_Column_RC_Rectangle::update_fields() {
 long CCmd3Structure_Design_Column_RC_Rectangle::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 配筋方法");
     ml_Id_Method = column_design_method_items(*this, mp_Building, mo_Method_Names, design_method, mo_Ctl_Names,
                                               mb_Load_Combination, mb_Load_Ductile, method_code(),
@@ -295,7 +296,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::OnGridNotify(unsigned long long 
         return 0;
     }
     const long id = dlg_getItemID(item);
-    if (code == 22 && (id == ml_Id_Method || id == ml_Id_Name)) {
+    if (code == kGridChoiceChanged && (id == ml_Id_Method || id == ml_Id_Name)) {
         DLG();
         update_fields();
     }

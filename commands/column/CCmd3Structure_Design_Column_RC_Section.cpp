@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_Column_RC_Section.h"
+#include "dialog_codes.h"
 
 #include <array>
 #include <filesystem>
@@ -128,10 +129,10 @@ long CCmd3Structure_Design_Column_RC_Section::DoCmd_by_args(char* args) {
 long CCmd3Structure_Design_Column_RC_Section::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "開檔", 0);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "開檔", 0);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("1. 讀檔設計");
     dlg_item_buttons("Sample 1/tRead-Design 1", 0, 5, &ml_Button_Sample, &ml_Button_Read, nullptr);
     dlg_item_group("2. 輔助說明");
@@ -147,7 +148,7 @@ long CCmd3Structure_Design_Column_RC_Section::DLG() {
 }
 
 long CCmd3Structure_Design_Column_RC_Section::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id == ml_Button_Sample) {
         auto* building = dynamic_cast<CKT_Building*>(get_database());

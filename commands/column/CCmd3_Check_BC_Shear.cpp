@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CCmd3_Check_BC_Shear.h"
+#include "dialog_codes.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Wall.h"
@@ -353,10 +354,10 @@ int CCmd3_Check_BC_Shear::run() {
 long CCmd3_Check_BC_Shear::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     bcshear_dialog_options(*this, mo_Work, mo_FilePath, mo_FileName);
     dlg_item_checkbox("1.4 use ProgressCtl", mb_UseProgressCtl, 1);
     bcshear_dialog_factors(*this, mo_Work, ml_Id_Method, ml_Id_Ratio);
@@ -374,12 +375,12 @@ long CCmd3_Check_BC_Shear::DLG() {
 
 long CCmd3_Check_BC_Shear::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 20 && id == ml_Id_Clear) {
+    if (code == kGridButton && id == ml_Id_Clear) {
         bcshear_clear_marks_button(*this, mp_Building);
         return 0;
     }
-    if (code == 21 && ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags)) return 0;
-    if (code == 22 && (id == ml_Id_Top || id == ml_Id_Btm)) {
+    if (code == kGridButtonsItem && ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags)) return 0;
+    if (code == kGridChoiceChanged && (id == ml_Id_Top || id == ml_Id_Btm)) {
         // The other end follows a choice that crosses it.
         if (mo_Work.ml_Floor_Btm < mo_Work.ml_Floor_Top) {
             if (id == ml_Id_Top)
@@ -391,7 +392,7 @@ long CCmd3_Check_BC_Shear::OnGridNotify(unsigned long long code, long long item)
         DLG();
         return 0;
     }
-    if (code == 22 && id == ml_Id_Method) {
+    if (code == kGridChoiceChanged && id == ml_Id_Method) {
         dlg_enableControl_Item(ml_Id_Ratio, mo_Work.column.method == 1);
         return 0;
     }

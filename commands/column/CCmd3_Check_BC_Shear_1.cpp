@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "CCmd3_Check_BC_Shear.h"
+#include "dialog_codes.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC_Union.h"
@@ -189,10 +190,10 @@ long CCmd3_Check_BC_Shear_1::MBD(unsigned, double*) {
 long CCmd3_Check_BC_Shear_1::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     if (mo_Work.mp_UnitCtl) mo_Work.mp_UnitCtl->set_unit(1);
     bcshear_dialog_options(*this, mo_Work, mo_FilePath, mo_FileName);
     bcshear_dialog_factors(*this, mo_Work, ml_Id_Method, ml_Id_Ratio);
@@ -230,11 +231,11 @@ long CCmd3_Check_BC_Shear_1::DLG() {
 
 long CCmd3_Check_BC_Shear_1::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 20 && id == ml_Id_Clear) {
+    if (code == kGridButton && id == ml_Id_Clear) {
         bcshear_clear_marks_button(*this, mp_Building);
         return 0;
     }
-    if (code == 22 && id == ml_Id_Method) {
+    if (code == kGridChoiceChanged && id == ml_Id_Method) {
         const int by_ratio = mo_Work.column.method == 1;
         dlg_enableControl_Item(ml_Id_Ratio, by_ratio);
         for (long load : ml_Id_Loads) dlg_enableControl_Item(load, !by_ratio);

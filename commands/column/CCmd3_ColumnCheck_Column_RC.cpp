@@ -1,4 +1,5 @@
 #include "CCmd3_ColumnCheck_Column_RC.h"
+#include "dialog_codes.h"
 
 #include <map>
 
@@ -93,10 +94,10 @@ long CCmd3_ColumnCheck_Column_RC::DoCmd_by_args(char* args) {
 long CCmd3_ColumnCheck_Column_RC::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 選項");
     dlg_item_text("FilePath", mo_Path, 0, 0);
     dlg_item_text("FileName", mo_File, 0, 0);
@@ -118,8 +119,8 @@ long CCmd3_ColumnCheck_Column_RC::DLG() {
 long CCmd3_ColumnCheck_Column_RC::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
     // Only the stories with RC columns are ticked.
-    if (code == 21) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Chosen, &mo_Columns_RC);
-    if ((code == 20 || code == 21) && id == ml_Id_Unmark && mp_Building &&
+    if (code == kGridButtonsItem) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Chosen, &mo_Columns_RC);
+    if ((code == kGridButton || code == kGridButtonsItem) && id == ml_Id_Unmark && mp_Building &&
         column_check_clear_marks(*mp_Building, kMark_NG) > 0) {
         set_model_changed(1);
         call_UIM_CMD("redraw 1 all");

@@ -1,4 +1,5 @@
 #include "CCmd3_ColumnCheck_Column_RC_1.h"
+#include "dialog_codes.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -274,8 +275,8 @@ long CCmd3_ColumnCheck_Column_RC_1::DoCmd_by_args(char* args) {
 long CCmd3_ColumnCheck_Column_RC_1::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 一般參數");
     ml_Id_Name = dlg_item_text("1.1 柱名", mo_Name, 0, 0);
     dlg_item_text("1.2 斷面", mo_Section, 0, 0);
@@ -308,11 +309,11 @@ long CCmd3_ColumnCheck_Column_RC_1::DLG() {
 
 long CCmd3_ColumnCheck_Column_RC_1::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 22 && id == ml_Id_Name) {
+    if (code == kGridChoiceChanged && id == ml_Id_Name) {
         DLG();
         return 0;
     }
-    if (code == 20 && id == ml_Id_Choose) {
+    if (code == kGridButton && id == ml_Id_Choose) {
         for (long list : ml_Id_Lists) dlg_enableControl_Item(list, mb_Choose_Forces);
         return 0;
     }

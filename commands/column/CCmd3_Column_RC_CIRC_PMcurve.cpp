@@ -1,4 +1,5 @@
 #include "CCmd3_Column_RC_CIRC_PMcurve.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,10 +73,10 @@ long CCmd3_Column_RC_CIRC_PMcurve::DoCmd() {
 long CCmd3_Column_RC_CIRC_PMcurve::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(201, "放棄", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 參數");
     dlg_item_combo("1.1 fc'", std::vector<CString>{"210", "245", "280", "350", "420"}, ml_fc, 1);
     dlg_item_combo("1.2 fy", std::vector<CString>{"2800", "3500", "4200"}, ml_fy, 1);
@@ -103,7 +104,8 @@ long CCmd3_Column_RC_CIRC_PMcurve::OnGridNotify(unsigned long long code, long lo
     const void* var = nullptr;
     for (const CVORN_DlgRow& r : dlg_rows())
         if (r.id == id) var = r.var;
-    if ((code == 3 && var == &md_g) || (code == 22 && (var == &ml_fc || var == &ml_fy))) {
+    if ((code == kGridValueChanged && var == &md_g) ||
+        (code == kGridChoiceChanged && (var == &ml_fc || var == &ml_fy))) {
         mo_File = file_name();
         dlg_updateControl_Item(&mo_File);
     }

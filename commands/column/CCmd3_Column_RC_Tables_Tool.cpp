@@ -1,4 +1,5 @@
 #include "CCmd3_Column_RC_Tables_Tool.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,8 +113,8 @@ long CCmd3_Column_RC_Tables_Tool::DoCmd() {
 long CCmd3_Column_RC_Tables_Tool::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 參數");
     dlg_item_long("1.1 互制平面方向步數(18)=90/5", mo_Control.ml_Direction_Steps, 1, 90, 1);
     dlg_item_long("1.2 曲線點數,120", mo_Control.ml_Curve_Points, 11, 999, 1);
@@ -254,7 +255,7 @@ long CCmd3_Column_RC_Tables_Tool::OnGridNotify(unsigned long long code, long lon
     CString caption;
     for (const CVORN_DlgRow& r : dlg_rows())
         if (r.id == id) var = r.var, caption = r.caption;
-    if (code == 3) {
+    if (code == kGridValueChanged) {
         if (var == &mo_Control.ml_Direction_Steps) fill_angles(), DLG();
         if (var == &mo_Control.md_Ratio_Start || var == &mo_Control.md_Ratio_End || var == &mo_Control.ml_Ratio_Steps)
             fill_ratios(), DLG();
@@ -264,11 +265,11 @@ long CCmd3_Column_RC_Tables_Tool::OnGridNotify(unsigned long long code, long lon
         if ((var == &md_b || var == &md_h) && !mb_Use_Unit_Section) md_bxh[0] = md_b, md_bxh[1] = md_h;
         return 0;
     }
-    if (code == 22 && var == &ml_Table) {
+    if (code == kGridChoiceChanged && var == &ml_Table) {
         adjust_table_rows();
         return 0;
     }
-    if (code == 20 && var == &mb_Use_Unit_Section) {
+    if (code == kGridButton && var == &mb_Use_Unit_Section) {
         if (mb_Use_Unit_Section) {
             md_bxh[0] = md_b, md_bxh[1] = md_h;
             md_b = md_h = 1.0;
@@ -282,11 +283,11 @@ long CCmd3_Column_RC_Tables_Tool::OnGridNotify(unsigned long long code, long lon
         dlg_flushControl_Item(nullptr);
         return 0;
     }
-    if (code == 20 && id == ml_Button_Defaults) {
+    if (code == kGridButton && id == ml_Button_Defaults) {
         set_defaults();
         return 0;
     }
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long count = static_cast<long>(mo_Names.size());
     if (id == ml_Button_Empty || id == ml_Button_Recompute) {
         const bool empty = id == ml_Button_Empty;

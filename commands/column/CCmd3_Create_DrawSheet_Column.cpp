@@ -1,4 +1,5 @@
 #include "CCmd3_Create_DrawSheet_Column.h"
+#include "dialog_codes.h"
 
 #include <cctype>
 #include <cmath>
@@ -202,10 +203,10 @@ long CCmd3_Create_DrawSheet_Column::DoCmd_by_args(char* args) {
 long CCmd3_Create_DrawSheet_Column::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "開檔", 1);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "開檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     if (CKT_DrawCtl_Column* control = mp_Building ? mp_Building->get_DrawCtl_Column() : nullptr) {
         double w = 0.0, h = 0.0;
         control->get_paper(w, h);
@@ -229,7 +230,7 @@ long CCmd3_Create_DrawSheet_Column::DLG() {
 }
 
 long CCmd3_Create_DrawSheet_Column::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id == ml_Id_Group_All || id == ml_Id_Group_Invert) {
         for (size_t i = 0; i < mo_FloorGroups.size(); ++i)

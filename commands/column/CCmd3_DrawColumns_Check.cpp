@@ -1,4 +1,5 @@
 #include "CCmd3_DrawColumns_Check.h"
+#include "dialog_codes.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -115,10 +116,10 @@ long CCmd3_DrawColumns_Check::DoCmd_by_args(char* args) {
 long CCmd3_DrawColumns_Check::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 一般資訊");
     dlg_item_text("Path", mo_Path, 0, 1);
     dlg_item_text("file", mo_File, 0, 1);
@@ -136,7 +137,7 @@ long CCmd3_DrawColumns_Check::DLG() {
 }
 
 long CCmd3_DrawColumns_Check::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 21) ticks_button(*this, dlg_getItemID(item), ml_Id_All, ml_Id_Invert, mo_Flags);
+    if (code == kGridButtonsItem) ticks_button(*this, dlg_getItemID(item), ml_Id_All, ml_Id_Invert, mo_Flags);
     dlg_flushControl_Item();
     return 0;
 }

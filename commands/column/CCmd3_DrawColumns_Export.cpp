@@ -1,4 +1,5 @@
 #include "CCmd3_DrawColumns_Export.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -19,7 +20,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "ascii_lower.h"
+#include "ascii_text.h"
 #include "export_files.h"
 #include "model_folder.h"
 #include "tick_lists.h"
@@ -170,10 +171,10 @@ long CCmd3_DrawColumns_Export::DoCmd_by_args(char* args) {
 long CCmd3_DrawColumns_Export::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("");
     dlg_item_buttons("全選 1/t反相 1", 1, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
     dlg_item_text("1.1 Path", mo_Path, 0, 1);
@@ -210,7 +211,7 @@ long CCmd3_DrawColumns_Export::DLG() {
 }
 
 long CCmd3_DrawColumns_Export::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
     for (int& f : mo_Sheet_Flags)

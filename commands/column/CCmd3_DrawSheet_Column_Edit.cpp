@@ -1,4 +1,5 @@
 #include "CCmd3_DrawSheet_Column_Edit.h"
+#include "dialog_codes.h"
 
 #include <map>
 #include <vector>
@@ -53,10 +54,10 @@ long CCmd3_DrawSheet_Column_Edit::DoCmd_by_args(char* args) {
 long CCmd3_DrawSheet_Column_Edit::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(200, "新增", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonRun, "新增", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("柱圖");
     ml_Id_Clear = dlg_item_button("清空柱圖", 1);
     dlg_item_expand();
@@ -67,7 +68,7 @@ long CCmd3_DrawSheet_Column_Edit::DLG() {
 long CCmd3_DrawSheet_Column_Edit::MBD(unsigned flags, double*) { return flags ? 1 : 0; }
 
 long CCmd3_DrawSheet_Column_Edit::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 20 && dlg_getItemID(item) == ml_Id_Clear) clear_sheets(true);
+    if (code == kGridButton && dlg_getItemID(item) == ml_Id_Clear) clear_sheets(true);
     return 0;
 }
 

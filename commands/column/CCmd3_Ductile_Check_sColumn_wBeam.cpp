@@ -1,4 +1,5 @@
 #include "CCmd3_Ductile_Check_sColumn_wBeam.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -199,10 +200,10 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
 long CCmd3_Ductile_Check_sColumn_wBeam::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     mp_Ctl->edit_ui(this);
     dlg_item_group("2. 選項");
     std::vector<CObject*> stories(mp_Building->get_Floors().get_list().begin(),
@@ -227,7 +228,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DLG() {
 
 long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 20 && id == ml_Id_Clear) {
+    if (code == kGridButton && id == ml_Id_Clear) {
         const long cleared = mp_Building ? mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr) : 0;
         if (cleared > 0) {
             set_model_changed(1);
@@ -235,7 +236,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, lo
         }
         return 0;
     }
-    if (code == 21) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags);
+    if (code == kGridButtonsItem) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags);
     dlg_flushControl_Item();
     return 0;
 }

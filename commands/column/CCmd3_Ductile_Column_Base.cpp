@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CCmd3_Ductile.h"
+#include "dialog_codes.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
@@ -103,10 +104,10 @@ void CCmd3_Ductile_Column_Base::build_frames() {
 void CCmd3_Ductile_Column_Base::dlg_head(const char* group) {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("選項");
     dlg_item_text("FilePath", mo_FilePath, 0, 0);
     dlg_item_text("FileName", mo_FileName, 0, 0);

@@ -1,4 +1,5 @@
 #include "CCmd3_Ductile_Column_RC_Export_Info.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <map>
@@ -131,8 +132,8 @@ long CCmd3_Ductile_Column_RC_Export_Info::DoCmd_by_args(char* args) {
 long CCmd3_Ductile_Column_RC_Export_Info::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("樓層-總柱數-配筋柱數");
     dlg_item_buttons("全選 1/t反相 1", 0, 0, &ml_Id_All, &ml_Id_Invert, nullptr);
     for (Row& row : mo_Rows) dlg_item_checkbox(row.label.GetString(), row.flag, row.columns.empty() ? 0 : 1);
@@ -143,7 +144,7 @@ long CCmd3_Ductile_Column_RC_Export_Info::DLG() {
 
 long CCmd3_Ductile_Column_RC_Export_Info::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+    if (code == kGridButtonsItem && (id == ml_Id_All || id == ml_Id_Invert)) {
         for (Row& row : mo_Rows) {
             row.flag = row.columns.empty() ? 0 : (id == ml_Id_All ? 1 : !row.flag);
             dlg_updateControl_Item(&row.flag);

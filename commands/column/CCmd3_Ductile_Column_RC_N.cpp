@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CCmd3_Ductile.h"
+#include "dialog_codes.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
@@ -69,12 +70,12 @@ long CCmd3_Ductile_Column_RC_N::DLG() {
 
 long CCmd3_Ductile_Column_RC_N::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 22 && (id == ml_Id_Top || id == ml_Id_Bottom)) {
+    if (code == kGridChoiceChanged && (id == ml_Id_Top || id == ml_Id_Bottom)) {
         build_range_frames();
         DLG();
         return 0;
     }
-    if (code == 21) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags[0]);
+    if (code == kGridButtonsItem) ticks_button(*this, id, ml_Id_All, ml_Id_Invert, mo_Flags[0]);
     dlg_flushControl_Item();
     return 0;
 }

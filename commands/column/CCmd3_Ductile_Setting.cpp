@@ -9,6 +9,7 @@
 #include <string>
 
 #include "CCmd3_Ductile.h"
+#include "dialog_codes.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
@@ -154,8 +155,8 @@ long CCmd3_Ductile_Setting::DLG() {
     if (!mp_Work) return 0;
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     CVORN_Ctl_Ductile& w = *mp_Work;
     dlg_item_group("1. 載重");
     ml_Id_Major = w.mo_CEndMajorMoment.edit_ui(this);
@@ -194,7 +195,7 @@ long CCmd3_Ductile_Setting::OnGridNotify(unsigned long long code, long long item
     if (!mp_Work) return 0;
     const long id = dlg_getItemID(item);
     CVORN_Ctl_Ductile& w = *mp_Work;
-    if (code == 9) {
+    if (code == kGridRowRequest) {
         // The factor of rows 1.3 to 1.5 through the caption's prompt.
         const char* titles[3] = {"DEAD", "LIVE", "LIVE2"};
         double* fields[3] = {&w.mo_CEndMinorMoment.md_Dead, &w.mo_CEndMinorMoment.md_Live,
@@ -213,8 +214,8 @@ long CCmd3_Ductile_Setting::OnGridNotify(unsigned long long code, long long item
         }
         return 0;
     }
-    if (code == 3 || code == 20 || code == 21) ++ml_Changes;
-    if (code != 22) return 0;
+    if (code == kGridValueChanged || code == kGridButton || code == kGridButtonsItem) ++ml_Changes;
+    if (code != kGridChoiceChanged) return 0;
     ++ml_Changes;
     if (id == ml_Id_Minor) {
         for (long factor : ml_Id_Factor) dlg_enableControl_Item(factor, w.mo_CEndMinorMoment.ml_Method == 1);

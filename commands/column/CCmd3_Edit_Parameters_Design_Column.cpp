@@ -1,4 +1,5 @@
 #include "CCmd3_Edit_Parameters_Design_Column.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 
@@ -54,10 +55,10 @@ long CCmd3_Edit_Parameters_Design_Column::DLG() {
     mo_Spacings_Kept = s.mo_Preferred_Spacings;
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 參數組");
     dlg_item_combo("選組別", mo_Set_Names, ml_Active, 1);
     dlg_item_text("改組名", s.mo_Name, 0, 1);
@@ -118,7 +119,8 @@ long CCmd3_Edit_Parameters_Design_Column::DLG() {
 }
 
 long CCmd3_Edit_Parameters_Design_Column::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 3 && code != 20 && code != 21 && code != 22) return 0;
+    if (code != kGridValueChanged && code != kGridButton && code != kGridButtonsItem && code != kGridChoiceChanged)
+        return 0;
     ++ml_Changes;
     if (mo_Sets.empty()) return 0;
     const long id = dlg_getItemID(item);
@@ -126,7 +128,7 @@ long CCmd3_Edit_Parameters_Design_Column::OnGridNotify(unsigned long long code, 
     for (const CVORN_DlgRow& r : dlg_rows())
         if (r.id == id) var = r.var;
     CVORN_DesignCtl_Column_RC& s = chosen();
-    if (code == 3 && var == &s.mo_Preferred_Spacings) {
+    if (code == kGridValueChanged && var == &s.mo_Preferred_Spacings) {
         CString message;
         if (!s.validate_stirrup_distance(message)) {
             AfxMessageBox(message, MB_OK);
@@ -139,11 +141,11 @@ long CCmd3_Edit_Parameters_Design_Column::OnGridNotify(unsigned long long code, 
         }
         return 0;
     }
-    if (code == 3 && var == &s.mo_Name) {
+    if (code == kGridValueChanged && var == &s.mo_Name) {
         DLG();
         return 0;
     }
-    if (code == 22 && var == &s.ml_Tie_Principle) {
+    if (code == kGridChoiceChanged && var == &s.ml_Tie_Principle) {
         if (s.ml_Tie_Principle == 0) {
             AfxMessageBox("request denied", MB_OK);
             s.ml_Tie_Principle = 1;
@@ -151,11 +153,11 @@ long CCmd3_Edit_Parameters_Design_Column::OnGridNotify(unsigned long long code, 
         }
         return 0;
     }
-    if (code == 22 && var == &ml_Active) {
+    if (code == kGridChoiceChanged && var == &ml_Active) {
         DLG();
         return 0;
     }
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     if (id == ml_Button_Import) {
         s.Table_Rebar_MaxCounts_import_tables();
         DLG();

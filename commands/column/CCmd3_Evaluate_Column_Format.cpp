@@ -1,4 +1,5 @@
 #include "CCmd3_Evaluate_Column_Format.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -53,10 +54,10 @@ long CCmd3_Evaluate_Column_Format::DoCmd() {
 long CCmd3_Evaluate_Column_Format::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("檔案");
     ml_Button_Pick = dlg_item_button("選輸入檔", 1);
     dlg_item_text("路徑", mo_Path, 0, 1);
@@ -75,7 +76,7 @@ long CCmd3_Evaluate_Column_Format::DLG() {
 
 long CCmd3_Evaluate_Column_Format::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 20 && id == ml_Button_Pick) {
+    if (code == kGridButton && id == ml_Button_Pick) {
         const CString initial = mo_Path + (mo_Name_In_Prev.IsEmpty() ? CString("*.txt") : mo_Name_In_Prev);
         std::optional<std::string> path =
             vorn::MessageService::get().ask_text("Coulum Files (*.txt)|*.TXT|All Files (*.*)|*.*||", "開啟輸入檔",
@@ -90,12 +91,12 @@ long CCmd3_Evaluate_Column_Format::OnGridNotify(unsigned long long code, long lo
         DLG();
         return 0;
     }
-    if (code == 3) {
+    if (code == kGridValueChanged) {
         for (const CVORN_DlgRow& r : dlg_rows())
             if (r.id == id && (r.var == &mo_Name_Out || r.var == &mo_Name_In || r.var == &mo_Path)) DLG();
         return 0;
     }
-    if (code == 21 && id == ml_Button_Compute) {
+    if (code == kGridButtonsItem && id == ml_Button_Compute) {
         try {
             evaluate();
         } catch (const CString& text) {

@@ -1,4 +1,5 @@
 #include "CCmd3_Export_SKETRA.h"
+#include "dialog_codes.h"
 
 #include <filesystem>
 #include <map>
@@ -90,8 +91,8 @@ long CCmd3_Export_SKETRA::DoCmd_by_args(char* args) {
 long CCmd3_Export_SKETRA::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "放棄", 1);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "放棄", 1);
     dlg_item_group("選取樓群");
     dlg_item_buttons("全選 1/t反相 1", 1, 5, &ml_Id_All, &ml_Id_Invert, nullptr);
     mo_Checked.resize(mo_FloorGroups.size(), 1);
@@ -105,7 +106,7 @@ long CCmd3_Export_SKETRA::DLG() {
 }
 
 long CCmd3_Export_SKETRA::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
     for (int& f : mo_Checked) f = id == ml_Id_All ? 1 : !f;

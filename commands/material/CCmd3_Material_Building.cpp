@@ -1,4 +1,5 @@
 #include "CCmd3_Material_Building.h"
+#include "dialog_codes.h"
 
 #include <map>
 #include <sstream>
@@ -120,8 +121,8 @@ long CCmd3_Material_Building::DoCmd_by_args(char* args) {
 long CCmd3_Material_Building::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     mo_Beam.edit_ui(this);
     mo_Column.edit_ui(this);
     dlg_item_group("3. 樓層");
@@ -142,7 +143,7 @@ long CCmd3_Material_Building::DLG() {
 }
 
 long CCmd3_Material_Building::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
     for (int& s : mo_Switches) s = id == ml_Id_All ? 1 : !s;

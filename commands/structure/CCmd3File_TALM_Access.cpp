@@ -1,4 +1,5 @@
 #include "CCmd3File_TALM_Access.h"
+#include "dialog_codes.h"
 
 #include <filesystem>
 
@@ -87,10 +88,10 @@ long CCmd3File_TALM_Access::DoCmd_by_args(char*) {
 long CCmd3File_TALM_Access::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "開檔", 1);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "開檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group("1.檔案");
     ml_Id_File = dlg_item_filebox("選檔案", 0, mo_Source_Path, "VORN_TALM (*.TALM)|*.TALM||", 1);
     dlg_item_text("Path", mo_Folder, 0, 0);
@@ -135,12 +136,12 @@ void CCmd3File_TALM_Access::load_source() {
 
 long CCmd3File_TALM_Access::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 3 && id == ml_Id_File) load_source();
-    if (code == 21) {
+    if (code == kGridValueChanged && id == ml_Id_File) load_source();
+    if (code == kGridButtonsItem) {
         for (long& v : mo_Items) v = id == ml_Id_All ? 1 : (id == ml_Id_Invert ? !v : v);
         dlg_flushControl_Item();
     }
-    if (code == 20) dlg_flushControl_Item();
+    if (code == kGridButton) dlg_flushControl_Item();
     return 0;
 }
 

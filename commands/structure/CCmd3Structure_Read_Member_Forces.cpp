@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Read_Member_Forces.h"
+#include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
@@ -179,8 +180,8 @@ long CCmd3Structure_Read_Member_Forces::DLG() {
         mi_Read = mp_Member->read_forces(ml_Read_Count, mo_Read_Message);
     }
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     const bool beam = is_beam();
     if (!mp_Member) {
         mo_Story = "?";
@@ -332,11 +333,11 @@ void CCmd3Structure_Read_Member_Forces::choose_by_name() {
 
 long CCmd3Structure_Read_Member_Forces::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if ((code == 3 || code == 4) && (id == ml_Id_Story || id == ml_Id_Name)) {
+    if ((code == kGridValueChanged || code == 4) && (id == ml_Id_Story || id == ml_Id_Name)) {
         choose_by_name();
-    } else if (code == 21 && id == ml_Id_Listing) {
+    } else if (code == kGridButtonsItem && id == ml_Id_Listing) {
         write_listing();
-    } else if (code == 21 && id == ml_Id_Equations) {
+    } else if (code == kGridButtonsItem && id == ml_Id_Equations) {
         write_equations();
     }
     return 0;

@@ -1,4 +1,5 @@
 #include "CCmd3_Floors_Parameters_Txt.h"
+#include "dialog_codes.h"
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
@@ -33,10 +34,10 @@ long CCmd3_Floors_Parameters_Txt::DoCmd_by_args(char*) {
 long CCmd3_Floors_Parameters_Txt::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    ml_Id_Undo = dlg_item_Defbutton(201, "放棄", mo_Snapshots.empty() ? 0 : 1);
-    dlg_item_Defbutton(200, "確定", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    ml_Id_Undo = dlg_item_Defbutton(kButtonUndo, "放棄", mo_Snapshots.empty() ? 0 : 1);
+    dlg_item_Defbutton(kButtonRun, "確定", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 樓層參數");
     dlg_item_buttons("1.1讀檔更新 1/t1.2顯示現值 1", 0, 5, &ml_Id_Read, &ml_Id_Write, nullptr);
     dlg_item_expand();
@@ -45,7 +46,7 @@ long CCmd3_Floors_Parameters_Txt::DLG() {
 }
 
 long CCmd3_Floors_Parameters_Txt::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id == ml_Id_Read) read_file();
     if (id == ml_Id_Write) write_current();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "ascii_text.h"
 #include "reading_threads.h"
 #include "string_helpers.h"
 
@@ -19,12 +20,6 @@ bool is_space(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' |
 
 std::string_view trim_left(std::string_view s) {
     while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
-    return s;
-}
-
-std::string_view trim(std::string_view s) {
-    s = trim_left(s);
-    while (!s.empty() && is_space(s.back())) s.remove_suffix(1);
     return s;
 }
 
@@ -173,11 +168,11 @@ int CVORN_Ctl_CStdioFile::classify(std::string_view raw, CString& cleaned, CStri
         return row_blank;
     }
     if (!mo_Prefix.IsEmpty() && line.starts_with(mo_Prefix.view())) {
-        if (section_name) *section_name = CString(trim(strip_comment(line.substr(mo_Prefix.view().size()))));
-        cleaned = CString(trim(strip_comment(line)));
+        if (section_name) *section_name = CString(trim_text(strip_comment(line.substr(mo_Prefix.view().size()))));
+        cleaned = CString(trim_text(strip_comment(line)));
         return row_section;
     }
-    const std::string_view data = trim(strip_comment(line));
+    const std::string_view data = trim_text(strip_comment(line));
     cleaned = CString(data);
     return data.empty() ? row_comment : row_data;
 }
@@ -338,7 +333,7 @@ bool CVORN_Ctl_CStdioFile::peek_range(std::string_view text, size_t at, size_t e
                 data = strip_comment(line);
             else if (comment != std::string_view::npos)
                 data = line.substr(0, comment - static_cast<size_t>(line.data() - text.data()));
-            data = trim(data);
+            data = trim_text(data);
             if (!data.empty()) out.push_back({data, at, next});
         }
         at = next;
@@ -652,7 +647,7 @@ int CVORN_Ctl_CStdioFile::read_section(const char* name, std::vector<CString>& r
         rows.push_back(raw);
         starts.push_back(pos);
     }
-    while (!rows.empty() && trim(rows.back().view()).empty()) {
+    while (!rows.empty() && trim_text(rows.back().view()).empty()) {
         rows.pop_back();
         starts.pop_back();
     }
@@ -790,7 +785,7 @@ bool CVORN_Ctl_CStdioFile::find_key(const char* section, const char* key, CStrin
     while (!k.empty() && next_data_line(l)) {
         const std::string_view line = trim_left(l.raw);
         if (!line.starts_with(k)) continue;
-        value_text = CString(trim(strip_comment(line.substr(k.size()))));
+        value_text = CString(trim_text(strip_comment(line.substr(k.size()))));
         return true;
     }
     f.Seek(static_cast<LONGLONG>(saved), CFile::begin);
@@ -806,7 +801,7 @@ bool CVORN_Ctl_CStdioFile::find_key_in_rows(const std::vector<CString>& rows, si
     for (size_t i = cursor; i < rows.size(); ++i) {
         const std::string_view line = trim_left(rows[i].view());
         if (!line.starts_with(k)) continue;
-        value_text = CString(trim(strip_comment(line.substr(k.size()))));
+        value_text = CString(trim_text(strip_comment(line.substr(k.size()))));
         cursor = i + 1;
         return true;
     }
@@ -891,7 +886,7 @@ int CVORN_Ctl_CStdioFile::locate_v_after(const std::vector<CString>& rows, size_
 int CVORN_Ctl_CStdioFile::read_groups(const char* path, const char* header,
                                       std::vector<std::vector<CString>>& groups) {
     groups.clear();
-    const std::string_view h = trim(header ? header : "");
+    const std::string_view h = trim_text(header ? header : "");
     if (h.empty()) throw CString("NG: read_groups: no header line given");
     CStdioFile f;
     CString error;

@@ -1,5 +1,6 @@
 #include "string_helpers.h"
 
+#include "ascii_text.h"
 #include "blank_runs.h"
 
 #include <algorithm>
@@ -17,12 +18,6 @@ namespace {
 bool in_set(char c, const char* set) { return c != '\0' && set && std::strchr(set, c) != nullptr; }
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-std::string_view trim_blanks(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
 
 // The separators as a table: looked up for every character.
 struct SeparatorTable {
@@ -213,8 +208,8 @@ int string_2_table(const char* text, std::map<CString, CString>& table, const ch
         rest.remove_prefix(std::min(end + 1, rest.size()));
         size_t split = 0;
         while (split < item.size() && !in_set(item[split], key_separators)) ++split;
-        std::string_view key = trim_blanks(item.substr(0, split));
-        std::string_view value = split < item.size() ? trim_blanks(item.substr(split + 1)) : std::string_view();
+        std::string_view key = trim_text(item.substr(0, split), " \t");
+        std::string_view value = split < item.size() ? trim_text(item.substr(split + 1), " \t") : std::string_view();
         if (key.empty()) continue;
         table[CString(key)] = CString(value);
         ++count;
@@ -347,7 +342,7 @@ namespace {
 
 // Drops one leading "+"; false when a sign is left in front of the number.
 bool strip_plus(std::string_view& text) {
-    text = trim_blanks(text);
+    text = trim_text(text, " \t");
     if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
         if (!text.empty() && (text.front() == '+' || text.front() == '-')) return false;

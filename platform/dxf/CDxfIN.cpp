@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "input_file.h"
+#include "ascii_text.h"
 #include "text_codec.h"
 
 namespace {
@@ -34,9 +35,7 @@ public:
 
     void setVariableString(const std::string& key, const std::string& value, int) override {
         if (key == "$DWGCODEPAGE") {
-            std::string v = value;
-            for (char& c : v) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-            m_cp950 = v.find("950") != std::string::npos;
+            m_cp950 = upper_ascii(value).find("950") != std::string::npos;
         }
     }
     void addLayer(const DL_LayerData& data) override {
@@ -257,14 +256,10 @@ constexpr ListCount kListCounts[] = {
     {"SPLINE", 74, 11, "fit points"},   {"LEADER", 76, 10, "vertices"},
 };
 
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-    return s;
-}
+constexpr std::string_view kBlanks = " \t\r";
 
 bool whole_number(std::string_view s, long long& v) {
-    s = trimmed(s);
+    s = trim_text(s, kBlanks);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
@@ -310,7 +305,7 @@ bool check_list_counts(std::string_view text, std::string& error) {
         if (!whole_number(code_text, code)) break;
         if (code == 0) {
             if (!finish()) return false;
-            entity = trimmed(value);
+            entity = trim_text(value, kBlanks);
             continue;
         }
         if (const int slot = item_slot(static_cast<int>(code)); slot >= 0) ++items[slot];

@@ -1,8 +1,6 @@
 #include "CVORN_SolidModel_Extrude.h"
 
-#include <array>
 #include <cmath>
-#include <cstring>
 
 #include "CArchive.h"
 #include "MKT_RangeUVW.h"
@@ -23,40 +21,9 @@ int CVORN_SolidModel_Extrude::set(const MKT_ReferencePlane& plane, const std::ve
     return 1;
 }
 
-namespace {
-
-bool same_points(const std::vector<MKT_Vector3d>& a, const std::vector<MKT_Vector3d>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t k = 0; k < a.size(); ++k)
-        if (std::memcmp(&a[k].x, &b[k].x, sizeof(double)) || std::memcmp(&a[k].y, &b[k].y, sizeof(double)) ||
-            std::memcmp(&a[k].z, &b[k].z, sizeof(double)))
-            return false;
-    return true;
-}
-
-}  // namespace
-
 int CVORN_SolidModel_Extrude::init_model() const {
-    // The members of one section share its outline: the thread keeps the
-    // last few outlines it triangulated (the very same bits) with their
-    // answers, so that a model's thousands of members are not triangulated
-    // one by one.
-    struct Checked {
-        bool used = false;
-        int result = 0;
-        std::vector<MKT_Vector3d> outline;
-    };
-    thread_local std::array<Checked, 8> checked;
-    thread_local size_t next = 0;
-    for (const Checked& each : checked)
-        if (each.used && same_points(each.outline, mo_Outline)) return each.result;
     std::vector<long> caps;
-    const int result = polygon_triangulate2(mo_Outline, caps) ? 1 : 0;
-    Checked& slot = checked[next++ % checked.size()];
-    slot.used = true;
-    slot.result = result;
-    slot.outline = mo_Outline;
-    return result;
+    return polygon_triangulate2(mo_Outline, caps) ? 1 : 0;
 }
 
 std::vector<MKT_Vector3d> CVORN_SolidModel_Extrude::inq_triangles() const {

@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "ascii_text.h"
 #include "CStdioFile.h"
 #include "string_helpers.h"
 
@@ -40,23 +41,12 @@ constexpr UnitSize length_units[] = {
     {"FT", 30.48},   {"FEET", 30.48}, {"FOOT", 30.48},
 };
 
-std::string upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return u;
-}
-
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && is_blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && is_blank(s.back())) s.remove_suffix(1);
-    return s;
-}
+constexpr std::string_view kBlanks = " \t\r\v\f";
 
 double unit_size(const UnitSize* first, const UnitSize* last, std::string_view name) {
-    const std::string u = upper(trim(name));
+    const std::string u = upper_ascii(trim_text(name, kBlanks));
     for (const UnitSize* it = first; it != last; ++it)
         if (it->name == u) return it->size;
     return 0.0;
@@ -154,7 +144,7 @@ Section classify(const std::string& heading) {
 }
 
 MaterialKind material_kind(const std::string& design_type) {
-    const std::string u = upper(design_type);
+    const std::string u = upper_ascii(design_type);
     if (u.find("CONCRETE") != std::string::npos) return MaterialKind::concrete;
     if (u.find("REBAR") != std::string::npos) return MaterialKind::rebar;
     if (u.find("STEEL") != std::string::npos) return MaterialKind::steel;
@@ -165,12 +155,12 @@ MaterialKind material_kind(const std::string& design_type) {
 // as DESIGNTYPE; ETABS 2013 writes the design type as TYPE and the symmetry
 // as SYMTYPE.
 bool is_symmetry_type(const std::string& type) {
-    const std::string u = upper(type);
+    const std::string u = upper_ascii(type);
     return u == "ISOTROPIC" || u == "ORTHOTROPIC" || u == "ANISOTROPIC" || u == "UNIAXIAL";
 }
 
 FrameShape frame_shape(const std::string& shape_text) {
-    const std::string u = upper(shape_text);
+    const std::string u = upper_ascii(shape_text);
     if (u == "RECTANGULAR" || u == "RECTANGLE" || u == "CONCRETE RECTANGULAR" || u == "CONCRETE RECTANGLE")
         return FrameShape::rectangular;
     if (u == "CIRCLE" || u == "CIRCULAR" || u == "CONCRETE CIRCLE" || u == "CONCRETE CIRCULAR")
@@ -179,7 +169,7 @@ FrameShape frame_shape(const std::string& shape_text) {
 }
 
 ShellKind shell_kind(const std::string& kind_text) {
-    const std::string u = upper(kind_text);
+    const std::string u = upper_ascii(kind_text);
     if (u == "WALL") return ShellKind::wall;
     if (u == "SLAB") return ShellKind::slab;
     if (u == "DECK") return ShellKind::deck;
@@ -294,7 +284,7 @@ private:
 
 void Parser::feed(std::string_view text) {
     ++m_line;
-    const std::string_view line = trim(text);
+    const std::string_view line = trim_text(text, kBlanks);
     if (line.empty()) return;
     if (line.front() == '$') {
         start_section(line.substr(1));
@@ -304,7 +294,7 @@ void Parser::feed(std::string_view text) {
     // A line that opens with a quoted word has no keyword; it is listed by
     // that word, quotes kept, which no keyword compares equal to.
     const Token& first = m_tokens.front();
-    m_keyword = first.quoted ? "\"" + first.text + "\"" : upper(first.text);
+    m_keyword = first.quoted ? "\"" + first.text + "\"" : upper_ascii(first.text);
     if (m_keyword == "END" && m_tokens.size() == 1) {
         m_done = true;
         return;
@@ -333,9 +323,9 @@ void Parser::feed(std::string_view text) {
 }
 
 void Parser::start_section(std::string_view heading) {
-    m_heading = std::string(trim(heading));
-    m_section = classify(upper(m_heading));
-    if (upper(m_heading) == "END OF MODEL FILE") m_done = true;
+    m_heading = std::string(trim_text(heading, kBlanks));
+    m_section = classify(upper_ascii(m_heading));
+    if (upper_ascii(m_heading) == "END OF MODEL FILE") m_done = true;
 }
 
 // One entry per section and item, with the first line and the count.
@@ -363,7 +353,7 @@ std::vector<Param> Parser::params(size_t first, std::initializer_list<std::strin
             ++i;
             continue;
         }
-        std::string key = upper(t.text);
+        std::string key = upper_ascii(t.text);
         if (std::find(value_keys.begin(), value_keys.end(), key) != value_keys.end()) {
             if (i + 1 >= m_tokens.size()) fail(key + " has no value");
             ps.push_back(Param{std::move(key), &m_tokens[i + 1]});
@@ -447,7 +437,7 @@ void Parser::read_units() {
         std::vector<CString> words;
         string_2_tokens(m_tokens[i].text.c_str(), words, "-_/ \t");
         for (const CString& word : words) {
-            const std::string u = upper(word.view());
+            const std::string u = upper_ascii(word.view());
             if (const double kgf = force_unit_kgf(u); kgf > 0) {
                 if (!units.force.IsEmpty()) fail("UNITS names two force units");
                 units.force = CString(u);
@@ -486,7 +476,7 @@ void Parser::read_story() {
         in.elevation = length(*v, "ELEV of story \"" + name + "\"");
     }
     if (const Token* v = find(ps, "SIMILARTO")) s.similar_to = CString(v->text);
-    if (const Token* v = find(ps, "MASTERSTORY")) s.master_story = upper(v->text) == "YES";
+    if (const Token* v = find(ps, "MASTERSTORY")) s.master_story = upper_ascii(v->text) == "YES";
     m_stories.emplace(name, m_model.stories.size());
     m_model.stories.push_back(std::move(s));
     m_story_input.push_back(in);
@@ -574,7 +564,7 @@ void Parser::read_point() {
     bool has_z = false;
     for (size_t i = 4; i < m_tokens.size(); ++i) {
         const Token& t = m_tokens[i];
-        if (!t.quoted && upper(t.text) == "SPECIAL") {
+        if (!t.quoted && upper_ascii(t.text) == "SPECIAL") {
             p.special = true;
         } else if (!has_z && !t.quoted) {
             p.z_offset = length(t, "z of point \"" + label + "\"");
@@ -592,7 +582,7 @@ void Parser::read_line() {
     const std::string& label = name_at(1, "a line label");
     if (m_tokens.size() < 6) fail("line \"" + label + "\" needs a kind, two point labels and a story count");
     if (m_lines.count(label) || m_lines_not_read.count(label)) fail("line \"" + label + "\" is defined again");
-    const std::string kind = upper(m_tokens[2].text);
+    const std::string kind = upper_ascii(m_tokens[2].text);
     Line l;
     if (kind == "COLUMN") {
         l.kind = LineKind::column;
@@ -627,7 +617,7 @@ void Parser::read_area() {
     Area a;
     a.label = CString(label);
     a.kind_text = CString(m_tokens[2].text);
-    const std::string kind = upper(m_tokens[2].text);
+    const std::string kind = upper_ascii(m_tokens[2].text);
     a.kind = kind == "PANEL" ? AreaKind::panel : kind == "FLOOR" ? AreaKind::floor : AreaKind::other;
     a.line = m_line;
     a.points.reserve(corners);
@@ -650,7 +640,7 @@ unsigned Parser::releases(const Token& t, bool end_j) const {
     std::vector<CString> words;
     string_2_tokens(t.text.c_str(), words, " \t,");
     for (const CString& w : words) {
-        const std::string u = upper(w.view());
+        const std::string u = upper_ascii(w.view());
         const char end = u.empty() ? '\0' : u.back();
         unsigned bit = 0;
         for (const auto& [action, b] : actions)
@@ -669,7 +659,7 @@ void Parser::read_line_assign() {
     LineAssign& a = assign_entry(m_line_assigns, m_model.line_assigns, label, story);
     const auto ps = params(3, {"SECTION", "ANG", "LENGTHOFFI", "LENGTHOFFJ", "RIGIDZONE", "RELEASE"});
     const std::string of = " of line \"" + label + "\" on story \"" + story + "\"";
-    if (const Token* v = find(ps, "SECTION")) a.section = upper(v->text) == "NONE" ? CString() : CString(v->text);
+    if (const Token* v = find(ps, "SECTION")) a.section = upper_ascii(v->text) == "NONE" ? CString() : CString(v->text);
     if (const Token* v = find(ps, "ANG")) a.angle = number(*v, "ANG" + of);
     if (const Token* v = find(ps, "LENGTHOFFI")) a.offset_i = length(*v, "LENGTHOFFI" + of);
     if (const Token* v = find(ps, "LENGTHOFFJ")) a.offset_j = length(*v, "LENGTHOFFJ" + of);
@@ -685,7 +675,7 @@ void Parser::read_area_assign() {
     const std::string& story = name_at(2, "a story");
     AreaAssign& a = assign_entry(m_area_assigns, m_model.area_assigns, label, story);
     if (const Token* v = find(params(3, {"SECTION"}), "SECTION"))
-        a.section = upper(v->text) == "NONE" ? CString() : CString(v->text);
+        a.section = upper_ascii(v->text) == "NONE" ? CString() : CString(v->text);
 }
 
 // LOADCASE "DL" TYPE "DEAD" SELFWEIGHT 1 (ETABS 9, section STATIC LOADS) or
@@ -705,7 +695,7 @@ void Parser::read_load_combination() {
     const std::string& name = name_at(1, "a combination name");
     if (m_tokens.size() < 3) fail("combination \"" + name + "\" without a TYPE or an item");
     LoadCombination& c = named_entry(m_load_combinations, m_model.load_combinations, name);
-    const std::string kind = m_tokens[2].quoted ? std::string() : upper(m_tokens[2].text);
+    const std::string kind = m_tokens[2].quoted ? std::string() : upper_ascii(m_tokens[2].text);
     const bool is_case = kind == "LOAD" || kind == "LOADCASE" || kind == "LOADPATTERN" || kind == "SPEC" ||
                          kind == "CASE";
     const bool is_combo = kind == "COMBO" || kind == "LOADCOMBO";
@@ -845,10 +835,10 @@ namespace {
 // Whether a line of text is one that closes a model: END, or the heading
 // "$ END OF MODEL FILE".
 bool closes_model(std::string_view line) {
-    line = trim(line);
+    line = trim_text(line, kBlanks);
     if (line.empty()) return false;
-    if (line.front() == '$') return upper(trim(line.substr(1))) == "END OF MODEL FILE";
-    return upper(line) == "END";
+    if (line.front() == '$') return upper_ascii(trim_text(line.substr(1), kBlanks)) == "END OF MODEL FILE";
+    return upper_ascii(line) == "END";
 }
 
 bool any_line_closes(std::string_view text) {
@@ -869,7 +859,7 @@ bool any_line_closes(std::string_view text) {
     while (!text.empty()) {
         const size_t eol = text.find('\n');
         ++line;
-        if (const std::string_view l = trim(text.substr(0, eol)); !l.empty()) {
+        if (const std::string_view l = trim_text(text.substr(0, eol), kBlanks); !l.empty()) {
             last = line;
             last_text = l;
         }

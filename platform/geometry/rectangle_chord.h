@@ -8,10 +8,3 @@
 // between the two edges the line through the centre crosses, or the length
 // of the diagonal u + w in plan where it does not cross two.
 double rectangle_chord(const MKT_Vector3d& u, const MKT_Vector3d& w, const MKT_Vector3d& axis);
-
-// The same answer, kept by the calling thread for the last rectangles and
-// axes asked: an update pass asks for a building's few column sections and
-// beam directions thousands of times. The answer is a function of the bits
-// of u, w and the axis's x and y alone, which are the key, so a kept answer
-// is the one worked out afresh.
-double rectangle_chord_kept(const MKT_Vector3d& u, const MKT_Vector3d& w, const MKT_Vector3d& axis);

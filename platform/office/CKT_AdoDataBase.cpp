@@ -4,18 +4,12 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "ascii_text.h"
 #include "CKT_AdoMdbFile.h"
 
 #include "string_helpers.h"
 
 namespace {
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
-}
 
 struct MemoryRegistry {
     std::mutex mutex;
@@ -115,12 +109,13 @@ void CKT_AdoRecordSet::assign(std::vector<CString> columns, std::vector<std::vec
     mo_Rows = std::move(rows);
     mo_Lines = std::move(lines);
     mo_Column_Index.clear();
-    for (size_t i = 0; i < mo_Columns.size(); ++i) mo_Column_Index.emplace(CString(upper(mo_Columns[i].view())), i);
+    for (size_t i = 0; i < mo_Columns.size(); ++i)
+        mo_Column_Index.emplace(CString(upper_ascii(mo_Columns[i].view())), i);
     ml_Row = 0;
 }
 
 CKT_AdoField CKT_AdoRecordSet::operator[](const char* field) const {
-    auto it = mo_Column_Index.find(CString(upper(field ? field : "")));
+    auto it = mo_Column_Index.find(CString(upper_ascii(field ? field : "")));
     if (it == mo_Column_Index.end() || ml_Row >= mo_Rows.size()) return CKT_AdoField();
     const std::vector<CString>& row = mo_Rows[ml_Row];
     return CKT_AdoField(it->second < row.size() ? row[it->second] : CString(), true,
@@ -128,7 +123,7 @@ CKT_AdoField CKT_AdoRecordSet::operator[](const char* field) const {
 }
 
 long CKT_AdoRecordSet::get_field_index(const char* field) const {
-    auto it = mo_Column_Index.find(CString(upper(field ? field : "")));
+    auto it = mo_Column_Index.find(CString(upper_ascii(field ? field : "")));
     return it == mo_Column_Index.end() ? -1 : static_cast<long>(it->second);
 }
 
@@ -204,10 +199,10 @@ int CKT_AdoDataBase::get_Table(long index, CKT_AdoTable& table) const {
 }
 
 long CKT_AdoDataBase::table_index(const CString& name) const {
-    const std::string wanted = upper(name.view());
+    const std::string wanted = upper_ascii(name.view());
     const auto& list = table_list();
     for (size_t i = 0; i < list.size(); ++i)
-        if (upper(list[i].name.view()) == wanted) return static_cast<long>(i);
+        if (upper_ascii(list[i].name.view()) == wanted) return static_cast<long>(i);
     return -1;
 }
 
@@ -262,7 +257,7 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
     if (!tokenize(query.view(), tokens)) return unsupported();
     size_t p = 0;
     auto is_word = [&](const char* w) {
-        return p < tokens.size() && tokens[p].kind == Token::word && upper(tokens[p].value) == w;
+        return p < tokens.size() && tokens[p].kind == Token::word && upper_ascii(tokens[p].value) == w;
     };
     auto is_sign = [&](char c) { return p < tokens.size() && tokens[p].kind == Token::sign && tokens[p].value[0] == c; };
     if (!is_word("SELECT")) return unsupported();
@@ -273,7 +268,7 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
     } else {
         for (;;) {
             if (p >= tokens.size() || (tokens[p].kind != Token::word && tokens[p].kind != Token::name)) return unsupported();
-            wanted.push_back(upper(tokens[p++].value));
+            wanted.push_back(upper_ascii(tokens[p++].value));
             if (!is_sign(',')) break;
             ++p;
         }
@@ -300,7 +295,7 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
             if (!is_sign('=')) return unsupported();
             ++p;
             if (p >= tokens.size() || (tokens[p].kind != Token::text && tokens[p].kind != Token::word)) return unsupported();
-            Condition c{upper(field), tokens[p].value, tokens[p].kind == Token::text};
+            Condition c{upper_ascii(field), tokens[p].value, tokens[p].kind == Token::text};
             ++p;
             if (!c.text) {
                 double v = 0.0;
@@ -319,7 +314,7 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
         ++p;
         for (;;) {
             if (p >= tokens.size() || (tokens[p].kind != Token::word && tokens[p].kind != Token::name)) return unsupported();
-            order.push_back(upper(tokens[p++].value));
+            order.push_back(upper_ascii(tokens[p++].value));
             if (!is_sign(',')) break;
             ++p;
         }
@@ -330,7 +325,7 @@ int CKT_AdoDataBase::Select(const char* sql, CKT_AdoRecordSet& rows) const {
     if (!table) return 0;
     auto column_of = [&](const std::string& name) -> long {
         for (size_t i = 0; i < table->columns.size(); ++i)
-            if (upper(table->columns[i].view()) == name) return static_cast<long>(i);
+            if (upper_ascii(table->columns[i].view()) == name) return static_cast<long>(i);
         return -1;
     };
     std::vector<long> condition_columns, order_columns, kept;

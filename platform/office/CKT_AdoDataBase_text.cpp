@@ -9,16 +9,12 @@
 #include "CKT_AdoDataBase.h"
 #include "atomic_write.h"
 #include "input_file.h"
+#include "ascii_text.h"
 #include "text_codec.h"
 
 namespace {
 
-std::string_view trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t' || s[b] == '\r')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
-    return s.substr(b, e - b);
-}
+constexpr std::string_view kBlanks = " \t\r";
 
 bool starts_with_table(std::string_view t) {
     return t.size() >= 6 && (t[0] == 'T' || t[0] == 't') && (t[1] == 'A' || t[1] == 'a') &&
@@ -53,7 +49,8 @@ bool split_line(std::string_view line, char sep, std::vector<CString>& out) {
                 value += line[j++];
             }
             const size_t next = line.find(sep, j);
-            if (!trim(line.substr(j, next == std::string_view::npos ? std::string_view::npos : next - j)).empty())
+            if (!trim_text(line.substr(j, next == std::string_view::npos ? std::string_view::npos : next - j), kBlanks)
+                     .empty())
                 return false;  // text after the closing quote
             out.emplace_back(value);
             if (next == std::string_view::npos) return true;
@@ -61,17 +58,11 @@ bool split_line(std::string_view line, char sep, std::vector<CString>& out) {
             continue;
         }
         const size_t next = line.find(sep, i);
-        out.emplace_back(trim(line.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i)));
+        out.emplace_back(
+            trim_text(line.substr(i, next == std::string_view::npos ? std::string_view::npos : next - i), kBlanks));
         if (next == std::string_view::npos) return true;
         i = next + 1;
     }
-}
-
-std::string upper(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return out;
 }
 
 }  // namespace
@@ -110,14 +101,14 @@ int CKT_AdoDataBase::parse_text_tables(const std::string& bytes, const CString& 
         const std::string_view raw = text.substr(pos, nl - pos);
         pos = nl + 1;
         ++line_no;
-        const std::string_view t = trim(raw);
+        const std::string_view t = trim_text(raw, kBlanks);
         if (is_skipped(t)) continue;
         if (starts_with_table(t)) {
             if (table && need_fields) return fail(line_no - 1, "table without a line of field names: ", table->name.view());
-            std::string_view n = trim(t.substr(6));
-            if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = trim(n.substr(1, n.size() - 2));
+            std::string_view n = trim_text(t.substr(6), kBlanks);
+            if (n.size() >= 2 && n.front() == '"' && n.back() == '"') n = trim_text(n.substr(1, n.size() - 2), kBlanks);
             if (n.empty()) return fail(line_no, "TABLE without a name");
-            if (!names.insert(upper(n)).second) return fail(line_no, "a second table named ", n);
+            if (!names.insert(upper_ascii(n)).second) return fail(line_no, "a second table named ", n);
             tables.emplace_back();
             table = &tables.back();
             table->name = CString(n);
@@ -133,7 +124,7 @@ int CKT_AdoDataBase::parse_text_tables(const std::string& bytes, const CString& 
             std::set<std::string> seen;
             for (const CString& f : table->columns) {
                 if (f.IsEmpty()) return fail(line_no, "an empty field name in table ", table->name.view());
-                if (!seen.insert(upper(f.view())).second) return fail(line_no, "field named twice: ", f.view());
+                if (!seen.insert(upper_ascii(f.view())).second) return fail(line_no, "field named twice: ", f.view());
             }
             need_fields = false;
             continue;
@@ -184,7 +175,7 @@ bool CKT_AdoDataBase::is_text_tables_file(const CString& path) {
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
         if (nl == std::string_view::npos) nl = text.size();
-        const std::string_view t = trim(text.substr(pos, nl - pos));
+        const std::string_view t = trim_text(text.substr(pos, nl - pos), kBlanks);
         pos = nl + 1;
         if (is_skipped(t)) continue;
         return starts_with_table(t);

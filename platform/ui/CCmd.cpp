@@ -1,4 +1,5 @@
 #include "CCmd.h"
+#include "dialog_codes.h"
 
 #include <string>
 
@@ -98,10 +99,10 @@ long CCmd::DBM_Counter() { return 0; }
 
 long CCmd::dlg_on_button(long id) {
     switch (id) {
-        case 200: return CBS();
-        case 201: return UNDO();
-        case 202: end_command(); return 1;
-        case 203: return DBM();
+        case kButtonRun: return CBS();
+        case kButtonUndo: return UNDO();
+        case kButtonLeave: end_command(); return 1;
+        case kButtonApply: return DBM();
         default: return 0;
     }
 }

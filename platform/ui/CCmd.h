@@ -75,7 +75,7 @@ public:
     virtual long OnXTPPropertyGrid_VerbClick(int verb, long x, long y);
     virtual long DBM_Counter();
 
-    // Buttons 200 CBS, 201 UNDO, 202 ends the command, 203 DBM.
+    // Buttons 200 CBS, 201 UNDO, 202 ends the command, 203 DBM (dialog_codes.h).
     long dlg_on_button(long id) override;
     CString dlg_profile_section() const override;
 

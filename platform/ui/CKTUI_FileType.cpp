@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "ascii_lower.h"
+#include "ascii_text.h"
 
 namespace {
 

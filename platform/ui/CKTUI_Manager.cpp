@@ -5,12 +5,16 @@
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <exception>
 #include <filesystem>
 
 #include "CCmd.h"
 #include "CVORN_DLGx.h"
-#include "ascii_lower.h"
+#include "ascii_text.h"
+#include "debug_log.h"
 
 namespace {
 
@@ -588,10 +592,48 @@ double KTUI_time_difference(int output, const char* before, const char* after) {
         seconds = std::chrono::duration<double>(now - last).count();
         last = now;
     }
-    if (output)
-        CKTUI_Manager::get()->KTUI_output_strings(
-            vorn_format("%s%.3f sec%s", before ? before : "", seconds, after ? after : "").c_str());
+    if (output) {
+        KTUI_output_debug(vorn_format("%s%.3f sec%s", before ? before : "", seconds, after ? after : ""));
+        // The line the time closed stays closed in the output.
+        if (after && std::strchr(after, '\n')) CKTUI_Manager::get()->KTUI_output_strings("\r\n");
+    }
     return seconds;
+}
+
+namespace {
+
+struct DebugLog {
+    static constexpr size_t kKept = 512;
+    std::mutex mutex;
+    std::deque<std::string> lines;
+};
+
+DebugLog& debug_log() {
+    static DebugLog log;
+    return log;
+}
+
+}  // namespace
+
+void KTUI_output_debug(const std::string& text) {
+    // One line each, whatever line end the text brought.
+    std::string line = text;
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
+    DebugLog& log = debug_log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    if (const char* path = std::getenv("VORN_DEBUG_LOG"); path && *path)
+        if (std::FILE* file = std::fopen(path, "ab")) {
+            std::fprintf(file, "%s\n", line.c_str());
+            std::fclose(file);
+        }
+    if (log.lines.size() == DebugLog::kKept) log.lines.pop_front();
+    log.lines.push_back(std::move(line));
+}
+
+std::vector<std::string> KTUI_debug_lines() {
+    DebugLog& log = debug_log();
+    std::lock_guard<std::mutex> lock(log.mutex);
+    return {log.lines.begin(), log.lines.end()};
 }
 
 void KTUI_send_notify(WPARAM wparam, LPARAM lparam) { CKTUI_Manager::get()->send_notify(wparam, lparam); }

@@ -242,9 +242,9 @@ private:
 
 long call_UIM_CMD(const char* text, void* p1 = nullptr, void* p2 = nullptr, void* p3 = nullptr, void* p4 = nullptr,
                   void* p5 = nullptr);
-// Seconds since the previous call (since the program started, the first
-// time); with output non-zero also shown in the output pane as
-// "<before><seconds> sec<after>". Callable from any thread.
+// Seconds since the previous call (since the program started, the first time); with output
+// non-zero also "<before><seconds> sec<after>" in the debug log (debug_log.h), the output
+// pane getting only the line's end when after ends a line. Callable from any thread.
 double KTUI_time_difference(int output, const char* before = nullptr, const char* after = nullptr);
 void KTUI_send_notify(WPARAM wparam, LPARAM lparam);
 void KTUI_post_notify(WPARAM wparam, LPARAM lparam);

@@ -1,4 +1,5 @@
 #include "CVORN_DLGx.h"
+#include "dialog_codes.h"
 
 #include <atomic>
 #include <charconv>
@@ -11,6 +12,7 @@
 #include "format_check.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "ascii_text.h"
 
 namespace {
 
@@ -21,15 +23,10 @@ std::function<CString(const CObject*)>& namer() {
     return *n;
 }
 
-std::string_view trimmed(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return s.substr(b, e - b + 1);
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 bool parse_long(std::string_view text, long long& out) {
-    std::string_view t = trimmed(text);
+    std::string_view t = trim_text(text, kBlanks);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     if (t.empty()) return false;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
@@ -37,7 +34,7 @@ bool parse_long(std::string_view text, long long& out) {
 }
 
 bool parse_double(std::string_view text, double& out) {
-    std::string_view t = trimmed(text);
+    std::string_view t = trim_text(text, kBlanks);
     if (!t.empty() && t.front() == '+') t.remove_prefix(1);
     if (t.empty()) return false;
     auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
@@ -72,7 +69,7 @@ std::string range_error(const CVORN_DlgRow& r, const std::string& value) {
 }
 
 bool word_is_true(std::string_view w, int& flag) {
-    std::string t(trimmed(w));
+    std::string t(trim_text(w, kBlanks));
     for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (t == "1" || t == "yes" || t == "true" || t == "on") return flag = 1, true;
     if (t == "0" || t == "no" || t == "false" || t == "off") return flag = 0, true;
@@ -277,7 +274,7 @@ long CVORN_DLGx::dlg_item_buttons(const char* captions, int style, int count, ..
         size_t j = std::min(slash, tab);
         size_t next = j == std::string::npos ? all.size() + 1 : j + (j == slash ? 2 : 1);
         if (j == std::string::npos) j = all.size();
-        std::string piece(trimmed(std::string_view(all).substr(i, j - i)));
+        std::string piece(trim_text(std::string_view(all).substr(i, j - i), kBlanks));
         if (!piece.empty()) pieces.push_back(piece);
         i = next;
     }
@@ -290,7 +287,7 @@ long CVORN_DLGx::dlg_item_buttons(const char* captions, int style, int count, ..
         size_t blank = piece.find_last_of(" \t");
         if (blank != std::string::npos && blank + 2 == piece.size() && (piece.back() == '0' || piece.back() == '1')) {
             enabled = piece.back() - '0';
-            label = std::string(trimmed(std::string_view(piece).substr(0, blank)));
+            label = std::string(trim_text(std::string_view(piece).substr(0, blank), kBlanks));
         }
         CVORN_DlgRow& b = add_row(DlgRowKind::buttons_item, label.c_str(), nullptr, enabled);
         b.parent = row_id;
@@ -551,7 +548,7 @@ std::string CVORN_DLGx::check_and_store(CVORN_DlgRow& r, const std::string& text
         }
         case DlgRowKind::combo:
         case DlgRowKind::records: {
-            std::string_view t = trimmed(text);
+            std::string_view t = trim_text(text, kBlanks);
             long index = -1;
             for (size_t i = 0; i < r.choices.size() && index < 0; ++i)
                 if (r.choices[i].view() == t) index = static_cast<long>(i);
@@ -614,9 +611,9 @@ std::string CVORN_DLGx::dlg_set_row_value(long id, const std::string& text) {
     if (!r->enabled) return vorn_format("\"%s\" is disabled", r->caption.GetString());
     std::string err = check_and_store(*r, text);
     if (!err.empty()) return err;
-    unsigned long long code = r->kind == DlgRowKind::checkbox                                    ? 20
-                              : r->kind == DlgRowKind::combo || r->kind == DlgRowKind::records ? 22
-                                                                                                : 3;
+    unsigned long long code = kGridValueChanged;
+    if (r->kind == DlgRowKind::checkbox) code = kGridButton;
+    if (r->kind == DlgRowKind::combo || r->kind == DlgRowKind::records) code = kGridChoiceChanged;
     changed(id);
     notify(code, id);
     return {};
@@ -630,15 +627,15 @@ std::string CVORN_DLGx::dlg_press_row(long id) {
         case DlgRowKind::defbutton:
             CKTUI_Manager::get()->run_guarded("button", [this, id] { return dlg_on_button(id); });
             return {};
-        case DlgRowKind::button: notify(20, id); return {};
-        case DlgRowKind::buttons_item: notify(21, id); return {};
+        case DlgRowKind::button: notify(kGridButton, id); return {};
+        case DlgRowKind::buttons_item: notify(kGridButtonsItem, id); return {};
         default: return vorn_format("\"%s\" is not a button", r->caption.GetString());
     }
 }
 
 std::string CVORN_DLGx::dlg_request_row(long id) {
     if (!row(id)) return vorn_format("no row %ld", id);
-    notify(9, id);
+    notify(kGridRowRequest, id);
     return {};
 }
 

@@ -5,7 +5,7 @@
 // it as a property grid; talm and the tests answer it through
 // vorn::DialogDriver. Both change values through dlg_set_row_value and press
 // buttons through dlg_press_row, which check the row's limits and send the
-// owner the notification the grid sends:
+// owner the notification the grid sends (dialog_codes.h names them):
 //   3  a value row was changed        20 a check box or a button row
 //   9  a request on a row (right      21 a button of a buttons row
 //      button)                        22 a choice row's choice changed

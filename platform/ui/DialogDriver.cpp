@@ -6,6 +6,7 @@
 #include "CKTUI_Manager.h"
 #include "CVORN_DLGx.h"
 #include "MessageService.h"
+#include "ascii_text.h"
 
 namespace vorn {
 
@@ -18,12 +19,7 @@ void DialogDriver::add_statement(const std::string& verb, Statement run) { extra
 
 namespace {
 
-std::string trim(std::string_view s) {
-    size_t b = s.find_first_not_of(" \t\r\n");
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(" \t\r\n");
-    return std::string(s.substr(b, e - b + 1));
-}
+constexpr std::string_view kBlanks = " \t\r\n";
 
 bool whole_number(std::string_view s, long& out) {
     if (s.empty()) return false;
@@ -38,15 +34,15 @@ bool split_assignment(const std::string& text, std::string& row, std::string& va
         size_t close = text.find('"', 1);
         if (close == std::string::npos) return false;
         row = text.substr(1, close - 1);
-        std::string rest = trim(std::string_view(text).substr(close + 1));
+        std::string rest = std::string(trim_text(std::string_view(text).substr(close + 1), kBlanks));
         if (rest.empty() || rest.front() != '=') return false;
-        value = trim(std::string_view(rest).substr(1));
+        value = std::string(trim_text(std::string_view(rest).substr(1), kBlanks));
         return true;
     }
     size_t eq = text.find('=');
     if (eq == std::string::npos) return false;
-    row = trim(std::string_view(text).substr(0, eq));
-    value = trim(std::string_view(text).substr(eq + 1));
+    row = std::string(trim_text(std::string_view(text).substr(0, eq), kBlanks));
+    value = std::string(trim_text(std::string_view(text).substr(eq + 1), kBlanks));
     return !row.empty();
 }
 
@@ -64,7 +60,7 @@ long DialogDriver::find_row(const std::string& row, std::string* error) const {
         return -1L;
     };
     if (!dlg) return fail("no active command");
-    std::string text = trim(row);
+    std::string text = std::string(trim_text(row, kBlanks));
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"') text = text.substr(1, text.size() - 2);
     long id;
     if (text.size() > 1 && text.front() == '#' && whole_number(std::string_view(text).substr(1), id)) {
@@ -151,11 +147,13 @@ std::string DialogDriver::show() const {
 }
 
 std::string DialogDriver::run_line(const std::string& raw) {
-    std::string line = trim(raw);
+    std::string line = std::string(trim_text(raw, kBlanks));
     if (line.empty() || line.front() == '#') return {};
     size_t blank = line.find_first_of(" \t");
     std::string verb = line.substr(0, blank);
-    std::string rest = blank == std::string::npos ? std::string() : trim(std::string_view(line).substr(blank));
+    std::string rest = blank == std::string::npos
+                           ? std::string()
+                           : std::string(trim_text(std::string_view(line).substr(blank), kBlanks));
 
     if (verb == "run") {
         if (rest.empty()) return "run: no command";

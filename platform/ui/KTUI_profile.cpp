@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "ascii_lower.h"
+#include "ascii_text.h"
 #include "atomic_write.h"
 #include "c_numeric_locale.h"
 #include "profile_snapshot.h"
@@ -26,13 +26,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string_view trim_blanks(std::string_view s) {
-    const char* blanks = " \t\r";
-    size_t b = s.find_first_not_of(blanks);
-    if (b == std::string_view::npos) return {};
-    size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
-}
+constexpr std::string_view kBlanks = " \t\r";
 
 // Identity of a file on disk; a cached parse is used while it is unchanged.
 struct FileStamp {
@@ -113,28 +107,28 @@ public:
     }
 
     const Section* find_section(std::string_view name) const {
-        auto it = m_section_index.find(lower_ascii(trim_blanks(name)));
+        auto it = m_section_index.find(lower_ascii(trim_text(name, kBlanks)));
         return it == m_section_index.end() ? nullptr : &m_sections[it->second];
     }
 
     std::optional<std::string> value(std::string_view section, std::string_view key) const {
         const Section* s = find_section(section);
         if (!s) return std::nullopt;
-        auto it = s->keys.find(lower_ascii(trim_blanks(key)));
+        auto it = s->keys.find(lower_ascii(trim_text(key, kBlanks)));
         if (it == s->keys.end()) return std::nullopt;
         const std::string& line = lines[it->second];
-        return std::string(trim_blanks(std::string_view(line).substr(line.find('=') + 1)));
+        return std::string(trim_text(std::string_view(line).substr(line.find('=') + 1), kBlanks));
     }
 
     void set(std::string_view section, std::string_view key, std::string_view value) {
-        std::string k(trim_blanks(key));
-        std::string v(trim_blanks(value));
+        std::string k(trim_text(key, kBlanks));
+        std::string v(trim_text(value, kBlanks));
         const Section* s = find_section(section);
         if (!s) {
-            if (!lines.empty() && !trim_blanks(lines.back()).empty()) lines.emplace_back();
+            if (!lines.empty() && !trim_text(lines.back(), kBlanks).empty()) lines.emplace_back();
             // The index grows by the new section (no walk over every line).
             Section added;
-            added.name = std::string(trim_blanks(section));
+            added.name = std::string(trim_text(section, kBlanks));
             added.header = lines.size();
             lines.push_back("[" + added.name + "]");
             lines.push_back(k + "=" + v);
@@ -148,7 +142,7 @@ public:
         auto it = s->keys.find(lower_ascii(k));
         if (it != s->keys.end()) {
             std::string& line = lines[it->second];
-            std::string stored_key(trim_blanks(std::string_view(line).substr(0, line.find('='))));
+            std::string stored_key(trim_text(std::string_view(line).substr(0, line.find('=')), kBlanks));
             line = stored_key + "=" + v;
             return;
         }
@@ -156,7 +150,7 @@ public:
         // separate it from the next section stay where they are.
         size_t at = s->header + 1;
         for (size_t i = s->header + 1; i < s->end; ++i)
-            if (!trim_blanks(lines[i]).empty()) at = i + 1;
+            if (!trim_text(lines[i], kBlanks).empty()) at = i + 1;
         lines.insert(lines.begin() + static_cast<long>(at), k + "=" + v);
         // The lines from `at` on moved down by one: so do their places in the
         // index, and the key takes its line (no walk over every line).
@@ -172,7 +166,7 @@ public:
     bool remove_key(std::string_view section, std::string_view key) {
         const Section* s = find_section(section);
         if (!s) return false;
-        auto it = s->keys.find(lower_ascii(trim_blanks(key)));
+        auto it = s->keys.find(lower_ascii(trim_text(key, kBlanks)));
         if (it == s->keys.end()) return false;
         lines.erase(lines.begin() + static_cast<long>(it->second));
         reindex();
@@ -192,12 +186,13 @@ private:
         m_sections.clear();
         m_section_index.clear();
         for (size_t i = 0; i < lines.size(); ++i) {
-            std::string_view t = trim_blanks(lines[i]);
+            std::string_view t = trim_text(lines[i], kBlanks);
             if (!t.empty() && t.front() == '[') {
                 if (!m_sections.empty()) m_sections.back().end = i;
                 size_t close = t.find(']');
                 Section s;
-                s.name = std::string(trim_blanks(t.substr(1, close == std::string_view::npos ? t.npos : close - 1)));
+                s.name =
+                    std::string(trim_text(t.substr(1, close == std::string_view::npos ? t.npos : close - 1), kBlanks));
                 s.header = i;
                 s.end = lines.size();
                 m_sections.push_back(std::move(s));
@@ -206,7 +201,7 @@ private:
             if (m_sections.empty() || t.empty() || t.front() == ';') continue;
             size_t eq = t.find('=');
             if (eq == std::string_view::npos) continue;
-            std::string k = lower_ascii(trim_blanks(t.substr(0, eq)));
+            std::string k = lower_ascii(trim_text(t.substr(0, eq), kBlanks));
             if (!k.empty()) m_sections.back().keys.emplace(k, i);  // the first one wins
         }
         // The first section of a name is the one read and written.
@@ -281,13 +276,13 @@ bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std:
 
 bool storable_section(const char* section) {
     if (!section) return false;
-    std::string_view s = trim_blanks(section);
+    std::string_view s = trim_text(section, kBlanks);
     return !s.empty() && !has_line_break(s) && s.find(']') == std::string_view::npos;
 }
 
 bool storable_key(const char* key) {
     if (!key) return false;
-    std::string_view k = trim_blanks(key);
+    std::string_view k = trim_text(key, kBlanks);
     return !k.empty() && !has_line_break(k) && k.find('=') == std::string_view::npos && k.front() != '[' &&
            k.front() != ';';
 }

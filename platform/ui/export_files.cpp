@@ -1,6 +1,6 @@
 #include "export_files.h"
 
-#include "ascii_lower.h"
+#include "ascii_text.h"
 #include "typed_args.h"
 
 namespace vorn {

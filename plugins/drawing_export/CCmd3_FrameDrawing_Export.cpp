@@ -1,4 +1,5 @@
 #include "CCmd3_FrameDrawing_Export.h"
+#include "dialog_codes.h"
 
 #include <cstdlib>
 #include <map>
@@ -91,10 +92,10 @@ long CCmd3_FrameDrawing_Export::DoCmd_by_args(char* args) {
 long CCmd3_FrameDrawing_Export::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("");
     dlg_item_text("1.1 Path", mo_Folder, 0, 0);
     dlg_item_text("1.2 檔名之起始字串", mo_FileName_Head, 0, 1);
@@ -110,7 +111,7 @@ long CCmd3_FrameDrawing_Export::DLG() {
 }
 
 long CCmd3_FrameDrawing_Export::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 20 && dlg_getItemID(item) == ml_Id_Write) do_export();
+    if (code == kGridButton && dlg_getItemID(item) == ml_Id_Write) do_export();
     return 0;
 }
 

@@ -1,4 +1,5 @@
 #include "CCmd3_PlaneDrawing_Export.h"
+#include "dialog_codes.h"
 
 #include <cstdlib>
 #include <map>
@@ -12,7 +13,7 @@
 #include "CKT_Floor.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
-#include "ascii_lower.h"
+#include "ascii_text.h"
 #include "export_files.h"
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
@@ -106,10 +107,10 @@ long CCmd3_PlaneDrawing_Export::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     mo_FileName = vorn::file_name_last_part(mo_FileName);
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 0);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "存檔", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "存檔", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("");
     dlg_item_text("Path", mo_Folder, 0, 0);
     dlg_item_text("檔名", mo_FileName, 0, 1);
@@ -125,7 +126,7 @@ long CCmd3_PlaneDrawing_Export::DLG() {
 }
 
 long CCmd3_PlaneDrawing_Export::OnGridNotify(unsigned long long code, long long item) {
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id != ml_Id_All && id != ml_Id_Invert) return 0;
     vorn::select_all_or_invert(mo_Flags, id == ml_Id_All);

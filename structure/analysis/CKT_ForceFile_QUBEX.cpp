@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "ascii_text.h"
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
@@ -25,22 +26,7 @@ namespace {
 
 const char* const LOADS = "Load Combinations";
 
-std::string lower_ascii(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
-
-std::string_view trim(std::string_view s) {
-    const char* b = s.data();
-    const char* e = b + s.size();
-    while (b != e && is_blank(*b)) ++b;
-    while (e != b && is_blank(e[-1])) --e;
-    return std::string_view(b, static_cast<size_t>(e - b));
-}
+constexpr std::string_view kBlanks = " \t\r";
 
 // The entry after the one found last, on this thread: the members read in
 // file order take their keys straight. It is only a guess, checked against
@@ -116,23 +102,24 @@ uint32_t scan_lines(std::string_view text, bool first, Take&& take) {
     while (at < stop) {
         const void* const found = std::memchr(at, '\n', static_cast<size_t>(stop - at));
         const char* const end = found ? static_cast<const char*>(found) : stop;
-        std::string_view line = trim(std::string_view(at, static_cast<size_t>(end - at)));
+        std::string_view line = trim_text(std::string_view(at, static_cast<size_t>(end - at)), kBlanks);
         at = end + 1;
         ++number;
-        if (first && number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF")) line = trim(line.substr(3));
+        if (first && number == 1 && line.substr(0, 3) == std::string_view("\xEF\xBB\xBF"))
+            line = trim_text(line.substr(3), kBlanks);
         if (line.empty() || line[0] == ';') continue;
         if (line[0] == '[') {
             const size_t close = line.find(']');
             if (close == std::string_view::npos) continue;
-            const std::string_view name = trim(line.substr(1, close - 1));
+            const std::string_view name = trim_text(line.substr(1, close - 1), kBlanks);
             take(Line{name.substr(name.size()), u32(name.size()), u32(name.size()), number, 1});
             continue;
         }
         const size_t eq = line.find('=');
         if (eq == std::string_view::npos) continue;
-        const std::string_view key = trim(line.substr(0, eq));
+        const std::string_view key = trim_text(line.substr(0, eq), kBlanks);
         if (key.empty()) continue;
-        const std::string_view value = trim(line.substr(eq + 1));
+        const std::string_view value = trim_text(line.substr(eq + 1), kBlanks);
         take(Line{value, u32(value.data() - key.data()), u32(key.size()), number, 0});
     }
     return number;

@@ -70,8 +70,7 @@ double column_width_along(CKT_Column* column, const MKT_Vector3d& axis) {
     if (rect) {
         MKT_Vector3d u, w;
         column_rectangle(column, rect, u, w);
-        // Columns of one section and turn share their rectangle.
-        return rectangle_chord_kept(u, w, axis);
+        return rectangle_chord(u, w, axis);
     }
     if (auto* circle = dynamic_cast<CKT_Frame_Section_Circle*>(section)) return circle->get_diameter();
     return kOtherColumnWidth;

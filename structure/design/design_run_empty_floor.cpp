@@ -1,4 +1,5 @@
 #include "design_run_empty_floor.h"
+#include "dialog_codes.h"
 
 #include <algorithm>
 
@@ -51,8 +52,8 @@ long CCmd3_Empty_Floor_Rebar::DoCmd() {
 long CCmd3_Empty_Floor_Rebar::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "取消", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "取消", 1);
     dlg_item_group(texts().group);
     dlg_item_buttons("全選 1/t反相 1", 0, 2, &ml_Id_All, &ml_Id_Invert, nullptr);
     ml_Row_Ids.clear();
@@ -65,7 +66,7 @@ long CCmd3_Empty_Floor_Rebar::DLG() {
 
 long CCmd3_Empty_Floor_Rebar::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 21 && (id == ml_Id_All || id == ml_Id_Invert)) {
+    if (code == kGridButtonsItem && (id == ml_Id_All || id == ml_Id_Invert)) {
         design_run_choose(mb_Ticks, ml_Designed, id == ml_Id_Invert);
         dlg_flushControl_Item();
     }

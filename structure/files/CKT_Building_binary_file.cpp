@@ -9,6 +9,7 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CKTUI_Manager.h"
+#include "debug_log.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
@@ -452,7 +453,7 @@ int CKT_Building::read_binary_file(const CString& path) {
         }
         if (!failure.IsEmpty()) {
             close_reading(ar, file);
-            KTUI_time_difference(1, nullptr, "\r\n");
+            KTUI_time_difference(1, nullptr, nullptr);
             CString text;
             text.Format("讀檔失敗:因為%s\n", failure.GetString());
             CVORN_Error::report("CKT_Building::load_file", 145, text);
@@ -460,7 +461,7 @@ int CKT_Building::read_binary_file(const CString& path) {
         }
     }
     KTUI_time_difference(1, nullptr, nullptr);
-    CKTUI_Manager::get()->KTUI_output_strings(",pBuilding->Serialize...completed \r\n");
+    KTUI_output_debug(",pBuilding->Serialize...completed \r\n");
     set_name(building_name);
     pointers.XAR_set_waiting_pointers();
     // The beams' links to drawn spans are stored, the spans' lists are not.

@@ -184,17 +184,6 @@ void CKT_Frame::take_talm_block(const TalmBlock& block, const std::vector<CKT_Fl
         mo_W = block.points[6];
         md_Degree_PlaneNormal = block.degree;
     }
-    // The kept floor frames were last brought back on other threads: each
-    // one's head and lists (what taking it looks at) are fetched at once
-    // before they are taken.
-    if (kept)
-        for (CKT_FloorFrame* floor_frame : *kept) {
-            if (!floor_frame) continue;
-            __builtin_prefetch(floor_frame);
-            for (CRecords<CRecordP*>* list : {&floor_frame->get_ColumnPs(), &floor_frame->get_BeamPs(),
-                                              &floor_frame->get_BracePs(), &floor_frame->get_WallPs()})
-                __builtin_prefetch(&list->get_list());
-        }
     for (size_t k = 0; k < block.floors.size(); ++k) {
         CKT_FloorFrame* floor_frame = kept ? (*kept)[k] : nullptr;
         if (!floor_frame) {

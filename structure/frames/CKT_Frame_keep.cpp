@@ -73,19 +73,6 @@ bool resettable_to(const CRecord& record, const CRecord& fresh) {
            same_attribute(record.get_attribute(), fresh.get_attribute());
 }
 
-// Fetches the whole of a reference into the cache: its checks and its reset
-// read the record part from its head (class, name, father) to its built-in
-// attribute and target, some four cache lines. The fetches here pay where the
-// frame lines are read back over the floor frames they were written from: on
-// one reading thread the first frame's step (the check and the keeping of
-// every floor frame) took 270 ms without them and 122 ms with them on the
-// designed 40-story building (bench/README).
-void prefetch_reference(const CRecordP* p) {
-    const char* at = reinterpret_cast<const char*>(p);
-    for (size_t k = 0; k < sizeof(CRecordP); k += 64) __builtin_prefetch(at + k);
-    __builtin_prefetch(at + sizeof(CRecordP) - 1);
-}
-
 }  // namespace
 
 // ---- floor frames -----------------------------------------------------------------------
@@ -98,11 +85,6 @@ bool CKT_FloorFrame::holds_talm_lines(const TalmLines& lines, const CKT_FloorFra
                                                 &fresh.mo_WallPs};
     for (int k = 0; k < 4; ++k)
         if (!resettable_to(*lists[k], *fresh_lists[k])) return false;
-    // The members and references lie all over the model: all of this floor
-    // frame's are fetched at once before they are looked at.
-    for (CRecord* member : lines.members) __builtin_prefetch(member);
-    for (int k = 0; k < 4; ++k)
-        for (CRecordP* p : lists[k]->get_list()) prefetch_reference(p);
     // add_record over the members, in order, into empty lists: each member
     // goes to the list of its kind unless listed there already.
     size_t at[4] = {};
@@ -137,8 +119,6 @@ void CKT_FloorFrame::keep_as_taken(const TalmLines& lines, const CKT_FloorFrame&
     CRecords<CRecordP*>* lists[] = {&mo_ColumnPs, &mo_BeamPs, &mo_BracePs, &mo_WallPs};
     const CRecords<CRecordP*>* fresh_lists[] = {&fresh.mo_ColumnPs, &fresh.mo_BeamPs, &fresh.mo_BracePs,
                                                 &fresh.mo_WallPs};
-    for (int k = 0; k < 4; ++k)
-        for (CRecordP* p : lists[k]->get_list()) prefetch_reference(p);
     for (int k = 0; k < 4; ++k) {
         lists[k]->CRecord::operator=(*fresh_lists[k]);
         for (CRecordP* p : lists[k]->get_list()) p->CRecord::operator=(reference);
@@ -265,10 +245,6 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
             columns_found[n] = static_cast<uint32_t>(columns.size());
             linked_found[n] = static_cast<uint32_t>(linked_members.size());
             if (!in_order.load(std::memory_order_relaxed)) continue;
-            // The columns, then their lists, are fetched all at once before
-            // they are looked at (they lie all over the model).
-            for (CKT_Column* c : columns) __builtin_prefetch(&c->get_FloorFrames());
-            for (CKT_Column* c : columns) __builtin_prefetch(c->get_FloorFrames().data());
             bool ok = true;
             for (CKT_Member* member : linked_members) ok &= member->get_FloorFrame() == held[n];
             for (size_t i = 0; ok && i < columns.size(); ++i) ok = column_in_order(columns[i], static_cast<long>(n));
@@ -386,9 +362,7 @@ bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
             return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
         });
         std::vector<CKT_FloorFrame*> taking, after;
-        constexpr size_t kAhead = 16;
         for (size_t a = 0; a < own.size() && ok.load(std::memory_order_relaxed);) {
-            if (a + kAhead < own.size()) __builtin_prefetch(&own[a + kAhead].first->get_FloorFrames());
             CKT_Column* column = own[a].first;
             // Floor frames that go would leave these pointing nowhere.
             if (!column->get_UShear_FloorFrames().empty()) {

@@ -1,13 +1,14 @@
 #pragma once
 // The output line of the check for members outside every frame line: the
-// status text "核算未歸屬構架之桿件..." when the check starts, and the time it
-// took when it ends, which closes the line, so that the next text starts a
-// line of its own. Each check prints its line once, whoever runs it (the
+// status text "核算未歸屬構架之桿件..." when the check starts, closed when it
+// ends (the time it took goes to the debug log), so that the next text starts
+// a line of its own. Each check prints its line once, whoever runs it (the
 // frame system's update, the text model file's read).
 #include <chrono>
 
 #include "CKTUI_Manager.h"
 #include "CString.h"
+#include "debug_log.h"
 
 namespace vorn {
 
@@ -21,7 +22,8 @@ public:
         if (m_closed) return;
         m_closed = true;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
-        CKTUI_Manager::get()->KTUI_output_strings(vorn_format(" %.3f sec\r\n", seconds).c_str());
+        KTUI_output_debug(vorn_format("核算未歸屬構架之桿件 %.3f sec", seconds));
+        CKTUI_Manager::get()->KTUI_output_strings("\r\n");
     }
     ~FrameCheckLine() { close(); }
     FrameCheckLine(const FrameCheckLine&) = delete;

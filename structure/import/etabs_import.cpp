@@ -11,6 +11,7 @@
 #include <system_error>
 #include <unordered_map>
 
+#include "ascii_text.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_ST.h"
 #include "beam_completion.h"
@@ -41,11 +42,6 @@ namespace {
 constexpr double kFarthest = 1e12;
 
 CString quoted(const CString& text) { return CString("\"") + text + "\""; }
-
-CString upper(CString text) {
-    text.MakeUpper();
-    return text;
-}
 
 // The analysis program id of the channel for the file's program and version.
 long program_id(const TextModel& model) {
@@ -668,7 +664,7 @@ private:
     }
 
     static bool is_linear(const LoadCombination& c) {
-        const CString type = upper(c.type);
+        const CString type = CString(upper_ascii(c.type.view()));
         return type.IsEmpty() || type == "ADD" || type == "LINEAR ADD";
     }
 
@@ -716,7 +712,7 @@ private:
         file->set_filename(m_building.get_database_channel()->get_filename_model());
         for (const LoadPattern& p : m_model.load_patterns) {
             const long index = file->add_basic_load(p.name);
-            const CString type = upper(p.type);
+            const CString type = CString(upper_ascii(p.type.view()));
             if (type.Find("DEAD") >= 0) file->get_loads_dead().push_back(index);
             if (type.Find("LIVE") >= 0) file->get_loads_live().push_back(index);
         }

@@ -1,7 +1,6 @@
 #include "CKT_Column.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -108,24 +107,10 @@ CKT_Column& CKT_Column::operator=(const CKT_Column& other) {
 
 void CKT_Column::cal_xoy(double t, double degrees, MKT_ReferencePlane& plane) {
     if (!get_endi() || !get_endj()) return;
-    // Nearly all the columns of a building share a few rotations, and each is
-    // asked for its plane several times in a pass: the thread keeps the axes
-    // of the last rotation it turned (the same bits of degrees give the same
-    // axes).
-    struct Turned {
-        bool known = false;
-        std::uint64_t degrees = 0;
-        MKT_ReferencePlane plane;
-    };
-    thread_local Turned last;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(degrees);
-    if (!last.known || last.degrees != bits) {
-        last.plane.set(MKT_Vector3d::kOrigin, MKT_Vector3d::kXAxis, MKT_Vector3d::kYAxis);
-        last.plane.rotate(degrees, MKT_Vector3d::kZAxis);
-        last.degrees = bits;
-        last.known = true;
-    }
-    plane = last.plane;
+    MKT_ReferencePlane turned;
+    turned.set(MKT_Vector3d::kOrigin, MKT_Vector3d::kXAxis, MKT_Vector3d::kYAxis);
+    turned.rotate(degrees, MKT_Vector3d::kZAxis);
+    plane = turned;
     MKT_Vector3d pi, pj;
     get_ends_IJ(pi, pj);
     plane.set_origin(pi + t * (pj - pi));

@@ -512,15 +512,7 @@ bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t coun
 void CKT_FloorFrame::take_talm_lines(const TalmLines& lines) {
     mp_Floor = lines.story;
     set_name(lines.name);
-    // The members lie all over the model: those a few places on are fetched
-    // while one is taken (with the frame lines' other fetches, see
-    // CKT_Frame_keep.cpp).
-    constexpr size_t kAhead = 8;
-    const std::vector<CRecord*>& members = lines.members;
-    for (size_t i = 0; i < members.size(); ++i) {
-        if (i + kAhead < members.size()) __builtin_prefetch(members[i + kAhead]);
-        add_record(members[i]);
-    }
+    for (CRecord* member : lines.members) add_record(member);
 }
 
 // ---- story shear --------------------------------------------------------------------
@@ -796,17 +788,9 @@ void CKT_FloorFrame::release_pointer(CRecord* member) {
 void CKT_FloorFrame::release_list(CRecords<CRecordP*>& list, int with_pointer) {
     // The members first, last first, then the references all at once: a
     // reference has no children and takes no notice of its own deletion, and
-    // no member's release touches the list. The members lie all over the
-    // model (every floor frame of it goes when a text model file's frame
-    // lines replace them), so those a few places on are fetched meanwhile.
-    constexpr size_t kAhead = 8;
+    // no member's release touches the list.
     const std::vector<CRecordP*>& items = list.get_list();
     for (size_t i = items.size(); i-- > 0;) {
-        if (i >= kAhead) {
-            CRecordP* ahead = items[i - kAhead];
-            __builtin_prefetch(ahead->get_attribute());
-            if (with_pointer && ahead->get_obj()) __builtin_prefetch(ahead->get_obj());
-        }
         CRecordP* p = items[i];
         const bool linked = mo_Unlinked.empty() || mo_Unlinked.erase(p) == 0;
         if (with_pointer && linked && p->get_obj()) release_pointer(p->get_obj());

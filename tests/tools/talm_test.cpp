@@ -349,8 +349,10 @@ TEST(TalmModelFiles, AnEtabsTextModelIsImportedSavedAndReopenedAlike) {
 
     Result reopened = talm({saved, "--print-tree"}, dir, false);
     ASSERT_EQ(reopened.status, 0) << reopened.err;
-    // The tree is the same after the round trip through the model file.
+    // The tree is the same after the round trip through the model file
+    // (the open prints nothing before it).
     auto tree_of = [](const std::string& out) {
+        if (out.rfind("Building\n", 0) == 0) return out;
         size_t at = out.find("\nBuilding\n");
         return at == std::string::npos ? std::string() : out.substr(at + 1);
     };

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "CKTUI_Manager.h"
+#include "ascii_text.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
@@ -18,37 +19,33 @@ namespace talm {
 
 namespace {
 
-std::string trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
-    if (a == std::string::npos) return {};
-    const size_t b = s.find_last_not_of(" \t\r");
-    return s.substr(a, b - a + 1);
-}
+constexpr std::string_view kBlanks = " \t\r";
 
 // A name as typed: blanks around it dropped, then a pair of double quotes
 // around it, then the blanks inside them ("\" B5\"" is B5).
 std::string typed_name(const std::string& s) {
-    std::string name = trim(s);
-    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') name = trim(name.substr(1, name.size() - 2));
+    std::string name = std::string(trim_text(s, kBlanks));
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"')
+        name = std::string(trim_text(std::string_view(name).substr(1, name.size() - 2), kBlanks));
     return name;
 }
 
 // Record names are matched without the blanks around them: a drawing-only
 // file's drawings are named " B5" (no story prefix before the blank).
-bool same_name(const CString& record, const std::string& typed) { return trim(record.str()) == typed; }
+bool same_name(const CString& record, const std::string& typed) { return trim_text(record.str(), kBlanks) == typed; }
 
 // The words before and after the first blank.
 void split_first(const std::string& s, std::string& first, std::string& rest) {
     const size_t blank = s.find_first_of(" \t");
     first = s.substr(0, blank);
-    rest = blank == std::string::npos ? std::string() : trim(s.substr(blank));
+    rest = blank == std::string::npos ? std::string() : std::string(trim_text(s.substr(blank), kBlanks));
 }
 
 std::string select_members(CKT_Building& building, const std::string& text, std::vector<CRecord*>& out) {
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t comma = std::min(text.find(',', pos), text.size());
-        const std::string entry = trim(text.substr(pos, comma - pos));
+        const std::string entry = std::string(trim_text(text.substr(pos, comma - pos), kBlanks));
         pos = comma + 1;
         if (entry.empty()) {
             if (comma == text.size()) break;
@@ -113,7 +110,7 @@ std::string select_drawing(CKT_Building& building, const std::string& text, std:
 }  // namespace
 
 std::string select_statement(CKT_Building* building, const std::string& rest) {
-    const std::string text = trim(rest);
+    const std::string text = std::string(trim_text(rest, kBlanks));
     if (text.empty()) return "select: write select <story> <member>, ... or select drawing <name> [span <name>]";
     if (text == "none") {
         KTUI_set_selection({});

@@ -1,4 +1,5 @@
 #include "CCmd3_UShear_Set_Plastic_Hinge.h"
+#include "dialog_codes.h"
 
 #include <map>
 
@@ -112,8 +113,8 @@ long CCmd3_UShear_Set_Plastic_Hinge::DoCmd() {
 long CCmd3_UShear_Set_Plastic_Hinge::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("看板");
     dlg_item_long("全棟塑鉸數", ml_Hinges, 0, 2147483647L, 0);
     dlg_item_long("已更動次數", ml_Changed, 0, 2147483647L, 0);
@@ -141,14 +142,14 @@ long CCmd3_UShear_Set_Plastic_Hinge::LBD(unsigned, double*) {
 
 long CCmd3_UShear_Set_Plastic_Hinge::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
-    if (code == 22 && id == ml_Id_Start) {
+    if (code == kGridChoiceChanged && id == ml_Id_Start) {
         push_step(0);
         return 0;
     }
     long changed = 0;
-    if (code == 22 && id == ml_Id_End)
+    if (code == kGridChoiceChanged && id == ml_Id_End)
         changed = move_lowest();
-    else if (code == 20 && id == ml_Id_Clear)
+    else if (code == kGridButton && id == ml_Id_Clear)
         changed = clear_all();
     else
         return 0;

@@ -1,4 +1,5 @@
 #include "CCmd3_UShear_Setting.h"
+#include "dialog_codes.h"
 
 #include <cerrno>
 #include <cmath>
@@ -123,8 +124,8 @@ long CCmd3_UShear_Setting::DoCmd() {
 long CCmd3_UShear_Setting::DLG() {
     if (get_dlg_type() == 2) destroy_XTPDialog();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 1);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 演算方法");
     std::vector<CString> algorithms;
     for (const CUShear_Algorithm& a : mo_Ctl.mo_Algorithms) algorithms.push_back(a.mo_Name);
@@ -162,11 +163,11 @@ long CCmd3_UShear_Setting::DLG() {
 }
 
 long CCmd3_UShear_Setting::OnGridNotify(unsigned long long code, long long item) {
-    if (code == 3 || code == 20 || code == 21 || code == 22) {
+    if (code == kGridValueChanged || code == kGridButton || code == kGridButtonsItem || code == kGridChoiceChanged) {
         ++ml_Changes;
         return 0;
     }
-    if (code != 9) return 0;
+    if (code != kGridRowRequest) return 0;
     const long id = dlg_getItemID(item);
     CVORN_BasicLoad* load = nullptr;
     if (id == ml_Id_Dead) load = &mo_Ctl.mo_Dead;

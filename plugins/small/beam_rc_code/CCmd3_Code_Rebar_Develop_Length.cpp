@@ -1,4 +1,5 @@
 #include "CCmd3_Code_Rebar_Develop_Length.h"
+#include "dialog_codes.h"
 
 #include <cmath>
 #include <limits>
@@ -45,10 +46,10 @@ long CCmd3_Code_Rebar_Develop_Length::DLG() {
     for (long id = 0; id < table->get_count(); ++id) names.push_back(table->get_bar(id)->name);
     const double any = std::numeric_limits<double>::max();
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(203, "套用", 1);
-    dlg_item_Defbutton(201, "放棄", 0);
-    dlg_item_Defbutton(200, "確定", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 1);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonRun, "確定", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("1. 規範 土木401-93 5.3.4.2\n f=0.75-0.08x(fys-2800)/1400");
     CVORN_Code::get()->edit_ui_c5_3_4_2(this);
     dlg_item_group("2. 輸入參數, cm");

@@ -1,4 +1,5 @@
 #include "CCmd3_Simulate_Setup.h"
+#include "dialog_codes.h"
 
 #include <filesystem>
 #include <map>
@@ -312,8 +313,8 @@ long CCmd3_Simulate_Setup::DLG() {
     if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
     const bool loaded = mp_Data->mb_Files_Read != 0;
     dlg_init(2, 0, 1);
-    dlg_item_Defbutton(200, "計算", 0);
-    dlg_item_Defbutton(202, "離開", 1);
+    dlg_item_Defbutton(kButtonRun, "計算", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
     dlg_item_group("檔案");
     dlg_item_text("Path", mo_Folder, 0, 0);
     ml_Id_Open = dlg_item_filebox("Open File", 1, mo_File, kFilter, loaded ? 0 : 1);
@@ -360,7 +361,7 @@ long CCmd3_Simulate_Setup::OnGridNotify(unsigned long long code, long long item)
         hand_to_base();
         draw_polyline();
     };
-    if (code == 3 && id == ml_Id_Open) {
+    if (code == kGridValueChanged && id == ml_Id_Open) {
         if (mp_Data->mb_Files_Read) {
             AfxMessageBox("need to clear current timehistory !");
             return 0;
@@ -370,14 +371,14 @@ long CCmd3_Simulate_Setup::OnGridNotify(unsigned long long code, long long item)
         if (open_file(typed)) rebuild();
         return 0;
     }
-    if (code == 3 && (id == ml_Id_Start || id == ml_Id_End || id == ml_Id_Inc)) {
+    if (code == kGridValueChanged && (id == ml_Id_Start || id == ml_Id_End || id == ml_Id_Inc)) {
         ml_NP_Display = mp_Data->inq_display_np();
         dlg_updateControl_Item(&ml_NP_Display);
         dlg_enableControl_Item(ml_Id_Open, 1);
         hand_to_base();
         return 0;
     }
-    if (code == 20 && id == ml_Id_Save) {
+    if (code == kGridButton && id == ml_Id_Save) {
         if (!mp_Data->mb_Files_Read) {
             AfxMessageBox("NG: no data to save !");
             return 0;
@@ -387,7 +388,7 @@ long CCmd3_Simulate_Setup::OnGridNotify(unsigned long long code, long long item)
         if (dialog.DoModal() == IDOK) save_file(dialog.GetPathName());
         return 0;
     }
-    if (code != 21) return 0;
+    if (code != kGridButtonsItem) return 0;
     if (id == ml_Id_Joints) {
         if (read_joints()) rebuild();
     } else if (id == ml_Id_Check) {

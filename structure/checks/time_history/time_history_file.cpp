@@ -17,6 +17,7 @@
 #include <unordered_map>
 
 #include "CKT_Beam_RC.h"
+#include "ascii_text.h"
 #include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_DrawCtl_Drawing.h"
@@ -56,12 +57,7 @@ constexpr const char* kRows = "YIELD_FAILURE_BEAM";
     throw error;
 }
 
-std::string_view trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
-    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t')) --e;
-    return s.substr(b, e - b);
-}
+constexpr std::string_view kBlanks = " \t";
 
 // Every RC beam of the stories with its story, story by story in list order.
 std::vector<std::pair<CKT_Floor*, CKT_Beam_RC*>> rc_beams(const std::vector<CKT_Floor*>& floors) {
@@ -83,7 +79,7 @@ public:
     double number(const char* section, const char* key, const char* def) const {
         const CString v = text(section, key, def);
         double x = 0.0;
-        if (!text_to_double(trim(v.view()), x)) throw_no_number(section, key, v);
+        if (!text_to_double(trim_text(v.view(), kBlanks), x)) throw_no_number(section, key, v);
         return x;
     }
 
@@ -263,7 +259,7 @@ void read_data(CKT_Building& building, const CString& name) {
         std::string_view rest = v.view();
         for (;;) {
             const size_t comma = rest.find(',');
-            parts.push_back(trim(rest.substr(0, comma)));
+            parts.push_back(trim_text(rest.substr(0, comma), kBlanks));
             if (comma == std::string_view::npos) break;
             rest.remove_prefix(comma + 1);
         }
@@ -304,7 +300,8 @@ void read_data(CKT_Building& building, const CString& name) {
     {
         const CString count_text = file.text(kRows, "count", "0");
         long count = 0;
-        if (!text_to_long(trim(count_text.view()), count) || count < 0) throw_no_number(kRows, "count", count_text);
+        if (!text_to_long(trim_text(count_text.view(), kBlanks), count) || count < 0)
+            throw_no_number(kRows, "count", count_text);
         for (long i = 1; i <= count; ++i) {
             CString key;
             key.Format("N%ld", i);
@@ -313,7 +310,7 @@ void read_data(CKT_Building& building, const CString& name) {
             std::string_view rest = row.view();
             for (;;) {
                 const size_t comma = rest.find(',');
-                parts.push_back(trim(rest.substr(0, comma)));
+                parts.push_back(trim_text(rest.substr(0, comma), kBlanks));
                 if (comma == std::string_view::npos) break;
                 rest.remove_prefix(comma + 1);
             }

@@ -27,6 +27,7 @@
 #include "CKT_DrawBeams.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
+#include "ascii_text.h"
 
 namespace {
 
@@ -45,10 +46,8 @@ public:
             line = m_text.substr(m_at, end - m_at);
             m_at = end + 1;
             ++m_number;
-            const size_t a = line.find_first_not_of(" \t\r");
-            if (a == std::string::npos) continue;
-            const size_t b = line.find_last_not_of(" \t\r");
-            line = line.substr(a, b - a + 1);
+            line = std::string(trim_text(line, " \t\r"));
+            if (line.empty()) continue;
             m_last = line;
             return true;
         }

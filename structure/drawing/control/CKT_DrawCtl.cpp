@@ -15,6 +15,7 @@
 #include "CMatrix.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
+#include "ascii_text.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl, CKT_Structure, 0)
 
@@ -281,8 +282,7 @@ namespace {
 // A paper by name (A0 .. A3, landscape) or as "WxH" in mm: false when the
 // text is neither.
 bool read_paper(const CString& text, double& width_mm, double& height_mm) {
-    std::string s = CString(text).Trim().str();
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string s = upper_ascii(CString(text).Trim().view());
     static const struct {
         const char* name;
         double w, h;

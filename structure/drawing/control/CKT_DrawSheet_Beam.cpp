@@ -16,6 +16,7 @@
 #include "CMatrix.h"
 #include "CVORN_MenuItem.h"
 #include "nesting_layout.h"
+#include "ascii_text.h"
 
 IMPLEMENT_SERIAL(CKT_DrawSheet_Beam, CKT_DrawSheet, 0)
 
@@ -59,12 +60,8 @@ void drawing_names(const CKT_DrawBeams& d, CString& group, std::vector<CString>&
         return;
     }
     for (size_t i = 0; i < spans.size(); ++i) {
-        std::string name = spans[i]->get_name().str();
-        const size_t a = name.find_first_not_of(" \t");
-        const size_t b = name.find_last_not_of(" \t");
-        name = a == std::string::npos ? std::string() : name.substr(a, b - a + 1);
-        std::string upper = name;
-        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const std::string name(trim_text(spans[i]->get_name().view(), " \t"));
+        const std::string upper = upper_ascii(name);
         const size_t blank = name.find(' ');
         const size_t fl = upper.find("FL");
         if (blank != std::string::npos) {

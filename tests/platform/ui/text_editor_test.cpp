@@ -2,7 +2,12 @@
 
 #include <sys/wait.h>
 
+#include <regex>
+#include <string>
+#include <vector>
+
 #include "CKTUI_Manager.h"
+#include "debug_log.h"
 #include "KTUI_text_editor.h"
 #include "temp_dir.h"
 #include "ui_test_support.h"
@@ -34,15 +39,20 @@ TEST_F(TextEditorTest, WritesReportsAndRecordsWhatWasOpened) {
     EXPECT_EQ(m->edited_files().size(), 3u);
 }
 
-TEST_F(TextEditorTest, OutputPaneTakesUpToFiveTextsAndElapsedTimes) {
+// The output pane takes the texts; an elapsed time goes to the debug log, the
+// pane getting only the end of the line it closes.
+TEST_F(TextEditorTest, OutputPaneTakesUpToFiveTextsAndElapsedTimesGoToTheDebugLog) {
     CKTUI_Manager::get()->KTUI_output_strings("讀檔", nullptr, ",completed \r\n");
     KTUI_time_difference(0);
     double s = KTUI_time_difference(1, "load ", "\r\n");
     EXPECT_GE(s, 0.0);
-    std::string out = output();
-    const std::string head = "讀檔,completed \r\nload ";
-    EXPECT_EQ(out.substr(0, head.size()), head);
-    EXPECT_EQ(out.substr(out.size() - 6), " sec\r\n");
+    KTUI_time_difference(1, "step ", nullptr);
+    EXPECT_EQ(output(), "讀檔,completed \r\n\r\n");
+    const std::vector<std::string> debug = KTUI_debug_lines();
+    ASSERT_GE(debug.size(), 2u);
+    const std::regex load(R"(load \d+\.\d{3} sec)"), step(R"(step \d+\.\d{3} sec)");
+    EXPECT_TRUE(std::regex_match(debug[debug.size() - 2], load)) << debug[debug.size() - 2];
+    EXPECT_TRUE(std::regex_match(debug.back(), step)) << debug.back();
 }
 
 TEST_F(TextEditorTest, TheViewerGetsThePathAsOneArgument) {

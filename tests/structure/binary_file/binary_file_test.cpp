@@ -10,6 +10,7 @@
 
 #include "CArchive.h"
 #include "CKTUI_Manager.h"
+#include "debug_log.h"
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
@@ -119,8 +120,11 @@ TEST_F(BinaryFile, SavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_EQ(channel->get_filepath(), m_dir.path().string());
     EXPECT_EQ(channel->get_FileVersioni().inq_text(), VORN_PROJECT_VERSION);
 
+    // The read's internal name goes to the debug log, not to the output.
     const auto outputs = CKTUI_Manager::get()->outputs();
-    EXPECT_NE(std::find(outputs.begin(), outputs.end(), ",pBuilding->Serialize...completed \r\n"), outputs.end());
+    EXPECT_EQ(std::find(outputs.begin(), outputs.end(), ",pBuilding->Serialize...completed \r\n"), outputs.end());
+    const auto debug = KTUI_debug_lines();
+    EXPECT_NE(std::find(debug.begin(), debug.end(), ",pBuilding->Serialize...completed "), debug.end());
 }
 
 TEST_F(BinaryFile, HeaderHoldsItsFieldsInOrder) {

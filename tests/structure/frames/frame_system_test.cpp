@@ -14,6 +14,7 @@
 #include "CKT_Building.h"
 #include "CKT_FloorFrame.h"
 #include "CKTUI_Manager.h"
+#include "debug_log.h"
 #include "CKT_Wall.h"
 #include "MessageService.h"
 #include "frame_fixtures.h"
@@ -554,8 +555,9 @@ TEST_F(FrameSystem, StoryPlacesItsBeamsAndMergesContinuingLines) {
 }  // namespace
 
 // The check for members outside every line prints its status text on a
-// line of its own, closed with the check's time at once: a text printed
-// next (the import's or the text model file's next line) never runs into it.
+// line of its own, closed at once (its time goes to the debug log): a text
+// printed next (the import's or the text model file's next line) never runs
+// into it.
 TEST_F(FrameSystem, TheOutsideCheckClosesItsOutputLine) {
     std::vector<std::string> outputs;
     CKTUI_Manager::get()->set_output_sink([&outputs](const std::string& text) { outputs.push_back(text); });
@@ -566,13 +568,15 @@ TEST_F(FrameSystem, TheOutsideCheckClosesItsOutputLine) {
     building->frame_system_update_beam1(add_beam(*story, "N2", joint_at(*building, "N2i", {0, 2000, 300}),
                                                  joint_at(*building, "N2j", {600, 2000, 300})));
     CKTUI_Manager::get()->set_output_sink({});
-    const std::regex closing(R"( \d+\.\d{3} sec\r\n)");
     long steps = 0;
     for (size_t i = 0; i < outputs.size(); ++i) {
         if (outputs[i] != "核算未歸屬構架之桿件...") continue;
         ++steps;
         ASSERT_LT(i + 1, outputs.size());
-        EXPECT_TRUE(std::regex_match(outputs[i + 1], closing)) << outputs[i + 1];
+        EXPECT_EQ(outputs[i + 1], "\r\n");
     }
     EXPECT_EQ(steps, 2) << "one line for each run";
+    const std::vector<std::string> debug = KTUI_debug_lines();
+    ASSERT_FALSE(debug.empty());
+    EXPECT_TRUE(std::regex_match(debug.back(), std::regex(R"(核算未歸屬構架之桿件 \d+\.\d{3} sec)"))) << debug.back();
 }

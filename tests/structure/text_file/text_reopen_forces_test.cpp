@@ -212,14 +212,10 @@ TEST_F(TextReopenForces, EveryStepOfTheOpenClosesItsLine) {
     std::string all;
     for (const std::string& t : m_outputs) all += t;
     const std::string step = "核算未歸屬構架之桿件...";
-    const std::regex closed(R"( \d+\.\d{3} sec\r\n)");
     long steps = 0;
     for (size_t at = all.find(step); at != std::string::npos; at = all.find(step, at + 1)) {
         ++steps;
-        const size_t end = all.find('\n', at);
-        ASSERT_NE(end, std::string::npos);
-        EXPECT_TRUE(std::regex_match(all.substr(at + step.size(), end + 1 - at - step.size()), closed))
-            << all.substr(at, 200);
+        EXPECT_EQ(all.substr(at + step.size(), 2), "\r\n") << all.substr(at, 200);
     }
     EXPECT_EQ(steps, 2) << all;
 }
