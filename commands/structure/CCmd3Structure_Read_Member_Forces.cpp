@@ -18,7 +18,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "command_args.h"
+#include "structure_command_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Read_Member_Forces, CCmd3)
 

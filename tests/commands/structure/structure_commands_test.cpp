@@ -22,7 +22,7 @@
 #include "model_builder.h"
 #include "private_profile.h"
 #include "binary_file_support.h"
-#include "command_args.h"
+#include "structure_command_helpers.h"
 #include "temp_dir.h"
 #include "test_plugins.h"
 #include "text_codec.h"

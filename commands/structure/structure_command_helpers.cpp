@@ -1,4 +1,4 @@
-#include "command_args.h"
+#include "structure_command_helpers.h"
 
 #include "CKTUI_Manager.h"
 #include "CKTUI_Messenger.h"
