@@ -81,8 +81,10 @@ long CCmd3_DrawColumns_Check::DoCmd_by_args(char* args) {
     // A path of its own decides its folder; a bare name lands in the model
     // folder.
     if (a.has("file")) vorn::take_file_arg(a.text("file"), mo_Path, mo_File);
-    const CString v = a.text("sheets");
-    if (!a.all("sheets")) {
+    // "sheets=" typed with nothing chooses no sheet (not the default, all).
+    const bool no_sheets = !a.has("sheets") && a.typed().count("sheets");
+    const CString v = no_sheets ? CString() : a.text("sheets");
+    if (no_sheets || !a.all("sheets")) {
         mo_Flags.assign(mo_Sheets.size(), 0);
         std::stringstream in(v.str());
         std::string item;

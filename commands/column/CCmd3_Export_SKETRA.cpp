@@ -74,9 +74,13 @@ long CCmd3_Export_SKETRA::DoCmd_by_args(char* args) {
         vorn::refuse_command(a.error());
         return KTUI_CMD_FAILED;
     }
-    if (a.has("file")) mo_FileName = a.text("file");
-    const CString v = a.text("groups");
-    if (!a.all("groups")) {
+    // A key typed with no value is the user's choice of nothing: no file
+    // name, no floor group (refused as such, not read as the default).
+    const auto& typed = a.typed();
+    if (a.has("file") || typed.count("file")) mo_FileName = a.has("file") ? a.text("file") : CString();
+    const bool no_groups = !a.has("groups") && typed.count("groups");
+    const CString v = no_groups ? CString() : a.text("groups");
+    if (no_groups || !a.all("groups")) {
         std::vector<CString> names;
         for (const CVORN_FloorGroup& g : mo_FloorGroups) names.push_back(g.get_name());
         CString missing;

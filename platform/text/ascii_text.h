@@ -8,10 +8,12 @@
 // The characters that trim_text drops by default: blanks, tabs and line ends.
 inline constexpr std::string_view kTextBlanks = " \t\r\n\v\f";
 
-// The text without the characters of `blanks` at its start and its end.
+// The text without the characters of `blanks` at its start and its end; a
+// view into text, also when it is empty (it then stands at text's end), so
+// that a reader may measure offsets from it.
 inline std::string_view trim_text(std::string_view text, std::string_view blanks = kTextBlanks) {
     const size_t first = text.find_first_not_of(blanks);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos) return text.substr(text.size());
     return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 

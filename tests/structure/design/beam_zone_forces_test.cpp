@@ -33,8 +33,10 @@ TEST(BeamZoneForces, GoverningForcesOfEachZone) {
     ASSERT_EQ(g.beam->inq_forces(top, bottom, shear, message), 1) << message.str();
     double bounds[4];
     EXPECT_EQ(g.beam->cal_stirrup_type(bounds), 0);
-    EXPECT_DOUBLE_EQ(bounds[1], 162.5);
-    EXPECT_DOUBLE_EQ(bounds[2], 437.5);
+    // End zones of 0.25 Ln = 137.5 cm, rounded up to whole cm as the
+    // drawing lays them: 25 + 138 and 575 - 138.
+    EXPECT_DOUBLE_EQ(bounds[1], 163.0);
+    EXPECT_DOUBLE_EQ(bounds[2], 437.0);
     // U1 and U2 both count: top takes the most negative, bottom the largest.
     const double e_top[3] = {-16e5, -12e5, -16e5}, e_bottom[3] = {16e5, 12e5, 16e5}, e_shear[3] = {12000, 560, 12000};
     for (int z = 0; z < 3; ++z) {
