@@ -264,7 +264,7 @@ public:
     CVORN_UShear_Column* UShear_get_data(CKT_Column* column);
     void UShear_free_data();
 
-    // ---- joint-shear working records (CKT_Frame_bcshear.cpp) ----
+    // ---- joint-shear working records (CKT_Frame_joint_shear.cpp) ----
     // One record per beam and per column of the frame's joint-shear check,
     // owned by the frame: create_data makes it (or clears the one there is:
     // its forces and their flag stay, and a beam's end texts), get_data
