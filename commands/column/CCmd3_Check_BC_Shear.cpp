@@ -99,7 +99,7 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CString report;
     ctl.mp_Output = &report;
-    const vorn::joint_shear::Run_Result result = building.Check_BCShear_calculate(use_progress, frames);
+    const vorn::joint_shear::Run_Result result = vorn::joint_shear::run_check(building, ctl, use_progress, frames);
     ctl.mp_Output = nullptr;
     path = model_folder(building) + "tmp-Check_BC_Shear.txt";
     std::string error;
@@ -124,7 +124,7 @@ int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& fram
     }
     clear_bcshear_marks(building);
     std::vector<CVORN_Frame_Joint*> joints;
-    building.Check_BCShear_get(joints);
+    vorn::joint_shear::ng_joints(ctl, joints);
     for (CVORN_Frame_Joint* joint : joints) {
         if (joint->mp_Column_Up)
             joint->mp_Column_Up->set_endi_Mark_Check_BCShear_NG(1);

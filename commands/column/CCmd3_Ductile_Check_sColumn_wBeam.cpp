@@ -21,7 +21,7 @@
 #include "column_check_support.h"
 #include "tick_lists.h"
 #include "model_folder.h"
-#include "scwb_check.h"
+#include "strong_column.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
@@ -135,7 +135,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
     if (a.has("column_fy")) ctl.column.factor_fy = a.real("column_fy");
     const bool clear_only = a.yes("clear_marks");
     if (clear_only) {
-        const long cleared = mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr);
+        const long cleared = vorn::strong_column::clear_marks(*mp_Building, *mp_Ctl, nullptr);
         if (cleared > 0) set_model_changed(1);
         CString done;
         done.Format("強柱弱梁: 移除警告標記 %ld\n", cleared);
@@ -172,7 +172,7 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     mp_Ctl->ml_Story_Last = std::max(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());
     CString report;
     mp_Ctl->mp_Report = &report;
-    const int ran = mp_Building->Check_sColumn_wBeam_calculate(mp_Ctl, mb_UseProgressCtl, chosen);
+    const int ran = vorn::strong_column::run_check(*mp_Building, *mp_Ctl, mb_UseProgressCtl, chosen);
     mp_Ctl->mp_Report = nullptr;
     if (!ran) {
         CString why = report;
@@ -229,7 +229,7 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DLG() {
 long CCmd3_Ductile_Check_sColumn_wBeam::OnGridNotify(unsigned long long code, long long item) {
     const long id = dlg_getItemID(item);
     if (code == kGridButton && id == ml_Id_Clear) {
-        const long cleared = mp_Building ? mp_Building->Check_sColumn_wBeam_clear_marks(mp_Ctl, nullptr) : 0;
+        const long cleared = mp_Building ? vorn::strong_column::clear_marks(*mp_Building, *mp_Ctl, nullptr) : 0;
         if (cleared > 0) {
             set_model_changed(1);
             call_UIM_CMD("redraw 1 all");

@@ -151,7 +151,7 @@ public:
     void UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double degree,
                             CVORN_Ctl_UShear& ctl) override;
 
-    // ---- joint shear (CKT_Beam_bcshear.cpp) -----------------------------------------
+    // ---- joint shear (CKT_Beam_joint_shear.cpp) -----------------------------------
     // The beam's joint-shear record in the frame, made or cleared (init) or
     // looked up (get; null when none).
     CVORN_Check_BCShear_Beam* Check_BCShear_init_data(CKT_Frame* frame);

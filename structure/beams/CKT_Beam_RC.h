@@ -96,7 +96,7 @@ public:
     // The beam's two lines of end values in the settings' report file.
     void UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) override;
 
-    // ---- joint shear (CKT_Beam_bcshear.cpp) -------------------------------------------
+    // ---- joint shear (CKT_Beam_joint_shear.cpp) -------------------------------------
     // Probable moments of both ends, positive and without T-beam factor,
     // once per record: the left end (along the frame's U) from the drawn
     // span's left core, the right end from its right core; the bars in

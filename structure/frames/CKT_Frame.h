@@ -26,6 +26,7 @@
 // the degree and the eye points from the line and leaves the flags off, and
 // the building rebuilds the labels.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <utility>
@@ -53,7 +54,6 @@ class CVORN_Ctl_CStdioFile;
 class CVORN_Floor_PlaneDrawing;
 class CVORN_Frame_Joint;
 class CVORN_Ctl_Check_BCShear;
-class CTALM_Ctl_Check_sColumn_wBeam;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Member;
@@ -264,7 +264,7 @@ public:
     CVORN_UShear_Column* UShear_get_data(CKT_Column* column);
     void UShear_free_data();
 
-    // ---- joint-shear working records (CKT_Frame_bcshear.cpp) ----
+    // ---- joint-shear working records (CKT_Frame_joint_shear.cpp) ----
     // One record per beam and per column of the frame's joint-shear check,
     // owned by the frame: create_data makes it (or clears the one there is:
     // its forces and their flag stay, and a beam's end texts), get_data
@@ -277,41 +277,22 @@ public:
     // cleared; the floor frames keep their joint lists (the settings' OK and
     // NG lists point into them until the next pass).
     void Check_BCShear_free_data();
-    // ---- frame joints and joint shear ----
+    // ---- frame joints ----
     // The joints of the floor frames of story indices top - 1 .. btm (top
     // the uppermost story, the smaller index; a reversed pair is ordered),
     // story by story from the top, each story's along U (CKT_Frame_joints.h).
     // Each of those floor frames gets its joint list rebuilt; out gets one
     // site per joint, the story above the range marked rim. A joint needs a
-    // column above or below; with a filter, joints its check_joint refuses
-    // are left out. Answers the number of sites outside the rim.
+    // column above or below; with a filter, joints for whose columns (above,
+    // below) it answers false are left out. Answers the number of sites
+    // outside the rim.
     long Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site>& out,
-                     const CVORN_Ctl_Check_BCShear* filter = nullptr);
-    // The joint shear check of the frame (CKT_Frame_bcshear_check.cpp): the
-    // joints of the settings' range walked (the story above it as the rim),
-    // fresh records, forces of the frame's push axis (method 0), then the
-    // four stages at every joint: the beams' probable moments, their sum
-    // shared to the column ends, the upper columns' Ve (not on the rim),
-    // Vu against phi Vn with the joint entered in the settings' OK or NG
-    // list. What stops the frame is thrown as a text.
-    void Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl);
-    // The stages at each joint are the joint's (CVORN_Frame_Joint_bcshear.cpp).
-    // The frame's section of the report (after a completed pass): count
-    // frames checked, this one at index from 0.
-    void Check_BCShear_output(CVORN_Ctl_Check_BCShear& ctl, long count, long index);
+                     const std::function<bool(CKT_Column*, CKT_Column*)>& filter = {});
+    // The joints of the last joint-shear pass over the frame
+    // (structure/checks/joint_shear), kept with its working records until
+    // Check_BCShear_free_data.
+    std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() { return mo_BCShear_Sites; }
     const std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() const { return mo_BCShear_Sites; }
-    // The frame's part of the building's strong-column/weak-beam check
-    // (CKT_Frame_scwb.cpp, rule in scwb_check.h): every joint at the top of
-    // a column of the run's stories, rated per sense switched on or listed
-    // (roof, no beam); its table goes into the run (ctl->mp_Run), the NG
-    // joints' column ends are marked (ductility NG) and remembered in ctl.
-    // Throws a text naming what keeps the frame from being rated (no run,
-    // no seismic combination of the frame's axis: nothing of the frame is
-    // kept then) or keeps joints from being rated (a column without RC
-    // drawing, bars or forces, a beam without drawn span or bars: those
-    // joints are listed with the reason and get no verdict, the others are
-    // rated and kept, and the count and the first reason are thrown).
-    void Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl);
     // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
     // 1 when the settings' floor range holds a column and a girder, or a
     // story whose beams rest on two or more distinct columns.

@@ -12,7 +12,6 @@
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
-#include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Frame_Joint.h"
 
 namespace {
@@ -32,7 +31,7 @@ CKT_Beam* CKT_Frame_Joint_Site::beam_left() const { return joint ? joint->mp_Bea
 CKT_Beam* CKT_Frame_Joint_Site::beam_right() const { return joint ? joint->mp_Beam_R : nullptr; }
 
 long CKT_Frame::Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site>& out,
-                            const CVORN_Ctl_Check_BCShear* filter) {
+                            const std::function<bool(CKT_Column*, CKT_Column*)>& filter) {
     out.clear();
     if (top > btm) std::swap(top, btm);
     std::vector<CKT_FloorFrame*> floor_frames;
@@ -69,7 +68,7 @@ long CKT_Frame::Joints_walk(long top, long btm, std::vector<CKT_Frame_Joint_Site
             CKT_Column* up = point->get_column_up();
             CKT_Column* down = point->get_column_down();
             if (!up && !down) continue;
-            if (filter && filter->check_joint(up, down) < 0) continue;
+            if (filter && !filter(up, down)) continue;
             CVORN_Frame_Joint joint;
             joint.mp_Column_Up = up;
             joint.mp_Column_Down = down;

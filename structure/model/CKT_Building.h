@@ -41,7 +41,6 @@
 #include "CVORN_Ctl_Material_Column.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "CVORN_FloorGroup.h"
-#include "joint_shear_run.h"
 #include "CVORN_TimeHistory.h"
 #include "MKT_RangeUVW.h"
 
@@ -64,7 +63,6 @@ class CKT_WorkingPlaneCtl;
 class CStdioFile;
 class CTreeCtrl;
 class CTALM_Building2;
-class CTALM_Ctl_Check_sColumn_wBeam;
 class CVORN_Frame_Joint;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Ctl_UShear;
@@ -126,34 +124,6 @@ public:
     CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
     CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
-
-    // ---- joint shear and strong column/weak beam of frames ----
-    // The joint shear run over the chosen frames with the settings of
-    // Check_BCShear_get_ctl (structure/frames/CKT_Building_bcshear_check.cpp):
-    // with use_dialog on a worker under the progress dialog, else on the
-    // calling thread. The report is appended to the settings' mp_Output.
-    vorn::joint_shear::Run_Result Check_BCShear_calculate(int use_dialog, std::vector<CKT_Frame*>& frames);
-    // The worker; dialog may be null.
-    vorn::joint_shear::Run_Result _Check_BCShear_calculate(CVORN_DLG_ProgressCtl_Std* dialog,
-                                                           std::vector<CKT_Frame*>& frames);
-    // The NG joints of the last run, in order; their count.
-    long Check_BCShear_get(std::vector<CVORN_Frame_Joint*>& joints);
-    // The columns of those joints, upper then lower, each once; their count.
-    long Check_BCShear_get(std::vector<CKT_Column*>& columns);
-    // The strong-column/weak-beam run over the chosen frames
-    // (CKT_Building_scwb.cpp): withDialog 0 on the calling thread, else on a
-    // worker under the progress dialog "強柱弱梁檢核". The report is appended
-    // to *ctl->mp_Report. 1 when the run went through its frames, 0 when it
-    // refused (the reason is in the report).
-    int Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, int withDialog,
-                                      std::vector<CKT_Frame*>& frames);
-    // The worker; dialog may be null.
-    int _Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, CVORN_DLG_ProgressCtl_Std* dialog,
-                                       std::vector<CKT_Frame*>& frames);
-    // Takes back the ductility NG marks that check set on the columns of the
-    // frames (every frame when null); the number of column ends cleared.
-    long Check_sColumn_wBeam_clear_marks(CTALM_Ctl_Check_sColumn_wBeam* ctl, std::vector<CKT_Frame*>* frames);
-    // ---- end of joint shear and strong column/weak beam ----
 
     // The project data shown by the building data command (the building name
     // is the record name).

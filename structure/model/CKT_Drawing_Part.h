@@ -152,17 +152,6 @@ public:
         return nullptr;
     }
 
-    // ---- strong column/weak beam ----
-    // Every column drawing of the building's column controller with each
-    // member it draws, in the controller's order, appended to out (the
-    // first pair of a member names the drawing find_DrawColumns answers).
-    // Nothing without a controller.
-    virtual void DrawColumns_members(CKT_Building& building,
-                                     std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>>& out) {
-        (void)building, (void)out;
-    }
-    // ---- end of strong column/weak beam ----
-
     // ---- one member -> column drawing lookup for a run ----
     // While open, find_DrawColumns (and the column controller's search)
     // answers from a lookup taken in one walk over the building's column

@@ -71,7 +71,7 @@ public:
                                   UShear_Column_End& up, UShear_Column_End& down, const CString& joint_name,
                                   std::vector<CString>& warnings);
 
-    // ---- joint shear (CVORN_Frame_Joint_bcshear.cpp) ----------------------------
+    // ---- joint shear (structure/checks/joint_shear) -----------------------------
     // One stage 1 to 4 of the frame's joint shear check at this joint: 1 the
     // left and right beams' probable moments, 2 their sum shared to the
     // column ends, 3 the upper column's Ve, 4 Vu = T1 + C2 - Ve against

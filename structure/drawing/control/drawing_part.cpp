@@ -176,21 +176,6 @@ public:
         if (to && from && to != from) ::merge_column_drawings(*to, *from, pair, report);
         return true;
     }
-    // ---- strong column/weak beam ----
-    void DrawColumns_members(CKT_Building& building,
-                             std::vector<std::pair<CKT_Member_Line*, CKT_DrawColumns*>>& out) override {
-        CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
-        if (!control) return;
-        std::vector<CKT_DrawColumns*> drawings;
-        control->get_DrawColumns(drawings);
-        std::vector<CKT_Member_Line*> members;
-        for (CKT_DrawColumns* drawing : drawings) {
-            members.clear();
-            drawing->get_members(members);
-            for (CKT_Member_Line* member : members) out.emplace_back(member, drawing);
-        }
-    }
-    // ---- end of strong column/weak beam ----
     void DrawColumns_lookup_open(CKT_Building& building) override {
         if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->open_member_lookup();
     }

@@ -171,7 +171,9 @@ TEST_F(FrameJoints, TheCheckSettingsFilterToTheUsersJoint) {
     CVORN_Ctl_Check_BCShear ctl;
     ctl.user_specified(1, pick.column_up(), pick.column_down());
     std::vector<CKT_Frame_Joint_Site> sites;
-    EXPECT_EQ(frame->Joints_walk(top, btm, sites, &ctl), 2);
+    EXPECT_EQ(frame->Joints_walk(top, btm, sites,
+                                 [&ctl](CKT_Column* up, CKT_Column* down) { return ctl.check_joint(up, down) >= 0; }),
+              2);
     // The joint right above it (its lower column is the user's upper one),
     // then the joint itself.
     ASSERT_EQ(sites.size(), 2u);

@@ -1,7 +1,7 @@
 // The frame's beam-column joint shear check: the joints of the range walked
 // once, fresh records and forces, then the joints' four stages
-// (CVORN_Frame_Joint_bcshear.cpp); the frame's section of the report; the
-// joint strength's arithmetic (joint_shear.h).
+// (CVORN_Frame_Joint_joint_shear.cpp); the frame's section of the report;
+// the joint strength's arithmetic (joint_shear.h).
 //
 // Nothing here talks to the user: what the check cannot do at a joint goes
 // into the joint's report part and the run's counts, and what stops the
@@ -27,6 +27,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "column_in_frame.h"
 #include "joint_shear.h"
+#include "joint_shear_run.h"
 
 namespace {
 
@@ -114,60 +115,66 @@ vorn::joint_shear::Strength vorn::joint_shear::nominal_strength(double gamma, in
     return out;
 }
 
-void CKT_Frame::Check_BCShear_calculate(CVORN_Ctl_Check_BCShear& ctl) {
+void vorn::joint_shear::check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl) {
     long top = 0, btm = 0;
     ctl.get_floor_range(top, btm);
-    mb_BCShear_Done = 0;
-    Joints_walk(top, btm, mo_BCShear_Sites, &ctl);
+    frame.BCShear_set_done(0);
+    std::vector<CKT_Frame_Joint_Site>& sites = frame.Check_BCShear_sites();
+    frame.Joints_walk(top, btm, sites,
+                      [&ctl](CKT_Column* up, CKT_Column* down) { return ctl.check_joint(up, down) >= 0; });
+    CKT_Frame* const self = &frame;
 
     // The push axis: X for a frame line within 45 degrees of the X axis,
     // either way along it (a line drawn toward -X is still an X frame),
     // else Y.
     MKT_Vector3d u(1.0, 0.0, 0.0);
-    get_UVW(&u, nullptr, nullptr);
+    frame.get_UVW(&u, nullptr, nullptr);
     const long axis = std::fabs(u.x) >= std::fabs(u.y) ? 0 : 1;
 
     // Fresh records; the forces of this pass are read anew.
     std::set<CKT_Member_Line*> fresh;
-    for (CKT_Frame_Joint_Site& site : mo_BCShear_Sites) {
+    for (CKT_Frame_Joint_Site& site : sites) {
         for (CKT_Beam* beam : {site.beam_left(), site.beam_right()})
-            if (beam && fresh.insert(beam).second) beam->Check_BCShear_init_data(this)->mb_Forces_Read = 0;
+            if (beam && fresh.insert(beam).second) beam->Check_BCShear_init_data(self)->mb_Forces_Read = 0;
         for (CKT_Column* column : {site.column_up(), site.column_down()}) {
             if (!column || !fresh.insert(column).second) continue;
-            CVORN_Check_BCShear_Column* record = column->Check_BCShear_init_data(this);
+            CVORN_Check_BCShear_Column* record = column->Check_BCShear_init_data(self);
             record->mb_Forces_Read = 0;
             // A section of no size keeps 0: the joint's stage 4 reports it.
             column_extents(*column, u, record->md_H, record->md_B);
         }
     }
     if (ctl.column.method == 0)
-        for (CKT_Frame_Joint_Site& site : mo_BCShear_Sites) {
+        for (CKT_Frame_Joint_Site& site : sites) {
             // The rim joints serve the range's top columns only: the columns
             // above them take no part.
-            if (site.column_up() && !site.rim) site.column_up()->Check_BCShear_read_forces(this, axis, ctl);
-            if (site.column_down()) site.column_down()->Check_BCShear_read_forces(this, axis, ctl);
-            if (site.beam_left()) site.beam_left()->Check_BCShear_read_forces(this, axis, ctl);
-            if (site.beam_right()) site.beam_right()->Check_BCShear_read_forces(this, axis, ctl);
+            if (site.column_up() && !site.rim) site.column_up()->Check_BCShear_read_forces(self, axis, ctl);
+            if (site.column_down()) site.column_down()->Check_BCShear_read_forces(self, axis, ctl);
+            if (site.beam_left()) site.beam_left()->Check_BCShear_read_forces(self, axis, ctl);
+            if (site.beam_right()) site.beam_right()->Check_BCShear_read_forces(self, axis, ctl);
         }
     for (long stage = 1; stage <= 4; ++stage)
-        for (CKT_Frame_Joint_Site& site : mo_BCShear_Sites) {
+        for (CKT_Frame_Joint_Site& site : sites) {
             if (stage >= 3 && site.rim) continue;
-            site.joint->Check_BCShear_calculate(stage, this, ctl);
+            site.joint->Check_BCShear_calculate(stage, self, ctl);
         }
-    mb_BCShear_Done = 1;
+    frame.BCShear_set_done(1);
 }
 
-void CKT_Frame::Check_BCShear_output(CVORN_Ctl_Check_BCShear& ctl, long count, long index) {
-    if (!mb_BCShear_Done || !ctl.mp_Output) return;
+void vorn::joint_shear::frame_report(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl, long count, long index) {
+    if (!frame.BCShear_get_done() || !ctl.mp_Output) return;
+    CKT_Frame* const self = &frame;
+    MKT_Vector3d u(1.0, 0.0, 0.0);
+    frame.get_UVW(&u, nullptr, nullptr);
     CString& out = *ctl.mp_Output;
     CString head;
-    head.Format("Frame%ld-%ld, %s", count, index + 1, get_name().GetString());
+    head.Format("Frame%ld-%ld, %s", count, index + 1, frame.get_name().GetString());
     out.AppendFormat("\n%s:\n", head.GetString());
-    out.AppendFormat("Frame方向: ( %.3lf, %.3lf )\n", mo_U.x, mo_U.y);
+    out.AppendFormat("Frame方向: ( %.3lf, %.3lf )\n", u.x, u.y);
     long number = 0;
-    for (CKT_Frame_Joint_Site& site : mo_BCShear_Sites) {
+    for (CKT_Frame_Joint_Site& site : frame.Check_BCShear_sites()) {
         if (site.rim) continue;
         out.AppendFormat("joint-%ld:\n", ++number);
-        site.joint->Check_BCShear_output(this, ctl);
+        site.joint->Check_BCShear_output(self, ctl);
     }
 }

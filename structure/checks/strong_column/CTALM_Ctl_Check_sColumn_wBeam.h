@@ -14,7 +14,7 @@
 
 class CKT_Column;
 class CVORN_DLGx;
-namespace vorn::scwb {
+namespace vorn::strong_column {
 struct Run;
 }
 
@@ -57,7 +57,7 @@ public:
     long ml_Story_Last = -1;
     // The working data of the run under way (the building's run sets it
     // and clears it after the last frame); null between runs.
-    vorn::scwb::Run* mp_Run = nullptr;
+    vorn::strong_column::Run* mp_Run = nullptr;
     // The column ends this check marked NG (0 the I end, 1 the J end), so
     // that it can take back its own marks. Compared only, never followed:
     // a listed column may be gone.

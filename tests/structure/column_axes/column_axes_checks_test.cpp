@@ -31,7 +31,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "column_in_frame.h"
 #include "model_builder.h"
-#include "scwb_check.h"
+#include "strong_column.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ struct Column_Model {
         std::vector<MKT_Vector2d> curve;
         column_frame_PM_curve(*column, *drawing, column_in_frame(*column, along), 280, 4200, 4.0, 400, curve);
         double m = 0.0;
-        EXPECT_TRUE(vorn::scwb::moment_at_axial(curve, p, m));
+        EXPECT_TRUE(vorn::strong_column::moment_at_axial(curve, p, m));
         return m;
     }
 };

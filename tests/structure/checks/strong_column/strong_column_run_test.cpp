@@ -16,6 +16,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "frame_fixtures.h"
 #include "private_profile.h"
+#include "strong_column.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -25,8 +26,8 @@ bool contains(const std::string& text, const std::string& part) { return text.fi
 
 // A 2 x 1 bay grid of two stories with frame lines and a force file that
 // names no seismic load: no frame axis has a seismic combination.
-struct Scwb_Grid {
-    Scwb_Grid() {
+struct Strong_Column_Grid {
+    Strong_Column_Grid() {
         frame_test::Grid grid;
         grid.bays_x = 2;
         grid.bays_y = 1;
@@ -53,12 +54,12 @@ struct Scwb_Grid {
 
 // No frames, under a dialog: the log opens with the dialog's line, closes
 // with "...計算成功", and the summary counts 0 frames between two dash lines.
-TEST(ScwbRun, NoFramesUnderADialog) {
-    Scwb_Grid g;
+TEST(StrongColumnRun, NoFramesUnderADialog) {
+    Strong_Column_Grid g;
     std::vector<CKT_Frame*> none;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
-    ASSERT_EQ(g.building->_Check_sColumn_wBeam_calculate(&g.ctl, &dialog, none), 1);
+    ASSERT_EQ(vorn::strong_column::run_frames(*g.building, g.ctl, &dialog, none), 1);
     const std::string s = g.report.str();
     const std::string opening = dialog.mo_Shown_Text.str() + "\n";
     ASSERT_FALSE(dialog.mo_Shown_Text.IsEmpty());
@@ -71,15 +72,15 @@ TEST(ScwbRun, NoFramesUnderADialog) {
 // A frame that cannot be rated (no seismic combination of its axis) is
 // logged "NG, <reason>", its joint-shear working data are freed, the run
 // goes on through every frame and closes "...部份構架之計算尚未完成".
-TEST(ScwbRun, FrameThatCannotBeRated) {
-    Scwb_Grid g;
+TEST(StrongColumnRun, FrameThatCannotBeRated) {
+    Strong_Column_Grid g;
     ASSERT_GE(g.frames.size(), 2u);
     CKT_Frame* first = g.frames.front();
     std::vector<CKT_Beam*> beams;
     first->get_beams(beams);
     ASSERT_FALSE(beams.empty());
     ASSERT_NE(first->Check_BCShear_create_data(beams.front()), nullptr);
-    ASSERT_EQ(g.building->_Check_sColumn_wBeam_calculate(&g.ctl, nullptr, g.frames), 1);
+    ASSERT_EQ(vorn::strong_column::run_frames(*g.building, g.ctl, nullptr, g.frames), 1);
     EXPECT_EQ(first->Check_BCShear_get_data(beams.front()), nullptr);
     const std::string s = g.report.str();
     // Without a dialog the log starts with an empty line.

@@ -25,31 +25,32 @@ unsigned thread_Check_BCShear_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Building*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
+    auto* ctl = static_cast<CVORN_Ctl_Check_BCShear*>(a[4]);
     *static_cast<vorn::joint_shear::Run_Result*>(a[3]) =
-        building->_Check_BCShear_calculate(dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+        vorn::joint_shear::run_frames(*building, *ctl, dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
     dialog->prepare_to_exit();
     return 99;
 }
 
 }  // namespace
 
-vorn::joint_shear::Run_Result CKT_Building::Check_BCShear_calculate(int use_dialog, std::vector<CKT_Frame*>& frames) {
-    if (!use_dialog) return _Check_BCShear_calculate(nullptr, frames);
+vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Building& building, CVORN_Ctl_Check_BCShear& ctl,
+                                                           int use_dialog, std::vector<CKT_Frame*>& frames) {
+    if (!use_dialog) return run_frames(building, ctl, nullptr, frames);
     vorn::joint_shear::Run_Result result;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("韌性檢討:強柱弱梁");
     dialog.mp_Thread = thread_Check_BCShear_calculate;
-    dialog.mo_Thread_Args = {static_cast<void*>(this), static_cast<void*>(&dialog), static_cast<void*>(&frames),
-                             static_cast<void*>(&result)};
+    dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
+                             static_cast<void*>(&result), static_cast<void*>(&ctl)};
     dialog.DoModal();
     return result;
 }
 
-vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_ProgressCtl_Std* dialog,
-                                                                     std::vector<CKT_Frame*>& frames) {
+vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Building& building, CVORN_Ctl_Check_BCShear& ctl,
+                                                            CVORN_DLG_ProgressCtl_Std* dialog,
+                                                            std::vector<CKT_Frame*>& frames) {
     vorn::joint_shear::Run_Result result;
-    CKT_Building& building = *this;
-    CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CKT_Database_Channel* channel = building.get_database_channel();
     CString model_path;
     if (channel) {
@@ -91,7 +92,7 @@ vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_P
         CString line = "normally completed";
         try {
             frame->BCShear_set_done(0);
-            frame->Check_BCShear_calculate(ctl);
+            check_frame(*frame, ctl);
             frame->BCShear_set_done(1);
         } catch (const CString& text) {
             frame->Check_BCShear_free_data();
@@ -167,19 +168,19 @@ vorn::joint_shear::Run_Result CKT_Building::_Check_BCShear_calculate(CVORN_DLG_P
     for (long i = 0; i < n; ++i)
         out.AppendFormat("Frame%ld-%ld, %s\n", n, i + 1, frames[static_cast<size_t>(i)]->get_name().GetString());
     out += dashes(30) + "\n";
-    for (long i = 0; i < n; ++i) frames[static_cast<size_t>(i)]->Check_BCShear_output(ctl, n, i);
+    for (long i = 0; i < n; ++i) frame_report(*frames[static_cast<size_t>(i)], ctl, n, i);
     for (CKT_Frame* frame : frames) frame->Check_BCShear_free_data();
     return result;
 }
 
-long CKT_Building::Check_BCShear_get(std::vector<CVORN_Frame_Joint*>& joints) {
-    joints = Check_BCShear_get_ctl()->mo_Joints_NG;
+long vorn::joint_shear::ng_joints(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CVORN_Frame_Joint*>& joints) {
+    joints = ctl.mo_Joints_NG;
     return static_cast<long>(joints.size());
 }
 
-long CKT_Building::Check_BCShear_get(std::vector<CKT_Column*>& columns) {
+long vorn::joint_shear::ng_columns(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CKT_Column*>& columns) {
     columns.clear();
-    for (CVORN_Frame_Joint* joint : Check_BCShear_get_ctl()->mo_Joints_NG)
+    for (CVORN_Frame_Joint* joint : ctl.mo_Joints_NG)
         for (CKT_Column* column : {joint->mp_Column_Up, joint->mp_Column_Down})
             if (column && std::find(columns.begin(), columns.end(), column) == columns.end())
                 columns.push_back(column);

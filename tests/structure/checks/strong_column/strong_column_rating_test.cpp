@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "MKT_Vector2d.h"
-#include "scwb_check.h"
+#include "strong_column.h"
 
 namespace {
 
@@ -38,11 +38,11 @@ TEST(StrongColumnCurve, MomentAtAxialForceByHand) {
     };
     for (const Case& c : cases) {
         double m = -1.0;
-        EXPECT_EQ(vorn::scwb::moment_at_axial(kCurve, c.P, m), c.on) << c.P;
+        EXPECT_EQ(vorn::strong_column::moment_at_axial(kCurve, c.P, m), c.on) << c.P;
         EXPECT_NEAR(m, c.M, 1e-6) << c.P;
     }
     double m = -1.0;
-    EXPECT_FALSE(vorn::scwb::moment_at_axial({}, 0.0, m));
+    EXPECT_FALSE(vorn::strong_column::moment_at_axial({}, 0.0, m));
     EXPECT_EQ(m, 0.0);
 }
 
@@ -72,7 +72,7 @@ TEST(StrongColumnJoint, RatedBothWaysByHand) {
         {1.2e6, 1.19e6, 2.0e6, 0.0, 2.39e6, 2.4e6, 0.995833, false},
     };
     for (const Case& c : cases) {
-        const vorn::scwb::Rating r = vorn::scwb::rate(c.below, c.above, c.left, c.right);
+        const vorn::strong_column::Rating r = vorn::strong_column::rate(c.below, c.above, c.left, c.right);
         EXPECT_NEAR(r.sum_Mnc, c.sum_c, 1e-6);
         EXPECT_NEAR(r.demand, c.demand, 1e-6);
         EXPECT_NEAR(r.ratio, c.ratio, 1e-6);

@@ -8,7 +8,7 @@
 # least of RUNS such runs less the same open without the check (perf's task
 # clock), at 10, 20 and 40 stories to show the growth per joint.
 #
-#     bench/scwb/run.sh [NX NY] [RUNS]
+#     bench/strong_column/run.sh [NX NY] [RUNS]
 #
 # Needs a release build (scripts/build release) and perf (linux-perf).
 set -euo pipefail

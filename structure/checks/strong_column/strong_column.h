@@ -1,9 +1,8 @@
 #pragma once
 // The strong-column/weak-beam check of frame joints (ACI 318-11 21.6.2.2):
 // at a joint with a column above and one below, ΣMnc >= 1.2 ΣMnb, per
-// sense of the frame. The building's run (CKT_Building::
-// Check_sColumn_wBeam_calculate) fills one Run and hands it to every frame
-// through the settings; each frame (CKT_Frame::Check_sColumn_wBeam_calculate)
+// sense of the frame. The building's run (run_check) fills one Run and
+// hands it to every frame through the settings; each frame (check_frame)
 // appends its joints' table.
 //
 // Senses. "+" pushes the frame along its axis U: the left beam's end at the
@@ -32,8 +31,9 @@ class CKT_Floor;
 class CKT_FloorFrame;
 class CKT_Frame;
 class CTALM_Ctl_Check_sColumn_wBeam;
+class CVORN_DLG_ProgressCtl_Std;
 
-namespace vorn::scwb {
+namespace vorn::strong_column {
 
 // The moment of the curve ((M, P) points, compression positive) at axial
 // force p: the largest M where a segment of the curve crosses p. false when
@@ -89,4 +89,30 @@ struct Run {
     CString text;
 };
 
-}  // namespace vorn::scwb
+// The run over the chosen frames: withDialog 0 on the calling thread, else
+// on a worker under the progress dialog "強柱弱梁檢核". The report is
+// appended to *ctl.mp_Report. 1 when the run went through its frames, 0 when
+// it refused (the reason is in the report).
+int run_check(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int withDialog,
+              std::vector<CKT_Frame*>& frames);
+// The worker; dialog may be null.
+int run_frames(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
+               std::vector<CKT_Frame*>& frames);
+// Takes back the ductility NG marks this check set on the columns of the
+// frames (every frame of the building when null); the number of column
+// ends cleared.
+long clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, std::vector<CKT_Frame*>* frames);
+
+// The frame's part of the run: every joint at the top of a column of the
+// run's stories, rated per sense switched on or listed (roof, no beam); its
+// table goes into the run (ctl.mp_Run), the NG joints' column ends are
+// marked (ductility NG) and remembered in ctl. Throws a text naming what
+// keeps the frame from being rated (no run, no seismic combination of the
+// frame's axis: nothing of the frame is kept then) or keeps joints from
+// being rated (a column without RC drawing, bars or forces, a beam without
+// drawn span or bars: those joints are listed with the reason and get no
+// verdict, the others are rated and kept, and the count and the first
+// reason are thrown).
+void check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam& ctl);
+
+}  // namespace vorn::strong_column

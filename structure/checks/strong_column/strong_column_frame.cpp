@@ -10,7 +10,6 @@
 #include <limits>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
@@ -29,9 +28,9 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "beam_end_moments.h"
 #include "column_in_frame.h"
-#include "scwb_check.h"
+#include "strong_column.h"
 
-namespace vorn::scwb {
+namespace vorn::strong_column {
 
 bool moment_at_axial(const std::vector<MKT_Vector2d>& curve, double p, double& m) {
     m = 0.0;
@@ -79,11 +78,11 @@ void frame_joints(CKT_Frame& frame, long first, long last, std::vector<Joint>& o
     }
 }
 
-}  // namespace vorn::scwb
+}  // namespace vorn::strong_column
 
 namespace {
 
-using vorn::scwb::Run;
+using vorn::strong_column::Run;
 
 CString formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
 CString formatted(const char* format, ...) {
@@ -168,7 +167,7 @@ Column_End column_end(Run& run, const CTALM_Ctl_Check_sColumn_wBeam& ctl, CKT_Fr
         rc->cal_combination_force(run.file, run.combos[axis][k], station, force);
         const double p = -force.md_P;
         double m = 0.0;
-        const bool on = vorn::scwb::moment_at_axial(curve, p, m);
+        const bool on = vorn::strong_column::moment_at_axial(curve, p, m);
         m *= ctl.column.fai_Mu;
         if (first || m < out.Mnc) {
             out.Mnc = m;
@@ -222,9 +221,9 @@ CString beam_text(const char* side, const Beam_End* end) {
 
 }  // namespace
 
-void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl) {
-    CKT_Frame& frame = *this;
-    if (!ctl || !ctl->mp_Run) throw CString("NG: 強柱弱梁檢核未設定");
+void vorn::strong_column::check_frame(CKT_Frame& frame, CTALM_Ctl_Check_sColumn_wBeam& settings) {
+    CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
+    if (!ctl->mp_Run) throw CString("NG: 強柱弱梁檢核未設定");
     Run& run = *ctl->mp_Run;
     MKT_Vector3d u(1.0, 0.0, 0.0);
     frame.get_UVW(&u, nullptr, nullptr);
@@ -232,8 +231,8 @@ void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl
     const char* axis_name = axis == 0 ? "X" : "Y";
     if (run.combos[axis].empty()) throw formatted("NG: %s向無地震力組合", axis_name);
 
-    std::vector<vorn::scwb::Joint> joints;
-    vorn::scwb::frame_joints(frame, run.first_story, run.last_story, joints);
+    std::vector<vorn::strong_column::Joint> joints;
+    vorn::strong_column::frame_joints(frame, run.first_story, run.last_story, joints);
 
     // A joint is worked out whole before anything of it is kept.
     CString text = formatted("\n構架 %s (%s向, 地震力 %s)\n", frame.get_name().GetString(), axis_name,
@@ -244,7 +243,7 @@ void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl
     std::vector<CString> ng_list;
     std::vector<std::pair<CKT_Column*, int>> marks;
     const char* const sense_names[2] = {"+", "-"};
-    for (const vorn::scwb::Joint& joint : joints) {
+    for (const vorn::strong_column::Joint& joint : joints) {
         CKT_Column* named = joint.below ? joint.below : joint.above;
         const CString label = formatted("%s %s", joint.story ? joint.story->get_name().GetString() : "",
                                         named ? named->get_name().GetString() : "");
@@ -282,7 +281,7 @@ void CKT_Frame::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl
                 Beam_End left, right;
                 if (joint.left) left = beam_end(*ctl, *joint.left, 2, sense == 0);
                 if (joint.right) right = beam_end(*ctl, *joint.right, 0, sense == 1);
-                const vorn::scwb::Rating r = vorn::scwb::rate(below.Mnc, above.Mnc, joint.left ? left.Mnb : 0.0,
+                const vorn::strong_column::Rating r = vorn::strong_column::rate(below.Mnc, above.Mnc, joint.left ? left.Mnb : 0.0,
                                                               joint.right ? right.Mnb : 0.0);
                 block += formatted("  (%s) %s; %s\n", sense_names[sense],
                                   beam_text("左梁", joint.left ? &left : nullptr).GetString(),

@@ -18,7 +18,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
-#include "scwb_check.h"
+#include "strong_column.h"
 
 namespace {
 
@@ -26,8 +26,9 @@ unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Building*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    *static_cast<int*>(a[4]) = building->_Check_sColumn_wBeam_calculate(
-        static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+    *static_cast<int*>(a[4]) = vorn::strong_column::run_frames(
+        *building, *static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog,
+        *static_cast<std::vector<CKT_Frame*>*>(a[2]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -44,10 +45,10 @@ CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam&
 
 }  // namespace
 
-int CKT_Building::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl, int withDialog,
-                                                std::vector<CKT_Frame*>& frames) {
-    CKT_Building& building = *this;
-    if (!withDialog) return _Check_sColumn_wBeam_calculate(ctl, nullptr, frames);
+int vorn::strong_column::run_check(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& settings, int withDialog,
+                                   std::vector<CKT_Frame*>& frames) {
+    CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
+    if (!withDialog) return run_frames(building, settings, nullptr, frames);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
     dialog.mp_Thread = thread_Check_sColumn_wBeam_calculate;
@@ -60,10 +61,10 @@ int CKT_Building::Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* c
     return ran;
 }
 
-int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                                                 CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
-    CKT_Building& building = *this;
-    if (!ctl || !ctl->mp_Report) return 0;
+int vorn::strong_column::run_frames(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
+                                    CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+    CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
+    if (!ctl->mp_Report) return 0;
     CString& report = *ctl->mp_Report;
     if (!ctl->mo_Frame_Dirs[0] && !ctl->mo_Frame_Dirs[1]) {
         report += "NG: 未選取方向\n";
@@ -84,7 +85,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
         model_path += channel->get_filename_model();
     }
 
-    vorn::scwb::Run run;
+    vorn::strong_column::Run run;
     run.first_story = std::min(ctl->ml_Story_First, ctl->ml_Story_Last);
     run.last_story = std::max(ctl->ml_Story_First, ctl->ml_Story_Last);
     if (ctl->ml_Story_Last < 0) {
@@ -108,7 +109,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     }
     // Marks of an earlier run on these frames are taken back: this run sets
     // them again where its joints fail.
-    Check_sColumn_wBeam_clear_marks(ctl, &frames);
+    clear_marks(building, settings, &frames);
 
     CString log, line;
     auto show = [&]() {
@@ -134,7 +135,7 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
         log += line;
         if (dialog) dialog->append_txt(line.GetString());
         try {
-            frame->Check_sColumn_wBeam_calculate(ctl);
+            check_frame(*frame, settings);
             line = "normally completed";
         } catch (const CString& thrown) {
             frame->Check_BCShear_free_data();
@@ -202,10 +203,10 @@ int CKT_Building::_Check_sColumn_wBeam_calculate(CTALM_Ctl_Check_sColumn_wBeam* 
     return 1;
 }
 
-long CKT_Building::Check_sColumn_wBeam_clear_marks(CTALM_Ctl_Check_sColumn_wBeam* ctl,
-                                                   std::vector<CKT_Frame*>* frames) {
-    CKT_Building& building = *this;
-    if (!ctl || ctl->mo_Marked.empty()) return 0;
+long vorn::strong_column::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
+                                      std::vector<CKT_Frame*>* frames) {
+    CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
+    if (ctl->mo_Marked.empty()) return 0;
     std::vector<CKT_Frame*> all;
     if (!frames) {
         all = building.get_Frames().get_list();
