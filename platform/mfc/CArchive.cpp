@@ -522,7 +522,10 @@ void CArchive::WriteObject(const CObject* obj) {
         }
         return;
     }
-    WriteClass(obj->GetRuntimeClass());
+    const CRuntimeClass* cls = obj->GetStoredClass();
+    if (!cls)
+        fail(std::string("objects of class ") + obj->GetRuntimeClass()->m_lpszClassName + " cannot be stored");
+    WriteClass(cls);
     // Numbered before its own contents, as a reader meets it.
     obj->m_archive_tag.serial = m_serial;
     obj->m_archive_tag.index = next_map_index();

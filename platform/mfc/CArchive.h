@@ -98,7 +98,9 @@ public:
     // Also reads the Unicode form (UTF-16 text) that MFC's Unicode builds write.
     CArchive& operator>>(CString& s);
 
-    // Objects with class tags and back-references; null is written as tag 0.
+    // Objects with class tags (each object's GetStoredClass) and
+    // back-references; null is written as tag 0. An object without a stored
+    // class throws before anything of it is written.
     void WriteObject(const CObject* obj);
     // Reads an object (or a back-reference, or null). When expected is given,
     // an object of another class throws. A new object belongs to the caller;

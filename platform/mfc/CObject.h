@@ -55,7 +55,15 @@ public:
     virtual ~CObject() = default;
     virtual const CRuntimeClass* GetRuntimeClass() const;
     virtual void Serialize(CArchive& ar);
-    virtual bool IsSerializable() const { return GetRuntimeClass()->m_wSchema != 0xFFFF; }
+    // The class an archive writes the object under, whose CreateObject makes
+    // what its Serialize reads back: the run-time class, unless a class
+    // answers its base's run-time class (a record list) and is stored under
+    // a class of its own; null when such an object cannot be stored.
+    virtual const CRuntimeClass* GetStoredClass() const { return GetRuntimeClass(); }
+    virtual bool IsSerializable() const {
+        const CRuntimeClass* cls = GetStoredClass();
+        return cls && cls->m_wSchema != 0xFFFF;
+    }
 
     bool IsKindOf(const CRuntimeClass* cls) const { return GetRuntimeClass()->IsDerivedFrom(cls); }
 

@@ -9,6 +9,7 @@
 #include "CAttribute.h"
 #include "CRecordTreeView.h"
 #include "CVORN_DLGx.h"
+#include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 #include "CVORN_ReadContext.h"
 #include "CVORN_XAR.h"
@@ -523,6 +524,13 @@ void CRecord::XAR_clear() { CVORN_XAR::get().XAR_clear(); }
 
 long CRecord::XAR_set_waiting_pointers() { return CVORN_XAR::get().XAR_set_waiting_pointers(); }
 
+void CRecord::report_left_out(const CRecord* record) {
+    CString message;
+    message.Format("Warning: \"%s\" (%s) is not saved: records of its kind cannot be stored",
+                   record->mo_Name.GetString(), record->GetRuntimeClass()->m_lpszClassName);
+    CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kWarning);
+}
+
 void CRecord::Serialize(CArchive& ar) {
     CVORN_XAR& xar = CVORN_XAR::of(ar);
     if (ar.IsStoring()) {
@@ -531,9 +539,15 @@ void CRecord::Serialize(CArchive& ar) {
         ar << mo_Name << static_cast<int32_t>(ml_Code) << static_cast<uint32_t>(mu_Flags) << mu_Marks << mu_Display
            << static_cast<int32_t>(ml_TreeNodeType) << static_cast<int32_t>(mb_OwnNode);
         ar.WriteObject(mp_Attribute);
-        if (mo_Children.size() > 0x7FFFFFFFu) throw CString("NG: too many records to store");
-        ar << static_cast<int32_t>(mo_Children.size());
-        for (CRecord* c : mo_Children) ar.WriteObject(c);
+        const auto stored = std::count_if(mo_Children.begin(), mo_Children.end(), is_storable);
+        if (stored > 0x7FFFFFFF) throw CString("NG: too many records to store");
+        ar << static_cast<int32_t>(stored);
+        for (CRecord* c : mo_Children) {
+            if (is_storable(c))
+                ar.WriteObject(c);
+            else
+                report_left_out(c);
+        }
         return;
     }
 

@@ -341,8 +341,15 @@ public:
     // The record part: version, the record's id in the pointer table, name,
     // code, flags, marks, display byte, tree node type, the attribute and the
     // children added with add_record. Derived classes write their own data
-    // after it.
+    // after it. A child the archive cannot store is left out (see
+    // is_storable).
     void Serialize(CArchive& ar) override;
+    // Whether an archive can write record as an object (null, as the null
+    // tag, can). A list or record about to store one it cannot calls
+    // report_left_out and leaves it out of the file: a record written under
+    // a class that reads back something else would make the file unreadable.
+    static bool is_storable(const CRecord* record) { return !record || record->IsSerializable(); }
+    static void report_left_out(const CRecord* record);
     // The in-memory snapshot of the record part (attribute, name, code,
     // flags, marks, display byte, tree node type); returns the bytes written.
     virtual long write_byte(std::vector<unsigned char>& out);

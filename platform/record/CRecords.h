@@ -21,7 +21,12 @@
 // call through a CRecord reference reaches the base's.
 //
 // The collection has no run-time class of its own (GetRuntimeClass answers
-// CRecord's): owners store it by calling its Serialize from theirs.
+// CRecord's): owners store it by calling its Serialize from theirs. A list
+// of any records (CRecords<CRecord*>, a plot in the building's "Else") can
+// itself be an item or a child of a record: the archive stores it under the
+// class "CRecords<CRecord*>", which reads back a list. Lists of other
+// element classes cannot be stored that way; the lists and records that
+// hold one leave it out of the file with a warning.
 #include <type_traits>
 #include <vector>
 
@@ -91,6 +96,8 @@ public:
     // nobody holds is kept aside and deleted with the collection). A count
     // the archive cannot hold throws a CString before anything is read.
     void Serialize(CArchive& ar) override;
+    // record_list_stored_class() for a list of any records, else null.
+    const CRuntimeClass* GetStoredClass() const override;
     int is_CRecords() override { return 1; }
     int is_CRecords(const CRuntimeClass* cls) override { return cls == element_class() ? 1 : 0; }
     // The name, then the number of items and, when it differs, the number of
@@ -148,6 +155,10 @@ private:
     void keep_refused(CObject* obj);
     std::vector<CRecord*> mo_Refused;
 };
+
+// The class a CRecords<CRecord*> is written under when the archive stores
+// it as an object: "CRecords<CRecord*>", derived from CRecord, schema 0.
+const CRuntimeClass* record_list_stored_class();
 
 // Copies the elements of from into to (emptied first) while each is a record;
 // at the first that is not, shows "NG: vector_A2B" and stops, keeping what

@@ -176,6 +176,14 @@ void CRecords<T>::toggle_records_visible() {
 }
 
 template <class T>
+const CRuntimeClass* CRecords<T>::GetStoredClass() const {
+    if constexpr (std::is_same_v<T, CRecord*>)
+        return record_list_stored_class();
+    else
+        return nullptr;
+}
+
+template <class T>
 void CRecords<T>::Serialize(CArchive& ar) {
     CRecord::Serialize(ar);
     // A list keeps its records as items, never as children: a file that
@@ -186,9 +194,16 @@ void CRecords<T>::Serialize(CArchive& ar) {
         throw CString("NG: a list holds records beside its items");
     }
     if (ar.IsStoring()) {
-        if (mo_Record_List.size() > 0x7FFFFFFFu) throw CString("NG: too many records to store");
-        ar << static_cast<int32_t>(mo_Record_List.size());
-        for (T item : mo_Record_List) ar.WriteObject(item);
+        const auto stored = std::count_if(mo_Record_List.begin(), mo_Record_List.end(),
+                                          [](T item) { return CRecord::is_storable(item); });
+        if (stored > 0x7FFFFFFF) throw CString("NG: too many records to store");
+        ar << static_cast<int32_t>(stored);
+        for (T item : mo_Record_List) {
+            if (CRecord::is_storable(item))
+                ar.WriteObject(item);
+            else
+                CRecord::report_left_out(item);
+        }
         return;
     }
     int32_t count = 0;
