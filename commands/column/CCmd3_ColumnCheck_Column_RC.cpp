@@ -159,10 +159,10 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     settings.mp_Output = &report;
     mo_Output_Columns.clear();
     settings.output.mo_Columns = mo_Output_Columns;
-    column_check::run(*mp_Building, mb_Use_Progress, floors, settings);
+    const column_check::Result checked = column_check::run(*mp_Building, mb_Use_Progress, floors, settings);
     settings.mp_Output = nullptr;
-    ml_NG = static_cast<long>(settings.mo_Columns_NG.size());
-    ml_OK = static_cast<long>(settings.mo_Columns_OK.size());
+    ml_NG = static_cast<long>(checked.ng.size());
+    ml_OK = static_cast<long>(checked.ok.size());
     // Written whole through a temporary file: a failed write keeps the last
     // report. A run that reported nothing leaves the file empty and opens
     // nothing.
@@ -184,11 +184,11 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     mo_Written = path;
     // The marks of this run only.
     long marked = column_check_clear_marks(*mp_Building, kMark_NG);
-    for (CRecord* column : settings.mo_Columns_NG) {
+    for (CRecord* column : checked.ng) {
         column->mark_set(kMark_NG, 1);
         ++marked;
     }
     if (marked > 0) set_model_changed(1);
-    if (!settings.mo_Columns_NG.empty()) call_UIM_CMD("redraw 1 all");
+    if (!checked.ng.empty()) call_UIM_CMD("redraw 1 all");
     return 1;
 }

@@ -10,8 +10,6 @@
 
 IMPLEMENT_SERIAL(CKT_Material_RC, CKT_Material, 0)
 
-ULONGLONG CKT_Material_RC::su_Building_Serial = 0;
-
 namespace {
 
 constexpr const char* kFunction = "CKT_Material_RC::get_RebarTable";
@@ -31,7 +29,7 @@ CKT_Material_RC::CKT_Material_RC(CKT_Material* m) {
     mp_Source = m;
     mu_Source_Serial = m->get_serial();
     CRecord* building = m->IsKindOf(RUNTIME_CLASS(CKT_Building)) ? m : m->get_ancestor(RUNTIME_CLASS(CKT_Building));
-    su_Building_Serial = building ? building->get_serial() : 0;
+    mu_Building_Serial = building ? building->get_serial() : 0;
 }
 
 CKT_Material_RC& CKT_Material_RC::operator=(const CKT_Material_RC& other) {
@@ -40,6 +38,7 @@ CKT_Material_RC& CKT_Material_RC::operator=(const CKT_Material_RC& other) {
     mo_RebarTable = other.mo_RebarTable;
     mp_Source = other.mp_Source;
     mu_Source_Serial = other.mu_Source_Serial;
+    mu_Building_Serial = other.mu_Building_Serial;
     return *this;
 }
 
@@ -54,12 +53,12 @@ CKT_Material* CKT_Material_RC::get_source() const {
     return mp_Source;
 }
 
-CKT_Building* CKT_Material_RC::get_spBuilding() {
-    if (!su_Building_Serial) return nullptr;
-    return dynamic_cast<CKT_Building*>(CRecord::find_live(su_Building_Serial));
+CKT_Building* CKT_Material_RC::get_spBuilding() const {
+    if (!mu_Building_Serial) return nullptr;
+    return dynamic_cast<CKT_Building*>(CRecord::find_live(mu_Building_Serial));
 }
 
-std::map<CKT_Material*, std::vector<CKT_Member_Line*>> CKT_Material_RC::get_MaterialMap() {
+std::map<CKT_Material*, std::vector<CKT_Member_Line*>> CKT_Material_RC::get_MaterialMap() const {
     std::map<CKT_Material*, std::vector<CKT_Member_Line*>> table;
     CKT_Building* building = get_spBuilding();
     if (!building) return table;

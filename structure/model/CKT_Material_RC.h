@@ -46,20 +46,20 @@ public:
     // source and its building the view's building.
     explicit CKT_Material_RC(CKT_Material* m);
     ~CKT_Material_RC() override = default;
-    // The material part, the cache and the source.
+    // The material part, the cache, the source and its building.
     CKT_Material_RC& operator=(const CKT_Material_RC& other);
-    // The material part and the cache; the source stays.
+    // The material part and the cache; the source and its building stay.
     void copy(CKT_Material_RC* other);
 
     // The source material while it lives, else null.
     CKT_Material* get_source() const;
-    // The building of the last view made from a material, while it lives;
-    // else null.
-    static CKT_Building* get_spBuilding();
+    // The building the source belonged to when the view was made, while it
+    // lives; else null.
+    CKT_Building* get_spBuilding() const;
 
     // The beams and columns of get_spBuilding() by material: for every story
     // in order, its beams, then its columns. Empty without a building.
-    static std::map<CKT_Material*, std::vector<CKT_Member_Line*>> get_MaterialMap();
+    std::map<CKT_Material*, std::vector<CKT_Member_Line*>> get_MaterialMap() const;
 
     // The cache when built; else the table of the active rebar table's bar
     // sizes with the strengths found in the drawn beams and columns of the
@@ -75,6 +75,5 @@ private:
     CKT_Material* mp_Source = nullptr;
     ULONGLONG mu_Source_Serial = 0;
     CRebarTable mo_RebarTable;
-
-    static ULONGLONG su_Building_Serial;
+    ULONGLONG mu_Building_Serial = 0;
 };

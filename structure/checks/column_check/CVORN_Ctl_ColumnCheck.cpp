@@ -38,10 +38,6 @@ void CVORN_Ctl_ColumnCheck::copy(CVORN_Ctl* from) {
     output = other->output;
 }
 
-void CVORN_Ctl_ColumnCheck::add_1_column(int ok, CRecord* column) {
-    (ok ? mo_Columns_OK : mo_Columns_NG).push_back(column);
-}
-
 long CVORN_Ctl_ColumnCheck::column_position(const CRecord* column) const {
     auto it = std::find(output.mo_Columns.begin(), output.mo_Columns.end(), column);
     return it == output.mo_Columns.end() ? -1 : static_cast<long>(it - output.mo_Columns.begin());

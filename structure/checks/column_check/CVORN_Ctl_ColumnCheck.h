@@ -2,8 +2,9 @@
 // Settings and working set of the column check: each RC column's strength
 // against the member forces of the load combinations. Besides the number of
 // P-M curve points it holds the per-column outputs a command asks for (a
-// report text and plot records per listed column), the columns a run found
-// passing or failing, and the caller's report text.
+// report text and plot records per listed column) and the caller's report
+// text. The columns a run finds passing or failing are the run's result
+// (column_check::Result).
 //
 // The command that runs the check owns one and hands it to the run; the
 // settings are kept in the profile (section "CVORN_Ctl_ColumnCheck"), not in
@@ -31,11 +32,9 @@ public:
     // 0 reads the profile keys, any other value writes them.
     void profile_io(long save) override;
     // Takes the outputs of another column-check record (the plot containers
-    // are then shared); the P-M points, the result lists and the output text
-    // stay.
+    // are then shared); the P-M points and the output text stay.
     void copy(CVORN_Ctl* from) override;
 
-    void add_1_column(int ok, CRecord* column);
     // The report text kept for a listed column, or null when texts are off or
     // the column is not listed.
     CString* inq_output_text(CRecord* column);
@@ -55,8 +54,6 @@ public:
         double md_Plot_Scale_My = 0.0001;
         double md_Plot_Scale_P = 0.002;
     } output;
-    std::vector<CRecord*> mo_Columns_OK;
-    std::vector<CRecord*> mo_Columns_NG;  // failed or lacked data
     CString* mp_Output = nullptr;  // the caller's report text, not owned
 
 private:

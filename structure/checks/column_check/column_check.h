@@ -2,8 +2,8 @@
 // The column check ("內力核算:核算柱強度是否足以承受內力"): each RC column's
 // combined forces against the design surface of its drawn bars, by building,
 // story and column. Its settings and working set (CVORN_Ctl_ColumnCheck) are
-// the caller's: a run fills their lists of passing and failing columns and
-// their report text.
+// the caller's: a run fills their report text and returns the passing and
+// failing columns.
 #include <map>
 #include <vector>
 
@@ -11,6 +11,7 @@
 
 class CKT_Building;
 class CKT_Column_RC;
+class CRecord;
 class CKT_DrawColumns;
 class CKT_Floor;
 class CVORN_Capacity_Table;
@@ -25,20 +26,26 @@ namespace column_check {
 // The run's capacity table of each column drawing (one a drawing).
 using Tables = std::map<CKT_DrawColumns*, CVORN_Capacity_Table*>;
 
+// What a run found: the columns checked, in the order checked. A column
+// without force rows, drawing or table is failing (nothing was checked).
+struct Result {
+    std::vector<CRecord*> ok;
+    std::vector<CRecord*> ng;
+};
+
 // The RC columns of the stories against their forces: with use_dialog under
 // the progress dialog on its worker, else on the calling thread. The report
-// goes to the settings' output text (when set), the passing and failing
-// columns to their lists.
-void run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings);
+// goes to the settings' output text (when set).
+Result run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings);
 // The worker; dialog may be null.
-void run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
-            CVORN_Ctl_ColumnCheck& settings);
+Result run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
+              CVORN_Ctl_ColumnCheck& settings);
 
-// Checks the story's RC columns: appends to text, counts passing and failing
-// columns, sets abort when the user asked to stop. tables holds the run's
-// capacity table per column drawing.
+// Checks the story's RC columns: appends to text, adds the passing and
+// failing columns to result and counts them, sets abort when the user asked
+// to stop. tables holds the run's capacity table per column drawing.
 void check_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_ColumnCheck& settings,
-                 CString& text, int& abort, Tables& tables, long& ok, long& ng);
+                 CString& text, int& abort, Tables& tables, Result& result, long& ok, long& ng);
 
 // One column against its force rows (ids and forces in parallel, from the
 // column's own force files): heading lines and a row per force in text; the

@@ -26,12 +26,13 @@ struct Run_Args {
     CVORN_DLG_ProgressCtl_Std* dialog;
     std::vector<CKT_Floor*>* floors;
     CVORN_Ctl_ColumnCheck* settings;
+    column_check::Result result;
 };
 
 unsigned thread_ColumnCheck_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto& run = *static_cast<Run_Args*>(a[0]);
-    column_check::run_on(*run.building, run.dialog, *run.floors, *run.settings);
+    run.result = column_check::run_on(*run.building, run.dialog, *run.floors, *run.settings);
     run.dialog->prepare_to_exit();
     return 99;
 }
@@ -40,26 +41,23 @@ unsigned thread_ColumnCheck_calculate(void* p) {
 
 namespace column_check {
 
-void run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings) {
-    if (!use_dialog) {
-        run_on(building, nullptr, floors, settings);
-        return;
-    }
+Result run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings) {
+    if (!use_dialog) return run_on(building, nullptr, floors, settings);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("內力核算:核算柱強度是否足以承受內力");
-    Run_Args args{&building, &dialog, &floors, &settings};
+    Run_Args args{&building, &dialog, &floors, &settings, {}};
     dialog.mp_Thread = thread_ColumnCheck_calculate;
     dialog.mo_Thread_Args = {static_cast<void*>(&args)};
     dialog.DoModal();
+    return args.result;
 }
 
-void run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
-            CVORN_Ctl_ColumnCheck& settings) {
+Result run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
+              CVORN_Ctl_ColumnCheck& settings) {
     CKT_Database_Channel* channel = building.get_database_channel();
     CString model_path;
     if (channel) model_path = vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model();
-    settings.mo_Columns_NG.clear();
-    settings.mo_Columns_OK.clear();
+    Result result;
     settings.output.mo_Texts.clear();
     settings.output.mo_Plots.clear();
 
@@ -97,7 +95,7 @@ void run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vect
         if (dialog) dialog->append_txt(line);
         int abort = 0;
         long ok = 0, ng = 0;
-        check_story(*story, dialog, settings, texts[i], abort, tables, ok, ng);
+        check_story(*story, dialog, settings, texts[i], abort, tables, result, ok, ng);
         line.Format("completed, OK= %ld, NG= %ld %s", counts[i] - ng, ng, ng > 0 ? "***" : "");
         log += line;
         log += "\n";
@@ -112,14 +110,13 @@ void run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vect
 
     log += "...計算完成\n";
     log.AppendFormat("...柱 總數 = %ld\n", total);
-    log.AppendFormat("...柱 NG數 = %ld %s\n", static_cast<long>(settings.mo_Columns_NG.size()),
-                     settings.mo_Columns_NG.empty() ? "" : "***");
+    log.AppendFormat("...柱 NG數 = %ld %s\n", static_cast<long>(result.ng.size()), result.ng.empty() ? "" : "***");
     if (dialog) {
         dialog->append_txt("...計算完成\r\n");
         dialog->append_txt("...press <exit> to output results\r\n");
     }
 
-    if (!settings.mp_Output) return;
+    if (!settings.mp_Output) return result;
     CString& out = *settings.mp_Output;
     out += log;
     out += "\n";
@@ -142,6 +139,7 @@ void run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vect
     for (CRecords<CRecord*>* plots : settings.output.mo_Plots) building.add_record(static_cast<CRecord*>(plots));
     settings.output.mo_Texts.clear();
     settings.output.mo_Plots.clear();
+    return result;
 }
 
 }  // namespace column_check

@@ -15,7 +15,7 @@
 namespace column_check {
 
 void check_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_ColumnCheck& settings,
-                 CString& text, int& abort, Tables& tables, long& ok, long& ng) {
+                 CString& text, int& abort, Tables& tables, Result& result, long& ok, long& ng) {
     abort = 0;
     ok = 0;
     ng = 0;
@@ -106,10 +106,10 @@ void check_story(CKT_Floor& story, CVORN_DLG_ProgressCtl_Std* dialog, CVORN_Ctl_
             }
         }
         if (passed) {
-            settings.mo_Columns_OK.push_back(column);
+            result.ok.push_back(column);
             ++ok;
         } else {
-            settings.mo_Columns_NG.push_back(column);
+            result.ng.push_back(column);
             ++ng;
         }
         if (dialog) {

@@ -84,7 +84,7 @@ TEST(MaterialRC, ViewTakesTheMaterialAndItsBuilding) {
     EXPECT_EQ(rc.get_Weight(), 0.0024);
     EXPECT_EQ(rc.get_Es(), m.material->get_Es());
     EXPECT_EQ(rc.get_source(), m.material);
-    EXPECT_EQ(CKT_Material_RC::get_spBuilding(), m.building.get());
+    EXPECT_EQ(rc.get_spBuilding(), m.building.get());
 
     CKT_Material_RC copy;
     copy = rc;
@@ -163,11 +163,11 @@ TEST(MaterialRC, AViewOutlivingItsBuildingListsNothing) {
     auto m = std::make_unique<material_model>();
     m->drawn_beam("B1", new test_span({"#8"}, {"#4"}));
     CKT_Material_RC rc(m->material);
-    EXPECT_EQ(CKT_Material_RC::get_MaterialMap().size(), 1u);
+    EXPECT_EQ(rc.get_MaterialMap().size(), 1u);
     m.reset();  // another model is opened: the old one is gone
-    EXPECT_EQ(CKT_Material_RC::get_spBuilding(), nullptr);
+    EXPECT_EQ(rc.get_spBuilding(), nullptr);
     EXPECT_EQ(rc.get_source(), nullptr);
-    EXPECT_TRUE(CKT_Material_RC::get_MaterialMap().empty());
+    EXPECT_TRUE(rc.get_MaterialMap().empty());
     CString text;
     rc.list_2_string(text);
     EXPECT_EQ(text, "");
@@ -177,9 +177,27 @@ TEST(MaterialRC, TheMapFollowsTheModel) {
     material_model m;
     auto* b1 = m.drawn_beam("B1", new test_span({"#8"}, {"#4"}));
     CKT_Material_RC rc(m.material);
-    EXPECT_EQ(CKT_Material_RC::get_MaterialMap()[m.material].size(), 1u);
+    EXPECT_EQ(rc.get_MaterialMap()[m.material].size(), 1u);
     CRecord::del_record(b1);
-    EXPECT_TRUE(CKT_Material_RC::get_MaterialMap()[m.material].empty());
+    EXPECT_TRUE(rc.get_MaterialMap()[m.material].empty());
+}
+
+TEST(MaterialRC, EachViewKeepsTheBuildingOfItsOwnMaterial) {
+    // Two models open side by side: a view made later from the other model
+    // leaves the first view's building and members as they are.
+    material_model first, second;
+    first.drawn_beam("B1", new test_span({"#8"}, {"#4"}));
+    CKT_Material_RC rc(first.material);
+    second.drawn_beam("B1", new test_span({"#8"}, {"#4"}));
+    second.drawn_beam("B2", new test_span({"#8"}, {"#4"}));
+    CKT_Material_RC other(second.material);
+    EXPECT_EQ(rc.get_spBuilding(), first.building.get());
+    EXPECT_EQ(other.get_spBuilding(), second.building.get());
+    EXPECT_EQ(rc.get_MaterialMap()[first.material].size(), 1u);
+    EXPECT_EQ(other.get_MaterialMap()[second.material].size(), 2u);
+    CString text;
+    rc.list_2_string(text);
+    EXPECT_NE(text.Find("FC280"), -1);
 }
 
 TEST(MaterialRC, ArchiveIsTheMaterials) {

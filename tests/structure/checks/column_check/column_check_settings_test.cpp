@@ -107,30 +107,22 @@ TEST(CVORN_Ctl_ColumnCheck, OutputsForListedColumns) {
     EXPECT_EQ(s.inq_output_text(&c2), nullptr);
     EXPECT_EQ(s.inq_output_plot(&c2), nullptr);
     EXPECT_EQ(s.output.mo_Plots.size(), 3u);
-
-    s.add_1_column(1, &c1);
-    s.add_1_column(0, &c2);
-    s.add_1_column(0, &c3);
-    EXPECT_EQ(s.mo_Columns_OK, (std::vector<CRecord*>{&c1}));
-    EXPECT_EQ(s.mo_Columns_NG, (std::vector<CRecord*>{&c2, &c3}));
 }
 
 TEST(CVORN_Ctl_ColumnCheck, CopyTakesTheOutputsOnly) {
     CVORN_Ctl_ColumnCheck from;
     Plots owner(from.output.mo_Plots);
-    CRecord c1, c2;
+    CRecord c1;
     from.ml_NP_PM_Curve = 60;
     from.output.mo_Columns = {&c1};
     *from.inq_output_text(&c1) = "text";
     from.inq_output_plot(&c1);
     from.output.mb_Plot = 0;
     from.output.md_Plot_Scale_My = 0.5;
-    from.add_1_column(1, &c1);
 
     CVORN_Ctl_ColumnCheck to;
     CString out;
     to.mp_Output = &out;
-    to.add_1_column(0, &c2);
     to.copy(&from);
     EXPECT_EQ(to.ml_NP_PM_Curve, 120);  // kept
     EXPECT_EQ(to.output.mo_Columns, from.output.mo_Columns);
@@ -139,8 +131,6 @@ TEST(CVORN_Ctl_ColumnCheck, CopyTakesTheOutputsOnly) {
     EXPECT_EQ(to.output.mo_Plots, from.output.mo_Plots);  // the same containers
     EXPECT_EQ(to.output.mb_Plot, 0);
     EXPECT_EQ(to.output.md_Plot_Scale_My, 0.5);
-    EXPECT_TRUE(to.mo_Columns_OK.empty());
-    EXPECT_EQ(to.mo_Columns_NG, (std::vector<CRecord*>{&c2}));
     EXPECT_EQ(to.mp_Output, &out);
 }
 

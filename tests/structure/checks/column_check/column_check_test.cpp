@@ -275,7 +275,7 @@ TEST(ColumnCheck, OneTablePerDrawingAndTheReport) {
     CVORN_Ctl_ColumnCheck settings;
     CString report;
     settings.mp_Output = &report;
-    column_check::run(*building, 0, floors, settings);
+    const column_check::Result checked = column_check::run(*building, 0, floors, settings);
     settings.mp_Output = nullptr;
     // 4F: C1 and C2 share a drawing (one table); 3F: C1 shares it too; 2F:
     // another drawing, a new table.
@@ -289,8 +289,8 @@ TEST(ColumnCheck, OneTablePerDrawingAndTheReport) {
     // The building has no force file, so no column has a force row: none
     // is OK. C1 of each story and C2 of 4F fail with the forces' line, C2
     // of 3F and 2F (without drawing) with the drawing's.
-    EXPECT_EQ(settings.mo_Columns_OK.size(), 0u);
-    EXPECT_EQ(settings.mo_Columns_NG.size(), 6u);
+    EXPECT_EQ(checked.ok.size(), 0u);
+    EXPECT_EQ(checked.ng.size(), 6u);
     const std::string s = report.str();
     EXPECT_EQ(count_of(s, "NG: C2, 無柱配筋圖, skipped \n"), 2) << s;
     EXPECT_EQ(count_of(s, "NG: C1, 內力資料不完整, skipped \n"), 3) << s;
