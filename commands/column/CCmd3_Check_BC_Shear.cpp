@@ -41,7 +41,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "atomic_write.h"
 #include "column_check_support.h"
-#include "check_bc_shear_common.h"
+#include "joint_shear_commands.h"
 #include "tick_lists.h"
 #include "joint_shear_run.h"
 #include "model_folder.h"

@@ -34,7 +34,7 @@
 #include "KTUI_pick.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "check_bc_shear_common.h"
+#include "joint_shear_commands.h"
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"

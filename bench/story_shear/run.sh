@@ -11,7 +11,7 @@
 # and 40 stories to show the growth per story. Members without drawn bars are refused
 # ("allow_empty=N").
 #
-#     bench/ushear/run.sh [NX NY] [RUNS]
+#     bench/story_shear/run.sh [NX NY] [RUNS]
 #
 # Needs a release build (scripts/build release) and perf (linux-perf).
 set -euo pipefail

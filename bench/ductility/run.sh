@@ -9,7 +9,7 @@
 # RUNS such runs less the same open and settings without the check (perf's
 # task clock), at 10, 20 and 40 stories to show the growth per column.
 #
-#     bench/ductile/run.sh [NX NY] [RUNS]
+#     bench/ductility/run.sh [NX NY] [RUNS]
 #
 # Needs a release build (scripts/build release; TALM=<path> runs another
 # talm) and perf (linux-perf).
