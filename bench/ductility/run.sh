@@ -15,16 +15,14 @@
 # talm) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-nx=${1:-10} ny=${2:-8} runs=${3:-3}
 talm=${TALM:-$PWD/build-release/bin/talm}
 
 . bench/bench_lib.sh
-bench_scratch
+bench_args "$@"
 
 measure() { # stories -> "seconds columns"
   local st=$1 m=$dir/m$1
-  synthetic_model "$m" "$st" "$nx" "$ny"
-  designed_model "$m" --run "CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=1F;"
+  designed_synthetic "$m" "$st" --run "CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=1F;"
   local check="CCmd3_Ductile_Column_RC_N stories=all; frames=all;"
   local columns
   columns=$(cd "$m" && "$talm" "$m/b.TALM" --run "$check" 2>/dev/null |

@@ -16,11 +16,10 @@
 # Needs a release build (scripts/build release) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-nx=${1:-10} ny=${2:-8} runs=${3:-3}
 talm=$PWD/build-release/bin/talm
 
 . bench/bench_lib.sh
-bench_scratch
+bench_args "$@"
 
 measure() { # stories -> "seconds"
   local st=$1 m=$dir/m$1
