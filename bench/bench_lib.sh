@@ -11,7 +11,15 @@ bench_scratch() {
   trap 'rm -rf "$dir"' EXIT
   export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
 }
-#
+
+# bench_args [NX NY] [RUNS]: the arguments of the scripts that time a check
+# at 10, 20 and 40 stories (`nx` by `ny` bays, 10 by 8 unless given; `runs`,
+# 3) and their scratch folder (bench_scratch).
+bench_args() {
+  nx=${1:-10} ny=${2:-8} runs=${3:-3}
+  bench_scratch
+}
+
 # least CMD ...: the least task clock (seconds, perf's) of `runs` runs of the
 # command; a run that fails stops the script with its last lines.
 least() {
@@ -58,6 +66,15 @@ designed_model() {
       --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
       --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
       --run "RC.DrawSheet_Beam.Create groups=all;format=0;" "$@" --save "$m/b.TALM" >/dev/null 2>&1)
+}
+
+# designed_synthetic FOLDER STORIES [ARG ...]: the synthetic building of
+# STORIES stories and `nx` by `ny` bays (synthetic_model, torsions scaled)
+# designed, drawn and saved as FOLDER/b.TALM (designed_model with the ARGs).
+designed_synthetic() {
+  local m=$1 st=$2; shift 2
+  synthetic_model "$m" "$st" "$nx" "$ny"
+  designed_model "$m" "$@"
 }
 
 # check_time FOLDER CHECK ARG ...: the time (s, "%.3f") of one run of the

@@ -24,21 +24,13 @@
 #include "CRecord.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "drawn_building.h"
 #include "etabs_import.h"
 #include "vorn_project_version.h"
 
 namespace {
 
-double least(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - a;
-        best = std::min(best, d.count());
-    }
-    return best;
-}
+using vorn_bench::least;
 
 void save_binary(CKT_Building& building, const std::string& path) {
     CFile file;

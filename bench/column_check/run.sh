@@ -18,18 +18,14 @@ shift $(( $# < 3 ? $# : 3 ))
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10 20 40)
 talm=${TALM:-$PWD/build-release/bin/talm}
-dir=$(mktemp -d)
-trap 'rm -rf "$dir"' EXIT
-export XDG_DATA_HOME=$dir/data VORN_TALM_PROFILE=$dir/p.ini
 
 . bench/bench_lib.sh
+bench_scratch
 
 printf "%8s %8s %10s %10s %14s\n" stories columns "open (s)" "check (s)" "per column (ms)"
 for st in "${sizes[@]}"; do
   m=$dir/m$st
-  mkdir -p "$m"
-  /usr/bin/python3 bench/make_synthetic_e2k.py "$st" "$nx" "$ny" > "$m/b.e2k"
-  /usr/bin/python3 bench/make_synthetic_s3d.py "$st" "$nx" "$ny" > "$m/b.s3d"
+  synthetic_model "$m" "$st" "$nx" "$ny" as_generated
   (cd "$m" && "$talm" --run "Import_ETABS_Text path=$m/b.e2k;" --run "Open_QUBEX_Model path=$m/b.s3d;" \
      --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
      --run "RC.DrawSheet_Column.Create groups=all;frames=all;" --save "$m/b.TALM" >/dev/null 2>&1)

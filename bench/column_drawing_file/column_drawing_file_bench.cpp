@@ -29,20 +29,12 @@
 #include "CStdioFile.h"
 #include "CTALM_Building.h"
 #include "CVORN_Ctl_CStdioFile.h"
+#include "drawn_building.h"
 #include "MessageService.h"
 
 namespace {
 
-double least(int runs, const std::function<void()>& work) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const auto a = std::chrono::steady_clock::now();
-        work();
-        const std::chrono::duration<double> d = std::chrono::steady_clock::now() - a;
-        best = std::min(best, d.count());
-    }
-    return best;
-}
+using vorn_bench::least;
 
 void read_block(const std::string& path, CKT_DrawCtl_Column& control) {
     CStdioFile in;

@@ -13,16 +13,14 @@
 # Needs a release build (scripts/build release) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-nx=${1:-10} ny=${2:-8} runs=${3:-3}
 talm=$PWD/build-release/bin/talm
 
 . bench/bench_lib.sh
-bench_scratch
+bench_args "$@"
 
 measure() { # stories -> "seconds joints"
   local st=$1 m=$dir/m$1
-  synthetic_model "$m" "$st" "$nx" "$ny"
-  designed_model "$m"
+  designed_synthetic "$m" "$st"
   local check="CCmd3_Check_BC_Shear top=${st}F; bottom=1F; frames=all; direction=+; method=0;"
   local joints
   joints=$(cd "$m" && "$talm" "$m/b.TALM" --run "$check" 2>/dev/null | sed -n 's/.*(joints \([0-9]*\),.*/\1/p')

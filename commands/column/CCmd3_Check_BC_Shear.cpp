@@ -41,7 +41,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "atomic_write.h"
 #include "column_check_support.h"
-#include "check_bc_shear_common.h"
+#include "joint_shear_commands.h"
 #include "tick_lists.h"
 #include "joint_shear_run.h"
 #include "model_folder.h"
@@ -294,14 +294,7 @@ long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
     }
     const std::map<CString, CString>& table = a.typed();
     bool found = false;
-    if (a.yes("clear_marks")) {
-        const long cleared = clear_bcshear_marks(*mp_Building);
-        if (cleared > 0) set_model_changed(1);
-        CString done;
-        done.Format("梁柱接頭剪力: 移除警告標記 %ld\n", cleared);
-        CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
-        return KTUI_CMD_FINISHED;
-    }
+    if (a.yes("clear_marks")) return bcshear_clear_marks_typed(*this, *mp_Building);
     // The building's settings change only when every key is good.
     CVORN_Ctl_Check_BCShear& work = mo_Work;
     CString why;
@@ -328,15 +321,8 @@ long CCmd3_Check_BC_Shear::DoCmd_by_args(char* args) {
 }
 
 int CCmd3_Check_BC_Shear::run() {
-    if (mo_Frames.empty()) {
-        vorn::refuse_command("NG:無構架");
-        return 0;
-    }
-    std::vector<CKT_Frame*> chosen = frame_ticks_chosen(mo_Frames, mo_Flags);
-    if (chosen.empty()) {
-        vorn::refuse_command("NG:未選取構架");
-        return 0;
-    }
+    std::vector<CKT_Frame*> chosen = frame_ticks_chosen_or_refuse(mo_Frames, mo_Flags);
+    if (chosen.empty()) return 0;
     CVORN_Ctl_Check_BCShear& ctl = *mp_Building->Check_BCShear_get_ctl();
     ctl.copy(&mo_Work);
     ctl.user_specified(0, nullptr, nullptr);
@@ -433,4 +419,13 @@ void bcshear_clear_marks_button(CCmd3& cmd, CKT_Building* building) {
     }
     cmd.set_model_changed(1);
     call_UIM_CMD("redraw 1 all");
+}
+
+long bcshear_clear_marks_typed(CCmd3& cmd, CKT_Building& building) {
+    const long cleared = clear_bcshear_marks(building);
+    if (cleared > 0) cmd.set_model_changed(1);
+    CString done;
+    done.Format("梁柱接頭剪力: 移除警告標記 %ld\n", cleared);
+    CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
+    return KTUI_CMD_FINISHED;
 }

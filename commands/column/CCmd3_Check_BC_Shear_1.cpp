@@ -34,7 +34,7 @@
 #include "KTUI_pick.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "check_bc_shear_common.h"
+#include "joint_shear_commands.h"
 #include "model_folder.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -289,14 +289,7 @@ long CCmd3_Check_BC_Shear_1::DoCmd_by_args(char* args) {
     }
     const std::map<CString, CString>& table = a.typed();
     bool found = false;
-    if (a.yes("clear_marks")) {
-        const long cleared = clear_bcshear_marks(*mp_Building);
-        if (cleared > 0) set_model_changed(1);
-        CString done;
-        done.Format("梁柱接頭剪力: 移除警告標記 %ld\n", cleared);
-        CKTUI_Manager::get()->KTUI_output_strings(done.GetString());
-        return KTUI_CMD_FINISHED;
-    }
+    if (a.yes("clear_marks")) return bcshear_clear_marks_typed(*this, *mp_Building);
     const CString named = vorn::typed_arg(table, "joint", &found);
     if (!found || named.IsEmpty()) return refuse("未選取joint (joint=<story> <column>)");
     std::vector<CString> words;

@@ -155,15 +155,8 @@ long CCmd3_Ductile_Check_sColumn_wBeam::DoCmd_by_args(char* args) {
 }
 
 int CCmd3_Ductile_Check_sColumn_wBeam::run() {
-    if (mo_Frames.empty()) {
-        vorn::refuse_command("NG:無構架");
-        return 0;
-    }
-    std::vector<CKT_Frame*> chosen = frame_ticks_chosen(mo_Frames, mo_Flags);
-    if (chosen.empty()) {
-        vorn::refuse_command("NG:未選取構架");
-        return 0;
-    }
+    std::vector<CKT_Frame*> chosen = frame_ticks_chosen_or_refuse(mo_Frames, mo_Flags);
+    if (chosen.empty()) return 0;
     if (!mp_Ctl->mo_Frame_Dirs[0] && !mp_Ctl->mo_Frame_Dirs[1]) {
         vorn::refuse_command("NG: 未選取方向");
         return 0;

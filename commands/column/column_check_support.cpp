@@ -7,7 +7,6 @@
 
 #include "CKT_Building.h"
 #include "CKT_Column.h"
-#include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "KTUI_profile.h"
 #include "collect_records.h"
@@ -59,13 +58,6 @@ std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CStri
     for (CKT_Floor* story : all)
         if (std::find(picked.begin(), picked.end(), story) != picked.end()) out.push_back(story);
     return out;
-}
-
-CString column_check_building_name(CKT_Building& building) {
-    CString name = building.get_name();
-    if (name.IsEmpty())
-        if (CKT_Database_Channel* channel = building.get_database_channel()) name = channel->get_filename_model();
-    return name;
 }
 
 void column_check_progress_io(const char* section, long write, int& flag) {

@@ -24,9 +24,6 @@ long column_check_clear_marks(CKT_Building& building, int which);
 // ("2F, 4F~3F"), in the building's story order.
 std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CString& selection);
 
-// The building's name, or its model's file name when it has none.
-CString column_check_building_name(CKT_Building& building);
-
 // The switch "use ProgressCtl" of a check command in the profile: key
 // "mb_UseProgressCtl" ("%ld", default "1") of section; write 0 reads it
 // (any number but 0 is on), else writes it.

@@ -11,6 +11,7 @@
 #include "CKT_Wall.h"
 #include "CVORN_DLGx.h"
 #include "string_helpers.h"
+#include "typed_args.h"
 
 void frames_with_joints(CKT_Building& building, long a, long b, std::vector<CKT_Frame*>& out) {
     out.clear();
@@ -98,4 +99,15 @@ std::vector<CKT_Frame*> frame_ticks_chosen(const std::vector<CKT_Frame*>& frames
     for (size_t k = 0; k < frames.size(); ++k)
         if (k < flags.size() && flags[k]) out.push_back(frames[k]);
     return out;
+}
+
+std::vector<CKT_Frame*> frame_ticks_chosen_or_refuse(const std::vector<CKT_Frame*>& frames,
+                                                     const std::vector<int>& flags) {
+    if (frames.empty()) {
+        vorn::refuse_command("NG:無構架");
+        return {};
+    }
+    std::vector<CKT_Frame*> chosen = frame_ticks_chosen(frames, flags);
+    if (chosen.empty()) vorn::refuse_command("NG:未選取構架");
+    return chosen;
 }

@@ -47,3 +47,7 @@ int frame_ticks_named(const CString& names, const std::vector<CKT_Frame*>& frame
 
 // The ticked frames, in list order.
 std::vector<CKT_Frame*> frame_ticks_chosen(const std::vector<CKT_Frame*>& frames, const std::vector<int>& flags);
+// The same for a run: none, the command refused ("NG:無構架" without frames,
+// "NG:未選取構架" with none ticked), when it has nothing to run over.
+std::vector<CKT_Frame*> frame_ticks_chosen_or_refuse(const std::vector<CKT_Frame*>& frames,
+                                                     const std::vector<int>& flags);

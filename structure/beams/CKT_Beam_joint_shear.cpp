@@ -19,6 +19,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_Siesmic_Load.h"
 #include "beam_end_moments.h"
+#include "joint_shear_end_forces.h"
 
 namespace {
 
@@ -58,21 +59,9 @@ CVORN_Check_BCShear_Beam* CKT_Beam::Check_BCShear_get_data(CKT_Frame* frame) {
 void CKT_Beam::Check_BCShear_read_forces(CKT_Frame* frame, long axis, CVORN_Ctl_Check_BCShear& ctl) {
     CVORN_Check_BCShear_Beam* record = record_of(*this, frame);
     if (record->mb_Forces_Read) return;
-    CVORN_Siesmic_Load* load = ctl.get_seismic_load(axis);
-    if (!load) {
-        CString text;
-        text.Format("NG: %s, 地震力載重 %ld 不存在", who_am_I().GetString(), axis);
-        throw text;
-    }
-    long count = 0;
-    CString why;
-    if (!read_forces(count, why)) throw CString("NG:no beam forces");
-    const long last = get_Loc_count() - 1;
-    CVORN_Force* at_j = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, last) : nullptr;
-    CVORN_Force* at_i = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, 0) : nullptr;
-    if (!at_j || !at_i) throw CString("NG:no beam forces");
-    record->mo_End_J.md_M_Seismic = std::max(std::fabs(at_j->md_M2), std::fabs(at_j->md_M3));
-    record->mo_End_I.md_M_Seismic = std::max(std::fabs(at_i->md_M2), std::fabs(at_i->md_M3));
+    const vorn::joint_shear::End_Forces ends = vorn::joint_shear::seismic_end_forces(*this, ctl, axis, "NG:no beam forces");
+    record->mo_End_J.md_M_Seismic = std::max(std::fabs(ends.at_j->md_M2), std::fabs(ends.at_j->md_M3));
+    record->mo_End_I.md_M_Seismic = std::max(std::fabs(ends.at_i->md_M2), std::fabs(ends.at_i->md_M3));
     record->mb_Forces_Read = 1;
 }
 

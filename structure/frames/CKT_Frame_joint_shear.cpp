@@ -1,28 +1,21 @@
 // The frame's joint-shear working records of its beams and columns.
 #include "CKT_Frame.h"
+#include "frame_member_records.h"
 
 CVORN_Check_BCShear_Beam* CKT_Frame::Check_BCShear_create_data(CKT_Beam* beam) {
-    std::unique_ptr<CVORN_Check_BCShear_Beam>& record = mo_BCShear_Records.beams[beam];
-    if (!record) record = std::make_unique<CVORN_Check_BCShear_Beam>();
-    else record->init();
-    return record.get();
+    return vorn::frame_records::fresh(mo_BCShear_Records.beams, beam);
 }
 
 CVORN_Check_BCShear_Column* CKT_Frame::Check_BCShear_create_data(CKT_Column* column) {
-    std::unique_ptr<CVORN_Check_BCShear_Column>& record = mo_BCShear_Records.columns[column];
-    if (!record) record = std::make_unique<CVORN_Check_BCShear_Column>();
-    else record->init();
-    return record.get();
+    return vorn::frame_records::fresh(mo_BCShear_Records.columns, column);
 }
 
 CVORN_Check_BCShear_Beam* CKT_Frame::Check_BCShear_get_data(CKT_Beam* beam) {
-    auto it = mo_BCShear_Records.beams.find(beam);
-    return it == mo_BCShear_Records.beams.end() ? nullptr : it->second.get();
+    return vorn::frame_records::find(mo_BCShear_Records.beams, beam);
 }
 
 CVORN_Check_BCShear_Column* CKT_Frame::Check_BCShear_get_data(CKT_Column* column) {
-    auto it = mo_BCShear_Records.columns.find(column);
-    return it == mo_BCShear_Records.columns.end() ? nullptr : it->second.get();
+    return vorn::frame_records::find(mo_BCShear_Records.columns, column);
 }
 
 void CKT_Frame::Check_BCShear_free_data() {

@@ -16,36 +16,25 @@
 #include "CVORN_Frame_Joint.h"
 #include "UShear_report_writer.h"
 #include "column_in_frame.h"
+#include "frame_member_records.h"
 #include "string_helpers.h"
 
 void CKT_Frame::UShear_get_direction(MKT_Vector3d& out) const { out = mo_U * md_UShear_Sign; }
 
 CVORN_UShear_Beam* CKT_Frame::UShear_create_data(CKT_Beam* beam) {
-    std::unique_ptr<CVORN_UShear_Beam>& record = mo_UShear_Records.beams[beam];
-    if (!record)
-        record = std::make_unique<CVORN_UShear_Beam>();
-    else
-        record->init();
-    return record.get();
+    return vorn::frame_records::fresh(mo_UShear_Records.beams, beam);
 }
 
 CVORN_UShear_Column* CKT_Frame::UShear_create_data(CKT_Column* column) {
-    std::unique_ptr<CVORN_UShear_Column>& record = mo_UShear_Records.columns[column];
-    if (!record)
-        record = std::make_unique<CVORN_UShear_Column>();
-    else
-        record->init();
-    return record.get();
+    return vorn::frame_records::fresh(mo_UShear_Records.columns, column);
 }
 
 CVORN_UShear_Beam* CKT_Frame::UShear_get_data(CKT_Beam* beam) {
-    auto it = mo_UShear_Records.beams.find(beam);
-    return it == mo_UShear_Records.beams.end() ? nullptr : it->second.get();
+    return vorn::frame_records::find(mo_UShear_Records.beams, beam);
 }
 
 CVORN_UShear_Column* CKT_Frame::UShear_get_data(CKT_Column* column) {
-    auto it = mo_UShear_Records.columns.find(column);
-    return it == mo_UShear_Records.columns.end() ? nullptr : it->second.get();
+    return vorn::frame_records::find(mo_UShear_Records.columns, column);
 }
 
 void CKT_Frame::UShear_free_data() {

@@ -16,6 +16,7 @@
 #include "CVORN_Force.h"
 #include "CVORN_Siesmic_Load.h"
 #include "column_in_frame.h"
+#include "joint_shear_end_forces.h"
 
 CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_init_data(CKT_Frame* frame) {
     return frame ? frame->Check_BCShear_create_data(this) : nullptr;
@@ -33,18 +34,9 @@ void CKT_Column::Check_BCShear_read_forces(CKT_Frame* frame, long entry, CVORN_C
         throw text;
     }
     if (record->mb_Forces_Read) return;
-    CVORN_Siesmic_Load* load = ctl.get_seismic_load(entry);
-    if (!load) {
-        text.Format("NG: %s, 地震力載重 %ld 不存在", who_am_I().GetString(), entry);
-        throw text;
-    }
-    long count = 0;
-    CString why;
-    if (!read_forces(count, why)) throw CString("NG:no column forces");
-    const long last = get_Loc_count() - 1;
-    CVORN_Force* top = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, last) : nullptr;
-    CVORN_Force* bottom = last >= 0 ? get_basic_force(load->ml_File, load->ml_Load, 0) : nullptr;
-    if (!top || !bottom) throw CString("NG:no column forces");
+    const vorn::joint_shear::End_Forces ends = vorn::joint_shear::seismic_end_forces(*this, ctl, entry, "NG:no column forces");
+    CVORN_Force* top = ends.at_j;
+    CVORN_Force* bottom = ends.at_i;
     record->mb_Forces_Read = 1;
     // The moment in the frame's plane (column_in_frame.h): M3 for a column
     // whose local 2 axis runs along the frame, M2 for one across it; the

@@ -5,7 +5,6 @@
 // column; and the column's rows of the frame's report. Moments in kgf-cm,
 // forces in kgf.
 #include <algorithm>
-#include <cstdarg>
 #include <cmath>
 #include <vector>
 
@@ -28,20 +27,13 @@
 #include "CVORN_UShear_Column.h"
 #include "MKT_Vector2d.h"
 #include "UShear_report_writer.h"
+#include "check_report.h"
 #include "column_in_frame.h"
 #include "plane_geometry.h"
 
 namespace {
 
-CString formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-CString formatted(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    CString out;
-    out.FormatV(format, args);
-    va_end(args);
-    return out;
-}
+using vorn::check_report::formatted;
 
 // The plot of one end's intersection, scaled into the plane of the record
 // library.

@@ -14,9 +14,9 @@
 #include "CVORN_Capacity_Table.h"
 #include "CVORN_Ctl_ColumnCheck.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "check_report.h"
 #include "column_check.h"
 #include "design_run_collect.h"
-#include "typed_args.h"
 
 namespace {
 
@@ -54,9 +54,7 @@ Result run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floo
 
 Result run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
               CVORN_Ctl_ColumnCheck& settings) {
-    CKT_Database_Channel* channel = building.get_database_channel();
-    CString model_path;
-    if (channel) model_path = vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model();
+    const CString model_path = vorn::check_report::model_path(building);
     Result result;
     settings.output.mo_Texts.clear();
     settings.output.mo_Plots.clear();
@@ -122,8 +120,7 @@ Result run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::ve
     out += "\n";
     out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
     // The building's own name; a building without one goes by its model.
-    CString name = building.get_name();
-    if (name.IsEmpty() && channel) name = channel->get_filename_model();
+    const CString name = vorn::check_report::building_name(building);
     out.AppendFormat("\n建物名稱: %s\n", name.GetString());
     out += "\n符號說明:\n";
     out += "   柱軸力 : 壓力為正值\n";

@@ -16,6 +16,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Force.h"
+#include "check_report.h"
 
 namespace vorn::ductility {
 namespace {
@@ -29,16 +30,6 @@ unsigned thread_calculate(void* p) {
     run_calculation(*building, static_cast<CKT_Column_RC*>(a[2]), *static_cast<Run*>(a[3]));
     dialog->prepare_to_exit();
     return 99;
-}
-
-CString model_path_of(CKT_Building& building) {
-    CString path;
-    if (CKT_Database_Channel* channel = building.get_database_channel()) {
-        path = channel->get_filepath();
-        if (!path.IsEmpty() && path[path.GetLength() - 1] != '/' && path[path.GetLength() - 1] != '\\') path += "/";
-        path += channel->get_filename_model();
-    }
-    return path;
 }
 
 void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run) {
@@ -60,9 +51,8 @@ void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run) {
     for (long d = 0; d < 2; ++d) ctl.inq_combos(*file, d, ctl.mo_Seismic_Combos[d]);
     if (!ctl.mp_Output) return;
     CString& out = *ctl.mp_Output;
-    CString name = building.get_name();
-    if (name.IsEmpty() && channel) name = channel->get_filename_model();
-    ctl.write_header(model_path_of(building), name, *file, false, out);
+    const CString name = vorn::check_report::building_name(building);
+    ctl.write_header(vorn::check_report::model_path(building), name, *file, false, out);
     ctl.write_steps("   ", *file, out);
 
     // Every chosen column with its results; a failure is counted and listed

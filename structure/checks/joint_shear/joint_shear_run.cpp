@@ -13,6 +13,7 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Frame_Joint.h"
+#include "check_report.h"
 #include "joint_shear_run.h"
 
 namespace {
@@ -52,14 +53,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Building& buildi
                                                             std::vector<CKT_Frame*>& frames) {
     vorn::joint_shear::Run_Result result;
     CKT_Database_Channel* channel = building.get_database_channel();
-    CString model_path;
-    if (channel) {
-        model_path = channel->get_filepath();
-        if (!model_path.IsEmpty() && model_path[model_path.GetLength() - 1] != '/' &&
-            model_path[model_path.GetLength() - 1] != '\\')
-            model_path += "/";
-        model_path += channel->get_filename_model();
-    }
+    const CString model_path = vorn::check_report::model_path(building);
     ctl.mo_Joints_OK.clear();
     ctl.mo_Joints_NG.clear();
     CKT_ForceFile* force_file = channel ? channel->get_forcefile(ctl.mo_Seismic_Loads[0].ml_File) : nullptr;
@@ -128,8 +122,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Building& buildi
     CString& out = *ctl.mp_Output;
     out += log + "\n";
     out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
-    CString name = building.get_name();
-    if (name.IsEmpty() && channel) name = channel->get_filename_model();
+    const CString name = vorn::check_report::building_name(building);
     out.AppendFormat("\n建物名稱: %s\n", name.GetString());
     out.AppendFormat("DEAD Load: %s\n", dead.GetString());
     out.AppendFormat("LIVE Load: %s\n", live.GetString());

@@ -21,6 +21,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "MessageService.h"
 #include "UShear_report_writer.h"
+#include "check_report.h"
 #include "story_shear.h"
 #include "string_helpers.h"
 
@@ -105,14 +106,7 @@ void frames_of_push(CKT_Building& building, double angle, std::vector<CKT_Frame*
 int run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
            std::vector<CString>& names, CStdioFile& file) {
     CKT_Database_Channel* channel = building.get_database_channel();
-    CString model_path;
-    if (channel) {
-        model_path = channel->get_filepath();
-        if (!model_path.IsEmpty() && model_path[model_path.GetLength() - 1] != '/' &&
-            model_path[model_path.GetLength() - 1] != '\\')
-            model_path += "/";
-        model_path += channel->get_filename_model();
-    }
+    const CString model_path = vorn::check_report::model_path(building);
     CVORN_Ctl_UShear* settings = building.UShear_get_ctl();
     if (!settings || !settings->set_direction(direction)) return 0;
     CVORN_Ctl_UShear& ctl = *settings;
@@ -250,8 +244,7 @@ int run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, long directio
     CString text;
     text.Format("\n檔案名稱: %s", model_path.GetString());
     UShear_write_string(out, 0, text);
-    CString building_name = building.get_name();
-    if (building_name.IsEmpty() && channel) building_name = channel->get_filename_model();
+    const CString building_name = vorn::check_report::building_name(building);
     text.Format("\n建物名稱: %s", building_name.GetString());
     UShear_write_string(out, 0, text);
     const char sign = direction == 0 || direction == 1 ? '+' : '-';

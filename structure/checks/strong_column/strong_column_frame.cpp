@@ -6,7 +6,6 @@
 // the next frame.
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
 #include <limits>
 
 #include "CKT_Beam_RC.h"
@@ -27,6 +26,7 @@
 #include "CVORN_Material_Properties.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "beam_end_moments.h"
+#include "check_report.h"
 #include "column_in_frame.h"
 #include "strong_column.h"
 
@@ -82,17 +82,8 @@ void frame_joints(CKT_Frame& frame, long first, long last, std::vector<Joint>& o
 
 namespace {
 
+using vorn::check_report::formatted;
 using vorn::strong_column::Run;
-
-CString formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
-CString formatted(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
-    CString out;
-    out.FormatV(format, args);
-    va_end(args);
-    return out;
-}
 
 double t_m(double kgf_cm) { return kgf_cm / 100000.0; }
 double tonnes(double kgf) { return kgf / 1000.0; }

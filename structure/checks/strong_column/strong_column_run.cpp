@@ -18,6 +18,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
+#include "check_report.h"
 #include "strong_column.h"
 
 namespace {
@@ -76,14 +77,7 @@ int vorn::strong_column::run_frames(CKT_Building& building, CTALM_Ctl_Check_sCol
         report += "NG: 無內力檔\n";
         return 0;
     }
-    CString model_path;
-    if (channel) {
-        model_path = channel->get_filepath();
-        if (!model_path.IsEmpty() && model_path[model_path.GetLength() - 1] != '/' &&
-            model_path[model_path.GetLength() - 1] != '\\')
-            model_path += "/";
-        model_path += channel->get_filename_model();
-    }
+    const CString model_path = vorn::check_report::model_path(building);
 
     vorn::strong_column::Run run;
     run.first_story = std::min(ctl->ml_Story_First, ctl->ml_Story_Last);
@@ -159,8 +153,7 @@ int vorn::strong_column::run_frames(CKT_Building& building, CTALM_Ctl_Check_sCol
     line += "\r\n...press <exit> to output results\r\n";
     if (dialog) dialog->append_txt(line.GetString());
 
-    CString building_name = building.get_name();
-    if (building_name.IsEmpty() && channel) building_name = channel->get_filename_model();
+    const CString building_name = vorn::check_report::building_name(building);
     const CString dashes(std::string(30, '-').c_str());
     report.AppendFormat("%s\n", log.GetString());
     report.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());

@@ -3,7 +3,7 @@
 // row; scale, sheet width and height; number of sheets) and one COLUMN-PAGE
 // section per sheet (its name, the number of its tables). The tables, column
 // lines and drawings write and read their own lines
-// (CKT_DrawColumns_talm_tables.cpp and the drawings' record files).
+// (CKT_DrawGrid_Column_talm.cpp and the drawings' record files).
 #include <cerrno>
 #include <cstdlib>
 #include <map>

@@ -19,30 +19,12 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Force.h"
 #include "beam_end_moments.h"
+#include "check_report.h"
 #include "column_in_frame.h"
 
 namespace {
 
 CString floor_name(CKT_Floor* floor) { return floor ? floor->get_name() : CString("-"); }
-
-// Where the report's head says the model is: the analysis channel's folder
-// and model file.
-CString model_path_of(CKT_Building& building) {
-    CString path;
-    if (CKT_Database_Channel* channel = building.get_database_channel()) {
-        path = channel->get_filepath();
-        if (!path.IsEmpty() && path[path.GetLength() - 1] != '/' && path[path.GetLength() - 1] != '\\') path += "/";
-        path += channel->get_filename_model();
-    }
-    return path;
-}
-
-CString building_name_of(CKT_Building& building) {
-    CString name = building.get_name();
-    if (name.IsEmpty())
-        if (CKT_Database_Channel* channel = building.get_database_channel()) name = channel->get_filename_model();
-    return name;
-}
 
 void fail(CDuctile_Column& cd, const char* text, CString* report) {
     cd.mo_Message = text;
@@ -147,7 +129,7 @@ int CKT_Column_RC::Ductile_calculate_forces(std::vector<CVORN_Force>& forces, CS
         }
 
     if (report && !ctl.mb_Results_Only) {
-        ctl.write_header(model_path_of(*building), building_name_of(*building), *file, true, *report);
+        ctl.write_header(vorn::check_report::model_path(*building), vorn::check_report::building_name(*building), *file, true, *report);
         ctl.write_steps("   ", *file, *report);
     }
     if (report) {

@@ -36,3 +36,6 @@ void bcshear_dialog_options(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, CString& 
 void bcshear_dialog_factors(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, long& id_method, long& id_ratio);
 // The "移除警告標記" button: the marks cleared, a beep when none was set.
 void bcshear_clear_marks_button(CCmd3& cmd, CKT_Building* building);
+// "clear_marks=Y" typed: the marks cleared, their number in the output, the
+// model changed when any was set; what the command returns then.
+long bcshear_clear_marks_typed(CCmd3& cmd, CKT_Building& building);

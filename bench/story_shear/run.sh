@@ -11,16 +11,15 @@
 # and 40 stories to show the growth per story. Members without drawn bars are refused
 # ("allow_empty=N").
 #
-#     bench/ushear/run.sh [NX NY] [RUNS]
+#     bench/story_shear/run.sh [NX NY] [RUNS]
 #
 # Needs a release build (scripts/build release) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-nx=${1:-10} ny=${2:-8} runs=${3:-3}
 talm=$PWD/build-release/bin/talm
 
 . bench/bench_lib.sh
-bench_scratch
+bench_args "$@"
 
 measure() { # stories -> "seconds"
   local st=$1 m=$dir/m$1

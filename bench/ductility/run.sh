@@ -9,22 +9,20 @@
 # RUNS such runs less the same open and settings without the check (perf's
 # task clock), at 10, 20 and 40 stories to show the growth per column.
 #
-#     bench/ductile/run.sh [NX NY] [RUNS]
+#     bench/ductility/run.sh [NX NY] [RUNS]
 #
 # Needs a release build (scripts/build release; TALM=<path> runs another
 # talm) and perf (linux-perf).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-nx=${1:-10} ny=${2:-8} runs=${3:-3}
 talm=${TALM:-$PWD/build-release/bin/talm}
 
 . bench/bench_lib.sh
-bench_scratch
+bench_args "$@"
 
 measure() { # stories -> "seconds columns"
   local st=$1 m=$dir/m$1
-  synthetic_model "$m" "$st" "$nx" "$ny"
-  designed_model "$m" --run "CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=1F;"
+  designed_synthetic "$m" "$st" --run "CCmd3_Ductile_Setting eqx=EQX; eqy=EQY; base=1F;"
   local check="CCmd3_Ductile_Column_RC_N stories=all; frames=all;"
   local columns
   columns=$(cd "$m" && "$talm" "$m/b.TALM" --run "$check" 2>/dev/null |

@@ -1,0 +1,22 @@
+// What the building checks' reports share: the head every report starts
+// with (where the model is, the building's name) and formatted lines.
+#pragma once
+
+#include "CString.h"
+
+class CKT_Building;
+
+namespace vorn::check_report {
+
+// The analysis channel's folder (with its separator) and model file; empty
+// without a channel.
+CString model_path(CKT_Building& building);
+
+// The building's own name; a building without one goes by its analysis
+// model's file name.
+CString building_name(CKT_Building& building);
+
+// The text that format and its values make, as CString::Format makes it.
+CString formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+}  // namespace vorn::check_report
