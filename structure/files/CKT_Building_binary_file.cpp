@@ -261,7 +261,7 @@ void Serialize_header_write(CKT_Building& building, CArchive& ar) {
        << _x_vorn_GetVersionInfo(kRecordModule, "ProductVersion") << now;
     if (!CRecord::Serialize_file_type(ar)) return;
 
-    ar << CString(kUnit) << get_name();
+    ar << CString(kUnit) << building.get_name();
     archive_vector_write_count(ar, story_names.size());
     for (const CString& name : story_names) ar << name;
     ar << building.get_database_channel()->get_AnalyzingProgram_Name() << building.get_database_channel()->get_AnalyzingProgram_Version()
@@ -327,7 +327,7 @@ void CKT_Building::Serialize(CArchive& ar) {
     // Older files carry none: the attributes stay empty.
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_GroupBeam_Attributes) {
         mo_Attribute_by_GroupBeam.Serialize(ar);
-        validate_GroupBeam_Attributes(nullptr);
+        validate_GroupBeam_Attributes(*this, nullptr);
     }
     // Older files keep no load choices: none is chosen.
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Ductile_Loads)
@@ -473,8 +473,8 @@ int CKT_Building::read_binary_file(const CString& path) {
     CKT_Drawing_Part::get().restore_DrawSpan_links(*this);
 
     // Older files do not keep the frame lines' labels.
-    if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(nullptr);
-    FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
+    if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(*this, nullptr);
+    FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(*this);
     // Files before beams kept their supports, outlines and solids get them
     // now, as an import does.
     if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Beams_Incomplete_Last)) {
@@ -485,7 +485,7 @@ int CKT_Building::read_binary_file(const CString& path) {
     // solid from it.
     const CVORN_Version& version = mp_Channel->get_FileVersioni();
     if (version >= kVersion_Own_Data && version <= kVersion_Walls_Plain_Last) {
-        complete_details_walls();
+        complete_details_walls(*this);
         for (CKT_Floor* story : mo_Floors.get_list())
             for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     }

@@ -735,17 +735,17 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
     get_FloorVector_No_Dummy_Base(floors);
     mp_Channel->write_control_data(file, static_cast<long>(floors.size()));
     if (mode == TalmMode::drawing_only) {
-        write_talm_floor_general(file);
+        write_talm_floor_general(*this, file);
         CKT_Drawing_Part::get().write_talm_beam_drawings(*this, file);
         return;
     }
-    write_talm_floor(file);
-    write_talm_member_transform(file);
-    write_talm_member_rebar(file);
-    write_talm_group_beam(file);
-    write_talm_group_column(file);
-    write_talm_ushear(file);
-    write_talm_frame(file);
+    write_talm_floor(*this, file);
+    write_talm_member_transform(*this, file);
+    write_talm_member_rebar(*this, file);
+    write_talm_group_beam(*this, file);
+    write_talm_group_column(*this, file);
+    write_talm_ushear(*this, file);
+    write_talm_frame(*this, file);
     mo_Attribute_by_GroupBeam.write_talm(file);
 }
 
@@ -793,14 +793,14 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         throw text;
     }
     if (mode == TalmMode::drawing_only) {
-        read_talm_floor_general(file);
-        floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-        floorgroup_update(RUNTIME_CLASS(CKT_Column));
-        if (!read_talm_beam_drawings(file, report, kIndent)) throw report;
+        read_talm_floor_general(*this, file);
+        floorgroup_update(*this, RUNTIME_CLASS(CKT_Beam));
+        floorgroup_update(*this, RUNTIME_CLASS(CKT_Column));
+        if (!read_talm_beam_drawings(*this, file, report, kIndent)) throw report;
     } else {
-        if (!read_talm_floorparam_all(file, report, kIndent)) throw report;
+        if (!read_talm_floorparam_all(*this, file, report, kIndent)) throw report;
         try {
-            read_talm_frame(file, kIndent);
+            read_talm_frame(*this, file, kIndent);
         } catch (const CString& e) {
             report += kIndent + CString("key= FRAME\n") + kIndent + e;
             throw report;
@@ -813,7 +813,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             KTUI_time_difference(0);  // the check timed its own line
         }
         update_beam_name_planes(mo_Floors.get_list());
-        using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
+        using section_reader = int (*)(CKT_Building&, CVORN_Ctl_CStdioFile&, CString&, const char*);
         // The member sections read on past a record that does not read, and
         // past their own absence: what they lack is listed in the report.
         struct Section {
@@ -822,16 +822,16 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             bool reads_on;
         };
         const Section sections[] = {
-            {"read_talm_member_transform", &CKT_Building::read_talm_member_transform, true},
-            {"read_talm_group_beam", &CKT_Building::read_talm_group_beam, false},
-            {"read_talm_member_rebar", &CKT_Building::read_talm_member_rebar, true},
-            {"read_talm_group_column", &CKT_Building::read_talm_group_column, false},
-            {"read_talm_ushear", &CKT_Building::read_talm_ushear, false},
+            {"read_talm_member_transform", &read_talm_member_transform, true},
+            {"read_talm_group_beam", &read_talm_group_beam, false},
+            {"read_talm_member_rebar", &read_talm_member_rebar, true},
+            {"read_talm_group_column", &read_talm_group_column, false},
+            {"read_talm_ushear", &read_talm_ushear, false},
         };
         t_skipped_records = 0;
         for (const Section& section : sections) {
             step(section.name);
-            if (!(this->*section.read)(file, report, kIndent)) {
+            if (!section.read(*this, file, report, kIndent)) {
                 if (!section.reads_on) throw report;
                 ++sections_not_read;
             }
@@ -840,7 +840,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         skipped_records = t_skipped_records;
         step("Attribute_by_GroupBeam");
         for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
-        validate_GroupBeam_Attributes(&report);
+        validate_GroupBeam_Attributes(*this, &report);
         took();
     }
     // Sections this program does not know are not read: each listed, never
@@ -932,7 +932,7 @@ int write_talm_floor(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     for (CKT_Floor* f : floors)
         write_line(file, name_cell(f->get_name(), n) + girder_line(*f->get_mpParameter_RC_Girder()));
     write_factor_lines(file, floors, true);
-    line.Format("Beam_Limit_Longitude_Rebar=%ld\n", static_cast<long>(building.mb_Beam_Limit_Longitude_Rebar));
+    line.Format("Beam_Limit_Longitude_Rebar=%ld\n", static_cast<long>(building.Beam_Limit_Longitude_Rebar_get()));
     write_line(file, line);
     write_rule_lines(file, floors, true);
 

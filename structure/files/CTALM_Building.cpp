@@ -125,7 +125,7 @@ void CTALM_Building::read_talm_header() {
 void CTALM_Building::read_talm_floor() {
     std::vector<CString> names;
     std::vector<double> heights, elevations;
-    read_talm_floor(*mp_Ctl, mo_Version, get_floor_num(), names, heights, elevations);
+    ::read_talm_floor(*mp_Ctl, mo_Version, get_floor_num(), names, heights, elevations);
     for (size_t i = 0; i < mo_Floors.size(); ++i) mo_Floors[i].mo_Name = names[i];
 }
 
@@ -136,7 +136,7 @@ void CTALM_Building::read_talm_floorparam_all() {
     std::vector<CKT_Parameter_RC_Slab> slabs;
     std::vector<CKT_Parameter_RC_Beam> beams, girders;
     std::vector<CKT_Parameter_RC_Column> columns;
-    read_talm_floorparam_all_(*mp_Ctl, nullptr, CVORN_Version(mo_Version), names, materials, slabs,
+    ::read_talm_floorparam_all_(*mp_Ctl, nullptr, CVORN_Version(mo_Version), names, materials, slabs,
                                             beams, girders, columns);
     for (size_t i = 0; i < mo_Floors.size(); ++i) {
         mo_Floors[i].mo_Material = materials[i];
