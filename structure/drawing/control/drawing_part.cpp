@@ -46,8 +46,8 @@ public:
     void restore_DrawSpan_links(CKT_Building& building) override {
         building.get_DrawCtl_Beam()->restore_DrawSpan_links();
     }
-    void read_talm_relate_drawings(CKT_Building& building) override { read_talm_relate_drawings(building); }
-    void read_talm_update_drawings(CKT_Building& building) override { read_talm_update_drawings(building); }
+    void read_talm_relate_drawings(CKT_Building& building) override { ::read_talm_relate_drawings(building); }
+    void read_talm_update_drawings(CKT_Building& building) override { ::read_talm_update_drawings(building); }
 
     long Menuitem_execute(CKT_Building& building, const CString& command, const CString& arguments) override {
         if (command == "CKT_DrawCtl_Beam.empty")
