@@ -14,6 +14,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_ForceFile_ETABS8.h"
 #include "model_builder.h"
+#include "member_forces_read.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ void BM_OnePassBeamTable(benchmark::State& state) {
     auto building = building_with_table(state.range(0));
     for (auto _ : state) {
         CString report;
-        if (!building->member_read_forces_ETABS8(&report)) state.SkipWithError(report.GetString());
+        if (!member_read_forces_ETABS8(*building, &report)) state.SkipWithError(report.GetString());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
     CKT_AdoDataBase::unregister_memory_database(DB);

@@ -11,6 +11,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -37,7 +38,7 @@ int main(int argc, char** argv) {
     CString path(argv[2]);
     forces->read_Load_Combinations(path);
     CString report;
-    if (!building.member_read_forces_swap({forces}, report, [] {})) {
+    if (!member_read_forces_swap(building, {forces}, report, [] {})) {
         std::fprintf(stderr, "forces not attached: %s\n", report.GetString());
         return 1;
     }

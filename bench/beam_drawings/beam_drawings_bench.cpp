@@ -18,6 +18,8 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
+#include "text_model_file.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -41,7 +43,7 @@ void save_binary(CKT_Building& building, const std::string& path) {
     CRecord::XAR_clear();
     {
         CArchive ar(&file, CArchive::store);
-        building.Serialize_header_write(ar);
+        Serialize_header_write(building, ar);
         building.Serialize(ar);
         ar.Close();
     }
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
             std::exit(1);
         }
         CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &in);
+        init_FileCtl(file, &in);
         file.set_version_text(VORN_PROJECT_VERSION);
         file.scan_all_sections();
         CString notes;
@@ -112,7 +114,7 @@ int main(int argc, char** argv) {
         CStdioFile out;
         if (!out.Open(text.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) std::exit(1);
         CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &out);
+        init_FileCtl(file, &out);
         control.write_data(file, 1);
         out.Close();
     });

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
@@ -43,7 +44,7 @@ void read_block(const std::string& path, CKT_DrawCtl_Column& control) {
         std::exit(1);
     }
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &in);
+    init_FileCtl(file, &in);
     file.scan_all_sections();
     try {
         control.read_talm(file);
@@ -57,7 +58,7 @@ void write_block(const std::string& path, CKT_DrawCtl_Column& control) {
     CStdioFile out;
     if (!out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText)) std::exit(1);
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &out);
+    init_FileCtl(file, &out);
     control.write_data(file, 1, 0);
     out.Close();
 }

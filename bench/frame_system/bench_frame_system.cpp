@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "MessageService.h"
 #include "etabs_import.h"
 #include "etabs_text_reader.h"
@@ -32,12 +33,12 @@ int main(int argc, char** argv) {
             for (int run = 0; run < 5; ++run) {
                 std::vector<CKT_Frame*> frames;
                 const auto t1 = clock::now();
-                building->frame_system_clear();
-                building->frame_system_update(frames);
+                frame_system_clear(*building);
+                frame_system_update(*building, frames);
                 best = std::min(best, std::chrono::duration<double>(clock::now() - t1).count());
             }
             std::vector<CKT_Member_Line*> outside;
-            building->frame_system_members_outside(outside);
+            frame_system_members_outside(*building, outside);
             std::printf("%s: %ld members, %ld frame lines, %zu in no line; import %.3f s, frame system %.3f s\n",
                         argv[k], members, building->get_Frames().get_count(), outside.size(), import_s, best);
         } catch (const CString& e) {

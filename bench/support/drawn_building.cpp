@@ -15,6 +15,8 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "etabs_import.h"
 #include "vorn_project_version.h"
+#include "text_model_file.h"
+#include "member_forces_read.h"
 
 namespace vorn_bench {
 
@@ -43,7 +45,7 @@ int DrawnBuilding::set_up(int argc, char** argv) {
     CString forces_path(argv[2]);
     forces->read_Load_Combinations(forces_path);
     CString report;
-    if (!building.member_read_forces_swap({forces}, report, [] {})) {
+    if (!member_read_forces_swap(building, {forces}, report, [] {})) {
         std::fprintf(stderr, "forces not attached: %s\n", report.GetString());
         return 1;
     }
@@ -63,7 +65,7 @@ int DrawnBuilding::set_up(int argc, char** argv) {
             return 1;
         }
         CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &in);
+        init_FileCtl(file, &in);
         file.set_version_text(VORN_PROJECT_VERSION);
         file.scan_all_sections();
         CString notes;

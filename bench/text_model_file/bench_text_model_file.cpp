@@ -26,6 +26,7 @@
 #include <unistd.h>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Building_update_threads.h"
 #include "CKT_Joint_Locator.h"
@@ -111,15 +112,15 @@ int main(int argc, char** argv) {
 
     const int threads = text_write_threads();
     set_text_write_threads(1);
-    const double write_one = best_of(5, [&] { building.write_talm_file(text.c_str()); });
+    const double write_one = best_of(5, [&] { write_talm_file(building, text.c_str()); });
     set_text_write_threads(threads);
-    const double write = best_of(5, [&] { building.write_talm_file(text.c_str()); });
+    const double write = best_of(5, [&] { write_talm_file(building, text.c_str()); });
     long lines = 0;
     auto read_once = [&] {
         CStdioFile file;
         if (!file.Open(text.c_str(), CFile::modeRead | CFile::typeText)) throw CString("cannot open");
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &file);
+        init_FileCtl(ctl, &file);
         ctl.scan_all_sections();
         building.read_talm(ctl);
     };

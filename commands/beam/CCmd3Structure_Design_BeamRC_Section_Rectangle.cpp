@@ -4,6 +4,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "KTUI_text_editor.h"
@@ -77,7 +78,7 @@ int CCmd3Structure_Design_BeamRC_Section_Rectangle::read_and_design(const char* 
     std::vector<vorn::beam::SectionInput> sections;
     try {
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &file);
+        init_FileCtl(ctl, &file);
         vorn::beam::read_sections(ctl, sections);
     } catch (const CString& why) {
         file.Close();

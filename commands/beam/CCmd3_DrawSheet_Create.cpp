@@ -16,6 +16,8 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
+#include "floor_groups.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -124,8 +126,8 @@ int CCmd3_DrawSheet_Create::fill_groups() {
     if (!mp_Building) return 0;
     // A model just imported has its stories' floor-group ids but not yet
     // the groups (a model file read builds them): they are built here.
-    std::vector<CVORN_FloorGroup>* groups = mp_Building->floorgroup_get(RUNTIME_CLASS(CKT_Beam));
-    if (groups && groups->empty()) mp_Building->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*mp_Building, RUNTIME_CLASS(CKT_Beam));
+    if (groups && groups->empty()) floorgroup_update(*mp_Building, RUNTIME_CLASS(CKT_Beam));
     if (groups) mo_FloorGroups = *groups;
     if (mo_FloorGroups.empty()) return 0;
     for (CVORN_FloorGroup& g : mo_FloorGroups) {
@@ -448,14 +450,14 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     control->get_DrawSheets(sheets_before);
     if (mb_Table) {
         const long format = parameters.mo_Format_Drawing.get_value();
-        made = mp_Building->create_drawing_beam_Format_TableMOLP(groups);
+        made = create_drawing_beam_Format_TableMOLP(*mp_Building, groups);
         parameters.mo_Format_Drawing.set_value(format);
     } else if (parameters.nesting_method == 0) {
         for (size_t i = 0; i < mo_Frames.size(); ++i)
             if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
         if (parameters.Nesting_Merge_Sheets) control->nesting_x();
     } else if (parameters.nesting_method == 1) {
-        made = mp_Building->create_drawing_beam(groups);
+        made = create_drawing_beam(*mp_Building, groups);
     }
     control->relate_DrawSpan_2_BeamRC();
     control->node_draw_name(nullptr);

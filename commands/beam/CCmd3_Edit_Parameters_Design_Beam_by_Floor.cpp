@@ -6,6 +6,8 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "beam_bar_limits.h"
+#include "text_model_file.h"
 #include "CKT_Floor.h"
 #include "CStdioFile.h"
 #include "CVORN_Amplify_Rebar_Beam_RC.h"
@@ -216,7 +218,7 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Floor::OnGridNotify(unsigned long long
         }
     } else if (id == ml_Id_Limit_Show) {
         CString text;
-        mp_Building->Beam_Limit_Longitude_Rebar_list(text);
+        Beam_Limit_Longitude_Rebar_list(*mp_Building, text);
         KTUI_invoke_text_editor2((mo_Folder + "tmp-樓層梁主筋根數限制.txt").GetString(), 0, text.GetString(), 0);
     } else if (id == ml_Id_Limit_Read) {
         const CString path = file_to_open("text files(*.txt)|*.txt|All Files (*.*)|*.*||");
@@ -236,7 +238,7 @@ CString CCmd3_Edit_Parameters_Design_Beam_by_Floor::write_amplify(int sample) {
     }
     try {
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &file);
+        init_FileCtl(ctl, &file);
         if (sample) {
             ctl.write_section(0, kKeyword);
             ctl.write_comment(0, kColumns);
@@ -280,7 +282,7 @@ int CCmd3_Edit_Parameters_Design_Beam_by_Floor::read_amplify(const CString& path
     long n = 0;
     try {
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &file);
+        init_FileCtl(ctl, &file);
         ctl.scan_all_sections();
         ctl.rewind();
         ctl.locate_section_next(kKeyword);
@@ -338,7 +340,7 @@ int CCmd3_Edit_Parameters_Design_Beam_by_Floor::read_limits(const CString& path)
     }
     std::map<CString, CString> table;
     string_2_table(all, table, "=", ";");
-    mp_Building->Beam_Limit_Longitude_Rebar_read(table);
+    Beam_Limit_Longitude_Rebar_read(*mp_Building, table);
     ++ml_Limit_Reads;
     set_model_changed(1);
     return 1;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "KTUI_text_editor.h"
@@ -60,7 +61,7 @@ int CCmd_Ductile_Design_RC_Beam_Torsion::Read(const char* path) {
     }
     try {
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &file);
+        init_FileCtl(ctl, &file);
         vorn::beam_torsion::read(ctl, mo_Data);
     } catch (const CString& why) {
         file.Close();

@@ -7,6 +7,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
+#include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
@@ -373,7 +374,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
             std::vector<CKT_Column_RC*> columns;
             for (CKT_Member_Line* m : members)
                 if (auto* c = dynamic_cast<CKT_Column_RC*>(m)) columns.push_back(c);
-            if (mp_Building->prepare_RC_Column_tables_UI(columns) < 0) return 0;
+            if (prepare_RC_Column_tables_UI(*mp_Building, columns) < 0) return 0;
             Column_Design_Ductile ductile(mb_Load_Ductile != 0);
             if (mb_Load_Ductile) mp_Building->Ductile_get_ctl()->begin_run();
             for (size_t k = 0; k < members.size(); ++k) {

@@ -9,6 +9,8 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
+#include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawCtl_Column.h"
@@ -86,7 +88,7 @@ int CCmd3_Create_DrawSheet_Column::fill_lists(bool messages) {
     mo_Frame_Enabled.clear();
     mo_Frame_Checked.clear();
     if (!mp_Building) return 0;
-    if (std::vector<CVORN_FloorGroup>* groups = mp_Building->floorgroup_get(RUNTIME_CLASS(CKT_Column)))
+    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*mp_Building, RUNTIME_CLASS(CKT_Column)))
         mo_FloorGroups = *groups;
     if (mo_FloorGroups.empty()) {
         // A building without column floor groups: each story is a group of
@@ -250,7 +252,7 @@ void CCmd3_Create_DrawSheet_Column::create_sheets() {
         if (mo_Frame_Checked[i]) frames.push_back(mo_Frames[i]);
     std::vector<CVORN_FloorGroup> groups = mo_FloorGroups;
     for (size_t i = 0; i < groups.size(); ++i) groups[i].set_drawn(mo_FloorGroup_Checked[i]);
-    mp_Building->create_drawing_column(groups, frames);
+    create_drawing_column(*mp_Building, groups, frames);
 }
 
 int CCmd3_Create_DrawSheet_Column::take_settings() {

@@ -7,6 +7,8 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
+#include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "KTUI_text_editor.h"
@@ -42,7 +44,7 @@ CString CCmd3_Export_SKETRA::check_file_name(const CString& name) {
 int CCmd3_Export_SKETRA::prepare() {
     if (!mp_Building) return 0;
     mo_FloorGroups.clear();
-    if (std::vector<CVORN_FloorGroup>* groups = mp_Building->floorgroup_get(RUNTIME_CLASS(CKT_Column)))
+    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*mp_Building, RUNTIME_CLASS(CKT_Column)))
         mo_FloorGroups = *groups;
     mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
     if (mo_FloorGroups.empty()) {
@@ -130,7 +132,7 @@ long CCmd3_Export_SKETRA::CBS() {
     for (size_t i = 0; i < mo_FloorGroups.size(); ++i)
         mo_FloorGroups[i].set_drawn(i < mo_Checked.size() ? mo_Checked[i] : 0);
     CString text;
-    mp_Building->create_sketra(mo_FloorGroups, text);
+    create_sketra(*mp_Building, mo_FloorGroups, text);
     if (text.IsEmpty()) {
         vorn::refuse_command((mo_FloorGroups.empty() ? "NG: 無柱樓群, 未寫入 " : "NG: 未選取樓群, 未寫入 ") + mo_FileName);
         return 0;

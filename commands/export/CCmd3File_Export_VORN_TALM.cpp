@@ -8,6 +8,8 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
+#include "text_model_file.h"
 #include "atomic_write.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -58,7 +60,7 @@ void write_binary_model(CKT_Building& building, const CString& path) {
     CRecord::XAR_clear();
     try {
         CArchive ar(&file, CArchive::store);
-        building.Serialize_header_write(ar);
+        Serialize_header_write(building, ar);
         building.Serialize(ar);
         ar.Close();
     } catch (const CString&) {
@@ -88,7 +90,7 @@ long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
 
     try {
         if (binary.CompareNoCase("no") == 0)
-            building->write_talm_file(path);
+            write_talm_file(*building, path);
         else
             write_binary_model(*building, path);
     } catch (const CString& e) {

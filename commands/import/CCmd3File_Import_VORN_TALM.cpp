@@ -5,6 +5,7 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
 #include "CVORN_Error.h"
 #include "MessageService.h"
 #include "typed_path.h"
@@ -61,7 +62,7 @@ long CCmd3File_Import_VORN_TALM::DoCmd_by_args(char* args) {
     last_report report;
     // A binary model file brings its own drawing settings: the profile keeps
     // those in use before it.
-    if (CKT_Building::is_binary_model_file(path)) building->save_drawing_settings();
+    if (is_binary_model_file(path)) building->save_drawing_settings();
     if (building->load_file(path)) {
         if (file) file->set_done();
         return KTUI_CMD_FINISHED;

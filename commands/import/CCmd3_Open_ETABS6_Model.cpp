@@ -9,6 +9,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS6.h"
@@ -157,7 +158,7 @@ CString attach_etabs6_model(CKT_Building& building, const CString& path, const s
         }
         vorn::attach::clear_rebar(building);
     };
-    if (!building.member_read_forces_swap({file.release()}, report, index_rebar)) {
+    if (!member_read_forces_swap(building, {file.release()}, report, index_rebar)) {
         kept.restore(building);
         conker.restore();
         if (!rebar_refusal.IsEmpty())

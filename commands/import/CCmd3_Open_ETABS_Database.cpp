@@ -9,6 +9,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS8.h"
@@ -151,7 +152,7 @@ CString attach_etabs_database(CKT_Building& building, long program, std::unique_
     CString report;
     int read = 0;
     try {
-        read = building.member_read_forces_ETABS8(&report);
+        read = member_read_forces_ETABS8(building, &report);
     } catch (const CString& thrown) {
         report += thrown + "\n";
     }

@@ -12,6 +12,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -206,7 +207,7 @@ CString attach_qubex_file(CKT_Building& building, const CString& path, double kg
         }
         vorn::attach::clear_rebar(*model);
     };
-    if (!model->member_read_forces_swap({file.release()}, report, index_rebar)) {
+    if (!member_read_forces_swap(*model, {file.release()}, report, index_rebar)) {
         kept.restore(*model);
         failure = vorn::attach::failed_read(head, path, report);
         return CString();

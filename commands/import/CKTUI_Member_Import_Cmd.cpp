@@ -8,6 +8,7 @@
 #include "CCmd3_Open_ETABS_Database.h"
 #include "CCmd3_Open_QUBEX_Model.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS8.h"
 #include "CKTUI_Manager.h"
@@ -75,7 +76,7 @@ void read_etabs6_files(const CString& model, const CString& force, const CString
 
 CKTUI_Member_Import_Cmd::CKTUI_Member_Import_Cmd() {
     KTUI_register_member("CKTUI_Member_Import_Cmd");
-    CKT_Building::set_analysis_model_reader(read_etabs_model);
+    set_analysis_model_reader(read_etabs_model);
     vorn::set_text_model_force_file_reader(read_force_file);
     vorn::set_text_model_database_reader(read_force_database);
     vorn::set_text_model_etabs6_reader(read_etabs6_files);

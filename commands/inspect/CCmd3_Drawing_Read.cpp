@@ -6,6 +6,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Building_text_buffer.h"
 #include "CStdioFile.h"
@@ -49,7 +50,7 @@ int CCmd3_Drawing_Read::print_columns(const CString& path, int cp950, std::strin
         return 0;
     }
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &in);
+    init_FileCtl(file, &in);
     file.scan_all_sections();
     // The version of a file with the text model file's control data; a file
     // without them (typed by hand) names its format itself.
@@ -69,7 +70,7 @@ int CCmd3_Drawing_Read::print_columns(const CString& path, int cp950, std::strin
     CKT_TextFileBuffer buffer(CString("print"));
     if (!cp950) buffer.SetEncoding(vorn::Encoding::utf8);
     CVORN_Ctl_CStdioFile print;
-    CKT_Building::init_FileCtl(print, &buffer);
+    init_FileCtl(print, &buffer);
     control.write_data(print, 1, control.ml_Format);
     out = buffer.bytes();
     return 1;

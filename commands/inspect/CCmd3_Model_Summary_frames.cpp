@@ -1,5 +1,6 @@
 #include "CCmd3_Model_Summary.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Member_Line.h"
 
 CString CCmd3_Model_Summary::frames_summary(CKT_Building& building) {
@@ -17,7 +18,7 @@ CString CCmd3_Model_Summary::frames_summary(CKT_Building& building) {
                           walls.size());
     }
     std::vector<CKT_Member_Line*> outside;
-    building.frame_system_members_outside(outside);
+    frame_system_members_outside(building, outside);
     text.AppendFormat("  members in no frame line: %zu\n", outside.size());
     for (CKT_Member_Line* member : outside) text.AppendFormat("    %s\n", member->who_am_I().GetString());
     return text;

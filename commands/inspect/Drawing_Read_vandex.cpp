@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_Stack.h"
@@ -71,7 +72,7 @@ int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std
     CKT_TextFileBuffer buffer(CString("print"));
     if (!cp950) buffer.SetEncoding(vorn::Encoding::utf8);
     CVORN_Ctl_CStdioFile print;
-    CKT_Building::init_FileCtl(print, &buffer);
+    init_FileCtl(print, &buffer);
     control.write_data(print, 1, 0);
     out = buffer.bytes();
     return 1;

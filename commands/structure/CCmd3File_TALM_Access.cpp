@@ -5,6 +5,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "building_merge.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "KTUI_notify.h"
@@ -168,19 +169,19 @@ long CCmd3File_TALM_Access::CBS() {
     mo_Pair.mo_Unmatched_Stories.clear();
     CString notes;
     try {
-        des->merge_beam_data(mo_Pair, md_Tol, method, notes, mo_Items[7], mo_Items[9], mo_Items[10]);
-        if (mo_Items[8]) des->merge_columngroup(mo_Pair, md_Tol, method, notes);
+        merge_beam_data(*des, mo_Pair, md_Tol, method, notes, mo_Items[7], mo_Items[9], mo_Items[10]);
+        if (mo_Items[8]) merge_columngroup(*des, mo_Pair, md_Tol, method, notes);
         // The attributes name beam groups: they come with the group names.
-        if (mo_Items[7]) des->merge_attributes(mo_Pair, notes);
-        if (mo_Items[5]) des->merge_floorgroup_beam(mo_Pair);
-        if (mo_Items[6]) des->merge_floorgroup_column(mo_Pair);
-        if (mo_Items[0]) des->merge_floorparam_general(mo_Pair);
-        if (mo_Items[1]) des->merge_floorparam_column(mo_Pair);
-        if (mo_Items[2]) des->merge_floorparam_girder(mo_Pair);
-        if (mo_Items[3]) des->merge_floorparam_beam(mo_Pair);
-        if (mo_Items[4]) des->merge_floorparam_slab(mo_Pair);
-        if (mo_Items[10]) des->merge_DRAWING_BEAM(mo_Pair, notes);
-        if (mo_Items[11]) des->merge_DRAWING_COLUMN(mo_Pair, notes);
+        if (mo_Items[7]) merge_attributes(*des, mo_Pair, notes);
+        if (mo_Items[5]) merge_floorgroup_beam(*des, mo_Pair);
+        if (mo_Items[6]) merge_floorgroup_column(*des, mo_Pair);
+        if (mo_Items[0]) merge_floorparam_general(*des, mo_Pair);
+        if (mo_Items[1]) merge_floorparam_column(*des, mo_Pair);
+        if (mo_Items[2]) merge_floorparam_girder(*des, mo_Pair);
+        if (mo_Items[3]) merge_floorparam_beam(*des, mo_Pair);
+        if (mo_Items[4]) merge_floorparam_slab(*des, mo_Pair);
+        if (mo_Items[10]) merge_DRAWING_BEAM(*des, mo_Pair, notes);
+        if (mo_Items[11]) merge_DRAWING_COLUMN(*des, mo_Pair, notes);
     } catch (const CString& e) {
         AfxMessageBox(e, MB_OK);
         CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_APPLIED, 0);

@@ -4,6 +4,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Floor.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -67,7 +68,7 @@ void CCmd3_Floors_Parameters_Txt::read_file() {
         return;
     }
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
+    init_FileCtl(ctl, &file);
     try {
         ctl.scan_all_sections();
         if (mo_Snapshots.empty()) {
@@ -79,7 +80,7 @@ void CCmd3_Floors_Parameters_Txt::read_file() {
                                         *f->get_mpParameter_RC_Column()});
         }
         dlg_enableControl_Item(ml_Id_Undo, 1);
-        for (const char* block : kBlocks) b->read_talm_floor_parm(ctl, block);
+        for (const char* block : kBlocks) read_talm_floor_parm(*b, ctl, block);
     } catch (const CString& e) {
         CString text;
         text.Format("讀檔失敗:file=%s\n\t原因:%s", path.GetString(), e.GetString());
@@ -103,10 +104,10 @@ void CCmd3_Floors_Parameters_Txt::write_current() {
     }
     file.SetCRLF(true);
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
+    init_FileCtl(ctl, &file);
     try {
         for (const char* block : kBlocks) {
-            b->write_talm_floor_parm(ctl, block);
+            write_talm_floor_parm(*b, ctl, block);
             file.WriteString("\n");
         }
         file.Close();

@@ -11,6 +11,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
@@ -20,14 +21,14 @@
 #include "member_force_readers.h"
 #include "reading_threads.h"
 
-void CKT_Building::member_read_forces() {
-    CKT_Database_Channel* channel = get_database_channel();
+void member_read_forces(CKT_Building& building) {
+    CKT_Database_Channel* channel = building.get_database_channel();
     if (channel->get_forcefile_array().empty()) return;
     if (channel->get_forcefile_array().front()->IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_ETABS8"))) {
-        member_read_forces_ETABS8();
+        member_read_forces_ETABS8(building);
         return;
     }
-    for (CKT_Floor* story : get_Floors().get_list()) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
         long count = 0;
         for (CKT_Beam* beam : story->get_Beams().get_list()) {
             CString message;
@@ -44,13 +45,13 @@ void CKT_Building::member_read_forces() {
     }
 }
 
-void CKT_Building::member_read_rebars() {
-    const long program = get_database_channel()->get_program_id();
+void member_read_rebars(CKT_Building& building) {
+    const long program = building.get_database_channel()->get_program_id();
     if (program == 5 || program == 6) {
         CVORN_Error::report("CKT_Building::member_read_rebars", __LINE__, "NGS");
         return;
     }
-    for (CKT_Floor* story : get_Floors().get_list()) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
         for (CKT_Beam* beam : story->get_Beams().get_list()) beam->read_rebars();
         for (CKT_Column* column : story->get_Columns().get_list()) {
             column->read_rebars();
@@ -174,16 +175,16 @@ void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& re
 
 size_t vorn::forces::reading_threads(size_t members) { return vorn::reading_threads(members, FEW_MEMBERS); }
 
-int CKT_Building::member_read_forces_swap(std::vector<CKT_ForceFile*> files, CString& report,
+int member_read_forces_swap(CKT_Building& building, std::vector<CKT_ForceFile*> files, CString& report,
                                           const std::function<void()>& then) {
-    CKT_Database_Channel* channel = get_database_channel();
+    CKT_Database_Channel* channel = building.get_database_channel();
     if (files.empty()) {
         report = "NG: no force file to read";
         return 0;
     }
     std::vector<Kept> kept;
     std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>> readers;
-    for (CKT_Floor* story : get_Floors().get_list()) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
         auto keep = [&](CKT_Member_Line* m) {
             Kept k{m, std::move(*m->get_Loc_array()), std::move(m->get_basic_forces()), {}, {}, m->get_status_text()};
             for (int f = 0; f < 4; ++f) k.flags[static_cast<size_t>(f)] = m->get_Rebar_Status(static_cast<CKT_Member_Line::RebarStatus>(f));

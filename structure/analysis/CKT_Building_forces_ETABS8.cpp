@@ -12,6 +12,7 @@
 #include "CKT_Brace.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS8.h"
@@ -328,8 +329,8 @@ struct Pass {
 
 }  // namespace
 
-int CKT_Building::member_read_forces_ETABS8(CString* report) {
-    CKT_Database_Channel* channel = get_database_channel();
+int member_read_forces_ETABS8(CKT_Building& building, CString* report) {
+    CKT_Database_Channel* channel = building.get_database_channel();
     if (channel->get_forcefile_array().empty()) return 0;
     auto* file = dynamic_cast<CKT_ForceFile_ETABS8*>(channel->get_forcefile_array().front());
     if (!file || !file->forcefile_is_ready()) {
@@ -337,10 +338,10 @@ int CKT_Building::member_read_forces_ETABS8(CString* report) {
         if (report) *report += "No forces file\n";
         return 0;
     }
-    Pass pass{*this, *file, report};
+    Pass pass{building, *file, report};
     const int beams = pass.run(Kind::beam, "Beam Forces", file->get_field_name(CKT_ForceFile::FIELD_BEAM));
     // Every continuous beam joins what its members read.
-    for (CKT_Floor* story : get_Floors().get_list())
+    for (CKT_Floor* story : building.get_Floors().get_list())
         for (CKT_Beam* m : story->get_Beams().get_list())
             if (auto* u = dynamic_cast<CKT_Beam_RC_Union*>(m); u && !u->force_union_members()) ++pass.incomplete;
     if (!pass.run(Kind::column, "Column Forces", file->get_field_name(CKT_ForceFile::FIELD_COLUMN))) return 0;

@@ -14,6 +14,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -165,7 +166,7 @@ int CKT_ForceFile_ETABS6::read_CONKER_input_2(CStdioFile& file, double, double) 
     if (!file.IsOpen()) return 0;
     file.SeekToBegin();
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
+    init_FileCtl(ctl, &file);
     const char* section = "LOADING-COMBINATION-EQ";
     if (!ctl.inq_section(section)) {
         file.SeekToBegin();

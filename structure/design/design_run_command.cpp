@@ -11,6 +11,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -130,8 +131,8 @@ Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind,
     Design_Run_Result r;
     r.status = KTUI_CMD_FINISHED;
     if (columns) {
-        building->design_columns(floors, method, combination, ductile, calc_file.stream(), log_file.stream());
-    } else if (!building->design_beams(floors, method, calc_file.stream(), log_file.stream())) {
+        design_columns(*building, floors, method, combination, ductile, calc_file.stream(), log_file.stream());
+    } else if (!design_beams(*building, floors, method, calc_file.stream(), log_file.stream())) {
         r.summary += "run cancelled\n";
     }
     try {
@@ -146,9 +147,9 @@ Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind,
     std::string error;
     CString ng;
     if (columns)
-        building->NG_message_inq_column(ng);
+        NG_message_inq_column(*building, ng);
     else
-        building->NG_message_inq_beam(ng);
+        NG_message_inq_beam(*building, ng);
     if (!ng_path.IsEmpty() && !vorn::write_file_atomically(ng_path.str(), ng.str(), &error))
         return refuse(("NG 檔寫入失敗: " + error).c_str());
 

@@ -12,6 +12,7 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
+#include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Circle.h"
@@ -64,7 +65,7 @@ long narrow(void* slot) { return static_cast<long>(reinterpret_cast<std::intptr_
 unsigned thread_design_beams(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    static_cast<CKT_Building*>(a[1])->_design_beams(dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]), narrow(a[3]),
+    _design_beams(*static_cast<CKT_Building*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]), narrow(a[3]),
                                                     static_cast<FILE*>(a[4]), static_cast<FILE*>(a[5]),
                                                     *static_cast<std::vector<CString>*>(a[6]));
     dlg->prepare_to_exit();
@@ -74,7 +75,7 @@ unsigned thread_design_beams(void* p) {
 unsigned thread_design_columns(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    static_cast<CKT_Building*>(a[1])->_design_columns(dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]),
+    _design_columns(*static_cast<CKT_Building*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]),
                                                       narrow(a[3]), static_cast<int>(narrow(a[4])),
                                                       static_cast<int>(narrow(a[5])), static_cast<FILE*>(a[6]),
                                                       static_cast<FILE*>(a[7]));
@@ -133,14 +134,14 @@ void NG_report(CKT_Building& building, CRecords<T*>& (CKT_Floor::*list)(), const
 
 // ---- beams ------------------------------------------------------------------------------
 
-int CKT_Building::design_beams(std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
+int design_beams(CKT_Building& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
     CString title;
     title.Format("全棟梁設計: 樓層數=%ld", static_cast<long>(floors.size()));
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title(title);
     dlg.mp_Thread = thread_design_beams;
     std::vector<CString> held;
-    push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(this), static_cast<void*>(&floors), widen(method),
+    push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(&building), static_cast<void*>(&floors), widen(method),
               static_cast<void*>(calc), static_cast<void*>(log), static_cast<void*>(&held));
     const int ran = dlg.DoModal() == IDCANCEL ? 0 : 1;
     // What the drawings' update had to say on the worker, now that it is over.
@@ -148,7 +149,7 @@ int CKT_Building::design_beams(std::vector<CKT_Floor*>& floors, long method, FIL
     return ran;
 }
 
-void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
+void _design_beams(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                                  FILE* calc, FILE* log, std::vector<CString>& held) {
     std::vector<CKT_Beam_RC*> design;
     for (CKT_Floor* story : floors) collect_below(story, design);
@@ -172,7 +173,7 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     // The bars of neighbouring spans made to agree, also after an abort,
     // over every beam collected above. The drawings are brought up to date
     // and the report of the groups that changed goes to the log.
-    balance_beams_of_run(*this, design);
+    balance_beams_of_run(building, design);
     // The hinge zones of the ductile girders follow their final bars; then
     // every designed beam's report, with the bars it ended with, and the
     // girders whose final bars failed.
@@ -196,11 +197,11 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
     }
     CString message;
     CKT_Drawing_Part& drawings = CKT_Drawing_Part::get();
-    drawings.update_beam_drawings(*this, design, message, held);
+    drawings.update_beam_drawings(building, design, message, held);
     // The spans whose bars changed ("**") go to the log; their marks are
     // then cleared and the span checks close the drawings' report.
     CString changed, checks;
-    drawings.close_beam_design_run(*this, changed, checks);
+    drawings.close_beam_design_run(building, changed, checks);
     put(log, changed);
     if (dlg) {
         CString done;
@@ -213,30 +214,30 @@ void CKT_Building::_design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT
 
 // ---- columns ----------------------------------------------------------------------------
 
-void CKT_Building::design_columns(std::vector<CKT_Floor*>& floors, long method, int load_combination,
+void design_columns(CKT_Building& building, std::vector<CKT_Floor*>& floors, long method, int load_combination,
                                   int ductile_load, FILE* calc, FILE* log) {
     CString convention;
     CKT_Member_Line::ColumnBrace_output_design_convention(convention);
     put(calc, convention);
     // The ductile loads' refusal (missing or repeated load cases) is shown
     // once a run, not once a column.
-    if (ductile_load) mo_Ductile.begin_run();
+    if (ductile_load) building.Ductile_get_ctl()->begin_run();
     if (method == 4) {
         std::vector<CKT_Column_RC*> columns;
         for (CKT_Floor* story : floors) collect_below(story, columns);
-        if (prepare_RC_Column_tables_UI(columns) < 0) return;
+        if (prepare_RC_Column_tables_UI(building, columns) < 0) return;
     }
     CString title;
     title.Format("全棟柱設計: 樓層數=%ld", static_cast<long>(floors.size()));
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title(title);
     dlg.mp_Thread = thread_design_columns;
-    push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(this), static_cast<void*>(&floors), widen(method),
+    push_args(dlg, static_cast<void*>(&dlg), static_cast<void*>(&building), static_cast<void*>(&floors), widen(method),
               widen(load_combination), widen(ductile_load), static_cast<void*>(calc), static_cast<void*>(log));
     dlg.DoModal();
 }
 
-void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
+void _design_columns(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                                    int load_combination, int ductile_load, FILE* calc, FILE* log) {
     std::vector<CKT_Member_Line*> members;
     for (CKT_Floor* story : floors) collect_RC_braces_columns(story, members);
@@ -253,7 +254,7 @@ void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<C
     }
     put_line(log, '-');
     CString message;
-    CKT_Drawing_Part::get().update_column_drawings(*this, members, message);
+    CKT_Drawing_Part::get().update_column_drawings(building, members, message);
     put(log, message);
     if (dlg) {
         CString done;
@@ -262,16 +263,16 @@ void CKT_Building::_design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<C
     }
 }
 
-void CKT_Building::prepare_RC_Column_tables(std::vector<CKT_Column_RC*>& columns,
+void prepare_RC_Column_tables(CKT_Building& building, std::vector<CKT_Column_RC*>& columns,
                                             std::vector<CVORN_Capacity_Table*>& needed,
                                             std::vector<CVORN_Capacity_Table*>& created, std::vector<CString>& others) {
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
     auto add = [](std::vector<CVORN_Capacity_Table*>& list, CVORN_Capacity_Table* t) {
         if (std::find(list.begin(), list.end(), t) == list.end()) list.push_back(t);
     };
-    const long program = get_database_channel()->ml_Program;
+    const long program = building.get_database_channel()->ml_Program;
     std::map<CKT_Column_RC*, CKT_Floor*> story_of;
-    for (CKT_Floor* story : get_Floors().get_list()) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
         std::vector<CKT_Column_RC*> below;
         collect_below(story, below);
         for (CKT_Column_RC* c : below) story_of.emplace(c, story);
@@ -325,10 +326,10 @@ void CKT_Building::prepare_RC_Column_tables(std::vector<CKT_Column_RC*>& columns
     std::stable_sort(created.begin(), created.end(), by_name);
 }
 
-long CKT_Building::prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& columns) {
+long prepare_RC_Column_tables_UI(CKT_Building& building, std::vector<CKT_Column_RC*>& columns) {
     std::vector<CVORN_Capacity_Table*> needed, created;
     std::vector<CString> others;
-    prepare_RC_Column_tables(columns, needed, created, others);
+    prepare_RC_Column_tables(building, columns, needed, created, others);
     if (created.empty()) return 0;
     const CString text = CVORN_Capacity_Control::tables_needed_text("本棟建築須用柱表資料:", needed, created, others);
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
@@ -343,12 +344,12 @@ long CKT_Building::prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& colu
 
 // ---- NG messages ------------------------------------------------------------------------
 
-void CKT_Building::NG_message_inq_beam(CString& text) {
-    NG_report(*this, &CKT_Floor::get_Beams, "各樓層設計訊息---RC梁:\n", "        樓層    梁總數    異常\n",
+void NG_message_inq_beam(CKT_Building& building, CString& text) {
+    NG_report(building, &CKT_Floor::get_Beams, "各樓層設計訊息---RC梁:\n", "        樓層    梁總數    異常\n",
               "%s: NG beam= %lu\n", text);
 }
 
-void CKT_Building::NG_message_inq_column(CString& text) {
-    NG_report(*this, &CKT_Floor::get_Columns, "各樓層設計訊息---RC柱:\n", "        樓層    柱總數    異常\n",
+void NG_message_inq_column(CKT_Building& building, CString& text) {
+    NG_report(building, &CKT_Floor::get_Columns, "各樓層設計訊息---RC柱:\n", "        樓層    柱總數    異常\n",
               "%s: NG column= %lu\n", text);
 }

@@ -12,6 +12,11 @@
 #include "debug_log.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
+#include "building_model_operations.h"
+#include "floor_groups.h"
+#include "frame_system.h"
+#include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
@@ -172,7 +177,7 @@ bool is_text_model_file(const CString& path, CString& undecoded) {
         return false;
     }
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
+    init_FileCtl(ctl, &file);
     bool found = false;
     try {
         ctl.scan_all_sections();
@@ -239,13 +244,13 @@ void close_reading(CArchive& ar, CFile& file) {
 
 // ---- header ------------------------------------------------------------------------
 
-void CKT_Building::Serialize_header_write(CArchive& ar) {
+void Serialize_header_write(CKT_Building& building, CArchive& ar) {
     if (ar.IsLoading()) {
         ar.Flush();
         return;
     }
     std::vector<CString> story_names;
-    get_floor_names(story_names);
+    building.get_floor_names(story_names);
     COleDateTime now = COleDateTime::GetCurrentTime();
     if (now.GetStatus() != COleDateTime::valid) now.SetStatus(COleDateTime::invalid);
 
@@ -256,15 +261,15 @@ void CKT_Building::Serialize_header_write(CArchive& ar) {
        << _x_vorn_GetVersionInfo(kRecordModule, "ProductVersion") << now;
     if (!CRecord::Serialize_file_type(ar)) return;
 
-    ar << CString(kUnit) << get_name();
+    ar << CString(kUnit) << building.get_name();
     archive_vector_write_count(ar, story_names.size());
     for (const CString& name : story_names) ar << name;
-    ar << mp_Channel->get_AnalyzingProgram_Name() << mp_Channel->get_AnalyzingProgram_Version()
-       << mp_Channel->get_filename_model() << mp_Channel->get_filename_force() << mp_Channel->get_filename_rebar();
+    ar << building.get_database_channel()->get_AnalyzingProgram_Name() << building.get_database_channel()->get_AnalyzingProgram_Version()
+       << building.get_database_channel()->get_filename_model() << building.get_database_channel()->get_filename_force() << building.get_database_channel()->get_filename_rebar();
     ar.Flush();
 }
 
-int CKT_Building::Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program,
+int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program,
                                         CString& analysis_version, CString& model_file, CString& force_file,
                                         CString& rebar_file, CString& building_name,
                                         std::vector<CString>& story_names) {
@@ -322,7 +327,7 @@ void CKT_Building::Serialize(CArchive& ar) {
     // Older files carry none: the attributes stay empty.
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_GroupBeam_Attributes) {
         mo_Attribute_by_GroupBeam.Serialize(ar);
-        validate_GroupBeam_Attributes(nullptr);
+        validate_GroupBeam_Attributes(*this, nullptr);
     }
     // Older files keep no load choices: none is chosen.
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Ductile_Loads)
@@ -349,7 +354,7 @@ void CKT_Building::clear_model() {
     mb_Beam_Limit_Longitude_Rebar = 0;
 }
 
-bool CKT_Building::is_binary_model_file(const CString& path) {
+bool is_binary_model_file(const CString& path) {
     bool magic = false;
     std::string reason;
     return probe_file(path, magic, reason) && magic;
@@ -468,8 +473,8 @@ int CKT_Building::read_binary_file(const CString& path) {
     CKT_Drawing_Part::get().restore_DrawSpan_links(*this);
 
     // Older files do not keep the frame lines' labels.
-    if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(nullptr);
-    FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
+    if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(*this, nullptr);
+    FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(*this);
     // Files before beams kept their supports, outlines and solids get them
     // now, as an import does.
     if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Beams_Incomplete_Last)) {
@@ -480,7 +485,7 @@ int CKT_Building::read_binary_file(const CString& path) {
     // solid from it.
     const CVORN_Version& version = mp_Channel->get_FileVersioni();
     if (version >= kVersion_Own_Data && version <= kVersion_Walls_Plain_Last) {
-        complete_details_walls();
+        complete_details_walls(*this);
         for (CKT_Floor* story : mo_Floors.get_list())
             for (CKT_Wall* wall : story->get_Walls().get_list()) wall->update();
     }
@@ -489,19 +494,19 @@ int CKT_Building::read_binary_file(const CString& path) {
 
 // ---- fix-ups of older files -------------------------------------------------------------
 
-void CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams() {
-    if (!read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Draw_Relations_Last)) return;
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Building& building) {
+    if (!read_from_file_at_most(building.get_database_channel()->get_FileVersioni(), kVersion_Draw_Relations_Last)) return;
     CVORN_Error::report("CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams", __LINE__,
                         "NGS: not built: the relations of beam drawings in files up to 2017.6.6.1 are not rebuilt");
 }
 
-void CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns() {
-    if (!read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Draw_Relations_Last)) return;
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(CKT_Building& building) {
+    if (!read_from_file_at_most(building.get_database_channel()->get_FileVersioni(), kVersion_Draw_Relations_Last)) return;
     CVORN_Error::report("CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns", __LINE__,
                         "NGS: not built: the relations of column drawings in files up to 2017.6.6.1 are not rebuilt");
 }
 
-void CKT_Building::FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name() {
-    floorgroup_update(RUNTIME_CLASS(CKT_Column));
-    floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(CKT_Building& building) {
+    floorgroup_update(building, RUNTIME_CLASS(CKT_Column));
+    floorgroup_update(building, RUNTIME_CLASS(CKT_Beam));
 }

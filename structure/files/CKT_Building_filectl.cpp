@@ -1,6 +1,7 @@
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CVORN_Ctl_CStdioFile.h"
 
-void CKT_Building::init_FileCtl(CVORN_Ctl_CStdioFile& ctl, CStdioFile* file) {
+void init_FileCtl(CVORN_Ctl_CStdioFile& ctl, CStdioFile* file) {
     ctl.init(file, "$VORN_TALM ", "//", " ,\t", ", ");
 }

@@ -7,6 +7,8 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "building_merge.h"
+#include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
@@ -150,7 +152,7 @@ void CTALM_Building2::inq_info(CString& text) const {
 
 // ---- members -----------------------------------------------------------------------------------
 
-void CKT_Building::merge_beam_data(CTALM_Building2& pair, double tol, long mode, CString&, int with_group_names,
+void merge_beam_data(CKT_Building& building, CTALM_Building2& pair, double tol, long mode, CString&, int with_group_names,
                                    int with_marks, int) {
     if (!with_group_names && !with_marks) return;
     for_paired_stories(pair, [&](CKT_Floor* src, CKT_Floor* des) {
@@ -182,7 +184,7 @@ void CKT_Building::merge_beam_data(CTALM_Building2& pair, double tol, long mode,
     });
 }
 
-void CKT_Building::merge_columngroup(CTALM_Building2& pair, double tol, long mode, CString&) {
+void merge_columngroup(CKT_Building& building, CTALM_Building2& pair, double tol, long mode, CString&) {
     for_paired_stories(pair, [&](CKT_Floor* src, CKT_Floor* des) {
         const std::vector<CKT_Column*>& candidates = des->get_Columns().get_list();
         for (CKT_Column* column : src->get_Columns().get_list()) {
@@ -212,66 +214,66 @@ void CKT_Building::merge_columngroup(CTALM_Building2& pair, double tol, long mod
 // Copied between stories of the same name, so that models of different
 // story counts or orders never mix up their stories.
 
-void CKT_Building::merge_floorgroup_beam(CTALM_Building2& pair) {
+void merge_floorgroup_beam(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* src, CKT_Floor* des) {
         des->floorgroup_set_id(RUNTIME_CLASS(CKT_Beam), src->floorgroup_get_id(RUNTIME_CLASS(CKT_Beam)));
     });
-    floor_groups_from_ids(*this, RUNTIME_CLASS(CKT_Beam));
+    floor_groups_from_ids(building, RUNTIME_CLASS(CKT_Beam));
 }
 
-void CKT_Building::merge_floorgroup_column(CTALM_Building2& pair) {
+void merge_floorgroup_column(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* src, CKT_Floor* des) {
         des->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), src->floorgroup_get_id(RUNTIME_CLASS(CKT_Column)));
     });
-    floor_groups_from_ids(*this, RUNTIME_CLASS(CKT_Column));
+    floor_groups_from_ids(building, RUNTIME_CLASS(CKT_Column));
 }
 
-void CKT_Building::merge_floorparam_general(CTALM_Building2& pair) {
+void merge_floorparam_general(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* s, CKT_Floor* d) { d->get_Material_Properties() = s->get_Material_Properties(); });
 }
 
-void CKT_Building::merge_floorparam_column(CTALM_Building2& pair) {
+void merge_floorparam_column(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Column() = *s->get_mpParameter_RC_Column(); });
 }
 
-void CKT_Building::merge_floorparam_girder(CTALM_Building2& pair) {
+void merge_floorparam_girder(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Girder() = *s->get_mpParameter_RC_Girder(); });
 }
 
-void CKT_Building::merge_floorparam_beam(CTALM_Building2& pair) {
+void merge_floorparam_beam(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Beam() = *s->get_mpParameter_RC_Beam(); });
 }
 
-void CKT_Building::merge_floorparam_slab(CTALM_Building2& pair) {
+void merge_floorparam_slab(CKT_Building& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Slab() = *s->get_mpParameter_RC_Slab(); });
 }
 
 // ---- drawings --------------------------------------------------------------------------------------
 
-void CKT_Building::merge_DRAWING_BEAM(CTALM_Building2& pair, CString& report) {
-    if (pair.mp_Source) CKT_Drawing_Part::get().merge_beam_drawings(*this, pair, report);
+void merge_DRAWING_BEAM(CKT_Building& building, CTALM_Building2& pair, CString& report) {
+    if (pair.mp_Source) CKT_Drawing_Part::get().merge_beam_drawings(building, pair, report);
 }
 
-void CKT_Building::merge_DRAWING_COLUMN(CTALM_Building2& pair, CString& report) {
-    if (pair.mp_Source) CKT_Drawing_Part::get().merge_column_drawings(*this, pair, report);
+void merge_DRAWING_COLUMN(CKT_Building& building, CTALM_Building2& pair, CString& report) {
+    if (pair.mp_Source) CKT_Drawing_Part::get().merge_column_drawings(building, pair, report);
 }
 
 // ---- group-beam attributes --------------------------------------------------------------------
 
-void CKT_Building::merge_attributes(CTALM_Building2& pair, CString& report) {
+void merge_attributes(CKT_Building& building, CTALM_Building2& pair, CString& report) {
     if (!pair.mp_Source) return;
     CVORN_Attribute_by_GroupBeam& source = pair.mp_Source->get_Attribute_by_GroupBeam();
-    for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) {
+    for (int32_t type : building.get_Attribute_by_GroupBeam().get_order()) {
         if (source.inq_RawData(type).empty()) continue;
-        mo_Attribute_by_GroupBeam.empty(type);
-        mo_Attribute_by_GroupBeam.inq_RawData(type) = source.inq_RawData(type);
+        building.get_Attribute_by_GroupBeam().empty(type);
+        building.get_Attribute_by_GroupBeam().inq_RawData(type) = source.inq_RawData(type);
     }
     CString problems;
-    validate_GroupBeam_Attributes(&problems);
+    validate_GroupBeam_Attributes(building, &problems);
     // Only the kinds that failed are worth a line of the report.
     std::vector<CString> lines;
     string_2_tokens(problems, lines, "\r\n", 0);

@@ -24,6 +24,10 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "CKT_Building_Private.h"
+#include "floor_groups.h"
+#include "frame_system.h"
+#include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
@@ -159,23 +163,23 @@ void check_frame_system(CKT_Building& b, CString& report) {
     {
         // Its line closed before a rebuild prints the frame system's own.
         vorn::FrameCheckLine line;
-        b.cal_member_FrameDirection(outside);
+        cal_member_FrameDirection(b, outside);
     }
     if (outside.empty()) return;
     report.Format("檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= %ld", static_cast<long>(outside.size()));
     // The listing as the frame system writes it, its count line marked as
     // the head of the details.
-    const CString listing = CKT_Building::frame_system_outside_text(outside);
+    const CString listing = frame_system_outside_text(outside);
     const CString detail = report + ",細節如下\n" + listing.Mid(report.GetLength());
     report += "\n\tyes:要立即重建構架系統(建議)";
     report += "\n\tno :稍後處理";
     KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, detail, 0);
     if (vorn::MessageService::get().ask(report, MB_YESNO) == IDYES) {
-        b.frame_system_clear();
+        frame_system_clear(b);
         std::vector<CKT_Frame*> frames;
-        b.frame_system_update(frames);
+        frame_system_update(b, frames);
         CString count;
-        b.frame_system_report(count);
+        frame_system_report(b, count);
         report.AppendFormat("\n\t已歸屬桿件, %s", count.GetString());
     } else {
         report += "\n\t尚未歸屬桿件,無新增構架";
@@ -668,8 +672,10 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
 
 // ---- entry points ---------------------------------------------------------------------------
 
-void CKT_Building::set_analysis_model_reader(AnalysisModelReader reader) { g_analysis_model_reader = reader; }
-CKT_Building::AnalysisModelReader CKT_Building::get_analysis_model_reader() { return g_analysis_model_reader; }
+void set_analysis_model_reader(CKT_Building::AnalysisModelReader reader) { g_analysis_model_reader = reader; }
+CKT_Building::AnalysisModelReader get_analysis_model_reader() { return g_analysis_model_reader; }
+
+const CString& inq_talm_report(const CKT_Building& building) { return CKT_Building_Private::talm_report(building); }
 void vorn::set_text_model_force_file_reader(TextModelForceFileReader reader) { g_force_file_reader = reader; }
 vorn::TextModelForceFileReader vorn::get_text_model_force_file_reader() { return g_force_file_reader; }
 void vorn::set_text_model_database_reader(TextModelDatabaseReader reader) { g_database_reader = reader; }
@@ -677,14 +683,14 @@ vorn::TextModelDatabaseReader vorn::get_text_model_database_reader() { return g_
 void vorn::set_text_model_etabs6_reader(TextModelEtabs6Reader reader) { g_etabs6_reader = reader; }
 vorn::TextModelEtabs6Reader vorn::get_text_model_etabs6_reader() { return g_etabs6_reader; }
 
-CString CKT_Building::inq_section_Beam_Group(const char* prefix, int with_note, const char* comment) {
+CString inq_section_Beam_Group(const char* prefix, int with_note, const char* comment) {
     CString s;
     s.Format("%sBEAM GROUP", prefix);
     if (with_note) s.AppendFormat(" %s 梁群組(含大梁,小梁)", comment);
     return s;
 }
 
-CString CKT_Building::inq_section_Column_Group(const char* prefix, int with_note, const char* comment) {
+CString inq_section_Column_Group(const char* prefix, int with_note, const char* comment) {
     CString s;
     s.Format("%sCOLUMN GROUP", prefix);
     if (with_note) s.AppendFormat(" %s...柱群組,每樓都要,其群組數>=0", comment);
@@ -729,25 +735,25 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
     get_FloorVector_No_Dummy_Base(floors);
     mp_Channel->write_control_data(file, static_cast<long>(floors.size()));
     if (mode == TalmMode::drawing_only) {
-        write_talm_floor_general(file);
+        write_talm_floor_general(*this, file);
         CKT_Drawing_Part::get().write_talm_beam_drawings(*this, file);
         return;
     }
-    write_talm_floor(file);
-    write_talm_member_transform(file);
-    write_talm_member_rebar(file);
-    write_talm_group_beam(file);
-    write_talm_group_column(file);
-    write_talm_ushear(file);
-    write_talm_frame(file);
+    write_talm_floor(*this, file);
+    write_talm_member_transform(*this, file);
+    write_talm_member_rebar(*this, file);
+    write_talm_group_beam(*this, file);
+    write_talm_group_column(*this, file);
+    write_talm_ushear(*this, file);
+    write_talm_frame(*this, file);
     mo_Attribute_by_GroupBeam.write_talm(file);
 }
 
-void CKT_Building::write_talm_file(const CString& path) {
-    if (mo_Floors.is_empty()) throw CString("無樓層，存檔失敗");
-    if (write_mode(*this, mp_Channel->get_program_id()) == TalmMode::refused) {
+void write_talm_file(CKT_Building& building, const CString& path) {
+    if (building.get_Floors().is_empty()) throw CString("無樓層，存檔失敗");
+    if (write_mode(building, building.get_database_channel()->get_program_id()) == TalmMode::refused) {
         CString text;
-        text.Format("NGS: 分析程式代碼 %ld 不能存成文字模型檔", mp_Channel->get_program_id());
+        text.Format("NGS: 分析程式代碼 %ld 不能存成文字模型檔", building.get_database_channel()->get_program_id());
         throw text;
     }
     // The new content goes to a temporary file beside the target that takes
@@ -763,7 +769,7 @@ void CKT_Building::write_talm_file(const CString& path) {
     // being formatted.
     CKT_TextFileBuffer file(path);
     file.stream_to(&target, kStreamChunk);
-    write_talm(file, 0);
+    building.write_talm(file, 0);
     file.finish();
     if (!target.commit(&error)) {
         CString text;
@@ -787,14 +793,14 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         throw text;
     }
     if (mode == TalmMode::drawing_only) {
-        read_talm_floor_general(file);
-        floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-        floorgroup_update(RUNTIME_CLASS(CKT_Column));
-        if (!read_talm_beam_drawings(file, report, kIndent)) throw report;
+        read_talm_floor_general(*this, file);
+        floorgroup_update(*this, RUNTIME_CLASS(CKT_Beam));
+        floorgroup_update(*this, RUNTIME_CLASS(CKT_Column));
+        if (!read_talm_beam_drawings(*this, file, report, kIndent)) throw report;
     } else {
-        if (!read_talm_floorparam_all(file, report, kIndent)) throw report;
+        if (!read_talm_floorparam_all(*this, file, report, kIndent)) throw report;
         try {
-            read_talm_frame(file, kIndent);
+            read_talm_frame(*this, file, kIndent);
         } catch (const CString& e) {
             report += kIndent + CString("key= FRAME\n") + kIndent + e;
             throw report;
@@ -807,7 +813,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             KTUI_time_difference(0);  // the check timed its own line
         }
         update_beam_name_planes(mo_Floors.get_list());
-        using section_reader = int (CKT_Building::*)(CVORN_Ctl_CStdioFile&, CString&, const char*);
+        using section_reader = int (*)(CKT_Building&, CVORN_Ctl_CStdioFile&, CString&, const char*);
         // The member sections read on past a record that does not read, and
         // past their own absence: what they lack is listed in the report.
         struct Section {
@@ -816,16 +822,16 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             bool reads_on;
         };
         const Section sections[] = {
-            {"read_talm_member_transform", &CKT_Building::read_talm_member_transform, true},
-            {"read_talm_group_beam", &CKT_Building::read_talm_group_beam, false},
-            {"read_talm_member_rebar", &CKT_Building::read_talm_member_rebar, true},
-            {"read_talm_group_column", &CKT_Building::read_talm_group_column, false},
-            {"read_talm_ushear", &CKT_Building::read_talm_ushear, false},
+            {"read_talm_member_transform", &read_talm_member_transform, true},
+            {"read_talm_group_beam", &read_talm_group_beam, false},
+            {"read_talm_member_rebar", &read_talm_member_rebar, true},
+            {"read_talm_group_column", &read_talm_group_column, false},
+            {"read_talm_ushear", &read_talm_ushear, false},
         };
         t_skipped_records = 0;
         for (const Section& section : sections) {
             step(section.name);
-            if (!(this->*section.read)(file, report, kIndent)) {
+            if (!section.read(*this, file, report, kIndent)) {
                 if (!section.reads_on) throw report;
                 ++sections_not_read;
             }
@@ -834,7 +840,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         skipped_records = t_skipped_records;
         step("Attribute_by_GroupBeam");
         for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
-        validate_GroupBeam_Attributes(&report);
+        validate_GroupBeam_Attributes(*this, &report);
         took();
     }
     // Sections this program does not know are not read: each listed, never
@@ -879,12 +885,12 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-void CKT_Building::validate_GroupBeam_Attributes(CString* report) {
+void validate_GroupBeam_Attributes(CKT_Building& building, CString* report) {
     CVORN_Ctl_CStdioFile rules;
     init_FileCtl(rules, nullptr);
-    for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) {
+    for (int32_t type : building.get_Attribute_by_GroupBeam().get_order()) {
         try {
-            mo_Attribute_by_GroupBeam.validate(type, rules);
+            building.get_Attribute_by_GroupBeam().validate(type, rules);
         } catch (const CString& e) {
             // The kind keeps what was valid; the reason is listed.
             const CString line = CVORN_Attribute_by_GroupBeam::inq_section(type, "") + ": " + e;
@@ -899,9 +905,9 @@ void CKT_Building::validate_GroupBeam_Attributes(CString* report) {
 
 // ---- stories and materials ---------------------------------------------------------------------
 
-int CKT_Building::write_talm_floor(CVORN_Ctl_CStdioFile& file) {
+int write_talm_floor(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     const int n = name_width(floors);
     CString line;
 
@@ -926,7 +932,7 @@ int CKT_Building::write_talm_floor(CVORN_Ctl_CStdioFile& file) {
     for (CKT_Floor* f : floors)
         write_line(file, name_cell(f->get_name(), n) + girder_line(*f->get_mpParameter_RC_Girder()));
     write_factor_lines(file, floors, true);
-    line.Format("Beam_Limit_Longitude_Rebar=%ld\n", static_cast<long>(mb_Beam_Limit_Longitude_Rebar));
+    line.Format("Beam_Limit_Longitude_Rebar=%ld\n", static_cast<long>(building.Beam_Limit_Longitude_Rebar_get()));
     write_line(file, line);
     write_rule_lines(file, floors, true);
 
@@ -963,9 +969,9 @@ int CKT_Building::write_talm_floor(CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-void CKT_Building::write_talm_floor_general(CVORN_Ctl_CStdioFile& file) {
+void write_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     const int n = name_width(floors);
     file.write_section(0, kGeneral);
     heading(file, "樓名", n, "     CONC     主筋     箍筋     腰筋   梁箍筋   梁箍筋   柱箍筋");
@@ -974,13 +980,13 @@ void CKT_Building::write_talm_floor_general(CVORN_Ctl_CStdioFile& file) {
         write_line(file, name_cell(f->get_name(), n) + general_line(f->get_Material_Properties(), true));
 }
 
-void CKT_Building::write_talm_floor_parm(CVORN_Ctl_CStdioFile& file) {
-    for (const char* section : {kGeneral, kGirder, kSlab, kBeam, kColumn}) write_talm_floor_parm(file, section);
+void write_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+    for (const char* section : {kGeneral, kGirder, kSlab, kBeam, kColumn}) write_talm_floor_parm(building, file, section);
 }
 
-void CKT_Building::write_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* section) {
+void write_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const char* section) {
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     const int n = name_width(floors);
     const char* head1 = "PREV    RebarT  RebarB  Rebar3  Stir    Tor    兩側箍距 兩側箍距";
     const char* head2 = "前碼    上主筋  下主筋  主筋3   箍筋    腰筋   上限LR   上限M";
@@ -1025,7 +1031,7 @@ void CKT_Building::write_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char*
     }
 }
 
-void CKT_Building::read_talm_floor(CVORN_Ctl_CStdioFile& file, const CString& version, long n,
+void read_talm_floor(CVORN_Ctl_CStdioFile& file, const CString& version, long n,
                                    std::vector<CString>& names, std::vector<double>& heights,
                                    std::vector<double>& elevations) {
     if (version.Compare("1.3.0.0") < 0) throw CString("NG: version < 1.3.0.0");
@@ -1047,10 +1053,10 @@ void CKT_Building::read_talm_floor(CVORN_Ctl_CStdioFile& file, const CString& ve
     }
 }
 
-void CKT_Building::read_talm_floor_general(CVORN_Ctl_CStdioFile& file) {
+void read_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     CString version;
     long count = 0;
-    mp_Channel->read_control_data(file, version, count);
+    building.get_database_channel()->read_control_data(file, version, count);
     file.locate_section_next(kGeneral);
     for (long i = 0; i < count; ++i) {
         std::vector<CString> f;
@@ -1067,11 +1073,11 @@ void CKT_Building::read_talm_floor_general(CVORN_Ctl_CStdioFile& file) {
             delete story;
             throw;
         }
-        if (!add_record(story)) delete story;
+        if (!building.add_record(story)) delete story;
     }
 }
 
-void CKT_Building::read_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* section) {
+void read_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const char* section) {
     struct Shape {
         const char* name;
         int count;
@@ -1087,7 +1093,7 @@ void CKT_Building::read_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* 
         if (CString(section) == s.name) shape = &s;
     if (!shape) return;
     file.locate_section_next(section);
-    const long n = get_floor_num_No_Dummy_Base();
+    const long n = building.get_floor_num_No_Dummy_Base();
     const CVORN_Version current(VORN_PROJECT_VERSION);
     for (long i = 0; i < n; ++i) {
         std::vector<CString> f;
@@ -1096,7 +1102,7 @@ void CKT_Building::read_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* 
             text.Format(shape->message, shape->count, section);
             throw text;
         }
-        CKT_Floor* story = get_floor(f[0]);
+        CKT_Floor* story = building.get_floor(f[0]);
         if (!story) {
             CString text;
             text.Format("no such floor=%s", f[0].GetString());
@@ -1117,9 +1123,9 @@ void CKT_Building::read_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* 
     }
 }
 
-int CKT_Building::read_talm_floorparam_all(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_floorparam_all(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     std::vector<CString> names;
     for (CKT_Floor* f : floors) names.push_back(f->get_name());
     // The stories' parameters read into copies (made straight from the
@@ -1141,7 +1147,7 @@ int CKT_Building::read_talm_floorparam_all(CVORN_Ctl_CStdioFile& file, CString& 
         columns.push_back(*f->get_mpParameter_RC_Column());
     }
     try {
-        read_talm_floorparam_all_(file, this, mp_Channel->get_FileVersioni(), names, materials, slabs, beams, girders,
+        read_talm_floorparam_all_(file, &building, building.get_database_channel()->get_FileVersioni(), names, materials, slabs, beams, girders,
                                   columns);
     } catch (const CString& e) {
         report += indent + CString("key= CKT_Building::read_talm_floorparam_all\n") + indent + e;
@@ -1158,7 +1164,7 @@ int CKT_Building::read_talm_floorparam_all(CVORN_Ctl_CStdioFile& file, CString& 
     return 1;
 }
 
-void CKT_Building::read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Building* building,
+void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Building* building,
                                              const CVORN_Version& version, const std::vector<CString>& names,
                                              std::vector<CVORN_Material_Properties>& materials,
                                              std::vector<CKT_Parameter_RC_Slab>& slabs,
@@ -1273,14 +1279,14 @@ void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, size_t stories,
 
 }  // namespace
 
-int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
+int write_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
     const ULONGLONG at = write_count_placeholder(file);
     file.write_comment(2, "0: column, 1=beam 2=Brace see ENUM_MEMBER");
     file.write_comment(28, "I-端變位----------       J-端變位-------------   轉角度       塑鉸");
     file.write_comment(0, "  FLOOR   TYPE    ID      DXi      DYi      DZi      DXj      DYj      DZj    Angle Draw  I  J");
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
         CKT_Floor* f = floors[story];
         std::vector<CKT_Member_Line*> members;
@@ -1315,13 +1321,13 @@ int CKT_Building::write_talm_member_transform(CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-int CKT_Building::write_talm_member_rebar(CVORN_Ctl_CStdioFile& file) {
+int write_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kRebar);
     const ULONGLONG at = write_count_placeholder(file);
     file.write_comment(2, "0: column, 1=beam 2=Brace see ENUM_MEMBER");
     file.write_comment(0, "  FLOOR   TYPE    ID");
     std::vector<CKT_Floor*> floors;
-    get_FloorVector_No_Dummy_Base(floors);
+    building.get_FloorVector_No_Dummy_Base(floors);
     // The rows of a beam without rebar of its own: those of an empty record.
     const CString no_rebar = CVORN_MemberRebar_BeamRC().inq_talm_text();
     write_stories(file, at, floors.size(), [&](size_t story, std::string& rows) {
@@ -1678,7 +1684,7 @@ void pass_to_next_record(CVORN_Ctl_CStdioFile& file, const IsHead& is_head) {
 // is named twice, the rows are read one by one in file order, so that the
 // model and every message come out exactly as a row-by-row reading makes
 // them.
-int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kTransform)) {
         report += indent + CString(kTransform) + kNoData;
         return 0;
@@ -1701,7 +1707,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             const Readers::Lent lent(readers);
             TransformRows& reader = lent.reader();
-            RowMembers members(*this);
+            RowMembers members(building);
             CVORN_Ctl_CStdioFile::DataLine spare[2];
             // Each row read and its member looked up.
             for (size_t r = from; r < to; ++r) {
@@ -1766,7 +1772,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
                         throw need_text(6, n);
                     }
                 }
-                CKT_Member_Line* m = transform_member(*this, f[0], kind, f[2], report, indent);
+                CKT_Member_Line* m = transform_member(building, f[0], kind, f[2], report, indent);
                 if (m) set_transform(*m, kind, wanted, endi, endj, rotation, flags);
             } catch (const CString& e) {
                 list_skipped(report, indent, kTransform, e, line);
@@ -1781,7 +1787,7 @@ int CKT_Building::read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString
     return 1;
 }
 
-int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kRebar)) {
         report += indent + CString(kRebar) + kNoData;
         return 0;
@@ -1802,7 +1808,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
         const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
             std::vector<std::string_view> f;
             const vorn::Field_Count fields(separators);
-            RowMembers members(*this);
+            RowMembers members(building);
             CVORN_Ctl_CStdioFile::DataLine spare[per];
             const Readers::Lent lent(readers);
             CVORN_MemberRebar_BeamRC::Rows_Reader& reader = lent.reader();
@@ -1870,7 +1876,7 @@ int CKT_Building::read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& re
                 if (got != 3) throw need_text(3, got);
                 const ENUM_MEMBER kind = static_cast<ENUM_MEMBER>(talm_long(file, f[1]));
                 const CString floor(f[0]), name(f[2]);
-                CKT_Member_Line* m = talm_member(*this, floor, kind, name);
+                CKT_Member_Line* m = talm_member(building, floor, kind, name);
                 if (m) {
                     m->read_talm_rebar(file);
                     continue;
@@ -1961,7 +1967,7 @@ int CKT_Building::read_text_file(const CString& path) {
             // The geometry comes from the analysis model the file names,
             // found beside it.
             if (mp_Channel->get_filename_model().IsEmpty()) throw CString("NG: 文字模型檔未指定分析模型 (MODEL=)");
-            AnalysisModelReader reader = get_analysis_model_reader();
+            CKT_Building::AnalysisModelReader reader = get_analysis_model_reader();
             if (!reader) throw CString("NG: 文字模型檔需要分析模型,此版本無法讀入分析模型");
             const std::filesystem::path model = beside_text_file(path, mp_Channel->get_filename_model(), "MODEL=");
             reader(CString(model.string()), *this);

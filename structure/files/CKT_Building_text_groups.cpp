@@ -6,6 +6,8 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
+#include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Column.h"
@@ -115,16 +117,16 @@ void skip_lines(CVORN_Ctl_CStdioFile& file, long n, const char* where) {
 
 // The section head and the number of frames, then each frame's block; only
 // the first frame's block carries comments.
-void CKT_Building::write_talm_frame(CVORN_Ctl_CStdioFile& file) {
+void write_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     CString line;
     write_line(file, "\n");
     line.Format("%sFRAME  %s...構架資訊\n", file.inq_prefix().GetString(), file.inq_comment().GetString());
     write_line(file, line);
-    line.Format("%ld  %s...構架數目\n", mo_Frames.get_count(), file.inq_comment().GetString());
+    line.Format("%ld  %s...構架數目\n", building.get_Frames().get_count(), file.inq_comment().GetString());
     write_line(file, line);
     // Each frame's block is formatted on the writing threads into a text of
     // its own, then written in order through the file (which converts it).
-    const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
+    const std::vector<CKT_Frame*>& frames = building.get_Frames().get_list();
     format_blocks_in_order(
         frames.size(),
         [&](size_t i, std::string& text) {
@@ -138,7 +140,7 @@ void CKT_Building::write_talm_frame(CVORN_Ctl_CStdioFile& file) {
         [&](size_t, std::string& text) { file.get_file()->Write(text.data(), static_cast<UINT>(text.size())); });
 }
 
-void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
+void read_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const char*) {
     if (CKT_Database_Channel::FileVersioni(file).compare(1, 2, 5, 0) < 0) return;
     file.locate_section_next("FRAME");
     long count = 0;
@@ -159,12 +161,12 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     // failed would have been made.
     std::vector<CKT_Frame::TalmBlock> blocks;
     std::exception_ptr failure;
-    const bool at_once = CKT_Frame::read_talm_blocks(file, this, count, blocks);
+    const bool at_once = CKT_Frame::read_talm_blocks(file, &building, count, blocks);
     if (!at_once) {
         try {
             for (long i = 1; i <= count; ++i) {
                 CKT_Frame::TalmBlock block;
-                CKT_Frame::read_talm_block(file, this, block);
+                CKT_Frame::read_talm_block(file, &building, block);
                 blocks.push_back(std::move(block));
             }
         } catch (...) {
@@ -181,9 +183,9 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
     for (CKT_FloorFrame::TalmLines* l : lines)
         if (!l->settled) CKT_FloorFrame::settle_talm_members(*l);
     CKT_Frame::TalmKeep keep;
-    const bool kept = !failure && CKT_Frame::plan_talm_keep(mo_Frames, blocks, keep);
-    if (kept) CKT_Frame::keep_talm_floor_frames(mo_Frames, blocks, keep);
-    frame_system_clear();
+    const bool kept = !failure && CKT_Frame::plan_talm_keep(building.get_Frames(), blocks, keep);
+    if (kept) CKT_Frame::keep_talm_floor_frames(building.get_Frames(), blocks, keep);
+    frame_system_clear(building);
     CKTUI_Manager* ui = CKTUI_Manager::get();
     auto progress = [&](long i) {
         CString text;
@@ -198,7 +200,7 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
             auto* frame = new CKT_Frame();
             frame->take_talm_block(block, kept ? &keep.kept[static_cast<size_t>(i - 1)] : nullptr);
             ++taken;
-            if (!add_record(frame)) {
+            if (!building.add_record(frame)) {
                 delete frame;
                 throw CString("構架名稱重複");
             }
@@ -218,10 +220,10 @@ void CKT_Building::read_talm_frame(CVORN_Ctl_CStdioFile& file, const char*) {
         std::rethrow_exception(failure);
     }
     // The lines read are the model's frame system.
-    ml_FrameSystem_Done = count > 0 ? 1 : 0;
-    for (CRecord* node : {static_cast<CRecord*>(&mo_Frames), static_cast<CRecord*>(&mo_Joints)})
+    building.set_FrameSystem_Done(count > 0 ? 1 : 0);
+    for (CRecord* node : {static_cast<CRecord*>(&building.get_Frames()), static_cast<CRecord*>(&building.get_JPoints())})
         if (node->TreeNode_inq_item()) node->node_draw_name(nullptr);
-    mo_Joints.set_visible(0, 0);
+    building.get_JPoints().set_visible(0, 0);
 }
 
 // ---- floor groups and member groups ----------------------------------------------------------
@@ -318,37 +320,37 @@ int read_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSections
 
 }  // namespace
 
-int CKT_Building::write_talm_group_beam(CVORN_Ctl_CStdioFile& file) {
-    write_groups(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam),
+int write_talm_group_beam(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+    write_groups(building, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam),
                                  inq_section_Beam_Group(file.inq_prefix(), 1, file.inq_comment()),
                                  &CKT_Floor::write_data_group_beam);
     // The beam drawings follow the beam groups.
-    CKT_Drawing_Part::get().write_talm_beam_drawings(*this, file);
+    CKT_Drawing_Part::get().write_talm_beam_drawings(building, file);
     return 1;
 }
 
-int CKT_Building::write_talm_group_column(CVORN_Ctl_CStdioFile& file) {
-    write_groups(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
+int write_talm_group_column(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+    write_groups(building, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
                                    inq_section_Column_Group(file.inq_prefix(), 1, file.inq_comment()),
                                    &CKT_Floor::write_data_group_column);
     // The column drawings follow the column groups.
-    CKT_Drawing_Part::get().write_talm_column_drawings(*this, file);
+    CKT_Drawing_Part::get().write_talm_column_drawings(building, file);
     return 1;
 }
 
-int CKT_Building::read_talm_group_beam(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    if (!read_groups<CKT_Group_Beam>(*this, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
+int read_talm_group_beam(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+    if (!read_groups<CKT_Group_Beam>(building, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
                                      report, indent))
         return 0;
-    return read_talm_beam_drawings(file, report, indent);
+    return read_talm_beam_drawings(building, file, report, indent);
 }
 
-int CKT_Building::read_talm_beam_drawings(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     CString notes;
     try {
         // A file written before the drawings were kept has no block: it
         // reads none.
-        if (!CKT_Drawing_Part::get().read_talm_beam_drawings(*this, file, notes)) return 1;
+        if (!CKT_Drawing_Part::get().read_talm_beam_drawings(building, file, notes)) return 1;
     } catch (const CString& e) {
         report += notes;
         report += indent + e;
@@ -359,14 +361,14 @@ int CKT_Building::read_talm_beam_drawings(CVORN_Ctl_CStdioFile& file, CString& r
     return 1;
 }
 
-int CKT_Building::read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
-    if (!read_groups<CKT_Group_Column>(*this, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
+int read_talm_group_column(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+    if (!read_groups<CKT_Group_Column>(building, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
                                        &CKT_Floor::get_Group_Columns, report, indent))
         return 0;
     // The column drawings follow the column groups; a file written before
     // they were kept has no block and reads none.
     try {
-        if (!CKT_Drawing_Part::get().read_talm_column_drawings(*this, file)) return 1;
+        if (!CKT_Drawing_Part::get().read_talm_column_drawings(building, file)) return 1;
     } catch (const CString& e) {
         report += indent + e;
         return 0;
@@ -377,8 +379,8 @@ int CKT_Building::read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& re
 
 // ---- story shear ----------------------------------------------------------------------------
 
-int CKT_Building::write_talm_ushear(CVORN_Ctl_CStdioFile& file) {
-    CVORN_Ctl_UShear& u = *mp_UShear;
+int write_talm_ushear(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+    CVORN_Ctl_UShear& u = *building.UShear_get_ctl();
     const CString& c = file.inq_comment();
     CString line;
     write_line(file, "\n");
@@ -408,16 +410,16 @@ int CKT_Building::write_talm_ushear(CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-int CKT_Building::read_talm_ushear(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_ushear(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     const CVORN_Version& version = CKT_Database_Channel::FileVersioni(file);
     if (version.compare(1, 2, 3, 0) < 0) return 1;
-    CVORN_Ctl_UShear& u = *mp_UShear;
+    CVORN_Ctl_UShear& u = *building.UShear_get_ctl();
     try {
         file.locate_section_next("USHEAR");
         std::vector<CString> f;
         if (version.compare(1, 2, 3, 1) < 0) {
             u.ml_Floor_Start = 0;
-            u.ml_Floor_End = mo_Floors.get_count() - 1;
+            u.ml_Floor_End = building.get_Floors().get_count() - 1;
         } else {
             if (file.read_n_fields(f) != 2) throw CString("UShear 計算範圍之欄位不符");
             u.ml_Floor_Start = talm_long(file, f[0]);

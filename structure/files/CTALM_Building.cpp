@@ -1,6 +1,7 @@
 #include "CTALM_Building.h"
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Group_Beam.h"
 #include "CStdioFile.h"
@@ -71,7 +72,7 @@ void CTALM_Building::ins_member(long kind, CTALM_Line* member) {
 }
 
 int CTALM_Building::read_talm(const char* path) {
-    CKT_Building::init_FileCtl(*mp_Ctl, mp_File.get());
+    init_FileCtl(*mp_Ctl, mp_File.get());
     if (!mp_File->Open(path, CFile::modeRead | CFile::typeText)) {
         CVORN_Diagnostics::sink().report("Control file: 開檔失敗", CVORN_Diagnostics::kError);
         return 0;
@@ -124,7 +125,7 @@ void CTALM_Building::read_talm_header() {
 void CTALM_Building::read_talm_floor() {
     std::vector<CString> names;
     std::vector<double> heights, elevations;
-    CKT_Building::read_talm_floor(*mp_Ctl, mo_Version, get_floor_num(), names, heights, elevations);
+    ::read_talm_floor(*mp_Ctl, mo_Version, get_floor_num(), names, heights, elevations);
     for (size_t i = 0; i < mo_Floors.size(); ++i) mo_Floors[i].mo_Name = names[i];
 }
 
@@ -135,7 +136,7 @@ void CTALM_Building::read_talm_floorparam_all() {
     std::vector<CKT_Parameter_RC_Slab> slabs;
     std::vector<CKT_Parameter_RC_Beam> beams, girders;
     std::vector<CKT_Parameter_RC_Column> columns;
-    CKT_Building::read_talm_floorparam_all_(*mp_Ctl, nullptr, CVORN_Version(mo_Version), names, materials, slabs,
+    ::read_talm_floorparam_all_(*mp_Ctl, nullptr, CVORN_Version(mo_Version), names, materials, slabs,
                                             beams, girders, columns);
     for (size_t i = 0; i < mo_Floors.size(); ++i) {
         mo_Floors[i].mo_Material = materials[i];

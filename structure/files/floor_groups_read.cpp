@@ -4,13 +4,14 @@
 
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CVORN_FloorGroup.h"
 
 void floor_groups_from_ids(CKT_Building& building, const CRuntimeClass* cls) {
     if (!cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Column)) || cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Brace))) {
-        building.floorgroup_update(cls);
+        floorgroup_update(building, cls);
         return;
     }
     std::vector<CKT_Floor*> stories;
@@ -19,8 +20,8 @@ void floor_groups_from_ids(CKT_Building& building, const CRuntimeClass* cls) {
     for (CKT_Floor* story : stories)
         if (story->floorgroup_get_id(cls) != CVORN_FloorGroupID()) any_set = true;
     if (any_set) {
-        building.floorgroup_update(cls);
+        floorgroup_update(building, cls);
         return;
     }
-    if (std::vector<CVORN_FloorGroup>* groups = building.floorgroup_get(cls)) groups->clear();
+    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls)) groups->clear();
 }

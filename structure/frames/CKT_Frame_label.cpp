@@ -1,5 +1,6 @@
 // A frame line's name label and direction arrow in the plan.
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Frame.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "MKT_ReferencePlane.h"
@@ -46,8 +47,8 @@ void CKT_Frame::disp_label() {
     mo_Ply_Direction.disp_record();
 }
 
-void CKT_Building::update_frame_label(CKT_Parameters_Frame* parameters) {
-    for (CKT_Frame* frame : mo_Frames.get_list()) frame->update_label(parameters);
+void update_frame_label(CKT_Building& building, CKT_Parameters_Frame* parameters) {
+    for (CKT_Frame* frame : building.get_Frames().get_list()) frame->update_label(parameters);
 }
 
 void CKT_Building::disp_ele() {

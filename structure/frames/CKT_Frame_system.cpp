@@ -18,6 +18,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
@@ -563,20 +564,20 @@ void CKT_Frame::do_merge_members(CKT_Frame* other) {
 
 // ---- the building's frame system ---------------------------------------------------------------
 
-void CKT_Building::frame_system_clear() {
+void frame_system_clear(CKT_Building& building) {
     // Frames release their members' links as their floor frames go.
-    mo_Frames.del_all_records();
-    ml_FrameSystem_Done = 0;
+    building.get_Frames().del_all_records();
+    building.set_FrameSystem_Done(0);
 }
 
-int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
+int frame_system_update(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
     std::vector<CKT_Frame*> lines = frames;
     const std::unordered_set<CKT_Frame*> given(frames.begin(), frames.end());
     frames.clear();
 
     // Very short beams: reported; deleted only when the user says so.
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     std::vector<CKT_Beam*> short_beams;
     for (CKT_Floor* story : stories)
         for (CKT_Beam* beam : story->get_Beams().get_list())
@@ -596,10 +597,10 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
     }
 
     DegreeMap degrees;
-    for (CKT_Floor* story : mo_Floors.get_list())
+    for (CKT_Floor* story : building.get_Floors().get_list())
         for (CKT_Beam* beam : story->get_Beams().get_list()) degrees[beam] = beam_degree(beam);
 
-    StackFrames index(mo_Floors.get_list());
+    StackFrames index(building.get_Floors().get_list());
     for (CKT_Frame* frame : lines) {
         std::vector<CKT_Beam*> beams;
         frame->get_beams(beams);
@@ -608,7 +609,7 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
 
     // Story by story from the lowest up: columns, beams, columns again.
     std::vector<CKT_Column*> pending;
-    const std::vector<CKT_Floor*>& floors = mo_Floors.get_list();
+    const std::vector<CKT_Floor*>& floors = building.get_Floors().get_list();
     for (auto it = floors.rbegin(); it != floors.rend(); ++it) {
         CKT_Floor* story = *it;
         for (CKT_Column* column : story->get_Columns().get_list()) place_column(column, index);
@@ -693,10 +694,10 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
             const long key = name_key(frame);
             const CString prefix = name_prefix(key);
             do name.Format("%s%ld", prefix.GetString(), ++counters[key]);
-            while (mo_Frames.search_name(name));
+            while (building.get_Frames().search_name(name));
             frame->set_name(name);
         }
-        if (!add_record(frame)) {
+        if (!building.add_record(frame)) {
             // A name taken already: the line is refused, its members stay
             // in their stories and are reported as outside every line.
             delete frame;
@@ -710,18 +711,18 @@ int CKT_Building::frame_system_update(std::vector<CKT_Frame*>& frames) {
     std::vector<CKT_Member_Line*> outside;
     {
         vorn::FrameCheckLine line;
-        frame_system_members_outside(outside);
+        frame_system_members_outside(building, outside);
     }
     if (!outside.empty())
         KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, frame_system_outside_text(outside), 0);
-    update_frame_label(nullptr);
-    ml_FrameSystem_Done = 1;
+    update_frame_label(building, nullptr);
+    building.set_FrameSystem_Done(1);
     return 1;
 }
 
-int CKT_Building::frame_system_update_beam1(CKT_Beam* beam) {
+int frame_system_update_beam1(CKT_Building& building, CKT_Beam* beam) {
     if (!beam) return 1;
-    std::vector<CKT_Frame*> lines = mo_Frames.get_list();
+    std::vector<CKT_Frame*> lines = building.get_Frames().get_list();
     if (squared_length(beam) < 25.0) {
         CString text;
         text.Format("異常: 梁長太短,無法處理%s\n建議:應修改模型!\n", beam->who_am_I().GetString());
@@ -740,10 +741,10 @@ int CKT_Building::frame_system_update_beam1(CKT_Beam* beam) {
     CString name;
     for (long m = 1;; ++m) {
         name.Format("%s%ld", prefix.GetString(), m);
-        if (!mo_Frames.search_name(name)) break;
+        if (!building.get_Frames().search_name(name)) break;
     }
     frame->set_name(name);
-    if (!mo_Frames.ins_record(k + 1, frame)) {
+    if (!building.get_Frames().ins_record(k + 1, frame)) {
         delete frame;
         return 1;
     }
@@ -753,26 +754,26 @@ int CKT_Building::frame_system_update_beam1(CKT_Beam* beam) {
     std::vector<CKT_Member_Line*> outside;
     {
         vorn::FrameCheckLine line;
-        frame_system_members_outside(outside);
+        frame_system_members_outside(building, outside);
     }
     if (!outside.empty())
         KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, frame_system_outside_text(outside), 0);
-    mo_Frames.node_draw_name(nullptr);
+    building.get_Frames().node_draw_name(nullptr);
     return 1;
 }
 
-void CKT_Building::frame_system_report(CString& text) {
-    text.AppendFormat("count of frames: %ld", mo_Frames.get_count());
+void frame_system_report(CKT_Building& building, CString& text) {
+    text.AppendFormat("count of frames: %ld", building.get_Frames().get_count());
 }
 
-long CKT_Building::frame_system_retrieve_analyzing(std::vector<CKT_Frame*>& frames) {
+long frame_system_retrieve_analyzing(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
     frames.clear();
     return 0;
 }
 
-long CKT_Building::frame_system_members_outside(std::vector<CKT_Member_Line*>& out) {
+long frame_system_members_outside(CKT_Building& building, std::vector<CKT_Member_Line*>& out) {
     std::vector<CRecord*> placed;
-    for (CKT_Frame* frame : mo_Frames.get_list()) {
+    for (CKT_Frame* frame : building.get_Frames().get_list()) {
         for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {
             for (CRecords<CRecordP*>* list : {&f->get_ColumnPs(), &f->get_BeamPs(), &f->get_BracePs()})
                 for (CRecordP* p : list->get_list())
@@ -780,13 +781,13 @@ long CKT_Building::frame_system_members_outside(std::vector<CKT_Member_Line*>& o
         }
     }
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
     outside.find_all(placed);
     return outside.take(out);
 }
 
-CString CKT_Building::frame_system_outside_text(std::vector<CKT_Member_Line*>& members) {
+CString frame_system_outside_text(std::vector<CKT_Member_Line*>& members) {
     CString text;
     text.Format("檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= %ld", static_cast<long>(members.size()));
     text.AppendFormat("%s\n", CString('-', 60).GetString());

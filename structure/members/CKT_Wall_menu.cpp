@@ -1,6 +1,7 @@
 // A wall's joints from names and points, its thickness and type name, and
 // its context menu.
 #include "CKT_Building.h"
+#include "building_model_operations.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_JointCtl.h"
@@ -21,11 +22,11 @@ int CKT_Wall::setup_joints(const std::vector<CString>& names, const std::vector<
     std::vector<CKT_Joint*> joints;
     for (size_t i = 0; i < points.size(); ++i) {
         MKT_Vector3d p = points[i];
-        CKT_Joint* joint = building->joint_search(p, CKT_JointCtl::md_Tol_Coincidence, 0);
+        CKT_Joint* joint = joint_search(*building, p, CKT_JointCtl::md_Tol_Coincidence, 0);
         if (!joint) {
             CString name = names[i];
             for (long k = 1; building->get_JPoints().search_name(name); ++k) name.Format("%s-%ld", names[i].GetString(), k);
-            joint = building->joint_create(name, p);
+            joint = joint_create(*building, name, p);
         }
         if (!joint) return 0;
         joints.push_back(joint);

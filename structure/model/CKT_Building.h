@@ -20,6 +20,16 @@
 // take-off, story-shear, ductility and joint shear settings load theirs when
 // the building is made (the column check settings load none then), and the
 // ductility and joint shear settings save theirs when it goes.
+//
+// The building keeps the model; its feature groups live in modules of their
+// own, free functions that take the building: the text model file
+// (text_model_file.h), the binary file's header and upkeep
+// (binary_model_file.h), the merge of two buildings (building_merge.h), the
+// design runs (building_design_runs.h), the drawing sheets
+// (building_drawings.h), the frame system (frame_system.h), the floor groups
+// (floor_groups.h), the operations on joints, walls and name prefixes
+// (building_model_operations.h), the beam bar limits (beam_bar_limits.h) and
+// the members' forces and rebar (member_forces_read.h).
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -161,68 +171,6 @@ public:
     // building runs itself.
     int Menuitem_runs_itself(const CString& command) override;
 
-    // ---- drawing controllers' commands and upkeep (drawing part: CKT_Building_drawings.cpp) ----
-    // "CKT_DrawCtl_Beam.empty" / "CKT_DrawCtl_Column.empty": deletes every
-    // beam (column) sheet of the controller; with "confirm=yes" in the
-    // arguments only after a Yes to "delete <n>張圖紙 ? (Y/N)". When any
-    // went, the command ends (KTUI_NOTIFY_END_COMMAND) and the views are
-    // redrawn. Answers 1.
-    long DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments);
-    // The drawings' links to the model after a text model file is read: the
-    // drawn spans to their RC beams, the column drawings to their members;
-    // then both controllers update with their recompute switches off (the
-    // beam controller's put back after, the column controller's left off).
-    void read_talm_relate_drawings();
-    void read_talm_update_drawings();
-
-    // ---- column drawing sheets (drawing part: CKT_Building_column_drawings.cpp) ----
-    // ---- SKETRA exchange file ----
-    // Empties text and fills it with the SKETRA exchange file (".drw") of
-    // the groups whose drawn flag is set (CKT_Building_sketra.cpp): head,
-    // column and beam tables, bar, floor and group lines, every frame's
-    // blocks, "END". No group or no story in them: "No floor !" reported,
-    // text left empty. Changes nothing but the beams' export marks.
-    void create_sketra(std::vector<CVORN_FloorGroup>& groups, CString& text);
-
-    // Column tables of the groups whose drawn flag is set and the RC columns
-    // and braces on the frames, on new column sheets "p-<n>" of the column
-    // controller; existing sheets stay. 1.
-    int create_drawing_column(std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames);
-    // The tallest section of each group's first story on the frames (0 for
-    // a group not drawn).
-    void create_drawing_column_phase0_compute_heights(std::vector<CVORN_FloorGroup>& groups,
-                                                      std::vector<CKT_Frame*>& frames, std::vector<double>& heights);
-    // The tables and sheets of one batch of groups that fit a sheet's height.
-    int create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames);
-
-    // ---- model operations (CKT_Building_model.cpp) ------------------------------
-    // A new joint of that name at the point, filed in Joints; null when the
-    // building refuses it.
-    CKT_Joint* joint_create(CString& name, MKT_Vector3d& point);
-    // The first joint within 3 x tol of the point, in plan (flag non-zero)
-    // or in space; null when none.
-    CKT_Joint* joint_search(MKT_Vector3d& point, double tol, int flag);
-    // Deletes the joints that link nothing (or only their girder); how many.
-    long joint_purge();
-    // Every joint without a column below gets the first girder, story by
-    // story, whose axis passes through it, and the girder the joint.
-    void complete_details_joints();
-    // Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
-    // outline under its top beam); those in no frame line get one (named
-    // "wall-<key>-<index>" by direction and place in Frames); the lines made
-    // are listed in one message. Their number.
-    long complete_details_walls();
-    // The members in no frame line (as frame_system_members_outside); the
-    // others get their frame direction: set when they run along the line.
-    long cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out);
-    // The stories' column, girder and beam name prefixes, and whether one
-    // repeats: 1 when none does.
-    int check_member_prefix(CString& report);
-    // The similarity of the neighbouring stories of each floor group for
-    // beams (type 2) or columns (type 1): 1 when any pair differs.
-    int compare_members(unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups, CString& indent,
-                        CString& out);
-
     // ---- update pass, stubs and story defaults (CKT_Building_update.cpp) -------
     // Every wall's box into the box cache, then every wall, column and beam
     // updated, the columns' net lengths, every brace updated: 1.
@@ -250,49 +198,13 @@ public:
     void init_floors_prefix_beam();
     void init_floors_prefix_column();
 
-    // ---- frame system (CKT_Frame_system.cpp) ----------------------------------
-    // Deletes every frame line (the members keep no floor frame); not done.
-    void frame_system_clear();
-    // Builds the frame lines from the members: the lines given in frames
-    // come first (and keep their names); the others are named by direction
-    // ("XX-1" along +x, "YY-1" along +y, "<key>-<n>" otherwise). Very short
-    // beams are offered for deletion (kept unless the answer is Yes); the
-    // members left outside every line go to "tmp-no-frame-member.txt".
-    // frames gets the lines of the new system, in order. Always 1.
-    int frame_system_update(std::vector<CKT_Frame*>& frames);
-    // Places one new beam into the existing lines, or starts a line named
-    // with the first free number of its prefix. Always 1.
-    int frame_system_update_beam1(CKT_Beam* beam);
-    // Every frame line's name label and direction arrow rebuilt
-    // (CKT_Frame::update_label).
-    void update_frame_label(CKT_Parameters_Frame* parameters);
+    // ---- frame lines (CKT_Frame_system.cpp) ------------------------------------
     // With the frame-label switch of the active display options on, every
     // frame line's label and arrow.
     void disp_ele() override;
-    // Appends "count of frames: <n>".
-    void frame_system_report(CString& text);
-    // No lines come from the analysis program: frames emptied, 0.
-    long frame_system_retrieve_analyzing(std::vector<CKT_Frame*>& frames);
-    // The beams, braces and columns of the stories (the base story left
-    // out) that lie in no frame line, story by story; their count.
-    long frame_system_members_outside(std::vector<CKT_Member_Line*>& out);
-    // The report of those members: the count line, a rule, then their names,
-    // a line break after the first and after every fifth.
-    static CString frame_system_outside_text(std::vector<CKT_Member_Line*>& members);
 
     int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
     void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
-
-    // ---- limits on longitudinal beam bars as text (CKT_Building_limits.cpp) --------
-    // Appends "// 梁主筋根數限制", then per story (the base story left out,
-    // an empty line between stories) "<story>.limit.girder=<12 counts>;" and
-    // " <story>.limit.beam=<12 counts>;".
-    void Beam_Limit_Longitude_Rebar_list(CString& out);
-    // Sets each story's two rules from the keys "<story>.limit.girder" and
-    // "<story>.limit.beam": twelve integers set a rule, anything else (a
-    // missing key too) gives it its default and is reported once for all.
-    // 1 when every rule was set.
-    int Beam_Limit_Longitude_Rebar_read(std::map<CString, CString>& keys);
 
     // Factors applied to lengths and forces read from analysis result tables
     // (moments take both); 1 until an import sets them.
@@ -382,92 +294,17 @@ public:
                           std::vector<long>* steel);
     // The member of that kind and name on that story; null without the story.
     CKT_Member_Line* get_member(const CString& floor, ENUM_MEMBER type, const CString& name);
-    // The names of all groups of that class over all stories, each once, in
-    // byte order.
-    void group_inq_group_names(const CRuntimeClass* cls, std::vector<CString>& out);
-    void floorgroup_get_table_GroupName_beam(std::vector<CString>& out);
-    // Every group of that class of every story, in story order (beam groups
-    // for a beam class, column groups for a column class that is no brace).
-    void floorgroup_get_groups(const CRuntimeClass* cls, std::vector<CKT_Group*>& out);
-    // Per story, the group of that class and name, in story order.
-    void floorgroup_get_groups(const CRuntimeClass* cls, const char* name, std::vector<CKT_Group*>& out);
-
-    // ---- floor groups -----------------------------------------------------------
-    // The beam vector for a beam class, the column vector for a column class
-    // that is no brace; null for any other class.
-    std::vector<CVORN_FloorGroup>* floorgroup_get(const CRuntimeClass* cls);
-    void floorgroup_get(const CRuntimeClass* cls, std::vector<CVORN_FloorGroup*>& out);
-    // The first floor group whose name (by_name != 0) or short name equals
-    // text exactly; null when none.
-    CVORN_FloorGroup* floorgroup_inq(const CRuntimeClass* cls, int by_name, const char* text);
-    // The names or short names of the class's floor groups, in order.
-    void floorgroup_inq(const CRuntimeClass* cls, int by_name, CStringArray& out);
-    // Index of the first floor group holding get_floor_visible(first); -1
-    // when there is none.
-    long get_FloorGroup_visible(const CRuntimeClass* cls, int first);
-    // Rebuilds the class's floor groups: maximal runs of neighbouring stories
-    // (without the base story) with one floor-group id, then their names.
-    void floorgroup_update(const CRuntimeClass* cls);
 
     // ---- binary model file ---------------------------------------------------------
-    // Writing: open a storing archive on the file, Serialize_header_write,
-    // Serialize, close. Reading: load_file.
+    // Writing: open a storing archive on the file, Serialize_header_write
+    // (binary_model_file.h), Serialize, close. Reading: load_file.
     //
-    // The header: the magic "[VORN_TALM.binary]:" (19 bytes, no length), the
-    // writing program's name and version, the file version (the structure
-    // library's), the record library's file and product versions, the time
-    // of writing; then, when CRecord::Serialize_file_type holds, the model
-    // block: unit "Kgf-cm", building name, story count and names, and the
-    // analysis program's name and version and the model, force and rebar file
-    // names. On a loading archive the writer only flushes.
-    void Serialize_header_write(CArchive& ar);
-    // 1 when the header is accepted (always for a storing archive), 0 when it
-    // is refused: a wrong or short magic or a header cut short (nothing
-    // shown), a missing model block, or a version that the structure or the
-    // record library refuses (its message shown). Files written by programs
-    // 2018.4.18.1 to 2018.5.2.1 ask whether they come from a 32-bit program,
-    // which sets the width of the file's record pointers.
-    static int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program,
-                                     CString& analysis_version, CString& model_file, CString& force_file,
-                                     CString& rebar_file, CString& building_name,
-                                     std::vector<CString>& story_names);
     // The body: the record part, the project texts, the unit scales, the
     // frame-system switch, the lists (materials, joints, frame and shell
     // sections, stories, frame lines), the drawing controllers, the beam and
     // column floor groups, the analysis link, the story-shear and ductility
     // settings, the working planes and Else; in files of this program's own
     // versions also the longitudinal-rebar switch.
-    // ---- member forces from the force files (CKT_Building_forces.cpp) ------------
-    // Every beam, then every column, then every brace of every story reads
-    // its forces from every force file (each member's read_forces); results
-    // are not examined.
-    void member_read_forces();
-    // Every beam, then every column (followed by its init_rebars) of every
-    // story reads the analysis program's rebar. With the rebar in ETABS 9 or
-    // 2013 databases (program id 5 or 6), which members read one by one,
-    // nothing is read and "NGS" is reported.
-    void member_read_rebars();
-    // ---- one-pass reading of the ETABS 7/8 family (CKT_Building_forces_ETABS8.cpp) ----
-    // Reads every beam's, column's and brace's forces from the first force
-    // file's tables "Beam Forces", "Column Forces" and "Brace Forces", each
-    // queried once, rows paired with stations by location (md_Tol_Loc). A
-    // member without rows for every basic load at every station keeps no
-    // forces (design refuses it). Each problem is reported and, when report
-    // is given, added to it as a line. 1 when every member got its forces;
-    // throws the text of a column or brace row at no station of its member.
-    int member_read_forces_ETABS8(CString* report = nullptr);
-    // Attaches force files (taken over, in order) in place of the channel's
-    // and reads every beam's and column's forces from them into fresh
-    // records. All read: the old force files go, 1. Any member failing: the
-    // building keeps its force files and every member its stations and
-    // forces as they were, the new files are deleted, and report lists the
-    // failures ("<story> <member>: <text>"), 0. then, when given, runs after
-    // the reading as part of it (the rebar indexing): a CString it throws
-    // undoes everything too (members' rebar-status flags and the channel's
-    // rebar-ready flag included) and goes to report.
-    int member_read_forces_swap(std::vector<CKT_ForceFile*> files, CString& report,
-                                const std::function<void()>& then = {});
-
     void Serialize(CArchive& ar) override;
     // Reads a binary model file into a building of its own and, when the
     // whole file was read, takes that model over: 1 loaded, 0 not (the
@@ -475,19 +312,8 @@ public:
     // as it was). A text model file is read the same way: the analysis model
     // it names, then the file over it (see read_talm).
     int load_file(CString& path);
-    // Whether the file at path starts with the magic of a binary model file.
-    static bool is_binary_model_file(const CString& path);
-    // Fix-ups for files of older versions (the file version is the
-    // channel's get_FileVersioni).
-    void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams();
-    void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns();
-    void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name();
 
     // ---- files and readiness -----------------------------------------------------
-    // Binds ctl to the open file with the conventions of the text model file
-    // and every file of its form: section prefix "$VORN_TALM ", comment
-    // marker "//", field separators " ,\t", output separator ", ".
-    static void init_FileCtl(CVORN_Ctl_CStdioFile& ctl, CStdioFile* file);
     CString get_database_filepath() { return get_filepath(); }
     // 1 with stories; else "無樓層資料" is shown and 0.
     int is_ready();
@@ -506,9 +332,6 @@ public:
     // written. Every text is checked against code page 950 first: a CString
     // naming the record is thrown before a byte is written.
     void write_talm(CStdioFile& file, int mode = 0) override;
-    // Writes the file at path through a temporary file that replaces it only
-    // when complete; throws a CString, the old file kept.
-    void write_talm_file(const CString& path);
     // Reads an indexed file (init_FileCtl, scan_all_sections) onto this
     // building, which holds the analysis model: 1; a failure throws the read
     // report. The sections may stand in any order.
@@ -516,137 +339,12 @@ public:
     // The settings the user gives beam groups (bar sizes, girder or beam,
     // anchorage, cantilever bars); kept in both model files.
     CVORN_Attribute_by_GroupBeam& get_Attribute_by_GroupBeam() { return mo_Attribute_by_GroupBeam; }
-    // The report of the last read_talm: progress lines and what was not read.
-    const CString& inq_talm_report() const { return mo_Talm_Report; }
-    // Reads the analysis model that a text model file names (MODEL= in its
-    // folder) into a fresh building; the import plug-in installs it. Throws a
-    // CString on failure.
+    // The reader of the analysis model that a text model file names
+    // (set_analysis_model_reader in text_model_file.h).
     using AnalysisModelReader = void (*)(const CString& model_path, CKT_Building& fresh);
-    static void set_analysis_model_reader(AnalysisModelReader reader);
-    static AnalysisModelReader get_analysis_model_reader();
 
-    int write_talm_floor(CVORN_Ctl_CStdioFile& file);
-    void write_talm_floor_general(CVORN_Ctl_CStdioFile& file);
-    // The floor-parameter text: the five material sections, or one of them.
-    void write_talm_floor_parm(CVORN_Ctl_CStdioFile& file);
-    void write_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* section);
-    static void read_talm_floor(CVORN_Ctl_CStdioFile& file, const CString& version, long n,
-                                std::vector<CString>& names, std::vector<double>& heights,
-                                std::vector<double>& elevations);
-    void read_talm_floor_general(CVORN_Ctl_CStdioFile& file);
-    void read_talm_floor_parm(CVORN_Ctl_CStdioFile& file, const char* section);
-    int read_talm_floorparam_all(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    static void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Building* building,
-                                          const CVORN_Version& version, const std::vector<CString>& names,
-                                          std::vector<CVORN_Material_Properties>& materials,
-                                          std::vector<CKT_Parameter_RC_Slab>& slabs,
-                                          std::vector<CKT_Parameter_RC_Beam>& beams,
-                                          std::vector<CKT_Parameter_RC_Beam>& girders,
-                                          std::vector<CKT_Parameter_RC_Column>& columns);
-    int write_talm_member_transform(CVORN_Ctl_CStdioFile& file);
-    int write_talm_member_rebar(CVORN_Ctl_CStdioFile& file);
-    int read_talm_member_transform(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    int read_talm_member_rebar(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    void write_talm_frame(CVORN_Ctl_CStdioFile& file);
-    void read_talm_frame(CVORN_Ctl_CStdioFile& file, const char* indent);
-    int write_talm_group_beam(CVORN_Ctl_CStdioFile& file);
-    int write_talm_group_column(CVORN_Ctl_CStdioFile& file);
-    int read_talm_group_beam(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    int read_talm_group_column(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    // The beam drawing block (DRAWING_FLOORS_BEAMS) into the beam controller:
-    // 1 with the block's line added to report (none for a file without the
-    // block); 0 with the reader's text added when it does not read.
-    int read_talm_beam_drawings(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    int write_talm_ushear(CVORN_Ctl_CStdioFile& file);
-    int read_talm_ushear(CVORN_Ctl_CStdioFile& file, CString& report, const char* indent);
-    // Validates every kind of the group-beam attributes from its lines (the
-    // reading rules of the text model file); a kind that fails keeps what it
-    // had up to the failing row and its text goes to report when given, else
-    // to the error reporter.
-    void validate_GroupBeam_Attributes(CString* report);
-    // ---- model merge ---------------------------------------------------------
-    // Takes data of the source building of the pair into this one. Stories
-    // pair by name (a source story without a partner is listed in the pair);
-    // members pair by the positions of their two end joints (mode 2: x and y,
-    // 3: x, y and z, within tol); a source member whose ends match no
-    // destination RC member, or several, is listed unmatched.
-    // merge_beam_data matches beams only when group names or drawing marks
-    // are wanted. merge_DRAWING_BEAM moves the source's beam sheets over
-    // (their spans relinked through the beam matches, a drawing on a story
-    // the destination lacks dropped); column drawings are not merged in this
-    // build (listed in report).
-    void merge_beam_data(CTALM_Building2& pair, double tol, long mode, CString& report, int with_group_names,
-                         int with_marks, int with_drawings);
-    void merge_columngroup(CTALM_Building2& pair, double tol, long mode, CString& report);
-    void merge_floorgroup_beam(CTALM_Building2& pair);
-    void merge_floorgroup_column(CTALM_Building2& pair);
-    void merge_floorparam_general(CTALM_Building2& pair);
-    void merge_floorparam_column(CTALM_Building2& pair);
-    void merge_floorparam_girder(CTALM_Building2& pair);
-    void merge_floorparam_beam(CTALM_Building2& pair);
-    void merge_floorparam_slab(CTALM_Building2& pair);
-    void merge_DRAWING_BEAM(CTALM_Building2& pair, CString& report);
-    void merge_DRAWING_COLUMN(CTALM_Building2& pair, CString& report);
-    // The source's group-beam attributes, validated against this building's
-    // beam groups (by story and group name); a kind that does not fit is
-    // listed in report and keeps what was valid.
-    void merge_attributes(CTALM_Building2& pair, CString& report);
     // The file the model was last opened from (load_file); empty for none.
     const CString& get_model_path() const { return mo_Model_Path; }
-
-    static CString inq_section_Beam_Group(const char* prefix, int with_note, const char* comment);
-    static CString inq_section_Column_Group(const char* prefix, int with_note, const char* comment);
-    // ---- whole-building design runs (design_runs.cpp) -----------------------------
-    // Each entry runs on the calling thread and hands its worker to the
-    // progress dialog, which runs it on one worker thread while the caller
-    // waits; the worker accepts a null dialog (then it runs on the caller's
-    // thread and nothing is shown). The two files are the caller's, open
-    // for writing; neither is closed here.
-    //
-    // Beams: methods 1 (from forces, non-ductile), 2 (from forces, ductile
-    // girders) and 3 (bars of the analysis program). 0 when the run was
-    // cancelled, else 1.
-    // The drawings follow the designed beams and columns (the drawing part's
-    // design_update through CKT_Drawing_Part); the boxes the beam drawings'
-    // update would show on the worker go to held, which the entry shows
-    // when the run is over.
-    int design_beams(std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log);
-    void _design_beams(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method, FILE* calc,
-                       FILE* log, std::vector<CString>& held);
-    // Columns: methods 4 (from forces, through the capacity tables) and 3
-    // (bars of the analysis program).
-    void design_columns(std::vector<CKT_Floor*>& floors, long method, int load_combination, int ductile_load,
-                        FILE* calc, FILE* log);
-    void _design_columns(CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
-                         int load_combination, int ductile_load, FILE* calc, FILE* log);
-    // The capacity tables the columns need: found ones and new ones into
-    // needed (each once), new ones also into created, a line for each column
-    // of another shape into others; both lists sorted.
-    void prepare_RC_Column_tables(std::vector<CKT_Column_RC*>& columns, std::vector<CVORN_Capacity_Table*>& needed,
-                                  std::vector<CVORN_Capacity_Table*>& created, std::vector<CString>& others);
-    // The same, asking the user before new tables are computed: the number
-    // created, its negative when the user refused them, 0 when none was missing.
-    long prepare_RC_Column_tables_UI(std::vector<CKT_Column_RC*>& columns);
-    // Per story, the RC beams (columns) whose design rebar fails their own
-    // validation, as a table and the members' messages appended to text.
-    void NG_message_inq_beam(CString& text);
-    void NG_message_inq_column(CString& text);
-
-    // ---- beam drawings of the building ----
-    // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
-    // The continuous-beam drawings of the used floor groups on new beam
-    // sheets, in the controller's drawing format: 0 continuous elevation
-    // (rows of each group's first story stacked on sheets), 1 and 3 the
-    // section formats (a grid of span cells, drawings split at the row end),
-    // 2 the table (one sheet per group). 1; 0 for an unknown format (reported,
-    // nothing made) or when a story stopped at a span wider than the sheet
-    // (the story said so; its group is left out, the sheets made stay).
-    int create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
-    int create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup>& groups);
-    int create_drawing_beam_Format_Section1(std::vector<CVORN_FloorGroup>& groups);
-    int create_drawing_beam_Format_Section3(std::vector<CVORN_FloorGroup>& groups);
-    int create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGroup>& groups);
-    // ---- end of beam drawings of the building ----
 
     // ---- time history ----
     // The building's time-history data set.
@@ -658,14 +356,13 @@ public:
     // ---- end of time history ----
 
 private:
+    // The lists the building's modules keep up themselves.
+    friend class CKT_Building_Private;
     // The body of load_file: reads the file into this new, empty building.
     int read_binary_file(const CString& path);
     // The same for a text model file: the analysis model it names, then the
     // file over it. The reason of a failure is shown.
     int read_text_file(const CString& path);
-    // Which floor-group vector a member class selects.
-    enum class FloorGroupSide { none, beam, column };
-    static FloorGroupSide floorgroup_side(const CRuntimeClass* cls);
 
     std::map<CRecord*, MKT_RangeUVW> mo_BBox_Cache;
     CTreeCtrl* mp_TreeCtrl = nullptr;

@@ -2,13 +2,14 @@
 // keys, as the building's settings list and read them.
 #include "CExtraRule_Beam.h"
 #include "CKT_Building.h"
+#include "beam_bar_limits.h"
 #include "CKT_Floor.h"
 #include "CVORN_Error.h"
 
-void CKT_Building::Beam_Limit_Longitude_Rebar_list(CString& out) {
+void Beam_Limit_Longitude_Rebar_list(CKT_Building& building, CString& out) {
     out += "// 梁主筋根數限制\n";
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     for (size_t i = 0; i < stories.size(); ++i) {
         CKT_Floor* story = stories[i];
         if (i > 0) out += "\n";
@@ -20,9 +21,9 @@ void CKT_Building::Beam_Limit_Longitude_Rebar_list(CString& out) {
     }
 }
 
-int CKT_Building::Beam_Limit_Longitude_Rebar_read(std::map<CString, CString>& keys) {
+int Beam_Limit_Longitude_Rebar_read(CKT_Building& building, std::map<CString, CString>& keys) {
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     long failed = 0;
     auto value_of = [&keys](const CString& key) {
         auto found = keys.find(key);

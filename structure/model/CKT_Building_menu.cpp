@@ -5,6 +5,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "building_model_operations.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Polyline.h"
 #include "CKT_WorkingPlaneCtl.h"
@@ -189,7 +190,7 @@ long CKT_Building::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>&
     }
     if (item.mo_Command == "CKT_Joint.purge") {
         CString text;
-        text.Format("共刪除%ld節點", joint_purge());
+        text.Format("共刪除%ld節點", joint_purge(*this));
         CVORN_Diagnostics::sink().report(text, CVORN_Diagnostics::kInfo);
         CKTUI_Manager::get()->call_UIM_CMD("redraw");
         return 1;

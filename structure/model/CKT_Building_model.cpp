@@ -14,6 +14,8 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "building_model_operations.h"
+#include "frame_system.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -29,39 +31,39 @@
 #include "reading_threads.h"
 #include "record_kind.h"
 
-CKT_Joint* CKT_Building::joint_create(CString& name, MKT_Vector3d& point) {
+CKT_Joint* joint_create(CKT_Building& building, CString& name, MKT_Vector3d& point) {
     auto* joint = new CKT_Joint(point);
     joint->set_name(name);
-    if (!add_record(joint)) {
+    if (!building.add_record(joint)) {
         delete joint;
         return nullptr;
     }
     return joint;
 }
 
-CKT_Joint* CKT_Building::joint_search(MKT_Vector3d& point, double tol, int flag) {
+CKT_Joint* joint_search(CKT_Building& building, MKT_Vector3d& point, double tol, int flag) {
     const int n = flag ? 2 : 3;
     const double limit = 3.0 * tol;
-    for (CKT_Joint* joint : mo_Joints.get_list())
+    for (CKT_Joint* joint : building.get_JPoints().get_list())
         if (disofpt(n, joint->get_point(), point, 3) <= limit) return joint;
     return nullptr;
 }
 
-long CKT_Building::joint_purge() {
+long joint_purge(CKT_Building& building) {
     std::vector<CKT_Joint*> idle;
-    for (CKT_Joint* joint : mo_Joints.get_list())
+    for (CKT_Joint* joint : building.get_JPoints().get_list())
         if (joint->is_empty() || joint->is_empty_but_girder()) idle.push_back(joint);
     for (CKT_Joint* joint : idle) CRecord::del_record(joint);
-    mo_Joints.node_draw_name(nullptr);
+    building.get_JPoints().node_draw_name(nullptr);
     return static_cast<long>(idle.size());
 }
 
-void CKT_Building::complete_details_joints() {
+void complete_details_joints(CKT_Building& building) {
     // The box of each story's beam ends, grown by the search distance: a
     // story whose box misses the joint has no girder through it.
     const double grow = 5.0 * CKT_JointCtl::md_Tol_Coincidence;
     std::vector<std::pair<MKT_Vector3d, MKT_Vector3d>> boxes;
-    for (CKT_Floor* story : mo_Floors.get_list()) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
         MKT_Vector3d lo(1e300, 1e300, 1e300), hi(-1e300, -1e300, -1e300);
         for (CKT_Beam* beam : story->get_Beams().get_list())
             for (long end = 0; end < 2; ++end)
@@ -72,10 +74,10 @@ void CKT_Building::complete_details_joints() {
                 }
         boxes.emplace_back(lo, hi);
     }
-    for (CKT_Joint* joint : mo_Joints.get_list()) {
+    for (CKT_Joint* joint : building.get_JPoints().get_list()) {
         if (joint->get_column_down()) continue;
         const MKT_Vector3d& p = joint->get_point();
-        const std::vector<CKT_Floor*>& stories = mo_Floors.get_list();
+        const std::vector<CKT_Floor*>& stories = building.get_Floors().get_list();
         for (size_t k = 0; k < stories.size(); ++k) {
             const auto& [lo, hi] = boxes[k];
             if (p.x < lo.x || p.y < lo.y || p.z < lo.z || p.x > hi.x || p.y > hi.y || p.z > hi.z) continue;
@@ -89,10 +91,10 @@ void CKT_Building::complete_details_joints() {
     }
 }
 
-long CKT_Building::complete_details_walls() {
-    std::vector<CKT_Frame*> frames = mo_Frames.get_list();
+long complete_details_walls(CKT_Building& building) {
+    std::vector<CKT_Frame*> frames = building.get_Frames().get_list();
     const size_t start = frames.size();
-    for (CKT_Floor* story : mo_Floors.get_list())
+    for (CKT_Floor* story : building.get_Floors().get_list())
         for (CKT_Wall* wall : story->get_Walls().get_list()) wall->step1_setup_details(frames);
     if (frames.size() == start) return 0;
     CString text;
@@ -106,7 +108,7 @@ long CKT_Building::complete_details_walls() {
         text.AppendFormat("%ld %s\n", static_cast<long>(i - start + 1), name.GetString());
         // A line that cannot be filed under its name does not stay half made:
         // its walls leave it.
-        if (!add_record(frame))
+        if (!building.add_record(frame))
             delete frame;
         else
             frame->update_label(nullptr);
@@ -218,7 +220,7 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, vorn
 
 }  // namespace
 
-long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out) {
+long cal_member_FrameDirection(CKT_Building& building, std::vector<CKT_Member_Line*>& out) {
     // First the floor frames are worked out side by side, a run at a time,
     // each run's results sorted by the part that takes them, and the
     // members named marked; then, side by side again, each part sets the
@@ -226,7 +228,7 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
     // columns of each frame, so that a member listed by two frames takes the
     // later one's direction) and looks for the members outside every frame
     // in its own stories.
-    const std::vector<CKT_Frame*>& frames = mo_Frames.get_list();
+    const std::vector<CKT_Frame*>& frames = building.get_Frames().get_list();
     std::vector<CKT_FloorFrame*> floor_frames;
     std::vector<Run> runs;
     // The runs of each frame: runs[first[k]] .. runs[first[k + 1]].
@@ -246,7 +248,7 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
                  f->get_ColumnPs().get_list().size();
     }
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
     const size_t parts = outside.parts();
     outside.reserve(names);
@@ -278,11 +280,11 @@ long CKT_Building::cal_member_FrameDirection(std::vector<CKT_Member_Line*>& out)
     return outside.take(out);
 }
 
-int CKT_Building::check_member_prefix(CString& report) {
+int check_member_prefix(CKT_Building& building, CString& report) {
     report = "目前檔案前置碼如下:\n樓名\t柱\t大梁\t小梁\n";
     std::vector<CString> lists[3];
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     for (CKT_Floor* story : stories) {
         const CString prefixes[3] = {story->get_mpParameter_RC_Column()->get_prevfix(),
                                      story->get_mpParameter_RC_Girder()->get_prevfix(),
@@ -307,7 +309,7 @@ int CKT_Building::check_member_prefix(CString& report) {
     return 0;
 }
 
-int CKT_Building::compare_members(unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
+int compare_members(CKT_Building& building, unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
                                   CString& indent, CString& out) {
     const char* kind = type == 2 ? "梁" : type == 1 ? "柱" : "";
     out.AppendFormat("Checking %ld 樓群:\n", static_cast<long>(groups.size()));

@@ -7,6 +7,8 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "CKT_Building_Private.h"
+#include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
@@ -181,10 +183,10 @@ CKT_Member_Line* CKT_Building::get_member(const CString& floor, ENUM_MEMBER type
     return story ? story->get_member(type, name) : nullptr;
 }
 
-void CKT_Building::floorgroup_get_groups(const CRuntimeClass* cls, std::vector<CKT_Group*>& out) {
+void floorgroup_get_groups(CKT_Building& building, const CRuntimeClass* cls, std::vector<CKT_Group*>& out) {
     out.clear();
     const FloorGroupSide side = floorgroup_side(cls);
-    for (CKT_Floor* story : mo_Floors.get_list()) {
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
         if (side == FloorGroupSide::beam && story->get_Group_Beams()) {
             const auto& groups = story->get_Group_Beams()->get_list();
             out.insert(out.end(), groups.begin(), groups.end());
@@ -195,28 +197,28 @@ void CKT_Building::floorgroup_get_groups(const CRuntimeClass* cls, std::vector<C
     }
 }
 
-void CKT_Building::floorgroup_get_groups(const CRuntimeClass* cls, const char* name, std::vector<CKT_Group*>& out) {
+void floorgroup_get_groups(CKT_Building& building, const CRuntimeClass* cls, const char* name, std::vector<CKT_Group*>& out) {
     out.clear();
     const CString wanted(name);
-    for (CKT_Floor* story : mo_Floors.get_list())
+    for (CKT_Floor* story : building.get_Floors().get_list())
         if (CKT_Group* group = story->floorgroup_search_group(cls, wanted)) out.push_back(group);
 }
 
-void CKT_Building::group_inq_group_names(const CRuntimeClass* cls, std::vector<CString>& out) {
+void group_inq_group_names(CKT_Building& building, const CRuntimeClass* cls, std::vector<CString>& out) {
     std::vector<CKT_Group*> groups;
-    floorgroup_get_groups(cls, groups);
+    floorgroup_get_groups(building, cls, groups);
     std::set<CString> names;
     for (CKT_Group* group : groups) names.insert(group->get_name());
     out.assign(names.begin(), names.end());
 }
 
-void CKT_Building::floorgroup_get_table_GroupName_beam(std::vector<CString>& out) {
-    group_inq_group_names(RUNTIME_CLASS(CKT_Beam), out);
+void floorgroup_get_table_GroupName_beam(CKT_Building& building, std::vector<CString>& out) {
+    group_inq_group_names(building, RUNTIME_CLASS(CKT_Beam), out);
 }
 
 // ---- floor groups -------------------------------------------------------------------
 
-CKT_Building::FloorGroupSide CKT_Building::floorgroup_side(const CRuntimeClass* cls) {
+FloorGroupSide floorgroup_side(const CRuntimeClass* cls) {
     if (!cls) return FloorGroupSide::none;
     if (cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Beam))) return FloorGroupSide::beam;
     if (cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Brace))) return FloorGroupSide::none;
@@ -224,41 +226,41 @@ CKT_Building::FloorGroupSide CKT_Building::floorgroup_side(const CRuntimeClass* 
     return FloorGroupSide::none;
 }
 
-std::vector<CVORN_FloorGroup>* CKT_Building::floorgroup_get(const CRuntimeClass* cls) {
+std::vector<CVORN_FloorGroup>* floorgroup_get(CKT_Building& building, const CRuntimeClass* cls) {
     switch (floorgroup_side(cls)) {
         case FloorGroupSide::beam:
-            return &mo_FloorGroups_Beam;
+            return &CKT_Building_Private::floor_groups_beam(building);
         case FloorGroupSide::column:
-            return &mo_FloorGroups_Column;
+            return &CKT_Building_Private::floor_groups_column(building);
         case FloorGroupSide::none:
             break;
     }
     return nullptr;
 }
 
-void CKT_Building::floorgroup_get(const CRuntimeClass* cls, std::vector<CVORN_FloorGroup*>& out) {
+void floorgroup_get(CKT_Building& building, const CRuntimeClass* cls, std::vector<CVORN_FloorGroup*>& out) {
     out.clear();
-    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(cls))
+    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls))
         for (CVORN_FloorGroup& group : *groups) out.push_back(&group);
 }
 
-CVORN_FloorGroup* CKT_Building::floorgroup_inq(const CRuntimeClass* cls, int by_name, const char* text) {
-    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(cls);
+CVORN_FloorGroup* floorgroup_inq(CKT_Building& building, const CRuntimeClass* cls, int by_name, const char* text) {
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls);
     if (!groups || !text) return nullptr;
     for (CVORN_FloorGroup& group : *groups)
         if ((by_name ? group.get_name() : group.get_label()) == text) return &group;
     return nullptr;
 }
 
-void CKT_Building::floorgroup_inq(const CRuntimeClass* cls, int by_name, CStringArray& out) {
+void floorgroup_inq(CKT_Building& building, const CRuntimeClass* cls, int by_name, CStringArray& out) {
     out.RemoveAll();
-    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(cls))
+    if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls))
         for (const CVORN_FloorGroup& group : *groups) out.Add(by_name ? group.get_name() : group.get_label());
 }
 
-long CKT_Building::get_FloorGroup_visible(const CRuntimeClass* cls, int first) {
-    CKT_Floor* story = get_floor_visible(first);
-    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(cls);
+long get_FloorGroup_visible(CKT_Building& building, const CRuntimeClass* cls, int first) {
+    CKT_Floor* story = building.get_floor_visible(first);
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls);
     if (!story || !groups) return -1;
     for (size_t i = 0; i < groups->size(); ++i) {
         const std::vector<CKT_Floor*>& stories = (*groups)[i].get_floors();
@@ -267,12 +269,12 @@ long CKT_Building::get_FloorGroup_visible(const CRuntimeClass* cls, int first) {
     return -1;
 }
 
-void CKT_Building::floorgroup_update(const CRuntimeClass* cls) {
-    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(cls);
+void floorgroup_update(CKT_Building& building, const CRuntimeClass* cls) {
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls);
     if (!groups) return;
     groups->clear();
     std::vector<CKT_Floor*> stories;
-    get_FloorVector_No_Dummy_Base(stories);
+    building.get_FloorVector_No_Dummy_Base(stories);
     for (CKT_Floor* story : stories) {
         // A story joins the run while its id is that of the run's first story.
         if (groups->empty() ||

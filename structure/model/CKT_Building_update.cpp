@@ -16,6 +16,7 @@
 #include "CKT_Beam_ST.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "building_model_operations.h"
 #include "CKT_Building_update_threads.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
@@ -481,11 +482,11 @@ void CKT_Building::model_create_column_IEnd(std::vector<CKT_Column*>& out) {
             if (depth < 0.0 || !owner) continue;
             MKT_Vector3d p = j->get_point();
             p.z -= depth;
-            CKT_Joint* i = joint_search(p, CKT_JointCtl::md_Tol_Coincidence, 0);
+            CKT_Joint* i = joint_search(*this, p, CKT_JointCtl::md_Tol_Coincidence, 0);
             if (!i) {
                 CString name;
                 name.Format("%s-1", j->get_name().GetString());
-                i = joint_create(name, p);
+                i = joint_create(*this, name, p);
                 if (!i) continue;
             }
             auto* stub = dynamic_cast<CKT_Column*>(column->duplicate());

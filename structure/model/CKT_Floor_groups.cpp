@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Floor.h"
 #include "CKT_Group.h"
 #include "CVORN_Diagnostics.h"
@@ -54,7 +55,7 @@ CString group_block_label(CKT_Floor& story, const CRuntimeClass* member_class, i
 long CKT_Floor::floorgroup_inq(const CRuntimeClass* cls, CVORN_FloorGroup*& out) {
     out = nullptr;
     auto* building = dynamic_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    std::vector<CVORN_FloorGroup>* groups = building ? building->floorgroup_get(cls) : nullptr;
+    std::vector<CVORN_FloorGroup>* groups = building ? floorgroup_get(*building, cls) : nullptr;
     if (groups) {
         for (size_t i = 0; i < groups->size(); ++i) {
             const std::vector<CKT_Floor*>& floors = (*groups)[i].get_floors();

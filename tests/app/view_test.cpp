@@ -8,6 +8,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
@@ -280,7 +281,7 @@ TEST(FrameLabels, NameAndArrowLieBeforeTheLineStartInTheFrameColoursWhenShown) {
     line->set_name("X1");
     ASSERT_TRUE(line->init_data({100, 200, 300}, {900, 200, 300}));
     ASSERT_TRUE(building.add_record(line));
-    building.update_frame_label(nullptr);
+    update_frame_label(building, nullptr);
     CKT_Structure_DisplayOption options;
     options.mo_Frame.assign(2, 0);
     const active_options active(options);

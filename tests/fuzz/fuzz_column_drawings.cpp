@@ -8,6 +8,7 @@
 #include <string>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CStdioFile.h"
@@ -22,7 +23,7 @@ std::string block_of(CKT_DrawCtl_Column& control) {
     CKT_TextFileBuffer buffer(CString("columns"));
     buffer.SetEncoding(vorn::Encoding::utf8);
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &buffer);
+    init_FileCtl(file, &buffer);
     control.write_data(file, 1, control.ml_Format);
     return buffer.bytes();
 }
@@ -34,7 +35,7 @@ bool read_block(CKT_DrawCtl_Column& control, std::string_view text, CString* err
     CStdioFile in;
     if (in.Open(path.c_str(), CFile::modeRead | CFile::typeText)) {
         CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &in);
+        init_FileCtl(file, &in);
         try {
             control.read_talm(file);
             ok = true;

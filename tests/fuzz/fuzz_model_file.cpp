@@ -6,6 +6,7 @@
 
 #include "CArchive.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
 #include "CMemFile.h"
 #include "CRecord.h"
 #include "MessageService.h"
@@ -18,7 +19,7 @@ std::string model_bytes(CKT_Building& building) {
     CRecord::XAR_clear();
     try {
         CArchive ar(&memory, CArchive::store);
-        building.Serialize_header_write(ar);
+        Serialize_header_write(building, ar);
         building.Serialize(ar);
         ar.Close();
     } catch (...) {

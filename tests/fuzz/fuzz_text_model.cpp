@@ -10,6 +10,8 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
+#include "text_model_file.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
 #include "CKT_Database_Channel.h"
@@ -91,8 +93,8 @@ std::unique_ptr<CKT_Building> text_model_building(bool designed) {
         }
     }
     if (designed) {
-        b->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-        b->floorgroup_update(RUNTIME_CLASS(CKT_Column));
+        floorgroup_update(*b, RUNTIME_CLASS(CKT_Beam));
+        floorgroup_update(*b, RUNTIME_CLASS(CKT_Column));
     }
     return b;
 }
@@ -105,8 +107,8 @@ int text_model(const uint8_t* data, size_t size) {
     int32_t& check = CKT_Frame::get_parameters().ml_Check_Member_Line;
     const int32_t kept_check = check;
     check = 0;
-    const auto kept_reader = CKT_Building::get_analysis_model_reader();
-    CKT_Building::set_analysis_model_reader(analysis_model);
+    const auto kept_reader = get_analysis_model_reader();
+    set_analysis_model_reader(analysis_model);
     {
         std::unique_ptr<CKT_Building> building = text_model_building(false);
         const long joints = building->get_JPoints().get_count();
@@ -117,13 +119,13 @@ int text_model(const uint8_t* data, size_t size) {
                        "a failed open left the open model as it was");
         } else {
             try {
-                building->write_talm_file(again.c_str());
+                write_talm_file(*building, again.c_str());
             } catch (const CString&) {
                 // A text the file's code page cannot hold, named in the error.
             }
         }
     }
-    CKT_Building::set_analysis_model_reader(kept_reader);
+    set_analysis_model_reader(kept_reader);
     check = kept_check;
     vorn::MessageService::get().reset();
     remove_scratch(again);

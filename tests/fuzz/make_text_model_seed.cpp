@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "COleDateTime.h"
 #include "fuzz_support.h"
 
@@ -18,7 +19,7 @@ int main(int argc, char** argv) {
     COleDateTime::set_clock_for_tests([] { return COleDateTime(2026, 12, 12, 9, 30, 15); });
     auto building = vorn_fuzz::text_model_building(true);
     try {
-        building->write_talm_file(argv[1]);
+        write_talm_file(*building, argv[1]);
     } catch (const CString& e) {
         std::fprintf(stderr, "make_text_model_seed: %s\n", e.GetString());
         return 1;

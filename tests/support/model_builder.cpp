@@ -5,6 +5,7 @@
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
+#include "floor_groups.h"
 
 namespace vorn_test {
 
@@ -47,7 +48,7 @@ std::unique_ptr<CKT_Building> model_builder::build() const {
         if (ids.ids.size() != m_stories.size()) throw std::invalid_argument("model_builder: one id per story");
         for (size_t i = 0; i < ids.ids.size(); ++i)
             building->get_floor(static_cast<long>(i))->floorgroup_set_id(ids.member_class, ids.ids[i], ids.ids[i]);
-        building->floorgroup_update(ids.member_class);
+        floorgroup_update(*building, ids.member_class);
     }
     return building;
 }

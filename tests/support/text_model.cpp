@@ -1,6 +1,7 @@
 #include "text_model.h"
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Database_Channel.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -13,7 +14,7 @@ std::string read_text_model_over(CKT_Building& target, const std::string& path, 
     CStdioFile text;
     if (!text.Open(path.c_str(), CFile::modeRead | CFile::typeText)) return "cannot open";
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &text);
+    init_FileCtl(file, &text);
     try {
         file.scan_all_sections();
         CString version;

@@ -10,6 +10,7 @@
 #include "CArchive.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
 #include "CMemFile.h"
 #include "COleDateTime.h"
 #include "model_builder.h"
@@ -194,7 +195,7 @@ public:
         CRecord::XAR_clear();
         {
             CArchive ar(&memory, CArchive::store);
-            building.Serialize_header_write(ar);
+            Serialize_header_write(building, ar);
             building.Serialize(ar);
             ar.Close();
         }

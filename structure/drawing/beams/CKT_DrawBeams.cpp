@@ -7,6 +7,7 @@
 #include "CAttribute_Records.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl.h"
 #include "CKT_DrawSpan.h"

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_Floor.h"
@@ -119,13 +120,13 @@ void floor_group_run(CKT_Building* building, const CString& label, int by_names,
     count = 0;
     if (!building) return;
     CVORN_FloorGroup* group = nullptr;
-    if (by_names) group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 1, label.GetString());
-    if (!group) group = building->floorgroup_inq(RUNTIME_CLASS(CKT_Column), 0, label.GetString());
+    if (by_names) group = floorgroup_inq(*building, RUNTIME_CLASS(CKT_Column), 1, label.GetString());
+    if (!group) group = floorgroup_inq(*building, RUNTIME_CLASS(CKT_Column), 0, label.GetString());
     if (!group) {
         // The label the column tables write: the group's title, else its
         // story names highest first.
         std::vector<CVORN_FloorGroup*> groups;
-        building->floorgroup_get(RUNTIME_CLASS(CKT_Column), groups);
+        floorgroup_get(*building, RUNTIME_CLASS(CKT_Column), groups);
         for (CVORN_FloorGroup* g : groups)
             if (g && (g->inq_drawing_name_column() == label || g->inq_name("~", 1) == label)) {
                 group = g;

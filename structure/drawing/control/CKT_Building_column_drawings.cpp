@@ -26,6 +26,7 @@
 
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
@@ -136,7 +137,7 @@ struct Sheet_Extent {
 
 }  // namespace
 
-void CKT_Building::create_drawing_column_phase0_compute_heights(std::vector<CVORN_FloorGroup>& groups,
+void create_drawing_column_phase0_compute_heights(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups,
                                                                 std::vector<CKT_Frame*>& frames,
                                                                 std::vector<double>& heights) {
     heights.assign(groups.size(), 0.0);
@@ -151,14 +152,14 @@ void CKT_Building::create_drawing_column_phase0_compute_heights(std::vector<CVOR
     }
 }
 
-int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames) {
-    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
+int create_drawing_column(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames) {
+    CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 1;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
     const Column_Table_Sizes S = P.table_sizes(control);
     const double N = control->get_annotation_scale();
     std::vector<double> heights;
-    create_drawing_column_phase0_compute_heights(groups, frames, heights);
+    create_drawing_column_phase0_compute_heights(building, groups, frames, heights);
     double sheet_w = 0.0, sheet_h = 0.0;
     control->get_dimension(sheet_w, sheet_h);
 
@@ -167,7 +168,7 @@ int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, s
     auto finish = [&]() {
         if (batch.empty()) return;
         if (reversed) std::reverse(batch.begin(), batch.end());
-        create_drawing_column_phase1(batch, frames);
+        create_drawing_column_phase1(building, batch, frames);
         batch.clear();
     };
     double free_height = 0.0;
@@ -187,8 +188,8 @@ int CKT_Building::create_drawing_column(std::vector<CVORN_FloorGroup>& groups, s
     return 1;
 }
 
-int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames) {
-    CKT_DrawCtl_Column* control = get_DrawCtl_Column();
+int create_drawing_column_phase1(CKT_Building& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames) {
+    CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
     const Column_Table_Sizes S = P.table_sizes(control);
@@ -270,7 +271,7 @@ int CKT_Building::create_drawing_column_phase1(std::vector<CVORN_FloorGroup>& ba
         stacks[name].reset();
     }
     CString report;
-    vorn::design_drawings::update_columns(*this, all_members, report);
+    vorn::design_drawings::update_columns(building, all_members, report);
     // A table wider than its sheet leaves the column lines past the last
     // that fits, in order, to a table on the next new sheet (the first line
     // of a table stays whatever its width).

@@ -7,6 +7,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -77,22 +78,22 @@ bool collect_rows(std::vector<CVORN_FloorGroup>& groups, const std::vector<size_
 
 }  // namespace
 
-int CKT_Building::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
-    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+int create_drawing_beam(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     switch (control->get_Parameters().mo_Format_Drawing.get_value()) {
-        case CKT_DrawBeams::FORMAT_ELEVATION: return create_drawing_beam_Format_Taiwan(groups);
-        case CKT_DrawBeams::FORMAT_SECTION3: return create_drawing_beam_Format_Section3(groups);
-        case CKT_DrawBeams::FORMAT_TABLE: return create_drawing_beam_Format_TableMOLP(groups);
-        case CKT_DrawBeams::FORMAT_SECTION1: return create_drawing_beam_Format_Section1(groups);
+        case CKT_DrawBeams::FORMAT_ELEVATION: return create_drawing_beam_Format_Taiwan(building, groups);
+        case CKT_DrawBeams::FORMAT_SECTION3: return create_drawing_beam_Format_Section3(building, groups);
+        case CKT_DrawBeams::FORMAT_TABLE: return create_drawing_beam_Format_TableMOLP(building, groups);
+        case CKT_DrawBeams::FORMAT_SECTION1: return create_drawing_beam_Format_Section1(building, groups);
         default: break;
     }
     CVORN_Error::report("CKT_Building::create_drawing_beam", __LINE__, "");
     return 0;
 }
 
-int CKT_Building::create_drawing_beam_Format_Taiwan(std::vector<CVORN_FloorGroup>& groups) {
-    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+int create_drawing_beam_Format_Taiwan(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
     std::vector<size_t> order;
@@ -265,24 +266,24 @@ int create_by_cells(CKT_Building& building, std::vector<CVORN_FloorGroup>& group
 
 }  // namespace
 
-int CKT_Building::create_drawing_beam_Format_Section1(std::vector<CVORN_FloorGroup>& groups) {
-    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+int create_drawing_beam_Format_Section1(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     double cw = 0.0, ch = 0.0;
     control->get_Parameters().get_Section1().cal_span_dimension(cw, ch);
-    return create_by_cells(*this, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section1");
+    return create_by_cells(building, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section1");
 }
 
-int CKT_Building::create_drawing_beam_Format_Section3(std::vector<CVORN_FloorGroup>& groups) {
-    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+int create_drawing_beam_Format_Section3(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     double cw = 0.0, ch = 0.0;
     control->get_Parameters().mo_Format_Section3.cal_span_dimension(cw, ch);
-    return create_by_cells(*this, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section3");
+    return create_by_cells(building, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section3");
 }
 
-int CKT_Building::create_drawing_beam_Format_TableMOLP(std::vector<CVORN_FloorGroup>& groups) {
-    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+int create_drawing_beam_Format_TableMOLP(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     std::vector<CKT_DrawSheet_Beam*> sheets;
     bool all = true;

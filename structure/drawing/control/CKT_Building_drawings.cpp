@@ -5,6 +5,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet.h"
@@ -12,7 +13,7 @@
 #include "MessageService.h"
 #include "string_helpers.h"
 
-long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments) {
+long DrawCtl_empty(CKT_Building& building, CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments) {
     std::map<CString, CString> keys;
     string_2_table(arguments, keys, "=", ";");
     // The sheets are the controller's own children: hidden ones count too.
@@ -29,7 +30,7 @@ long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* shee
     long deleted = 0;
     for (CKT_DrawSheet* sheet : sheets) deleted += CRecord::del_record(sheet);
     // The members keep no link to a column drawing that went.
-    if (deleted > 0 && &control == mp_DrawCtl_Column.get()) get_DrawCtl_Column()->relate_plot_2_member();
+    if (deleted > 0 && &control == building.get_DrawCtl_Column()) building.get_DrawCtl_Column()->relate_plot_2_member();
     if (deleted > 0) {
         control.node_draw_name(nullptr);
         CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_END_COMMAND, 0);
@@ -38,19 +39,19 @@ long CKT_Building::DrawCtl_empty(CKT_DrawCtl& control, const CRuntimeClass* shee
     return 1;
 }
 
-void CKT_Building::read_talm_relate_drawings() {
+void read_talm_relate_drawings(CKT_Building& building) {
     CKTUI_Manager::get()->KTUI_output_strings("relate model span to plot pan...");
-    get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
-    get_DrawCtl_Column()->relate_plot_2_member();
+    building.get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+    building.get_DrawCtl_Column()->relate_plot_2_member();
     KTUI_time_difference(1, " ", "\r\n");
 }
 
-void CKT_Building::read_talm_update_drawings() {
+void read_talm_update_drawings(CKT_Building& building) {
     {
-        DrawCtl_flags_scope off(*get_DrawCtl_Beam(), 0, 0);
-        get_DrawCtl_Beam()->update();
+        DrawCtl_flags_scope off(*building.get_DrawCtl_Beam(), 0, 0);
+        building.get_DrawCtl_Beam()->update();
     }
-    get_DrawCtl_Column()->set_flag_ReCompute_Boundary(0);
-    get_DrawCtl_Column()->set_flag_ReCompute_Group_Rebar(0);
-    get_DrawCtl_Column()->update();
+    building.get_DrawCtl_Column()->set_flag_ReCompute_Boundary(0);
+    building.get_DrawCtl_Column()->set_flag_ReCompute_Group_Rebar(0);
+    building.get_DrawCtl_Column()->update();
 }

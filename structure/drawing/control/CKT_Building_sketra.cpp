@@ -9,6 +9,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -39,7 +40,7 @@ void write_table(const NameTable& table, CString& text) {
 
 }  // namespace
 
-void CKT_Building::create_sketra(std::vector<CVORN_FloorGroup>& groups, CString& text) {
+void create_sketra(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, CString& text) {
     text.Empty();
     std::vector<CKT_Floor*> floors;
     for (CVORN_FloorGroup& group : groups)
@@ -85,6 +86,6 @@ void CKT_Building::create_sketra(std::vector<CVORN_FloorGroup>& groups, CString&
         if (seen.insert(value).second) text += CString(value.c_str()) + " ";
     text += "\n";
 
-    for (CKT_Frame* frame : get_Frames().get_list()) frame->create_sketra(groups, text);
+    for (CKT_Frame* frame : building.get_Frames().get_list()) frame->create_sketra(groups, text);
     text += "END\n";
 }

@@ -8,6 +8,7 @@
 
 #include "CDxfOut.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
@@ -194,7 +195,7 @@ void CKT_DrawSheet_Beam::create_table_DrawSpan(long method, const char* separato
     long groups = 0;
     if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam())
         if (CKT_Building* building = control->get_building())
-            if (auto* list = building->floorgroup_get(RUNTIME_CLASS(CKT_Beam))) groups = static_cast<long>(list->size());
+            if (auto* list = floorgroup_get(*building, RUNTIME_CLASS(CKT_Beam))) groups = static_cast<long>(list->size());
     span_table::create(method, table, groups, separator, per_line, lines);
 }
 
@@ -205,7 +206,7 @@ void CKT_DrawSheet_Beam::create_table_DrawSpan_Alphabetical(std::vector<CKT_Draw
     long groups = 0;
     if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam())
         if (CKT_Building* building = control->get_building())
-            if (auto* list = building->floorgroup_get(RUNTIME_CLASS(CKT_Beam))) groups = static_cast<long>(list->size());
+            if (auto* list = floorgroup_get(*building, RUNTIME_CLASS(CKT_Beam))) groups = static_cast<long>(list->size());
     std::map<long, span_table::Entry> entries;
     span_table::entries_alphabetical(table, groups, entries);
     span_table::layout_alphabetical(entries, per_line, separator, lines);

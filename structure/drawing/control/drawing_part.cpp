@@ -6,6 +6,8 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "building_drawings.h"
+#include "text_model_file.h"
 #include "CKT_DrawBeams.h"
 #include "MKT_RangeUV.h"
 #include "CKT_DrawColumns.h"
@@ -44,14 +46,14 @@ public:
     void restore_DrawSpan_links(CKT_Building& building) override {
         building.get_DrawCtl_Beam()->restore_DrawSpan_links();
     }
-    void read_talm_relate_drawings(CKT_Building& building) override { building.read_talm_relate_drawings(); }
-    void read_talm_update_drawings(CKT_Building& building) override { building.read_talm_update_drawings(); }
+    void read_talm_relate_drawings(CKT_Building& building) override { ::read_talm_relate_drawings(building); }
+    void read_talm_update_drawings(CKT_Building& building) override { ::read_talm_update_drawings(building); }
 
     long Menuitem_execute(CKT_Building& building, const CString& command, const CString& arguments) override {
         if (command == "CKT_DrawCtl_Beam.empty")
-            return building.DrawCtl_empty(*building.get_DrawCtl_Beam(), RUNTIME_CLASS(CKT_DrawSheet_Beam), arguments);
+            return DrawCtl_empty(building, *building.get_DrawCtl_Beam(), RUNTIME_CLASS(CKT_DrawSheet_Beam), arguments);
         if (command == "CKT_DrawCtl_Column.empty")
-            return building.DrawCtl_empty(*building.get_DrawCtl_Column(), RUNTIME_CLASS(CKT_DrawSheet_Column),
+            return DrawCtl_empty(building, *building.get_DrawCtl_Column(), RUNTIME_CLASS(CKT_DrawSheet_Column),
                                           arguments);
         if (command == "RD.CKT_DrawCtl_Beam.relink") {
             building.get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();

@@ -8,6 +8,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "beam_bar_limits.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -251,7 +252,7 @@ TEST(BeamParametersByFloor, LimitFileReadStillAsksOnSave) {
     auto* cmd = f.start();
     ASSERT_NE(cmd, nullptr);
     CString list;
-    f.building->Beam_Limit_Longitude_Rebar_list(list);
+    Beam_Limit_Longitude_Rebar_list(*f.building, list);
     std::string text = list.str();
     const std::string key = "2F.limit.girder=";
     const size_t at = text.find(key);
@@ -260,7 +261,7 @@ TEST(BeamParametersByFloor, LimitFileReadStillAsksOnSave) {
     vorn_test::write_bytes(f.dir.file("limits.txt"), text);
     EXPECT_EQ(cmd->read_limits(CString(f.dir.file("limits.txt").c_str())), 1);
     CString after;
-    f.building->Beam_Limit_Longitude_Rebar_list(after);
+    Beam_Limit_Longitude_Rebar_list(*f.building, after);
     EXPECT_TRUE(contains(after.str(), "2F.limit.girder=3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3;")) << after.str();
     ASSERT_EQ(f.driver.set("限制梁主筋根數", "1"), "");
     f.driver.run_line("answer yes");

@@ -17,6 +17,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -70,8 +71,8 @@ protected:
         }
         building->get_database_channel()->set_filepath(dir.path().string().c_str());
         std::vector<CKT_Frame*> frames;
-        building->frame_system_clear();
-        ASSERT_EQ(building->frame_system_update(frames), 1);
+        frame_system_clear(*building);
+        ASSERT_EQ(frame_system_update(*building, frames), 1);
         CKTUI_Manager::get()->set_database(building.get());
     }
     void TearDown() override {

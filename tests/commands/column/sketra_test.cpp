@@ -14,6 +14,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -150,7 +151,7 @@ TEST_F(SketraCommand, ExportMarksAreSetAndNothingElseChanges) {
     EXPECT_EQ(m.story("3F").get_beam("G2")->get_Mark_Export(), 1);
     EXPECT_EQ(m.story("2F").get_Beams().get_count(), beams);
     // The groups of the building keep their drawn flags.
-    for (const CVORN_FloorGroup& g : *m.building->floorgroup_get(RUNTIME_CLASS(CKT_Column)))
+    for (const CVORN_FloorGroup& g : *floorgroup_get(*m.building, RUNTIME_CLASS(CKT_Column)))
         EXPECT_EQ(g.get_drawn(), 1);
 }
 
@@ -198,14 +199,14 @@ TEST(SketraFrame, SpansMatchWithinTenCentimetresAndBlocksCutWhereNoRowIsShared) 
     // leaves an empty field); 10 cm off opens a span of its own, which
     // shares no row with G1's and so starts a block.
     m.beam("2F", "GA", 9.9, 0, 609.9, 0, m.x1);
-    std::vector<CVORN_FloorGroup> groups = *m.building->floorgroup_get(RUNTIME_CLASS(CKT_Column));
+    std::vector<CVORN_FloorGroup> groups = *floorgroup_get(*m.building, RUNTIME_CLASS(CKT_Column));
     CString text;
     m.x1->create_sketra(groups, text);
     EXPECT_EQ(text.str(),
               "*B # # # # # # # #\n3F  1 2\n2F   3 4\n");
     SketraBuilding n;
     n.beam("2F", "G7", 10, 0, 610, 0, n.x1);
-    std::vector<CVORN_FloorGroup> groups_n = *n.building->floorgroup_get(RUNTIME_CLASS(CKT_Column));
+    std::vector<CVORN_FloorGroup> groups_n = *floorgroup_get(*n.building, RUNTIME_CLASS(CKT_Column));
     CString text_n;
     n.x1->create_sketra(groups_n, text_n);
     EXPECT_EQ(text_n.str(),

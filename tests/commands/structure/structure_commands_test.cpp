@@ -26,6 +26,7 @@
 #include "temp_dir.h"
 #include "test_plugins.h"
 #include "text_codec.h"
+#include "text_model_file.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -182,7 +183,7 @@ TEST_F(StructureCommands, AMergeMatchesMembersByTheirEndsAndStoriesByName) {
     CVORN_Attribute_by_GroupBeam& attributes = source->get_Attribute_by_GroupBeam();
     attributes.inq_RawData(CVORN_Attribute_by_GroupBeam::PLOTTYPE) = {"group= 1", "type= girder", "line= 1",
                                                                       "2F 1F G1"};
-    source->validate_GroupBeam_Attributes(nullptr);
+    validate_GroupBeam_Attributes(*source, nullptr);
     const std::string path = m_dir.file("other.TALM");
     vorn_test::write_bytes(path, binary_file_test::file_bytes(*source));
     m_building = framed({"2F", "1F"}, {0, 600}, false);

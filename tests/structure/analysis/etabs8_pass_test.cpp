@@ -8,6 +8,7 @@
 #include "CKT_ForceFile_ETABS8.h"
 #include "etabs_tables.h"
 #include "forces_fixtures.h"
+#include "member_forces_read.h"
 
 using namespace forces_test;
 
@@ -64,7 +65,7 @@ TEST(Etabs8Pass, PairsRowsByStationAndScalesEveryValue) {
     fixture_building f;
     attach(*f.building);
     CString report;
-    EXPECT_EQ(f.building->member_read_forces_ETABS8(&report), 0) << "3F C1 has no rows";
+    EXPECT_EQ(member_read_forces_ETABS8(*f.building, &report), 0) << "3F C1 has no rows";
 
     struct Case {
         CKT_Member_Line* member;
@@ -114,7 +115,7 @@ TEST(Etabs8Pass, NearbyRowsShareAStationAndMissingLoadsRefuseTheMember) {
     fixture_building f;
     attach(*f.building);
     CString report;
-    EXPECT_EQ(f.building->member_read_forces_ETABS8(&report), 0);
+    EXPECT_EQ(member_read_forces_ETABS8(*f.building, &report), 0);
     EXPECT_EQ(*f.bq_3f->get_Loc_array(), (std::vector<double>{0, 500}));
     EXPECT_EQ(f.bq_3f->inq_forces_ready(), 0) << "L lacks the station at 5 m";
     EXPECT_NE(report.str().find("3F/../x B'1: 基本載重不足:應讀2,實讀1"), std::string::npos) << report.str();
@@ -129,7 +130,7 @@ TEST(Etabs8Pass, StationsAlreadyKnownTakeTheirRowsAndAStrayRowStopsTheColumns) {
     attach(*f.building);
     *f.c1_2f->get_Loc_array() = {0.0, 400.0};
     try {
-        f.building->member_read_forces_ETABS8();
+        member_read_forces_ETABS8(*f.building);
         FAIL() << "a row 1 cm from every station of a column ends the reading";
     } catch (const CString& text) {
         EXPECT_EQ(text.str(), "NG:2F,L,C1有基本載重之位置串,但無位置序號");
@@ -141,7 +142,7 @@ TEST(Etabs8Pass, AMissingTableIsOneLineAndTheOtherTablesAreRead) {
     fixture_building f;
     attach(*f.building);
     CString report;
-    EXPECT_EQ(f.building->member_read_forces_ETABS8(&report), 0);
+    EXPECT_EQ(member_read_forces_ETABS8(*f.building, &report), 0);
     EXPECT_EQ(report.str(), "內力檔中: 無資料表[column forces]\n");
     EXPECT_EQ(f.bq_3f->inq_forces_ready(), 1);
     EXPECT_EQ(f.c1_2f->inq_forces_ready(), 0);
@@ -156,7 +157,7 @@ TEST(Etabs8Pass, AValueOfTheWrongTypeSpoilsItsRowOnly) {
     fixture_building f;
     attach(*f.building);
     CString report;
-    EXPECT_EQ(f.building->member_read_forces_ETABS8(&report), 0);
+    EXPECT_EQ(member_read_forces_ETABS8(*f.building, &report), 0);
     EXPECT_NE(report.str().find("table [Beam Forces]: 1 rows with a value that is no number, passed over (the "
                                 "first: 3F/../x B'1, \"1.5E+0x\")"),
               std::string::npos)

@@ -20,6 +20,7 @@
 #include "CRecord.h"
 #include "model_builder.h"
 #include "private_profile.h"
+#include "binary_model_file.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -53,7 +54,7 @@ std::string model_bytes(CKT_Building& building) {
     CRecord::XAR_clear();
     {
         CArchive ar(&memory, CArchive::store);
-        building.Serialize_header_write(ar);
+        Serialize_header_write(building, ar);
         building.Serialize(ar);
         ar.Close();
     }

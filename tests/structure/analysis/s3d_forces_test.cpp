@@ -13,6 +13,7 @@
 #include "CKT_SectionRebar_Column.h"
 #include "CVORN_Error.h"
 #include "forces_fixtures.h"
+#include "member_forces_read.h"
 
 using namespace forces_test;
 
@@ -468,12 +469,12 @@ TEST(S3DRebar, BuildingReadsTheColumnsRebarUnlessTheRebarIsInDatabases) {
     f.building->get_database_channel()->set_program_id(6);
     {
         CVORN_Error::Capture capture;
-        f.building->member_read_rebars();
+        member_read_rebars(*f.building);
         EXPECT_EQ(capture.count(), 1u) << "NGS";
     }
     EXPECT_TRUE(f.c1_2f->get_SectionRebar_A().empty());
     f.building->get_database_channel()->set_program_id(0);
-    f.building->member_read_rebars();
+    member_read_rebars(*f.building);
     ASSERT_EQ(f.c1_2f->get_SectionRebar_A().size(), 2u);
     EXPECT_DOUBLE_EQ(f.c1_2f->get_SectionRebar_A()[1].md_As, 37.0);
 }

@@ -18,6 +18,7 @@
 #include "forces_fixtures.h"
 #include "member_force_readers.h"
 #include "reading_threads_scope.h"
+#include "member_forces_read.h"
 
 using namespace forces_test;
 namespace fs = std::filesystem;
@@ -63,7 +64,7 @@ Attached attach_on(CKT_Building& building, const std::string& path, const char* 
     file->read_Load_Combinations(p);
     CString report;
     Attached a;
-    a.ok = building.member_read_forces_swap({file}, report);
+    a.ok = member_read_forces_swap(building, {file}, report);
     a.report = report.str();
     a.members = snapshot(building);
     return a;

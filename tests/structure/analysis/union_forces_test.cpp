@@ -17,6 +17,7 @@
 #include "forces_fixtures.h"
 #include "model_builder.h"
 #include "s3d_forces.h"
+#include "member_forces_read.h"
 
 using namespace forces_test;
 
@@ -54,7 +55,7 @@ TEST(UnionForces, TheDatabasePassFillsTheMembersAndJoinsThem) {
               std::string::npos)
         << summary.output;
     CString report;
-    f.building->member_read_forces_ETABS8(&report);
+    member_read_forces_ETABS8(*f.building, &report);
     CKT_AdoDataBase::unregister_memory_database(DB);
     EXPECT_EQ(f.b1_3f->inq_forces_ready(), 1);
     ASSERT_EQ(u->inq_forces_ready(), 1) << report.str();
@@ -76,7 +77,7 @@ TEST(UnionForces, AMemberWithoutRowsLeavesTheUnionWithoutForces) {
     ASSERT_NE(u, nullptr);
     CString report;
     CVORN_Error::Capture errors;
-    EXPECT_EQ(f.building->member_read_forces_ETABS8(&report), 0);
+    EXPECT_EQ(member_read_forces_ETABS8(*f.building, &report), 0);
     CKT_AdoDataBase::unregister_memory_database(DB);
     EXPECT_EQ(f.bq_3f->inq_forces_ready(), 1);
     EXPECT_EQ(u->inq_forces_ready(), 0);

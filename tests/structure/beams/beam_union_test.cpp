@@ -17,6 +17,7 @@
 #include "CVORN_MenuItem.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "frame_system.h"
 
 using beam_test::Model;
 
@@ -387,7 +388,7 @@ TEST(BeamUnion, StandsInItsMembersFrameLineAndGivesItBack) {
         SCOPED_TRACE(take_apart);
         Line line;
         std::vector<CKT_Frame*> frames;
-        line.m.building->frame_system_update(frames);
+        frame_system_update(*line.m.building, frames);
         CKT_Frame* frame = line.b1->get_frame();
         ASSERT_NE(frame, nullptr);
         CString name = "B1-B2";
@@ -429,7 +430,7 @@ TEST(BeamUnion, OnlyBeamsOnOneFrameLineJoinWhenAsked) {
     m.beam("2F", "C", 600, 0, 600, 500);
     m.complete();
     std::vector<CKT_Frame*> frames;
-    m.building->frame_system_update(frames);
+    frame_system_update(*m.building, frames);
     CString name = "A-C", report;
     EXPECT_EQ(m.story("2F").can_create_1_union_beam(name, 0, report), 1);
     EXPECT_EQ(m.story("2F").can_create_1_union_beam(name, 1, report), 0);

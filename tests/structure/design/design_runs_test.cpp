@@ -19,6 +19,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
 #include "CKT_Database_Channel.h"
@@ -171,7 +172,7 @@ TEST(ColumnDesignRun, DesignsStoryByStoryOnTheWorkerAndLogsEachStory) {
     sink_scope scope(&sink);
     std::vector<CKT_Floor*> stories = f.stories();
     const run_files out = with_files(f, [&](FILE* calc, FILE* log) {
-        f.building->design_columns(stories, 4, 1, 0, calc, log);
+        design_columns(*f.building, stories, 4, 1, 0, calc, log);
     });
     // 3F C2 has no forces: it is not designed and counts as failed; the
     // steel column counts among all columns only.
@@ -210,7 +211,7 @@ TEST(ColumnDesignRun, ProgressOnAConsoleIsALinePerStoryOrTheMemberInHand) {
     {
         vorn::ConsoleProgressSink console(err, 30, false);
         sink_scope scope(&console);
-        with_files(f, [&](FILE* calc, FILE* log) { f.building->design_columns(stories, 4, 1, 0, calc, log); });
+        with_files(f, [&](FILE* calc, FILE* log) { design_columns(*f.building, stories, 4, 1, 0, calc, log); });
     }
     std::string text;
     std::rewind(err);
@@ -231,7 +232,7 @@ TEST(ColumnDesignRun, ProgressOnAConsoleIsALinePerStoryOrTheMemberInHand) {
         // Every report finds the interval passed: each one is drawn.
         vorn::ConsoleProgressSink console(tty, 30, true, [&now] { return now += 1000; });
         sink_scope scope(&console);
-        with_files(f, [&](FILE* calc, FILE* log) { f.building->design_columns(stories, 4, 1, 0, calc, log); });
+        with_files(f, [&](FILE* calc, FILE* log) { design_columns(*f.building, stories, 4, 1, 0, calc, log); });
     }
     text.clear();
     std::rewind(tty);
@@ -250,7 +251,7 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
     {
         abort_after sink(1);
         sink_scope scope(&sink);
-        out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_columns(stories, 4, 1, 0, calc, log); });
+        out = with_files(f, [&](FILE* calc, FILE* log) { design_columns(*f.building, stories, 4, 1, 0, calc, log); });
     }
     EXPECT_EQ(out.log, kColumnHeader + "3F_C2 is NG: 無內力資料 或 內力資料不完整 ...force file= forces.s3d, name= col: 3F C2\n" +
                            "        3F         2        2        1        1\n" +
@@ -263,7 +264,7 @@ TEST(ColumnDesignRun, AbortAfterTheFirstStoryThenASecondRunCompletes) {
 
     abort_after none(-1);
     sink_scope scope(&none);
-    out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_columns(stories, 4, 1, 0, calc, log); });
+    out = with_files(f, [&](FILE* calc, FILE* log) { design_columns(*f.building, stories, 4, 1, 0, calc, log); });
     EXPECT_TRUE(contains(out.log, "        2F         3        2        2        0\n")) << out.log;
     EXPECT_FALSE(contains(out.log, "使用者中止"));
     EXPECT_GT(f.column("2F", "C1")->ColumnBrace_get_rebar()->inq_rebars_area(), 0.0);
@@ -300,7 +301,7 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     for (long method : {1L, 2L}) {
         SCOPED_TRACE(method);
         run_files out =
-            with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(f.building->design_beams(stories, method, calc, log), 1); });
+            with_files(f, [&](FILE* calc, FILE* log) { EXPECT_EQ(design_beams(*f.building, stories, method, calc, log), 1); });
         // 2F B2 has no forces: listed with the reason, never counted designed.
         // The beam drawings' update report follows the table.
         const std::string table = header + "        3F         1        1        1        0\n" +
@@ -327,7 +328,7 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
         const vorn::beam_design::BeamDesignSummary* before = b2->inq_design();
         abort_after first(1);
         sink_scope stop(&first);
-        run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
+        run_files out = with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, 1, calc, log); });
         EXPECT_TRUE(contains(out.log, "        3F         1        1        1        0\n*** 使用者中止: 完成至樓層 3F (1/2)"))
             << out.log;
         EXPECT_FALSE(contains(out.log, "        2F         ")) << out.log;
@@ -335,14 +336,14 @@ TEST(BeamDesignRun, DesignsTheBeamsWithForcesAndListsTheOthersWithTheirReason) {
     }
     // Without the analysis program's bars method 3 designs nothing; each
     // beam says why.
-    run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
+    run_files out = with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, 3, calc, log); });
     EXPECT_TRUE(contains(out.log, "2F_B1 is NG: ")) << out.log;
     EXPECT_TRUE(contains(out.log, "        2F         2        2        0        2\n")) << out.log;
     // No stories: the header, the dashed line and the closing newline.
     std::vector<CKT_Floor*> none_stories;
     std::vector<CString> held;
     out = with_files(f, [&](FILE* calc, FILE* log) {
-        f.building->_design_beams(nullptr, none_stories, 3, calc, log, held);
+        _design_beams(*f.building, nullptr, none_stories, 3, calc, log, held);
     });
     const std::string empty_table = header + std::string(47, '-') + "\n\n";
     EXPECT_EQ(out.log.substr(0, empty_table.size()), empty_table);
@@ -366,7 +367,7 @@ TEST(BeamDesignRun, AContinuousBeamIsDesignedWholeNotItsMembersAgain) {
     abort_after none(-1);
     sink_scope scope(&none);
     std::vector<CKT_Floor*> stories{&story};
-    run_files out = with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 1, calc, log); });
+    run_files out = with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, 1, calc, log); });
     // The members are not designed (nor listed) on their own: only the
     // continuous beam is, and it fails for its member without forces.
     EXPECT_FALSE(contains(out.calc, "begin of beam = 3F B1")) << out.calc.substr(0, 200);
@@ -379,10 +380,10 @@ TEST(DesignNGMessages, TablePerStoryAndEachFailingMembersMessage) {
     {
         auto empty = vorn_test::model_builder().build();
         CString text;
-        empty->NG_message_inq_column(text);
+        NG_message_inq_column(*empty, text);
         EXPECT_EQ(text.str(), "各樓層設計訊息---RC柱:\n        樓層    柱總數    異常\n" + std::string(47, '=') + "\n\n");
         text.Empty();
-        empty->NG_message_inq_beam(text);
+        NG_message_inq_beam(*empty, text);
         EXPECT_EQ(text.str(), "各樓層設計訊息---RC梁:\n        樓層    梁總數    異常\n" + std::string(47, '=') + "\n\n");
     }
     design_fixture f;
@@ -391,7 +392,7 @@ TEST(DesignNGMessages, TablePerStoryAndEachFailingMembersMessage) {
     ASSERT_EQ(f.column("2F", "C1")->validate_data_rebar(0.01, " ", expected_message), 0);
     const std::string m = expected_message.str();
     CString text;
-    f.building->NG_message_inq_column(text);
+    NG_message_inq_column(*f.building, text);
     EXPECT_EQ(text.str(), "各樓層設計訊息---RC柱:\n        樓層    柱總數    異常\n" + std::string(47, '=') + "\n" +
                               "          3F         2       2\n"
                               "          2F         3       2\n"
@@ -427,13 +428,13 @@ TEST(DesignNGMessages, ABeamDesignedFromForcesIsJudgedByItsOutcome) {
     std::vector<CKT_Floor*> stories = f.stories();
     for (long method : {1L, 2L}) {
         SCOPED_TRACE(method);
-        with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, method, calc, log); });
+        with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, method, calc, log); });
         ASSERT_TRUE(design_run_beam_designed(*designed));
         ASSERT_FALSE(design_run_beam_designed(*failing));
         // The designed beam holds no analysis-program rebar, yet is not listed.
         ASSERT_TRUE(designed->mo_Extreme_Program.empty());
         CString text;
-        b.NG_message_inq_beam(text);
+        NG_message_inq_beam(b, text);
         const std::string ng = text.str();
         EXPECT_TRUE(contains(ng, "          3F         1       1\n          2F         2       1\n")) << ng;
         EXPECT_FALSE(contains(ng, "2F, B1:")) << ng;
@@ -446,9 +447,9 @@ TEST(DesignNGMessages, ABeamDesignedFromForcesIsJudgedByItsOutcome) {
     }
     // The method that designs from the analysis program's rebar is judged by
     // that rebar: none here, so every beam names what is missing.
-    with_files(f, [&](FILE* calc, FILE* log) { f.building->design_beams(stories, 3, calc, log); });
+    with_files(f, [&](FILE* calc, FILE* log) { design_beams(*f.building, stories, 3, calc, log); });
     CString text;
-    b.NG_message_inq_beam(text);
+    NG_message_inq_beam(b, text);
     EXPECT_TRUE(contains(text.str(), "2F, B1: NG= 無上層主筋量,無下層主筋量,無剪力筋量\n")) << text.str();
     EXPECT_TRUE(contains(text.str(), "          2F         2       2\n")) << text.str();
 }
@@ -607,7 +608,7 @@ TEST(ColumnDesignRun, BarsOfTheAnalysisProgramAndAColumnWithoutThem) {
     ASSERT_EQ(f.column("2F", "C1")->read_rebars_QUBEX(), 1);
     std::vector<CKT_Floor*> stories{f.building->get_floor("2F")};
     const run_files out = with_files(f, [&](FILE* calc, FILE* log) {
-        f.building->_design_columns(nullptr, stories, 3, 0, 0, calc, log);
+        _design_columns(*f.building, nullptr, stories, 3, 0, 0, calc, log);
     });
     // C1 takes the analysis program's bars, its hoops designed for the
     // program's Av/s (0.43 and 0.46 cm²/cm) and the confinement; C2 has
@@ -1027,7 +1028,7 @@ TEST(BeamDesignRun, ADuctileRunDesignsAGirderDuctile) {
     std::vector<CKT_Floor*> stories{b.get_floor("2F")};
     FILE* calc = std::fopen(dir.file("calc.txt").c_str(), "w");
     FILE* log = std::fopen(dir.file("log.txt").c_str(), "w");
-    EXPECT_EQ(b.design_beams(stories, 2, calc, log), 1);
+    EXPECT_EQ(design_beams(b, stories, 2, calc, log), 1);
     std::fclose(calc);
     std::fclose(log);
     const std::string text = vorn_test::read_bytes(dir.file("log.txt"));
@@ -1127,7 +1128,7 @@ B2.L.2 = 6, -10, -7.5, 0, 0, 0, 0
         sink_scope scope(&none);
         std::vector<CKT_Floor*> stories{&story};
         FILE* log = std::fopen(dir.file("log.txt").c_str(), "w");
-        EXPECT_EQ(b.design_beams(stories, 1, nullptr, log), 1);
+        EXPECT_EQ(design_beams(b, stories, 1, nullptr, log), 1);
         std::fclose(log);
         const std::string text = vorn_test::read_bytes(dir.file("log.txt"));
         ASSERT_TRUE(contains(text, "        2F         2        2        2        0\n")) << text;

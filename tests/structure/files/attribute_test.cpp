@@ -8,6 +8,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
@@ -45,7 +46,7 @@ std::unique_ptr<CKT_Building> sample_stories() {
 // Binds an unbound control with the model file's rules.
 CVORN_Ctl_CStdioFile rules() {
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, nullptr);
+    init_FileCtl(ctl, nullptr);
     return ctl;
 }
 
@@ -97,14 +98,14 @@ TEST_F(Attributes, TheEditingSamplesValidate) {
             CStdioFile out;
             ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
             CVORN_Ctl_CStdioFile ctl;
-            CKT_Building::init_FileCtl(ctl, &out);
+            init_FileCtl(ctl, &out);
             a.write_talm(c.type, ctl, 1, 0, 0);
             out.Close();
         }
         CStdioFile in;
         ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead | CFile::typeText));
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &in);
+        init_FileCtl(ctl, &in);
         ctl.scan_all_sections();
         a.read_talm(c.type, ctl);
         ASSERT_NO_THROW(a.validate(c.type, ctl));
@@ -252,7 +253,7 @@ TEST_F(Attributes, BothModelFilesKeepThem) {
     CKT_Database_Channel* ch = b->get_database_channel();
     ch->set_program_id(6);
     const std::string text_path = m_dir.file("m.txt");
-    b->write_talm_file(text_path.c_str());
+    write_talm_file(*b, text_path.c_str());
     const std::string text = vorn::cp950_to_utf8(vorn_test::read_bytes(text_path));
     const std::string tail =
         "$VORN_TALM REBAR SIZE BY GROUPBEAM\ngroup= 0\n$VORN_TALM PLOTTYPE BY GROUPBEAM\ngroup= 0\n"

@@ -19,6 +19,7 @@
 #include "private_profile.h"
 #include "temp_dir.h"
 #include "text_codec.h"
+#include "binary_model_file.h"
 
 namespace binary_file_test {
 
@@ -46,7 +47,7 @@ std::string write(CKT_Building& building, bool with_body) {
     CRecord::XAR_clear();
     {
         CArchive ar(&memory, CArchive::store);
-        building.Serialize_header_write(ar);
+        Serialize_header_write(building, ar);
         if (with_body) building.Serialize(ar);
         ar.Close();
     }

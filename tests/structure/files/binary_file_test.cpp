@@ -24,6 +24,8 @@
 #include "model_builder.h"
 #include "temp_dir.h"
 #include "vorn_project_version.h"
+#include "binary_model_file.h"
+#include "floor_groups.h"
 
 using namespace binary_file_test;
 
@@ -42,7 +44,7 @@ std::vector<std::string> story_names(CKT_Building& building) {
 
 std::vector<std::string> floor_group_names(CKT_Building& building, const CRuntimeClass* cls) {
     std::vector<std::string> out;
-    for (const CVORN_FloorGroup& group : *building.floorgroup_get(cls)) out.push_back(group.get_name().str());
+    for (const CVORN_FloorGroup& group : *floorgroup_get(building, cls)) out.push_back(group.get_name().str());
     return out;
 }
 
@@ -58,7 +60,7 @@ int read_header(const std::string& bytes) {
     CArchive ar(&memory, CArchive::load);
     CString file_version, program, version, model, force, rebar, name;
     std::vector<CString> stories;
-    return CKT_Building::Serialize_header_read(ar, file_version, program, version, model, force, rebar, name,
+    return Serialize_header_read(ar, file_version, program, version, model, force, rebar, name,
                                                stories);
 }
 
@@ -107,7 +109,7 @@ TEST_F(BinaryFile, SavesLoadsAndSavesAgainToTheSameBytes) {
     EXPECT_EQ(floor_group_names(loaded, RUNTIME_CLASS(CKT_Column)),
               floor_group_names(*original, RUNTIME_CLASS(CKT_Column)));
     // The floor groups point at the loaded stories.
-    const CVORN_FloorGroup& lowest = loaded.floorgroup_get(RUNTIME_CLASS(CKT_Column))->back();
+    const CVORN_FloorGroup& lowest = floorgroup_get(loaded, RUNTIME_CLASS(CKT_Column))->back();
     ASSERT_FALSE(lowest.get_floors().empty());
     EXPECT_EQ(lowest.get_floors().back(), loaded.get_floor("地下一層"));
 
@@ -433,7 +435,7 @@ TEST_F(BinaryFile, FilesUpTo2017_6_6_1GetTheDrawingFixUps) {
         EXPECT_EQ(reported(errors, beams), c.fixed);
         EXPECT_FALSE(reported(errors, columns));  // reading runs the beam fix-up only
         errors.clear();
-        loaded.FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns();
+        FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(loaded);
         EXPECT_EQ(reported(errors, columns), c.fixed);
     }
 }
@@ -442,9 +444,9 @@ TEST_F(BinaryFile, TheFloorGroupFixUpRebuildsBothKinds) {
     auto building = sample_building();
     const auto beams = floor_group_names(*building, RUNTIME_CLASS(CKT_Beam));
     const auto columns = floor_group_names(*building, RUNTIME_CLASS(CKT_Column));
-    building->floorgroup_get(RUNTIME_CLASS(CKT_Beam))->clear();
-    building->floorgroup_get(RUNTIME_CLASS(CKT_Column))->clear();
-    building->FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name();
+    floorgroup_get(*building, RUNTIME_CLASS(CKT_Beam))->clear();
+    floorgroup_get(*building, RUNTIME_CLASS(CKT_Column))->clear();
+    FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(*building);
     EXPECT_EQ(floor_group_names(*building, RUNTIME_CLASS(CKT_Beam)), beams);
     EXPECT_EQ(floor_group_names(*building, RUNTIME_CLASS(CKT_Column)), columns);
 }

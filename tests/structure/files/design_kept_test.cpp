@@ -17,6 +17,7 @@
 #include "CCmd3_TALM_Floor_BeamRC_Export_Compute_Details.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
@@ -218,7 +219,7 @@ TEST(DesignKept, TheDesignedDemoSavedAndReopenedReportsTheSame) {
     building.get_database_channel()->set_filepath((dir.path().string() + "/").c_str());
     building.get_database_channel()->set_filename_force("demo.s3d");
     CString read_report;
-    ASSERT_TRUE(building.member_read_forces_swap({forces}, read_report, [] {})) << read_report.str();
+    ASSERT_TRUE(member_read_forces_swap(building, {forces}, read_report, [] {})) << read_report.str();
     ASSERT_EQ(run_design_command(&building, Design_Run_Kind::columns, "").status, KTUI_CMD_FINISHED);
     ASSERT_EQ(run_design_command(&building, Design_Run_Kind::beams, "method=2;").status, KTUI_CMD_FINISHED);
     const reports before = reports_of(building);

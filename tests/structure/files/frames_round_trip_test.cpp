@@ -18,6 +18,7 @@
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+#include "frame_system.h"
 
 using namespace binary_file_test;
 
@@ -69,7 +70,7 @@ protected:
         x_beam->update();
         y_beam->update();
         std::vector<CKT_Frame*> frames;
-        EXPECT_EQ(building->frame_system_update(frames), 1);
+        EXPECT_EQ(frame_system_update(*building, frames), 1);
         for (CKT_Frame* frame : building->get_Frames().get_list()) frame->UShear_calculate_degree(std::numbers::pi / 6);
         return building;
     }
@@ -172,7 +173,7 @@ TEST_F(FramesRoundTrip, ASaveAndALoadKeepTheWholeFrameLine) {
     parameters.md_Str_Start = -300;
     parameters.md_Arrow_End = -100;
     parameters.md_Arrow_W = 30;
-    building->update_frame_label(&parameters);
+    update_frame_label(*building, &parameters);
     CKT_Frame* xx = frame_of(*building, "XX-1");
     CKT_Frame* yy = frame_of(*building, "YY-1");
     ASSERT_TRUE(xx && yy);

@@ -14,6 +14,8 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
+#include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -80,7 +82,7 @@ TEST_F(TextFileCommands, TheDemoSavedAsTextAndOpenedAgainIsTheSameModel) {
     }
     // Floor groups as the editing commands leave them (a read rebuilds them
     // from the stories' ids; the demo's columns have none set, so none).
-    designed.floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    floorgroup_update(designed, RUNTIME_CLASS(CKT_Beam));
 
     const std::string text1 = m_dir.file("demo.txt"), binary1 = m_dir.file("demo1.TALM");
     ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
@@ -130,7 +132,7 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     design(designed);
     // Floor groups as a read leaves them (the demo's columns have no ids
     // set: no column groups).
-    designed.floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    floorgroup_update(designed, RUNTIME_CLASS(CKT_Beam));
 
     const std::string text1 = m_dir.file("demo.txt"), binary1 = m_dir.file("demo1.TALM");
     ASSERT_EQ(run(designed, "Export_VORN_TALM binary=no;", text1), KTUI_CMD_FINISHED);
@@ -143,9 +145,9 @@ TEST_F(TextFileCommands, TheDesignedDemoWithForcesSavedAsTextOpensAsTheSameModel
     CKT_Building opened;
     ASSERT_EQ(run(opened, "Import_VORN_TALM", text1), KTUI_CMD_FINISHED);
     // No failure in the report (the drawing sections' names hold the letters).
-    CString report = opened.inq_talm_report();
+    CString report = inq_talm_report(opened);
     report.Replace("DRAWING_FLOORS", "");
-    EXPECT_EQ(report.Find("NG"), -1) << opened.inq_talm_report().str();
+    EXPECT_EQ(report.Find("NG"), -1) << inq_talm_report(opened).str();
     EXPECT_EQ(opened.get_floor_num_No_Dummy_Base(), designed.get_floor_num_No_Dummy_Base());
     EXPECT_EQ(opened.get_beams(nullptr), designed.get_beams(nullptr));
     EXPECT_EQ(opened.get_columns(nullptr), designed.get_columns(nullptr));
@@ -199,7 +201,7 @@ TEST_F(TextFileCommands, TheDesignedDemoOpenedFromTextHasTheGroupsDrawingsAndSet
     ASSERT_EQ(run(from_text, "Import_VORN_TALM", text), KTUI_CMD_FINISHED);
     auto groups = [](CKT_Building& b, const CRuntimeClass* cls) {
         std::vector<std::string> names;
-        if (std::vector<CVORN_FloorGroup>* all = b.floorgroup_get(cls))
+        if (std::vector<CVORN_FloorGroup>* all = floorgroup_get(b, cls))
             for (const CVORN_FloorGroup& g : *all) names.push_back(g.get_name().str());
         return names;
     };

@@ -25,6 +25,9 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
+#include "frame_system.h"
+#include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_Building_text_threads.h"
 #include "CKT_Column_RC.h"
@@ -119,8 +122,8 @@ std::unique_ptr<CKT_Building> two_story_building(bool designed, const std::strin
     }
     if (designed) {
         // The floor groups as a read leaves them: named after the prefixes.
-        b->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-        b->floorgroup_update(RUNTIME_CLASS(CKT_Column));
+        floorgroup_update(*b, RUNTIME_CLASS(CKT_Beam));
+        floorgroup_update(*b, RUNTIME_CLASS(CKT_Column));
         b->Beam_Limit_Longitude_Rebar_set(1);
         CVORN_Ctl_UShear* u = b->UShear_get_ctl();
         u->ml_Floor_Start = 0;
@@ -137,7 +140,7 @@ std::unique_ptr<CKT_Building> two_story_building(bool designed, const std::strin
 // The file write_talm writes, as its bytes (code page 950).
 std::string talm_bytes(CKT_Building& b, const vorn_test::TempDir& dir) {
     const std::string path = dir.file("out.txt");
-    b.write_talm_file(path.c_str());
+    write_talm_file(b, path.c_str());
     return vorn_test::read_bytes(path);
 }
 
@@ -536,7 +539,7 @@ TEST_F(TextFile, EachSectionSaysWhatIsWrongWithALine) {
         const std::string report = read_over(*fresh, c.edit(good), m_dir);
         if (c.reads_on) {
             EXPECT_EQ(report, "");
-            const std::string listed = fresh->inq_talm_report().str();
+            const std::string listed = inq_talm_report(*fresh).str();
             EXPECT_NE(listed.find(c.expected), std::string::npos) << listed;
             EXPECT_NE(listed.find("\r\n   NG: the model read is incomplete: 1 records skipped"), std::string::npos)
                 << listed;
@@ -599,7 +602,7 @@ TEST_F(TextFile, DamagedMemberRecordsAreSkippedAndTheRestIsRead) {
         CVORN_Error::Capture errors;
         auto fresh = two_story_building(false);
         EXPECT_EQ(read_over(*fresh, vorn::utf8_to_cp950(c.text), m_dir), "");
-        const std::string report = fresh->inq_talm_report().str();
+        const std::string report = inq_talm_report(*fresh).str();
         EXPECT_NE(report.find(c.listed), std::string::npos) << report;
         const std::string last = std::string("\r\n   NG: the model read is incomplete: ") + c.last + ", each listed above";
         ASSERT_GE(report.size(), last.size()) << report;
@@ -660,13 +663,13 @@ TEST_F(TextFile, DamagedBytesGiveAReportNeverACrash) {
         CStdioFile text;
         if (!text.Open(m_dir.file("in.txt").c_str(), CFile::modeRead | CFile::typeText)) continue;
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &text);
+        init_FileCtl(ctl, &text);
         for (const char* section : {"STORY MATERIAL DATA GENERAL", "STORY MATERIAL DATA SLAB",
                                     "STORY MATERIAL DATA GIRDER", "STORY MATERIAL DATA BEAM",
                                     "STORY MATERIAL DATA COLUMN"}) {
             try {
                 ctl.scan_all_sections();
-                fresh->read_talm_floor_parm(ctl, section);
+                read_talm_floor_parm(*fresh, ctl, section);
             } catch (const CString&) {
             }
         }
@@ -709,7 +712,7 @@ TEST_F(TextFile, ACharacterWithoutABig5FormIsRefusedBeforeAnythingIsWritten) {
     const std::string path = m_dir.file("kept.txt");
     vorn_test::write_bytes(path, "the model saved before");
     try {
-        b->write_talm_file(path.c_str());
+        write_talm_file(*b, path.c_str());
         ADD_FAILURE() << "written";
     } catch (const CString& e) {
         EXPECT_NE(e.str().find("樓層"), std::string::npos) << e.str();
@@ -726,7 +729,7 @@ TEST_F(TextFile, ACharacterWithoutABig5FormIsRefusedBeforeAnythingIsWritten) {
     for (int threads : {1, 16}) {
         set_text_write_threads(threads);
         try {
-            members->write_talm_file(path.c_str());
+            write_talm_file(*members, path.c_str());
             ADD_FAILURE() << "written";
         } catch (const CString& e) {
             EXPECT_EQ(e.str().rfind("NG: 桿件 2F: B2", 0), 0u) << e.str();
@@ -794,7 +797,7 @@ TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
 
     // A name without a Big5 form: refused, the old file and the folder as they were.
     auto refused = two_story_building(true, "2F\xF0\x9F\x8F\xA2");
-    EXPECT_THROW(refused->write_talm_file(path.c_str()), CString);
+    EXPECT_THROW(write_talm_file(*refused, path.c_str()), CString);
     EXPECT_EQ(vorn_test::read_bytes(path), "the model saved before");
     EXPECT_EQ(vorn_test::read_bytes(part), "the user's notes");
     EXPECT_EQ(folder_names(dir), names);
@@ -804,7 +807,7 @@ TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
         auto good = two_story_building(true);
         std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         try {
-            good->write_talm_file(path.c_str());
+            write_talm_file(*good, path.c_str());
             ADD_FAILURE() << "written";
         } catch (const CString& e) {
             EXPECT_EQ(e.str().rfind("NG: 開檔失敗 " + path + "\n", 0), 0u) << e.str();
@@ -819,7 +822,7 @@ TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
         auto good = two_story_building(true);
         std::filesystem::permissions(path, std::filesystem::perms::owner_read);
         try {
-            good->write_talm_file(path.c_str());
+            write_talm_file(*good, path.c_str());
             ADD_FAILURE() << "written";
         } catch (const CString& e) {
             EXPECT_NE(e.str().find("read-only"), std::string::npos) << e.str();
@@ -831,7 +834,7 @@ TEST_F(TextFile, ASaveReplacesTheFileWholeOrNotAtAll) {
 
     // A good save replaces the file and leaves the user's ".part" file alone.
     auto good = two_story_building(true);
-    good->write_talm_file(path.c_str());
+    write_talm_file(*good, path.c_str());
     EXPECT_EQ(vorn_test::read_bytes(path), talm_bytes(*good, m_dir));
     EXPECT_EQ(vorn_test::read_bytes(part), "the user's notes");
     EXPECT_EQ(folder_names(dir), names);
@@ -845,7 +848,7 @@ TEST_F(TextFile, ColumnDrawingsAreReadAndUnknownSectionsListedAsNotRead) {
     const std::string with_unknown = good + "$VORN_TALM SOMETHING NEW  // x\n1\n";
     auto fresh = two_story_building(false);
     EXPECT_EQ(read_over(*fresh, with_unknown, m_dir), "");
-    const std::string report = fresh->inq_talm_report().str();
+    const std::string report = inq_talm_report(*fresh).str();
     // The beam drawings' block, written with the beam groups, is read.
     EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_BEAMS :  completed !"), std::string::npos) << report;
     EXPECT_NE(report.find("\r\n   $VORN_TALM DRAWING_FLOORS_COLUMN :  completed !"), std::string::npos) << report;
@@ -1353,7 +1356,7 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
                 ASSERT_EQ(read_over(*b, first, m_dir), "");
                 change(*b);
             }
-            cleared->frame_system_clear();
+            frame_system_clear(*cleared);
             EXPECT_EQ(read_over(*kept, first, m_dir), "");
             EXPECT_EQ(read_over(*cleared, first, m_dir), "");
             EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
@@ -1367,7 +1370,7 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
             auto alone = two_story_building(false);
             ASSERT_EQ(read_over(*over, first, m_dir), "");
             ASSERT_EQ(read_over(*cleared, first, m_dir), "");
-            cleared->frame_system_clear();
+            frame_system_clear(*cleared);
             const std::string why = read_over(*over, files[i], m_dir);
             EXPECT_EQ(why, read_over(*cleared, files[i], m_dir));
             EXPECT_EQ(why, read_over(*alone, files[i], m_dir));
@@ -1391,12 +1394,12 @@ TEST_F(TextFile, FrameLinesOfTheFrameBuilderReadBackOverItsOwnComeOutAsMadeAnew)
     auto built = [] {
         auto b = two_story_building(false);
         std::vector<CKT_Frame*> frames;
-        b->frame_system_update(frames);
+        frame_system_update(*b, frames);
         return b;
     };
     auto designed = two_story_building(true);
     std::vector<CKT_Frame*> frames;
-    designed->frame_system_update(frames);
+    frame_system_update(*designed, frames);
     ASSERT_GT(designed->get_Frames().get_count(), 0);
     const std::string framed = talm_bytes(*designed, m_dir);
     for (const char* threads : {"1", "3"}) {
@@ -1404,7 +1407,7 @@ TEST_F(TextFile, FrameLinesOfTheFrameBuilderReadBackOverItsOwnComeOutAsMadeAnew)
         const vorn_test::reading_threads_scope scope(threads);
         auto kept = built();
         auto cleared = built();
-        cleared->frame_system_clear();
+        frame_system_clear(*cleared);
         EXPECT_EQ(read_over(*kept, framed, m_dir), "");
         EXPECT_EQ(read_over(*cleared, framed, m_dir), "");
         EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
@@ -1417,7 +1420,7 @@ TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     auto designed = two_story_building(true);
     const std::string frameless = talm_bytes(*designed, m_dir);
     std::vector<CKT_Frame*> frames;
-    designed->frame_system_update(frames);
+    frame_system_update(*designed, frames);
     ASSERT_EQ(designed->get_Frames().get_count(), 1);
     const std::string framed = talm_bytes(*designed, m_dir);
     vorn::MessageService::get().reset();
@@ -1434,8 +1437,8 @@ TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     EXPECT_EQ(read_over(*fresh, frameless, m_dir), "");
     EXPECT_EQ(boxes(), std::vector<std::string>{question});
     EXPECT_EQ(fresh->get_Frames().get_count(), 0);
-    EXPECT_EQ(fresh->inq_talm_report().str().rfind(question + "\n\t尚未歸屬桿件,無新增構架\r\n   ", 0), 0u)
-        << fresh->inq_talm_report().str();
+    EXPECT_EQ(inq_talm_report(*fresh).str().rfind(question + "\n\t尚未歸屬桿件,無新增構架\r\n   ", 0), 0u)
+        << inq_talm_report(*fresh).str();
     const std::string detail = vorn_test::read_bytes(m_dir.file("tmp-no-frame-member.txt"));
     EXPECT_EQ(detail.rfind(head + ",細節如下\n" + std::string(60, '-') + "\n", 0), 0u) << detail;
 
@@ -1444,8 +1447,8 @@ TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
     vorn::MessageService::get().push_answer(IDYES);
     EXPECT_EQ(read_over(*fresh, frameless, m_dir), "");
     EXPECT_EQ(fresh->get_Frames().get_count(), 1);
-    EXPECT_NE(fresh->inq_talm_report().str().find(question + "\n\t已歸屬桿件, count of frames: 1"), std::string::npos)
-        << fresh->inq_talm_report().str();
+    EXPECT_NE(inq_talm_report(*fresh).str().find(question + "\n\t已歸屬桿件, count of frames: 1"), std::string::npos)
+        << inq_talm_report(*fresh).str();
     EXPECT_EQ(talm_bytes(*fresh, m_dir), framed);
 
     // The check switched off: no question however many members are outside.
@@ -1620,7 +1623,7 @@ TEST_F(TextFile, ContinuousBeamsAndStackedColumnsComeBackWholeWithTheirOwnRebar)
         auto cleared = two_story_building(false);
         add_chain(*cleared);
         ASSERT_EQ(read_over(*cleared, first, m_dir), "");
-        cleared->frame_system_clear();
+        frame_system_clear(*cleared);
         ASSERT_EQ(read_over(*cleared, first, m_dir), "");
         EXPECT_TRUE(file_bytes(*fresh) == file_bytes(*cleared));
     }
@@ -1777,7 +1780,7 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
             auto fresh = two_story_building(false);
             add_chain(*fresh);
             EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
-            const std::string report = fresh->inq_talm_report().str();
+            const std::string report = inq_talm_report(*fresh).str();
             if (c.expected.empty()) {
                 EXPECT_EQ(report.find("skipped"), std::string::npos) << report;
             } else {
@@ -1905,7 +1908,7 @@ TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
     expect_same_binary_on_threads([&] {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
-        const std::string report = fresh->inq_talm_report().str();
+        const std::string report = inq_talm_report(*fresh).str();
         size_t from = 0;
         for (const std::string& line : expected) {
             const size_t at = report.find(line, from);
@@ -2041,7 +2044,7 @@ TEST_F(TextFile, MembersOfTheSameRebarRowsReadAsRowByRow) {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, row_bytes, m_dir), "");
         alone = file_bytes(*fresh);
-        alone_report = fresh->inq_talm_report().str();
+        alone_report = inq_talm_report(*fresh).str();
         EXPECT_NE(alone_report.find("XB105 不在分析模型中"), std::string::npos) << alone_report;
         EXPECT_EQ(fresh->get_floor("1F")->get_beam("B101")->get_MemberRebar()->inq_talm_text(),
                   designed->get_floor("1F")->get_beam("B650")->get_MemberRebar()->inq_talm_text());
@@ -2053,7 +2056,7 @@ TEST_F(TextFile, MembersOfTheSameRebarRowsReadAsRowByRow) {
     expect_same_binary_on_threads([&] {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, plain_bytes, m_dir), "");
-        EXPECT_EQ(fresh->inq_talm_report().str(), alone_report);
+        EXPECT_EQ(inq_talm_report(*fresh).str(), alone_report);
         const std::string binary = file_bytes(*fresh);
         EXPECT_TRUE(binary == alone);
         return binary;
@@ -2208,7 +2211,7 @@ TEST_F(TextFile, RuleTextsReadAsThePlainSplitReadsThem) {
                     CStdioFile in;
                     ASSERT_TRUE(in.Open(m_dir.file("in.txt").c_str(), CFile::modeRead | CFile::typeText));
                     CVORN_Ctl_CStdioFile ctl;
-                    CKT_Building::init_FileCtl(ctl, &in);
+                    init_FileCtl(ctl, &in);
                     ctl.scan_all_sections();
                     ctl.locate_section_next("STORY MATERIAL DATA GIRDER");
                     CString found;

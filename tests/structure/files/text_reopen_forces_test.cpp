@@ -18,6 +18,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -245,8 +246,8 @@ TEST_F(TextReopenForces, AForceFileNoReaderAttachesIsNamedInTheReport) {
     ASSERT_EQ(run(opened, "Import_VORN_TALM", text1), KTUI_CMD_FINISHED);
     for (CKT_ForceFile* f : opened.get_database_channel()->get_forcefile_array())
         EXPECT_NE(f->get_filename(), CString("frame.mdb"));
-    EXPECT_NE(opened.inq_talm_report().str().find("NG: FORCE FILE= frame.mdb: 分析程式代碼 7"), std::string::npos)
-        << opened.inq_talm_report().str();
+    EXPECT_NE(inq_talm_report(opened).str().find("NG: FORCE FILE= frame.mdb: 分析程式代碼 7"), std::string::npos)
+        << inq_talm_report(opened).str();
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "temp_dir.h"
+#include "building_model_operations.h"
 
 using namespace binary_file_test;
 
@@ -48,7 +49,7 @@ protected:
         EXPECT_TRUE(story->add_record(wall));
         std::vector<CKT_Joint*> corners{a0, b0, b1, a1};
         wall->set_joints(corners);
-        building->complete_details_walls();
+        complete_details_walls(*building);
         wall->update();
         return building;
     }

@@ -10,6 +10,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -57,8 +58,8 @@ protected:
         grid.stories = 3;
         building = grid_building(grid);
         std::vector<CKT_Frame*> frames;
-        building->frame_system_clear();
-        ASSERT_EQ(building->frame_system_update(frames), 1);
+        frame_system_clear(*building);
+        ASSERT_EQ(frame_system_update(*building, frames), 1);
         top = story_index(*building, "3F");
         btm = story_index(*building, "1F");
         ASSERT_GE(top, 0);
@@ -116,8 +117,8 @@ TEST_F(FrameJoints, EdgeFrameCornersAndTransverseBeamsRunningBackwards) {
     grid.y_beams_downward = true;
     auto b = grid_building(grid);
     std::vector<CKT_Frame*> frames;
-    b->frame_system_clear();
-    ASSERT_EQ(b->frame_system_update(frames), 1);
+    frame_system_clear(*b);
+    ASSERT_EQ(frame_system_update(*b, frames), 1);
     const long story = story_index(*b, "1F");
     // A y frame at the edge: beams run against the walk's order or with it,
     // the ends at the joint follow.

@@ -12,6 +12,7 @@
 
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_FloorFrame.h"
 #include "CKTUI_Manager.h"
 #include "debug_log.h"
@@ -50,8 +51,8 @@ protected:
 
     static std::vector<CKT_Frame*> build(CKT_Building& building) {
         std::vector<CKT_Frame*> frames;
-        building.frame_system_clear();
-        EXPECT_EQ(building.frame_system_update(frames), 1);
+        frame_system_clear(building);
+        EXPECT_EQ(frame_system_update(building, frames), 1);
         return frames;
     }
     static size_t count_members(CKT_Frame* frame, int kind) {
@@ -99,9 +100,9 @@ TEST_F(FrameSystem, GridOfThreeBaysNamesLinesInBothDirections) {
     EXPECT_NEAR(yy1->get_end().y, 1800.0, 1e-6);
 
     std::vector<CKT_Member_Line*> outside;
-    EXPECT_EQ(building->frame_system_members_outside(outside), 0);
+    EXPECT_EQ(frame_system_members_outside(*building, outside), 0);
     CString report;
-    building->frame_system_report(report);
+    frame_system_report(*building, report);
     EXPECT_EQ(report, "count of frames: 8");
 }
 
@@ -128,7 +129,7 @@ TEST_F(FrameSystem, TurnedGridsKeepEveryLineUnique) {
         std::sort(expected.begin(), expected.end());
         EXPECT_EQ(names, expected) << c.degrees;
         std::vector<CKT_Member_Line*> outside;
-        EXPECT_EQ(building->frame_system_members_outside(outside), 0) << c.degrees;
+        EXPECT_EQ(frame_system_members_outside(*building, outside), 0) << c.degrees;
     }
 }
 
@@ -165,10 +166,10 @@ TEST_F(FrameSystem, LonelyColumnIsReportedAndStaysOutside) {
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "無法歸屬構架的柱數= 1\n" + std::string(lonely->who_am_I().GetString()) + "\n");
     std::vector<CKT_Member_Line*> outside;
-    ASSERT_EQ(building->frame_system_members_outside(outside), 1);
+    ASSERT_EQ(frame_system_members_outside(*building, outside), 1);
     EXPECT_EQ(outside.front(), lonely);
     EXPECT_EQ(story->get_column("C9"), lonely);
-    EXPECT_EQ(report_file(), CKT_Building::frame_system_outside_text(outside).str());
+    EXPECT_EQ(report_file(), frame_system_outside_text(outside).str());
 }
 
 // The directions worked out again when a text model file's frame lines are
@@ -193,7 +194,7 @@ TEST_F(FrameSystem, FrameDirectionsFollowEachLineOnAnyThreads) {
             for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(0);
         }
         std::vector<CKT_Member_Line*> outside;
-        EXPECT_EQ(building->cal_member_FrameDirection(outside), 1);
+        EXPECT_EQ(cal_member_FrameDirection(*building, outside), 1);
         EXPECT_EQ(outside, std::vector<CKT_Member_Line*>{loose});
         size_t x = 0, y = 0;
         for (CKT_Floor* story : building->get_Floors().get_list()) {
@@ -294,10 +295,10 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
             for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(2);
         }
         std::vector<CKT_Member_Line*> outside;
-        EXPECT_EQ(building->cal_member_FrameDirection(outside), 4);
+        EXPECT_EQ(cal_member_FrameDirection(*building, outside), 4);
         EXPECT_EQ(outside, expected);
         std::vector<CKT_Member_Line*> listed;
-        EXPECT_EQ(building->frame_system_members_outside(listed), 4);
+        EXPECT_EQ(frame_system_members_outside(*building, listed), 4);
         EXPECT_EQ(listed, expected);
         for (CKT_Floor* story : stories) {
             for (CKT_Beam* b : story->get_Beams().get_list()) {
@@ -389,7 +390,7 @@ TEST_F(FrameSystem, OutsideReportBreaksAfterTheFirstAndEveryFifth) {
         owned.back()->set_name(("C" + std::to_string(k)).c_str());
         members.push_back(owned.back().get());
     }
-    const CString text = CKT_Building::frame_system_outside_text(members);
+    const CString text = frame_system_outside_text(members);
     std::string expected = "檢查構架與桿件關係: 發現尚未歸屬構架的桿件數= 7" + std::string(60, '-') + "\n";
     for (int k = 0; k < 7; ++k) {
         expected += members[static_cast<size_t>(k)]->who_am_I().str() + "   ";
@@ -427,7 +428,7 @@ TEST_F(FrameSystem, GivenLinesKeepTheirNamesAndComeFirst) {
     given->add_record(story->get_beam("BX0-1"));
     given->add_record(story->get_beam("BX1-1"));
     frames.push_back(given);
-    building->frame_system_update(frames);
+    frame_system_update(*building, frames);
     // The given line keeps its name and stands first; the new line at y = 0
     // passes over the name taken and is not refused.
     EXPECT_EQ(frame_names(*building), (std::vector<std::string>{"XX-1", "XX-2", "YY-1", "YY-2", "YY-3"}));
@@ -435,7 +436,7 @@ TEST_F(FrameSystem, GivenLinesKeepTheirNamesAndComeFirst) {
     EXPECT_NEAR(given->get_start().y, 600.0, 1e-9);
     EXPECT_EQ(frames.size(), 5u);
     std::vector<CKT_Member_Line*> outside;
-    EXPECT_EQ(building->frame_system_members_outside(outside), 0);
+    EXPECT_EQ(frame_system_members_outside(*building, outside), 0);
     for (const auto& box : box_texts()) EXPECT_EQ(box.find("frame::"), std::string::npos) << box;
 }
 
@@ -480,12 +481,12 @@ TEST_F(FrameSystem, NewBeamJoinsItsLineOrTakesTheFirstFreeName) {
     // Continuing XX-1 past its end joint.
     CKT_Beam* on_line = add_beam(*story, "N1", building->get_JPoints().search_name("J1-1-0"),
                                  joint_at(*building, "N1j", {1200, 0, 300}));
-    EXPECT_EQ(building->frame_system_update_beam1(on_line), 1);
+    EXPECT_EQ(frame_system_update_beam1(*building, on_line), 1);
     EXPECT_EQ(on_line->get_frame()->get_name(), "XX-1");
     // A beam on a new line along x.
     CKT_Beam* apart = add_beam(*story, "N2", joint_at(*building, "N2i", {0, 2000, 300}),
                                joint_at(*building, "N2j", {600, 2000, 300}));
-    building->frame_system_update_beam1(apart);
+    frame_system_update_beam1(*building, apart);
     EXPECT_EQ(apart->get_frame()->get_name(), "XX-3");
     EXPECT_EQ(building->get_Frames().get_count(), 5);
 }
@@ -518,7 +519,7 @@ TEST_F(FrameSystem, PiecesOfOneLineBecomeOneLine) {
     EXPECT_EQ(a->get_frame(), building->get_Frames().get_at(1));
     EXPECT_EQ(b->get_frame(), a->get_frame());
     std::vector<CKT_Member_Line*> outside;
-    EXPECT_EQ(building->frame_system_members_outside(outside), 0);
+    EXPECT_EQ(frame_system_members_outside(*building, outside), 0);
 }
 
 TEST_F(FrameSystem, StoryPlacesItsBeamsAndMergesContinuingLines) {
@@ -565,7 +566,7 @@ TEST_F(FrameSystem, TheOutsideCheckClosesItsOutputLine) {
     build(*building);
     // A beam that starts a line of its own checks again.
     CKT_Floor* story = building->get_Floors().get_at(0);
-    building->frame_system_update_beam1(add_beam(*story, "N2", joint_at(*building, "N2i", {0, 2000, 300}),
+    frame_system_update_beam1(*building, add_beam(*story, "N2", joint_at(*building, "N2i", {0, 2000, 300}),
                                                  joint_at(*building, "N2j", {600, 2000, 300})));
     CKTUI_Manager::get()->set_output_sink({});
     long steps = 0;

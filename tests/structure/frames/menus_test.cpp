@@ -8,6 +8,7 @@
 #include "CRecordP.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
@@ -112,7 +113,7 @@ TEST_F(Menus, ChildItemsByChild) {
 TEST_F(Menus, FramesAndJointsCommandsRunHeadless) {
     auto building = small_grid(1, 1);
     std::vector<CKT_Frame*> frames;
-    building->frame_system_update(frames);
+    frame_system_update(*building, frames);
     auto* bare = new CKT_Frame;  // a line without columns
     bare->init_data(MKT_Vector3d(0, 5000, 0), MKT_Vector3d(600, 5000, 0));
     bare->set_name("ZZ-1");
@@ -203,7 +204,7 @@ TEST_F(Menus, FrameItemsAndTheirMerges) {
 TEST_F(Menus, StoryItemsAndItsFrameLinesShownAlone) {
     auto building = small_grid(1, 3);
     std::vector<CKT_Frame*> frames;
-    building->frame_system_update(frames);
+    frame_system_update(*building, frames);
     CKT_Floor* top = building->get_Floors().get_at(0);     // 3F, elevation 900
     CKT_Floor* middle = building->get_Floors().get_at(1);  // 2F
     CKT_Floor* low = building->get_Floors().get_at(2);     // 1F
@@ -249,7 +250,7 @@ TEST_F(Menus, ColumnItemsAndGoFrame) {
     rc->setup_joints(joint_at(*building, "R0", {3000, 3000, 0}), joint_at(*building, "R1", {3000, 3000, 300}));
     rc->CKT_Member_Line::update();
     std::vector<CKT_Frame*> frames;
-    building->frame_system_update(frames);
+    frame_system_update(*building, frames);
 
     std::vector<CVORN_MenuItem> items;
     rc->Menuitem_append(nullptr, items);
@@ -297,7 +298,7 @@ TEST_F(Menus, RCBraceItemsAndGoFrame) {
     };
     CKT_Brace_RC* in_line = brace_from("D1", "J0-0-0", "J1-1-0");  // in the plane of XX-1
     std::vector<CKT_Frame*> frames;
-    building->frame_system_update(frames);
+    frame_system_update(*building, frames);
     CKT_Brace_RC* across = brace_from("D2", "J0-0-0", "J1-1-1");  // across the bay, added later
     ASSERT_NE(in_line->get_FloorFrame(), nullptr);
     EXPECT_EQ(in_line->get_frame()->get_name(), "XX-1");

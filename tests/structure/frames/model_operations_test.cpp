@@ -5,6 +5,8 @@
 
 #include "CExtraRule_Beam.h"
 #include "CKT_Building.h"
+#include "beam_bar_limits.h"
+#include "building_model_operations.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
@@ -35,19 +37,19 @@ TEST(ModelOperations, JointSearchTakesThreeTolerances) {
     };
     for (const Case& c : cases) {
         MKT_Vector3d p = c.p;
-        CKT_Joint* found = building->joint_search(p, 0.3, c.flag);
+        CKT_Joint* found = joint_search(*building, p, 0.3, c.flag);
         EXPECT_EQ(found == origin, c.found) << p.x << "," << p.y << "," << p.z;
     }
     // In plan the height does not count.
     MKT_Vector3d above(0.1, 0, 290);
-    CKT_Joint* plan = building->joint_search(above, 0.3, 1);
+    CKT_Joint* plan = joint_search(*building, above, 0.3, 1);
     ASSERT_NE(plan, nullptr);
     EXPECT_NEAR(plan->get_point().x, 0.0, 1e-12);
     CString name = "N1";
     MKT_Vector3d p(5000, 0, 0);
-    CKT_Joint* made = building->joint_create(name, p);
+    CKT_Joint* made = joint_create(*building, name, p);
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(building->joint_search(p, 0.3, 0), made);
+    EXPECT_EQ(joint_search(*building, p, 0.3, 0), made);
 }
 
 TEST(ModelOperations, PurgeRemovesJointsThatLinkNothingOrOnlyTheirGirder) {
@@ -57,7 +59,7 @@ TEST(ModelOperations, PurgeRemovesJointsThatLinkNothingOrOnlyTheirGirder) {
     CKT_Joint* girder_only = joint_at(*building, "G", {300, 0, 300});
     girder_only->set_girder(building->get_Floors().get_at(0)->get_beam("BX0-0"));
     ASSERT_NE(free_joint, nullptr);
-    EXPECT_EQ(building->joint_purge(), 2);
+    EXPECT_EQ(joint_purge(*building), 2);
     EXPECT_EQ(building->get_JPoints().get_count(), before);
     EXPECT_EQ(building->get_JPoints().search_name("G"), nullptr);
 }
@@ -75,7 +77,7 @@ TEST(ModelOperations, JointsAlongAGirderAreAttachedToIt) {
     EXPECT_EQ(story->search_girder(off_axis), nullptr);
     EXPECT_EQ(story->search_girder(end), nullptr);
 
-    building->complete_details_joints();
+    complete_details_joints(*building);
     EXPECT_EQ(on_axis->get_girder(), girder);
     EXPECT_EQ(off_axis->get_girder(), nullptr);
     const auto& middle = girder->get_middle_joints();
@@ -105,7 +107,7 @@ TEST(ModelOperations, WallsOutsideEveryLineGetWallLines) {
     CKT_Wall* wall = wall_on("W1", 0, section);
     CKT_Wall* bare = wall_on("W2", 1, nullptr);  // no shell section: no line of its own
 
-    EXPECT_EQ(building->complete_details_walls(), 1);
+    EXPECT_EQ(complete_details_walls(*building), 1);
     ASSERT_NE(wall->get_frame(), nullptr);
     EXPECT_EQ(wall->get_frame()->get_name(), "wall-0-0");
     EXPECT_EQ(bare->get_frame(), nullptr);
@@ -114,7 +116,7 @@ TEST(ModelOperations, WallsOutsideEveryLineGetWallLines) {
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records.front().text, "因為牆必須新增 1 個構架\n1 wall-0-0\n");
     // Once in a line, nothing more is made.
-    EXPECT_EQ(building->complete_details_walls(), 0);
+    EXPECT_EQ(complete_details_walls(*building), 0);
     vorn::MessageService::get().reset();
 }
 
@@ -128,12 +130,12 @@ TEST(ModelOperations, PrefixCheckReportsARepeatedPrefix) {
         story->get_mpParameter_RC_Beam()->set_prevfix(("b" + std::to_string(3 - k)).c_str());
     }
     CString report;
-    EXPECT_EQ(building->check_member_prefix(report), 0);
+    EXPECT_EQ(check_member_prefix(*building, report), 0);
     EXPECT_EQ(report.str(),
               "目前檔案前置碼如下:\n樓名\t柱\t大梁\t小梁\n3F\tC\tG3\tb3\t\n2F\tC\tG2\tb2\t\n1F\tD\tG1\tb1\t\n"
               "\n*** 前置碼異常: \n\t(柱) 之前置碼重複,必須手動修正，以免運算錯誤!");
     building->get_Floors().get_at(1)->get_mpParameter_RC_Column()->set_prevfix("E");
-    EXPECT_EQ(building->check_member_prefix(report), 1);
+    EXPECT_EQ(check_member_prefix(*building, report), 1);
     EXPECT_NE(report.str().find("\n*** 前置碼正常 ! \n"), std::string::npos) << report;
 }
 
@@ -146,7 +148,7 @@ TEST(ModelOperations, SimilarityComparesNeighboursAndTheLastWithTheFirst) {
     group.update_names(RUNTIME_CLASS(CKT_Beam));
     std::vector<CVORN_FloorGroup> groups{group};
     CString indent = "  ", out;
-    EXPECT_EQ(building->compare_members(2, 1.0, groups, indent, out), 1);
+    EXPECT_EQ(compare_members(*building, 2, 1.0, groups, indent, out), 1);
     EXPECT_EQ(out.str(),
               "Checking 1 樓群:\n1F~2F~3F:...NG***\n"
               "  梁位相異: 3F -> 2F ***\n    2F:E1->?\n"
@@ -159,7 +161,7 @@ TEST(ModelOperations, SimilarityComparesNeighboursAndTheLastWithTheFirst) {
     single.get_floors() = {second};
     std::vector<CVORN_FloorGroup> more{pair, single};
     CString out2;
-    EXPECT_EQ(building->compare_members(1, 1.0, more, indent, out2), 0);
+    EXPECT_EQ(compare_members(*building, 1, 1.0, more, indent, out2), 0);
     EXPECT_EQ(out2.str(), "Checking 2 樓群:\n:...OK\n  柱位相似: 3F == 1F\n:...OK\n");
 }
 
@@ -223,7 +225,7 @@ TEST(ModelOperations, WallJointsThicknessAndMenu) {
     const CVORN_MenuItem& go = items[items.size() - 3];
     EXPECT_EQ(go.mo_Command, "goFrame");
     EXPECT_TRUE(go.is_grey());  // in no frame line yet
-    building->complete_details_walls();
+    complete_details_walls(*building);
     items.clear();
     wall->Menuitem_append(nullptr, items);
     EXPECT_FALSE(items[items.size() - 3].is_grey());
@@ -239,7 +241,7 @@ TEST(ModelOperations, BeamBarLimitsAreListedAndReadAsKeys) {
     CKT_Floor* a = building->get_floor("A");
     a->get_mpParameter_RC_Girder()->mo_ExtraRule.set_data({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
     CString text;
-    building->Beam_Limit_Longitude_Rebar_list(text);
+    Beam_Limit_Longitude_Rebar_list(*building, text);
     CString girder_b, beam_a, beam_b;
     building->get_floor("B")->get_mpParameter_RC_Girder()->mo_ExtraRule.write_data(girder_b);
     a->get_mpParameter_RC_Beam()->mo_ExtraRule.write_data(beam_a);
@@ -254,7 +256,7 @@ TEST(ModelOperations, BeamBarLimitsAreListedAndReadAsKeys) {
                                     {"B.limit.girder", "1,1,1,1,1,1,1,1,1,1,1"}};
     building->get_floor("B")->get_mpParameter_RC_Girder()->mo_ExtraRule.set_data({2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2});
     CVORN_Error::Capture errors;
-    EXPECT_EQ(building->Beam_Limit_Longitude_Rebar_read(keys), 0);
+    EXPECT_EQ(Beam_Limit_Longitude_Rebar_read(*building, keys), 0);
     ASSERT_EQ(errors.count(), 1u);
     EXPECT_EQ(errors.reports()[0].function, "CKT_Building::Beam_Limit_Longitude_Rebar_read");
     EXPECT_EQ(a->get_mpParameter_RC_Girder()->mo_ExtraRule.get_data()[0], 12);

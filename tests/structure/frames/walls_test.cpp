@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Structure_DisplayOption.h"
@@ -412,7 +413,7 @@ TEST(FrameLabels, TheNameEndsBeforeTheStartAndTheArrowPointsAlongTheLine) {
     CKT_Frame* xx1 = building->get_Frames().search_name("XX-1");
     ASSERT_EQ(xx1, nullptr);  // no frame system yet
     std::vector<CKT_Frame*> frames;
-    building->frame_system_update(frames);
+    frame_system_update(*building, frames);
     xx1 = building->get_Frames().search_name("XX-1");
     ASSERT_NE(xx1, nullptr);
     // Built with the frame system from the defaults: 450 cm before the
@@ -430,7 +431,7 @@ TEST(FrameLabels, TheNameEndsBeforeTheStartAndTheArrowPointsAlongTheLine) {
     // Other parameters, and the labels drawn only with the label switch.
     CKT_Parameters_Frame p = CKT_Frame::mo_Parameters;
     p.md_Str_Start = -100;
-    building->update_frame_label(&p);
+    update_frame_label(*building, &p);
     expect_point(xx1->get_Label_Name().get_position(), -100, 0, 0);
     CKT_Structure_DisplayOption options;
     options.mo_Frame.assign(2, 0);

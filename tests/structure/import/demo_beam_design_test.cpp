@@ -4,6 +4,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "member_forces_read.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_QUBEX.h"
@@ -27,7 +28,7 @@ TEST(DemoBeamDesign, Girder2FB1DesignsFromTheDemoForces) {
     building.get_database_channel()->set_filepath(dir.path().string().c_str());
     building.get_database_channel()->set_filename_force("demo.s3d");
     CString report_text;
-    ASSERT_TRUE(building.member_read_forces_swap({forces}, report_text, [] {})) << report_text.str();
+    ASSERT_TRUE(member_read_forces_swap(building, {forces}, report_text, [] {})) << report_text.str();
     auto* beam = dynamic_cast<CKT_Beam_RC*>(building.get_floor("2F")->get_beam("B1"));
     ASSERT_NE(beam, nullptr);
     ASSERT_TRUE(beam->is_girder());

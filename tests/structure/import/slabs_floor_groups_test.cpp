@@ -9,6 +9,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Floor.h"
 #include "CKT_Parameter_RC_Slab.h"
 #include "CVORN_FloorGroup.h"
@@ -120,8 +121,8 @@ TEST(ImportedStories, SlabThicknessOfTheSlabsCoveringTheMostArea) {
 // are 60 cm wide, as every story of it has them).
 TEST(ImportedStories, BeamFloorGroupsKeepStoriesOfOtherSupportsApart) {
     auto b = imported(kModel);
-    b->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-    std::vector<CVORN_FloorGroup>* groups = b->floorgroup_get(RUNTIME_CLASS(CKT_Beam));
+    floorgroup_update(*b, RUNTIME_CLASS(CKT_Beam));
+    std::vector<CVORN_FloorGroup>* groups = floorgroup_get(*b, RUNTIME_CLASS(CKT_Beam));
     ASSERT_NE(groups, nullptr);
     std::vector<std::string> names;
     for (const CVORN_FloorGroup& g : *groups) names.push_back(g.get_name().str());
@@ -139,7 +140,7 @@ TEST(ImportedStories, BeamFloorGroupsKeepStoriesOfOtherSupportsApart) {
     for (size_t at = same.find("SECTION \"C50\""); at != std::string::npos; at = same.find("SECTION \"C50\""))
         same.replace(at, 13, "SECTION \"C60\"");
     auto b2 = imported(same);
-    b2->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
-    ASSERT_EQ(b2->floorgroup_get(RUNTIME_CLASS(CKT_Beam))->size(), 1u);
-    EXPECT_EQ(b2->floorgroup_get(RUNTIME_CLASS(CKT_Beam))->front().get_name(), "1F~2F~3F~4F");
+    floorgroup_update(*b2, RUNTIME_CLASS(CKT_Beam));
+    ASSERT_EQ(floorgroup_get(*b2, RUNTIME_CLASS(CKT_Beam))->size(), 1u);
+    EXPECT_EQ(floorgroup_get(*b2, RUNTIME_CLASS(CKT_Beam))->front().get_name(), "1F~2F~3F~4F");
 }

@@ -11,6 +11,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -66,8 +67,8 @@ protected:
             for (CKT_Beam* b : story->get_Beams().get_list()) b->set_pFrame_Section(beam_section);
         }
         std::vector<CKT_Frame*> frames;
-        building->frame_system_clear();
-        ASSERT_EQ(building->frame_system_update(frames), 1);
+        frame_system_clear(*building);
+        ASSERT_EQ(frame_system_update(*building, frames), 1);
         for (CKT_Frame* f : building->get_Frames().get_list()) {
             MKT_Vector3d u;
             f->get_UVW(&u, nullptr, nullptr);

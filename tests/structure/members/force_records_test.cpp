@@ -12,6 +12,7 @@
 #include "line_member_fixtures.h"
 #include "temp_dir.h"
 #include "vorn_project_version.h"
+#include "text_model_file.h"
 
 using namespace m1_test;
 
@@ -313,7 +314,7 @@ TEST(CKT_Database_Channel, ControlSectionIsWrittenAndReadBack) {
     {
         CStdioFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &file);
+        init_FileCtl(ctl, &file);
         channel.write_control_data(ctl, 7);
         file.Close();
     }
@@ -324,7 +325,7 @@ TEST(CKT_Database_Channel, ControlSectionIsWrittenAndReadBack) {
 
     CStdioFile file(path.c_str(), CFile::modeRead | CFile::typeText);
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
+    init_FileCtl(ctl, &file);
     ctl.scan_all_sections();
     CKT_Database_Channel read;
     CString version;

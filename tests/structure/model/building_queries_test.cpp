@@ -7,6 +7,7 @@
 #include "CKT_Beam_ST.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Group_Beam.h"
@@ -133,7 +134,7 @@ TEST(BuildingStories, VisibleStories) {
     EXPECT_EQ(b->get_floor_visible(0)->get_name(), "B1");
     for (CKT_Floor* s : b->get_Floors().get_list()) s->set_visible(0, 0);
     EXPECT_EQ(b->get_floor_visible(1), nullptr);
-    EXPECT_EQ(b->get_FloorGroup_visible(RUNTIME_CLASS(CKT_Beam), 1), -1);
+    EXPECT_EQ(get_FloorGroup_visible(*b, RUNTIME_CLASS(CKT_Beam), 1), -1);
 }
 
 TEST(BuildingStories, ReadinessNeedsStories) {
@@ -208,27 +209,27 @@ TEST_F(BuildingMembers, MembersOverAllStories) {
 
 TEST_F(BuildingMembers, GroupsOverAllStories) {
     std::vector<CKT_Group*> groups;
-    b->floorgroup_get_groups(RUNTIME_CLASS(CKT_Beam_RC), groups);
+    floorgroup_get_groups(*b, RUNTIME_CLASS(CKT_Beam_RC), groups);
     ASSERT_EQ(groups.size(), 3u);
     EXPECT_EQ(groups[0]->get_name(), "G2");
     EXPECT_EQ(groups[2]->get_ancestor(RUNTIME_CLASS(CKT_Floor)), b->get_floor("1F"));
-    b->floorgroup_get_groups(RUNTIME_CLASS(CKT_Column), groups);
+    floorgroup_get_groups(*b, RUNTIME_CLASS(CKT_Column), groups);
     ASSERT_EQ(groups.size(), 1u);
-    b->floorgroup_get_groups(RUNTIME_CLASS(CKT_Brace), groups);
+    floorgroup_get_groups(*b, RUNTIME_CLASS(CKT_Brace), groups);
     EXPECT_TRUE(groups.empty());
 
-    b->floorgroup_get_groups(RUNTIME_CLASS(CKT_Beam), "G2", groups);
+    floorgroup_get_groups(*b, RUNTIME_CLASS(CKT_Beam), "G2", groups);
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_NE(groups[0], groups[1]);
-    b->floorgroup_get_groups(RUNTIME_CLASS(CKT_Beam), "G1", groups);
+    floorgroup_get_groups(*b, RUNTIME_CLASS(CKT_Beam), "G1", groups);
     EXPECT_EQ(groups.size(), 1u);
 
     std::vector<CString> names;
-    b->group_inq_group_names(RUNTIME_CLASS(CKT_Beam), names);
+    group_inq_group_names(*b, RUNTIME_CLASS(CKT_Beam), names);
     EXPECT_EQ(names_of(names), (Names{"G1", "G2"}));
-    b->floorgroup_get_table_GroupName_beam(names);
+    floorgroup_get_table_GroupName_beam(*b, names);
     EXPECT_EQ(names_of(names), (Names{"G1", "G2"}));
-    b->group_inq_group_names(RUNTIME_CLASS(CKT_Column), names);
+    group_inq_group_names(*b, RUNTIME_CLASS(CKT_Column), names);
     EXPECT_EQ(names_of(names), (Names{"CG1"}));
 }
 
@@ -251,7 +252,7 @@ protected:
 
 TEST_F(FloorGroups, RunsOfOneIdMakeTheGroups) {
     std::vector<CVORN_FloorGroup*> groups;
-    b->floorgroup_get(RUNTIME_CLASS(CKT_Beam_RC), groups);
+    floorgroup_get(*b, RUNTIME_CLASS(CKT_Beam_RC), groups);
     ASSERT_EQ(groups.size(), 3u);
     const Names expected[] = {{"5F", "4F"}, {"3F", "2F"}, {"1F"}};
     const char* names[] = {"4F~5F", "2F~3F", "1F"};
@@ -262,45 +263,45 @@ TEST_F(FloorGroups, RunsOfOneIdMakeTheGroups) {
         EXPECT_EQ(groups[i]->get_name(), names[i]);
     }
     // Stories without ids for columns are all one run.
-    b->floorgroup_update(RUNTIME_CLASS(CKT_Column));
-    b->floorgroup_get(RUNTIME_CLASS(CKT_Column), groups);
+    floorgroup_update(*b, RUNTIME_CLASS(CKT_Column));
+    floorgroup_get(*b, RUNTIME_CLASS(CKT_Column), groups);
     ASSERT_EQ(groups.size(), 1u);
     EXPECT_EQ(groups[0]->get_name(), "1F~2F~3F~4F~5F");
     // Braces have no floor groups.
-    EXPECT_EQ(b->floorgroup_get(RUNTIME_CLASS(CKT_Brace)), nullptr);
-    b->floorgroup_update(RUNTIME_CLASS(CKT_Brace));
+    EXPECT_EQ(floorgroup_get(*b, RUNTIME_CLASS(CKT_Brace)), nullptr);
+    floorgroup_update(*b, RUNTIME_CLASS(CKT_Brace));
 }
 
 TEST_F(FloorGroups, LabelsComeFromTheStoryPrefixes) {
     for (CKT_Floor* s : b->get_Floors().get_list()) s->cal_prefix_beam(0);
-    b->floorgroup_update(RUNTIME_CLASS(CKT_Beam));
+    floorgroup_update(*b, RUNTIME_CLASS(CKT_Beam));
     CStringArray labels;
-    b->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), 0, labels);
+    floorgroup_inq(*b, RUNTIME_CLASS(CKT_Beam), 0, labels);
     ASSERT_EQ(labels.GetSize(), 3);
     EXPECT_EQ(labels[0], "4~5");
     EXPECT_EQ(labels[1], "2~3");
     EXPECT_EQ(labels[2], "1");
     CStringArray names;
-    b->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), 1, names);
+    floorgroup_inq(*b, RUNTIME_CLASS(CKT_Beam), 1, names);
     EXPECT_EQ(names[1], "2F~3F");
 
-    EXPECT_EQ(b->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), 1, "2F~3F"),
-              &(*b->floorgroup_get(RUNTIME_CLASS(CKT_Beam)))[1]);
-    EXPECT_EQ(b->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), 0, "2F~3F"), nullptr);  // short names only
-    EXPECT_EQ(b->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), 0, "2~3"), &(*b->floorgroup_get(RUNTIME_CLASS(CKT_Beam)))[1]);
-    EXPECT_EQ(b->floorgroup_inq(RUNTIME_CLASS(CKT_Beam), 1, "9F"), nullptr);
-    EXPECT_EQ(b->floorgroup_inq(RUNTIME_CLASS(CKT_Brace), 1, "1F"), nullptr);
+    EXPECT_EQ(floorgroup_inq(*b, RUNTIME_CLASS(CKT_Beam), 1, "2F~3F"),
+              &(*floorgroup_get(*b, RUNTIME_CLASS(CKT_Beam)))[1]);
+    EXPECT_EQ(floorgroup_inq(*b, RUNTIME_CLASS(CKT_Beam), 0, "2F~3F"), nullptr);  // short names only
+    EXPECT_EQ(floorgroup_inq(*b, RUNTIME_CLASS(CKT_Beam), 0, "2~3"), &(*floorgroup_get(*b, RUNTIME_CLASS(CKT_Beam)))[1]);
+    EXPECT_EQ(floorgroup_inq(*b, RUNTIME_CLASS(CKT_Beam), 1, "9F"), nullptr);
+    EXPECT_EQ(floorgroup_inq(*b, RUNTIME_CLASS(CKT_Brace), 1, "1F"), nullptr);
 }
 
 TEST_F(FloorGroups, TheVisibleStoryFindsItsGroup) {
-    EXPECT_EQ(b->get_FloorGroup_visible(RUNTIME_CLASS(CKT_Beam), 1), 0);
+    EXPECT_EQ(get_FloorGroup_visible(*b, RUNTIME_CLASS(CKT_Beam), 1), 0);
     // The last visible story is the base story, which is in no group.
-    EXPECT_EQ(b->get_FloorGroup_visible(RUNTIME_CLASS(CKT_Beam), 0), -1);
+    EXPECT_EQ(get_FloorGroup_visible(*b, RUNTIME_CLASS(CKT_Beam), 0), -1);
     b->get_floor("Dummy-Base")->set_visible(0, 0);
-    EXPECT_EQ(b->get_FloorGroup_visible(RUNTIME_CLASS(CKT_Beam), 0), 2);
+    EXPECT_EQ(get_FloorGroup_visible(*b, RUNTIME_CLASS(CKT_Beam), 0), 2);
     b->get_floor("5F")->set_visible(0, 0);
     b->get_floor("4F")->set_visible(0, 0);
-    EXPECT_EQ(b->get_FloorGroup_visible(RUNTIME_CLASS(CKT_Beam), 1), 1);
+    EXPECT_EQ(get_FloorGroup_visible(*b, RUNTIME_CLASS(CKT_Beam), 1), 1);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "floor_groups.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -56,8 +57,8 @@ TEST(Building, ANewBuildingIsEmptyWithItsDefaults) {
     EXPECT_NE(b.get_database_channel(), nullptr);
     ASSERT_NE(b.get_WorkingPlaneCtl(), nullptr);
     EXPECT_EQ(b.get_WorkingPlaneCtl()->get_father(), &b);
-    EXPECT_TRUE(b.floorgroup_get(RUNTIME_CLASS(CKT_Beam))->empty());
-    EXPECT_TRUE(b.floorgroup_get(RUNTIME_CLASS(CKT_Column))->empty());
+    EXPECT_TRUE(floorgroup_get(b, RUNTIME_CLASS(CKT_Beam))->empty());
+    EXPECT_TRUE(floorgroup_get(b, RUNTIME_CLASS(CKT_Column))->empty());
 }
 
 TEST(Building, TreeOfAFiveStoryBuilding) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "temp_dir.h"
@@ -22,7 +23,7 @@ std::vector<std::string> as_strings(const std::vector<CString>& v) {
 TEST(CKT_Building_init_FileCtl, BindsTheTextModelConventions) {
     CStdioFile file;
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &file);
+    init_FileCtl(ctl, &file);
     EXPECT_EQ(ctl.get_file(), &file);
     EXPECT_EQ(ctl.inq_prefix(), "$VORN_TALM ");
     EXPECT_EQ(ctl.inq_comment(), "//");
@@ -37,7 +38,7 @@ TEST(CKT_Building_init_FileCtl, AFileWrittenThroughItIsReadBackSectionBySection)
         CStdioFile out;
         ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &out);
+        init_FileCtl(ctl, &out);
         ctl.write_section(0, "STORY DATA");
         ctl.write_comment(2, "樓名  高度  樓層數");
         out.WriteString("  3F, 320.5\t4   // 屋突\n");
@@ -52,7 +53,7 @@ TEST(CKT_Building_init_FileCtl, AFileWrittenThroughItIsReadBackSectionBySection)
     CStdioFile in;
     ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead | CFile::typeText));
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &in);
+    init_FileCtl(ctl, &in);
     EXPECT_EQ(ctl.scan_all_sections(), 2);
     EXPECT_EQ(ctl.inq_section("FRAME"), 1);
     EXPECT_EQ(ctl.inq_section("STORY DATA"), 1);

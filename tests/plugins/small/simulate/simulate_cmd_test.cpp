@@ -15,6 +15,7 @@
 #include "CCmd3_Simulate_Setup.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_TimeHistory.h"
 #include "DialogDriver.h"
@@ -54,8 +55,8 @@ protected:
         building = frame_test::grid_building(grid);
         building->get_database_channel()->set_filepath(dir.path().string().c_str());
         std::vector<CKT_Frame*> frames;
-        building->frame_system_clear();
-        ASSERT_EQ(building->frame_system_update(frames), 1);
+        frame_system_clear(*building);
+        ASSERT_EQ(frame_system_update(*building, frames), 1);
         CKTUI_Manager::get()->set_database(building.get());
         CKTUI_Manager::get()->set_report_folder(dir.path().string());
         // A data set read: 120 steps, shown from 10 to 30 every 10; the

@@ -14,6 +14,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -67,8 +68,8 @@ protected:
             for (CKT_Beam* b : story->get_Beams().get_list()) b->set_pFrame_Section(b40);
         }
         std::vector<CKT_Frame*> frames;
-        building->frame_system_clear();
-        ASSERT_EQ(building->frame_system_update(frames), 1);
+        frame_system_clear(*building);
+        ASSERT_EQ(frame_system_update(*building, frames), 1);
         for (CKT_Frame* f : building->get_Frames().get_list()) {
             MKT_Vector3d u;
             f->get_UVW(&u, nullptr, nullptr);
@@ -227,8 +228,8 @@ protected:
         grid.stories = 1;
         building = frame_test::grid_building(grid);
         std::vector<CKT_Frame*> frames;
-        building->frame_system_clear();
-        ASSERT_EQ(building->frame_system_update(frames), 1);
+        frame_system_clear(*building);
+        ASSERT_EQ(frame_system_update(*building, frames), 1);
         for (CKT_Frame* f : building->get_Frames().get_list()) {
             MKT_Vector3d u;
             f->get_UVW(&u, nullptr, nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "frame_system.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
@@ -38,8 +39,8 @@ struct Strong_Column_Grid {
         file->add_basic_load("DL");
         building->get_database_channel()->add_forcefile(file);
         std::vector<CKT_Frame*> made;
-        building->frame_system_clear();
-        building->frame_system_update(made);
+        frame_system_clear(*building);
+        frame_system_update(*building, made);
         frames = building->get_Frames().get_list();
         ctl.mo_Frame_Dirs[0] = 1;
         ctl.mp_Report = &report;

@@ -12,6 +12,8 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Building.h"
+#include "building_merge.h"
+#include "text_model_file.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -77,7 +79,7 @@ protected:
     // The text model file the building writes, in UTF-8.
     std::string written(CKT_Building& building) {
         const std::string path = m_dir.file("out.txt");
-        building.write_talm_file(path.c_str());
+        write_talm_file(building, path.c_str());
         return vorn::cp950_to_utf8(vorn_test::read_bytes(path));
     }
     static std::vector<CKT_DrawSheet_Beam*> sheets(CKT_Building& b) {
@@ -99,8 +101,8 @@ TEST_F(BeamDrawingText, HandTypedBlockReadsAndWritesBackTheSame) {
     const std::string text = fixture();
     std::unique_ptr<CKT_Building> b;
     ASSERT_EQ(read(text, b), "");
-    EXPECT_NE(b->inq_talm_report().str().find("$VORN_TALM DRAWING_FLOORS_BEAMS :  completed !"), std::string::npos)
-        << b->inq_talm_report().str();
+    EXPECT_NE(inq_talm_report(*b).str().find("$VORN_TALM DRAWING_FLOORS_BEAMS :  completed !"), std::string::npos)
+        << inq_talm_report(*b).str();
 
     CKT_DrawCtl_Beam& control = *b->get_DrawCtl_Beam();
     EXPECT_EQ(control.get_Sheets_Per_Row(), 3);
@@ -300,7 +302,7 @@ TEST_F(BeamDrawingText, ABlockWithoutSheetsPerRowTakesOneAndSaysSo) {
     std::unique_ptr<CKT_Building> b;
     ASSERT_EQ(read(bad, b), "");
     EXPECT_EQ(b->get_DrawCtl_Beam()->get_Sheets_Per_Row(), 1);
-    const std::string report = b->inq_talm_report().str();
+    const std::string report = inq_talm_report(*b).str();
     EXPECT_NE(report.find("圖紙排列時之每列張數 0 不合理, 改為 1 (line " + std::to_string(line) + ")"),
               std::string::npos)
         << report;
@@ -317,7 +319,7 @@ TEST_F(BeamDrawingText, HeaderWithMoreFieldsReadsAndAFileWithoutTheBlockReadsNon
     const std::string without = text.substr(0, text.find("\n$VORN_TALM DRAWING_FLOORS_BEAMS") + 1);
     ASSERT_EQ(read(without, b), "");
     EXPECT_TRUE(drawings(*b).empty());
-    EXPECT_EQ(b->inq_talm_report().str().find("DRAWING_FLOORS_BEAMS"), std::string::npos);
+    EXPECT_EQ(inq_talm_report(*b).str().find("DRAWING_FLOORS_BEAMS"), std::string::npos);
     // Written again, the building carries an empty block.
     b->get_DrawCtl_Beam()->set_Sheets_Per_Row(5);
     b->get_DrawCtl_Beam()->set_sheet_data(3200, 2400);
@@ -434,7 +436,7 @@ TEST(BeamDrawingMerge, SheetsMoveOverWithTheirSpansOnTheMatchedBeams) {
     CTALM_Building2 pair(destination.get(), source.get(), "source.TALM");
     pair.mo_Beams[src_beams["2FB1"]] = des_beams["2FB1"];
     CString report;
-    destination->merge_DRAWING_BEAM(pair, report);
+    merge_DRAWING_BEAM(*destination, pair, report);
 
     std::vector<CKT_DrawSheet*> left;
     source->get_DrawCtl_Beam()->get_DrawSheets(left);

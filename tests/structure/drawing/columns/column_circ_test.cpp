@@ -19,6 +19,8 @@
 #include "CVORN_Error.h"
 #include "CDxfOut.h"
 #include "CKT_Building.h"
+#include "binary_model_file.h"
+#include "text_model_file.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawCtl_Column.h"
@@ -423,7 +425,7 @@ TEST(ColumnCircDrawing, StdAndQopRecordsReadBack) {
         CStdioFile out;
         ASSERT_TRUE(out.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &out);
+        init_FileCtl(ctl, &out);
         EXPECT_EQ(d.write_data_STD(ctl, names, 1), 1);
         EXPECT_EQ(d.write_data_QOP(ctl, names, 1), 1);
         out.Close();
@@ -442,7 +444,7 @@ TEST(ColumnCircDrawing, StdAndQopRecordsReadBack) {
     CStdioFile in;
     ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead | CFile::typeText));
     CVORN_Ctl_CStdioFile ctl;
-    CKT_Building::init_FileCtl(ctl, &in);
+    init_FileCtl(ctl, &in);
     std::vector<CString> fields;
     ASSERT_EQ(ctl.read_n_fields(fields), 3);
     CKT_DrawColumns_CIRC std_back;
@@ -478,7 +480,7 @@ TEST(ColumnCircDrawing, BadStdRecordsThrowTheirMessages) {
         CStdioFile in;
         ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead | CFile::typeText));
         CVORN_Ctl_CStdioFile ctl;
-        CKT_Building::init_FileCtl(ctl, &in);
+        init_FileCtl(ctl, &in);
         std::vector<CString> fields{"1F~2F", "CIRC", "C9"};
         CKT_DrawColumns_CIRC d;
         single_bars(d, 50.0, 6, kBar8, kHoop4);
@@ -660,7 +662,7 @@ TEST(ColumnCircDrawing, TheModelFileKeepsTheDrawing) {
     CRecord::XAR_clear();
     {
         CArchive ar(&memory, CArchive::store);
-        m.building->Serialize_header_write(ar);
+        Serialize_header_write(*m.building, ar);
         m.building->Serialize(ar);
         ar.Close();
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawColumns_RECT.h"
@@ -39,7 +40,7 @@ std::string block_of(CKT_DrawCtl_Column& control, int comments, long format) {
     CKT_TextFileBuffer buffer(CString("t"));
     buffer.SetEncoding(vorn::Encoding::utf8);
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &buffer);
+    init_FileCtl(file, &buffer);
     control.write_data(file, comments, format);
     return buffer.bytes();
 }
@@ -53,7 +54,7 @@ void read_into(CKT_DrawCtl_Column& control, const std::string& text, const char*
     CStdioFile in;
     ASSERT_TRUE(in.Open(path.c_str(), CFile::modeRead | CFile::typeText));
     CVORN_Ctl_CStdioFile file;
-    CKT_Building::init_FileCtl(file, &in);
+    init_FileCtl(file, &in);
     file.set_version_text(version);
     control.read_talm(file);
 }
@@ -623,7 +624,7 @@ TEST(ColumnDrawingFile, PartialFilesOfOneLineOrOneDrawingRead) {
         CKT_TextFileBuffer buffer(CString("t"));
         buffer.SetEncoding(vorn::Encoding::utf8);
         CVORN_Ctl_CStdioFile file;
-        CKT_Building::init_FileCtl(file, &buffer);
+        init_FileCtl(file, &buffer);
         original.write_data_header(file, 1, 0, 1);
         sheet->write_data_header(file, 1, 1);
         if (which)

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CKT_Building.h"
+#include "building_merge.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawColumns_Stack.h"
@@ -217,7 +218,7 @@ TEST(ColumnDrawingMerge, SheetsMoveOverOntoTheMatchedColumns) {
     CTALM_Building2 pair(destination.get(), source.get(), "source.TALM");
     pair.mo_Columns[src["2FC1"]] = des["2FK1"];
     CString report;
-    destination->merge_DRAWING_COLUMN(pair, report);
+    merge_DRAWING_COLUMN(*destination, pair, report);
 
     EXPECT_TRUE(source->get_DrawCtl_Column()->get_DrawSheets().empty());
     EXPECT_EQ(destination->get_DrawCtl_Column()->get_DrawSheets().size(), 2u);

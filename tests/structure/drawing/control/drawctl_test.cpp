@@ -14,6 +14,7 @@
 #include "CKT_Beam_ST.h"
 #include "CKT_Brace_RC.h"
 #include "CKT_Building.h"
+#include "text_model_file.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
@@ -436,7 +437,7 @@ TEST_F(DrawCtl, ATextReadRelatesTheDrawingsAndUpdatesThemWithTheirSwitchesOff) {
     vorn_test::TempDir dir;
     model m(false);
     const std::string path = dir.file("model.txt");
-    m.building->write_talm_file(path.c_str());
+    write_talm_file(*m.building, path.c_str());
     m.add_beam_sheet("p-1", {"B1"});
     // A link that no span stands for is dropped by the read.
     m.beam[1][2]->add_record(m.span(0, 0, 0));

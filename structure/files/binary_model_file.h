@@ -1,0 +1,32 @@
+#pragma once
+// The binary model file: its header, its magic and the fix-ups of files of older
+// versions.
+#include "CKT_Building.h"
+
+// Writing: open a storing archive on the file, Serialize_header_write,
+// Serialize, close. Reading: load_file.
+//
+// The header: the magic "[VORN_TALM.binary]:" (19 bytes, no length), the
+// writing program's name and version, the file version (the structure
+// library's), the record library's file and product versions, the time
+// of writing; then, when CRecord::Serialize_file_type holds, the model
+// block: unit "Kgf-cm", building name, story count and names, and the
+// analysis program's name and version and the model, force and rebar file
+// names. On a loading archive the writer only flushes.
+void Serialize_header_write(CKT_Building& building, CArchive& ar);
+// 1 when the header is accepted (always for a storing archive), 0 when it
+// is refused: a wrong or short magic or a header cut short (nothing
+// shown), a missing model block, or a version that the structure or the
+// record library refuses (its message shown). Files written by programs
+// 2018.4.18.1 to 2018.5.2.1 ask whether they come from a 32-bit program,
+// which sets the width of the file's record pointers.
+int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program, CString& analysis_version,
+                          CString& model_file, CString& force_file, CString& rebar_file, CString& building_name,
+                          std::vector<CString>& story_names);
+// Whether the file at path starts with the magic of a binary model file.
+bool is_binary_model_file(const CString& path);
+// Fix-ups for files of older versions (the file version is the
+// channel's get_FileVersioni).
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Building& building);
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(CKT_Building& building);
+void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(CKT_Building& building);

@@ -1,0 +1,28 @@
+#pragma once
+// Operations on the building's model: joints made, found and purged, joint and
+// wall details completed, the stories' name prefixes and similarity checked.
+#include "CKT_Building.h"
+
+// A new joint of that name at the point, filed in Joints; null when the
+// building refuses it.
+CKT_Joint* joint_create(CKT_Building& building, CString& name, MKT_Vector3d& point);
+// The first joint within 3 x tol of the point, in plan (flag non-zero)
+// or in space; null when none.
+CKT_Joint* joint_search(CKT_Building& building, MKT_Vector3d& point, double tol, int flag);
+// Deletes the joints that link nothing (or only their girder); how many.
+long joint_purge(CKT_Building& building);
+// Every joint without a column below gets the first girder, story by
+// story, whose axis passes through it, and the girder the joint.
+void complete_details_joints(CKT_Building& building);
+// Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
+// outline under its top beam); those in no frame line get one (named
+// "wall-<key>-<index>" by direction and place in Frames); the lines made
+// are listed in one message. Their number.
+long complete_details_walls(CKT_Building& building);
+// The stories' column, girder and beam name prefixes, and whether one
+// repeats: 1 when none does.
+int check_member_prefix(CKT_Building& building, CString& report);
+// The similarity of the neighbouring stories of each floor group for
+// beams (type 2) or columns (type 1): 1 when any pair differs.
+int compare_members(CKT_Building& building, unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
+                    CString& indent, CString& out);
