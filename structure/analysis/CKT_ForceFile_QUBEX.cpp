@@ -28,6 +28,11 @@ const char* const LOADS = "Load Combinations";
 
 constexpr std::string_view kBlanks = " \t\r";
 
+// The entry after the one found last, on this thread: the members read in
+// file order take their keys straight. It is only a guess, checked against
+// the key asked for, so a place left by another file or an older text does
+// no harm.
+thread_local size_t next_entry = 0;
 
 }  // namespace
 
@@ -129,6 +134,7 @@ void CKT_ForceFile_QUBEX::index_file() {
     mo_Entries.clear();
     mo_Sections.clear();
     mo_Section_Index.clear();
+    next_entry = 0;
     const std::string_view text = mo_File.GetText();
 
     // The text is cut into parts at line ends and each part's lines are
@@ -240,17 +246,60 @@ void CKT_ForceFile_QUBEX::index_file() {
 }
 
 void CKT_ForceFile_QUBEX::index_section(Section& s) {
-    s.index.clear();
-    s.index.reserve(s.entries.size());
+    const KeyHash hash;
+    const KeyEqual equal;
+    size_t size = 16;
+    while (size < 2 * s.entries.size()) size *= 2;
+    s.index.assign(size, 0);
     for (uint32_t e : s.entries) {
         Entry& entry = mo_Entries[e];
+        const std::string_view key = entry.key();
+        size_t at = hash(key) & (size - 1);
         // The first of a key repeated counts.
-        if (!s.index.try_emplace(entry.key(), e).second) entry.repeat = true;
+        while (s.index[at] != 0 && !equal(mo_Entries[s.index[at] - 1].key(), key)) at = (at + 1) & (size - 1);
+        if (s.index[at] == 0)
+            s.index[at] = e + 1;
+        else
+            entry.repeat = true;
     }
 }
 
+namespace {
+
+// Eight bytes with their ASCII capitals made small: a byte below 0x80 whose
+// low seven bits are from 'A' to 'Z' gets 0x20 added.
+uint64_t lower_ascii8(uint64_t w) {
+    constexpr uint64_t ones = 0x0101010101010101ull, highs = 0x8080808080808080ull;
+    const uint64_t low7 = w & ~highs;
+    const uint64_t from_a = low7 + ones * (0x80 - 'A');
+    const uint64_t past_z = low7 + ones * (0x80 - 'Z' - 1);
+    return w | ((from_a & ~past_z & ~w & highs) >> 2);
+}
+
+}  // namespace
+
 size_t CKT_ForceFile_QUBEX::KeyHash::operator()(std::string_view k) const {
-    return std::hash<std::string>{}(lower_ascii(k));
+    // Eight bytes a step (keys are short: a member, a load and a station).
+    constexpr uint64_t mul = 0x9E3779B97F4A7C15ull;
+    uint64_t h = k.size() * mul;
+    const char* p = k.data();
+    size_t n = k.size();
+    auto mix = [&h](uint64_t w) {
+        h = (h ^ lower_ascii8(w)) * mul;
+        h ^= h >> 29;
+    };
+    for (; n >= 8; p += 8, n -= 8) {
+        uint64_t w;
+        std::memcpy(&w, p, 8);
+        mix(w);
+    }
+    if (n > 0) {
+        uint64_t w = 0;
+        for (size_t i = 0; i < n; ++i) w |= static_cast<uint64_t>(static_cast<unsigned char>(p[i])) << (8 * i);
+        mix(w);
+    }
+    h ^= h >> 32;
+    return static_cast<size_t>(h * mul) ^ static_cast<size_t>(h >> 17);
 }
 
 bool CKT_ForceFile_QUBEX::KeyEqual::operator()(std::string_view a, std::string_view b) const {
@@ -269,9 +318,31 @@ bool CKT_ForceFile_QUBEX::KeyEqual::operator()(std::string_view a, std::string_v
 size_t CKT_ForceFile_QUBEX::find_entry(long section, std::string_view key) const {
     constexpr size_t none = static_cast<size_t>(-1);
     if (section < 0 || section >= static_cast<long>(mo_Sections.size())) return none;
+    // Read in file order, the key is the one after the last (unless that is
+    // a later copy of a key: the first copy answers).
+    const size_t next = next_entry;
+    if (next < mo_Entries.size() && mo_Entries[next].section == static_cast<uint32_t>(section) &&
+        !mo_Entries[next].repeat && KeyEqual()(mo_Entries[next].key(), key)) {
+        next_entry = next + 1;
+        return next;
+    }
     const Section& s = mo_Sections[static_cast<size_t>(section)];
-    auto found = s.index.find(key);
-    return found == s.index.end() ? none : found->second;
+    // A section's members read in file order start at its first key, also
+    // when the sections themselves are read in another order.
+    if (!s.entries.empty() && KeyEqual()(mo_Entries[s.entries.front()].key(), key)) {
+        next_entry = s.entries.front() + 1;
+        return s.entries.front();
+    }
+    const KeyHash hash;
+    const KeyEqual equal;
+    const size_t mask = s.index.size() - 1;
+    for (size_t at = hash(key) & mask; s.index[at] != 0; at = (at + 1) & mask) {
+        const size_t e = s.index[at] - 1;
+        if (!equal(mo_Entries[e].key(), key)) continue;
+        next_entry = e + 1;
+        return e;
+    }
+    return none;
 }
 
 void CKT_ForceFile_QUBEX::close_files() {
@@ -316,7 +387,11 @@ CString CKT_ForceFile_QUBEX::ini_read(const char* section, const char* key, cons
 }
 
 long CKT_ForceFile_QUBEX::ini_read_long(const char* section, const char* key, long def) const {
+    // A setting read between a member's keys (its station count) leaves the
+    // members' read order where it was.
+    const size_t next = next_entry;
     const std::string_view* v = find_value(section, key);
+    next_entry = next;
     if (!v) return def;
     long value = 0;
     if (!text_to_long(*v, value)) {

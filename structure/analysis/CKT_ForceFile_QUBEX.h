@@ -20,11 +20,14 @@
 // readers scale them by the building's unit scales.
 //
 // Opening reads the file once and lists every key with its section, value
-// and line, and gives every section an index of its keys, so a keyed read
-// never rescans the file. A key written twice in a section is read from its
-// first copy, however it is asked for. The file is kept open while the
-// members read. Keyed reads may run on several threads at once (the
-// members' forces read side by side): nothing is built after opening.
+// and line, and gives every section a hash index of its keys, so a keyed
+// read never rescans the file: a read that asks for the key after the one
+// read before (the members read in file order) takes it straight; any other
+// is looked up in its section's index. A key written twice in a section is
+// read from its first copy, however it is asked for. The file is kept open
+// while the members read. Keyed reads may run on several threads at once
+// (the members' forces read side by side): each thread keeps its own place
+// in the file, and nothing is built after opening.
 //
 // Stored form: the base part only; a model file read back has no S3D file
 // open until it is attached again.
@@ -137,8 +140,9 @@ private:
         CString name;
         // The section's entries in file order.
         std::vector<uint32_t, Uninitialised<uint32_t>> entries;
-        // Key -> entry; the first of a repeated key counts.
-        std::unordered_map<std::string_view, uint32_t, KeyHash, KeyEqual> index;
+        // An open hash table of entry numbers + 1 (0 free), a power of two
+        // at least twice the keys; the first of a repeated key counts.
+        std::vector<uint32_t> index;
     };
     void index_file();
     // Builds a section's hash index and marks its repeated keys.
