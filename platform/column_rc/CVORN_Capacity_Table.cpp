@@ -137,13 +137,6 @@ CVORN_Capacity_Table::Scratch& CVORN_Capacity_Table::scratch() {
 
 void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vector<Meridian_Point>& out) const {
     out.resize(static_cast<size_t>(ml_Points));
-    // Per depth, the bracket the last search found: the next search (the
-    // ratio bisection asks for the same direction again and again) first
-    // walks the bisection's path to it and keeps it when every step goes
-    // the way the bisection would go; else it bisects afresh. Either way
-    // the bracket and its values are the bisection's own.
-    thread_local std::vector<long> last_bracket;
-    if (last_bracket.size() < static_cast<size_t>(ml_Points)) last_bracket.resize(static_cast<size_t>(ml_Points), -1);
     // The cell of direction i at depth j with the steel of rho.
     struct Value {
         double x, y, p, et;
@@ -177,24 +170,12 @@ void CVORN_Capacity_Table::meridian(double rho, double ux, double uy, std::vecto
             // No bracket (a point with no moment): take the nearer end.
             v = at(std::fabs(s_lo) <= std::fabs(s_hi) ? lo : hi);
         } else {
-            long& guess = last_bracket[static_cast<size_t>(j)];
-            if (guess >= 0 && guess + 1 < ml_Directions) {
-                bool same = true;
-                while (hi - lo > 1) {
-                    const long mid = (lo + hi) / 2;
-                    const double s = side(mid);
-                    if (mid <= guess) same &= s <= 0.0, lo = mid, s_lo = s;
-                    else same &= !(s <= 0.0), hi = mid, s_hi = s;
-                }
-                if (!same) lo = first, hi = last, s_lo = s_first, s_hi = s_last;
-            }
             while (hi - lo > 1) {
                 const long mid = (lo + hi) / 2;
                 const double s = side(mid);
                 if (s <= 0.0) lo = mid, s_lo = s;
                 else hi = mid, s_hi = s;
             }
-            guess = lo;
             // Here s_lo <= 0 <= s_hi: the point of the chord between the two
             // directions whose moment lies along psi (side is linear in the
             // moments, so it is 0 there). Its strain is interpolated too,

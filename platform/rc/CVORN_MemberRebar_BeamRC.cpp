@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <string_view>
 
 #include "CArchive.h"
@@ -463,25 +464,7 @@ int CVORN_MemberRebar_BeamRC::Rows_Reader::parse(const std::string_view (&rows)[
             copy_row(i, mo_Values, out);
             continue;
         }
-        // A figure read before (many are written again and again) is its
-        // value as read then.
-        auto real = [&](std::string_view text, double& v) {
-            if (text.empty() || text.size() > sizeof(Figure::text)) return to_double(text, v);
-            uint64_t words[3] = {0, 0, 0};
-            std::memcpy(words, text.data(), text.size());
-            const uint64_t mixed = (words[0] * 0x9E3779B97F4A7C15ull) ^ (words[1] * 0xC2B2AE3D27D4EB4Full) ^
-                                   (words[2] * 0x165667B19E3779F9ull) ^ text.size();
-            Figure& known = mo_Figures[(mixed * 0x94D049BB133111EBull) >> (64 - kFigureBits)];
-            if (known.length == text.size() && std::memcmp(known.text, words, sizeof words) == 0) {
-                v = known.value;
-                return true;
-            }
-            if (!to_double(text, v)) return false;
-            std::memcpy(known.text, words, sizeof words);
-            known.length = text.size();
-            known.value = v;
-            return true;
-        };
+        auto real = [](std::string_view text, double& v) { return to_double(text, v); };
         if (!parse_row(i, rows[i], bars, out, real)) return 0;
         // Kept as the row that reads so (a row in error is read again).
         mo_Rows[i] = CString(rows[i]);
@@ -491,60 +474,17 @@ int CVORN_MemberRebar_BeamRC::Rows_Reader::parse(const std::string_view (&rows)[
     return 1;
 }
 
-namespace {
-
-uint64_t word_at(const char* at) {
-    uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
-
-uint64_t mix(uint64_t h, uint64_t word) {
-    h = (h ^ word) * 0xC2B2AE3D27D4EB4Full;
-    return h ^ (h >> 29);
-}
-
-// A member's six rows hashed eight bytes at a time, each row's length
-// mixed in so that where the rows end counts.
-uint64_t rows_hash(const std::string_view (&rows)[6]) {
-    uint64_t h = 0;
-    for (const std::string_view& row : rows) {
-        const char* p = row.data();
-        const size_t n = row.size();
-        h = (h ^ n) * 0x9E3779B97F4A7C15ull;
-        if (n >= 8) {
-            for (size_t k = 0; k + 8 < n; k += 8) h = mix(h, word_at(p + k));
-            h = mix(h, word_at(p + n - 8));  // the last eight bytes
-            continue;
-        }
-        uint64_t word = 0;
-        for (size_t k = 0; k < n; ++k) word |= static_cast<uint64_t>(static_cast<unsigned char>(p[k])) << (8 * k);
-        h = mix(h, word);
-    }
-    return h;
-}
-
-size_t slot_of(uint64_t hash, size_t slots) { return static_cast<size_t>((hash * 0x94D049BB133111EBull) >> 32) & (slots - 1); }
-
-}  // namespace
-
 const CVORN_MemberRebar_BeamRC::Values* CVORN_MemberRebar_BeamRC::Rows_Reader::read(
     const std::string_view (&rows)[6]) {
-    const uint64_t h = rows_hash(rows);
-    if (!mo_Slots.empty())
-        for (size_t s = slot_of(h, mo_Slots.size());; s = (s + 1) & (mo_Slots.size() - 1)) {
-            if (mo_Slots[s] == 0) break;
-            const Member& known = mo_Known[mo_Slots[s] - 1];
-            if (known.hash != h) continue;
-            bool same = true;
-            size_t at = known.at;
-            for (size_t i = 0; i < kRows && same; ++i) {
-                same = known.lengths[i] == rows[i].size() &&
-                       std::memcmp(mo_Text.data() + at, rows[i].data(), rows[i].size()) == 0;
-                at += rows[i].size();
-            }
-            if (same) return known.values;
-        }
+    // The six rows one after another, each after its length, name the
+    // member's text.
+    mo_Key.clear();
+    for (const std::string_view& row : rows) {
+        mo_Key.append(std::to_string(row.size()));
+        mo_Key.push_back(':');
+        mo_Key.append(row);
+    }
+    if (auto known = mo_Known.find(mo_Key); known != mo_Known.end()) return known->second;
     if (mn_KeptFree == 0) {
         mo_Kept.push_back(std::make_unique<Values[]>(kKeptBlock));
         mn_KeptFree = kKeptBlock;
@@ -556,34 +496,8 @@ const CVORN_MemberRebar_BeamRC::Values* CVORN_MemberRebar_BeamRC::Rows_Reader::r
         return nullptr;
     }
     --mn_KeptFree;
-    Member member;
-    member.hash = h;
-    member.at = mo_Text.size();
-    for (size_t i = 0; i < kRows; ++i) {
-        mo_Text.append(rows[i]);
-        member.lengths[i] = rows[i].size();
-    }
-    member.values = &values;
-    keep(member);
+    mo_Known.emplace(mo_Key, &values);
     return &values;
-}
-
-void CVORN_MemberRebar_BeamRC::Rows_Reader::keep(const Member& member) {
-    // Slots are indices of 32 bits: members past that are read, not kept.
-    if (mo_Known.size() >= UINT32_MAX - 1) return;
-    mo_Known.push_back(member);
-    if (mo_Known.size() * 2 > mo_Slots.size()) {
-        mo_Slots.assign(std::max<size_t>(256, mo_Slots.size() * 2), 0);
-        for (size_t k = 0; k < mo_Known.size(); ++k) {
-            size_t s = slot_of(mo_Known[k].hash, mo_Slots.size());
-            while (mo_Slots[s] != 0) s = (s + 1) & (mo_Slots.size() - 1);
-            mo_Slots[s] = static_cast<uint32_t>(k + 1);
-        }
-        return;
-    }
-    size_t s = slot_of(member.hash, mo_Slots.size());
-    while (mo_Slots[s] != 0) s = (s + 1) & (mo_Slots.size() - 1);
-    mo_Slots[s] = static_cast<uint32_t>(mo_Known.size());
 }
 
 void CVORN_MemberRebar_BeamRC::take(const Values& values) {

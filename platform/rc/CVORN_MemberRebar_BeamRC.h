@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "CKT_Beam_Section_Rebar_Core.h"
@@ -85,37 +86,17 @@ public:
         const Values* read(const std::string_view (&rows)[6]);
 
     private:
-        // The members read: each distinct text of six rows once (the texts
-        // one after another in mo_Text from at, each row's length), its
-        // hash and the values it gave; found by its hash in mo_Slots (an
-        // index into mo_Known + 1, 0 for none; at most half full).
-        struct Member {
-            uint64_t hash = 0;
-            size_t at = 0;
-            size_t lengths[6] = {};
-            const Values* values = nullptr;
-        };
-        std::string mo_Text;
-        std::vector<Member> mo_Known;
-        std::vector<uint32_t> mo_Slots;
+        // The values of each distinct text of six rows read, by that text.
+        std::unordered_map<std::string, const Values*> mo_Known;
+        std::string mo_Key;
         // The values of the members read, in blocks that stay where they
         // are as more are added.
         static constexpr size_t kKeptBlock = 32;
         std::vector<std::unique_ptr<Values[]>> mo_Kept;
         size_t mn_KeptFree = 0;  // values left unused in the last block
-        void keep(const Member& member);
         CString mo_Rows[6];    // the last row of each kind that read
         bool mb_Read[6] = {};  // whether there is one
         Values mo_Values;      // what those rows gave
-        // Figures read lately, by their text (up to 24 characters, kept
-        // with zeros after it; length 0 when none): its value as read.
-        struct Figure {
-            char text[24];
-            size_t length = 0;
-            double value = 0.0;
-        };
-        static constexpr int kFigureBits = 10;
-        Figure mo_Figures[size_t{1} << kFigureBits];
     };
     void take(const Values& values);
 

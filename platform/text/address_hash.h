@@ -1,8 +1,8 @@
 #pragma once
-// Records told apart by their addresses, for work shared out among threads
-// and for tables keyed by record: the address's bits mixed by one
-// multiplication (records lie at least 16 bytes apart, so the low four bits
-// are dropped first). The high bits are the well-mixed ones.
+// Records told apart by their addresses, for work shared out among threads:
+// the address's bits mixed by one multiplication (records lie at least 16
+// bytes apart, so the low four bits are dropped first). The high bits are
+// the well-mixed ones.
 #include <cstddef>
 #include <cstdint>
 
@@ -16,8 +16,5 @@ inline uint64_t address_hash(const void* p) {
 inline size_t address_part(const void* p, size_t parts) {
     return static_cast<size_t>((address_hash(p) >> 32) * parts >> 32);
 }
-
-// The first slot of the record at p in a table of 2^bits slots (bits 1-63).
-inline size_t address_slot(const void* p, unsigned bits) { return static_cast<size_t>(address_hash(p) >> (64 - bits)); }
 
 }  // namespace vorn

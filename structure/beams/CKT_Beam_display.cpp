@@ -25,7 +25,6 @@
 #include "CKT_LoadingCombination.h"
 #include "CKT_Polyline.h"
 #include "CKT_Structure_DisplayOption.h"
-#include "CKT_Update_Pass_Cache.h"
 #include "CKT_Wall.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
@@ -56,15 +55,10 @@ void append_station(CString& out, double loc, double m3, double v2, double t) {
 // ---- display name ------------------------------------------------------------------------------
 
 void CKT_Beam::update_DisplayName() {
-    // A beam of the story in work has them known; otherwise the walk up
-    // finds the story, and goes on from there to the building.
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    if (!CKT_Update_Pass_Cache::known_story(this, story, building)) {
-        story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-        building = static_cast<CKT_Building*>((story ? static_cast<CRecord*>(story) : this)
-                                                  ->get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    }
+    // The walk up finds the story, and goes on from there to the building.
+    CKT_Floor* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    CKT_Building* building = static_cast<CKT_Building*>((story ? static_cast<CRecord*>(story) : this)
+                                                            ->get_ancestor(RUNTIME_CLASS(CKT_Building)));
     if (building && !CKT_Drawing_Part::get().DrawCtl_Beam(*building)) return;
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());

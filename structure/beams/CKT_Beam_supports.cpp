@@ -36,18 +36,11 @@ constexpr double kDegree = std::numbers::pi / 180.0;
 // Width of a column whose section is neither a rectangle nor a circle.
 constexpr double kOtherColumnWidth = 39.9;
 
-// A beam of the story being completed has its story and building known.
 CKT_Floor* story_of(const CRecord* r) {
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    if (CKT_Update_Pass_Cache::known_story(r, story, building)) return story;
     return r ? static_cast<CKT_Floor*>(r->get_ancestor(RUNTIME_CLASS(CKT_Floor))) : nullptr;
 }
 
 CKT_Building* building_of(const CRecord* r) {
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    if (CKT_Update_Pass_Cache::known_story(r, story, building)) return building;
     return r ? static_cast<CKT_Building*>(r->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
 }
 
@@ -455,12 +448,8 @@ double CKT_Beam::inq_length() {
 }
 
 int CKT_Beam::is_bottom_floor() {
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    if (!CKT_Update_Pass_Cache::known_story(this, story, building)) {
-        story = story_of(this);
-        building = building_of(story);
-    }
+    CKT_Floor* story = story_of(this);
+    CKT_Building* building = building_of(story);
     if (!story || !building) return 0;
     // The stories without the dummy base, read in place: this test runs for
     // every beam.

@@ -560,7 +560,7 @@ public:
         }
         // Most names are in their story's index; the rest are looked up as
         // a talm_member look-up does (the members of unions among them).
-        found = indexed(kind, name, CRecords_name_index<CKT_Member_Line*>::hash_of(name));
+        found = indexed(kind, name);
         if (!found) found = story_member(m_story, static_cast<ENUM_MEMBER>(kind), CString(name));
         return true;
     }
@@ -568,11 +568,11 @@ public:
 private:
     // The story's own member of that name, as its lists index it (a row's
     // name holds no NUL, so it is the name the story is asked for).
-    CKT_Member_Line* indexed(long kind, std::string_view name, uint32_t h) const {
+    CKT_Member_Line* indexed(long kind, std::string_view name) const {
         if (!m_story) return nullptr;
-        if (kind == MEMBER_BEAM) return m_story->get_Beams().mo_Name_Index.find(name, h);
-        if (kind == MEMBER_COLUMN) return m_story->get_Columns().mo_Name_Index.find(name, h);
-        return m_story->get_Braces().mo_Name_Index.find(name, h);
+        if (kind == MEMBER_BEAM) return m_story->get_Beams().mo_Name_Index.find(name);
+        if (kind == MEMBER_COLUMN) return m_story->get_Columns().mo_Name_Index.find(name);
+        return m_story->get_Braces().mo_Name_Index.find(name);
     }
 
     CKT_Building& m_building;

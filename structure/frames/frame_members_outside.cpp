@@ -1,14 +1,8 @@
 #include "frame_members_outside.h"
 
 #include <algorithm>
-#include <atomic>
-#include <bit>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
 
 #include "CKT_Floor.h"
-#include "address_hash.h"
 #include "reading_threads.h"
 
 namespace {
@@ -42,46 +36,20 @@ vorn::MembersOutside::MembersOutside(const std::vector<CKT_Floor*>& stories, siz
     reserve(0);
 }
 
-void vorn::MembersOutside::Free::operator()(const CRecord** slots) const { std::free(slots); }
-
 void vorn::MembersOutside::reserve(size_t names) {
-    m_bits = std::bit_width(std::max<size_t>(names * 2, 16) - 1);
-    const size_t slots = size_t{1} << m_bits;
-    m_mask = slots - 1;
-    m_slots.reset(nullptr);
-    m_slots.reset(static_cast<const CRecord**>(std::calloc(slots, sizeof(const CRecord*))));
-    if (!m_slots) throw std::bad_alloc();
-}
-
-size_t vorn::MembersOutside::first_slot(const CRecord* key) const {
-    return address_slot(key, static_cast<unsigned>(m_bits));
+    m_marks.clear();
+    m_marks.reserve(names);
 }
 
 void vorn::MembersOutside::mark(const CRecord* key) {
-    if (!key) return;
-    // The marks are only read after the round (the threads meet in
-    // between), so the order of the threads' marks does not matter.
-    for (size_t i = first_slot(key);; i = (i + 1) & m_mask) {
-        const std::atomic_ref<const CRecord*> slot(m_slots[i]);
-        const CRecord* seen = slot.load(std::memory_order_relaxed);
-        if (!seen && slot.compare_exchange_strong(seen, key, std::memory_order_relaxed)) return;
-        if (seen == key) return;
-    }
-}
-
-bool vorn::MembersOutside::marked(const CRecord* key) const {
-    for (size_t i = first_slot(key);; i = (i + 1) & m_mask) {
-        const CRecord* seen = m_slots[i];
-        if (seen == key) return true;
-        if (!seen) return false;
-    }
+    if (key) m_marks.insert(key);
 }
 
 void vorn::MembersOutside::find(size_t part) {
     std::vector<CKT_Member_Line*>& found = m_found[part];
     found.clear();
     const auto look = [&](CKT_Member_Line* m) {
-        if (!m || !marked(m)) found.push_back(m);
+        if (!m || !m_marks.contains(m)) found.push_back(m);
     };
     for (size_t s = m_start[part]; s < m_start[part + 1]; ++s) {
         CKT_Floor* story = m_stories[s];
@@ -93,9 +61,7 @@ void vorn::MembersOutside::find(size_t part) {
 
 void vorn::MembersOutside::find_all(std::span<CRecord* const> placed) {
     reserve(placed.size());
-    on_threads(parts(), [&](size_t part) {
-        for (size_t i = placed.size() * part / parts(); i < placed.size() * (part + 1) / parts(); ++i) mark(placed[i]);
-    });
+    for (const CRecord* named : placed) mark(named);
     on_threads(parts(), [&](size_t part) { find(part); });
 }
 

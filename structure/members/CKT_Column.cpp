@@ -24,7 +24,6 @@
 #include "CKT_Joint.h"
 #include "CKT_JointCtl.h"
 #include "CKT_Structure_DisplayOption.h"
-#include "CKT_Update_Pass_Cache.h"
 #include "CVORN_Error.h"
 #include "CVORN_SolidModel.h"
 #include "MKT_ReferencePlane.h"
@@ -389,14 +388,10 @@ void CKT_Column::get_group_members(std::vector<CKT_Member_Line*>& out) {
 
 void CKT_Column::update_DisplayName() {
     CString floor_text;
-    // A column of the story in work has them known; otherwise the walk up
-    // finds the story, and goes on from there to the building.
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    if (!CKT_Update_Pass_Cache::known_story(this, story, building)) {
-        story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-        building = story ? static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
-    }
+    // The walk up finds the story, and goes on from there to the building.
+    CKT_Floor* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    CKT_Building* building =
+        story ? static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
     if (story && building) floor_text = story->get_mpParameter_RC_Column()->get_prevfix();
 
     CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);

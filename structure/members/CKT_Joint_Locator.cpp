@@ -28,9 +28,6 @@ double cell_floor(double q) {
 CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double cell)
     : mp_Joints(&joints), md_Cell(std::isfinite(cell) && cell >= 1.0 ? cell : 1.0) {
     const std::vector<CKT_Joint*>& list = joints.get_list();
-    size_t slots = 16;
-    while (slots < 2 * list.size()) slots *= 2;
-    mo_Table.assign(slots, Cell{{0, 0, 0}, 0, 0});
     // The cells' keys are worked out on the threads, each part its own
     // stretch of the list.
     std::vector<Key> keys(list.size());
@@ -42,49 +39,27 @@ CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double 
             if (indexed[k]) keys[k] = key_of(p);
         }
     });
-    // Then, in list order, each joint's cell found (made on first use) and
-    // counted, and the joints laid out cell by cell in list order.
-    constexpr size_t kNone = SIZE_MAX;
-    std::vector<size_t> slot_of_joint(list.size(), kNone);
-    for (size_t k = 0; k < list.size(); ++k) {
-        if (!indexed[k]) continue;
-        const size_t s = slot_of(keys[k]);
-        Cell& c = mo_Table[s];
-        if (c.count == 0) {
-            c.key = keys[k];
-            ++ml_Cells;
-        }
-        ++c.count;
-        slot_of_joint[k] = s;
-    }
+    // Then, in list order, each joint's cell counted, and the joints laid
+    // out cell by cell in list order.
+    for (size_t k = 0; k < list.size(); ++k)
+        if (indexed[k]) ++mo_Cells[keys[k]].count;
     uint32_t next = 0;
-    for (Cell& c : mo_Table) {
+    for (auto& [key, c] : mo_Cells) {
         c.begin = next;
         next += c.count;
         c.count = 0;
     }
     mo_Members.resize(next);
     for (size_t k = 0; k < list.size(); ++k) {
-        if (slot_of_joint[k] == kNone) continue;
-        Cell& c = mo_Table[slot_of_joint[k]];
+        if (!indexed[k]) continue;
+        Cell& c = mo_Cells[keys[k]];
         mo_Members[c.begin + c.count++] = static_cast<long>(k);
     }
 }
 
-size_t CKT_Joint_Locator::slot_of(const Key& k) const {
-    // The key's slot, or the free slot where it would go.
-    uint64_t h = static_cast<uint64_t>(k.x) * 0x9E3779B97F4A7C15ULL;
-    h ^= static_cast<uint64_t>(k.y) * 0xC2B2AE3D27D4EB4FULL;
-    h ^= static_cast<uint64_t>(k.z) * 0x165667B19E3779F9ULL;
-    h ^= h >> 31;
-    const size_t mask = mo_Table.size() - 1;
-    for (size_t s = static_cast<size_t>(h) & mask;; s = (s + 1) & mask)
-        if (mo_Table[s].count == 0 || mo_Table[s].key == k) return s;
-}
-
 const CKT_Joint_Locator::Cell* CKT_Joint_Locator::find(const Key& k) const {
-    const Cell& c = mo_Table[slot_of(k)];
-    return c.count ? &c : nullptr;
+    auto found = mo_Cells.find(k);
+    return found == mo_Cells.end() ? nullptr : &found->second;
 }
 
 CKT_Joint_Locator::~CKT_Joint_Locator() {
@@ -123,9 +98,8 @@ void CKT_Joint_Locator::near(const MKT_Vector3d& p, double radius, std::vector<C
     const Key lo = key_of(p - r), hi = key_of(p + r);
     // A search reaching over very many cells is cheaper as a walk.
     const double cells = double(hi.x - lo.x + 1) * double(hi.y - lo.y + 1) * double(hi.z - lo.z + 1);
-    thread_local std::vector<long> found;  // kept from search to search
-    found.clear();
-    if (cells > 4.0 * static_cast<double>(ml_Cells) + 64.0) {
+    std::vector<long> found;
+    if (cells > 4.0 * static_cast<double>(mo_Cells.size()) + 64.0) {
         for (size_t k = 0; k < list.size(); ++k) found.push_back(static_cast<long>(k));
     } else {
         for (int64_t x = lo.x; x <= hi.x; ++x)

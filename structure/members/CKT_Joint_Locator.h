@@ -9,6 +9,8 @@
 // The grid is a snapshot: joints added or moved after it was made are not in
 // it, so a pass installs it only while the joints stand still.
 #include <cstdint>
+#include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "CRecords.h"
@@ -62,22 +64,22 @@ private:
     };
     Key key_of(const MKT_Vector3d& p) const;
 
-    // A cell of the grid: its joints are mo_Members[begin, begin + count),
-    // in list order. The cells lie in one open-addressed table (a slot with
-    // no joints is free), so making and dropping the grid costs two
-    // allocations whatever the number of cells.
-    struct Cell {
-        Key key;
-        uint32_t begin, count;
+    struct Key_Hash {
+        size_t operator()(const Key& k) const {
+            return std::hash<int64_t>{}(k.x) ^ (std::hash<int64_t>{}(k.y) * 31) ^ (std::hash<int64_t>{}(k.z) * 961);
+        }
     };
-    size_t slot_of(const Key& k) const;
+    // A cell of the grid: its joints are mo_Members[begin, begin + count),
+    // in list order.
+    struct Cell {
+        uint32_t begin = 0, count = 0;
+    };
     const Cell* find(const Key& k) const;
 
     const CRecords<CKT_Joint*>* mp_Joints;
     double md_Cell;
-    std::vector<Cell> mo_Table;  // a power of two slots, at most half in use
+    std::unordered_map<Key, Cell, Key_Hash> mo_Cells;
     std::vector<long> mo_Members;
-    size_t ml_Cells = 0;
     CKT_Joint_Locator* mp_Previous = nullptr;
     bool mb_Installed = false;
 };

@@ -13,18 +13,6 @@
 
 namespace {
 thread_local CKT_Update_Pass_Cache* t_Current = nullptr;
-
-// The calling thread's story in work: its beam and column lists, the story,
-// its building.
-struct Story_Known {
-    const CRecord* list = nullptr;
-    const CRecord* columns = nullptr;
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    uint64_t columns_stay = 0;  // 0: not vouched for
-};
-thread_local Story_Known t_Story;
-thread_local uint64_t t_Story_Serial = 0;
 }
 
 CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Building* building)
@@ -37,48 +25,6 @@ CKT_Update_Pass_Cache::~CKT_Update_Pass_Cache() { t_Current = mp_Previous; }
 CKT_Update_Pass_Cache::Share::Share(CKT_Update_Pass_Cache* cache) : mp_Previous(t_Current) { t_Current = cache; }
 
 CKT_Update_Pass_Cache::Share::~Share() { t_Current = mp_Previous; }
-
-CKT_Update_Pass_Cache::Story_In_Work::Story_In_Work(CKT_Floor* story, bool columns_stay)
-    : mp_List(t_Story.list),
-      mp_Columns(t_Story.columns),
-      mp_Story(t_Story.story),
-      mp_Building(t_Story.building),
-      mb_Columns_Stay(t_Story.columns_stay != 0) {
-    // get_ancestor walks from a member's father, its story's list, to the
-    // story and on: the list must be the story's child and of neither kind
-    // asked for, so that the walk's answers are the story and the story's own
-    // building. Otherwise no story is known (and no column list, unless it
-    // too is such a child).
-    auto walks_to_story = [story](const CRecord* list) {
-        return list && list->get_father() == story && !list->IsKindOf(RUNTIME_CLASS(CKT_Floor)) &&
-               !list->IsKindOf(RUNTIME_CLASS(CKT_Building));
-    };
-    const CRecord* beams = story ? &story->get_Beams() : nullptr;
-    const CRecord* columns = story ? &story->get_Columns() : nullptr;
-    if (walks_to_story(beams) && !story->IsKindOf(RUNTIME_CLASS(CKT_Building)))
-        t_Story = {beams, walks_to_story(columns) ? columns : nullptr, story,
-                   static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))), 0};
-    else
-        t_Story = {};
-    t_Story.columns_stay = columns_stay ? ++t_Story_Serial : 0;
-}
-
-// The outer story in work comes back under a new number: columns may have
-// changed while this one lived.
-CKT_Update_Pass_Cache::Story_In_Work::~Story_In_Work() {
-    t_Story = {mp_List, mp_Columns, mp_Story, mp_Building, mb_Columns_Stay ? ++t_Story_Serial : 0};
-}
-
-uint64_t CKT_Update_Pass_Cache::columns_stay_serial() { return t_Story.columns_stay; }
-
-bool CKT_Update_Pass_Cache::known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building) {
-    const Story_Known& known = t_Story;
-    const CRecord* father = record ? record->get_father() : nullptr;
-    if (!known.list || !father || (father != known.list && father != known.columns)) return false;
-    story = known.story;
-    building = known.building;
-    return true;
-}
 
 void CKT_Update_Pass_Cache::plan_rectangle(CKT_Column* column, const CKT_Frame_Section_Rectangle& rect,
                                            MKT_Vector3d& u, MKT_Vector3d& w) {
@@ -212,36 +158,9 @@ void CKT_Update_Pass_Cache::Story_Answers::add_rectangle(const CKT_Column* colum
     mo_Rectangles.emplace_back(u, w);
 }
 
-std::vector<CKT_Update_Pass_Cache::Slot> CKT_Update_Pass_Cache::index_of(size_t count) {
-    size_t slots = 16;
-    while (slots < 2 * count) slots *= 2;
-    return std::vector<Slot>(slots);
-}
-
-namespace {
-size_t slot_hash(const void* key, size_t mask) {
-    uint64_t h = static_cast<uint64_t>(reinterpret_cast<uintptr_t>(key)) * 0x9E3779B97F4A7C15ULL;
-    return static_cast<size_t>(h ^ (h >> 29)) & mask;
-}
-}  // namespace
-
-void CKT_Update_Pass_Cache::index_put(std::vector<Slot>& table, const void* key, uint32_t story, uint32_t item) {
-    const size_t mask = table.size() - 1;
-    for (size_t s = slot_hash(key, mask);; s = (s + 1) & mask)
-        if (!table[s].key || table[s].key == key) {
-            table[s] = Slot{key, story, item};
-            return;
-        }
-}
-
-const CKT_Update_Pass_Cache::Slot* CKT_Update_Pass_Cache::index_find(const std::vector<Slot>& table,
-                                                                      const void* key) {
-    if (table.empty() || !key) return nullptr;
-    const size_t mask = table.size() - 1;
-    for (size_t s = slot_hash(key, mask);; s = (s + 1) & mask) {
-        if (table[s].key == key) return &table[s];
-        if (!table[s].key) return nullptr;
-    }
+const CKT_Update_Pass_Cache::Slot* CKT_Update_Pass_Cache::index_find(const Index& table, const void* key) {
+    auto found = table.find(key);
+    return found == table.end() ? nullptr : &found->second;
 }
 
 void CKT_Update_Pass_Cache::adopt(std::vector<Story_Answers> stories, bool with_members) {
@@ -252,14 +171,16 @@ void CKT_Update_Pass_Cache::adopt(std::vector<Story_Answers> stories, bool with_
         joints += story.mo_Joints.size();
         columns += story.mo_Rect_Columns.size();
     }
-    mo_Joint_Index = index_of(joints);
-    mo_Column_Index = index_of(columns);
+    mo_Joint_Index.clear();
+    mo_Column_Index.clear();
+    mo_Joint_Index.reserve(joints);
+    mo_Column_Index.reserve(columns);
     for (uint32_t s = 0; s < mo_Stories.size(); ++s) {
         const Story_Answers& story = mo_Stories[s];
         for (uint32_t k = 0; k < story.mo_Joints.size(); ++k)
-            if (story.mo_Joints[k]) index_put(mo_Joint_Index, story.mo_Joints[k], s, k);
+            if (story.mo_Joints[k]) mo_Joint_Index[story.mo_Joints[k]] = Slot{s, k};
         for (uint32_t k = 0; k < story.mo_Rect_Columns.size(); ++k)
-            if (story.mo_Rect_Columns[k]) index_put(mo_Column_Index, story.mo_Rect_Columns[k], s, k);
+            if (story.mo_Rect_Columns[k]) mo_Column_Index[story.mo_Rect_Columns[k]] = Slot{s, k};
     }
     freeze();
 }

@@ -50,36 +50,6 @@ public:
         CKT_Update_Pass_Cache* mp_Previous;
     };
 
-    // The story whose beams or columns the calling thread completes while it
-    // lives (within a pass or not), and that story's building, found once: a
-    // record whose father is the story's beam or column list has them as its
-    // story and building without a walk up its fathers. The thread's previous story
-    // comes back after. `columns_stay` vouches that no column changes while
-    // it lives (the story's beams change only themselves).
-    class Story_In_Work {
-    public:
-        explicit Story_In_Work(CKT_Floor* story, bool columns_stay = false);
-        ~Story_In_Work();
-        Story_In_Work(const Story_In_Work&) = delete;
-        Story_In_Work& operator=(const Story_In_Work&) = delete;
-
-    private:
-        const CRecord* mp_List;
-        const CRecord* mp_Columns;
-        CKT_Floor* mp_Story;
-        CKT_Building* mp_Building;
-        bool mb_Columns_Stay;
-    };
-    // The story and building of a record listed among the beams or columns
-    // of the calling thread's story in work, as get_ancestor finds them;
-    // false for any other record (the outputs are then left alone).
-    static bool known_story(const CRecord* record, CKT_Floor*& story, CKT_Building*& building);
-    // A number, never the same twice on a thread, standing for the calling
-    // thread's story in work while its columns stay as they are; 0 when no
-    // story in work vouches for that. What is worked out from columns under
-    // one number holds while it lasts.
-    static uint64_t columns_stay_serial();
-
     // After freeze() nothing more is stored: askers must not call store_*.
     void freeze() { mb_Frozen = true; }
     bool frozen() const { return mb_Frozen; }
@@ -148,15 +118,12 @@ public:
     void adopt(std::vector<Story_Answers> stories, bool with_members);
 
 private:
-    // Where a joint's or column's answer lies in mo_Stories: an open-
-    // addressed table of a power of two slots, at most half in use.
+    // Where a joint's or column's answer lies in mo_Stories.
     struct Slot {
-        const void* key = nullptr;
         uint32_t story = 0, item = 0;
     };
-    static std::vector<Slot> index_of(size_t count);
-    static void index_put(std::vector<Slot>& table, const void* key, uint32_t story, uint32_t item);
-    static const Slot* index_find(const std::vector<Slot>& table, const void* key);
+    using Index = std::unordered_map<const void*, Slot>;
+    static const Slot* index_find(const Index& table, const void* key);
 
     const CKT_Building* mp_Building;
     CKT_Update_Pass_Cache* mp_Previous;
@@ -171,5 +138,5 @@ private:
     std::unordered_map<const CKT_Column*, std::pair<MKT_Vector3d, MKT_Vector3d>> mo_Rectangles;
     std::vector<Story_Answers> mo_Stories;
     bool mb_Story_Members = false;
-    std::vector<Slot> mo_Joint_Index, mo_Column_Index;
+    Index mo_Joint_Index, mo_Column_Index;
 };

@@ -138,6 +138,7 @@ enum ListKind : uint8_t { kBeams, kBraces, kColumns, kKinds };
 struct RunDirections {
     std::vector<std::pair<CKT_Member_Line*, int>> set;
     std::vector<uint32_t> set_at;
+    std::vector<const CRecord*> named;  // the members the lists name
 };
 
 // A run: the frame and its floor frames [begin, end) among all of them.
@@ -175,12 +176,10 @@ struct RunItem {
     ListKind kind;
 };
 
-// Works out a run of floor frames of one frame for `parts` parts and marks
+// Works out a run of floor frames of one frame for `parts` parts and lists
 // every member its lists name: only reads the model, so runs may be worked
 // out side by side.
-void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, vorn::MembersOutside& outside,
-                    RunDirections& out) {
-    const size_t parts = outside.parts();
+void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, size_t parts, RunDirections& out) {
     std::vector<RunItem> items;
     for (CKT_FloorFrame* f : run) {
         const auto add = [&](CRecords<CRecordP*>& list, ListKind kind) {
@@ -206,7 +205,7 @@ void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, vorn
         case kBraces: m = kind_of<CKT_Member_Line>(obj); break;
         default: m = kind_of<CKT_Column, CKT_Column_RC>(obj); break;
         }
-        outside.mark(obj);
+        out.named.push_back(obj);
         int direction = -1;
         if (m && item.kind == kColumns)
             direction = static_cast<CKT_Column*>(m)->frame_direction();
@@ -260,8 +259,12 @@ long cal_member_FrameDirection(CKT_Building& building, std::vector<CKT_Member_Li
                          for (size_t r; (r = next_run.fetch_add(1)) < runs.size();)
                              run_directions(*runs[r].frame,
                                             std::span(floor_frames).subspan(runs[r].begin, runs[r].end - runs[r].begin),
-                                            outside, directions[r]);
+                                            parts, directions[r]);
                      });
+    for (RunDirections& d : directions) {
+        for (const CRecord* named : d.named) outside.mark(named);
+        std::vector<const CRecord*>().swap(d.named);
+    }
 
     vorn::on_threads(parts, [&](size_t part) {
         // The part's own members with the directions they take, in the order

@@ -2,12 +2,12 @@
 // column ends, and the stories' design defaults and name prefixes.
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <cstdint>
 #include <exception>
 #include <functional>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -31,7 +31,6 @@
 #include "CKT_JointCtl.h"
 #include "CKT_Polyline.h"
 #include "CKT_Wall.h"
-#include "address_hash.h"
 #include "held_calls.h"
 #include "reading_threads.h"
 #include "CVORN_Support.h"
@@ -44,48 +43,30 @@ namespace {
 std::atomic<int> g_update_threads{static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u))};
 
 // Finds the records of a list (a story's columns or beams) by their
-// pointers: an open-addressed table of (record, place in the list), kept by
-// the thread from list to list. A record listed twice answers with its first
-// place.
+// pointers. A record listed twice answers with its first place; null is
+// never found.
 class Record_Places {
 public:
     template <class T>
     void fill(const std::vector<T*>& records) {
-        size_t size = 16;
-        while (size < 2 * records.size()) size *= 2;
-        m_bits = static_cast<unsigned>(std::countr_zero(size));
-        m_slots.assign(size, Slot{nullptr, 0});
+        m_places.clear();
+        m_places.reserve(records.size());
         m_first.resize(records.size());
-        for (size_t k = 0; k < records.size(); ++k) {
-            Slot* slot = find_slot(records[k]);
-            if (!slot->record) *slot = Slot{records[k], k};
-            m_first[k] = slot->place;
-        }
+        for (size_t k = 0; k < records.size(); ++k)
+            m_first[k] = records[k] ? m_places.try_emplace(records[k], k).first->second : k;
     }
     // The record's first place in the list; npos when it is not listed.
     size_t place(const CRecord* record) const {
-        const Slot* slot = find_slot(record);
-        return slot->record ? slot->place : npos;
+        auto found = m_places.find(record);
+        return found == m_places.end() ? npos : found->second;
     }
     // The first place of the record listed at k.
     size_t first(size_t k) const { return m_first[k]; }
     static constexpr size_t npos = ~size_t{0};
 
 private:
-    struct Slot {
-        const CRecord* record;
-        size_t place;
-    };
-    Slot* find_slot(const CRecord* record) { return const_cast<Slot*>(std::as_const(*this).find_slot(record)); }
-    const Slot* find_slot(const CRecord* record) const {
-        size_t at = vorn::address_slot(record, m_bits);
-        const size_t mask = m_slots.size() - 1;
-        while (m_slots[at].record && m_slots[at].record != record) at = (at + 1) & mask;
-        return &m_slots[at];
-    }
-    std::vector<Slot> m_slots;
+    std::unordered_map<const CRecord*, size_t> m_places;
     std::vector<size_t> m_first;
-    unsigned m_bits = 4;
 };
 
 // The columns' clear heights of one story in one walk of its beams: each
@@ -94,7 +75,7 @@ private:
 // column at a time.
 void cal_story_net_lengths(CKT_Floor* story) {
     const std::vector<CKT_Column*>& columns = story->get_Columns().get_list();
-    thread_local Record_Places places;  // kept from story to story
+    Record_Places places;
     places.fill(columns);
     // Each column's deepest beam so far, in the beams' order, the depth
     // taken as CKT_Column::cal_net_length takes it (from 0, a beam only
@@ -105,8 +86,7 @@ void cal_story_net_lengths(CKT_Floor* story) {
         double depth;
         CKT_Beam* beam;
     };
-    thread_local std::vector<Deepest> deepest;
-    deepest.assign(columns.size(), Deepest{0.0, nullptr});
+    std::vector<Deepest> deepest(columns.size(), Deepest{0.0, nullptr});
     for (CKT_Beam* beam : story->get_Beams().get_list())
         for (long end = 0; end < 2; ++end) {
             const CVORN_Support& support = beam->inq_support(0, end, 1);
@@ -248,10 +228,9 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
     }
     sort_once(part.beams);
     sort_once(ends);
-    // The thread's lists and table, kept from story to story.
-    thread_local std::vector<CKT_Joint*> cluster;
-    thread_local CKT_Update_Pass_Cache::Cluster_Members members;
-    thread_local Record_Places own_beams;
+    std::vector<CKT_Joint*> cluster;
+    CKT_Update_Pass_Cache::Cluster_Members members;
+    Record_Places own_beams;
     own_beams.fill(part.beams);
     for (CKT_Joint* end : ends) {
         end->get_cluster(cluster);
@@ -283,10 +262,7 @@ void work_out_story(CKT_Floor* story, StoryBeams& part, CKT_Update_Pass_Cache::S
 // worked out again, as such a completion may change joints and links.
 std::vector<StoryBeams> update_columns_fill_cache(const std::vector<CKT_Floor*>& stories, size_t threads,
                                                   CKT_Update_Pass_Cache& cache) {
-    auto update_columns = [](CKT_Floor* story) {
-        const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
-        update_in_order(story->get_Columns().get_list());
-    };
+    auto update_columns = [](CKT_Floor* story) { update_in_order(story->get_Columns().get_list()); };
     std::vector<StoryBeams> parts(stories.size());
     std::vector<CKT_Update_Pass_Cache::Story_Answers> answers(stories.size());
     auto work_out_all = [&] {
@@ -384,14 +360,7 @@ bool clear_heights_with_beams(const std::vector<CKT_Floor*>& stories, const std:
 }
 
 // Completes a story's beams in order.
-// Beams that change only themselves leave the columns as they are.
-void update_story_beams(CKT_Floor* story) {
-    const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
-    const bool columns_stay =
-        std::all_of(beams.begin(), beams.end(), [](const CKT_Beam* beam) { return updates_only_itself(beam); });
-    const CKT_Update_Pass_Cache::Story_In_Work in_work(story, columns_stay);
-    update_in_order(beams);
-}
+void update_story_beams(CKT_Floor* story) { update_in_order(story->get_Beams().get_list()); }
 
 }  // namespace
 

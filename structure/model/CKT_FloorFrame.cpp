@@ -490,7 +490,7 @@ bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t coun
         const bool needed = kind == KIND_COLUMN || kind == KIND_BEAM;
         auto look_up = [&](const auto& index) {
             for (size_t i = 1; i < fields.size(); ++i) {
-                if (CRecord* member = index.find(fields[i], index.hash_of(fields[i])))
+                if (CRecord* member = index.find(fields[i]))
                     members.push_back(member);
                 else if (needed)
                     return false;

@@ -342,9 +342,8 @@ TEST(BeamRebar, MemberRowsReadInTurnAsAlone) {
     }
 }
 
-// Many members whose figures come from more texts than the reader keeps: a
-// figure it no longer holds, or one in the place another held, reads as
-// itself.
+// Many members of many different figures, long ones among them: each reads
+// in turn as alone.
 TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
     std::vector<std::string> figures;
     for (int k = 0; k < 2500; ++k) {
@@ -352,7 +351,7 @@ TEST(BeamRebar, MemberRowsOfManyFiguresReadInTurnAsAlone) {
         std::snprintf(text, sizeof text, k % 2 ? "%.17g" : "%.3f", 0.01 * k + 1.0 / (k + 3));
         figures.push_back(text);
     }
-    figures.push_back("0.0500000000000000030000000001");  // longer than kept
+    figures.push_back("0.0500000000000000030000000001");
     std::mt19937 pick(7);
     CVORN_MemberRebar_BeamRC::Rows_Reader reader;
     for (int member = 0; member < 3000; ++member) {

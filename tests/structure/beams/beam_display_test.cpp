@@ -15,7 +15,6 @@
 #include "CVORN_Ctl_Material_Volume.h"
 #include "CKT_Frame.h"
 #include "CKT_Structure_DisplayOption.h"
-#include "CKT_Update_Pass_Cache.h"
 #include "display_sink.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_LoadingCombination.h"
@@ -115,14 +114,13 @@ TEST(BeamNames, BeamOutsideABuildingHasNoStoryText) {
     EXPECT_EQ(beam.get_Display_Name()->get_string(), "B1");
 }
 
-// A beam of the story being completed is named as any other: in a building,
-// in a story outside one, and for the story in work or another.
-TEST(BeamNames, BeamsOfTheStoryInWorkNamedAsOthers) {
+// A beam is named the same when named again: in a building and in a story
+// outside one.
+TEST(BeamNames, BeamsNamedAgainNamedTheSame) {
     FormatGuard guard;
     Model m;
     auto* b5 = m.beam("3F", "B5", 0, 0, 600, 0, 40, 70);
     auto* b6 = m.beam("2F", "B6", 0, 100, 600, 100, 39.85, 70);
-    auto* f3 = static_cast<CKT_Floor*>(b5->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
     CKT_Floor loose;
     loose.set_name("9F");
     auto* lone = new CKT_Beam_RC;
@@ -140,13 +138,10 @@ TEST(BeamNames, BeamsOfTheStoryInWorkNamedAsOthers) {
         if (id == 0) {
             EXPECT_EQ(want[2], "B7");
         }
-        for (CKT_Floor* story : {f3, &loose}) {
-            const CKT_Update_Pass_Cache::Story_In_Work in_work(story);
-            for (int k = 0; k < 3; ++k) {
-                beams[k]->get_Display_Name()->set_string("");
-                beams[k]->update_DisplayName();
-                EXPECT_EQ(beams[k]->get_Display_Name()->get_string(), want[k]) << id << " " << k;
-            }
+        for (int k = 0; k < 3; ++k) {
+            beams[k]->get_Display_Name()->set_string("");
+            beams[k]->update_DisplayName();
+            EXPECT_EQ(beams[k]->get_Display_Name()->get_string(), want[k]) << id << " " << k;
         }
     }
 }

@@ -318,10 +318,9 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
     }
 }
 
-// The members outside, marked from many threads at once into one table:
-// the same answer as a plain set of the names, on any number of threads,
-// whatever the names repeat, hold null or records of no story, and however
-// they fall to the marking threads.
+// The members outside: the same answer as a plain set of the names, looked
+// for on any number of threads, whatever the names repeat or hold null or
+// records of no story.
 TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHoldsOnAnyThreads) {
     Grid grid;
     grid.stories = 12;
@@ -366,18 +365,6 @@ TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHoldsOnAnyThreads) {
         whole.find_all(placed);
         std::vector<CKT_Member_Line*> found;
         EXPECT_EQ(whole.take(found), static_cast<long>(expected.size()));
-        EXPECT_EQ(found, expected);
-        // The names marked a few at a time, the threads taking turns over
-        // them, with room for exactly as many names as there are.
-        vorn::MembersOutside turns(stories, vorn::MembersOutside::parts_for(stories.size()));
-        turns.reserve(placed.size());
-        const size_t parts = vorn::reading_threads(placed.size(), 1);
-        vorn::on_threads(parts, [&](size_t part) {
-            for (size_t i = part * 3; i < placed.size(); i += parts * 3)
-                for (size_t k = i; k < std::min(placed.size(), i + 3); ++k) turns.mark(placed[k]);
-        });
-        vorn::on_threads(turns.parts(), [&](size_t part) { turns.find(part); });
-        EXPECT_EQ(turns.take(found), static_cast<long>(expected.size()));
         EXPECT_EQ(found, expected);
     }
 }

@@ -812,10 +812,9 @@ TEST(UpdatePass, CacheServesItsOwnBuildingAndNests) {
     EXPECT_EQ(CKT_Update_Pass_Cache::current(&a), nullptr);
 }
 
-// The widths of the columns along the beams, kept while a story in work
-// vouches that its columns stay, are those worked out afresh; a column
-// turned between two stories in work gives its new width.
-TEST(UpdatePass, ColumnWidthsKeptWhileColumnsStayAreTheFreshOnes) {
+// The widths of the columns along the beams: a column turned gives its new
+// width, and turned back its old one.
+TEST(UpdatePass, ColumnWidthsFollowTheColumnsTurned) {
     ColumnModel m;
     const std::vector<CKT_Beam_RC*> beams = turned_bay(m);
     auto widths = [&] {
@@ -830,33 +829,12 @@ TEST(UpdatePass, ColumnWidthsKeptWhileColumnsStayAreTheFreshOnes) {
     };
     const std::vector<double> fresh = widths();
     EXPECT_GE(std::count_if(fresh.begin(), fresh.end(), [](double w) { return w > 0.0; }), 7);
-    {
-        const CKT_Update_Pass_Cache::Story_In_Work in_work(m.f2, true);
-        EXPECT_NE(CKT_Update_Pass_Cache::columns_stay_serial(), 0u);
-        EXPECT_EQ(widths(), fresh);
-        EXPECT_EQ(widths(), fresh);  // from the kept widths
-    }
-    EXPECT_EQ(CKT_Update_Pass_Cache::columns_stay_serial(), 0u);
-    // Every column turned: the next story in work works the widths out anew.
+    EXPECT_EQ(widths(), fresh);
     for (CKT_Column* column : m.f2->get_Columns().get_list()) column->set_rotate_degree(column->get_rotate_degree() + 11.0);
     const std::vector<double> turned = widths();
     EXPECT_NE(turned, fresh);
-    {
-        const CKT_Update_Pass_Cache::Story_In_Work in_work(m.f2, true);
-        const uint64_t outer = CKT_Update_Pass_Cache::columns_stay_serial();
-        EXPECT_EQ(widths(), turned);
-        {
-            // An inner story whose beams may change columns keeps nothing,
-            // and the outer one comes back under a new number.
-            const CKT_Update_Pass_Cache::Story_In_Work inner(m.f2, false);
-            EXPECT_EQ(CKT_Update_Pass_Cache::columns_stay_serial(), 0u);
-            for (CKT_Column* column : m.f2->get_Columns().get_list())
-                column->set_rotate_degree(column->get_rotate_degree() - 11.0);
-            EXPECT_EQ(widths(), fresh);
-        }
-        EXPECT_NE(CKT_Update_Pass_Cache::columns_stay_serial(), outer);
-        EXPECT_EQ(widths(), fresh);
-    }
+    for (CKT_Column* column : m.f2->get_Columns().get_list()) column->set_rotate_degree(column->get_rotate_degree() - 11.0);
+    EXPECT_EQ(widths(), fresh);
 }
 
 // The bottom story is the lowest one with members: above an empty lowest
@@ -866,90 +844,34 @@ TEST(UpdatePass, BottomStoryAboveAnEmptyLowestStory) {
     CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
     CKT_Beam_RC* b2 = m.beam(m.f2, "B2", m.joint("B2s", 0, 0, 720), m.joint("B2e", 0, 600, 720), b3060);
     CKT_Beam_RC* b3 = m.beam(m.f3, "B3", m.joint("B3s", 0, 0, 1020), m.joint("B3e", 0, 600, 1020), b3060);
-    for (bool in_work : {false, true}) {
-        const CKT_Update_Pass_Cache::Story_In_Work work2(in_work ? m.f2 : nullptr);
-        EXPECT_EQ(b2->is_bottom_floor(), 1) << in_work;
-        EXPECT_EQ(b3->is_bottom_floor(), 0) << in_work;
-    }
+    EXPECT_EQ(b2->is_bottom_floor(), 1);
+    EXPECT_EQ(b3->is_bottom_floor(), 0);
     CKT_Beam_RC* b1 = m.beam(m.f1, "B1", m.joint("B1s", 0, 0, 400), m.joint("B1e", 0, 600, 400), b3060);
-    for (bool in_work : {false, true}) {
-        const CKT_Update_Pass_Cache::Story_In_Work work2(in_work ? m.f2 : nullptr);
-        EXPECT_EQ(b1->is_bottom_floor(), 1) << in_work;
-        EXPECT_EQ(b2->is_bottom_floor(), 0) << in_work;
-        EXPECT_EQ(b3->is_bottom_floor(), 0) << in_work;
-    }
+    EXPECT_EQ(b1->is_bottom_floor(), 1);
+    EXPECT_EQ(b2->is_bottom_floor(), 0);
+    EXPECT_EQ(b3->is_bottom_floor(), 0);
 }
 
-// The story whose members a thread completes tells its beams' and columns'
-// story and building as get_ancestor does, and nothing of other records.
-TEST(UpdatePass, StoryInWorkKnowsItsOwnBeamsAndColumnsOnly) {
+// A beam outside any building, or taken out of its story, is on no bottom
+// story; a column's display name is the same worked out again.
+TEST(UpdatePass, BottomStoryOfBeamsOutsideABuilding) {
     ColumnModel m;
     const std::vector<CKT_Beam_RC*> upper = turned_bay(m);
-    CKT_Frame_Section_Rectangle* b3060 = m.rectangle("B30X60", 30, 60);
-    CKT_Beam_RC* ground = m.beam(m.f1, "G1", m.joint("G1s", 0, 0, 400), m.joint("G1e", 0, 600, 400), b3060);
     CKT_Column* column = m.f2->get_Columns().get_list().front();
     column->update_DisplayName();
-    ASSERT_FALSE(column->get_Display_Name()->get_string().IsEmpty());
-    CKT_Column_RC* upstairs = m.column(m.f3, "C9", m.joint("C9s", 0, 0, 720), m.joint("C9e", 0, 0, 1020),
-                                       m.rectangle("C40X60", 40, 60));
-    CKT_Floor* story = nullptr;
-    CKT_Building* building = nullptr;
-    const int bottom[2] = {upper.front()->is_bottom_floor(), ground->is_bottom_floor()};
-    EXPECT_EQ(bottom[0], 0);
-    EXPECT_EQ(bottom[1], 1);
-    EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upper.front(), story, building));
-    {
-        const CKT_Update_Pass_Cache::Story_In_Work in_work(m.f2);
-        for (CKT_Beam_RC* beam : upper) {
-            story = nullptr;
-            building = nullptr;
-            ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(beam, story, building));
-            EXPECT_EQ(story, beam->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-            EXPECT_EQ(building, beam->get_ancestor(RUNTIME_CLASS(CKT_Building)));
-            EXPECT_EQ(building, m.building.get());
-        }
-        for (CKT_Column* own : m.f2->get_Columns().get_list()) {
-            story = nullptr;
-            building = nullptr;
-            ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(own, story, building));
-            EXPECT_EQ(story, m.f2);
-            EXPECT_EQ(building, m.building.get());
-        }
-        const CString named = column->get_Display_Name()->get_string();
-        column->get_Display_Name()->set_string("");
-        column->update_DisplayName();
-        EXPECT_EQ(column->get_Display_Name()->get_string(), named);
-        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upstairs, story, building));  // another story
-        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(ground, story, building));  // another story
-        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(m.f2, story, building));
-        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(nullptr, story, building));
-        EXPECT_EQ(upper.front()->is_bottom_floor(), bottom[0]);
-        {
-            const CKT_Update_Pass_Cache::Story_In_Work inner(m.f1);
-            ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(ground, story, building));
-            EXPECT_EQ(story, m.f1);
-            EXPECT_EQ(ground->is_bottom_floor(), bottom[1]);
-            EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upper.front(), story, building));
-        }
-        EXPECT_TRUE(CKT_Update_Pass_Cache::known_story(upper.back(), story, building));
-        // A beam taken out of the story is no longer its.
-        CKT_Beam_RC* last = upper.back();
-        ASSERT_TRUE(m.f2->get_Beams().rem_record(last));
-        EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(last, story, building));
-        EXPECT_EQ(last->is_bottom_floor(), 0);
-        ASSERT_TRUE(m.f2->add_record(last));
-        EXPECT_TRUE(CKT_Update_Pass_Cache::known_story(last, story, building));
-    }
-    EXPECT_FALSE(CKT_Update_Pass_Cache::known_story(upper.front(), story, building));
-    // A story outside any building: the story is known, the building null.
+    const CString named = column->get_Display_Name()->get_string();
+    ASSERT_FALSE(named.IsEmpty());
+    column->get_Display_Name()->set_string("");
+    column->update_DisplayName();
+    EXPECT_EQ(column->get_Display_Name()->get_string(), named);
+    CKT_Beam_RC* last = upper.back();
+    ASSERT_TRUE(m.f2->get_Beams().rem_record(last));
+    EXPECT_EQ(last->is_bottom_floor(), 0);
+    ASSERT_TRUE(m.f2->add_record(last));
     CKT_Floor loose;
     loose.set_name("9F");
     CKT_Beam_RC* lone = new CKT_Beam_RC;
     ASSERT_TRUE(loose.add_record(lone));
-    const CKT_Update_Pass_Cache::Story_In_Work in_work(&loose);
-    ASSERT_TRUE(CKT_Update_Pass_Cache::known_story(lone, story, building));
-    EXPECT_EQ(story, &loose);
-    EXPECT_EQ(building, nullptr);
     EXPECT_EQ(lone->is_bottom_floor(), 0);
 }
 
