@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_Floor.h"
 #include "CCmd.h"
@@ -114,7 +114,7 @@ void CViewKT_VORN::rebuild(CRecord* root) {
         return 1L;
     });
     m_shown_stories.clear();
-    if (auto* building = dynamic_cast<CKT_Building*>(root); building && building->get_Floors().is_visible())
+    if (auto* building = dynamic_cast<CKT_Model*>(root); building && building->get_Floors().is_visible())
         for (CKT_Floor* story : building->get_Floors().get_list())
             if (story && story->is_visible() && !story->is_dummy_base()) m_shown_stories.push_back(story->get_serial());
     resolve_label_story();

@@ -1,6 +1,6 @@
 #include "wall_panels.h"
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
@@ -30,7 +30,7 @@ bool corners_of(CKT_Wall& wall, MKT_Vector3d (&c)[4]) {
 }  // namespace
 
 void draw_walls(CRecord* root, display_list& list) {
-    auto* building = dynamic_cast<CKT_Building*>(root);
+    auto* building = dynamic_cast<CKT_Model*>(root);
     const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
     if (!building || !options || !building->is_visible()) return;
     // The wall draws its own outline and top face; the panel is the view's.

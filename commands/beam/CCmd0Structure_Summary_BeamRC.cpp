@@ -1,12 +1,12 @@
 #include "CCmd0Structure_Summary_BeamRC.h"
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "MessageService.h"
 
 IMPLEMENT_DYNCREATE(CCmd0Structure_Summary_BeamRC, CCmd0)
 
-CString CCmd0Structure_Summary_BeamRC::report(CKT_Building& building) {
+CString CCmd0Structure_Summary_BeamRC::report(CKT_Model& building) {
     CString text;
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         const std::vector<CKT_Beam*>& beams = story->get_Beams().get_list();
@@ -22,7 +22,7 @@ CString CCmd0Structure_Summary_BeamRC::report(CKT_Building& building) {
 }
 
 long CCmd0Structure_Summary_BeamRC::DoCmd() {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building || building->get_Floors().get_count() == 0) {
         AfxMessageBox("無樓層資料", MB_OK);
         return KTUI_CMD_FINISHED;

@@ -4,7 +4,7 @@
 #include "CCmd0.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 class CCmd0Structure_Summary_BeamRC : public CCmd0 {
     DECLARE_DYNCREATE(CCmd0Structure_Summary_BeamRC)
@@ -12,5 +12,5 @@ class CCmd0Structure_Summary_BeamRC : public CCmd0 {
 public:
     long DoCmd() override;
     long DoCmd_by_args(char*) override { return DoCmd(); }
-    static CString report(CKT_Building& building);
+    static CString report(CKT_Model& building);
 };

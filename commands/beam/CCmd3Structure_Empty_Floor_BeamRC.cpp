@@ -1,7 +1,7 @@
 #include "CCmd3Structure_Empty_Floor_BeamRC.h"
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"

@@ -2,14 +2,14 @@
 #include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Floor.h"
 #include "MessageService.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_OnOff_Floor, CCmd3)
 
 CCmd3Structure_OnOff_Floor::CCmd3Structure_OnOff_Floor() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
     mb_Ticks.assign(mo_Floors.size(), 0);
     for (size_t k = 0; k < mo_Floors.size(); ++k)

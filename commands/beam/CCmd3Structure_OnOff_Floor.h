@@ -7,7 +7,7 @@
 
 #include "CCmd3.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3Structure_OnOff_Floor : public CCmd3 {
@@ -30,6 +30,6 @@ public:
 
 private:
     void show(long index);
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     std::vector<long> ml_Row_Ids;
 };

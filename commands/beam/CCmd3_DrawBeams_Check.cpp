@@ -1,14 +1,14 @@
 #include "CCmd3_DrawBeams_Check.h"
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "MessageService.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_DrawBeams_Check, CCmd3)
 
 long CCmd3_DrawBeams_Check::DoCmd() {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building || building->is_empty()) {
         AfxMessageBox("no data", MB_OK);
         return KTUI_CMD_FINISHED;

@@ -11,7 +11,7 @@
 
 #include "CDxfOut.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CMatrix.h"
@@ -88,7 +88,7 @@ void CCmd3_DrawBeams_Export_DWG::profile_io(long io) {
 }
 
 int CCmd3_DrawBeams_Export_DWG::prepare(CString& why) {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     mp_Control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
     mo_Sheets.clear();
     if (!mp_Building || mp_Building->get_Floors().get_list().empty()) {

@@ -25,7 +25,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawCtl_Beam;
 class CKT_DrawSheet_Beam;
 
@@ -63,7 +63,7 @@ private:
     // there are stories and sheets, else 0 with the reason in `why`.
     int prepare(CString& why);
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CKT_DrawCtl_Beam* mp_Control = nullptr;
     std::vector<CKT_DrawSheet_Beam*> mo_Sheets;
     CString mo_Folder;

@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "KTUI_notify.h"
@@ -267,7 +267,7 @@ long CCmd3_Edit_Parameters_Design_Beam_by_Building::OnGridNotify(unsigned long l
         } else if (id == ml_Id_Show_Table) {
             CString text;
             s->Table_Rebar_MaxCounts_write(text);
-            auto* building = dynamic_cast<CKT_Building*>(get_database());
+            auto* building = dynamic_cast<CKT_Model*>(get_database());
             const CString folder = building ? building->get_database_filepath() : CString();
             KTUI_invoke_text_editor2((folder + "tmp-梁主筋-號數表.txt").GetString(), 0, text.GetString(), 0);
         } else if (id == ml_Id_Add_Before || id == ml_Id_Add_After || id == ml_Id_Delete) {

@@ -7,7 +7,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
@@ -128,7 +128,7 @@ void beam_lines(CKT_Beam_RC& beam, CKT_Floor& story, const CVORN_Ctl_UShear& ush
 
 }  // namespace
 
-CString beam_design_report_text(CKT_Building& building, const std::vector<CKT_Floor*>& stories) {
+CString beam_design_report_text(CKT_Model& building, const std::vector<CKT_Floor*>& stories) {
     const CVORN_Ctl_UShear fallback;
     const CVORN_Ctl_UShear& ushear = building.UShear_get_ctl() ? *building.UShear_get_ctl() : fallback;
     const std::vector<CKT_ForceFile*>& files = building.get_database_channel()->get_forcefile_array();
@@ -176,7 +176,7 @@ CString beam_design_report_text(CKT_Building& building, const std::vector<CKT_Fl
 }
 
 CCmd3_TALM_Floor_BeamRC_Export_Compute_Details::CCmd3_TALM_Floor_BeamRC_Export_Compute_Details() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     set_model_changed(0);
 }
 

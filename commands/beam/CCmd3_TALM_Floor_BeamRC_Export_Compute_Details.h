@@ -17,7 +17,7 @@
 #include "CString.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CRecord;
 
@@ -27,7 +27,7 @@ class CRecord;
 void count_designed_Beam_RC(CRecord* record, long& count, long& designed, std::vector<CKT_Beam_RC*>* list = nullptr);
 
 // The report of the designed beams of the stories, in the order given.
-CString beam_design_report_text(CKT_Building& building, const std::vector<CKT_Floor*>& stories);
+CString beam_design_report_text(CKT_Model& building, const std::vector<CKT_Floor*>& stories);
 
 class CCmd3_TALM_Floor_BeamRC_Export_Compute_Details : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_TALM_Floor_BeamRC_Export_Compute_Details)
@@ -58,7 +58,7 @@ private:
     // objects that have designed beams.
     void build_rows(const std::vector<CObject*>& objects);
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_All = -1, ml_Id_Invert = -1;
     std::vector<long> ml_Row_Ids;
 };

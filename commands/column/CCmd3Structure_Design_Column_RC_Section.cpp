@@ -11,7 +11,7 @@
 #include "CKT_Polyline.h"
 #include "CRecords.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CSection_Col.h"
 #include "CStdioFile.h"
@@ -151,7 +151,7 @@ long CCmd3Structure_Design_Column_RC_Section::OnGridNotify(unsigned long long co
     if (code != kGridButtonsItem) return 0;
     const long id = dlg_getItemID(item);
     if (id == ml_Button_Sample) {
-        auto* building = dynamic_cast<CKT_Building*>(get_database());
+        auto* building = dynamic_cast<CKT_Model*>(get_database());
         CString folder = building ? building->get_database_channel()->get_filepath() : CString();
         if (!folder.IsEmpty() && folder.Right(1) != "/") folder += "/";
         write_sample(folder);
@@ -264,12 +264,12 @@ CString CCmd3Structure_Design_Column_RC_Section::read_design(const CString& inpu
     }
     if (!KTUI_invoke_text_editor2(output, 0, report, 0)) return CString();
     if (mb_RetrieveTable_by_Plot) {
-        if (auto* building = dynamic_cast<CKT_Building*>(get_database())) plot(*building, columns);
+        if (auto* building = dynamic_cast<CKT_Model*>(get_database())) plot(*building, columns);
     }
     return output;
 }
 
-void CCmd3Structure_Design_Column_RC_Section::plot(CKT_Building& building, std::vector<CSection_Col>& columns) {
+void CCmd3Structure_Design_Column_RC_Section::plot(CKT_Model& building, std::vector<CSection_Col>& columns) {
     constexpr double kPi = 3.14159265358979323846;
     auto line = [](const MKT_Vector3d& to, const char* name, float r, float g, float b) {
         auto* l = new CKT_Polyline();

@@ -12,7 +12,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CSection_Col;
 
 class CCmd3Structure_Design_Column_RC_Section : public CCmd3 {
@@ -42,7 +42,7 @@ public:
     long ml_PlotSpace = 0;
 
 private:
-    void plot(CKT_Building& building, std::vector<CSection_Col>& columns);
+    void plot(CKT_Model& building, std::vector<CSection_Col>& columns);
     long ml_Button_Sample = -1;
     long ml_Button_Read = -1;
 };

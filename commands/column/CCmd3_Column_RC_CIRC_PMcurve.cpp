@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Polyline.h"
 #include "CRecords.h"
@@ -39,7 +39,7 @@ CKT_Polyline* line(const MKT_Vector3d& a, const MKT_Vector3d& b, const char* nam
 }  // namespace
 
 CCmd3_Column_RC_CIRC_PMcurve::CCmd3_Column_RC_CIRC_PMcurve() {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (building) mo_Path = building->get_database_channel()->get_filepath();
     if (mo_Path.IsEmpty()) mo_Path = std::filesystem::temp_directory_path().string().c_str();
     mo_File = file_name();
@@ -113,7 +113,7 @@ long CCmd3_Column_RC_CIRC_PMcurve::OnGridNotify(unsigned long long code, long lo
 }
 
 long CCmd3_Column_RC_CIRC_PMcurve::CBS() {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     const double ey = fy() / kEs;
     const long m = curve_count();
     const CString name = collection_name();

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CRecords.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
@@ -205,7 +205,7 @@ long CCmd3_Column_RC_Tables_Tool::chosen_ratio() const {
 
 int CCmd3_Column_RC_Tables_Tool::plot_table() {
     CVORN_Capacity_Table* table = mo_Control.get_table(ml_Table);
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!mo_Control.is_ready() || !table) {
         AfxMessageBox("NG: no data", MB_OK);
         return 0;
@@ -225,7 +225,7 @@ int CCmd3_Column_RC_Tables_Tool::plot_table() {
 
 CString CCmd3_Column_RC_Tables_Tool::save_table() {
     CVORN_Capacity_Table* table = mo_Control.get_table(ml_Table);
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!mo_Control.is_ready() || !table) {
         AfxMessageBox("NG: no data", MB_OK);
         return CString();

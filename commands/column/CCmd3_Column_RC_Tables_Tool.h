@@ -8,7 +8,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CVORN_Capacity_Control;
 
 class CCmd3_Column_RC_Tables_Tool : public CCmd3 {

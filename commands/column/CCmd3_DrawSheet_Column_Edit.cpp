@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "MessageService.h"
@@ -23,7 +23,7 @@ const vorn::ArgTable kArgs("CCmd3_DrawSheet_Column_Edit", {
 IMPLEMENT_DYNCREATE(CCmd3_DrawSheet_Column_Edit, CCmd3)
 
 CCmd3_DrawSheet_Column_Edit::CCmd3_DrawSheet_Column_Edit() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
 }
 
 long CCmd3_DrawSheet_Column_Edit::DoCmd() {

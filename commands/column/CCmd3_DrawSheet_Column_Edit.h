@@ -7,7 +7,7 @@
 // the clearing runs at once, headless, without the question.
 #include "CCmd3.h"
 
-class CKT_Building;
+class CKT_Model;
 
 class CCmd3_DrawSheet_Column_Edit : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_DrawSheet_Column_Edit)
@@ -26,6 +26,6 @@ public:
     long clear_sheets(bool ask);
 
 private:
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_Clear = -1;
 };

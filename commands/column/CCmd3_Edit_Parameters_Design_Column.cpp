@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "KTUI_notify.h"
@@ -82,7 +82,7 @@ long CCmd3_Edit_Parameters_Design_Column::DLG() {
     dlg_item_long("2.6 圓斷面螺箍型之最少主筋數", s.ml_Min_Bars_Circle_Spiral, 4, 10, 1);
     dlg_item_long("2.7 角隅主筋每束最多幾根?", s.ml_Bundle_Corner, 1, 3, 1);
     dlg_item_long("2.8 內部主筋每束最多幾根?", s.ml_Bundle_Inner, 1, 3, 1);
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (building && building->get_database_channel()->get_program_id() == kProgram_ETABS6)
         dlg_item_checkbox("ETABS6 要依據PROPERTY REDEFINITION DATA", s.mb_Redefinition, 1);
     dlg_item_group("3. 設計參數-箍筋, cm");

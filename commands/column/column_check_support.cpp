@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "KTUI_profile.h"
@@ -23,13 +23,13 @@ CString column_check_safe_name(const CString& name) {
     return CString(s.c_str());
 }
 
-void column_check_columns(CKT_Building& building, std::vector<CKT_Column*>& out) {
+void column_check_columns(CKT_Model& building, std::vector<CKT_Column*>& out) {
     out.clear();
     record_rules_guard guard(RUNTIME_CLASS(CKT_Column), SELECT_RECORD_COLLECT, 1);
     collect_records_by_rules_with_root(&building, out);
 }
 
-long column_check_clear_marks(CKT_Building& building, int which) {
+long column_check_clear_marks(CKT_Model& building, int which) {
     std::vector<CKT_Column*> columns;
     column_check_columns(building, columns);
     long cleared = 0;
@@ -41,7 +41,7 @@ long column_check_clear_marks(CKT_Building& building, int which) {
     return cleared;
 }
 
-std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CString& selection) {
+std::vector<CKT_Floor*> column_check_stories(CKT_Model& building, const CString& selection) {
     std::vector<CKT_Floor*> all, out;
     building.get_FloorVector_No_Dummy_Base(all);
     if (selection.IsEmpty() || selection.CompareNoCase("all") == 0) {

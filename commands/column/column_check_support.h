@@ -6,7 +6,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 // A model name as part of a file name: folder separators, "..", control
@@ -15,14 +15,14 @@ class CKT_Floor;
 CString column_check_safe_name(const CString& name);
 
 // The building's columns (every kind, hidden ones too).
-void column_check_columns(CKT_Building& building, std::vector<class CKT_Column*>& out);
+void column_check_columns(CKT_Model& building, std::vector<class CKT_Column*>& out);
 // Clears mark `which` of every column of the building: how many had it.
-long column_check_clear_marks(CKT_Building& building, int which);
+long column_check_clear_marks(CKT_Model& building, int which);
 
 // The stories of a typed selection: "all" every story (without the dummy
 // base) that holds RC columns, else the building's own selection text
 // ("2F, 4F~3F"), in the building's story order.
-std::vector<CKT_Floor*> column_check_stories(CKT_Building& building, const CString& selection);
+std::vector<CKT_Floor*> column_check_stories(CKT_Model& building, const CString& selection);
 
 // The switch "use ProgressCtl" of a check command in the profile: key
 // "mb_UseProgressCtl" ("%ld", default "1") of section; write 0 reads it

@@ -1,7 +1,7 @@
 #include "column_design_methods.h"
 
 #include "CCmd3.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_ForceFile.h"
@@ -9,7 +9,7 @@
 #include "KTUI_profile.h"
 #include "design_run_command.h"
 
-void column_design_methods(CKT_Building& building, bool rebar_first, std::vector<CString>& names,
+void column_design_methods(CKT_Model& building, bool rebar_first, std::vector<CString>& names,
                            std::vector<long>& methods) {
     CKT_Database_Channel* channel = building.get_database_channel();
     const auto add_rebar = [&] {
@@ -45,7 +45,7 @@ void column_design_method_profile(const char* section, long io, size_t count, lo
     ini_write(section, "mb_Load_Ductile", nullptr, "%ld", static_cast<long>(ductile));
 }
 
-long column_design_method_items(CCmd3& cmd, CKT_Building* building, const std::vector<CString>& names, long& method,
+long column_design_method_items(CCmd3& cmd, CKT_Model* building, const std::vector<CString>& names, long& method,
                                 const std::vector<CString>& ctl_names, int& combination, int& ductile, long code,
                                 const char* ductile_caption) {
     const long id = cmd.dlg_item_combo("1.1 配筋方法", names, method, 1);

@@ -5,7 +5,7 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Frame.h"
 #include "CKT_Wall.h"
@@ -13,7 +13,7 @@
 #include "string_helpers.h"
 #include "typed_args.h"
 
-void frames_with_joints(CKT_Building& building, long a, long b, std::vector<CKT_Frame*>& out) {
+void frames_with_joints(CKT_Model& building, long a, long b, std::vector<CKT_Frame*>& out) {
     out.clear();
     std::vector<CKT_Frame*> frames;
     building.get_frames(std::min(a, b), std::max(a, b), &frames);
@@ -27,7 +27,7 @@ void frames_with_joints(CKT_Building& building, long a, long b, std::vector<CKT_
     }
 }
 
-void frame_ticks_rebuild(CKT_Building* building, long a, long b, std::vector<CKT_Frame*>& frames,
+void frame_ticks_rebuild(CKT_Model* building, long a, long b, std::vector<CKT_Frame*>& frames,
                          std::vector<int>& flags) {
     std::map<CKT_Frame*, int> before;
     for (size_t k = 0; k < frames.size() && k < flags.size(); ++k) before[frames[k]] = flags[k];

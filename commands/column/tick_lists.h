@@ -7,18 +7,18 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Frame;
 class CVORN_DLGx;
 
 // The frames reaching a story whose index lies between a and b (either
 // order) with two columns or more and a beam.
-void frames_with_joints(CKT_Building& building, long a, long b, std::vector<CKT_Frame*>& out);
+void frames_with_joints(CKT_Model& building, long a, long b, std::vector<CKT_Frame*>& out);
 
 // Lists the frames of the range again: a frame listed before keeps its
 // tick (ticks follow their frames, not their places), a new one starts
 // ticked. Without a building the list is empty.
-void frame_ticks_rebuild(CKT_Building* building, long a, long b, std::vector<CKT_Frame*>& frames,
+void frame_ticks_rebuild(CKT_Model* building, long a, long b, std::vector<CKT_Frame*>& frames,
                          std::vector<int>& flags);
 
 // The rows: the buttons "全選 1/t反相 1" (their ids answered), then a check

@@ -8,7 +8,7 @@
 
 #include "CDxfOut.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Floor.h"
 #include "KTUI_profile.h"
@@ -37,7 +37,7 @@ const char* const kSection = "CCmd3_PlaneDrawing_Export";
 }  // namespace
 
 CCmd3_PlaneDrawing_Export::CCmd3_PlaneDrawing_Export() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     mp_Drawing = CKT_DrawCtl_Drawing::get();
     profile_io(0);
 }

@@ -18,7 +18,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawCtl_Drawing;
 class CKT_Floor;
 
@@ -45,7 +45,7 @@ public:
 private:
     int prepare();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CKT_DrawCtl_Drawing* mp_Drawing = nullptr;
     CString mo_Folder;
     std::vector<CKT_Floor*> mo_Floors;

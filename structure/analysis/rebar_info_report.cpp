@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "KTUI_text_editor.h"
@@ -24,7 +24,7 @@ void append_story(CString& report, const CString& story, const std::vector<CStri
 }
 
 template <class Member>
-void append_kind(CKT_Building& building, CRecords<Member*>& (CKT_Floor::*list)(), const char* heading,
+void append_kind(CKT_Model& building, CRecords<Member*>& (CKT_Floor::*list)(), const char* heading,
                  CString& report) {
     bool first = true;
     for (CKT_Floor* story : building.get_Floors().get_list()) {
@@ -40,13 +40,13 @@ void append_kind(CKT_Building& building, CRecords<Member*>& (CKT_Floor::*list)()
 
 }  // namespace
 
-void append_members_without_rebar(CKT_Building& building, bool beams, bool columns, CString& report) {
+void append_members_without_rebar(CKT_Model& building, bool beams, bool columns, CString& report) {
     if (beams) append_kind<CKT_Beam>(building, &CKT_Floor::get_Beams, "  這些梁無配筋資料或配筋資料異常:\n", report);
     if (columns)
         append_kind<CKT_Column>(building, &CKT_Floor::get_Columns, "\n  這些柱無配筋資料或配筋資料異常:\n", report);
 }
 
-void show_rebar_report(CKT_Building& building, const CString& file, const CString& report) {
+void show_rebar_report(CKT_Model& building, const CString& file, const CString& report) {
     if (report.IsEmpty()) return;
     CString head;
     head.Format("***Warning***: 無配筋資料或配筋資料異常 <%s>\n", file.GetString());

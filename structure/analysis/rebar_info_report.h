@@ -4,7 +4,7 @@
 // folder.
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 namespace vorn::forces {
 
@@ -12,10 +12,10 @@ namespace vorn::forces {
 // columns is set) of every story, those that cannot read rebar:
 // "  這些梁無配筋資料或配筋資料異常:\n" (or "\n  這些柱...") before the first,
 // "  <story>: <count>" and the names for each story.
-void append_members_without_rebar(CKT_Building& building, bool beams, bool columns, CString& report);
+void append_members_without_rebar(CKT_Model& building, bool beams, bool columns, CString& report);
 
 // A non-empty report, headed by "***Warning***: 無配筋資料或配筋資料異常 <file>\n",
 // goes to "tmp-rebar-info.txt" in the channel's folder and to the editor.
-void show_rebar_report(CKT_Building& building, const CString& file, const CString& report);
+void show_rebar_report(CKT_Model& building, const CString& file, const CString& report);
 
 }  // namespace vorn::forces

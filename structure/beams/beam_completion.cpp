@@ -7,7 +7,7 @@
 #include <utility>
 
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
@@ -75,7 +75,7 @@ private:
 // Every joint without a column below gets the first beam (stories in order,
 // beams in list order) whose axis passes through it between its ends as its
 // girder, and the girder gets the joint as a middle joint.
-void give_joints_girders(CKT_Building& building, const std::vector<std::pair<CKT_Floor*, CKT_Beam*>>& beams) {
+void give_joints_girders(CKT_Model& building, const std::vector<std::pair<CKT_Floor*, CKT_Beam*>>& beams) {
     const double tol = 5.0 * CKT_JointCtl::md_Tol_Coincidence;
     beam_grid grid(400.0);
     for (size_t k = 0; k < beams.size(); ++k) {
@@ -108,7 +108,7 @@ CString line_of(CKT_Floor* story, CKT_Beam* beam, const char* text) {
 
 }  // namespace
 
-long complete_beams(CKT_Building& building, std::vector<CString>& problems) {
+long complete_beams(CKT_Model& building, std::vector<CString>& problems) {
     CKT_Joint_Locator locator(building.get_JPoints(), kJointCell);
     locator.install();
     const std::vector<CKT_Floor*> stories = building.get_Floors().get_list();

@@ -20,8 +20,8 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 // Answers the number of beams completed; problems gets one line per member
 // found wanting.
-long complete_beams(CKT_Building& building, std::vector<CString>& problems);
+long complete_beams(CKT_Model& building, std::vector<CString>& problems);

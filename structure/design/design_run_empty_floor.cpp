@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Floor.h"
 #include "CVORN_Diagnostics.h"
 #include "MessageService.h"
@@ -12,9 +12,9 @@
 
 IMPLEMENT_DYNAMIC(CCmd3_Empty_Floor_Rebar, CCmd3)
 
-CKT_Building* CCmd3_Empty_Floor_Rebar::start() {
+CKT_Model* CCmd3_Empty_Floor_Rebar::start() {
     if (!mp_Building) {
-        mp_Building = dynamic_cast<CKT_Building*>(get_database());
+        mp_Building = dynamic_cast<CKT_Model*>(get_database());
         if (mp_Building) mp_Building->get_FloorVector_No_Dummy_Base(mo_Floors);
         mo_Captions.resize(mo_Floors.size());
         mb_Ticks.assign(mo_Floors.size(), 0);

@@ -11,7 +11,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3_Empty_Floor_Rebar : public CCmd3 {
@@ -47,10 +47,10 @@ protected:
     // whether some story still has designed members (left).
     virtual void cleared(bool left) = 0;
     // The stories and their rows; the building (null without one).
-    CKT_Building* start();
+    CKT_Model* start();
     bool any_designed() const;
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
 
 private:
     std::vector<long> ml_Row_Ids;

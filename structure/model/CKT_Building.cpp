@@ -131,16 +131,6 @@ void CKT_Building::copy_settings(CKT_Building& from) {
     mo_Check_BCShear.copy(&from.mo_Check_BCShear);
 }
 
-void CKT_Building::get_unit_scale(double& length, double& force) const {
-    length = md_Scale_Length;
-    force = md_Scale_Force;
-}
-
-void CKT_Building::set_unit_scale(double length, double force) {
-    md_Scale_Length = length;
-    md_Scale_Force = force;
-}
-
 int CKT_Building::add_record(CRecord* record) {
     if (!record) return 0;
     if (auto* story = dynamic_cast<CKT_Floor*>(record)) return mo_Floors.add_record(story);

@@ -42,7 +42,7 @@
 #include "CKT_Joint.h"
 #include "CKT_Material.h"
 #include "CKT_Shell_Section.h"
-#include "CKT_Structure.h"
+#include "CKT_Model.h"
 #include "CRecords.h"
 #include "CStringArray.h"
 #include "CVORN_Ctl_Check_BCShear.h"
@@ -77,7 +77,7 @@ class CVORN_Frame_Joint;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Ctl_UShear;
 
-class CKT_Building : public CKT_Structure {
+class CKT_Building : public CKT_Model {
     DECLARE_SERIAL(CKT_Building)
 
 public:
@@ -108,26 +108,6 @@ public:
     CKT_Building& operator=(const CKT_Building&) { return *this; }
 
     // ---- accessors ------------------------------------------------------------
-    CRecords<CKT_Material*>& get_Materials() { return mo_Materials; }
-    CRecords<CKT_Joint*>& get_JPoints() { return mo_Joints; }
-    CRecords<CRecord*>& get_Collections() { return mo_Else; }
-    CRecords<CKT_Floor*>& get_Floors() { return mo_Floors; }
-    CRecords<CKT_Frame*>& get_Frames() { return mo_Frames; }
-    CRecords<CKT_Frame_Section*>& get_Frame_Sections() { return mo_Frame_Sections; }
-    CRecords<CKT_Shell_Section*>& get_Shell_Sections() { return mo_Shell_Sections; }
-    // The drawing controllers, which the drawing part makes
-    // (CKT_Drawing_Part); it defines these two, for itself and the parts above.
-    CKT_DrawCtl_Beam* get_DrawCtl_Beam();
-    CKT_DrawCtl_Column* get_DrawCtl_Column();
-    CKT_Database_Channel* get_database_channel() { return mp_Channel.get(); }
-    CKT_WorkingPlaneCtl* get_WorkingPlaneCtl() { return mp_WorkingPlaneCtl.get(); }
-    // The settings of the story-shear check, the column check, the
-    // strong-column weak-beam ductility check and the joint shear check.
-    CVORN_Ctl_UShear* UShear_get_ctl() { return mp_UShear.get(); }
-    // The frames parallel to angle; the frames reaching a story index in
-    // [from, to] (their count; frames filled when given).
-    void get_frames(double angle, std::vector<CKT_Frame*>& frames);
-    long get_frames(long from, long to, std::vector<CKT_Frame*>* frames);
 
     // The beam and column settings of the rebar take-off.
     CVORN_Ctl_Material_Beam* Material_Beam_get_ctl() { return &mo_Material_Beam; }
@@ -135,24 +115,6 @@ public:
     CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
     CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
 
-    // The project data shown by the building data command (the building name
-    // is the record name).
-    const CString& get_Client() const { return mo_Client; }
-    const CString& get_Construction() const { return mo_Construction; }
-    const CString& get_Architecture() const { return mo_Architecture; }
-    const CString& get_Structural() const { return mo_Structural; }
-    // The rebar table in use ("CNS 560 A2006" in a new building).
-    const CString& get_RebarTable() const { return mo_RebarTable; }
-    void set_Client(const char* text) { mo_Client = text; }
-    void set_Construction(const char* text) { mo_Construction = text; }
-    void set_Architecture(const char* text) { mo_Architecture = text; }
-    void set_Structural(const char* text) { mo_Structural = text; }
-    void set_RebarTable(const char* name) { mo_RebarTable = name; }
-
-    // 1 after the frame lines were built from the members, 0 after they were
-    // cleared.
-    int get_FrameSystem_Done() const { return ml_FrameSystem_Done; }
-    void set_FrameSystem_Done(int done) { ml_FrameSystem_Done = done; }
 
     // ---- context menus (CKT_Building_menu.cpp) ---------------------------------
     // The building's items: its name, the project data, outside information
@@ -206,15 +168,6 @@ public:
     int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
     void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
 
-    // Factors applied to lengths and forces read from analysis result tables
-    // (moments take both); 1 until an import sets them.
-    void get_unit_scale(double& length, double& force) const;
-    void set_unit_scale(double length, double force);
-
-    CTreeCtrl* TreeNode_get() const { return mp_TreeCtrl; }
-    void TreeNode_set(CTreeCtrl* tree) { mp_TreeCtrl = tree; }
-    CDocument* get_doc() const { return mp_Document; }
-    void set_doc(CDocument* document) { mp_Document = document; }
 
     // ---- record operations ------------------------------------------------------
     // Files r by its class: story to Floors, frame section, shell section,
@@ -255,45 +208,12 @@ public:
     // link's folder, else the system's temporary folder.
     CString get_filepath() override;
 
-    // ---- stories --------------------------------------------------------------
-    // The story of that name, or null.
-    CKT_Floor* get_floor(const CString& name);
-    CKT_Floor* get_floor(const char* name) { return get_floor(CString(name)); }
-    // The story at that position; null (and reported) outside the list.
-    CKT_Floor* get_floor(long index);
-    CKT_Floor* get_floor(int index) { return get_floor(static_cast<long>(index)); }
-    long get_floor_num_No_Dummy_Base();
-    void get_FloorVector_No_Dummy_Base(std::vector<CKT_Floor*>& out);
-    // The story names in order, stopping before the first "Dummy-Base"
-    // wherever it stands.
-    void get_floor_names(std::vector<CString>& out);
-    void get_floor_names(CStringArray& out);
-    // The first (first != 0) or the last visible story; null when none.
-    CKT_Floor* get_floor_visible(int first);
-    // The stories named by a selection text such as "1F, 3F~2F" or "B1-2F":
-    // names and ranges (either end first) separated by blanks or commas, in
-    // stored order, each once. Unknown names are skipped; a range with an
-    // unknown end, and a token of three or more parts, is reported and
-    // skipped. A token that is itself a story's name ("Dummy-Base") names
-    // that story. The flag has no effect.
-    void get_floors(const CString& text, int flag, std::vector<CKT_Floor*>& out);
 
     // ---- members and groups ---------------------------------------------------
-    // The number of those members over all stories; out, when given, is
-    // cleared and filled story by story.
-    long get_beams(std::vector<CKT_Beam*>* out);
-    long get_columns(std::vector<CKT_Column*>* out);
-    long get_braces(std::vector<CKT_Brace*>* out);
-    // Per story, the story's counts (all, RC, steel); null vectors skipped,
-    // given ones cleared first.
-    void get_beam_count(std::vector<long>* all, std::vector<long>* rc, std::vector<long>* steel);
-    void get_column_count(std::vector<long>* all, std::vector<long>* rc, std::vector<long>* steel);
     // get_beam_count for a beam class, get_column_count for a column class
     // that is no brace, nothing otherwise.
     void get_member_count(const CRuntimeClass* cls, std::vector<long>* all, std::vector<long>* rc,
                           std::vector<long>* steel);
-    // The member of that kind and name on that story; null without the story.
-    CKT_Member_Line* get_member(const CString& floor, ENUM_MEMBER type, const CString& name);
 
     // ---- binary model file ---------------------------------------------------------
     // Writing: open a storing archive on the file, Serialize_header_write
@@ -314,11 +234,6 @@ public:
     int load_file(CString& path);
 
     // ---- files and readiness -----------------------------------------------------
-    CString get_database_filepath() { return get_filepath(); }
-    // 1 with stories; else "無樓層資料" is shown and 0.
-    int is_ready();
-    // 1 with stories; else "No data!" is shown and 0.
-    int check_if_ready();
 
     // ---- text model file ("VORN_TALM-ASCII") -----------------------------------------
     // The readable form of the model: the design data of a building whose
@@ -365,32 +280,10 @@ private:
     int read_text_file(const CString& path);
 
     std::map<CRecord*, MKT_RangeUVW> mo_BBox_Cache;
-    CTreeCtrl* mp_TreeCtrl = nullptr;
-    CDocument* mp_Document = nullptr;
-    CString mo_Client;
-    CString mo_Construction;
-    CString mo_Architecture;
-    CString mo_Structural;
-    CString mo_RebarTable;
-    CRecords<CKT_Material*> mo_Materials;
-    CRecords<CKT_Joint*> mo_Joints;
-    CRecords<CRecord*> mo_Else;
-    double md_Scale_Length = 1.0;
-    double md_Scale_Force = 1.0;
-    CRecords<CKT_Floor*> mo_Floors;
-    CRecords<CKT_Frame*> mo_Frames;
-    CRecords<CKT_Frame_Section*> mo_Frame_Sections;
-    CRecords<CKT_Shell_Section*> mo_Shell_Sections;
-    int32_t ml_FrameSystem_Done = 0;
-    std::unique_ptr<CKT_Structure> mp_DrawCtl_Beam;  // a CKT_DrawCtl_Beam
     std::vector<CVORN_FloorGroup> mo_FloorGroups_Beam;
-    std::unique_ptr<CKT_Structure> mp_DrawCtl_Column;  // a CKT_DrawCtl_Column
     std::vector<CVORN_FloorGroup> mo_FloorGroups_Column;
-    std::unique_ptr<CKT_Database_Channel> mp_Channel;
     CVORN_Ctl_Material_Beam mo_Material_Beam;
     CVORN_Ctl_Material_Column mo_Material_Column;
-    std::unique_ptr<CVORN_Ctl_UShear> mp_UShear;
-    std::unique_ptr<CKT_WorkingPlaneCtl> mp_WorkingPlaneCtl;
     int32_t mb_Beam_Limit_Longitude_Rebar = 0;
     CString mo_Talm_Report;  // of the last text model file read
     CVORN_Attribute_by_GroupBeam mo_Attribute_by_GroupBeam;

@@ -4,7 +4,7 @@
 
 #include "CArchive.h"
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
 #include "CStdioFile.h"
@@ -65,7 +65,7 @@ void require_cantilevers(CKT_Group_Beam* group, const CString& row) {
 }
 
 // The position of the story in the building's list; -1 when it has none.
-long story_index(CKT_Building* b, CKT_Floor* f) {
+long story_index(CKT_Model* b, CKT_Floor* f) {
     if (!b || !f) return -1;
     const auto& list = b->get_Floors().get_list();
     const auto it = std::find(list.begin(), list.end(), f);
@@ -267,7 +267,7 @@ void CVORN_Attribute_by_GroupBeam::str_2_GroupBeams(CString& line, const char* s
         text.Format("NG: 資料不足,只有起迄樓層,沒有梁跨, \ninput:%s", line.GetString());
         throw text;
     }
-    CKT_Building* b = mp_Owner;
+    CKT_Model* b = mp_Owner;
     const long from = b ? story_index(b, b->get_floor(tokens[0])) : -1;
     if (from < 0) {
         text.Format("NG: 起始樓層=%s ?, \ninput:%s", tokens[0].GetString(), line.GetString());

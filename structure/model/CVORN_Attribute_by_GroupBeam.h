@@ -31,7 +31,7 @@
 #include "CString.h"
 
 class CArchive;
-class CKT_Building;
+class CKT_Model;
 class CKT_Group_Beam;
 class CVORN_Ctl_CStdioFile;
 
@@ -41,8 +41,8 @@ public:
     using Index = std::map<CKT_Group_Beam*, int32_t>;
 
     CVORN_Attribute_by_GroupBeam();
-    void set_owner(CKT_Building* owner) { mp_Owner = owner; }
-    CKT_Building* get_owner() const { return mp_Owner; }
+    void set_owner(CKT_Model* owner) { mp_Owner = owner; }
+    CKT_Model* get_owner() const { return mp_Owner; }
     const std::vector<int32_t>& get_order() const { return mo_Order; }
 
     // Gives value index of the kind to the group; throws "NG: 梁編號重複 %s\n"
@@ -110,7 +110,7 @@ private:
     // The number of the kind's values; -1 for an unknown kind.
     long values_of(long type) const;
 
-    CKT_Building* mp_Owner = nullptr;
+    CKT_Model* mp_Owner = nullptr;
     Block<CKT_Parameter_RC_Beam> mo_Rebar;
     Block<CString> mo_PlotType;
     Block<CString> mo_Anchor;

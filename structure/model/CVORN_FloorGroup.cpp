@@ -2,7 +2,7 @@
 
 #include "CArchive.h"
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CVORN_Error.h"

@@ -4,12 +4,12 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "string_helpers.h"
 
-void collect_named_members(CKT_Building& building, const char* args, bool with_beams, std::vector<CRecord*>& out) {
+void collect_named_members(CKT_Model& building, const char* args, bool with_beams, std::vector<CRecord*>& out) {
     std::map<CString, CString> table;
     CString text = args ? args : "";
     string_2_table(text, table, "=", ";");

@@ -6,7 +6,7 @@
 // passed over.
 #include <vector>
 
-class CKT_Building;
+class CKT_Model;
 class CRecord;
 
-void collect_named_members(CKT_Building& building, const char* args, bool with_beams, std::vector<CRecord*>& out);
+void collect_named_members(CKT_Model& building, const char* args, bool with_beams, std::vector<CRecord*>& out);

@@ -6,7 +6,7 @@
 #include "ascii_text.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -41,7 +41,7 @@ void split_first(const std::string& s, std::string& first, std::string& rest) {
     rest = blank == std::string::npos ? std::string() : std::string(trim_text(s.substr(blank), kBlanks));
 }
 
-std::string select_members(CKT_Building& building, const std::string& text, std::vector<CRecord*>& out) {
+std::string select_members(CKT_Model& building, const std::string& text, std::vector<CRecord*>& out) {
     size_t pos = 0;
     while (pos <= text.size()) {
         const size_t comma = std::min(text.find(',', pos), text.size());
@@ -66,7 +66,7 @@ std::string select_members(CKT_Building& building, const std::string& text, std:
     return {};
 }
 
-std::string select_drawing(CKT_Building& building, const std::string& text, std::vector<CRecord*>& out) {
+std::string select_drawing(CKT_Model& building, const std::string& text, std::vector<CRecord*>& out) {
     // "<drawing> [span <span>]"
     std::string drawing_name = text, span_name;
     bool with_span = false;
@@ -109,7 +109,7 @@ std::string select_drawing(CKT_Building& building, const std::string& text, std:
 
 }  // namespace
 
-std::string select_statement(CKT_Building* building, const std::string& rest) {
+std::string select_statement(CKT_Model* building, const std::string& rest) {
     const std::string text = std::string(trim_text(rest, kBlanks));
     if (text.empty()) return "select: write select <story> <member>, ... or select drawing <name> [span <name>]";
     if (text == "none") {
@@ -131,7 +131,7 @@ std::string select_statement(CKT_Building* building, const std::string& rest) {
 
 void register_select_statement() {
     vorn::DialogDriver::add_statement("select", [](const std::string& rest) {
-        return select_statement(dynamic_cast<CKT_Building*>(CKTUI_Manager::get()->get_database()), rest);
+        return select_statement(dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database()), rest);
     });
 }
 

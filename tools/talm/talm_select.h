@@ -21,12 +21,12 @@
 // was.
 #include <string>
 
-class CKT_Building;
+class CKT_Model;
 
 namespace talm {
 
 // Answers "" when done, else why not.
-std::string select_statement(CKT_Building* building, const std::string& rest);
+std::string select_statement(CKT_Model* building, const std::string& rest);
 
 // Makes "select" a statement of the scripts talm runs.
 void register_select_statement();

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -28,12 +28,12 @@ IMPLEMENT_DYNCREATE(CCmd3_UShear_Set_Plastic_Hinge, CCmd3)
 namespace {
 
 template <class F>
-void for_each_column(CKT_Building& building, F f) {
+void for_each_column(CKT_Model& building, F f) {
     for (CKT_Floor* story : building.get_Floors().get_list())
         for (CKT_Column* column : story->get_Columns().get_list()) f(*column);
 }
 
-CKT_Floor* story_at(CKT_Building& building, const std::vector<CString>& names, long index) {
+CKT_Floor* story_at(CKT_Model& building, const std::vector<CString>& names, long index) {
     if (index < 0 || index >= static_cast<long>(names.size())) return nullptr;
     return building.get_floor(names[static_cast<size_t>(index)]);
 }
@@ -47,7 +47,7 @@ long index_of(const std::vector<CString>& names, const CString& name) {
 }  // namespace
 
 void CCmd3_UShear_Set_Plastic_Hinge::take_building() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     mo_Story_Names.clear();
     if (!mp_Building) return;
     mo_Ctl.copy(mp_Building->UShear_get_ctl());

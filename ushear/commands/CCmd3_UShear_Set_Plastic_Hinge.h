@@ -17,7 +17,7 @@
 #include "CString.h"
 #include "CVORN_Ctl_UShear.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column;
 class CKT_Member_Line;
 
@@ -36,7 +36,7 @@ public:
     long CBS() override;
     long DBM_Counter() override;
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_Ctl_UShear mo_Ctl;  // its floor range is what the dialog edits
     std::vector<CString> mo_Story_Names;
     long ml_Previous_Start = 0, ml_Previous_End = 0;

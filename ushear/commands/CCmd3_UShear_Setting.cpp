@@ -7,7 +7,7 @@
 #include <map>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
 #include "KTUI_notify.h"
@@ -89,7 +89,7 @@ CString names_of(const std::vector<CString>& names) {
 
 CCmd3_UShear_Setting::CCmd3_UShear_Setting() {
     CKTUI_Manager* ui = CKTUI_Manager::get();
-    mp_Building = dynamic_cast<CKT_Building*>(ui->get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(ui->get_database());
     if (!mp_Building) return;
     mo_Ctl.copy(mp_Building->UShear_get_ctl());
     std::vector<CKT_ForceFile*>& files = mp_Building->get_database_channel()->get_forcefile_array();

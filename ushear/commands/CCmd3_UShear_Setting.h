@@ -14,7 +14,7 @@
 #include "CString.h"
 #include "CVORN_Ctl_UShear.h"
 
-class CKT_Building;
+class CKT_Model;
 
 class CCmd3_UShear_Setting : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_UShear_Setting)
@@ -32,7 +32,7 @@ public:
     long ABORT() override;
     long DBM_Counter() override;
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_Ctl_UShear mo_Ctl;                // the private settings the dialog edits
     std::vector<CString> mo_File_Names;     // the force files of the analysis channel
     std::vector<CString> mo_Load_Names;     // the basic loads of the first force file

@@ -6,7 +6,7 @@
 // radians).
 #include <cmath>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"

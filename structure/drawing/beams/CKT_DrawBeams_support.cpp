@@ -7,7 +7,7 @@
 #include <cmath>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_Floor.h"

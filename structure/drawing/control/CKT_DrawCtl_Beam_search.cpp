@@ -17,7 +17,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"

@@ -30,9 +30,9 @@
 #include "column_drawings_merge.h"
 #include "design_drawing_update.h"
 
-CKT_DrawCtl_Beam* CKT_Building::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
+CKT_DrawCtl_Beam* CKT_Model::get_DrawCtl_Beam() { return static_cast<CKT_DrawCtl_Beam*>(mp_DrawCtl_Beam.get()); }
 
-CKT_DrawCtl_Column* CKT_Building::get_DrawCtl_Column() {
+CKT_DrawCtl_Column* CKT_Model::get_DrawCtl_Column() {
     return static_cast<CKT_DrawCtl_Column*>(mp_DrawCtl_Column.get());
 }
 

@@ -5,7 +5,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSpan.h"
@@ -29,7 +29,7 @@ void report_head(CString& report, const char* kind, const char* members) {
 
 }  // namespace
 
-void update_beams(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
                   std::vector<CString>& held) {
     std::vector<CKT_Beam_RC*> working = beams;
     const std::set<CKT_Beam_RC*> designed(beams.begin(), beams.end());
@@ -74,7 +74,7 @@ void update_beams(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CStr
     report += "*** 梁配筋圖已經更新:\n";
 }
 
-void close_beam_run(CKT_Building& building, CString& changed, CString& checks) {
+void close_beam_run(CKT_Model& building, CString& changed, CString& checks) {
     changed.Empty();
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return;
@@ -86,7 +86,7 @@ void close_beam_run(CKT_Building& building, CString& changed, CString& checks) {
     control->check_spans(&checks);
 }
 
-void update_columns(CKT_Building& building, std::vector<CKT_Member_Line*>& columns, CString& report) {
+void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& columns, CString& report) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return;
     control->set_flag_ReCompute_Boundary(1);

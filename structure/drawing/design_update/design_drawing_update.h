@@ -8,7 +8,7 @@
 #include "CString.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_Member_Line;
 
 namespace vorn::design_drawings {
@@ -19,19 +19,19 @@ namespace vorn::design_drawings {
 // member of a continuous beam designed alone) are appended to held instead,
 // for the caller to show (show_held_drawing_messages): a design run calls it
 // on its worker.
-void update_beams(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+void update_beams(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
                   std::vector<CString>& held);
 
 // The close of a whole-building beam design, after update_beams: the beam
 // controller relates its spans to the beams again, gives its changed-span
 // text (into changed, emptied first), clears mark 1 of every drawn span and
 // appends its span checks to checks. Nothing without a controller.
-void close_beam_run(CKT_Building& building, CString& changed, CString& checks);
+void close_beam_run(CKT_Model& building, CString& changed, CString& checks);
 
 // The column drawings of these members brought up to date: the column groups
 // the members touch are updated, then the column sheets and drawings and
 // the members' links to them; report is set to the groups that changed.
 // Nothing without a column controller.
-void update_columns(CKT_Building& building, std::vector<CKT_Member_Line*>& members, CString& report);
+void update_columns(CKT_Model& building, std::vector<CKT_Member_Line*>& members, CString& report);
 
 }  // namespace vorn::design_drawings
