@@ -69,7 +69,6 @@ CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_
     }
     profile_io(0);
     for (CVORN_DesignCtl_BeamRC* ctl : CVORN_DesignCtl_BeamRC::mo_DesignCtls) mo_Ctl_Names.push_back(ctl->mo_Name);
-    CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
 }
 
 CCmd3Structure_Design_Building_BeamRC_Rectangle::~CCmd3Structure_Design_Building_BeamRC_Rectangle() {
@@ -77,7 +76,6 @@ CCmd3Structure_Design_Building_BeamRC_Rectangle::~CCmd3Structure_Design_Building
     // building that has been let go of.
     if (mp_Building && mp_Building == get_database() && mp_Building->get_DrawCtl_Beam())
         mp_Building->get_DrawCtl_Beam()->mb_Rebar_Reset = 1;
-    CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
 }
 
 void CCmd3Structure_Design_Building_BeamRC_Rectangle::profile_io(long io) {
@@ -180,10 +178,7 @@ void CCmd3Structure_Design_Building_BeamRC_Rectangle::refresh_title_and_button()
 long CCmd3Structure_Design_Building_BeamRC_Rectangle::OnGridNotify(unsigned long long code, long long item) {
     if (CVORN_DesignCtl_BeamRC::get()->OnGridNotify(this, code, item)) return 0;
     const long id = dlg_getItemID(item);
-    if (code == kGridChoiceChanged && id == ml_Id_Method) {
-        if (design_run_method_code(ml_Methods, design_method) != 2) CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
-        return 1;
-    }
+    if (code == kGridChoiceChanged && id == ml_Id_Method) return 1;
     if (code == kGridButtonsItem && (id == ml_Id_All || id == ml_Id_Invert)) {
         design_run_choose(mo_Stories.chosen, mo_Stories.members_RC, id == ml_Id_Invert);
         dlg_flushControl_Item();

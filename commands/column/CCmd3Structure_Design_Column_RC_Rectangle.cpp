@@ -23,7 +23,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
-#include "column_brace_design.h"
+#include "column_design_run.h"
 #include "column_design_methods.h"
 #include "design_drawing_update.h"
 #include "design_run_command.h"
@@ -326,9 +326,6 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
         CKT_Floor* story = story_of(members.front());
         const double cover =
             story ? story->get_Material_Properties().get(CVORN_Material_Properties::COVER_COLUMN) : 4.0;
-        // A failed design is kept as its message here and shown once, with
-        // the others, instead of a box per member.
-        Column_Design_Failures_Logged quiet;
         struct designed {
             std::vector<CVORN_Force> forces;
             std::vector<double> As, fai;
@@ -375,7 +372,9 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
             for (CKT_Member_Line* m : members)
                 if (auto* c = dynamic_cast<CKT_Column_RC*>(m)) columns.push_back(c);
             if (prepare_RC_Column_tables_UI(*mp_Building, columns) < 0) return 0;
-            Column_Design_Ductile ductile(mb_Load_Ductile != 0);
+            // A failed design is kept as its message here and shown once,
+            // with the others, instead of a box per member.
+            const Column_Design_Run run{mb_Load_Ductile != 0, true};
             if (mb_Load_Ductile) mp_Building->Ductile_get_ctl()->begin_run();
             for (size_t k = 0; k < members.size(); ++k) {
                 CKT_Member_Line* m = members[k];
@@ -388,7 +387,7 @@ long CCmd3Structure_Design_Column_RC_Rectangle::CBS() {
                     continue;
                 }
                 CString message;
-                if (!m->design_by_forces(mo_Material, mo_Parameter, cover, d.forces, d.As, d.fai, d.table, message)) {
+                if (!m->design_by_forces(mo_Material, mo_Parameter, cover, d.forces, d.As, d.fai, d.table, message, run)) {
                     // The reason of a failed design is the member's status text.
                     if (message.IsEmpty()) message = m->get_status_text();
                     failures += message + "\n";

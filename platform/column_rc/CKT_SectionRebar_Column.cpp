@@ -39,7 +39,7 @@ void CKT_SectionRebar_Column::Serialize(CArchive& ar) {
     }
 }
 
-void CKT_SectionRebar_Column::draw(void (*draw)(void*), double, CKT_String& label) const {
+void CKT_SectionRebar_Column::draw(const std::function<void(void*)>& draw, double, CKT_String& label) const {
     CString text;
     text.Format("As=%.2lf V22=%.4lf V33=%.4lf", md_As, md_Av_s22, md_Av_s33);
     label.set_string(text);

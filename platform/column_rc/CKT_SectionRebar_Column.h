@@ -4,6 +4,7 @@
 // cm²/cm) with the load case that governs each, and the three checks of the
 // analysis program's design (longitudinal, shear 2-2, shear 3-3), where -1
 // marks a check the analysis program did not satisfy.
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -30,7 +31,7 @@ public:
     // The record's text on the label ("As=%.2lf" and the two shear values
     // "%.4lf"), drawn by draw when given, else by the label itself. location
     // is the station (cm) the label stands at.
-    void draw(void (*draw)(void*), double location, CKT_String& label) const;
+    void draw(const std::function<void(void*)>& draw, double location, CKT_String& label) const;
 
     // One report row: the label, then each value with the name of its case,
     // under the heading "LONGITUDINAL COMBO SHEAR22 COMBO SHEAR33 COMBO":

@@ -13,7 +13,6 @@
 
 std::vector<CVORN_DesignCtl_BeamRC*> CVORN_DesignCtl_BeamRC::mo_DesignCtls;
 long CVORN_DesignCtl_BeamRC::ml_Active_ID = 0;
-int CVORN_DesignCtl_BeamRC::mb_Ductile_Stirrup_Only = 0;
 
 const std::vector<CString> CVORN_DesignCtl_BeamRC::mo_Names_Calculate_dP = {"0.指定d'", "1.保護層+箍筋+主筋/2"};
 const std::vector<CString> CVORN_DesignCtl_BeamRC::mo_Names_Calculate_Vc = {"0.Vc=0.53√fc' bd",

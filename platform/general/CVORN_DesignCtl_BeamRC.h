@@ -196,9 +196,6 @@ public:
     std::vector<CVORN_Table_Rebar_MaxCounts> mo_Tables;
 
     // ---- what the whole-building beam design command sets (not stored) ----
-    // The ductile design of the run changes only the stirrups; the command
-    // clears it on every start and end and for every method but 2.
-    static int mb_Ductile_Stirrup_Only;
     // Bars typed into a drawn span are checked against the span's required
     // areas (a bar's worth of tolerance per the round-up threshold, 3.3.3)
     // and a shortfall is asked about before it is taken (not stored).

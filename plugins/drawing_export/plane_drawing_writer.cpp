@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -30,35 +31,20 @@ namespace {
 using D = CVORN_Floor_PlaneDrawing;
 using E = CKT_DrawCtl_Drawing;
 
-// The writer and layer the rebar-text callbacks write to.
-thread_local CDxfOut* t_out = nullptr;
-thread_local const char* t_layer = nullptr;
-
-void write_callback(void* record) {
-    if (t_out && record) t_out->process_ele(static_cast<CRecord*>(record), t_layer);
-}
-
 // The rebar texts of the members, as the options show them, on entry 17.
 void write_rebar_texts(CDxfOut& out, CKT_DrawCtl_Drawing& table, const std::vector<CKT_Beam*>& beams,
                        const std::vector<CKT_Column*>& columns) {
     CKT_Structure_DisplayOption* opt = CKT_Structure_DisplayOption::get();
     if (!opt || !opt->inq_rebar_display()) return;
     const CString layer = table.get_entity_attribute(E::BEAM_REBAR).mo_Layer;
-    t_out = &out;
-    t_layer = layer.GetString();
+    const std::function<void(void*)> write = [&out, &layer](void* record) {
+        if (record) out.process_ele(static_cast<CRecord*>(record), layer.GetString());
+    };
     if (opt->beam.rebar.on)
-        for (CKT_Beam* b : beams) b->disp_rebar(write_callback);
+        for (CKT_Beam* b : beams) b->disp_rebar(write);
     if (opt->mbColumn_Rebar)
-        for (CKT_Column* c : columns) c->disp_rebar(write_callback);
-    t_out = nullptr;
-    t_layer = nullptr;
+        for (CKT_Column* c : columns) c->disp_rebar(write);
 }
-
-// Resets the frame the columns lay their rebar texts along on every way out.
-struct GlobalFrame {
-    explicit GlobalFrame(CKT_Frame* frame) { p_Global_Frame_CKT_Column_RC = frame; }
-    ~GlobalFrame() { p_Global_Frame_CKT_Column_RC = nullptr; }
-};
 
 CString save(CDxfOut& out, const CString& path, const CString& version, const CString& type, CString& written) {
     CString lower = type;
@@ -243,7 +229,6 @@ void set_hosts(Layout& layout, const std::vector<CKT_Beam*>& beams, bool plan) {
 
 CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
                     const CString& type, CString& written) {
-    GlobalFrame global(&frame);
     CDxfOut out;
     if (!out.open_file_new()) return "NG: 無法開始繪圖";
     start_writer(out, table);

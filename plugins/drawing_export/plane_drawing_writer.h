@@ -39,8 +39,7 @@ private:
 void start_writer(CDxfOut& out, CKT_DrawCtl_Drawing& table);
 
 // The frame line's elevation drawing into path; "" when written, else why
-// not (nothing written). p_Global_Frame_CKT_Column_RC names the frame only
-// while it is written.
+// not (nothing written).
 CString write_frame(CKT_Frame& frame, CKT_DrawCtl_Drawing& table, const CString& path, const CString& version,
                     const CString& type, CString& written);
 // The story's plan into path; same answer.

@@ -36,6 +36,7 @@
 // seismic shear records, so that a reopened beam reports its design as it
 // was; a beam of an older file has no last design.
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -301,13 +302,13 @@ public:
     // 10 on), 1 that rebar of the three sections at 0.166 L, L / 2 and
     // L - 0.166 L, 2 the station extremes at the stations, 3 nothing, 4 the
     // bars of the first drawn span at the two ends and the middle.
-    void disp_rebar(void (*callback)(void*)) override;
+    void disp_rebar(const std::function<void(void*)>& callback) override;
     // One row of texts per record at its distance from end I, across the
     // beam; the row of titles beyond end J when the options ask for it.
     // Records beyond the positions are not shown.
     void disp_rebar_by_section(const std::vector<double>& positions,
                                const std::vector<CKT_Beam_Section_Rebar_Extreme>& extremes,
-                               void (*callback)(void*));
+                               const std::function<void(void*)>& callback);
     // A span gets the rebar a drawing of this beam shows: that of the first
     // linked span (reversed for a beam in its group's reverse string; a
     // beam without group is reported), else the beam's own rebar, reversed
@@ -447,7 +448,7 @@ public:
     // 2 designs a girder ductile and any other beam non-ductile.
     int design_picked(long method, const Picked_Design& with, CString& text);
     // The design input takes the picked materials and bar sizes while a
-    // design_picked runs on this thread (else nothing changes).
+    // design_picked of this beam runs (else nothing changes).
     void apply_picked_design(vorn::beam_design::BeamDesignInput& in,
                              const CVORN_Material_Properties& story_material) const;
     // ---- end of design of picked beams ----
@@ -497,6 +498,9 @@ private:
     // The last design, less what the record keeps (see inq_design). Each
     // beam has its own: a copied beam gets a copy.
     std::shared_ptr<vorn::beam_design::BeamDesignSummary> mp_Design;
+    // What design_picked gives the design it runs, while it runs (null
+    // otherwise; never copied with the beam).
+    const Picked_Design* mp_Picked = nullptr;
     // Keeps result as the last design, after store_design: drops its
     // copies of what the record now holds (result is left without them).
     void keep_last_design(vorn::beam_design::BeamDesign& result);
@@ -509,7 +513,7 @@ private:
     // (CKT_Beam_RC_design_archive.cpp), and that block.
     static bool keeps_design(const CArchive& ar);
     void Serialize_kept_design(CArchive& ar);
-    void disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*));
+    void disp_rebar_DrawSpan(CKT_Frame* frame, const std::function<void(void*)>& callback);
     void copy_design(const CKT_Beam_RC& other);
 
     double md_Cover_TBLR[4] = {4.0, 4.0, 4.0, 4.0};

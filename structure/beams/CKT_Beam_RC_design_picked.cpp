@@ -7,18 +7,14 @@
 #include "beam_design.h"
 #include "beam_rc_design.h"
 
-namespace {
-
-// The values of the design of picked beams running on this thread.
-thread_local const CKT_Beam_RC::Picked_Design* t_picked = nullptr;
-
-}  // namespace
-
 int CKT_Beam_RC::design_picked(long method, const Picked_Design& with, CString& text) {
-    struct scope {
-        explicit scope(const Picked_Design* p) { t_picked = p; }
-        ~scope() { t_picked = nullptr; }
-    } in_force(&with);
+    // The design reads them from the beam (apply_picked_design), and only
+    // while this runs, whichever way it ends.
+    struct cleared_after {
+        const Picked_Design*& picked;
+        ~cleared_after() { picked = nullptr; }
+    } clear{mp_Picked};
+    mp_Picked = &with;
     // Ductile design is for girders: the other beams are designed as
     // non-ductile ones.
     if (method == 2 && !is_girder()) method = 1;
@@ -27,7 +23,7 @@ int CKT_Beam_RC::design_picked(long method, const Picked_Design& with, CString& 
 
 void CKT_Beam_RC::apply_picked_design(vorn::beam_design::BeamDesignInput& in,
                                       const CVORN_Material_Properties& story_material) const {
-    const Picked_Design* p = t_picked;
+    const Picked_Design* p = mp_Picked;
     if (!p) return;
     in.fc = p->fc;
     in.fy = p->fy;

@@ -21,7 +21,7 @@
 
 namespace {
 
-void show(CKT_String& text, void (*callback)(void*)) {
+void show(CKT_String& text, const std::function<void(void*)>& callback) {
     if (callback)
         callback(&text);
     else
@@ -48,7 +48,7 @@ CString beam_rebar_label(const CKT_Beam_Section_Rebar_Core& s, CKT_Beam_Section_
 
 // ---- rebar texts ------------------------------------------------------------------------------
 
-void CKT_Beam_RC::disp_rebar(void (*callback)(void*)) {
+void CKT_Beam_RC::disp_rebar(const std::function<void(void*)>& callback) {
     CKT_Frame* frame = get_frame();
     if (!frame) return;
     switch (CKT_Structure_DisplayOption::mn_Beam_Rebar_Type) {
@@ -81,7 +81,7 @@ void CKT_Beam_RC::disp_rebar(void (*callback)(void*)) {
     }
 }
 
-void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*)) {
+void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, const std::function<void(void*)>& callback) {
     // The bars of the first drawn span; before any drawing shows the beam,
     // the bars its design chose (its own record, in the order I to J).
     const CVORN_MemberRebar_BeamRC* shown = nullptr;
@@ -126,7 +126,7 @@ void CKT_Beam_RC::disp_rebar_DrawSpan(CKT_Frame* frame, void (*callback)(void*))
 
 void CKT_Beam_RC::disp_rebar_by_section(const std::vector<double>& positions,
                                         const std::vector<CKT_Beam_Section_Rebar_Extreme>& extremes,
-                                        void (*callback)(void*)) {
+                                        const std::function<void(void*)>& callback) {
     if (extremes.empty()) return;
     MKT_Vector3d I, J;
     get_ends_IJ(I, J);

@@ -17,7 +17,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CKT_Beam_RC_Union.h"
 #include "design_run_collect.h"
-#include "column_brace_design.h"
+#include "column_design_run.h"
 
 namespace {
 
@@ -119,8 +119,8 @@ long CKT_Floor::beam_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg,
 
 long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log, int load_combination,
                                         int ductile_load) {
-    Column_Design_Failures_Logged quiet;
-    Column_Design_Ductile ductile(ductile_load != 0);
+    // The run logs a failed design and goes on with the next column.
+    const Column_Design_Run run{ductile_load != 0, true};
     Working_Line line(dlg, *this);
     std::vector<CKT_Column*> columns;
     collect_below(this, columns);
@@ -168,7 +168,7 @@ long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* ca
         } else if (forces.empty()) {
             rc->set_status_text("無組合載重或韌性載重");
         } else {
-            ok = rc->design_by_forces(*material, parameter, cover, forces, As, fai, table, message);
+            ok = rc->design_by_forces(*material, parameter, cover, forces, As, fai, table, message, run);
         }
         if (ok) {
             // The column keeps what its report prints: the same report after
@@ -191,7 +191,6 @@ long CKT_Floor::column_design_by_forces(CVORN_DLG_ProgressCtl_Std* dlg, FILE* ca
 }
 
 long CKT_Floor::column_design_by_analyzing_program(CVORN_DLG_ProgressCtl_Std* dlg, FILE* calc, FILE* log) {
-    Column_Design_Failures_Logged quiet;
     Working_Line line(dlg, *this);
     std::vector<CKT_Member_Line*> members;
     {

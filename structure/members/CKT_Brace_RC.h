@@ -18,7 +18,7 @@ public:
 
     int design_by_forces(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double cover,
                          std::vector<CVORN_Force>& forces, std::vector<double>& As, std::vector<double>& fai,
-                         CVORN_Capacity_Table*& table, CString& text) override;
+                         CVORN_Capacity_Table*& table, CString& text, const Column_Design_Run& run = {}) override;
     int design_by_analyzing_program(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double cover,
                                     CString& text) override;
     // 1 when the column rebar exists and holds bars.

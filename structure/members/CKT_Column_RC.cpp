@@ -43,10 +43,11 @@ void CKT_Column_RC::begin_design(long method) {
 
 int CKT_Column_RC::design_by_forces(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double cover,
                                     std::vector<CVORN_Force>& forces, std::vector<double>& As,
-                                    std::vector<double>& fai, CVORN_Capacity_Table*& table, CString& text) {
+                                    std::vector<double>& fai, CVORN_Capacity_Table*& table, CString& text,
+                                    const Column_Design_Run& run) {
     mp_Kept.reset();
     const int ok = column_brace_design_by_forces(*this, material, parameter, cover, forces, As, fai, table, text,
-                                                 Column_Brace_Design_Options{true, &md_As_Stored});
+                                                 Column_Brace_Design_Options{true, &md_As_Stored}, run);
     if (!ok) return ok;
     // What the report prints besides the column's record, kept for the
     // report of this design after a save and a reopen.

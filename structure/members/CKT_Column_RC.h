@@ -18,6 +18,7 @@
 // the last design from the forces (design_archive.h): a column of an older
 // file has none.
 #include <memory>
+#include <functional>
 #include <vector>
 
 #include "CKT_Column.h"
@@ -32,10 +33,6 @@ class CKT_String;
 class CVORN_Ctl_Material_Volume;
 class CDuctile_Column;
 class CKT_ForceFile;
-
-// Set by the plane-drawing work to each frame in turn (null otherwise): the
-// rebar texts are then laid in that frame's plane.
-extern CKT_Frame* p_Global_Frame_CKT_Column_RC;
 
 // The story-shear capacity of one column end: the ray from the end's
 // gravity point S = (|M|, -P) along its seismic (|M|, -P) (the moment axis
@@ -63,7 +60,7 @@ public:
     // kept as status text, design result code 1).
     int design_by_forces(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double cover,
                          std::vector<CVORN_Force>& forces, std::vector<double>& As, std::vector<double>& fai,
-                         CVORN_Capacity_Table*& table, CString& text) override;
+                         CVORN_Capacity_Table*& table, CString& text, const Column_Design_Run& run = {}) override;
     // Takes over the analysis program's reinforcement; 1, or the reason
     // thrown on when the design settings do not let a failure pass.
     int design_by_analyzing_program(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double cover,
@@ -92,11 +89,11 @@ public:
     // rebar type chooses: 0 the analysis set per station, 1 its envelope at
     // mid-height, 2 the designed set per station; 3 and others nothing (the
     // drawing text, 4, comes with the column drawings).
-    void disp_rebar(void (*draw)(void*)) override;
+    void disp_rebar(const std::function<void(void*)>& draw) override;
     // One text per record at its station along the member (stations past
     // the location list are not drawn).
     void disp_rebar_by_section(std::vector<double>& locations, std::vector<CKT_SectionRebar_Column>& records,
-                               void (*draw)(void*));
+                               const std::function<void(void*)>& draw);
     // The points of the column's load combinations and their envelope as
     // curves in a new collection "Col <story>-<member>" of the record
     // library's focus input (nothing unless curves or envelope is set).

@@ -20,7 +20,6 @@
 #include "CRecords.h"
 #include "MKT_ReferencePlane.h"
 
-CKT_Frame* p_Global_Frame_CKT_Column_RC = nullptr;
 CKT_String CKT_Column_RC::mo_String_Rebar;
 
 namespace {
@@ -53,7 +52,7 @@ CString rebar_bars_text(CKT_Column_RC& column) {
 }
 
 // That text beside the column's top in plan.
-void disp_rebar_bars(CKT_Column_RC& column, CKT_String& label, void (*draw)(void*)) {
+void disp_rebar_bars(CKT_Column_RC& column, CKT_String& label, const std::function<void(void*)>& draw) {
     if (!column.get_endi() || !column.get_endj()) return;
     const CString text = rebar_bars_text(column);
     if (text.IsEmpty()) return;
@@ -83,7 +82,7 @@ void disp_rebar_bars(CKT_Column_RC& column, CKT_String& label, void (*draw)(void
 
 }  // namespace
 
-void CKT_Column_RC::disp_rebar(void (*draw)(void*)) {
+void CKT_Column_RC::disp_rebar(const std::function<void(void*)>& draw) {
     switch (CKT_Structure_DisplayOption::mn_Column_Rebar_Type) {
         case 0: disp_rebar_by_section(*get_Loc_array(), get_SectionRebar_A(), draw); break;
         case 1: {
@@ -100,7 +99,8 @@ void CKT_Column_RC::disp_rebar(void (*draw)(void*)) {
 }
 
 void CKT_Column_RC::disp_rebar_by_section(std::vector<double>& locations,
-                                          std::vector<CKT_SectionRebar_Column>& records, void (*draw)(void*)) {
+                                          std::vector<CKT_SectionRebar_Column>& records,
+                                          const std::function<void(void*)>& draw) {
     if (records.empty() || !get_endi() || !get_endj() || !(inq_c2c_length() > 0.0)) return;
     MKT_Vector3d a, b;
     get_ends_IJ(a, b);

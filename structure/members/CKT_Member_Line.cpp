@@ -539,7 +539,7 @@ CKT_DrawColumns* CKT_Member_Line::get_plot() { return search_DrawColumns(); }
 
 CKT_DrawColumns* CKT_Member_Line::search_DrawColumns() { return nullptr; }
 
-void CKT_Member_Line::disp_rebar(void (*)(void*)) {}
+void CKT_Member_Line::disp_rebar(const std::function<void(void*)>&) {}
 
 void CKT_Member_Line::disp_reduce_End_Moment_Factor(void (*)(void*)) {}
 
@@ -666,7 +666,8 @@ int CKT_Member_Line::is_similar(CKT_Member_Line* other, int x, int y, int z, dou
 int CKT_Member_Line::Ductile_calculate_forces(std::vector<CVORN_Force>&, CString*) { return 0; }
 
 int CKT_Member_Line::design_by_forces(CKT_Material&, CKT_Parameter_RC_Column&, double, std::vector<CVORN_Force>&,
-                                      std::vector<double>&, std::vector<double>&, CVORN_Capacity_Table*&, CString&) {
+                                      std::vector<double>&, std::vector<double>&, CVORN_Capacity_Table*&, CString&,
+                                      const Column_Design_Run&) {
     return 0;
 }
 

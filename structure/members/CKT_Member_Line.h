@@ -36,6 +36,7 @@
 // force); ids of section, joint i, joint j again; id of the group; the six
 // zone-count bytes. File positions are not stored.
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "CKT_Member.h"
@@ -43,6 +44,7 @@
 #include "CVORN_Force.h"
 #include "CVORN_ForceID.h"
 #include "MKT_Vector3d.h"
+#include "column_design_run.h"
 
 class CKT_Brep;
 class CKT_Curve;
@@ -307,7 +309,7 @@ public:
     // Counts the stations of set A (method 3) or C (method 4) whose
     // longitudinal, shear 2-2 and shear 3-3 checks failed.
     virtual void ColumnBrace_get_chk(long type, long& n_long, long& n_v22, long& n_v33);
-    virtual void disp_rebar(void (*callback)(void*));
+    virtual void disp_rebar(const std::function<void(void*)>& callback);
     virtual void disp_reduce_End_Moment_Factor(void (*callback)(void*));
     // Red marks at the chosen ends, reaching fraction x along the member.
     virtual void disp_mark_IJ(double x, int at_i, int at_j);
@@ -401,7 +403,7 @@ public:
     virtual int Ductile_calculate_forces(std::vector<CVORN_Force>& forces, CString* text);
     virtual int design_by_forces(CKT_Material& material, CKT_Parameter_RC_Column& parameter, double,
                                  std::vector<CVORN_Force>& forces, std::vector<double>& As, std::vector<double>& fai,
-                                 CVORN_Capacity_Table*& table, CString& text);
+                                 CVORN_Capacity_Table*& table, CString& text, const Column_Design_Run& run = {});
 
     void Serialize(CArchive& ar) override;
 

@@ -22,9 +22,6 @@
 
 namespace {
 
-thread_local bool t_failures_logged = false;
-thread_local bool t_ductile = false;
-
 constexpr double kPi = 3.14159265358979323846;
 
 // What the design of one member works with.
@@ -272,18 +269,10 @@ void choose_layout_and_hoops(Column_Job& job, CKT_Parameter_RC_Column& parameter
 
 }  // namespace
 
-Column_Design_Failures_Logged::Column_Design_Failures_Logged() : m_was(t_failures_logged) { t_failures_logged = true; }
-
-Column_Design_Failures_Logged::~Column_Design_Failures_Logged() { t_failures_logged = m_was; }
-
-Column_Design_Ductile::Column_Design_Ductile(bool on) : m_was(t_ductile) { t_ductile = on; }
-
-Column_Design_Ductile::~Column_Design_Ductile() { t_ductile = m_was; }
-
 int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CKT_Parameter_RC_Column& parameter,
                                   double cover, std::vector<CVORN_Force>& forces, std::vector<double>& As,
                                   std::vector<double>& fai, CVORN_Capacity_Table*& table, CString& text,
-                                  const Column_Brace_Design_Options& options) {
+                                  const Column_Brace_Design_Options& options, const Column_Design_Run& run) {
     m.init_rebars();
     std::vector<CKT_SectionRebar_Column>& designed = m.get_SectionRebar_C();
     if (designed.empty())
@@ -355,7 +344,7 @@ int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CK
                        forces};
         shear_section(job);
         rebar->mo_Checks = Column_Design_Checks();
-        rebar->mo_Checks.ductile = t_ductile;
+        rebar->mo_Checks.ductile = run.ductile;
         design_shear_of_forces(job, designed);
         rebar->update_criticals(designed, 0, 1);
         for (int j = 0; j < 2; ++j) {
@@ -376,7 +365,7 @@ int column_brace_design_by_forces(CKT_Member_Line& m, CKT_Material& material, CK
         CString message;
         message.Format("柱設計失敗:\n%s, 因為%s", m.who_am_I().GetString(), reason.GetString());
         m.set_status_text(message);
-        if (!t_failures_logged) CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
+        if (!run.failures_logged) CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
     m.complete_design();

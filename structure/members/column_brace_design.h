@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "column_design_run.h"
 
 class CKT_Material;
 class CKT_Member_Line;
@@ -27,41 +28,13 @@ struct Column_Brace_Design_Options {
 // (Vc with its axial force) and the hoops that meet it and the confinement.
 // 1 when the design ran; 0 after a failure, which is shown, kept as the
 // member's status text "柱設計失敗:\n<member>, 因為<reason>" and marked by
-// design result code 1.
+// design result code 1 (the message box left out when the run logs its
+// failures).
 int column_brace_design_by_forces(CKT_Member_Line& member, CKT_Material& material, CKT_Parameter_RC_Column& parameter,
                                   double cover, std::vector<CVORN_Force>& forces, std::vector<double>& As,
                                   std::vector<double>& fai, CVORN_Capacity_Table*& table, CString& text,
-                                  const Column_Brace_Design_Options& options);
+                                  const Column_Brace_Design_Options& options, const Column_Design_Run& run);
 // 1; a failed take-over that the design settings do not let pass is thrown on.
 int column_brace_design_by_analyzing_program(CKT_Member_Line& member, CKT_Material& material,
                                              CKT_Parameter_RC_Column& parameter, double cover, CString& text,
                                              const Column_Brace_Design_Options& options);
-
-// While one lives on a thread, a failed design on that thread is kept as the
-// member's status text without the message box: the whole-building runs log
-// it and go on with the next member.
-class Column_Design_Failures_Logged {
-public:
-    Column_Design_Failures_Logged();
-    ~Column_Design_Failures_Logged();
-    Column_Design_Failures_Logged(const Column_Design_Failures_Logged&) = delete;
-    Column_Design_Failures_Logged& operator=(const Column_Design_Failures_Logged&) = delete;
-
-private:
-    bool m_was;
-};
-
-// While one lives on a thread with on set, the force designs on that thread
-// are ductile (the design ran with the ductile loads): the columns' shear
-// comes from the probable moments of their ends as well (ACI 318-11
-// 21.6.5.1) and their middle zone takes the ductile spacing limit.
-class Column_Design_Ductile {
-public:
-    explicit Column_Design_Ductile(bool on);
-    ~Column_Design_Ductile();
-    Column_Design_Ductile(const Column_Design_Ductile&) = delete;
-    Column_Design_Ductile& operator=(const Column_Design_Ductile&) = delete;
-
-private:
-    bool m_was;
-};

@@ -760,11 +760,9 @@ TEST(ColumnRCDesign, DuctileShearFromTheProbableMoments) {
     std::vector<double> As, fai;
     CVORN_Capacity_Table* table = nullptr;
     CString text;
-    {
-        Column_Design_Ductile ductile(true);
-        ASSERT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text), 1)
-            << column->get_status_text().GetString();
-    }
+    const Column_Design_Run ductile{true, false};
+    ASSERT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text, ductile), 1)
+        << column->get_status_text().GetString();
     CMemRebar_Column& r = *column->ColumnBrace_get_rebar();
     const Column_Design_Checks& c = r.mo_Checks;
     ASSERT_TRUE(c.ductile);
@@ -791,8 +789,7 @@ TEST(ColumnRCDesign, DuctileShearFromTheProbableMoments) {
 
     // Without a clear height the capacity shear cannot be worked out.
     column->net = 0;
-    Column_Design_Ductile ductile(true);
-    EXPECT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text), 0);
+    EXPECT_EQ(column->design_by_forces(f.material, f.parameters, 4.0, forces, As, fai, table, text, ductile), 0);
     EXPECT_NE(column->get_status_text().Find("淨高"), -1);
 }
 
