@@ -67,7 +67,7 @@ public:
     // and formats of the building's column drawing controller: "?~?" for a
     // group without stories; empty (and reported) when the style's format
     // does not fit its arguments or the group's stories belong to no
-    // building. Defined in the drawing part (floor_group_drawing_name.cpp).
+    // building. Defined in the drawing part (CVORN_FloorGroup_drawing_name.cpp).
     CString inq_drawing_name_column() const;
 
     void Serialize(CArchive& ar);
