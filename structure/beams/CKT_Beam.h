@@ -133,7 +133,7 @@ public:
     // outlines; for its group: the beam leaves it.
     long record_notify1(long code, CRecord* r) override;
 
-    // ---- story shear (CKT_Frame_ushear.cpp) ------------------------------------------
+    // ---- story shear (CKT_Frame_story_shear.cpp) ------------------------------------------
     // The beam's working record in the frame, made or cleared (init) or
     // looked up (get; null when none).
     CVORN_UShear_Beam* UShear_init_data(CKT_Frame* frame);
@@ -146,7 +146,7 @@ public:
     // The moments of the basic loads (dead, live, second live, seismic of
     // the settings) at the two column faces, read from the force file of
     // the push axis's seismic load and interpolated between the stations
-    // around each face (CKT_Beam_ushear.cpp). Once per pass; a beam without
+    // around each face (CKT_Beam_story_shear.cpp). Once per pass; a beam without
     // stations keeps zeros. Throws "梁IJ端內插範圍衝突".
     void UShear_read_forces(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, double degree,
                             CVORN_Ctl_UShear& ctl) override;

@@ -83,7 +83,7 @@ public:
     // span links are not copied.
     CKT_Beam_RC& operator=(const CKT_Beam_RC& other);
 
-    // ---- story shear (CKT_Beam_ushear.cpp) ----------------------------------------
+    // ---- story shear (CKT_Beam_story_shear.cpp) ----------------------------------------
     // Probable moments of both ends from the drawn span's end cores: the
     // end met first along push positive (bottom bars in tension), the other
     // negative times "beam.T_factor". Without drawn span or bars throws the

@@ -252,7 +252,7 @@ public:
     // U oriented with the push: U times the sign.
     void UShear_get_direction(MKT_Vector3d& out) const;
 
-    // ---- story-shear working records (CKT_Frame_ushear.cpp) ----------------------
+    // ---- story-shear working records (CKT_Frame_story_shear.cpp) ----------------------
     // One record per beam and per column met by the frame's pass, owned by
     // the frame; a member shared by two frames has one in each. create_data
     // makes the member's record, or clears the one it has (its forces-read
@@ -293,7 +293,7 @@ public:
     // Check_BCShear_free_data.
     std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() { return mo_BCShear_Sites; }
     const std::vector<CKT_Frame_Joint_Site>& Check_BCShear_sites() const { return mo_BCShear_Sites; }
-    // ---- the story-shear pass (CKT_Frame_ushear.cpp) ------------------------------
+    // ---- the story-shear pass (CKT_Frame_story_shear.cpp) ------------------------------
     // 1 when the settings' floor range holds a column and a girder, or a
     // story whose beams rest on two or more distinct columns.
     int UShear_is_valid(CVORN_Ctl_UShear& ctl);

@@ -154,7 +154,7 @@ public:
 
     // ---- story shear ------------------------------------------------------------------
     // The column's working record in the frame, made or cleared (init) or
-    // looked up (get; null when none); CKT_Frame_ushear.cpp.
+    // looked up (get; null when none); CKT_Frame_story_shear.cpp.
     CVORN_UShear_Column* UShear_init_data(CKT_Frame* frame);
     CVORN_UShear_Column* UShear_get_data(CKT_Frame* frame);
     // Axial forces and in-plane moments (column_in_frame.h: M3 |u·e2| +

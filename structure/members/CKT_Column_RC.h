@@ -146,7 +146,7 @@ public:
     // "goFrame" (CKT_Column::go_frame); anything else to the line member.
     long Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) override;
 
-    // ---- story shear (CKT_Column_RC_ushear.cpp) -----------------------------------
+    // ---- story shear (CKT_Column_RC_story_shear.cpp) -----------------------------------
     // The end moments the column develops in the push: by the settings'
     // base-floor method, 0 the drawn section's P-M curve, 1 the largest
     // design moment; times the settings' factor. bottom and top receive

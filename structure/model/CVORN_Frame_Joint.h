@@ -33,7 +33,7 @@ public:
 
     void Serialize(CArchive& ar);
 
-    // ---- story shear (CVORN_Frame_Joint_ushear.cpp) -----------------------------
+    // ---- story shear (CVORN_Frame_Joint_story_shear.cpp) -----------------------------
     // Distributes the probable moments of the beams left and right of the
     // joint to the column ends above and below it, by the settings'
     // algorithm: 0 amplifies the columns' seismic moments by the ratio of
