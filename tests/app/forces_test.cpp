@@ -14,6 +14,7 @@
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -67,9 +68,23 @@ void answer_file_dialog(const QString& path) {
         if (!dialog || !dialog->isVisible()) return;
         timer->stop();
         timer->deleteLater();
-        // The path as the dialog's choice, then its Open button.
-        dialog->selectFile(path);
+        // The path typed into the dialog's file name box, as a user would,
+        // then its Open button. (selectFile leaves the box alone while it
+        // has the keyboard focus: the dialog then had nothing to open and
+        // stayed up for good, whenever the focus came before the answer.)
+        auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        if (!name) {
+            ADD_FAILURE() << "the file dialog has no file name box";
+            dialog->reject();
+            return;
+        }
+        name->setText(path);
         static_cast<QDialog*>(dialog)->accept();
+        // A dialog that did not take the file fails the test, not hangs it.
+        if (dialog->isVisible()) {
+            ADD_FAILURE() << "the file dialog did not take " << path.toStdString();
+            dialog->reject();
+        }
     });
     timer->start(50);
 }
@@ -90,12 +105,6 @@ QString row(QTreeWidget* info, const QString& caption) {
     for (int i = 0; i < info->topLevelItemCount(); ++i)
         if (info->topLevelItem(i)->text(0) == caption) return info->topLevelItem(i)->text(1);
     return QStringLiteral("<no row>");
-}
-
-QPushButton* grid_button(property_grid& grid, const QString& text) {
-    for (QPushButton* b : grid.findChildren<QPushButton*>())
-        if (b->text() == text && b->isVisible()) return b;
-    return nullptr;
 }
 
 // The check box of a dialog row, by its caption's start.
