@@ -4,10 +4,8 @@
 #include <bit>
 #include <cfloat>
 #include <cmath>
-#include <iterator>
 
 #include "ascii_text.h"
-#include "reading_threads.h"
 #include "string_helpers.h"
 
 #if defined(__SSE2__)
@@ -22,9 +20,6 @@ std::string_view trim_left(std::string_view s) {
     while (!s.empty() && is_space(s.front())) s.remove_prefix(1);
     return s;
 }
-
-// Under this many lines a section's lines are looked at on the calling thread.
-constexpr size_t kFewPeekLines = 4096;
 
 // The line of text that starts at `at`, without its LF or CRLF; next is
 // where the line after it starts.
@@ -128,8 +123,7 @@ void CVORN_Ctl_CStdioFile::init(CStdioFile* file, const char* section_prefix, co
     mo_ReadContext = CVORN_ReadContext();
     mb_Scanned = false;
     mo_Sections.clear();
-    mo_LineStartParts.clear();
-    mo_LineFirst.clear();
+    mo_LineStarts.clear();
     mb_HasLastLine = false;
 }
 
@@ -226,90 +220,10 @@ bool CVORN_Ctl_CStdioFile::next_data_line(Line& line) {
 }
 
 size_t CVORN_Ctl_CStdioFile::peek_data_lines(std::vector<DataLine>& out, size_t most) {
-    DataLineParts parts;
-    peek_data_parts(parts, most);
-    // The parts copied into place side by side.
     out.clear();
-    // No part when the section holds no data line (the threads would still
-    // run one work).
-    if (parts.parts.empty()) return 0;
-    out.resize(parts.size());
-    vorn::on_threads(parts.parts.size(), [&](size_t p) {
-        std::copy(parts.parts[p].begin(), parts.parts[p].end(), out.begin() + static_cast<std::ptrdiff_t>(parts.first[p]));
-        std::vector<DataLine>().swap(parts.parts[p]);
-    });
-    return out.size();
-}
-
-const CVORN_Ctl_CStdioFile::DataLine& CVORN_Ctl_CStdioFile::DataLineParts::operator[](size_t k) const {
-    // The last part starting at or before k (a part left empty starts where
-    // the next one does).
-    const size_t p = static_cast<size_t>(std::upper_bound(first.begin(), first.end() - 1, k) - first.begin()) - 1;
-    return parts[p][k - first[p]];
-}
-
-const CVORN_Ctl_CStdioFile::DataLine* CVORN_Ctl_CStdioFile::DataLineParts::run(size_t k, size_t n,
-                                                                              DataLine* spare) const {
-    const size_t p = static_cast<size_t>(std::upper_bound(first.begin(), first.end() - 1, k) - first.begin()) - 1;
-    if (k - first[p] + n <= parts[p].size()) return parts[p].data() + (k - first[p]);
-    for (size_t j = 0; j < n; ++j) spare[j] = (*this)[k + j];
-    return spare;
-}
-
-size_t CVORN_Ctl_CStdioFile::peek_data_parts(DataLineParts& out, size_t most) {
-    out.parts.clear();
-    out.first.assign(1, 0);
     CStdioFile& f = file();
     const std::string_view text = f.GetText();
-    size_t at = static_cast<size_t>(f.GetPosition());
-    // A long section is looked at in parts side by side: its lines up to the
-    // next indexed section line, cut where lines start. The parts are taken
-    // in file order and end where one met a section line, as the walk from the
-    // front would; what lies past the indexed end is walked after them.
-    if (mb_Scanned && !text.empty() && most > 0) {
-        const auto section = std::lower_bound(mo_Sections.begin(), mo_Sections.end(), at,
-                                              [](const Section& s, size_t pos) { return s.line_pos < pos; });
-        const size_t end = section == mo_Sections.end() ? text.size() : static_cast<size_t>(section->line_pos);
-        const size_t first = lines_before(at, false);
-        const size_t lines = lines_before(end, false) - first;
-        const size_t parts = std::min(vorn::reading_threads(lines, kFewPeekLines), std::max<size_t>(lines, 1));
-        if (parts > 1 && first < line_count() && line_start(first) == at) {
-            std::vector<std::vector<DataLine>> got(parts);
-            std::vector<char> stopped(parts, 0);
-            auto start = [&](size_t p) {
-                return p == parts ? end : static_cast<size_t>(line_start(first + lines * p / parts));
-            };
-            // Each part's list grows apart from the others' (the lists side
-            // by side in got would share cache lines as they grow).
-            vorn::on_threads(parts, [&](size_t p) {
-                // Room for every line of the part, made once.
-                std::vector<DataLine> mine;
-                mine.reserve(std::min(lines * (p + 1) / parts - lines * p / parts, most));
-                stopped[p] = peek_range(text, start(p), start(p + 1), mine, most);
-                got[p] = std::move(mine);
-            });
-            // What each part gives, in file order: up to `most` lines, up to
-            // the part that met a section line.
-            size_t total = 0;
-            bool done = false;
-            for (size_t p = 0; p < parts && !done; ++p) {
-                got[p].resize(std::min(got[p].size(), most - total));
-                total += got[p].size();
-                out.parts.push_back(std::move(got[p]));
-                out.first.push_back(total);
-                done = total == most || stopped[p];
-            }
-            if (done) return total;
-            at = end;
-        }
-    }
-    // What lies past the indexed end, or the whole run when it is not cut.
-    std::vector<DataLine> rest;
-    peek_range(text, at, text.size(), rest, most - out.size());
-    if (!rest.empty()) {
-        out.first.push_back(out.size() + rest.size());
-        out.parts.push_back(std::move(rest));
-    }
+    peek_range(text, static_cast<size_t>(f.GetPosition()), text.size(), out, most);
     return out.size();
 }
 
@@ -354,31 +268,10 @@ long CVORN_Ctl_CStdioFile::line_number(ULONGLONG pos) {
     return static_cast<long>(lines_before(pos, true));
 }
 
-ULONGLONG CVORN_Ctl_CStdioFile::line_start(size_t k) const {
-    // The last part whose first line is at or before k (a part left empty
-    // starts where the next one does).
-    const auto after = std::upper_bound(mo_LineFirst.begin(), mo_LineFirst.end() - 1, k);
-    const size_t p = static_cast<size_t>(after - mo_LineFirst.begin()) - 1;
-    return mo_LineStartParts[p][k - mo_LineFirst[p]];
-}
-
 size_t CVORN_Ctl_CStdioFile::lines_before(ULONGLONG pos, bool at_too) const {
-    auto before = [&](ULONGLONG start) { return at_too ? start <= pos : start < pos; };
-    for (size_t p = 0; p < mo_LineStartParts.size(); ++p) {
-        const std::vector<ULONGLONG>& starts = mo_LineStartParts[p];
-        if (starts.empty() || before(starts.back())) continue;
-        const auto in = at_too ? std::upper_bound(starts.begin(), starts.end(), pos)
-                               : std::lower_bound(starts.begin(), starts.end(), pos);
-        return mo_LineFirst[p] + static_cast<size_t>(in - starts.begin());
-    }
-    return line_count();
-}
-
-void CVORN_Ctl_CStdioFile::keep_line_starts(std::vector<std::vector<ULONGLONG>>&& parts) {
-    mo_LineStartParts = std::move(parts);
-    mo_LineFirst.assign(1, 0);
-    for (const std::vector<ULONGLONG>& starts : mo_LineStartParts)
-        mo_LineFirst.push_back(mo_LineFirst.back() + starts.size());
+    const auto in = at_too ? std::upper_bound(mo_LineStarts.begin(), mo_LineStarts.end(), pos)
+                           : std::lower_bound(mo_LineStarts.begin(), mo_LineStarts.end(), pos);
+    return static_cast<size_t>(in - mo_LineStarts.begin());
 }
 
 CString CVORN_Ctl_CStdioFile::where() {
@@ -475,22 +368,11 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
     CStdioFile& f = file();
     const ULONGLONG saved = f.GetPosition();
     mo_Sections.clear();
-    mo_LineStartParts.clear();
-    mo_LineFirst.clear();
+    mo_LineStarts.clear();
     mb_Scanned = false;
     // A file read whole is looked at in place: no copy per line.
     const std::string_view text = f.GetText();
     if (!text.empty()) {
-        // A large text is indexed in parts side by side (from a megabyte or
-        // so), each cut where a line starts, and the parts joined in order.
-        const size_t parts = std::max<size_t>(vorn::reading_threads(text.size() / 4096, 256), 1);
-        auto cut = [&](size_t p) {
-            if (p == parts) return text.size();
-            const size_t eol = text.find('\n', text.size() * p / parts);
-            return eol == std::string_view::npos ? text.size() : eol + 1;
-        };
-        std::vector<std::vector<ULONGLONG>> starts(parts);
-        std::vector<std::vector<Section>> sections(parts);
         // A section line is found where the prefix is, not by looking at
         // every line: the prefix must then stand first on its line (blanks
         // before it). A prefix that a line's own blanks or end could make
@@ -498,57 +380,39 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
         const std::string_view prefix = mo_Prefix.view();
         const bool found_where_it_is = !prefix.empty() && !is_space(prefix.front()) &&
                                        prefix.find_first_of("\r\n") == std::string_view::npos;
-        vorn::on_threads(parts, [&](size_t p) {
-            CString cleaned, name;
-            const size_t begin = p == 0 ? 0 : cut(p), end = cut(p + 1);
-            // Each part's lists grow apart from the others' (side by side
-            // in starts they would share cache lines as they grow).
-            std::vector<ULONGLONG> mine;
-            mine.reserve((end - begin) / 32 + 16);
-            std::vector<Section> found;
-            auto take = [&](size_t at) {
+        CString cleaned, name;
+        mo_LineStarts.reserve(text.size() / 32 + 16);
+        auto take = [&](size_t at) {
+            size_t next = 0;
+            const std::string_view raw = cut_line(text, at, next);
+            if (classify(raw, cleaned, &name) == row_section) mo_Sections.push_back({name, at, next});
+        };
+        if (found_where_it_is) {
+            line_starts(text, 0, text.size(), mo_LineStarts);
+            for (size_t at = text.find(prefix); at < text.size(); at = text.find(prefix, at + 1)) {
+                size_t line = at;
+                while (line > 0 && text[line - 1] != '\n' && is_space(text[line - 1])) --line;
+                if (line == 0 || text[line - 1] == '\n') take(line);
+            }
+        } else {
+            for (size_t at = 0; at < text.size();) {
                 size_t next = 0;
                 const std::string_view raw = cut_line(text, at, next);
-                if (classify(raw, cleaned, &name) == row_section) found.push_back({name, at, next});
-            };
-            if (found_where_it_is) {
-                line_starts(text, begin, end, mine);
-                // A section line ends in its part: the search stops there.
-                const std::string_view part = text.substr(0, end);
-                for (size_t at = part.find(prefix, begin); at < end; at = part.find(prefix, at + 1)) {
-                    size_t line = at;
-                    while (line > begin && text[line - 1] != '\n' && is_space(text[line - 1])) --line;
-                    if (line == begin || text[line - 1] == '\n') take(line);
-                }
-            } else {
-                for (size_t at = begin; at < end;) {
-                    size_t next = 0;
-                    const std::string_view raw = cut_line(text, at, next);
-                    mine.push_back(at);
-                    if (!prefix.empty() && trim_left(raw).starts_with(prefix)) take(at);
-                    at = next;
-                }
+                mo_LineStarts.push_back(at);
+                if (!prefix.empty() && trim_left(raw).starts_with(prefix)) take(at);
+                at = next;
             }
-            starts[p] = std::move(mine);
-            sections[p] = std::move(found);
-        });
-        // The parts' line starts kept where they are, the sections (few)
-        // joined here.
-        for (size_t p = 0; p < parts; ++p)
-            mo_Sections.insert(mo_Sections.end(), std::make_move_iterator(sections[p].begin()),
-                               std::make_move_iterator(sections[p].end()));
-        keep_line_starts(std::move(starts));
+        }
         mb_Scanned = true;
         return static_cast<int>(mo_Sections.size());
     }
-    std::vector<ULONGLONG> starts;
     try {
         f.Seek(0, CFile::begin);
         CString raw, cleaned, name;
         for (;;) {
             const ULONGLONG pos = f.GetPosition();
             if (!f.ReadString(raw)) break;
-            starts.push_back(pos);
+            mo_LineStarts.push_back(pos);
             // Only a line that starts with the prefix can be a section line.
             const std::string_view text = trim_left(raw.view());
             if (mo_Prefix.IsEmpty() || !text.starts_with(mo_Prefix.view())) continue;
@@ -560,12 +424,10 @@ int CVORN_Ctl_CStdioFile::scan_all_sections() {
         // stay at the start, or the next line would overwrite the file.
         f.Seek(static_cast<LONGLONG>(saved), CFile::begin);
         mo_Sections.clear();
+        mo_LineStarts.clear();
         throw;
     }
     f.Seek(static_cast<LONGLONG>(saved), CFile::begin);
-    std::vector<std::vector<ULONGLONG>> whole;
-    whole.push_back(std::move(starts));
-    keep_line_starts(std::move(whole));
     mb_Scanned = true;
     return static_cast<int>(mo_Sections.size());
 }

@@ -121,31 +121,11 @@ public:
     // line after it starts. The reading position stays. None when the bound
     // file does not hold its text whole (then read line by line).
     struct DataLine {
-        // Made without filling: a long section's lines are laid out side by
-        // side, each part written in place by the thread that found it (the
-        // view sits in a union so that it is not set up either).
-        DataLine() {}
-        DataLine(std::string_view t, ULONGLONG p, ULONGLONG n) : text(t), pos(p), next(n) {}
-        union {
-            std::string_view text;
-        };
-        ULONGLONG pos;
-        ULONGLONG next;
+        std::string_view text;
+        ULONGLONG pos = 0;
+        ULONGLONG next = 0;
     };
     size_t peek_data_lines(std::vector<DataLine>& out, size_t most);
-    // The same lines as the parts of a long section found them, not joined
-    // into one list: for readers that take the lines on the threads part by
-    // part (no list of all the lines is written).
-    struct DataLineParts {
-        std::vector<std::vector<DataLine>> parts;
-        std::vector<size_t> first;  // each part's first line, then the number of lines
-        size_t size() const { return first.empty() ? 0 : first.back(); }
-        const DataLine& operator[](size_t k) const;
-        // Lines k .. k + n - 1 side by side: in their part when it holds
-        // them all, else copied into spare (room for n).
-        const DataLine* run(size_t k, size_t n, DataLine* spare) const;
-    };
-    size_t peek_data_parts(DataLineParts& out, size_t most);
     // Moves past a line of peek_data_lines as if it had been read: the next
     // read takes the line after it, and errors name it.
     void pass_line(const DataLine& line);
@@ -225,13 +205,8 @@ private:
     const Section* find_section(const char* name, ULONGLONG from) const;
     void move_to(const Section& s);
     long line_number(ULONGLONG pos);
-    size_t line_count() const { return mo_LineFirst.empty() ? 0 : mo_LineFirst.back(); }
-    // Where line k (from 0) starts.
-    ULONGLONG line_start(size_t k) const;
     // The lines that start before pos, or at pos too when at_too.
     size_t lines_before(ULONGLONG pos, bool at_too) const;
-    // Takes the line starts of each part in file order.
-    void keep_line_starts(std::vector<std::vector<ULONGLONG>>&& parts);
     CString where();
     [[noreturn]] void throw_not_found(const char* name);
     bool find_key(const char* section, const char* key, CString& value_text);
@@ -254,11 +229,8 @@ private:
 
     bool mb_Scanned = false;
     std::vector<Section> mo_Sections;
-    // Where each line starts, in file order, left in the parts the scan
-    // found them in: part k's lines follow mo_LineFirst[k] others, and the
-    // last entry counts them all.
-    std::vector<std::vector<ULONGLONG>> mo_LineStartParts;
-    std::vector<size_t> mo_LineFirst;
+    // Where each line starts, in file order.
+    std::vector<ULONGLONG> mo_LineStarts;
     ULONGLONG ml_LastLinePos = 0;
     bool mb_HasLastLine = false;
 };

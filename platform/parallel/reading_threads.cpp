@@ -4,7 +4,6 @@
 #include "work_pool.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -70,15 +69,6 @@ void vorn::on_threads(size_t threads, const std::function<void(size_t)>& work) {
         guarded(0);
     }
     works.finish();
-}
-
-void vorn::on_threads_in_turn(size_t works, size_t threads, const std::function<void(size_t)>& work) {
-    HeldWorks held(works);
-    std::atomic<size_t> next{0};
-    on_threads(std::min(works, threads), [&](size_t) {
-        for (size_t w; (w = next.fetch_add(1)) < works;) held.run(w, work);
-    });
-    held.finish();
 }
 
 size_t vorn::read_in_parts(char* buf, size_t size, size_t parts,

@@ -20,14 +20,6 @@ size_t reading_threads(size_t items, size_t few);
 // here in work order once every thread has ended.
 void on_threads(size_t threads, const std::function<void(size_t)>& work);
 
-// Runs work(0) .. work(works - 1) on at most `threads` of those threads, each
-// thread taking the next work not yet taken, so that a thread that starts
-// late leaves its share to the others. Every work runs, even after another
-// has thrown; then the message boxes and beeps of each work (held on any
-// number of threads) are shown and the first exception by work number is
-// thrown again, in work order.
-void on_threads_in_turn(size_t works, size_t threads, const std::function<void(size_t)>& work);
-
 // Reads an input of `size` bytes into buf (room for size bytes) in as many
 // parts, side by side, each straight into its place: read(to, count, at)
 // reads at most count bytes from offset at (0 at the input's end; it may

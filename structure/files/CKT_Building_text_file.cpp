@@ -2,7 +2,6 @@
 // sections, member transforms and member rebar, frame lines, floor groups
 // and member groups, and the story-shear settings.
 #include <algorithm>
-#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -10,11 +9,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <thread>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -63,8 +60,6 @@
 #include "field_count.h"
 #include "class_cast.h"
 #include "parameter_row_fields.h"
-#include "text_rows_parallel.h"
-#include "runs_named_twice.h"
 #include "vorn_project_version.h"
 
 namespace {
@@ -541,10 +536,10 @@ CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_
     return story_member(building.get_floor(floor), kind, name);
 }
 
-// The members that rows name, looked up while the rows are read on the
-// threads (the lookups only read the model): consecutive rows of one story
-// look their story up once. A kind no story lists is left to the calling
-// thread, where its lookup tells the engineer so in file order.
+// The members that rows name, looked up while the rows are read (the
+// lookups only read the model): consecutive rows of one story look their
+// story up once. A kind no story lists is left to the row-by-row reading,
+// where its lookup tells the engineer so in file order.
 class RowMembers {
 public:
     explicit RowMembers(CKT_Building& building) : m_building(building) {}
@@ -595,20 +590,10 @@ CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_M
     return nullptr;
 }
 
-// Beams under which their names are set on the calling thread alone.
-constexpr size_t kFewBeams = 1024;
-
-// Each beam's name set in plan along the beam: from the beam's own outline
-// onto its own name only, so the beams are done in parts on the threads.
+// Each beam's name set in plan along the beam, from the beam's own outline.
 void update_beam_name_planes(const std::vector<CKT_Floor*>& floors) {
-    std::vector<CKT_Beam*> beams;
-    for (CKT_Floor* f : floors) {
-        const std::vector<CKT_Beam*>& list = f->get_Beams().get_list();
-        beams.insert(beams.end(), list.begin(), list.end());
-    }
-    vorn::read_rows_in_parts(beams.size(), kFewBeams, [&beams](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) beams[k]->update_DisplayName_plane();
-    });
+    for (CKT_Floor* f : floors)
+        for (CKT_Beam* beam : f->get_Beams().get_list()) beam->update_DisplayName_plane();
 }
 
 // Writes the count line with "xxxxx" in place of the count and answers where
@@ -1356,9 +1341,6 @@ int write_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file) 
 
 namespace {
 
-// Members under which the rows are read on the calling thread alone.
-constexpr size_t kFewRowMembers = 512;
-
 // How many data lines count members of per lines each take.
 size_t lines_of(long count, size_t per) {
     if (count <= 0) return 0;
@@ -1391,7 +1373,7 @@ struct TransformRow {
 // member's name are the same text as those of the last row that read takes
 // that row's values (most members of a building have no end offsets and no
 // rotation, row after row). The text alone decides, so the answers do not
-// depend on the order of the rows or on the threads. One reader a part.
+// depend on the order of the rows.
 class TransformRows {
 public:
     TransformRows(const char* separators, int wanted) : m_separators(separators), m_wanted(wanted), m_fields(separators) {}
@@ -1473,63 +1455,35 @@ void set_transform(CKT_Member_Line& m, long kind, int wanted, const MKT_Vector3d
     m.set_endj_UShear_Plastic_Hinge(wanted == 13 && flags[2]);
 }
 
-// What the rows of one part came to, so that the calling thread takes the
-// rows without walking them again.
-struct PartFindings {
-    size_t first_unread = SIZE_MAX;    // the part's first row not read plainly
-    size_t first_unfound = SIZE_MAX;   // its first plainly read row not found with the rows
-    std::vector<const void*> targets;  // sorted: what its plainly read rows are taken into
-    std::vector<size_t> missing;       // its plainly read rows whose member the model lacks
+// What a section's rows came to, so that they are not walked again.
+struct RowFindings {
+    size_t first_unread = SIZE_MAX;    // the first row not read plainly
+    size_t first_unfound = SIZE_MAX;   // the first plainly read row not found with the rows
+    std::vector<const void*> targets;  // what the plainly read rows are taken into
+    std::vector<size_t> missing;       // the plainly read rows whose member the model lacks
 };
 
 // How many rows read plainly: up to the first row in error.
-size_t plain_rows(const std::vector<PartFindings>& parts, size_t rows) {
-    for (const PartFindings& part : parts) rows = std::min(rows, part.first_unread);
-    return rows;
-}
+size_t plain_rows(const RowFindings& found, size_t rows) { return std::min(rows, found.first_unread); }
 
 // Whether the first `plain` rows may be taken apart: every one found with
 // the rows and no target named twice (a target named twice further on also
 // answers no: then the rows are taken in file order).
-bool apart(const std::vector<PartFindings>& parts, size_t plain) {
-    std::vector<const vorn::Run*> runs;
-    for (const PartFindings& part : parts) {
-        if (part.first_unfound < plain) return false;
-        runs.push_back(&part.targets);
+bool apart(RowFindings& found, size_t plain) {
+    if (found.first_unfound < plain) return false;
+    std::sort(found.targets.begin(), found.targets.end(), std::less<>());
+    return std::adjacent_find(found.targets.begin(), found.targets.end()) == found.targets.end();
+}
+
+// Sets the first `plain` rows' transforms (each row's member its own: see
+// apart).
+void transform_apart(const std::vector<TransformRow>& parsed, size_t plain, int wanted) {
+    for (size_t r = 0; r < plain; ++r) {
+        const TransformRow& row = parsed[r];
+        const double* v = row.values->values;
+        set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]), MKT_Vector3d(v[3], v[4], v[5]),
+                      v[6], row.values->flags);
     }
-    return !vorn::named_twice(runs);
-}
-
-// Reads a section's rows into parsed on the reading threads:
-// read(found, from, to) reads a part's rows (made already) and notes what
-// it finds; each part's targets are sorted here.
-template <class Row, class Read>
-std::vector<PartFindings> read_member_rows(vorn::PartRows<Row>& parsed, const Read& read) {
-    const size_t parts = vorn::turn_parts(parsed.size(), kFewRowMembers);
-    std::vector<PartFindings> findings(parts);
-    vorn::read_rows_by_part(parsed.size(), parts, [&](size_t part, size_t from, size_t to) {
-        parsed.make(from, to);
-        // Noted apart from the other parts' findings (side by side in
-        // findings they would share cache lines as they grow).
-        PartFindings found;
-        read(found, from, to);
-        std::sort(found.targets.begin(), found.targets.end(), std::less<>());
-        findings[part] = std::move(found);
-    });
-    return findings;
-}
-
-// Sets the first `plain` rows' transforms on the reading threads (each
-// row's member its own: see apart).
-void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, int wanted) {
-    vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
-        for (size_t r = from; r < to; ++r) {
-            const TransformRow& row = parsed[r];
-            const double* v = row.values->values;
-            set_transform(*row.member, row.kind, wanted, MKT_Vector3d(v[0], v[1], v[2]),
-                          MKT_Vector3d(v[3], v[4], v[5]), v[6], row.values->flags);
-        }
-    });
 }
 
 // A member's rebar rows (its head line and six rows) read apart from the
@@ -1537,7 +1491,7 @@ void transform_apart(const vorn::PartRows<TransformRow>& parsed, size_t plain, i
 struct RebarRows {
     std::string_view floor, name;
     long kind = 0;
-    // What the six rows give, kept by the part's rows reader (members of
+    // What the six rows give, kept by the section's rows reader (members of
     // the same rows share them).
     const CVORN_MemberRebar_BeamRC::Values* values = nullptr;
     bool ok = false;
@@ -1566,50 +1520,6 @@ bool parse_rebar_head(const CVORN_Ctl_CStdioFile::DataLine* lines, const char* s
     return true;
 }
 
-// The rows readers of a section's parts, kept until the rows are taken
-// (the rows point to the values they keep), made by make(). A part borrows
-// a reader that no part is using: the parts a thread reads in turn share
-// one, so rows that thread read before are not read again.
-template <class Reader>
-class LentReaders {
-public:
-    explicit LentReaders(std::function<std::unique_ptr<Reader>()> make) : m_make(std::move(make)) {}
-
-    class Lent {
-    public:
-        explicit Lent(LentReaders& readers) : m_readers(readers), m_reader(readers.borrow()) {}
-        ~Lent() { m_readers.give_back(m_reader); }
-        Lent(const Lent&) = delete;
-        Lent& operator=(const Lent&) = delete;
-        Reader& reader() const { return *m_reader; }
-
-    private:
-        LentReaders& m_readers;
-        Reader* m_reader;
-    };
-
-private:
-    Reader* borrow() {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        if (m_free.empty()) {
-            m_all.push_back(m_make());
-            return m_all.back().get();
-        }
-        Reader* r = m_free.back();
-        m_free.pop_back();
-        return r;
-    }
-    void give_back(Reader* r) {
-        const std::lock_guard<std::mutex> lock(m_mutex);
-        m_free.push_back(r);
-    }
-
-    std::function<std::unique_ptr<Reader>()> m_make;
-    std::mutex m_mutex;
-    std::vector<std::unique_ptr<Reader>> m_all;
-    std::vector<Reader*> m_free;
-};
-
 // The member's six rows, after its head line.
 bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberRebar_BeamRC::Rows_Reader& reader,
                       RebarRows& out) {
@@ -1619,13 +1529,11 @@ bool parse_rebar_body(const CVORN_Ctl_CStdioFile::DataLine* lines, CVORN_MemberR
     return out.values != nullptr;
 }
 
-// Takes the first `plain` members' rows into their rebar records on the
-// reading threads (each record its own: see apart).
-void take_rebar_apart(const vorn::PartRows<RebarRows>& parsed, size_t plain) {
-    vorn::read_rows_in_parts(plain, kFewRowMembers, [&](size_t from, size_t to) {
-        for (size_t r = from; r < to; ++r)
-            if (parsed[r].rebar) parsed[r].rebar->take(*parsed[r].values);
-    });
+// Takes the first `plain` members' rows into their rebar records (each
+// record its own: see apart).
+void take_rebar_apart(const std::vector<RebarRows>& parsed, size_t plain) {
+    for (size_t r = 0; r < plain; ++r)
+        if (parsed[r].rebar) parsed[r].rebar->take(*parsed[r].values);
 }
 
 // A record that does not read: listed with its line and skipped.
@@ -1675,9 +1583,9 @@ void pass_to_next_record(CVORN_Ctl_CStdioFile& file, const IsHead& is_head) {
 }  // namespace
 
 // Both member sections are read in two steps: the rows are read into plain
-// values on several threads and the members they name looked up there (the
-// model is only looked at); then, when every member was found and none is
-// named twice, the values are taken into the members on the threads. From
+// values and the members they name looked up (the model is only looked at);
+// then, when every member was found and none is named twice, the values are
+// taken into the members. From
 // the first member whose rows do not read plainly (a field in error, a name
 // in quotes, the section ending early), and from the section's start when a
 // member was not found (a union to be made again, a kind no story lists) or
@@ -1697,22 +1605,18 @@ int read_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& fil
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kTransform);
         const size_t per = coordinates ? 2 : 1;
-        // The lines as the parts that found them hold them (not joined).
-        CVORN_Ctl_CStdioFile::DataLineParts lines;
-        file.peek_data_parts(lines, lines_of(count, per));
+        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+        file.peek_data_lines(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
-        vorn::PartRows<TransformRow> parsed(lines.size() / per);
-        using Readers = LentReaders<TransformRows>;
-        Readers readers([&] { return std::make_unique<TransformRows>(separators, wanted); });
-        const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
-            const Readers::Lent lent(readers);
-            TransformRows& reader = lent.reader();
+        std::vector<TransformRow> parsed(lines.size() / per);
+        TransformRows reader(separators, wanted);
+        RowFindings found;
+        {
             RowMembers members(building);
-            CVORN_Ctl_CStdioFile::DataLine spare[2];
             // Each row read and its member looked up.
-            for (size_t r = from; r < to; ++r) {
+            for (size_t r = 0; r < parsed.size(); ++r) {
                 TransformRow& row = parsed[r];
-                const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
+                const CVORN_Ctl_CStdioFile::DataLine* l = lines.data() + r * per;
                 reader.parse(l[0].text, coordinates ? &l[1].text : nullptr, row);
                 if (!row.ok) {
                     found.first_unread = std::min(found.first_unread, r);
@@ -1724,13 +1628,13 @@ int read_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& fil
                 else
                     found.targets.push_back(row.member);
             }
-        });
+        }
         // Rows whose members were all found (so no union is made, which
         // would change what its story's later rows find) and none named
-        // twice are set on the threads.
-        const size_t plain = plain_rows(findings, std::min(parsed.size(), static_cast<size_t>(count)));
+        // twice are set at once.
+        const size_t plain = plain_rows(found, std::min(parsed.size(), static_cast<size_t>(count)));
         long i = 0;
-        if (apart(findings, plain)) {
+        if (apart(found, plain)) {
             transform_apart(parsed, plain, wanted);
             i = static_cast<long>(plain);
         }
@@ -1797,26 +1701,23 @@ int read_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file, C
         long count = 0;
         if (!file.read_1_field(count)) file.throw_error("NG: %s: no count", kRebar);
         constexpr size_t per = 7;  // the member's line and its six rows
-        CVORN_Ctl_CStdioFile::DataLineParts lines;
-        file.peek_data_parts(lines, lines_of(count, per));
+        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+        file.peek_data_lines(lines, lines_of(count, per));
         const char* separators = file.inq_separators().GetString();
         // Taking rebar rows changes no member's name or story: the members
         // are looked up with the rows.
-        vorn::PartRows<RebarRows> parsed(lines.size() / per);
-        using Readers = LentReaders<CVORN_MemberRebar_BeamRC::Rows_Reader>;
-        Readers readers([] { return std::make_unique<CVORN_MemberRebar_BeamRC::Rows_Reader>(); });
-        const auto findings = read_member_rows(parsed, [&](PartFindings& found, size_t from, size_t to) {
+        std::vector<RebarRows> parsed(lines.size() / per);
+        CVORN_MemberRebar_BeamRC::Rows_Reader reader;
+        RowFindings found;
+        {
             std::vector<std::string_view> f;
             const vorn::Field_Count fields(separators);
             RowMembers members(building);
-            CVORN_Ctl_CStdioFile::DataLine spare[per];
-            const Readers::Lent lent(readers);
-            CVORN_MemberRebar_BeamRC::Rows_Reader& reader = lent.reader();
             // Each member's rows read, the member looked up and what it
             // comes to noted, in file order.
-            for (size_t r = from; r < to; ++r) {
+            for (size_t r = 0; r < parsed.size(); ++r) {
                 RebarRows& rows = parsed[r];
-                const CVORN_Ctl_CStdioFile::DataLine* l = lines.run(r * per, per, spare);
+                const CVORN_Ctl_CStdioFile::DataLine* l = lines.data() + r * per;
                 rows.ok = parse_rebar_head(l, separators, fields, f, rows) && parse_rebar_body(l, reader, rows);
                 if (!rows.ok) {
                     found.first_unread = std::min(found.first_unread, r);
@@ -1834,21 +1735,20 @@ int read_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file, C
                 rows.rebar = rows.member->get_MemberRebar();
                 if (rows.rebar) found.targets.push_back(rows.rebar);
             }
-        });
-        // The members read plainly, up to the first row in error: taken on
-        // the threads when each was found with the rows and no record is
-        // named twice.
-        const size_t plain = plain_rows(findings, std::min(parsed.size(), static_cast<size_t>(count)));
+        }
+        // The members read plainly, up to the first row in error: taken at
+        // once when each was found with the rows and no record is named
+        // twice.
+        const size_t plain = plain_rows(found, std::min(parsed.size(), static_cast<size_t>(count)));
         auto not_in_model = [&](const RebarRows& rows) {
             const CString floor(rows.floor), name(rows.name);
             report.AppendFormat("%s%s: %s %s 不在分析模型中", indent, kRebar, floor.GetString(), name.GetString());
         };
         long i = 0;
-        if (apart(findings, plain)) {
+        if (apart(found, plain)) {
             take_rebar_apart(parsed, plain);
-            for (const PartFindings& found : findings)
-                for (size_t r : found.missing)
-                    if (r < plain) not_in_model(parsed[r]);
+            for (size_t r : found.missing)
+                if (r < plain) not_in_model(parsed[r]);
             i = static_cast<long>(plain);
         }
         if (i > 0) file.pass_line(lines[static_cast<size_t>(i) * per - 1]);

@@ -26,7 +26,6 @@
 #include "floor_groups_read.h"
 #include "CKTUI_Manager.h"
 #include "string_helpers.h"
-#include "reading_threads.h"
 #include "union_member_index.h"
 
 // Shared with the text model file's other sections.
@@ -149,7 +148,7 @@ void read_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const c
     // (no union is made or taken apart while the lines are read).
     const vorn::union_member_index_scope unions;
     // The blocks are read first, up to the first that does not fit, and
-    // their members looked up side by side: all at once from the lines
+    // their members looked up: all at once from the lines
     // ahead when every block fits, else block by block (an error is then
     // reported as the reading in file order meets it). The file's frame lines replace
     // the model's (those the analysis model's import built, or the ones
@@ -177,9 +176,7 @@ void read_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const c
     for (CKT_Frame::TalmBlock& block : blocks)
         for (CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
     if (!at_once)
-        CKT_FloorFrame::talm_in_parts(lines.size(), [&](size_t from, size_t to) {
-            for (size_t i = from; i < to; ++i) CKT_FloorFrame::find_talm_members(*lines[i]);
-        });
+        for (CKT_FloorFrame::TalmLines* l : lines) CKT_FloorFrame::find_talm_members(*l);
     for (CKT_FloorFrame::TalmLines* l : lines)
         if (!l->settled) CKT_FloorFrame::settle_talm_members(*l);
     CKT_Frame::TalmKeep keep;

@@ -1,5 +1,4 @@
 // A frame line's block of the text model file.
-#include <atomic>
 #include <limits>
 #include <string_view>
 #include <vector>
@@ -147,24 +146,16 @@ bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* build
         }
     }
     const size_t at = in.taken();
-    std::atomic<bool> fit{true};
-    CKT_FloorFrame::talm_in_parts(floors.size(), [&](size_t from, size_t to) {
-        std::string_view text[5];
-        for (size_t i = from; i < to && fit.load(std::memory_order_relaxed); ++i) {
-            const auto& [l, first] = floors[i];
-            for (size_t k = 0; k < per; ++k) text[k] = lines[first + k].text;
-            if (CKT_FloorFrame::settle_talm_views(text, per, building, separators, *l)) continue;
-            if (!CKT_FloorFrame::parse_talm_lines(text, per, building, separators, *l)) {
-                fit.store(false, std::memory_order_relaxed);
-                return;
-            }
-            CKT_FloorFrame::find_talm_members(*l);
-            CKT_FloorFrame::settle_talm_members_found(*l);
+    std::string_view text[5];
+    for (const auto& [l, first] : floors) {
+        for (size_t k = 0; k < per; ++k) text[k] = lines[first + k].text;
+        if (CKT_FloorFrame::settle_talm_views(text, per, building, separators, *l)) continue;
+        if (!CKT_FloorFrame::parse_talm_lines(text, per, building, separators, *l)) {
+            blocks.clear();
+            return false;
         }
-    });
-    if (!fit.load()) {
-        blocks.clear();
-        return false;
+        CKT_FloorFrame::find_talm_members(*l);
+        CKT_FloorFrame::settle_talm_members_found(*l);
     }
     if (at > 0) file.pass_line(lines[at - 1]);
     return true;

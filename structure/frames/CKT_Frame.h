@@ -369,8 +369,7 @@ public:
     static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block);
     // The count blocks that follow in the file at once, from the lines
     // ahead: the blocks' heads here, the floor frames' lines read and their
-    // members looked up (and settled where no union is needed) on the
-    // reading threads. true, with the file past the last block, when every
+    // members looked up (and settled where no union is needed). true, with the file past the last block, when every
     // block fits; false where read_talm_block would throw or the file is not
     // held whole: then nothing is read and the file stays where it was.
     static bool read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* building, long count,
@@ -440,7 +439,7 @@ public:
 
 private:
     // plan_talm_keep's steps: the floor frames paired one for one and
-    // compared on the reading threads; paired in order, those that take
+    // compared; paired in order, those that take
     // nothing passed over; the members' links back.
     static bool pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, const std::vector<TalmBlock>& blocks,
                                     const CKT_FloorFrame& fresh, const CRecordP& reference, TalmKeep& keep,

@@ -5,12 +5,9 @@
 // beyond what taking the lines gives is reset, and anything that cannot be
 // reset to that state sends the whole section the long way.
 #include <algorithm>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <functional>
-#include <memory>
-#include <numeric>
 #include <type_traits>
 #include <typeinfo>
 #include <vector>
@@ -24,8 +21,6 @@
 #include "CKT_Frame.h"
 #include "CKT_Member.h"
 #include "CKT_Wall.h"
-#include "address_hash.h"
-#include "reading_threads.h"
 
 namespace {
 
@@ -159,11 +154,11 @@ bool CKT_Frame::plan_talm_keep(CRecords<CKT_Frame*>& frames, const std::vector<T
 
 // The common case first: a file written from the model lists no floor frame
 // that takes nothing (those are never kept), so the file's floor frames pair
-// one for one with the model's, and each pair is compared on the reading
-// threads (the comparison only reads the model). Any line that takes nothing
+// one for one with the model's, and each pair is compared (the comparison
+// only reads the model). Any line that takes nothing
 // or any pair that differs answers false, and the pairing is then worked
 // out in order.
-// The members' links back are looked at on the threads too: linked answers
+// The members' links back are looked at too: linked answers
 // whether every beam and wall points back to its floor frame and every
 // column's list of floor frames is already what the clear and the making
 // leave (then listed and pointing stay empty); otherwise they are collected
@@ -184,15 +179,6 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
     for (const TalmBlock& block : blocks)
         for (const CKT_FloorFrame::TalmLines& l : block.floors) lines.push_back(&l);
     if (lines.size() != held.size()) return false;
-    // The columns and the beams and walls each comparison finds, kept at
-    // the floor frame's place (no more than its lines take members): held
-    // in two arrays rather than in small lists that the reading threads
-    // would make and this thread let go of.
-    std::vector<size_t> first(lines.size() + 1, 0);
-    for (size_t n = 0; n < lines.size(); ++n) first[n + 1] = first[n] + lines[n]->members.size();
-    const std::unique_ptr<CKT_Column*[]> found_columns(new CKT_Column*[first.back()]);
-    const std::unique_ptr<CKT_Member*[]> found_linked(new CKT_Member*[first.back()]);
-    std::vector<uint32_t> columns_found(lines.size()), linked_found(lines.size());
     // Each floor frame of the frame lines with its place among them.
     std::vector<std::pair<CKT_FloorFrame*, uint32_t>> places(held.size());
     for (size_t n = 0; n < held.size(); ++n) places[n] = {held[n], static_cast<uint32_t>(n)};
@@ -205,8 +191,7 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
         return it != places.end() && it->first == floor_frame ? static_cast<long>(it->second) : -1;
     };
     // Whether the floor frame at place m lists column c (its lines hold it:
-    // the comparison of m, wherever it runs, says whether it lists exactly
-    // those).
+    // the comparison of m says whether it lists exactly those).
     auto lists = [&](long m, CKT_Column* c) {
         const std::vector<CRecord*>& members = lines[static_cast<size_t>(m)]->members;
         return std::find(members.begin(), members.end(), static_cast<CRecord*>(c)) != members.end();
@@ -226,50 +211,34 @@ bool CKT_Frame::pair_all_talm_lines(const std::vector<CKT_FloorFrame*>& held, co
         }
         return true;
     };
-    std::atomic<bool> same{true}, in_order{true};
-    auto compare = [&](size_t from, size_t to) {
-        std::vector<CKT_Column*> columns;
-        std::vector<CKT_Member*> linked_members;
-        for (size_t n = from; n < to && same.load(std::memory_order_relaxed); ++n) {
-            const CKT_FloorFrame::TalmLines& l = *lines[n];
-            columns.clear();
-            linked_members.clear();
-            if (std::none_of(l.members.begin(), l.members.end(),
-                             [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }) ||
-                !held[n]->holds_talm_lines(l, fresh, reference, columns, linked_members)) {
-                same.store(false, std::memory_order_relaxed);
-                break;
-            }
-            std::copy(columns.begin(), columns.end(), found_columns.get() + first[n]);
-            std::copy(linked_members.begin(), linked_members.end(), found_linked.get() + first[n]);
-            columns_found[n] = static_cast<uint32_t>(columns.size());
-            linked_found[n] = static_cast<uint32_t>(linked_members.size());
-            if (!in_order.load(std::memory_order_relaxed)) continue;
-            bool ok = true;
-            for (CKT_Member* member : linked_members) ok &= member->get_FloorFrame() == held[n];
-            for (size_t i = 0; ok && i < columns.size(); ++i) ok = column_in_order(columns[i], static_cast<long>(n));
-            if (!ok) in_order.store(false, std::memory_order_relaxed);
-        }
-    };
-    CKT_FloorFrame::talm_in_parts(lines.size(), compare);
-    if (!same.load()) return false;
-    linked = in_order.load();
-    if (!linked) {
-        listed.reserve(listed.size() + std::accumulate(columns_found.begin(), columns_found.end(), size_t{0}));
-        pointing.reserve(pointing.size() + std::accumulate(linked_found.begin(), linked_found.end(), size_t{0}));
+    bool in_order = true;
+    std::vector<CKT_Column*> columns;
+    std::vector<CKT_Member*> linked_members;
+    for (size_t n = 0; n < lines.size(); ++n) {
+        const CKT_FloorFrame::TalmLines& l = *lines[n];
+        columns.clear();
+        linked_members.clear();
+        if (std::none_of(l.members.begin(), l.members.end(),
+                         [](CRecord* m) { return CKT_FloorFrame::list_of(m) >= 0; }) ||
+            !held[n]->holds_talm_lines(l, fresh, reference, columns, linked_members))
+            return false;
+        for (CKT_Column* column : columns) listed.emplace_back(column, static_cast<uint32_t>(n));
+        for (CKT_Member* member : linked_members) pointing.emplace_back(member, held[n]);
+        if (!in_order) continue;
+        for (CKT_Member* member : linked_members) in_order &= member->get_FloorFrame() == held[n];
+        for (size_t i = 0; in_order && i < columns.size(); ++i)
+            in_order = column_in_order(columns[i], static_cast<long>(n));
+    }
+    linked = in_order;
+    if (linked) {
+        listed.clear();
+        pointing.clear();
     }
     keep.kept.resize(blocks.size());
     size_t n = 0;
     for (size_t i = 0; i < blocks.size(); ++i) {
         keep.kept[i].assign(blocks[i].floors.size(), nullptr);
-        for (size_t k = 0; k < blocks[i].floors.size(); ++k, ++n) {
-            if (!linked) {
-                for (size_t c = 0; c < columns_found[n]; ++c)
-                    listed.emplace_back(found_columns[first[n] + c], static_cast<uint32_t>(n));
-                for (size_t m = 0; m < linked_found[n]; ++m) pointing.emplace_back(found_linked[first[n] + m], held[n]);
-            }
-            keep.kept[i][k] = held[n];
-        }
+        for (size_t k = 0; k < blocks[i].floors.size(); ++k) keep.kept[i][k] = held[n++];
     }
     return true;
 }
@@ -311,22 +280,10 @@ bool CKT_Frame::pair_talm_lines_in_order(const std::vector<CKT_FloorFrame*>& hel
     return next == held.size();
 }
 
-namespace {
-
-// Below this many links the calling thread works them out alone.
-constexpr size_t kFewLinks = 1024;
-
-// Which of `parts` parts works out a column (each column always the same
-// one).
-size_t column_part(const CKT_Column* column, size_t parts) { return vorn::address_part(column, parts); }
-
-}  // namespace
-
 // The members' links back: beams and walls point to the floor frame that
 // takes them; a column's list of floor frames comes out of the clear and
 // the making in an order worked out here (put right when it differs). Only
-// reads the model: worked out on the reading threads, each taking a share
-// of the beams and walls and the columns that fall to it.
+// reads the model.
 bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
                                 std::vector<std::pair<CKT_Column*, uint32_t>>& listed,
                                 const std::vector<std::pair<CKT_Member*, CKT_FloorFrame*>>& pointing,
@@ -336,61 +293,35 @@ bool CKT_Frame::plan_talm_links(const std::vector<CKT_FloorFrame*>& held,
     const auto is_lined = [&](CKT_FloorFrame* f) {
         return std::binary_search(lined.begin(), lined.end(), f, std::less<CKT_FloorFrame*>());
     };
-    const size_t parts = vorn::reading_threads(listed.size() + pointing.size(), kFewLinks);
-    std::vector<std::vector<std::pair<CKT_Column*, std::vector<CKT_FloorFrame*>>>> reorder(parts);
-    std::atomic<bool> ok{true};
-    vorn::on_threads(parts, [&](size_t part) {
-        // A beam or wall taken again points to the floor frame that takes
-        // it: its own (not another floor frame that also lists it). (Looked
-        // at in a loop of its own: the members' misses overlap.)
-        bool pointed = true;
-        for (size_t i = pointing.size() * part / parts; i < pointing.size() * (part + 1) / parts; ++i)
-            pointed &= pointing[i].first->get_FloorFrame() == pointing[i].second;
-        if (!pointed) {
-            ok.store(false, std::memory_order_relaxed);
-            return;
-        }
-        // A column's list after the clear and the making: the floor frames
-        // that list it taken out (del_pointer, one each), then appended in
-        // the blocks' order (set_pointer). Any other floor frame of the
-        // frame lines in its list would be left pointing nowhere by the
-        // clear: not kept then.
-        std::vector<std::pair<CKT_Column*, uint32_t>> own;
-        for (const auto& item : listed)
-            if (column_part(item.first, parts) == part) own.push_back(item);
-        std::sort(own.begin(), own.end(), [](const auto& a, const auto& b) {
-            return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
-        });
-        std::vector<CKT_FloorFrame*> taking, after;
-        for (size_t a = 0; a < own.size() && ok.load(std::memory_order_relaxed);) {
-            CKT_Column* column = own[a].first;
-            // Floor frames that go would leave these pointing nowhere.
-            if (!column->get_UShear_FloorFrames().empty()) {
-                ok.store(false, std::memory_order_relaxed);
-                return;
-            }
-            taking.clear();
-            for (; a < own.size() && own[a].first == column; ++a) taking.push_back(held[own[a].second]);
-            after = column->get_FloorFrames();
-            for (CKT_FloorFrame* floor_frame : taking) {
-                auto it = std::find(after.begin(), after.end(), floor_frame);
-                if (it != after.end()) after.erase(it);
-            }
-            if (std::any_of(after.begin(), after.end(), is_lined)) {
-                ok.store(false, std::memory_order_relaxed);
-                return;
-            }
-            for (CKT_FloorFrame* floor_frame : taking)
-                if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
-            if (after != column->get_FloorFrames()) reorder[part].emplace_back(column, taking);
-        }
+    // A beam or wall taken again points to the floor frame that takes it:
+    // its own (not another floor frame that also lists it).
+    for (const auto& [member, floor_frame] : pointing)
+        if (member->get_FloorFrame() != floor_frame) return false;
+    // A column's list after the clear and the making: the floor frames that
+    // list it taken out (del_pointer, one each), then appended in the
+    // blocks' order (set_pointer). Any other floor frame of the frame lines
+    // in its list would be left pointing nowhere by the clear: not kept
+    // then. The columns to put right come by address.
+    std::sort(listed.begin(), listed.end(), [](const auto& a, const auto& b) {
+        return std::less<CKT_Column*>()(a.first, b.first) || (a.first == b.first && a.second < b.second);
     });
-    if (!ok.load()) return false;
-    // The columns to put right, by address (each falls to one part).
-    for (auto& own : reorder)
-        for (auto& item : own) keep.reorder.push_back(std::move(item));
-    std::sort(keep.reorder.begin(), keep.reorder.end(),
-              [](const auto& a, const auto& b) { return std::less<CKT_Column*>()(a.first, b.first); });
+    std::vector<CKT_FloorFrame*> taking, after;
+    for (size_t a = 0; a < listed.size();) {
+        CKT_Column* column = listed[a].first;
+        // Floor frames that go would leave these pointing nowhere.
+        if (!column->get_UShear_FloorFrames().empty()) return false;
+        taking.clear();
+        for (; a < listed.size() && listed[a].first == column; ++a) taking.push_back(held[listed[a].second]);
+        after = column->get_FloorFrames();
+        for (CKT_FloorFrame* floor_frame : taking) {
+            auto it = std::find(after.begin(), after.end(), floor_frame);
+            if (it != after.end()) after.erase(it);
+        }
+        if (std::any_of(after.begin(), after.end(), is_lined)) return false;
+        for (CKT_FloorFrame* floor_frame : taking)
+            if (std::find(after.begin(), after.end(), floor_frame) == after.end()) after.push_back(floor_frame);
+        if (after != column->get_FloorFrames()) keep.reorder.emplace_back(column, taking);
+    }
     return true;
 }
 
@@ -399,27 +330,17 @@ void CKT_Frame::keep_talm_floor_frames(CRecords<CKT_Frame*>& frames, std::vector
     for (CKT_Frame* frame : frames.get_list()) frame->mo_FloorFrames.rem_records();
     const CKT_FloorFrame fresh;
     const CRecordP reference;
-    // Each floor frame is brought back on its own (it and its references
-    // only), and each column's list put right on its own (the list only):
-    // on the reading threads.
-    std::vector<std::pair<CKT_FloorFrame*, CKT_FloorFrame::TalmLines*>> taken;
     for (size_t i = 0; i < blocks.size(); ++i)
         for (size_t k = 0; k < blocks[i].floors.size(); ++k)
-            if (CKT_FloorFrame* floor_frame = keep.kept[i][k]) taken.emplace_back(floor_frame, &blocks[i].floors[k]);
-    const size_t floors = taken.size();
-    auto bring_back = [&](size_t from, size_t to) {
-        for (size_t n = from; n < to; ++n) {
-            if (n < floors) {
-                taken[n].first->keep_as_taken(*taken[n].second, fresh, reference);
-                // Here, beside the floor frame, rather than all at once on
-                // the calling thread when the section is done.
-                std::vector<CRecord*>().swap(taken[n].second->members);
-                continue;
+            if (CKT_FloorFrame* floor_frame = keep.kept[i][k]) {
+                CKT_FloorFrame::TalmLines& lines = blocks[i].floors[k];
+                floor_frame->keep_as_taken(lines, fresh, reference);
+                // Here, beside the floor frame, rather than all at once when
+                // the section is done.
+                std::vector<CRecord*>().swap(lines.members);
             }
-            const auto& [column, taking] = keep.reorder[n - floors];
-            for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
-            for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
-        }
-    };
-    CKT_FloorFrame::talm_in_parts(floors + keep.reorder.size(), bring_back);
+    for (const auto& [column, taking] : keep.reorder) {
+        for (CKT_FloorFrame* floor_frame : taking) column->del_pointer(floor_frame);
+        for (CKT_FloorFrame* floor_frame : taking) column->set_pointer(floor_frame);
+    }
 }

@@ -772,19 +772,17 @@ long frame_system_retrieve_analyzing(CKT_Building& building, std::vector<CKT_Fra
 }
 
 long frame_system_members_outside(CKT_Building& building, std::vector<CKT_Member_Line*>& out) {
-    std::vector<CRecord*> placed;
+    std::unordered_set<const CRecord*> placed;
     for (CKT_Frame* frame : building.get_Frames().get_list()) {
         for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {
             for (CRecords<CRecordP*>* list : {&f->get_ColumnPs(), &f->get_BeamPs(), &f->get_BracePs()})
                 for (CRecordP* p : list->get_list())
-                    if (p && p->get_obj()) placed.push_back(p->get_obj());
+                    if (p && p->get_obj()) placed.insert(p->get_obj());
         }
     }
     std::vector<CKT_Floor*> stories;
     building.get_FloorVector_No_Dummy_Base(stories);
-    vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
-    outside.find_all(placed);
-    return outside.take(out);
+    return vorn::members_outside(stories, placed, out);
 }
 
 CString frame_system_outside_text(std::vector<CKT_Member_Line*>& members) {

@@ -5,13 +5,9 @@
 #include <cstdint>
 
 #include "CKT_Joint.h"
-#include "text_rows_parallel.h"
 
 namespace {
 thread_local CKT_Joint_Locator* t_active = nullptr;
-
-// Below this many joints the grid is made on the calling thread alone.
-constexpr size_t kFewJoints = 4096;
 
 // The cell index floor(q) without a call into the maths library (the
 // baseline instruction set has no rounding instruction): q truncated, one
@@ -28,17 +24,14 @@ double cell_floor(double q) {
 CKT_Joint_Locator::CKT_Joint_Locator(const CRecords<CKT_Joint*>& joints, double cell)
     : mp_Joints(&joints), md_Cell(std::isfinite(cell) && cell >= 1.0 ? cell : 1.0) {
     const std::vector<CKT_Joint*>& list = joints.get_list();
-    // The cells' keys are worked out on the threads, each part its own
-    // stretch of the list.
+    // Each joint's cell.
     std::vector<Key> keys(list.size());
     std::vector<uint8_t> indexed(list.size());
-    vorn::read_rows_in_parts(list.size(), kFewJoints, [&](size_t begin, size_t end) {
-        for (size_t k = begin; k < end; ++k) {
-            const MKT_Vector3d& p = list[k]->get_point();
-            indexed[k] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-            if (indexed[k]) keys[k] = key_of(p);
-        }
-    });
+    for (size_t k = 0; k < list.size(); ++k) {
+        const MKT_Vector3d& p = list[k]->get_point();
+        indexed[k] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+        if (indexed[k]) keys[k] = key_of(p);
+    }
     // Then, in list order, each joint's cell counted, and the joints laid
     // out cell by cell in list order.
     for (size_t k = 0; k < list.size(); ++k)

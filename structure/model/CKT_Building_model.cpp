@@ -2,10 +2,9 @@
 // lines walls need, frame directions, and the checks of name prefixes and
 // story similarity.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <span>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -27,8 +26,6 @@
 #include "CVORN_Diagnostics.h"
 #include "plane_geometry.h"
 #include "frame_members_outside.h"
-#include "address_hash.h"
-#include "reading_threads.h"
 #include "record_kind.h"
 
 CKT_Joint* joint_create(CKT_Building& building, CString& name, MKT_Vector3d& point) {
@@ -119,33 +116,9 @@ long complete_details_walls(CKT_Building& building) {
 
 namespace {
 
-// Below this many floor frames the frame directions are worked out on the
-// calling thread alone.
-constexpr size_t kFewFloorFrames = 16;
-// The floor frames a thread takes at a time, of one frame, in frame order.
-constexpr size_t kFloorFramesTaken = 8;
-
 // A member's kind in a floor frame's lists, in the order the directions are
 // set within a frame.
-enum ListKind : uint8_t { kBeams, kBraces, kColumns, kKinds };
-
-// What a run of floor frames of one frame gives, sorted by the part that
-// uses it: the beams and braces with the direction each takes along the
-// frame's U axis (1 from end i to end j, 0 against it) and the columns with
-// theirs (a column that keeps its own is left out), those of part p and
-// kind k in [set_at[p * kKinds + k], set_at[p * kKinds + k + 1]) in list
-// order.
-struct RunDirections {
-    std::vector<std::pair<CKT_Member_Line*, int>> set;
-    std::vector<uint32_t> set_at;
-    std::vector<const CRecord*> named;  // the members the lists name
-};
-
-// A run: the frame and its floor frames [begin, end) among all of them.
-struct Run {
-    CKT_Frame* frame;
-    size_t begin, end;
-};
+enum ListKind : uint8_t { kBeams, kBraces, kColumns };
 
 int line_direction(const CKT_Member_Line& m, const MKT_Vector3d& u) {
     MKT_Vector3d pi, pj;
@@ -153,134 +126,56 @@ int line_direction(const CKT_Member_Line& m, const MKT_Vector3d& u) {
     return (pj - pi).dot(u) < -0.01 ? 0 : 1;
 }
 
-// Which of `parts` parts sets a member's direction: each member always the
-// same one.
-size_t setting_part(const void* member, size_t parts) { return vorn::address_part(member, parts); }
-
-// Sorts (value, bucket) items stably by bucket: out[at[b]] .. out[at[b + 1]]
-// are the values of bucket b in their order.
-template <class T>
-void sort_into(const std::vector<std::pair<T, uint32_t>>& items, size_t buckets, std::vector<T>& out,
-               std::vector<uint32_t>& at) {
-    at.assign(buckets + 1, 0);
-    for (const auto& item : items) ++at[item.second + 1];
-    for (size_t b = 0; b < buckets; ++b) at[b + 1] += at[b];
-    std::vector<uint32_t> next(at.begin(), at.end() - 1);
-    out.resize(items.size());
-    for (const auto& [value, bucket] : items) out[next[bucket]++] = value;
-}
-
-// A reference of a run's floor frames and the list it is in.
-struct RunItem {
-    CRecordP* ref;
-    ListKind kind;
-};
-
-// Works out a run of floor frames of one frame for `parts` parts and lists
-// every member its lists name: only reads the model, so runs may be worked
-// out side by side.
-void run_directions(CKT_Frame& frame, std::span<CKT_FloorFrame* const> run, size_t parts, RunDirections& out) {
-    std::vector<RunItem> items;
-    for (CKT_FloorFrame* f : run) {
-        const auto add = [&](CRecords<CRecordP*>& list, ListKind kind) {
-            for (CRecordP* p : list.get_list())
-                if (p) items.push_back({p, kind});
-        };
-        add(f->get_BeamPs(), kBeams);
-        add(f->get_BracePs(), kBraces);
-        add(f->get_ColumnPs(), kColumns);
+CRecords<CRecordP*>& list_of(CKT_FloorFrame& f, ListKind kind) {
+    switch (kind) {
+    case kBeams: return f.get_BeamPs();
+    case kBraces: return f.get_BracePs();
+    default: return f.get_ColumnPs();
     }
-    MKT_Vector3d u;
-    frame.get_UVW(&u, nullptr, nullptr);
-    // (member and direction, bucket), in list order.
-    std::vector<std::pair<std::pair<CKT_Member_Line*, int>, uint32_t>> set;
-    for (const RunItem& item : items) {
-        CRecord* obj = item.ref->get_obj();
-        // The records' own class test: a reference's target is, as a
-        // rule, of its list's kind, and a language cast would compare
-        // the class names across the libraries for each.
-        CKT_Member_Line* m = nullptr;
-        switch (item.kind) {
-        case kBeams: m = kind_of<CKT_Beam, CKT_Beam_RC>(obj); break;
-        case kBraces: m = kind_of<CKT_Member_Line>(obj); break;
-        default: m = kind_of<CKT_Column, CKT_Column_RC>(obj); break;
-        }
-        out.named.push_back(obj);
-        int direction = -1;
-        if (m && item.kind == kColumns)
-            direction = static_cast<CKT_Column*>(m)->frame_direction();
-        else if (m && m->get_endi() && m->get_endj())
-            direction = line_direction(*m, u);
-        if (direction >= 0)
-            set.push_back({{m, direction}, static_cast<uint32_t>(setting_part(m, parts) * kKinds + item.kind)});
-    }
-    sort_into(set, parts * kKinds, out.set, out.set_at);
 }
 
 }  // namespace
 
 long cal_member_FrameDirection(CKT_Building& building, std::vector<CKT_Member_Line*>& out) {
-    // First the floor frames are worked out side by side, a run at a time,
-    // each run's results sorted by the part that takes them, and the
-    // members named marked; then, side by side again, each part sets the
-    // directions of its own members in frame order (beams, braces, then
-    // columns of each frame, so that a member listed by two frames takes the
-    // later one's direction) and looks for the members outside every frame
-    // in its own stories.
-    const std::vector<CKT_Frame*>& frames = building.get_Frames().get_list();
-    std::vector<CKT_FloorFrame*> floor_frames;
-    std::vector<Run> runs;
-    // The runs of each frame: runs[first[k]] .. runs[first[k + 1]].
-    std::vector<size_t> first{0};
-    // The names the lists hold, at most.
-    size_t names = 0;
-    for (CKT_Frame* frame : frames) {
-        const size_t begin = floor_frames.size();
-        const std::vector<CKT_FloorFrame*>& list = frame->get_FloorFrames().get_list();
-        floor_frames.insert(floor_frames.end(), list.begin(), list.end());
-        for (size_t b = begin; b < floor_frames.size(); b += kFloorFramesTaken)
-            runs.push_back({frame, b, std::min(floor_frames.size(), b + kFloorFramesTaken)});
-        first.push_back(runs.size());
+    // Every direction is worked out before any is set: the beams and braces
+    // take theirs along the frame's U axis (1 from end i to end j, 0 against
+    // it), the columns their own (a column without one is left as it is).
+    // They are set in frame order, beams, braces, then columns of each
+    // frame, so that a member listed by two frames takes the later one's
+    // direction. The members no frame names are those outside.
+    std::unordered_set<const CRecord*> named;
+    std::vector<std::pair<CKT_Member_Line*, int>> set;
+    for (CKT_Frame* frame : building.get_Frames().get_list()) {
+        MKT_Vector3d u;
+        frame->get_UVW(&u, nullptr, nullptr);
+        for (const ListKind kind : {kBeams, kBraces, kColumns})
+            for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list())
+                for (CRecordP* p : list_of(*f, kind).get_list()) {
+                    if (!p) continue;
+                    CRecord* obj = p->get_obj();
+                    named.insert(obj);
+                    // The records' own class test: a reference's target is,
+                    // as a rule, of its list's kind, and a language cast
+                    // would compare the class names across the libraries
+                    // for each.
+                    CKT_Member_Line* m = nullptr;
+                    switch (kind) {
+                    case kBeams: m = kind_of<CKT_Beam, CKT_Beam_RC>(obj); break;
+                    case kBraces: m = kind_of<CKT_Member_Line>(obj); break;
+                    default: m = kind_of<CKT_Column, CKT_Column_RC>(obj); break;
+                    }
+                    int direction = -1;
+                    if (m && kind == kColumns)
+                        direction = static_cast<CKT_Column*>(m)->frame_direction();
+                    else if (m && m->get_endi() && m->get_endj())
+                        direction = line_direction(*m, u);
+                    if (direction >= 0) set.emplace_back(m, direction);
+                }
     }
-    for (CKT_FloorFrame* f : floor_frames) {
-        names += f->get_BeamPs().get_list().size() + f->get_BracePs().get_list().size() +
-                 f->get_ColumnPs().get_list().size();
-    }
+    for (const auto& [member, direction] : set) member->set_FrameDirection(direction);
     std::vector<CKT_Floor*> stories;
     building.get_FloorVector_No_Dummy_Base(stories);
-    vorn::MembersOutside outside(stories, vorn::MembersOutside::parts_for(stories.size()));
-    const size_t parts = outside.parts();
-    outside.reserve(names);
-
-    std::vector<RunDirections> directions(runs.size());
-    std::atomic<size_t> next_run{0};
-    vorn::on_threads(std::min(vorn::reading_threads(floor_frames.size(), kFewFloorFrames), std::max<size_t>(runs.size(), 1)),
-                     [&](size_t) {
-                         for (size_t r; (r = next_run.fetch_add(1)) < runs.size();)
-                             run_directions(*runs[r].frame,
-                                            std::span(floor_frames).subspan(runs[r].begin, runs[r].end - runs[r].begin),
-                                            parts, directions[r]);
-                     });
-    for (RunDirections& d : directions) {
-        for (const CRecord* named : d.named) outside.mark(named);
-        std::vector<const CRecord*>().swap(d.named);
-    }
-
-    vorn::on_threads(parts, [&](size_t part) {
-        // The part's own members with the directions they take, in the order
-        // they are set.
-        std::vector<std::pair<CKT_Member_Line*, int>> own;
-        for (size_t k = 0; k < frames.size(); ++k)
-            for (size_t kind = 0; kind < kKinds; ++kind)
-                for (size_t r = first[k]; r < first[k + 1]; ++r) {
-                    const RunDirections& d = directions[r];
-                    const size_t b = part * kKinds + kind;
-                    own.insert(own.end(), d.set.begin() + d.set_at[b], d.set.begin() + d.set_at[b + 1]);
-                }
-        for (const auto& [member, direction] : own) member->set_FrameDirection(direction);
-        outside.find(part);
-    });
-    return outside.take(out);
+    return vorn::members_outside(stories, named, out);
 }
 
 int check_member_prefix(CKT_Building& building, CString& report) {

@@ -1,7 +1,6 @@
 #include "CKT_FloorFrame.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -29,7 +28,6 @@
 #include "CVORN_MenuItem.h"
 #include "CVORN_XAR.h"
 #include "archive_vectors.h"
-#include "reading_threads.h"
 #include "record_kind.h"
 #include "string_helpers.h"
 #include "talm_line_source.h"
@@ -416,30 +414,13 @@ void CKT_FloorFrame::settle_talm_members(TalmLines& lines) {
             if (member) lines.members.push_back(member);
         }
     }
-    // The names and what they found are done with: let go of them here (on
-    // the thread that read them, where they are still at hand) rather than
-    // all at once when the section is done.
+    // The names and what they found are done with: let go of them here,
+    // where they are still at hand, rather than all at once when the section
+    // is done.
     for (int kind = 0; kind < 4; ++kind) {
         std::vector<CString>().swap(lines.fields[kind]);
         std::vector<CRecord*>().swap(lines.found[kind]);
     }
-}
-
-void CKT_FloorFrame::talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work) {
-    const size_t threads = std::min(vorn::reading_threads(count, TALM_FEW_FOR_THREADS), count);
-    if (threads <= 1) {
-        work(0, count);
-        return;
-    }
-    // Taken a few floor frames at a time by whichever thread is free: a
-    // thread that starts late or meets more misses leaves the rest to the
-    // others.
-    const size_t step = std::max<size_t>(count / (threads * 8), 1);
-    std::atomic<size_t> next{0};
-    vorn::on_threads(threads, [&](size_t) {
-        for (size_t from; (from = next.fetch_add(step, std::memory_order_relaxed)) < count;)
-            work(from, std::min(count, from + step));
-    });
 }
 
 bool CKT_FloorFrame::settle_talm_members_found(TalmLines& lines) {

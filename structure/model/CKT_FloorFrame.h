@@ -113,20 +113,11 @@ public:
     using CKT_Structure::read_talm;
     using CKT_Structure::write_talm;
 
-    // read_talm in three steps, so that the frame section's names are looked
-    // up side by side while the records are still made in file order.
+    // read_talm in three steps, so that the frame section's names are all
+    // looked up before the records are made in file order.
     // The five lines as read: the story and, when the story takes members,
     // each line's fields (its count first) and what the names find in the
     // story's column, beam, brace and wall lists (null where none is found).
-    // Below this many floor frames a frame section's floor frames are looked
-    // up and compared on the calling thread alone.
-    static constexpr size_t TALM_FEW_FOR_THREADS = 64;
-    // work(from, to) over [0, count) in parts on the reading threads (on
-    // this thread alone below TALM_FEW_FOR_THREADS), in any order. The parts
-    // are handed out as threads come free, so a work must ask no message and
-    // throw nothing (running out of memory aside): the order they would be
-    // shown or thrown in would depend on timing.
-    static void talm_in_parts(size_t count, const std::function<void(size_t, size_t)>& work);
     struct TalmLines {
         CKT_Floor* story = nullptr;
         CString name;
@@ -147,12 +138,10 @@ public:
     // the file's version, each
     // without its comment and trimmed), split by separators: false where
     // read_talm_lines would throw (one grammar for both: see
-    // talm_line_source.h). Only reads the model (several floor frames'
-    // lines may be read at once).
+    // talm_line_source.h). Only reads the model.
     static bool parse_talm_lines(const std::string_view* text, size_t count, CKT_Building* building,
                                  const char* separators, TalmLines& lines);
-    // Looks the names up in the story's lists. Only reads the model: the
-    // lines of many floor frames may be looked up on several threads at once.
+    // Looks the names up in the story's lists. Only reads the model.
     static void find_talm_members(TalmLines& lines);
     // The members the lines bring, in line order: what each name found, or
     // for a beam or column name found in no list the continuous beam or
@@ -161,7 +150,7 @@ public:
     // fields and finds are let go of then (settle once).
     static void settle_talm_members(TalmLines& lines);
     // settle_talm_members where it needs no union (every beam and column
-    // name found): then on any thread. Whether the lines are settled.
+    // name found). Whether the lines are settled.
     static bool settle_talm_members_found(TalmLines& lines);
     // parse_talm_lines, find_talm_members and settle_talm_members_found at
     // once over the peeked lines, the names looked up as the lines hold them

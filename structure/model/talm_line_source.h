@@ -1,7 +1,7 @@
 #pragma once
 // Where a reader of the text model file's blocks takes its lines from, one
 // data line after another: the file itself, or lines peeked ahead (so that
-// many blocks can be read side by side). A block's grammar is written once,
+// many blocks can be read at once). A block's grammar is written once,
 // over either, as a template taking one of these:
 //   next(fields)          the fields of the next data line: their number, 0
 //                         when there is none left;

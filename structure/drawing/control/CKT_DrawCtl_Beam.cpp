@@ -12,7 +12,6 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Structure_DisplayOption.h"
-#include "text_rows_parallel.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Beam, CKT_DrawCtl, 0)
 
@@ -31,33 +30,22 @@ void for_each_beam_RC(CKT_Building* building, F f) {
 // a span may be gone (its own list is what it unlinks when it goes).
 void drop_span_links(CKT_Beam_RC& beam) { beam.get_DrawSpan_links().empty(); }
 
-// Beams under which the links are dropped on the calling thread alone.
-constexpr size_t kFewBeams = 1024;
-
-// drop_span_links on every RC beam of the building. Most beams have no
-// links: their empty lists are emptied in parts on the threads (each beam's
-// own list only); the beams that have links let them go here afterwards, in
-// story and list order, as the records they delete are the building's.
+// drop_span_links on every RC beam of the building: first the beams without
+// links (their empty lists), then those that have links, in story and list
+// order.
 void drop_all_span_links(CKT_Building* building) {
     if (!building) return;
-    std::vector<CKT_Beam*> beams;
-    for (CKT_Floor* story : building->get_Floors().get_list()) {
-        const std::vector<CKT_Beam*>& list = story->get_Beams().get_list();
-        beams.insert(beams.end(), list.begin(), list.end());
-    }
-    std::vector<CKT_Beam_RC*> linked(beams.size(), nullptr);
-    vorn::read_rows_in_parts(beams.size(), kFewBeams, [&](size_t from, size_t to) {
-        for (size_t k = from; k < to; ++k) {
-            CKT_Beam_RC* rc = dynamic_cast<CKT_Beam_RC*>(beams[k]);
-            if (rc && rc->get_DrawSpan_links().get_list().empty()) {
+    std::vector<CKT_Beam_RC*> linked;
+    for (CKT_Floor* story : building->get_Floors().get_list())
+        for (CKT_Beam* beam : story->get_Beams().get_list()) {
+            CKT_Beam_RC* rc = dynamic_cast<CKT_Beam_RC*>(beam);
+            if (!rc) continue;
+            if (rc->get_DrawSpan_links().get_list().empty())
                 drop_span_links(*rc);
-                rc = nullptr;
-            }
-            linked[k] = rc;
+            else
+                linked.push_back(rc);
         }
-    });
-    for (CKT_Beam_RC* rc : linked)
-        if (rc) drop_span_links(*rc);
+    for (CKT_Beam_RC* rc : linked) drop_span_links(*rc);
 }
 
 // One row of the entity-kind table: key, label (also the layer), line (1) or

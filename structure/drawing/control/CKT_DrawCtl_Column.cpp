@@ -18,15 +18,10 @@
 #include "MessageService.h"
 #include "collect_records.h"
 #include "record_rules_guard.h"
-#include "text_rows_parallel.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Column, CKT_DrawCtl, 0)
 
 namespace {
-
-// Stories under which their columns' links are let go on the calling thread
-// alone.
-constexpr size_t kFewStories = 8;
 
 // The profile defaults of the floor-group label formats, by FORMAT_*: what
 // an empty format labels with.
@@ -293,18 +288,15 @@ void CKT_DrawCtl_Column::clear_plot_links() {
     if (!building) return;
     std::vector<CKT_Floor*> stories;
     building->get_FloorVector_No_Dummy_Base(stories);
-    // A member's link is its own: the stories let theirs go side by side.
-    vorn::read_rows_in_parts(stories.size(), kFewStories, [&](size_t from, size_t to) {
-        auto let_go = [](const auto& members, auto holds_plot) {
-            for (const auto& member : members)
-                if (holds_plot(member)) member->set_plot(nullptr);
-        };
-        for (size_t s = from; s < to; ++s) {
-            let_go(stories[s]->get_Columns().get_list(),
-                   [](CKT_Column* column) { return dynamic_cast<CKT_Column_RC*>(column) != nullptr; });
-            let_go(stories[s]->get_Braces().get_list(), [](CKT_Brace*) { return true; });
-        }
-    });
+    auto let_go = [](const auto& members, auto holds_plot) {
+        for (const auto& member : members)
+            if (holds_plot(member)) member->set_plot(nullptr);
+    };
+    for (CKT_Floor* story : stories) {
+        let_go(story->get_Columns().get_list(),
+               [](CKT_Column* column) { return dynamic_cast<CKT_Column_RC*>(column) != nullptr; });
+        let_go(story->get_Braces().get_list(), [](CKT_Brace*) { return true; });
+    }
 }
 
 void CKT_DrawCtl_Column::relate_plot_2_member() {

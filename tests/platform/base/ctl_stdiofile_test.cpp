@@ -10,7 +10,6 @@
 
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
-#include "reading_threads_scope.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 
@@ -373,11 +372,10 @@ TEST_F(CtlFile, AControlWithoutAFileThrowsInsteadOfCrashing) {
 
 }  // namespace
 
-// The data lines a reader takes many at a time are the same whatever the
-// number of threads they are looked at on: blank and comment lines passed
-// over, comments cut (not inside quotes), a section line ending the run, and
-// at most the number asked for.
-TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
+// The data lines a reader takes many at a time: blank and comment lines
+// passed over, comments cut (not inside quotes), a section line ending the
+// run, and at most the number asked for.
+TEST_F(CtlFile, DataLinesAheadPassOverCommentsAndStopAtASection) {
     std::string text = "$VORN_TALM FIRST\n1\n$VORN_TALM ROWS  // rows\n";
     for (int i = 0; i < 30; ++i) {
         text += "  B" + std::to_string(i) + "  1.5, 2\t3   // row " + std::to_string(i) + "\r\n";
@@ -401,27 +399,10 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
         EXPECT_EQ(file.GetPosition(), at);  // the reading position stays
         std::vector<Seen> seen;
         for (const auto& l : lines) seen.push_back({std::string(l.text), l.pos, l.next});
-        // The same lines left in the parts that found them: each line, and
-        // runs of three across the parts' ends.
-        CVORN_Ctl_CStdioFile::DataLineParts parts;
-        EXPECT_EQ(ctl.peek_data_parts(parts, most), lines.size());
-        EXPECT_EQ(file.GetPosition(), at);
-        EXPECT_EQ(parts.size(), lines.size());
-        auto same = [](const CVORN_Ctl_CStdioFile::DataLine& a, const CVORN_Ctl_CStdioFile::DataLine& b) {
-            return a.text == b.text && a.pos == b.pos && a.next == b.next;
-        };
-        CVORN_Ctl_CStdioFile::DataLine spare[3];
-        for (size_t k = 0; k < parts.size(); ++k) {
-            EXPECT_TRUE(same(parts[k], lines[k])) << k;
-            const size_t n = std::min<size_t>(3, parts.size() - k);
-            const CVORN_Ctl_CStdioFile::DataLine* run = parts.run(k, n, spare);
-            for (size_t j = 0; j < n; ++j) EXPECT_TRUE(same(run[j], lines[k + j])) << k << " " << j;
-        }
         return seen;
     };
 
-    // The file indexed (sections and line starts) on the same threads: an
-    // error names the same line.
+    // The file indexed (sections and line starts): an error names its line.
     auto index = [&] {
         open(text);
         ctl.scan_all_sections();
@@ -433,18 +414,12 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
         ctl.read_string(row);
         return thrown_by([&] { ctl.throw_error("bad row"); });
     };
-    std::vector<Seen> rows, few, last;
-    std::vector<CString> names;
-    CString error;
-    {
-        vorn_test::reading_threads_scope one("1");
-        index();
-        rows = peek("ROWS", 1000);
-        few = peek("ROWS", 5);
-        last = peek("LAST", 1000);
-        names = ctl.inq_section_names();
-        error = error_at_last_row();
-    }
+    index();
+    const std::vector<Seen> rows = peek("ROWS", 1000);
+    const std::vector<Seen> few = peek("ROWS", 5);
+    const std::vector<Seen> last = peek("LAST", 1000);
+    const std::vector<CString> names = ctl.inq_section_names();
+    const CString error = error_at_last_row();
     ASSERT_EQ(names.size(), 4u);
     EXPECT_NE(error.Find("line 52"), -1) << error.GetString();
     ASSERT_EQ(rows.size(), 30u + 3u);  // 30 rows and 3 quoted lines
@@ -455,17 +430,6 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
     ASSERT_EQ(last.size(), 2u);
     EXPECT_EQ(last.back().text, "y 2");
     EXPECT_EQ(last.back().next, text.size());
-
-    for (const char* threads : {"2", "3", "8"}) {
-        SCOPED_TRACE(threads);
-        vorn_test::reading_threads_scope scope(threads);
-        index();
-        EXPECT_EQ(ctl.inq_section_names(), names);
-        EXPECT_EQ(error_at_last_row(), error);
-        EXPECT_EQ(peek("ROWS", 1000), rows);
-        EXPECT_EQ(peek("ROWS", 5), few);
-        EXPECT_EQ(peek("LAST", 1000), last);
-    }
 }
 
 // The data lines taken many at a time are cut as the line-by-line reader
@@ -473,7 +437,7 @@ TEST_F(CtlFile, DataLinesAheadAreTheSameOnAnyNumberOfThreads) {
 // either end of a line and across sixteen-character blocks, quotes before and
 // after a marker, blank lines with carriage returns, a marker like the
 // section prefix, the last line without its line feed; in a short section
-// and in a long one looked at in parts.
+// and in a long one.
 TEST_F(CtlFile, DataLinesAheadAreCutAsTheLineByLineReaderCutsThem) {
     const std::vector<std::string> rows = {
         "a 1 // c", "a 1 / 2 // c", "a/", "a/\r", "/", "//only", "   // indented", "\t\r", "\r", "",
@@ -497,35 +461,31 @@ TEST_F(CtlFile, DataLinesAheadAreCutAsTheLineByLineReaderCutsThem) {
         for (const std::string& ending : endings) {
             const std::string text = "$VORN_TALM SHORT\n" + body + "$VORN_TALM MIDDLE\nm 1 #\n" +
                                      "  $VORN_TALM LONG\n" + long_body + ending;
-            for (const char* threads : {"1", "3"}) {
-                vorn_test::reading_threads_scope scope(threads);
-                open(text);
-                ctl.init(&file, "$VORN_TALM ", marker, " ,\t", ", ");
-                ctl.scan_all_sections();
-                for (const char* section : {"SHORT", "MIDDLE", "LONG"})
-                    for (size_t most : {size_t(1000000), size_t(7)}) {
-                        ctl.locate_section_next(section);
-                        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
-                        ctl.peek_data_lines(lines, most);
-                        size_t k = 0;
-                        for (CString row; k < most && ctl.read_string(row); ++k) {
-                            ASSERT_LT(k, lines.size()) << section << " " << threads;
-                            ASSERT_EQ(std::string(lines[k].text), row.GetString()) << section << " " << k;
-                            ASSERT_EQ(lines[k].next, file.GetPosition()) << section << " " << k;
-                        }
-                        EXPECT_EQ(lines.size(), k) << section << " " << threads;
+            open(text);
+            ctl.init(&file, "$VORN_TALM ", marker, " ,\t", ", ");
+            ctl.scan_all_sections();
+            for (const char* section : {"SHORT", "MIDDLE", "LONG"})
+                for (size_t most : {size_t(1000000), size_t(7)}) {
+                    ctl.locate_section_next(section);
+                    std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;
+                    ctl.peek_data_lines(lines, most);
+                    size_t k = 0;
+                    for (CString row; k < most && ctl.read_string(row); ++k) {
+                        ASSERT_LT(k, lines.size()) << section;
+                        ASSERT_EQ(std::string(lines[k].text), row.GetString()) << section << " " << k;
+                        ASSERT_EQ(lines[k].next, file.GetPosition()) << section << " " << k;
                     }
-            }
+                    EXPECT_EQ(lines.size(), k) << section;
+                }
         }
     }
 }
 
-// Section lines among rows of every kind, the file cut into parts anywhere:
-// a line is a section line when the prefix stands first on it (blanks, tabs
-// or a carriage return before it), never when it stands after other text or
-// lacks its blank; the last line has no line end. Each section's row is
-// found and named by its line on any number of threads.
-TEST_F(CtlFile, SectionLinesFoundWhereverTheyStandOnAnyNumberOfThreads) {
+// Section lines among rows of every kind: a line is a section line when the
+// prefix stands first on it (blanks, tabs or a carriage return before it),
+// never when it stands after other text or lacks its blank; the last line
+// has no line end. Each section's row is found and named by its line.
+TEST_F(CtlFile, SectionLinesFoundWhereverTheyStand) {
     std::string text;
     long line = 0;
     auto add = [&](const std::string& row, const char* end = "\n") {
@@ -553,54 +513,43 @@ TEST_F(CtlFile, SectionLinesFoundWhereverTheyStandOnAnyNumberOfThreads) {
         expected.push_back({k % 6 == 5 ? "$VORN_TALM " + name : name, row, line});
     }
     add("$VORN_TALM END", "");
-    for (const char* threads : {"1", "2", "3", "8", "16"}) {
-        SCOPED_TRACE(threads);
-        vorn_test::reading_threads_scope scope(threads);
-        open(text);
-        ASSERT_EQ(ctl.scan_all_sections(), static_cast<int>(expected.size()) + 1);
-        std::vector<std::string> names;
-        for (const Expected& e : expected) names.push_back(e.name);
-        names.push_back("END");
-        EXPECT_EQ(as_strings(ctl.inq_section_names()), names);
-        for (const Expected& e : expected) {
-            ctl.locate_section_next(e.name.c_str());
-            CString row;
-            ASSERT_EQ(ctl.read_string(row), 1) << e.name;
-            EXPECT_EQ(row.str(), e.row);
-            const CString error = thrown_by([&] { ctl.throw_error("bad row"); });
-            EXPECT_NE(error.Find((" line " + std::to_string(e.line) + ")").c_str()), -1) << error.GetString();
-        }
-        ctl.locate_section_next("END");
-        EXPECT_EQ(file.GetPosition(), text.size());
+    open(text);
+    ASSERT_EQ(ctl.scan_all_sections(), static_cast<int>(expected.size()) + 1);
+    std::vector<std::string> names;
+    for (const Expected& e : expected) names.push_back(e.name);
+    names.push_back("END");
+    EXPECT_EQ(as_strings(ctl.inq_section_names()), names);
+    for (const Expected& e : expected) {
+        ctl.locate_section_next(e.name.c_str());
+        CString row;
+        ASSERT_EQ(ctl.read_string(row), 1) << e.name;
+        EXPECT_EQ(row.str(), e.row);
+        const CString error = thrown_by([&] { ctl.throw_error("bad row"); });
+        EXPECT_NE(error.Find((" line " + std::to_string(e.line) + ")").c_str()), -1) << error.GetString();
     }
+    ctl.locate_section_next("END");
+    EXPECT_EQ(file.GetPosition(), text.size());
 }
 
 // A section holding no data line (only comments and blanks, or nothing at the
-// end of the file) peeks as no lines on any number of threads.
+// end of the file) peeks as no lines.
 TEST_F(CtlFile, ASectionWithoutDataLinesPeeksAsNoLines) {
     const std::string text = "$VORN_TALM EMPTY\n   // only a comment\n\n$VORN_TALM NEXT\nx 1\n$VORN_TALM END\n";
-    for (const char* threads : {"1", "3", "8"}) {
-        SCOPED_TRACE(threads);
-        vorn_test::reading_threads_scope scope(threads);
-        open(text);
-        ctl.scan_all_sections();
-        for (const char* section : {"EMPTY", "END"}) {
-            SCOPED_TRACE(section);
-            ctl.locate_section_next(section);
-            std::vector<CVORN_Ctl_CStdioFile::DataLine> lines(2);
-            EXPECT_EQ(ctl.peek_data_lines(lines, 1000), 0u);
-            EXPECT_TRUE(lines.empty());
-            CVORN_Ctl_CStdioFile::DataLineParts parts;
-            EXPECT_EQ(ctl.peek_data_parts(parts, 1000), 0u);
-        }
+    open(text);
+    ctl.scan_all_sections();
+    for (const char* section : {"EMPTY", "END"}) {
+        SCOPED_TRACE(section);
+        ctl.locate_section_next(section);
+        std::vector<CVORN_Ctl_CStdioFile::DataLine> lines(2);
+        EXPECT_EQ(ctl.peek_data_lines(lines, 1000), 0u);
+        EXPECT_TRUE(lines.empty());
     }
 }
 
-// The line an error names is counted from the file's line feeds, however the
-// file is cut into parts to be indexed: parts with no line at all (more parts
-// than lines), a line longer than a part, CRLF ends, blank and comment lines
-// among the rows, and a last line with or without its line feed.
-TEST_F(CtlFile, ErrorsNameTheLineCountedFromTheLineFeedsOnAnyNumberOfThreads) {
+// The line an error names is counted from the file's line feeds: a long
+// line, CRLF ends, blank and comment lines among the rows, and a last line
+// with or without its line feed.
+TEST_F(CtlFile, ErrorsNameTheLineCountedFromTheLineFeeds) {
     const std::string long_row = "long " + std::string(5000, '7');
     const std::vector<std::vector<std::string>> cases = {
         {"a 1"},
@@ -620,22 +569,18 @@ TEST_F(CtlFile, ErrorsNameTheLineCountedFromTheLineFeedsOnAnyNumberOfThreads) {
                 if (data) lines.push_back(static_cast<long>(std::count(text.begin(), text.end(), '\n')) + 1);
                 text += row + (k + 1 < rows.size() ? "\n" : last_end);
             }
-            for (const char* threads : {"1", "2", "3", "8", "16"}) {
-                SCOPED_TRACE(std::string(threads) + " threads, " + std::to_string(rows.size()) + " rows" +
-                             (*last_end ? "" : ", no last line feed"));
-                vorn_test::reading_threads_scope scope(threads);
-                open(text);
-                ctl.scan_all_sections();
-                ctl.locate_section_next("S");
-                for (long line : lines) {
-                    CString row;
-                    ASSERT_EQ(ctl.read_string(row), 1);
-                    const CString error = thrown_by([&] { ctl.throw_error("bad row"); });
-                    EXPECT_NE(error.Find((" line " + std::to_string(line) + ")").c_str()), -1) << error.GetString();
-                }
+            SCOPED_TRACE(std::to_string(rows.size()) + " rows" + (*last_end ? "" : ", no last line feed"));
+            open(text);
+            ctl.scan_all_sections();
+            ctl.locate_section_next("S");
+            for (long line : lines) {
                 CString row;
-                EXPECT_EQ(ctl.read_string(row), 0);
+                ASSERT_EQ(ctl.read_string(row), 1);
+                const CString error = thrown_by([&] { ctl.throw_error("bad row"); });
+                EXPECT_NE(error.Find((" line " + std::to_string(line) + ")").c_str()), -1) << error.GetString();
             }
+            CString row;
+            EXPECT_EQ(ctl.read_string(row), 0);
         }
     }
 }

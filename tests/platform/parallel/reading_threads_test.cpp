@@ -123,19 +123,16 @@ TEST(ReadingThreads, EveryThreadACallHasWorksForJoinsIt) {
 }
 
 // Calls of one work, of a few, of as many as the threads and of many more,
-// made straight after one another, shared out in turn or not: every work
-// runs once and what it wrote is seen by the caller, also when a thread
-// woken for one call wakes only after it has ended.
+// made straight after one another: every work runs once and what it wrote is
+// seen by the caller, also when a thread woken for one call wakes only after
+// it has ended.
 TEST(ReadingThreads, CallsOfAnySizeStraightAfterOneAnother) {
     const size_t cores = std::max<unsigned>(std::thread::hardware_concurrency(), 1);
     const size_t sizes[] = {1, 2, 3, cores, cores + 1, 4 * cores, 200};
     for (int round = 0; round < 300; ++round) {
         const size_t works = sizes[round % std::size(sizes)];
         std::vector<size_t> wrote(works, 0);
-        if (round % 2)
-            vorn::on_threads(works, [&](size_t w) { wrote[w] += w + 1; });
-        else
-            vorn::on_threads_in_turn(works, cores, [&](size_t w) { wrote[w] += w + 1; });
+        vorn::on_threads(works, [&](size_t w) { wrote[w] += w + 1; });
         for (size_t w = 0; w < works; ++w) ASSERT_EQ(wrote[w], w + 1) << "round " << round << ", work " << w;
     }
 }

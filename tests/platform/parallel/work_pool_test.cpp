@@ -92,17 +92,6 @@ TEST(OnThreads, HeldCallsAndErrorsComeBackInWorkOrder) {
         ASSERT_EQ(shown.size(), threads);
         for (size_t w = 0; w < threads; ++w) EXPECT_EQ(shown[w], "work " + std::to_string(w)) << threads;
     }
-    // Taken in turn: every work runs though one throws, and its held calls
-    // come out in work order too.
-    std::vector<size_t> order;
-    EXPECT_THROW(vorn::on_threads_in_turn(40, 4,
-                                          [&](size_t w) {
-                                              ASSERT_TRUE(vorn::HeldCalls::hold([&order, w] { order.push_back(w); }));
-                                              if (w == 7) throw std::logic_error("seven");
-                                          }),
-                 std::logic_error);
-    ASSERT_EQ(order.size(), 40u);
-    for (size_t w = 0; w < order.size(); ++w) EXPECT_EQ(order[w], w);
 }
 
 // A holder nested in another holds what is asked within it; the outer one

@@ -50,11 +50,8 @@
 #include "binary_file_support.h"
 #include "model_builder.h"
 #include "parameter_row_fields.h"
-#include "reading_threads_scope.h"
 #include "record_bytes.h"
-#include "runs_named_twice.h"
 #include "string_helpers.h"
-#include "text_rows_parallel.h"
 #include "temp_dir.h"
 #include "text_codec.h"
 #include "text_model.h"
@@ -191,21 +188,6 @@ protected:
     int32_t m_check = 1;
     std::string m_folder;
 };
-
-// Runs a read once for each number of reading threads; each must give the
-// same binary file (read answers it).
-void expect_same_binary_on_threads(const std::function<std::string()>& read) {
-    std::string one_binary;
-    for (const char* threads : {"1", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        const std::string binary = read();
-        if (one_binary.empty())
-            one_binary = binary;
-        else
-            EXPECT_TRUE(binary == one_binary);
-    }
-}
 
 }  // namespace
 
@@ -1035,11 +1017,10 @@ TEST_F(TextFile, FrameLinesComeBackWithTheirMembers) {
     EXPECT_NE(report.find("構架名稱重複"), std::string::npos) << report;
 }
 
-// Frames whose members are looked up side by side come back the same on
-// any number of threads, in file order with their members in line order; a
-// block that does not fit fails the reading with its text, after the frames
-// before it are made.
-TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
+// Frames come back in file order with their members in line order; a block
+// that does not fit fails the reading with its text, after the frames before
+// it are made.
+TEST_F(TextFile, SeveralFrameLinesReadInFileOrder) {
     auto designed = two_story_building(true);
     const char* const lines[][3] = {{"F1", "C1", "C2"}, {"F2", "C2", "C1"}, {"F3", "C1", nullptr}};
     for (const auto& l : lines) {
@@ -1062,42 +1043,37 @@ TEST_F(TextFile, SeveralFrameLinesReadTheSameOnAnyThreads) {
     ASSERT_NE(lower, std::string::npos);
     bad.replace(lower, 4, "\n9F\n");
     const std::string bad_bytes = vorn::utf8_to_cp950(bad);
-    for (const char* threads : {"1", "2", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        auto fresh = read_back_fresh(first);
-        ASSERT_EQ(fresh->get_Frames().get_count(), 3);
-        std::vector<CKT_Column*> columns;
-        fresh->get_Frames().get_at(2)->get_columns(columns);
-        ASSERT_EQ(columns.size(), 2u);
-        EXPECT_EQ(columns[0], fresh->get_floor("2F")->get_column("C1"));
-        EXPECT_EQ(columns[1], fresh->get_floor("1F")->get_column("C1"));
-        // Read again over the frames read: they go while the names are
-        // looked up, and the same frames come back.
-        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
-        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
-        EXPECT_EQ(fresh->get_Frames().get_count(), 3);
-        // A failing read over them: they go all the same, the frames before
-        // the bad one are made, and a good read then brings them all back.
-        EXPECT_NE(read_over(*fresh, bad_bytes, m_dir).find("no such floor=9F"), std::string::npos);
-        ASSERT_EQ(fresh->get_Frames().get_count(), 1);
-        EXPECT_EQ(read_over(*fresh, first, m_dir), "");
-        EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+    auto fresh = read_back_fresh(first);
+    ASSERT_EQ(fresh->get_Frames().get_count(), 3);
+    std::vector<CKT_Column*> columns;
+    fresh->get_Frames().get_at(2)->get_columns(columns);
+    ASSERT_EQ(columns.size(), 2u);
+    EXPECT_EQ(columns[0], fresh->get_floor("2F")->get_column("C1"));
+    EXPECT_EQ(columns[1], fresh->get_floor("1F")->get_column("C1"));
+    // Read again over the frames read: they go while the names are
+    // looked up, and the same frames come back.
+    EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+    EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
+    EXPECT_EQ(fresh->get_Frames().get_count(), 3);
+    // A failing read over them: they go all the same, the frames before
+    // the bad one are made, and a good read then brings them all back.
+    EXPECT_NE(read_over(*fresh, bad_bytes, m_dir).find("no such floor=9F"), std::string::npos);
+    ASSERT_EQ(fresh->get_Frames().get_count(), 1);
+    EXPECT_EQ(read_over(*fresh, first, m_dir), "");
+    EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
 
-        auto broken = two_story_building(false);
-        const std::string why = read_over(*broken, bad_bytes, m_dir);
-        EXPECT_NE(why.find("key= FRAME"), std::string::npos) << why;
-        EXPECT_NE(why.find("no such floor=9F"), std::string::npos) << why;
-        ASSERT_EQ(broken->get_Frames().get_count(), 1);
-        EXPECT_EQ(broken->get_Frames().get_at(0)->get_name(), "F1");
-    }
+    auto broken = two_story_building(false);
+    const std::string why = read_over(*broken, bad_bytes, m_dir);
+    EXPECT_NE(why.find("key= FRAME"), std::string::npos) << why;
+    EXPECT_NE(why.find("no such floor=9F"), std::string::npos) << why;
+    ASSERT_EQ(broken->get_Frames().get_count(), 1);
+    EXPECT_EQ(broken->get_Frames().get_at(0)->get_name(), "F1");
 }
 
-// Enough floor frames for the frame section to be read on several threads
-// at once: the frames come back the same on any number of threads, and a
-// block that does not fit, late in the section, fails the reading with the
-// text and the line that reading it in file order gives, the frames before
-// it made.
+// Enough floor frames for the frame section to be read at once: the frames
+// come back the same, and a block that does not fit, late in the section,
+// fails the reading with the text and the line that reading it in file order
+// gives, the frames before it made.
 TEST_F(TextFile, ManyFrameLinesReadAtOnceOrFailAtTheLineInError) {
     auto designed = two_story_building(true);
     constexpr int kFrames = 40;  // 80 floor frames
@@ -1161,23 +1137,15 @@ TEST_F(TextFile, ManyFrameLinesReadAtOnceOrFailAtTheLineInError) {
         std::string bad = text;
         bad.replace(c.at, line_at(c.at, c.span) - 1 - c.at, c.line);
         const std::string bad_bytes = vorn::utf8_to_cp950(bad);
-        std::string model;
-        for (const char* threads : {"1", "2", "3", "16"}) {
-            SCOPED_TRACE(threads);
-            const vorn_test::reading_threads_scope scope(threads);
-            auto fresh = read_back_fresh(first);
-            const std::string why = read_over(*fresh, bad_bytes, m_dir);
-            if (!*c.why) {
-                EXPECT_EQ(why, "");
-                EXPECT_EQ(fresh->get_Frames().get_count(), kFrames);
-            } else {
-                EXPECT_NE(why.find(c.why), std::string::npos) << why;
-                EXPECT_NE(why.find("line " + std::to_string(line_number(c.at)) + ")"), std::string::npos) << why;
-                EXPECT_EQ(fresh->get_Frames().get_count(), 34);
-            }
-            const std::string bytes = talm_bytes(*fresh, m_dir);
-            if (model.empty()) model = bytes;
-            EXPECT_EQ(bytes, model);
+        auto fresh = read_back_fresh(first);
+        const std::string why = read_over(*fresh, bad_bytes, m_dir);
+        if (!*c.why) {
+            EXPECT_EQ(why, "");
+            EXPECT_EQ(fresh->get_Frames().get_count(), kFrames);
+        } else {
+            EXPECT_NE(why.find(c.why), std::string::npos) << why;
+            EXPECT_NE(why.find("line " + std::to_string(line_number(c.at)) + ")"), std::string::npos) << why;
+            EXPECT_EQ(fresh->get_Frames().get_count(), 34);
         }
     }
     // A count of frames beyond the section's blocks: the frames there are
@@ -1185,14 +1153,10 @@ TEST_F(TextFile, ManyFrameLinesReadAtOnceOrFailAtTheLineInError) {
     std::string more = text;
     const size_t count = line_at(text.find("$VORN_TALM FRAME"), 1);
     more.replace(count, text.find(' ', count) - count, std::to_string(kFrames + 1));
-    for (const char* threads : {"1", "3"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        auto fresh = two_story_building(false);
-        const std::string why = read_over(*fresh, vorn::utf8_to_cp950(more), m_dir);
-        EXPECT_NE(why.find("NG: FRAME: 沒有構架名稱"), std::string::npos) << why;
-        EXPECT_EQ(fresh->get_Frames().get_count(), kFrames);
-    }
+    auto fresh = two_story_building(false);
+    const std::string why = read_over(*fresh, vorn::utf8_to_cp950(more), m_dir);
+    EXPECT_NE(why.find("NG: FRAME: 沒有構架名稱"), std::string::npos) << why;
+    EXPECT_EQ(fresh->get_Frames().get_count(), kFrames);
 }
 
 namespace {
@@ -1226,7 +1190,7 @@ CKT_FloorFrame* floor_frame_of(CKT_Building& b, long frame, const char* story) {
 // their floor frames; whatever they carry beyond the file (joints, extents,
 // marks, flags, colours, a column's floor frames in another order, ...)
 // the model comes out byte for byte as when the frame lines are cleared
-// first and every floor frame is made anew, on any number of threads. A
+// first and every floor frame is made anew. A
 // file that gives other frame lines makes them anew.
 // A kept floor frame's attribute is compared field by field with a fresh
 // one: the common fields and the 2-D switch, all that a model record's
@@ -1342,48 +1306,44 @@ TEST_F(TextFile, FrameLinesReadBackOverThemselvesComeOutAsMadeAnew) {
                                  vorn::utf8_to_cp950(renamed), vorn::utf8_to_cp950(swapped),
                                  vorn::utf8_to_cp950(twice)};
 
-    for (const char* threads : {"1", "2", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        auto once = two_story_building(false);
-        ASSERT_EQ(read_over(*once, first, m_dir), "");
-        const std::string made = file_bytes(*once);
-        for (const auto& [what, change] : changes) {
-            SCOPED_TRACE(what);
-            auto kept = two_story_building(false);
-            auto cleared = two_story_building(false);
-            for (CKT_Building* b : {kept.get(), cleared.get()}) {
-                ASSERT_EQ(read_over(*b, first, m_dir), "");
-                change(*b);
-            }
-            frame_system_clear(*cleared);
-            EXPECT_EQ(read_over(*kept, first, m_dir), "");
-            EXPECT_EQ(read_over(*cleared, first, m_dir), "");
-            EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
-            EXPECT_TRUE(file_bytes(*kept) == made);
-            EXPECT_EQ(talm_bytes(*kept, m_dir), first);
+    auto once = two_story_building(false);
+    ASSERT_EQ(read_over(*once, first, m_dir), "");
+    const std::string made = file_bytes(*once);
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        auto kept = two_story_building(false);
+        auto cleared = two_story_building(false);
+        for (CKT_Building* b : {kept.get(), cleared.get()}) {
+            ASSERT_EQ(read_over(*b, first, m_dir), "");
+            change(*b);
         }
-        for (size_t i = 1; i < std::size(files); ++i) {
-            SCOPED_TRACE(i);
-            auto over = two_story_building(false);
-            auto cleared = two_story_building(false);
-            auto alone = two_story_building(false);
-            ASSERT_EQ(read_over(*over, first, m_dir), "");
-            ASSERT_EQ(read_over(*cleared, first, m_dir), "");
-            frame_system_clear(*cleared);
-            const std::string why = read_over(*over, files[i], m_dir);
-            EXPECT_EQ(why, read_over(*cleared, files[i], m_dir));
-            EXPECT_EQ(why, read_over(*alone, files[i], m_dir));
-            EXPECT_EQ(why.find("構架名稱重複") != std::string::npos, i == 5) << why;
-            EXPECT_TRUE(file_bytes(*over) == file_bytes(*cleared));
-            // A read that fails leaves the sections after the frames as they were.
-            if (why.empty()) {
-                EXPECT_TRUE(file_bytes(*over) == file_bytes(*alone));
-            }
-            // And back: the first file's frame lines again.
-            EXPECT_EQ(read_over(*over, first, m_dir), "");
-            EXPECT_TRUE(file_bytes(*over) == made);
+        frame_system_clear(*cleared);
+        EXPECT_EQ(read_over(*kept, first, m_dir), "");
+        EXPECT_EQ(read_over(*cleared, first, m_dir), "");
+        EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
+        EXPECT_TRUE(file_bytes(*kept) == made);
+        EXPECT_EQ(talm_bytes(*kept, m_dir), first);
+    }
+    for (size_t i = 1; i < std::size(files); ++i) {
+        SCOPED_TRACE(i);
+        auto over = two_story_building(false);
+        auto cleared = two_story_building(false);
+        auto alone = two_story_building(false);
+        ASSERT_EQ(read_over(*over, first, m_dir), "");
+        ASSERT_EQ(read_over(*cleared, first, m_dir), "");
+        frame_system_clear(*cleared);
+        const std::string why = read_over(*over, files[i], m_dir);
+        EXPECT_EQ(why, read_over(*cleared, files[i], m_dir));
+        EXPECT_EQ(why, read_over(*alone, files[i], m_dir));
+        EXPECT_EQ(why.find("構架名稱重複") != std::string::npos, i == 5) << why;
+        EXPECT_TRUE(file_bytes(*over) == file_bytes(*cleared));
+        // A read that fails leaves the sections after the frames as they were.
+        if (why.empty()) {
+            EXPECT_TRUE(file_bytes(*over) == file_bytes(*alone));
         }
+        // And back: the first file's frame lines again.
+        EXPECT_EQ(read_over(*over, first, m_dir), "");
+        EXPECT_TRUE(file_bytes(*over) == made);
     }
 }
 
@@ -1402,17 +1362,13 @@ TEST_F(TextFile, FrameLinesOfTheFrameBuilderReadBackOverItsOwnComeOutAsMadeAnew)
     frame_system_update(*designed, frames);
     ASSERT_GT(designed->get_Frames().get_count(), 0);
     const std::string framed = talm_bytes(*designed, m_dir);
-    for (const char* threads : {"1", "3"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        auto kept = built();
-        auto cleared = built();
-        frame_system_clear(*cleared);
-        EXPECT_EQ(read_over(*kept, framed, m_dir), "");
-        EXPECT_EQ(read_over(*cleared, framed, m_dir), "");
-        EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
-        EXPECT_EQ(talm_bytes(*kept, m_dir), framed);
-    }
+    auto kept = built();
+    auto cleared = built();
+    frame_system_clear(*cleared);
+    EXPECT_EQ(read_over(*kept, framed, m_dir), "");
+    EXPECT_EQ(read_over(*cleared, framed, m_dir), "");
+    EXPECT_TRUE(file_bytes(*kept) == file_bytes(*cleared));
+    EXPECT_EQ(talm_bytes(*kept, m_dir), framed);
 }
 
 TEST_F(TextFile, MembersOutsideTheFileFrameLinesAreOfferedANewFrameSystem) {
@@ -1693,10 +1649,10 @@ long line_at(const std::string& text, size_t at) {
 
 }  // namespace
 
-// The member transform and rebar rows are read on several threads and taken
-// in file order: any number of threads reads the same model, and a file with
-// faults reports the earliest of them, as reading row by row does.
-TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
+// The member transform and rebar rows are read ahead and taken in file
+// order: a file with faults reports the earliest of them, as reading row by
+// row does.
+TEST_F(TextFile, MemberRowsReportTheFirstErrorAsRowByRow) {
     auto designed = chained_building();
     const std::string good = utf8(talm_bytes(*designed, m_dir));
     const std::string in = m_dir.file("in.txt");
@@ -1772,35 +1728,19 @@ TEST_F(TextFile, AnyNumberOfThreadsReadsTheSameModelAndTheSameFirstError) {
         std::string text = good;
         c.edit(text);
         const std::string bytes = vorn::utf8_to_cp950(text);
-        std::string one_report, one_binary, one_text;
-        for (const char* threads : {"1", "2", "3", "16"}) {
-            SCOPED_TRACE(threads);
-            const vorn_test::reading_threads_scope scope(threads);
-            CVORN_Error::Capture errors;
-            auto fresh = two_story_building(false);
-            add_chain(*fresh);
-            EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
-            const std::string report = inq_talm_report(*fresh).str();
-            if (c.expected.empty()) {
-                EXPECT_EQ(report.find("skipped"), std::string::npos) << report;
-            } else {
-                EXPECT_NE(report.find(c.expected), std::string::npos) << report;
-                EXPECT_NE(report.find("\r\n   NG: the model read is incomplete: "), std::string::npos) << report;
-            }
-            const std::string binary = file_bytes(*fresh);
-            const std::string written = talm_bytes(*fresh, m_dir);
-            if (std::string(threads) == "1") {
-                one_report = report;
-                one_binary = binary;
-                one_text = written;
-                continue;
-            }
-            EXPECT_EQ(report, one_report);
-            EXPECT_TRUE(binary == one_binary);
-            EXPECT_TRUE(written == one_text);
+        CVORN_Error::Capture errors;
+        auto fresh = two_story_building(false);
+        add_chain(*fresh);
+        EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
+        const std::string report = inq_talm_report(*fresh).str();
+        if (c.expected.empty()) {
+            EXPECT_EQ(report.find("skipped"), std::string::npos) << report;
+        } else {
+            EXPECT_NE(report.find(c.expected), std::string::npos) << report;
+            EXPECT_NE(report.find("\r\n   NG: the model read is incomplete: "), std::string::npos) << report;
         }
         if (std::string(c.what) == "no fault") {
-            EXPECT_EQ(utf8(one_text), good);
+            EXPECT_EQ(utf8(talm_bytes(*fresh, m_dir)), good);
         }
     }
 }
@@ -1834,10 +1774,10 @@ std::unique_ptr<CKT_Building> many_beams_building(bool designed) {
 
 }  // namespace
 
-// The transform and rebar rows of many members are taken on several
-// threads: the model read is the same on any number of threads, and a member
-// named twice takes the rows named last, as a row-by-row reading gives it.
-TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
+// The transform and rebar rows of many members are taken at once: the model
+// read is the one written, and a member named twice takes the rows named
+// last, as a row-by-row reading gives it.
+TEST_F(TextFile, ManyMembersRowsReadAsWritten) {
     CVORN_Error::Capture errors;
     auto designed = many_beams_building(true);
     ASSERT_NE(designed->get_floor("1F")->get_beam("B650")->get_MemberRebar(), nullptr);
@@ -1858,7 +1798,7 @@ TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
     ASSERT_LT(row, section);
     twice.replace(row, 9, "    B101 ");
     const std::string twice_bytes = vorn::utf8_to_cp950(twice);
-    expect_same_binary_on_threads([&] {
+    {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, first, m_dir), "");
         EXPECT_EQ(talm_bytes(*fresh, m_dir), first);
@@ -1870,14 +1810,12 @@ TEST_F(TextFile, ManyMembersRowsReadTheSameOnAnyThreads) {
                   CVORN_MemberRebar_BeamRC().inq_talm_text());
         EXPECT_EQ(other->get_floor("1F")->get_beam("B101")->get_rotate_degree(), 0.5 * 550);
         EXPECT_EQ(other->get_floor("1F")->get_beam("B650")->get_rotate_degree(), 0.0);
-        return file_bytes(*other);
-    });
+    }
 }
 
-// Rows naming members the model does not hold, spread over the sections (so
-// over the parts they are read in): each reported once, in file order, on
-// any number of threads, and every other member takes its rows.
-TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
+// Rows naming members the model does not hold, spread over the sections:
+// each reported once, in file order, and every other member takes its rows.
+TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrder) {
     CVORN_Error::Capture errors;
     auto designed = many_beams_building(true);
     const std::string first = utf8(talm_bytes(*designed, m_dir));
@@ -1905,7 +1843,7 @@ TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
     renamed.replace(row, 9, "    XB109 ");
     const std::string transform_line = "MEMBER TRANSFORM: " + story_of(row) + " 1 XB109 不在分析模型中";
     const std::string bytes = vorn::utf8_to_cp950(renamed);
-    expect_same_binary_on_threads([&] {
+    {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, bytes, m_dir), "");
         const std::string report = inq_talm_report(*fresh).str();
@@ -1920,15 +1858,14 @@ TEST_F(TextFile, RowsOfMembersNotInTheModelAreReportedInFileOrderOnAnyThreads) {
         EXPECT_EQ(fresh->get_floor("1F")->get_beam("B102")->get_MemberRebar()->inq_talm_text(), b102);
         EXPECT_EQ(fresh->get_floor(b400_story.c_str())->get_beam("B400")->get_MemberRebar()->inq_talm_text(),
                   CVORN_MemberRebar_BeamRC().inq_talm_text());
-        return file_bytes(*fresh);
-    });
+    }
 }
 
 // Transform rows alike after the member's name are taken again from the row
 // before, and rebar head lines are split by their first fields only: runs of
 // alike rows, rows that differ only in a flag, a figure spelled otherwise,
 // extra blanks, read as the same file read row by row (its first member's
-// name in quotes in both sections), on any number of threads.
+// name in quotes in both sections).
 TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
     CVORN_Error::Capture errors;
     auto designed = many_beams_building(true);
@@ -1980,13 +1917,11 @@ TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
         EXPECT_EQ(fresh->get_floor("1F")->get_beam("B106")->get_Mark_Drawing(), 1);
         EXPECT_EQ(fresh->get_floor("1F")->get_beam("B104")->get_rotate_degree(), 0.5);
     }
-    expect_same_binary_on_threads([&] {
+    {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, plain_bytes, m_dir), "");
-        const std::string binary = file_bytes(*fresh);
-        EXPECT_TRUE(binary == alone);
-        return binary;
-    });
+        EXPECT_TRUE(file_bytes(*fresh) == alone);
+    }
 }
 
 // Members whose rebar rows are the same text share the values read from
@@ -1994,7 +1929,7 @@ TEST_F(TextFile, AlikeTransformRowsReadAsRowByRow) {
 // rows of another kind, a member the model lacks with the rows of a kind
 // that others have, rows that differ from others by a blank only, a bar name
 // in quotes and rows ending in CR LF, read as the same file read row by row
-// (its first member's name in quotes), on any number of threads.
+// (its first member's name in quotes).
 TEST_F(TextFile, MembersOfTheSameRebarRowsReadAsRowByRow) {
     CVORN_Error::Capture errors;
     auto designed = many_beams_building(true);
@@ -2053,120 +1988,11 @@ TEST_F(TextFile, MembersOfTheSameRebarRowsReadAsRowByRow) {
                       designed->get_floor("1F")->get_beam(name)->get_MemberRebar()->inq_talm_text())
                 << name;
     }
-    expect_same_binary_on_threads([&] {
+    {
         auto fresh = many_beams_building(false);
         EXPECT_EQ(read_over(*fresh, plain_bytes, m_dir), "");
         EXPECT_EQ(inq_talm_report(*fresh).str(), alone_report);
-        const std::string binary = file_bytes(*fresh);
-        EXPECT_TRUE(binary == alone);
-        return binary;
-    });
-}
-
-// Sorted runs of addresses name one twice when it is in two runs or twice in
-// one, wherever it lies among the ranges the check is cut into (one range a
-// run, at most one a reading thread, checked side by side): a table of runs
-// over one array, then random runs against a plain sort of them all.
-TEST(RunsNamedTwice, FindsAnAddressInTwoRunsOrTwiceInOne) {
-    static char cell[64];
-    auto run = [](std::initializer_list<int> at) {
-        vorn::Run r;
-        for (int i : at) r.push_back(&cell[i]);
-        return r;
-    };
-    struct Case {
-        const char* what;
-        std::vector<vorn::Run> runs;
-        bool twice;
-    };
-    const std::vector<Case> cases = {
-        {"no runs", {}, false},
-        {"one empty run", {run({})}, false},
-        {"all runs empty", {run({}), run({}), run({})}, false},
-        {"one run", {run({1, 2, 5, 9})}, false},
-        {"twice in one run", {run({1, 2, 2, 9})}, true},
-        {"disjoint runs", {run({0, 4}), run({1, 5}), run({2, 63})}, false},
-        {"first address in two runs", {run({0, 4}), run({1, 5}), run({0, 63})}, true},
-        {"last address in two runs", {run({0, 63}), run({1, 5}), run({2, 63})}, true},
-        {"twice in the middle run", {run({0, 1}), run({30, 31, 31, 32}), run({62, 63})}, true},
-        {"empty runs between", {run({}), run({3, 7}), run({}), run({7})}, true},
-        {"one address in every run", {run({9}), run({9}), run({9}), run({9})}, true},
-        {"runs one after another", {run({0, 1, 2}), run({3, 4, 5}), run({6, 7, 8}), run({9, 10})}, false},
-        {"adjacent runs meet", {run({0, 1, 2}), run({2, 3, 4}), run({5, 6})}, true},
-    };
-    // Random runs (each sorted) against a plain check of all of them.
-    std::mt19937 random(7);
-    std::vector<Case> drawn;
-    for (int n = 0; n < 40; ++n) {
-        Case c{"random", {}, false};
-        const int parts = 1 + n % 8;
-        vorn::Run all;
-        for (int p = 0; p < parts; ++p) {
-            vorn::Run r;
-            const int size = static_cast<int>(random() % 12);
-            for (int k = 0; k < size; ++k) r.push_back(&cell[random() % 64]);
-            std::sort(r.begin(), r.end(), std::less<>());
-            all.insert(all.end(), r.begin(), r.end());
-            c.runs.push_back(r);
-        }
-        std::sort(all.begin(), all.end(), std::less<>());
-        c.twice = std::adjacent_find(all.begin(), all.end()) != all.end();
-        drawn.push_back(c);
-    }
-    const std::vector<Case>* tables[] = {&cases, &drawn};
-    for (const std::vector<Case>* table : tables)
-        for (const Case& c : *table) {
-            std::vector<const vorn::Run*> runs;
-            for (const vorn::Run& r : c.runs) runs.push_back(&r);
-            EXPECT_EQ(vorn::named_twice(runs), c.twice) << c.what << " (" << c.runs.size() << " runs)";
-        }
-}
-
-// The rows' parts, more of them than threads, are taken by the threads in
-// turn: each row is read once, by the part that holds it, and what the parts
-// ask of the user and the first part's error come back in part order on any
-// number of threads.
-TEST(RowParts, TakenInTurnReadEachRowOnceAndAnswerInPartOrder) {
-    for (const char* threads : {"1", "2", "3", "16"}) {
-        const vorn_test::reading_threads_scope scope(threads);
-        const size_t items = 1001;
-        const size_t parts = vorn::turn_parts(items, 1);
-        if (std::string(threads) == "1") {
-            EXPECT_EQ(parts, 1u);
-        } else {
-            EXPECT_GT(parts, vorn::reading_threads(items, 1)) << threads;
-        }
-        std::vector<int> read_by(items, -1), times(items, 0);
-        vorn::read_rows_by_part(items, parts, [&](size_t part, size_t from, size_t to) {
-            EXPECT_EQ(from, items * part / parts);
-            EXPECT_EQ(to, items * (part + 1) / parts);
-            for (size_t r = from; r < to; ++r) {
-                read_by[r] = static_cast<int>(part);
-                ++times[r];
-            }
-        });
-        EXPECT_EQ(std::count(times.begin(), times.end(), 1), static_cast<long>(items)) << threads;
-        EXPECT_TRUE(std::is_sorted(read_by.begin(), read_by.end())) << threads;
-
-        // Every third part asks; parts 2, 5 and the last fail, and part 2's
-        // error is thrown once every part has asked.
-        vorn::MessageService::get().reset();
-        const size_t many = 64;
-        const size_t cut = vorn::turn_parts(many, 1);
-        std::string thrown;
-        try {
-            vorn::read_rows_by_part(many, cut, [&](size_t part, size_t, size_t) {
-                if (part % 3 == 0) AfxMessageBox(("part " + std::to_string(part)).c_str(), MB_OK);
-                if (part == 2 || part == 5 || part + 1 == cut)
-                    throw std::runtime_error("part " + std::to_string(part));
-            });
-        } catch (const std::runtime_error& e) {
-            thrown = e.what();
-        }
-        const std::vector<vorn::MessageRecord> asked = vorn::MessageService::get().records();
-        ASSERT_EQ(asked.size(), (cut + 2) / 3) << threads;
-        for (size_t k = 0; k < asked.size(); ++k) EXPECT_EQ(asked[k].text, "part " + std::to_string(3 * k)) << threads;
-        EXPECT_EQ(thrown, cut > 2 ? "part 2" : "part 0") << threads;
+        EXPECT_TRUE(file_bytes(*fresh) == alone);
     }
 }
 

@@ -21,8 +21,6 @@
 #include "frame_fixtures.h"
 #include "frame_members_outside.h"
 #include "model_builder.h"
-#include "reading_threads.h"
-#include "reading_threads_scope.h"
 #include "temp_dir.h"
 
 namespace {
@@ -174,9 +172,9 @@ TEST_F(FrameSystem, LonelyColumnIsReportedAndStaysOutside) {
 
 // The directions worked out again when a text model file's frame lines are
 // read: beams along their line's U axis (the Y beams run against their
-// lines), columns upward, on any number of threads; a beam taken out of its
-// line keeps its flag and is answered as outside.
-TEST_F(FrameSystem, FrameDirectionsFollowEachLineOnAnyThreads) {
+// lines), columns upward; a beam taken out of its line keeps its flag and is
+// answered as outside.
+TEST_F(FrameSystem, FrameDirectionsFollowEachLine) {
     Grid grid;
     grid.y_beams_downward = true;
     auto building = grid_building(grid);
@@ -186,34 +184,29 @@ TEST_F(FrameSystem, FrameDirectionsFollowEachLineOnAnyThreads) {
     ASSERT_FALSE(beams.empty());
     CKT_Beam* loose = beams.front();
     ASSERT_EQ(loose->get_FloorFrame()->rem_member(loose), 1);
-    for (const char* threads : {"1", "2", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        for (CKT_Floor* story : building->get_Floors().get_list()) {
-            for (CKT_Beam* b : story->get_Beams().get_list()) b->set_FrameDirection(2);
-            for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(0);
-        }
-        std::vector<CKT_Member_Line*> outside;
-        EXPECT_EQ(cal_member_FrameDirection(*building, outside), 1);
-        EXPECT_EQ(outside, std::vector<CKT_Member_Line*>{loose});
-        size_t x = 0, y = 0;
-        for (CKT_Floor* story : building->get_Floors().get_list()) {
-            for (CKT_Beam* b : story->get_Beams().get_list()) {
-                const bool along_y = b->get_name().Left(2) == "BY";
-                (along_y ? y : x) += 1;
-                EXPECT_EQ(b->inq_FrameDirection(), b == loose ? 2 : along_y ? 0 : 1) << b->get_name();
-            }
-            for (CKT_Column* c : story->get_Columns().get_list()) EXPECT_EQ(c->inq_FrameDirection(), 1);
-        }
-        EXPECT_EQ(x, 36u);  // 3 beams x 4 lines x 3 stories
-        EXPECT_EQ(y, 36u);
+    for (CKT_Floor* story : building->get_Floors().get_list()) {
+        for (CKT_Beam* b : story->get_Beams().get_list()) b->set_FrameDirection(2);
+        for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(0);
     }
+    std::vector<CKT_Member_Line*> outside;
+    EXPECT_EQ(cal_member_FrameDirection(*building, outside), 1);
+    EXPECT_EQ(outside, std::vector<CKT_Member_Line*>{loose});
+    size_t x = 0, y = 0;
+    for (CKT_Floor* story : building->get_Floors().get_list()) {
+        for (CKT_Beam* b : story->get_Beams().get_list()) {
+            const bool along_y = b->get_name().Left(2) == "BY";
+            (along_y ? y : x) += 1;
+            EXPECT_EQ(b->inq_FrameDirection(), b == loose ? 2 : along_y ? 0 : 1) << b->get_name();
+        }
+        for (CKT_Column* c : story->get_Columns().get_list()) EXPECT_EQ(c->inq_FrameDirection(), 1);
+    }
+    EXPECT_EQ(x, 36u);  // 3 beams x 4 lines x 3 stories
+    EXPECT_EQ(y, 36u);
 }
 
 // A member listed by two lines takes the later line's direction, and within
 // one line a column's own direction comes after its listing as a brace; the
-// members outside every line come story by story, beams before columns. The
-// same on any number of threads, the stories more than the threads.
+// members outside every line come story by story, beams before columns.
 TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder) {
     Grid grid;
     grid.stories = 10;
@@ -287,41 +280,36 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
     for (CKT_Beam* b : {loose_middle, loose_bottom}) ASSERT_EQ(b->get_FloorFrame()->rem_member(b), 1);
     const std::vector<CKT_Member_Line*> expected{lonely_top, loose_middle, loose_bottom, lonely_bottom};
 
-    for (const char* threads : {"1", "2", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        for (CKT_Floor* story : stories) {
-            for (CKT_Beam* b : story->get_Beams().get_list()) b->set_FrameDirection(2);
-            for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(2);
+    for (CKT_Floor* story : stories) {
+        for (CKT_Beam* b : story->get_Beams().get_list()) b->set_FrameDirection(2);
+        for (CKT_Column* c : story->get_Columns().get_list()) c->set_FrameDirection(2);
+    }
+    std::vector<CKT_Member_Line*> outside;
+    EXPECT_EQ(cal_member_FrameDirection(*building, outside), 4);
+    EXPECT_EQ(outside, expected);
+    std::vector<CKT_Member_Line*> listed;
+    EXPECT_EQ(frame_system_members_outside(*building, listed), 4);
+    EXPECT_EQ(listed, expected);
+    for (CKT_Floor* story : stories) {
+        for (CKT_Beam* b : story->get_Beams().get_list()) {
+            const int want = b == loose_middle || b == loose_bottom ? 2
+                             : b == after_own                      ? 1
+                             : b->get_name().Left(2) == "BY"       ? 0
+                                                                   : 1;
+            EXPECT_EQ(b->inq_FrameDirection(), want) << story->get_name() << " " << b->get_name();
         }
-        std::vector<CKT_Member_Line*> outside;
-        EXPECT_EQ(cal_member_FrameDirection(*building, outside), 4);
-        EXPECT_EQ(outside, expected);
-        std::vector<CKT_Member_Line*> listed;
-        EXPECT_EQ(frame_system_members_outside(*building, listed), 4);
-        EXPECT_EQ(listed, expected);
-        for (CKT_Floor* story : stories) {
-            for (CKT_Beam* b : story->get_Beams().get_list()) {
-                const int want = b == loose_middle || b == loose_bottom ? 2
-                                 : b == after_own                      ? 1
-                                 : b->get_name().Left(2) == "BY"       ? 0
-                                                                       : 1;
-                EXPECT_EQ(b->inq_FrameDirection(), want) << story->get_name() << " " << b->get_name();
-            }
-            for (CKT_Column* c : story->get_Columns().get_list()) {
-                const int want = c == lonely_top || c == lonely_bottom       ? 2
-                                 : c == down || c == braced_in_own || c == braced_lower_in_own ? 0
-                                                                            : 1;
-                EXPECT_EQ(c->inq_FrameDirection(), want) << story->get_name() << " " << c->get_name();
-            }
+        for (CKT_Column* c : story->get_Columns().get_list()) {
+            const int want = c == lonely_top || c == lonely_bottom       ? 2
+                             : c == down || c == braced_in_own || c == braced_lower_in_own ? 0
+                                                                        : 1;
+            EXPECT_EQ(c->inq_FrameDirection(), want) << story->get_name() << " " << c->get_name();
         }
     }
 }
 
-// The members outside: the same answer as a plain set of the names, looked
-// for on any number of threads, whatever the names repeat or hold null or
-// records of no story.
-TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHoldsOnAnyThreads) {
+// The members outside: the same answer as a plain set of the names, whatever
+// the names repeat or hold null or records of no story.
+TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHolds) {
     Grid grid;
     grid.stories = 12;
     auto building = grid_building(grid);
@@ -358,15 +346,10 @@ TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHoldsOnAnyThreads) {
             if (!names.count(m)) expected.push_back(m);
     ASSERT_GT(expected.size(), 20u);
 
-    for (const char* threads : {"1", "2", "3", "16"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        vorn::MembersOutside whole(stories, vorn::MembersOutside::parts_for(stories.size()));
-        whole.find_all(placed);
-        std::vector<CKT_Member_Line*> found;
-        EXPECT_EQ(whole.take(found), static_cast<long>(expected.size()));
-        EXPECT_EQ(found, expected);
-    }
+    std::vector<CKT_Member_Line*> found;
+    EXPECT_EQ(vorn::members_outside(stories, {placed.begin(), placed.end()}, found),
+              static_cast<long>(expected.size()));
+    EXPECT_EQ(found, expected);
 }
 
 TEST_F(FrameSystem, OutsideReportBreaksAfterTheFirstAndEveryFifth) {

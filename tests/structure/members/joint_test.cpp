@@ -538,7 +538,6 @@ TEST(JointCtl, ConnectivityPlacesPointsAtTheStoryLevels) {
 // ---- the joint locator ------------------------------------------------------------
 
 #include "CKT_Joint_Locator.h"
-#include "reading_threads_scope.h"
 
 namespace {
 
@@ -641,10 +640,9 @@ TEST(JointLocator, CellsOfAwkwardCoordinatesAnswerAsTheListWalkDoes) {
         }
 }
 
-// A grid of thousands of joints is keyed on the threads: on any number of
-// them, with joints that cannot be placed (not a number) beside the parts' cuts,
-// every search answers as the walk of the list does.
-TEST(JointLocator, AGridKeyedOnThreadsAnswersAsTheListWalkDoes) {
+// A grid of thousands of joints, with joints that cannot be placed (not a
+// number) among them: every search answers as the walk of the list does.
+TEST(JointLocator, AGridOfThousandsAnswersAsTheListWalkDoes) {
     CRecords<CKT_Joint*> joints;
     long n = 0;
     for (int z = 0; z < 4; ++z)
@@ -669,17 +667,13 @@ TEST(JointLocator, AGridKeyedOnThreadsAnswersAsTheListWalkDoes) {
         {{0, 0, 450}, 151},       {{1499, 899, 0}, 2},       {{0, 0, 0}, 50000},        {{1e6, 0, 0}, 10},
         {{std::nan(""), 0, 0}, 5},
     };
-    for (const char* threads : {"1", "2", "3", "8"}) {
-        const vorn_test::reading_threads_scope scope(threads);
-        CKT_Joint_Locator locator(joints, 300);
-        for (const auto& c : cases) {
-            std::vector<CKT_Joint*> walked, found;
-            for (CKT_Joint* j : joints.get_list())
-                if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
-            locator.near(c.at, c.radius, found);
-            EXPECT_EQ(found, walked) << threads << " threads, " << c.at.x << ", " << c.at.y << ", " << c.at.z
-                                     << " r " << c.radius;
-        }
+    CKT_Joint_Locator locator(joints, 300);
+    for (const auto& c : cases) {
+        std::vector<CKT_Joint*> walked, found;
+        for (CKT_Joint* j : joints.get_list())
+            if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
+        locator.near(c.at, c.radius, found);
+        EXPECT_EQ(found, walked) << c.at.x << ", " << c.at.y << ", " << c.at.z << " r " << c.radius;
     }
 }
 

@@ -34,7 +34,6 @@
 #include "MessageService.h"
 #include "binary_file_support.h"
 #include "model_builder.h"
-#include "reading_threads_scope.h"
 #include "temp_dir.h"
 #include "text_model.h"
 
@@ -300,79 +299,69 @@ TEST_F(DrawCtl, AControllerTakesOnlySheetsAndASheetOnlyItsDrawings) {
 // ---- drawn spans and RC beams ----------------------------------------------------------------
 
 TEST_F(DrawCtl, RelinkTiesEachSpanToItsBeamsOnEveryStoryItCovers) {
-    // The beams' old links are dropped in parts on the threads: the same on
-    // any number of them.
-    for (const char* threads : {"1", "3"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        model m;
-        m.add_beam_sheet("p-1", {"B1", "B3", "B9"});
-        CKT_DrawSpan* b1 = m.span(0, 0, 0);
-        CKT_DrawSpan* b3 = m.span(0, 0, 1);
-        CKT_DrawSpan* none = m.span(0, 0, 2);
-        // A link left over from before is dropped by the relink.
-        m.beam[1][1]->add_record(b3);
-        std::vector<CRecord*> selected;
-        CVORN_MenuItem item("重建模型跨與繪圖跨連結", "RD.CKT_DrawCtl_Beam.relink", "");
-        EXPECT_EQ(m.building->Menuitem_execute(item, selected), 1);
+    model m;
+    m.add_beam_sheet("p-1", {"B1", "B3", "B9"});
+    CKT_DrawSpan* b1 = m.span(0, 0, 0);
+    CKT_DrawSpan* b3 = m.span(0, 0, 1);
+    CKT_DrawSpan* none = m.span(0, 0, 2);
+    // A link left over from before is dropped by the relink.
+    m.beam[1][1]->add_record(b3);
+    std::vector<CRecord*> selected;
+    CVORN_MenuItem item("重建模型跨與繪圖跨連結", "RD.CKT_DrawCtl_Beam.relink", "");
+    EXPECT_EQ(m.building->Menuitem_execute(item, selected), 1);
 
-        // 2F's B1 is in G1 with B2 reversed: the forward members first, then 1F's
-        // B1 (no group), then the reversed member.
-        EXPECT_EQ(b1->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][0], m.beam[1][0], m.beam[0][1]}));
-        EXPECT_EQ(b3->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][2], m.beam[1][2]}));
-        EXPECT_TRUE(none->inq_beam_RCs().empty());
-        EXPECT_EQ(spans_of(m.beam[0][0]), std::vector<CKT_DrawSpan*>{b1});
-        EXPECT_EQ(spans_of(m.beam[0][1]), std::vector<CKT_DrawSpan*>{b1});
-        EXPECT_EQ(spans_of(m.beam[1][1]), std::vector<CKT_DrawSpan*>{});
-        EXPECT_EQ(spans_of(m.beam[1][2]), std::vector<CKT_DrawSpan*>{b3});
+    // 2F's B1 is in G1 with B2 reversed: the forward members first, then 1F's
+    // B1 (no group), then the reversed member.
+    EXPECT_EQ(b1->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][0], m.beam[1][0], m.beam[0][1]}));
+    EXPECT_EQ(b3->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][2], m.beam[1][2]}));
+    EXPECT_TRUE(none->inq_beam_RCs().empty());
+    EXPECT_EQ(spans_of(m.beam[0][0]), std::vector<CKT_DrawSpan*>{b1});
+    EXPECT_EQ(spans_of(m.beam[0][1]), std::vector<CKT_DrawSpan*>{b1});
+    EXPECT_EQ(spans_of(m.beam[1][1]), std::vector<CKT_DrawSpan*>{});
+    EXPECT_EQ(spans_of(m.beam[1][2]), std::vector<CKT_DrawSpan*>{b3});
 
-        // The span now draws B2 alone: after a relink B1's beams let it go.
-        b1->set_model_name("B2");
-        m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
-        EXPECT_EQ(b1->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][0], m.beam[1][1], m.beam[0][1]}));
-        EXPECT_EQ(spans_of(m.beam[1][0]), std::vector<CKT_DrawSpan*>{});
-        EXPECT_EQ(spans_of(m.beam[1][1]), std::vector<CKT_DrawSpan*>{b1});
+    // The span now draws B2 alone: after a relink B1's beams let it go.
+    b1->set_model_name("B2");
+    m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+    EXPECT_EQ(b1->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][0], m.beam[1][1], m.beam[0][1]}));
+    EXPECT_EQ(spans_of(m.beam[1][0]), std::vector<CKT_DrawSpan*>{});
+    EXPECT_EQ(spans_of(m.beam[1][1]), std::vector<CKT_DrawSpan*>{b1});
 
-        // A drawing of one story reaches 2F only.
-        m.add_beam_sheet("p-2", {"B3"}, 1);
-        m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
-        EXPECT_EQ(m.span(1, 0, 0)->inq_beam_RCs(), std::vector<CKT_Beam_RC*>{m.beam[0][2]});
-        EXPECT_EQ(spans_of(m.beam[0][2]), (std::vector<CKT_DrawSpan*>{b3, m.span(1, 0, 0)}));
-    }
+    // A drawing of one story reaches 2F only.
+    m.add_beam_sheet("p-2", {"B3"}, 1);
+    m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+    EXPECT_EQ(m.span(1, 0, 0)->inq_beam_RCs(), std::vector<CKT_Beam_RC*>{m.beam[0][2]});
+    EXPECT_EQ(spans_of(m.beam[0][2]), (std::vector<CKT_DrawSpan*>{b3, m.span(1, 0, 0)}));
 }
 
-TEST_F(DrawCtl, LeftoverLinksOfManyBeamsAreDroppedOnAnyNumberOfThreads) {
+TEST_F(DrawCtl, LeftoverLinksOfManyBeamsAreDropped) {
     // Thousands of beams, steel ones among them, links left over from
     // before on runs of beams, on single ones and at the ends: a relink
     // leaves each beam the links of its spans alone.
-    for (const char* threads : {"1", "3", "8"}) {
-        SCOPED_TRACE(threads);
-        const vorn_test::reading_threads_scope scope(threads);
-        model m;
-        m.add_beam_sheet("p-1", {"B1", "B3"});
-        CKT_DrawSpan* b1 = m.span(0, 0, 0);
-        CKT_DrawSpan* b3 = m.span(0, 0, 1);
-        CKT_Frame_Section* girder = m.beam[0][0]->get_pFrame_Section();
-        CKT_Floor& story = *m.building->get_floor("1F");
-        std::vector<CKT_Beam_RC*> extra;
-        for (int k = 0; k < 3000; ++k) {
-            const std::string name = "X" + std::to_string(k);
-            CKT_Joint* i = vorn_test::add_joint_at(*m.building, (name + "i").c_str(), MKT_Vector3d(10.0 * k, 50, 400));
-            CKT_Joint* j = vorn_test::add_joint_at(*m.building, (name + "j").c_str(), MKT_Vector3d(10.0 * k, 90, 400));
-            if (k % 7 == 3) {
-                vorn_test::add_line_member<CKT_Beam_ST>(story, name.c_str(), i, j, girder);
-                continue;
-            }
-            auto* beam = vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), i, j, girder);
-            if (k < 20 || k > 2980 || k % 5 == 0 || (k / 40) % 3 == 1) beam->add_record(k % 2 ? b1 : b3);
-            extra.push_back(beam);
+    model m;
+    m.add_beam_sheet("p-1", {"B1", "B3"});
+    CKT_DrawSpan* b1 = m.span(0, 0, 0);
+    CKT_DrawSpan* b3 = m.span(0, 0, 1);
+    CKT_Frame_Section* girder = m.beam[0][0]->get_pFrame_Section();
+    CKT_Floor& story = *m.building->get_floor("1F");
+    std::vector<CKT_Beam_RC*> extra;
+    for (int k = 0; k < 3000; ++k) {
+        const std::string name = "X" + std::to_string(k);
+        CKT_Joint* i = vorn_test::add_joint_at(*m.building, (name + "i").c_str(), MKT_Vector3d(10.0 * k, 50, 400));
+        CKT_Joint* j = vorn_test::add_joint_at(*m.building, (name + "j").c_str(), MKT_Vector3d(10.0 * k, 90, 400));
+        if (k % 7 == 3) {
+            vorn_test::add_line_member<CKT_Beam_ST>(story, name.c_str(), i, j, girder);
+            continue;
         }
-        m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
-        for (CKT_Beam_RC* beam : extra) EXPECT_TRUE(spans_of(beam).empty()) << beam->get_name().GetString();
-        EXPECT_EQ(b1->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][0], m.beam[1][0], m.beam[0][1]}));
-        EXPECT_EQ(b3->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][2], m.beam[1][2]}));
-        EXPECT_EQ(spans_of(m.beam[1][2]), std::vector<CKT_DrawSpan*>{b3});
+        auto* beam = vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), i, j, girder);
+        if (k < 20 || k > 2980 || k % 5 == 0 || (k / 40) % 3 == 1) beam->add_record(k % 2 ? b1 : b3);
+        extra.push_back(beam);
     }
+    m.building->get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
+    for (CKT_Beam_RC* beam : extra) EXPECT_TRUE(spans_of(beam).empty()) << beam->get_name().GetString();
+    EXPECT_EQ(b1->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][0], m.beam[1][0], m.beam[0][1]}));
+    EXPECT_EQ(b3->inq_beam_RCs(), (std::vector<CKT_Beam_RC*>{m.beam[0][2], m.beam[1][2]}));
+    EXPECT_EQ(spans_of(m.beam[1][2]), std::vector<CKT_DrawSpan*>{b3});
 }
 
 TEST_F(DrawCtl, ABeamOrASpanThatGoesLeavesNoLinkBehind) {
