@@ -30,7 +30,11 @@ private:
 }  // namespace vorn_test
 
 // Registers the private profile for the whole test program; use it once, in
-// one source file of the program, at namespace scope.
+// one source file of the program, at namespace scope. The variable takes a
+// name of its own at each use, so that files compiled in one batch can each
+// hold one.
+#define VORN_TEST_PRIVATE_PROFILE_NAME2(n) vorn_test_private_profile_##n
+#define VORN_TEST_PRIVATE_PROFILE_NAME(n) VORN_TEST_PRIVATE_PROFILE_NAME2(n)
 #define VORN_TEST_PRIVATE_PROFILE()                                                                    \
-    [[maybe_unused]] static ::testing::Environment* const vorn_test_private_profile_ = \
+    [[maybe_unused]] static ::testing::Environment* const VORN_TEST_PRIVATE_PROFILE_NAME(__COUNTER__) = \
         ::testing::AddGlobalTestEnvironment(new ::vorn_test::PrivateProfile)

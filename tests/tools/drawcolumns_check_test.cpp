@@ -19,6 +19,7 @@
 #include "run_process.h"
 #include "temp_dir.h"
 
+namespace drawcolumns_check_test {
 namespace {
 
 vorn_test::ProcessRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir,
@@ -194,3 +195,5 @@ TEST(DrawColumnsCheckWithoutSheets, SaysSoAndFails) {
     EXPECT_NE(r.err.find("NG: 無柱圖"), std::string::npos) << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file(kReport)));
 }
+
+}  // namespace drawcolumns_check_test

@@ -15,6 +15,7 @@
 #include "run_process.h"
 #include "temp_dir.h"
 
+namespace material_building_test {
 namespace {
 
 vorn_test::ProcessRun talm(const std::vector<std::string>& args, const vorn_test::TempDir& dir) {
@@ -79,3 +80,5 @@ TEST(MaterialBuilding, AnUnknownStoryFailsAndWritesNothing) {
     EXPECT_NE((r.out + r.err).find("NOSUCH"), std::string::npos) << r.out << r.err;
     EXPECT_FALSE(std::filesystem::exists(dir.file("tmp-tebar.txt")));
 }
+
+}  // namespace material_building_test

@@ -18,6 +18,8 @@
 #include "temp_dir.h"
 #include "test_plugins.h"
 
+namespace beam_commands_test {
+
 VORN_TEST_PRIVATE_PROFILE();
 
 namespace {
@@ -280,3 +282,5 @@ TEST_F(BeamCommands, TorsionCalculatorReadsItsFileAndWritesItsReport) {
     EXPECT_EQ(boxes().back(), "開檔失敗");
     EXPECT_EQ(read_file(m_dir.path() / "G1.opt"), report);
 }
+
+}  // namespace beam_commands_test

@@ -11,6 +11,8 @@
 #include "beam_section_file.h"
 #include "temp_dir.h"
 
+namespace beam_section_file_test {
+
 namespace {
 
 using vorn::beam::SectionInput;
@@ -100,3 +102,5 @@ TEST(BeamSectionFile, ResultPathBesideTheInput) {
 }
 
 }  // namespace
+
+}  // namespace beam_section_file_test

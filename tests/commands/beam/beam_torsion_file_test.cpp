@@ -10,6 +10,8 @@
 #include "beam_torsion_file.h"
 #include "temp_dir.h"
 
+namespace beam_torsion_file_test {
+
 namespace {
 
 std::string read_file(const std::string& path) {
@@ -159,3 +161,5 @@ TEST(BeamTorsionFile, BadFilesNameTheirFault) {
         EXPECT_EQ(why.rfind(c.expected, 0), 0u) << c.to << ": " << why;
     }
 }
+
+}  // namespace beam_torsion_file_test

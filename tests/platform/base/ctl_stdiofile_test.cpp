@@ -42,7 +42,7 @@ const char* const kModel =
     "  $VORN_TALM BEAMS\n"                              // 21
     "2\n";                                              // 22
 
-std::vector<std::string> as_strings(const std::vector<CString>& v) {
+std::vector<std::string> field_strings(const std::vector<CString>& v) {
     std::vector<std::string> out;
     for (const CString& s : v) out.push_back(s.str());
     return out;
@@ -115,11 +115,11 @@ TEST_F(CtlFile, DataLinesSkipCommentsAndBlanksAndStopAtTheNextSection) {
     ctl.locate_section_next("STORY DATA");
     std::vector<CString> fields;
     EXPECT_EQ(ctl.read_n_fields(fields), 3);
-    EXPECT_EQ(as_strings(fields), (std::vector<std::string>{"3F", "320.5", "4"}));
+    EXPECT_EQ(field_strings(fields), (std::vector<std::string>{"3F", "320.5", "4"}));
     EXPECT_EQ(ctl.read_n_fields(fields), 3);
-    EXPECT_EQ(as_strings(fields), (std::vector<std::string>{"2F", "300", "3"}));
+    EXPECT_EQ(field_strings(fields), (std::vector<std::string>{"2F", "300", "3"}));
     EXPECT_EQ(ctl.read_n_fields(fields), 3);
-    EXPECT_EQ(as_strings(fields), (std::vector<std::string>{"1F", "GL 1", "2"}));
+    EXPECT_EQ(field_strings(fields), (std::vector<std::string>{"1F", "GL 1", "2"}));
 
     // The section has ended: every read answers nothing and stays there.
     EXPECT_EQ(ctl.read_n_fields(fields), 0);
@@ -144,7 +144,7 @@ TEST_F(CtlFile, FieldViewsAreTheFieldsOfTheSameLines) {
     open(kModel);
     std::vector<std::vector<std::string>> as_fields, as_views;
     ctl.locate_section_next("STORY DATA");
-    for (std::vector<CString> fields; ctl.read_n_fields(fields) > 0;) as_fields.push_back(as_strings(fields));
+    for (std::vector<CString> fields; ctl.read_n_fields(fields) > 0;) as_fields.push_back(field_strings(fields));
     ctl.locate_section_next("STORY DATA");
     std::vector<std::string_view> views;
     CString line;
@@ -357,8 +357,8 @@ TEST_F(CtlFile, GroupsOfLinesAfterEachHeader) {
                                      "  \n11 12 13 14 15\n");
     std::vector<std::vector<CString>> groups;
     EXPECT_EQ(CVORN_Ctl_CStdioFile::read_groups(path.c_str(), header, groups), 2);
-    EXPECT_EQ(as_strings(groups[0]), (std::vector<std::string>{"1, 2, 3, 4, 5", "6, 7, 8, 9, 10", ""}));
-    EXPECT_EQ(as_strings(groups[1]), (std::vector<std::string>{"11 12 13 14 15"}));
+    EXPECT_EQ(field_strings(groups[0]), (std::vector<std::string>{"1, 2, 3, 4, 5", "6, 7, 8, 9, 10", ""}));
+    EXPECT_EQ(field_strings(groups[1]), (std::vector<std::string>{"11 12 13 14 15"}));
     EXPECT_THROW(CVORN_Ctl_CStdioFile::read_groups(dir.file("missing.txt").c_str(), header, groups), CString);
 }
 
@@ -518,7 +518,7 @@ TEST_F(CtlFile, SectionLinesFoundWhereverTheyStand) {
     std::vector<std::string> names;
     for (const Expected& e : expected) names.push_back(e.name);
     names.push_back("END");
-    EXPECT_EQ(as_strings(ctl.inq_section_names()), names);
+    EXPECT_EQ(field_strings(ctl.inq_section_names()), names);
     for (const Expected& e : expected) {
         ctl.locate_section_next(e.name.c_str());
         CString row;

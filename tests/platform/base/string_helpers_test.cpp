@@ -14,7 +14,7 @@
 
 namespace {
 
-std::vector<std::string> as_strings(const std::vector<CString>& v) {
+std::vector<std::string> token_strings(const std::vector<CString>& v) {
     std::vector<std::string> out;
     for (const CString& s : v) out.push_back(s.str());
     return out;
@@ -56,7 +56,7 @@ TEST(StringToTokens, SplitsAsCallersRelyOn) {
         SCOPED_TRACE(c.text);
         std::vector<CString> tokens = {"stale"};
         EXPECT_EQ(string_2_tokens(c.text, tokens, c.separators, c.keep_empty), static_cast<int>(c.expected.size()));
-        EXPECT_EQ(as_strings(tokens), c.expected);
+        EXPECT_EQ(token_strings(tokens), c.expected);
         // The views of a text without quotes are the same tokens; a text with
         // quotes is left to the splitter above.
         if (c.keep_empty) continue;
@@ -227,7 +227,7 @@ TEST(NamesWithNumbers, PrefixAndNumber) {
 TEST(NamesWithNumbers, RunsAndTheirOrder) {
     std::vector<CString> runs;
     EXPECT_EQ(parse_string_by_alpha_digit("B12a3", runs), 4);
-    EXPECT_EQ(as_strings(runs), (std::vector<std::string>{"B", "12", "a", "3"}));
+    EXPECT_EQ(token_strings(runs), (std::vector<std::string>{"B", "12", "a", "3"}));
     EXPECT_EQ(parse_string_by_alpha_digit("007", runs), 1);
     EXPECT_EQ(parse_string_by_alpha_digit("", runs), 0);
 

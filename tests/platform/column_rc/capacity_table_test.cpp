@@ -20,6 +20,7 @@
 #include "column_strength.h"
 #include "temp_dir.h"
 
+namespace capacity_table_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -326,3 +327,5 @@ TEST_F(CapacityTable, TablesNeededTextListsTablesAndOtherShapes) {
     EXPECT_EQ(CVORN_Capacity_Control::tables_needed_text("計算需用柱表資料:", {rect, circ}, {circ}, {"C9", "C10"}).str(),
               "計算需用柱表資料:\n" + head + "\n*** 其他形狀,無法處理之柱數: 2 \n1 C9\n2 C10\n\n");
 }
+
+}  // namespace capacity_table_test

@@ -10,6 +10,7 @@
 // The column design settings come from the profile: a private one.
 VORN_TEST_PRIVATE_PROFILE();
 
+namespace column_strength_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -128,3 +129,5 @@ TEST(ColumnStrength, TextbookBalancedPoint) {
     expect_near_rel(p.P / kip, 350.0, 0.01);
     expect_near_rel(p.Mx / (kip * in), 4230.0, 0.01);
 }
+
+}  // namespace column_strength_test

@@ -16,6 +16,7 @@
 #include "CVORN_Capacity_Table.h"
 #include "column_strength.h"
 
+namespace surface_accuracy_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -279,3 +280,5 @@ TEST(SurfaceAccuracy, WorkedBiaxialCaseAndTheSectionTurned) {
     EXPECT_NEAR(table->inq_direction(0), kPi / 2, 1e-12);
     EXPECT_NEAR(table->inq_direction(18), 0.0, 1e-12);
 }
+
+}  // namespace surface_accuracy_test

@@ -21,6 +21,8 @@
 #include "CVORN_XAR.h"
 #include "archive_bytes.h"
 
+namespace beam_rebar_records_test {
+
 namespace {
 
 long bar(const char* name) { return REBAR_ID(name); }
@@ -495,3 +497,5 @@ TEST(BeamRebar, MemberRebarOperations) {
 }
 
 }  // namespace
+
+}  // namespace beam_rebar_records_test

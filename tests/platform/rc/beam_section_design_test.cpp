@@ -10,6 +10,8 @@
 #include "CVORN_RebarTableCtl.h"
 #include "beam_rc_design.h"
 
+namespace beam_section_design_test {
+
 namespace {
 
 constexpr double kEs = 2.04e6;
@@ -391,3 +393,5 @@ TEST(BeamSection, ClearDistanceBetweenBars) {
 }
 
 }  // namespace
+
+}  // namespace beam_section_design_test

@@ -7,6 +7,8 @@
 
 #include "text_codec.h"
 
+namespace text_codec_test {
+
 using namespace vorn;
 
 namespace {
@@ -383,3 +385,5 @@ TEST(TextCodec, MarkedBlocksDecideAndDecodeAsTheWholeText) {
         }
     }
 }
+
+}  // namespace text_codec_test

@@ -12,7 +12,7 @@ namespace command_lifetime_test {
 
 using ui_test::UiTest;
 
-int g_alive = 0;
+int g_panels_alive = 0;
 long g_pending = 0;
 bool g_end_inside = false;  // the panel asks all commands to end from its own code
 
@@ -21,16 +21,16 @@ class CCmd3_Life_Panel : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Life_Panel)
 public:
     CCmd3_Life_Panel() {
-        ++g_alive;
+        ++g_panels_alive;
         set_model_changed(0);
     }
-    ~CCmd3_Life_Panel() override { --g_alive; }
+    ~CCmd3_Life_Panel() override { --g_panels_alive; }
     long DoCmd() override { return KTUI_CMD_STAY; }
     long CBS() override {
         if (g_end_inside) {
             CKTUI_Manager::get()->end_all_commands();
             // Still here: its own code runs.
-            return g_alive == 1 ? 1 : 0;
+            return g_panels_alive == 1 ? 1 : 0;
         }
         set_model_changed(1);
         return 1;
@@ -57,7 +57,7 @@ class CommandLifetimeTest : public UiTest {
 protected:
     void SetUp() override {
         UiTest::SetUp();
-        g_alive = 0;
+        g_panels_alive = 0;
         g_pending = 0;
         g_end_inside = false;
     }
@@ -71,7 +71,7 @@ protected:
 TEST_F(CommandLifetimeTest, ATextCommandStartedByTheUserEndsTheRunningCommandsAtOnce) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ASSERT_EQ(ui->call_UIM_CMD("CCmd3_Life_Panel"), KTUI_CMD_STAY);
-    ASSERT_EQ(g_alive, 1);
+    ASSERT_EQ(g_panels_alive, 1);
     // The file dialog's command replaces the model inside its handler: the
     // panel must be gone before the handler goes on.
     int alive_inside = -1;
@@ -79,7 +79,7 @@ TEST_F(CommandLifetimeTest, ATextCommandStartedByTheUserEndsTheRunningCommandsAt
     ui->set_text_command("life.open", [&](const CString&, CKTUI_Messenger&) {
         code_running = ui->command_code_running();
         ui->end_all_commands();
-        alive_inside = g_alive;
+        alive_inside = g_panels_alive;
         return 1L;
     });
     EXPECT_EQ(ui->call_UIM_CMD("life.open"), 1);
@@ -97,7 +97,7 @@ TEST_F(CommandLifetimeTest, CommandCodeThatIsRunningIsNeverEndedUnderItself) {
     // The panel's main action ends every command: it ends after returning.
     const long answer = ui->run_guarded("CBS", [panel] { return panel->CBS(); });
     EXPECT_EQ(answer, 1);
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_panels_alive, 0);
     // A text command that a command's code runs does not end it either.
     ASSERT_EQ(ui->call_UIM_CMD("CCmd3_Life_Panel"), KTUI_CMD_STAY);
     panel = ui->active_command();
@@ -105,12 +105,12 @@ TEST_F(CommandLifetimeTest, CommandCodeThatIsRunningIsNeverEndedUnderItself) {
     ui->set_text_command("life.open", [&](const CString&, CKTUI_Messenger&) {
         EXPECT_TRUE(ui->command_code_running());
         ui->end_all_commands();
-        alive_inside = g_alive;
+        alive_inside = g_panels_alive;
         return 1L;
     });
     ui->run_guarded("CBS", [&] { return ui->call_UIM_CMD("life.open"); });
     EXPECT_EQ(alive_inside, 1);
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_panels_alive, 0);
 }
 
 TEST_F(CommandLifetimeTest, TheModelChangeCountFollowsWhatEachCommandDid) {

@@ -17,14 +17,14 @@ namespace command_test {
 using ui_test::UiTest;
 
 std::vector<std::string> g_log;
-int g_alive = 0;
+int g_commands_alive = 0;
 
 class CCmd3_Test_Echo : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Test_Echo)
 public:
-    CCmd3_Test_Echo() { ++g_alive; }
+    CCmd3_Test_Echo() { ++g_commands_alive; }
     ~CCmd3_Test_Echo() override {
-        --g_alive;
+        --g_commands_alive;
         g_log.push_back("destroyed");
     }
     long DoCmd() override {
@@ -43,9 +43,9 @@ IMPLEMENT_DYNCREATE(CCmd3_Test_Echo, CCmd3)
 class CCmd0_Test_Stay : public CCmd0 {
     DECLARE_DYNCREATE(CCmd0_Test_Stay)
 public:
-    CCmd0_Test_Stay() { ++g_alive; }
+    CCmd0_Test_Stay() { ++g_commands_alive; }
     ~CCmd0_Test_Stay() override {
-        --g_alive;
+        --g_commands_alive;
         g_log.push_back("stay destroyed");
     }
     void profile_io(long io) override {
@@ -76,8 +76,8 @@ IMPLEMENT_DYNCREATE(CCmd0_Test_Stay, CCmd0)
 class CCmd3_Test_Throw : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Test_Throw)
 public:
-    CCmd3_Test_Throw() { ++g_alive; }
-    ~CCmd3_Test_Throw() override { --g_alive; }
+    CCmd3_Test_Throw() { ++g_commands_alive; }
+    ~CCmd3_Test_Throw() override { --g_commands_alive; }
     long DoCmd() override { throw CString("boom"); }
 };
 IMPLEMENT_DYNCREATE(CCmd3_Test_Throw, CCmd3)
@@ -183,7 +183,7 @@ TEST_F(CommandTest, DispatchesByRegisteredOrClassNameWithoutRegardToCase) {
         g_log.clear();
         EXPECT_EQ(call_UIM_CMD(c.text), c.status);
         EXPECT_EQ(g_log, (std::vector<std::string>{c.logged, "destroyed"})) << "4 and 6 end the command at once";
-        EXPECT_EQ(g_alive, 0);
+        EXPECT_EQ(g_commands_alive, 0);
     }
     EXPECT_TRUE(CKTUI_Manager::get()->errors().empty());
 }
@@ -257,14 +257,14 @@ TEST_F(CommandTest, UnknownCommandsGiveAClearError) {
         EXPECT_EQ(CKTUI_Manager::get()->last_error(), c.error);
         EXPECT_NE(output().find(c.error), std::string::npos) << "shown in the output pane";
     }
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_commands_alive, 0);
 }
 
 TEST_F(CommandTest, AFailureThrownByACommandIsReportedAndEndsIt) {
     EXPECT_EQ(call_UIM_CMD("ccmd3_test_throw"), KTUI_CMD_FAILED);
     EXPECT_EQ(CKTUI_Manager::get()->last_error(), "NG: CCmd3_Test_Throw: boom");
     EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_commands_alive, 0);
 }
 
 TEST_F(CommandTest, FrameworkTextCommandsGoToTheirHandlers) {
@@ -289,7 +289,7 @@ TEST_F(CommandTest, AnActiveCommandStaysUntilReplacedAndRunsNestedCommands) {
     EXPECT_EQ(call_UIM_CMD("test.stay"), KTUI_CMD_STAY);
     CCmd* stay = m->active_command();
     ASSERT_NE(stay, nullptr);
-    EXPECT_EQ(g_alive, 1);
+    EXPECT_EQ(g_commands_alive, 1);
 
     // Its main action starts another command, which runs to its end on top
     // of it; the active one stays.
@@ -324,7 +324,7 @@ TEST_F(CommandTest, EndNotificationAndButton202EndTheCommand) {
     EXPECT_EQ(call_UIM_CMD("test.stay"), KTUI_CMD_STAY);
     EXPECT_EQ(m->active_command()->dlg_press_row(202), "");
     EXPECT_EQ(m->active_command(), nullptr);
-    EXPECT_EQ(g_alive, 0);
+    EXPECT_EQ(g_commands_alive, 0);
 }
 
 TEST_F(CommandTest, EndedCommandsSayWhetherTheyChangedTheModelAndTimeFromTheirStart) {

@@ -21,6 +21,8 @@
 #include "forces_fixtures.h"
 #include "model_builder.h"
 
+namespace damaged_forces_test {
+
 using namespace forces_test;
 
 namespace {
@@ -256,3 +258,5 @@ TEST(DamagedForceFiles, ARefusedAttachKeepsTheZonesOfOtherStations) {
         EXPECT_EQ(f.b1_2f->get_Loc_count(), with_s3d ? 3 : 0);
     }
 }
+
+}  // namespace damaged_forces_test

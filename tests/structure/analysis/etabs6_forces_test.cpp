@@ -12,6 +12,8 @@
 #include "CMemFile.h"
 #include "forces_fixtures.h"
 
+namespace etabs6_forces_test {
+
 using namespace forces_test;
 
 namespace {
@@ -252,3 +254,5 @@ TEST(Etabs6Command, ChineseStoryNameInCodePage950) {
     EXPECT_DOUBLE_EQ(f.c1_3f->get_basic_force(0, 3, 0)->md_M2, 382 * L * F);
     EXPECT_DOUBLE_EQ(f.b1_2f->get_basic_force(0, 3, 4)->md_V2, 352 * F);
 }
+
+}  // namespace etabs6_forces_test

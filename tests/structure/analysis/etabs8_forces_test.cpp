@@ -13,6 +13,8 @@
 #include "CStdioFile.h"
 #include "forces_fixtures.h"
 
+namespace etabs8_forces_test {
+
 using namespace forces_test;
 
 namespace {
@@ -259,3 +261,5 @@ TEST(ForceFileFamily, FreshFilesAreNotReadyAndWriteTheirLines) {
     s3d.read_Load_Combinations(path);
     EXPECT_EQ(lines(s3d, ""), "   FILE=   s3d_small.s3d\n");
 }
+
+}  // namespace etabs8_forces_test

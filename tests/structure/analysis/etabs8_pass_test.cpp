@@ -10,6 +10,8 @@
 #include "forces_fixtures.h"
 #include "member_forces_read.h"
 
+namespace etabs8_pass_test {
+
 using namespace forces_test;
 
 namespace {
@@ -166,3 +168,5 @@ TEST(Etabs8Pass, AValueOfTheWrongTypeSpoilsItsRowOnly) {
     EXPECT_EQ(f.bq_3f->inq_forces_ready(), 0);
     EXPECT_EQ(f.b1_3f->inq_forces_ready(), 1);
 }
+
+}  // namespace etabs8_pass_test

@@ -13,6 +13,8 @@
 #include "etabs_tables.h"
 #include "forces_fixtures.h"
 
+namespace member_rebar_database_test {
+
 using namespace forces_test;
 
 namespace {
@@ -134,3 +136,5 @@ TEST(ColumnRebarDatabase, StationsAreasAndShearSteelOfHandMadeRows) {
         EXPECT_TRUE(f.c1_2f->get_SectionRebar_A().empty());
     }
 }
+
+}  // namespace member_rebar_database_test

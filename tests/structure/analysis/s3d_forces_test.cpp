@@ -15,6 +15,8 @@
 #include "forces_fixtures.h"
 #include "member_forces_read.h"
 
+namespace s3d_forces_test {
+
 using namespace forces_test;
 
 namespace {
@@ -478,3 +480,5 @@ TEST(S3DRebar, BuildingReadsTheColumnsRebarUnlessTheRebarIsInDatabases) {
     ASSERT_EQ(f.c1_2f->get_SectionRebar_A().size(), 2u);
     EXPECT_DOUBLE_EQ(f.c1_2f->get_SectionRebar_A()[1].md_As, 37.0);
 }
+
+}  // namespace s3d_forces_test

@@ -19,6 +19,8 @@
 #include "s3d_forces.h"
 #include "member_forces_read.h"
 
+namespace union_forces_test {
+
 using namespace forces_test;
 
 namespace {
@@ -349,3 +351,5 @@ TEST(UnionForces, Etabs6FindsMembersWhateverTheirOrderInTheStory) {
     EXPECT_NE(error.str().find("no line \" B9 CASE 1  END-I\" after \"BEAM FORCES AT LEVEL 2F\""), std::string::npos)
         << error.str();
 }
+
+}  // namespace union_forces_test

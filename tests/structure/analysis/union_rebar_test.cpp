@@ -13,6 +13,8 @@
 #include "etabs_tables.h"
 #include "forces_fixtures.h"
 
+namespace union_rebar_test {
+
 using namespace forces_test;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(UnionRebar, AMemberWithoutRowsLeavesTheUnionWithoutRebar) {
     f.b1_3f->set_Rebar_Status(CKT_Member_Line::REBAR_LONGITUDINAL_FOUND, 1);
     EXPECT_EQ(u->can_read_rebars(), 1);
 }
+
+}  // namespace union_rebar_test

@@ -12,6 +12,8 @@
 #include "CVORN_RebarTableCtl.h"
 #include "beam_design.h"
 
+namespace beam_design_test {
+
 using vorn::beam_design::BeamDesign;
 using vorn::beam_design::BeamDesignInput;
 constexpr long BAR_4 = CKT_Parameter_RC::BAR_4, BAR_7 = CKT_Parameter_RC::BAR_7, BAR_8 = CKT_Parameter_RC::BAR_8;
@@ -531,3 +533,5 @@ TEST(BeamDesign, FinalBarsTheSectionCannotHoldAreNG) {
         EXPECT_TRUE(out.rebar.mo_Core[0].mo_Stirrup.is_empty()) << c.name;
     }
 }
+
+}  // namespace beam_design_test

@@ -6,6 +6,8 @@
 #include "beam_ductile_shear.h"
 #include "beam_rc_design.h"
 
+namespace beam_ductile_shear_test {
+
 namespace {
 
 // 35 x 60 girder, d 53, d' 6.5, fc' 280, fy 4200, 2-#8 top and 4-#8 bottom
@@ -231,3 +233,5 @@ TEST(DuctileSeismicShear, HingeZoneHoopsCarryTheStationsTorsion) {
         EXPECT_EQ(ccw[1].md_At_s, 0.0);
     }
 }
+
+}  // namespace beam_ductile_shear_test

@@ -7,6 +7,8 @@
 #include "CKT_Parameter_RC.h"
 #include "beam_rebar_text.h"
 
+namespace beam_rebar_text_test {
+
 namespace {
 
 using vorn::beam_text::RebarTextInput;
@@ -164,3 +166,5 @@ TEST(BeamRebarText, NoHoopsIsNGNotADivision) {
     EXPECT_EQ(l[8].rfind("   #4@ 7   #4@NG   #4@ 7", 0), 0u) << l[8];
     EXPECT_NE(l[8].find("NG: 箍筋組數為 0"), std::string::npos) << l[8];
 }
+
+}  // namespace beam_rebar_text_test

@@ -19,6 +19,8 @@
 #include "beam_fixtures.h"
 #include "frame_system.h"
 
+namespace beam_union_test {
+
 using beam_test::Model;
 
 namespace {
@@ -454,3 +456,5 @@ TEST(BeamUnion, ASectionNeitherRectangularNorCircularGivesOutlinesThirtyApart) {
     ASSERT_NE(right_side, nullptr);
     for (size_t k = 0; k < 3; ++k) EXPECT_DOUBLE_EQ(left_side->inq_data()[k].y - right_side->inq_data()[k].y, 30.0);
 }
+
+}  // namespace beam_union_test

@@ -14,6 +14,8 @@
 #include "CVORN_RebarTableCtl.h"
 #include "beam_fixtures.h"
 
+namespace beam_walled_test {
+
 namespace {
 
 using beam_test::Model;
@@ -195,3 +197,5 @@ TEST(WalledBeam, TheNeighbourIsAcrossTheEndWithoutAColumn) {
     EXPECT_EQ(line.story().WalledBeam_adjust(), 0);
     expect_bars(b1, 2, 2);
 }
+
+}  // namespace beam_walled_test

@@ -19,10 +19,10 @@ namespace {
 
 using namespace frame_test;
 
-std::unique_ptr<CKT_Building> small_grid(int stories = 1) { return frame_test::small_grid(1, stories); }
+std::unique_ptr<CKT_Building> one_bay_grid(int stories = 1) { return frame_test::small_grid(1, stories); }
 
 TEST(ModelOperations, JointSearchTakesThreeTolerances) {
-    auto building = small_grid();
+    auto building = one_bay_grid();
     CKT_Joint* origin = building->get_JPoints().search_name("J0-0-0");
     struct Case {
         MKT_Vector3d p;
@@ -53,7 +53,7 @@ TEST(ModelOperations, JointSearchTakesThreeTolerances) {
 }
 
 TEST(ModelOperations, PurgeRemovesJointsThatLinkNothingOrOnlyTheirGirder) {
-    auto building = small_grid();
+    auto building = one_bay_grid();
     const long before = building->get_JPoints().get_count();
     CKT_Joint* free_joint = joint_at(*building, "F", {3000, 3000, 0});
     CKT_Joint* girder_only = joint_at(*building, "G", {300, 0, 300});
@@ -65,7 +65,7 @@ TEST(ModelOperations, PurgeRemovesJointsThatLinkNothingOrOnlyTheirGirder) {
 }
 
 TEST(ModelOperations, JointsAlongAGirderAreAttachedToIt) {
-    auto building = small_grid();
+    auto building = one_bay_grid();
     CKT_Floor* story = building->get_Floors().get_at(0);
     CKT_Beam* girder = story->get_beam("BX0-0");  // (0, 0, 300) to (600, 0, 300)
     const double tol = CKT_JointCtl::md_Tol_Coincidence;
@@ -86,7 +86,7 @@ TEST(ModelOperations, JointsAlongAGirderAreAttachedToIt) {
 
 TEST(ModelOperations, WallsOutsideEveryLineGetWallLines) {
     vorn::MessageService::get().reset();
-    auto building = small_grid();
+    auto building = one_bay_grid();
     auto* section = new CKT_Shell_Section;
     section->set_name("W25");
     ASSERT_TRUE(building->add_record(section));
@@ -121,7 +121,7 @@ TEST(ModelOperations, WallsOutsideEveryLineGetWallLines) {
 }
 
 TEST(ModelOperations, PrefixCheckReportsARepeatedPrefix) {
-    auto building = small_grid(3);
+    auto building = one_bay_grid(3);
     const char* columns[] = {"C", "C", "D"};
     for (long k = 0; k < 3; ++k) {
         CKT_Floor* story = building->get_Floors().get_at(k);
@@ -140,7 +140,7 @@ TEST(ModelOperations, PrefixCheckReportsARepeatedPrefix) {
 }
 
 TEST(ModelOperations, SimilarityComparesNeighboursAndTheLastWithTheFirst) {
-    auto building = small_grid(3);
+    auto building = one_bay_grid(3);
     CKT_Floor* second = building->get_Floors().get_at(1);  // 2F
     add_beam(*second, "E1", joint_at(*building, "E1i", {300, 300, 600}), joint_at(*building, "E1j", {300, 500, 600}));
     CVORN_FloorGroup group;
@@ -188,7 +188,7 @@ TEST(ModelOperations, SearchBeamsAlongASegment) {
 }
 
 TEST(ModelOperations, WallJointsThicknessAndMenu) {
-    auto building = small_grid();
+    auto building = one_bay_grid();
     auto* section = new CKT_Shell_Section;
     section->set_name("W25");
     section->set_Thickness(25.0);
@@ -269,7 +269,7 @@ TEST(ModelOperations, BeamBarLimitsAreListedAndReadAsKeys) {
 }
 
 TEST(ModelOperations, CloseWallsComeFromTheBoxCacheAndAreAppended) {
-    auto building = small_grid();
+    auto building = one_bay_grid();
     CKT_Floor* story = building->get_Floors().get_at(0);
     auto* wall = new CKT_Wall;
     wall->set_name("W1");

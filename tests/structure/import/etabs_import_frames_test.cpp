@@ -16,6 +16,8 @@
 #include "temp_dir.h"
 #include "etabs_text_reader.h"
 
+namespace etabs_import_frames_test {
+
 using namespace vorn::etabs;
 
 namespace {
@@ -114,3 +116,5 @@ TEST(EtabsImportFrames, ReportListsMembersInNoFrameLine) {
 }
 
 }  // namespace
+
+}  // namespace etabs_import_frames_test

@@ -34,6 +34,8 @@
 #include "temp_dir.h"
 #include "text_codec.h"
 
+namespace etabs_import_test {
+
 using namespace vorn::etabs;
 
 namespace {
@@ -895,3 +897,5 @@ TEST(EtabsImportCommand, RcMembersDesignWithTheBarsOfTheirRebarMaterials) {
     // As,min = 14/fy b d = 14/4200 × 40 × 63.6 = 8.48 cm² (docs/engineering.md).
     EXPECT_EQ(count_of(beams, "As.min=   8.483"), 2u) << beams;
 }
+
+}  // namespace etabs_import_test

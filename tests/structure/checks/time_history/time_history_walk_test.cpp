@@ -7,7 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "CKT_AdoDataBase.h"
+#include "CKT_Floor.h"
+#include "temp_dir.h"
+#include "time_history_check.h"
+#include "time_history_runs.h"
 #include "time_history_walk.h"
+
+namespace time_history_walk_test {
 
 using namespace vorn::time_history;
 
@@ -163,11 +170,6 @@ TEST(TimeHistoryWalk, PointsCountFromNPStart) {
 
 // ---- a story's result table -------------------------------------------------------
 
-#include "CKT_AdoDataBase.h"
-#include "CKT_Floor.h"
-#include "time_history_check.h"
-#include "time_history_runs.h"
-
 namespace {
 
 const char* const STORY_DB = "/memory/time_history_story.txt";
@@ -235,8 +237,6 @@ TEST(TimeHistoryStoryRows, AStoryFileWithoutBeamForcesEndsTheRun) {
 }
 
 // ---- the story's rows read where the database holds them --------------------------
-
-#include "temp_dir.h"
 
 TEST(TimeHistoryStoryRows, AFieldTheTableLacksIsNamedAsTheQueryNamedIt) {
     const struct {
@@ -306,3 +306,5 @@ TEST(TimeHistoryStoryRows, ATextTableFileGivesTheStorysRowsAndNamesTheLineOfText
     EXPECT_EQ(vorn::time_history::story_beam_rows(db, "3F", rows, error), 0);
     EXPECT_NE(error.str().find("line 5 (beam B7)"), std::string::npos) << error.str();
 }
+
+}  // namespace time_history_walk_test

@@ -29,6 +29,7 @@
 #include "MessageService.h"
 #include "temp_dir.h"
 
+namespace column_file_test {
 namespace {
 
 const long kBar8 = REBAR_ID("#8");
@@ -642,3 +643,5 @@ TEST(ColumnDrawingFile, PartialFilesOfOneLineOrOneDrawingRead) {
         EXPECT_EQ(col, 0);
     }
 }
+
+}  // namespace column_file_test

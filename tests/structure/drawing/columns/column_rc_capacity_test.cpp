@@ -25,6 +25,7 @@
 #include "column_check.h"
 #include "model_builder.h"
 
+namespace column_rc_capacity_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -297,3 +298,5 @@ TEST(ColumnRCCapacity, CheckOfASectionWithoutSize) {
               1);
     EXPECT_NE(text.Find("NG: 矩形斷面尺寸不合理 (B=0, D=80), 須為正數, C1, skipped"), -1) << text.GetString();
 }
+
+}  // namespace column_rc_capacity_test

@@ -13,6 +13,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 
+namespace column_rect_bundling_test {
 namespace {
 
 const long kBar6 = REBAR_ID("#6");
@@ -160,3 +161,5 @@ TEST(ColumnRectBundling, KeepsAreaAndEqualCorners) {
         for (const auto& r : capture.reports()) EXPECT_EQ(r.text.find("area 不相等"), std::string::npos) << r.text;
     }
 }
+
+}  // namespace column_rect_bundling_test

@@ -21,6 +21,7 @@
 #include "archive_bytes.h"
 #include "draw_dump.h"
 
+namespace column_rect_layout_test {
 namespace {
 
 const long kBar8 = REBAR_ID("#8");
@@ -487,3 +488,5 @@ TEST(ColumnBundlePick, NearestToThePickLine) {
     EXPECT_NEAR(d, std::sqrt(2.0), 1e-12);
     EXPECT_EQ(column_nearest_to_line({}, MKT_Vector3d(0, 0, 0), MKT_Vector3d(0, 0, 1)), -1);
 }
+
+}  // namespace column_rect_layout_test

@@ -12,6 +12,7 @@
 #include "MKT_Vector2d.h"
 #include "column_strength.h"
 
+namespace column_rect_pm_test {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -162,3 +163,5 @@ TEST(ColumnRectPM, NoBarsGivesTheConcreteAlone) {
     EXPECT_NEAR(pts.back().z, 0.0, 1e-9);
     for (const MKT_Vector3d& p : pts) EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
 }
+
+}  // namespace column_rect_pm_test

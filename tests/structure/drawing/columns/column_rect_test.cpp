@@ -24,6 +24,7 @@
 #include "archive_bytes.h"
 #include "model_builder.h"
 
+namespace column_rect_test {
 namespace {
 
 const long kBar8 = REBAR_ID("#8");
@@ -423,3 +424,5 @@ TEST(ColumnRectDrawing, StoredFormRoundTrip) {
     EXPECT_FLOAT_EQ(back.get_Av_s(1), 0.5f);
     EXPECT_EQ(back.get_end_bars(), d.get_end_bars());
 }
+
+}  // namespace column_rect_test

@@ -18,6 +18,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "model_builder.h"
 
+namespace column_rect_use_test {
 namespace {
 
 const long kBar8 = REBAR_ID("#8");
@@ -359,3 +360,5 @@ TEST(ColumnRectShear, NameAndLocation) {
     CKT_DrawColumns_RECT alone;
     EXPECT_EQ(CKT_DrawColumns_RECT::name_location(alone, "%s %s"), "? FL ? Line");
 }
+
+}  // namespace column_rect_use_test

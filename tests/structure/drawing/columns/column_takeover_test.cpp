@@ -28,6 +28,7 @@
 
 VORN_TEST_PRIVATE_PROFILE();
 
+namespace column_takeover_test {
 namespace {
 
 const long kBar8 = REBAR_ID("#8");
@@ -237,3 +238,5 @@ TEST(ColumnDrawingMerge, SheetsMoveOverOntoTheMatchedColumns) {
     EXPECT_NE(report.Find("柱配筋圖: 併入圖紙 2 張, 柱斷面 3 個, 改用匹配柱名稱 1 個, 本模型無此樓層 1 個\n"), -1)
         << report.GetString();
 }
+
+}  // namespace column_takeover_test
