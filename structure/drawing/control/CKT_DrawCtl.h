@@ -53,9 +53,10 @@ class CKT_DrawCtl : public CKT_Structure {
 public:
     // The entity-attribute rows of profiles written by this version.
     static constexpr long kProfile_Version = 20171120;
-    // Line patterns the drawings know: 0 continuous, 1 dashed. A profile row
-    // naming a pattern past the last is read as 0.
-    static constexpr int kLinePattern_Count = 2;
+    // Line patterns the drawings know: 0 continuous, 1 and 2 dashed (the
+    // controllers' own defaults use all three; the DXF draws every pattern
+    // but 0 dashed). A profile row naming a pattern past the last is read as 0.
+    static constexpr int kLinePattern_Count = 3;
 
     // Name "?圖", scale 1:50 on A1 paper (sheet 4205 x 2970), 5 sheets per
     // row, Starting_Point_LT (0, -150), gaps (1, 2), units "cm" (current) and

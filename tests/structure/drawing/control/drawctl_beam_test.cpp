@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
@@ -157,6 +159,35 @@ TEST_F(DrawCtlBeam, InitGivesThirtySevenKindsAndTheControllersPlace) {
             EXPECT_EQ(a.ml_Code2, 0);
         }
     }
+}
+
+// The profile a controller writes gives its own table back: every line
+// pattern of the defaults (0, 1 and 2) included. (Pattern 2 was read as 0, so
+// the supports' inner lines and the steel columns' inner lines drew dashed on
+// a first run and continuous on every run after it.)
+TEST_F(DrawCtlBeam, TheDefaultTablesReadBackFromTheProfileTheyWrite) {
+    auto round_trip = [](CKT_DrawCtl& written, CKT_DrawCtl& read, std::set<int>& patterns) {
+        SCOPED_TRACE(written.get_name().GetString());
+        const std::vector<CTALM_Entity_Attribute> defaults = written.get_array_entity_attribute();
+        ASSERT_EQ(written.profile_io(1), 1);
+        for (CTALM_Entity_Attribute& a : read.get_array_entity_attribute()) a.mu_LinePattern = a.mu_LineWidth = 9;
+        read.profile_io(0);
+        const std::vector<CTALM_Entity_Attribute>& back = read.get_array_entity_attribute();
+        ASSERT_EQ(back.size(), defaults.size());
+        for (size_t i = 0; i < defaults.size(); ++i) {
+            if (defaults[i].ml_Kind != 1) continue;
+            SCOPED_TRACE(defaults[i].mo_Key.GetString());
+            EXPECT_EQ(back[i].mu_LinePattern, defaults[i].mu_LinePattern);
+            EXPECT_EQ(back[i].mu_LineWidth, defaults[i].mu_LineWidth);
+            patterns.insert(defaults[i].mu_LinePattern);
+        }
+    };
+    std::set<int> patterns;
+    CKT_DrawCtl_Beam beams, beams_read;
+    round_trip(beams, beams_read, patterns);
+    EXPECT_EQ(patterns, (std::set<int>{0, 1, 2}));
+    CKT_DrawCtl_Column columns, columns_read;
+    round_trip(columns, columns_read, patterns);
 }
 
 TEST_F(DrawCtlBeam, DimensionStyleFollowsKindsParametersAndUnit) {
