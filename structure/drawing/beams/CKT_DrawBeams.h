@@ -31,13 +31,13 @@
 
 #include "CKT_Draw.h"
 #include "CKT_DrawSpan.h"
+#include "CPos_DrawBeams.h"
 #include "CRecords.h"
 #include "CTMP_Support.h"
 #include "CVORN_Support.h"
 #include "MKT_Vector3d.h"
 
 class CKT_Beam_RC;
-class CPos_DrawBeams;
 class MKT_RangeUV;
 class CVORN_RebarUse;
 template <class T>
@@ -685,20 +685,6 @@ public:
 // cut's parameter on its segment. in and out must be different lists.
 int ply2D_xCut(double tolerance, int keep_end, double x, double& out_t, const std::vector<MKT_Vector2d>& in,
                std::vector<MKT_Vector2d>& out);
-
-// The result of a pick on a beam drawing: the centre of the chosen span's
-// box, the span, the drawing and the position: span index + 0.1 when the
-// centre lies right of the pick, else + 0.9.
-class CPos_DrawBeams {
-public:
-    int is_ready() const { return mp_DrawSpan && mp_DrawBeams ? 1 : 0; }
-    void clear() { *this = CPos_DrawBeams(); }
-
-    double md_Center[3] = {0.0, 0.0, 0.0};
-    CKT_DrawSpan* mp_DrawSpan = nullptr;
-    CKT_DrawBeams* mp_DrawBeams = nullptr;
-    double md_Position = 0.0;
-};
 
 // A scoped loan of spans: the borrower takes source's spans start .. start
 // + count - 1 (init_data_borrow) while the loan lives and always gives them

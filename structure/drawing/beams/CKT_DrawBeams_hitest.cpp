@@ -100,7 +100,7 @@ MKT_RangeUV span_box(const CKT_DrawBeams& drawing, const CKT_DrawSpan* span) {
 }  // namespace
 
 int CKT_DrawBeams::hitest_nearest_DrawSpan(const MKT_Vector3d* point, const MKT_Vector3d* eye, CPos_DrawBeams& pos) {
-    pos.clear();
+    pos = CPos_DrawBeams();
     if (get_DrawSpans_Count() == 0) return 0;
     MKT_Vector3d pick, view;
     if (!point || !eye) {
@@ -136,9 +136,7 @@ int CKT_DrawBeams::hitest_nearest_DrawSpan(const MKT_Vector3d* point, const MKT_
         }
     }
     if (best_index < 0) return 0;
-    pos.md_Center[0] = best_center.x;
-    pos.md_Center[1] = best_center.y;
-    pos.md_Center[2] = best_center.z;
+    pos.mo_Point = best_center;
     pos.mp_DrawSpan = get_DrawSpan(best_index);
     pos.mp_DrawBeams = this;
     pos.md_Position = best_index + (best_center.x > pick.x ? 0.1 : 0.9);

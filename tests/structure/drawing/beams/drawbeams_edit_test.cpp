@@ -517,6 +517,6 @@ TEST(DrawBeamsHitest, ThePickOfADrawingAwayFromTheOriginTakesTheSpanUnderTheCurs
     // The centre handed back is where the span is drawn.
     const MKT_Vector3d middle(7100, 3160, 0);
     ASSERT_EQ(drawing->hitest_nearest_DrawSpan(&middle, &eye, pos), 1);
-    EXPECT_DOUBLE_EQ(pos.md_Center[0], 7100);
-    EXPECT_DOUBLE_EQ(pos.md_Center[1], 3160);
+    EXPECT_DOUBLE_EQ(pos.mo_Point.x, 7100);
+    EXPECT_DOUBLE_EQ(pos.mo_Point.y, 3160);
 }
