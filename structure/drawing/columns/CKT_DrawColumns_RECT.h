@@ -24,6 +24,7 @@
 
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT_bars.h"
+#include "CKT_Rebar_Tie.h"
 #include "CMatrix.h"
 #include "CString.h"
 #include "CVORN_Stirrup.h"
@@ -40,12 +41,6 @@ struct CRebarPt {
     long ml_Size = 0;
     float mf_X = 0.0f;
     float mf_Y = 0.0f;
-};
-// A cross tie of the exchange text: two bundle numbers and a sign (-1, 1).
-struct CKT_Rebar_Tie {
-    long ml_From = 0;
-    long ml_To = 0;
-    long ml_Sign = 1;
 };
 
 class CKT_DrawColumns_RECT : public CKT_DrawColumns {

@@ -92,7 +92,7 @@ void CKT_DrawColumns_RECT::inq_bundle_coordination(std::vector<std::vector<CReba
     // The reading program takes the ties as a zigzag: every second one runs
     // the other way.
     for (size_t n = 1; n < ties.size(); n += 2) {
-        std::swap(ties[n].ml_From, ties[n].ml_To);
+        std::swap(ties[n].ml_Bundle1, ties[n].ml_Bundle2);
         ties[n].ml_Sign = -ties[n].ml_Sign;
     }
 }
@@ -224,7 +224,7 @@ void CKT_DrawColumns_RECT::list_2_string(CString& out) {
     out += line;
     for (size_t n = 0; n < ties.size(); ++n) {
         line.Format("shear.tie.%lu=%lu,%lu,%ld;\n", static_cast<unsigned long>(n),
-                    static_cast<unsigned long>(ties[n].ml_From), static_cast<unsigned long>(ties[n].ml_To),
+                    static_cast<unsigned long>(ties[n].ml_Bundle1), static_cast<unsigned long>(ties[n].ml_Bundle2),
                     ties[n].ml_Sign);
         out += line;
     }

@@ -88,11 +88,11 @@ struct Cell_Locator_Registrar {
                 static_cast<size_t>(r) >= groups)
                 return false;
             const CVORN_Location_DrawColumns at = table->get_location(static_cast<int>(c), static_cast<int>(r));
-            cell.x0 = at.x_left;
-            cell.x1 = at.x_right;
-            cell.y[0] = at.y_bottom;
-            cell.y[1] = at.y_top;
-            for (int i = 0; i < 6; ++i) cell.y[2 + i] = at.y_sub[i];
+            cell.x0 = at.md_X_Left;
+            cell.x1 = at.md_X_Right;
+            cell.y[0] = at.md_Y_Bottom;
+            cell.y[1] = at.md_Y_Top;
+            for (int i = 0; i < 6; ++i) cell.y[2 + i] = at.md_Row_Bottom[i];
             return true;
         };
     }
@@ -302,18 +302,18 @@ CVORN_Location_DrawColumns CKT_DrawGrid_Column::get_location(int col, int row) c
     const size_t yt = static_cast<size_t>(kLinesPerGroup) * static_cast<size_t>(row) + 1;
     const size_t yb = yt + kLinesPerGroup;
     if (col < 0 || row < 0 || xr >= mo_X.size() || yb >= mo_Y.size()) return at;
-    at.x_left = mo_X[xl];
-    at.x_right = mo_X[xr];
-    at.y_top = mo_Y[yt];
-    at.y_bottom = mo_Y[yb];
-    for (size_t i = 0; i < 6; ++i) at.y_sub[i] = mo_Y[yt + 1 + i];
+    at.md_X_Left = mo_X[xl];
+    at.md_X_Right = mo_X[xr];
+    at.md_Y_Top = mo_Y[yt];
+    at.md_Y_Bottom = mo_Y[yb];
+    for (size_t i = 0; i < 6; ++i) at.md_Row_Bottom[i] = mo_Y[yt + 1 + i];
     return at;
 }
 
 void CKT_DrawGrid_Column::get_location_cell(int col, int row, MKT_Vector2d& a, MKT_Vector2d& b) const {
     const CVORN_Location_DrawColumns at = get_location(col, row);
-    a.set(at.x_left, at.y_bottom);
-    b.set(at.x_right, at.y_top);
+    a.set(at.md_X_Left, at.md_Y_Bottom);
+    b.set(at.md_X_Right, at.md_Y_Top);
 }
 
 void CKT_DrawGrid_Column::get_rect(int col, int row, MKT_Vector3d& a, MKT_Vector3d& b) {
@@ -534,8 +534,8 @@ void CKT_DrawGrid_Column::draw_mark_on_empty_cell(unsigned attribute) {
         for (size_t r = 0; r < R; ++r) {
             if (filled[c * R + r]) continue;
             const CVORN_Location_DrawColumns at = get_location(static_cast<int>(c), static_cast<int>(r));
-            const double low = inner ? at.y_sub[0] : at.y_sub[4];
-            for (double v : {at.x_left, low, at.x_right, at.y_top}) numbers.push_back(static_cast<float>(v));
+            const double low = inner ? at.md_Row_Bottom[0] : at.md_Row_Bottom[4];
+            for (double v : {at.md_X_Left, low, at.md_X_Right, at.md_Y_Top}) numbers.push_back(static_cast<float>(v));
             push_ctl(2, 2, 0, nullptr);
         }
 }

@@ -20,6 +20,7 @@
 #include "CKT_DrawColumns.h"
 #include "CRecords.h"
 #include "CString.h"
+#include "CVORN_Location_DrawColumns.h"
 #include "MKT_Vector2d.h"
 #include "MKT_Vector3d.h"
 
@@ -45,13 +46,6 @@ double column_text_width(const char* text, const CTALM_Entity_Attribute& kind);
 // on both).
 double column_width_for_texts(const CKT_Draw& drawing, double width, double gap);
 
-// Where a drawing's cell is: x left, x right, y bottom, y top, then the
-// lower edge of each of the six sub-rows from top to bottom (the last
-// equals y bottom).
-struct CVORN_Location_DrawColumns {
-    double x_left = 0.0, x_right = 0.0, y_bottom = 0.0, y_top = 0.0;
-    double y_sub[6] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0};
-};
 
 class CKT_DrawGrid_Column : public CKT_Draw {
     DECLARE_SERIAL(CKT_DrawGrid_Column)

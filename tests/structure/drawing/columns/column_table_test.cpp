@@ -99,12 +99,12 @@ TEST(ColumnTable, ReferenceGridOfTwoLines60And80Wide) {
     EXPECT_NEAR(y[3], 97.5, 1e-9);
     EXPECT_NEAR(y[7], 0.0, 1e-12);
     const CVORN_Location_DrawColumns at = f.table->get_location(1, 0);
-    EXPECT_DOUBLE_EQ(at.x_left, 245.0);
-    EXPECT_DOUBLE_EQ(at.x_right, 360.0);
-    EXPECT_NEAR(at.y_top, 270.0, 1e-9);
-    EXPECT_NEAR(at.y_bottom, 0.0, 1e-12);
-    EXPECT_NEAR(at.y_sub[0], 120.0, 1e-9);
-    EXPECT_NEAR(at.y_sub[5], 0.0, 1e-12);
+    EXPECT_DOUBLE_EQ(at.md_X_Left, 245.0);
+    EXPECT_DOUBLE_EQ(at.md_X_Right, 360.0);
+    EXPECT_NEAR(at.md_Y_Top, 270.0, 1e-9);
+    EXPECT_NEAR(at.md_Y_Bottom, 0.0, 1e-12);
+    EXPECT_NEAR(at.md_Row_Bottom[0], 120.0, 1e-9);
+    EXPECT_NEAR(at.md_Row_Bottom[5], 0.0, 1e-12);
     // The drawings took their column numbers from their stacks.
     EXPECT_EQ(f.table->get_DrawColumns(1, 0)->get_name(), "C2");
     EXPECT_EQ(f.table->get_DrawColumns(0, 0)->get_name(), "C1");
