@@ -4,17 +4,18 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "KTUI_pick.h"
 #include "MessageService.h"
+#include "model_of.h"
 #include "named_members.h"
 #include "string_helpers.h"
 
 IMPLEMENT_DYNAMIC(CCmd3Ele_Select1, CCmd3)
 
-CCmd3Ele_Select1::CCmd3Ele_Select1() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+CCmd3Ele_Select1::CCmd3Ele_Select1() { mp_Building = model_of_database(get_database()); }
 
 CCmd3Ele_Select1::~CCmd3Ele_Select1() {
     if (mo_Highlight.empty()) return;

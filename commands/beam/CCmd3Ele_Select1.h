@@ -18,7 +18,7 @@
 #include "CVORN_HighlightCtl.h"
 #include "record_highlight.h"
 
-class CKT_Building;
+class CKT_Model;
 class CRecord;
 
 class CCmd3Ele_Select1 : public CCmd3 {
@@ -56,7 +56,7 @@ public:
 protected:
     // An apply that changed the model gives its way back.
     void push_undo(std::function<void()> undo) { mo_Undo.push_back(std::move(undo)); }
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
 
 private:
     // Adds a record to the highlight.

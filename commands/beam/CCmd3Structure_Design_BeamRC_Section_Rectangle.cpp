@@ -3,7 +3,8 @@
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "text_model_file.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -51,7 +52,7 @@ long CCmd3Structure_Design_BeamRC_Section_Rectangle::OnGridNotify(unsigned long 
 }
 
 CString CCmd3Structure_Design_BeamRC_Section_Rectangle::model_folder() {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = model_of_database(get_database());
     if (building) return building->get_database_filepath();
     // Without a model: the folder reports go to.
     std::string folder = CKTUI_Manager::get()->report_folder();

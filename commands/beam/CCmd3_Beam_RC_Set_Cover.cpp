@@ -6,8 +6,8 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CVORN_Error.h"
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
@@ -48,7 +48,7 @@ bool parse_covers(const CString& text, double* out) {
 
 // ---- the cover table -----------------------------------------------------------------
 
-void CMy_CoverCtl::fill(CKT_Building* building) {
+void CMy_CoverCtl::fill(CKT_Model* building) {
     mo_Floors.clear();
     mo_Groups.clear();
     md_Tol = 0.01;

@@ -18,7 +18,7 @@
 #include "CCmd3Ele_Select1.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 // The cover table of one run.
@@ -38,7 +38,7 @@ public:
     };
 
     // Floor rows from the building's floor list; the floors' visible flags.
-    void fill(CKT_Building* building);
+    void fill(CKT_Model* building);
     // The groups from the beams of the visible floors.
     void rebuild();
     // Each grouped beam shown or hidden by its group's flag.
@@ -54,7 +54,7 @@ public:
 
     long ml_Id_All = -1, ml_Id_Invert = -1;
     double md_Tol = 0.01;
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Active = 0;
     std::vector<Floor_Row> mo_Floors;
     std::vector<Cover_Group> mo_Groups;

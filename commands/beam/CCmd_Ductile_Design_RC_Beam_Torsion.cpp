@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "text_model_file.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"

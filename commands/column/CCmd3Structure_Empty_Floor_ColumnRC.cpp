@@ -6,8 +6,8 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Model.h"
 #include "MessageService.h"
 #include "design_drawing_update.h"
 #include "design_run_collect.h"

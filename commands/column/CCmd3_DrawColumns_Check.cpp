@@ -8,15 +8,16 @@
 #include <string>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Column.h"
+#include "CKT_Model.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "atomic_write.h"
 #include "collect_records.h"
+#include "model_of.h"
 #include "tick_lists.h"
 #include "model_folder.h"
 #include "record_rules_guard.h"
@@ -43,7 +44,7 @@ long sheet_number(const CKT_DrawSheet_Column* sheet) { return sheet ? sheet->inq
 
 }  // namespace
 
-CCmd3_DrawColumns_Check::CCmd3_DrawColumns_Check() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+CCmd3_DrawColumns_Check::CCmd3_DrawColumns_Check() { mp_Building = model_of_database(get_database()); }
 
 void CCmd3_DrawColumns_Check::collect() {
     mo_Sheets.clear();

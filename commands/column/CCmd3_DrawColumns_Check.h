@@ -18,7 +18,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawSheet_Column;
 
 class CCmd3_DrawColumns_Check : public CCmd3 {
@@ -56,5 +56,5 @@ private:
     // folder: 0 when there is no sheet ("NG: 無柱圖" shown).
     int prepare();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
 };

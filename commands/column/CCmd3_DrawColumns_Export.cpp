@@ -11,10 +11,10 @@
 
 #include "CDxfOut.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
+#include "CKT_Model.h"
 #include "CMatrix.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
@@ -23,6 +23,7 @@
 #include "ascii_text.h"
 #include "export_files.h"
 #include "model_folder.h"
+#include "model_of.h"
 #include "tick_lists.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -59,7 +60,7 @@ unsigned int rgb_of(const CTALM_Entity_Attribute& a) {
 }  // namespace
 
 CCmd3_DrawColumns_Export::CCmd3_DrawColumns_Export() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = model_of_database(get_database());
     profile_io(0);
 }
 

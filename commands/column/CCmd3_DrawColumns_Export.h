@@ -24,7 +24,7 @@
 #include "CString.h"
 #include "MKT_Vector3d.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawSheet_Column;
 
 class CCmd3_DrawColumns_Export : public CCmd3 {
@@ -61,7 +61,7 @@ private:
     int prepare();
     void sheets(std::vector<CKT_DrawSheet_Column*>& out) const;
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CString mo_Size;
     long ml_Id_All = -1, ml_Id_Invert = -1;
 };

@@ -4,7 +4,6 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -12,12 +11,14 @@
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
+#include "CKT_Model.h"
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_pick.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "model_of.h"
 #include "structure_command_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Read_Member_Forces, CCmd3)
@@ -56,7 +57,7 @@ CCmd3Structure_Read_Member_Forces::CCmd3Structure_Read_Member_Forces() {
     mo_Formats = {"ETABS6", "ETABS8"};
     if (const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table())
         for (long id = 0; id < table->get_count(); ++id) mo_Bar_Names.push_back(REBAR_NAME(id));
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = model_of_database(get_database());
 }
 
 CCmd3Structure_Read_Member_Forces::~CCmd3Structure_Read_Member_Forces() {
@@ -136,7 +137,7 @@ long CCmd3Structure_Read_Member_Forces::LBD(unsigned, double*) {
         vorn::MessageService::get().beep(MB_ICONWARNING);
         return 0;
     }
-    if (auto* b = static_cast<CKT_Building*>(member->get_ancestor(RUNTIME_CLASS(CKT_Building)))) mp_Building = b;
+    if (auto* b = model_of(member)) mp_Building = b;
     choose(member);
     return KTUI_CMD_STAY;
 }

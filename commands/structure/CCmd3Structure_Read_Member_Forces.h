@@ -14,7 +14,7 @@
 #include "CString.h"
 #include "record_highlight.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Member_Line;
 class CRecord;
 
@@ -48,7 +48,7 @@ private:
     void choose_by_name();
     bool is_beam() const;
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CKT_Member_Line* mp_Member = nullptr;
     record_highlight mo_Lit;
 

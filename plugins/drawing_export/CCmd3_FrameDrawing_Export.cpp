@@ -7,12 +7,13 @@
 
 #include "CDxfOut.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Frame.h"
+#include "CKT_Model.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 #include "model_folder.h"
+#include "model_of.h"
 #include "plane_drawing_writer.h"
 #include "string_helpers.h"
 #include "typed_args.h"
@@ -34,7 +35,7 @@ const char* const kSection = "CCmd3_FrameDrawing_Export";
 }
 
 CCmd3_FrameDrawing_Export::CCmd3_FrameDrawing_Export() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = model_of_database(get_database());
     mp_Drawing = CKT_DrawCtl_Drawing::get();
 }
 

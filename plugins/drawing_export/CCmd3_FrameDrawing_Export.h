@@ -14,7 +14,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawCtl_Drawing;
 
 class CCmd3_FrameDrawing_Export : public CCmd3 {
@@ -41,7 +41,7 @@ public:
     long mb_RedFrame_Only = 0;
 
 private:
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CKT_DrawCtl_Drawing* mp_Drawing = nullptr;
     CString mo_Folder;
     long ml_Id_Write = -1;

@@ -4,13 +4,14 @@
 #include <string>
 
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile_ETABS6.h"
 #include "CKT_ForceFile_QUBEX.h"
+#include "CKT_Model.h"
 #include "CVORN_Error.h"
 #include "KT_CStdioFile_locate.h"
 #include "member_force_readers.h"
+#include "model_of.h"
 #include "string_helpers.h"
 #include "text_codec.h"
 
@@ -19,7 +20,7 @@ namespace {
 const char* const STATION_WORDS[5] = {"END-I", "1/4-PT", "1/2-PT", "3/4-PT", "END-J"};
 
 long program_id(const CRecord& r) {
-    auto* building = static_cast<CKT_Building*>(r.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(r);
     return building ? building->get_database_channel()->ml_Program : 0;
 }
 

@@ -5,23 +5,24 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile_ETABS6.h"
 #include "CKT_ForceFile_ETABS8.h"
 #include "CKT_ForceFile_QUBEX.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Model.h"
 #include "CVORN_Error.h"
 #include "CVORN_Force.h"
 #include "CVORN_ForceID.h"
 #include "KT_CStdioFile_locate.h"
+#include "model_of.h"
 #include "string_helpers.h"
 
 namespace vorn::forces {
 
 void unit_scales(const CKT_Member_Line& member, double& length, double& force) {
     length = force = 1.0;
-    if (auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building))))
+    if (auto* building = model_of(member))
         building->get_unit_scale(length, force);
 }
 

@@ -1,4 +1,4 @@
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "text_model_file.h"
 #include "CVORN_Ctl_CStdioFile.h"
 

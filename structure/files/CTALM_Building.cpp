@@ -1,6 +1,6 @@
 #include "CTALM_Building.h"
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "text_model_file.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Group_Beam.h"

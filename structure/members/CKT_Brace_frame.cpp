@@ -1,14 +1,15 @@
 // The frame line a brace lies in, and leaving it when the brace is deleted.
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
+#include "CKT_Model.h"
 #include "CRecordP.h"
+#include "model_of.h"
 
 CKT_FloorFrame* CKT_Brace::get_FloorFrame() {
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!story || !building) return nullptr;
     for (CKT_Frame* frame : building->get_Frames().get_list()) {
         CKT_FloorFrame* floor_frame = frame->inq_floor_frame(story);

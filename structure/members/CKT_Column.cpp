@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "CArchive.h"
+#include "CKT_Model.h"
 #include "archive_vectors.h"
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
 #include "CKT_Circle.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
@@ -28,6 +28,7 @@
 #include "CVORN_SolidModel.h"
 #include "MKT_ReferencePlane.h"
 #include "member_display_name.h"
+#include "model_of.h"
 #include "story_group.h"
 #include "string_helpers.h"
 
@@ -243,7 +244,7 @@ void CKT_Column::setup_joints(CKT_Joint* i, CKT_Joint* j) {
 }
 
 CKT_Joint* CKT_Column::joint_at(const CString& name, const MKT_Vector3d& point) {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CRecords<CKT_Joint*>& joints = building->get_JPoints();
     // The building's joint search: plain 3-D distance within three times the
     // coincidence tolerance.
@@ -262,7 +263,7 @@ CKT_Joint* CKT_Column::joint_at(const CString& name, const MKT_Vector3d& point) 
 }
 
 void CKT_Column::setup_joints(const std::vector<CString>& names, const std::vector<MKT_Vector3d>& points) {
-    if (names.size() < 2 || points.size() < 2 || !get_ancestor(RUNTIME_CLASS(CKT_Building))) {
+    if (names.size() < 2 || points.size() < 2 || !model_of(this)) {
         CVORN_Error::report("CKT_Column::setup_joints", __LINE__, "NGS: two joint names and points in a building");
         return;
     }
@@ -390,8 +391,7 @@ void CKT_Column::update_DisplayName() {
     CString floor_text;
     // The walk up finds the story, and goes on from there to the building.
     CKT_Floor* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    CKT_Building* building =
-        story ? static_cast<CKT_Building*>(story->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
+    CKT_Model* building = story ? model_of(story) : nullptr;
     if (story && building) floor_text = story->get_mpParameter_RC_Column()->get_prevfix();
 
     CString text = member_display_text(*this, floor_text, "CKT_Column::update_DisplayName", 420);

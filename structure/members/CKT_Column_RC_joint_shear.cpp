@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Model.h"
 #include "CVORN_Check_BCShear_Column.h"
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "CVORN_Ctl_UShear.h"
@@ -17,6 +17,7 @@
 #include "CVORN_Siesmic_Load.h"
 #include "column_in_frame.h"
 #include "joint_shear_end_forces.h"
+#include "model_of.h"
 
 CVORN_Check_BCShear_Column* CKT_Column::Check_BCShear_init_data(CKT_Frame* frame) {
     return frame ? frame->Check_BCShear_create_data(this) : nullptr;
@@ -64,7 +65,7 @@ void CKT_Column_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BC
         text.Format("%s: error, non rectangle or circle section", who.GetString());
         throw text;
     }
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CVORN_Ctl_UShear* ushear = building ? building->UShear_get_ctl() : nullptr;
     const bool allow_empty = ushear && ushear->mb_Allowed_Member_With_Empty_RebarData;
     CKT_Drawing_Part& part = CKT_Drawing_Part::get();

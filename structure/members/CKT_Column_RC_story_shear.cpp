@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
@@ -18,6 +17,7 @@
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
+#include "CKT_Model.h"
 #include "CVORN_Material_Properties.h"
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
@@ -29,6 +29,7 @@
 #include "UShear_report_writer.h"
 #include "check_report.h"
 #include "column_in_frame.h"
+#include "model_of.h"
 #include "plane_geometry.h"
 
 namespace {
@@ -41,7 +42,7 @@ MKT_Vector3d plot_point(const MKT_Vector2d& p) { return MKT_Vector3d(p.x * 1e-6,
 
 void add_plot(CKT_Column_RC& column, const CString& name, const MKT_Vector2d& start,
               const std::vector<MKT_Vector2d>& curve, const MKT_Vector2d* hit) {
-    auto* building = static_cast<CKT_Building*>(column.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(column);
     if (!building) return;
     auto* plot = new CRecords<CRecord*>;
     plot->set_name(name);

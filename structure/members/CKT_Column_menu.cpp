@@ -4,12 +4,13 @@
 #include <algorithm>
 
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
+#include "CKT_Model.h"
 #include "CVORN_MenuItem.h"
+#include "model_of.h"
 
 namespace {
 
@@ -74,7 +75,7 @@ long go_frame_of(CKT_Member_Line& member, CVORN_MenuItem& item, std::vector<CRec
     if (item.mo_Command != "goFrame") return member.CKT_Member_Line::Menuitem_execute(item, selected);
     std::vector<CKT_Frame*> mine;
     member.get_frames(mine);
-    auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(member);
     bool changed = false;
     if (building) {
         for (CKT_Frame* frame : building->get_Frames().get_list()) {

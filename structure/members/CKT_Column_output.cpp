@@ -1,5 +1,4 @@
 // The column's texts: the force report and the exchange listing.
-#include "CKT_Building.h"
 #include "CKT_Circle.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
@@ -7,7 +6,9 @@
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section_Circle.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Model.h"
 #include "MKT_ReferencePlane.h"
+#include "model_of.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ int CKT_Column::output_forces(CString& out, int basic, int combinations, int, lo
     out += "unit= ton-m\n";
     out.AppendFormat("begin of column = %s  %s\n", id.GetString(), CString('*', 84).GetString());
 
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
     const CString folder = channel ? channel->get_filepath() : CString();
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();

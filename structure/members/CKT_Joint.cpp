@@ -9,17 +9,18 @@
 #include "CArchive.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
+#include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CKT_Update_Pass_Cache.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "display_sink.h"
+#include "model_of.h"
 #include "record_kind.h"
 #include "record_rules_guard.h"
 
@@ -293,7 +294,7 @@ void CKT_Joint::get_frames(std::vector<CKT_Frame*>& out) {
 void CKT_Joint::get_cluster(std::vector<CKT_Joint*>& out) {
     out.clear();
     out.push_back(this);
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!building) return;
     thread_local std::vector<CKT_Joint*> near;  // kept from joint to joint
     near.clear();
@@ -318,7 +319,7 @@ void CKT_Joint::add_curves_2d(const std::vector<CKT_Member_Line*>& exclude, std:
         if (!CKT_Update_Pass_Cache::known_cluster(this, known)) {
             get_cluster(found);
             known = found;
-            auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+            auto* building = model_of(this);
             CKT_Update_Pass_Cache* cache = CKT_Update_Pass_Cache::current(building);
             if (cache && !cache->frozen()) known = cache->store_cluster(this, std::move(found));
         }

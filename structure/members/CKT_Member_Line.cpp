@@ -7,13 +7,13 @@
 
 #include "CArchive.h"
 #include "CKT_Brep.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_SolidModel_Extrude.h"
 #include "MKT_ReferencePlane.h"
 #include "CAttribute.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Curve.h"
@@ -37,6 +37,7 @@
 #include "CVORN_MenuItem.h"
 #include "archive_vectors.h"
 #include "display_sink.h"
+#include "model_of.h"
 
 IMPLEMENT_SERIAL(CKT_Member_Line, CKT_Member, 0)
 
@@ -338,7 +339,7 @@ CString CKT_Member_Line::get_info(const std::vector<CKT_Member_Line_InfoItem>& i
         CString value;
         switch (item.code) {
             case 0: {
-                auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+                auto* building = model_of(this);
                 value = building ? building->get_name() : CString();
                 break;
             }
@@ -355,7 +356,7 @@ CString CKT_Member_Line::get_info(const std::vector<CKT_Member_Line_InfoItem>& i
         }
         if (!out.IsEmpty()) out += ",";
         if (!mp_Frame_Section) continue;
-        auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        auto* building = model_of(this);
         const long program =
             building && building->get_database_channel() ? building->get_database_channel()->ml_Program : 0;
         out += mp_Frame_Section->get_name_shape(program);

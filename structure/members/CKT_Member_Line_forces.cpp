@@ -6,13 +6,14 @@
 #include <cmath>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
 #include "CKT_LoadingCombination.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
+#include "model_of.h"
 
 // The combinations being expanded, innermost last: a combination met again
 // on its own path refers to itself.
@@ -49,7 +50,7 @@ void enter_combination(Path& path, CKT_ForceFile* file, long file_index, long co
 // ---- the force table ---------------------------------------------------------------
 
 std::vector<CKT_ForceFile*>& CKT_Member_Line::inq_ForceFiles() const {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
     return channel ? channel->get_forcefile_array() : no_force_files();
 }

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
@@ -19,6 +18,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Group.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Model.h"
 #include "CKT_SectionRebar_Column.h"
 #include "CMemRebar_Column.h"
 #include "CVORN_Capacity_Table.h"
@@ -28,6 +28,7 @@
 #include "CVORN_Error.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
+#include "model_of.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr long kProgram_ETABS2013 = 6;
 constexpr long kProgram_No_Rebar = 8;
 
 CKT_Database_Channel* channel_of(const CRecord& r) {
-    auto* building = static_cast<CKT_Building*>(r.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(r);
     return building ? building->get_database_channel() : nullptr;
 }
 

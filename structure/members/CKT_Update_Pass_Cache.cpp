@@ -4,18 +4,18 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Column.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
+#include "CKT_Model.h"
 #include "MKT_ReferencePlane.h"
 
 namespace {
 thread_local CKT_Update_Pass_Cache* t_Current = nullptr;
 }
 
-CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Building* building)
+CKT_Update_Pass_Cache::CKT_Update_Pass_Cache(const CKT_Model* building)
     : mp_Building(building), mp_Previous(t_Current) {
     t_Current = this;
 }
@@ -35,7 +35,7 @@ void CKT_Update_Pass_Cache::plan_rectangle(CKT_Column* column, const CKT_Frame_S
     u.z = w.z = 0.0;
 }
 
-CKT_Update_Pass_Cache* CKT_Update_Pass_Cache::current(const CKT_Building* building) {
+CKT_Update_Pass_Cache* CKT_Update_Pass_Cache::current(const CKT_Model* building) {
     return t_Current && building && t_Current->mp_Building == building ? t_Current : nullptr;
 }
 

@@ -20,7 +20,7 @@
 #include "MKT_Vector3d.h"
 
 class CKT_Beam;
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CRecord;
 class CKT_Column;
@@ -29,13 +29,13 @@ class CKT_Joint;
 
 class CKT_Update_Pass_Cache {
 public:
-    explicit CKT_Update_Pass_Cache(const CKT_Building* building);
+    explicit CKT_Update_Pass_Cache(const CKT_Model* building);
     ~CKT_Update_Pass_Cache();
     CKT_Update_Pass_Cache(const CKT_Update_Pass_Cache&) = delete;
     CKT_Update_Pass_Cache& operator=(const CKT_Update_Pass_Cache&) = delete;
 
     // The calling thread's cache when it serves `building`, else null.
-    static CKT_Update_Pass_Cache* current(const CKT_Building* building);
+    static CKT_Update_Pass_Cache* current(const CKT_Model* building);
 
     // Makes a cache the calling thread's while it lives (a worker of the
     // pass that owns the cache); the thread's previous one comes back after.
@@ -125,7 +125,7 @@ private:
     using Index = std::unordered_map<const void*, Slot>;
     static const Slot* index_find(const Index& table, const void* key);
 
-    const CKT_Building* mp_Building;
+    const CKT_Model* mp_Building;
     CKT_Update_Pass_Cache* mp_Previous;
     bool mb_Frozen = false;
     struct Joint_Entry {

@@ -1,12 +1,12 @@
 // The stories' limits on longitudinal beam bars as a text of name=value;
 // keys, as the building's settings list and read them.
 #include "CExtraRule_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "beam_bar_limits.h"
 #include "CKT_Floor.h"
 #include "CVORN_Error.h"
 
-void Beam_Limit_Longitude_Rebar_list(CKT_Building& building, CString& out) {
+void Beam_Limit_Longitude_Rebar_list(CKT_Model& building, CString& out) {
     out += "// 梁主筋根數限制\n";
     std::vector<CKT_Floor*> stories;
     building.get_FloorVector_No_Dummy_Base(stories);
@@ -21,7 +21,7 @@ void Beam_Limit_Longitude_Rebar_list(CKT_Building& building, CString& out) {
     }
 }
 
-int Beam_Limit_Longitude_Rebar_read(CKT_Building& building, std::map<CString, CString>& keys) {
+int Beam_Limit_Longitude_Rebar_read(CKT_Model& building, std::map<CString, CString>& keys) {
     std::vector<CKT_Floor*> stories;
     building.get_FloorVector_No_Dummy_Base(stories);
     long failed = 0;

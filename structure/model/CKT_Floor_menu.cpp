@@ -2,13 +2,14 @@
 // menu command.
 #include <algorithm>
 
-#include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_MenuCtl.h"
 #include "CVORN_MenuItem.h"
+#include "model_of.h"
 #include "string_helpers.h"
 
 namespace {
@@ -64,7 +65,7 @@ long CKT_Floor::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& se
         CVORN_Diagnostics::sink().report("No frame", CVORN_Diagnostics::kWarning);
         return 1;
     }
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (building) {
         for (CKT_Frame* frame : building->get_Frames().get_list()) {
             const bool shown = std::binary_search(gathered.begin(), gathered.end(), frame);

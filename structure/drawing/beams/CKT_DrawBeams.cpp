@@ -6,7 +6,7 @@
 #include "CArchive.h"
 #include "CAttribute_Records.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "floor_groups.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl.h"
@@ -17,6 +17,7 @@
 #include "CVORN_FloorGroup.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
+#include "model_of.h"
 #include "string_helpers.h"
 
 IMPLEMENT_SERIAL(CKT_DrawBeams, CKT_Draw, 0)
@@ -208,15 +209,14 @@ void CKT_DrawBeams::get_MaxLayerNum(long& top, long& bottom) const {
 
 // ---- stories and model --------------------------------------------------------------------
 
-CKT_Building* CKT_DrawBeams::get_building() const {
-    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)))) return building;
-    return mp_Floor_Start ? static_cast<CKT_Building*>(mp_Floor_Start->get_ancestor(RUNTIME_CLASS(CKT_Building)))
-                          : nullptr;
+CKT_Model* CKT_DrawBeams::get_building() const {
+    if (auto* building = model_of(this)) return building;
+    return mp_Floor_Start ? model_of(mp_Floor_Start) : nullptr;
 }
 
 long CKT_DrawBeams::get_floors(std::vector<CKT_Floor*>& out) const {
     out.clear();
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     // A story deleted since the drawing was made is not walked from.
     if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return 0;
     CRecord* story = mp_Floor_Start;

@@ -42,7 +42,7 @@ class MKT_RangeUV;
 class CVORN_RebarUse;
 template <class T>
 class CVORN_Objects;
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawBeams_Parameters;
 struct CKT_DrawBeams_Annotation;
 struct CKT_DrawBeams_Rows;
@@ -196,7 +196,7 @@ public:
     // first = the start story's place in its list, last = first + count - 1:
     // 1; without a start story both -1: 0.
     int get_floor_range(long& first, long& last) const;
-    CKT_Building* get_building() const;
+    CKT_Model* get_building() const;
     // Per span the start story's beam of its model name (null where none);
     // appends n entries, answers n.
     long get_beams(std::vector<CKT_Beam_RC*>& out) const;
@@ -316,7 +316,7 @@ public:
     // drawing's: 1; 0 when no such section comes next. Throws a text naming
     // the line when a line does not read, a story of that name is not the
     // building's, or a value is out of range.
-    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building);
     // The record name from the run's stories' beam-name prefixes and the
     // spans' names.
     void update_name();
@@ -668,7 +668,7 @@ public:
     // throws "NG: ..."; a group that cannot be read (names, sizes, bars,
     // a story the building lacks) is skipped and reported with its sheet,
     // row and field.
-    static void import_Vandex(CKT_Building* building, const CString& path,
+    static void import_Vandex(CKT_Model* building, const CString& path,
                               std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings);
     // The layer rows (top, bottom) the text a reader took the drawing from
     // gave each face: the TYPE_K block writes at least as many, so that a

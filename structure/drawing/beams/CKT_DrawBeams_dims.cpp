@@ -4,10 +4,10 @@
 // development-length dimensions at the supports, and the arrow size.
 #include <cmath>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_Model.h"
 #include "CVORN_DimStyleTableRecord.h"
 
 namespace {
@@ -21,7 +21,7 @@ constexpr double kLevel_Step = 0.99;
 }  // namespace
 
 CVORN_DimStyleTableRecord* CKT_DrawBeams::inq_dimension_style() const {
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     return control ? &control->get_DimStyleTableRecord() : nullptr;
 }
@@ -82,7 +82,7 @@ void CKT_DrawBeams::push_dimension_Hn(long n, const double* xs, double y, double
 
 void CKT_DrawBeams::inq_arrow_size(double& length, double& width) {
     const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     const double unit = control ? control->get_unit().to_std(1.0) : 1.0;
     const double f = unit > 0.0 && std::isfinite(unit) ? 1.0 / unit : 1.0;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Error.h"
 
@@ -20,7 +20,7 @@ namespace {
 
 // The beam drawing controller of the drawing's building, or null.
 CKT_DrawCtl_Beam* controller_of(const CKT_DrawBeams& drawing) {
-    CKT_Building* building = drawing.get_building();
+    CKT_Model* building = drawing.get_building();
     return building ? building->get_DrawCtl_Beam() : nullptr;
 }
 

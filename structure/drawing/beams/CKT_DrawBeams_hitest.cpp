@@ -8,16 +8,17 @@
 
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group.h"
+#include "CKT_Model.h"
 #include "CMatrix.h"
 #include "CVORN_Diagnostics.h"
 #include "MKT_RangeUV.h"
+#include "model_of.h"
 #include "string_helpers.h"
 
 namespace {
@@ -161,7 +162,7 @@ void CKT_DrawBeams::cal_boundingbox(std::vector<MKT_RangeUV>& ranges) {
     ranges.assign(static_cast<size_t>(n), MKT_RangeUV());
     // A start story that is no longer one of the building's is not handed
     // on: the span drawn alone would find its building through it.
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     const bool story_lives = CKT_DrawCtl::is_story_of(building, get_floor_start());
     for (long i = 0; i < n; ++i) {
         // The span drawn alone: the borrower goes after the loan, which
@@ -222,7 +223,7 @@ long CKT_DrawBeams::cal_rank_value(long step, const std::vector<CKT_Beam_RC*>& b
     static const CKT_DrawBeams_Parameters built_in;
     const CKT_DrawBeams_Parameters* parameters = &built_in;
     if (!beams.empty() && beams.front()) {
-        auto* building = static_cast<CKT_Building*>(beams.front()->get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        auto* building = model_of(beams.front());
         if (CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr)
             parameters = &control->get_Parameters();
     }

@@ -9,7 +9,6 @@
 #include <cmath>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -17,6 +16,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Model.h"
 #include "CVORN_BIM_DrawSpan_Coupler2Column.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_DimStyleTableRecord.h"
@@ -75,7 +75,7 @@ bool is_nil_name(const CString& name) { return name == "nil" || name == "NULL"; 
 }  // namespace
 
 const CKT_DrawBeams_Parameters& CKT_DrawBeams::get_parameters_in_force() const {
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     if (CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr)
         return control->get_Parameters();
     static const CKT_DrawBeams_Parameters built_in;
@@ -83,7 +83,7 @@ const CKT_DrawBeams_Parameters& CKT_DrawBeams::get_parameters_in_force() const {
 }
 
 CKT_DrawBeams_Annotation CKT_DrawBeams::get_annotation_in_force() const {
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     const CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     return get_parameters_in_force().annotation(control ? control->get_annotation_scale() : 1.0);
 }
@@ -412,7 +412,7 @@ void CKT_DrawBeams::drawing_boundary_Taiwan() {
     auto different = [tolerance](double a, double b) { return std::fabs(a - b) >= tolerance; };
     const bool left_continues = has_left_span() != 0;
     const bool right_continues = has_right_span() != 0;
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     std::vector<CKT_Floor*> floors;
     CKT_Floor* start_floor = get_floors(floors) > 0 ? floors.front() : nullptr;

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CTMP_Support.h"
 #include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
@@ -192,7 +192,7 @@ void CKT_DrawBeams::material_calculate(long hoop_type, std::map<CKT_Beam_RC*, CV
         fy = start->get_Material_Properties().get_fy();
     }
     CKT_DrawCtl_Beam* control = nullptr;
-    if (CKT_Building* building = get_building()) control = building->get_DrawCtl_Beam();
+    if (CKT_Model* building = get_building()) control = building->get_DrawCtl_Beam();
     const double tol = control ? control->md_Tol_Level : 3.0;
     const double straight_gap = CVORN_DesignCtl_BeamRC::get()->md_End_Gap_Straight;
 

@@ -6,10 +6,10 @@
 #include <memory>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_Model.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 
 namespace {
@@ -58,7 +58,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan() {
     std::vector<CKT_Beam_RC*> beams;
     get_beams(beams);
     beams.resize(spans.size(), nullptr);
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     const CKT_DrawBeams_Parameters& parameters = get_parameters_in_force();
     const double cover = parameters.md_Cover_SC;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CStrCtl.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
@@ -241,7 +241,7 @@ static void section1_frame_need(CKT_DrawSpan& span, const CKT_DrawBeams_Paramete
 }
 
 void CKT_DrawBeams::drawing_boundary_Section1() {
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return;
     const CKT_DrawBeams_Parameters& p = control->get_Parameters();
@@ -319,7 +319,7 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
 }
 
 void CKT_DrawBeams::drawing_boundary_Section3() {
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return;
     const CKT_DrawBeams_Parameters& p = control->get_Parameters();

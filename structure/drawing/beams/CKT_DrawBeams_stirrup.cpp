@@ -9,12 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CKT_Parameter_RC_Beam.h"
 #include "CTMP_Support.h"
 #include "CVORN_DesignCtl_BeamRC.h"
@@ -579,7 +579,7 @@ void CKT_DrawBeams::drawing_rebar_Taiwan_stirrups(long i, int go_L, int go_R) {
     const auto offset = [&](const CTMP_Support& S, int goes_on) {
         return S.cal_width() < 0.1 ? (goes_on ? 0.0 : cover) : 5.0;
     };
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (span->is_ready_rebar(2) || span->get_rebar().mo_Core[0].mo_Stirrup.ml_Size >= 0 ||
         span->get_rebar().mo_Core[1].mo_Stirrup.ml_Size >= 0 || span->get_rebar().mo_Core[2].mo_Stirrup.ml_Size >= 0)

@@ -5,12 +5,12 @@
 
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
+#include "CKT_Model.h"
 #include "CVORN_RebarTableCtl.h"
 #include "beam_section_texts.h"
 
@@ -22,7 +22,7 @@ constexpr long kTableSpanText = 26;
 }  // namespace
 
 void CKT_DrawBeams::drawing_boundary_TableMOLP() {
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     auto* sheet = static_cast<CKT_DrawSheet_Beam*>(get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)));
     // Off a sheet there is no table to write into.

@@ -6,10 +6,10 @@
 #include <memory>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CKT_Parameter_RC_Beam.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
@@ -93,7 +93,7 @@ int CKT_DrawBeams::write_data(CVORN_Ctl_CStdioFile& file, int flag) {
     return 1;
 }
 
-int CKT_DrawBeams::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
+int CKT_DrawBeams::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building) {
     try {
         file.locate_section_next0("BEAMS");
     } catch (const CString&) {

@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_Stirrup.h"
@@ -82,7 +82,7 @@ bool read_bars(const CString& text, CTeam_Rebar& out) {
 
 }  // namespace
 
-void CKT_DrawBeams::import_Vandex(CKT_Building* building, const CString& path,
+void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                                   std::vector<std::unique_ptr<CKT_DrawBeams>>& drawings) {
     CString why;
     std::unique_ptr<VORN_LibXL_Book, BookRelease> book(VORN_LibXL_open_book(path.GetString(), &why));

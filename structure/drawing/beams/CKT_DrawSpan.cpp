@@ -7,12 +7,12 @@
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
+#include "CKT_Model.h"
 #include "CVORN_Version.h"
 #include "CVORN_XAR.h"
 #include "archive_vectors.h"
@@ -187,7 +187,7 @@ CKT_DrawBeams* CKT_DrawSpan::get_DrawBeams() const {
     return static_cast<CKT_DrawBeams*>(get_ancestor(RUNTIME_CLASS(CKT_DrawBeams)));
 }
 
-CKT_Building* CKT_DrawSpan::get_building() const {
+CKT_Model* CKT_DrawSpan::get_building() const {
     CKT_DrawBeams* drawing = get_DrawBeams();
     return drawing ? drawing->get_building() : nullptr;
 }
@@ -282,7 +282,7 @@ CString CKT_DrawSpan::get_draw_name(int flag) const {
         // Sizes are kept in cm; the drawing names show them in the beam
         // drawings' unit.
         double unit = 1.0;
-        CKT_Building* building = get_building();
+        CKT_Model* building = get_building();
         if (CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr)
             unit = control->get_unit().to_std(1.0);
         if (!(unit > 0.0)) unit = 1.0;

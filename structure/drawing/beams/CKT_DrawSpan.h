@@ -49,7 +49,7 @@ struct CTeam_Rebar {
     bool operator==(const CTeam_Rebar& o) const = default;
 };
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawBeams;
 class CKT_DrawCtl_Beam;
 class CTMP_Support;
@@ -137,7 +137,7 @@ public:
 
     // ---- place in the tree ------------------------------------------------------
     CKT_DrawBeams* get_DrawBeams() const;
-    CKT_Building* get_building() const;
+    CKT_Model* get_building() const;
     long get_floors(std::vector<CKT_Floor*>& out) const;
     CString get_name_FloorGroup() const;
     // The model name's beam on the start floor: its group's name, or its own

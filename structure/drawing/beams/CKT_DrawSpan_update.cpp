@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawBeams_Parameters.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -14,6 +13,7 @@
 #include "CKT_Frame_Section.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Material.h"
+#include "CKT_Model.h"
 #include "CVORN_Code.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
@@ -24,7 +24,7 @@
 namespace {
 
 CKT_DrawCtl_Beam* control_of(const CKT_DrawSpan& span) {
-    CKT_Building* building = span.get_building();
+    CKT_Model* building = span.get_building();
     return building ? building->get_DrawCtl_Beam() : nullptr;
 }
 

@@ -221,7 +221,7 @@ CKT_Building* CKT_DrawCtl::get_building() const {
     return static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
 }
 
-bool CKT_DrawCtl::is_story_of(CKT_Building* building, const CKT_Floor* story) {
+bool CKT_DrawCtl::is_story_of(CKT_Model* building, const CKT_Floor* story) {
     if (!building || !story) return false;
     for (CKT_Floor* f : building->get_Floors().get_list())
         if (f == story) return true;

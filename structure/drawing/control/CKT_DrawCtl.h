@@ -44,6 +44,7 @@
 #include "MKT_Vector2d.h"
 
 class CKT_Building;
+class CKT_Model;
 class CKT_DrawSheet;
 class CKT_Floor;
 
@@ -115,7 +116,7 @@ public:
     CKT_Building* get_building() const;
     // Whether story is one of the building's stories (a drawing's story
     // pointer is used only while its story lives).
-    static bool is_story_of(CKT_Building* building, const CKT_Floor* story);
+    static bool is_story_of(CKT_Model* building, const CKT_Floor* story);
 
     // ---- sheet grid ---------------------------------------------------------
     // Places the sheet at its grid place: its transformation becomes the

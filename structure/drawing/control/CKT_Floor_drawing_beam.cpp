@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Floor.h"
@@ -17,8 +16,10 @@
 #include "CKT_Frame.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Joint.h"
+#include "CKT_Model.h"
 #include "CKT_Nesting_Span.h"
 #include "CLocal_Row.h"
+#include "model_of.h"
 #include "nesting_layout.h"
 #include "CVORN_Diagnostics.h"
 #include "MKT_RangeUV.h"
@@ -58,7 +59,7 @@ bool in_scope(CKT_Beam_RC* beam, int girders, int beams) {
 void collect_chains(CKT_Floor& story, std::vector<std::vector<CKT_Beam_RC*>>& chains, std::vector<CKT_Frame*>& frames) {
     chains.clear();
     frames.clear();
-    auto* building = static_cast<CKT_Building*>(story.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(story);
     if (!building) return;
     CKT_DrawCtl_Beam* control = building->get_DrawCtl_Beam();
     const int girders = control ? control->get_Parameters().scope.m_Girder : 1;
@@ -141,7 +142,7 @@ int CKT_Floor::create_drawing_beam(long floors, std::vector<CLocal_Row>& rows) {
     std::vector<CKT_Frame*> frames;
     collect_chains(*this, chains, frames);
     if (chains.empty()) return 0;
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return 0;
     const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);

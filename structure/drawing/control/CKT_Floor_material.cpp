@@ -17,19 +17,20 @@
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
-#include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
 #include "CKT_Material.h"
+#include "CKT_Model.h"
 #include "CVORN_Ctl_Material_Beam.h"
 #include "CVORN_Ctl_Material_Column.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_RebarUse.h"
 #include "floor_material.h"
+#include "model_of.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void warn(const CString& story, const char* what, const std::vector<CString>& na
 
 long get_floor_frames(CKT_Floor& story, std::vector<CKT_FloorFrame*>& out) {
     out.clear();
-    auto* building = dynamic_cast<CKT_Building*>(story.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(story);
     if (!building) return 0;
     for (CKT_Frame* frame : building->get_Frames().get_list())
         if (CKT_FloorFrame* part = frame ? frame->inq_floor_frame(&story) : nullptr) out.push_back(part);
@@ -291,7 +292,7 @@ void material_calculate_column(CKT_Floor& story, CVORN_Ctl_Material_Column& sett
     // drawings of the building's column controller by their members (the
     // last drawing that names a member holds it), looked up once.
     std::map<CKT_Member_Line*, CKT_DrawColumns*> plots;
-    if (auto* building = dynamic_cast<CKT_Building*>(story.get_ancestor(RUNTIME_CLASS(CKT_Building))))
+    if (auto* building = model_of(story))
         if (CKT_DrawCtl_Column* control = building->get_DrawCtl_Column()) {
             std::vector<CKT_DrawColumns*> drawings;
             control->get_DrawColumns(drawings);

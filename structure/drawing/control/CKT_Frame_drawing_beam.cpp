@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -13,7 +12,9 @@
 #include "CKT_FloorFrame.h"
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
+#include "CKT_Model.h"
 #include "CKT_Nesting_Span.h"
+#include "model_of.h"
 #include "nesting_layout.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
@@ -33,7 +34,7 @@ struct Sheet_Record {
 }  // namespace
 
 long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
     if (!control) return 0;
     std::vector<Frame_Row> rows;

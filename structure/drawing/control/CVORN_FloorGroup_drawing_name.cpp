@@ -1,17 +1,18 @@
 // The title of a floor group's column table, from the column drawing
 // controller's formats: drawing work, defined here with the controller.
-#include "CKT_Building.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CVORN_Error.h"
 #include "CVORN_FloorGroup.h"
 #include "format_check.h"
+#include "model_of.h"
 
 CString CVORN_FloorGroup::inq_drawing_name_column() const {
     if (mo_Floors.empty()) return "?~?";
     CKT_Floor* first = mo_Floors.front();
     CKT_Floor* last = mo_Floors.back();
-    auto* building = first ? dynamic_cast<CKT_Building*>(first->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
+    auto* building = first ? model_of(first) : nullptr;
     if (!building || !last || !building->get_DrawCtl_Column()) {
         CVORN_Error::report("CVORN_FloorGroup::inq_drawing_name_column", __LINE__,
                             "NGS: the floor group is not in a building");
