@@ -225,7 +225,7 @@ void CKT_DrawColumns_RECT::list_2_string(CString& out) {
     for (size_t n = 0; n < ties.size(); ++n) {
         line.Format("shear.tie.%lu=%lu,%lu,%ld;\n", static_cast<unsigned long>(n),
                     static_cast<unsigned long>(ties[n].ml_Bundle1), static_cast<unsigned long>(ties[n].ml_Bundle2),
-                    ties[n].ml_Sign);
+                    static_cast<long>(ties[n].ml_Sign));
         out += line;
     }
     out += "};\n\n";
