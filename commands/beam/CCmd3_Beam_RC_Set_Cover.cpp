@@ -28,22 +28,6 @@ namespace {
 
 const char* const kRowNote = "\n若不勾選則不顯示其梁跨";
 
-// The four covers of a headless "cover=" value; false unless it holds
-// exactly four numbers from 0 to 100.
-bool parse_covers(const CString& text, double* out) {
-    std::vector<CString> tokens;
-    string_2_tokens(text, tokens, ", \t");
-    if (tokens.size() != 4) return false;
-    for (size_t i = 0; i < 4; ++i) {
-        const std::string s = tokens[i].str();
-        char* end = nullptr;
-        const double v = std::strtod(s.c_str(), &end);
-        if (end == s.c_str() || *end != '\0' || !std::isfinite(v) || v < 0 || v > 100) return false;
-        out[i] = v;
-    }
-    return true;
-}
-
 }  // namespace
 
 // ---- the cover table -----------------------------------------------------------------
