@@ -92,7 +92,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         // The shear check of the drawn columns is in this build.
         for (QMenu* m : frame.module_menus())
             for (QAction* a : m->actions())
-                if (a->text() == QStringLiteral("柱圖剪力筋核算")) EXPECT_TRUE(a->isEnabled()) << a->toolTip().toStdString();
+                if (a->text() == QStringLiteral("柱圖剪力筋核算")) { EXPECT_TRUE(a->isEnabled()) << a->toolTip().toStdString(); }
         // The columns' context menu starts the design of picked columns by its alias.
         const CKTUI_CmdInfo* alias = CKTUI_Manager::get()->find_command("Design_ColumnRC");
         ASSERT_NE(alias, nullptr);

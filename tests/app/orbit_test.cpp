@@ -345,7 +345,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
             if (a->text() == QString::fromUtf8(r.caption)) found = a;
         ASSERT_NE(found, nullptr);
         EXPECT_EQ(found->isEnabled(), r.enabled);
-        if (!r.enabled) EXPECT_TRUE(found->toolTip().contains(QString::fromUtf8(r.tip))) << found->toolTip().toStdString();
+        if (!r.enabled) { EXPECT_TRUE(found->toolTip().contains(QString::fromUtf8(r.tip))) << found->toolTip().toStdString(); }
     }
     // Every greyed item says why; every item left enabled runs a command
     // that is built: choosing it never answers "not available".

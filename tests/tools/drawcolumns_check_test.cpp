@@ -119,7 +119,7 @@ TEST_F(DrawColumnsCheck, TheReportOfAllSheets) {
     for (size_t i = 0; i < rows.size(); ++i) {
         EXPECT_EQ(rows[i].first, static_cast<long>(i) + 1);
         EXPECT_TRUE(rows[i].second == 1 || rows[i].second == 2) << rows[i].second;
-        if (i > 0) EXPECT_LE(rows[i - 1].second, rows[i].second);
+        if (i > 0) { EXPECT_LE(rows[i - 1].second, rows[i].second); }
     }
     if (ng > 0) {
         EXPECT_NE(text.find(" ***\n\n  NO 圖號     樓層柱位     形狀斷面\n" + std::string(36, '-') + "\nNG 1    "),

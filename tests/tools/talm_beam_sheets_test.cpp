@@ -97,7 +97,7 @@ TEST(TalmBeamSheets, EveryFormatByFloorAndByFrameLandsInsideItsSheets) {
         // "OK <blocks> <dimensions>": the elevations' cut-off dimensions
         // are DIMENSION entities.
         const std::string checked = read(dir.file("check.txt"));
-        if (c.dimensions) EXPECT_EQ(checked.find(" 0\n"), std::string::npos) << checked;
+        if (c.dimensions) { EXPECT_EQ(checked.find(" 0\n"), std::string::npos) << checked; }
     }
 }
 

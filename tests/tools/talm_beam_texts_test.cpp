@@ -196,6 +196,6 @@ TEST(TalmBeamTexts, TypeKFilesThatDoNotReadWholeAreNamedOrRefused) {
         EXPECT_EQ(run.status == 0, c.ok) << c.file << ": " << run.out << run.err;
         EXPECT_TRUE(contains(run.out + run.err, c.part)) << c.file << ": " << run.out << run.err;
         EXPECT_EQ(std::filesystem::exists(dir.file("out.txt")), c.ok) << c.file;
-        if (c.ok) EXPECT_EQ(count(read(dir.file("out.txt")), "F.NO="), 1u) << c.file;
+        if (c.ok) { EXPECT_EQ(count(read(dir.file("out.txt")), "F.NO="), 1u) << c.file; }
     }
 }

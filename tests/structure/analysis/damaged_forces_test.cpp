@@ -247,7 +247,7 @@ TEST(DamagedForceFiles, ARefusedAttachKeepsTheZonesOfOtherStations) {
     }
     for (const bool with_s3d : {false, true}) {
         SCOPED_TRACE(with_s3d ? "over the S3D forces" : "over no forces");
-        if (with_s3d) ASSERT_EQ(run_with_file(*f.building, S3D, dir.file("2f.s3d")).status, KTUI_CMD_FINISHED);
+        if (with_s3d) { ASSERT_EQ(run_with_file(*f.building, S3D, dir.file("2f.s3d")).status, KTUI_CMD_FINISHED); }
         const long zone = f.b1_2f->get_zone_count(0, 1);
         const std::string before = model_bytes(*f.building);
         const command_result r = run_with_file(*f.building, ETABS6, dir.file("frame.EKO"));

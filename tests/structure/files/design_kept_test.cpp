@@ -363,7 +363,7 @@ TEST(DesignKept, TheBlockReadsTheFieldsItsLayoutKnowsAndPassesOverTheRest) {
         EXPECT_EQ(after, 77);
         EXPECT_EQ(s.a, c.a);
         ASSERT_EQ(s.names.size(), c.names);
-        if (c.names) EXPECT_EQ(s.names[1], CString("韌性"));
+        if (c.names) { EXPECT_EQ(s.names[1], CString("韌性")); }
         EXPECT_EQ(s.added, c.added);
     }
 }

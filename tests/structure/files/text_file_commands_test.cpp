@@ -185,7 +185,7 @@ TEST_F(TextFileCommands, TheDesignedDemoOpenedFromTextHasTheGroupsDrawingsAndSet
     CKTUI_Manager* ui = CKTUI_Manager::get();
     CKT_Building designed;
     ui->set_database(&designed);
-    for (const std::string command :
+    for (const std::string& command :
          {"Import_ETABS_Text " + m_dir.file("demo.e2k"), "Open_QUBEX_Model path=" + m_dir.file("demo.s3d") + ";",
           std::string("CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;"),
           std::string("CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;"),
@@ -253,7 +253,7 @@ TEST_F(TextFileCommands, TheAnalysisModelIsFoundBesideTheTextFileOnly) {
         t.replace(t.find("\nMODEL= demo.e2k\n"), 17, "\nMODEL= " + model + "\n");
         vorn_test::write_bytes(path, t);
     };
-    for (const std::string model : {std::string("../demo.e2k"), std::string("sub/../../demo.e2k"), m_dir.file("demo.e2k")}) {
+    for (const std::string& model : {std::string("../demo.e2k"), std::string("sub/../../demo.e2k"), m_dir.file("demo.e2k")}) {
         SCOPED_TRACE(model);
         naming(model);
         CKT_Building opened;

@@ -120,7 +120,7 @@ TEST(FrameJointUShear, DistributionTable) {
             EXPECT_EQ(end->md_Factor, std::numeric_limits<double>::max()) << "the P-M multiplier stays";
         }
         const CVORN_UShear_CEnd& single = c.up.present ? up_end : down_end;
-        if (c.up.present != c.down.present && !c.up.hinge) EXPECT_EQ(single.ml_Govern, c.want.govern);
+        if (c.up.present != c.down.present && !c.up.hinge) { EXPECT_EQ(single.ml_Govern, c.want.govern); }
     }
 }
 

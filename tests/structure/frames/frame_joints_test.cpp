@@ -91,7 +91,7 @@ TEST_F(FrameJoints, EveryColumnPointOfEveryStoryAlongTheFrame) {
         // The top story's joints are roof joints.
         EXPECT_EQ(s.column_up() != nullptr, k >= 4);
         EXPECT_EQ(s.has_both_columns(), k >= 4);
-        if (s.column_up()) EXPECT_EQ(s.column_up()->get_endi(), s.point);
+        if (s.column_up()) { EXPECT_EQ(s.column_up()->get_endi(), s.point); }
         // Inner joints: four beams; the frame's ends: three.
         const bool inner = i == 1 || i == 2;
         EXPECT_EQ(s.beams, inner ? 4 : 3);
@@ -102,10 +102,12 @@ TEST_F(FrameJoints, EveryColumnPointOfEveryStoryAlongTheFrame) {
         EXPECT_EQ(s.floor_frame->get_joints().size(), 4u);
         EXPECT_EQ(&s.floor_frame->get_joints()[static_cast<size_t>(i)], s.joint);
         // The end at the joint: the left beam's right end, the right beam's left end.
-        if (CKT_Beam* left = s.beam_left())
+        if (CKT_Beam* left = s.beam_left()) {
             EXPECT_EQ(s.end_left == 1 ? left->get_endj() : left->get_endi(), s.point);
-        if (CKT_Beam* right = s.beam_right())
+        }
+        if (CKT_Beam* right = s.beam_right()) {
             EXPECT_EQ(s.end_right == 1 ? right->get_endj() : right->get_endi(), s.point);
+        }
     }
 }
 
@@ -131,10 +133,12 @@ TEST_F(FrameJoints, EdgeFrameCornersAndTransverseBeamsRunningBackwards) {
     for (size_t k = 0; k < 3; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(sites[k].beams, beams[k]);
-        if (CKT_Beam* left = sites[k].beam_left())
+        if (CKT_Beam* left = sites[k].beam_left()) {
             EXPECT_EQ(sites[k].end_left == 1 ? left->get_endj() : left->get_endi(), sites[k].point);
-        if (CKT_Beam* right = sites[k].beam_right())
+        }
+        if (CKT_Beam* right = sites[k].beam_right()) {
             EXPECT_EQ(sites[k].end_right == 1 ? right->get_endj() : right->get_endi(), sites[k].point);
+        }
     }
 }
 

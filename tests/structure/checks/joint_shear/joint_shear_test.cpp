@@ -88,7 +88,7 @@ TEST(JointShear, ConfinementByHand) {
         EXPECT_EQ(conf.beams, c.beams);
         EXPECT_EQ(conf.confined_faces, c.confined);
         EXPECT_DOUBLE_EQ(conf.gamma, c.gamma);
-        if (c.line) EXPECT_EQ(vorn::joint_shear::confinement_text(conf), CString(c.line));
+        if (c.line) { EXPECT_EQ(vorn::joint_shear::confinement_text(conf), CString(c.line)); }
     }
     // The line goes into the strength's worked text after the beam count:
     // 40 cm beams on a 60 x 60 column, x = 10, w = min(100, 60) = 60,

@@ -63,7 +63,7 @@ TEST(UShearColumnCapacity, RayOnTheCurve) {
         if (!c.found) continue;
         EXPECT_NEAR(moment, c.moment, 1e-9) << c.what;
         EXPECT_EQ(ctl.mo_Warnings.size(), c.warning ? 1u : 0u) << c.what;
-        if (c.warning) EXPECT_TRUE(contains(ctl.mo_Warnings[0].GetString(), ": 柱端之地震力=0")) << c.what;
+        if (c.warning) { EXPECT_TRUE(contains(ctl.mo_Warnings[0].GetString(), ": 柱端之地震力=0")) << c.what; }
         EXPECT_NEAR(factor, c.factor, 1e-9) << c.what;
         EXPECT_NEAR(end.md_Factor, factor, 1e-12) << c.what;
     }

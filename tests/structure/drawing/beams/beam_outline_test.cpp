@@ -534,7 +534,7 @@ TEST(Outline, SpansUnfitForBarsAreReportedAndDrawnWithoutNaN) {
             const CTMP_Span& t = m.drawing->mo_TMP_Spans[static_cast<size_t>(i)];
             const bool want = c.span < 0 || c.span == i;
             EXPECT_EQ(t.mb_No_Rebar, want ? 1 : 0) << c.what << " span " << i;
-            if (want) EXPECT_NE(t.mo_No_Rebar_Why.Find(c.why), -1) << c.what << ": " << t.mo_No_Rebar_Why.GetString();
+            if (want) { EXPECT_NE(t.mo_No_Rebar_Why.Find(c.why), -1) << c.what << ": " << t.mo_No_Rebar_Why.GetString(); }
         }
         const auto reports = capture.reports();
         ASSERT_EQ(reports.size(), c.span < 0 ? 2u : 1u) << c.what;
@@ -562,7 +562,7 @@ TEST(Outline, TypedSpansAreDrawnWithTheirOwnBars) {
         EXPECT_EQ(m.drawing->mo_TMP_Spans[1].mb_No_Rebar, 0) << c.name;
         const auto reports = capture.reports();
         ASSERT_EQ(reports.size(), c.reports) << c.name;
-        if (c.reports) EXPECT_NE(reports[0].text.find("drawn with the span's own bars"), std::string::npos) << reports[0].text;
+        if (c.reports) { EXPECT_NE(reports[0].text.find("drawn with the span's own bars"), std::string::npos) << reports[0].text; }
     }
 }
 

@@ -225,7 +225,7 @@ struct model {
             CKT_Joint* j = joint_at(b + 1, x);
             const std::string name = "B" + std::to_string(b + 1);
             beams.push_back(vorn_test::add_line_member<CKT_Beam_RC>(story, name.c_str(), i, j, section));
-            if (frame) EXPECT_EQ(frame->add_record(beams.back()), 1);
+            if (frame) { EXPECT_EQ(frame->add_record(beams.back()), 1); }
             i = j;
         }
         for (CKT_Beam_RC* beam : beams) beam->cal_net_length();

@@ -324,7 +324,7 @@ TEST_F(BeamStirrup, WallLayouts) {
         span.get_walls_top() = r.on;
         double length = -1;
         EXPECT_EQ(span.cal_stirrup_type(S_L, S_R, &m.control(), length), r.kind);
-        if (r.kind != 0) EXPECT_NEAR(length, r.length, 1e-3);
+        if (r.kind != 0) { EXPECT_NEAR(length, r.length, 1e-3); }
     }
 }
 
@@ -518,7 +518,7 @@ TEST_F(BeamStirrup, SideBars) {
     p.md_X_Arrow = 0.2;
     model::draw(*d);
     for (const CKT_Draw::Primitive& q : d->get_primitives())
-        if (q.mark == &span && q.attribute == 14) EXPECT_NEAR(q.points[2].y, top - 37.667 - 35, 2e-3);
+        if (q.mark == &span && q.attribute == 14) { EXPECT_NEAR(q.points[2].y, top - 37.667 - 35, 2e-3); }
     EXPECT_EQ(CKT_DrawBeams::inq_text_torsion(CTeam_Rebar{bar("#4"), 3}, "-", 1), "2x3-#4");
 
     // A count with no depth to spread over: a 30 cm beam under the 15 cm

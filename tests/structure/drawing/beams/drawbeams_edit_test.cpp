@@ -459,7 +459,7 @@ TEST(DrawBeamsHitest, NestingCountsTheSpansThatFitTheWidth) {
                  {0, 1e6, 3, 1820}, {1, 1e6, 2, 1320}, {2, 1e6, 1, 720},   {3, 1e6, 0, 0}};
     for (const auto& c : cases) {
         EXPECT_EQ(drawing->nesting_hitest(c.start, ranges, c.width, range), c.count) << c.start << " " << c.width;
-        if (c.count) EXPECT_DOUBLE_EQ(range.get_high().x, c.high_x) << c.start << " " << c.width;
+        if (c.count) { EXPECT_DOUBLE_EQ(range.get_high().x, c.high_x) << c.start << " " << c.width; }
     }
     // The box of spans 0 and 1: span 1 lies 10 lower.
     drawing->nesting_hitest(0, ranges, 1200, range);

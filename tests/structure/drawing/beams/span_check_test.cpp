@@ -283,7 +283,7 @@ TEST(SpanValidate, MainBarsStirrupsAndNumbering) {
         for (auto& core : span.get_rebar().mo_Core) core.mo_Stirrup = CVORN_Stirrup(1, k4, 16.5);
         report = "";
         EXPECT_EQ(span.validate(report, 0, 1, 0, 0, 0, 0), n.ok ? 0 : 1) << n.av << " " << n.avtt << report.str();
-        if (!n.ok) EXPECT_NE(report.str().find(n.line), std::string::npos) << report.str();
+        if (!n.ok) { EXPECT_NE(report.str().find(n.line), std::string::npos) << report.str(); }
     }
 }
 

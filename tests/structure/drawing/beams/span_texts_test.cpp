@@ -104,7 +104,7 @@ TEST_F(SpanTexts, RefusedTextsChangeNothing) {
         EXPECT_EQ(counts(span, 0, 1), (std::vector<long>{2, 2, 2}));
         EXPECT_EQ(counts(span, 0, 2), (std::vector<long>{1, 1, 1}));
         ASSERT_EQ(capture.reports().size(), c.box ? 1u : 0u);
-        if (c.box) EXPECT_EQ(capture.reports().front().text, "CKT_DrawSpan::init_rebar3");
+        if (c.box) { EXPECT_EQ(capture.reports().front().text, "CKT_DrawSpan::init_rebar3"); }
     }
 }
 

@@ -175,7 +175,7 @@ TEST(ColumnDrawingTakeover, ByCoordinatesHonoursTheToleranceAndTakesEachDrawingO
         t.incoming({{"A", 11}});
         vorn::MessageService::get().push_answer(IDYES);
         EXPECT_EQ(t.run(true, c.tolerance), c.changed) << t.report.GetString();
-        if (c.changed) EXPECT_DOUBLE_EQ(hoop_spacing(drawings_of(*t.building->get_DrawCtl_Column())[1]), 11.0);
+        if (c.changed) { EXPECT_DOUBLE_EQ(hoop_spacing(drawings_of(*t.building->get_DrawCtl_Column())[1]), 11.0); }
     }
     // Two incoming drawings at the same place: the first takes the drawing
     // there, the second finds none left.
