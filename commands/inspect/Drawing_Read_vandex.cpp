@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_DrawColumns.h"

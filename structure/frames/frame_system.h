@@ -1,7 +1,15 @@
 #pragma once
 // The building's frame system: frame lines built from the members, their labels,
 // the members outside every line.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Beam;
+class CKT_Building;
+class CKT_Frame;
+class CKT_Member_Line;
+class CKT_Parameters_Frame;
 
 // The members in no frame line (as frame_system_members_outside); the
 // others get their frame direction: set when they run along the line.

@@ -1,7 +1,14 @@
 #pragma once
 // Operations on the building's model: joints made, found and purged, joint and
 // wall details completed, the stories' name prefixes and similarity checked.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Joint;
+class CVORN_FloorGroup;
+class MKT_Vector3d;
 
 // A new joint of that name at the point, filed in Joints; null when the
 // building refuses it.

@@ -4,9 +4,13 @@
 // links after a text model file is read.
 #include <vector>
 
-#include "CKT_Building.h"
+#include "CString.h"
 
+class CKT_Building;
 class CKT_DrawCtl;
+class CKT_Frame;
+class CVORN_FloorGroup;
+struct CRuntimeClass;
 
 // "CKT_DrawCtl_Beam.empty" / "CKT_DrawCtl_Column.empty": deletes every
 // beam (column) sheet of the controller; with "confirm=yes" in the
