@@ -40,7 +40,7 @@ public:
     // The frame lines, one a line: name, direction of the normal (degrees)
     // and the numbers of beams, columns, braces and walls; then the members
     // in no frame line.
-    static CString frames_summary(CKT_Building& building);
+    static CString frames_summary(CKT_Model& building);
 
 private:
     long print_forces(const CString& which);

@@ -34,13 +34,13 @@
 
 class CKT_Brace_RC;
 class CKT_Building;
-class CKT_Model;
 class CKT_Column_RC;
 class CKT_DrawColumns_Parameters;
 class CKT_DrawCtl_Column;
 class CKT_Floor;
 class CKT_Group_Column;
 class CKT_Member_Line;
+class CKT_Model;
 class CMemRebar_Column;
 class CTALM_Entity_Attribute;
 class CVORN_Ctl_CStdioFile;
