@@ -2,11 +2,11 @@
 
 #include <memory>
 
-#include "CKT_Building.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CRecord.h"
 #include "display_sink_scope.h"
+#include "model_of.h"
 
 void display_list::build(CRecord* root) {
     m_items.clear();
@@ -14,7 +14,7 @@ void display_list::build(CRecord* root) {
     display_sink_scope scope(this);
     // The columns' bar texts look up their drawings once for the whole walk.
     std::unique_ptr<DrawColumns_Lookup_Scope> lookup;
-    if (auto* building = dynamic_cast<CKT_Building*>(root)) lookup = std::make_unique<DrawColumns_Lookup_Scope>(*building);
+    if (auto* building = model_of_database(root)) lookup = std::make_unique<DrawColumns_Lookup_Scope>(*building);
     root->disp_record();
 }
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
 #include "text_model_file.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_Building_text_buffer.h"
@@ -17,6 +16,7 @@
 #include "string_helpers.h"
 #include "text_codec.h"
 #include "command_args.h"
+#include "model_of.h"
 
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Drawing_Read", {
@@ -94,14 +94,14 @@ long CCmd3_Drawing_Read::DoCmd_by_args(char* args) {
     // TYPE_K text.
     else if (drawing_read_is_beam_form(form)) {
         CString note;
-        if (!drawing_read_beams(dynamic_cast<CKT_Building*>(get_database()), form, path, text, why, note))
+        if (!drawing_read_beams(model_of_database(get_database()), form, path, text, why, note))
             return fail(why);
         if (!note.IsEmpty()) CKTUI_Manager::get()->KTUI_output_strings(note);
     }
     // ---- end of beam drawings ----
     // A Vandex workbook's column sheet, printed as column records.
     else if (form.CompareNoCase("Vandex_columns") == 0) {
-        if (!drawing_read_vandex_columns(dynamic_cast<CKT_Building*>(get_database()), path, text, why,
+        if (!drawing_read_vandex_columns(model_of_database(get_database()), path, text, why,
                                          out.IsEmpty() ? 0 : 1))
             return fail(why);
     } else {

@@ -14,6 +14,7 @@
 #include "CString.h"
 
 class CKT_Building;
+class CKT_Model;
 
 class CCmd3_Model_Summary : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Model_Summary)
@@ -32,14 +33,14 @@ public:
     // combination of each force file, P, V2, V3, T, M2, M3 at every station
     // (kgf, kgf·cm), one line per station under the load's name. 0 and text
     // set to the reason when there is no such member.
-    static int forces(CKT_Building& building, const CString& story, const CString& member, CString& text);
+    static int forces(CKT_Model& building, const CString& story, const CString& member, CString& text);
     // The beams of the story named story_name, one a line; 0 (text holds the
     // message) when the building has no such story.
     static int beam_list(CKT_Building& building, const CString& story_name, CString& text);
     // The frame lines, one a line: name, direction of the normal (degrees)
     // and the numbers of beams, columns, braces and walls; then the members
     // in no frame line.
-    static CString frames_summary(CKT_Building& building);
+    static CString frames_summary(CKT_Model& building);
 
 private:
     long print_forces(const CString& which);

@@ -3,13 +3,14 @@
 
 #include "CCmd3_Model_Summary.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_ForceFile.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "string_helpers.h"
 
 long CCmd3_Model_Summary::print_forces(const CString& which) {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = model_of_database(get_database());
     if (!building) {
         CKTUI_Manager::get()->report_error("NG: Model_Summary: 沒有模型");
         return KTUI_CMD_FAILED;
@@ -28,7 +29,7 @@ long CCmd3_Model_Summary::print_forces(const CString& which) {
     return KTUI_CMD_FINISHED;
 }
 
-int CCmd3_Model_Summary::forces(CKT_Building& building, const CString& story_name, const CString& name,
+int CCmd3_Model_Summary::forces(CKT_Model& building, const CString& story_name, const CString& name,
                                 CString& text) {
     CKT_Floor* story = building.get_floor(story_name);
     if (!story) {

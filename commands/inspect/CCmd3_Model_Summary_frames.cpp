@@ -1,9 +1,9 @@
 #include "CCmd3_Model_Summary.h"
-#include "CKT_Building.h"
 #include "frame_system.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Model.h"
 
-CString CCmd3_Model_Summary::frames_summary(CKT_Building& building) {
+CString CCmd3_Model_Summary::frames_summary(CKT_Model& building) {
     CString text;
     text.AppendFormat("  frame lines: %ld\n", building.get_Frames().get_count());
     text.AppendFormat("    %-12s %9s %6s %8s %7s %6s\n", "frame", "degree", "beams", "columns", "braces", "walls");

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "input_file.h"
 
 namespace {
@@ -41,7 +41,7 @@ bool drawing_read_is_beam_form(const CString& form) {
            form.CompareNoCase("Vandex") == 0;
 }
 
-int drawing_read_beams(CKT_Building* building, const CString& form, const CString& path, std::string& out,
+int drawing_read_beams(CKT_Model* building, const CString& form, const CString& path, std::string& out,
                        CString& why, CString& note) {
     out.clear();
     note.Empty();

@@ -8,7 +8,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 // Whether form is one of the beam forms.
 bool drawing_read_is_beam_form(const CString& form);
@@ -18,5 +18,5 @@ bool drawing_read_is_beam_form(const CString& form);
 // note: what a TYPE_K text held that was not read (its first header that
 // does not read, and the blocks from it on; rows before any header), ""
 // when everything was read.
-int drawing_read_beams(CKT_Building* building, const CString& form, const CString& path, std::string& out,
+int drawing_read_beams(CKT_Model* building, const CString& form, const CString& path, std::string& out,
                        CString& why, CString& note);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "text_model_file.h"
 #include "CKT_Building_text_buffer.h"
 #include "CKT_DrawColumns.h"
@@ -18,7 +17,7 @@
 #include "CVORN_Ctl_CStdioFile.h"
 #include "text_codec.h"
 
-int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std::string& out, CString& why,
+int drawing_read_vandex_columns(CKT_Model* building, const CString& path, std::string& out, CString& why,
                                 int cp950) {
     std::vector<std::unique_ptr<CKT_DrawColumns>> owned;
     {

@@ -10,10 +10,10 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 // 1 and the print in out (code page 950 with cp950, else UTF-8); 0 and why
 // when the workbook does not read (the reports of skipped rows go to the
 // diagnostics sink either way).
-int drawing_read_vandex_columns(CKT_Building* building, const CString& path, std::string& out, CString& why,
+int drawing_read_vandex_columns(CKT_Model* building, const CString& path, std::string& out, CString& why,
                                 int cp950 = 0);

@@ -1,6 +1,12 @@
 #pragma once
 // The members' forces and the analysis program's rebar read from its files.
-#include "CKT_Building.h"
+#include <functional>
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_ForceFile;
 
 // Every beam, then every column, then every brace of every story reads
 // its forces from every force file (each member's read_forces); results

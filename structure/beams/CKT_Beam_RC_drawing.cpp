@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Draw.h"
 #include "CKT_DrawBeams_Parameters.h"
@@ -18,6 +17,7 @@
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_MemberRebar_BeamRC.h"
 #include "MKT_ReferencePlane.h"
+#include "model_of.h"
 
 namespace {
 
@@ -250,7 +250,7 @@ void CKT_Beam_RC::draw_beam_section_along_girder(int cross, double x0, double y0
 
 void CKT_Beam_RC::draw_Supported_Column_InBetween(int, double x0, double y0, double scale, CKT_Draw* draw) {
     if (!draw || !(scale > 0.0)) return;
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     const CKT_DrawBeams_Parameters* control = building ? CKT_Drawing_Part::get().beam_parameters(*building) : nullptr;
     static const CKT_DrawBeams_Parameters built_in;
     const CKT_DrawBeams_Parameters& parameters = control ? *control : built_in;

@@ -10,7 +10,6 @@
 #include "member_attributes.h"
 #include "member_display_name.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Curve.h"
 #include "CKT_Database_Channel.h"
@@ -23,6 +22,7 @@
 #include "CKT_Group_Beam.h"
 #include "CKT_Joint.h"
 #include "CKT_LoadingCombination.h"
+#include "CKT_Model.h"
 #include "CKT_Polyline.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CKT_Wall.h"
@@ -31,6 +31,7 @@
 #include "CTALM_Entity_Attribute.h"
 #include "CVORN_SolidModel.h"
 #include "class_cast.h"
+#include "model_of.h"
 
 namespace {
 
@@ -57,8 +58,7 @@ void append_station(CString& out, double loc, double m3, double v2, double t) {
 void CKT_Beam::update_DisplayName() {
     // The walk up finds the story, and goes on from there to the building.
     CKT_Floor* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    CKT_Building* building = static_cast<CKT_Building*>((story ? static_cast<CRecord*>(story) : this)
-                                                            ->get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    CKT_Model* building = model_of(story ? static_cast<CRecord*>(story) : this);
     if (building && !CKT_Drawing_Part::get().DrawCtl_Beam(*building)) return;
     CString floor_text;
     if (building && story) floor_text = beam_prefix(story->get_name());
@@ -321,7 +321,7 @@ int CKT_Beam::output_forces(CString& out, int basic, int combinations, int ducti
     out += "unit= ton-m\n";
     out.AppendFormat("begin of beam = %s  ", names.GetString());
     out += CString('*', 84) + "\n";
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
     const std::vector<CKT_ForceFile*> files = channel ? inq_ForceFiles() : std::vector<CKT_ForceFile*>();
     const std::vector<double>& locs = *get_Loc_array();

@@ -1,7 +1,16 @@
 #pragma once
 // The whole-building design runs of beams and columns, the column capacity tables
 // they need and the lists of members that fail.
-#include "CKT_Building.h"
+#include <cstdio>
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Column_RC;
+class CKT_Floor;
+class CVORN_Capacity_Table;
+class CVORN_DLG_ProgressCtl_Std;
 
 // Each entry runs on the calling thread and hands its worker to the
 // progress dialog, which runs it on one worker thread while the caller

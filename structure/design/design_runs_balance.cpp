@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "CKT_Building.h"
 #include "CKT_Drawing_Part.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 

@@ -98,7 +98,7 @@ void CKT_Frame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
     }
 }
 
-int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
+int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building) {
     TalmBlock block;
     read_talm_block(file, building, block);
     for (CKT_FloorFrame::TalmLines& lines : block.floors) {
@@ -109,7 +109,7 @@ int CKT_Frame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
     return 1;
 }
 
-void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block) {
+void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Model* building, TalmBlock& block) {
     TalmFileLines in(file);
     long count = 0;
     read_head(in, block, count);
@@ -120,7 +120,7 @@ void CKT_Frame::read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* buildi
     }
 }
 
-bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* building, long count,
+bool CKT_Frame::read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building, long count,
                                  std::vector<TalmBlock>& blocks) {
     blocks.clear();
     std::vector<CVORN_Ctl_CStdioFile::DataLine> lines;

@@ -1,7 +1,12 @@
 #pragma once
 // The binary model file: its header, its magic and the fix-ups of files of older
 // versions.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CArchive;
+class CKT_Building;
 
 // Writing: open a storing archive on the file, Serialize_header_write,
 // Serialize, close. Reading: load_file.

@@ -1,7 +1,10 @@
 #pragma once
 // The merge of another model into the building: stories paired by name, members by
 // the positions of their end joints (CTALM_Building2 holds the pair).
-#include "CKT_Building.h"
+#include "CString.h"
+
+class CKT_Building;
+class CTALM_Building2;
 
 // Takes data of the source building of the pair into this one. Stories
 // pair by name (a source story without a partner is listed in the pair);

@@ -1,7 +1,18 @@
 #pragma once
 // The text model file ("VORN_TALM-ASCII") of the building: the readable form of
 // its design data over the analysis model its control section names.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Parameter_RC_Beam;
+class CKT_Parameter_RC_Column;
+class CKT_Parameter_RC_Slab;
+class CStdioFile;
+class CVORN_Ctl_CStdioFile;
+class CVORN_Material_Properties;
+class CVORN_Version;
 
 // Binds ctl to the open file with the conventions of the text model file
 // and every file of its form: section prefix "$VORN_TALM ", comment
@@ -15,8 +26,10 @@ const CString& inq_talm_report(const CKT_Building& building);
 // Reads the analysis model that a text model file names (MODEL= in its
 // folder) into a fresh building; the import plug-in installs it. Throws a
 // CString on failure.
-void set_analysis_model_reader(CKT_Building::AnalysisModelReader reader);
-CKT_Building::AnalysisModelReader get_analysis_model_reader();
+// The reader is the building's AnalysisModelReader, written out: this header
+// needs only the declaration of the building.
+void set_analysis_model_reader(void (*reader)(const CString& model_path, CKT_Building& fresh));
+void (*get_analysis_model_reader())(const CString& model_path, CKT_Building& fresh);
 int write_talm_floor(CKT_Building& building, CVORN_Ctl_CStdioFile& file);
 void write_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file);
 // The floor-parameter text: the five material sections, or one of them.

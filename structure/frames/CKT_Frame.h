@@ -48,7 +48,6 @@
 class CKT_Beam;
 class CKT_Beam_RC;
 class CKT_Brace;
-class CKT_Building;
 class CKT_Group_Beam;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Floor_PlaneDrawing;
@@ -58,6 +57,7 @@ class CKT_Column;
 class CKT_Floor;
 class CKT_Member;
 class CKT_Member_Line;
+class CKT_Model;
 class CKT_Wall;
 class CVORN_FloorGroup;
 
@@ -353,7 +353,7 @@ public:
     // form of earlier files (name, start x y z, end x y z, floor-frame
     // count), whose axes follow from the ends. Throws, naming the line, at a
     // block that does not fit. 1.
-    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building);
     // read_talm in steps (see CKT_FloorFrame::TalmLines): the block as
     // read, its floor frames' members looked up apart, then taken.
     struct TalmBlock {
@@ -366,13 +366,13 @@ public:
         std::vector<CKT_FloorFrame::TalmLines> floors;
     };
     // Reads and checks the block, throwing what read_talm throws.
-    static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmBlock& block);
+    static void read_talm_block(CVORN_Ctl_CStdioFile& file, CKT_Model* building, TalmBlock& block);
     // The count blocks that follow in the file at once, from the lines
     // ahead: the blocks' heads here, the floor frames' lines read and their
     // members looked up (and settled where no union is needed). true, with the file past the last block, when every
     // block fits; false where read_talm_block would throw or the file is not
     // held whole: then nothing is read and the file stays where it was.
-    static bool read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Building* building, long count,
+    static bool read_talm_blocks(CVORN_Ctl_CStdioFile& file, CKT_Model* building, long count,
                                  std::vector<TalmBlock>& blocks);
     // Takes the name, the geometry and the floor frames that hold members.
     // kept (when given, one entry per floor frame of the block) names the

@@ -771,7 +771,7 @@ long frame_system_retrieve_analyzing(CKT_Building& building, std::vector<CKT_Fra
     return 0;
 }
 
-long frame_system_members_outside(CKT_Building& building, std::vector<CKT_Member_Line*>& out) {
+long frame_system_members_outside(CKT_Model& building, std::vector<CKT_Member_Line*>& out) {
     std::unordered_set<const CRecord*> placed;
     for (CKT_Frame* frame : building.get_Frames().get_list()) {
         for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {

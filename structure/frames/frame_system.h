@@ -1,7 +1,16 @@
 #pragma once
 // The building's frame system: frame lines built from the members, their labels,
 // the members outside every line.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Beam;
+class CKT_Building;
+class CKT_Frame;
+class CKT_Member_Line;
+class CKT_Model;
+class CKT_Parameters_Frame;
 
 // The members in no frame line (as frame_system_members_outside); the
 // others get their frame direction: set when they run along the line.
@@ -27,7 +36,7 @@ void frame_system_report(CKT_Building& building, CString& text);
 long frame_system_retrieve_analyzing(CKT_Building& building, std::vector<CKT_Frame*>& frames);
 // The beams, braces and columns of the stories (the base story left
 // out) that lie in no frame line, story by story; their count.
-long frame_system_members_outside(CKT_Building& building, std::vector<CKT_Member_Line*>& out);
+long frame_system_members_outside(CKT_Model& building, std::vector<CKT_Member_Line*>& out);
 // The report of those members: the count line, a rule, then their names,
 // a line break after the first and after every fifth.
 CString frame_system_outside_text(std::vector<CKT_Member_Line*>& members);

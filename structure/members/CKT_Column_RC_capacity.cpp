@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
@@ -11,6 +10,7 @@
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Material.h"
 #include "CVORN_Capacity_Control.h"
+#include "model_of.h"
 
 std::vector<double> CKT_Column_RC::PM_angles(long n) {
     constexpr double kPi = 3.14159265358979323846;
@@ -55,7 +55,7 @@ void CKT_Column_RC::PM_Surface_create(CVORN_Capacity_Table*& table) {
 
 long CKT_Column_RC::inq_DrawSection_End_Axis() {
     if (!dynamic_cast<CKT_Frame_Section_Rectangle*>(get_pFrame_Section())) return 0;
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!building || CKT_Drawing_Part::get().column_rules_rectangle_WH(*building) != 1) return 0;
     MKT_Vector3d end, side;
     get_End_Side(end, side);

@@ -1,13 +1,14 @@
 // A wall's joints from names and points, its thickness and type name, and
 // its context menu.
-#include "CKT_Building.h"
 #include "building_model_operations.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_JointCtl.h"
+#include "CKT_Model.h"
 #include "CKT_Shell_Section.h"
 #include "CKT_Wall.h"
 #include "CVORN_MenuItem.h"
+#include "model_of.h"
 
 double CKT_Wall::get_thickness() const {
     CKT_Shell_Section* section = get_Shell_Section();
@@ -17,7 +18,7 @@ double CKT_Wall::get_thickness() const {
 CString CKT_Wall::get_type_name() { return "wall"; }
 
 int CKT_Wall::setup_joints(const std::vector<CString>& names, const std::vector<MKT_Vector3d>& points) {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!building || names.size() < points.size()) return 0;
     std::vector<CKT_Joint*> joints;
     for (size_t i = 0; i < points.size(); ++i) {

@@ -28,7 +28,7 @@
 #include "frame_members_outside.h"
 #include "record_kind.h"
 
-CKT_Joint* joint_create(CKT_Building& building, CString& name, MKT_Vector3d& point) {
+CKT_Joint* joint_create(CKT_Model& building, CString& name, MKT_Vector3d& point) {
     auto* joint = new CKT_Joint(point);
     joint->set_name(name);
     if (!building.add_record(joint)) {
@@ -38,7 +38,7 @@ CKT_Joint* joint_create(CKT_Building& building, CString& name, MKT_Vector3d& poi
     return joint;
 }
 
-CKT_Joint* joint_search(CKT_Building& building, MKT_Vector3d& point, double tol, int flag) {
+CKT_Joint* joint_search(CKT_Model& building, MKT_Vector3d& point, double tol, int flag) {
     const int n = flag ? 2 : 3;
     const double limit = 3.0 * tol;
     for (CKT_Joint* joint : building.get_JPoints().get_list())

@@ -23,6 +23,7 @@ class CKT_DrawCtl_Beam;
 class CKT_DrawSpan;
 class CKT_Floor;
 class CKT_Member_Line;
+class CKT_Model;
 class CKT_Structure;
 class CTALM_Building2;
 class CVORN_Ctl_CStdioFile;
@@ -59,7 +60,7 @@ public:
     // for the top story (top), a story with one below it (to) or the lowest
     // one. False when the building has no column controller.
     enum Label_Format { LABEL_TOP, LABEL_TO, LABEL_BOTTOM };
-    virtual bool column_label_format(CKT_Building& building, Label_Format which, CString& format) = 0;
+    virtual bool column_label_format(CKT_Model& building, Label_Format which, CString& format) = 0;
 
     // The beam controller's level tolerance (CKT_DrawCtl_Beam::md_Tol_Level,
     // cm) into tolerance; false, tolerance untouched, without a controller.
@@ -71,10 +72,10 @@ public:
 
     // The building's beam controller (CKT_Building::get_DrawCtl_Beam), or
     // none.
-    virtual CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) = 0;
+    virtual CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Model& building) = 0;
     // The beam controller's parameters of the beam elevation drawings, or
     // none without a controller.
-    virtual const CKT_DrawBeams_Parameters* beam_parameters(CKT_Building& building) = 0;
+    virtual const CKT_DrawBeams_Parameters* beam_parameters(CKT_Model& building) = 0;
     // The beam controller's ranking of beam names
     // (CKT_FloorFrame::rank_beam_names): whether girders and other beams
     // take part, the name prefixes best first and the characters that
@@ -157,8 +158,8 @@ public:
     // answers from a lookup taken in one walk over the building's column
     // drawings instead of a walk per member. Opens nest; the drawings must
     // not change while it is open. Open it through DrawColumns_Lookup_Scope.
-    virtual void DrawColumns_lookup_open(CKT_Building& building) { (void)building; }
-    virtual void DrawColumns_lookup_close(CKT_Building& building) { (void)building; }
+    virtual void DrawColumns_lookup_open(CKT_Model& building) { (void)building; }
+    virtual void DrawColumns_lookup_close(CKT_Model& building) { (void)building; }
     // The drawing's bar list as its table names it ("16-#8", sizes in the
     // controller's sort, no trailing blank).
     virtual CString DrawColumns_rebars_text(CKT_DrawColumns& drawing) {
@@ -203,7 +204,7 @@ public:
     // The building's column drawing parameter ml_Rules_Rectangle_Column_WH
     // (1: rectangular columns are drawn by their end side); 0 without a
     // column controller.
-    virtual long column_rules_rectangle_WH(CKT_Building& building) {
+    virtual long column_rules_rectangle_WH(CKT_Model& building) {
         (void)building;
         return 0;
     }
@@ -284,7 +285,7 @@ void show_held_drawing_messages(std::vector<CString>& held, FILE* log);
 // (CKT_Drawing_Part::DrawColumns_lookup_open).
 class DrawColumns_Lookup_Scope {
 public:
-    explicit DrawColumns_Lookup_Scope(CKT_Building& building) : m_building(building) {
+    explicit DrawColumns_Lookup_Scope(CKT_Model& building) : m_building(building) {
         CKT_Drawing_Part::get().DrawColumns_lookup_open(m_building);
     }
     ~DrawColumns_Lookup_Scope() { CKT_Drawing_Part::get().DrawColumns_lookup_close(m_building); }
@@ -292,5 +293,5 @@ public:
     DrawColumns_Lookup_Scope& operator=(const DrawColumns_Lookup_Scope&) = delete;
 
 private:
-    CKT_Building& m_building;
+    CKT_Model& m_building;
 };

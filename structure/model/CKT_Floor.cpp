@@ -5,7 +5,6 @@
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_ST.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_ST.h"
 #include "CKT_Drawing_Part.h"
@@ -16,6 +15,7 @@
 #include "CVORN_Error.h"
 #include "collect_records.h"
 #include "format_check.h"
+#include "model_of.h"
 #include "record_rules_guard.h"
 
 IMPLEMENT_SERIAL(CKT_Floor, CKT_Structure, 0)
@@ -284,7 +284,7 @@ CString CKT_Floor::cal_prefix_column(long mode) {
             prefix = get_name();
             break;
         case 3: {
-            auto* building = dynamic_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+            auto* building = model_of(this);
             const bool top = get_prev() == nullptr;
             const CKT_Drawing_Part::Label_Format which = top     ? CKT_Drawing_Part::LABEL_TOP
                                                          : below ? CKT_Drawing_Part::LABEL_TO

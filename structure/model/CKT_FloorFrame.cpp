@@ -12,7 +12,6 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
@@ -22,12 +21,14 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
+#include "CKT_Model.h"
 #include "CKT_Wall.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_Error.h"
 #include "CVORN_MenuItem.h"
 #include "CVORN_XAR.h"
 #include "archive_vectors.h"
+#include "model_of.h"
 #include "record_kind.h"
 #include "string_helpers.h"
 #include "talm_line_source.h"
@@ -72,7 +73,7 @@ struct BeamRank {
 BeamRank rank_run(const std::vector<CKT_Beam_RC*>& run, long flag) {
     BeamRank r;
     if (run.empty()) return r;
-    auto* building = static_cast<CKT_Building*>(run.front()->get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(run.front());
     CKT_DrawCtl_Beam* ctl = building ? CKT_Drawing_Part::get().DrawCtl_Beam(*building) : nullptr;
     const std::vector<CKT_Beam*> beams(run.begin(), run.end());
     CKT_FloorFrame::rank_beam_names(beams, flag, ctl, r.rank, r.number, &r.tokens);
@@ -324,7 +325,7 @@ void CKT_FloorFrame::write_talm(CVORN_Ctl_CStdioFile& file, int comments) {
     }
 }
 
-int CKT_FloorFrame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
+int CKT_FloorFrame::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building) {
     TalmLines lines;
     read_talm_lines(file, building, lines);
     find_talm_members(lines);
@@ -346,7 +347,7 @@ bool talm_count_fits(const std::vector<CString>& fields, int n) {
 // story's, then one per member kind the file version has (count lines in
 // all, talm_line_count).
 template <class Lines>
-bool read_lines(Lines& in, size_t count, CKT_Building* building, CKT_FloorFrame::TalmLines& lines) {
+bool read_lines(Lines& in, size_t count, CKT_Model* building, CKT_FloorFrame::TalmLines& lines) {
     static const char* const messages[] = {"柱數不符: %s", "梁數不符: %s", "斜撐數不符: %s", "wall數不符: %s"};
     std::vector<CString>& head = lines.fields[0];
     // The story's name is the first field; a line without one names none.
@@ -370,12 +371,12 @@ size_t CKT_FloorFrame::talm_line_count(const CVORN_Version& file_version) {
     return file_version.compare(1, 4, 0, 0) >= 0 ? 5 : 4;
 }
 
-void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines) {
+void CKT_FloorFrame::read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Model* building, TalmLines& lines) {
     TalmFileLines in(file);
     read_lines(in, talm_line_count(CKT_Database_Channel::FileVersioni(file)), building, lines);
 }
 
-bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, size_t count, CKT_Building* building,
+bool CKT_FloorFrame::parse_talm_lines(const std::string_view* text, size_t count, CKT_Model* building,
                                       const char* separators, TalmLines& lines) {
     TalmPeekedLines<std::string_view> in(text, count, separators);
     return read_lines(in, count, building, lines);
@@ -448,7 +449,7 @@ bool with_name_index(CKT_Floor& story, int kind, Visit&& visit) {
 
 }  // namespace
 
-bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t count, CKT_Building* building,
+bool CKT_FloorFrame::settle_talm_views(const std::string_view* text, size_t count, CKT_Model* building,
                                        const char* separators, TalmLines& lines) {
     thread_local std::vector<std::string_view> fields;
     // The story's line: its name is the first field.
@@ -697,8 +698,8 @@ int CKT_FloorFrame::compare_by_beam_GroupName2(std::vector<CKT_Beam_RC*>& r1, st
 }
 
 CKT_DrawCtl_Beam* CKT_FloorFrame::get_DrawCtl_Beam() {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
-    if (!building && mp_Floor) building = static_cast<CKT_Building*>(mp_Floor->get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
+    if (!building && mp_Floor) building = model_of(mp_Floor);
     return building ? CKT_Drawing_Part::get().DrawCtl_Beam(*building) : nullptr;
 }
 

@@ -44,13 +44,13 @@
 
 class CKT_Beam;
 class CKT_Beam_RC;
-class CKT_Building;
 class CKT_Column;
 class CKT_DrawBeams;
 class CKT_DrawCtl_Beam;
 class CKT_Floor;
 class CKT_Frame;
 class CKT_Member;
+class CKT_Model;
 class CVORN_Ctl_CStdioFile;
 class CVORN_Version;
 
@@ -107,7 +107,7 @@ public:
     // "梁數不符: %s", "斜撐數不符: %s" or "wall數不符: %s" with the story
     // name. Names the story lacks add nothing; a story without columns and
     // beams takes no members. 1.
-    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building);
     // Writes the five lines, with comment tails when comments is non-zero.
     void write_talm(CVORN_Ctl_CStdioFile& file, int comments);
     using CKT_Structure::read_talm;
@@ -130,7 +130,7 @@ public:
     };
     // Reads and checks the lines, throwing what read_talm throws; looks no
     // member up.
-    static void read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Building* building, TalmLines& lines);
+    static void read_talm_lines(CVORN_Ctl_CStdioFile& file, CKT_Model* building, TalmLines& lines);
     // The number of lines read_talm_lines reads from a file of that version
     // (the story's, then one per member kind the version has).
     static size_t talm_line_count(const CVORN_Version& file_version);
@@ -139,7 +139,7 @@ public:
     // without its comment and trimmed), split by separators: false where
     // read_talm_lines would throw (one grammar for both: see
     // talm_line_source.h). Only reads the model.
-    static bool parse_talm_lines(const std::string_view* text, size_t count, CKT_Building* building,
+    static bool parse_talm_lines(const std::string_view* text, size_t count, CKT_Model* building,
                                  const char* separators, TalmLines& lines);
     // Looks the names up in the story's lists. Only reads the model.
     static void find_talm_members(TalmLines& lines);
@@ -159,7 +159,7 @@ public:
     // NUL, does not fit, or a beam or column name finds nothing in its list
     // (a union's member): the three steps then take the lines. Only reads
     // the model.
-    static bool settle_talm_views(const std::string_view* text, size_t count, CKT_Building* building,
+    static bool settle_talm_views(const std::string_view* text, size_t count, CKT_Model* building,
                                   const char* separators, TalmLines& lines);
     // Takes the story and the settled members (add_record, in order).
     void take_talm_lines(const TalmLines& lines);

@@ -1,14 +1,22 @@
 #pragma once
 // Operations on the building's model: joints made, found and purged, joint and
 // wall details completed, the stories' name prefixes and similarity checked.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Joint;
+class CKT_Model;
+class CVORN_FloorGroup;
+class MKT_Vector3d;
 
 // A new joint of that name at the point, filed in Joints; null when the
 // building refuses it.
-CKT_Joint* joint_create(CKT_Building& building, CString& name, MKT_Vector3d& point);
+CKT_Joint* joint_create(CKT_Model& building, CString& name, MKT_Vector3d& point);
 // The first joint within 3 x tol of the point, in plan (flag non-zero)
 // or in space; null when none.
-CKT_Joint* joint_search(CKT_Building& building, MKT_Vector3d& point, double tol, int flag);
+CKT_Joint* joint_search(CKT_Model& building, MKT_Vector3d& point, double tol, int flag);
 // Deletes the joints that link nothing (or only their girder); how many.
 long joint_purge(CKT_Building& building);
 // Every joint without a column below gets the first girder, story by

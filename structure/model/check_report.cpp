@@ -2,10 +2,10 @@
 
 #include <cstdarg>
 
-#include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_Model.h"
 
-CString vorn::check_report::model_path(CKT_Building& building) {
+CString vorn::check_report::model_path(CKT_Model& building) {
     CString path;
     if (CKT_Database_Channel* channel = building.get_database_channel()) {
         path = channel->get_filepath();
@@ -15,7 +15,7 @@ CString vorn::check_report::model_path(CKT_Building& building) {
     return path;
 }
 
-CString vorn::check_report::building_name(CKT_Building& building) {
+CString vorn::check_report::building_name(CKT_Model& building) {
     CString name = building.get_name();
     if (name.IsEmpty())
         if (CKT_Database_Channel* channel = building.get_database_channel()) name = channel->get_filename_model();

@@ -4,17 +4,17 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 namespace vorn::check_report {
 
 // The analysis channel's folder (with its separator) and model file; empty
 // without a channel.
-CString model_path(CKT_Building& building);
+CString model_path(CKT_Model& building);
 
 // The building's own name; a building without one goes by its analysis
 // model's file name.
-CString building_name(CKT_Building& building);
+CString building_name(CKT_Model& building);
 
 // The text that format and its values make, as CString::Format makes it.
 CString formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));

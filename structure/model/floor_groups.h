@@ -2,7 +2,15 @@
 // The building's floor groups (runs of neighbouring stories designed and drawn
 // alike, one list for beams and one for columns) and the member groups of its
 // stories.
-#include "CKT_Building.h"
+#include <vector>
+
+#include "CString.h"
+
+class CKT_Building;
+class CKT_Group;
+class CStringArray;
+class CVORN_FloorGroup;
+struct CRuntimeClass;
 
 // Which floor-group list a member class selects: beams, columns (no brace)
 // or none.

@@ -6,7 +6,6 @@
 
 #include "CArchive.h"
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawCtl.h"
 #include "CKT_DrawCtl_Column.h"
@@ -19,6 +18,7 @@
 #include "CVORN_RebarTableCtl.h"
 #include "CVORN_XAR.h"
 #include "MessageService.h"
+#include "model_of.h"
 
 IMPLEMENT_SERIAL(CKT_DrawColumns, CKT_Draw, 0)
 
@@ -224,7 +224,7 @@ void CKT_DrawColumns::stirrup_inq_num(long, long& a, long& b, long& c) { a = b =
 
 void CKT_DrawColumns::run_stories(std::vector<CKT_Floor*>& out) const {
     out.clear();
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     // A drawing reads its start story only while that story is one of its
     // building's: a story deleted since leaves the drawing without a run.
     if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return;
@@ -241,7 +241,7 @@ CKT_Floor* CKT_DrawColumns::get_floor_bottom() const {
 }
 
 ENUM_SOURCE CKT_DrawColumns::inq_source() const {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!CKT_DrawCtl::is_story_of(building, mp_Floor_Start)) return SOURCE_NONE;
     if (mp_Floor_Start->get_column(get_name()) || mp_Floor_Start->get_brace(get_name())) return SOURCE_SINGLE;
     return SOURCE_NONE;

@@ -40,6 +40,7 @@ class CKT_DrawCtl_Column;
 class CKT_Floor;
 class CKT_Group_Column;
 class CKT_Member_Line;
+class CKT_Model;
 class CMemRebar_Column;
 class CTALM_Entity_Attribute;
 class CVORN_Ctl_CStdioFile;
@@ -155,7 +156,7 @@ public:
     // field; so are a missing sheet "柱" and sheets the workbook names but
     // does not hold. Throws "NG: no such file= %s" when the file does not
     // open, and the bar layout's own text (the drawings so far stay in out).
-    static void import_Vandex(CKT_Building* building, CString& path, std::vector<CKT_DrawColumns*>& out);
+    static void import_Vandex(CKT_Model* building, CString& path, std::vector<CKT_DrawColumns*>& out);
 
     // ---- run and place -------------------------------------------------------
     void set_floor_start(CKT_Floor* start, short count) {

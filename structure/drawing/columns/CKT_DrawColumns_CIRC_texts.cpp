@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <map>
 
-#include "CKT_Building.h"
 #include "CKT_Column.h"
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_Floor.h"

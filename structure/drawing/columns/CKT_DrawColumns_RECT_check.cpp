@@ -9,15 +9,16 @@
 #include <map>
 #include <string>
 
-#include "CKT_Building.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Material.h"
 #include "CKT_Member_Line.h"
+#include "CKT_Model.h"
 #include "CVORN_RebarTableCtl.h"
 #include "column_shear.h"
+#include "model_of.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ CKT_DrawColumns_RECT::Shear_Inputs CKT_DrawColumns_RECT::shear_inputs() {
     in.H = mf_Depth;
     CKT_Floor* story = get_floor_start();
     if (!story)
-        if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building))))
+        if (auto* building = model_of(this))
             story = building->get_floor(0L);
     in.cover = kCoverDefault;
     if (story) {

@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT.h"
+#include "CKT_Model.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
@@ -80,7 +80,7 @@ struct BookRelease {
 
 }  // namespace
 
-void CKT_DrawColumns::import_Vandex(CKT_Building* building, CString& path, std::vector<CKT_DrawColumns*>& out) {
+void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vector<CKT_DrawColumns*>& out) {
     CString why;
     std::unique_ptr<VORN_LibXL_Book, BookRelease> book(VORN_LibXL_open_book(path.GetString(), &why));
     if (!book) {

@@ -8,11 +8,11 @@
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "building_drawings.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_FloorGroup.h"
 #include "CVORN_Material_Properties.h"
@@ -40,7 +40,7 @@ void write_table(const NameTable& table, CString& text) {
 
 }  // namespace
 
-void create_sketra(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, CString& text) {
+void create_sketra(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, CString& text) {
     text.Empty();
     std::vector<CKT_Floor*> floors;
     for (CVORN_FloorGroup& group : groups)

@@ -6,12 +6,13 @@
 
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "model_of.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Beam, CKT_DrawCtl, 0)
 
@@ -19,7 +20,7 @@ namespace {
 
 // Every RC beam of every story of the building.
 template <class F>
-void for_each_beam_RC(CKT_Building* building, F f) {
+void for_each_beam_RC(CKT_Model* building, F f) {
     if (!building) return;
     for (CKT_Floor* story : building->get_Floors().get_list())
         for (CKT_Beam* beam : story->get_Beams().get_list())
@@ -33,7 +34,7 @@ void drop_span_links(CKT_Beam_RC& beam) { beam.get_DrawSpan_links().empty(); }
 // drop_span_links on every RC beam of the building: first the beams without
 // links (their empty lists), then those that have links, in story and list
 // order.
-void drop_all_span_links(CKT_Building* building) {
+void drop_all_span_links(CKT_Model* building) {
     if (!building) return;
     std::vector<CKT_Beam_RC*> linked;
     for (CKT_Floor* story : building->get_Floors().get_list())
@@ -327,7 +328,7 @@ void CKT_DrawCtl_Beam::get_DrawBeams(std::vector<CKT_DrawBeams*>& out) const {
 }
 
 void CKT_DrawCtl_Beam::relate_DrawSpan_2_BeamRC() {
-    drop_all_span_links(get_building());
+    drop_all_span_links(model_of(this));
     std::vector<CKT_DrawBeams*> drawings;
     get_DrawBeams(drawings);
     for (CKT_DrawBeams* drawing : drawings) drawing->relate_DrawSpan_2_BeamRC();
@@ -340,7 +341,7 @@ void CKT_DrawCtl_Beam::restore_DrawSpan_links() {
     for (CKT_DrawBeams* drawing : drawings) drawing->get_DrawSpans(ours);
     std::sort(ours.begin(), ours.end());
     std::map<CKT_DrawSpan*, std::vector<CKT_Beam_RC*>> linked;
-    for_each_beam_RC(get_building(), [&](CKT_Beam_RC& beam) {
+    for_each_beam_RC(model_of(this), [&](CKT_Beam_RC& beam) {
         std::vector<CKT_DrawSpan*> spans;
         beam.get_DrawSpans_Exclusive(spans);
         for (CKT_DrawSpan* span : spans) {

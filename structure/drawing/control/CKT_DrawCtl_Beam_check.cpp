@@ -8,17 +8,18 @@
 #include <string>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_text_editor.h"
 #include "atomic_write.h"
 #include "model_folder.h"
+#include "model_of.h"
 #include "typed_args.h"
 
 namespace {
@@ -62,7 +63,7 @@ void CKT_DrawCtl_Beam::check_spans(std::vector<CKT_DrawSpan*>& all, std::vector<
 }
 
 CString CKT_DrawCtl_Beam::check_spans_path() {
-    CKT_Building* building = get_building();
+    CKT_Model* building = model_of(this);
     CString path = building ? model_folder(*building) : CString();
     path += kReportName;
     return path;
@@ -99,7 +100,7 @@ int CKT_DrawCtl_Beam::check_spans(CString* text) {
     // The report goes beside the model (never into the current folder).
     const CString path = check_spans_path();
     CString file;
-    CKT_Building* building = get_building();
+    CKT_Model* building = model_of(this);
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
     const CString folder = channel ? vorn::folder_with_separator(channel->get_filepath()) : CString();
     file.Format("Data File: %s%s\n", folder.GetString(),

@@ -6,14 +6,15 @@
 #include <memory>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Floor.h"
+#include "CKT_Model.h"
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "beam_drawing_talm.h"
+#include "model_of.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ int CKT_DrawCtl_Beam::read_talm(CVORN_Ctl_CStdioFile& file, CString& notes) {
     set_Sheets_Per_Row(per_row);
     set_sheet_data(width, height);
 
-    CKT_Building* building = get_building();
+    CKT_Model* building = model_of(this);
     for (;;) {
         auto sheet = std::make_unique<CKT_DrawSheet_Beam>();
         if (!sheet->read_talm(file, building)) break;
@@ -121,7 +122,7 @@ int CKT_DrawSheet_Beam::write_data(CVORN_Ctl_CStdioFile& file, int flag) {
     return 1;
 }
 
-int CKT_DrawSheet_Beam::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building) {
+int CKT_DrawSheet_Beam::read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building) {
     try {
         file.locate_section_next0("BEAM-PAGE");
     } catch (const CString&) {

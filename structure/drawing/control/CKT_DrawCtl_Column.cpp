@@ -7,16 +7,17 @@
 #include "CArchive.h"
 #include "CKT_Brace.h"
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT_texts.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Column.h"
+#include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "MessageService.h"
 #include "collect_records.h"
+#include "model_of.h"
 #include "record_rules_guard.h"
 
 IMPLEMENT_SERIAL(CKT_DrawCtl_Column, CKT_DrawCtl, 0)
@@ -284,7 +285,7 @@ CKT_DrawColumns* CKT_DrawCtl_Column::inq_first_DrawColumns(long& sheet, long& ta
 }
 
 void CKT_DrawCtl_Column::clear_plot_links() {
-    CKT_Building* building = get_building();
+    CKT_Model* building = model_of(this);
     if (!building) return;
     std::vector<CKT_Floor*> stories;
     building->get_FloorVector_No_Dummy_Base(stories);

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "CKT_Building.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"

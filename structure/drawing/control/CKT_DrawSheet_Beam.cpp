@@ -7,7 +7,6 @@
 #include <string>
 
 #include "CDxfOut.h"
-#include "CKT_Building.h"
 #include "floor_groups.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"

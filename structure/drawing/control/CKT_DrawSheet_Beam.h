@@ -39,7 +39,7 @@ struct CVORN_T_Objects {
     std::vector<T> mo_Objects;
 };
 
-class CKT_Building;
+class CKT_Model;
 class CVORN_Ctl_CStdioFile;
 
 class CKT_DrawSheet_Beam : public CKT_DrawSheet {
@@ -159,6 +159,6 @@ public:
     // comes next. Throws a text naming the line on a missing name or count
     // or a drawing that does not read; the drawings read before stay.
     using CKT_DrawSheet::read_talm;
-    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Building* building);
+    int read_talm(CVORN_Ctl_CStdioFile& file, CKT_Model* building);
     // ---- end of text model file ----
 };

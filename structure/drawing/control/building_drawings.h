@@ -4,9 +4,14 @@
 // links after a text model file is read.
 #include <vector>
 
-#include "CKT_Building.h"
+#include "CString.h"
 
+class CKT_Building;
 class CKT_DrawCtl;
+class CKT_Frame;
+class CKT_Model;
+class CVORN_FloorGroup;
+struct CRuntimeClass;
 
 // "CKT_DrawCtl_Beam.empty" / "CKT_DrawCtl_Column.empty": deletes every
 // beam (column) sheet of the controller; with "confirm=yes" in the
@@ -26,7 +31,7 @@ void read_talm_update_drawings(CKT_Building& building);
 // column and beam tables, bar, floor and group lines, every frame's
 // blocks, "END". No group or no story in them: "No floor !" reported,
 // text left empty. Changes nothing but the beams' export marks.
-void create_sketra(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, CString& text);
+void create_sketra(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, CString& text);
 // Column tables of the groups whose drawn flag is set and the RC columns
 // and braces on the frames, on new column sheets "p-<n>" of the column
 // controller; existing sheets stay. 1.

@@ -62,7 +62,7 @@ public:
         return 0;
     }
 
-    bool column_label_format(CKT_Building& building, Label_Format which, CString& format) override {
+    bool column_label_format(CKT_Model& building, Label_Format which, CString& format) override {
         CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
         if (!control) return false;
         format = control->get_FloorGroup_Format(which == LABEL_TOP  ? CKT_DrawCtl_Column::FORMAT_TOP
@@ -87,9 +87,9 @@ public:
         if (columns && other_columns) columns->copy_settings(*other_columns);
     }
 
-    CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Building& building) override { return building.get_DrawCtl_Beam(); }
+    CKT_DrawCtl_Beam* DrawCtl_Beam(CKT_Model& building) override { return building.get_DrawCtl_Beam(); }
 
-    const CKT_DrawBeams_Parameters* beam_parameters(CKT_Building& building) override {
+    const CKT_DrawBeams_Parameters* beam_parameters(CKT_Model& building) override {
         CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
         return control ? &control->get_Parameters() : nullptr;
     }
@@ -178,10 +178,10 @@ public:
         if (to && from && to != from) ::merge_column_drawings(*to, *from, pair, report);
         return true;
     }
-    void DrawColumns_lookup_open(CKT_Building& building) override {
+    void DrawColumns_lookup_open(CKT_Model& building) override {
         if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->open_member_lookup();
     }
-    void DrawColumns_lookup_close(CKT_Building& building) override {
+    void DrawColumns_lookup_close(CKT_Model& building) override {
         if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->close_member_lookup();
     }
     CString DrawColumns_rebars_text(CKT_DrawColumns& drawing) override {
@@ -220,7 +220,7 @@ public:
         auto* circ = dynamic_cast<CKT_DrawColumns_CIRC*>(&drawing);
         return circ ? circ->PM_Surface_create(fc, fy, cover, 0) : nullptr;
     }
-    long column_rules_rectangle_WH(CKT_Building& building) override {
+    long column_rules_rectangle_WH(CKT_Model& building) override {
         CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
         return control ? control->get_Parameters().ml_Rules_Rectangle_Column_WH : 0;
     }
