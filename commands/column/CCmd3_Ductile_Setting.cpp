@@ -79,19 +79,6 @@ bool load_index(CKT_ForceFile& file, const CString& key, const CString& name, lo
     return true;
 }
 
-bool number(const CString& key, const CString& text, double low, double high, double& out) {
-    char* end = nullptr;
-    const CString t = CString(text).Trim();
-    const double v = std::strtod(t.GetString(), &end);
-    if (t.IsEmpty() || *end != '\0' || !(v >= low && v <= high)) {
-        CString message;
-        message.Format("NG: %s=%s: %g 至 %g", key.GetString(), t.GetString(), low, high);
-        return refuse(message);
-    }
-    out = v;
-    return true;
-}
-
 std::vector<CString> split_names(const CString& text) {
     std::vector<CString> out;
     std::stringstream in(text.str());
