@@ -541,6 +541,17 @@ TEST(JointCtl, ConnectivityPlacesPointsAtTheStoryLevels) {
 
 namespace {
 
+// The joints the locator finds within radius of at are those a walk of the
+// whole list finds, in the list's order.
+void expect_as_the_walk(const CKT_Joint_Locator& locator, CRecords<CKT_Joint*>& joints, const MKT_Vector3d& at,
+                        double radius) {
+    std::vector<CKT_Joint*> walked, found;
+    for (CKT_Joint* j : joints.get_list())
+        if (j->get_point().distance(at) < radius) walked.push_back(j);
+    locator.near(at, radius, found);
+    EXPECT_EQ(found, walked) << at.x << ", " << at.y << ", " << at.z << " r " << radius;
+}
+
 // A damaged model file can hold a joint at 1e39 cm: the locator indexes it
 // without overflow and every search still answers by true distance.
 TEST(JointLocator, PointsFarBeyondAnyBuildingAreFoundByTrueDistance) {
@@ -601,13 +612,7 @@ TEST(JointLocator, AnswersAsTheListWalkDoes) {
         {{0, 0, 0}, 1}, {{25, 0, 0}, 26}, {{-350, -187.5, 600}, 60}, {{100, 75, 300}, 120},
         {{0, 0, 150}, 151}, {{349, 187, 0}, 2}, {{0, 0, 0}, 5000}, {{1e6, 0, 0}, 10},
     };
-    for (const auto& c : cases) {
-        std::vector<CKT_Joint*> walked, found;
-        for (CKT_Joint* j : joints.get_list())
-            if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
-        locator.near(c.at, c.radius, found);
-        EXPECT_EQ(found, walked) << c.at.x << ", " << c.at.y << ", " << c.at.z << " r " << c.radius;
-    }
+    for (const auto& c : cases) expect_as_the_walk(locator, joints, c.at, c.radius);
 }
 
 // Joints at coordinates whose cell index is awkward to take (just below a
@@ -668,13 +673,7 @@ TEST(JointLocator, AGridOfThousandsAnswersAsTheListWalkDoes) {
         {{std::nan(""), 0, 0}, 5},
     };
     CKT_Joint_Locator locator(joints, 300);
-    for (const auto& c : cases) {
-        std::vector<CKT_Joint*> walked, found;
-        for (CKT_Joint* j : joints.get_list())
-            if (j->get_point().distance(c.at) < c.radius) walked.push_back(j);
-        locator.near(c.at, c.radius, found);
-        EXPECT_EQ(found, walked) << c.at.x << ", " << c.at.y << ", " << c.at.z << " r " << c.radius;
-    }
+    for (const auto& c : cases) expect_as_the_walk(locator, joints, c.at, c.radius);
 }
 
 }  // namespace
