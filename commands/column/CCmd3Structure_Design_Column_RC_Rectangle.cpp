@@ -1,4 +1,5 @@
 #include "CCmd3Structure_Design_Column_RC_Rectangle.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "dialog_codes.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "CCmd3_Ductile.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "dialog_codes.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"

@@ -6,6 +6,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"

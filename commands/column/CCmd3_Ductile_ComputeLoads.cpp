@@ -9,6 +9,7 @@
 #include "CKT_Building.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Frame.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"

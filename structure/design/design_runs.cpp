@@ -21,6 +21,7 @@
 #include "CKT_Drawing_Part.h"
 #include "CVORN_Capacity_Control.h"
 #include "CVORN_Capacity_Table.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"

@@ -10,6 +10,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Group_Beam.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
 #include "design_runs_balance.h"
 
 namespace {

@@ -9,6 +9,8 @@
 #include "CArchive.h"
 #include "CFile.h"
 #include "CKTUI_Manager.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "debug_log.h"
 #include "CKT_Beam.h"
 #include "CKT_Building.h"
@@ -310,7 +312,7 @@ void CKT_Building::Serialize(CArchive& ar) {
     Serialize_object_vector(ar, mo_FloorGroups_Column);
     mp_Channel->Serialize(ar);
     mp_UShear->Serialize(ar);
-    mo_Ductile.Serialize(ar);
+    mp_Ductile->Serialize(ar);
     mp_WorkingPlaneCtl->Serialize(ar);
     mo_Else.Serialize(ar);
 
@@ -319,19 +321,19 @@ void CKT_Building::Serialize(CArchive& ar) {
         CVORN_Version written;
         written.GetVersionInfo(kStructureModule, "FileVersion");
         if (written >= kVersion_Own_Data) ar << mb_Beam_Limit_Longitude_Rebar;
-        if (written >= kVersion_GroupBeam_Attributes) mo_Attribute_by_GroupBeam.Serialize(ar);
-        if (written >= kVersion_Ductile_Loads) mo_Ductile.serialize_loads(ar, first_force_file(mp_Channel.get()));
+        if (written >= kVersion_GroupBeam_Attributes) mp_Attribute_by_GroupBeam->Serialize(ar);
+        if (written >= kVersion_Ductile_Loads) mp_Ductile->serialize_loads(ar, first_force_file(mp_Channel.get()));
         return;
     }
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Own_Data) ar >> mb_Beam_Limit_Longitude_Rebar;
     // Older files carry none: the attributes stay empty.
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_GroupBeam_Attributes) {
-        mo_Attribute_by_GroupBeam.Serialize(ar);
+        mp_Attribute_by_GroupBeam->Serialize(ar);
         validate_GroupBeam_Attributes(*this, nullptr);
     }
     // Older files keep no load choices: none is chosen.
     if (CKT_Database_Channel::FileVersioni(ar) >= kVersion_Ductile_Loads)
-        mo_Ductile.serialize_loads(ar, first_force_file(mp_Channel.get()));
+        mp_Ductile->serialize_loads(ar, first_force_file(mp_Channel.get()));
 }
 
 // ---- reading a file ------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Building.h"
 #include "building_merge.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
 #include "text_model_file.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"

@@ -6,7 +6,10 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_WorkingPlaneCtl.h"
 #include "CMemFile.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "CVORN_Ctl_UShear.h"
+#include "CVORN_TimeHistory.h"
 
 namespace {
 
@@ -59,16 +62,16 @@ void CKT_Building::take_over_model(CKT_Building& source) {
     CMemFile bytes;
     {
         CArchive out(&bytes, CArchive::store);
-        source.mo_Ductile.Serialize(out);
+        source.mp_Ductile->Serialize(out);
         out.Close();
     }
     bytes.SeekToBegin();
     {
         CArchive in(&bytes, CArchive::load);
-        mo_Ductile.Serialize(in);
+        mp_Ductile->Serialize(in);
     }
     // The load choices name loads of the force files taken over with them.
-    mo_Ductile.loads = source.mo_Ductile.loads;
+    mp_Ductile->loads = source.mp_Ductile->loads;
 
     set_name(source.get_name());
     mo_Client = source.mo_Client;
@@ -81,13 +84,13 @@ void CKT_Building::take_over_model(CKT_Building& source) {
     ml_FrameSystem_Done = source.ml_FrameSystem_Done;
     mb_Beam_Limit_Longitude_Rebar = source.mb_Beam_Limit_Longitude_Rebar;
     // The groups the attributes name came over with the stories.
-    mo_Attribute_by_GroupBeam = source.mo_Attribute_by_GroupBeam;
-    mo_Attribute_by_GroupBeam.set_owner(this);
-    source.mo_Attribute_by_GroupBeam = CVORN_Attribute_by_GroupBeam();
-    source.mo_Attribute_by_GroupBeam.set_owner(&source);
+    *mp_Attribute_by_GroupBeam = *source.mp_Attribute_by_GroupBeam;
+    mp_Attribute_by_GroupBeam->set_owner(this);
+    *source.mp_Attribute_by_GroupBeam = CVORN_Attribute_by_GroupBeam();
+    source.mp_Attribute_by_GroupBeam->set_owner(&source);
     // The time-history data set goes with the model's beams (their member
     // states): the model taken over brings its own (empty when just read).
-    mo_TimeHistory = source.mo_TimeHistory;
+    *mp_TimeHistory = *source.mp_TimeHistory;
     // A model taken over comes from no file until the opener says which.
     mo_Model_Path.Empty();
     mo_BBox_Cache.clear();

@@ -21,7 +21,8 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
-#include "CKT_Building_Private.h"
+#include "CKT_Model_Private.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
 #include "floor_groups.h"
 #include "frame_system.h"
 #include "text_model_file.h"
@@ -660,7 +661,7 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
 void set_analysis_model_reader(CKT_Building::AnalysisModelReader reader) { g_analysis_model_reader = reader; }
 CKT_Building::AnalysisModelReader get_analysis_model_reader() { return g_analysis_model_reader; }
 
-const CString& inq_talm_report(const CKT_Building& building) { return CKT_Building_Private::talm_report(building); }
+const CString& inq_talm_report(const CKT_Building& building) { return CKT_Model_Private::talm_report(building); }
 void vorn::set_text_model_force_file_reader(TextModelForceFileReader reader) { g_force_file_reader = reader; }
 vorn::TextModelForceFileReader vorn::get_text_model_force_file_reader() { return g_force_file_reader; }
 void vorn::set_text_model_database_reader(TextModelDatabaseReader reader) { g_database_reader = reader; }
@@ -731,7 +732,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
     write_talm_group_column(*this, file);
     write_talm_ushear(*this, file);
     write_talm_frame(*this, file);
-    mo_Attribute_by_GroupBeam.write_talm(file);
+    mp_Attribute_by_GroupBeam->write_talm(file);
 }
 
 void write_talm_file(CKT_Building& building, const CString& path) {
@@ -824,7 +825,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
         }
         skipped_records = t_skipped_records;
         step("Attribute_by_GroupBeam");
-        for (int32_t type : mo_Attribute_by_GroupBeam.get_order()) mo_Attribute_by_GroupBeam.read_talm(type, file);
+        for (int32_t type : mp_Attribute_by_GroupBeam->get_order()) mp_Attribute_by_GroupBeam->read_talm(type, file);
         validate_GroupBeam_Attributes(*this, &report);
         took();
     }

@@ -10,6 +10,12 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_WorkingPlaneCtl.h"
+#include "CVORN_Attribute_by_GroupBeam.h"
+#include "CVORN_Ctl_Check_BCShear.h"
+#include "CVORN_Ctl_Ductile.h"
+#include "CVORN_Ctl_Material_Beam.h"
+#include "CVORN_Ctl_Material_Column.h"
+#include "CVORN_TimeHistory.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_Diagnostics.h"
 #include "KTUI_profile.h"
@@ -36,6 +42,12 @@ const char* const kProfileSection = "Building";
 }  // namespace
 
 CKT_Building::CKT_Building() {
+    mp_Material_Beam = std::make_unique<CVORN_Ctl_Material_Beam>();
+    mp_Material_Column = std::make_unique<CVORN_Ctl_Material_Column>();
+    mp_Attribute_by_GroupBeam = std::make_unique<CVORN_Attribute_by_GroupBeam>();
+    mp_Ductile = std::make_unique<CVORN_Ctl_Ductile>();
+    mp_Check_BCShear = std::make_unique<CVORN_Ctl_Check_BCShear>();
+    mp_TimeHistory = std::make_unique<CVORN_TimeHistory>();
     mp_Channel = std::make_unique<CKT_Database_Channel>();
     mp_DrawCtl_Beam.reset(CKT_Drawing_Part::get().new_DrawCtl_Beam());
     mp_DrawCtl_Column.reset(CKT_Drawing_Part::get().new_DrawCtl_Column());
@@ -43,7 +55,7 @@ CKT_Building::CKT_Building() {
     mp_WorkingPlaneCtl = std::make_unique<CKT_WorkingPlaneCtl>();
 
     mo_RebarTable = "CNS 560 A2006";
-    mo_Attribute_by_GroupBeam.set_owner(this);
+    mp_Attribute_by_GroupBeam->set_owner(this);
 
     set_TreeNodeType(get_TreeNodeType() | 16);
     push_fields(&mo_Materials, &mo_Floors, &mo_Frames, &mo_Joints, &mo_Frame_Sections, &mo_Shell_Sections,
@@ -97,18 +109,18 @@ void CKT_Building::load_settings() {
     profile_io(0);
     mp_DrawCtl_Beam->profile_io(0);
     mp_DrawCtl_Column->profile_io(0);
-    mo_Material_Beam.profile_io(0);
-    mo_Material_Column.profile_io(0);
+    mp_Material_Beam->profile_io(0);
+    mp_Material_Column->profile_io(0);
     mp_UShear->profile_io(0);
-    mo_Ductile.profile_io(0);
-    mo_Check_BCShear.profile_io(0);
+    mp_Ductile->profile_io(0);
+    mp_Check_BCShear->profile_io(0);
     CKT_DrawCtl_Drawing::get()->profile_io(0);
 }
 
 void CKT_Building::save_settings() {
     vorn::ProfileBatch batch;  // the profile written once, with every key
-    mo_Ductile.profile_io(1);
-    mo_Check_BCShear.profile_io(1);
+    mp_Ductile->profile_io(1);
+    mp_Check_BCShear->profile_io(1);
 }
 
 void CKT_Building::save_drawing_settings() {
@@ -124,11 +136,11 @@ void CKT_Building::copy_settings(CKT_Building& from) {
     mo_Frames.set_visible(from.mo_Frames.get_mmVisible() ? 1 : 0, 0);
     mo_Else.set_visible(from.mo_Else.get_mmVisible() ? 1 : 0, 0);
     CKT_Drawing_Part::get().copy_settings(*this, from);
-    mo_Material_Beam.copy(&from.mo_Material_Beam);
-    mo_Material_Column.copy(&from.mo_Material_Column);
+    mp_Material_Beam->copy(from.mp_Material_Beam.get());
+    mp_Material_Column->copy(from.mp_Material_Column.get());
     mp_UShear->copy(from.mp_UShear.get());
-    mo_Ductile.copy(&from.mo_Ductile);
-    mo_Check_BCShear.copy(&from.mo_Check_BCShear);
+    mp_Ductile->copy(from.mp_Ductile.get());
+    mp_Check_BCShear->copy(from.mp_Check_BCShear.get());
 }
 
 int CKT_Building::add_record(CRecord* record) {

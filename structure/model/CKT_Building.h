@@ -45,13 +45,6 @@
 #include "CKT_Model.h"
 #include "CRecords.h"
 #include "CStringArray.h"
-#include "CVORN_Ctl_Check_BCShear.h"
-#include "CVORN_Ctl_Ductile.h"
-#include "CVORN_Ctl_Material_Beam.h"
-#include "CVORN_Ctl_Material_Column.h"
-#include "CVORN_Attribute_by_GroupBeam.h"
-#include "CVORN_FloorGroup.h"
-#include "CVORN_TimeHistory.h"
 #include "MKT_RangeUVW.h"
 
 class CDocument;
@@ -107,15 +100,6 @@ public:
     // The building is never assigned: the target stays as it is.
     CKT_Building& operator=(const CKT_Building&) { return *this; }
 
-    // ---- accessors ------------------------------------------------------------
-
-    // The beam and column settings of the rebar take-off.
-    CVORN_Ctl_Material_Beam* Material_Beam_get_ctl() { return &mo_Material_Beam; }
-    CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return &mo_Material_Column; }
-    CVORN_Ctl_Ductile* Ductile_get_ctl() { return &mo_Ductile; }
-    CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return &mo_Check_BCShear; }
-
-
     // ---- context menus (CKT_Building_menu.cpp) ---------------------------------
     // The building's items: its name, the project data, outside information
     // and the QM text export.
@@ -164,9 +148,6 @@ public:
     // With the frame-label switch of the active display options on, every
     // frame line's label and arrow.
     void disp_ele() override;
-
-    int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
-    void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
 
 
     // ---- record operations ------------------------------------------------------
@@ -251,19 +232,11 @@ public:
     // building, which holds the analysis model: 1; a failure throws the read
     // report. The sections may stand in any order.
     int read_talm(CVORN_Ctl_CStdioFile& file) override;
-    // The settings the user gives beam groups (bar sizes, girder or beam,
-    // anchorage, cantilever bars); kept in both model files.
-    CVORN_Attribute_by_GroupBeam& get_Attribute_by_GroupBeam() { return mo_Attribute_by_GroupBeam; }
     // The reader of the analysis model that a text model file names
     // (set_analysis_model_reader in text_model_file.h).
     using AnalysisModelReader = void (*)(const CString& model_path, CKT_Building& fresh);
 
-    // The file the model was last opened from (load_file); empty for none.
-    const CString& get_model_path() const { return mo_Model_Path; }
-
     // ---- time history ----
-    // The building's time-history data set.
-    CVORN_TimeHistory* get_TimeHistory() { return &mo_TimeHistory; }
     // While the data set's step is shown (mb_Step_Shown, the animation) the
     // views draw the step in place of the model (CKT_Building_time_history.cpp);
     // else the record as always.
@@ -271,8 +244,6 @@ public:
     // ---- end of time history ----
 
 private:
-    // The lists the building's modules keep up themselves.
-    friend class CKT_Building_Private;
     // The body of load_file: reads the file into this new, empty building.
     int read_binary_file(const CString& path);
     // The same for a text model file: the analysis model it names, then the
@@ -280,15 +251,4 @@ private:
     int read_text_file(const CString& path);
 
     std::map<CRecord*, MKT_RangeUVW> mo_BBox_Cache;
-    std::vector<CVORN_FloorGroup> mo_FloorGroups_Beam;
-    std::vector<CVORN_FloorGroup> mo_FloorGroups_Column;
-    CVORN_Ctl_Material_Beam mo_Material_Beam;
-    CVORN_Ctl_Material_Column mo_Material_Column;
-    int32_t mb_Beam_Limit_Longitude_Rebar = 0;
-    CString mo_Talm_Report;  // of the last text model file read
-    CVORN_Attribute_by_GroupBeam mo_Attribute_by_GroupBeam;
-    CString mo_Model_Path;
-    CVORN_Ctl_Ductile mo_Ductile;
-    CVORN_Ctl_Check_BCShear mo_Check_BCShear;
-    CVORN_TimeHistory mo_TimeHistory;
 };

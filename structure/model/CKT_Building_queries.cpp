@@ -6,7 +6,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
-#include "CKT_Building_Private.h"
+#include "CKT_Model_Private.h"
 #include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_FloorFrame.h"
@@ -76,9 +76,9 @@ FloorGroupSide floorgroup_side(const CRuntimeClass* cls) {
 std::vector<CVORN_FloorGroup>* floorgroup_get(CKT_Building& building, const CRuntimeClass* cls) {
     switch (floorgroup_side(cls)) {
         case FloorGroupSide::beam:
-            return &CKT_Building_Private::floor_groups_beam(building);
+            return &CKT_Model_Private::floor_groups_beam(building);
         case FloorGroupSide::column:
-            return &CKT_Building_Private::floor_groups_column(building);
+            return &CKT_Model_Private::floor_groups_column(building);
         case FloorGroupSide::none:
             break;
     }

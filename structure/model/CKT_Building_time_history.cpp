@@ -26,7 +26,7 @@ void draw_step(CKT_Building& building, CVORN_TimeHistory& data) {
 }  // namespace
 
 int CKT_Building::disp_record() {
-    CVORN_TimeHistory& data = mo_TimeHistory;
+    CVORN_TimeHistory& data = *mp_TimeHistory;
     if (!data.mb_Step_Shown || !data.mb_Joints_Read) return CKT_Structure::disp_record();
     if (!is_visible()) return 1;
     draw_step(*this, data);

@@ -3,7 +3,8 @@
 // (stories, frame lines, joints, materials, sections and Else), stories and
 // members found by name or over all stories, the project texts, the unit
 // scales and the parts the building owns (the drawing controllers, the link
-// to the analysis program, the story-shear settings, the working planes).
+// to the analysis program, the working planes, and the settings the model
+// keeps for the rebar take-off, the design and each check).
 // A command or record that only reads or walks the model includes this
 // header and takes a CKT_Model; the building (CKT_Building.h) adds its
 // settings, passes and files.
@@ -22,6 +23,7 @@
 #include "CKT_Shell_Section.h"
 #include "CKT_Structure.h"
 #include "CRecords.h"
+#include "CVORN_FloorGroup.h"
 
 class CDocument;
 class CKT_Beam;
@@ -34,7 +36,13 @@ class CKT_Member_Line;
 class CKT_WorkingPlaneCtl;
 class CStringArray;
 class CTreeCtrl;
+class CVORN_Attribute_by_GroupBeam;
+class CVORN_Ctl_Check_BCShear;
+class CVORN_Ctl_Ductile;
+class CVORN_Ctl_Material_Beam;
+class CVORN_Ctl_Material_Column;
 class CVORN_Ctl_UShear;
+class CVORN_TimeHistory;
 
 class CKT_Model : public CKT_Structure {
 public:
@@ -61,6 +69,24 @@ public:
     // The settings of the story-shear check, the column check, the
     // strong-column weak-beam ductility check and the joint shear check.
     CVORN_Ctl_UShear* UShear_get_ctl() { return mp_UShear.get(); }
+    // The ductility settings and the joint shear check's settings, which the
+    // profile keeps between sessions and the binary model file with the model.
+    CVORN_Ctl_Ductile* Ductile_get_ctl() { return mp_Ductile.get(); }
+    CVORN_Ctl_Check_BCShear* Check_BCShear_get_ctl() { return mp_Check_BCShear.get(); }
+    // The beam and column settings of the rebar take-off.
+    CVORN_Ctl_Material_Beam* Material_Beam_get_ctl() { return mp_Material_Beam.get(); }
+    CVORN_Ctl_Material_Column* Material_Column_get_ctl() { return mp_Material_Column.get(); }
+    // The time-history data set.
+    CVORN_TimeHistory* get_TimeHistory() { return mp_TimeHistory.get(); }
+    // The settings the user gives beam groups (bar sizes, girder or beam,
+    // anchorage, cantilever bars); kept in both model files.
+    CVORN_Attribute_by_GroupBeam& get_Attribute_by_GroupBeam() { return *mp_Attribute_by_GroupBeam; }
+    // Whether the beam design holds the longitudinal bars to the bar limits
+    // (beam_bar_limits.h); kept in both model files.
+    int Beam_Limit_Longitude_Rebar_get() const { return mb_Beam_Limit_Longitude_Rebar; }
+    void Beam_Limit_Longitude_Rebar_set(int on) { mb_Beam_Limit_Longitude_Rebar = on; }
+    // The file the model was last opened from; empty for none.
+    const CString& get_model_path() const { return mo_Model_Path; }
 
     // ---- project data ---------------------------------------------------------
     // The project data shown by the building data command (the building name
@@ -168,4 +194,22 @@ protected:
     std::unique_ptr<CKT_Database_Channel> mp_Channel;
     std::unique_ptr<CVORN_Ctl_UShear> mp_UShear;
     std::unique_ptr<CKT_WorkingPlaneCtl> mp_WorkingPlaneCtl;
+    // Made by the building, in this order, before the parts above, and
+    // released after them.
+    std::vector<CVORN_FloorGroup> mo_FloorGroups_Beam;
+    std::vector<CVORN_FloorGroup> mo_FloorGroups_Column;
+    std::unique_ptr<CVORN_Ctl_Material_Beam> mp_Material_Beam;
+    std::unique_ptr<CVORN_Ctl_Material_Column> mp_Material_Column;
+    int32_t mb_Beam_Limit_Longitude_Rebar = 0;
+    CString mo_Talm_Report;  // of the last text model file read
+    std::unique_ptr<CVORN_Attribute_by_GroupBeam> mp_Attribute_by_GroupBeam;
+    CString mo_Model_Path;
+    std::unique_ptr<CVORN_Ctl_Ductile> mp_Ductile;
+    std::unique_ptr<CVORN_Ctl_Check_BCShear> mp_Check_BCShear;
+    std::unique_ptr<CVORN_TimeHistory> mp_TimeHistory;
+
+private:
+    // The lists the model's modules keep up themselves (the floor groups, the
+    // report of the last text model file read).
+    friend class CKT_Model_Private;
 };

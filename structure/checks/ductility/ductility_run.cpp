@@ -13,6 +13,7 @@
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
+#include "CVORN_Ctl_Ductile.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Force.h"

@@ -25,6 +25,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_Isolator.h"
 #include "atomic_write.h"
+#include "CVORN_TimeHistory.h"
 #include "profile_snapshot.h"
 #include "string_helpers.h"
 

@@ -5,6 +5,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
+#include "CVORN_Ctl_Check_BCShear.h"
 #include "floor_groups.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"

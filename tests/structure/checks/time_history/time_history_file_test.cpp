@@ -9,6 +9,7 @@
 #include "CKT_Database_Channel.h"
 #include "CVORN_Isolator.h"
 #include "beam_fixtures.h"
+#include "CVORN_TimeHistory.h"
 #include "temp_dir.h"
 #include "time_history_file.h"
 
