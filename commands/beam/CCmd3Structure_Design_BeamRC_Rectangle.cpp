@@ -8,7 +8,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
@@ -61,7 +61,7 @@ bool same_material(const CKT_Material* a, const CKT_Material* b) {
 }  // namespace
 
 CCmd3Structure_Design_BeamRC_Rectangle::CCmd3Structure_Design_BeamRC_Rectangle() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) mo_Path = model_folder(*mp_Building);
     if (const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table())
         for (long id = 0; id < table->get_count(); ++id) mo_Bar_Names.push_back(REBAR_NAME(id));

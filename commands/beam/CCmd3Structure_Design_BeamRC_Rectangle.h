@@ -23,7 +23,7 @@
 #include "record_highlight.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawSpan;
 class CRecord;
 
@@ -82,7 +82,7 @@ private:
     void rebuild_methods();
     void refresh();
     int take_back();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     struct pick_set {
         std::vector<CKT_Beam_RC*> beams;
         record_highlight lit;

@@ -2,7 +2,7 @@
 #include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_Floor.h"
@@ -42,7 +42,7 @@ constexpr const char* kNG_File = "ng_beam.txt";
 CCmd3Structure_Design_Building_BeamRC_Rectangle::CCmd3Structure_Design_Building_BeamRC_Rectangle() {
     // The model changes only when a run is made.
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     mo_Stories.load(mp_Building);
     if (mp_Building) {
         if (CKT_DrawCtl_Beam* ctl = mp_Building->get_DrawCtl_Beam()) ctl->mb_Rebar_Reset = 1;

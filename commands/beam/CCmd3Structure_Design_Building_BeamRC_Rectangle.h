@@ -16,7 +16,7 @@
 #include "CString.h"
 #include "design_run_command.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3Structure_Design_Building_BeamRC_Rectangle : public CCmd3 {
@@ -49,7 +49,7 @@ public:
 
 private:
     void refresh_title_and_button();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_Method = -1;
     long ml_Id_Ctl = -1;
     long ml_Id_Ductile_Stirrup = -1;

@@ -15,7 +15,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_drawings.h"
 #include "floor_groups.h"
 #include "CKT_DrawBeams.h"
@@ -71,7 +71,7 @@ std::vector<CString> split_names(const CString& text) {
 
 // Every RC beam of the building in creation order: story by story, each
 // story's beam list in order. The place of a beam in it is its key.
-std::map<CKT_Beam_RC*, long> creation_order(CKT_Building& building) {
+std::map<CKT_Beam_RC*, long> creation_order(CKT_Model& building) {
     std::map<CKT_Beam_RC*, long> order;
     long n = 0;
     for (CKT_Floor* story : building.get_Floors().get_list()) {
@@ -97,7 +97,7 @@ long span_key(const CKT_DrawSpan& span, const std::map<CKT_Beam_RC*, long>& orde
 }  // namespace
 
 CCmd3_DrawSheet_Create::CCmd3_DrawSheet_Create() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     profile_io(0);
 }
 

@@ -29,7 +29,7 @@
 #include "CVORN_FloorGroup.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawCtl_Beam;
 class CKT_Frame;
 
@@ -76,7 +76,7 @@ public:
 
 private:
     void set_button_state();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_Button200 = 200;
     long ml_Id_Group_All = -1, ml_Id_Group_Invert = -1;
     long ml_Id_Frame_All = -1, ml_Id_Frame_Invert = -1;

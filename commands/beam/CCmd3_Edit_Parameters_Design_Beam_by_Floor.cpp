@@ -5,7 +5,7 @@
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "beam_bar_limits.h"
 #include "text_model_file.h"
 #include "CKT_Floor.h"
@@ -49,7 +49,7 @@ void amplify_read_data(CVORN_Amplify_Rebar_Beam_RC& amplify, CVORN_Ctl_CStdioFil
 }
 
 CCmd3_Edit_Parameters_Design_Beam_by_Floor::CCmd3_Edit_Parameters_Design_Beam_by_Floor() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) {
         mb_Limit = mb_Limit_Start = mp_Building->Beam_Limit_Longitude_Rebar_get();
         mo_Folder = mp_Building->get_database_filepath();

@@ -13,7 +13,7 @@
 #include "CKT_Parameter_RC_Beam.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CVORN_Amplify_Rebar_Beam_RC;
 class CVORN_Ctl_CStdioFile;
@@ -66,7 +66,7 @@ private:
     void write_rows();
     long ask_and_write(bool always_ask_when_changed);
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CString mo_Folder;
     long ml_Id_Single = -1, ml_Id_All = -1, ml_Id_Invert = -1;
     long ml_Id_Stirrup[4] = {-1, -1, -1, -1};

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Column.h"
@@ -65,7 +65,7 @@ CString own_file_name(const char* key, const char* column_default, const char* b
 CCmd3Structure_Design_Building_Column_RC_Rectangle::CCmd3Structure_Design_Building_Column_RC_Rectangle() {
     // The model changes only when a run is made.
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     mo_Stories.load(mp_Building);
     if (mp_Building) {
         if (CKT_DrawCtl_Column* ctl = mp_Building->get_DrawCtl_Column()) ctl->mb_Reset_Before_Update = 1;

@@ -18,7 +18,7 @@
 #include "CString.h"
 #include "design_run_command.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawColumns;
 class CKT_Floor;
 
@@ -56,7 +56,7 @@ public:
 private:
     long method_code() const;
     void update_result_buttons();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_Method = -1;
     long ml_Id_All = -1, ml_Id_Invert = -1;
     long ml_Id_Changed = -1, ml_Id_Show_All = -1, ml_Id_Invert_Shown = -1, ml_Id_Dot = -1;

@@ -7,7 +7,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
@@ -54,7 +54,7 @@ CKT_Floor* story_of(CKT_Member_Line* m) { return dynamic_cast<CKT_Floor*>(m->get
 }  // namespace
 
 CCmd3Structure_Design_Column_RC_Rectangle::CCmd3Structure_Design_Column_RC_Rectangle() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) {
         column_design_methods(*mp_Building, true, mo_Method_Names, ml_Methods);
         mo_Path = mp_Building->get_filepath();

@@ -26,7 +26,7 @@
 #include "CVORN_HighlightCtl.h"
 #include "record_highlight.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Member_Line;
 class CRecord;
 
@@ -74,7 +74,7 @@ public:
 private:
     long method_code() const;
     void update_fields();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     // One pick step: the members picked together, their highlight and the
     // marks of their column drawings.
     struct pick_step {

@@ -31,7 +31,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -70,7 +70,7 @@ bool read_number(const std::map<CString, CString>& table, const char* key, doubl
     return true;
 }
 
-long story_index(CKT_Building& building, const CString& name) {
+long story_index(CKT_Model& building, const CString& name) {
     for (CKT_Floor* story : building.get_Floors().get_list())
         if (story->get_name() == name) return story->get_fieldid();
     return -1;
@@ -79,7 +79,7 @@ long story_index(CKT_Building& building, const CString& name) {
 }  // namespace
 
 // Clears every column's joint-shear marks; the number that were set.
-long clear_bcshear_marks(CKT_Building& building) {
+long clear_bcshear_marks(CKT_Model& building) {
     long cleared = 0;
     for (CKT_Floor* story : building.get_Floors().get_list())
         for (CKT_Column* column : story->get_Columns().get_list()) {
@@ -94,7 +94,7 @@ long clear_bcshear_marks(CKT_Building& building) {
 // written, -1 when the run reported nothing (the file left empty). A run
 // refused before any frame (no dead or live load) also leaves an empty report
 // file: 0, why says the reason.
-int bcshear_run_and_report(CKT_Building& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
+int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
                            int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CString report;
@@ -172,7 +172,7 @@ const vorn::ArgTable kArgs("CCmd3_Check_BC_Shear", run_args());
 }  // namespace
 
 // Reads the keys common to both joint-shear commands into the settings.
-int bcshear_read_settings(CKT_Building& building, const std::map<CString, CString>& table,
+int bcshear_read_settings(CKT_Model& building, const std::map<CString, CString>& table,
                           CVORN_Ctl_Check_BCShear& ctl, CString& why) {
     bool found = false;
     CString v = vorn::typed_arg(table, "direction", &found);
@@ -241,7 +241,7 @@ const char* const kSection = "CCmd3_Check_BC_Shear";
 }  // namespace
 
 // The building's story range brought into its story list; every story name.
-void bcshear_clamp_range(CKT_Building& building, std::vector<CString>& names) {
+void bcshear_clamp_range(CKT_Model& building, std::vector<CString>& names) {
     building.get_floor_names(names);
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     const long n = static_cast<long>(names.size());
@@ -253,7 +253,7 @@ void bcshear_clamp_range(CKT_Building& building, std::vector<CString>& names) {
 
 CCmd3_Check_BC_Shear::CCmd3_Check_BC_Shear() {
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (!mp_Building || !mp_Building->Check_BCShear_get_ctl()) return;
     mo_FilePath = model_folder(*mp_Building);
     bcshear_clamp_range(*mp_Building, mo_Story_Names);
@@ -411,7 +411,7 @@ void bcshear_dialog_factors(CCmd3& cmd, CVORN_Ctl_Check_BCShear& work, long& id_
 }
 
 // "移除警告標記": a beep when no mark was set, else the views redrawn.
-void bcshear_clear_marks_button(CCmd3& cmd, CKT_Building* building) {
+void bcshear_clear_marks_button(CCmd3& cmd, CKT_Model* building) {
     const long cleared = building ? clear_bcshear_marks(*building) : 0;
     if (cleared == 0) {
         MessageBeep(MB_ICONWARNING);
@@ -421,7 +421,7 @@ void bcshear_clear_marks_button(CCmd3& cmd, CKT_Building* building) {
     call_UIM_CMD("redraw 1 all");
 }
 
-long bcshear_clear_marks_typed(CCmd3& cmd, CKT_Building& building) {
+long bcshear_clear_marks_typed(CCmd3& cmd, CKT_Model& building) {
     const long cleared = clear_bcshear_marks(building);
     if (cleared > 0) cmd.set_model_changed(1);
     CString done;

@@ -14,7 +14,7 @@
 #include "CVORN_Ctl_Check_BCShear.h"
 #include "record_highlight.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Frame;
 class CKT_Joint;
 
@@ -40,7 +40,7 @@ public:
     // (mo_Written its path), 0 when refused (the reason reported).
     int run();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_Ctl_Check_BCShear mo_Work;
     CString mo_FilePath;
     CString mo_FileName = "tmp-Check_BC_Shear.txt";
@@ -75,7 +75,7 @@ public:
     void drop_pick();
     int run();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_Ctl_Check_BCShear mo_Work;
     CString mo_FilePath;
     CString mo_FileName = "tmp-Check_BC_Shear.txt";

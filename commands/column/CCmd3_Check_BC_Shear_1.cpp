@@ -23,7 +23,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -74,7 +74,7 @@ IMPLEMENT_DYNCREATE(CCmd3_Check_BC_Shear_1, CCmd3)
 
 CCmd3_Check_BC_Shear_1::CCmd3_Check_BC_Shear_1() {
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (!mp_Building || !mp_Building->Check_BCShear_get_ctl()) return;
     mo_FilePath = model_folder(*mp_Building);
     bcshear_clamp_range(*mp_Building, mo_Story_Names);

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -32,7 +32,7 @@ IMPLEMENT_DYNCREATE(CCmd3_ColumnCheck_Column_RC, CCmd3)
 
 CCmd3_ColumnCheck_Column_RC::CCmd3_ColumnCheck_Column_RC() {
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) mo_Path = model_folder(*mp_Building);
 }
 

@@ -18,7 +18,7 @@
 #include "CString.h"
 #include "CVORN_Ctl_ColumnCheck.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3_ColumnCheck_Column_RC : public CCmd3 {
@@ -57,7 +57,7 @@ private:
     // empty or has no forces.
     int prepare();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_Ctl_ColumnCheck mo_Settings;
     std::vector<CRecord*> mo_Output_Columns;
     long ml_Id_All = -1, ml_Id_Invert = -1, ml_Id_Unmark = -1;

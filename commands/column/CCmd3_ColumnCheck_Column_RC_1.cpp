@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_DrawColumns_CIRC.h"
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawColumns_RECT_texts.h"
@@ -87,7 +87,7 @@ const char* const kProfile = "CCmd3_Column_RC_Tables_Tool";
 
 CCmd3_ColumnCheck_Column_RC_1::CCmd3_ColumnCheck_Column_RC_1() {
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     profile_io(0);
 }
 

@@ -33,7 +33,7 @@
 #include "MKT_Vector3d.h"
 #include "record_highlight.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column_RC;
 class CKT_DrawColumns;
 class CRecord;
@@ -99,5 +99,5 @@ public:
     long ml_Id_Name = -1, ml_Id_Choose = -1, ml_Id_Lists[3] = {-1, -1, -1};
 
 private:
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_drawings.h"
 #include "floor_groups.h"
 #include "CKT_Column.h"
@@ -74,7 +74,7 @@ std::vector<CString> split_names(const CString& text) {
 }  // namespace
 
 CCmd3_Create_DrawSheet_Column::CCmd3_Create_DrawSheet_Column() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
 }
 
 int CCmd3_Create_DrawSheet_Column::fill_lists(bool messages) {

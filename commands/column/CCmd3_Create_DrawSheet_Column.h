@@ -24,7 +24,7 @@
 #include "CString.h"
 #include "CVORN_FloorGroup.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Frame;
 class CRecord;
 class CKT_Column_RC;
@@ -76,7 +76,7 @@ public:
 private:
     // The rows' values taken into the controller: 1, or 0 with the message.
     int take_settings();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_Group_All = -1, ml_Id_Group_Invert = -1;
     long ml_Id_Frame_All = -1, ml_Id_Frame_Invert = -1;
 };

@@ -25,7 +25,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column_RC;
 class CKT_Frame;
 class CVORN_Ctl_Ductile;
@@ -48,7 +48,7 @@ public:
     long ABORT() override;
     void profile_io(long) override {}
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_Ctl_Ductile* mp_Work = nullptr;  // the working copy, owned
     std::vector<CString> mo_LoadNames;     // the force file's basic loads, then "無"
     std::vector<CString> mo_Stories;
@@ -114,7 +114,7 @@ protected:
     void dlg_head(const char* group);
     void dlg_frames(int lists);
 
-    CKT_Building* building();
+    CKT_Model* building();
 
 private:
     struct Highlight;

@@ -9,7 +9,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -69,7 +69,7 @@ long refuse(const CString& why) {
 }  // namespace
 
 CCmd3_Ductile_Check_sColumn_wBeam::CCmd3_Ductile_Check_sColumn_wBeam() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     // The model changes only when a check sets or takes back its marks.
     set_model_changed(0);
     mp_Ctl = CTALM_Ctl_Check_sColumn_wBeam::get();

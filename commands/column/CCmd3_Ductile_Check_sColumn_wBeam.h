@@ -23,7 +23,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CKT_Frame;
 class CTALM_Ctl_Check_sColumn_wBeam;
@@ -51,7 +51,7 @@ public:
     // written (mo_Written its path), 0 when refused (the reason reported).
     int run();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CTALM_Ctl_Check_sColumn_wBeam* mp_Ctl = nullptr;
     CKT_Floor* mp_Top = nullptr;
     CKT_Floor* mp_Bottom = nullptr;

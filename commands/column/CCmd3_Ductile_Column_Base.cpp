@@ -6,7 +6,7 @@
 #include "CVORN_Ctl_Ductile.h"
 #include "dialog_codes.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -29,15 +29,15 @@ struct CCmd3_Ductile_Column_Base::Highlight {
 };
 
 CCmd3_Ductile_Column_Base::CCmd3_Ductile_Column_Base() : mp_Highlight(new Highlight) {
-    if (CKT_Building* b = building()) mo_FilePath = model_folder(*b);
+    if (CKT_Model* b = building()) mo_FilePath = model_folder(*b);
 }
 
 CCmd3_Ductile_Column_Base::~CCmd3_Ductile_Column_Base() { delete mp_Highlight; }
 
-CKT_Building* CCmd3_Ductile_Column_Base::building() { return dynamic_cast<CKT_Building*>(get_database()); }
+CKT_Model* CCmd3_Ductile_Column_Base::building() { return dynamic_cast<CKT_Model*>(get_database()); }
 
 long CCmd3_Ductile_Column_Base::DoCmd() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b || !b->check_if_ready()) return KTUI_CMD_FINISHED;
     // What is selected when it starts is its first pick.
     CKT_Column_RC* selected = nullptr;
@@ -63,7 +63,7 @@ int CCmd3_Ductile_Column_Base::take_back_highlight() {
 
 void CCmd3_Ductile_Column_Base::pick(CKT_Column_RC* column) {
     take_back_highlight();
-    if (CKT_Building* b = building()) b->Ductile_get_ctl()->column.output.mo_Columns.clear();
+    if (CKT_Model* b = building()) b->Ductile_get_ctl()->column.output.mo_Columns.clear();
     mp_Column = column;
     mo_Column_Text.Empty();
     if (column) {
@@ -128,7 +128,7 @@ void CCmd3_Ductile_Column_Base::dlg_frames(int lists) {
 }
 
 long CCmd3_Ductile_Column_Base::CBS() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b) return 0;
     if (!mp_Column) {
         vorn::refuse_command("NG:無柱");
@@ -153,7 +153,7 @@ long CCmd3_Ductile_Column_Base::CBS() {
 }
 
 CKT_Column_RC* CCmd3_Ductile_Column_Base::find_column(const CString& typed) {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     CString text = typed;
     text.Replace(",", " ");
     text.Trim();
@@ -177,7 +177,7 @@ CKT_Column_RC* CCmd3_Ductile_Column_Base::find_column(const CString& typed) {
 }
 
 int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDialog, vorn::ductility::Run* run) {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     const CString path = model_folder(*b) + "tmp-Ductile.txt";
     CVORN_Ctl_Ductile& ctl = *b->Ductile_get_ctl();
     CString report;

@@ -4,7 +4,7 @@
 
 #include "CCmd3_Ductile.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CVORN_Ctl_Ductile.h"
 #include "string_helpers.h"
@@ -22,14 +22,14 @@ const vorn::ArgTable kArgs("CCmd3_Ductile_Column_RC_1", {
 IMPLEMENT_DYNCREATE(CCmd3_Ductile_Column_RC_1, CCmd3)
 
 CCmd3_Ductile_Column_RC_1::CCmd3_Ductile_Column_RC_1() {
-    if (CKT_Building* b = building()) {
+    if (CKT_Model* b = building()) {
         mb_Text = b->Ductile_get_ctl()->column.output.mb_Text;
         mb_Plot = b->Ductile_get_ctl()->column.output.mb_Plot;
     }
 }
 
 void CCmd3_Ductile_Column_RC_1::before_run() {
-    if (CKT_Building* b = building()) {
+    if (CKT_Model* b = building()) {
         b->Ductile_get_ctl()->column.output.mb_Text = mb_Text;
         b->Ductile_get_ctl()->column.output.mb_Plot = mb_Plot;
     }
@@ -51,7 +51,7 @@ long CCmd3_Ductile_Column_RC_1::DLG() {
 
 long CCmd3_Ductile_Column_RC_1::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b || !b->check_if_ready()) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;

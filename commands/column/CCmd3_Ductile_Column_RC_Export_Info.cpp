@@ -5,7 +5,7 @@
 #include <map>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
@@ -72,7 +72,7 @@ struct Section_Collector {
 
 CCmd3_Ductile_Column_RC_Export_Info::CCmd3_Ductile_Column_RC_Export_Info() {
     set_model_changed(0);
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
 }
 
 void CCmd3_Ductile_Column_RC_Export_Info::make_rows() {

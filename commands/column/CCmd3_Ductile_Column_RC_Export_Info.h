@@ -23,7 +23,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CKT_Member_Line;
 
@@ -54,6 +54,6 @@ public:
 
 private:
     void make_rows();
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_All = -1, ml_Id_Invert = -1;
 };

@@ -13,7 +13,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
@@ -44,7 +44,7 @@ void CCmd3_Ductile_Column_RC_N::build_range_frames() {
 }
 
 long CCmd3_Ductile_Column_RC_N::DoCmd() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b || !b->check_if_ready()) return KTUI_CMD_FINISHED;
     b->get_floor_names(mo_Stories);
     ml_Top = 0;
@@ -81,7 +81,7 @@ long CCmd3_Ductile_Column_RC_N::OnGridNotify(unsigned long long code, long long 
 }
 
 long CCmd3_Ductile_Column_RC_N::DoCmd_by_args(char* args) {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b || !b->check_if_ready()) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;
@@ -155,7 +155,7 @@ long CCmd3_Ductile_Column_RC_N::CBS() {
 }
 
 int CCmd3_Ductile_Column_RC_N::run_frames() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b) return 0;
     const std::vector<CKT_Frame*>& frames = mo_Frames[0];
     const std::vector<int>& ticked = mo_Flags[0];

@@ -6,7 +6,7 @@
 
 #include "CCmd3_Ductile.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Frame.h"
 #include "CVORN_Ctl_Ductile.h"
@@ -54,11 +54,11 @@ void CCmd3_Ductile_ComputeLoads::build_frames() {
 
 void CCmd3_Ductile_ComputeLoads::before_run() {
     // The column's working is what this command shows.
-    if (CKT_Building* b = building()) b->Ductile_get_ctl()->column.output.mb_Text = 1;
+    if (CKT_Model* b = building()) b->Ductile_get_ctl()->column.output.mb_Text = 1;
 }
 
 long CCmd3_Ductile_ComputeLoads::DLG() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b) return 0;
     dlg_head("選項");
     std::vector<CString> stories;
@@ -75,7 +75,7 @@ long CCmd3_Ductile_ComputeLoads::DLG() {
 
 long CCmd3_Ductile_ComputeLoads::DoCmd_by_args(char* args) {
     if (!args || !*args) return DoCmd();
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b || !b->check_if_ready()) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;

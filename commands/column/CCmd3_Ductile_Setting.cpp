@@ -11,7 +11,7 @@
 #include "CCmd3_Ductile.h"
 #include "dialog_codes.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
@@ -92,7 +92,7 @@ std::vector<CString> split_names(const CString& text) {
 
 }  // namespace
 
-CCmd3_Ductile_Setting::CCmd3_Ductile_Setting() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+CCmd3_Ductile_Setting::CCmd3_Ductile_Setting() { mp_Building = dynamic_cast<CKT_Model*>(get_database()); }
 
 CCmd3_Ductile_Setting::~CCmd3_Ductile_Setting() { delete mp_Work; }
 
@@ -280,7 +280,7 @@ long CCmd3_Ductile_Setting::ABORT() {
 }
 
 long CCmd3_Ductile_Setting::DoCmd_by_args(char* args) {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building || !building->check_if_ready()) {
         vorn::refuse_command("No data!");
         return KTUI_CMD_FAILED;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_drawings.h"
 #include "floor_groups.h"
 #include "CKT_Column.h"
@@ -28,7 +28,7 @@ const vorn::ArgTable kArgs("CCmd3_Export_SKETRA", {
 
 IMPLEMENT_DYNCREATE(CCmd3_Export_SKETRA, CCmd3)
 
-CCmd3_Export_SKETRA::CCmd3_Export_SKETRA() { mp_Building = dynamic_cast<CKT_Building*>(get_database()); }
+CCmd3_Export_SKETRA::CCmd3_Export_SKETRA() { mp_Building = dynamic_cast<CKT_Model*>(get_database()); }
 
 CString CCmd3_Export_SKETRA::check_file_name(const CString& name) {
     const std::string s = name.str();

@@ -20,7 +20,7 @@
 #include "CString.h"
 #include "CVORN_FloorGroup.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3_Export_SKETRA : public CCmd3 {
@@ -47,6 +47,6 @@ public:
 private:
     int prepare();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_All = -1, ml_Id_Invert = -1;
 };

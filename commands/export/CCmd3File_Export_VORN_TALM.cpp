@@ -7,7 +7,7 @@
 #include "CArchive.h"
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "binary_model_file.h"
 #include "text_model_file.h"
 #include "atomic_write.h"
@@ -50,7 +50,7 @@ private:
 
 // Writes the binary model file to path through a temporary file that
 // replaces it only when complete; a CString on failure, the old file kept.
-void write_binary_model(CKT_Building& building, const CString& path) {
+void write_binary_model(CKT_Model& building, const CString& path) {
     vorn::AtomicFile target;
     std::string error;
     if (!target.open(path.str(), &error)) throw CString(error);
@@ -85,7 +85,7 @@ long CCmd3File_Export_VORN_TALM::DoCmd_by_args(char* args) {
     const CString path = file ? file->mo_Path : a.text("path");
     if (path.IsEmpty()) return file_command_failed(file, "NG: Export_VORN_TALM: 沒有指定檔案");
     const CString binary = a.text("binary");
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) return file_command_failed(file, "NG: Export_VORN_TALM: 沒有模型可存檔");
 
     try {

@@ -8,7 +8,7 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "member_forces_read.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
@@ -57,7 +57,7 @@ struct ConkerKept {
     };
     std::vector<Material> materials;
     std::vector<std::pair<CKT_Frame_Section*, CVORN_ETABS6_Redefinition>> sections;
-    void save(CKT_Building& building) {
+    void save(CKT_Model& building) {
         for (CKT_Material* m : building.get_Materials().get_list())
             materials.push_back({m, m->get_E(), m->get_Poisson(), m->get_Weight(), m->get_fc(), m->get_fy(), m->get_fys()});
         for (CKT_Frame_Section* s : building.get_Frame_Sections().get_list())
@@ -78,7 +78,7 @@ struct ConkerKept {
 
 }  // namespace
 
-CString attach_etabs6_model(CKT_Building& building, const CString& path, const std::filesystem::path& force_output,
+CString attach_etabs6_model(CKT_Model& building, const CString& path, const std::filesystem::path& force_output,
                             const std::filesystem::path& conker_input, const std::filesystem::path& conker_output,
                             double kgf, double cm, CString& failure) {
     const CString head = CString("NG: ") + COMMAND + ": ";
@@ -193,7 +193,7 @@ long CCmd3_Open_ETABS6_Model::DoCmd_by_args(char* args) {
     const CString& path = arguments.path;
     double kgf = 0.0, cm = 0.0;
     CString refusal;
-    CKT_Building* building =
+    CKT_Model* building =
         vorn::attach::start(arguments, get_database(), CString("NG: ") + COMMAND + ": ", kgf, cm, refusal);
     if (!building) return file_command_failed(file_arg, refusal);
     CString failure;

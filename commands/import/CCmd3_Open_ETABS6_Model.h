@@ -23,7 +23,7 @@
 #include "CString.h"
 
 class CKTUI_FilePath;
-class CKT_Building;
+class CKT_Model;
 
 class CCmd3_Open_ETABS6_Model : public CCmd3File {
     DECLARE_DYNCREATE(CCmd3_Open_ETABS6_Model)
@@ -40,6 +40,6 @@ public:
 // file) otherwise, the building then as it was. Also used to attach again
 // the files a text model file names ("MODEL FILE=", "FORCE FILE=", "CONKER
 // INPUT=", "CONKER OUTPUT=").
-CString attach_etabs6_model(CKT_Building& building, const CString& path, const std::filesystem::path& force_output,
+CString attach_etabs6_model(CKT_Model& building, const CString& path, const std::filesystem::path& force_output,
                             const std::filesystem::path& conker_input, const std::filesystem::path& conker_output,
                             double kgf, double cm, CString& failure);

@@ -80,7 +80,7 @@ void take_loads(CKT_ForceFile& from, CKT_ForceFile& to) {
 // Every RC beam and column reads its rebar from the rebar database; the
 // members without rows go to "tmp-rebar-info.txt" beside the database
 // (design from the analysis rebar refuses them). The summary line.
-CString read_database_rebar(CKT_Building& building, bool etabs2013, const fs::path& database) {
+CString read_database_rebar(CKT_Model& building, bool etabs2013, const fs::path& database) {
     return vorn::attach::read_member_rebar(
         building, database,
         [etabs2013](CKT_Member_Line& m, CString& why) {
@@ -113,7 +113,7 @@ std::unique_ptr<CKT_ForceFile_ETABS8> new_etabs_database_file(long program) {
     }
 }
 
-CString attach_etabs_database(CKT_Building& building, long program, std::unique_ptr<CKT_ForceFile_ETABS8> file,
+CString attach_etabs_database(CKT_Model& building, long program, std::unique_ptr<CKT_ForceFile_ETABS8> file,
                               const CString& path, const CString& model, const fs::path& rebar, double kgf, double cm,
                               CString& failure) {
     const char* command = etabs_database_command(program);

@@ -22,7 +22,7 @@
 #include "CCmd3File.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_ForceFile_ETABS8;
 
 class CCmd3_Open_ETABS_Database : public CCmd3File {
@@ -64,6 +64,6 @@ std::unique_ptr<CKT_ForceFile_ETABS8> new_etabs_database_file(long program);
 // the command and the file; model names the model where it has no loads)
 // otherwise, the building then to be dropped. Also used to attach again the
 // database a text model file names ("FORCE FILE=", "REBAR FILE=").
-CString attach_etabs_database(CKT_Building& building, long program, std::unique_ptr<CKT_ForceFile_ETABS8> file,
+CString attach_etabs_database(CKT_Model& building, long program, std::unique_ptr<CKT_ForceFile_ETABS8> file,
                               const CString& path, const CString& model, const std::filesystem::path& rebar,
                               double kgf, double cm, CString& failure);

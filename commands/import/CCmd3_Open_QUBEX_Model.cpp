@@ -11,7 +11,7 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "member_forces_read.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
@@ -48,7 +48,7 @@ struct ForceSection {
 };
 
 // Looks at each member of a force section where its keys begin.
-void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, const std::vector<CString>& loads,
+void check_section(CKT_Model& building, const CKT_ForceFile_QUBEX& file, const std::vector<CString>& loads,
                    ForceSection& check) {
     CKT_Floor* story = building.get_floor(check.story);
     // The keys of a member come one after another: each member is looked at
@@ -109,7 +109,7 @@ void check_section(CKT_Building& building, const CKT_ForceFile_QUBEX& file, cons
 // sections before columns', in file order. The sections are checked on the
 // reading threads when the file holds many keys (the model and the file
 // are only read meanwhile).
-void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::vector<CString>& file_only,
+void unmatched_members(CKT_Model& building, CKT_ForceFile_QUBEX& file, std::vector<CString>& file_only,
                        std::vector<CString>& model_only) {
     const std::vector<CString>& loads = file.get_moLoadNames_Basic();
     std::vector<ForceSection> checks;
@@ -163,9 +163,9 @@ void unmatched_members(CKT_Building& building, CKT_ForceFile_QUBEX& file, std::v
 
 long CCmd3_Open_QUBEX_Model::DoCmd() { return DoCmd_by_args(nullptr); }
 
-CString attach_qubex_file(CKT_Building& building, const CString& path, double kgf, double cm, CString& failure) {
+CString attach_qubex_file(CKT_Model& building, const CString& path, double kgf, double cm, CString& failure) {
     const CString head = CString("NG: ") + COMMAND + ": ";
-    CKT_Building* const model = &building;
+    CKT_Model* const model = &building;
     auto file = std::make_unique<CKT_ForceFile_QUBEX>();
     try {
         CString p = path;
@@ -238,7 +238,7 @@ long CCmd3_Open_QUBEX_Model::DoCmd_by_args(char* args) {
     const CString head = CString("NG: ") + COMMAND + ": ";
     double kgf = 0.0, cm = 0.0;
     CString refusal;
-    CKT_Building* building = vorn::attach::start(arguments, get_database(), head, kgf, cm, refusal);
+    CKT_Model* building = vorn::attach::start(arguments, get_database(), head, kgf, cm, refusal);
     if (!building) return file_command_failed(file_arg, refusal);
 
     CString failure;

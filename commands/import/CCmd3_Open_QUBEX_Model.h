@@ -34,7 +34,7 @@ public:
     long DoCmd_by_args(char* args) override;
 };
 
-class CKT_Building;
+class CKT_Model;
 
 // What the command does once its arguments are checked, also used to attach
 // the S3D file a text model file names when it is opened: reads the file at
@@ -42,4 +42,4 @@ class CKT_Building;
 // model's). The output line on success; an empty text and failure set (the
 // refusal, naming the file) when the file was not attached, the building
 // then as it was.
-CString attach_qubex_file(CKT_Building& building, const CString& path, double kgf, double cm, CString& failure);
+CString attach_qubex_file(CKT_Model& building, const CString& path, double kgf, double cm, CString& failure);

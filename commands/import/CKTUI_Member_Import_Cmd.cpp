@@ -29,7 +29,7 @@ void read_etabs_model(const CString& path, CKT_Building& fresh) {
 
 // A text model file's S3D force file (FILE=), attached as "Open_QUBEX_Model"
 // attaches it: its line of counts goes to the output pane.
-void read_force_file(const CString& path, CKT_Building& building) {
+void read_force_file(const CString& path, CKT_Model& building) {
     CString why;
     if (!vorn::attach::regular_file(std::filesystem::path(path.str()), "the force file (FILE=)", why))
         throw CString("NG: ") + why;
@@ -42,7 +42,7 @@ void read_force_file(const CString& path, CKT_Building& building) {
 // A text model file's ETABS force database (FORCE FILE=, REBAR FILE=),
 // attached as the command of its program attaches it. A file named is a
 // regular one (a database kept in memory has no file of its name).
-void read_force_database(long program, const CString& path, const CString& rebar, CKT_Building& building) {
+void read_force_database(long program, const CString& path, const CString& rebar, CKT_Model& building) {
     CString why;
     std::error_code ec;
     for (const auto& [file, what] : {std::pair<CString, const char*>{path, "the force database (FORCE FILE=)"},
@@ -63,7 +63,7 @@ void read_force_database(long program, const CString& path, const CString& rebar
 // A text model file's ETABS 6 files (MODEL FILE=, FORCE FILE=, CONKER
 // INPUT=, CONKER OUTPUT=), attached as "Open_ETABS6_Model" attaches them.
 void read_etabs6_files(const CString& model, const CString& force, const CString& conker_input,
-                       const CString& conker_output, CKT_Building& building) {
+                       const CString& conker_output, CKT_Model& building) {
     CString failure;
     const CString line = attach_etabs6_model(building, model, std::filesystem::path(force.str()),
                                              std::filesystem::path(conker_input.str()),

@@ -9,7 +9,7 @@
 
 #include "CKTUI_FilePath.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -49,7 +49,7 @@ Arguments parse(const CCmd& command, const char* args, CKTUI_FilePath* file) {
     return out;
 }
 
-CKT_Building* start(const Arguments& arguments, CObject* database, const CString& head, double& kgf, double& cm,
+CKT_Model* start(const Arguments& arguments, CObject* database, const CString& head, double& kgf, double& cm,
                     CString& error) {
     kgf = cm = 0.0;
     if (arguments.path.IsEmpty()) {
@@ -61,7 +61,7 @@ CKT_Building* start(const Arguments& arguments, CObject* database, const CString
         error = head + why;
         return nullptr;
     }
-    auto* building = dynamic_cast<CKT_Building*>(database);
+    auto* building = dynamic_cast<CKT_Model*>(database);
     if (!building || building->get_floor_num_No_Dummy_Base() == 0) {
         error = head + "no model is open: import the model the analysis ran on first";
         return nullptr;
@@ -114,7 +114,7 @@ int parse_units(const CString& text, double& kgf, double& cm, CString& error) {
     return 1;
 }
 
-void LinkState::save(CKT_Building& building) {
+void LinkState::save(CKT_Model& building) {
     building.get_unit_scale(length, force);
     CKT_Database_Channel* channel = building.get_database_channel();
     program = channel->get_program_id();
@@ -124,7 +124,7 @@ void LinkState::save(CKT_Building& building) {
     force_name = channel->get_filename_force();
 }
 
-void LinkState::restore(CKT_Building& building) const {
+void LinkState::restore(CKT_Model& building) const {
     building.set_unit_scale(length, force);
     CKT_Database_Channel* channel = building.get_database_channel();
     channel->set_program_id(program);
@@ -173,14 +173,14 @@ CString failed_read(const CString& head, const CString& path, const CString& rep
     return text;
 }
 
-CString attached_line(const char* command, const CString& path, CKT_Building& building, long basic, long combos) {
+CString attached_line(const char* command, const CString& path, CKT_Model& building, long basic, long combos) {
     CString line;
     line.Format("%s: %s: %ld basic loads, %ld combinations; forces of %ld beams and %ld columns read\n", command,
                 path.GetString(), basic, combos, building.get_beams(nullptr), building.get_columns(nullptr));
     return line;
 }
 
-CString read_member_rebar(CKT_Building& building, const std::filesystem::path& beside,
+CString read_member_rebar(CKT_Model& building, const std::filesystem::path& beside,
                           const std::function<int(CKT_Member_Line&, CString&)>& read, bool append) {
     long done = 0;
     std::vector<CString> missing;
@@ -246,7 +246,7 @@ void drop_rebar_report(const std::filesystem::path& beside) {
     std::filesystem::remove(beside.parent_path() / "tmp-rebar-info.txt", gone);
 }
 
-void clear_rebar(CKT_Building& building) {
+void clear_rebar(CKT_Model& building) {
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         for (CKT_Beam* b : story->get_Beams().get_list()) b->clear_Rebar_Status();
         for (CKT_Column* c : story->get_Columns().get_list()) c->clear_Rebar_Status();

@@ -13,7 +13,7 @@ class CCmd;
 class CObject;
 
 class CKTUI_FilePath;
-class CKT_Building;
+class CKT_Model;
 class CKT_Member_Line;
 
 namespace vorn::attach {
@@ -37,7 +37,7 @@ int parse_units(const CString& text, double& kgf, double& cm, CString& error);
 // given that names a regular file, an open model with stories, and a
 // readable "units=" key (kgf and cm
 // stay 0 without one). The building, or null with error set (after head).
-CKT_Building* start(const Arguments& arguments, CObject* database, const CString& head, double& kgf, double& cm,
+CKT_Model* start(const Arguments& arguments, CObject* database, const CString& head, double& kgf, double& cm,
                     CString& error);
 
 // Whether path names a regular file (or a link to one) that can be read:
@@ -51,8 +51,8 @@ struct LinkState {
     double length = 1.0, force = 1.0;
     long program = 0;
     CString folder, name, version, force_name;
-    void save(CKT_Building& building);
-    void restore(CKT_Building& building) const;
+    void save(CKT_Model& building);
+    void restore(CKT_Model& building) const;
 };
 
 // "a, b, c" of the first `most` names, then ", ... (<n> in all)".
@@ -71,7 +71,7 @@ std::filesystem::path write_report(const std::filesystem::path& beside, const ch
 CString failed_read(const CString& head, const CString& path, const CString& report);
 
 // The output line of a successful attach: the counts of loads and members.
-CString attached_line(const char* command, const CString& path, CKT_Building& building, long basic, long combos);
+CString attached_line(const char* command, const CString& path, CKT_Model& building, long basic, long combos);
 
 // Every RC beam and column of the building reads the analysis program's
 // rebar with `read`, which answers 1 when it read, -1 when the member has
@@ -81,7 +81,7 @@ CString attached_line(const char* command, const CString& path, CKT_Building& bu
 // "tmp-rebar-info.txt" beside `beside`, after what the file already holds
 // when `append` is set (the indexing's report). The summary line ("  rebar
 // of <n> RC members read", then the count, the report and the first names).
-CString read_member_rebar(CKT_Building& building, const std::filesystem::path& beside,
+CString read_member_rebar(CKT_Model& building, const std::filesystem::path& beside,
                           const std::function<int(CKT_Member_Line&, CString&)>& read, bool append);
 
 // Before a new attach indexes the analysis rebar: the rebar report of an
@@ -90,7 +90,7 @@ void drop_rebar_report(const std::filesystem::path& beside);
 
 // A file without analysis rebar: every beam and column forgets the rebar it
 // had read, and the channel has none.
-void clear_rebar(CKT_Building& building);
+void clear_rebar(CKT_Model& building);
 
 // The reading of the text formats: a member with analysis rebar reads it by
 // the member's rebar reading (by force-file class and program); a member

@@ -6,7 +6,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "string_helpers.h"
 #include "CKT_Floor.h"
 #include "CKT_Column_RC.h"
@@ -54,7 +54,7 @@ CString support_name(CKT_Beam* beam, long end) {
     return CString(kind) + " " + chosen->get_member()->get_name();
 }
 
-void append_beam_kinds(CKT_Building& building, CString& text) {
+void append_beam_kinds(CKT_Model& building, CString& text) {
     text.AppendFormat("  beams by kind:\n    %-12s %8s %10s %11s\n", "story", "girders", "secondary", "cantilevers");
     long totals[3] = {0, 0, 0};
     for (CKT_Floor* story : building.get_Floors().get_list()) {
@@ -74,7 +74,7 @@ void append_beam_kinds(CKT_Building& building, CString& text) {
 
 // The stories that hold continuous beams: how many, and how many single
 // beams they join. Nothing when the model has none.
-static void append_continuous_beams(CKT_Building& building, CString& text) {
+static void append_continuous_beams(CKT_Model& building, CString& text) {
     CString rows;
     for (CKT_Floor* story : building.get_Floors().get_list()) {
         long unions = 0, members = 0;
@@ -87,7 +87,7 @@ static void append_continuous_beams(CKT_Building& building, CString& text) {
     text += rows;
 }
 
-int CCmd3_Model_Summary::beam_list(CKT_Building& building, const CString& story_name, CString& text) {
+int CCmd3_Model_Summary::beam_list(CKT_Model& building, const CString& story_name, CString& text) {
     CKT_Floor* story = building.get_floor(story_name);
     if (!story) {
         text.Format("NG: Model_Summary beams=%s: 查無樓層 (no such story)", story_name.GetString());
@@ -115,14 +115,14 @@ long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
     if (!forces_of.IsEmpty()) return print_forces(forces_of);
     if (!beams_of.IsEmpty()) return print_beams(beams_of);
     if (!frames) return DoCmd();
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) return DoCmd();
     CKTUI_Manager::get()->KTUI_output_strings(summary(*building) + frames_summary(*building));
     return KTUI_CMD_FINISHED;
 }
 
 long CCmd3_Model_Summary::print_beams(const CString& story) {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) {
         CKTUI_Manager::get()->report_error("NG: Model_Summary: 沒有模型");
         return KTUI_CMD_FAILED;
@@ -137,7 +137,7 @@ long CCmd3_Model_Summary::print_beams(const CString& story) {
 }
 
 long CCmd3_Model_Summary::DoCmd() {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) {
         CKTUI_Manager::get()->report_error("NG: Model_Summary: 沒有模型");
         return KTUI_CMD_FAILED;
@@ -146,7 +146,7 @@ long CCmd3_Model_Summary::DoCmd() {
     return KTUI_CMD_FINISHED;
 }
 
-CString CCmd3_Model_Summary::summary(CKT_Building& building) {
+CString CCmd3_Model_Summary::summary(CKT_Model& building) {
     CString text;
     CKT_Database_Channel* channel = building.get_database_channel();
     text.Format("Model summary: %s\n", building.get_name().GetString());

@@ -13,7 +13,7 @@
 #include "CCmd3.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Model;
 
 class CCmd3_Model_Summary : public CCmd3 {
@@ -27,7 +27,7 @@ public:
     long DoCmd_by_args(char* args) override;
 
     // The text the command prints.
-    static CString summary(CKT_Building& building);
+    static CString summary(CKT_Model& building);
 
     // The member's stations (cm) and, for each basic load and each
     // combination of each force file, P, V2, V3, T, M2, M3 at every station
@@ -36,7 +36,7 @@ public:
     static int forces(CKT_Model& building, const CString& story, const CString& member, CString& text);
     // The beams of the story named story_name, one a line; 0 (text holds the
     // message) when the building has no such story.
-    static int beam_list(CKT_Building& building, const CString& story_name, CString& text);
+    static int beam_list(CKT_Model& building, const CString& story_name, CString& text);
     // The frame lines, one a line: name, direction of the normal (degrees)
     // and the numbers of beams, columns, braces and walls; then the members
     // in no frame line.

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Floor.h"
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_text_editor.h"
@@ -39,7 +39,7 @@ CString dashes60() { return CString(std::string(60, '-').c_str()); }
 }  // namespace
 
 CCmd3_Material_Building::CCmd3_Material_Building() {
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) {
         mo_Beam.copy(mp_Building->Material_Beam_get_ctl());
         mo_Column.copy(mp_Building->Material_Column_get_ctl());

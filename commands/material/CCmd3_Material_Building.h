@@ -20,7 +20,7 @@
 #include "CVORN_Ctl_Material_Beam.h"
 #include "CVORN_Ctl_Material_Column.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3_Material_Building : public CCmd3 {
@@ -55,6 +55,6 @@ public:
 private:
     void take_folder();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     long ml_Id_All = -1, ml_Id_Invert = -1;
 };

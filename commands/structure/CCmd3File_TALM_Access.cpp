@@ -147,7 +147,7 @@ long CCmd3File_TALM_Access::OnGridNotify(unsigned long long code, long long item
 }
 
 long CCmd3File_TALM_Access::CBS() {
-    CKT_Building* des = mo_Pair.mp_Destination;
+    CKT_Model* des = mo_Pair.mp_Destination;
     if (!des) return 1;
     if (mp_Source->is_empty()) {
         AfxMessageBox("NG: no file", MB_OK);

@@ -3,7 +3,7 @@
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "text_model_file.h"
 #include "CKT_Floor.h"
 #include "CStdioFile.h"
@@ -23,7 +23,7 @@ const char* const kBlocks[] = {"STORY MATERIAL DATA GENERAL", "STORY MATERIAL DA
 
 }  // namespace
 
-CKT_Building* CCmd3_Floors_Parameters_Txt::building() { return dynamic_cast<CKT_Building*>(get_database()); }
+CKT_Model* CCmd3_Floors_Parameters_Txt::building() { return dynamic_cast<CKT_Model*>(get_database()); }
 
 long CCmd3_Floors_Parameters_Txt::DoCmd() { return DoCmd_by_args(nullptr); }
 
@@ -55,7 +55,7 @@ long CCmd3_Floors_Parameters_Txt::OnGridNotify(unsigned long long code, long lon
 }
 
 void CCmd3_Floors_Parameters_Txt::read_file() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b) return;
     CFileDialog dialog(TRUE, "txt", nullptr, OFN_FILEMUSTEXIST,
                        "Files (*.inp;*.txt)|*.inp;*.txt|All Files (*.*)|*.*||");
@@ -91,7 +91,7 @@ void CCmd3_Floors_Parameters_Txt::read_file() {
 }
 
 void CCmd3_Floors_Parameters_Txt::write_current() {
-    CKT_Building* b = building();
+    CKT_Model* b = building();
     if (!b) return;
     CString path;
     path.Format("%s%s", b->get_filepath().GetString(), kReportName);

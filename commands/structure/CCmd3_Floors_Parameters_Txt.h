@@ -14,7 +14,7 @@
 #include "CKT_Parameter_RC_Slab.h"
 #include "CVORN_Material_Properties.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 
 class CCmd3_Floors_Parameters_Txt : public CCmd3 {
@@ -44,7 +44,7 @@ private:
         CKT_Parameter_RC_Beam beam;
         CKT_Parameter_RC_Column column;
     };
-    CKT_Building* building();
+    CKT_Model* building();
 
     std::vector<Snapshot> mo_Snapshots;
     long ml_Id_Read = 0;

@@ -52,7 +52,7 @@ void index_names(const std::vector<CString>& names, std::map<CString, long>& map
 
 void CKT_ForceFile::close_files() {}
 
-int CKT_ForceFile::setup_table_member_rebar(CString&, CString&, int, int, CKT_Building*) { return 0; }
+int CKT_ForceFile::setup_table_member_rebar(CString&, CString&, int, int, CKT_Model*) { return 0; }
 
 int CKT_ForceFile::forcefile_is_ready() { return 0; }
 

@@ -24,7 +24,7 @@
 #include "CString.h"
 
 class CArchive;
-class CKT_Building;
+class CKT_Model;
 class CStdioFile;
 
 class CKT_ForceFile : public CObject {
@@ -56,7 +56,7 @@ public:
     // number of force files and index this file's place among them. The base
     // has no rebar file: 0.
     virtual int setup_table_member_rebar(CString& folder, CString& name, int files, int index,
-                                         CKT_Building* building);
+                                         CKT_Model* building);
     // Whether the file's data can be read; the base: 0.
     virtual int forcefile_is_ready();
     // The file's lines of the text model file's control section; the base

@@ -21,7 +21,7 @@
 #include "member_force_readers.h"
 #include "reading_threads.h"
 
-void member_read_forces(CKT_Building& building) {
+void member_read_forces(CKT_Model& building) {
     CKT_Database_Channel* channel = building.get_database_channel();
     if (channel->get_forcefile_array().empty()) return;
     if (channel->get_forcefile_array().front()->IsKindOf(CRuntimeClass::FromName("CKT_ForceFile_ETABS8"))) {
@@ -45,7 +45,7 @@ void member_read_forces(CKT_Building& building) {
     }
 }
 
-void member_read_rebars(CKT_Building& building) {
+void member_read_rebars(CKT_Model& building) {
     const long program = building.get_database_channel()->get_program_id();
     if (program == 5 || program == 6) {
         CVORN_Error::report("CKT_Building::member_read_rebars", __LINE__, "NGS");
@@ -175,7 +175,7 @@ void read_members(const std::vector<std::pair<CKT_Floor*, CKT_Member_Line*>>& re
 
 size_t vorn::forces::reading_threads(size_t members) { return vorn::reading_threads(members, FEW_MEMBERS); }
 
-int member_read_forces_swap(CKT_Building& building, std::vector<CKT_ForceFile*> files, CString& report,
+int member_read_forces_swap(CKT_Model& building, std::vector<CKT_ForceFile*> files, CString& report,
                                           const std::function<void()>& then) {
     CKT_Database_Channel* channel = building.get_database_channel();
     if (files.empty()) {

@@ -129,7 +129,7 @@ enum class Kind { beam, column, brace };
 
 
 struct Pass {
-    CKT_Building& building;
+    CKT_Model& building;
     CKT_ForceFile_ETABS8& file;
     CString* report;
     long incomplete = 0;
@@ -329,7 +329,7 @@ struct Pass {
 
 }  // namespace
 
-int member_read_forces_ETABS8(CKT_Building& building, CString* report) {
+int member_read_forces_ETABS8(CKT_Model& building, CString* report) {
     CKT_Database_Channel* channel = building.get_database_channel();
     if (channel->get_forcefile_array().empty()) return 0;
     auto* file = dynamic_cast<CKT_ForceFile_ETABS8*>(channel->get_forcefile_array().front());

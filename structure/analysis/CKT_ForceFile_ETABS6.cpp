@@ -13,7 +13,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "text_model_file.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
@@ -411,7 +411,7 @@ long CKT_ForceFile_ETABS6::count_load_cases() {
     return count;
 }
 
-int CKT_ForceFile_ETABS6::setup_table_member_force(int files, int index, CKT_Building* building, CString& error) {
+int CKT_ForceFile_ETABS6::setup_table_member_force(int files, int index, CKT_Model* building, CString& error) {
     if (!forcefile_is_ready() || !building) return 0;
     CStdioFile& file = mo_Files[FORCE];
     file.SeekToBegin();
@@ -543,7 +543,7 @@ CString trimmed_head(const CString& line, int count) {
 }  // namespace
 
 int CKT_ForceFile_ETABS6::setup_table_member_rebar(CString&, CString&, int files, int index,
-                                                   CKT_Building* building) {
+                                                   CKT_Model* building) {
     if (!building) return 0;
     CKT_Database_Channel* channel = building->get_database_channel();
     channel->mb_Rebar_Ready = 0;

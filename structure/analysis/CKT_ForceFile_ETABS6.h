@@ -52,7 +52,7 @@ public:
     // its rebar-status flags; reports the members without rebar in
     // "tmp-rebar-info.txt". Throws when the output is unusable.
     int setup_table_member_rebar(CString& folder, CString& name, int files, int index,
-                                 CKT_Building* building) override;
+                                 CKT_Model* building) override;
 
     // Basic loads, dead and live loads and combinations from the CONKER
     // input (its section form first, else the ICODE form), then material and
@@ -64,7 +64,7 @@ public:
     // Maps the load cases to basic loads and stores every member's force
     // position; 1 when every member was found, else 0 with the first story
     // heading or member line not found appended to error.
-    int setup_table_member_force(int files, int index, CKT_Building* building, CString& error);
+    int setup_table_member_force(int files, int index, CKT_Model* building, CString& error);
 
     // The number of rows of the force output's "LOAD CASE DEFINITION DATA"
     // (rows "%5ld    0   " numbered from 1 on); 0 without that section.

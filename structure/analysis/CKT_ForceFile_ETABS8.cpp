@@ -4,7 +4,7 @@
 #include <filesystem>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -100,7 +100,7 @@ void CKT_ForceFile_ETABS8::write_talm(CStdioFile& file, CString& rebar_name) {
     file.WriteString("   REBAR FILE= " + rebar + "\n");
 }
 
-int CKT_ForceFile_ETABS8::setup_table_member_rebar(CString& folder, CString& name, int, int, CKT_Building* building) {
+int CKT_ForceFile_ETABS8::setup_table_member_rebar(CString& folder, CString& name, int, int, CKT_Model* building) {
     if (!building) return 0;
     CKT_Database_Channel* channel = building->get_database_channel();
     if (channel->get_program_id() == 3) return index_design_output(folder, name, building, false);
@@ -114,12 +114,12 @@ int CKT_ForceFile_ETABS8::setup_table_member_rebar(CString& folder, CString& nam
 }
 
 int CKT_ForceFile_ETABS8::setup_table_member_rebar_ETABS7(CString& folder, CString& name, int, int,
-                                                          CKT_Building* building) {
+                                                          CKT_Model* building) {
     if (!building) return 0;
     return index_design_output(folder, name, building, false);
 }
 
-int CKT_ForceFile_ETABS8::index_design_output(CString& folder, CString& name, CKT_Building* building,
+int CKT_ForceFile_ETABS8::index_design_output(CString& folder, CString& name, CKT_Model* building,
                                               bool torsion) {
     CKT_Database_Channel* channel = building->get_database_channel();
     channel->mb_Rebar_Ready = 0;

@@ -38,9 +38,9 @@ public:
     // torsion section); a name ending in ".mdb" is left to the rebar
     // database: 0 with the rebar ready. Throws when the output is unusable.
     int setup_table_member_rebar(CString& folder, CString& name, int files, int index,
-                                 CKT_Building* building) override;
+                                 CKT_Model* building) override;
     int setup_table_member_rebar_ETABS7(CString& folder, CString& name, int files, int index,
-                                        CKT_Building* building);
+                                        CKT_Model* building);
 
     CKT_AdoDataBase& get_CKT_AdoDataBase() { return mo_Database; }
     CKT_AdoTable& get_CKT_AdoTable() { return mo_Table; }
@@ -55,7 +55,7 @@ protected:
     CString mo_RebarPath;
 
 private:
-    int index_design_output(CString& folder, CString& name, CKT_Building* building, bool torsion);
+    int index_design_output(CString& folder, CString& name, CKT_Model* building, bool torsion);
 
     CKT_AdoDataBase mo_Database;
     CKT_AdoTable mo_Table;

@@ -10,7 +10,7 @@
 #include "ascii_text.h"
 #include "CArchive.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -510,7 +510,7 @@ void CKT_ForceFile_QUBEX::read_Load_Combinations(CString& path) {
 // ---- rebar flags --------------------------------------------------------------------------
 
 int CKT_ForceFile_QUBEX::setup_table_member_rebar(CString& folder, CString& name, int, int,
-                                                  CKT_Building* building) {
+                                                  CKT_Model* building) {
     if (!building) return 0;
     CKT_Database_Channel* channel = building->get_database_channel();
     channel->mb_Rebar_Ready = 0;

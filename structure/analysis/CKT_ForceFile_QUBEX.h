@@ -63,7 +63,7 @@ public:
     // reports the members without rebar in "tmp-rebar-info.txt" beside the
     // model. folder + name is the S3D file's path. Throws the file's errors.
     int setup_table_member_rebar(CString& folder, CString& name, int files, int index,
-                                 CKT_Building* building) override;
+                                 CKT_Model* building) override;
     // Reads the basic loads, dead and live loads and combinations of the S3D
     // file at path (opened first when it is not the open one). Throws a
     // CString on any error; the force file then keeps what it had.

@@ -8,7 +8,8 @@
 #include <utility>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Database_Channel.h"
 #include "CVORN_Amplify_Rebar_Beam_RC.h"
@@ -104,7 +105,7 @@ int CKT_Beam_RC::design_input(vorn::beam_design::BeamDesignInput& in, CString& t
     pairs_of(below, in.walls_under);
     in.limit_end = parameter.get_Stirrup_Max_LR();
     in.limit_middle = parameter.get_Stirrup_Max_M();
-    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    if (auto* building = model_of(this);
         building && building->Beam_Limit_Longitude_Rebar_get()) {
         in.use_limits = true;
         const auto& data = parameter.mo_ExtraRule.get_data();
@@ -368,7 +369,7 @@ int CKT_Beam_RC::design_by_program(CString& text) {
             zones.shear[z][e] = z6[2 * z + e];
         }
     auto* story = static_cast<CKT_Floor*>(get_ancestor(RUNTIME_CLASS(CKT_Floor)));
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     const long program = building && building->get_database_channel() ? building->get_database_channel()->get_program_id() : 0;
     const CVORN_Amplify_Rebar_Beam_RC none;
     const std::vector<CKT_Beam_Section_Rebar_Extreme> amplified = vorn::beam_rules::amplified(
@@ -512,7 +513,7 @@ int CKT_Beam_RC::output_report(std::string& text) {
     beam.files = inq_ForceFiles();
     beam.in_group = get_mpGroup() != nullptr;
     beam.marked = get_Mark_Drawing() != 0;
-    if (auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    if (auto* building = model_of(this);
         building && building->get_database_channel())
         beam.program_name = building->get_database_channel()->get_AnalyzingProgram_Name();
     vorn::beam_design::BeamDesign whole;

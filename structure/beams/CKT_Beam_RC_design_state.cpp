@@ -5,7 +5,8 @@
 #include <cmath>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_Floor.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame_Section.h"
@@ -165,7 +166,7 @@ void CKT_Beam_RC::longitude_cal_max_num_per_Layer(long& top, long& bottom) {
 
 int CKT_Beam_RC::is_anchored_LR(long side) {
     auto* group = dynamic_cast<CKT_Group_Beam*>(get_mpGroup());
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!group || !building) return 0;
     int anchored = 0;
     if (!building->get_Attribute_by_GroupBeam().inq_data(CVORN_Attribute_by_GroupBeam::ANCHOR, group, side, anchored))

@@ -3,7 +3,8 @@
 #include "CKT_Curve.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_Group.h"
 #include "CKT_Group_Beam.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
@@ -72,7 +73,7 @@ void CKT_Beam_RC::get_design_parameter(CKT_Parameter_RC_Beam& out) {
     out = girder ? *story->get_mpParameter_RC_Girder() : *story->get_mpParameter_RC_Beam();
     // The bar sizes the user gave the beam's group win.
     auto* group = dynamic_cast<CKT_Group_Beam*>(get_mpGroup());
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (group && building)
         building->get_Attribute_by_GroupBeam().inq_data(CVORN_Attribute_by_GroupBeam::REBAR_SIZE, group, out);
 }

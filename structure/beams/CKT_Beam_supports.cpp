@@ -7,7 +7,8 @@
 
 #include "CKT_Beam.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_Column.h"
 #include "CKT_Curve.h"
 #include "CKT_Floor.h"
@@ -40,8 +41,8 @@ CKT_Floor* story_of(const CRecord* r) {
     return r ? static_cast<CKT_Floor*>(r->get_ancestor(RUNTIME_CLASS(CKT_Floor))) : nullptr;
 }
 
-CKT_Building* building_of(const CRecord* r) {
-    return r ? static_cast<CKT_Building*>(r->get_ancestor(RUNTIME_CLASS(CKT_Building))) : nullptr;
+CKT_Model* building_of(const CRecord* r) {
+    return model_of(r);
 }
 
 // The plan rectangle of a rectangular column: corners 0, U, U + W, W with
@@ -143,7 +144,7 @@ CKT_Column* support_column(CKT_Beam& beam, long end, long level, const MKT_Vecto
         width = column_width_along(own, axis);
         return own;
     }
-    CKT_Building* building = building_of(&beam);
+    CKT_Model* building = building_of(&beam);
     const double b = beam.get_b();
     if (!building || !(b > 0.0)) return nullptr;
     std::vector<CKT_Joint*> near;
@@ -449,7 +450,7 @@ double CKT_Beam::inq_length() {
 
 int CKT_Beam::is_bottom_floor() {
     CKT_Floor* story = story_of(this);
-    CKT_Building* building = building_of(story);
+    CKT_Model* building = building_of(story);
     if (!story || !building) return 0;
     // The stories without the dummy base, read in place: this test runs for
     // every beam.
@@ -498,7 +499,7 @@ int CKT_Beam::is_girder() {
 int CKT_Beam::is_girder_by_plottype() {
     // The plot type the user gave the beam's group decides first.
     auto* group = dynamic_cast<CKT_Group_Beam*>(get_mpGroup());
-    CKT_Building* building = building_of(this);
+    CKT_Model* building = building_of(this);
     int girder = 0;
     if (group && building &&
         building->get_Attribute_by_GroupBeam().inq_data(CVORN_Attribute_by_GroupBeam::PLOTTYPE, group, girder))
@@ -580,7 +581,7 @@ void CKT_Beam::setup_joints(CKT_Joint* i, CKT_Joint* j) {
 }
 
 void CKT_Beam::setup_joints(const std::vector<CString>& names, const std::vector<MKT_Vector3d>& points) {
-    CKT_Building* building = building_of(this);
+    CKT_Model* building = building_of(this);
     if (names.size() < 2 || points.size() < 2 || !building) {
         CVORN_Error::report("CKT_Beam::setup_joints", __LINE__, "NGS: two joint names and points in a building");
         return;

@@ -6,7 +6,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column_RC;
 class CKT_Floor;
 class CVORN_Capacity_Table;
@@ -25,25 +25,25 @@ class CVORN_DLG_ProgressCtl_Std;
 // design_update through CKT_Drawing_Part); the boxes the beam drawings'
 // update would show on the worker go to held, which the entry shows
 // when the run is over.
-int design_beams(CKT_Building& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log);
-void _design_beams(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
+int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log);
+void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                    FILE* calc, FILE* log, std::vector<CString>& held);
 // Columns: methods 4 (from forces, through the capacity tables) and 3
 // (bars of the analysis program).
-void design_columns(CKT_Building& building, std::vector<CKT_Floor*>& floors, long method, int load_combination,
+void design_columns(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, int load_combination,
                     int ductile_load, FILE* calc, FILE* log);
-void _design_columns(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors,
+void _design_columns(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors,
                      long method, int load_combination, int ductile_load, FILE* calc, FILE* log);
 // The capacity tables the columns need: found ones and new ones into
 // needed (each once), new ones also into created, a line for each column
 // of another shape into others; both lists sorted.
-void prepare_RC_Column_tables(CKT_Building& building, std::vector<CKT_Column_RC*>& columns,
+void prepare_RC_Column_tables(CKT_Model& building, std::vector<CKT_Column_RC*>& columns,
                               std::vector<CVORN_Capacity_Table*>& needed, std::vector<CVORN_Capacity_Table*>& created,
                               std::vector<CString>& others);
 // The same, asking the user before new tables are computed: the number
 // created, its negative when the user refused them, 0 when none was missing.
-long prepare_RC_Column_tables_UI(CKT_Building& building, std::vector<CKT_Column_RC*>& columns);
+long prepare_RC_Column_tables_UI(CKT_Model& building, std::vector<CKT_Column_RC*>& columns);
 // Per story, the RC beams (columns) whose design rebar fails their own
 // validation, as a table and the members' messages appended to text.
-void NG_message_inq_beam(CKT_Building& building, CString& text);
-void NG_message_inq_column(CKT_Building& building, CString& text);
+void NG_message_inq_beam(CKT_Model& building, CString& text);
+void NG_message_inq_column(CKT_Model& building, CString& text);

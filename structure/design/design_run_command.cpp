@@ -10,7 +10,7 @@
 #include "CCmd3.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
@@ -63,7 +63,7 @@ void count_designed(CKT_Floor& story, Design_Run_Kind kind, long& rc, long& desi
 
 }  // namespace
 
-Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kind, const CString& args) {
+Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args) {
     const bool columns = kind == Design_Run_Kind::columns;
     if (!building || building->get_Floors().get_count() == 0) return refuse("No data!");
     std::map<CString, CString> table;
@@ -112,7 +112,7 @@ Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kin
                             arg("ng", columns ? "ng_column.txt" : "ng_beam.txt"));
 }
 
-Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
+Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
                                    long method, int combination, int ductile, const CString& calc_name,
                                    const CString& log_name, const CString& ng_name) {
     const bool columns = kind == Design_Run_Kind::columns;
@@ -184,7 +184,7 @@ CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r) {
 
 long design_run_command_for(CCmd3& command, Design_Run_Kind kind, const char* args) {
     const Design_Run_Result r =
-        run_design_command(dynamic_cast<CKT_Building*>(command.get_database()), kind, CString(args ? args : ""));
+        run_design_command(dynamic_cast<CKT_Model*>(command.get_database()), kind, CString(args ? args : ""));
     if (r.status == KTUI_CMD_FAILED)
         CKTUI_Manager::get()->report_error(r.summary);
     else
@@ -222,7 +222,7 @@ long design_run_method_code(const std::vector<long>& methods, long method) {
     return methods[static_cast<size_t>(method)];
 }
 
-void Design_Run_Stories::load(CKT_Building* building) {
+void Design_Run_Stories::load(CKT_Model* building) {
     floors.clear();
     model.Empty();
     if (building) {

@@ -13,7 +13,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CKT_Member_Line;
 
@@ -31,7 +31,7 @@ struct Design_Run_Result {
 // columns), the members designed and those not, of the stories run.
 CString design_run_done_text(Design_Run_Kind kind, const Design_Run_Result& r);
 
-Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kind, const CString& args);
+Design_Run_Result run_design_command(CKT_Model* building, Design_Run_Kind kind, const CString& args);
 
 // The run on chosen stories with its method and files (names in the model
 // folder unless absolute; no NG file for an empty ng_name): both files
@@ -39,7 +39,7 @@ Design_Run_Result run_design_command(CKT_Building* building, Design_Run_Kind kin
 // written whole (a failed write refuses the run, naming the file, the last
 // run's files kept), refused with the message box
 // "請輸入 計算檔 檔名!", "請輸入 Log File 檔名!" or "開檔失敗:%s".
-Design_Run_Result run_design_files(CKT_Building* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
+Design_Run_Result run_design_files(CKT_Model* building, Design_Run_Kind kind, std::vector<CKT_Floor*>& floors,
                                    long method, int combination, int ductile, const CString& calc_name,
                                    const CString& log_name, const CString& ng_name);
 
@@ -79,7 +79,7 @@ struct Design_Run_Stories {
     CString model;
     // The building's stories without the dummy and the base (none without a
     // building): none chosen, no members counted.
-    void load(CKT_Building* building);
+    void load(CKT_Model* building);
     // Counts every story's members of the kind.
     void count(Design_Run_Kind kind);
     // The chosen stories; with none, the message box "無樓層!".

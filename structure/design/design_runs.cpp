@@ -11,7 +11,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_design_runs.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
@@ -66,7 +66,7 @@ long narrow(void* slot) { return static_cast<long>(reinterpret_cast<std::intptr_
 unsigned thread_design_beams(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    _design_beams(*static_cast<CKT_Building*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]), narrow(a[3]),
+    _design_beams(*static_cast<CKT_Model*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]), narrow(a[3]),
                                                     static_cast<FILE*>(a[4]), static_cast<FILE*>(a[5]),
                                                     *static_cast<std::vector<CString>*>(a[6]));
     dlg->prepare_to_exit();
@@ -76,7 +76,7 @@ unsigned thread_design_beams(void* p) {
 unsigned thread_design_columns(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* dlg = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[0]);
-    _design_columns(*static_cast<CKT_Building*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]),
+    _design_columns(*static_cast<CKT_Model*>(a[1]), dlg, *static_cast<std::vector<CKT_Floor*>*>(a[2]),
                                                       narrow(a[3]), static_cast<int>(narrow(a[4])),
                                                       static_cast<int>(narrow(a[5])), static_cast<FILE*>(a[6]),
                                                       static_cast<FILE*>(a[7]));
@@ -101,7 +101,7 @@ bool story_row_stops(FILE* log, CVORN_DLG_ProgressCtl_Std* dlg, const std::vecto
 
 // The NG report of one member list per story.
 template <class T>
-void NG_report(CKT_Building& building, CRecords<T*>& (CKT_Floor::*list)(), const char* first, const char* header,
+void NG_report(CKT_Model& building, CRecords<T*>& (CKT_Floor::*list)(), const char* first, const char* header,
                const char* count_line, CString& text) {
     struct Failed {
         CString name, message;
@@ -135,7 +135,7 @@ void NG_report(CKT_Building& building, CRecords<T*>& (CKT_Floor::*list)(), const
 
 // ---- beams ------------------------------------------------------------------------------
 
-int design_beams(CKT_Building& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
+int design_beams(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, FILE* calc, FILE* log) {
     CString title;
     title.Format("全棟梁設計: 樓層數=%ld", static_cast<long>(floors.size()));
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
@@ -150,7 +150,7 @@ int design_beams(CKT_Building& building, std::vector<CKT_Floor*>& floors, long m
     return ran;
 }
 
-void _design_beams(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
+void _design_beams(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                                  FILE* calc, FILE* log, std::vector<CString>& held) {
     std::vector<CKT_Beam_RC*> design;
     for (CKT_Floor* story : floors) collect_below(story, design);
@@ -215,7 +215,7 @@ void _design_beams(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::
 
 // ---- columns ----------------------------------------------------------------------------
 
-void design_columns(CKT_Building& building, std::vector<CKT_Floor*>& floors, long method, int load_combination,
+void design_columns(CKT_Model& building, std::vector<CKT_Floor*>& floors, long method, int load_combination,
                                   int ductile_load, FILE* calc, FILE* log) {
     CString convention;
     CKT_Member_Line::ColumnBrace_output_design_convention(convention);
@@ -238,7 +238,7 @@ void design_columns(CKT_Building& building, std::vector<CKT_Floor*>& floors, lon
     dlg.DoModal();
 }
 
-void _design_columns(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
+void _design_columns(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, std::vector<CKT_Floor*>& floors, long method,
                                    int load_combination, int ductile_load, FILE* calc, FILE* log) {
     std::vector<CKT_Member_Line*> members;
     for (CKT_Floor* story : floors) collect_RC_braces_columns(story, members);
@@ -264,7 +264,7 @@ void _design_columns(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, std
     }
 }
 
-void prepare_RC_Column_tables(CKT_Building& building, std::vector<CKT_Column_RC*>& columns,
+void prepare_RC_Column_tables(CKT_Model& building, std::vector<CKT_Column_RC*>& columns,
                                             std::vector<CVORN_Capacity_Table*>& needed,
                                             std::vector<CVORN_Capacity_Table*>& created, std::vector<CString>& others) {
     CVORN_Capacity_Control& control = CVORN_Capacity_Control::get_control();
@@ -327,7 +327,7 @@ void prepare_RC_Column_tables(CKT_Building& building, std::vector<CKT_Column_RC*
     std::stable_sort(created.begin(), created.end(), by_name);
 }
 
-long prepare_RC_Column_tables_UI(CKT_Building& building, std::vector<CKT_Column_RC*>& columns) {
+long prepare_RC_Column_tables_UI(CKT_Model& building, std::vector<CKT_Column_RC*>& columns) {
     std::vector<CVORN_Capacity_Table*> needed, created;
     std::vector<CString> others;
     prepare_RC_Column_tables(building, columns, needed, created, others);
@@ -345,12 +345,12 @@ long prepare_RC_Column_tables_UI(CKT_Building& building, std::vector<CKT_Column_
 
 // ---- NG messages ------------------------------------------------------------------------
 
-void NG_message_inq_beam(CKT_Building& building, CString& text) {
+void NG_message_inq_beam(CKT_Model& building, CString& text) {
     NG_report(building, &CKT_Floor::get_Beams, "各樓層設計訊息---RC梁:\n", "        樓層    梁總數    異常\n",
               "%s: NG beam= %lu\n", text);
 }
 
-void NG_message_inq_column(CKT_Building& building, CString& text) {
+void NG_message_inq_column(CKT_Model& building, CString& text) {
     NG_report(building, &CKT_Floor::get_Columns, "各樓層設計訊息---RC柱:\n", "        樓層    柱總數    異常\n",
               "%s: NG column= %lu\n", text);
 }

@@ -5,7 +5,7 @@
 #include "CKT_Drawing_Part.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 
-Beam_Balance_Settings beam_balance_settings(CKT_Building* building) {
+Beam_Balance_Settings beam_balance_settings(CKT_Model* building) {
     Beam_Balance_Settings s;
     if (CVORN_DesignCtl_BeamRC* ctl = CVORN_DesignCtl_BeamRC::get()) {
         s.ml_Count_Limit = ctl->ml_Straight_Count_Diff;

@@ -28,7 +28,7 @@
 #include "CVORN_MemberRebar_BeamRC.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 
 // The settings the rules read.
 struct Beam_Balance_Settings {
@@ -41,7 +41,7 @@ struct Beam_Balance_Settings {
 
 // The active beam design control's settings and the building's level
 // tolerance of its beam drawings.
-Beam_Balance_Settings beam_balance_settings(CKT_Building* building);
+Beam_Balance_Settings beam_balance_settings(CKT_Model* building);
 
 // One face (0 top, 1 bottom) of two cores that meet at a support: when the
 // bar counts differ by no more than limit (limit > 0), both take the group
@@ -171,7 +171,7 @@ void balance_longitude_rebar_Cantilevel_Copy(std::vector<Beam*>& beams, Beam_Bal
 // supports (the beams of pairs outside the list are put in front of it),
 // short beams, cantilevers (appended), across supports again, on the beams'
 // rebar records.
-void balance_beams_of_run(CKT_Building& building, std::vector<CKT_Beam_RC*>& design);
+void balance_beams_of_run(CKT_Model& building, std::vector<CKT_Beam_RC*>& design);
 
 // The hinge zones of every ductile girder of the list follow the bars it
 // ended with, after the last step of a run that changes bars

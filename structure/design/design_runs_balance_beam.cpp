@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Group_Beam.h"
@@ -17,7 +17,7 @@ namespace {
 
 class RC_Beam_Access : public Beam_Balance_Access<CKT_Beam_RC> {
 public:
-    explicit RC_Beam_Access(CKT_Building& building) : m_building(building) {}
+    explicit RC_Beam_Access(CKT_Model& building) : m_building(building) {}
 
     void group_members(CKT_Beam_RC* beam, std::vector<CKT_Beam_RC*>& out) override {
         std::vector<CKT_Member_Line*> members;
@@ -80,12 +80,12 @@ public:
     }
 
 private:
-    CKT_Building& m_building;
+    CKT_Model& m_building;
 };
 
 }  // namespace
 
-void balance_beams_of_run(CKT_Building& building, std::vector<CKT_Beam_RC*>& design) {
+void balance_beams_of_run(CKT_Model& building, std::vector<CKT_Beam_RC*>& design) {
     RC_Beam_Access access(building);
     const Beam_Balance_Settings settings = beam_balance_settings(&building);
     std::vector<CKT_Beam_RC*> touched;

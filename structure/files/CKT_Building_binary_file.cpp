@@ -246,7 +246,7 @@ void close_reading(CArchive& ar, CFile& file) {
 
 // ---- header ------------------------------------------------------------------------
 
-void Serialize_header_write(CKT_Building& building, CArchive& ar) {
+void Serialize_header_write(CKT_Model& building, CArchive& ar) {
     if (ar.IsLoading()) {
         ar.Flush();
         return;
@@ -496,19 +496,19 @@ int CKT_Building::read_binary_file(const CString& path) {
 
 // ---- fix-ups of older files -------------------------------------------------------------
 
-void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Building& building) {
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Model& building) {
     if (!read_from_file_at_most(building.get_database_channel()->get_FileVersioni(), kVersion_Draw_Relations_Last)) return;
     CVORN_Error::report("CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams", __LINE__,
                         "NGS: not built: the relations of beam drawings in files up to 2017.6.6.1 are not rebuilt");
 }
 
-void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(CKT_Building& building) {
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(CKT_Model& building) {
     if (!read_from_file_at_most(building.get_database_channel()->get_FileVersioni(), kVersion_Draw_Relations_Last)) return;
     CVORN_Error::report("CKT_Building::FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns", __LINE__,
                         "NGS: not built: the relations of column drawings in files up to 2017.6.6.1 are not rebuilt");
 }
 
-void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(CKT_Building& building) {
+void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(CKT_Model& building) {
     floorgroup_update(building, RUNTIME_CLASS(CKT_Column));
     floorgroup_update(building, RUNTIME_CLASS(CKT_Beam));
 }

@@ -6,7 +6,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_merge.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "text_model_file.h"
@@ -153,7 +153,7 @@ void CTALM_Building2::inq_info(CString& text) const {
 
 // ---- members -----------------------------------------------------------------------------------
 
-void merge_beam_data(CKT_Building& building, CTALM_Building2& pair, double tol, long mode, CString&, int with_group_names,
+void merge_beam_data(CKT_Model& building, CTALM_Building2& pair, double tol, long mode, CString&, int with_group_names,
                                    int with_marks, int) {
     if (!with_group_names && !with_marks) return;
     for_paired_stories(pair, [&](CKT_Floor* src, CKT_Floor* des) {
@@ -185,7 +185,7 @@ void merge_beam_data(CKT_Building& building, CTALM_Building2& pair, double tol, 
     });
 }
 
-void merge_columngroup(CKT_Building& building, CTALM_Building2& pair, double tol, long mode, CString&) {
+void merge_columngroup(CKT_Model& building, CTALM_Building2& pair, double tol, long mode, CString&) {
     for_paired_stories(pair, [&](CKT_Floor* src, CKT_Floor* des) {
         const std::vector<CKT_Column*>& candidates = des->get_Columns().get_list();
         for (CKT_Column* column : src->get_Columns().get_list()) {
@@ -215,57 +215,57 @@ void merge_columngroup(CKT_Building& building, CTALM_Building2& pair, double tol
 // Copied between stories of the same name, so that models of different
 // story counts or orders never mix up their stories.
 
-void merge_floorgroup_beam(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorgroup_beam(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* src, CKT_Floor* des) {
         des->floorgroup_set_id(RUNTIME_CLASS(CKT_Beam), src->floorgroup_get_id(RUNTIME_CLASS(CKT_Beam)));
     });
     floor_groups_from_ids(building, RUNTIME_CLASS(CKT_Beam));
 }
 
-void merge_floorgroup_column(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorgroup_column(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* src, CKT_Floor* des) {
         des->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), src->floorgroup_get_id(RUNTIME_CLASS(CKT_Column)));
     });
     floor_groups_from_ids(building, RUNTIME_CLASS(CKT_Column));
 }
 
-void merge_floorparam_general(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorparam_general(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair, [](CKT_Floor* s, CKT_Floor* d) { d->get_Material_Properties() = s->get_Material_Properties(); });
 }
 
-void merge_floorparam_column(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorparam_column(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Column() = *s->get_mpParameter_RC_Column(); });
 }
 
-void merge_floorparam_girder(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorparam_girder(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Girder() = *s->get_mpParameter_RC_Girder(); });
 }
 
-void merge_floorparam_beam(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorparam_beam(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Beam() = *s->get_mpParameter_RC_Beam(); });
 }
 
-void merge_floorparam_slab(CKT_Building& building, CTALM_Building2& pair) {
+void merge_floorparam_slab(CKT_Model& building, CTALM_Building2& pair) {
     for_paired_stories(pair,
                        [](CKT_Floor* s, CKT_Floor* d) { *d->get_mpParameter_RC_Slab() = *s->get_mpParameter_RC_Slab(); });
 }
 
 // ---- drawings --------------------------------------------------------------------------------------
 
-void merge_DRAWING_BEAM(CKT_Building& building, CTALM_Building2& pair, CString& report) {
+void merge_DRAWING_BEAM(CKT_Model& building, CTALM_Building2& pair, CString& report) {
     if (pair.mp_Source) CKT_Drawing_Part::get().merge_beam_drawings(building, pair, report);
 }
 
-void merge_DRAWING_COLUMN(CKT_Building& building, CTALM_Building2& pair, CString& report) {
+void merge_DRAWING_COLUMN(CKT_Model& building, CTALM_Building2& pair, CString& report) {
     if (pair.mp_Source) CKT_Drawing_Part::get().merge_column_drawings(building, pair, report);
 }
 
 // ---- group-beam attributes --------------------------------------------------------------------
 
-void merge_attributes(CKT_Building& building, CTALM_Building2& pair, CString& report) {
+void merge_attributes(CKT_Model& building, CTALM_Building2& pair, CString& report) {
     if (!pair.mp_Source) return;
     CVORN_Attribute_by_GroupBeam& source = pair.mp_Source->get_Attribute_by_GroupBeam();
     for (int32_t type : building.get_Attribute_by_GroupBeam().get_order()) {

@@ -113,7 +113,7 @@ TalmMode talm_mode(long program) {
 
 // Whether the building holds line members: an analysis model, whatever
 // program id its channel holds.
-bool holds_members(CKT_Building& b) {
+bool holds_members(CKT_Model& b) {
     for (CKT_Floor* f : b.get_Floors().get_list())
         if (!f->is_dummy_base() &&
             (f->get_Columns().get_count() > 0 || f->get_Beams().get_count() > 0 || f->get_Braces().get_count() > 0))
@@ -125,7 +125,7 @@ bool holds_members(CKT_Building& b) {
 // drawing-only form, which holds the stories and their materials alone. A
 // building that holds an analysis model under id 0 (attaching a force file
 // leaves the id 0) is written whole, so that nothing of it is lost.
-TalmMode write_mode(CKT_Building& b, long program) {
+TalmMode write_mode(CKT_Model& b, long program) {
     if (program == 0 && holds_members(b)) return TalmMode::full;
     return talm_mode(program);
 }
@@ -154,7 +154,7 @@ CString rebar_name(long id) { return REBAR_NAME(id); }
 // was written): listed in "tmp-no-frame-member.txt" and, when the engineer
 // agrees, the frame system is built again from the members. The report then
 // holds the question and its outcome.
-void check_frame_system(CKT_Building& b, CString& report) {
+void check_frame_system(CKT_Model& b, CString& report) {
     std::vector<CKT_Member_Line*> outside;
     {
         // Its line closed before a rebuild prints the frame system's own.
@@ -418,7 +418,7 @@ void rule_values(const CString& text, const char* separators, std::vector<std::s
 
 // The stirrup end-range factors and the rule of one kind, read per story by
 // name; counts the rules that took their default for a bad text.
-void read_factors_and_rules(CVORN_Ctl_CStdioFile& file, CKT_Building* building, const CVORN_Version& version,
+void read_factors_and_rules(CVORN_Ctl_CStdioFile& file, CKT_Model* building, const CVORN_Version& version,
                             const std::vector<CString>& names, std::vector<CKT_Parameter_RC_Beam>& params,
                             bool girder, int& rule_errors) {
     // Each key is the story's name (to its first NUL, as "%s" writes it) and
@@ -533,7 +533,7 @@ CKT_Member_Line* story_member(CKT_Floor* story, ENUM_MEMBER kind, const CString&
     return nullptr;
 }
 
-CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
+CKT_Member_Line* talm_member(CKT_Model& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
     return story_member(building.get_floor(floor), kind, name);
 }
 
@@ -543,7 +543,7 @@ CKT_Member_Line* talm_member(CKT_Building& building, const CString& floor, ENUM_
 // where its lookup tells the engineer so in file order.
 class RowMembers {
 public:
-    explicit RowMembers(CKT_Building& building) : m_building(building) {}
+    explicit RowMembers(CKT_Model& building) : m_building(building) {}
 
     // Whether the member could be looked up here; found is the lookup's
     // answer (null when the story or the member is not in the model).
@@ -571,7 +571,7 @@ private:
         return m_story->get_Braces().mo_Name_Index.find(name);
     }
 
-    CKT_Building& m_building;
+    CKT_Model& m_building;
     std::string_view m_floor;
     CKT_Floor* m_story = nullptr;
     bool m_looked = false;
@@ -580,7 +580,7 @@ private:
 // The continuous beam or stacked column that a record names ("B1-B2"), made
 // again on the story from its single members when the model holds them and
 // they can be joined; null otherwise.
-CKT_Member_Line* talm_union(CKT_Building& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
+CKT_Member_Line* talm_union(CKT_Model& building, const CString& floor, ENUM_MEMBER kind, const CString& name) {
     CKT_Floor* story = building.get_floor(floor);
     if (!story || !CKT_Group::is_union_name(name)) return nullptr;
     CString joined = name, report;
@@ -661,7 +661,7 @@ std::vector<CString> unknown_sections(CVORN_Ctl_CStdioFile& file) {
 void set_analysis_model_reader(CKT_Building::AnalysisModelReader reader) { g_analysis_model_reader = reader; }
 CKT_Building::AnalysisModelReader get_analysis_model_reader() { return g_analysis_model_reader; }
 
-const CString& inq_talm_report(const CKT_Building& building) { return CKT_Model_Private::talm_report(building); }
+const CString& inq_talm_report(const CKT_Model& building) { return CKT_Model_Private::talm_report(building); }
 void vorn::set_text_model_force_file_reader(TextModelForceFileReader reader) { g_force_file_reader = reader; }
 vorn::TextModelForceFileReader vorn::get_text_model_force_file_reader() { return g_force_file_reader; }
 void vorn::set_text_model_database_reader(TextModelDatabaseReader reader) { g_database_reader = reader; }
@@ -735,7 +735,7 @@ void CKT_Building::write_talm(CStdioFile& out, int) {
     mp_Attribute_by_GroupBeam->write_talm(file);
 }
 
-void write_talm_file(CKT_Building& building, const CString& path) {
+void write_talm_file(CKT_Model& building, const CString& path) {
     if (building.get_Floors().is_empty()) throw CString("無樓層，存檔失敗");
     if (write_mode(building, building.get_database_channel()->get_program_id()) == TalmMode::refused) {
         CString text;
@@ -799,7 +799,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             KTUI_time_difference(0);  // the check timed its own line
         }
         update_beam_name_planes(mo_Floors.get_list());
-        using section_reader = int (*)(CKT_Building&, CVORN_Ctl_CStdioFile&, CString&, const char*);
+        using section_reader = int (*)(CKT_Model&, CVORN_Ctl_CStdioFile&, CString&, const char*);
         // The member sections read on past a record that does not read, and
         // past their own absence: what they lack is listed in the report.
         struct Section {
@@ -871,7 +871,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-void validate_GroupBeam_Attributes(CKT_Building& building, CString* report) {
+void validate_GroupBeam_Attributes(CKT_Model& building, CString* report) {
     CVORN_Ctl_CStdioFile rules;
     init_FileCtl(rules, nullptr);
     for (int32_t type : building.get_Attribute_by_GroupBeam().get_order()) {
@@ -891,7 +891,7 @@ void validate_GroupBeam_Attributes(CKT_Building& building, CString* report) {
 
 // ---- stories and materials ---------------------------------------------------------------------
 
-int write_talm_floor(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+int write_talm_floor(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
     building.get_FloorVector_No_Dummy_Base(floors);
     const int n = name_width(floors);
@@ -955,7 +955,7 @@ int write_talm_floor(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-void write_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+void write_talm_floor_general(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     std::vector<CKT_Floor*> floors;
     building.get_FloorVector_No_Dummy_Base(floors);
     const int n = name_width(floors);
@@ -966,11 +966,11 @@ void write_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file
         write_line(file, name_cell(f->get_name(), n) + general_line(f->get_Material_Properties(), true));
 }
 
-void write_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+void write_talm_floor_parm(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     for (const char* section : {kGeneral, kGirder, kSlab, kBeam, kColumn}) write_talm_floor_parm(building, file, section);
 }
 
-void write_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const char* section) {
+void write_talm_floor_parm(CKT_Model& building, CVORN_Ctl_CStdioFile& file, const char* section) {
     std::vector<CKT_Floor*> floors;
     building.get_FloorVector_No_Dummy_Base(floors);
     const int n = name_width(floors);
@@ -1039,7 +1039,7 @@ void read_talm_floor(CVORN_Ctl_CStdioFile& file, const CString& version, long n,
     }
 }
 
-void read_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+void read_talm_floor_general(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     CString version;
     long count = 0;
     building.get_database_channel()->read_control_data(file, version, count);
@@ -1063,7 +1063,7 @@ void read_talm_floor_general(CKT_Building& building, CVORN_Ctl_CStdioFile& file)
     }
 }
 
-void read_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const char* section) {
+void read_talm_floor_parm(CKT_Model& building, CVORN_Ctl_CStdioFile& file, const char* section) {
     struct Shape {
         const char* name;
         int count;
@@ -1109,7 +1109,7 @@ void read_talm_floor_parm(CKT_Building& building, CVORN_Ctl_CStdioFile& file, co
     }
 }
 
-int read_talm_floorparam_all(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_floorparam_all(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     std::vector<CKT_Floor*> floors;
     building.get_FloorVector_No_Dummy_Base(floors);
     std::vector<CString> names;
@@ -1150,7 +1150,7 @@ int read_talm_floorparam_all(CKT_Building& building, CVORN_Ctl_CStdioFile& file,
     return 1;
 }
 
-void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Building* building,
+void read_talm_floorparam_all_(CVORN_Ctl_CStdioFile& file, CKT_Model* building,
                                              const CVORN_Version& version, const std::vector<CString>& names,
                                              std::vector<CVORN_Material_Properties>& materials,
                                              std::vector<CKT_Parameter_RC_Slab>& slabs,
@@ -1265,7 +1265,7 @@ void write_stories(CVORN_Ctl_CStdioFile& file, ULONGLONG at, size_t stories,
 
 }  // namespace
 
-int write_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+int write_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kTransform);
     const ULONGLONG at = write_count_placeholder(file);
     file.write_comment(2, "0: column, 1=beam 2=Brace see ENUM_MEMBER");
@@ -1307,7 +1307,7 @@ int write_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& fi
     return 1;
 }
 
-int write_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+int write_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     file.write_section(0, kRebar);
     const ULONGLONG at = write_count_placeholder(file);
     file.write_comment(2, "0: column, 1=beam 2=Brace see ENUM_MEMBER");
@@ -1432,7 +1432,7 @@ private:
 
 // The member a row names, a union made again from its name when it is one;
 // null with the report extended when the model has none.
-CKT_Member_Line* transform_member(CKT_Building& building, std::string_view floor_text, long kind,
+CKT_Member_Line* transform_member(CKT_Model& building, std::string_view floor_text, long kind,
                                   std::string_view name_text, CString& report, const char* indent) {
     const CString floor(floor_text), name(name_text);
     CKT_Member_Line* m = talm_member(building, floor, static_cast<ENUM_MEMBER>(kind), name);
@@ -1593,7 +1593,7 @@ void pass_to_next_record(CVORN_Ctl_CStdioFile& file, const IsHead& is_head) {
 // is named twice, the rows are read one by one in file order, so that the
 // model and every message come out exactly as a row-by-row reading makes
 // them.
-int read_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kTransform)) {
         report += indent + CString(kTransform) + kNoData;
         return 0;
@@ -1692,7 +1692,7 @@ int read_talm_member_transform(CKT_Building& building, CVORN_Ctl_CStdioFile& fil
     return 1;
 }
 
-int read_talm_member_rebar(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!file.inq_section(kRebar)) {
         report += indent + CString(kRebar) + kNoData;
         return 0;

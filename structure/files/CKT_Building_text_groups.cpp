@@ -42,7 +42,7 @@ void write_line(CVORN_Ctl_CStdioFile& file, const CString& line) { file.get_file
 
 
 // The floor-group section of one member kind.
-void write_floor_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const char* key, const char* note,
+void write_floor_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const char* key, const char* note,
                         const CRuntimeClass* cls) {
     std::vector<CKT_Floor*> floors;
     b.get_FloorVector_No_Dummy_Base(floors);
@@ -61,7 +61,7 @@ void write_floor_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const char*
 
 // Reads the floor-group lines of one kind; 0 (with the report extended)
 // at a line that does not fit.
-int read_floor_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const char* key, const CRuntimeClass* cls,
+int read_floor_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const char* key, const CRuntimeClass* cls,
                       const char* word, CString& report) {
     file.locate_section_next(key);
     std::vector<CKT_Floor*> floors;
@@ -116,7 +116,7 @@ void skip_lines(CVORN_Ctl_CStdioFile& file, long n, const char* where) {
 
 // The section head and the number of frames, then each frame's block; only
 // the first frame's block carries comments.
-void write_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+void write_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     CString line;
     write_line(file, "\n");
     line.Format("%sFRAME  %s...構架資訊\n", file.inq_prefix().GetString(), file.inq_comment().GetString());
@@ -139,7 +139,7 @@ void write_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
         [&](size_t, std::string& text) { file.get_file()->Write(text.data(), static_cast<UINT>(text.size())); });
 }
 
-void read_talm_frame(CKT_Building& building, CVORN_Ctl_CStdioFile& file, const char*) {
+void read_talm_frame(CKT_Model& building, CVORN_Ctl_CStdioFile& file, const char*) {
     if (CKT_Database_Channel::FileVersioni(file).compare(1, 2, 5, 0) < 0) return;
     file.locate_section_next("FRAME");
     long count = 0;
@@ -245,7 +245,7 @@ const GroupSections kColumnGroups = {"FLOOR_GROUP_COLUMN", "...柱群組命名�
                                      "COLUMN GROUP", false, false, false, "CKT_Building::read_talm_group_column"};
 
 // The floor groups of one member kind, then each story's member groups.
-void write_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
+void write_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
                   const CString& heading,
                   void (CKT_Floor::*write_story)(int, const char*, int, CString&)) {
     write_floor_groups(b, file, s.floor_key, s.floor_note, cls);
@@ -263,7 +263,7 @@ void write_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSectio
 // Reads the floor groups and the member groups of one kind; 0 with the
 // report extended when a section is missing or does not fit.
 template <class G>
-int read_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
+int read_groups(CKT_Model& b, CVORN_Ctl_CStdioFile& file, const GroupSections& s, const CRuntimeClass* cls,
                 CRecords<G*>* (CKT_Floor::*groups_of)(), CString& report, const char* indent) {
     CString key = s.floor_key;
     try {
@@ -317,7 +317,7 @@ int read_groups(CKT_Building& b, CVORN_Ctl_CStdioFile& file, const GroupSections
 
 }  // namespace
 
-int write_talm_group_beam(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+int write_talm_group_beam(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     write_groups(building, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam),
                                  inq_section_Beam_Group(file.inq_prefix(), 1, file.inq_comment()),
                                  &CKT_Floor::write_data_group_beam);
@@ -326,7 +326,7 @@ int write_talm_group_beam(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-int write_talm_group_column(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+int write_talm_group_column(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     write_groups(building, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
                                    inq_section_Column_Group(file.inq_prefix(), 1, file.inq_comment()),
                                    &CKT_Floor::write_data_group_column);
@@ -335,14 +335,14 @@ int write_talm_group_column(CKT_Building& building, CVORN_Ctl_CStdioFile& file) 
     return 1;
 }
 
-int read_talm_group_beam(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_group_beam(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!read_groups<CKT_Group_Beam>(building, file, kBeamGroups, RUNTIME_CLASS(CKT_Beam), &CKT_Floor::get_Group_Beams,
                                      report, indent))
         return 0;
     return read_talm_beam_drawings(building, file, report, indent);
 }
 
-int read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_beam_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     CString notes;
     try {
         // A file written before the drawings were kept has no block: it
@@ -358,7 +358,7 @@ int read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, 
     return 1;
 }
 
-int read_talm_group_column(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_group_column(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     if (!read_groups<CKT_Group_Column>(building, file, kColumnGroups, RUNTIME_CLASS(CKT_Column),
                                        &CKT_Floor::get_Group_Columns, report, indent))
         return 0;
@@ -376,7 +376,7 @@ int read_talm_group_column(CKT_Building& building, CVORN_Ctl_CStdioFile& file, C
 
 // ---- story shear ----------------------------------------------------------------------------
 
-int write_talm_ushear(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+int write_talm_ushear(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
     CVORN_Ctl_UShear& u = *building.UShear_get_ctl();
     const CString& c = file.inq_comment();
     CString line;
@@ -407,7 +407,7 @@ int write_talm_ushear(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
     return 1;
 }
 
-int read_talm_ushear(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
+int read_talm_ushear(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& report, const char* indent) {
     const CVORN_Version& version = CKT_Database_Channel::FileVersioni(file);
     if (version.compare(1, 2, 3, 0) < 0) return 1;
     CVORN_Ctl_UShear& u = *building.UShear_get_ctl();

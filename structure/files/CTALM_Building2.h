@@ -10,7 +10,7 @@
 
 class CKT_Beam;
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_Column;
 class CKT_Column_RC;
 class CKT_Floor;
@@ -18,11 +18,11 @@ class CKT_Floor;
 class CTALM_Building2 {
 public:
     CTALM_Building2() = default;
-    CTALM_Building2(CKT_Building* destination, CKT_Building* source, const char* source_file)
+    CTALM_Building2(CKT_Model* destination, CKT_Model* source, const char* source_file)
         : mp_Destination(destination), mp_Source(source), mo_Source_File(source_file) {}
 
-    CKT_Building* mp_Destination = nullptr;  // not owned
-    CKT_Building* mp_Source = nullptr;       // not owned
+    CKT_Model* mp_Destination = nullptr;  // not owned
+    CKT_Model* mp_Source = nullptr;       // not owned
     CString mo_Source_File;
     CString mo_Destination_File;
     std::map<CKT_Beam*, CKT_Beam*> mo_Beams;

@@ -6,7 +6,7 @@
 #include "CString.h"
 
 class CArchive;
-class CKT_Building;
+class CKT_Model;
 
 // Writing: open a storing archive on the file, Serialize_header_write,
 // Serialize, close. Reading: load_file.
@@ -18,7 +18,7 @@ class CKT_Building;
 // block: unit "Kgf-cm", building name, story count and names, and the
 // analysis program's name and version and the model, force and rebar file
 // names. On a loading archive the writer only flushes.
-void Serialize_header_write(CKT_Building& building, CArchive& ar);
+void Serialize_header_write(CKT_Model& building, CArchive& ar);
 // 1 when the header is accepted (always for a storing archive), 0 when it
 // is refused: a wrong or short magic or a header cut short (nothing
 // shown), a missing model block, or a version that the structure or the
@@ -32,6 +32,6 @@ int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis
 bool is_binary_model_file(const CString& path);
 // Fix-ups for files of older versions (the file version is the
 // channel's get_FileVersioni).
-void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Building& building);
-void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(CKT_Building& building);
-void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(CKT_Building& building);
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawBeams(CKT_Model& building);
+void FileVersion_LE_2017060501_maintain_relationship_CKT_DrawColumns(CKT_Model& building);
+void FileVersion_LE_2019031101_Maintain_FloorGroup_Simple_Name(CKT_Model& building);

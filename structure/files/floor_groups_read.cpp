@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CVORN_FloorGroup.h"
 
-void floor_groups_from_ids(CKT_Building& building, const CRuntimeClass* cls) {
+void floor_groups_from_ids(CKT_Model& building, const CRuntimeClass* cls) {
     if (!cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Column)) || cls->IsDerivedFrom(RUNTIME_CLASS(CKT_Brace))) {
         floorgroup_update(building, cls);
         return;

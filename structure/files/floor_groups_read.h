@@ -2,7 +2,7 @@
 // The floor groups of one member kind as a file that keeps only the
 // stories' floor-group ids gives them back (the text model file, a merged
 // model's stories).
-class CKT_Building;
+class CKT_Model;
 struct CRuntimeClass;
 
 // Rebuilds the kind's floor groups from the stories' ids: runs of one id
@@ -12,4 +12,4 @@ struct CRuntimeClass;
 // one run of the unset id would make one group of every story). Beam
 // groups are always made from the runs: the beam sheets make them so from
 // unset ids too.
-void floor_groups_from_ids(CKT_Building& building, const CRuntimeClass* cls);
+void floor_groups_from_ids(CKT_Model& building, const CRuntimeClass* cls);

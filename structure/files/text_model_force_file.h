@@ -18,22 +18,22 @@
 // "Open_ETABS6_Model" attaches them.
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 namespace vorn {
 
-using TextModelForceFileReader = void (*)(const CString& force_path, CKT_Building& building);
+using TextModelForceFileReader = void (*)(const CString& force_path, CKT_Model& building);
 void set_text_model_force_file_reader(TextModelForceFileReader reader);
 TextModelForceFileReader get_text_model_force_file_reader();
 
 using TextModelDatabaseReader = void (*)(long program, const CString& database_path, const CString& rebar_path,
-                                         CKT_Building& building);
+                                         CKT_Model& building);
 void set_text_model_database_reader(TextModelDatabaseReader reader);
 TextModelDatabaseReader get_text_model_database_reader();
 
 using TextModelEtabs6Reader = void (*)(const CString& model_path, const CString& force_path,
                                        const CString& conker_input_path, const CString& conker_output_path,
-                                       CKT_Building& building);
+                                       CKT_Model& building);
 void set_text_model_etabs6_reader(TextModelEtabs6Reader reader);
 TextModelEtabs6Reader get_text_model_etabs6_reader();
 

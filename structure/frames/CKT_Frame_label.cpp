@@ -47,7 +47,7 @@ void CKT_Frame::disp_label() {
     mo_Ply_Direction.disp_record();
 }
 
-void update_frame_label(CKT_Building& building, CKT_Parameters_Frame* parameters) {
+void update_frame_label(CKT_Model& building, CKT_Parameters_Frame* parameters) {
     for (CKT_Frame* frame : building.get_Frames().get_list()) frame->update_label(parameters);
 }
 

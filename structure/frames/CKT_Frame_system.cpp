@@ -564,13 +564,13 @@ void CKT_Frame::do_merge_members(CKT_Frame* other) {
 
 // ---- the building's frame system ---------------------------------------------------------------
 
-void frame_system_clear(CKT_Building& building) {
+void frame_system_clear(CKT_Model& building) {
     // Frames release their members' links as their floor frames go.
     building.get_Frames().del_all_records();
     building.set_FrameSystem_Done(0);
 }
 
-int frame_system_update(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
+int frame_system_update(CKT_Model& building, std::vector<CKT_Frame*>& frames) {
     std::vector<CKT_Frame*> lines = frames;
     const std::unordered_set<CKT_Frame*> given(frames.begin(), frames.end());
     frames.clear();
@@ -720,7 +720,7 @@ int frame_system_update(CKT_Building& building, std::vector<CKT_Frame*>& frames)
     return 1;
 }
 
-int frame_system_update_beam1(CKT_Building& building, CKT_Beam* beam) {
+int frame_system_update_beam1(CKT_Model& building, CKT_Beam* beam) {
     if (!beam) return 1;
     std::vector<CKT_Frame*> lines = building.get_Frames().get_list();
     if (squared_length(beam) < 25.0) {
@@ -762,11 +762,11 @@ int frame_system_update_beam1(CKT_Building& building, CKT_Beam* beam) {
     return 1;
 }
 
-void frame_system_report(CKT_Building& building, CString& text) {
+void frame_system_report(CKT_Model& building, CString& text) {
     text.AppendFormat("count of frames: %ld", building.get_Frames().get_count());
 }
 
-long frame_system_retrieve_analyzing(CKT_Building& building, std::vector<CKT_Frame*>& frames) {
+long frame_system_retrieve_analyzing(CKT_Model& building, std::vector<CKT_Frame*>& frames) {
     frames.clear();
     return 0;
 }
@@ -838,7 +838,7 @@ long CKT_Frame::Menuitem_child_append(CRBD_Manager* manager, CRecord* child, std
 long CKT_Frame::Menuitem_execute(CVORN_MenuItem& item, std::vector<CRecord*>& selected) {
     const bool connecting = item.mo_Command == "CKT_Frame.merge.connecting";
     if (!connecting && item.mo_Command != "CKT_Frame.merge.coplannar") return CKT_Structure::Menuitem_execute(item, selected);
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = static_cast<CKT_Model*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     CKT_Frame* other = nullptr;
     if (building)
         for (CKT_Frame* f : building->get_Frames().get_list())
@@ -870,7 +870,7 @@ void CKT_Floor::update_frame_beam(std::vector<CKT_Frame*>& frames, std::map<CKT_
 }
 
 void CKT_Floor::update_frame_column(std::vector<CKT_Frame*>& frames, std::vector<CKT_Column*>* unplaced) {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = static_cast<CKT_Model*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     std::vector<CKT_Floor*> stories{this};
     if (building) stories = building->get_Floors().get_list();
     StackFrames index(stories);

@@ -6,7 +6,7 @@
 #include "CString.h"
 
 class CKT_Beam;
-class CKT_Building;
+class CKT_Model;
 class CKT_Frame;
 class CKT_Member_Line;
 class CKT_Model;
@@ -14,26 +14,26 @@ class CKT_Parameters_Frame;
 
 // The members in no frame line (as frame_system_members_outside); the
 // others get their frame direction: set when they run along the line.
-long cal_member_FrameDirection(CKT_Building& building, std::vector<CKT_Member_Line*>& out);
+long cal_member_FrameDirection(CKT_Model& building, std::vector<CKT_Member_Line*>& out);
 // Deletes every frame line (the members keep no floor frame); not done.
-void frame_system_clear(CKT_Building& building);
+void frame_system_clear(CKT_Model& building);
 // Builds the frame lines from the members: the lines given in frames
 // come first (and keep their names); the others are named by direction
 // ("XX-1" along +x, "YY-1" along +y, "<key>-<n>" otherwise). Very short
 // beams are offered for deletion (kept unless the answer is Yes); the
 // members left outside every line go to "tmp-no-frame-member.txt".
 // frames gets the lines of the new system, in order. Always 1.
-int frame_system_update(CKT_Building& building, std::vector<CKT_Frame*>& frames);
+int frame_system_update(CKT_Model& building, std::vector<CKT_Frame*>& frames);
 // Places one new beam into the existing lines, or starts a line named
 // with the first free number of its prefix. Always 1.
-int frame_system_update_beam1(CKT_Building& building, CKT_Beam* beam);
+int frame_system_update_beam1(CKT_Model& building, CKT_Beam* beam);
 // Every frame line's name label and direction arrow rebuilt
 // (CKT_Frame::update_label).
-void update_frame_label(CKT_Building& building, CKT_Parameters_Frame* parameters);
+void update_frame_label(CKT_Model& building, CKT_Parameters_Frame* parameters);
 // Appends "count of frames: <n>".
-void frame_system_report(CKT_Building& building, CString& text);
+void frame_system_report(CKT_Model& building, CString& text);
 // No lines come from the analysis program: frames emptied, 0.
-long frame_system_retrieve_analyzing(CKT_Building& building, std::vector<CKT_Frame*>& frames);
+long frame_system_retrieve_analyzing(CKT_Model& building, std::vector<CKT_Frame*>& frames);
 // The beams, braces and columns of the stories (the base story left
 // out) that lie in no frame line, story by story; their count.
 long frame_system_members_outside(CKT_Model& building, std::vector<CKT_Member_Line*>& out);

@@ -8,7 +8,8 @@
 
 #include "CDuctile_Column.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -34,7 +35,7 @@ void fail(CDuctile_Column& cd, const char* text, CString* report) {
 }  // namespace
 
 int CKT_Column_RC::Ductile_calculate_forces(std::vector<CVORN_Force>& forces, CString* report) {
-    auto* building = dynamic_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     if (!building) return 0;
     CVORN_Ctl_Ductile& ctl = *building->Ductile_get_ctl();
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
@@ -298,7 +299,7 @@ void CKT_Column_RC::Ductile_output(CDuctile_Column& cd, CVORN_Ctl_Ductile& ctl, 
         text.AppendFormat("   ***NG: %s\n", cd.mo_Message.GetString());
         return;
     }
-    auto* building = dynamic_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
     CKT_ForceFile* file = files.empty() ? nullptr : files[0];
     auto eq_names = [&](long d) { return file ? ctl.seismic_names(*file, d) : CString(); };

@@ -1,10 +1,10 @@
 #pragma once
-// The building: the root record of the model, one per document. It owns the
-// named lists of the model (stories, frame lines, joints, materials,
-// sections and a catch-all list), the beam and column drawing controllers,
-// the link to the analysis program, the working planes, and the settings of
-// the design and check subsystems. Every command and design finds the model
-// through it.
+// The building: the root record of the model, one per document. It makes
+// and owns the named lists of the model (stories, frame lines, joints,
+// materials, sections and a catch-all list), the beam and column drawing
+// controllers, the link to the analysis program, the working planes, and the
+// settings of the design and check subsystems; CKT_Model (CKT_Model.h) hands
+// them out, and code that only reads or walks the model takes a CKT_Model.
 //
 // Tree children, in order: Materials, Floors, Frames, Joints (hidden), Frame
 // Sections (hidden), Shell Sections (hidden), the beam and the column
@@ -22,7 +22,7 @@
 // ductility and joint shear settings save theirs when it goes.
 //
 // The building keeps the model; its feature groups live in modules of their
-// own, free functions that take the building: the text model file
+// own, free functions that take the model: the text model file
 // (text_model_file.h), the binary file's header and upkeep
 // (binary_model_file.h), the merge of two buildings (building_merge.h), the
 // design runs (building_design_runs.h), the drawing sheets

@@ -12,7 +12,7 @@
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Brace.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_model_operations.h"
 #include "frame_system.h"
 #include "CKT_Column.h"
@@ -46,7 +46,7 @@ CKT_Joint* joint_search(CKT_Model& building, MKT_Vector3d& point, double tol, in
     return nullptr;
 }
 
-long joint_purge(CKT_Building& building) {
+long joint_purge(CKT_Model& building) {
     std::vector<CKT_Joint*> idle;
     for (CKT_Joint* joint : building.get_JPoints().get_list())
         if (joint->is_empty() || joint->is_empty_but_girder()) idle.push_back(joint);
@@ -55,7 +55,7 @@ long joint_purge(CKT_Building& building) {
     return static_cast<long>(idle.size());
 }
 
-void complete_details_joints(CKT_Building& building) {
+void complete_details_joints(CKT_Model& building) {
     // The box of each story's beam ends, grown by the search distance: a
     // story whose box misses the joint has no girder through it.
     const double grow = 5.0 * CKT_JointCtl::md_Tol_Coincidence;
@@ -88,7 +88,7 @@ void complete_details_joints(CKT_Building& building) {
     }
 }
 
-long complete_details_walls(CKT_Building& building) {
+long complete_details_walls(CKT_Model& building) {
     std::vector<CKT_Frame*> frames = building.get_Frames().get_list();
     const size_t start = frames.size();
     for (CKT_Floor* story : building.get_Floors().get_list())
@@ -136,7 +136,7 @@ CRecords<CRecordP*>& list_of(CKT_FloorFrame& f, ListKind kind) {
 
 }  // namespace
 
-long cal_member_FrameDirection(CKT_Building& building, std::vector<CKT_Member_Line*>& out) {
+long cal_member_FrameDirection(CKT_Model& building, std::vector<CKT_Member_Line*>& out) {
     // Every direction is worked out before any is set: the beams and braces
     // take theirs along the frame's U axis (1 from end i to end j, 0 against
     // it), the columns their own (a column without one is left as it is).
@@ -178,7 +178,7 @@ long cal_member_FrameDirection(CKT_Building& building, std::vector<CKT_Member_Li
     return vorn::members_outside(stories, named, out);
 }
 
-int check_member_prefix(CKT_Building& building, CString& report) {
+int check_member_prefix(CKT_Model& building, CString& report) {
     report = "目前檔案前置碼如下:\n樓名\t柱\t大梁\t小梁\n";
     std::vector<CString> lists[3];
     std::vector<CKT_Floor*> stories;
@@ -207,7 +207,7 @@ int check_member_prefix(CKT_Building& building, CString& report) {
     return 0;
 }
 
-int compare_members(CKT_Building& building, unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
+int compare_members(CKT_Model& building, unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
                                   CString& indent, CString& out) {
     const char* kind = type == 2 ? "梁" : type == 1 ? "柱" : "";
     out.AppendFormat("Checking %ld 樓群:\n", static_cast<long>(groups.size()));

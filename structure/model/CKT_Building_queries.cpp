@@ -30,7 +30,7 @@ void CKT_Building::get_member_count(const CRuntimeClass* cls, std::vector<long>*
     }
 }
 
-void floorgroup_get_groups(CKT_Building& building, const CRuntimeClass* cls, std::vector<CKT_Group*>& out) {
+void floorgroup_get_groups(CKT_Model& building, const CRuntimeClass* cls, std::vector<CKT_Group*>& out) {
     out.clear();
     const FloorGroupSide side = floorgroup_side(cls);
     for (CKT_Floor* story : building.get_Floors().get_list()) {
@@ -44,14 +44,14 @@ void floorgroup_get_groups(CKT_Building& building, const CRuntimeClass* cls, std
     }
 }
 
-void floorgroup_get_groups(CKT_Building& building, const CRuntimeClass* cls, const char* name, std::vector<CKT_Group*>& out) {
+void floorgroup_get_groups(CKT_Model& building, const CRuntimeClass* cls, const char* name, std::vector<CKT_Group*>& out) {
     out.clear();
     const CString wanted(name);
     for (CKT_Floor* story : building.get_Floors().get_list())
         if (CKT_Group* group = story->floorgroup_search_group(cls, wanted)) out.push_back(group);
 }
 
-void group_inq_group_names(CKT_Building& building, const CRuntimeClass* cls, std::vector<CString>& out) {
+void group_inq_group_names(CKT_Model& building, const CRuntimeClass* cls, std::vector<CString>& out) {
     std::vector<CKT_Group*> groups;
     floorgroup_get_groups(building, cls, groups);
     std::set<CString> names;
@@ -59,7 +59,7 @@ void group_inq_group_names(CKT_Building& building, const CRuntimeClass* cls, std
     out.assign(names.begin(), names.end());
 }
 
-void floorgroup_get_table_GroupName_beam(CKT_Building& building, std::vector<CString>& out) {
+void floorgroup_get_table_GroupName_beam(CKT_Model& building, std::vector<CString>& out) {
     group_inq_group_names(building, RUNTIME_CLASS(CKT_Beam), out);
 }
 
@@ -73,7 +73,7 @@ FloorGroupSide floorgroup_side(const CRuntimeClass* cls) {
     return FloorGroupSide::none;
 }
 
-std::vector<CVORN_FloorGroup>* floorgroup_get(CKT_Building& building, const CRuntimeClass* cls) {
+std::vector<CVORN_FloorGroup>* floorgroup_get(CKT_Model& building, const CRuntimeClass* cls) {
     switch (floorgroup_side(cls)) {
         case FloorGroupSide::beam:
             return &CKT_Model_Private::floor_groups_beam(building);
@@ -85,13 +85,13 @@ std::vector<CVORN_FloorGroup>* floorgroup_get(CKT_Building& building, const CRun
     return nullptr;
 }
 
-void floorgroup_get(CKT_Building& building, const CRuntimeClass* cls, std::vector<CVORN_FloorGroup*>& out) {
+void floorgroup_get(CKT_Model& building, const CRuntimeClass* cls, std::vector<CVORN_FloorGroup*>& out) {
     out.clear();
     if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls))
         for (CVORN_FloorGroup& group : *groups) out.push_back(&group);
 }
 
-CVORN_FloorGroup* floorgroup_inq(CKT_Building& building, const CRuntimeClass* cls, int by_name, const char* text) {
+CVORN_FloorGroup* floorgroup_inq(CKT_Model& building, const CRuntimeClass* cls, int by_name, const char* text) {
     std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls);
     if (!groups || !text) return nullptr;
     for (CVORN_FloorGroup& group : *groups)
@@ -99,13 +99,13 @@ CVORN_FloorGroup* floorgroup_inq(CKT_Building& building, const CRuntimeClass* cl
     return nullptr;
 }
 
-void floorgroup_inq(CKT_Building& building, const CRuntimeClass* cls, int by_name, CStringArray& out) {
+void floorgroup_inq(CKT_Model& building, const CRuntimeClass* cls, int by_name, CStringArray& out) {
     out.RemoveAll();
     if (std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls))
         for (const CVORN_FloorGroup& group : *groups) out.Add(by_name ? group.get_name() : group.get_label());
 }
 
-long get_FloorGroup_visible(CKT_Building& building, const CRuntimeClass* cls, int first) {
+long get_FloorGroup_visible(CKT_Model& building, const CRuntimeClass* cls, int first) {
     CKT_Floor* story = building.get_floor_visible(first);
     std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls);
     if (!story || !groups) return -1;
@@ -116,7 +116,7 @@ long get_FloorGroup_visible(CKT_Building& building, const CRuntimeClass* cls, in
     return -1;
 }
 
-void floorgroup_update(CKT_Building& building, const CRuntimeClass* cls) {
+void floorgroup_update(CKT_Model& building, const CRuntimeClass* cls) {
     std::vector<CVORN_FloorGroup>* groups = floorgroup_get(building, cls);
     if (!groups) return;
     groups->clear();

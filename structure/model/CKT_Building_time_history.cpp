@@ -13,7 +13,7 @@
 
 namespace {
 
-void draw_step(CKT_Building& building, CVORN_TimeHistory& data) {
+void draw_step(CKT_Model& building, CVORN_TimeHistory& data) {
     const CKT_Structure_DisplayOption* options = CKT_Structure_DisplayOption::get();
     if (options && options->mbGround_Grid) data.mo_Ground.disp_ele();
     std::vector<CKT_Floor*> floors;

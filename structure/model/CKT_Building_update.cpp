@@ -475,7 +475,7 @@ void CKT_Building::model_create_column_IEnd(std::vector<CKT_Column*>& out) {
 }
 
 int CKT_Floor::is_bottom_floor() {
-    auto* building = static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = static_cast<CKT_Model*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
     if (!building) return 0;
     std::vector<CKT_Floor*> stories;
     building->get_FloorVector_No_Dummy_Base(stories);

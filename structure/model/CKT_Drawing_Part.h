@@ -15,7 +15,7 @@
 
 class CArchive;
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawBeams;
 class CKT_DrawBeams_Parameters;
 class CKT_DrawColumns;
@@ -45,16 +45,16 @@ public:
 
     // After a binary model file is read: each drawn span takes back the RC
     // beams whose links name it.
-    virtual void restore_DrawSpan_links(CKT_Building& building) = 0;
+    virtual void restore_DrawSpan_links(CKT_Model& building) = 0;
     // After a text model file is read (CKT_Building::read_talm_relate_drawings
     // and read_talm_update_drawings).
-    virtual void read_talm_relate_drawings(CKT_Building& building) = 0;
-    virtual void read_talm_update_drawings(CKT_Building& building) = 0;
+    virtual void read_talm_relate_drawings(CKT_Model& building) = 0;
+    virtual void read_talm_update_drawings(CKT_Model& building) = 0;
 
     // The building's own menu commands on its drawing controllers:
     // "CKT_DrawCtl_Beam.empty", "CKT_DrawCtl_Column.empty" and
     // "RD.CKT_DrawCtl_Beam.relink". Answers what the command answers.
-    virtual long Menuitem_execute(CKT_Building& building, const CString& command, const CString& arguments) = 0;
+    virtual long Menuitem_execute(CKT_Model& building, const CString& command, const CString& arguments) = 0;
 
     // Story labels of column drawings: the column controller's title format
     // for the top story (top), a story with one below it (to) or the lowest
@@ -64,11 +64,11 @@ public:
 
     // The beam controller's level tolerance (CKT_DrawCtl_Beam::md_Tol_Level,
     // cm) into tolerance; false, tolerance untouched, without a controller.
-    virtual bool beam_level_tolerance(CKT_Building& building, double& tolerance) = 0;
+    virtual bool beam_level_tolerance(CKT_Model& building, double& tolerance) = 0;
 
     // The drawing settings a read's own building takes from the building it
     // is read for (CKT_Building::copy_settings): the beam controller's ranks.
-    virtual void copy_settings(CKT_Building& to, CKT_Building& from) = 0;
+    virtual void copy_settings(CKT_Model& to, CKT_Model& from) = 0;
 
     // The building's beam controller (CKT_Building::get_DrawCtl_Beam), or
     // none.
@@ -119,29 +119,29 @@ public:
     // into the controller's sheets and appends to notes what the reader has
     // to say; false, nothing read, when the file holds no such block. A
     // block that does not read throws a text naming the line.
-    virtual void write_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) = 0;
-    virtual bool read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& notes) = 0;
+    virtual void write_talm_beam_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file) = 0;
+    virtual bool read_talm_beam_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& notes) = 0;
     // The merge of another model's beam drawings into the building (the
     // destination of the pair); what was merged and what was dropped goes to
     // report.
-    virtual void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) = 0;
+    virtual void merge_beam_drawings(CKT_Model& destination, CTALM_Building2& pair, CString& report) = 0;
     // ---- the column drawing block ----
     // The column drawing block of the text model file
     // (DRAWING_FLOORS_COLUMNS), written by the building's column controller
     // with comments, standard records. Reading takes the block into the
     // controller's sheets; false, nothing read, when the file holds no such
     // block; a block that does not read throws a text naming where.
-    virtual void write_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+    virtual void write_talm_column_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
         (void)building, (void)file;
     }
-    virtual bool read_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) {
+    virtual bool read_talm_column_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file) {
         (void)building, (void)file;
         return false;
     }
     // The merge of another model's column drawings into the building (the
     // destination of the pair); what was merged goes to report. False when
     // the drawing part cannot merge them.
-    virtual bool merge_column_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) {
+    virtual bool merge_column_drawings(CKT_Model& destination, CTALM_Building2& pair, CString& report) {
         (void)destination, (void)pair, (void)report;
         return false;
     }
@@ -257,10 +257,10 @@ public:
     // update would show go to held (show_held_drawing_messages); the close
     // of a whole-building beam run; the column drawings follow the designed
     // members. Each report is set to the groups that changed.
-    virtual void update_beam_drawings(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+    virtual void update_beam_drawings(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
                                       std::vector<CString>& held) = 0;
-    virtual void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) = 0;
-    virtual void update_column_drawings(CKT_Building& building, std::vector<CKT_Member_Line*>& members,
+    virtual void close_beam_design_run(CKT_Model& building, CString& changed, CString& checks) = 0;
+    virtual void update_column_drawings(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
                                         CString& report) = 0;
     // ---- end of the drawings' update after a design ----
 };

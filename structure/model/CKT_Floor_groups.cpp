@@ -2,7 +2,8 @@
 // clean-up, and its blocks of the group sections of the text model file.
 #include <algorithm>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "floor_groups.h"
 #include "CKT_Floor.h"
 #include "CKT_Group.h"
@@ -54,7 +55,7 @@ CString group_block_label(CKT_Floor& story, const CRuntimeClass* member_class, i
 
 long CKT_Floor::floorgroup_inq(const CRuntimeClass* cls, CVORN_FloorGroup*& out) {
     out = nullptr;
-    auto* building = dynamic_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+    auto* building = model_of(this);
     std::vector<CVORN_FloorGroup>* groups = building ? floorgroup_get(*building, cls) : nullptr;
     if (groups) {
         for (size_t i = 0; i < groups->size(); ++i) {

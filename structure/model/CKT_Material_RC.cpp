@@ -1,7 +1,8 @@
 #include "CKT_Material_RC.h"
 
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
@@ -28,7 +29,7 @@ CKT_Material_RC::CKT_Material_RC(CKT_Material* m) {
     CKT_Material::operator=(*m);
     mp_Source = m;
     mu_Source_Serial = m->get_serial();
-    CRecord* building = m->IsKindOf(RUNTIME_CLASS(CKT_Building)) ? m : m->get_ancestor(RUNTIME_CLASS(CKT_Building));
+    CRecord* building = dynamic_cast<CKT_Model*>(m) ? m : static_cast<CRecord*>(model_of(m));
     mu_Building_Serial = building ? building->get_serial() : 0;
 }
 
@@ -53,14 +54,14 @@ CKT_Material* CKT_Material_RC::get_source() const {
     return mp_Source;
 }
 
-CKT_Building* CKT_Material_RC::get_spBuilding() const {
+CKT_Model* CKT_Material_RC::get_spBuilding() const {
     if (!mu_Building_Serial) return nullptr;
-    return dynamic_cast<CKT_Building*>(CRecord::find_live(mu_Building_Serial));
+    return dynamic_cast<CKT_Model*>(CRecord::find_live(mu_Building_Serial));
 }
 
 std::map<CKT_Material*, std::vector<CKT_Member_Line*>> CKT_Material_RC::get_MaterialMap() const {
     std::map<CKT_Material*, std::vector<CKT_Member_Line*>> table;
-    CKT_Building* building = get_spBuilding();
+    CKT_Model* building = get_spBuilding();
     if (!building) return table;
     for (CKT_Floor* story : building->get_Floors().get_list()) {
         for (CKT_Beam* beam : story->get_Beams().get_list()) table[beam->get_material()].push_back(beam);

@@ -22,7 +22,7 @@
 #include "CKT_Material.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Member_Line;
 
 class CKT_Material_RC : public CKT_Material {
@@ -55,7 +55,7 @@ public:
     CKT_Material* get_source() const;
     // The building the source belonged to when the view was made, while it
     // lives; else null.
-    CKT_Building* get_spBuilding() const;
+    CKT_Model* get_spBuilding() const;
 
     // The beams and columns of get_spBuilding() by material: for every story
     // in order, its beams, then its columns. Empty without a building.

@@ -5,7 +5,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Joint;
 class CKT_Model;
 class CVORN_FloorGroup;
@@ -18,19 +18,19 @@ CKT_Joint* joint_create(CKT_Model& building, CString& name, MKT_Vector3d& point)
 // or in space; null when none.
 CKT_Joint* joint_search(CKT_Model& building, MKT_Vector3d& point, double tol, int flag);
 // Deletes the joints that link nothing (or only their girder); how many.
-long joint_purge(CKT_Building& building);
+long joint_purge(CKT_Model& building);
 // Every joint without a column below gets the first girder, story by
 // story, whose axis passes through it, and the girder the joint.
-void complete_details_joints(CKT_Building& building);
+void complete_details_joints(CKT_Model& building);
 // Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
 // outline under its top beam); those in no frame line get one (named
 // "wall-<key>-<index>" by direction and place in Frames); the lines made
 // are listed in one message. Their number.
-long complete_details_walls(CKT_Building& building);
+long complete_details_walls(CKT_Model& building);
 // The stories' column, girder and beam name prefixes, and whether one
 // repeats: 1 when none does.
-int check_member_prefix(CKT_Building& building, CString& report);
+int check_member_prefix(CKT_Model& building, CString& report);
 // The similarity of the neighbouring stories of each floor group for
 // beams (type 2) or columns (type 1): 1 when any pair differs.
-int compare_members(CKT_Building& building, unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
+int compare_members(CKT_Model& building, unsigned long type, double tol, std::vector<CVORN_FloorGroup>& groups,
                     CString& indent, CString& out);

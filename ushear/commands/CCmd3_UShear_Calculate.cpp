@@ -15,7 +15,7 @@
 
 #include "CCmd3.h"
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_FloorFrame.h"
@@ -64,14 +64,14 @@ private:
     }
     // The frames of the push that have a story part on a story of the
     // settings' range.
-    void candidates(CKT_Building& building, std::vector<CKT_Frame*>& out);
+    void candidates(CKT_Model& building, std::vector<CKT_Frame*>& out);
 
     long ml_PushOver_ID = 0;
 };
 
 IMPLEMENT_DYNCREATE(CCmd3_UShear_Calculate, CCmd3)
 
-void CCmd3_UShear_Calculate::candidates(CKT_Building& building, std::vector<CKT_Frame*>& out) {
+void CCmd3_UShear_Calculate::candidates(CKT_Model& building, std::vector<CKT_Frame*>& out) {
     out.clear();
     std::vector<CKT_Frame*> frames;
     story_shear::frames_of_push(building, kAngle[ml_PushOver_ID], frames);
@@ -85,7 +85,7 @@ void CCmd3_UShear_Calculate::candidates(CKT_Building& building, std::vector<CKT_
 }
 
 long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
-    auto* building = dynamic_cast<CKT_Building*>(get_database());
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building || !building->UShear_get_ctl()) return refuse("no building");
     if (building->get_Frames().get_list().empty()) return refuse("尚無構架資料,故無法繪圖");
     vorn::ArgValues a;

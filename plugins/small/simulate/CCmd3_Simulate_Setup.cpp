@@ -7,7 +7,7 @@
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Floor.h"
 #include "CVORN_TimeHistory.h"
 #include "KTUI_notify.h"
@@ -72,7 +72,7 @@ CString name_in_folder(const CString& typed, const CString& folder) {
 
 CCmd3_Simulate_Setup::CCmd3_Simulate_Setup() {
     ml_Timer_Id = 1234;
-    mp_Building = dynamic_cast<CKT_Building*>(get_database());
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
     if (mp_Building) mp_Data = mp_Building->get_TimeHistory();
 }
 

@@ -17,7 +17,7 @@
 #include "CCmd3_Simulate.h"
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CVORN_TimeHistory;
 
 class CCmd3_Simulate_Setup : public CCmd3_Simulate {
@@ -56,7 +56,7 @@ public:
     void fill_values();
     void hand_to_base();
 
-    CKT_Building* mp_Building = nullptr;
+    CKT_Model* mp_Building = nullptr;
     CVORN_TimeHistory* mp_Data = nullptr;
     CString mo_Folder;
     CString mo_File;

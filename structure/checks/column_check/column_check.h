@@ -9,7 +9,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column_RC;
 class CRecord;
 class CKT_DrawColumns;
@@ -36,9 +36,9 @@ struct Result {
 // The RC columns of the stories against their forces: with use_dialog under
 // the progress dialog on its worker, else on the calling thread. The report
 // goes to the settings' output text (when set).
-Result run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings);
+Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings);
 // The worker; dialog may be null.
-Result run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
+Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
               CVORN_Ctl_ColumnCheck& settings);
 
 // Checks the story's RC columns: appends to text, adds the passing and

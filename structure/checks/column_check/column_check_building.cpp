@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_DrawColumns.h"
@@ -22,7 +22,7 @@ namespace {
 
 // What the worker of the progress dialog runs on.
 struct Run_Args {
-    CKT_Building* building;
+    CKT_Model* building;
     CVORN_DLG_ProgressCtl_Std* dialog;
     std::vector<CKT_Floor*>* floors;
     CVORN_Ctl_ColumnCheck* settings;
@@ -41,7 +41,7 @@ unsigned thread_ColumnCheck_calculate(void* p) {
 
 namespace column_check {
 
-Result run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings) {
+Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings) {
     if (!use_dialog) return run_on(building, nullptr, floors, settings);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("內力核算:核算柱強度是否足以承受內力");
@@ -52,7 +52,7 @@ Result run(CKT_Building& building, int use_dialog, std::vector<CKT_Floor*>& floo
     return args.result;
 }
 
-Result run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
+Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
               CVORN_Ctl_ColumnCheck& settings) {
     const CString model_path = vorn::check_report::model_path(building);
     Result result;

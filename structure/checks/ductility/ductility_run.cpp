@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "CDuctile_Column.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -22,18 +22,18 @@
 namespace vorn::ductility {
 namespace {
 
-void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run);
+void run_calculation(CKT_Model& building, CKT_Column_RC* column, Run& run);
 
 unsigned thread_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Building*>(a[0]);
+    auto* building = static_cast<CKT_Model*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
     run_calculation(*building, static_cast<CKT_Column_RC*>(a[2]), *static_cast<Run*>(a[3]));
     dialog->prepare_to_exit();
     return 99;
 }
 
-void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run) {
+void run_calculation(CKT_Model& building, CKT_Column_RC* column, Run& run) {
     CVORN_Ctl_Ductile& ctl = *building.Ductile_get_ctl();
     if (column) {
         std::vector<CVORN_Force> forces;
@@ -90,7 +90,7 @@ void run_calculation(CKT_Building& building, CKT_Column_RC* column, Run& run) {
 
 }  // namespace
 
-void calculate(CKT_Building& building, int withDialog, CKT_Column_RC* column, Run* run) {
+void calculate(CKT_Model& building, int withDialog, CKT_Column_RC* column, Run* run) {
     Run none;
     Run& r = run ? *run : none;
     if (!withDialog) {

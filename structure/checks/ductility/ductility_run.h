@@ -6,7 +6,7 @@
 // (CKT_Building::Ductile_get_ctl); the report goes to its mp_Output.
 #include <vector>
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column_RC;
 
 namespace vorn::ductility {
@@ -25,6 +25,6 @@ struct Run {
 // results, and a closing count of the columns done and failed with each
 // failure's reason. withDialog runs it on a worker under the progress dialog
 // "韌性檢討:強柱弱梁".
-void calculate(CKT_Building& building, int withDialog, CKT_Column_RC* column, Run* run = nullptr);
+void calculate(CKT_Model& building, int withDialog, CKT_Column_RC* column, Run* run = nullptr);
 
 }  // namespace vorn::ductility

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Drawing_Part.h"
@@ -24,7 +24,7 @@ CString dashes(int n) { return CString(std::string(static_cast<size_t>(n), '-').
 // the place of the result.
 unsigned thread_Check_BCShear_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Building*>(a[0]);
+    auto* building = static_cast<CKT_Model*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
     auto* ctl = static_cast<CVORN_Ctl_Check_BCShear*>(a[4]);
     *static_cast<vorn::joint_shear::Run_Result*>(a[3]) =
@@ -35,7 +35,7 @@ unsigned thread_Check_BCShear_calculate(void* p) {
 
 }  // namespace
 
-vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Building& building, CVORN_Ctl_Check_BCShear& ctl,
+vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
                                                            int use_dialog, std::vector<CKT_Frame*>& frames) {
     if (!use_dialog) return run_frames(building, ctl, nullptr, frames);
     vorn::joint_shear::Run_Result result;
@@ -48,7 +48,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Building& buildin
     return result;
 }
 
-vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Building& building, CVORN_Ctl_Check_BCShear& ctl,
+vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
                                                             CVORN_DLG_ProgressCtl_Std* dialog,
                                                             std::vector<CKT_Frame*>& frames) {
     vorn::joint_shear::Run_Result result;

@@ -9,7 +9,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Column;
 class CKT_Frame;
 class CVORN_Ctl_Check_BCShear;
@@ -31,10 +31,10 @@ struct Run_Result {
 // CKT_Building::Check_BCShear_get_ctl, or a copy): with use_dialog on a
 // worker under the progress dialog, else on the calling thread. The report
 // is appended to the settings' mp_Output.
-Run_Result run_check(CKT_Building& building, CVORN_Ctl_Check_BCShear& ctl, int use_dialog,
+Run_Result run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl, int use_dialog,
                      std::vector<CKT_Frame*>& frames);
 // The worker; dialog may be null.
-Run_Result run_frames(CKT_Building& building, CVORN_Ctl_Check_BCShear& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
+Run_Result run_frames(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
                       std::vector<CKT_Frame*>& frames);
 // The NG joints of the settings' last run, in order; their count.
 long ng_joints(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CVORN_Frame_Joint*>& joints);

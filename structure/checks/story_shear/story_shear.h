@@ -8,7 +8,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Frame;
 class CStdioFile;
 class CVORN_Ctl_UShear;
@@ -21,16 +21,16 @@ namespace story_shear {
 // are the columns whose worked example the report shows. 1 when the run
 // wrote its report, 0 when it refused (bad direction, loads or combination:
 // one message box).
-int run(CKT_Building& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
+int run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
         CStdioFile& file);
 // The worker; dlg may be null.
-int run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
+int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
            std::vector<CString>& names, CStdioFile& file);
 // Story forces F and running seismic shears Ve (from the top) of the
 // settings' range for the current direction's seismic load: 1.
-int story_shears(CKT_Building& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve);
+int story_shears(CKT_Model& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve);
 // The frames that take part in a push at angle degrees: within the
 // settings' largest angle and valid for the check.
-void frames_of_push(CKT_Building& building, double angle, std::vector<CKT_Frame*>& frames);
+void frames_of_push(CKT_Model& building, double angle, std::vector<CKT_Frame*>& frames);
 
 }  // namespace story_shear

@@ -10,7 +10,7 @@
 #include <numbers>
 #include <set>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
@@ -29,7 +29,7 @@ namespace {
 
 // What the worker of the progress dialog runs on, and its result.
 struct Run_Args {
-    CKT_Building* building;
+    CKT_Model* building;
     CVORN_DLG_ProgressCtl_Std* dlg;
     long direction;
     std::vector<CKT_Frame*>* frames;
@@ -56,7 +56,7 @@ CString basic_load_name(CKT_ForceFile* file, long index) {
 
 namespace story_shear {
 
-int run(CKT_Building& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
+int run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
         CStdioFile& file) {
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title("極限層剪力計算:");
@@ -67,7 +67,7 @@ int run(CKT_Building& building, long direction, std::vector<CKT_Frame*>& frames,
     return args.result;
 }
 
-int story_shears(CKT_Building& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve) {
+int story_shears(CKT_Model& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve) {
     const long t = std::max(0L, ctl.ml_Floor_End - ctl.ml_Floor_Start + 1);
     F.assign(static_cast<size_t>(t), 0.0);
     Ve.assign(static_cast<size_t>(t), 0.0);
@@ -91,7 +91,7 @@ int story_shears(CKT_Building& building, CVORN_Ctl_UShear& ctl, std::vector<doub
     return 1;
 }
 
-void frames_of_push(CKT_Building& building, double angle, std::vector<CKT_Frame*>& frames) {
+void frames_of_push(CKT_Model& building, double angle, std::vector<CKT_Frame*>& frames) {
     frames.clear();
     CVORN_Ctl_UShear* ctl = building.UShear_get_ctl();
     if (!ctl) return;
@@ -103,7 +103,7 @@ void frames_of_push(CKT_Building& building, double angle, std::vector<CKT_Frame*
     }
 }
 
-int run_on(CKT_Building& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
+int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
            std::vector<CString>& names, CStdioFile& file) {
     CKT_Database_Channel* channel = building.get_database_channel();
     const CString model_path = vorn::check_report::model_path(building);

@@ -23,7 +23,7 @@
 #include "MKT_Vector2d.h"
 
 class CKT_Beam;
-class CKT_Building;
+class CKT_Model;
 class CKT_Column;
 class CKT_DrawColumns;
 class CKT_Member_Line;
@@ -93,15 +93,15 @@ struct Run {
 // on a worker under the progress dialog "強柱弱梁檢核". The report is
 // appended to *ctl.mp_Report. 1 when the run went through its frames, 0 when
 // it refused (the reason is in the report).
-int run_check(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int withDialog,
+int run_check(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int withDialog,
               std::vector<CKT_Frame*>& frames);
 // The worker; dialog may be null.
-int run_frames(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
+int run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
                std::vector<CKT_Frame*>& frames);
 // Takes back the ductility NG marks this check set on the columns of the
 // frames (every frame of the building when null); the number of column
 // ends cleared.
-long clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, std::vector<CKT_Frame*>* frames);
+long clear_marks(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, std::vector<CKT_Frame*>* frames);
 
 // The frame's part of the run: every joint at the top of a column of the
 // run's stories, rated per sense switched on or listed (roof, no beam); its

@@ -8,7 +8,7 @@
 #include <limits>
 #include <set>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_ForceFile.h"
 #include "CKT_Frame.h"
@@ -25,7 +25,7 @@ namespace {
 
 unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
-    auto* building = static_cast<CKT_Building*>(a[0]);
+    auto* building = static_cast<CKT_Model*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
     *static_cast<int*>(a[4]) = vorn::strong_column::run_frames(
         *building, *static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog,
@@ -36,7 +36,7 @@ unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
 
 // The seismic basic load of one axis: the name the settings give, else the
 // story-shear settings' named load of that axis, else "EQX" / "EQY".
-CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int axis) {
+CString seismic_load_name(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int axis) {
     if (!ctl.mo_Seismic_Names[axis].IsEmpty()) return ctl.mo_Seismic_Names[axis];
     if (CVORN_Ctl_UShear* ushear = building.UShear_get_ctl())
         if (!ushear->mo_Seismic_Loads[axis].mo_Name.IsEmpty() && ushear->mo_Seismic_Loads[axis].ml_File == 0)
@@ -46,7 +46,7 @@ CString seismic_load_name(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam&
 
 }  // namespace
 
-int vorn::strong_column::run_check(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& settings, int withDialog,
+int vorn::strong_column::run_check(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings, int withDialog,
                                    std::vector<CKT_Frame*>& frames) {
     CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
     if (!withDialog) return run_frames(building, settings, nullptr, frames);
@@ -62,7 +62,7 @@ int vorn::strong_column::run_check(CKT_Building& building, CTALM_Ctl_Check_sColu
     return ran;
 }
 
-int vorn::strong_column::run_frames(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
+int vorn::strong_column::run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
                                     CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
     CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
     if (!ctl->mp_Report) return 0;
@@ -196,7 +196,7 @@ int vorn::strong_column::run_frames(CKT_Building& building, CTALM_Ctl_Check_sCol
     return 1;
 }
 
-long vorn::strong_column::clear_marks(CKT_Building& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
+long vorn::strong_column::clear_marks(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
                                       std::vector<CKT_Frame*>* frames) {
     CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
     if (ctl->mo_Marked.empty()) return 0;

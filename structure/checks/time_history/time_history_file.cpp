@@ -18,7 +18,7 @@
 
 #include "CKT_Beam_RC.h"
 #include "ascii_text.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_DrawCtl_Drawing.h"
 #include "CKT_Joint.h"
@@ -100,7 +100,7 @@ void check_value(const char* section, const char* key, const CString& value) {
 
 namespace vorn::time_history {
 
-void save_data(CKT_Building& building, const CString& name) {
+void save_data(CKT_Model& building, const CString& name) {
     if (name.IsEmpty()) throw CString("NG: no time-history data file named");
     const CString path = building.get_database_filepath() + name;
     std::vector<CKT_Floor*> floors;
@@ -194,7 +194,7 @@ void save_data(CKT_Building& building, const CString& name) {
     }
 }
 
-void read_data(CKT_Building& building, const CString& name) {
+void read_data(CKT_Model& building, const CString& name) {
     if (name.IsEmpty()) throw CString("NG: no time-history data file named");
     const CString folder = building.get_database_filepath();
     const CString path = folder + name;
@@ -357,7 +357,7 @@ void read_data(CKT_Building& building, const CString& name) {
     create_isolators(building);
 }
 
-void calculate_ground(CKT_Building& building) {
+void calculate_ground(CKT_Model& building) {
     CVORN_TimeHistory_Ground& g = building.get_TimeHistory()->mo_Ground;
     CKT_Floor* ground = building.get_floor(g.mo_Story);
     const double z = ground ? ground->get_mdElevation() : 0.0;
@@ -391,7 +391,7 @@ void calculate_ground(CKT_Building& building) {
     g.set_member_attribute(CKT_DrawCtl_Drawing::get()->get_entity_attribute(CKT_DrawCtl_Drawing::GROUND));
 }
 
-long create_isolators(CKT_Building& building) {
+long create_isolators(CKT_Model& building) {
     // A read replaces the isolators of the read before.
     for (CKT_Floor* f : building.get_Floors().get_list()) f->get_Isolators().empty();
     const CString& name = building.get_TimeHistory()->mo_Isolator_Story;

@@ -4,7 +4,7 @@
 // member states of its RC beams, the ground grid and the isolators.
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 
 namespace vorn::time_history {
 
@@ -17,12 +17,12 @@ namespace vorn::time_history {
 // and leaves data set, beams and isolators as they were. Saving writes the
 // whole file at once through a temporary file; throws a CString when it
 // cannot.
-void save_data(CKT_Building& building, const CString& name);
-void read_data(CKT_Building& building, const CString& name);
+void save_data(CKT_Model& building, const CString& name);
+void read_data(CKT_Model& building, const CString& name);
 // The ground grid over the building's joints at the ground story's level.
-void calculate_ground(CKT_Building& building);
+void calculate_ground(CKT_Model& building);
 // The isolators between the isolator story and the story below it; the
 // isolator lists of all stories are emptied first. Answers their number.
-long create_isolators(CKT_Building& building);
+long create_isolators(CKT_Model& building);
 
 }  // namespace vorn::time_history

@@ -10,7 +10,7 @@
 
 #include "CKT_AdoDataBase.h"
 #include "CKT_Beam_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Floor.h"
 #include "CKT_Joint.h"
@@ -29,7 +29,7 @@ constexpr const char* kJointTable = "Point Displacements";
 // What one run works on and gives back: the building, the reason it ended
 // (empty when it went through) and the warnings of rows that ran out.
 struct Run {
-    CKT_Building& building;
+    CKT_Model& building;
     CString failure;
     std::vector<CString>* warnings = nullptr;
 };
@@ -60,7 +60,7 @@ CString with_separator(const CString& folder) {
 }
 
 // Every RC beam of the building, hidden ones too, in story order.
-std::vector<CKT_Beam_RC*> rc_beams(CKT_Building& building) {
+std::vector<CKT_Beam_RC*> rc_beams(CKT_Model& building) {
     std::vector<CKT_Beam_RC*> out;
     for (CKT_Floor* floor : building.get_Floors().get_list())
         for (CKT_Beam* beam : floor->get_Beams().get_list())
@@ -71,7 +71,7 @@ std::vector<CKT_Beam_RC*> rc_beams(CKT_Building& building) {
 // ---- member check -------------------------------------------------------------
 
 void run_check_member(CVORN_DLG_ProgressCtl_Std* dialog, Run& run) {
-    CKT_Building& building = run.building;
+    CKT_Model& building = run.building;
     CVORN_TimeHistory& data = *building.get_TimeHistory();
     if (run.warnings) run.warnings->clear();
     const CString folder = with_separator(building.get_database_filepath());
@@ -151,7 +151,7 @@ void run_check_member(CVORN_DLG_ProgressCtl_Std* dialog, Run& run) {
 // ---- joint displacements ---------------------------------------------------------
 
 void run_read_joint(CVORN_DLG_ProgressCtl_Std* dialog, Run& run) {
-    CKT_Building& building = run.building;
+    CKT_Model& building = run.building;
     CVORN_TimeHistory& data = *building.get_TimeHistory();
     const long n = data.inq_display_np();
     const std::vector<CKT_Joint*>& joints = building.get_JPoints().get_list();
@@ -259,7 +259,7 @@ void run_read_joint(CVORN_DLG_ProgressCtl_Std* dialog, Run& run) {
 
 }  // namespace
 
-int check_member(CKT_Building& building, int withDialog, CString* failure, std::vector<CString>* warnings) {
+int check_member(CKT_Model& building, int withDialog, CString* failure, std::vector<CString>* warnings) {
     Run run{building, CString(), warnings};
     if (!withDialog) {
         run_check_member(nullptr, run);
@@ -273,7 +273,7 @@ int check_member(CKT_Building& building, int withDialog, CString* failure, std::
     return run.failure.IsEmpty() ? 1 : 0;
 }
 
-int read_joint(CKT_Building& building, int withDialog, CString* failure) {
+int read_joint(CKT_Model& building, int withDialog, CString* failure) {
     Run run{building, CString(), nullptr};
     CKT_Database_Channel* channel = building.get_database_channel();
     if (!channel || channel->get_forcefile_array().empty()) {
@@ -294,7 +294,7 @@ int read_joint(CKT_Building& building, int withDialog, CString* failure) {
 
 // ---- status, clear -------------------------------------------------------------------
 
-void inq_status(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams) {
+void inq_status(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams) {
     beams.clear();
     const long elastic = building.get_TimeHistory()->inq_elastic_id();
     for (CKT_Beam_RC* beam : rc_beams(building)) {
@@ -304,7 +304,7 @@ void inq_status(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams) {
     }
 }
 
-void clear(CKT_Building& building) {
+void clear(CKT_Model& building) {
     std::vector<CKT_Floor*> floors;
     building.get_FloorVector_No_Dummy_Base(floors);
     for (CKT_Floor* floor : floors) floor->get_Isolators().empty();

@@ -9,7 +9,7 @@
 #include "CString.h"
 
 class CKT_Beam_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CVORN_DLG_ProgressCtl_Std;
 
@@ -26,7 +26,7 @@ struct Check_Values;
 // reported and given in failure): every beam's state is then as before the
 // run. Rows that run out are warned of, beam by beam (in warnings when
 // given), and the run goes on.
-int check_member(CKT_Building& building, int withDialog = 1, CString* failure = nullptr,
+int check_member(CKT_Model& building, int withDialog = 1, CString* failure = nullptr,
                  std::vector<CString>* warnings = nullptr);
 // One story's part of the member check: its beams (in that order) against the
 // result file at path, its table "Beam Forces" read once, the rows grouped
@@ -41,12 +41,12 @@ long check_story_members(CKT_Floor& floor, CVORN_DLG_ProgressCtl_Std* dialog, co
 // (the joints-read flag set); 0 with the reason when the analysis channel has
 // no force file ("NG: no force file") or no joint file held the table: the
 // flag then stays clear.
-int read_joint(CKT_Building& building, int withDialog = 1, CString* failure = nullptr);
+int read_joint(CKT_Model& building, int withDialog = 1, CString* failure = nullptr);
 // The RC beams, in story order, whose yield or failure point differs from
 // the data set's elastic value.
-void inq_status(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams);
+void inq_status(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams);
 // Every story's isolators and every joint's displacements gone, the data set
 // emptied and the beams' states back to its elastic value.
-void clear(CKT_Building& building);
+void clear(CKT_Model& building);
 
 }  // namespace vorn::time_history

@@ -173,7 +173,7 @@ void CKT_DrawColumns::init_data(CKT_Floor* start, short count, const char* name)
 void CKT_DrawColumns::init_rebar(long, long) {}
 
 int CKT_DrawColumns::read_talm(CVORN_Ctl_CStdioFile& file, long format, std::vector<CString>& fields,
-                               CKT_Building* building) {
+                               CKT_Model* building) {
     switch (format) {
         case 0: return read_talm_STD(file, fields, building);
         case 1: return read_talm_QOP(file, fields, building);
@@ -186,9 +186,9 @@ int CKT_DrawColumns::read_talm(CVORN_Ctl_CStdioFile& file, long format, std::vec
     return 0;
 }
 
-int CKT_DrawColumns::read_talm_STD(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Building*) { return 0; }
-int CKT_DrawColumns::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Building*) { return 0; }
-int CKT_DrawColumns::read_talm_QOP_ES(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Building*) { return 0; }
+int CKT_DrawColumns::read_talm_STD(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Model*) { return 0; }
+int CKT_DrawColumns::read_talm_QOP(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Model*) { return 0; }
+int CKT_DrawColumns::read_talm_QOP_ES(CVORN_Ctl_CStdioFile&, std::vector<CString>&, CKT_Model*) { return 0; }
 
 int CKT_DrawColumns::write_data(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header, long format) {
     switch (format) {

@@ -33,7 +33,7 @@
 #include "MKT_Vector3d.h"
 
 class CKT_Brace_RC;
-class CKT_Building;
+class CKT_Model;
 class CKT_Column_RC;
 class CKT_DrawColumns_Parameters;
 class CKT_DrawCtl_Column;
@@ -120,10 +120,10 @@ public:
     // The column text records; format 0 STD, 1 QOP, 2 QOP_ES. Any other
     // format shows "NG: error file, %s" and answers 0.
     virtual int read_talm(CVORN_Ctl_CStdioFile& file, long format, std::vector<CString>& fields,
-                          CKT_Building* building);
-    virtual int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building);
-    virtual int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building);
-    virtual int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building);
+                          CKT_Model* building);
+    virtual int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building);
+    virtual int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building);
+    virtual int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building);
     virtual int write_data(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header, long format);
     virtual int write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header);
     virtual int write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header);

@@ -127,9 +127,9 @@ public:
     int write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int titles) override;
     int write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int titles) override;
     // Throw a CString on a record that does not hold the drawing.
-    int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
-    int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
-    int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
+    int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building) override;
+    int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building) override;
+    int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building) override;
 
     // ---- quantities and capacity --------------------------------------------
     // The main-bar records of one storey (appended to out, owned by the

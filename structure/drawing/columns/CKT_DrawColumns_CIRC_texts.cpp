@@ -27,7 +27,7 @@ CString row_name(const std::vector<CString>& names, long row) {
 
 // The column floor group of that name (else short name): its first story
 // and its number of stories; null and 0 when there is none.
-void floor_group_run(CKT_Building* building, const CString& name, CKT_Floor*& start, short& count) {
+void floor_group_run(CKT_Model* building, const CString& name, CKT_Floor*& start, short& count) {
     column_talm::floor_group_run(building, name, 1, start, count);
 }
 
@@ -98,7 +98,7 @@ int CKT_DrawColumns_CIRC::write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vec
 }
 
 int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                        CKT_Building* building) {
+                                        CKT_Model* building) {
     if (fields.size() != 3) throw CString("資料不合理: 圓形柱斷面之欄位不符");
     CKT_Floor* start = nullptr;
     short floors = 0;
@@ -144,7 +144,7 @@ int CKT_DrawColumns_CIRC::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<
 }
 
 int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                        CKT_Building* building) {
+                                        CKT_Model* building) {
     const char* what = "資料異常: 圓柱 QOP";
     if (fields.size() < 13) throw CString("資料異常: 圓柱 QOP 欄位不足");
     // Everything is read before the drawing takes any of it.
@@ -175,7 +175,7 @@ int CKT_DrawColumns_CIRC::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<
 }
 
 int CKT_DrawColumns_CIRC::read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                           CKT_Building* building) {
+                                           CKT_Model* building) {
     return read_talm_QOP(file, fields, building);
 }
 

@@ -283,9 +283,9 @@ public:
     int write_data_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) override;
     int write_data_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) override;
     int write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& names, int header) override;
-    int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
-    int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
-    int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Building* building) override;
+    int read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building) override;
+    int read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building) override;
+    int read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields, CKT_Model* building) override;
 
 private:
     // ---- confinement check: inputs ----

@@ -8,7 +8,7 @@
 #include <map>
 #include <memory>
 
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "floor_groups.h"
 #include "CKT_Column.h"
 #include "CKT_DrawColumns_RECT.h"
@@ -115,7 +115,7 @@ double offset(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what,
     return v;
 }
 
-void floor_group_run(CKT_Building* building, const CString& label, int by_names, CKT_Floor*& start, short& count) {
+void floor_group_run(CKT_Model* building, const CString& label, int by_names, CKT_Floor*& start, short& count) {
     start = nullptr;
     count = 0;
     if (!building) return;
@@ -343,7 +343,7 @@ int CKT_DrawColumns_RECT::write_data_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vec
 // ---- reading ------------------------------------------------------------------------------------
 
 int CKT_DrawColumns_RECT::read_talm_STD(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                        CKT_Building* building) {
+                                        CKT_Model* building) {
     if (fields.size() != 3) throw CString("資料不合理: 矩形柱斷面之欄位不符");
     const char* what = "資料異常: 矩形柱斷面數值";
     CKT_Floor* start = nullptr;
@@ -407,7 +407,7 @@ namespace {
 // Reads the simple table line of the QOP form or, with es, the QOP_ES form
 // (see write_simple) into the drawing.
 int read_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                CKT_Building* building, bool es) {
+                CKT_Model* building, bool es) {
     const char* what = es ? "資料異常: 矩形柱 QOP_ES" : "資料異常: 矩形柱 QOP";
     // The ES line's two face counts shift every later field by two.
     const size_t o = es ? 2 : 0;
@@ -469,11 +469,11 @@ int read_simple(CKT_DrawColumns_RECT& drawing, CVORN_Ctl_CStdioFile& file, std::
 
 
 int CKT_DrawColumns_RECT::read_talm_QOP(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                        CKT_Building* building) {
+                                        CKT_Model* building) {
     return read_simple(*this, file, fields, building, false);
 }
 
 int CKT_DrawColumns_RECT::read_talm_QOP_ES(CVORN_Ctl_CStdioFile& file, std::vector<CString>& fields,
-                                           CKT_Building* building) {
+                                           CKT_Model* building) {
     return read_simple(*this, file, fields, building, true);
 }

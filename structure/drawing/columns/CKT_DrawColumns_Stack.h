@@ -42,7 +42,7 @@ public:
     // label among labels). 1, or throws a text (the drawings read so far
     // stay in the stack for the caller to delete).
     int read_talm(CVORN_Ctl_CStdioFile& file, long format, long line, std::vector<CString>& labels,
-                  CKT_Building* building);
+                  CKT_Model* building);
 
 private:
     CRecords<CKT_DrawColumns*> mo_List;

@@ -32,7 +32,7 @@ class CMatrix;
 class CStringArray;
 class CVORN_FloorGroup;
 class CVORN_Ctl_CStdioFile;
-class CKT_Building;
+class CKT_Model;
 struct Column_Table_Sizes;
 
 // The printed width of a text of an entity kind, model cm: its longest line
@@ -146,7 +146,7 @@ public:
     // Reads the next COLUMN-TABLE section into the table: 1; 0, the table
     // unchanged, when the next section is none. Throws a text naming the
     // column line, its drawings deleted.
-    int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building);
+    int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Model* building);
 
 private:
     // The x lines (label column, then the columns' widths) and the y lines

@@ -109,7 +109,7 @@ int CKT_DrawGrid_Column::write_data_1_DrawColumn(CVORN_Ctl_CStdioFile& file, int
 
 // ---- reading ------------------------------------------------------------------------------------
 
-int CKT_DrawGrid_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building) {
+int CKT_DrawGrid_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Model* building) {
     try {
         file.locate_section_next0("COLUMN-TABLE");
     } catch (const CString&) {
@@ -145,7 +145,7 @@ int CKT_DrawGrid_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_
 }
 
 int CKT_DrawColumns_Stack::read_talm(CVORN_Ctl_CStdioFile& file, long format, long line, std::vector<CString>& labels,
-                                     CKT_Building* building) {
+                                     CKT_Model* building) {
     file.locate_section_next0("COLUMN-LINE");
     std::vector<CString> f;
     if (file.read_n_fields(f) != 1) throw CString("資料不合理: 柱線名稱=?");

@@ -7,7 +7,7 @@
 #include "CString.h"
 #include "CVORN_Stirrup.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Floor;
 class CVORN_Ctl_CStdioFile;
 
@@ -49,7 +49,7 @@ double offset(CVORN_Ctl_CStdioFile& file, const CString& text, const char* what,
 // The column floor group named by its stories ("3F~1F", by_names non-zero
 // first) or its table label: its first story and its number of stories;
 // null and 0 when there is none.
-void floor_group_run(CKT_Building* building, const CString& label, int by_names, CKT_Floor*& start, short& count);
+void floor_group_run(CKT_Model* building, const CString& label, int by_names, CKT_Floor*& start, short& count);
 // A name or label as one field: in double quotes when it is empty or holds
 // a blank, comma or tab.
 CString field(const CString& name);

@@ -25,7 +25,7 @@
 #include <vector>
 
 #include "CKT_Brace_RC.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_drawings.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
@@ -137,7 +137,7 @@ struct Sheet_Extent {
 
 }  // namespace
 
-void create_drawing_column_phase0_compute_heights(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups,
+void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
                                                                 std::vector<CKT_Frame*>& frames,
                                                                 std::vector<double>& heights) {
     heights.assign(groups.size(), 0.0);
@@ -152,7 +152,7 @@ void create_drawing_column_phase0_compute_heights(CKT_Building& building, std::v
     }
 }
 
-int create_drawing_column(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames) {
+int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, std::vector<CKT_Frame*>& frames) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 1;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();
@@ -188,7 +188,7 @@ int create_drawing_column(CKT_Building& building, std::vector<CVORN_FloorGroup>&
     return 1;
 }
 
-int create_drawing_column_phase1(CKT_Building& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames) {
+int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch, std::vector<CKT_Frame*>& frames) {
     CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
     if (!control) return 0;
     const CKT_DrawColumns_Parameters& P = control->get_Parameters();

@@ -78,7 +78,7 @@ bool collect_rows(std::vector<CVORN_FloorGroup>& groups, const std::vector<size_
 
 }  // namespace
 
-int create_drawing_beam(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+int create_drawing_beam(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     switch (control->get_Parameters().mo_Format_Drawing.get_value()) {
@@ -92,7 +92,7 @@ int create_drawing_beam(CKT_Building& building, std::vector<CVORN_FloorGroup>& g
     return 0;
 }
 
-int create_drawing_beam_Format_Taiwan(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     const CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
@@ -174,7 +174,7 @@ namespace {
 
 // The section formats: drawings in a grid of span cells, split at the end
 // of a row.
-int create_by_cells(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups, double cw, double ch,
+int create_by_cells(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, double cw, double ch,
                     const char* where) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
@@ -266,7 +266,7 @@ int create_by_cells(CKT_Building& building, std::vector<CVORN_FloorGroup>& group
 
 }  // namespace
 
-int create_drawing_beam_Format_Section1(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+int create_drawing_beam_Format_Section1(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     double cw = 0.0, ch = 0.0;
@@ -274,7 +274,7 @@ int create_drawing_beam_Format_Section1(CKT_Building& building, std::vector<CVOR
     return create_by_cells(building, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section1");
 }
 
-int create_drawing_beam_Format_Section3(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+int create_drawing_beam_Format_Section3(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     double cw = 0.0, ch = 0.0;
@@ -282,7 +282,7 @@ int create_drawing_beam_Format_Section3(CKT_Building& building, std::vector<CVOR
     return create_by_cells(building, groups, cw, ch, "CKT_Building::create_drawing_beam_Format_Section3");
 }
 
-int create_drawing_beam_Format_TableMOLP(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups) {
+int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups) {
     CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
     if (!control) return 0;
     std::vector<CKT_DrawSheet_Beam*> sheets;

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "CKTUI_Manager.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
 #include "building_drawings.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
@@ -13,7 +13,7 @@
 #include "MessageService.h"
 #include "string_helpers.h"
 
-long DrawCtl_empty(CKT_Building& building, CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments) {
+long DrawCtl_empty(CKT_Model& building, CKT_DrawCtl& control, const CRuntimeClass* sheet_class, const CString& arguments) {
     std::map<CString, CString> keys;
     string_2_table(arguments, keys, "=", ";");
     // The sheets are the controller's own children: hidden ones count too.
@@ -39,14 +39,14 @@ long DrawCtl_empty(CKT_Building& building, CKT_DrawCtl& control, const CRuntimeC
     return 1;
 }
 
-void read_talm_relate_drawings(CKT_Building& building) {
+void read_talm_relate_drawings(CKT_Model& building) {
     CKTUI_Manager::get()->KTUI_output_strings("relate model span to plot pan...");
     building.get_DrawCtl_Beam()->relate_DrawSpan_2_BeamRC();
     building.get_DrawCtl_Column()->relate_plot_2_member();
     KTUI_time_difference(1, " ", "\r\n");
 }
 
-void read_talm_update_drawings(CKT_Building& building) {
+void read_talm_update_drawings(CKT_Model& building) {
     {
         DrawCtl_flags_scope off(*building.get_DrawCtl_Beam(), 0, 0);
         building.get_DrawCtl_Beam()->update();

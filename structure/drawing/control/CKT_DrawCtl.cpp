@@ -9,7 +9,8 @@
 #include <string_view>
 
 #include "CArchive.h"
-#include "CKT_Building.h"
+#include "CKT_Model.h"
+#include "model_of.h"
 #include "CKT_DrawSheet.h"
 #include "CKT_Floor.h"
 #include "CMatrix.h"
@@ -217,8 +218,8 @@ long CKT_DrawCtl::update_sheets(const CRuntimeClass* sheet_class) {
     return 1;
 }
 
-CKT_Building* CKT_DrawCtl::get_building() const {
-    return static_cast<CKT_Building*>(get_ancestor(RUNTIME_CLASS(CKT_Building)));
+CKT_Model* CKT_DrawCtl::get_building() const {
+    return model_of(this);
 }
 
 bool CKT_DrawCtl::is_story_of(CKT_Model* building, const CKT_Floor* story) {

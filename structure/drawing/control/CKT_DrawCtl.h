@@ -43,7 +43,7 @@
 #include "CVORN_Unit.h"
 #include "MKT_Vector2d.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_Model;
 class CKT_DrawSheet;
 class CKT_Floor;
@@ -113,7 +113,7 @@ public:
     }
 
     // The building the controller belongs to (its nearest ancestor), or null.
-    CKT_Building* get_building() const;
+    CKT_Model* get_building() const;
     // Whether story is one of the building's stories (a drawing's story
     // pointer is used only while its story lives).
     static bool is_story_of(CKT_Model* building, const CKT_Floor* story);

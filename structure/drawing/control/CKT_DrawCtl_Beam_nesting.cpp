@@ -356,7 +356,7 @@ int CKT_DrawCtl_Beam::re_nesting(std::vector<CKT_DrawSheet_Beam*>& sheets) {
     }
 
     // 3-5. Each chain's beams, stories and rank; ordered by rank, then name.
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     const bool lowest_first = get_Parameters().Nesting_LowestFloor_First != 0;
     struct Ranked {
         size_t chain;

@@ -149,7 +149,7 @@ int CKT_DrawCtl_Column::read_talm(CVORN_Ctl_CStdioFile& file) {
     set_Sheets_Per_Row(per_row);
     set_sheet_data(size[0], size[1]);
 
-    CKT_Building* building = get_building();
+    CKT_Model* building = get_building();
     for (long i = 1; i <= n; ++i) {
         auto sheet = std::make_unique<CKT_DrawSheet_Column>();
         try {
@@ -204,7 +204,7 @@ int CKT_DrawSheet_Column::write_data(CVORN_Ctl_CStdioFile& file, int comments, l
     return 1;
 }
 
-int CKT_DrawSheet_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building) {
+int CKT_DrawSheet_Column::read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Model* building) {
     try {
         file.locate_section_next0("COLUMN-PAGE");
     } catch (const CString&) {

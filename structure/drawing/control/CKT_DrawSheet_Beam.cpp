@@ -193,7 +193,7 @@ void CKT_DrawSheet_Beam::create_table_DrawSpan(long method, const char* separato
     table_drawings(drawings, table);
     long groups = 0;
     if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam())
-        if (CKT_Building* building = control->get_building())
+        if (CKT_Model* building = control->get_building())
             if (auto* list = floorgroup_get(*building, RUNTIME_CLASS(CKT_Beam))) groups = static_cast<long>(list->size());
     span_table::create(method, table, groups, separator, per_line, lines);
 }
@@ -204,7 +204,7 @@ void CKT_DrawSheet_Beam::create_table_DrawSpan_Alphabetical(std::vector<CKT_Draw
     table_drawings(drawings, table);
     long groups = 0;
     if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam())
-        if (CKT_Building* building = control->get_building())
+        if (CKT_Model* building = control->get_building())
             if (auto* list = floorgroup_get(*building, RUNTIME_CLASS(CKT_Beam))) groups = static_cast<long>(list->size());
     std::map<long, span_table::Entry> entries;
     span_table::entries_alphabetical(table, groups, entries);

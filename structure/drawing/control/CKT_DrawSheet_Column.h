@@ -8,7 +8,7 @@
 
 #include "CKT_DrawSheet.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawColumns;
 class CVORN_Ctl_CStdioFile;
 
@@ -58,5 +58,5 @@ public:
     int write_data_header(CVORN_Ctl_CStdioFile& file, int comments, long tables);
     // Reads the next COLUMN-PAGE section into the sheet: 1; 0 and nothing
     // read when the next section is none. Throws a text naming the table.
-    int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Building* building);
+    int read_talm(CVORN_Ctl_CStdioFile& file, long format, CKT_Model* building);
 };

@@ -6,7 +6,7 @@
 
 #include "CString.h"
 
-class CKT_Building;
+class CKT_Model;
 class CKT_DrawCtl;
 class CKT_Frame;
 class CKT_Model;
@@ -18,14 +18,14 @@ struct CRuntimeClass;
 // arguments only after a Yes to "delete <n>張圖紙 ? (Y/N)". When any
 // went, the command ends (KTUI_NOTIFY_END_COMMAND) and the views are
 // redrawn. Answers 1.
-long DrawCtl_empty(CKT_Building& building, CKT_DrawCtl& control, const CRuntimeClass* sheet_class,
+long DrawCtl_empty(CKT_Model& building, CKT_DrawCtl& control, const CRuntimeClass* sheet_class,
                    const CString& arguments);
 // The drawings' links to the model after a text model file is read: the
 // drawn spans to their RC beams, the column drawings to their members;
 // then both controllers update with their recompute switches off (the
 // beam controller's put back after, the column controller's left off).
-void read_talm_relate_drawings(CKT_Building& building);
-void read_talm_update_drawings(CKT_Building& building);
+void read_talm_relate_drawings(CKT_Model& building);
+void read_talm_update_drawings(CKT_Model& building);
 // Empties text and fills it with the SKETRA exchange file (".drw") of
 // the groups whose drawn flag is set (CKT_Building_sketra.cpp): head,
 // column and beam tables, bar, floor and group lines, every frame's
@@ -35,14 +35,14 @@ void create_sketra(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, C
 // Column tables of the groups whose drawn flag is set and the RC columns
 // and braces on the frames, on new column sheets "p-<n>" of the column
 // controller; existing sheets stay. 1.
-int create_drawing_column(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups,
+int create_drawing_column(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
                           std::vector<CKT_Frame*>& frames);
 // The tallest section of each group's first story on the frames (0 for
 // a group not drawn).
-void create_drawing_column_phase0_compute_heights(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups,
+void create_drawing_column_phase0_compute_heights(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups,
                                                   std::vector<CKT_Frame*>& frames, std::vector<double>& heights);
 // The tables and sheets of one batch of groups that fit a sheet's height.
-int create_drawing_column_phase1(CKT_Building& building, std::vector<CVORN_FloorGroup>& batch,
+int create_drawing_column_phase1(CKT_Model& building, std::vector<CVORN_FloorGroup>& batch,
                                  std::vector<CKT_Frame*>& frames);
 // (structure/drawing/control/CKT_Building_drawing_beam.cpp)
 // The continuous-beam drawings of the used floor groups on new beam
@@ -52,8 +52,8 @@ int create_drawing_column_phase1(CKT_Building& building, std::vector<CVORN_Floor
 // 2 the table (one sheet per group). 1; 0 for an unknown format (reported,
 // nothing made) or when a story stopped at a span wider than the sheet
 // (the story said so; its group is left out, the sheets made stay).
-int create_drawing_beam(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups);
-int create_drawing_beam_Format_Taiwan(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups);
-int create_drawing_beam_Format_Section1(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups);
-int create_drawing_beam_Format_Section3(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups);
-int create_drawing_beam_Format_TableMOLP(CKT_Building& building, std::vector<CVORN_FloorGroup>& groups);
+int create_drawing_beam(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
+int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
+int create_drawing_beam_Format_Section1(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
+int create_drawing_beam_Format_Section3(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
+int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);

@@ -43,13 +43,13 @@ public:
     CKT_Structure* new_DrawCtl_Beam() override { return new CKT_DrawCtl_Beam; }
     CKT_Structure* new_DrawCtl_Column() override { return new CKT_DrawCtl_Column; }
 
-    void restore_DrawSpan_links(CKT_Building& building) override {
+    void restore_DrawSpan_links(CKT_Model& building) override {
         building.get_DrawCtl_Beam()->restore_DrawSpan_links();
     }
-    void read_talm_relate_drawings(CKT_Building& building) override { ::read_talm_relate_drawings(building); }
-    void read_talm_update_drawings(CKT_Building& building) override { ::read_talm_update_drawings(building); }
+    void read_talm_relate_drawings(CKT_Model& building) override { ::read_talm_relate_drawings(building); }
+    void read_talm_update_drawings(CKT_Model& building) override { ::read_talm_update_drawings(building); }
 
-    long Menuitem_execute(CKT_Building& building, const CString& command, const CString& arguments) override {
+    long Menuitem_execute(CKT_Model& building, const CString& command, const CString& arguments) override {
         if (command == "CKT_DrawCtl_Beam.empty")
             return DrawCtl_empty(building, *building.get_DrawCtl_Beam(), RUNTIME_CLASS(CKT_DrawSheet_Beam), arguments);
         if (command == "CKT_DrawCtl_Column.empty")
@@ -71,14 +71,14 @@ public:
         return true;
     }
 
-    bool beam_level_tolerance(CKT_Building& building, double& tolerance) override {
+    bool beam_level_tolerance(CKT_Model& building, double& tolerance) override {
         CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
         if (!control) return false;
         tolerance = control->md_Tol_Level;
         return true;
     }
 
-    void copy_settings(CKT_Building& to, CKT_Building& from) override {
+    void copy_settings(CKT_Model& to, CKT_Model& from) override {
         CKT_DrawCtl_Beam* beams = to.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* other = from.get_DrawCtl_Beam();
         if (beams && other) beams->copy_settings(*other);
@@ -112,7 +112,7 @@ public:
     }
     // ---- story shear: drawn spans and column drawings ----
     CKT_DrawSpan* search_DrawSpan(CKT_Beam_RC& beam) override {
-        auto* building = static_cast<CKT_Building*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        auto* building = static_cast<CKT_Model*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Building)));
         CKT_DrawCtl_Beam* control = building ? building->get_DrawCtl_Beam() : nullptr;
         if (!control) return nullptr;
         std::vector<CKT_DrawSpan*> spans;
@@ -144,10 +144,10 @@ public:
         return xar.get_pointer(id, slot);
     }
 
-    void write_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
+    void write_talm_beam_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file) override {
         if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) control->write_data(file, 1);
     }
-    bool read_talm_beam_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file, CString& notes) override {
+    bool read_talm_beam_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CString& notes) override {
         CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam();
         if (!control || !file.inq_section("DRAWING_FLOORS_BEAMS")) return false;
         control->read_talm(file, notes);
@@ -157,22 +157,22 @@ public:
         control->CKT_DrawCtl::profile_io(1);
         return true;
     }
-    void merge_beam_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) override {
+    void merge_beam_drawings(CKT_Model& destination, CTALM_Building2& pair, CString& report) override {
         CKT_DrawCtl_Beam* to = destination.get_DrawCtl_Beam();
         CKT_DrawCtl_Beam* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Beam() : nullptr;
         if (to && from && to != from) ::merge_beam_drawings(*to, *from, pair, report);
     }
     // ---- the column drawing block ----
-    void write_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
+    void write_talm_column_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file) override {
         if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column()) control->write_data(file, 1, 0);
     }
-    bool read_talm_column_drawings(CKT_Building& building, CVORN_Ctl_CStdioFile& file) override {
+    bool read_talm_column_drawings(CKT_Model& building, CVORN_Ctl_CStdioFile& file) override {
         CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
         if (!control || !file.inq_section("DRAWING_FLOORS_COLUMNS")) return false;
         control->read_talm(file);
         return true;
     }
-    bool merge_column_drawings(CKT_Building& destination, CTALM_Building2& pair, CString& report) override {
+    bool merge_column_drawings(CKT_Model& destination, CTALM_Building2& pair, CString& report) override {
         CKT_DrawCtl_Column* to = destination.get_DrawCtl_Column();
         CKT_DrawCtl_Column* from = pair.mp_Source ? pair.mp_Source->get_DrawCtl_Column() : nullptr;
         if (to && from && to != from) ::merge_column_drawings(*to, *from, pair, report);
@@ -201,7 +201,7 @@ public:
         return zones[0] ? column_hoops_text(zones[0]->inq_text(), zones[1]->inq_text(), sep) : CString();
     }
     CKT_DrawColumns* find_DrawColumns(CKT_Member_Line& member) override {
-        auto* building = static_cast<CKT_Building*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
+        auto* building = static_cast<CKT_Model*>(member.get_ancestor(RUNTIME_CLASS(CKT_Building)));
         CKT_DrawCtl_Column* control = building ? building->get_DrawCtl_Column() : nullptr;
         return control ? control->search_DrawColumns(&member) : nullptr;
     }
@@ -266,14 +266,14 @@ public:
         high.set(box.get_high().x + x, box.get_high().y + y, 0.0);
     }
     // ---- the drawings' update after a design ----
-    void update_beam_drawings(CKT_Building& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
+    void update_beam_drawings(CKT_Model& building, std::vector<CKT_Beam_RC*>& beams, CString& report,
                               std::vector<CString>& held) override {
         vorn::design_drawings::update_beams(building, beams, report, held);
     }
-    void close_beam_design_run(CKT_Building& building, CString& changed, CString& checks) override {
+    void close_beam_design_run(CKT_Model& building, CString& changed, CString& checks) override {
         vorn::design_drawings::close_beam_run(building, changed, checks);
     }
-    void update_column_drawings(CKT_Building& building, std::vector<CKT_Member_Line*>& members,
+    void update_column_drawings(CKT_Model& building, std::vector<CKT_Member_Line*>& members,
                                 CString& report) override {
         vorn::design_drawings::update_columns(building, members, report);
     }
