@@ -429,13 +429,13 @@ public:
     // (the sheets made so far stay).
     long create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
     // ---- end of beam drawings by frame line ----
-    // Enters "<group> <floor group> <floor rank> <in the reverse string>" ->
-    // beam: 1 when the key was new, 0 when it was there (the first beam
-    // stays).
-    int register_beam_at_map(CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam);
-    // Empties the table; the rebar output does so before it starts.
-    static void init_rebar_group_map();
-    static std::map<CString, CKT_Beam*> mo_Table_Group_2_Beam;
+    // The rebar output's group table, the output run's own (it starts
+    // empty): "<group> <floor group> <floor rank> <in the reverse string>"
+    // -> the first beam entered under that key.
+    using Rebar_Group_Table = std::map<CString, CKT_Beam*>;
+    // Enters the key of beam into table: 1 when the key was new, 0 when it
+    // was there (the first beam stays).
+    int register_beam_at_map(Rebar_Group_Table& table, CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam);
 
 private:
     // plan_talm_keep's steps: the floor frames paired one for one and
