@@ -83,8 +83,8 @@ public:
     // The joint's nominal shear strength Vn (kgf), its worked example
     // appended to text when given; 0 without column.
     double Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl);
-    // The joint's part of the report, appended to the settings' mp_Output.
-    void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+    // The joint's part of the report, appended to out.
+    void Check_BCShear_output(CKT_Frame* frame, CString& out);
     // The end record at the joint of the left beam (side 0) or of the right
     // one (any other side); null without that beam or its record.
     CVORN_Check_BCShear_BEnd* Check_BCShear_get_BEnd(long side, CKT_Frame* frame);
