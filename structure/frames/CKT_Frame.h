@@ -53,6 +53,7 @@ class CVORN_Ctl_CStdioFile;
 class CVORN_Floor_PlaneDrawing;
 class CVORN_Frame_Joint;
 class CVORN_Ctl_Check_BCShear;
+struct CVORN_UShear_Notes;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Member;
@@ -299,9 +300,10 @@ public:
     int UShear_is_valid(CVORN_Ctl_UShear& ctl);
     // The pass over the range: joints rebuilt, records made, forces read,
     // beams' probable moments distributed to the column ends; the lowest
-    // story's hinged columns take their plastic moments. Failures are thrown
-    // as texts; the records stay until UShear_free_data.
-    void UShear_calculate(CVORN_Ctl_UShear& ctl);
+    // story's hinged columns take their plastic moments. The worked examples
+    // of the settings' detail columns and the warnings go to the run's notes.
+    // Failures are thrown as texts; the records stay until UShear_free_data.
+    void UShear_calculate(CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes);
     // shears[0 .. last - first] = each story's shear of the range (kgf; 0
     // before a completed pass).
     void UShear_inq_shears(CVORN_Ctl_UShear& ctl, std::vector<double>& shears);
