@@ -50,8 +50,8 @@ public:
     // 0 reads the profile keys, any other value writes them; the unit
     // control follows under "mp_UnitCtl".
     void profile_io(long save) override;
-    // Takes the settings of another joint-shear record; the direction names,
-    // the joint lists and the output text stay.
+    // Takes the settings of another joint-shear record; the direction names
+    // and the joint lists stay.
     void copy(CVORN_Ctl* from) override;
 
     void add_1_joint(int ok, void* joint);
@@ -91,5 +91,4 @@ public:
     std::vector<CVORN_Frame_Joint*> mo_Joints_NG;
     CVORN_Siesmic_Load mo_Seismic_Loads[2];
     CTALM_UnitCtl* mp_UnitCtl;  // owned
-    CString* mp_Output = nullptr;  // the caller's report text, not owned
 };

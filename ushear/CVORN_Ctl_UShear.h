@@ -4,7 +4,7 @@
 // the gravity combination the push starts from, the seismic load of each
 // push axis, the user's story forces, the floor range and the number of P-M
 // curve points; and the working state of one run (push direction, report
-// file, detail text, warnings).
+// file; the run's detail text and warnings are its own, CVORN_UShear_Notes).
 //
 // The building owns one. The factors, the algorithm and the switches live in
 // the profile (section "CVORN_Ctl_UShear"); the loads, the floor range and
@@ -106,8 +106,6 @@ public:
     long ml_Direction;     // -1 until a run sets it
     MKT_Vector3d mo_Direction;
     std::vector<CString> mo_Detail_Columns;
-    CString mo_Detail;
-    std::vector<CString> mo_Warnings;
     int mb_Allowed_Member_With_Empty_RebarData;
     CStdioFile* mp_File;  // the run's report file, not owned
     // The P-M curves of a run, one per column and angle (the angle in

@@ -98,9 +98,8 @@ int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames,
                            int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
     CString report;
-    ctl.mp_Output = &report;
-    const vorn::joint_shear::Run_Result result = vorn::joint_shear::run_check(building, ctl, use_progress, frames);
-    ctl.mp_Output = nullptr;
+    const vorn::joint_shear::Run_Result result =
+        vorn::joint_shear::run_check(building, ctl, use_progress, frames, report);
     path = model_folder(building) + "tmp-Check_BC_Shear.txt";
     std::string error;
     if (result.refused) {

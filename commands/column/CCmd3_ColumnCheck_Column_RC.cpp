@@ -156,11 +156,9 @@ int CCmd3_ColumnCheck_Column_RC::check() {
     const CString path = vorn::folder_with_separator(mo_Path) + mo_File;
     CVORN_Ctl_ColumnCheck& settings = mo_Settings;
     CString report;
-    settings.mp_Output = &report;
     mo_Output_Columns.clear();
     settings.output.mo_Columns = mo_Output_Columns;
-    const column_check::Result checked = column_check::run(*mp_Building, mb_Use_Progress, floors, settings);
-    settings.mp_Output = nullptr;
+    const column_check::Result checked = column_check::run(*mp_Building, mb_Use_Progress, floors, settings, report);
     ml_NG = static_cast<long>(checked.ng.size());
     ml_OK = static_cast<long>(checked.ok.size());
     // Written whole through a temporary file: a failed write keeps the last

@@ -164,9 +164,7 @@ int CCmd3_Ductile_Check_sColumn_wBeam::run() {
     mp_Ctl->ml_Story_First = std::min(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());
     mp_Ctl->ml_Story_Last = std::max(mp_Top->get_fieldid(), mp_Bottom->get_fieldid());
     CString report;
-    mp_Ctl->mp_Report = &report;
-    const int ran = vorn::strong_column::run_check(*mp_Building, *mp_Ctl, mb_UseProgressCtl, chosen);
-    mp_Ctl->mp_Report = nullptr;
+    const int ran = vorn::strong_column::run_check(*mp_Building, *mp_Ctl, mb_UseProgressCtl, chosen, report);
     if (!ran) {
         CString why = report;
         why.Trim();

@@ -181,14 +181,12 @@ int CCmd3_Ductile_Column_Base::run_and_write(CKT_Column_RC* column, int withDial
     const CString path = model_folder(*b) + "tmp-Ductile.txt";
     CVORN_Ctl_Ductile& ctl = *b->Ductile_get_ctl();
     CString report;
-    ctl.mp_Output = &report;
     ctl.column.output.mo_Columns.clear();
     ctl.column.output.mo_Texts.clear();
     if (column) ctl.column.output.mo_Columns.push_back(column);
     ctl.begin_run();
     const unsigned long long boxes = vorn::boxes_shown();
-    vorn::ductility::calculate(*b, withDialog, column, run);
-    ctl.mp_Output = nullptr;
+    vorn::ductility::calculate(*b, withDialog, column, report, run);
     if (report.IsEmpty()) {
         if (!CKTUI_Manager::get()->last_error().IsEmpty()) return 0;
         // A run that showed its reason in a box is not answered by a second

@@ -59,10 +59,12 @@ public:
     // readers compare it as plain text.
     void set_version_text(const char* text) { mo_VersionText = text; }
     const CString& inq_version_text() const { return mo_VersionText; }
-    // The context of the read (the file's version: see CVORN_ReadContext),
-    // this program's own form until the reader sets the file's.
+    // The context of the read (the file's version, and the counts the read
+    // keeps on it: see CVORN_ReadContext), this program's own form until the
+    // reader sets the file's.
     void set_read_context(const CVORN_ReadContext& context) { mo_ReadContext = context; }
     const CVORN_ReadContext& inq_read_context() const { return mo_ReadContext; }
+    CVORN_ReadContext& read_context() { return mo_ReadContext; }
 
     // ---- writing ------------------------------------------------------------
     // indent blanks, the prefix and the name.

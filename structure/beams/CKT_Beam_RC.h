@@ -107,9 +107,9 @@ public:
     void Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) override;
     // As UShear_get_1_end, along the frame's U.
     void Check_BCShear_get_1_end(long end, CKT_Frame* frame, double& b, double& h, CVORN_Check_BCShear_BEnd*& rec);
-    // The beam's two lines of end values appended to the settings' output
-    // text; " (-)" marks a beam running against the frame.
-    void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+    // The beam's two lines of end values appended to out; " (-)" marks a
+    // beam running against the frame.
+    void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl, CString& out);
 
     // ---- column ductility ----
     // The probable moments of both ends from the drawn span's end cores (the

@@ -115,8 +115,8 @@ void CKT_Beam_RC::Check_BCShear_get_1_end(long end, CKT_Frame* frame, double& b,
     rec = j_end ? &record->mo_End_J : &record->mo_End_I;
 }
 
-void CKT_Beam_RC::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
-    if (!ctl.mp_Output || !Check_BCShear_get_data(frame)) return;
+void CKT_Beam_RC::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl, CString& out) {
+    if (!Check_BCShear_get_data(frame)) return;
     double b = 0.0, h = 0.0;
     CVORN_Check_BCShear_BEnd *left = nullptr, *right = nullptr;
     Check_BCShear_get_1_end(0, frame, b, h, left);
@@ -134,6 +134,6 @@ void CKT_Beam_RC::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear
     };
     CString first = vorn::beam_ends::report_line_1(*this, column_i, column_j, b, h, values(*left));
     if (against) first += " (-)";
-    ctl.mp_Output->AppendFormat("%s%s\n", "", first.GetString());
-    ctl.mp_Output->AppendFormat("%42s%s\n", "", vorn::beam_ends::report_line_2(values(*right)).GetString());
+    out.AppendFormat("%s%s\n", "", first.GetString());
+    out.AppendFormat("%42s%s\n", "", vorn::beam_ends::report_line_2(values(*right)).GetString());
 }

@@ -91,10 +91,6 @@ bool read_from_file_at_most(const CVORN_Version& file_version, const CVORN_Versi
     return file_version.compare(CVORN_Version()) > 0 && file_version.compare(last) <= 0;
 }
 
-// Set when the header was refused with a message to the user, who then
-// needs no second word on it.
-thread_local bool g_header_refusal_shown = false;
-
 // The question for files whose writer may have been a 32-bit program;
 // answered Yes for 32-bit, No for 64-bit.
 void ask_pointer_width(CArchive& ar, const CString& program_version) {
@@ -154,7 +150,8 @@ int read_header_fields(CArchive& ar, CString& file_version, CString& analysis_pr
     for (const auto& check : checks) {
         CString message;
         if (_x_vorn_check_file_version(check.module, check.version, message)) continue;
-        g_header_refusal_shown = true;
+        // The user has the word: the read needs no second one on it.
+        if (context) context->mb_HeaderRefused = true;
         CVORN_Diagnostics::sink().report(message, CVORN_Diagnostics::kError);
         return 0;
     }
@@ -428,11 +425,10 @@ int CKT_Building::read_binary_file(const CString& path) {
     {
         CArchive ar(&file, CArchive::load);
         ar.SetReadContext(&context);
-        g_header_refusal_shown = false;
         if (!Serialize_header_read(ar, file_version, analysis_program, analysis_version, model_file, force_file,
                                    rebar_file, building_name, story_names)) {
             close_reading(ar, file);
-            if (g_header_refusal_shown) return 0;
+            if (context.mb_HeaderRefused) return 0;
             CString text;
             text.Format("NGS: %s: the header of the model file is cut short or not accepted", path.GetString());
             CVORN_Error::report("CKT_Building::load_file", __LINE__, text);

@@ -98,10 +98,6 @@ vorn::TextModelForceFileReader g_force_file_reader = nullptr;
 vorn::TextModelDatabaseReader g_database_reader = nullptr;
 vorn::TextModelEtabs6Reader g_etabs6_reader = nullptr;
 
-// Records of the member sections skipped in the reading under way on this
-// thread (read_talm counts them for its last line).
-thread_local long t_skipped_records = 0;
-
 // Which program ids are full files and which the drawing-only form; the
 // writer and the reader share this table, so every file written is read.
 enum class TalmMode { drawing_only, full, refused };
@@ -814,7 +810,9 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             {"read_talm_group_column", &read_talm_group_column, false},
             {"read_talm_ushear", &read_talm_ushear, false},
         };
-        t_skipped_records = 0;
+        // The records skipped are counted on the read's context (list_skipped,
+        // list_missing) for the last line.
+        file.read_context().ml_SkippedRecords = 0;
         for (const Section& section : sections) {
             step(section.name);
             if (!section.read(*this, file, report, kIndent)) {
@@ -823,7 +821,7 @@ int CKT_Building::read_talm(CVORN_Ctl_CStdioFile& file) {
             }
             took();
         }
-        skipped_records = t_skipped_records;
+        skipped_records = file.read_context().ml_SkippedRecords;
         step("Attribute_by_GroupBeam");
         for (int32_t type : mp_Attribute_by_GroupBeam->get_order()) mp_Attribute_by_GroupBeam->read_talm(type, file);
         validate_GroupBeam_Attributes(*this, &report);
@@ -1537,13 +1535,15 @@ void take_rebar_apart(const std::vector<RebarRows>& parsed, size_t plain) {
         if (parsed[r].rebar) parsed[r].rebar->take(*parsed[r].values);
 }
 
-// A record that does not read: listed with its line and skipped.
-// line: the record's first line (an error of the file control names the
-// line it was found on, which may be a later line of the record).
-void list_skipped(CString& report, const char* indent, const char* section, const CString& reason, long line) {
+// A record that does not read: listed with its line and skipped (counted on
+// the read's context). line: the record's first line (an error of the file
+// control names the line it was found on, which may be a later line of the
+// record).
+void list_skipped(CString& report, const char* indent, const char* section, CVORN_Ctl_CStdioFile& file,
+                  const CString& reason, long line) {
     report.AppendFormat("%s... error reading: %s: the record at line %ld skipped: %s", indent, section, line,
                         reason.GetString());
-    ++t_skipped_records;
+    ++file.read_context().ml_SkippedRecords;
 }
 
 CString need_text(long wanted, long got) {
@@ -1553,12 +1553,12 @@ CString need_text(long wanted, long got) {
 }
 
 // The records the count line names that the section does not hold (it ends
-// before them).
+// before them), counted as skipped on the read's context.
 void list_missing(CString& report, const char* indent, const char* section, CVORN_Ctl_CStdioFile& file,
                   long missing) {
     report.AppendFormat("%s... error reading: %s: the section ends after line %ld, %ld records missing", indent,
                         section, file.inq_line_last_read(), missing);
-    t_skipped_records += missing;
+    file.read_context().ml_SkippedRecords += missing;
 }
 
 // Passes the lines of a record that did not read, up to the next line that
@@ -1680,7 +1680,7 @@ int read_talm_member_transform(CKT_Model& building, CVORN_Ctl_CStdioFile& file, 
                 CKT_Member_Line* m = transform_member(building, f[0], kind, f[2], report, indent);
                 if (m) set_transform(*m, kind, wanted, endi, endj, rotation, flags);
             } catch (const CString& e) {
-                list_skipped(report, indent, kTransform, e, line);
+                list_skipped(report, indent, kTransform, file, e, line);
                 pass_to_next_record(file, is_head);
             }
         }
@@ -1788,7 +1788,7 @@ int read_talm_member_rebar(CKT_Model& building, CVORN_Ctl_CStdioFile& file, CStr
                     if (!file.read_string(skipped)) file.throw_error("NG: %s: member rebar rows", name.GetString());
                 }
             } catch (const CString& e) {
-                list_skipped(report, indent, kRebar, e, line);
+                list_skipped(report, indent, kRebar, file, e, line);
                 if (got == 3) file.get_file()->Seek(static_cast<LONGLONG>(rows_at), CFile::begin);
                 pass_to_next_record(file, is_head);
             }

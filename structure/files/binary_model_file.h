@@ -22,7 +22,8 @@ void Serialize_header_write(CKT_Model& building, CArchive& ar);
 // 1 when the header is accepted (always for a storing archive), 0 when it
 // is refused: a wrong or short magic or a header cut short (nothing
 // shown), a missing model block, or a version that the structure or the
-// record library refuses (its message shown). Files written by programs
+// record library refuses (its message shown, and the refusal noted on the
+// archive's read context: mb_HeaderRefused). Files written by programs
 // 2018.4.18.1 to 2018.5.2.1 ask whether they come from a 32-bit program,
 // which sets the width of the file's record pointers.
 int Serialize_header_read(CArchive& ar, CString& file_version, CString& analysis_program, CString& analysis_version,

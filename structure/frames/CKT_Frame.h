@@ -53,6 +53,7 @@ class CVORN_Ctl_CStdioFile;
 class CVORN_Floor_PlaneDrawing;
 class CVORN_Frame_Joint;
 class CVORN_Ctl_Check_BCShear;
+struct CVORN_UShear_Notes;
 class CKT_Column;
 class CKT_Floor;
 class CKT_Member;
@@ -299,9 +300,10 @@ public:
     int UShear_is_valid(CVORN_Ctl_UShear& ctl);
     // The pass over the range: joints rebuilt, records made, forces read,
     // beams' probable moments distributed to the column ends; the lowest
-    // story's hinged columns take their plastic moments. Failures are thrown
-    // as texts; the records stay until UShear_free_data.
-    void UShear_calculate(CVORN_Ctl_UShear& ctl);
+    // story's hinged columns take their plastic moments. The worked examples
+    // of the settings' detail columns and the warnings go to the run's notes.
+    // Failures are thrown as texts; the records stay until UShear_free_data.
+    void UShear_calculate(CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes);
     // shears[0 .. last - first] = each story's shear of the range (kgf; 0
     // before a completed pass).
     void UShear_inq_shears(CVORN_Ctl_UShear& ctl, std::vector<double>& shears);
@@ -429,13 +431,13 @@ public:
     // (the sheets made so far stay).
     long create_drawing_beam(std::vector<CVORN_FloorGroup>& groups);
     // ---- end of beam drawings by frame line ----
-    // Enters "<group> <floor group> <floor rank> <in the reverse string>" ->
-    // beam: 1 when the key was new, 0 when it was there (the first beam
-    // stays).
-    int register_beam_at_map(CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam);
-    // Empties the table; the rebar output does so before it starts.
-    static void init_rebar_group_map();
-    static std::map<CString, CKT_Beam*> mo_Table_Group_2_Beam;
+    // The rebar output's group table, the output run's own (it starts
+    // empty): "<group> <floor group> <floor rank> <in the reverse string>"
+    // -> the first beam entered under that key.
+    using Rebar_Group_Table = std::map<CString, CKT_Beam*>;
+    // Enters the key of beam into table: 1 when the key was new, 0 when it
+    // was there (the first beam stays).
+    int register_beam_at_map(Rebar_Group_Table& table, CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam);
 
 private:
     // plan_talm_keep's steps: the floor frames paired one for one and

@@ -8,8 +8,6 @@
 #include "CKT_Group_Beam.h"
 #include "CVORN_FloorGroup.h"
 
-std::map<CString, CKT_Beam*> CKT_Frame::mo_Table_Group_2_Beam;
-
 namespace {
 
 constexpr long kNoRank = std::numeric_limits<int32_t>::max();
@@ -47,14 +45,13 @@ int CKT_Frame::compare_by_beam_GroupName(CKT_Frame* a, CKT_Frame* b) {
     return rank_is_less(ra, rb);
 }
 
-int CKT_Frame::register_beam_at_map(CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam) {
+int CKT_Frame::register_beam_at_map(Rebar_Group_Table& table, CKT_Floor* story, CKT_Group_Beam* group,
+                                    CKT_Beam* beam) {
     if (!story || !group) return 0;
     long g1 = -1, g2 = -1;
     story->floorgroup_get_id(RUNTIME_CLASS(CKT_Beam), g1, g2);
     const long in = group->hitest_member(1, beam) >= 0 ? 1 : 0;
     CString key;
     key.Format("%s %ld %ld %ld", group->get_name().GetString(), g1, g2, in);
-    return mo_Table_Group_2_Beam.emplace(key, beam).second ? 1 : 0;
+    return table.emplace(key, beam).second ? 1 : 0;
 }
-
-void CKT_Frame::init_rebar_group_map() { mo_Table_Group_2_Beam.clear(); }

@@ -167,7 +167,7 @@ void CKT_Frame::UShear_make_records(const std::vector<CKT_FloorFrame*>& floor_fr
     }
 }
 
-void CKT_Frame::UShear_calculate(CVORN_Ctl_UShear& ctl) {
+void CKT_Frame::UShear_calculate(CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes) {
     long first = 0, last = 0;
     ctl.get_floor_range(first, last);
     std::vector<CKT_FloorFrame*> floor_frames;
@@ -208,7 +208,7 @@ void CKT_Frame::UShear_calculate(CVORN_Ctl_UShear& ctl) {
         for (CVORN_Frame_Joint& joint : floor_frames[i]->get_joints()) {
             if (joint.mp_Beam_L) joint.mp_Beam_L->UShear_calculate(this, v.push, v.u, ctl);
             if (joint.mp_Beam_R) joint.mp_Beam_R->UShear_calculate(this, v.push, v.u, ctl);
-            joint.UShear_calculate(this, v.push, v.u, ctl);
+            joint.UShear_calculate(this, v.push, v.u, ctl, notes);
             CKT_Column* column = joint.mp_Column_Down;
             if (!lowest || !column || !column->get_endi_UShear_Plastic_Hinge()) continue;
             CString label;
@@ -216,10 +216,10 @@ void CKT_Frame::UShear_calculate(CVORN_Ctl_UShear& ctl) {
                                           column->get_name()) != ctl.mo_Detail_Columns.end();
             if (detail) {
                 label.Format("%s %s", get_name().GetString(), column->who_am_I().GetString());
-                joint.UShear_output(this, v.push, v.u, ctl);
+                joint.UShear_output(this, v.push, v.u, ctl, notes);
             }
             double mcp = 0.0;
-            column->UShear_calculate(this, v.push, v.u, ctl, &mcp, nullptr, detail ? &label : nullptr);
+            column->UShear_calculate(this, v.push, v.u, ctl, notes, &mcp, nullptr, detail ? &label : nullptr);
             if (CVORN_UShear_Column* record = column->UShear_get_data(this))
                 record->mo_End_I.md_M = mcp * md_UShear_Sign;
         }

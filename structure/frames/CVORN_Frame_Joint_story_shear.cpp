@@ -16,6 +16,7 @@
 #include "CVORN_Frame_Joint.h"
 #include "CVORN_UShear_Beam.h"
 #include "CVORN_UShear_Column.h"
+#include "CVORN_UShear_Notes.h"
 #include "MKT_Vector3d.h"
 
 namespace {
@@ -162,7 +163,7 @@ void CVORN_Frame_Joint::UShear_distribute(long algorithm, const CVORN_UShear_BEn
 }
 
 void CVORN_Frame_Joint::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u,
-                                         CVORN_Ctl_UShear& ctl) {
+                                         CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes) {
     const long algorithm = ctl.ml_Algorithm;
     if (algorithm != 0 && algorithm != 1) throw CString(kBadAlgorithm);
     if (!mp_Column_Up && !mp_Column_Down) throw CString(kNoColumn);
@@ -177,9 +178,9 @@ void CVORN_Frame_Joint::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, M
         }
         up.hinge = mp_Column_Up->get_endi_UShear_Plastic_Hinge();
         CKT_Column* column = mp_Column_Up;
-        up.mcp = [=, &push, &u, &ctl]() {
+        up.mcp = [=, &push, &u, &ctl, &notes]() {
             double mcp = 0.0;
-            column->UShear_calculate(frame, push, u, ctl, &mcp, nullptr, nullptr);
+            column->UShear_calculate(frame, push, u, ctl, notes, &mcp, nullptr, nullptr);
             return mcp;
         };
     }
@@ -189,9 +190,9 @@ void CVORN_Frame_Joint::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, M
             down.i_l = record->md_I_L;
         }
         CKT_Column* column = mp_Column_Down;
-        down.mcp = [=, &push, &u, &ctl]() {
+        down.mcp = [=, &push, &u, &ctl, &notes]() {
             double mcp = 0.0;
-            column->UShear_calculate(frame, push, u, ctl, nullptr, &mcp, nullptr);
+            column->UShear_calculate(frame, push, u, ctl, notes, nullptr, &mcp, nullptr);
             return mcp;
         };
     }
@@ -199,24 +200,24 @@ void CVORN_Frame_Joint::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, M
     // pass makes the records of every member of its joints first.
     if ((mp_Column_Up && !up.end) || (mp_Column_Down && !down.end))
         throw CString("no story-shear record of a column in the joint");
-    UShear_distribute(algorithm, left, right, up, down, joint_label(frame, *this), ctl.mo_Warnings);
+    UShear_distribute(algorithm, left, right, up, down, joint_label(frame, *this), notes.mo_Warnings);
 }
 
 void CVORN_Frame_Joint::UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u,
-                                      CVORN_Ctl_UShear& ctl) {
+                                      CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes) {
     const long algorithm = ctl.ml_Algorithm;
     if (algorithm == 0) {
         // No worked example for the amplification method: said once in the
         // run's warnings, which the report and the progress output carry.
         CString text;
         text.Format("Not ready: %s", kNotReady);
-        if (std::find(ctl.mo_Warnings.begin(), ctl.mo_Warnings.end(), text) == ctl.mo_Warnings.end())
-            ctl.mo_Warnings.push_back(text);
+        if (std::find(notes.mo_Warnings.begin(), notes.mo_Warnings.end(), text) == notes.mo_Warnings.end())
+            notes.mo_Warnings.push_back(text);
         return;
     }
     if (algorithm != 1) throw CString(kBadAlgorithm);
 
-    CString& out = ctl.mo_Detail;
+    CString& out = notes.mo_Detail;
     out += "\n";
     out += "計算例:分配joint之梁端彎矩和到上下柱\n";
     out += "演算法:依據上下柱勁度比值分配之\n";
@@ -302,7 +303,7 @@ void CVORN_Frame_Joint::UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_
     // plastic moment again.
     if (mp_Column_Up && mp_Column_Up->get_endi_UShear_Plastic_Hinge()) {
         double mcp = 0.0;
-        mp_Column_Up->UShear_calculate(frame, push, u, ctl, &mcp, nullptr, nullptr);
+        mp_Column_Up->UShear_calculate(frame, push, u, ctl, notes, &mcp, nullptr, nullptr);
         if (CVORN_UShear_Column* up = mp_Column_Up->UShear_get_data(frame)) up->mo_End_I.md_M = mcp;
     }
 }

@@ -413,8 +413,8 @@ void CKT_Column::update_DisplayName() {
 // ---- story-shear hooks -------------------------------------------------------------------
 
 // The story-shear share of a plain column is none; the RC column computes it.
-void CKT_Column::UShear_calculate(CKT_Frame*, MKT_Vector3d&, MKT_Vector3d&, CVORN_Ctl_UShear&, double*, double*,
-                                  CString*) {}
+void CKT_Column::UShear_calculate(CKT_Frame*, MKT_Vector3d&, MKT_Vector3d&, CVORN_Ctl_UShear&, CVORN_UShear_Notes&,
+                                  double*, double*, CString*) {}
 
 void CKT_Column::UShear_output_LBeam_RBeam(CKT_Beam*, CKT_Beam*, CKT_Frame*, MKT_Vector3d&, MKT_Vector3d&,
                                            CVORN_Ctl_UShear&) {}

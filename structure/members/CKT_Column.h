@@ -31,6 +31,7 @@ class CKT_FloorFrame;
 class CKT_Group_Column;
 class CVORN_Check_BCShear_Column;
 class CVORN_UShear_Column;
+struct CVORN_UShear_Notes;
 
 class CKT_Column : public CKT_Member_Line {
     DECLARE_SERIAL(CKT_Column)
@@ -188,7 +189,7 @@ public:
 
     // ---- story-shear hooks of the RC column -------------------------------------------
     virtual void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& u, MKT_Vector3d& v, CVORN_Ctl_UShear& ctl,
-                                  double* result1, double* result2, CString* report);
+                                  CVORN_UShear_Notes& notes, double* result1, double* result2, CString* report);
     virtual void UShear_output_LBeam_RBeam(CKT_Beam* left, CKT_Beam* right, CKT_Frame* frame, MKT_Vector3d& u,
                                            MKT_Vector3d& v, CVORN_Ctl_UShear& ctl);
 

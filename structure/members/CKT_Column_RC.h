@@ -38,11 +38,11 @@ class CKT_ForceFile;
 // gravity point S = (|M|, -P) along its seismic (|M|, -P) (the moment axis
 // when the end carries no seismic force, with a warning) shot at the P-M
 // curve; the moment at the hit and the multiplier (stored as the end's
-// md_Factor). 0 when the ray misses. detail: the plot records and the
-// worked text appended to text.
-int UShear_shoot_PM_curve(CVORN_Ctl_UShear& ctl, CKT_Column_RC& column, const std::vector<MKT_Vector2d>& curve,
-                          CVORN_UShear_CEnd& end, double& moment, double& factor, const CString* detail,
-                          CString& text);
+// md_Factor; the warning goes to the run's notes). 0 when the ray misses.
+// detail: the plot records and the worked text appended to text.
+int UShear_shoot_PM_curve(CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes, CKT_Column_RC& column,
+                          const std::vector<MKT_Vector2d>& curve, CVORN_UShear_CEnd& end, double& moment,
+                          double& factor, const CString* detail, CString& text);
 // One curve point as "%10.2lf  %10.2lf" in t-m and t.
 CString format_PM_point(const MKT_Vector2d& point);
 
@@ -151,15 +151,18 @@ public:
     // base-floor method, 0 the drawn section's P-M curve, 1 the largest
     // design moment; times the settings' factor. bottom and top receive
     // them when given; detail names the worked details and plot of the
-    // bottom end. Throws "%s: error, non rectangle or circle section",
+    // bottom end (the worked text goes to the run's notes, with the
+    // warnings). Throws "%s: error, non rectangle or circle section",
     // "柱配筋圖中,查無資料=%s", "無配筋資料,無法計算塑性彎矩, %s" (the last two
     // unless the settings allow empty members) and "計算塑性彎矩失敗,%s".
     void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2, CVORN_Ctl_UShear& ctl,
-                          double* bottom, double* top, CString* detail) override;
+                          CVORN_UShear_Notes& notes, double* bottom, double* top, CString* detail) override;
     void UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2,
-                                        CVORN_Ctl_UShear& ctl, double* bottom, double* top, CString* detail);
+                                        CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes, double* bottom,
+                                        double* top, CString* detail);
     void UShear_calculate_by_2_Design(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2,
-                                      CVORN_Ctl_UShear& ctl, double* bottom, double* top, CString* detail);
+                                      CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes, double* bottom, double* top,
+                                      CString* detail);
     // The report's row pair of the beams beside the column's top joint, and
     // the row pair of the column's end moments and shear (total: the story
     // part's shear after its last column).

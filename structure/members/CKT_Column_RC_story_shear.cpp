@@ -25,6 +25,7 @@
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_UShear_Beam.h"
 #include "CVORN_UShear_Column.h"
+#include "CVORN_UShear_Notes.h"
 #include "MKT_Vector2d.h"
 #include "UShear_report_writer.h"
 #include "check_report.h"
@@ -86,9 +87,9 @@ CString format_PM_point(const MKT_Vector2d& point) {
     return formatted("%10.2lf  %10.2lf", point.x / 100000.0, point.y / 1000.0);
 }
 
-int UShear_shoot_PM_curve(CVORN_Ctl_UShear& ctl, CKT_Column_RC& column, const std::vector<MKT_Vector2d>& curve,
-                          CVORN_UShear_CEnd& end, double& moment, double& factor, const CString* detail,
-                          CString& text) {
+int UShear_shoot_PM_curve(CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes, CKT_Column_RC& column,
+                          const std::vector<MKT_Vector2d>& curve, CVORN_UShear_CEnd& end, double& moment,
+                          double& factor, const CString* detail, CString& text) {
     MKT_Vector2d d(std::fabs(end.md_M_Seismic), -end.md_P_Seismic);
     const bool no_seismic = d.x * d.x + d.y * d.y < 1e-10;
     if (no_seismic) d = MKT_Vector2d(1.0, 0.0);
@@ -99,7 +100,7 @@ int UShear_shoot_PM_curve(CVORN_Ctl_UShear& ctl, CKT_Column_RC& column, const st
         moment = x.x;
         factor = std::fabs(d.x) > std::fabs(d.y) ? (x.x - s.x) / d.x : (x.y - s.y) / d.y;
         end.md_Factor = factor;
-        if (no_seismic) ctl.mo_Warnings.push_back(formatted("%s: 柱端之地震力=0", column.who_am_I().GetString()));
+        if (no_seismic) notes.mo_Warnings.push_back(formatted("%s: 柱端之地震力=0", column.who_am_I().GetString()));
     }
     if (detail) {
         add_plot(column, *detail, s, curve, found ? &x : nullptr);
@@ -141,17 +142,17 @@ int CKT_Column_RC::UShear_drawing_ready(CVORN_Ctl_UShear& ctl, CKT_DrawColumns*&
 }
 
 void CKT_Column_RC::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& dir1, MKT_Vector3d& dir2, CVORN_Ctl_UShear& ctl,
-                                     double* bottom, double* top, CString* detail) {
+                                     CVORN_UShear_Notes& notes, double* bottom, double* top, CString* detail) {
     const long method = ctl.mo_Column_MP_Method.get_value();
     if (method == 0)
-        UShear_calculate_by_1_PM_curve(frame, dir1, dir2, ctl, bottom, top, detail);
+        UShear_calculate_by_1_PM_curve(frame, dir1, dir2, ctl, notes, bottom, top, detail);
     else if (method == 1)
-        UShear_calculate_by_2_Design(frame, dir1, dir2, ctl, bottom, top, detail);
+        UShear_calculate_by_2_Design(frame, dir1, dir2, ctl, notes, bottom, top, detail);
 }
 
 void CKT_Column_RC::UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3d& dir2,
-                                                   CVORN_Ctl_UShear& ctl, double* bottom, double* top,
-                                                   CString* detail) {
+                                                   CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes, double* bottom,
+                                                   double* top, CString* detail) {
     CKT_DrawColumns* drawing = nullptr;
     if (!UShear_drawing_ready(ctl, drawing)) return;
     CVORN_UShear_Column* record = UShear_get_data(frame);
@@ -190,19 +191,19 @@ void CKT_Column_RC::UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3
             text += formatted("fc' fy=  %.0lf %.0lf  kg/cm2\n", fc, fy);
         }
         double moment = 0.0, factor = 0.0;
-        if (UShear_shoot_PM_curve(ctl, *this, curve, record->mo_End_I, moment, factor, detail, text))
+        if (UShear_shoot_PM_curve(ctl, notes, *this, curve, record->mo_End_I, moment, factor, detail, text))
             *bottom = std::fabs(moment * ctl.md_Column_MP_Factor);
         else {
             *bottom = 0.0;
             failed = true;
         }
         if (detail) text += formatted("故柱I端塑性彎矩 Mcp= %s t-m\n", ctl.convert_M(*bottom).GetString());
-        ctl.mo_Detail += text;
+        notes.mo_Detail += text;
     }
     if (top) {
         CString text;
         double moment = 0.0, factor = 0.0;
-        if (UShear_shoot_PM_curve(ctl, *this, curve, record->mo_End_J, moment, factor, nullptr, text))
+        if (UShear_shoot_PM_curve(ctl, notes, *this, curve, record->mo_End_J, moment, factor, nullptr, text))
             *top = std::fabs(moment * ctl.md_Column_MP_Factor);
         else {
             *top = 0.0;
@@ -213,8 +214,8 @@ void CKT_Column_RC::UShear_calculate_by_1_PM_curve(CKT_Frame* frame, MKT_Vector3
 }
 
 void CKT_Column_RC::UShear_calculate_by_2_Design(CKT_Frame*, MKT_Vector3d&, MKT_Vector3d& dir2,
-                                                 CVORN_Ctl_UShear& ctl, double* bottom, double* top,
-                                                 CString* detail) {
+                                                 CVORN_Ctl_UShear& ctl, CVORN_UShear_Notes& notes, double* bottom,
+                                                 double* top, CString* detail) {
     CKT_DrawColumns* drawing = nullptr;
     if (!UShear_drawing_ready(ctl, drawing)) return;
     const long direction = ctl.get_direction();
@@ -226,7 +227,7 @@ void CKT_Column_RC::UShear_calculate_by_2_Design(CKT_Frame*, MKT_Vector3d&, MKT_
     const long which = column_in_frame(*this, dir2).plane() == Column_Axes::PLANE_12 ? 0 : 1;
     if (bottom) {
         *bottom = std::fabs(inq_combination_force_max_M3M2(which, load, positive, 0) * ctl.md_Column_MP_Factor);
-        if (detail) ctl.mo_Detail += formatted("故柱I端塑性彎矩 Mcp= %s t-m\n", ctl.convert_M(*bottom).GetString());
+        if (detail) notes.mo_Detail += formatted("故柱I端塑性彎矩 Mcp= %s t-m\n", ctl.convert_M(*bottom).GetString());
     }
     if (top) {
         const long last = std::max(0L, get_Loc_count() - 1);

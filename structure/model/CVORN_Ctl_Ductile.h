@@ -4,7 +4,8 @@
 // tolerance that sorts beams into the X and Y directions, the seismic base
 // floor, the methods for the column-end major and minor moments and the
 // column commands' output options; and the working lists of one run (the
-// seismic combinations of each direction, the joints, the report text).
+// seismic combinations of each direction, the joints). The report text is
+// the run's caller's (vorn::ductility::calculate).
 //
 // The building owns one and stores it in the model file; the major-moment
 // method and the Mnc switch live in the profile only (section
@@ -32,7 +33,7 @@ class CVORN_Ctl_Ductile : public CVORN_Ctl {
     DECLARE_SERIAL(CVORN_Ctl_Ductile)
 public:
     CVORN_Ctl_Ductile();
-    // Frees the lists and texts; never the plot records nor the output text.
+    // Frees the lists and texts; never the plot records.
     ~CVORN_Ctl_Ductile() override = default;
     CVORN_Ctl_Ductile(const CVORN_Ctl_Ductile&) = delete;
     CVORN_Ctl_Ductile& operator=(const CVORN_Ctl_Ductile&) = delete;
@@ -44,7 +45,7 @@ public:
     // 0 reads the profile keys, any other value writes them.
     void profile_io(long mode) override;
     // Takes every setting and list of another ductility record; the joint
-    // lists and the output text stay.
+    // lists stay.
     void copy(CVORN_Ctl* other) override;
 
     // The seismic combinations of direction 0 (X) or 1 (Y); any other value
@@ -89,7 +90,6 @@ public:
     } by_Scale_Beam_Mnp;
     CDuctile_CEndMinorMoment mo_CEndMinorMoment;
     std::vector<void*> mo_Joints[2];
-    CString* mp_Output = nullptr;  // the caller's report text, not owned
 
     // ---- column ductility run ----
     // The load cases of the first force file the check works with: basic-load

@@ -23,6 +23,7 @@ class CKT_Frame;
 class CVORN_Check_BCShear_BEnd;
 class CVORN_Ctl_Check_BCShear;
 class CVORN_Ctl_UShear;
+struct CVORN_UShear_Notes;
 class CVORN_UShear_BEnd;
 class CVORN_UShear_CEnd;
 class MKT_Vector3d;
@@ -41,12 +42,14 @@ public:
     // the sum in the ratio of the columns' I/L. push is the frame axis
     // oriented with the push, u the frame's own axis. Throws "no up and down
     // column in the joint" and "NG: algorithm". The members' working records
-    // must exist in the frame.
-    void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl);
+    // must exist in the frame. Warnings go to the run's notes.
+    void UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl,
+                          CVORN_UShear_Notes& notes);
     // Algorithm 1: appends the worked example of the distribution to the
-    // settings' detail text. Algorithm 0 has none: a warning says so once
-    // per run. Other values throw "NG: algorithm".
-    void UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl);
+    // run's detail text (notes). Algorithm 0 has none: a warning says so
+    // once per run. Other values throw "NG: algorithm".
+    void UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl,
+                       CVORN_UShear_Notes& notes);
 
     // One column end at the joint as the distribution sees it: the upper
     // column's I end or the lower column's J end (null end: no column),
@@ -83,8 +86,8 @@ public:
     // The joint's nominal shear strength Vn (kgf), its worked example
     // appended to text when given; 0 without column.
     double Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl);
-    // The joint's part of the report, appended to the settings' mp_Output.
-    void Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl);
+    // The joint's part of the report, appended to out.
+    void Check_BCShear_output(CKT_Frame* frame, CString& out);
     // The end record at the joint of the left beam (side 0) or of the right
     // one (any other side); null without that beam or its record.
     CVORN_Check_BCShear_BEnd* Check_BCShear_get_BEnd(long side, CKT_Frame* frame);

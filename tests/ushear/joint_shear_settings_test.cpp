@@ -32,7 +32,6 @@ TEST(CVORN_Ctl_Check_BCShear, ConstructorValues) {
     EXPECT_EQ(s->mo_User_Joint.mb_Specified, 0);
     ASSERT_NE(s->mp_UnitCtl, nullptr);
     EXPECT_EQ(s->mp_UnitCtl->get_unit(), 0);
-    EXPECT_EQ(s->mp_Output, nullptr);
 }
 
 TEST_F(BCShearProfile, FreshProfileDefaults) {
@@ -171,8 +170,6 @@ TEST(CVORN_Ctl_Check_BCShear, CopyLeavesListsNamesAndOutput) {
     from.add_1_joint(0, &g_other);
 
     CVORN_Ctl_Check_BCShear to;
-    CString output;
-    to.mp_Output = &output;
     to.add_1_joint(1, &g_up);
     CTALM_UnitCtl* unit = to.mp_UnitCtl;
     to.copy(&from);
@@ -196,7 +193,6 @@ TEST(CVORN_Ctl_Check_BCShear, CopyLeavesListsNamesAndOutput) {
     EXPECT_EQ(to.mo_DirectionNames[0], "構架-向");
     ASSERT_EQ(to.mo_Joints_OK.size(), 1u);
     EXPECT_TRUE(to.mo_Joints_NG.empty());
-    EXPECT_EQ(to.mp_Output, &output);
     EXPECT_EQ(to.get_seismic_load(2), nullptr);
 
     long top, btm;

@@ -176,13 +176,12 @@ TEST(CVORN_Ctl_UShear, CopyTakesTheSettingsButNotTheRunState) {
     from.md_Column_MP_Factor = 3.0;
     from.set_direction(1);
     from.mo_Seismic_User_Loads.add_load("EQX", "", "1F", "", 1, 2, 3);
-    from.mo_Detail = "from";
+    from.mo_Detail_Columns = {"C1"};
 
     CVORN_Ctl_UShear to;
     to.set_direction(2);
     to.mo_Seismic_User_Loads.add_load("EQY", "", "2F", "", 4, 5, 6);
-    to.mo_Detail = "to";
-    to.mo_Warnings.push_back("w");
+    to.mo_Detail_Columns = {"C2"};
     to.copy(&from);
 
     EXPECT_EQ(to.ml_Algorithm, 0);
@@ -208,8 +207,7 @@ TEST(CVORN_Ctl_UShear, CopyTakesTheSettingsButNotTheRunState) {
     EXPECT_EQ(to.get_direction_vector().x, -1.0);
     ASSERT_EQ(to.mo_Seismic_User_Loads.mo_Load_Names.size(), 1u);
     EXPECT_EQ(to.mo_Seismic_User_Loads.mo_Load_Names[0], "EQY");
-    EXPECT_EQ(to.mo_Detail, "to");
-    EXPECT_EQ(to.mo_Warnings.size(), 1u);
+    EXPECT_EQ(to.mo_Detail_Columns, (std::vector<CString>{"C2"}));
 
     // Another kind of settings gives nothing to take.
     CVORN_Ctl other;

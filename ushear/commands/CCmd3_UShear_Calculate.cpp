@@ -141,8 +141,8 @@ long CCmd3_UShear_Calculate::DoCmd_by_args(char* args) {
     // UTF-8, as the program's other reports.
     file.SetEncoding(vorn::Encoding::utf8);
     const unsigned long long boxes = vorn::boxes_shown();
-    const int ran = story_shear::run(*building, ml_PushOver_ID, chosen, details, file);
-    if (!ran) {
+    const story_shear::Result ran = story_shear::run(*building, ml_PushOver_ID, chosen, details, file);
+    if (!ran.written) {
         file.Abort();
         // The run's reason, shown in its box, said again in the refusal.
         const CString reason = vorn::box_shown_since(boxes);

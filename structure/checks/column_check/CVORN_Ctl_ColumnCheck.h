@@ -2,9 +2,9 @@
 // Settings and working set of the column check: each RC column's strength
 // against the member forces of the load combinations. Besides the number of
 // P-M curve points it holds the per-column outputs a command asks for (a
-// report text and plot records per listed column) and the caller's report
-// text. The columns a run finds passing or failing are the run's result
-// (column_check::Result).
+// report text and plot records per listed column). The report text is the
+// caller's, handed to the run; the columns a run finds passing or failing
+// are the run's result (column_check::Result).
 //
 // The command that runs the check owns one and hands it to the run; the
 // settings are kept in the profile (section "CVORN_Ctl_ColumnCheck"), not in
@@ -24,7 +24,7 @@ class CVORN_Ctl_ColumnCheck : public CVORN_Ctl {
 public:
     CVORN_Ctl_ColumnCheck() = default;
     // Frees the lists and texts; never the plot containers (their taker owns
-    // them) nor the output text.
+    // them).
     ~CVORN_Ctl_ColumnCheck() override = default;
     CVORN_Ctl_ColumnCheck(const CVORN_Ctl_ColumnCheck&) = delete;
     CVORN_Ctl_ColumnCheck& operator=(const CVORN_Ctl_ColumnCheck&) = delete;
@@ -32,7 +32,7 @@ public:
     // 0 reads the profile keys, any other value writes them.
     void profile_io(long save) override;
     // Takes the outputs of another column-check record (the plot containers
-    // are then shared); the P-M points and the output text stay.
+    // are then shared); the P-M points stay.
     void copy(CVORN_Ctl* from) override;
 
     // The report text kept for a listed column, or null when texts are off or
@@ -54,7 +54,6 @@ public:
         double md_Plot_Scale_My = 0.0001;
         double md_Plot_Scale_P = 0.002;
     } output;
-    CString* mp_Output = nullptr;  // the caller's report text, not owned
 
 private:
     // Position of the column in output.mo_Columns, or -1.

@@ -1,9 +1,9 @@
 #pragma once
 // The column check ("內力核算:核算柱強度是否足以承受內力"): each RC column's
 // combined forces against the design surface of its drawn bars, by building,
-// story and column. Its settings and working set (CVORN_Ctl_ColumnCheck) are
-// the caller's: a run fills their report text and returns the passing and
-// failing columns.
+// story and column. Its settings and working set (CVORN_Ctl_ColumnCheck) and
+// its report text are the caller's: a run appends to the report and returns
+// the passing and failing columns.
 #include <map>
 #include <vector>
 
@@ -35,11 +35,12 @@ struct Result {
 
 // The RC columns of the stories against their forces: with use_dialog under
 // the progress dialog on its worker, else on the calling thread. The report
-// goes to the settings' output text (when set).
-Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings);
+// is appended to report.
+Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings,
+           CString& report);
 // The worker; dialog may be null.
 Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
-              CVORN_Ctl_ColumnCheck& settings);
+              CVORN_Ctl_ColumnCheck& settings, CString& report);
 
 // Checks the story's RC columns: appends to text, adds the passing and
 // failing columns to result and counts them, sets abort when the user asked

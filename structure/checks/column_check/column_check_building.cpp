@@ -26,13 +26,14 @@ struct Run_Args {
     CVORN_DLG_ProgressCtl_Std* dialog;
     std::vector<CKT_Floor*>* floors;
     CVORN_Ctl_ColumnCheck* settings;
+    CString* report;
     column_check::Result result;
 };
 
 unsigned thread_ColumnCheck_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto& run = *static_cast<Run_Args*>(a[0]);
-    run.result = column_check::run_on(*run.building, run.dialog, *run.floors, *run.settings);
+    run.result = column_check::run_on(*run.building, run.dialog, *run.floors, *run.settings, *run.report);
     run.dialog->prepare_to_exit();
     return 99;
 }
@@ -41,11 +42,12 @@ unsigned thread_ColumnCheck_calculate(void* p) {
 
 namespace column_check {
 
-Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings) {
-    if (!use_dialog) return run_on(building, nullptr, floors, settings);
+Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors, CVORN_Ctl_ColumnCheck& settings,
+           CString& report) {
+    if (!use_dialog) return run_on(building, nullptr, floors, settings, report);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("內力核算:核算柱強度是否足以承受內力");
-    Run_Args args{&building, &dialog, &floors, &settings, {}};
+    Run_Args args{&building, &dialog, &floors, &settings, &report, {}};
     dialog.mp_Thread = thread_ColumnCheck_calculate;
     dialog.mo_Thread_Args = {static_cast<void*>(&args)};
     dialog.DoModal();
@@ -53,7 +55,7 @@ Result run(CKT_Model& building, int use_dialog, std::vector<CKT_Floor*>& floors,
 }
 
 Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Floor*>& floors,
-              CVORN_Ctl_ColumnCheck& settings) {
+              CVORN_Ctl_ColumnCheck& settings, CString& report) {
     const CString model_path = vorn::check_report::model_path(building);
     Result result;
     settings.output.mo_Texts.clear();
@@ -114,8 +116,7 @@ Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dialog, std::vecto
         dialog->append_txt("...press <exit> to output results\r\n");
     }
 
-    if (!settings.mp_Output) return result;
-    CString& out = *settings.mp_Output;
+    CString& out = report;
     out += log;
     out += "\n";
     out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());

@@ -22,22 +22,23 @@
 namespace vorn::ductility {
 namespace {
 
-void run_calculation(CKT_Model& building, CKT_Column_RC* column, Run& run);
+void run_calculation(CKT_Model& building, CKT_Column_RC* column, CString& out, Run& run);
 
 unsigned thread_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Model*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
-    run_calculation(*building, static_cast<CKT_Column_RC*>(a[2]), *static_cast<Run*>(a[3]));
+    run_calculation(*building, static_cast<CKT_Column_RC*>(a[2]), *static_cast<CString*>(a[4]),
+                    *static_cast<Run*>(a[3]));
     dialog->prepare_to_exit();
     return 99;
 }
 
-void run_calculation(CKT_Model& building, CKT_Column_RC* column, Run& run) {
+void run_calculation(CKT_Model& building, CKT_Column_RC* column, CString& out, Run& run) {
     CVORN_Ctl_Ductile& ctl = *building.Ductile_get_ctl();
     if (column) {
         std::vector<CVORN_Force> forces;
-        column->Ductile_calculate_forces(forces, ctl.mp_Output);
+        column->Ductile_calculate_forces(forces, &out);
         return;
     }
     run.done = run.failed = 0;
@@ -50,8 +51,6 @@ void run_calculation(CKT_Model& building, CKT_Column_RC* column, Run& run) {
         return;
     }
     for (long d = 0; d < 2; ++d) ctl.inq_combos(*file, d, ctl.mo_Seismic_Combos[d]);
-    if (!ctl.mp_Output) return;
-    CString& out = *ctl.mp_Output;
     const CString name = vorn::check_report::building_name(building);
     ctl.write_header(vorn::check_report::model_path(building), name, *file, false, out);
     ctl.write_steps("   ", *file, out);
@@ -90,18 +89,18 @@ void run_calculation(CKT_Model& building, CKT_Column_RC* column, Run& run) {
 
 }  // namespace
 
-void calculate(CKT_Model& building, int withDialog, CKT_Column_RC* column, Run* run) {
+void calculate(CKT_Model& building, int withDialog, CKT_Column_RC* column, CString& report, Run* run) {
     Run none;
     Run& r = run ? *run : none;
     if (!withDialog) {
-        run_calculation(building, column, r);
+        run_calculation(building, column, report, r);
         return;
     }
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("韌性檢討:強柱弱梁");
     dialog.mp_Thread = thread_calculate;
     dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(column),
-                             static_cast<void*>(&r)};
+                             static_cast<void*>(&r), static_cast<void*>(&report)};
     dialog.DoModal();
 }
 

@@ -308,9 +308,8 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
     text.AppendFormat("%s  %s\n", I5, ok ? "OK" : "NG");
 }
 
-void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl) {
-    if (!frame || !ctl.mp_Output) return;
-    CString& out = *ctl.mp_Output;
+void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out) {
+    if (!frame) return;
     if (!mp_Column_Up && !mp_Column_Down) {
         out.AppendFormat("%s: No column at the joint\n", Check_BCShear_name(frame).GetString());
         return;

@@ -161,12 +161,11 @@ void vorn::joint_shear::check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& c
     frame.BCShear_set_done(1);
 }
 
-void vorn::joint_shear::frame_report(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl, long count, long index) {
-    if (!frame.BCShear_get_done() || !ctl.mp_Output) return;
+void vorn::joint_shear::frame_report(CKT_Frame& frame, CString& out, long count, long index) {
+    if (!frame.BCShear_get_done()) return;
     CKT_Frame* const self = &frame;
     MKT_Vector3d u(1.0, 0.0, 0.0);
     frame.get_UVW(&u, nullptr, nullptr);
-    CString& out = *ctl.mp_Output;
     CString head;
     head.Format("Frame%ld-%ld, %s", count, index + 1, frame.get_name().GetString());
     out.AppendFormat("\n%s:\n", head.GetString());
@@ -175,6 +174,6 @@ void vorn::joint_shear::frame_report(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& 
     for (CKT_Frame_Joint_Site& site : frame.Check_BCShear_sites()) {
         if (site.rim) continue;
         out.AppendFormat("joint-%ld:\n", ++number);
-        site.joint->Check_BCShear_output(self, ctl);
+        site.joint->Check_BCShear_output(self, out);
     }
 }

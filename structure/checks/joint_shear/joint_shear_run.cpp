@@ -20,15 +20,16 @@ namespace {
 
 CString dashes(int n) { return CString(std::string(static_cast<size_t>(n), '-').c_str()); }
 
-// The worker thread under the progress dialog: building, dialog, frames and
-// the place of the result.
+// The worker thread under the progress dialog: building, dialog, frames,
+// the place of the result, the settings and the report text.
 unsigned thread_Check_BCShear_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Model*>(a[0]);
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
     auto* ctl = static_cast<CVORN_Ctl_Check_BCShear*>(a[4]);
     *static_cast<vorn::joint_shear::Run_Result*>(a[3]) =
-        vorn::joint_shear::run_frames(*building, *ctl, dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+        vorn::joint_shear::run_frames(*building, *ctl, dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]),
+                                      *static_cast<CString*>(a[5]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -36,21 +37,22 @@ unsigned thread_Check_BCShear_calculate(void* p) {
 }  // namespace
 
 vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
-                                                           int use_dialog, std::vector<CKT_Frame*>& frames) {
-    if (!use_dialog) return run_frames(building, ctl, nullptr, frames);
+                                                           int use_dialog, std::vector<CKT_Frame*>& frames,
+                                                           CString& report) {
+    if (!use_dialog) return run_frames(building, ctl, nullptr, frames, report);
     vorn::joint_shear::Run_Result result;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("韌性檢討:強柱弱梁");
     dialog.mp_Thread = thread_Check_BCShear_calculate;
     dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
-                             static_cast<void*>(&result), static_cast<void*>(&ctl)};
+                             static_cast<void*>(&result), static_cast<void*>(&ctl), static_cast<void*>(&report)};
     dialog.DoModal();
     return result;
 }
 
 vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
                                                             CVORN_DLG_ProgressCtl_Std* dialog,
-                                                            std::vector<CKT_Frame*>& frames) {
+                                                            std::vector<CKT_Frame*>& frames, CString& report) {
     vorn::joint_shear::Run_Result result;
     CKT_Database_Channel* channel = building.get_database_channel();
     const CString model_path = vorn::check_report::model_path(building);
@@ -118,8 +120,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
         dialog->append_txt("...press <exit> to output results\r\n");
     }
 
-    if (!ctl.mp_Output) return result;
-    CString& out = *ctl.mp_Output;
+    CString& out = report;
     out += log + "\n";
     out.AppendFormat("\n檔案名稱: %s\n", model_path.GetString());
     const CString name = vorn::check_report::building_name(building);
@@ -161,7 +162,7 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
     for (long i = 0; i < n; ++i)
         out.AppendFormat("Frame%ld-%ld, %s\n", n, i + 1, frames[static_cast<size_t>(i)]->get_name().GetString());
     out += dashes(30) + "\n";
-    for (long i = 0; i < n; ++i) frame_report(*frames[static_cast<size_t>(i)], ctl, n, i);
+    for (long i = 0; i < n; ++i) frame_report(*frames[static_cast<size_t>(i)], out, n, i);
     for (CKT_Frame* frame : frames) frame->Check_BCShear_free_data();
     return result;
 }

@@ -2,7 +2,7 @@
 // The building's beam-column joint shear run over chosen frames and its
 // result: each frame's pass (a frame that fails is logged "NG, <text>" and
 // the run goes on), the counts of joints, OK and NG, and the whole report
-// appended to the settings' report text (mp_Output). The settings' OK and
+// appended to the caller's report text. The settings' OK and
 // NG lists point into the frames' joint lists, which stay until the next
 // pass over those frames.
 #include <vector>
@@ -30,12 +30,12 @@ struct Run_Result {
 // The run over the chosen frames with the settings (the building's,
 // CKT_Building::Check_BCShear_get_ctl, or a copy): with use_dialog on a
 // worker under the progress dialog, else on the calling thread. The report
-// is appended to the settings' mp_Output.
+// is appended to report (nothing of it when the run is refused).
 Run_Result run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl, int use_dialog,
-                     std::vector<CKT_Frame*>& frames);
+                     std::vector<CKT_Frame*>& frames, CString& report);
 // The worker; dialog may be null.
 Run_Result run_frames(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
-                      std::vector<CKT_Frame*>& frames);
+                      std::vector<CKT_Frame*>& frames, CString& report);
 // The NG joints of the settings' last run, in order; their count.
 long ng_joints(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CVORN_Frame_Joint*>& joints);
 // The columns of those joints, upper then lower, each once; their count.
@@ -49,8 +49,8 @@ long ng_columns(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CKT_Column*>& co
 // against phi Vn with the joint entered in the settings' OK or NG list.
 // What stops the frame is thrown as a text.
 void check_frame(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl);
-// The frame's section of the report (after a completed pass): count frames
-// checked, this one at index from 0.
-void frame_report(CKT_Frame& frame, CVORN_Ctl_Check_BCShear& ctl, long count, long index);
+// The frame's section of the report, appended to out (after a completed
+// pass): count frames checked, this one at index from 0.
+void frame_report(CKT_Frame& frame, CString& out, long count, long index);
 
 }  // namespace vorn::joint_shear

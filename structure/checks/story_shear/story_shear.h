@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "CVORN_UShear_Notes.h"
 
 class CKT_Model;
 class CKT_Frame;
@@ -16,16 +17,22 @@ class CVORN_DLG_ProgressCtl_Std;
 
 namespace story_shear {
 
+// What a run comes to: written 1 when it wrote its report, 0 when it
+// refused (bad direction, loads or combination: one message box); and its
+// notes, the worked examples and the warnings the report carries.
+struct Result {
+    int written = 0;
+    CVORN_UShear_Notes notes;
+};
+
 // One push direction (0 +X, 1 +Y, 2 -X, 3 -Y) over the chosen frames under
 // the progress dialog; the report goes to file (open for writing). names
-// are the columns whose worked example the report shows. 1 when the run
-// wrote its report, 0 when it refused (bad direction, loads or combination:
-// one message box).
-int run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
-        CStdioFile& file);
+// are the columns whose worked example the report shows.
+Result run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
+           CStdioFile& file);
 // The worker; dlg may be null.
-int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
-           std::vector<CString>& names, CStdioFile& file);
+Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
+              std::vector<CString>& names, CStdioFile& file);
 // Story forces F and running seismic shears Ve (from the top) of the
 // settings' range for the current direction's seismic load: 1.
 int story_shears(CKT_Model& building, CVORN_Ctl_UShear& ctl, std::vector<double>& F, std::vector<double>& Ve);

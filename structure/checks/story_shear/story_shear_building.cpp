@@ -35,7 +35,7 @@ struct Run_Args {
     std::vector<CKT_Frame*>* frames;
     std::vector<CString>* names;
     CStdioFile* file;
-    int result = 0;
+    story_shear::Result result;
 };
 
 unsigned thread_UShear_calculate(void* p) {
@@ -56,12 +56,12 @@ CString basic_load_name(CKT_ForceFile* file, long index) {
 
 namespace story_shear {
 
-int run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
-        CStdioFile& file) {
+Result run(CKT_Model& building, long direction, std::vector<CKT_Frame*>& frames, std::vector<CString>& names,
+           CStdioFile& file) {
     CVORN_DLG_ProgressCtl_Std dlg(nullptr);
     dlg.set_title("極限層剪力計算:");
     dlg.mp_Thread = thread_UShear_calculate;
-    Run_Args args{&building, &dlg, direction, &frames, &names, &file};
+    Run_Args args{&building, &dlg, direction, &frames, &names, &file, {}};
     dlg.mo_Thread_Args = {static_cast<void*>(&args)};
     dlg.DoModal();
     return args.result;
@@ -103,15 +103,15 @@ void frames_of_push(CKT_Model& building, double angle, std::vector<CKT_Frame*>& 
     }
 }
 
-int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
-           std::vector<CString>& names, CStdioFile& file) {
+Result run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, std::vector<CKT_Frame*>& frames,
+              std::vector<CString>& names, CStdioFile& file) {
+    Result result;
+    CVORN_UShear_Notes& notes = result.notes;
     CKT_Database_Channel* channel = building.get_database_channel();
     const CString model_path = vorn::check_report::model_path(building);
     CVORN_Ctl_UShear* settings = building.UShear_get_ctl();
-    if (!settings || !settings->set_direction(direction)) return 0;
+    if (!settings || !settings->set_direction(direction)) return result;
     CVORN_Ctl_UShear& ctl = *settings;
-    ctl.mo_Detail.Empty();
-    ctl.mo_Warnings.clear();
     ctl.mo_Detail_Columns = names;
     ctl.mo_PM_Curves.clear();
     ctl.ml_PM_Curves_Built = 0;
@@ -137,7 +137,7 @@ int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, 
     if (!errors.IsEmpty()) {
         vorn::MessageService::get().ask(errors.GetString(), MB_OK);
         ctl.mp_File = nullptr;
-        return 0;
+        return result;
     }
 
     auto show = [&](const CString& text) {
@@ -157,7 +157,7 @@ int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, 
         frame->UShear_set_done(0);
         CString status = "normally completed";
         try {
-            frame->UShear_calculate(ctl);
+            frame->UShear_calculate(ctl, notes);
         } catch (const CString& thrown) {
             frame->UShear_free_data();
             ++failures;
@@ -178,15 +178,15 @@ int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, 
     log += outcome + "\n";
     show(outcome + "\r\n" + "...press <exit> to output results\r\n");
     log += "\n";
-    if (ctl.mo_Warnings.empty()) {
+    if (notes.mo_Warnings.empty()) {
         log += "Warning: none\n";
     } else {
         CString line;
-        line.Format("Warning: %ld\n", static_cast<long>(ctl.mo_Warnings.size()));
+        line.Format("Warning: %ld\n", static_cast<long>(notes.mo_Warnings.size()));
         log += line;
         show(line);
-        for (size_t k = 0; k < ctl.mo_Warnings.size(); ++k) {
-            line.Format("  %ld: %s\n", static_cast<long>(k + 1), ctl.mo_Warnings[k].GetString());
+        for (size_t k = 0; k < notes.mo_Warnings.size(); ++k) {
+            line.Format("  %ld: %s\n", static_cast<long>(k + 1), notes.mo_Warnings[k].GetString());
             log += line;
             show(line);
         }
@@ -317,7 +317,7 @@ int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, 
         UShear_write_string(out, 0, text);
     }
     for (CKT_Frame* frame : frames) frame->UShear_output(ctl);
-    UShear_write_string(out, 0, ctl.mo_Detail);
+    UShear_write_string(out, 0, notes.mo_Detail);
 
     UShear_write_string(out, 0, "\n樓層極限層剪力強度之檢核:");
     UShear_write_n_char(out, 80, '-');
@@ -385,7 +385,8 @@ int run_on(CKT_Model& building, CVORN_DLG_ProgressCtl_Std* dlg, long direction, 
     if (t > 1)
         for (CKT_Frame* frame : frames) frame->UShear_free_data();
     ctl.mp_File = nullptr;
-    return 1;
+    result.written = 1;
+    return result;
 }
 
 }  // namespace story_shear

@@ -3,8 +3,8 @@
 // fy amplification factors of beams and columns, the slab-bar effect on
 // T-beams in negative moment, and which frame directions are checked. One
 // process-wide instance (get()); the column command edits it directly and the
-// building's check reads it, appending its report to the text that mp_Report
-// names (set by the caller for the run). Kept in the profile section
+// building's check reads it (the report text is the run's caller's:
+// vorn::strong_column::run_check). Kept in the profile section
 // "CTALM_Ctl_Check_sColumn_wBeam".
 #include <cstdint>
 #include <set>
@@ -21,7 +21,7 @@ struct Run;
 class CTALM_Ctl_Check_sColumn_wBeam {
 public:
     // The five factors 1.0 (not the profile's 0.9 for the beam moment
-    // factor), both directions off, no report.
+    // factor), both directions off.
     CTALM_Ctl_Check_sColumn_wBeam() = default;
 
     // The process-wide instance, made on first use and destroyed at exit.
@@ -44,7 +44,6 @@ public:
     } column;
     // [0] the frame's positive direction, [1] its reverse.
     int32_t mo_Frame_Dirs[2] = {0, 0};
-    CString* mp_Report = nullptr;
 
     // ---- the check's run ----
     // The seismic basic loads of frames along X [0] and Y [1] by name; an

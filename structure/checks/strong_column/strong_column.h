@@ -91,13 +91,13 @@ struct Run {
 
 // The run over the chosen frames: withDialog 0 on the calling thread, else
 // on a worker under the progress dialog "強柱弱梁檢核". The report is
-// appended to *ctl.mp_Report. 1 when the run went through its frames, 0 when
-// it refused (the reason is in the report).
+// appended to report. 1 when the run went through its frames, 0 when it
+// refused (the reason is in the report).
 int run_check(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, int withDialog,
-              std::vector<CKT_Frame*>& frames);
+              std::vector<CKT_Frame*>& frames, CString& report);
 // The worker; dialog may be null.
 int run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
-               std::vector<CKT_Frame*>& frames);
+               std::vector<CKT_Frame*>& frames, CString& report);
 // Takes back the ductility NG marks this check set on the columns of the
 // frames (every frame of the building when null); the number of column
 // ends cleared.

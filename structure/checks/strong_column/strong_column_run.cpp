@@ -1,7 +1,7 @@
 // The building's strong-column/weak-beam run: the seismic combinations of
 // each frame axis, the frames one by one (a frame that cannot be rated is
 // logged "NG, <reason>" and the run goes on), the run log and summary, the
-// frames' joint tables and the totals in the settings' report text; and the
+// frames' joint tables and the totals in the caller's report text; and the
 // taking back of this check's marks.
 #include <algorithm>
 #include <cstdint>
@@ -29,7 +29,7 @@ unsigned thread_Check_sColumn_wBeam_calculate(void* p) {
     auto* dialog = static_cast<CVORN_DLG_ProgressCtl_Std*>(a[1]);
     *static_cast<int*>(a[4]) = vorn::strong_column::run_frames(
         *building, *static_cast<CTALM_Ctl_Check_sColumn_wBeam*>(a[3]), dialog,
-        *static_cast<std::vector<CKT_Frame*>*>(a[2]));
+        *static_cast<std::vector<CKT_Frame*>*>(a[2]), *static_cast<CString*>(a[5]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -47,26 +47,25 @@ CString seismic_load_name(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& ct
 }  // namespace
 
 int vorn::strong_column::run_check(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings, int withDialog,
-                                   std::vector<CKT_Frame*>& frames) {
+                                   std::vector<CKT_Frame*>& frames, CString& report) {
     CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
-    if (!withDialog) return run_frames(building, settings, nullptr, frames);
+    if (!withDialog) return run_frames(building, settings, nullptr, frames, report);
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
     dialog.mp_Thread = thread_Check_sColumn_wBeam_calculate;
     // The building first, then the dialog, the frames and the settings; the
-    // worker's answer last.
+    // worker's answer, then the report text.
     int ran = 0;
     dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
-                             static_cast<void*>(ctl), static_cast<void*>(&ran)};
+                             static_cast<void*>(ctl), static_cast<void*>(&ran), static_cast<void*>(&report)};
     dialog.DoModal();
     return ran;
 }
 
 int vorn::strong_column::run_frames(CKT_Model& building, CTALM_Ctl_Check_sColumn_wBeam& settings,
-                                    CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames) {
+                                    CVORN_DLG_ProgressCtl_Std* dialog, std::vector<CKT_Frame*>& frames,
+                                    CString& report) {
     CTALM_Ctl_Check_sColumn_wBeam* ctl = &settings;
-    if (!ctl->mp_Report) return 0;
-    CString& report = *ctl->mp_Report;
     if (!ctl->mo_Frame_Dirs[0] && !ctl->mo_Frame_Dirs[1]) {
         report += "NG: 未選取方向\n";
         return 0;

@@ -79,7 +79,6 @@ struct Fixture {
         sheet->set_name("p-1");
         EXPECT_EQ(sheet->add_record(drawing), 1);
         m.building->get_DrawCtl_Beam()->add_record(sheet);
-        ctl.mp_Output = &output;
     }
     void bars() {
         give_bars(span->get_rebar().mo_Core[0], 4, 3);
@@ -300,11 +299,11 @@ TEST(BeamJointShear, ReportLinesInFrameOrder) {
         Fixture f;
         f.bars();
         CKT_Frame* frame = frame_along ? f.along : f.against;
-        f.beam->Check_BCShear_output(frame, f.ctl);
+        f.beam->Check_BCShear_output(frame, f.ctl, f.output);
         EXPECT_TRUE(f.output.IsEmpty());  // no record
         f.beam->Check_BCShear_init_data(frame);
         ASSERT_EQ(f.thrown_calculate(frame), "");
-        f.beam->Check_BCShear_output(frame, f.ctl);
+        f.beam->Check_BCShear_output(frame, f.ctl, f.output);
         const CString at_0 = f.beam->get_endi()->get_column_down()->get_name();
         const CString at_600 = f.beam->get_endj()->get_column_down()->get_name();
         ASSERT_NE(at_0, at_600);

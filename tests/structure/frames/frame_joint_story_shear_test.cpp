@@ -13,6 +13,7 @@
 #include "CTMP_BeamEndSample.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_Frame_Joint.h"
+#include "CVORN_UShear_Notes.h"
 #include "floor_frame_fixtures.h"
 
 namespace {
@@ -275,32 +276,38 @@ TEST(FrameJointUShear, JointWithItsMembersAndTheWorkedExample) {
 
     CVORN_Ctl_UShear ctl;
     ctl.ml_Algorithm = 1;
-    m.joint.UShear_calculate(m.frame, push, uu, ctl);
+    CVORN_UShear_Notes notes;
+    m.joint.UShear_calculate(m.frame, push, uu, ctl, notes);
     // sum 15 + 20 = 35 tf-m; k = 2400 / (2400 + 1800) = 4/7
     EXPECT_NEAR(up->mo_End_I.md_M, 3.5e6 * 4.0 / 7.0, 1e-6);
     EXPECT_NEAR(down->mo_End_J.md_M, -3.5e6 * 3.0 / 7.0, 1e-6);
     EXPECT_EQ(up->mo_End_J.md_M, 0.0);
     EXPECT_EQ(down->mo_End_I.md_M, 0.0);
 
-    m.joint.UShear_output(m.frame, push, uu, ctl);
-    floor_frame_test::expect_golden("ushear_joint_eil_example.txt", std::string(ctl.mo_Detail.GetString()));
+    m.joint.UShear_output(m.frame, push, uu, ctl, notes);
+    floor_frame_test::expect_golden("ushear_joint_eil_example.txt", std::string(notes.mo_Detail.GetString()));
 
     // Algorithm 0 has no worked example: one warning for the whole run.
     ctl.ml_Algorithm = 0;
-    const CString detail = ctl.mo_Detail;
-    m.joint.UShear_output(m.frame, push, uu, ctl);
-    m.joint.UShear_output(m.frame, push, uu, ctl);
-    EXPECT_EQ(ctl.mo_Detail, detail);
-    ASSERT_EQ(ctl.mo_Warnings.size(), 1u);
-    EXPECT_EQ(ctl.mo_Warnings[0], "Not ready: CVORN_Frame_Joint::UShear_output_CODE_404_90");
+    const CString detail = notes.mo_Detail;
+    m.joint.UShear_output(m.frame, push, uu, ctl, notes);
+    m.joint.UShear_output(m.frame, push, uu, ctl, notes);
+    EXPECT_EQ(notes.mo_Detail, detail);
+    ASSERT_EQ(notes.mo_Warnings.size(), 1u);
+    EXPECT_EQ(notes.mo_Warnings[0], "Not ready: CVORN_Frame_Joint::UShear_output_CODE_404_90");
+    // Another run's notes are its own: the warning is said again there.
+    CVORN_UShear_Notes next;
+    m.joint.UShear_output(m.frame, push, uu, ctl, next);
+    ASSERT_EQ(next.mo_Warnings.size(), 1u);
+    EXPECT_TRUE(next.mo_Detail.IsEmpty());
     ctl.ml_Algorithm = 3;
-    EXPECT_THROW(m.joint.UShear_output(m.frame, push, uu, ctl), CString);
-    EXPECT_THROW(m.joint.UShear_calculate(m.frame, push, uu, ctl), CString);
+    EXPECT_THROW(m.joint.UShear_output(m.frame, push, uu, ctl, notes), CString);
+    EXPECT_THROW(m.joint.UShear_calculate(m.frame, push, uu, ctl, notes), CString);
 
     // A member of the joint without its record is refused, not skipped.
     ctl.ml_Algorithm = 1;
     m.frame->UShear_free_data();
-    EXPECT_THROW(m.joint.UShear_calculate(m.frame, push, uu, ctl), CString);
+    EXPECT_THROW(m.joint.UShear_calculate(m.frame, push, uu, ctl, notes), CString);
 }
 
 // The beam's moments at the column faces: a 600 cm span on 60 cm columns,

@@ -396,17 +396,19 @@ TEST(FrameLine, RebarGroupTableHoldsTheFirstBeamOfEachKey) {
     CKT_Group_Beam group;
     group.set_name("G1");
     group.push_beam(b2, 1);
-    CKT_Frame::init_rebar_group_map();
-    EXPECT_EQ(one.frame->register_beam_at_map(story, &group, b1), 1);
-    EXPECT_EQ(one.frame->register_beam_at_map(story, &group, b1), 0);
+    CKT_Frame::Rebar_Group_Table table;
+    EXPECT_EQ(one.frame->register_beam_at_map(table, story, &group, b1), 1);
+    EXPECT_EQ(one.frame->register_beam_at_map(table, story, &group, b1), 0);
     // b2 lies in the reverse string: a key of its own.
-    EXPECT_EQ(one.frame->register_beam_at_map(story, &group, b2), 1);
-    const auto& table = CKT_Frame::mo_Table_Group_2_Beam;
+    EXPECT_EQ(one.frame->register_beam_at_map(table, story, &group, b2), 1);
     ASSERT_EQ(table.size(), 2u);
     EXPECT_EQ(table.at("G1 2 3 0"), b1);
     EXPECT_EQ(table.at("G1 2 3 1"), b2);
-    CKT_Frame::init_rebar_group_map();
-    EXPECT_TRUE(table.empty());
+    // Another run's table is its own: the keys of the first are new to it.
+    CKT_Frame::Rebar_Group_Table other;
+    EXPECT_EQ(one.frame->register_beam_at_map(other, story, &group, b2), 1);
+    EXPECT_EQ(other.size(), 1u);
+    EXPECT_EQ(table.size(), 2u);
     group.remove_beam(b2, 1);
 }
 

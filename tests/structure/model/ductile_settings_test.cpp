@@ -93,7 +93,6 @@ TEST(CVORN_Ctl_Ductile, ConstructorValues) {
     EXPECT_EQ(s->mo_CEndMinorMoment.md_Dead, 1.0);
     EXPECT_EQ(s->mo_CEndMinorMoment.md_Live, 1.0);
     EXPECT_EQ(s->mo_CEndMinorMoment.md_Live2, 0.0);
-    EXPECT_EQ(s->mp_Output, nullptr);
 }
 
 TEST(CVORN_Ctl_Ductile, MinorMomentNamesAreFilledOnce) {
@@ -266,8 +265,6 @@ TEST(CVORN_Ctl_Ductile, CopyTakesEverythingButTheJointsAndOutput) {
     from.add_1_joint(1, &g_joint_a);
 
     CVORN_Ctl_Ductile to;
-    CString out;
-    to.mp_Output = &out;
     to.add_1_joint(0, &g_joint_b);
     to.copy(&from);
     EXPECT_EQ(to.beam.md_T_Shape_Effect, 1.15);
@@ -286,7 +283,6 @@ TEST(CVORN_Ctl_Ductile, CopyTakesEverythingButTheJointsAndOutput) {
     // Kept.
     EXPECT_TRUE(to.mo_Joints[0].empty());
     EXPECT_EQ(to.mo_Joints[1], (std::vector<void*>{&g_joint_b}));
-    EXPECT_EQ(to.mp_Output, &out);
 }
 
 TEST(CVORN_Ctl_Ductile, OutputsForListedColumns) {

@@ -57,7 +57,6 @@ TEST_F(SettingsProfile, CheckParametersStartAtOneAndReadTheirProfileDefaults) {
         EXPECT_EQ(factor, 1.0);
     EXPECT_EQ(s.mo_Frame_Dirs[0], 0);
     EXPECT_EQ(s.mo_Frame_Dirs[1], 0);
-    EXPECT_EQ(s.mp_Report, nullptr);
 
     // A fresh profile rates against the code's 1.2 ΣMnb: ψ 1.0.
     s.profile_io(0);

@@ -24,7 +24,6 @@ TEST(CVORN_Ctl_ColumnCheck, ConstructorValues) {
     EXPECT_EQ(s->output.md_Plot_Scale_Mx, 0.0001);
     EXPECT_EQ(s->output.md_Plot_Scale_My, 0.0001);
     EXPECT_EQ(s->output.md_Plot_Scale_P, 0.002);
-    EXPECT_EQ(s->mp_Output, nullptr);
 }
 
 TEST_F(ColumnCheckProfile, FreshProfileDefaults) {
@@ -121,8 +120,6 @@ TEST(CVORN_Ctl_ColumnCheck, CopyTakesTheOutputsOnly) {
     from.output.md_Plot_Scale_My = 0.5;
 
     CVORN_Ctl_ColumnCheck to;
-    CString out;
-    to.mp_Output = &out;
     to.copy(&from);
     EXPECT_EQ(to.ml_NP_PM_Curve, 120);  // kept
     EXPECT_EQ(to.output.mo_Columns, from.output.mo_Columns);
@@ -131,7 +128,6 @@ TEST(CVORN_Ctl_ColumnCheck, CopyTakesTheOutputsOnly) {
     EXPECT_EQ(to.output.mo_Plots, from.output.mo_Plots);  // the same containers
     EXPECT_EQ(to.output.mb_Plot, 0);
     EXPECT_EQ(to.output.md_Plot_Scale_My, 0.5);
-    EXPECT_EQ(to.mp_Output, &out);
 }
 
 }  // namespace

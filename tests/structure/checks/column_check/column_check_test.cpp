@@ -274,9 +274,7 @@ TEST(ColumnCheck, OneTablePerDrawingAndTheReport) {
     }
     CVORN_Ctl_ColumnCheck settings;
     CString report;
-    settings.mp_Output = &report;
-    const column_check::Result checked = column_check::run(*building, 0, floors, settings);
-    settings.mp_Output = nullptr;
+    const column_check::Result checked = column_check::run(*building, 0, floors, settings, report);
     // 4F: C1 and C2 share a drawing (one table); 3F: C1 shares it too; 2F:
     // another drawing, a new table.
     long built = 0;

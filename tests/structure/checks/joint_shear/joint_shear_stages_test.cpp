@@ -360,9 +360,7 @@ TEST_F(JointConfinement, AJointWithoutBeamsIsNGWithTheReason) {
     EXPECT_EQ(bare.mo_Text_Check, "     " + name + ": NG, 接頭無梁, 未檢核\n");
     EXPECT_EQ(across.mo_Text_Check, "     " + name + ": NG, 接頭無左右梁, 未檢核\n");
     CString report;
-    ctl.mp_Output = &report;
-    bare.Check_BCShear_output(along_x, ctl);
-    ctl.mp_Output = nullptr;
+    bare.Check_BCShear_output(along_x, report);
     EXPECT_EQ(report, name + ": No beam at the joint\n" + bare.mo_Text_Check);
 }
 

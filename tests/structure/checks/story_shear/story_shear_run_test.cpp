@@ -15,6 +15,7 @@
 #include "CKT_Column_RC.h"
 #include "CVORN_Ctl_UShear.h"
 #include "CVORN_UShear_CEnd.h"
+#include "CVORN_UShear_Notes.h"
 #include "MKT_Vector2d.h"
 #include "private_profile.h"
 #include "run_process.h"
@@ -58,12 +59,13 @@ TEST(UShearColumnCapacity, RayOnTheCurve) {
         end.md_P_Seismic = c.p_seismic;
         double moment = 0.0, factor = 0.0;
         CString text;
-        const int found = UShear_shoot_PM_curve(ctl, column, curve, end, moment, factor, nullptr, text);
+        CVORN_UShear_Notes notes;
+        const int found = UShear_shoot_PM_curve(ctl, notes, column, curve, end, moment, factor, nullptr, text);
         EXPECT_EQ(found, c.found) << c.what;
         if (!c.found) continue;
         EXPECT_NEAR(moment, c.moment, 1e-9) << c.what;
-        EXPECT_EQ(ctl.mo_Warnings.size(), c.warning ? 1u : 0u) << c.what;
-        if (c.warning) { EXPECT_TRUE(contains(ctl.mo_Warnings[0].GetString(), ": 柱端之地震力=0")) << c.what; }
+        EXPECT_EQ(notes.mo_Warnings.size(), c.warning ? 1u : 0u) << c.what;
+        if (c.warning) { EXPECT_TRUE(contains(notes.mo_Warnings[0].GetString(), ": 柱端之地震力=0")) << c.what; }
         EXPECT_NEAR(factor, c.factor, 1e-9) << c.what;
         EXPECT_NEAR(end.md_Factor, factor, 1e-12) << c.what;
     }

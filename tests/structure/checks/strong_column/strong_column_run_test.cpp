@@ -43,7 +43,6 @@ struct Strong_Column_Grid {
         frame_system_update(*building, made);
         frames = building->get_Frames().get_list();
         ctl.mo_Frame_Dirs[0] = 1;
-        ctl.mp_Report = &report;
     }
     std::unique_ptr<CKT_Building> building;
     std::vector<CKT_Frame*> frames;
@@ -60,7 +59,7 @@ TEST(StrongColumnRun, NoFramesUnderADialog) {
     std::vector<CKT_Frame*> none;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("強柱弱梁檢核");
-    ASSERT_EQ(vorn::strong_column::run_frames(*g.building, g.ctl, &dialog, none), 1);
+    ASSERT_EQ(vorn::strong_column::run_frames(*g.building, g.ctl, &dialog, none, g.report), 1);
     const std::string s = g.report.str();
     const std::string opening = dialog.mo_Shown_Text.str() + "\n";
     ASSERT_FALSE(dialog.mo_Shown_Text.IsEmpty());
@@ -81,7 +80,7 @@ TEST(StrongColumnRun, FrameThatCannotBeRated) {
     first->get_beams(beams);
     ASSERT_FALSE(beams.empty());
     ASSERT_NE(first->Check_BCShear_create_data(beams.front()), nullptr);
-    ASSERT_EQ(vorn::strong_column::run_frames(*g.building, g.ctl, nullptr, g.frames), 1);
+    ASSERT_EQ(vorn::strong_column::run_frames(*g.building, g.ctl, nullptr, g.frames, g.report), 1);
     EXPECT_EQ(first->Check_BCShear_get_data(beams.front()), nullptr);
     const std::string s = g.report.str();
     // Without a dialog the log starts with an empty line.
