@@ -10,7 +10,6 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Column.h"
 #include "CKT_Frame.h"
-#include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
 #include "CTALM_UnitCtl.h"
 #include "CVORN_Check_BCShear_Beam.h"
@@ -103,16 +102,8 @@ void CKT_Beam_RC::Check_BCShear_calculate(CKT_Frame* frame, CVORN_Ctl_Check_BCSh
 
 void CKT_Beam_RC::Check_BCShear_get_1_end(long end, CKT_Frame* frame, double& b, double& h,
                                           CVORN_Check_BCShear_BEnd*& rec) {
-    if (CKT_Frame_Section* section = get_pFrame_Section()) {
-        b = section->get_Width();
-        h = section->get_Depth();
-    }
-    CVORN_Check_BCShear_Beam* record = Check_BCShear_get_data(frame);
-    if (!record || (end != 0 && end != 1)) return;
     MKT_Vector3d u = axis_u(frame);
-    const bool against = is_reverse(u) != 0;
-    const bool j_end = end == 0 ? against : !against;
-    rec = j_end ? &record->mo_End_J : &record->mo_End_I;
+    vorn::beam_ends::end_on_side(*this, Check_BCShear_get_data(frame), end, u, b, h, rec);
 }
 
 void CKT_Beam_RC::Check_BCShear_output(CKT_Frame* frame, CVORN_Ctl_Check_BCShear& ctl, CString& out) {

@@ -11,7 +11,6 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Column.h"
 #include "CKT_Frame.h"
-#include "CKT_Frame_Section.h"
 #include "CKT_Material.h"
 #include "CTMP_BeamEndSample.h"
 #include "CVORN_Ctl_UShear.h"
@@ -109,15 +108,7 @@ void CKT_Beam_RC::UShear_calculate(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vec
 
 void CKT_Beam_RC::UShear_get_1_end(long end, CKT_Frame* frame, MKT_Vector3d&, MKT_Vector3d& u, double& b, double& h,
                                    CVORN_UShear_BEnd*& rec) {
-    if (CKT_Frame_Section* section = get_pFrame_Section()) {
-        b = section->get_Width();
-        h = section->get_Depth();
-    }
-    CVORN_UShear_Beam* record = UShear_get_data(frame);
-    if (!record || (end != 0 && end != 1)) return;
-    const bool against = is_reverse(u) != 0;
-    const bool j_end = end == 0 ? against : !against;
-    rec = j_end ? &record->mo_End_J : &record->mo_End_I;
+    vorn::beam_ends::end_on_side(*this, UShear_get_data(frame), end, u, b, h, rec);
 }
 
 void CKT_Beam_RC::UShear_output(CKT_Frame* frame, MKT_Vector3d& push, MKT_Vector3d& u, CVORN_Ctl_UShear& ctl) {

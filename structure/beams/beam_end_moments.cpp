@@ -46,6 +46,18 @@ Section section_of(CKT_Beam_RC& beam) {
     return out;
 }
 
+void frame_section_size(CKT_Beam_RC& beam, double& b, double& h) {
+    if (CKT_Frame_Section* section = beam.get_pFrame_Section()) {
+        b = section->get_Width();
+        h = section->get_Depth();
+    }
+}
+
+bool j_end_on_side(CKT_Beam_RC& beam, long side, MKT_Vector3d& u) {
+    const bool against = beam.is_reverse(u) != 0;
+    return side == 0 ? against : !against;
+}
+
 CString report_line_1(CKT_Beam_RC& beam, CKT_Column* left, CKT_Column* right, double b, double h,
                       const End_Values& end) {
     auto* story = dynamic_cast<CKT_Floor*>(beam.get_ancestor(RUNTIME_CLASS(CKT_Floor)));

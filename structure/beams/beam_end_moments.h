@@ -9,6 +9,7 @@ class CKT_Beam_Section_Rebar_Core;
 class CKT_Column;
 class CKT_Material;
 class CVORN_MemberRebar_BeamRC;
+class MKT_Vector3d;
 
 namespace vorn::beam_ends {
 
@@ -41,6 +42,26 @@ struct Section {
     CKT_Material* material = nullptr;
 };
 Section section_of(CKT_Beam_RC& beam);
+
+// The width and depth of the beam's frame section into b and h; without a
+// section they stay as they are.
+void frame_section_size(CKT_Beam_RC& beam, double& b, double& h);
+
+// Whether the beam's end on the frame's left (side 0) or right (side 1)
+// along u is its J end: the I end stands on the left unless the beam's axis
+// runs against u.
+bool j_end_on_side(CKT_Beam_RC& beam, long side, MKT_Vector3d& u);
+
+// The end of a check's beam record (its mo_End_I or mo_End_J) on the
+// frame's left (side 0) or right (side 1) along u into end, and b and h as
+// frame_section_size gives them. Without a record, or for another side, end
+// stays as it is.
+template <class Record, class End>
+void end_on_side(CKT_Beam_RC& beam, Record* record, long side, MKT_Vector3d& u, double& b, double& h, End*& end) {
+    frame_section_size(beam, b, h);
+    if (!record || (side != 0 && side != 1)) return;
+    end = j_end_on_side(beam, side, u) ? &record->mo_End_J : &record->mo_End_I;
+}
 
 // One end's values on a report line.
 struct End_Values {

@@ -44,6 +44,7 @@
 #include "CVORN_UShear_Beam.h"
 #include "CVORN_UShear_Column.h"
 #include "MKT_Vector3d.h"
+#include "frame_member_records.h"
 
 class CKT_Beam;
 class CKT_Beam_RC;
@@ -259,10 +260,10 @@ public:
     // makes the member's record, or clears the one it has (its forces-read
     // flag stays); get_data answers it or null; free_data deletes them all
     // and clears the done flag. Not stored, not copied.
-    CVORN_UShear_Beam* UShear_create_data(CKT_Beam* beam);
-    CVORN_UShear_Column* UShear_create_data(CKT_Column* column);
-    CVORN_UShear_Beam* UShear_get_data(CKT_Beam* beam);
-    CVORN_UShear_Column* UShear_get_data(CKT_Column* column);
+    CVORN_UShear_Beam* UShear_create_data(CKT_Beam* beam) { return mo_UShear_Records.fresh(beam); }
+    CVORN_UShear_Column* UShear_create_data(CKT_Column* column) { return mo_UShear_Records.fresh(column); }
+    CVORN_UShear_Beam* UShear_get_data(CKT_Beam* beam) { return mo_UShear_Records.find(beam); }
+    CVORN_UShear_Column* UShear_get_data(CKT_Column* column) { return mo_UShear_Records.find(column); }
     void UShear_free_data();
 
     // ---- joint-shear working records (CKT_Frame_joint_shear.cpp) ----
@@ -270,10 +271,12 @@ public:
     // owned by the frame: create_data makes it (or clears the one there is:
     // its forces and their flag stay, and a beam's end texts), get_data
     // answers it or null. Not stored, not copied.
-    CVORN_Check_BCShear_Beam* Check_BCShear_create_data(CKT_Beam* beam);
-    CVORN_Check_BCShear_Column* Check_BCShear_create_data(CKT_Column* column);
-    CVORN_Check_BCShear_Beam* Check_BCShear_get_data(CKT_Beam* beam);
-    CVORN_Check_BCShear_Column* Check_BCShear_get_data(CKT_Column* column);
+    CVORN_Check_BCShear_Beam* Check_BCShear_create_data(CKT_Beam* beam) { return mo_BCShear_Records.fresh(beam); }
+    CVORN_Check_BCShear_Column* Check_BCShear_create_data(CKT_Column* column) {
+        return mo_BCShear_Records.fresh(column);
+    }
+    CVORN_Check_BCShear_Beam* Check_BCShear_get_data(CKT_Beam* beam) { return mo_BCShear_Records.find(beam); }
+    CVORN_Check_BCShear_Column* Check_BCShear_get_data(CKT_Column* column) { return mo_BCShear_Records.find(column); }
     // The sites of the last pass and every record go, the done flag is
     // cleared; the floor frames keep their joint lists (the settings' OK and
     // NG lists point into them until the next pass).
@@ -478,20 +481,8 @@ private:
     void UShear_build_joints(CKT_FloorFrame* floor_frame);
     void UShear_make_records(const std::vector<CKT_FloorFrame*>& floor_frames, const MKT_Vector3d& push,
                              const MKT_Vector3d& across);
-    struct UShear_Records {
-        UShear_Records() = default;
-        UShear_Records(const UShear_Records&) {}
-        UShear_Records& operator=(const UShear_Records&) { return *this; }
-        std::map<CKT_Beam*, std::unique_ptr<CVORN_UShear_Beam>> beams;
-        std::map<CKT_Column*, std::unique_ptr<CVORN_UShear_Column>> columns;
-    } mo_UShear_Records;
-    struct BCShear_Records {
-        BCShear_Records() = default;
-        BCShear_Records(const BCShear_Records&) {}
-        BCShear_Records& operator=(const BCShear_Records&) { return *this; }
-        std::map<CKT_Beam*, std::unique_ptr<CVORN_Check_BCShear_Beam>> beams;
-        std::map<CKT_Column*, std::unique_ptr<CVORN_Check_BCShear_Column>> columns;
-    } mo_BCShear_Records;
+    vorn::frame_records::Member_Records<CVORN_UShear_Beam, CVORN_UShear_Column> mo_UShear_Records;
+    vorn::frame_records::Member_Records<CVORN_Check_BCShear_Beam, CVORN_Check_BCShear_Column> mo_BCShear_Records;
     // The joints of the last joint-shear pass.
     std::vector<CKT_Frame_Joint_Site> mo_BCShear_Sites;
     CRecords<CKT_FloorFrame*> mo_FloorFrames;

@@ -16,30 +16,12 @@
 #include "CVORN_Frame_Joint.h"
 #include "UShear_report_writer.h"
 #include "column_in_frame.h"
-#include "frame_member_records.h"
 #include "string_helpers.h"
 
 void CKT_Frame::UShear_get_direction(MKT_Vector3d& out) const { out = mo_U * md_UShear_Sign; }
 
-CVORN_UShear_Beam* CKT_Frame::UShear_create_data(CKT_Beam* beam) {
-    return vorn::frame_records::fresh(mo_UShear_Records.beams, beam);
-}
-
-CVORN_UShear_Column* CKT_Frame::UShear_create_data(CKT_Column* column) {
-    return vorn::frame_records::fresh(mo_UShear_Records.columns, column);
-}
-
-CVORN_UShear_Beam* CKT_Frame::UShear_get_data(CKT_Beam* beam) {
-    return vorn::frame_records::find(mo_UShear_Records.beams, beam);
-}
-
-CVORN_UShear_Column* CKT_Frame::UShear_get_data(CKT_Column* column) {
-    return vorn::frame_records::find(mo_UShear_Records.columns, column);
-}
-
 void CKT_Frame::UShear_free_data() {
-    mo_UShear_Records.beams.clear();
-    mo_UShear_Records.columns.clear();
+    mo_UShear_Records.clear();
     mb_UShear_Done = 0;
 }
 

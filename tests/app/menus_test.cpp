@@ -64,6 +64,17 @@ bool open_menu(CFrameWndKT_VORN& frame, QMenu* menu) {
     return QTest::qWaitFor([&] { return menu->isVisible(); }, 2000);
 }
 
+// The menu opened from the bar and exposed on the screen. On a loaded
+// virtual screen the pop-up may show before the server has exposed it; then
+// once more from the bar, as a user would. False when it did not show.
+bool show_menu(CFrameWndKT_VORN& frame, QMenu* menu) {
+    if (!open_menu(frame, menu)) return false;
+    if (QTest::qWaitForWindowExposed(menu, 3000)) return true;
+    menu->close();
+    QApplication::processEvents();
+    return open_menu(frame, menu) && QTest::qWaitForWindowExposed(menu, 5000);
+}
+
 // The user chooses the item: its menu opened from the bar, the item clicked.
 void choose(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
     QMenu* m = module_menu(frame, menu);
@@ -71,15 +82,7 @@ void choose(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
     QAction* item = item_of(frame, menu, command);
     ASSERT_NE(item, nullptr) << command;
     ASSERT_TRUE(item->isEnabled()) << command << ": " << item->toolTip().toStdString();
-    ASSERT_TRUE(open_menu(frame, m));
-    // On a loaded virtual screen the pop-up may show before the server has
-    // exposed it; once more from the bar, as a user would.
-    if (!QTest::qWaitForWindowExposed(m, 3000)) {
-        m->close();
-        QApplication::processEvents();
-        ASSERT_TRUE(open_menu(frame, m));
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m, 5000));
-    }
+    ASSERT_TRUE(show_menu(frame, m)) << menu;
     const QPoint at = m->actionGeometry(item).center();
     QTest::mouseMove(m, at);
     QTest::qWait(50);
@@ -92,7 +95,7 @@ void choose(CFrameWndKT_VORN& frame, const char* menu, const char* command) {
 QTreeWidgetItem* dialog_row(CFrameWndKT_VORN& frame, const QString& caption) {
     property_grid& grid = *frame.grid();
     QTreeWidgetItem* found = nullptr;
-    QTest::qWaitFor(
+    const bool shown = QTest::qWaitFor(
         [&] {
             // The rows rebuilt after the last change first.
             QApplication::processEvents();
@@ -105,10 +108,9 @@ QTreeWidgetItem* dialog_row(CFrameWndKT_VORN& frame, const QString& caption) {
             return false;
         },
         5000);
-    if (found) {
-        grid.tree()->scrollToItem(found);
-        QApplication::processEvents();
-    }
+    if (!shown) return nullptr;
+    grid.tree()->scrollToItem(found);
+    QApplication::processEvents();
     return found;
 }
 
@@ -164,15 +166,15 @@ void press(CFrameWndKT_VORN& frame, const char* caption) {
     property_grid& grid = *frame.grid();
     const QString text = QString::fromUtf8(caption);
     QPushButton* button = nullptr;
-    QTest::qWaitFor(
+    ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             QApplication::processEvents();
             for (QPushButton* b : grid.findChildren<QPushButton*>())
                 if (b->text().trimmed() == text && b->isVisible() && b->isEnabled()) button = b;
             return button != nullptr;
         },
-        5000);
-    ASSERT_NE(button, nullptr) << "no button " << caption;
+        5000))
+        << "no button " << caption;
     if (QTreeWidget* tree = grid.tree())
         for (QTreeWidgetItemIterator it(tree); *it; ++it)
             if (tree->itemWidget(*it, 1) && tree->itemWidget(*it, 1)->isAncestorOf(button)) tree->scrollToItem(*it);
@@ -304,8 +306,7 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     {
         // The tip as the engineer sees it, the mouse resting on the item.
         QMenu* structure = module_menu(frame, "Structure");
-        ASSERT_TRUE(open_menu(frame, structure));
-        QTest::qWaitForWindowExposed(structure);
+        ASSERT_TRUE(show_menu(frame, structure));
         QTest::mouseMove(structure, structure->actionGeometry(plane).center());
         QTest::qWait(1500);
         app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-structure-plane-tip.png");
@@ -318,8 +319,7 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     for (QMenu* menu : frame.module_menus()) {
         QElapsedTimer clock;
         clock.start();
-        ASSERT_TRUE(open_menu(frame, menu));
-        QTest::qWaitForWindowExposed(menu);
+        ASSERT_TRUE(show_menu(frame, menu)) << menu->objectName().toStdString();
         slowest = std::max(slowest, clock.elapsed());
         app_test::save_picture(menu->grab().toImage(),
                                ("menu-" + menu->objectName().toStdString() + ".png").c_str());

@@ -278,7 +278,7 @@ TEST(AtomicWrite, AFullDiskOrAReadOnlyFolderFailsTheSaveAndKeepsTheOldFile) {
         const rlimit limit{8192, 8192};
         ::setrlimit(RLIMIT_FSIZE, &limit);
     };
-    for (const std::string& name : {"report.txt", "link.txt"}) {
+    for (const char* name : {"report.txt", "link.txt"}) {
         SCOPED_TRACE(name);
         const std::string error = save_in_child(full, dir.file(name), big);
         EXPECT_NE(error.find(dir.file(name)), std::string::npos) << error;

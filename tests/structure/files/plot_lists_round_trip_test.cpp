@@ -119,6 +119,7 @@ TEST_F(QuietBinaryFileTest, ARecordThatCannotBeStoredIsLeftOutWithAWarning) {
         const char* what;
         CRecord* (*make)();
     };
+    ASSERT_EQ(RUNTIME_CLASS(UnstorableRecord)->m_wSchema, 0xFFFFu) << "the odd kind must have no schema";
     const Case cases[] = {
         {"a list of references", []() -> CRecord* { return new CRecords<CRecordP*>; }},
         {"a record without a schema", []() -> CRecord* { return new UnstorableRecord; }},
