@@ -13,6 +13,7 @@
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 #include "afx_types.h"
+#include "report_grid_dialog.h"
 
 namespace vorn::gui {
 
@@ -102,13 +103,19 @@ KTUI_program message_handlers(std::function<QWidget*()> parent, box_presenter pr
         return result;
     };
     program.beep = [](unsigned) { run_on_gui_thread([] { QApplication::beep(); }); };
-    program.popup_menu = [parent, before](const std::string& caption, const std::vector<std::string>& items) {
+    program.popup_menu = [parent, before](const std::string& caption, const std::vector<KTUI_menu_item>& items) {
         int chosen = 0;
         run_on_gui_thread([&] {
             before();
             chosen = show_popup_menu(parent ? parent() : nullptr, caption, items);
         });
         return chosen;
+    };
+    program.report_grid = [parent, before](QDlgReportCtr& table) {
+        run_on_gui_thread([&] {
+            before();
+            show_report_grid(parent ? parent() : nullptr, table);
+        });
     };
     return program;
 }
@@ -124,7 +131,7 @@ void install_message_handlers(std::function<QWidget*()> parent, box_presenter pr
     CVORN_Diagnostics::set_sink(&CVORN_Diagnostics::message_boxes());
 }
 
-int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<std::string>& items) {
+int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<KTUI_menu_item>& items) {
     QMenu menu(parent);
     if (!caption.empty()) {
         QAction* title = menu.addAction(QString::fromStdString(caption));
@@ -132,7 +139,10 @@ int show_popup_menu(QWidget* parent, const std::string& caption, const std::vect
         menu.addSeparator();
     }
     std::vector<QAction*> actions;
-    for (const std::string& item : items) actions.push_back(menu.addAction(QString::fromStdString(item)));
+    for (const KTUI_menu_item& item : items) {
+        actions.push_back(menu.addAction(QString::fromStdString(item.text)));
+        actions.back()->setEnabled(!item.greyed);
+    }
     // Beside the mouse, so the row clicked stays in sight.
     QAction* picked = menu.exec(QCursor::pos() + QPoint(20, 0));
     for (size_t i = 0; i < actions.size(); ++i)

@@ -27,17 +27,18 @@ void run_on_gui_thread(const std::function<void()>& fn);
 // Cancel answers IDCANCEL, one with only Yes and No answers IDNO.
 int show_message_box(QWidget* parent, const QString& text, unsigned type);
 
-// A pop-up menu beside the mouse: a greyed caption line (none when empty),
-// a separator and the items; answers the item chosen, 1 for the first, or
-// 0 when the menu was closed.
-int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<std::string>& items);
+// A pop-up menu 20 pixels right of the mouse: a greyed caption line (none
+// when empty), a separator and the items, greyed ones shown but not to be
+// chosen; answers the item chosen, 1 for the first, or 0 when the menu was
+// closed.
+int show_popup_menu(QWidget* parent, const std::string& caption, const std::vector<KTUI_menu_item>& items);
 
 // The box a question is shown in: the Qt box by default; tests put their
 // own in its place. Always called on the GUI thread.
 using box_presenter = std::function<int(const std::string& text, unsigned type)>;
 
-// The message service's box, prompt and beep and the pop-up menus, shown
-// on the GUI thread; parent answers the window they belong to (the main
+// The message service's box, prompt and beep, the pop-up menus and the
+// report grids, shown on the GUI thread; parent answers the window they belong to (the main
 // window, or null). The program object registers them with its other
 // services (KTUI_register_program).
 // showing, when set, is told on the GUI thread just before each box,

@@ -5,7 +5,9 @@
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
 #include "CVORN_DLGx.h"
+#include "KTUI_popup_menu.h"
 #include "MessageService.h"
+#include "QDlgReportCtr.h"
 #include "ascii_text.h"
 
 namespace vorn {
@@ -46,7 +48,154 @@ bool split_assignment(const std::string& text, std::string& row, std::string& va
     return !row.empty();
 }
 
+// The statements of the script being run, which a table opened by one of
+// them takes its own statements from, and the first refusal among them.
+struct script_feed {
+    explicit script_feed(DialogDriver* d) : driver(d) {}
+    DialogDriver* driver;
+    std::vector<std::string> lines;
+    size_t next = 0;
+    size_t error_line = 0;  // 1 for the first line
+    std::string error;
+};
+
+thread_local script_feed* t_feed = nullptr;
+
+// Puts a feed in place for as long as it lives.
+struct feed_scope {
+    script_feed* previous;
+    explicit feed_scope(script_feed& feed) : previous(t_feed) { t_feed = &feed; }
+    ~feed_scope() { t_feed = previous; }
+    feed_scope(const feed_scope&) = delete;
+    feed_scope& operator=(const feed_scope&) = delete;
+};
+
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+// The index a name stands for among names (exactly, then without regard to
+// case), or a number 1 to names.size(); -1 and why otherwise.
+long find_named(const std::vector<std::string>& names, const std::string& text, const char* what,
+                std::string& error) {
+    std::vector<long> found;
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == text) found.push_back(static_cast<long>(i));
+    if (found.empty())
+        for (size_t i = 0; i < names.size(); ++i)
+            if (lower_ascii(names[i]) == lower_ascii(text)) found.push_back(static_cast<long>(i));
+    if (found.size() == 1) return found.front();
+    long n;
+    if (whole_number(text, n) && n >= 1 && n <= static_cast<long>(names.size())) return n - 1;
+    if (found.size() > 1) {
+        error = std::string("the ") + what + " name \"" + text + "\" is not unique: write its number";
+        return -1;
+    }
+    error = std::string("no ") + what + " \"" + text + "\"";
+    return -1;
+}
+
+// Splits "<row>|<column>" at the first "|".
+bool split_cell(const std::string& text, std::string& row, std::string& column) {
+    const size_t bar = text.find('|');
+    if (bar == std::string::npos) return false;
+    row = std::string(trim_text(std::string_view(text).substr(0, bar), kBlanks));
+    column = std::string(trim_text(std::string_view(text).substr(bar + 1), kBlanks));
+    return !row.empty() && !column.empty();
+}
+
+// The visible columns of a table, in order.
+std::vector<long> visible_columns(const QDlgReportCtr& t) {
+    std::vector<long> out;
+    for (long c = 0; c < t.column_count(); ++c)
+        if (t.layout().columns[static_cast<size_t>(c)].visible) out.push_back(c);
+    return out;
+}
+
+// The row and column a "<row>|<column>" text names; "" or why not.
+std::string find_cell(const QDlgReportCtr& t, const std::string& text, long& row, long& column) {
+    std::string row_text, column_text;
+    if (!split_cell(text, row_text, column_text)) return "write <row>|<column>";
+    std::vector<std::string> names;
+    for (long r = 0; r < t.row_count(); ++r) names.push_back(t.row_name(r).str());
+    std::string error;
+    row = find_named(names, row_text, "row", error);
+    if (row < 0) return error;
+    const std::vector<long> shown = visible_columns(t);
+    names.clear();
+    for (long c : shown) names.push_back(t.layout().columns[static_cast<size_t>(c)].name.str());
+    const long at = find_named(names, column_text, "column", error);
+    if (at < 0) return error;
+    column = shown[static_cast<size_t>(at)];
+    return {};
+}
+
+std::string show_table(const QDlgReportCtr& t) {
+    const std::vector<long> shown = visible_columns(t);
+    std::string out;
+    for (size_t i = 0; i < shown.size(); ++i)
+        out += (i ? " | " : "") + one_line(t.layout().columns[static_cast<size_t>(shown[i])].name.str());
+    out += '\n';
+    for (long r = 0; r < t.row_count(); ++r) {
+        for (size_t i = 0; i < shown.size(); ++i) out += (i ? " | " : "") + one_line(t.cell_text(r, shown[i]).str());
+        out += '\n';
+    }
+    return out;
+}
+
 }  // namespace
+
+void DialogDriver::serve_table(QDlgReportCtr& table) {
+    script_feed* feed = t_feed;
+    while (table.is_open()) {
+        if (!feed || !feed->error.empty()) break;
+        if (feed->next >= feed->lines.size()) {
+            feed->error = "the table \"" + table.name().str() +
+                          "\" is still open at the end of the script: closed with Cancel";
+            feed->error_line = feed->lines.size();
+            break;
+        }
+        const size_t n = feed->next++;
+        std::string error = feed->driver->run_statement(feed->lines[n]);
+        if (!error.empty() && feed->error.empty()) {
+            feed->error = error;
+            feed->error_line = n + 1;
+        }
+    }
+    table.end(IDCANCEL);
+}
+
+std::string DialogDriver::run_table_statement(QDlgReportCtr& table, const std::string& verb, const std::string& rest) {
+    const std::string open = "the table \"" + table.name().str() + "\" is open";
+    if (verb == "show") {
+        CKTUI_Manager::get()->KTUI_output_strings(show_table(table).c_str());
+        return {};
+    }
+    if (verb == "set") {
+        const size_t eq = rest.find('=', rest.find('|'));
+        long row = 0, column = 0;
+        if (rest.find('|') == std::string::npos || eq == std::string::npos)
+            return "set: " + open + ": write set <row>|<column>=<value>";
+        std::string error = find_cell(table, rest.substr(0, eq), row, column);
+        if (!error.empty()) return "set: " + error;
+        return table.set_cell(row, column, std::string(trim_text(std::string_view(rest).substr(eq + 1), kBlanks)));
+    }
+    if (verb == "press") {
+        if (rest.empty()) return "press: no button";
+        for (bool exact : {true, false})
+            for (const grid_push_button& b : table.buttons())
+                if (exact ? b.caption.view() == rest : b.caption.CompareNoCase(rest.c_str()) == 0)
+                    return table.press_button(b.id);
+        if (rest.find('|') == std::string::npos) return "press: no button \"" + rest + "\" in the table \"" + table.name().str() + "\"";
+        long row = 0, column = 0;
+        std::string error = find_cell(table, rest, row, column);
+        if (!error.empty()) return "press: " + error;
+        return table.press_cell(row, column);
+    }
+    return verb + ": " + open + ": press OK or Cancel first";
+}
 
 CVORN_DLGx* DialogDriver::dialog() const {
     if (m_dialog) return m_dialog;
@@ -146,7 +295,23 @@ std::string DialogDriver::show() const {
     return out;
 }
 
-std::string DialogDriver::run_line(const std::string& raw) {
+std::string DialogDriver::run_line(const std::string& line) {
+    if (t_feed) return run_statement(line);
+    // A table the statement opens has no further statements to take.
+    script_feed feed(this);
+    feed_scope scope(feed);
+    std::string error = run_statement(line);
+    return feed.error.empty() ? error : feed.error;
+}
+
+std::string DialogDriver::run_statement(const std::string& raw) {
+    std::string error = run_verb(raw);
+    // A scripted menu choice refused while the statement ran fails it.
+    std::string refused = KTUI_take_menu_refusal();
+    return error.empty() ? refused : error;
+}
+
+std::string DialogDriver::run_verb(const std::string& raw) {
     std::string line = std::string(trim_text(raw, kBlanks));
     if (line.empty() || line.front() == '#') return {};
     size_t blank = line.find_first_of(" \t");
@@ -155,6 +320,19 @@ std::string DialogDriver::run_line(const std::string& raw) {
                            ? std::string()
                            : std::string(trim_text(std::string_view(line).substr(blank), kBlanks));
 
+    if (verb == "menu") {
+        long n;
+        if (rest.empty() || (whole_number(rest, n) && n < 0)) return "menu: write menu <n> or menu <item text>";
+        if (whole_number(rest, n))
+            KTUI_push_menu_choice(static_cast<int>(n));
+        else
+            KTUI_push_menu_choice(rest);
+        return {};
+    }
+    if (QDlgReportCtr* table = QDlgReportCtr::open_table();
+        table && (verb == "show" || verb == "set" || verb == "press" || verb == "run" || verb == "end" ||
+                  verb == "request"))
+        return run_table_statement(*table, verb, rest);
     if (verb == "run") {
         if (rest.empty()) return "run: no command";
         CKTUI_Manager* m = CKTUI_Manager::get();
@@ -201,15 +379,21 @@ std::string DialogDriver::run_line(const std::string& raw) {
 }
 
 std::string DialogDriver::run_script(const std::string& script) {
+    script_feed feed(this);
     size_t pos = 0;
-    int n = 0;
     while (pos <= script.size()) {
         size_t nl = script.find('\n', pos);
         if (nl == std::string::npos) nl = script.size();
-        ++n;
-        std::string err = run_line(script.substr(pos, nl - pos));
-        if (!err.empty()) return "line " + std::to_string(n) + ": " + err;
+        feed.lines.push_back(script.substr(pos, nl - pos));
         pos = nl + 1;
+    }
+    feed_scope scope(feed);
+    while (feed.next < feed.lines.size()) {
+        const size_t n = feed.next++;
+        std::string error = run_statement(feed.lines[n]);
+        // A statement of a table it opened may have been refused first.
+        if (!feed.error.empty()) return "line " + std::to_string(feed.error_line) + ": " + feed.error;
+        if (!error.empty()) return "line " + std::to_string(n + 1) + ": " + error;
     }
     return {};
 }

@@ -20,8 +20,31 @@
 //                               rows without a value (groups, texts,
 //                               buttons) print their caption alone, a
 //                               buttons row its labels: "Sample | Read"
+//   menu <n>                    the choice of the next pop-up menu: its item
+//   menu <item text>            n (1 for the first, 0 closes) or the item of
+//                               that text; a greyed item is refused when the
+//                               menu shows, and the statement that showed it
+//                               fails
 //   <verb> ...                  a statement the program adds (add_statement;
 //                               talm's "select")
+//
+// A report grid (QDlgReportCtr) that a statement opens stays open while the
+// next statements drive it, until one presses OK or Cancel; the statement
+// that opened it then ends and the script goes on. While it is open:
+//
+//   show                        prints the column captions, then one line a
+//                               row, the cells joined by " | "
+//   set <row>|<column>=<value>  types a value into a cell
+//   press <row>|<column>        presses the button of a cell; the statements
+//                               after it drive the table it opens, if any
+//   press OK, press Cancel, press <caption>
+//                               presses a push button of the table
+//
+// <row> is the text the row's first cell showed when the table opened, or
+// the row's number, 1 for the first; <column> is a column's caption, or its
+// number. A name shared by several rows or columns is refused. run, end and
+// request are refused while a table is open. A refused statement, or the end
+// of the script, closes every open table with Cancel.
 //
 // <row> is an item id written "#1003" or a bare button id such as 200, or a
 // caption: the first row whose caption is the text, compared exactly, then
@@ -42,6 +65,7 @@
 #include <vector>
 
 class CVORN_DLGx;
+class QDlgReportCtr;
 
 namespace vorn {
 
@@ -66,11 +90,19 @@ public:
     using Statement = std::function<std::string(const std::string& rest)>;
     static void add_statement(const std::string& verb, Statement run);
 
+    // Drives an open table with the statements that follow the one running
+    // in the innermost script; without a script it closes the table with
+    // Cancel. QDlgReportCtr::DoModal's headless presenter.
+    static void serve_table(QDlgReportCtr& table);
+
     // The id of the row that the text names in the current dialog, or -1
     // (and the reason in error).
     long find_row(const std::string& row, std::string* error = nullptr) const;
 
 private:
+    std::string run_statement(const std::string& line);
+    std::string run_verb(const std::string& line);
+    std::string run_table_statement(QDlgReportCtr& table, const std::string& verb, const std::string& rest);
     static std::map<std::string, Statement>& extra_statements();
     CVORN_DLGx* dialog() const;
 

@@ -2,6 +2,7 @@
 
 #include "CKTUI_Manager.h"
 #include "CVORN_DLG_ProgressCtl_Std.h"
+#include "QDlgReportCtr.h"
 
 void KTUI_register_program(KTUI_program program) {
     vorn::MessageService& messages = vorn::MessageService::get();
@@ -10,6 +11,7 @@ void KTUI_register_program(KTUI_program program) {
     messages.set_beep_handler(std::move(program.beep));
     KTUI_set_menu_handler(std::move(program.popup_menu));
     CFileDialog::set_handler(std::move(program.file_dialog));
+    QDlgReportCtr::set_presenter(std::move(program.report_grid));
     CKTUI_Manager::get()->set_text_editor(std::move(program.text_editor));
     CVORN_DLG_ProgressCtl_Std::set_default_sink(program.progress);
 }

@@ -1,14 +1,14 @@
 #pragma once
 // What the program object provides to every command: the message service's
 // boxes, prompts and beeps, the pop-up menus, the commands' file dialogs,
-// the report viewer and the progress display of long runs. The desktop
+// the report viewer, the report grids and the progress display of long runs. The desktop
 // program registers it at start-up (its program object) and an empty one
 // at exit; talm registers its progress bar on stderr.
 //
 // Every member may be empty; an empty one does what a headless run does:
 // questions take the scripted answers, menus the scripted choices, file
-// dialogs the queued prompt inputs, reports are only recorded, and long
-// runs show nothing.
+// dialogs the queued prompt inputs, report grids the script's statements,
+// reports are only recorded, and long runs show nothing.
 #include <functional>
 #include <string>
 
@@ -16,6 +16,7 @@
 #include "KTUI_popup_menu.h"
 #include "MessageService.h"
 
+class QDlgReportCtr;
 namespace vorn {
 class ProgressSink;
 }
@@ -26,6 +27,8 @@ struct KTUI_program {
     vorn::MessageService::BeepHandler beep;
     KTUI_menu_handler popup_menu;
     CFileDialog::Handler file_dialog;
+    // Shows a report grid and returns once it has ended (QDlgReportCtr::set_presenter).
+    std::function<void(QDlgReportCtr& table)> report_grid;
     // Opens a report (CKTUI_Manager::open_in_text_editor).
     std::function<void(const std::string& path)> text_editor;
     // The default progress display of CVORN_DLG_ProgressCtl_Std; not owned.

@@ -118,6 +118,35 @@ TEST(Talm, ScriptAnswersADialog) {
     EXPECT_TRUE(contains(r.err, "line 5")) << r.err;
 }
 
+// A report grid stays open for the statements after the one that opened
+// it; a menu choice of a greyed item is refused and the run exits with 1.
+TEST(Talm, ScriptDrivesAReportGridAndItsMenus) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("t.txt"),
+                           "run CCmd3_TalmTest_Table\n"
+                           "show\n"
+                           "set 2F|2=350\n"
+                           "menu 1.依據樓層名稱\n"
+                           "press 重整\n"
+                           "press OK\n");
+    Result r = talm({"--script", dir.file("t.txt")}, dir);
+    EXPECT_EQ(r.status, 0) << r.err;
+    // A section never laid out takes the default layout's captions.
+    EXPECT_EQ(r.out, "樓名 | 樓高\n2F | 320.0\nOK height=350.0 menus: 1\n");
+
+    vorn_test::write_bytes(dir.file("greyed.txt"),
+                           "run CCmd3_TalmTest_Table\n"
+                           "set 2F|2=350\n"
+                           "menu 2\n"
+                           "press 重整\n"
+                           "press OK\n");
+    r = talm({"--script", dir.file("greyed.txt")}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "Cancel height=320.0 menus: 0\n");
+    EXPECT_TRUE(contains(r.err, "line 4: the item \"2.停用\" of the menu \"重整\" is greyed and cannot be chosen"))
+        << r.err;
+}
+
 TEST(Talm, UsageErrorsExitWithTwo) {
     vorn_test::TempDir dir;
     EXPECT_EQ(talm({"--no-such-option"}, dir).status, 2);

@@ -1,7 +1,10 @@
 // A command plug-in for the runner's tests. Its command "talm.test.ask"
 // asks a yes/no question and prints the answer with its argument text;
 // "talm.test.fail" always fails; "talm.test.grid" keeps a dialog open whose
-// main button prints the value of its one row. It declares two file types:
+// main button prints the value of its one row. CCmd3_TalmTest_Table, started
+// by class name, opens a one-row report grid of a story's height whose
+// push button "重整" offers a menu with a greyed item, and prints the height
+// after OK and the menu's choices. It declares two file types:
 // an import (".tti", ".$tt") and a model file (".ttm"), whose commands,
 // started by class name, print what they were given and report the file
 // done.
@@ -9,7 +12,9 @@
 #include "CKTUI_FilePath.h"
 #include "CKTUI_Manager.h"
 #include "CKTUI_Member.h"
+#include "KTUI_popup_menu.h"
 #include "MessageService.h"
+#include "QDlgReportCtr.h"
 
 namespace talm_test {
 
@@ -57,6 +62,37 @@ private:
     long ml_Floors = 5;
 };
 IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Grid, CCmd3)
+
+class CTalmTest_Table : public QDlgReportCtr {
+public:
+    void OnCommand(long) override {
+        const std::vector<KTUI_menu_item> rules = {{"1.依據樓層名稱", false}, {"2.停用", true}};
+        chosen.AppendFormat(" %d", KTUI_popup_menu("重整", rules));
+    }
+    CString chosen;
+};
+
+class CCmd3_TalmTest_Table : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_TalmTest_Table)
+public:
+    long DoCmd() override {
+        CString name = "2F";
+        double height = 320;
+        CTalmTest_Table table;
+        table.set_section("TalmTest_Table");
+        auto row = std::make_unique<STaskRecord>();
+        row->add_text(name, false);
+        row->add_number(height, "%.01lf", 0, 1e100, true);
+        table.add_record(std::move(row));
+        table.add_push_button(9035, "重整", {10, 200, 75, 23});
+        const int answer = table.DoModal();
+        CString text;
+        text.Format("%s height=%.1f menus:%s\n", answer == IDOK ? "OK" : "Cancel", height, table.chosen.GetString());
+        CKTUI_Manager::get()->KTUI_output_strings(text);
+        return KTUI_CMD_FINISHED;
+    }
+};
+IMPLEMENT_DYNCREATE(CCmd3_TalmTest_Table, CCmd3)
 
 // Prints "<what> <options>|<file name>".
 class CCmd3_TalmTest_File : public CCmd3 {
