@@ -293,7 +293,9 @@ void CKT_DrawBeams::drawing_boundary_Section1() {
         if (p.mb_DrawName_With_UnderScore && !title.IsEmpty()) {
             double ux = tx, uy = ty;
             convert_pt(title_size.cw, title_size.ch, n, row_size.code, ux, uy, 5);
-            const double y = uy - title_size.ch / 2.0 - p.md_DrawName_Bottom_2_UnderScore;
+            // The gap is a paper size, as under the elevation's span names.
+            const double gap = p.annotation(control->get_annotation_scale()).name_to_underscore;
+            const double y = uy - title_size.ch / 2.0 - gap;
             push_attribute(kSpanNameLine);
             push_seg(ux - n * title_size.cw / 2.0, y, ux + n * title_size.cw / 2.0 - title_size.cw / 2.0, y);
         }

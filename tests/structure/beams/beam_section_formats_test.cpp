@@ -178,6 +178,29 @@ TEST(BeamSection1, RowsCellAndBars) {
     EXPECT_NE(titles[0].text.find("(40x60)"), std::string::npos) << titles[0].text;
 }
 
+// The title's underline stands its gap below the title at the sheet's
+// scale, as under the elevation's names: 0.15 cm of paper at 1:50 is 7.5 cm
+// of drawing, at 1:100 15 cm (the title placed by its bottom-left corner).
+TEST(BeamSection1, TitleUnderlineGapAtTheSheetScale) {
+    for (const double scale : {50.0, 100.0}) {
+        model m;
+        ASSERT_EQ(m.control().set_scale_paper(scale, 841.0, 594.0), 1);
+        m.control().get_array_entity_attribute()[20].ml_Placement = 1;
+        m.parameters().mb_DrawName_With_UnderScore = 1;
+        m.parameters().md_DrawName_Bottom_2_UnderScore = 0.15;
+        CKT_DrawBeams* d = m.drawing(CKT_DrawBeams::FORMAT_SECTION1, {"B1"});
+        typical_bars(*d->get_DrawSpan(0));
+        d->update();
+        const std::vector<Text> titles = texts_of(*d, 20);
+        ASSERT_EQ(titles.size(), 1u);
+        std::vector<double> lines;
+        for (const CKT_Draw::Primitive& p : d->get_primitives())
+            if (p.kind == CKT_Draw::KIND_SEG && p.attribute == 30) lines.push_back(p.points[0].y);
+        ASSERT_EQ(lines.size(), 1u) << scale;
+        EXPECT_NEAR(titles[0].y - lines[0], 0.15 * scale, 1e-9) << scale;
+    }
+}
+
 // Bars of a layer spread between the cover lines, a lone bar at the left
 // one; side bars at even levels with a WEB row; the cell frame off leaves
 // the cells advancing.
