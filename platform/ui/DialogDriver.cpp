@@ -61,6 +61,10 @@ struct script_feed {
 
 thread_local script_feed* t_feed = nullptr;
 
+// The refusal a command gave the running statement; empty when none.
+thread_local std::string t_refusal;
+thread_local int t_statements = 0;
+
 // Puts a feed in place for as long as it lives.
 struct feed_scope {
     script_feed* previous;
@@ -304,11 +308,25 @@ std::string DialogDriver::run_line(const std::string& line) {
     return feed.error.empty() ? error : feed.error;
 }
 
+void DialogDriver::refuse_statement(const std::string& why) {
+    if (t_statements > 0 && t_refusal.empty()) t_refusal = why;
+}
+
 std::string DialogDriver::run_statement(const std::string& raw) {
+    // A statement that a command refused fails; a statement run inside it
+    // (a table's) answers for its own.
+    std::string outer;
+    outer.swap(t_refusal);
+    ++t_statements;
     std::string error = run_verb(raw);
+    --t_statements;
+    std::string refusal;
+    refusal.swap(t_refusal);
+    t_refusal.swap(outer);
     // A scripted menu choice refused while the statement ran fails it.
     std::string refused = KTUI_take_menu_refusal();
-    return error.empty() ? refused : error;
+    if (!error.empty()) return error;
+    return refusal.empty() ? refused : refusal;
 }
 
 std::string DialogDriver::run_verb(const std::string& raw) {

@@ -90,6 +90,12 @@ public:
     using Statement = std::function<std::string(const std::string& rest)>;
     static void add_statement(const std::string& verb, Statement run);
 
+    // A command's refusal of what the running statement asked of it (a file
+    // it will not take): once the command returns, the statement fails with
+    // why. Said and shown by the command as well; outside a statement it
+    // is dropped.
+    static void refuse_statement(const std::string& why);
+
     // Drives an open table with the statements that follow the one running
     // in the innermost script; without a script it closes the table with
     // Cancel. QDlgReportCtr::DoModal's headless presenter.

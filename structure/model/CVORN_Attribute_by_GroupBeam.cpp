@@ -12,6 +12,7 @@
 #include "CVORN_Diagnostics.h"
 #include "CVORN_RebarTableCtl.h"
 #include "archive_vectors.h"
+#include "ascii_text.h"
 #include "collect_records.h"
 #include "string_helpers.h"
 
@@ -245,10 +246,20 @@ void CVORN_Attribute_by_GroupBeam::push_type(long type, CString& text) {
         std::vector<CString> tokens;
         string_2_tokens(text, tokens, " \t,");
         if (tokens.size() != 6) throw CString("該行必須有6個鋼筋號數, ex: RC #7 #7 #7 #4 #6");
+        // Every size must be one of the active bar table.
+        long ids[5];
+        for (size_t i = 0; i < 5; ++i) {
+            ids[i] = REBAR_ID(tokens[1 + i]);
+            if (ids[i] < 0) {
+                CString why;
+                why.Format("NG: 鋼筋號數=%s ?, 不在使用中的鋼筋表, \ninput:%s", tokens[1 + i].GetString(), text.GetString());
+                throw why;
+            }
+        }
         CKT_Parameter_RC_Beam p;
-        for (int i = 0; i < 3; ++i) p.set_Rebar(i, REBAR_ID(tokens[1 + static_cast<size_t>(i)]));
-        p.set_Stirrup(REBAR_ID(tokens[4]));
-        p.set_Tor(REBAR_ID(tokens[5]));
+        for (int i = 0; i < 3; ++i) p.set_Rebar(i, ids[i]);
+        p.set_Stirrup(ids[3]);
+        p.set_Tor(ids[4]);
         mo_Rebar.values.push_back(p);
         return;
     }
@@ -335,25 +346,38 @@ void CVORN_Attribute_by_GroupBeam::validate(long type, CVORN_Ctl_CStdioFile& fil
     const std::vector<CString> rows = data_rows(file, raw);
     size_t cursor = 0;
     long n = 0;
+    // The rows follow one another as the counts say: a key found further
+    // on would skip the rows between, and rows left after the last block
+    // would be lost; both are refused.
+    auto next_is = [&](const char* key) {
+        return cursor < rows.size() && trim_text(rows[cursor].view()).starts_with(key);
+    };
+    auto refuse_count = [&](const char* key, long count) {
+        CString text;
+        if (cursor < rows.size())
+            text.Format("NG: %s%ld ?, \ninput:%s", key, count, rows[cursor].GetString());
+        else
+            text.Format("NG: %s%ld ?", key, count);
+        throw text;
+    };
+    if (rows.empty()) return;
+    if (!next_is("group=")) refuse_count("group=", 0);
     file.locate_v_after(rows, cursor, "group=", n);
+    long m = 0;
     for (long i = 0; i < n; ++i) {
         CString value;
         // Fewer values than "group=" says: said, rather than counting on.
-        if (!file.locate_v_after(rows, cursor, "type=", value)) {
-            CString text;
-            text.Format("NG: group=%ld ?", n);
-            throw text;
+        if (!next_is("type=")) {
+            if (i > 0 && cursor < rows.size()) refuse_count("line=", m);
+            refuse_count("group=", n);
         }
+        file.locate_v_after(rows, cursor, "type=", value);
         value.Trim();
         push_type(type, value);
-        long m = 0;
+        if (!next_is("line=")) refuse_count("line=", 0);
         file.locate_v_after(rows, cursor, "line=", m);
         for (long k = 0; k < m; ++k) {
-            if (cursor >= rows.size()) {
-                CString text;
-                text.Format("NG: line=%ld ?", m);
-                throw text;
-            }
+            if (cursor >= rows.size() || next_is("type=")) refuse_count("line=", m);
             CString row = rows[cursor++];
             std::vector<CKT_Group_Beam*> groups;
             str_2_GroupBeams(row, file.inq_separators(), groups);
@@ -362,6 +386,10 @@ void CVORN_Attribute_by_GroupBeam::validate(long type, CVORN_Ctl_CStdioFile& fil
                 add(type, g, i);
             }
         }
+    }
+    if (cursor < rows.size()) {
+        if (n == 0 || next_is("type=")) refuse_count("group=", n);
+        refuse_count("line=", m);
     }
 }
 
