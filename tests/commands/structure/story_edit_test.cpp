@@ -267,6 +267,10 @@ TEST_F(StoryEdit, PrefixToolsTakeTheirRuleAndCancelPutsThePrefixesBack) {
         EXPECT_EQ(draw->get_Parameters().get_FloorGroup_Style(), 0);
         EXPECT_EQ(floor_group_names(RUNTIME_CLASS(CKT_Column)), groups_before);
     }
+    // A refused statement closes the table with Cancel: the same.
+    ASSERT_EQ(run("run EditStory\nmenu 2\npress 1.柱前置碼重整\nset 3F|樓高=-1\npress OK"),
+              "line 4: \"3F|樓高\": -1 is outside [0, 1e+100]");
+    EXPECT_EQ(column_prefixes(), before);
     // 3F joins the floor group above it once the groups are rebuilt.
     story("3F")->floorgroup_set_id(RUNTIME_CLASS(CKT_Column), 1, 1);
     story("3F")->floorgroup_set_id(RUNTIME_CLASS(CKT_Beam), 1, 1);
