@@ -422,3 +422,12 @@ TEST_F(StoryEdit, PrefixesAreCheckedWhereTyped) {
     EXPECT_EQ(run("run EditStory\npress 3F|小梁參數\nset 1|前置碼=B3\npress OK\npress OK"),
               "line 3: \"G3F|前置碼\" cannot be edited");
 }
+
+TEST_F(StoryEdit, ABuildingWithoutStoriesHasNoTable) {
+    std::unique_ptr<CKT_Building> empty = vorn_test::model_builder().build();
+    CKTUI_Manager::get()->set_database(empty.get());
+    EXPECT_EQ(run("run EditStory"), "");
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"No data!"}));
+    EXPECT_EQ(QDlgReportCtr::open_table(), nullptr);
+    CKTUI_Manager::get()->set_database(m_building.get());
+}
