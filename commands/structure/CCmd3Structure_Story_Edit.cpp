@@ -62,10 +62,16 @@ CString trimmed(const CString& text) {
 // ---- the command -------------------------------------------------------------
 
 CCmd3Structure_Story_Edit::CCmd3Structure_Story_Edit() {
-    for (long column : {1, 2, 4, 6})
-        ini_write("SFunctor_ParamColumn", vorn_format("Columns%ld_ComboBox_AllowEdit", column).c_str(), nullptr, "%s", "1");
-    for (long column : {1, 2, 3, 4})
-        ini_write("SFunctor_ParamBeam", vorn_format("Columns%ld_ComboBox_AllowEdit", column).c_str(), nullptr, "%s", "1");
+    // Every run sets them; the profile is rewritten (once) only when one of
+    // them is not set so already.
+    vorn::ProfileBatch batch;
+    auto allow_edit = [](const char* section, long column) {
+        const std::string key = vorn_format("Columns%ld_ComboBox_AllowEdit", column);
+        if (ini_read(section, key.c_str(), "", nullptr) != CString("1"))
+            ini_write(section, key.c_str(), nullptr, "%s", "1");
+    };
+    for (long column : {1, 2, 4, 6}) allow_edit("SFunctor_ParamColumn", column);
+    for (long column : {1, 2, 3, 4}) allow_edit("SFunctor_ParamBeam", column);
 }
 
 long CCmd3Structure_Story_Edit::DoCmd() {
