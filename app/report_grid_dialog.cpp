@@ -4,6 +4,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QButtonGroup>
 #include <QTableWidget>
 
 #include "MessageService.h"
@@ -23,6 +25,7 @@ report_grid_dialog::report_grid_dialog(QDlgReportCtr& table, QWidget* parent) : 
     resize(static_cast<int>(l.width), static_cast<int>(l.height));
     build_grid();
     build_buttons();
+    build_radios();
     m_table.set_observer(this);
 }
 
@@ -151,6 +154,39 @@ void report_grid_dialog::place_buttons() {
     }
 }
 
+void report_grid_dialog::build_radios() {
+    const std::vector<grid_radio_group>& groups = m_table.radio_groups();
+    for (size_t n = 0; n < groups.size(); ++n) {
+        const grid_radio_group& g = groups[n];
+        auto* group = new QButtonGroup(this);
+        const int count = static_cast<int>(g.choices.size());
+        const int width = count > 0 ? static_cast<int>(g.rect.width) / count : 0;
+        for (int i = 0; i < count; ++i) {
+            auto* b = new QRadioButton(qt_text(g.choices[static_cast<size_t>(i)]), this);
+            b->setGeometry(static_cast<int>(g.rect.x) + i * width, static_cast<int>(g.rect.y), width,
+                           static_cast<int>(g.rect.height));
+            group->addButton(b, i);
+            m_radios[g.first_id + i] = b;
+        }
+        connect(group, &QButtonGroup::idClicked, this, [this, n](int choice) {
+            if (!m_filling) m_table.set_radio(n, choice);
+        });
+    }
+    show_radios();
+}
+
+void report_grid_dialog::show_radios() {
+    for (const grid_radio_group& g : m_table.radio_groups()) {
+        auto found = m_radios.find(g.first_id + g.current);
+        if (found != m_radios.end()) found->second->setChecked(true);
+    }
+}
+
+QRadioButton* report_grid_dialog::radio(long id) const {
+    auto found = m_radios.find(id);
+    return found == m_radios.end() ? nullptr : found->second;
+}
+
 QPushButton* report_grid_dialog::button(long id) const {
     auto found = m_buttons.find(id);
     return found == m_buttons.end() ? nullptr : found->second;
@@ -180,6 +216,7 @@ void report_grid_dialog::cells_changed() {
     m_filling = true;
     for (int r = 0; r < m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c) show_cell(r, c);
+    show_radios();
     m_filling = was;
 }
 

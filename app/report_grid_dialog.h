@@ -15,6 +15,7 @@
 #include "QDlgReportCtr.h"
 
 class QPushButton;
+class QRadioButton;
 class QTableWidget;
 class QWidget;
 
@@ -26,6 +27,9 @@ public:
 
     QTableWidget* grid() const { return m_grid; }
     QPushButton* button(long id) const;
+    // The radio button of a choice of the table's radio groups (its
+    // control id), or null.
+    QRadioButton* radio(long id) const;
     // The table's column shown in a column of the grid (hidden columns are
     // left out of the grid).
     long table_column(int grid_column) const { return m_columns.at(static_cast<size_t>(grid_column)); }
@@ -44,6 +48,8 @@ private:
     void build_grid();
     void build_buttons();
     void place_buttons();
+    void build_radios();
+    void show_radios();
     void make_cell(int row, int grid_column);
     void show_cell(int row, int grid_column);
     void press(long id);
@@ -52,6 +58,7 @@ private:
     QDlgReportCtr& m_table;
     QTableWidget* m_grid = nullptr;
     std::map<long, QPushButton*> m_buttons;
+    std::map<long, QRadioButton*> m_radios;
     std::vector<long> m_columns;
     bool m_filling = false;
 };

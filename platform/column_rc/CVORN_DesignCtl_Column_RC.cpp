@@ -273,6 +273,16 @@ void CVORN_DesignCtl_Column_RC::Table_Rebar_MaxCounts_import_tables() {
     ml_Table = std::clamp<long>(ml_Table, 0, static_cast<long>(mo_Tables.size()) - 1);
 }
 
+void CVORN_DesignCtl_Column_RC::get_Names_Longitude(CStringArray& names, const void*) const {
+    names.RemoveAll();
+    const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table();
+    for (long id = 0; id < table->get_count(); ++id) names.Add(REBAR_NAME(id));
+}
+
+void CVORN_DesignCtl_Column_RC::get_Names_Stirrup(CStringArray& names, const void* unused) const {
+    get_Names_Longitude(names, unused);
+}
+
 CString CVORN_DesignCtl_Column_RC::Table_Rebar_MaxCounts_write() const {
     if (ml_Table < 0 || ml_Table >= static_cast<long>(mo_Tables.size())) return CString();
     const Table& t = mo_Tables[static_cast<size_t>(ml_Table)];

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "CStringArray.h"
 
 class CVORN_DLGx;
 
@@ -74,6 +75,10 @@ public:
     void Table_Rebar_MaxCounts_import_tables();
     // The chosen table's text.
     CString Table_Rebar_MaxCounts_write() const;
+    // Names of the main-bar and of the tie sizes: every size of the active
+    // rebar table, so that a bar id is the index of its name.
+    void get_Names_Longitude(CStringArray& names, const void* unused) const;
+    void get_Names_Stirrup(CStringArray& names, const void* unused) const;
     // The output switches as check boxes of the dialog.
     void edit_ui_Output_Option(CVORN_DLGx* dialog);
 

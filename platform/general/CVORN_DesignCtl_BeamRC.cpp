@@ -350,3 +350,11 @@ void CVORN_DesignCtl_BeamRC::get_Names_Stirrup(CStringArray& names, const void*)
     const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table();
     for (long id = 0; id < table->get_count(); ++id) names.Add(REBAR_NAME(id));
 }
+
+void CVORN_DesignCtl_BeamRC::get_Names_Longitude(CStringArray& names, const void* unused) const {
+    get_Names_Stirrup(names, unused);
+}
+
+void CVORN_DesignCtl_BeamRC::get_Names_Torsion(CStringArray& names, const void* unused) const {
+    get_Names_Stirrup(names, unused);
+}

@@ -146,6 +146,9 @@ std::string show_table(const QDlgReportCtr& t) {
         for (size_t i = 0; i < shown.size(); ++i) out += (i ? " | " : "") + one_line(t.cell_text(r, shown[i]).str());
         out += '\n';
     }
+    // A radio group: its caption and the choice that is on.
+    for (const grid_radio_group& g : t.radio_groups())
+        out += g.caption.str() + " = " + g.choices[static_cast<size_t>(g.current)].str() + '\n';
     return out;
 }
 
@@ -178,6 +181,15 @@ std::string DialogDriver::run_table_statement(QDlgReportCtr& table, const std::s
         return {};
     }
     if (verb == "set") {
+        // A radio group is named by its caption alone: set <caption>=<choice>.
+        if (const size_t eq = rest.find('='); eq != std::string::npos && rest.substr(0, eq).find('|') == std::string::npos)
+            for (const grid_radio_group& g : table.radio_groups()) {
+                const std::string caption(trim_text(std::string_view(rest).substr(0, eq), kBlanks));
+                if (g.caption.view() != caption && g.caption.CompareNoCase(caption.c_str()) != 0) continue;
+                std::string error =
+                    table.set_radio(caption, std::string(trim_text(std::string_view(rest).substr(eq + 1), kBlanks)));
+                return error.empty() ? error : "set: " + error;
+            }
         const size_t eq = rest.find('=', rest.find('|'));
         long row = 0, column = 0;
         if (rest.find('|') == std::string::npos || eq == std::string::npos)

@@ -33,8 +33,11 @@
 // that opened it then ends and the script goes on. While it is open:
 //
 //   show                        prints the column captions, then one line a
-//                               row, the cells joined by " | "
+//                               row, the cells joined by " | ", then a line
+//                               a radio group: "<caption> = <choice>"
 //   set <row>|<column>=<value>  types a value into a cell
+//   set <caption>=<choice>      turns on a choice of the table's radio
+//                               group of that caption (its text or number)
 //   press <row>|<column>        presses the button of a cell; the statements
 //                               after it drive the table it opens, if any
 //   press OK, press Cancel, press <caption>

@@ -52,6 +52,45 @@ void QDlgReportCtr::move_push_button(long id, vorn::grid_rect rect) {
     if (m_observer) m_observer->buttons_changed();
 }
 
+void QDlgReportCtr::add_radio_group(const char* caption, const std::vector<CString>& choices, long first_id,
+                                    int& value, vorn::grid_rect rect) {
+    grid_radio_group g;
+    g.caption = caption ? caption : "";
+    g.choices = choices;
+    g.first_id = first_id;
+    g.value = &value;
+    g.current = value >= 0 && value < static_cast<int>(choices.size()) ? value : 0;
+    g.rect = rect;
+    m_radios.push_back(std::move(g));
+    if (m_observer) m_observer->buttons_changed();
+}
+
+std::string QDlgReportCtr::set_radio(size_t group, int choice) {
+    if (group >= m_radios.size()) return vorn_format("no radio group %zu", group + 1);
+    grid_radio_group& g = m_radios[group];
+    if (choice < 0 || choice >= static_cast<int>(g.choices.size()))
+        return vorn_format("\"%s\" has no choice %d", g.caption.GetString(), choice + 1);
+    g.current = choice;
+    changed();
+    return {};
+}
+
+std::string QDlgReportCtr::set_radio(const std::string& caption, const std::string& choice) {
+    for (size_t n = 0; n < m_radios.size(); ++n) {
+        const grid_radio_group& g = m_radios[n];
+        if (g.caption.view() != caption && g.caption.CompareNoCase(caption.c_str()) != 0) continue;
+        for (size_t i = 0; i < g.choices.size(); ++i)
+            if (g.choices[i].view() == choice) return set_radio(n, static_cast<int>(i));
+        long number = 0;
+        if (text_to_long(choice, number) && number >= 1 && number <= static_cast<long>(g.choices.size()))
+            return set_radio(n, static_cast<int>(number - 1));
+        std::string offered;
+        for (const CString& c : g.choices) offered += (offered.empty() ? "" : ", ") + c.str();
+        return "\"" + caption + "\": \"" + choice + "\" is not one of the choices (" + offered + ")";
+    }
+    return "no radio group \"" + caption + "\"";
+}
+
 BOOL QDlgReportCtr::OnInitDialog() {
     const bool configured = !mo_Section.IsEmpty();
     // A section without a title has never been laid out: the plug-in's
@@ -124,6 +163,8 @@ void QDlgReportCtr::end(int result) {
 
 void QDlgReportCtr::write_back() {
     for (const auto& r : mo_Records) r->write_values();
+    for (const grid_radio_group& g : m_radios)
+        if (g.value) *g.value = g.current;
 }
 
 STaskRecord* QDlgReportCtr::record(long row) const {
@@ -247,8 +288,12 @@ std::string QDlgReportCtr::set_cell(long row, long column, const std::string& te
         o->number = c->number;
         o->index = c->index;
     }
+    m_refusal.clear();
     OnValueChanged(row, column);
     changed();
+    std::string refused;
+    refused.swap(m_refusal);
+    if (!refused.empty()) return cell_label(*this, row, column) + ": " + refused;
     return {};
 }
 
@@ -337,6 +382,13 @@ void QDlgReportCtr::put_number(long row, long column, double value) {
     STaskCell* c = record(row) ? record(row)->cell(column) : nullptr;
     if (!c) return;
     c->number = value;
+    changed();
+}
+
+void QDlgReportCtr::put_index(long row, long column, long index) {
+    STaskCell* c = record(row) ? record(row)->cell(column) : nullptr;
+    if (!c) return;
+    c->index = index;
     changed();
 }
 

@@ -30,6 +30,18 @@ struct grid_push_button {
     vorn::grid_rect rect;
 };
 
+// A group of radio buttons of a subclass's own: one of its choices is on.
+// The table keeps the choice and writes it into its variable with the rows
+// (OK). Choice n has the control id first_id + n.
+struct grid_radio_group {
+    CString caption;
+    std::vector<CString> choices;
+    long first_id = 0;
+    int* value = nullptr;
+    int current = 0;
+    vorn::grid_rect rect;  // where the group's buttons stand, side by side
+};
+
 namespace vorn {
 
 // Told when cells must be shown again or the table has ended; the desktop's
@@ -68,6 +80,10 @@ public:
     // A push button of a subclass's own; its press runs OnCommand.
     void add_push_button(long id, const char* caption, vorn::grid_rect rect);
     void move_push_button(long id, vorn::grid_rect rect);
+    // A radio group of a subclass's own; value gives the choice it opens
+    // with (kept within the choices).
+    void add_radio_group(const char* caption, const std::vector<CString>& choices, long first_id, int& value,
+                         vorn::grid_rect rect);
 
     // Lays the table out, shows it and answers IDOK or IDCANCEL.
     int DoModal();
@@ -86,10 +102,21 @@ public:
     std::string press_cell(long row, long column);
     std::string press_button(long id);
     void select_rows(const std::vector<long>& rows);
+    // Turns on the choice of a radio group named by its caption; the choice
+    // is named by its text or its number, 1 for the first.
+    std::string set_radio(const std::string& caption, const std::string& choice);
+    std::string set_radio(size_t group, int choice);
+    const std::vector<grid_radio_group>& radio_groups() const { return m_radios; }
+    // Called from OnValueChanged: the value just set is refused for that
+    // reason (the subclass has put the cell back); set_cell answers it.
+    void refuse(const std::string& why) { m_refusal = why; }
     const std::vector<long>& selected_rows() const { return m_selected; }
     // A cell's value set by the table's own code: no checks, no notification.
     void put_text(long row, long column, const CString& text);
     void put_number(long row, long column, double value);
+    void put_index(long row, long column, long index);
+    // The window title in place of the layout's (after OnInitDialog).
+    void set_title(const CString& title) { m_layout.title = title; }
     // The rows' cells into their variables.
     void write_back();
     // Ends the open table with IDOK or IDCANCEL; nothing once it has ended.
@@ -132,6 +159,8 @@ private:
     vorn::report_grid_layout m_layout;
     std::vector<grid_push_button> m_buttons;
     std::vector<grid_push_button> m_own_buttons;
+    std::vector<grid_radio_group> m_radios;
+    std::string m_refusal;
     std::vector<CString> m_row_names;
     std::vector<long> m_selected;
     bool m_open = false;

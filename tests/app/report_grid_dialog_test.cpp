@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -37,6 +38,19 @@ public:
     }
     std::vector<CString> names{"2F", "1F"};
     std::vector<double> heights{320, 400};
+};
+
+// The same with a radio group of its own, and names that may not be
+// empty: the table refuses one and puts the cell back.
+class ScopedTable : public HeightTable {
+public:
+    ScopedTable() { add_radio_group("範圍", {"只限本樓", "以下皆同", "全棟相同"}, 26301, scope, {7, 230, 300, 23}); }
+    void OnValueChanged(long row, long column) override {
+        if (column != 0 || !value_text(row, 0).IsEmpty()) return;
+        put_text(row, 0, names[static_cast<size_t>(row)]);
+        refuse("未輸入名稱");
+    }
+    int scope = 1;
 };
 
 struct ReportGridDialogTest : ::testing::Test {
@@ -130,4 +144,35 @@ TEST_F(ReportGridDialogTest, APopupMenuShowsItsGreyedItemsGreyed) {
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("梁樓層前置碼重整"), QStringLiteral("-"),
                                            QStringLiteral("1.精簡樓層名稱"), QStringLiteral("2.停用")}));
     EXPECT_EQ(enabled, (std::vector<bool>{false, true, true, false}));
+}
+
+TEST_F(ReportGridDialogTest, ARadioGroupAndARefusalOfTheTablesOwn) {
+    ScopedTable table;
+    QDlgReportCtr::set_presenter([](QDlgReportCtr& t) {
+        report_grid_dialog dialog(t);
+        dialog.show();
+        QApplication::processEvents();
+        QRadioButton* below = dialog.radio(26302);
+        QRadioButton* all = dialog.radio(26303);
+        ASSERT_NE(below, nullptr);
+        ASSERT_NE(all, nullptr);
+        EXPECT_EQ(below->text(), QStringLiteral("以下皆同"));
+        EXPECT_TRUE(below->isChecked());
+        EXPECT_EQ(all->geometry(), QRect(207, 230, 100, 23));
+        all->click();
+        QApplication::processEvents();
+        EXPECT_EQ(t.radio_groups()[0].current, 2);
+
+        QTableWidget* grid = dialog.grid();
+        grid->item(0, 0)->setText(QString());
+        QApplication::processEvents();
+        auto boxes = vorn::MessageService::get().records();
+        ASSERT_EQ(boxes.size(), 1u) << "said once";
+        EXPECT_EQ(boxes[0].text, "\"2F|樓名\": 未輸入名稱");
+        EXPECT_EQ(grid->item(0, 0)->text(), QStringLiteral("2F"));
+        dialog.button(IDOK)->click();
+    });
+    EXPECT_EQ(table.DoModal(), IDOK);
+    EXPECT_EQ(table.scope, 2);
+    EXPECT_EQ(table.names[0].str(), "2F");
 }
