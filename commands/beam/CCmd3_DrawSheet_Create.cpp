@@ -448,16 +448,21 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     int made = 1;
     std::vector<CKT_DrawSheet*> sheets_before;
     control->get_DrawSheets(sheets_before);
+    // Each list of spans stands clear of its sheet's drawings.
     if (mb_Table) {
         const long format = parameters.mo_Format_Drawing.get_value();
-        made = create_drawing_beam_Format_TableMOLP(*mp_Building, groups);
+        made = lay_out_clear_of_summaries(
+            *control, [&] { return create_drawing_beam_Format_TableMOLP(*mp_Building, groups); });
         parameters.mo_Format_Drawing.set_value(format);
     } else if (parameters.nesting_method == 0) {
-        for (size_t i = 0; i < mo_Frames.size(); ++i)
-            if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
-        if (parameters.Nesting_Merge_Sheets) control->nesting_x();
+        lay_out_clear_of_summaries(*control, [&] {
+            for (size_t i = 0; i < mo_Frames.size(); ++i)
+                if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
+            if (parameters.Nesting_Merge_Sheets) control->nesting_x();
+            return 1;
+        });
     } else if (parameters.nesting_method == 1) {
-        made = create_drawing_beam(*mp_Building, groups);
+        made = lay_out_clear_of_summaries(*control, [&] { return create_drawing_beam(*mp_Building, groups); });
     }
     control->relate_DrawSpan_2_BeamRC();
     control->node_draw_name(nullptr);

@@ -1,6 +1,7 @@
 """Checks a DXF of beam sheets written by block: one block per drawing, each
 inserted once, every drawing inside its sheet's frame and no two drawings of
-a sheet overlapping (their texts included), only the beam drawing layers, and
+a sheet overlapping (their texts included), no sheet's list of spans over a
+drawing, only the beam drawing layers, and
 the cut-off dimensions (the formats that draw them) as DIMENSION entities in
 "BeamRebarDim" whose texts stand on the dimension-text layer. Prints
 "OK <blocks> <dimensions>" or the first fault and exits 1.
@@ -74,6 +75,19 @@ def main():
                     and a.extmin.y + t < b.extmax.y and b.extmin.y + t < a.extmax.y):
                 print(f"{boxes[i][0]} overlaps {boxes[j][0]}" + (f" or is nearer than {gap:g}" if gap > 0 else ""))
                 return 1
+    # The sheets' lists of spans (top right corner) stand clear of every
+    # drawing.
+    for text in msp:
+        if text.dxftype() != "TEXT" or text.dxf.get("layer", "") != layer_summary:
+            continue
+        t = bbox.extents([text])
+        if not t.has_data:
+            continue
+        for name, b in boxes:
+            if (t.extmin.x + tol < b.extmax.x and b.extmin.x + tol < t.extmax.x
+                    and t.extmin.y + tol < b.extmax.y and b.extmin.y + tol < t.extmax.y):
+                print(f"list of spans '{text.dxf.text}' over {name}")
+                return 1
     dims = [e for b in blocks for e in b.query("DIMENSION")]
     for d in dims:
         texts = [g.dxf.layer for g in d.get_geometry_block() if g.dxftype() == "TEXT"]
@@ -85,6 +99,7 @@ def main():
 
 
 layers_frame = "圖框"
+layer_summary = "摘要資訊"
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -3,6 +3,7 @@
 // design is in structure/drawing/design_update).
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <vector>
 
 #include "CKT_Beam_RC.h"
@@ -106,6 +107,7 @@ int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_Flo
     const double H = margins.H, T = margins.T;
     std::vector<Sheet_Extent> sheets;
     const bool from_bottom = parameters.Nesting_LowestFloor_At_SheetBottom != 0;
+    const bool across = parameters.Centering == 1 || parameters.Centering == 3;
     double level = from_bottom ? H : 0.0;
     bool placed_all = true;
     for (CLocal_Row& row : rows) {
@@ -124,11 +126,17 @@ int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_Flo
             placed_all = false;
             continue;
         }
+        // A row that would reach the corner kept for the list of spans goes
+        // below it (down the sheet) or to the next sheet (up the sheet);
+        // centred across, any row may reach it.
+        const double row_left = across ? 0.0 : row.left, row_right = across ? margins.W : row.right;
+        auto in_corner = [&](double bottom) { return margins.meets_summary(row_left, bottom, row_right, bottom + h); };
         bool open = sheets.empty();
         if (from_bottom) {
-            if (level + h > H - T) open = true;
+            if (level + h > H - T || in_corner(level)) open = true;
         } else {
             level -= h;
+            if (in_corner(level)) level = H - T - margins.summary_h - h;
             if (level < T) open = true;
         }
         if (open) {
@@ -139,9 +147,11 @@ int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_Flo
                 extent.bottom = level;
                 extent.top = level + h;
             } else {
-                level = H - T - h;
+                double top = H - T;
+                if (in_corner(top - h) && top - margins.summary_h - h >= T) top -= margins.summary_h;
+                level = top - h;
                 extent.bottom = level;
-                extent.top = H - T;
+                extent.top = top;
             }
             extent.left = row.left;
             extent.right = row.right;
@@ -164,8 +174,9 @@ int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_Flo
     }
     for (Sheet_Extent& extent : sheets) {
         extent.sheet->update();
-        extent.sheet->do_centering(parameters.Centering, control->get_dimension().x, H, extent.left, extent.bottom,
-                                   extent.right, extent.top);
+        // Centred up and down below the corner kept for the list of spans.
+        extent.sheet->do_centering(parameters.Centering, control->get_dimension().x, H - margins.summary_h, extent.left,
+                                   extent.bottom, extent.right, extent.top);
     }
     return all && placed_all ? 1 : 0;
 }
@@ -225,36 +236,56 @@ int create_by_cells(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups, 
         drawing->set_starting_point(x0 + static_cast<double>(k) * cw + dx, y0 + static_cast<double>(m - r) * ch + dy);
         sheet->add_record(drawing);
     };
+    // The cells of row r in use: those left of the corner kept for the list
+    // of spans (all n without it). A row with no cell left goes.
+    auto cells = [&](long row) {
+        long c = 0;
+        const double bottom = y0 + static_cast<double>(m - row - 1) * ch;
+        while (c < n && !margins.meets_summary(x0 + static_cast<double>(c) * cw, bottom,
+                                               x0 + static_cast<double>(c + 1) * cw, bottom + ch))
+            ++c;
+        return c;
+    };
+    auto skip_full_rows = [&]() {
+        while (r < m && cells(r) < n && cells(r) - k <= 0) {
+            ++r;
+            k = 0;
+        }
+    };
+    // A sheet opened with its first row free (a list taller than the sheet
+    // leaves none: the first row takes the drawings all the same).
+    auto open_sheet = [&](const CString& name) {
+        sheet = new_sheet(*control, name);
+        sheets.push_back(sheet);
+        r = 0;
+        k = 0;
+        skip_full_rows();
+        if (r >= m) r = 0;
+    };
     for (CKT_DrawBeams* D : drawings) {
         const CString name = floor_name_of(D);
         long s = D->get_DrawSpans_Count();
-        if (!sheet || r >= m) {
-            sheet = new_sheet(*control, name);
-            sheets.push_back(sheet);
-            r = 0;
-            k = 0;
-        }
-        while (r < m && n - k > 0 && s > n - k) {
-            const long f = n - k;
+        if (sheet) skip_full_rows();
+        if (!sheet || r >= m) open_sheet(name);
+        while (r < m && cells(r) - k > 0 && s > cells(r) - k) {
+            const long f = cells(r) - k;
             CKT_DrawBeams *first = nullptr, *rest = nullptr;
             if (!D->split(static_cast<double>(f), first, rest) || !first || !rest) break;
             delete D;
-            put(first);
+            // Drawn before it is placed: its extent decides where it goes.
             first->update();
+            put(first);
             ++r;
-            if (r >= m) {
-                sheet = new_sheet(*control, name);
-                sheets.push_back(sheet);
-                r = 0;
-            }
             k = 0;
+            skip_full_rows();
+            if (r >= m) open_sheet(name);
             D = rest;
             D->update();
             s = D->get_DrawSpans_Count();
         }
         put(D);
         k += s;
-        if (k == n) {
+        if (k == cells(r)) {
             ++r;
             k = 0;
         }
@@ -325,4 +356,51 @@ int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_
     }
     for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
     return all ? 1 : 0;
+}
+
+int lay_out_clear_of_summaries(CKT_DrawCtl_Beam& control, const std::function<int()>& lay_out) {
+    std::vector<CKT_DrawSheet*> before;
+    control.get_DrawSheets(before);
+    const std::set<CKT_DrawSheet*> old(before.begin(), before.end());
+    const double kept_w = control.md_Summary_Free_W, kept_h = control.md_Summary_Free_H;
+    std::vector<CVORN_Diagnostics::Capture::Report> reports;
+    std::vector<CKT_DrawSheet_Beam*> met;
+    int answer = 0;
+    for (int run = 1;; ++run) {
+        std::vector<CKT_DrawSheet_Beam*> made;
+        {
+            CVORN_Diagnostics::Capture capture;
+            answer = lay_out();
+            reports = capture.reports();
+        }
+        std::vector<CKT_DrawSheet*> now;
+        control.get_DrawSheets(now);
+        for (CKT_DrawSheet* sheet : now)
+            if (!old.count(sheet))
+                if (auto* beam = dynamic_cast<CKT_DrawSheet_Beam*>(sheet)) made.push_back(beam);
+        met.clear();
+        for (CKT_DrawSheet_Beam* sheet : made)
+            if (sheet->summary_meets_drawings()) met.push_back(sheet);
+        if (met.empty() || run >= kLayoutRuns) break;
+        // The corner to keep: the largest list met so far from the corner
+        // inside the margins, and the gap the rows keep.
+        const nesting_layout::Sheet_Settings s = nesting_layout::sheet_settings(control);
+        for (CKT_DrawSheet_Beam* sheet : made) {
+            const MKT_RangeUV box = sheet->get_summary().box;
+            if (box.is_empty()) continue;
+            control.md_Summary_Free_W = std::max(control.md_Summary_Free_W, s.W - s.L - box.get_low().x + s.G);
+            control.md_Summary_Free_H = std::max(control.md_Summary_Free_H, s.H - s.T - box.get_low().y + s.G);
+        }
+        for (auto it = made.rbegin(); it != made.rend(); ++it) CRecord::del_record(*it);
+    }
+    control.md_Summary_Free_W = kept_w;
+    control.md_Summary_Free_H = kept_h;
+    for (const auto& r : reports) CVORN_Diagnostics::sink().report(r.text.c_str(), r.kind);
+    for (CKT_DrawSheet_Beam* sheet : met) {
+        CString text;
+        text.Format("sheet %s: its list of spans still meets its drawings after %d layouts",
+                    sheet->get_name().GetString(), kLayoutRuns);
+        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
+    }
+    return answer;
 }

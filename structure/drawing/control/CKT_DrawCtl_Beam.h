@@ -192,6 +192,11 @@ public:
     // Set by the second nesting method before it updates a sheet: the
     // continuous elevations then record the outlines of their spans.
     int mb_Second_Method_Outline = 0;
+    // Set while new sheets are laid out again because their lists of spans
+    // met their drawings: the width and height of the top right corner
+    // (from the corner inside the margins) that the layouts keep free for
+    // the list (nesting_layout::sheet_settings hands it out). 0 otherwise.
+    double md_Summary_Free_W = 0.0, md_Summary_Free_H = 0.0;
 
     // ---- span checks and drawing comparison ----
     // Every span in span order into all; those without stirrups or without

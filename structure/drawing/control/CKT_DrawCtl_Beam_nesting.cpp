@@ -29,6 +29,8 @@ nesting_layout::Sheet_Settings nesting_layout::sheet_settings(CKT_DrawCtl_Beam& 
     s.L = p.Indent_Left_Right * n;
     s.T = p.Indent_Top_Down * n;
     s.G = p.Indent_Row_Row * n;
+    s.summary_w = control.md_Summary_Free_W;
+    s.summary_h = control.md_Summary_Free_H;
     return s;
 }
 

@@ -17,6 +17,7 @@
 #include "CVORN_MenuItem.h"
 #include "nesting_layout.h"
 #include "ascii_text.h"
+#include "display_sink.h"
 
 IMPLEMENT_SERIAL(CKT_DrawSheet_Beam, CKT_DrawSheet, 0)
 
@@ -137,22 +138,59 @@ long CKT_DrawSheet_Beam::update() {
     if (!drawings.empty() && drawings.front()->get_format_drawing() == CKT_DrawBeams::FORMAT_TABLE)
         TableMOLP_draw_grid(drawings.front()->get_name_FloorGroup());
 
+    const Summary summary = get_summary();
+    if (!summary.text.IsEmpty()) {
+        frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
+        frame.push_text(summary.at.x, summary.at.y, summary.text.GetString());
+    }
+    return 1;
+}
+
+CKT_DrawSheet_Beam::Summary CKT_DrawSheet_Beam::get_summary() {
+    Summary summary;
+    CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
+    if (!control) return summary;
     const long method = control->get_Parameters().Summery_Method;
     std::vector<CString> lines;
     create_table_DrawSpan(method, method == 1 ? "," : ", ", 5, lines);
-    if (!lines.empty()) {
-        CString text;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            if (i) text += "\n";
-            text += lines[i];
-        }
-        // At the top right corner inside the margins, clear of the frame's
-        // lines.
-        const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
-        frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
-        frame.push_text(w - margins.L, h - margins.T, text.GetString());
+    if (lines.empty()) return summary;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (i) summary.text += "\n";
+        summary.text += lines[i];
     }
-    return 1;
+    // At the top right corner inside the margins, clear of the frame's
+    // lines; its box as the drawings measure their texts.
+    const nesting_layout::Sheet_Settings margins = nesting_layout::sheet_settings(*control);
+    summary.at = MKT_Vector2d(margins.W - margins.L, margins.H - margins.T);
+    const std::vector<CTALM_Entity_Attribute>& kinds = control->get_array_entity_attribute();
+    const CTALM_Entity_Attribute* a = CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY < static_cast<long>(kinds.size())
+                                          ? &kinds[CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY]
+                                          : nullptr;
+    const double cw = a && a->mf_TextSize1 > 0 ? a->mf_TextSize1 : 0.25;
+    const double ch = a && a->mf_TextSize2 > 0 ? a->mf_TextSize2 : 0.25;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    display_text_box(summary.text, cw, ch, a ? a->ml_Placement : 1, x0, y0, x1, y1);
+    summary.box.add(MKT_Vector2d(summary.at.x + x0, summary.at.y + y0));
+    summary.box.add(MKT_Vector2d(summary.at.x + x1, summary.at.y + y1));
+    return summary;
+}
+
+bool CKT_DrawSheet_Beam::summary_meets_drawings() {
+    const Summary summary = get_summary();
+    if (summary.box.is_empty()) return false;
+    const MKT_Vector2d& lo = summary.box.get_low();
+    const MKT_Vector2d& hi = summary.box.get_high();
+    std::vector<CKT_DrawBeams*> drawings;
+    get_DrawBeams(drawings);
+    for (CKT_DrawBeams* d : drawings) {
+        MKT_RangeUV box;
+        if (!d->Mark_inq_bounding_box(0, nullptr, box)) continue;
+        const MKT_Vector2d& start = d->get_starting_point();
+        if (box.get_high().x + start.x > lo.x && box.get_low().x + start.x < hi.x &&
+            box.get_high().y + start.y > lo.y && box.get_low().y + start.y < hi.y)
+            return true;
+    }
+    return false;
 }
 
 long CKT_DrawSheet_Beam::record_notify(const char* what, void* a, void* b, CVORN_MenuItem* item) {

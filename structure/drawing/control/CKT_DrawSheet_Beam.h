@@ -78,6 +78,21 @@ public:
     // What the table needs of each drawing.
     static void table_drawings(std::vector<CKT_DrawBeams*>& drawings, std::vector<span_table::Drawing>& out);
 
+    // The list of spans as the sheet draws it: its text (the span table's
+    // lines by "Summery_Method", five names a line), the point it stands on
+    // (the top right corner inside the margins) and its box on the sheet by
+    // the summary texts' kind. Text and box are empty when the sheet lists
+    // nothing (or has no controller). The layouts keep its box free of
+    // drawings with it, and update draws it.
+    struct Summary {
+        CString text;
+        MKT_Vector2d at;
+        MKT_RangeUV box;
+    };
+    Summary get_summary();
+    // Whether the box of one of the drawings (texts included, at its place
+    // on the sheet) meets the list's box; boxes that only touch do not.
+    bool summary_meets_drawings();
     // ---- drawings ------------------------------------------------------------
     // The drawings in list order, appended.
     void get_DrawBeams(std::vector<CKT_DrawBeams*>& out) const;

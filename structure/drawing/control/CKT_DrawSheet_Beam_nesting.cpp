@@ -96,6 +96,18 @@ int CKT_DrawSheet_Beam::merge_sheet(CKT_DrawSheet_Beam* other) {
     const double dx = free.mo_LL.x - theirs.mo_LL.x;
     std::vector<CKT_DrawBeams*> drawings;
     other->get_DrawBeams(drawings);
+    // Nothing moves into the corner kept for the list of spans.
+    if (CKT_DrawCtl_Beam* control = get_DrawCtl_Beam()) {
+        const nesting_layout::Sheet_Settings s = nesting_layout::sheet_settings(*control);
+        for (CKT_DrawBeams* d : drawings) {
+            MKT_RangeUV box;
+            if (!d->Mark_inq_bounding_box(0, nullptr, box)) continue;
+            const MKT_Vector2d& p = d->get_starting_point();
+            if (s.meets_summary(box.get_low().x + p.x + dx, box.get_low().y + p.y, box.get_high().x + p.x + dx,
+                                box.get_high().y + p.y))
+                return 0;
+        }
+    }
     for (CKT_DrawBeams* d : drawings) {
         other->rem_record(d);
         const MKT_Vector2d& p = d->get_starting_point();

@@ -96,8 +96,20 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
             const double h = yt - yb;
             // The highest the row may reach: the sheet's top margin, or the
             // gap below the row above as drawn.
-            const double limit = records.empty() ? SH - Q : O;
+            double limit = records.empty() ? SH - Q : O;
             O -= h;
+            // A row that would reach the corner kept for the list of spans
+            // goes below it (centred across, any row may reach it).
+            const bool across = parameters.Centering == 1 || parameters.Centering == 3;
+            auto in_corner = [&](double top) {
+                return margins.meets_summary(across ? 0.0 : xl - L, top - h, across ? SW : xr - L, top);
+            };
+            double top = SH - Q;
+            if (in_corner(top) && top - margins.summary_h - h >= Q) top -= margins.summary_h;
+            if (!records.empty() && in_corner(O + h)) {
+                limit = std::min(limit, SH - Q - margins.summary_h);
+                O = std::min(O, limit - h);
+            }
             bool opened = false;
             if (Q > O || records.empty()) {
                 opened = true;
@@ -109,8 +121,8 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                             static_cast<int>(sheets.size()) + 1);
                 sheet->set_name(name);
                 control->add_record(sheet);
-                records.push_back({xl - L, xr - L, SH - Q - h, SH - Q, sheet});
-                O = SH - Q - h;
+                records.push_back({xl - L, xr - L, top - h, top, sheet});
+                O = top - h;
                 ++made;
             } else {
                 Sheet_Record& record = records.back();
@@ -155,7 +167,7 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
                 high = std::max(high, d->get_starting_point().y + box.get_high().y);
             }
             if (low <= high) {
-                const double down = std::max(0.0, high - (opened ? SH - Q : limit));
+                const double down = std::max(0.0, high - (opened ? top : limit));
                 for (CKT_DrawBeams* d : drawn)
                     d->set_starting_point(d->get_starting_point().x, d->get_starting_point().y - down);
                 O = std::min(O, low - down);
@@ -170,8 +182,8 @@ long CKT_Frame::create_drawing_beam(std::vector<CVORN_FloorGroup>& groups) {
         }
         for (Sheet_Record& record : records) {
             record.sheet->update();
-            record.sheet->do_centering(parameters.Centering, SW, SH, record.left, record.bottom, record.right,
-                                       record.top);
+            record.sheet->do_centering(parameters.Centering, SW, SH - margins.summary_h, record.left, record.bottom,
+                                       record.right, record.top);
         }
     }
     for (Frame_Row& row : rows) row.floor_frame->prepare_nesting_data(1, 0.0);

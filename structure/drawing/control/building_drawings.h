@@ -2,12 +2,14 @@
 // The building's drawing sheets: the beam and column sheets made from floor groups,
 // the SKETRA exchange file, the controllers' empty command and the drawings'
 // links after a text model file is read.
+#include <functional>
 #include <vector>
 
 #include "CString.h"
 
 class CKT_Model;
 class CKT_DrawCtl;
+class CKT_DrawCtl_Beam;
 class CKT_Frame;
 class CKT_Model;
 class CVORN_FloorGroup;
@@ -57,3 +59,13 @@ int create_drawing_beam_Format_Taiwan(CKT_Model& building, std::vector<CVORN_Flo
 int create_drawing_beam_Format_Section1(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
 int create_drawing_beam_Format_Section3(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
 int create_drawing_beam_Format_TableMOLP(CKT_Model& building, std::vector<CVORN_FloorGroup>& groups);
+// Runs lay_out, which makes new beam sheets of control, and looks at each
+// sheet it made: where a sheet's list of spans (top right corner) meets one
+// of its drawings, the sheets made go and lay_out runs again with that
+// corner kept free (the largest list met so far and the gap between rows),
+// until no list meets a drawing, at most kLayoutRuns runs (the last run's
+// sheets stay, a list still met reported). Sheets whose lists meet nothing
+// are laid out once, as before. What a run reported is reported once, from
+// the run kept. Answers what that run answered.
+inline constexpr int kLayoutRuns = 4;
+int lay_out_clear_of_summaries(CKT_DrawCtl_Beam& control, const std::function<int()>& lay_out);

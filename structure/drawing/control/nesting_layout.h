@@ -23,6 +23,14 @@ namespace nesting_layout {
 struct Sheet_Settings {
     double W = 4205.0, H = 2970.0;
     double L = 1.0, T = 1.0, G = 1.0;
+    // The top right corner kept free for the sheet's list of spans: its
+    // width and height from the corner inside the margins (0: none).
+    double summary_w = 0.0, summary_h = 0.0;
+    // Whether a box (sheet coordinates) reaches into that corner.
+    bool meets_summary(double xmin, double ymin, double xmax, double ymax) const {
+        return summary_w > 0.0 && summary_h > 0.0 && xmax > W - L - summary_w && xmin < W - L &&
+               ymax > H - T - summary_h && ymin < H - T;
+    }
 };
 
 // The sheet and its margins as a beam drawing controller sets them: the
@@ -30,7 +38,9 @@ struct Sheet_Settings {
 // "Indent_Top_Down", "Indent_Row_Row"), which are paper cm like every other
 // annotation length and are drawn at the sheets' scale (times N at 1:N), so
 // that drawings keep a clear paper gap between them whatever the scale.
-// Every layout of beam drawings on sheets takes its margins from here.
+// Every layout of beam drawings on sheets takes its margins from here, and
+// the corner kept free for the list of spans when the sheets are laid out
+// again for it (lay_out_clear_of_summaries).
 Sheet_Settings sheet_settings(CKT_DrawCtl_Beam& control);
 
 // ---- packing pieces into rows ----------------------------------------------

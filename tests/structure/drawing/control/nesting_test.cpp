@@ -18,10 +18,14 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Frame.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CDxfOut.h"
 #include "CVORN_Diagnostics.h"
+#include "CVORN_FloorGroup.h"
+#include "floor_groups.h"
 #include "CVORN_Rect_Nesting.h"
+#include "building_drawings.h"
 #include "model_builder.h"
 #include "small_buildings.h"
 #include "nesting_layout.h"
@@ -674,6 +678,122 @@ TEST(Nesting, CompactionWithoutElevationsMovesNothing) {
     beam_line m;
     CKT_DrawSheet_Beam* sheet = m.control().create_new_sheet("");
     EXPECT_EQ(sheet->do_nesting2_ZEV(100, 195), 0);
+}
+
+// The list of spans at a sheet's top right corner and the drawings: the
+// story's three beams on a sheet just wider than their drawings (the
+// elevation's row and the section cells reach the corner), laid out as the
+// command does; every list stands clear of its sheet's drawings, what each
+// sheet lists is what it holds, and no drawing is lost.
+TEST(Nesting, ListOfSpansStandsClearOfTheDrawings) {
+    const struct {
+        const char* name;
+        long format;
+    } cases[] = {
+        {"elevation", CKT_DrawBeams::FORMAT_ELEVATION},
+        {"one section", CKT_DrawBeams::FORMAT_SECTION1},
+        {"three sections", CKT_DrawBeams::FORMAT_SECTION3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        beam_line m;
+        CKT_DrawCtl_Beam& control = m.control();
+        // The beams on one frame line along x, marked to be drawn.
+        auto* line = new CKT_Frame;
+        line->set_name("F1");
+        line->init_data(MKT_Vector3d(0, 0, 0), MKT_Vector3d(1800, 0, 0));
+        m.building->get_Frames().add_record(line);
+        for (int s = 0; s < 2; ++s)
+            for (CKT_Beam_RC* beam : m.beams[s]) {
+                ASSERT_EQ(line->add_record(beam), 1);
+                beam->set_Mark_Drawing(1);
+            }
+        control.get_Parameters().mo_Format_Drawing.set_value(c.format);
+        floorgroup_update(*m.building, RUNTIME_CLASS(CKT_Beam));
+        std::vector<CVORN_FloorGroup> groups = *floorgroup_get(*m.building, RUNTIME_CLASS(CKT_Beam));
+        ASSERT_FALSE(groups.empty());
+        for (CVORN_FloorGroup& g : groups) g.set_drawn(1);
+        auto clear_sheets = [&] {
+            std::vector<CKT_DrawSheet_Beam*> sheets;
+            control.get_DrawSheets_Beam(sheets);
+            for (CKT_DrawSheet_Beam* sheet : sheets) CRecord::del_record(sheet);
+        };
+
+        // The sheet as wide as the drawings on a large one and the margins,
+        // and as high as two of them: the drawings' first row ends under
+        // the corner.
+        control.set_sheet_data(20000, 20000);
+        {
+            CVORN_Diagnostics::Capture probe;
+            ASSERT_EQ(create_drawing_beam(*m.building, groups), 1)
+                << (probe.reports().empty() ? std::string() : probe.reports().back().text);
+        }
+        MKT_RangeUV all;
+        {
+            std::vector<CKT_DrawBeams*> drawings;
+            control.get_DrawBeams(drawings);
+            for (CKT_DrawBeams* d : drawings) all.add(sheet_box(d));
+        }
+        ASSERT_FALSE(all.is_empty());
+        clear_sheets();
+        const nesting_layout::Sheet_Settings s = nesting_layout::sheet_settings(control);
+        control.set_sheet_data(all.get_high().x - all.get_low().x + 2.0 * s.L + 10.0,
+                               2.0 * (all.get_high().y - all.get_low().y) + 2.0 * s.T + 10.0);
+
+        // As the sheets were laid out before: the list over the drawings.
+        ASSERT_EQ(create_drawing_beam(*m.building, groups), 1);
+        {
+            SCOPED_TRACE("before");
+            expect_laid_out(control);
+        }
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        control.get_DrawSheets_Beam(sheets);
+        bool met = false;
+        long before = 0;
+        for (CKT_DrawSheet_Beam* sheet : sheets) {
+            met = met || sheet->summary_meets_drawings();
+            std::vector<CKT_DrawBeams*> drawings;
+            sheet->get_DrawBeams(drawings);
+            for (CKT_DrawBeams* d : drawings) before += d->get_DrawSpans_Count();
+        }
+        EXPECT_TRUE(met) << "the fixture does not reach the corner";
+        clear_sheets();
+
+        CVORN_Diagnostics::Capture capture;
+        ASSERT_EQ(lay_out_clear_of_summaries(control, [&] { return create_drawing_beam(*m.building, groups); }), 1);
+        for (const auto& r : capture.reports()) EXPECT_EQ(r.text.find("list of spans"), std::string::npos) << r.text;
+        control.get_DrawSheets_Beam(sheets);
+        ASSERT_FALSE(sheets.empty());
+        long spans = 0;
+        for (CKT_DrawSheet_Beam* sheet : sheets) {
+            SCOPED_TRACE(sheet->get_name().GetString());
+            const CKT_DrawSheet_Beam::Summary summary = sheet->get_summary();
+            ASSERT_FALSE(summary.box.is_empty());
+            EXPECT_FALSE(sheet->summary_meets_drawings());
+            std::vector<CKT_DrawBeams*> drawings;
+            sheet->get_DrawBeams(drawings);
+            for (CKT_DrawBeams* d : drawings) {
+                EXPECT_FALSE(overlap(sheet_box(d), summary.box));
+                spans += d->get_DrawSpans_Count();
+                for (long i = 0; i < d->get_DrawSpans_Count(); ++i)
+                    EXPECT_NE(summary.text.Find(d->get_DrawSpan(i)->get_draw_name(0).GetString()), -1);
+            }
+            // The list is drawn where it was measured.
+            const CKT_Draw& frame = sheet->get_rect();
+            long texts = 0;
+            for (const CKT_Draw::Primitive& p : frame.get_primitives()) {
+                if (p.kind != CKT_Draw::KIND_TEXT) continue;
+                ++texts;
+                EXPECT_EQ(frame.inq_text(p), summary.text.str());
+                EXPECT_EQ(p.points[0].x, summary.at.x);
+                EXPECT_EQ(p.points[0].y, summary.at.y);
+            }
+            EXPECT_EQ(texts, 1);
+        }
+        EXPECT_EQ(spans, before);
+        EXPECT_GE(spans, 3);
+        expect_laid_out(control);
+    }
 }
 
 // VORN_NESTING_DXF names a DXF file to look at (skipped without it): the
