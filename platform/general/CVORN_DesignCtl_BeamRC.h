@@ -100,6 +100,11 @@ public:
     void Table_Rebar_MaxCounts_write(CString& text) const;
     // Names of the stirrup sizes of the active rebar table.
     void get_Names_Stirrup(CStringArray& names, const void* unused) const;
+    // Names of the main (longitudinal) and of the side (torsion) bar sizes
+    // of the active rebar table; as for the stirrups, every size of the
+    // table, its bar id the place in the list.
+    void get_Names_Longitude(CStringArray& names, const void* unused) const;
+    void get_Names_Torsion(CStringArray& names, const void* unused) const;
 
     // Largest count of main bars of size in one layer across b: clear
     // spacing at least max(2.5 cm, 1 db, the minimum of 3.1 in cm and in db),
