@@ -353,6 +353,12 @@ void CViewKT_VORN::keyPressEvent(QKeyEvent* event) {
         return;
     }
     CKTUI_Manager* ui = CKTUI_Manager::get();
+    // Escape takes back what the running command holds and ends it.
+    if (event->key() == Qt::Key_Escape && ui->active_command() && !ui->command_code_running()) {
+        ui->abort_command(ui->active_command());
+        emit command_event();
+        return;
+    }
     const unsigned key = windows_key_code(event->key());
     if (!ui->active_command() || !key) {
         QOpenGLWidget::keyPressEvent(event);

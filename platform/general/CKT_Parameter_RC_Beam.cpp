@@ -5,6 +5,8 @@
 
 #include "CArchive.h"
 #include "CKT_Database_Channel.h"
+#include "CVORN_DLGx.h"
+#include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_Version.h"
 #include "beam_end_zone.h"
 #include "vorn_project_version.h"
@@ -30,6 +32,23 @@ long CKT_Parameter_RC_Beam::get_Rebar(int i) const { return i >= 0 && i < 3 ? ml
 void CKT_Parameter_RC_Beam::set_Rebar(int i, long id) {
     if (i >= 0 && i < 3) ml_Rebar[i] = static_cast<int32_t>(id);
 }
+
+long CKT_Parameter_RC_Beam::edit_ui(CVORN_DLGx* dlg, const char* title) {
+    if (!dlg) return 0;
+    const CString head = title ? title : "";
+    const CVORN_DesignCtl_BeamRC* names = CVORN_DesignCtl_BeamRC::get();
+    CStringArray longitude, stirrup, torsion;
+    names->get_Names_Longitude(longitude, nullptr);
+    names->get_Names_Stirrup(stirrup, nullptr);
+    names->get_Names_Torsion(torsion, nullptr);
+    dlg->dlg_item_combo(head + "上層主筋", longitude, ml_Rebar[0], 1);
+    dlg->dlg_item_combo(head + "下層主筋", longitude, ml_Rebar[1], 1);
+    dlg->dlg_item_combo(head + "箍筋", stirrup, ml_Stirrup, 1);
+    dlg->dlg_item_combo(head + "腰筋", torsion, ml_Tor, 1);
+    return 4;
+}
+
+long CKT_Parameter_RC_Beam::OnGridNotify(CVORN_DLGx*, unsigned long long, long long) { return 0; }
 
 void CKT_Parameter_RC_Beam::Serialize(CArchive& ar) {
     CKT_Parameter_RC::Serialize(ar);

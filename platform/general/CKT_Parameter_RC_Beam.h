@@ -20,6 +20,8 @@
 #include "CStirrup_Beam.h"
 #include "CWalledBeam.h"
 
+class CVORN_DLGx;
+
 class CKT_Parameter_RC_Beam : public CKT_Parameter_RC {
 public:
     CKT_Parameter_RC_Beam();
@@ -42,6 +44,17 @@ public:
     void set_Stirrup_Max_M(double s) { md_Stirrup_Max_M = s; }
 
     void Serialize(CArchive& ar) override;
+
+    // The bar-size rows of the record in a grid, each a choice among the
+    // sizes of the active rebar table bound to the record's own value:
+    // "<title>上層主筋" (main bar 1), "<title>下層主筋" (main bar 2),
+    // "<title>箍筋" (stirrup), "<title>腰筋" (side bar). Answers the number
+    // of rows.
+    long edit_ui(CVORN_DLGx* dlg, const char* title = "");
+    // A notification of the grid the record's rows are in: non-zero when it
+    // took it to the end (nothing further for the grid's owner to do). The
+    // rows write their choice straight into the record, so none is: 0.
+    long OnGridNotify(CVORN_DLGx* dlg, unsigned long long code, long long item);
 
     // The stirrup end-zone length of a beam of that depth and clear length
     // (cm), the rule of beam_end_zone.h: the larger of the two factors times

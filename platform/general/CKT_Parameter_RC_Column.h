@@ -14,6 +14,8 @@
 
 #include "CKT_Parameter_RC.h"
 
+class CVORN_DLGx;
+
 class CKT_Parameter_RC_Column : public CKT_Parameter_RC {
 public:
     enum { ZONE_JOINT = 0, ZONE_CONFINED = 1, ZONE_MIDDLE = 2, ZONE_COUNT = 3 };
@@ -35,6 +37,16 @@ public:
     void set_Spacing(int zone, double spacing);
 
     void Serialize(CArchive& ar) override;
+
+    // The bar-size rows of the record in a grid, each a choice among the
+    // sizes of the active rebar table bound to the record's own value:
+    // "<title>主筋" (main bar 1), "<title>箍筋(BC-J)", "<title>箍筋(圍束)",
+    // "<title>箍筋(中段)" (the ties of the three zones). Answers the number
+    // of rows.
+    long edit_ui(CVORN_DLGx* dlg, const char* title = "");
+    // A notification of the grid the record's rows are in: non-zero when it
+    // took it to the end. The rows write straight into the record: 0.
+    long OnGridNotify(CVORN_DLGx* dlg, unsigned long long code, long long item);
 
 private:
     int32_t ml_Rebar[3] = {BAR_8, BAR_8, BAR_8};

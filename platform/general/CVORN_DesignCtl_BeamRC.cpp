@@ -345,16 +345,21 @@ void CVORN_DesignCtl_BeamRC::Table_Rebar_MaxCounts_write(CString& text) const {
     }
 }
 
-void CVORN_DesignCtl_BeamRC::get_Names_Stirrup(CStringArray& names, const void*) const {
+namespace {
+
+// Every size of the active rebar table by name, in bar-id order.
+void active_table_names(CStringArray& names) {
     names.RemoveAll();
     const CVORN_RebarTable* table = CVORN_RebarTableCtl::get()->get_active_table();
     for (long id = 0; id < table->get_count(); ++id) names.Add(REBAR_NAME(id));
 }
 
-void CVORN_DesignCtl_BeamRC::get_Names_Longitude(CStringArray& names, const void* unused) const {
-    get_Names_Stirrup(names, unused);
+}  // namespace
+
+void CVORN_DesignCtl_BeamRC::get_Names_Stirrup(CStringArray& names, const void*) const { active_table_names(names); }
+
+void CVORN_DesignCtl_BeamRC::get_Names_Longitude(CStringArray& names, const void*) const {
+    active_table_names(names);
 }
 
-void CVORN_DesignCtl_BeamRC::get_Names_Torsion(CStringArray& names, const void* unused) const {
-    get_Names_Stirrup(names, unused);
-}
+void CVORN_DesignCtl_BeamRC::get_Names_Torsion(CStringArray& names, const void*) const { active_table_names(names); }

@@ -100,8 +100,9 @@ public:
     void Table_Rebar_MaxCounts_write(CString& text) const;
     // Names of the stirrup sizes of the active rebar table.
     void get_Names_Stirrup(CStringArray& names, const void* unused) const;
-    // Names of the main-bar and of the waist-bar sizes: every size of the
-    // active rebar table, so that a bar id is the index of its name.
+    // Names of the main (longitudinal) and of the side (torsion) bar sizes
+    // of the active rebar table; as for the stirrups, every size of the
+    // table, its bar id the place in the list.
     void get_Names_Longitude(CStringArray& names, const void* unused) const;
     void get_Names_Torsion(CStringArray& names, const void* unused) const;
 

@@ -107,6 +107,8 @@ long CCmd::dlg_on_button(long id) {
     }
 }
 
+long CCmd::dlg_pending_changes() { return DBM_Counter(); }
+
 CString CCmd::dlg_profile_section() const { return GetRuntimeClass()->m_lpszClassName; }
 
 CObject* CCmd::get_database() const { return CKTUI_Manager::get()->get_database(); }

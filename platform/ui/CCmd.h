@@ -78,6 +78,9 @@ public:
     // Buttons 200 CBS, 201 UNDO, 202 ends the command, 203 DBM (dialog_codes.h).
     long dlg_on_button(long id) override;
     CString dlg_profile_section() const override;
+    // DBM_Counter: the buttons 200, 201 and 203 a command makes inactive are
+    // active while it counts changes.
+    long dlg_pending_changes() override;
 
     // The record the command was started from and the model root.
     CObject* get_start_record() const { return mp_Start_Record; }

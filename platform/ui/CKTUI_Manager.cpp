@@ -310,6 +310,25 @@ void CKTUI_Manager::end_command(CCmd* cmd) {
     end_requested_commands();
 }
 
+long CKTUI_Manager::abort_command(CCmd* cmd) {
+    {
+        std::lock_guard<std::recursive_mutex> lock(m_active_lock);
+        if (!cmd || std::find(m_active.begin(), m_active.end(), cmd) == m_active.end()) return 0;
+    }
+    // Asked to end inside the guarded call: it ends as the call returns
+    // (or when the command code running now returns), never before ABORT.
+    const long answer = run_guarded("ABORT", [cmd] {
+        const long taken_back = cmd->ABORT();
+        cmd->set_end_requested();
+        return taken_back;
+    });
+    if (answer != KTUI_CMD_FAILED) return answer;
+    // An ABORT that failed (reported) still ends the command, if it is
+    // still there.
+    end_command(cmd);
+    return 0;
+}
+
 void CKTUI_Manager::end_all_commands() {
     {
         std::lock_guard<std::recursive_mutex> lock(m_active_lock);

@@ -101,6 +101,11 @@ public:
     // started (a file dialog), which runs no command code of its own.
     void end_command(CCmd* cmd);
     void end_all_commands();
+    // Takes back what a running command holds and ends it (the statement
+    // "abort", Escape in the program): calls its ABORT, then ends it as
+    // end_command does. Answers what ABORT answered; 0 when the command is
+    // not running. The framework calls ABORT nowhere else.
+    long abort_command(CCmd* cmd);
     // Whether command code is running now (an event, a dialog notification,
     // a command's run): then no command can end until it returns.
     bool command_code_running() const { return m_depth > m_handler_depth; }

@@ -132,6 +132,7 @@ long CVORN_DLGx::dlg_item_Defbutton(long id, const char* caption, int enabled) {
     r.kind = DlgRowKind::defbutton;
     r.caption = caption ? caption : "";
     r.enabled = enabled != 0;
+    r.follows_pending = !r.enabled && (id == kButtonRun || id == kButtonUndo || id == kButtonApply);
     m_rows.push_back(std::move(r));
     return id;
 }
@@ -322,6 +323,7 @@ long CVORN_DLGx::dlg_item_expand() {
 }
 
 long CVORN_DLGx::dlg_display() {
+    dlg_follow_pending_changes();
     m_displayed = true;
     if (m_observer) m_observer->layout_changed();
     return 1;
@@ -378,8 +380,23 @@ void CVORN_DLGx::dlg_updateControl_Item(const void* variable) {
 void CVORN_DLGx::dlg_enableControl_Item(long id, int enabled) {
     if (CVORN_DlgRow* r = row(id)) {
         r->enabled = enabled != 0;
+        r->follows_pending = false;
         changed(id);
     }
+}
+
+long CVORN_DLGx::dlg_pending_changes() { return 0; }
+
+void CVORN_DLGx::dlg_follow_pending_changes() {
+    bool any = false;
+    for (const CVORN_DlgRow& r : m_rows) any = any || r.follows_pending;
+    if (!any) return;
+    const bool pending = dlg_pending_changes() > 0;
+    for (CVORN_DlgRow& r : m_rows)
+        if (r.follows_pending && r.enabled != pending) {
+            r.enabled = pending;
+            changed(r.id);
+        }
 }
 
 void CVORN_DLGx::dlg_flushControl_Item(const void* variable) {
@@ -600,8 +617,12 @@ std::string CVORN_DLGx::check_and_store(CVORN_DlgRow& r, const std::string& text
 long CVORN_DLGx::notify(unsigned long long code, long id) {
     // The handler may rebuild the rows or end the command: nothing of this
     // object is touched after it returns.
+    // Inside the guarded call the owner is still there (commands end only
+    // when no command code runs).
     return CKTUI_Manager::get()->run_guarded("OnGridNotify", [this, code, id] {
-        return OnGridNotify(code, static_cast<long long>(id));
+        const long answer = OnGridNotify(code, static_cast<long long>(id));
+        dlg_follow_pending_changes();
+        return answer;
     });
 }
 
@@ -625,7 +646,11 @@ std::string CVORN_DLGx::dlg_press_row(long id) {
     if (!r->enabled) return vorn_format("\"%s\" is disabled", r->caption.GetString());
     switch (r->kind) {
         case DlgRowKind::defbutton:
-            CKTUI_Manager::get()->run_guarded("button", [this, id] { return dlg_on_button(id); });
+            CKTUI_Manager::get()->run_guarded("button", [this, id] {
+                const long answer = dlg_on_button(id);
+                dlg_follow_pending_changes();
+                return answer;
+            });
             return {};
         case DlgRowKind::button: notify(kGridButton, id); return {};
         case DlgRowKind::buttons_item: notify(kGridButtonsItem, id); return {};

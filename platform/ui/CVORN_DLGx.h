@@ -11,6 +11,11 @@
 //      button)                        22 a choice row's choice changed
 // Buttons made with dlg_item_Defbutton go to dlg_on_button instead (a
 // command maps 200 to CBS, 201 to UNDO, 202 to ending, 203 to DBM).
+// The buttons 200, 201 and 203 made inactive are active while the owner
+// has changes pending (dlg_pending_changes above 0: a command's
+// DBM_Counter), looked at after each notification, each button and each
+// dlg_display; one the owner enables or disables itself
+// (dlg_enableControl_Item) is its own from then on.
 //
 // Item ids: the buttons keep the ids given; every other row and every button
 // of a buttons row gets an id from 1000 up, in the order they were added
@@ -72,6 +77,9 @@ struct CVORN_DlgRow {
     std::vector<CObject*> objects;                 // records rows
     std::function<void(CObject*)> choose;         // records rows: stores the choice
     CObject* chosen = nullptr;
+    // A dialog button 200, 201 or 203 made inactive: it follows the owner's
+    // pending changes (CVORN_DLGx::dlg_follow_pending_changes).
+    bool follows_pending = false;
 };
 
 namespace vorn {
@@ -98,6 +106,8 @@ public:
     virtual long dlg_on_button(long id);
     // The profile section that keeps the open groups.
     virtual CString dlg_profile_section() const;
+    // The number of changes the owner holds that it has not applied; 0 here.
+    virtual long dlg_pending_changes();
 
     // Building the grid.
     void dlg_init(int layout, int style, int flag);
@@ -150,6 +160,10 @@ public:
     // Every row bound to variable re-reads it; with null, every row.
     void dlg_flushControl_Item(const void* variable = nullptr);
     void dlg_set_activeControl(long id);
+    // The inactive-made buttons 200, 201 and 203 that follow the pending
+    // changes become active while dlg_pending_changes() is above 0, else
+    // inactive.
+    void dlg_follow_pending_changes();
     long dlg_get_activeControl() const { return ml_Active; }
     int dlg_itemget_expand(long id) const;
     void dlg_itemset_expand(long id, int expanded);

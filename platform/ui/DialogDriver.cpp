@@ -361,7 +361,7 @@ std::string DialogDriver::run_verb(const std::string& raw) {
     }
     if (QDlgReportCtr* table = QDlgReportCtr::open_table();
         table && (verb == "show" || verb == "set" || verb == "press" || verb == "run" || verb == "end" ||
-                  verb == "request"))
+                  verb == "abort" || verb == "request"))
         return run_table_statement(*table, verb, rest);
     if (verb == "run") {
         if (rest.empty()) return "run: no command";
@@ -403,6 +403,17 @@ std::string DialogDriver::run_verb(const std::string& raw) {
         CCmd* cmd = CKTUI_Manager::get()->active_command();
         if (!cmd) return "end: no active command";
         CKTUI_Manager::get()->end_command(cmd);
+        return {};
+    }
+    if (verb == "abort") {
+        if (m_dialog) return "abort: the driver is not driving a command";
+        if (!rest.empty()) return "abort: takes nothing after it";
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        CCmd* cmd = ui->active_command();
+        if (!cmd) return "abort: no active command";
+        const size_t errors_before = ui->errors().size();
+        ui->abort_command(cmd);
+        if (ui->errors().size() > errors_before) return ui->last_error().str();
         return {};
     }
     return "unknown statement \"" + verb + "\"";

@@ -14,6 +14,9 @@
 //   input <text>                queues the text typed into the next prompt
 //   input-cancel                the next prompt is cancelled
 //   end                         ends the active command
+//   abort                       takes back what the active command holds
+//                               (its ABORT) and ends it, as Escape does in
+//                               the program
 //   show                        prints every row of the active dialog, one
 //                               a line: its caption (a line break in it
 //                               printed as a blank), " = " and its value;
@@ -45,8 +48,8 @@
 //
 // <row> is the text the row's first cell showed when the table opened, or
 // the row's number, 1 for the first; <column> is a column's caption, or its
-// number. A name shared by several rows or columns is refused. run, end and
-// request are refused while a table is open. A refused statement, or the end
+// number. A name shared by several rows or columns is refused. run, end,
+// abort and request are refused while a table is open. A refused statement, or the end
 // of the script, closes every open table with Cancel.
 //
 // <row> is an item id written "#1003" or a bare button id such as 200, or a

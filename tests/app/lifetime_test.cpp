@@ -46,6 +46,8 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CViewKT_VORN.h"
+#include "CVORN_TALM_Globals.h"
+#include "DialogDriver.h"
 #include "app_test_support.h"
 #include "gui_progress_sink.h"
 #include "plugin_loader.h"
@@ -598,6 +600,25 @@ TEST(Lifetime, UndoBelongsToTheRunningCommand) {
         << frame.output()->toPlainText().toStdString();
     p.doc->SetModifiedFlag(false);
     p.doc->end_commands();
+}
+
+// Escape in a view takes back what the running command holds and ends it,
+// as the statement "abort" does.
+TEST(Lifetime, EscapeInAViewAbortsTheRunningCommand) {
+    program& p = program::get();
+    CFrameWndKT_VORN& frame = *p.frame;
+    p.doc->end_commands();
+    if (frame.views().empty()) GTEST_SKIP() << "this window has no views";
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    CVORN_TALM_Globals::get()->reset();
+    ASSERT_EQ(ui->call_UIM_CMD("CCmd3_General_Design_Setting"), KTUI_CMD_STAY);
+    ASSERT_EQ(vorn::DialogDriver().set("2.4 大梁 上層主筋", "#8"), "");
+    EXPECT_EQ(CVORN_TALM_Globals::get()->get_Parameter_RC_Girder(0).get_Rebar(0), CKT_Parameter_RC::BAR_8);
+    QTest::keyClick(frame.views()[0], Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(ui->active_command(), nullptr);
+    EXPECT_EQ(CVORN_TALM_Globals::get()->get_Parameter_RC_Girder(0).get_Rebar(0), CKT_Parameter_RC::BAR_7);
+    p.doc->SetModifiedFlag(false);
 }
 
 // The open log gives the open's own time; the binary model file the desktop

@@ -389,3 +389,51 @@ TEST(TalmModelFiles, AnEtabsTextModelIsImportedSavedAndReopenedAlike) {
     ASSERT_FALSE(tree_of(imported.out).empty()) << imported.out;
     EXPECT_EQ(tree_of(reopened.out), tree_of(imported.out));
 }
+
+// Stories and parameters: the selection statements and the building data on
+// the demo, kept in the saved model; a run ended by abort changes nothing.
+TEST(TalmSelect, BuildingDataAfterSelectBuildingNamesTheBuildingAndAbortKeepsIt) {
+    vorn_test::TempDir dir;
+    const std::string e2k = dir.file("demo.e2k");
+    vorn_test::write_bytes(e2k, vorn_test::read_bytes(TALM_DEMO_E2K));
+    vorn_test::write_bytes(dir.file("name.txt"),
+                           "select building\n"
+                           "run TALM.set.building.data\n"
+                           "set 建物名稱=示範大樓\n"
+                           "set 客戶名稱=業主\n"
+                           "press 確定\n"
+                           "press 離開\n"
+                           "select story 3F\n"
+                           "select frame XX-1\n"
+                           "select building\n"
+                           "run TALM.set.building.data\n"
+                           "set 建物名稱=Not kept\n"
+                           "set 客戶名稱=Not kept\n"
+                           "abort\n");
+    const std::string saved = dir.file("demo.TALM");
+    Result named = talm({e2k, "--script", dir.file("name.txt"), "--save", saved}, dir, false);
+    ASSERT_EQ(named.status, 0) << named.err;
+
+    vorn_test::write_bytes(dir.file("show.txt"), "select building\nrun TALM.set.building.data\nshow\n");
+    Result shown = talm({saved, "--script", dir.file("show.txt")}, dir, false);
+    ASSERT_EQ(shown.status, 0) << shown.err;
+    EXPECT_TRUE(contains(shown.out, "建物名稱 = 示範大樓\n客戶名稱 = 業主\n")) << shown.out;
+
+    // What is not there refuses the statement, and the run fails.
+    struct Refused {
+        const char* statement;
+        const char* error;
+    } refused[] = {
+        {"select story 9F", "select: no story 9F"},
+        {"select frame ZZ-9", "select: no frame ZZ-9"},
+        {"select building 2F", "select: write select building (nothing after it)"},
+        {"abort", "abort: no active command"},
+    };
+    for (const Refused& r : refused) {
+        SCOPED_TRACE(r.statement);
+        vorn_test::write_bytes(dir.file("bad.txt"), std::string(r.statement) + "\n");
+        Result bad = talm({saved, "--script", dir.file("bad.txt")}, dir, false);
+        EXPECT_EQ(bad.status, 1);
+        EXPECT_TRUE(contains(bad.err, r.error)) << bad.err;
+    }
+}

@@ -107,11 +107,27 @@ std::string select_drawing(CKT_Model& building, const std::string& text, std::ve
     return "select: no span " + span_name + " in the beam drawing " + drawing_name;
 }
 
+// A story or a frame line by its name: "select story 3F", "select frame A".
+template <class T>
+std::string select_named(CRecords<T>& list, const char* what, const std::string& text, std::vector<CRecord*>& out) {
+    const std::string name = typed_name(text);
+    if (name.empty()) return std::string("select: ") + what + " without a name";
+    std::vector<T> named;
+    for (T r : list.get_list())
+        if (r && same_name(r->get_name(), name)) named.push_back(r);
+    if (named.empty()) return std::string("select: no ") + what + " " + name;
+    if (named.size() > 1) return "select: " + std::to_string(named.size()) + " " + what + "s are named " + name;
+    out.push_back(named.front());
+    return {};
+}
+
 }  // namespace
 
 std::string select_statement(CKT_Model* building, const std::string& rest) {
     const std::string text = std::string(trim_text(rest, kBlanks));
-    if (text.empty()) return "select: write select <story> <member>, ... or select drawing <name> [span <name>]";
+    if (text.empty())
+        return "select: write select <story> <member>, ..., select drawing <name> [span <name>], select building, "
+               "select story <name>, select frame <name> or select none";
     if (text == "none") {
         KTUI_set_selection({});
         return {};
@@ -120,8 +136,19 @@ std::string select_statement(CKT_Model* building, const std::string& rest) {
     std::vector<CRecord*> chosen;
     std::string first, after;
     split_first(text, first, after);
-    const std::string error =
-        first == "drawing" ? select_drawing(*building, after, chosen) : select_members(*building, text, chosen);
+    std::string error;
+    if (first == "building") {
+        if (!after.empty()) return "select: write select building (nothing after it)";
+        chosen.push_back(building);
+    } else if (first == "story") {
+        error = select_named(building->get_Floors(), "story", after, chosen);
+    } else if (first == "frame") {
+        error = select_named(building->get_Frames(), "frame", after, chosen);
+    } else if (first == "drawing") {
+        error = select_drawing(*building, after, chosen);
+    } else {
+        error = select_members(*building, text, chosen);
+    }
     if (!error.empty()) return error;
     std::vector<KTUI_selected> selection;
     for (CRecord* r : chosen) selection.push_back({r, r->get_serial()});

@@ -10,7 +10,13 @@
 //                       a beam drawing by its record name, or one of its
 //                       drawn spans by the span's record name or the model
 //                       name it draws
+//   select building     the building (the model's root)
+//   select story <name> a story by its name
+//   select frame <name> a frame line by its name
 //   select none         empties the selection
+//
+// A command that takes argument objects and is started without any takes
+// the selection (the building data command takes the building).
 //
 // Names are matched without the blanks around them on either side (a
 // drawing-only file names a drawing " B5"); a name may be typed between

@@ -321,4 +321,96 @@ TEST_F(DialogTest, ObserverHearsOfChangedRows) {
     EXPECT_EQ(recorder.rows.size(), dlg.dlg_rows().size());
 }
 
+
+// A command that counts its edits as pending, as the settings commands do:
+// 套用, 放棄 and 計算 made inactive, one own button it enables itself, and a
+// log of what the framework calls.
+class CCmd3_Test_Pending : public CCmd3 {
+    DECLARE_DYNCREATE(CCmd3_Test_Pending)
+public:
+    long ml_Value = 0;
+    long ml_Pending = 0;
+    long DLG() override {
+        if (get_dlg_type() == 2) destroy_XTPDialog();
+        dlg_init(2, 0, 1);
+        dlg_item_Defbutton(203, "套用", 0);
+        dlg_item_Defbutton(201, "放棄", 0);
+        dlg_item_Defbutton(200, "計算", 0);
+        dlg_item_Defbutton(202, "取消", 1);
+        dlg_item_long("值", ml_Value, 0, 100, 1);
+        dlg_item_expand();
+        dlg_display();
+        return 1;
+    }
+    long DoCmd() override {
+        DLG();
+        return KTUI_CMD_STAY;
+    }
+    long OnGridNotify(unsigned long long code, long long) override {
+        if (code == 3) ++ml_Pending;
+        return 0;
+    }
+    long CBS() override {
+        g_actions.push_back("CBS");
+        ml_Pending = 0;
+        return 1;
+    }
+    long UNDO() override {
+        g_actions.push_back("UNDO");
+        if (!ml_Pending) return 0;
+        ml_Pending = 0;
+        return 1;
+    }
+    long ABORT() override {
+        g_actions.push_back(vorn_format("ABORT %ld", ml_Pending));
+        ml_Pending = 0;
+        return 1;
+    }
+    long DBM_Counter() override { return ml_Pending; }
+};
+IMPLEMENT_DYNCREATE(CCmd3_Test_Pending, CCmd3)
+
+TEST_F(DialogTest, InactiveMadeButtonsFollowThePendingChanges) {
+    ASSERT_EQ(call_UIM_CMD("CCmd3_Test_Pending"), KTUI_CMD_STAY);
+    auto* cmd = dynamic_cast<CCmd3_Test_Pending*>(CKTUI_Manager::get()->active_command());
+    ASSERT_NE(cmd, nullptr);
+    auto enabled = [&](long id) { return cmd->dlg_find_row(id)->enabled; };
+    // Nothing pending: the three stay as made.
+    for (long id : {200L, 201L, 203L}) EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_EQ(driver.press("計算"), "\"計算\" is disabled");
+
+    ASSERT_EQ(driver.set("值", "5"), "");
+    for (long id : {200L, 201L, 203L}) EXPECT_TRUE(enabled(id)) << id;
+    // 放棄 takes the change back: inactive again.
+    ASSERT_EQ(driver.press("放棄"), "");
+    for (long id : {200L, 201L, 203L}) EXPECT_FALSE(enabled(id)) << id;
+
+    // A rebuild while changes are pending shows them active; one the
+    // command enables or disables itself is its own from then on.
+    ASSERT_EQ(driver.set("值", "6"), "");
+    cmd->DLG();
+    EXPECT_TRUE(enabled(200));
+    cmd->dlg_enableControl_Item(200, 0);
+    ASSERT_EQ(driver.set("值", "7"), "");
+    EXPECT_FALSE(enabled(200));
+    EXPECT_TRUE(enabled(203));
+    ASSERT_EQ(driver.press("203"), "");
+    EXPECT_EQ(g_actions, (std::vector<std::string>{"UNDO"}));
+}
+
+TEST_F(DialogTest, AbortTakesBackAndEndsTheActiveCommand) {
+    // A command that counts nothing keeps its own buttons whatever happens.
+    CCmd3_Test_Dialog* plain = start();
+    ASSERT_NE(plain, nullptr);
+    ASSERT_EQ(driver.set("數量", "4"), "");
+    EXPECT_FALSE(plain->dlg_find_row(203)->enabled);
+    EXPECT_TRUE(plain->dlg_find_row(201)->enabled);
+
+    EXPECT_EQ(driver.run_script("run CCmd3_Test_Pending\nset 值=9\nabort\n"), "");
+    EXPECT_EQ(g_actions, (std::vector<std::string>{"ABORT 1"}));
+    EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+    EXPECT_EQ(driver.run_line("abort"), "abort: no active command");
+    EXPECT_EQ(CKTUI_Manager::get()->abort_command(nullptr), 0);
+}
+
 }  // namespace dialog_test
