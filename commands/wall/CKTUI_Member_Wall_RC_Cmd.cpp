@@ -8,6 +8,7 @@ public:
     long setup_cmds_and_enviroment() override {
         KTUI_register_cmd("CCmd3_Wall_Cmd_Input", 0, "CCmd3_Wall_Cmd_Input", "", "");
         set_menu_name("Wall_RC");
+        KTUI_register_menu_entry("牆輸入", "CCmd3_Wall_Cmd_Input");
         return 1;
     }
 };
