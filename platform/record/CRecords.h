@@ -115,6 +115,10 @@ public:
     // Sorts the items by name (not stable; the index stays) and rebuilds the
     // tree node's children.
     void TreeNode_sort1(int ascending) override;
+    // Puts the items in the order given, in place, and rebuilds the tree
+    // node's children: 1. When order is not the items themselves, each once,
+    // nothing changes: 0. Names, fathers and the index stay.
+    int reorder(const std::vector<T>& order);
     void get_bitmap_name(CRecord* child, CString& out) override;
     void get_bitmap_name(CString& out) override;
     int is_empty() override { return mo_Record_List.empty() ? 1 : 0; }

@@ -46,6 +46,23 @@ void CRecords<T>::TreeNode_sort1(int ascending) {
 }
 
 template <class T>
+int CRecords<T>::reorder(const std::vector<T>& order) {
+    if (order.size() != mo_Record_List.size()) return 0;
+    std::vector<T> have = mo_Record_List;
+    std::vector<T> want = order;
+    std::sort(have.begin(), have.end());
+    std::sort(want.begin(), want.end());
+    if (have != want || std::adjacent_find(want.begin(), want.end()) != want.end()) return 0;
+    mo_Record_List = order;
+    CRecord* node = (get_TreeNodeType() & (TREENODE_EXPANDED1 | TREENODE_COLLAPSED1)) ? this : get_node_father();
+    if (node) {
+        node->TreeNode_delete_children();
+        node->TreeNode_build_children();
+    }
+    return 1;
+}
+
+template <class T>
 void CRecords<T>::get_bitmap_name(CRecord*, CString& out) {
     out = "CNodePattern";
 }

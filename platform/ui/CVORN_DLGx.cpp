@@ -664,6 +664,13 @@ std::string CVORN_DLGx::dlg_request_row(long id) {
     return {};
 }
 
+std::string CVORN_DLGx::dlg_focus_row(long id) {
+    if (!row(id)) return vorn_format("no row %ld", id);
+    ml_Active = id;
+    notify(kGridRowChosen, id);
+    return {};
+}
+
 namespace {
 
 // A prompt's input, refused (and reported) when it is not what was asked.

@@ -6,6 +6,7 @@
 // vorn::DialogDriver. Both change values through dlg_set_row_value and press
 // buttons through dlg_press_row, which check the row's limits and send the
 // owner the notification the grid sends (dialog_codes.h names them):
+//   2  a row was chosen (focus)
 //   3  a value row was changed        20 a check box or a button row
 //   9  a request on a row (right      21 a button of a buttons row
 //      button)                        22 a choice row's choice changed
@@ -194,6 +195,8 @@ public:
     std::string dlg_press_row(long id);
     // Sends code 9 for a row.
     std::string dlg_request_row(long id);
+    // Makes the row the active one and sends code 2 for it.
+    std::string dlg_focus_row(long id);
     void set_dialog_observer(vorn::DialogObserver* observer) { m_observer = observer; }
 
     // How record rows name their records (the record library installs one;

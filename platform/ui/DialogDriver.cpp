@@ -277,6 +277,13 @@ std::string DialogDriver::request(const std::string& row) {
     return dialog()->dlg_request_row(id);
 }
 
+std::string DialogDriver::focus(const std::string& row) {
+    std::string err;
+    long id = find_row(row, &err);
+    if (id < 0) return err;
+    return dialog()->dlg_focus_row(id);
+}
+
 std::string DialogDriver::show() const {
     CVORN_DLGx* dlg = dialog();
     if (!dlg) return {};
@@ -361,7 +368,7 @@ std::string DialogDriver::run_verb(const std::string& raw) {
     }
     if (QDlgReportCtr* table = QDlgReportCtr::open_table();
         table && (verb == "show" || verb == "set" || verb == "press" || verb == "run" || verb == "end" ||
-                  verb == "abort" || verb == "request"))
+                  verb == "abort" || verb == "request" || verb == "focus"))
         return run_table_statement(*table, verb, rest);
     if (verb == "run") {
         if (rest.empty()) return "run: no command";
@@ -378,6 +385,7 @@ std::string DialogDriver::run_verb(const std::string& raw) {
     }
     if (verb == "press") return rest.empty() ? "press: no row" : press(rest);
     if (verb == "request") return rest.empty() ? "request: no row" : request(rest);
+    if (verb == "focus") return rest.empty() ? "focus: no row" : focus(rest);
     if (verb == "answer") {
         int a = MessageService::parse_answer(rest);
         if (!a) return "answer: \"" + rest + "\" is not yes, no, ok, cancel, abort, retry or ignore";

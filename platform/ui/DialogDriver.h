@@ -8,6 +8,8 @@
 //   press <row>                 presses a button, button row or button of a
 //                               buttons row (200, 201, 202, 203 or a caption)
 //   request <row>               the request of a row (right button, code 9)
+//   focus <row>                 the choice of a row (it takes the focus,
+//                               code 2)
 //   answer <word>               queues the answer of the next message box
 //                               that offers a choice: yes, no, ok, cancel,
 //                               abort, retry, ignore
@@ -49,7 +51,7 @@
 // <row> is the text the row's first cell showed when the table opened, or
 // the row's number, 1 for the first; <column> is a column's caption, or its
 // number. A name shared by several rows or columns is refused. run, end,
-// abort and request are refused while a table is open. A refused statement, or the end
+// abort, request and focus are refused while a table is open. A refused statement, or the end
 // of the script, closes every open table with Cancel.
 //
 // <row> is an item id written "#1003" or a bare button id such as 200, or a
@@ -83,6 +85,7 @@ public:
     std::string set(const std::string& row, const std::string& value);
     std::string press(const std::string& row);
     std::string request(const std::string& row);
+    std::string focus(const std::string& row);
     // The rows of the dialog as show prints them.
     std::string show() const;
     // One statement of the script syntax.

@@ -5,6 +5,7 @@
 
 // What happened on a row, as the grid tells it.
 enum : unsigned long long {
+    kGridRowChosen = 2,       // a row was chosen (the focus moved to it)
     kGridValueChanged = 3,    // a value row was changed
     kGridRowRequest = 9,      // a request on a row (its right button)
     kGridButton = 20,         // a check box or a button row
