@@ -16,32 +16,19 @@
 #include "CKT_Building.h"
 #include "DialogDriver.h"
 #include "MessageService.h"
-#include "etabs_import.h"
-#include "etabs_text_reader.h"
-#include "plugin_loader.h"
+#include "command_bench.h"
 
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: bench_frame_rebuild model.e2k [model.e2k ...]\n");
         return 2;
     }
-    const std::string profile = (std::filesystem::temp_directory_path() / "bench_frame_rebuild.ini").string();
-    setenv("VORN_TALM_PROFILE", profile.c_str(), 0);
-    const vorn::PluginLoadResult loaded = vorn::load_plugins(VORN_BENCH_PLUGIN_DIR, {"KTDLL_Structure_Cmd.DLL"});
-    if (!loaded.missing.empty()) {
-        std::fprintf(stderr, "%s", loaded.report.c_str());
-        return 1;
-    }
+    if (const int status = vorn_bench::start_commands("bench_frame_rebuild", VORN_BENCH_PLUGIN_DIR, {"KTDLL_Structure_Cmd.DLL"}))
+        return status;
     CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->setup_members();
-    ui->set_output_sink([](const std::string&) {});
     for (int k = 1; k < argc; ++k) {
         try {
-            const vorn::etabs::TextModel model = vorn::etabs::read_text_model(argv[k]);
-            auto building = std::make_unique<CKT_Building>();
-            std::vector<vorn::etabs::ImportNote> notes;
-            vorn::etabs::build_building(model, *building, notes);
-            ui->set_database(building.get());
+            const std::unique_ptr<CKT_Building> building = vorn_bench::import_model(argv[k]);
             const long stories = building->get_floor_num_No_Dummy_Base();
             const long members = building->get_columns(nullptr) + building->get_beams(nullptr);
             vorn::DialogDriver driver;
