@@ -50,36 +50,8 @@ grep -q "RF | 320.0 | 1390.0 |" "$d/out1" || fail "RF at 1390 in the story table
 cp "$d/s1.txt" "$d/g1.txt"
 
 # The beam group G1: B1 of 2F and of 3F, typed into the text model file.
-python3 - "$d/g1.txt" <<'PY'
-import re, sys
-p = sys.argv[1]
-text = open(p, encoding="cp950").read()
-head = text.index("$VORN_TALM BEAM GROUP")
-tail = text.index("$VORN_TALM", head + 1)
-lines = text[head:tail].split("\n")
-for story in ("2F", "3F"):
-    i = next(k for k, l in enumerate(lines) if re.match(r"%s\s+0\b" % story, l))
-    lines[i] = re.sub(r"^(%s\s+)0" % story, r"\g<1>1", lines[i])
-    j = i + 1
-    while j < len(lines) and lines[j].lstrip().startswith("//"):
-        j += 1
-    lines.insert(j, "G1   B1")
-open(p, "w", encoding="cp950").write(text[:head] + "\n".join(lines) + text[tail:])
-PY
-cat > "$d/bars.txt" <<'TXT'
-$VORN_TALM REBAR SIZE BY GROUPBEAM
-group= 1
-type= RC #7 #7 #7 #4 #4
-line= 1
-   2F  3F  G1
-TXT
-cat > "$d/other.txt" <<'TXT'
-$VORN_TALM PLOTTYPE BY GROUPBEAM
-group= 1
-type= girder
-line= 1
-   2F  3F  G1
-TXT
+python3 "$src/tests/fixtures/beam_group/add_beam_group.py" "$d/g1.txt"
+cp "$src/tests/fixtures/beam_group/bars.txt" "$src/tests/fixtures/beam_group/other.txt" "$d/"
 cat > "$d/s2.talm" <<TXT
 run CCmd3_Edit_Parameters_by_Beam
 input $d/bars.txt

@@ -19,38 +19,8 @@ fail() {
 
 "$talm" "$d/demo.e2k" --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" > "$d/out1" 2>&1 || fail "export of the demo"
 # The beam group G1: B1 of 2F and of 3F.
-python3 - "$d/demo.txt" <<'PY'
-import re, sys
-p = sys.argv[1]
-text = open(p, encoding="cp950").read()
-head = text.index("$VORN_TALM BEAM GROUP")
-tail = text.index("$VORN_TALM", head + 1)
-lines = text[head:tail].split("\n")
-for story in ("2F", "3F"):
-    # The story's count line becomes 1; the group's line follows it and
-    # the comments under it.
-    i = next(k for k, l in enumerate(lines) if re.match(r"%s\s+0\b" % story, l))
-    lines[i] = re.sub(r"^(%s\s+)0" % story, r"\g<1>1", lines[i])
-    j = i + 1
-    while j < len(lines) and lines[j].lstrip().startswith("//"):
-        j += 1
-    lines.insert(j, "G1   B1")
-open(p, "w", encoding="cp950").write(text[:head] + "\n".join(lines) + text[tail:])
-PY
-cat > "$d/bars.txt" <<'TXT'
-$VORN_TALM REBAR SIZE BY GROUPBEAM
-group= 1
-type= RC #7 #7 #7 #4 #4
-line= 1
-   2F  3F  G1
-TXT
-cat > "$d/other.txt" <<'TXT'
-$VORN_TALM PLOTTYPE BY GROUPBEAM
-group= 1
-type= girder
-line= 1
-   2F  3F  G1
-TXT
+python3 "$src/tests/fixtures/beam_group/add_beam_group.py" "$d/demo.txt"
+cp "$src/tests/fixtures/beam_group/bars.txt" "$src/tests/fixtures/beam_group/other.txt" "$d/"
 cat > "$d/s.talm" <<TXT
 run CCmd3Structure_Edit_FloorGroup_Beam
 press 單樓
