@@ -96,6 +96,22 @@ TEST_F(StructureCommands, ModuleRegistersItsTableAndToolbar) {
         << CKTUI_Manager::get()->last_error().str();
 }
 
+TEST_F(StructureCommands, MemberInputByPickingIsBuiltAndItsApplyOffersNoType) {
+    // Registered names reach the plug-in's classes, not stand-ins; without
+    // a pick 套用 cannot be pressed, and the dialogs leave by 取消.
+    for (const char* name : {"InputColumn", "InputBeam"}) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(run(std::string("run ") + name), "");
+        CCmd* cmd = CKTUI_Manager::get()->active_command();
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_STRNE(cmd->GetRuntimeClass()->m_lpszClassName, "CCmd3_Not_Available");
+        EXPECT_NE(run("press 儲存").find("disabled"), std::string::npos);
+        EXPECT_NE(run("press 套用"), "");
+        ASSERT_EQ(run("press 取消"), "");
+        EXPECT_EQ(CKTUI_Manager::get()->active_command(), nullptr);
+    }
+}
+
 TEST_F(StructureCommands, FloorParametersGoOutAndComeBackAndReadsUndoTogether) {
     ASSERT_EQ(run("run TALM.floors.parameters.txt\npress 1.2顯示現值"), "");
     const std::filesystem::path shown = m_dir.path() / "tmp-floor-parm.txt";
