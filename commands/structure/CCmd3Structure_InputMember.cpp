@@ -105,7 +105,6 @@ long CCmd3Structure_InputColumn::DLG() {
     std::vector<CString> names;
     for (const Column_Type& t : mo_Column_Types) names.push_back(t.name);
     mp_Dialog->Create(names);
-    dlg_set_title(mp_Dialog->template_name());
     dlg_display();
     return 1;
 }
@@ -289,7 +288,6 @@ long CCmd3Structure_InputBeam::DLG() {
     if (!mp_Dialog) mp_Dialog = new CDlgStructure_InputMember(this, false, "梁型 :");
     dlg_init(1, 0, 1);
     mp_Dialog->Create({});
-    dlg_set_title(mp_Dialog->template_name());
     dlg_display();
     return 1;
 }

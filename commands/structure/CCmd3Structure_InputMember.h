@@ -53,8 +53,6 @@ public:
     // not of this dialog.
     long on_button(long id);
 
-    const char* template_name() const { return mb_Apply ? "CDlgStructure_InputColumn" : "CDlgStructure_InputBeam"; }
-
 private:
     long button_id(const char* name) const;
 
