@@ -6,6 +6,8 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Model.h"
@@ -186,6 +188,14 @@ bool CCmd3_Beam_Cmd_Edit::apply() {
         refuse(why);
         return false;
     }
+    // Beam drawings find the beams they draw by name: renamed, a drawn beam
+    // would lose its drawing.
+    if (renamed)
+        if (CKT_DrawSpan* span = CKT_Drawing_Part::get().search_DrawSpan(*mp_Beam);
+            span && span->get_model_name() == mp_Beam->get_name()) {
+            refuse("NG: 此梁已有梁配筋圖,不可更名");
+            return false;
+        }
     if (!mp_Section) {
         refuse("NG: 未選斷面");
         return false;

@@ -13,7 +13,8 @@
 //
 // Refused, with a message and the model untouched: a name that is empty,
 // holds a blank or a separator, has no code page 950 form or is another
-// beam's of the story; another name for a continuous beam; a section of no
+// beam's of the story; another name for a continuous beam or for a beam a
+// beam drawing draws (drawings find their beams by name); a section of no
 // size.
 #include "CCmd3.h"
 #include "CString.h"

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Frame orientation on the designed demo: the demo imported, its forces read,
+# Model input on the designed demo: the demo imported, its forces read,
 # every RC beam designed and the beam rebar drawings of every floor group laid
 # out on sheets, as the main job does. Every one of the ten frame lines then
 # carries a beam drawing, so none may be turned: each pick is refused with the
 # frame's name and its drawn beams numbered from 1, the frame given as the
 # selection too, "1.1 異動數" stays 0 and the model's text is the same after.
+# A drawn beam keeps its name (its drawing finds it by name: a rename is
+# refused) and may take another section.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -68,4 +70,14 @@ for name, rows in blocks:
     assert numbers == list(range(1, len(numbers) + 1)), (name, numbers)
 PY
 cmp -s "$d/before.txt" "$d/after.txt" || fail "the model changed"
+
+printf 'select 2F B1\nrun RC.Beam.Edit\nset 名稱=G1\npress 修改\n' > "$d/rename.talm"
+if "$talm" "$d/demo.TALM" --script "$d/rename.talm" --save "$d/renamed.TALM" > "$d/out5" 2>&1; then
+    fail "a drawn beam renamed"
+fi
+grep -q "NG: 此梁已有梁配筋圖,不可更名" "$d/out5" || fail "the rename's refusal"
+[ ! -e "$d/renamed.TALM" ] || fail "a model saved after the refusal"
+printf 'select 2F B1\nrun RC.Beam.Edit\nset 斷面=#0\npress 修改\nshow\n' > "$d/section.talm"
+"$talm" "$d/demo.TALM" --script "$d/section.talm" > "$d/out6" 2>&1 || fail "a drawn beam given a section"
+grep -q "^名稱 = B1$" "$d/out6" || fail "the name after the section"
 echo OK
