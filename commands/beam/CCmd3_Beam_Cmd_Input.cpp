@@ -16,6 +16,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
+#include "beam_model_input.h"
 #include "building_model_operations.h"
 #include "dialog_codes.h"
 #include "frame_system.h"
@@ -35,12 +36,8 @@ const double kTolerance = 0.1;
 // Coordinates past this (cm) are no building's.
 const double kFar = 1e7;
 
-// Said in a box and in the output; a script's statement fails with it.
-void refuse(const CString& text) {
-    AfxMessageBox(text, MB_OK);
-    CKTUI_Manager::get()->report_error(text);
-    vorn::DialogDriver::refuse_statement(text.str());
-}
+using beam_model_input::refuse;
+using beam_model_input::section_row;
 
 bool sound(const MKT_Vector3d& p) {
     for (double v : {p.x, p.y, p.z})
@@ -49,31 +46,7 @@ bool sound(const MKT_Vector3d& p) {
 }
 
 // Why a name prefix cannot begin a beam's name, or "".
-CString prefix_fault(const CString& prefix) {
-    if (prefix.IsEmpty()) return "NG: 名稱字首不可空白";
-    for (char c : prefix.str())
-        if (static_cast<unsigned char>(c) <= ' ' || std::strchr(",;=|\"'", c)) return "NG: 名稱字首不可含分隔字元";
-    try {
-        vorn::utf8_to_cp950(prefix.str());
-    } catch (const vorn::CodecError&) {
-        return "NG: 名稱字首無 Big5 字形";
-    }
-    return "";
-}
-
-// A grid row choosing among the building's frame sections.
-long section_row(CCmd* command, const char* caption, CKT_Model* building, CKT_Frame_Section** chosen) {
-    CKTUI_Messenger msg(KTUI_MSG_GRID_RECORDS, 2);
-    msg.ml_Grid = command->ml_Grid;
-    msg.mo_Text = caption;
-    msg.ml_Flag = 1;
-    if (building)
-        for (CKT_Frame_Section* s : building->get_Frame_Sections().get_list()) msg.mo_Objects.push_back(s);
-    msg.mp_Current = *chosen;
-    msg.mf_Choose = [chosen](CObject* o) { *chosen = dynamic_cast<CKT_Frame_Section*>(o); };
-    CKTUI_Manager::get()->process_message(msg);
-    return msg.ml_Code;
-}
+CString prefix_fault(const CString& prefix) { return beam_model_input::name_fault(prefix, "名稱字首"); }
 
 }  // namespace
 

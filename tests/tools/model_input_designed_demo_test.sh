@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Model input on the designed demo: the demo imported, its forces read,
+# every RC beam designed and the beam rebar drawings of every floor group laid
+# out on sheets, as the main job does. Every one of the ten frame lines then
+# carries a beam drawing, so none may be turned: each pick is refused with the
+# frame's name and its drawn beams numbered from 1, the frame given as the
+# selection too, "1.1 異動數" stays 0 and the model's text is the same after.
+# A drawn beam keeps its name (its drawing finds it by name: a rename is
+# refused) and may take another section.
+# Arguments: talm, the project folder.
+set -euo pipefail
+talm=$1
+src=$2
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+export XDG_DATA_HOME=$d/data VORN_TALM_PROFILE=$d/p.ini
+cp "$src/examples/demo/demo.e2k" "$src/examples/demo/demo.s3d" "$d/"
+fail() {
+    echo "FAILED: $*"
+    for f in "$d"/out*; do echo "--- $f"; cat "$f"; done
+    exit 1
+}
+
+"$talm" --run "Import_ETABS_Text path=$d/demo.e2k;" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
+    --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
+    --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
+    --save "$d/demo.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+"$talm" "$d/demo.TALM" --run "Export_VORN_TALM path=$d/before.txt;binary=no;" > "$d/out2" 2>&1 ||
+    fail "export of the designed demo"
+
+# The frame lines' names, from the model's text.
+frames=$(python3 - "$d/before.txt" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="cp950").read()
+head = re.search(r"^\$VORN_TALM FRAME\b", text, re.M).start()
+end = text.find("$VORN_TALM", head + 1)
+# A frame begins with its name, then its start point's three coordinates.
+number = r"\s+-?\d+\.\d+"
+names = re.findall(r"^(\S+)(?:\s*// name)?\n" + number * 3, text[head:end if end >= 0 else None], re.M)
+print(", ".join(names))
+PY
+)
+[ "$(echo "$frames" | tr ',' '\n' | grep -c .)" -eq 10 ] || fail "ten frame lines: $frames"
+first=${frames%%,*}
+
+cat > "$d/s.talm" <<TXT
+run CKT_Frame.Orient picks=$frames;
+show
+end
+select frame $first
+run CKT_Frame.Orient
+end
+TXT
+"$talm" "$d/demo.TALM" --script "$d/s.talm" --save "$d/after.TALM" > "$d/out3" 2>&1 || fail "the orientation script"
+"$talm" "$d/after.TALM" --run "Export_VORN_TALM path=$d/after.txt;binary=no;" > "$d/out4" 2>&1 ||
+    fail "export after the orientation"
+
+grep -q "1.1 異動數 = 0" "$d/out3" || fail "a frame was counted as turned"
+python3 - "$d/out3" "$frames" <<'PY' || fail "the refusals"
+import re, sys
+out = open(sys.argv[1], encoding="utf-8").read()
+frames = [f.strip() for f in sys.argv[2].split(",")]
+# One refusal a pick and one for the selected frame; each names its frame,
+# says why, and numbers the drawn beams from 1.
+blocks = re.findall(r"構架名稱: (\S+)\n 不可改變構架方向: 因部份梁跨已有對應之梁配筋圖\n-+\n((?: +\d+ .*\n)+)", out)
+named = [name for name, _ in blocks]
+assert named == frames + frames[:1], named
+for name, rows in blocks:
+    numbers = [int(r.split()[0]) for r in rows.splitlines()]
+    assert numbers == list(range(1, len(numbers) + 1)), (name, numbers)
+PY
+cmp -s "$d/before.txt" "$d/after.txt" || fail "the model changed"
+
+printf 'select 2F B1\nrun RC.Beam.Edit\nset 名稱=G1\npress 修改\n' > "$d/rename.talm"
+if "$talm" "$d/demo.TALM" --script "$d/rename.talm" --save "$d/renamed.TALM" > "$d/out5" 2>&1; then
+    fail "a drawn beam renamed"
+fi
+grep -q "NG: 此梁已有梁配筋圖,不可更名" "$d/out5" || fail "the rename's refusal"
+[ ! -e "$d/renamed.TALM" ] || fail "a model saved after the refusal"
+printf 'select 2F B1\nrun RC.Beam.Edit\nset 斷面=#0\npress 修改\nshow\n' > "$d/section.talm"
+"$talm" "$d/demo.TALM" --script "$d/section.talm" > "$d/out6" 2>&1 || fail "a drawn beam given a section"
+grep -q "^名稱 = B1$" "$d/out6" || fail "the name after the section"
+echo OK
