@@ -1,5 +1,6 @@
 #include "CCmd3_Beam_Cmd_Input.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Floor.h"
+#include "CKT_FloorFrame.h"
+#include "CKT_Frame.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
 #include "CKT_Model.h"
@@ -47,6 +50,15 @@ bool sound(const MKT_Vector3d& p) {
 
 // Why a name prefix cannot begin a beam's name, or "".
 CString prefix_fault(const CString& prefix) { return beam_model_input::name_fault(prefix, "名稱字首"); }
+
+// A frame line none of whose floor frames holds a member.
+bool frame_is_empty(CKT_Frame& frame) {
+    for (CKT_FloorFrame* f : frame.get_FloorFrames().get_list())
+        if (!f->get_ColumnPs().is_empty() || !f->get_BeamPs().is_empty() || !f->get_BracePs().is_empty() ||
+            !f->get_WallPs().is_empty())
+            return false;
+    return true;
+}
 
 }  // namespace
 
@@ -275,7 +287,16 @@ int CCmd3_Beam_Cmd_Input::undo_step() {
     if (!mo_Created.empty()) {
         CKT_Beam_RC* beam = mo_Created.back();
         mo_Created.pop_back();
+        const Made made = mo_Made.back();
+        mo_Made.pop_back();
         CRecord::del_record(beam);
+        // The joints and the frame line the beam brought go with it, unless
+        // a beam placed since holds them.
+        for (ULONGLONG serial : made.joints)
+            if (auto* joint = dynamic_cast<CKT_Joint*>(CRecord::find_live(serial)); joint && joint->is_empty())
+                CRecord::del_record(joint);
+        if (auto* frame = dynamic_cast<CKT_Frame*>(CRecord::find_live(made.frame)); frame && frame_is_empty(*frame))
+            CRecord::del_record(frame);
         return 1;
     }
     return 0;
@@ -371,13 +392,24 @@ CKT_Beam_RC* CCmd3_Beam_Cmd_Input::create_beam() {
     }
     mo_Created.push_back(beam);
     axis_by_reference_line(ml_RefLineID, mp_Section->get_Width(), a, b);
+    Made made;
+    const long joints_before = mp_Building->get_JPoints().get_count();
+    const long frames_before = mp_Building->get_Frames().get_count();
     beam->setup_joints({"NJ", "NJ"}, {a, b});
+    // New joints are appended to the building's list.
+    const std::vector<CKT_Joint*>& joints = mp_Building->get_JPoints().get_list();
+    for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
+        if (joint && std::find(joints.begin() + joints_before, joints.end(), joint) != joints.end())
+            made.joints.push_back(joint->get_serial());
     auto* spine = new CKT_Polyline();
     spine->init_line(a, b);
     beam->set_curve1(spine);
     mo_Points.clear();
     complete_details_joints(*mp_Building);
     frame_system_update_beam1(*mp_Building, beam);
+    if (mp_Building->get_Frames().get_count() > frames_before && beam->get_frame())
+        made.frame = beam->get_frame()->get_serial();
+    mo_Made.push_back(made);
     beam->update();
     if (!mo_GroupName.IsEmpty()) {
         beam->set_group_name(mo_GroupName, 0);

@@ -73,6 +73,14 @@ public:
     CKT_Frame_Section* mp_Section = nullptr;
     std::vector<MKT_Vector3d> mo_Points;
     std::vector<CKT_Beam_RC*> mo_Created;
+    // What each placed beam brought with it (by the beam's place in
+    // mo_Created): the joints and the frame line made for it, which its
+    // undo takes away again when nothing else holds them.
+    struct Made {
+        std::vector<ULONGLONG> joints;
+        ULONGLONG frame = 0;
+    };
+    std::vector<Made> mo_Made;
     CKT_Floor* get_floor() const { return mp_Floor; }
 
 private:

@@ -112,6 +112,8 @@ TEST(BeamInput, ReferenceLinesMoveTheAxisByHalfTheWidth) {
 
 TEST(BeamInput, TypedPointsPlaceANamedBeamWithJointsSpineAndGroupAndUndoTakesItBack) {
     input_fixture f;
+    const long joints_before = f.building->get_JPoints().get_count();
+    const long frames_before = f.building->get_Frames().get_count();
     f.start("set .2名稱=NB\nset .3序號=1\nset .1編號=NB\nset .4斷面=G30X50\nset .5定位線=中線");
     // The end row waits for a start; the create button for two points.
     EXPECT_NE(f.run("set .7定位線終點=800,350"), "");
@@ -134,15 +136,39 @@ TEST(BeamInput, TypedPointsPlaceANamedBeamWithJointsSpineAndGroupAndUndoTakesItB
     EXPECT_TRUE(f.cmd()->mo_Points.empty());
     EXPECT_TRUE(f.cmd()->inq_model_changed());
 
-    // Undo takes the beam back; then there is nothing to undo.
+    // Undo takes the beam back with the joints and the frame line made for
+    // it; then there is nothing to undo.
     ASSERT_EQ(f.run("press .2Undo,F2"), "");
     EXPECT_EQ(f.beam("NB1"), nullptr);
     EXPECT_EQ(f.beams(), 2u);
+    EXPECT_EQ(f.building->get_JPoints().search_name("NJ"), nullptr);
+    EXPECT_EQ(f.building->get_JPoints().search_name("NJ-1"), nullptr);
+    EXPECT_EQ(f.building->get_JPoints().get_count(), joints_before);
+    EXPECT_EQ(f.building->get_Frames().get_count(), frames_before);
     EXPECT_NE(f.run("press .2Undo,F2").find("NG: Nothing to undo "), std::string::npos);
-    // Placed again, it is NB1 again on the joints already made.
+    // Placed again, it is NB1 again on two new joints.
     ASSERT_EQ(f.run("set .6定位線起點=0,350\nset .7定位線終點=800,350\npress 存檔"), "");
     ASSERT_NE(f.beam("NB1"), nullptr);
     EXPECT_EQ(f.beam("NB1")->get_endj()->get_name(), "NJ-1");
+    EXPECT_EQ(f.building->get_JPoints().get_count(), joints_before + 2);
+}
+
+TEST(BeamInput, UndoKeepsTheJointsAndTheFrameLineALaterBeamHolds) {
+    input_fixture f;
+    const long joints_before = f.building->get_JPoints().get_count();
+    f.start("set .2名稱=NB\nset .3序號=1\nset .4斷面=G30X50\nset .5定位線=中線");
+    // NB1 makes the joint at (400,350); NB2 starts there.
+    ASSERT_EQ(f.run("set .6定位線起點=0,350\nset .7定位線終點=400,350\npress .3新增,F9"), "");
+    ASSERT_EQ(f.run("set .6定位線起點=400,350\nset .7定位線終點=800,350\npress .3新增,F9"), "");
+    ASSERT_NE(f.beam("NB2"), nullptr);
+    EXPECT_EQ(f.building->get_JPoints().get_count(), joints_before + 3);
+    CKT_Joint* shared = f.beam("NB2")->get_endi();
+    // Undo of NB2 leaves the joint NB1 holds and takes NB2's own.
+    ASSERT_EQ(f.run("press .2Undo,F2"), "");
+    EXPECT_EQ(f.building->get_JPoints().get_count(), joints_before + 2);
+    EXPECT_EQ(f.beam("NB1")->get_endj(), shared);
+    ASSERT_EQ(f.run("press .2Undo,F2"), "");
+    EXPECT_EQ(f.building->get_JPoints().get_count(), joints_before);
 }
 
 TEST(BeamInput, NamesTakeTheFirstFreeSerial) {
