@@ -273,3 +273,66 @@ TEST_F(FindObj, ANameHoldingACommaIsNoneAndNothingChanges) {
     EXPECT_TRUE(m_building->get_floor("2F")->get_mmVisible()) << "the stories shown stay";
     EXPECT_FALSE(sent("title 3F"));
 }
+
+// ---- the plan as DXF ----------------------------------------------------------
+
+#include <filesystem>
+
+#include "CKT_Beam.h"
+#include "CKT_Curve.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "temp_dir.h"
+
+namespace {
+
+// A view whose options are the structure's, with the beam outlines and
+// names switched on.
+class structure_view : public KTUI_View {
+public:
+    structure_view() {
+        mo_Options.set_beam_2D(1);
+        mo_Options.set_beam_name(1);
+    }
+    CString get_view_style() const override { return "view.ISO"; }
+    bool set_view_style(const char*) override { return false; }
+    CVORN_DisplayOption* get_display_option() const override { return &mo_Options; }
+
+private:
+    mutable CKT_Structure_DisplayOption mo_Options;
+};
+
+class PlanDxf : public FindObj {
+protected:
+    void SetUp() override {
+        FindObj::SetUp();
+        KTUI_install_views({&m_view}, &m_view);
+    }
+    structure_view m_view;
+    vorn_test::TempDir m_dir;
+};
+
+}  // namespace
+
+TEST_F(PlanDxf, ThePlanIsWrittenWithoutTouchingTheModelsLayersOrItsChangedMark) {
+    std::vector<std::pair<CRecord*, long>> layers;
+    for (CKT_Floor* s : m_building->get_Floors().get_list())
+        for (CKT_Beam* b : s->get_Beams().get_list()) {
+            for (long side : {0L, 1L})
+                if (CKT_Curve* c = b->get_Curve_2D(side)) layers.emplace_back(c, c->get_mmLayer());
+            layers.emplace_back(b->get_Display_Name(), b->get_Display_Name()->get_mmLayer());
+        }
+    ASSERT_FALSE(layers.empty());
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    const unsigned long changes = ui->model_change_count();
+    const std::string path = m_dir.file("plan.dxf");
+    EXPECT_NE(ui->call_UIM_CMD(("DXFO_2D_Plane_XOY " + path).c_str()), KTUI_CMD_FAILED) << ui->last_error().str();
+    EXPECT_TRUE(std::filesystem::exists(path));
+    EXPECT_EQ(ui->model_change_count(), changes) << "an export does not change the model";
+    for (const auto& [record, layer] : layers) EXPECT_EQ(record->get_mmLayer(), layer);
+
+    // A folder that is not there: refused, nothing made.
+    const std::string missing = m_dir.file("none/plan.dxf");
+    EXPECT_EQ(ui->call_UIM_CMD(("DXFO_2D_Plane_XOY " + missing).c_str()), KTUI_CMD_FAILED);
+    EXPECT_NE(ui->last_error().str().find("NG: DXFO_2D_Plane_XOY"), std::string::npos) << ui->last_error().str();
+    EXPECT_FALSE(std::filesystem::exists(m_dir.file("none")));
+}
