@@ -44,8 +44,6 @@ long CKTUI_Member_Structure_Cmd::setup_cmds_and_enviroment() {
         ids[index] = KTUI_register_cmd(e.name, index, e.class_name, "", e.help_page);
         ++index;
     }
-    // The plan drawings are written by the plan-drawing module's export.
-    CCmd3_Not_Available::set_instead("CCmd3Structure_SaveDXF_2D_Plane_XOY", "CCmd3_PlaneDrawing_Export");
     set_menu_name("Structure");
     // The captions of the menu and the toolbar, in the commands' order.
     static const char* const captions[24] = {

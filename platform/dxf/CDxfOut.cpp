@@ -24,12 +24,12 @@
 
 namespace {
 
-enum Kind : uint8_t { POINT, LINE, LWPOLY, POLY3D, CIRCLE, ARC, TEXT, INSERT, DIMENSION };
+enum Kind : uint8_t { POINT, LINE, LWPOLY, POLY3D, CIRCLE, ARC, TEXT, INSERT, DIMENSION, SPLINE };
 
 // One entity: its numbers lie in the writer's number store from `first` on.
 struct Entity {
     Kind kind;
-    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code; DIMENSION: 1 aligned
+    uint8_t flag = 0;     // LWPOLY: closed; TEXT: placement code; DIMENSION: 1 aligned; SPLINE: rational
     int layer = 0;        // index into the layer list
     uint32_t count = 0;   // polylines: points; DIMENSION: dimension style index
     size_t first = 0;     // first number
@@ -543,6 +543,54 @@ int CDxfOut::add_circle(const MKT_Vector3d& c, double radius, double a0, double 
     return 1;
 }
 
+std::vector<double> CDxfOut::canonical_knots(const std::vector<double>& distinct, const std::vector<int>& multiplicity) {
+    std::vector<double> knots;
+    if (distinct.size() != multiplicity.size()) return knots;
+    for (size_t i = 0; i < distinct.size(); ++i) knots.insert(knots.end(), std::max(1, multiplicity[i]), distinct[i]);
+    return knots;
+}
+
+int CDxfOut::add_spline(int degree, const std::vector<MKT_Vector3d>& points, const std::vector<double>& weights,
+                        const std::vector<double>& knots, const char* layer) {
+    const int l = layer_of(*this, *m, layer);
+    const size_t n = points.size();
+    // A curve of that degree needs one point more than the degree, and the
+    // knots the points and the degree and one more.
+    bool ok = l >= 0 && degree >= 1 && n >= static_cast<size_t>(degree) + 1 &&
+              knots.size() == n + static_cast<size_t>(degree) + 1 && (weights.empty() || weights.size() == n);
+    bool finite = true, rational = false;
+    if (ok) {
+        for (size_t i = 0; i < knots.size(); ++i) {
+            finite = finite && is_finite(knots[i]);
+            if (i > 0 && knots[i] < knots[i - 1]) ok = false;
+        }
+        // A curve whose knots never grow has no length.
+        ok = ok && knots.back() > knots.front();
+        for (double w : weights) {
+            finite = finite && is_finite(w);
+            if (!(w > 0)) ok = false;
+            rational = rational || w != 1.0;
+        }
+        for (const MKT_Vector3d& p : points)
+            finite = finite && is_finite(p.x * md_Scale[0]) && is_finite(p.y * md_Scale[1]) && is_finite(p.z * md_Scale[2]);
+    }
+    if (!ok || !finite) return drop(ok && !finite);
+    // The numbers: degree, knot count, the points, the weights (one a point,
+    // 1 for a plain curve), the knots.
+    Entity e{SPLINE, static_cast<uint8_t>(rational ? 1 : 0), l, static_cast<uint32_t>(n), m->numbers.size()};
+    m->numbers.push_back(degree);
+    m->numbers.push_back(static_cast<double>(knots.size()));
+    for (const MKT_Vector3d& p : points) {
+        m->numbers.push_back(p.x * md_Scale[0]);
+        m->numbers.push_back(p.y * md_Scale[1]);
+        m->numbers.push_back(p.z * md_Scale[2]);
+    }
+    for (size_t i = 0; i < n; ++i) m->numbers.push_back(weights.empty() ? 1.0 : weights[i]);
+    m->numbers.insert(m->numbers.end(), knots.begin(), knots.end());
+    m->blocks[static_cast<size_t>(m->current)].entities.push_back(e);
+    return 1;
+}
+
 int CDxfOut::add_text(const char* text, const MKT_Vector3d& p, double width, double height, double rotation,
                       long placement, const char* layer, const char* what) {
     const double v[6] = {p.x * md_Scale[0], p.y * md_Scale[1], p.z * md_Scale[2], height * md_Scale[1],
@@ -824,6 +872,42 @@ void write_entity(DL_Dxf& dxf, BufferWriter& dw, const Entity& e, const Content&
         dw.dxfString(8, attr.getLayer());
         break;
     }
+    case SPLINE: {
+        // Written by hand as the 3-D polyline is: the knots, the weights of
+        // a rational curve, then the control points.
+        const int degree = static_cast<int>(v[0]);
+        const size_t knots = static_cast<size_t>(v[1]);
+        const double* points = v + 2;
+        const double* weights = points + 3 * e.count;
+        const double* knot = weights + e.count;
+        bool planar = true;
+        for (uint32_t i = 1; i < e.count; ++i) planar = planar && points[3 * i + 2] == points[2];
+        dw.entity("SPLINE");
+        dw.dxfString(100, "AcDbEntity");
+        dw.entityAttributes(attr);
+        dw.dxfString(100, "AcDbSpline");
+        if (planar) {
+            dw.dxfReal(210, 0.0);
+            dw.dxfReal(220, 0.0);
+            dw.dxfReal(230, 1.0);
+        }
+        dw.dxfInt(70, (planar ? 8 : 0) | (e.flag ? 4 : 0));
+        dw.dxfInt(71, degree);
+        dw.dxfInt(72, static_cast<int>(knots));
+        dw.dxfInt(73, static_cast<int>(e.count));
+        dw.dxfInt(74, 0);
+        dw.dxfReal(42, 1e-10);
+        dw.dxfReal(43, 1e-10);
+        for (size_t i = 0; i < knots; ++i) dw.dxfReal(40, knot[i]);
+        if (e.flag)
+            for (uint32_t i = 0; i < e.count; ++i) dw.dxfReal(41, weights[i]);
+        for (uint32_t i = 0; i < e.count; ++i) {
+            dw.dxfReal(10, points[3 * i]);
+            dw.dxfReal(20, points[3 * i + 1]);
+            dw.dxfReal(30, points[3 * i + 2]);
+        }
+        break;
+    }
     case CIRCLE:
         dxf.writeCircle(dw, DL_CircleData(v[0], v[1], v[2], v[3]), attr);
         break;
@@ -898,6 +982,10 @@ public:
             break;
         case POLY3D:
             for (uint32_t i = 0; i < e.count; ++i) box.add(v[3 * i], v[3 * i + 1], v[3 * i + 2]);
+            break;
+        case SPLINE:
+            // The curve lies within the hull of its control points.
+            for (uint32_t i = 0; i < e.count; ++i) box.add(v[2 + 3 * i], v[3 + 3 * i], v[4 + 3 * i]);
             break;
         case CIRCLE:
         case ARC:

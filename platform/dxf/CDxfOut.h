@@ -122,6 +122,20 @@ public:
     // A circle, or an arc from a0 to a1 (degrees, counter-clockwise) when
     // a0 != a1, in the horizontal plane through the centre.
     int add_circle(const MKT_Vector3d& center, double radius, double a0, double a1, const char* layer);
+    // A B-spline curve (a SPLINE entity): its degree (1 or more), its
+    // control points, their weights (none: all 1, a plain spline; else one
+    // a point, each above 0: a rational one) and its knot vector in the
+    // canonical form, every distinct knot repeated as often as its
+    // multiplicity (canonical_knots): as many as the points and the degree
+    // and one more, never falling. 0, and nothing kept, for a curve that is
+    // none of that (counted with get_skipped).
+    int add_spline(int degree, const std::vector<MKT_Vector3d>& points, const std::vector<double>& weights,
+                   const std::vector<double>& knots, const char* layer);
+    // The knot vector of distinct knots and their multiplicities: each knot
+    // repeated as often as its multiplicity says (a multiplicity below 1
+    // counts once). Empty when the lists' lengths differ.
+    static std::vector<double> canonical_knots(const std::vector<double>& distinct,
+                                               const std::vector<int>& multiplicity);
     // A text (UTF-8) at p, its baseline turned `rotation` degrees from x,
     // placement code 1..9 as CKT_String's (1 left-bottom, 5 centre, 9
     // right-top), character width and height.

@@ -293,23 +293,21 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     }
     // An item whose class no loaded module holds stays greyed, its reason
     // as its tip.
+    QAction* forces = item_of(frame, "Structure", "CheckForces");
+    ASSERT_NE(forces, nullptr);
+    EXPECT_FALSE(forces->isEnabled());
+    EXPECT_TRUE(forces->toolTip().contains(QStringLiteral("not available in this build"))) << forces->toolTip().toStdString();
+    // The plan as DXF is the structure plug-in's own now.
     QAction* plane = item_of(frame, "Structure", "DXFO_2D_Plane_XOY");
     ASSERT_NE(plane, nullptr);
-    EXPECT_FALSE(plane->isEnabled());
-    EXPECT_TRUE(plane->toolTip().contains(QStringLiteral("not available in this build"))) << plane->toolTip().toStdString();
-    // ... and it names the item that writes the plan drawings.
-    QAction* plans = item_of(frame, "PlaneDrawing_Menu", "CCmd3_PlaneDrawing_Export");
-    ASSERT_NE(plans, nullptr);
-    EXPECT_TRUE(plane->toolTip().contains(module_menu(frame, "PlaneDrawing_Menu")->title() + QStringLiteral(" › ") +
-                                          plans->text()))
-        << plane->toolTip().toStdString();
+    EXPECT_TRUE(plane->isEnabled()) << plane->toolTip().toStdString();
     {
         // The tip as the engineer sees it, the mouse resting on the item.
         QMenu* structure = module_menu(frame, "Structure");
         ASSERT_TRUE(show_menu(frame, structure));
-        QTest::mouseMove(structure, structure->actionGeometry(plane).center());
+        QTest::mouseMove(structure, structure->actionGeometry(forces).center());
         QTest::qWait(1500);
-        app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-structure-plane-tip.png");
+        app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-structure-greyed-tip.png");
         structure->hide();
         QApplication::processEvents();
     }

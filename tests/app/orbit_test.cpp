@@ -336,7 +336,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
         {"Beam_RC", "施工模擬", false, "CCmd3Structure_Construction_Simulating: 此版本未提供 (not available in this build)"},
         {"Column_RC", "全棟柱設計", true, ""},
         {"Structure", "顯示選項", false, "not available in this build"},
-        {"Structure", "視圖型式", false, "not available in this build"},
+        {"Structure", "視圖型式", true, ""},
     };
     for (const row& r : rows) {
         SCOPED_TRACE(r.caption);

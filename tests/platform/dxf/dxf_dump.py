@@ -6,7 +6,8 @@
 # colour index, line type, lineweight), the blocks (not those of
 # dimensions), then every model-space entity with its layer and geometry
 # (numbers to 0.01; a dimension with its style, points, measurement and what
-# its block draws), and last "audit <errors>".
+# its block draws; a spline with its degree, control points, weights and
+# knots), and last "audit <errors>".
 # Usage: dxf_dump.py FILE
 import sys
 
@@ -59,6 +60,10 @@ def entity(e):
     if t == "INSERT":
         return "INSERT %s %s at=%s scale=%s,%s rot=%s" % (lay, e.dxf.name, pt(e.dxf.insert), f(e.dxf.xscale),
                                                          f(e.dxf.yscale), f(e.dxf.rotation))
+    if t == "SPLINE":
+        return "SPLINE %s degree=%d rational=%d ctrl=%s weights=%s knots=%s" % (
+            lay, e.dxf.degree, int(e.dxf.flags & 4 != 0), " ".join(pt(p) for p in e.control_points),
+            ",".join(f(w) for w in e.weights), ",".join(f(k) for k in e.knots))
     return t + " " + lay
 
 

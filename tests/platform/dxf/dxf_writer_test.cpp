@@ -512,3 +512,62 @@ TEST(DxfWriter, EntitiesDroppedAsNotFiniteRefuseTheSave) {
     EXPECT_NE(out.get_error().Find(path.c_str()), -1) << out.get_error().str();
     EXPECT_EQ(vorn_test::read_bytes(path), "old");
 }
+
+// Splines: a plain cubic and a rational quadratic (a quarter circle) read
+// back as SPLINE entities with their knots in the canonical form; curves
+// that are none are left out and counted, and a non-finite number refuses
+// the save as for every entity.
+TEST(DxfWriter, SplinesReadBackWithTheirDegreeWeightsAndCanonicalKnots) {
+    EXPECT_EQ(CDxfOut::canonical_knots({0, 1, 2}, {4, 1, 4}), (std::vector<double>{0, 0, 0, 0, 1, 2, 2, 2, 2}));
+    EXPECT_EQ(CDxfOut::canonical_knots({0, 1}, {0, 2}), (std::vector<double>{0, 1, 1}));
+    EXPECT_TRUE(CDxfOut::canonical_knots({0, 1}, {3}).empty());
+
+    vorn_test::TempDir dir;
+    CDxfOut out;
+    ASSERT_EQ(out.open_file_new(), 1);
+    out.add_layer("L1", 0x0000FF, 0);
+    const std::vector<MKT_Vector3d> cubic = {{0, 0, 0}, {1, 2, 0}, {3, 2, 0}, {4, 0, 0}, {6, 1, 0}};
+    EXPECT_EQ(out.add_spline(3, cubic, {}, CDxfOut::canonical_knots({0, 1, 2}, {4, 1, 4}), "L1"), 1);
+    const double w = std::sqrt(0.5);
+    EXPECT_EQ(out.add_spline(2, {{10, 0, 0}, {10, 10, 0}, {0, 10, 0}}, {1, w, 1},
+                             CDxfOut::canonical_knots({0, 1}, {3, 3}), "L1"),
+              1);
+    // None of these is a curve: wrong knot count, falling knots, a weight of
+    // 0, degree 0, too few points for the degree, knots that never grow.
+    const std::vector<MKT_Vector3d> three = {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}};
+    EXPECT_EQ(out.add_spline(2, three, {}, {0, 0, 0, 1, 1}, "L1"), 0);
+    EXPECT_EQ(out.add_spline(2, three, {}, {0, 0, 1, 0, 1, 1}, "L1"), 0);
+    EXPECT_EQ(out.add_spline(2, three, {1, 0, 1}, {0, 0, 0, 1, 1, 1}, "L1"), 0);
+    EXPECT_EQ(out.add_spline(0, three, {}, {0, 1, 2}, "L1"), 0);
+    EXPECT_EQ(out.add_spline(3, three, {}, {0, 0, 0, 0, 1, 1, 1}, "L1"), 0);
+    EXPECT_EQ(out.add_spline(2, three, {}, {1, 1, 1, 1, 1, 1}, "L1"), 0);
+    EXPECT_EQ(out.get_skipped(), 6);
+    EXPECT_EQ(out.get_non_finite(), 0);
+    const std::string path = dir.file("splines.dxf");
+    ASSERT_EQ(out.save_file(path.c_str(), "ACAD 2004", "dxf"), 1) << out.get_error().str();
+    const std::vector<std::string> lines = dump(dir, path);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "version AC1015");
+    EXPECT_EQ(lines.back(), "audit 0");
+    EXPECT_EQ(entities(lines),
+              (std::vector<std::string>{
+                  "SPLINE L1 degree=3 rational=0 ctrl=0.00,0.00,0.00 1.00,2.00,0.00 3.00,2.00,0.00 4.00,0.00,0.00 "
+                  "6.00,1.00,0.00 weights= knots=0.00,0.00,0.00,0.00,1.00,2.00,2.00,2.00,2.00",
+                  "SPLINE L1 degree=2 rational=1 ctrl=10.00,0.00,0.00 10.00,10.00,0.00 0.00,10.00,0.00 "
+                  "weights=1.00,0.71,1.00 knots=0.00,0.00,0.00,1.00,1.00,1.00",
+              }));
+    // The header's extents take in the control points.
+    bool extents = false;
+    for (const std::string& l : lines) extents = extents || l.rfind("header insunits=5 extmin=0.00,0.00,0.00 extmax=10.00,10.00,0.00", 0) == 0;
+    EXPECT_TRUE(extents);
+
+    const std::string refused = dir.file("refused.dxf");
+    vorn_test::write_bytes(refused, "old");
+    CDxfOut bad;
+    bad.open_file_new();
+    bad.add_layer("L1", 0, 0);
+    EXPECT_EQ(bad.add_spline(1, {{0, 0, 0}, {std::numeric_limits<double>::infinity(), 0, 0}}, {}, {0, 0, 1, 1}, "L1"), 0);
+    EXPECT_EQ(bad.get_non_finite(), 1);
+    EXPECT_EQ(bad.save_file(refused.c_str(), "ACAD 2004", "dxf"), 0);
+    EXPECT_EQ(vorn_test::read_bytes(refused), "old");
+}
