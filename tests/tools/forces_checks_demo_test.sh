@@ -4,7 +4,10 @@
 # the sum of its rows), the beam force extremes (one governing beam for each
 # beam section), the joint model lengths standing for a second run, and the
 # validation of every story (a row per story in check-tmp.txt beside the
-# model).
+# model). Then the demo with a beam 4.9 cm long on 2F (B99, on B1's frame
+# line), its beams drawn: the validation of 2F finds it, deletes it after a
+# Yes and says so; the model saved and reopened gives the same text model
+# file, without B99 in any story, frame line or group.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -67,3 +70,32 @@ for story in ("RF", "4F", "3F", "2F"):
     assert re.search(r"^ +%s +beam +\d+ +\d+ +\d+$" % story, check, re.M), check
 assert "異常桿件總數=" in check, check
 PY
+
+# A beam 4.9 cm long beside B1 of 2F.
+python3 - "$d/demo.e2k" "$d/short.e2k" <<'PY'
+import sys
+s = open(sys.argv[1], encoding="utf-8", errors="surrogateescape").read()
+s = s.replace('  POINT "21"  20 14 \n', '  POINT "21"  20 14 \n  POINT "99"  0.049 0 \n', 1)
+s = s.replace('  LINE  "B1"  BEAM  "1"  "4"  0\n', '  LINE  "B1"  BEAM  "1"  "4"  0\n  LINE  "B99"  BEAM  "1"  "99"  0\n', 1)
+at = s.index('  LINEASSIGN  "B1"  "2F"')
+s = s[:at] + '  LINEASSIGN  "B99"  "2F"  SECTION "B30X50"  ANG  0  MESH "POINTSANDLINES"  \n' + s[at:]
+open(sys.argv[2], "w", encoding="utf-8", errors="surrogateescape").write(s)
+PY
+cat > "$d/del.talm" <<TXT
+run RC.DrawSheet_Beam.Create groups=all;format=0;
+select story 2F
+run building.validate.member
+set beam=1
+press 套用
+answer yes
+press 刪除異常桿件
+end
+run Export_VORN_TALM path=$d/t1.txt;binary=no;
+TXT
+"$talm" "$d/short.e2k" --script "$d/del.talm" --save "$d/del.TALM" > "$d/out" 2>&1 || fail "the validation and deletion"
+grep -q "NG1-1 2F B99 梁長極短,4.9" "$d/check-tmp.txt" || fail "B99 not found NG"
+grep -q "已刪除1異常桿件" "$d/out" && grep -q "^  2F B99$" "$d/out" || fail "the deletion not said"
+"$talm" "$d/del.TALM" --run "Export_VORN_TALM path=$d/t2.txt;binary=no;" > "$d/out" 2>&1 || fail "the reopened model"
+cmp -s "$d/t1.txt" "$d/t2.txt" || fail "the model reopened differs from the one saved"
+# The drawn span keeps its drawing; no story, frame line or group has B99.
+if grep -a "B99" "$d/t2.txt" | grep -av '^"(2)<B99>"'; then fail "B99 left in the model"; fi

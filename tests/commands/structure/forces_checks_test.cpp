@@ -314,6 +314,18 @@ TEST_F(ForcesChecks, ValidationFindsABeamShorterThan5AndDeletesItWithItsLinks) {
     EXPECT_TRUE(contains(report, "        2F   beam     3     2     1\n")) << report;
     EXPECT_TRUE(contains(report, "          NG1-1 2F BS 梁長極短,4.9\n")) << report;
     EXPECT_FALSE(contains(report, "B5 梁長極短")) << report;
+    // Painted in the highlight colour (black in a fresh profile); "5.1 著色"
+    // off gives the colour it had back.
+    float rgb[3] = {1, 1, 1};
+    short_beam->get_color(rgb[0], rgb[1], rgb[2]);
+    EXPECT_EQ(rgb[0] + rgb[1] + rgb[2], 0.0f);
+    ASSERT_EQ(run("set 5.1 著色=0"), "");
+    float back[3] = {0, 0, 0};
+    short_beam->get_color(back[0], back[1], back[2]);
+    float own[3] = {0, 0, 0};
+    story.get_beam("B5")->get_color(own[0], own[1], own[2]);
+    EXPECT_EQ(std::vector<float>(back, back + 3), std::vector<float>(own, own + 3));
+    EXPECT_GT(back[0] + back[1] + back[2], 0.0f);
     // A second run lists it once again.
     ASSERT_EQ(run("press 套用"), "");
     EXPECT_TRUE(contains(file("check-tmp.txt"), "異常桿件總數= 1\n"));
