@@ -12,6 +12,7 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CKT_Joint.h"
+#include "CVORN_Error.h"
 #include "DialogDriver.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
@@ -221,7 +222,10 @@ TEST_F(ForcesChecks, ExtremesOverFilesOfFewerCombinationsAndSectionsWithoutStati
                                             vorn_test::add_joint_at(b, "p", MKT_Vector3d(0, 300, 700)),
                                             vorn_test::add_joint_at(b, "q", MKT_Vector3d(600, 300, 700)), section);
     CKTUI_Manager::get()->clear_records();
+    // No file is asked for a combination it lacks (the asking is reported).
+    CVORN_Error::Capture reports;
     ASSERT_EQ(run("run CCmd3Structure_Analyze_Member_Forces\nset 3F 1-1=0\npress 計算"), "");
+    EXPECT_EQ(reports.count(), 0u);
     const std::string text = file("force.txt");
     EXPECT_TRUE(contains(text, "G40X60     1      2F      B1     U1    1         -16.000")) << text;
     EXPECT_TRUE(contains(text, "B30X50     1 無內力站\n")) << text;
