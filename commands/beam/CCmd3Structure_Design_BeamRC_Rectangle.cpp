@@ -29,6 +29,7 @@
 #include "design_drawing_update.h"
 #include "design_runs_balance.h"
 #include "model_folder.h"
+#include "safe_file_name.h"
 #include "string_helpers.h"
 #include "command_args.h"
 
@@ -92,21 +93,8 @@ void CCmd3Structure_Design_BeamRC_Rectangle::profile_io(long io) {
     mo_Highlight.profile_io(kSection, io);
 }
 
-CString CCmd3Structure_Design_BeamRC_Rectangle::sanitize_file_name(const CString& name) {
-    std::string s = name.str();
-    for (char& c : s) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '/' || c == '\\' || u < 0x20 || u == 0x7f) c = '_';
-    }
-    // No way up out of the folder.
-    for (size_t at = s.find(".."); at != std::string::npos; at = s.find("..", at)) s.replace(at, 2, "_");
-    return CString(s.c_str());
-}
-
 CString CCmd3Structure_Design_BeamRC_Rectangle::result_file_name(const CString& story, const CString& beam) {
-    CString name;
-    name.Format("%s_%s.TXT", story.GetString(), beam.GetString());
-    return sanitize_file_name(name);
+    return safe_file_name("%s_%s.TXT", story, beam);
 }
 
 long CCmd3Structure_Design_BeamRC_Rectangle::DoCmd() {
@@ -427,7 +415,7 @@ long CCmd3Structure_Design_BeamRC_Rectangle::CBS() {
     }
     if (moResultFile_Output.IsEmpty()) moResultFile_Output = "tmp.txt";
     // A name typed or made from the model's names stays in the folder.
-    moResultFile_Output = sanitize_file_name(moResultFile_Output);
+    moResultFile_Output = safe_file_name(moResultFile_Output);
     const std::string path = (model_folder(*mp_Building) + moResultFile_Output).str();
     const long method = ml_Methods[static_cast<size_t>(std::clamp<long>(design_method, 0, ml_Methods.size() - 1))];
 

@@ -54,10 +54,8 @@ public:
     CKT_Beam_RC* front_beam() const;
 
     // The calculation file's name for a story and a beam: "<story>_<beam>.TXT"
-    // with path separators, ".." and control characters made "_".
+    // with both names made safe (safe_file_name).
     static CString result_file_name(const CString& story, const CString& beam);
-    // A file name typed or made from model names, kept inside its folder.
-    static CString sanitize_file_name(const CString& name);
 
     long ml_Span_Mode = 0;
     std::vector<CString> mo_Method_Names;

@@ -30,6 +30,7 @@
 #include "design_run_command.h"
 #include "string_helpers.h"
 #include "named_members.h"
+#include "safe_file_name.h"
 #include "command_args.h"
 
 namespace {
@@ -243,11 +244,7 @@ void CCmd3Structure_Design_Column_RC_Rectangle::update_fields() {
         if (section)
             mo_Section.Format("%s %.0lf %.0lf", section->get_name().GetString(), section->get_Width(),
                               section->get_Depth());
-        // Story and member names come from the model file: a path separator
-        // in them must not lead the report out of the report folder.
-        mo_Output.Format("col-%s-%s.txt", story_name.GetString(), first->get_name().GetString());
-        mo_Output.Replace('/', '_');
-        mo_Output.Replace('\\', '_');
+        mo_Output = safe_file_name("col-%s-%s.txt", story_name, first->get_name());
     }
     CString title;
     title.Format("%s, num=%lu", inq_CmdInfo()->mo_Name.GetString(), static_cast<unsigned long>(members.size()));

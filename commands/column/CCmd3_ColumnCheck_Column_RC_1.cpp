@@ -31,6 +31,7 @@
 #include "column_check.h"
 #include "column_check_support.h"
 #include "model_folder.h"
+#include "safe_file_name.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
@@ -165,8 +166,7 @@ void CCmd3_ColumnCheck_Column_RC_1::choose(CKT_Column_RC* column) {
         md_fys = material->get_fys();
     }
     if (CKT_DrawColumns* drawing = column_check::drawing_of(*column)) drawn_bars(*drawing, mo_Bars, mo_Hoops);
-    mo_File.Format("tmp-%s-%s.txt", column_check_safe_name(story ? story->get_name() : CString()).GetString(),
-                   column_check_safe_name(column->get_name()).GetString());
+    mo_File = safe_file_name("tmp-%s-%s.txt", story ? story->get_name() : CString(), column->get_name());
 }
 
 int CCmd3_ColumnCheck_Column_RC_1::take_back_highlight() {

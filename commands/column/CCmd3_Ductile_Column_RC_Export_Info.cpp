@@ -20,6 +20,7 @@
 #include "column_check.h"
 #include "column_check_support.h"
 #include "model_folder.h"
+#include "safe_file_name.h"
 #include "string_helpers.h"
 #include "typed_args.h"
 #include "command_args.h"
@@ -219,7 +220,7 @@ long CCmd3_Ductile_Column_RC_Export_Info::CBS() {
     CKT_Database_Channel* channel = mp_Building->get_database_channel();
     const CString text = make_text(mo_Rows, channel ? channel->get_program_id() : 0);
     CString file;
-    file.Format("強柱弱梁核算資料-%s.txt", column_check_safe_name(vorn::check_report::building_name(*mp_Building)).GetString());
+    file.Format("強柱弱梁核算資料-%s.txt", safe_file_name(vorn::check_report::building_name(*mp_Building)).GetString());
     const CString path = vorn::folder_with_separator(model_folder(*mp_Building)) + file;
     if (KTUI_invoke_text_editor2(path.GetString(), 0, text.GetString(), 0)) mo_Written = path;
     return 1;

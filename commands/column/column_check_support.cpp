@@ -12,17 +12,6 @@
 #include "collect_records.h"
 #include "record_rules_guard.h"
 
-CString column_check_safe_name(const CString& name) {
-    std::string s = name.str();
-    for (char& c : s) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (u < 0x20 || u == 0x7f || std::strchr("/\\:*?\"<>|", c)) c = '_';
-    }
-    for (size_t at = s.find(".."); at != std::string::npos; at = s.find("..")) s.replace(at, 2, "_");
-    if (s.empty() || s == ".") s = "_";
-    return CString(s.c_str());
-}
-
 void column_check_columns(CKT_Model& building, std::vector<CKT_Column*>& out) {
     out.clear();
     record_rules_guard guard(RUNTIME_CLASS(CKT_Column), SELECT_RECORD_COLLECT, 1);

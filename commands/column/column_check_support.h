@@ -1,18 +1,12 @@
 #pragma once
-// What the column check commands share: file names made safe from model
-// names, the NG marks of columns and the stories chosen by a typed
-// selection.
+// What the column check commands share: the NG marks of columns and the
+// stories chosen by a typed selection.
 #include <vector>
 
 #include "CString.h"
 
 class CKT_Model;
 class CKT_Floor;
-
-// A model name as part of a file name: folder separators, "..", control
-// characters and the characters file systems refuse each become "_"; an
-// empty name becomes "_".
-CString column_check_safe_name(const CString& name);
 
 // The building's columns (every kind, hidden ones too).
 void column_check_columns(CKT_Model& building, std::vector<class CKT_Column*>& out);

@@ -19,6 +19,7 @@
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
 #include "model_of.h"
+#include "safe_file_name.h"
 #include "structure_command_helpers.h"
 
 IMPLEMENT_DYNCREATE(CCmd3Structure_Read_Member_Forces, CCmd3)
@@ -37,17 +38,6 @@ CString stripped(double value) {
     text.Format("%lf", value);
     text.Trim('0');
     return text;
-}
-
-// The generated file name: story and member names come from the model file,
-// so a path separator in them must not lead the listing out of the model's
-// folder.
-CString listing_name(const char* format, const CString& story, const CString& member) {
-    CString name;
-    name.Format(format, story.GetString(), member.GetString());
-    name.Replace('/', '_');
-    name.Replace('\\', '_');
-    return name;
 }
 
 }  // namespace
@@ -291,7 +281,7 @@ void CCmd3Structure_Read_Member_Forces::update_dlg() {
         beam->get_ends_LR(left, right);
         mo_Left = left ? left->get_name() : CString();
         mo_Right = right ? right->get_name() : CString();
-        mo_File = listing_name("BM_%s_%s.TXT", mo_Story, m->get_name());
+        mo_File = safe_file_name("BM_%s_%s.TXT", mo_Story, m->get_name());
     } else if (dynamic_cast<CKT_Column*>(m) || dynamic_cast<CKT_Brace*>(m)) {
         const bool column = dynamic_cast<CKT_Column*>(m) != nullptr;
         if (rect) {
@@ -301,7 +291,7 @@ void CCmd3Structure_Read_Member_Forces::update_dlg() {
             dlg_itemset_caption(ml_Id_Size, column ? "2.1 圓柱直徑" : "2.1 brace直徑");
             mo_Size = stripped(2.0 * circle->get_radius());
         }
-        mo_File = listing_name("COL_%s_%s.TXT", mo_Story, m->get_name());
+        mo_File = safe_file_name("COL_%s_%s.TXT", mo_Story, m->get_name());
     } else {
         return;
     }

@@ -993,7 +993,7 @@ TEST(PickedColumnDesign, PickStepsTakeBackLoadsAndTheReport) {
     CKT_Column_RC* odd = f.column("3F", "C2");
     odd->set_name("../../C2");
     ASSERT_EQ(ui->run_command("CCmd3Structure_Design_Column_RC_Rectangle", {odd}), KTUI_CMD_STAY);
-    EXPECT_TRUE(contains(d.driver.show(), "5.2 輸出檔 = col-3F-.._.._C2.txt\n")) << d.driver.show();
+    EXPECT_TRUE(contains(d.driver.show(), "5.2 輸出檔 = col-3F-____C2.txt\n")) << d.driver.show();
     // Nothing picked.
     EXPECT_EQ(ui->call_UIM_CMD("CCmd3Structure_Design_Column_RC_Rectangle members=9F C9;"), KTUI_CMD_NOTHING);
     EXPECT_EQ(d.last_message(), "NG: select ?");
