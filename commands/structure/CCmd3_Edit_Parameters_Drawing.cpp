@@ -299,8 +299,13 @@ void CCmd3_Edit_Parameters_Drawing::restore() {
 }
 
 long CCmd3_Edit_Parameters_Drawing::CBS() {
-    // What was confirmed is the new start: a cancel after it keeps it.
+    // What was confirmed is the new start: a cancel after it keeps it, and
+    // the profile keeps it for the next session.
     mo_Backup = *mp_Ctl;
+    {
+        vorn::ProfileBatch batch;
+        mp_Ctl->profile_io(1);
+    }
     mo_Backup_BigFont = CTALM_Entity_Attribute::m_BigFileName;
     ml_Modified = 0;
     CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_APPLIED, 0);

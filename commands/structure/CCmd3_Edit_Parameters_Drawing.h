@@ -8,7 +8,7 @@
 // beams, 31 the walls, 33 the time-history ground, 34 the isolators; hidden
 // ones too) and the views are redrawn. The attributes are imported from and
 // exported to "一般繪圖參數.txt" in the model's folder. 確定 keeps the
-// changes; the middle button, abort and 離開 put the settings back as they
+// changes (and writes the settings to the profile); the middle button, abort and 離開 put the settings back as they
 // were when the command started or at the last 確定 (the members keep what
 // was applied to them until it is applied again).
 //

@@ -3,6 +3,7 @@
 #include "CKTUI_Manager.h"
 #include "DialogDriver.h"
 #include "KTUI_notify.h"
+#include "KTUI_profile.h"
 #include "MessageService.h"
 #include "dialog_codes.h"
 
@@ -62,8 +63,13 @@ long CCmd3_Edit_Parameters_PlaneDrawing::OnGridNotify(unsigned long long code, l
 }
 
 long CCmd3_Edit_Parameters_PlaneDrawing::CBS() {
-    // What was confirmed is the new start: a cancel after it keeps it.
+    // What was confirmed is the new start: a cancel after it keeps it, and
+    // the profile keeps it for the next session.
     mo_Backup = *mp_Ctl;
+    {
+        vorn::ProfileBatch batch;
+        mp_Ctl->profile_io(1);
+    }
     ml_Changed = 0;
     CKTUI_Manager::get()->send_notify(KTUI_NOTIFY_APPLIED, 0);
     return 1;

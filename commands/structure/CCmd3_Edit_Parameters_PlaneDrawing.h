@@ -1,9 +1,11 @@
 #pragma once
 // The sheet of the structural plane drawings: its width, its height and the
 // height from a story's name to the bottom of the drawing frame, edited on
-// the plane drawing settings in force. 確定 keeps the values; abort, the
-// middle button and 放棄 put every plane drawing setting back as it was when
-// the command started. A sheet size of 0 or less is refused, the value kept.
+// the plane drawing settings in force. 確定 and 套用 keep the values (and
+// write the settings to the profile); abort, the middle button, 放棄 and
+// 離開 before them put every plane drawing setting back as it was when the
+// command started or at the last 確定. A sheet size of 0 or less is refused,
+// the value kept.
 #include "CCmd3.h"
 #include "CKT_DrawCtl_Drawing.h"
 

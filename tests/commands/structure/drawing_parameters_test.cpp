@@ -295,9 +295,13 @@ TEST_F(DrawingParameters, AttributesExportedAndImportedThroughTheModelsFolder) {
 }
 
 TEST_F(DrawingParameters, PlaneDrawingSheetEditedConfirmedAndPutBack) {
-    // Changed, confirmed, then aborted: the new value stays.
+    // Changed, confirmed, then aborted: the new value stays, in the profile
+    // too.
     ASSERT_EQ(run(std::string("run ") + kPlane + "\nset 圖紙寬=4205\npress 確定\nabort"), "");
     EXPECT_DOUBLE_EQ(D::get()->md_Sheet_Width, 4205.0);
+    D next_session;
+    next_session.profile_io(0);
+    EXPECT_DOUBLE_EQ(next_session.md_Sheet_Width, 4205.0);
     // Changed and aborted: every setting as at the start, one changed
     // meanwhile by other means too.
     ASSERT_EQ(run(std::string("run ") + kPlane + "\nset 圖紙高=1000\nset 高差 樓名至圖框底=-50"), "");
