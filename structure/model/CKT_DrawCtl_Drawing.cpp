@@ -86,6 +86,8 @@ CKT_DrawCtl_Drawing::CKT_DrawCtl_Drawing() : mo_Entities(ENTITY_COUNT) {
         a.mo_Layer = row.label;
         a.ml_Colour = row.colour;
         a.mf_Alpha = row.alpha;
+        // The rows with text sizes are the texts.
+        a.ml_Kind = row.size2 > 0 ? 0 : 1;
     }
     mo_Unit.add_unit("cm", 1.0, "%.2lf");
     mo_Unit.add_unit("mm", 0.1, "%.2lf");
@@ -116,6 +118,36 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
         else if (ini_read(params, m.key, "1", nullptr, "%ld", m.value) != 1 || *m.value < 0 || *m.value > 1)
             *m.value = 1;
     }
+    const char* anchor_keys[NAME_ANCHOR_COUNT] = {"mo_StartPoint_ColumnName", "mo_StartPoint_BeamName",
+                                                  "mo_StartPoint_BraceName"};
+    for (long i = 0; i < NAME_ANCHOR_COUNT; ++i) {
+        if (flag)
+            ini_write(params, anchor_keys[i], nullptr, "%s", mo_Name_Anchors[i].to_text().c_str());
+        else
+            mo_Name_Anchors[i].from_text(ini_read(params, anchor_keys[i], "", nullptr).str());
+    }
+    struct Sheet {
+        const char* key;
+        double* value;
+        double lower;  // exclusive
+        double upper;
+    } sheet[] = {{"md_Sheet_Width", &md_Sheet_Width, 0.0, 1e9},
+                 {"md_Sheet_Height", &md_Sheet_Height, 0.0, 1e9},
+                 {"md_dH_FloorName_FrameBottom", &md_dH_FloorName_FrameBottom, -kMax_dH_FloorName - 1e-9,
+                  kMax_dH_FloorName}};
+    for (const Sheet& k : sheet) {
+        if (flag) {
+            ini_write(section, k.key, nullptr, "%.10g", *k.value);
+            continue;
+        }
+        double v = 0;
+        if (ini_read(section, k.key, "", nullptr, "%lf", &v) == 1 && std::isfinite(v) && v > k.lower && v <= k.upper)
+            *k.value = v;
+    }
+    if (flag)
+        ini_write(section, "BigFont", nullptr, "%s", CTALM_Entity_Attribute::m_BigFileName.GetString());
+    else if (const CString big = ini_read(section, "BigFont", "", nullptr); !big.IsEmpty())
+        CTALM_Entity_Attribute::m_BigFileName = big;
     // The rows keep printed text sizes in the drawing unit; rows written
     // before they said so keep the table's own model sizes.
     const char* printed_key = "text_sizes";
@@ -127,6 +159,18 @@ void CKT_DrawCtl_Drawing::profile_io(long flag) {
         from_row = 1.0f;
     for (CTALM_Entity_Attribute& a : mo_Entities) {
         const CString key = CString("DRAWING_TALM_ENTITY_") + a.mo_Key;
+        const CString font_key = key + ".font";
+        if (a.ml_Kind == 0) {
+            if (flag) {
+                ini_write(section, font_key.GetString(), nullptr, "%d;%s", a.mu_TrueType, a.mo_FontName.GetString());
+            } else {
+                const std::string font = ini_read(section, font_key.GetString(), "", nullptr).str();
+                if (font.size() >= 2 && (font[0] == '0' || font[0] == '1') && font[1] == ';') {
+                    a.mu_TrueType = static_cast<BYTE>(font[0] - '0');
+                    a.mo_FontName = font.substr(2).c_str();
+                }
+            }
+        }
         if (flag) {
             ini_write(section, key.GetString(), nullptr, "%s;%.3f,%.3f,%.3f,%.3f;%d;%d;%g;%g;%ld",
                       a.mo_Layer.GetString(), a.mf_Red, a.mf_Green, a.mf_Blue, a.mf_Alpha, a.mu_LineWidth,
@@ -207,6 +251,11 @@ double CKT_DrawCtl_Drawing::fit_scale(double width, double height) {
     for (double n : preferred)
         if (n >= exact) return n;
     return std::ceil(exact / 500.0) * 500.0;
+}
+
+const std::vector<CString>& CKT_DrawCtl_Drawing::color_mode_names() {
+    static const std::vector<CString> names = {"by-member", "by-group"};
+    return names;
 }
 
 CKT_DrawCtl_Drawing* CKT_DrawCtl_Drawing::get() {

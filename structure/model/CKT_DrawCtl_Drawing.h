@@ -22,10 +22,19 @@
 // "printed"; rows of a profile without that key give model cm at
 // kTableScale), the colour modes in "CVORN_Parameters_Drawing" ("%ld",
 // default 1). A text row whose sizes are 0 is refused (reported, the entry
-// kept).
+// kept). A text entry's font is its key with ".font" ("truetype;name"), the
+// big font of all of them "BigFont". The sheet of the plane drawings
+// ("md_Sheet_Width", "md_Sheet_Height", "md_dH_FloorName_FrameBottom",
+// "%.10g") in "DrawCtl_Drawing"; the member name anchors
+// ("mo_StartPoint_ColumnName", "_BeamName", "_BraceName") in
+// "CVORN_Parameters_Drawing". A sheet size of 0 or less, or a height
+// difference outside -100000 to 100000, is not read (the value kept).
+//
+// A copy (operator=) takes every setting.
 #include <vector>
 
 #include "CTALM_Entity_Attribute.h"
+#include "CVORN_Point_Rectangle.h"
 #include "CVORN_Unit.h"
 
 class CKT_DrawCtl_Drawing {
@@ -115,6 +124,22 @@ public:
     long ml_Mode_Beam_Color = 1;
     long ml_Mode_Brace_Color = 1;
     long ml_Mode_Column_Color = 1;
+    // The names of the colour modes, by mode.
+    static const std::vector<CString>& color_mode_names();
+
+    // Where the member name texts stand against their members, in the order
+    // column, beam, brace.
+    enum Name_Anchor : long { NAME_COLUMN = 0, NAME_BEAM = 1, NAME_BRACE = 2, NAME_ANCHOR_COUNT = 3 };
+    CVORN_Point_Rectangle mo_Name_Anchors[NAME_ANCHOR_COUNT] = {
+        CVORN_Point_Rectangle(8), CVORN_Point_Rectangle(5), CVORN_Point_Rectangle(4)};
+
+    // The sheet of the plane drawings, cm: its width and height, and the
+    // height from a story's name to the bottom of the drawing frame.
+    double md_Sheet_Width = 3200.0;
+    double md_Sheet_Height = 2400.0;
+    double md_dH_FloorName_FrameBottom = 0.0;
+    // The bounds of that height difference.
+    static constexpr double kMax_dH_FloorName = 100000.0;
 
 private:
     std::vector<CTALM_Entity_Attribute> mo_Entities;

@@ -38,6 +38,7 @@ const Target kTargets[] = {
     {"beam_vandex", vorn_fuzz::beam_vandex},
     {"column_drawings", vorn_fuzz::column_drawings},
     {"story_forces", vorn_fuzz::story_forces},
+    {"entity_attributes", vorn_fuzz::entity_attributes},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {

@@ -67,4 +67,53 @@ TEST(PlaneDrawingSettings, TextSizesArePrintedInTheProfileAndModelInTheTable) {
     EXPECT_DOUBLE_EQ(old.text_height(D::COLUMN_TEXT, 40), 9.6);
 }
 
+// The sheet of the plane drawings and the member name anchors: defaults,
+// the profile both ways, values out of bounds not read, a copy takes all.
+TEST(PlaneDrawingSettings, SheetAndNameAnchorsGoThroughTheProfileAndCopies) {
+    D table;
+    EXPECT_DOUBLE_EQ(table.md_Sheet_Width, 3200.0);
+    EXPECT_DOUBLE_EQ(table.md_Sheet_Height, 2400.0);
+    EXPECT_DOUBLE_EQ(table.md_dH_FloorName_FrameBottom, 0.0);
+    // Texts are kind 0, lines kind 1.
+    EXPECT_EQ(table.get_entity_attribute(D::BEAM_REBAR).ml_Kind, 0);
+    EXPECT_EQ(table.get_entity_attribute(D::ISOLATOR).ml_Kind, 1);
+
+    table.md_Sheet_Width = 4205;
+    table.md_Sheet_Height = 2970.5;
+    table.md_dH_FloorName_FrameBottom = -120;
+    table.mo_Name_Anchors[D::NAME_BEAM] = CVORN_Point_Rectangle(2);
+    table.mo_Name_Anchors[D::NAME_BEAM].md_dY = 15.5;
+    table.get_entity_attribute(D::BEAM_TEXT).mo_FontName = "romant";
+    table.get_entity_attribute(D::BEAM_TEXT).mu_TrueType = 1;
+    table.profile_io(1);
+    D read;
+    read.profile_io(0);
+    EXPECT_DOUBLE_EQ(read.md_Sheet_Width, 4205.0);
+    EXPECT_DOUBLE_EQ(read.md_Sheet_Height, 2970.5);
+    EXPECT_DOUBLE_EQ(read.md_dH_FloorName_FrameBottom, -120.0);
+    EXPECT_EQ(read.mo_Name_Anchors[D::NAME_BEAM].ml_ID, 2);
+    EXPECT_DOUBLE_EQ(read.mo_Name_Anchors[D::NAME_BEAM].md_dY, 15.5);
+    EXPECT_EQ(read.mo_Name_Anchors[D::NAME_COLUMN].ml_ID, 8);
+    EXPECT_EQ(read.get_entity_attribute(D::BEAM_TEXT).mo_FontName, "romant");
+    EXPECT_EQ(read.get_entity_attribute(D::BEAM_TEXT).mu_TrueType, 1);
+
+    // Sizes of 0 or less, a height difference out of bounds and an anchor
+    // of no point are not read.
+    const struct {
+        const char* section;
+        const char* key;
+        const char* value;
+    } bad[] = {{"DrawCtl_Drawing", "md_Sheet_Width", "0"},
+               {"DrawCtl_Drawing", "md_Sheet_Height", "-10"},
+               {"DrawCtl_Drawing", "md_dH_FloorName_FrameBottom", "100001"},
+               {"CVORN_Parameters_Drawing", "mo_StartPoint_BeamName", "9;0;0;0"}};
+    for (const auto& b : bad) ini_write(b.section, b.key, nullptr, "%s", b.value);
+    D kept = read;
+    kept.profile_io(0);
+    EXPECT_DOUBLE_EQ(kept.md_Sheet_Width, 4205.0);
+    EXPECT_DOUBLE_EQ(kept.md_Sheet_Height, 2970.5);
+    EXPECT_DOUBLE_EQ(kept.md_dH_FloorName_FrameBottom, -120.0);
+    EXPECT_EQ(kept.mo_Name_Anchors[D::NAME_BEAM].ml_ID, 2);
+}
+
 }  // namespace
