@@ -344,14 +344,14 @@ void CCmd3Structure_Read_Member_Forces::choose_by_name() {
     if (!story) {
         CString text;
         text.Format("no such floor= %s", mo_Story.GetString());
-        AfxMessageBox(text, MB_OK);
+        refuse(text);
     } else if (CKT_Beam* beam = story->get_beam(mo_Name)) {
         choose(beam);
         return;
     } else if (!mo_Name.IsEmpty()) {
         CString text;
         text.Format("no such member:floor=%s name=%s", mo_Story.GetString(), mo_Name.GetString());
-        AfxMessageBox(text, MB_OK);
+        refuse(text);
     }
     if (mp_Member) let_go();
 }

@@ -90,5 +90,14 @@ if "$talm" "${open[@]}" --run talm.read.forces --script <(echo "press 3.1匯出�
     fail "a listing without a member"
 fi
 grep -q "點選桿件 或輸入名稱" "$d/out3" || fail "no member is not said"
+# Beams chosen by typed names: 2F B3 listed; a name not there fails the run.
+printf 'run talm.read.forces\nset 1.1 樓名=2F\nset "1.2 ? 名"=B1\nset 1.2 梁名=B3\npress 3.1匯出內力\n' > "$d/named.talm"
+"$talm" "${open[@]}" --script "$d/named.talm" > "$d/out4" 2>&1 || fail "beams chosen by name"
+[ -s "$d/BM_2F_B3.TXT" ] || fail "no listing of 2F B3"
+rm "$d/BM_2F_B3.TXT"
+if "$talm" "${open[@]}" --script <(printf 'select 2F B1\nrun talm.read.forces\nset 1.2 梁名=B999\n') > "$d/out5" 2>&1; then
+    fail "an unknown beam chosen"
+fi
+grep -q "no such member:floor=2F name=B999" "$d/out5" || fail "the unknown beam is not said"
 [ "$(cd "$d" && ls | grep -E '^(BM|COL)_')" = "BM_2F_B1.TXT" ] || fail "a listing too many"
 echo OK
