@@ -35,7 +35,7 @@ least() {
   echo "$best"
 }
 
-printf "%8s %12s %12s\n" stories "1 listing" "per story"
+printf "%8s %12s\n" stories "1 listing"
 for n in "${stories[@]}"; do
   /usr/bin/python3 bench/make_synthetic_e2k.py "$n" 10 8 > "$dir/b.e2k"
   /usr/bin/python3 bench/make_synthetic_s3d.py "$n" 10 8 > "$dir/b.s3d"
@@ -48,5 +48,5 @@ for n in "${stories[@]}"; do
   open=(--run "Import_ETABS_Text path=$dir/b.e2k;" --run "Open_QUBEX_Model path=$dir/b.s3d;")
   t1=$(least "$talm" "${open[@]}" --script "$dir/s1.talm")
   t41=$(least "$talm" "${open[@]}" --script "$dir/s41.talm")
-  awk -v n="$n" -v a="$t1" -v b="$t41" 'BEGIN { s = (b - a) / 40; printf "%8d %9.2f ms %9.3f ms\n", n, s * 1000, s * 1000 / n }'
+  awk -v n="$n" -v a="$t1" -v b="$t41" 'BEGIN { printf "%8d %9.2f ms\n", n, (b - a) / 40 * 1000 }'
 done
