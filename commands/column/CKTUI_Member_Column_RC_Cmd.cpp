@@ -15,8 +15,6 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
     static const Entry entries[] = {
         {"ListColumns", "CCmd3_ListColumns_Export", ""},
         {"CCmd3_Edit_Parameters_Design_Column", "CCmd3_Edit_Parameters_Design_Column", "RC_Column_Parameter.htm"},
-        {"talm.read.forces", "CCmd3Structure_Read_Member_Forces", ""},
-        {"talm.set.loading.case", "CCmd3Structure_Set_Loading_Case", ""},
         {"RC.Column.Export.Checking.Rebar", "CCmd3_Ductile_Column_RC_Export_Info", ""},
         {"RC.DrawColumns.Edit.Parameters", "CCmd3_DrawColumns_Edit_Parameters", ""},
         {"RC.DrawSheet_Column.Create", "CCmd3_Create_DrawSheet_Column", ""},
@@ -41,8 +39,6 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
         {"柱設計參數", "CCmd3_Edit_Parameters_Design_Column", ""},
         {"全棟柱設計", "CCmd3Structure_Design_Building_Column_RC_Rectangle", ""},
         {"單柱設計", "CCmd3Structure_Design_Column_RC_Rectangle", "Design_ColumnRC"},
-        {"檢視內力", "talm.read.forces", ""},
-        {"載重組合開關", "talm.set.loading.case", ""},
         {"更改模型(名稱、斷面、旋轉)", "RC.Column.Edit", ""},
         {"配筋圖", "", ""},
         {"繪圖參數", "RC.DrawColumns.Edit.Parameters", ""},

@@ -9,6 +9,6 @@ public:
     ~CKTUI_Member_Column_RC_Cmd() override = default;
     // Left to the UI manager: the module keeps no state of its own.
     int process_CmdUI(int cmd_id, int& state) override;
-    // The ten commands in their fixed order (indices 0 .. 9), then the menu.
+    // The eight commands in their fixed order (indices 0 .. 7), then the menu.
     long setup_cmds_and_enviroment() override;
 };

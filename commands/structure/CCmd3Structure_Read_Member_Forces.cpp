@@ -2,6 +2,7 @@
 #include "dialog_codes.h"
 
 #include "CKTUI_Manager.h"
+#include "DialogDriver.h"
 #include "CKT_Beam.h"
 #include "CKT_Brace.h"
 #include "CKT_Column.h"
@@ -16,8 +17,10 @@
 #include "CVORN_RebarTableCtl.h"
 #include "KTUI_pick.h"
 #include "KTUI_profile.h"
+#include "KTUI_selection.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
+#include "model_folder.h"
 #include "model_of.h"
 #include "safe_file_name.h"
 #include "structure_command_helpers.h"
@@ -38,6 +41,22 @@ CString stripped(double value) {
     text.Format("%lf", value);
     text.Trim('0');
     return text;
+}
+
+// A box for the user; a script's statement or run fails with the same text.
+void refuse(const CString& text) {
+    AfxMessageBox(text, MB_OK);
+    CKTUI_Manager::get()->report_error(text);
+    vorn::DialogDriver::refuse_statement(text.str());
+}
+
+// The first line member (beam, column or brace) of the selection, if any.
+CKT_Member_Line* selected_member() {
+    for (const KTUI_selected& s : KTUI_selection())
+        if (CRecord* r = CRecord::find_live(s.serial); r && r == s.object)
+            if (dynamic_cast<CKT_Beam*>(r) || dynamic_cast<CKT_Column*>(r) || dynamic_cast<CKT_Brace*>(r))
+                return static_cast<CKT_Member_Line*>(r);
+    return nullptr;
 }
 
 }  // namespace
@@ -85,13 +104,24 @@ void CCmd3Structure_Read_Member_Forces::profile_io(long io) {
 bool CCmd3Structure_Read_Member_Forces::is_beam() const { return dynamic_cast<CKT_Beam*>(mp_Member) != nullptr; }
 
 long CCmd3Structure_Read_Member_Forces::DoCmd() {
+    const long started = start();
+    if (started != KTUI_CMD_STAY) return started;
+    // Started without a member of its own: the selected one.
+    if (CKT_Member_Line* member = selected_member()) {
+        if (auto* b = model_of(member)) mp_Building = b;
+        choose(member);
+    }
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3Structure_Read_Member_Forces::start() {
     if (!mp_Building || mp_Building->is_empty()) {
-        AfxMessageBox("No data!", MB_OK);
+        refuse("No data!");
         return KTUI_CMD_FINISHED;
     }
     CKT_Database_Channel* channel = mp_Building->get_database_channel();
     if (!channel || channel->get_forcefile_array().empty()) {
-        AfxMessageBox("No Force file!", MB_OK);
+        refuse("No Force file!");
         return KTUI_CMD_FINISHED;
     }
     mo_Files.clear();
@@ -109,11 +139,15 @@ long CCmd3Structure_Read_Member_Forces::DoCmd() {
 }
 
 long CCmd3Structure_Read_Member_Forces::DoCmd_by_args(char*) {
-    const long started = DoCmd();
-    if (started != KTUI_CMD_STAY) return started;
     std::vector<CRecord*> records;
     pointer_2_objects(&mo_Messenger.mo_Objects, records);
-    if (auto* member = records.empty() ? nullptr : dynamic_cast<CKT_Member_Line*>(records.front())) choose(member);
+    if (records.empty()) return DoCmd();
+    const long started = start();
+    if (started != KTUI_CMD_STAY) return started;
+    if (auto* member = dynamic_cast<CKT_Member_Line*>(records.front())) {
+        if (auto* b = model_of(member)) mp_Building = b;
+        choose(member);
+    }
     return KTUI_CMD_STAY;
 }
 
@@ -310,14 +344,14 @@ void CCmd3Structure_Read_Member_Forces::choose_by_name() {
     if (!story) {
         CString text;
         text.Format("no such floor= %s", mo_Story.GetString());
-        AfxMessageBox(text, MB_OK);
+        refuse(text);
     } else if (CKT_Beam* beam = story->get_beam(mo_Name)) {
         choose(beam);
         return;
     } else if (!mo_Name.IsEmpty()) {
         CString text;
         text.Format("no such member:floor=%s name=%s", mo_Story.GetString(), mo_Name.GetString());
-        AfxMessageBox(text, MB_OK);
+        refuse(text);
     }
     if (mp_Member) let_go();
 }
@@ -336,17 +370,17 @@ long CCmd3Structure_Read_Member_Forces::OnGridNotify(unsigned long long code, lo
 
 int CCmd3Structure_Read_Member_Forces::write_listing() {
     if (!mp_Member) {
-        AfxMessageBox("點選桿件 或輸入名稱", MB_OK);
+        refuse("點選桿件 或輸入名稱");
         return 0;
     }
     if (mo_File.IsEmpty()) {
-        AfxMessageBox("無暫存檔名 ?", MB_OK);
+        refuse("無暫存檔名 ?");
         return 0;
     }
     if (mi_Read == 0 && ml_Read_Count == 0) {
         CString text;
         text.Format("此桿件無內力資料, %s", mo_Read_Message.GetString());
-        AfxMessageBox(text, MB_OK);
+        refuse(text);
         return 0;
     }
     const CString stars('*', 30);
@@ -358,8 +392,15 @@ int CCmd3Structure_Read_Member_Forces::write_listing() {
         text += "\n";
         channel->output_combo_eq(1, text);
     }
-    const CString path = (mp_Building ? mp_Building->get_filepath() : CString()) + mo_File;
-    return KTUI_invoke_text_editor2(path, 0, text, 0);
+    return write_file(mo_File, text);
+}
+
+int CCmd3Structure_Read_Member_Forces::write_file(const CString& name, const CString& text) {
+    // Beside the model, whatever the working folder.
+    const CString path = (mp_Building ? model_folder(*mp_Building) : CString()) + name;
+    if (KTUI_invoke_text_editor2(path, 0, text, 0)) return 1;
+    vorn::DialogDriver::refuse_statement("NG: 無法寫入 " + path.str());
+    return 0;
 }
 
 int CCmd3Structure_Read_Member_Forces::write_equations() {
@@ -367,5 +408,5 @@ int CCmd3Structure_Read_Member_Forces::write_equations() {
     if (!channel) return 0;
     CString text;
     channel->output_combo_eq(1, text);
-    return KTUI_invoke_text_editor2(mp_Building->get_filepath() + "COMBO-EQ.txt", 0, text, 0);
+    return write_file("COMBO-EQ.txt", text);
 }

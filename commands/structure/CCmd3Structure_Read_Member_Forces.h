@@ -5,9 +5,10 @@
 // "3.1匯出內力" writes the member's force listing ("BM_<story>_<name>.TXT"
 // for a beam, "COL_<story>_<name>.TXT" for a column or brace) beside the
 // model and opens it; "3.2匯出公式" writes the switched-on combinations'
-// equations ("COMBO-EQ.txt"). A left click picks another member, the middle
-// button lets it go; typing a story and beam name chooses that beam. The
-// command changes nothing in the model.
+// equations ("COMBO-EQ.txt"). Started without a member of its own it shows
+// the first selected beam, column or brace. A left click picks another
+// member, the middle button lets it go; typing a story and beam name chooses
+// that beam. The command changes nothing in the model.
 #include <vector>
 
 #include "CCmd3.h"
@@ -41,6 +42,10 @@ public:
 
 private:
     void profile_io(long io);
+    // The checks of DoCmd and the dialog, before any member is chosen.
+    long start();
+    // Writes text to the file of that name in the model folder and opens it.
+    int write_file(const CString& name, const CString& text);
     // Lights member (the earlier one let go first) and reads its forces.
     void choose(CKT_Member_Line* member);
     void let_go();

@@ -3,7 +3,7 @@
 #include "CCmd3_Not_Available.h"
 #include "CVORN_ToolBar.h"
 
-const CKTUI_Structure_Cmd_Entry CKTUI_Member_Structure_Cmd::kCommands[24] = {
+const CKTUI_Structure_Cmd_Entry CKTUI_Member_Structure_Cmd::kCommands[26] = {
     {"InputColumn", "CCmd3Structure_InputColumn", ""},
     {"InputBeam", "CCmd3Structure_InputBeam", ""},
     {"floor.beam.input", "CCmd3_Beam_Cmd_Input", ""},
@@ -28,6 +28,10 @@ const CKTUI_Structure_Cmd_Entry CKTUI_Member_Structure_Cmd::kCommands[24] = {
     {"SetViewElevation_Up", "CCmd0Structure_Switch_2D_Frame_View_Up", ""},
     {"SetViewElevation_Down", "CCmd0Structure_Switch_2D_Frame_View_Down", ""},
     {"DispOpt", "CCmd3Structure_DisplayOption", ""},
+    // Forces and checks: the member force listing and the combination
+    // switches, registered here where their classes live.
+    {"talm.read.forces", "CCmd3Structure_Read_Member_Forces", ""},
+    {"talm.set.loading.case", "CCmd3Structure_Set_Loading_Case", ""},
 };
 
 CKTUI_Member_Structure_Cmd::CKTUI_Member_Structure_Cmd() { KTUI_register_member("CKTUI_Member_Structure_Cmd"); }
@@ -35,7 +39,7 @@ CKTUI_Member_Structure_Cmd::CKTUI_Member_Structure_Cmd() { KTUI_register_member(
 int CKTUI_Member_Structure_Cmd::process_CmdUI(int, int&) { return 6; }
 
 long CKTUI_Member_Structure_Cmd::setup_cmds_and_enviroment() {
-    long ids[24] = {};
+    long ids[26] = {};
     long index = 0;
     for (const CKTUI_Structure_Cmd_Entry& e : kCommands) {
         // The beam, column and wall input classes belong to their plug-ins;
@@ -46,13 +50,14 @@ long CKTUI_Member_Structure_Cmd::setup_cmds_and_enviroment() {
     }
     set_menu_name("Structure");
     // The captions of the menu and the toolbar, in the commands' order.
-    static const char* const captions[24] = {
+    static const char* const captions[26] = {
         "輸入柱",         "輸入梁",       "樓層梁輸入",     "樓層柱輸入",       "樓層牆輸入",     "新增斷面",
         "建立接頭模型",   "檢查內力",     "輸出平面-DXF (XOY)", "尋找物件",     "提取外檔資訊",   "匯出QM文字檔",
         "檢查桿件",       "設定專案資料", "樓層參數",       "樓層參數-文字檔",  "新增屬性",       "構架編輯",
         "構架方向",       "比對配筋檔",   "視圖型式",       "上一構架立面",     "下一構架立面",   "顯示選項",
+        "檢視內力",       "載重組合開關",
     };
-    for (size_t i = 0; i < 24; ++i) KTUI_register_menu_entry(captions[i], kCommands[i].name);
+    for (size_t i = 0; i < 26; ++i) KTUI_register_menu_entry(captions[i], kCommands[i].name);
     CVORN_ToolBar bar;
     bar.mo_Name = "Display";
     bar.mo_CmdIDs = {0, ids[20], 0, 0, 0, ids[21], ids[22], ids[23]};

@@ -1,6 +1,6 @@
 #pragma once
 // The module object of the structure command plug-in (KTDLL_Structure_Cmd):
-// it registers the plug-in's 24 named commands under the menu "Structure"
+// it registers the plug-in's 26 named commands under the menu "Structure"
 // and adds the toolbar "Display" (the view commands).
 //
 // A registered command whose class this build does not hold is still
@@ -22,5 +22,5 @@ public:
     long setup_cmds_and_enviroment() override;
 
     // The registration table, in index order.
-    static const CKTUI_Structure_Cmd_Entry kCommands[24];
+    static const CKTUI_Structure_Cmd_Entry kCommands[26];
 };

@@ -1,6 +1,9 @@
 #include "CKT_ForceFile.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "CArchive.h"
 #include "CVORN_Error.h"
@@ -111,27 +114,146 @@ long CKT_ForceFile::inq_combo_nth(const CString& name) const {
 
 void CKT_ForceFile::output_combo_eq(long only_designed, CString& text) const {
     for (size_t c = 0; c < mo_Combinations.size(); ++c) {
-        const CKT_LoadingCombination& comb = mo_Combinations[c];
-        if (only_designed && !comb.mb_Design) continue;
-        CString line = get_moLoadNames_Combination(static_cast<long>(c)) + " =";
-        double* factors = nullptr;
-        long* ids = nullptr;
-        unsigned char* types = nullptr;
-        const long n = const_cast<CKT_LoadingCombination&>(comb).get_data(factors, ids, types);
-        for (long t = 0; t < n; ++t) {
-            CString term;
-            if (types[t] == CKT_LoadingCombination::TERM_COMBINATION) {
-                term = "[" + get_moLoadNames_Combination(ids[t]) + "]";
-            } else if (ids[t] >= 0 && ids[t] < get_basic_load_count()) {
-                term = mo_LoadNames_Basic[ids[t]];
-            } else {
-                term.Format("?%ld", ids[t]);
-            }
-            line += t == 0 ? " " : " + ";
-            line += value_2_string(factors[t], "%.4lf") + "*" + term;
-        }
-        text += line + "\n";
+        if (only_designed && !mo_Combinations[c].mb_Design) continue;
+        text += inq_equation_string(static_cast<long>(c)) + "\n";
     }
+}
+
+CString CKT_ForceFile::inq_equation_string(long n) const {
+    if (n < 0 || n >= get_LoadingCombination_EQ_count()) return CString();
+    CString line = get_moLoadNames_Combination(n) + " =";
+    double* factors = nullptr;
+    long* ids = nullptr;
+    unsigned char* types = nullptr;
+    const long terms = const_cast<CKT_LoadingCombination&>(mo_Combinations[n]).get_data(factors, ids, types);
+    for (long t = 0; t < terms; ++t) {
+        CString term;
+        if (types[t] == CKT_LoadingCombination::TERM_COMBINATION) {
+            term = "[" + get_moLoadNames_Combination(ids[t]) + "]";
+        } else if (ids[t] >= 0 && ids[t] < get_basic_load_count()) {
+            term = mo_LoadNames_Basic[ids[t]];
+        } else {
+            term.Format("?%ld", ids[t]);
+        }
+        line += t == 0 ? " " : " + ";
+        line += value_2_string(factors[t], "%.4lf") + "*" + term;
+    }
+    return line;
+}
+
+namespace {
+
+constexpr std::string_view kEqBlanks = " \t\r";
+
+std::string_view trimmed(std::string_view s) {
+    const size_t first = s.find_first_not_of(kEqBlanks);
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(kEqBlanks) - first + 1);
+}
+
+}  // namespace
+
+int CKT_ForceFile::import_combo_eq(const char* text, CString& error) {
+    const std::string all = text ? text : "";
+    std::vector<CString> names;
+    std::map<CString, long> index;
+    std::vector<CKT_LoadingCombination> combinations;
+    auto refuse = [&error](const std::string& why, std::string_view statement) {
+        error = CString(("NG: " + why + ": \"" + std::string(statement) + "\"").c_str());
+        return 0;
+    };
+    size_t pos = 0;
+    while (pos < all.size()) {
+        const size_t end = std::min(all.find_first_of(";\n", pos), all.size());
+        const std::string_view statement = trimmed(std::string_view(all).substr(pos, end - pos));
+        pos = end + 1;
+        if (statement.empty()) continue;
+        const size_t eq = statement.find('=');
+        if (eq == std::string_view::npos) return refuse("no \"=\" in the equation", statement);
+        const CString name(std::string(trimmed(statement.substr(0, eq))).c_str());
+        if (name.IsEmpty()) return refuse("a combination without a name", statement);
+        if (index.count(name)) return refuse("the combination " + name.str() + " is given twice", statement);
+        CKT_LoadingCombination combination;
+        std::string_view rest = statement.substr(eq + 1);
+        bool first = true;
+        while (!(rest = trimmed(rest)).empty()) {
+            double sign = 1.0;
+            if (rest.front() == '+' || rest.front() == '-') {
+                sign = rest.front() == '-' ? -1.0 : 1.0;
+                rest.remove_prefix(1);
+            } else if (!first) {
+                return refuse("no \"+\" between two terms", statement);
+            }
+            first = false;
+            const size_t star = rest.find('*');
+            if (star == std::string_view::npos) return refuse("a term that is not <factor>*<load>", statement);
+            double factor = 0.0;
+            const std::string_view factor_text = trimmed(rest.substr(0, star));
+            if (!text_to_double(factor_text, factor))
+                return refuse("the factor \"" + std::string(factor_text) + "\" is not a number", statement);
+            factor *= sign;
+            if (!CKT_LoadingCombination::factor_ok(factor))
+                return refuse("the factor " + std::string(factor_text) + " is out of range", statement);
+            rest = trimmed(rest.substr(star + 1));
+            if (!rest.empty() && rest.front() == '[') {
+                const size_t close = rest.find(']');
+                if (close == std::string_view::npos) return refuse("a \"[\" without its \"]\"", statement);
+                const CString inner(std::string(trimmed(rest.substr(1, close - 1))).c_str());
+                rest.remove_prefix(close + 1);
+                if (inner == name) return refuse("the combination " + name.str() + " names itself", statement);
+                auto found = index.find(inner);
+                if (found == index.end())
+                    return refuse("the combination " + inner.str() + " is not given before " + name.str(), statement);
+                combination.add_data(factor, found->second, CKT_LoadingCombination::TERM_COMBINATION);
+                continue;
+            }
+            // A basic load: the word up to a blank; without blanks around
+            // the signs ("1.2*DL+1.6*LL") the longest load name before one.
+            const std::string_view word = rest.substr(0, std::min(rest.find_first_of(kEqBlanks), rest.size()));
+            long load = -1;
+            size_t used = 0;
+            if (inq_basic_load(CString(std::string(word).c_str()), load)) {
+                used = word.size();
+            } else {
+                for (size_t at = word.find_first_of("+-"); at != std::string_view::npos && at > 0;
+                     at = word.find_first_of("+-", at + 1))
+                    if (long l = -1; inq_basic_load(CString(std::string(word.substr(0, at)).c_str()), l)) {
+                        load = l;
+                        used = at;
+                    }
+            }
+            if (word.empty()) return refuse("a term without its load", statement);
+            if (used == 0) {
+                const std::string_view shown = word.substr(0, std::min(word.find_first_of("+-", 1), word.size()));
+                return refuse("no basic load " + std::string(shown), statement);
+            }
+            combination.add_data(factor, load, CKT_LoadingCombination::TERM_BASIC);
+            rest.remove_prefix(used);
+        }
+        index.emplace(name, static_cast<long>(names.size()));
+        names.push_back(name);
+        combinations.push_back(combination);
+    }
+    if (names.empty()) {
+        error = "NG: no combination equation";
+        return 0;
+    }
+    for (size_t c = 0; c < names.size(); ++c) {
+        const long kept = inq_combo_nth(names[c]);
+        combinations[c].mb_Design = kept >= 0 ? mo_Combinations[kept].mb_Design : 1;
+    }
+    mo_LoadNames_Combination = names;
+    index_names(mo_LoadNames_Combination, mo_Map_Combination);
+    mo_Combinations = combinations;
+    error.Empty();
+    return 1;
+}
+
+void CKT_ForceFile::copy_LoadingCombination_EQs(const CKT_ForceFile& from) {
+    if (&from == this) return;
+    mo_LoadNames_Combination = from.mo_LoadNames_Combination;
+    mo_Map_Combination = from.mo_Map_Combination;
+    mo_Combinations = from.mo_Combinations;
 }
 
 CString CKT_ForceFile::join_load_names(const std::vector<long>& indices) const {

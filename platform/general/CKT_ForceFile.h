@@ -97,6 +97,25 @@ public:
     // a nested combination appears by its name in brackets ("0.5*[C1]").
     // With only_designed set, only the combinations with the design flag.
     void output_combo_eq(long only_designed, CString& text) const;
+    // Combination n as output_combo_eq writes its line, without the line
+    // break; empty for an index outside the list.
+    CString inq_equation_string(long n) const;
+    // Replaces the combinations whole by the equations of text, read as
+    // output_combo_eq writes them: one combination a statement, a statement
+    // ending at ";" or at its line's end, "<name> = <factor>*<term> + ...";
+    // a term is a basic load of this file or, in brackets, a combination
+    // given before it ("0.5*[C1]"); " - " between terms negates the next
+    // factor; blank statements are skipped. A name kept keeps its design
+    // switch, a new one is switched on. Refused (0, nothing changed, error
+    // naming the statement): an empty text, a statement without "=" or
+    // without a name, a name given twice, an unknown basic load, a
+    // combination not given before (its own name, a later one), a factor
+    // that is no number or beyond CKT_LoadingCombination::kMaxFactor, a term
+    // that is not <factor>*<load>. Answers 1 when replaced.
+    int import_combo_eq(const char* text, CString& error);
+    // The combinations (names, equations and switches) of another file take
+    // the place of these: how a command keeps the state it may go back to.
+    void copy_LoadingCombination_EQs(const CKT_ForceFile& from);
 
     // ---- dead and live loads ------------------------------------------------
     // The basic-load indices of the dead and of the live loads.

@@ -327,12 +327,15 @@ int CKT_Beam::output_forces(CString& out, int basic, int combinations, int ducti
     const std::vector<double>& locs = *get_Loc_array();
     const long n = get_Loc_count();
     const CString dashes = "       --------------------------------------------------\n";
+    CString folder = channel ? channel->get_filepath() : CString();
+    // The folder is kept with or without its separator.
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\') folder += "/";
     for (size_t f = 0; f < files.size(); ++f) {
         CKT_ForceFile* file = files[f];
         if (f > 0) out += "\n";
         std::vector<long> designed, off;
         file->get_LoadingCombination_EQs2(designed, off);
-        out.AppendFormat("       ForceFile-%d = %s%s\n", static_cast<int>(f + 1), channel->get_filepath().GetString(),
+        out.AppendFormat("       ForceFile-%d = %s%s\n", static_cast<int>(f + 1), folder.GetString(),
                          file->get_filename().GetString());
         out.AppendFormat("       Combo Load  = %3lu (不含關閉數%lu)\n", static_cast<unsigned long>(designed.size()),
                          static_cast<unsigned long>(off.size()));

@@ -64,7 +64,9 @@ int CKT_Column::output_forces(CString& out, int basic, int combinations, int, lo
 
     auto* building = model_of(this);
     CKT_Database_Channel* channel = building ? building->get_database_channel() : nullptr;
-    const CString folder = channel ? channel->get_filepath() : CString();
+    CString folder = channel ? channel->get_filepath() : CString();
+    // The folder is kept with or without its separator.
+    if (!folder.IsEmpty() && folder[folder.GetLength() - 1] != '/' && folder[folder.GetLength() - 1] != '\\') folder += "/";
     std::vector<CKT_ForceFile*>& files = inq_ForceFiles();
     const long stations = get_Loc_count();
     const std::vector<double>& locs = *get_Loc_array();

@@ -68,7 +68,7 @@ constexpr const char* kInput =
 
 }  // namespace
 
-TEST(ColumnCommandModule, RegistersTheTenCommandsInOrder) {
+TEST(ColumnCommandModule, RegistersTheEightCommandsInOrder) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->setup_members();
     struct Row {
@@ -78,8 +78,6 @@ TEST(ColumnCommandModule, RegistersTheTenCommandsInOrder) {
     } rows[] = {
         {"ListColumns", "CCmd3_ListColumns_Export", ""},
         {"CCmd3_Edit_Parameters_Design_Column", "CCmd3_Edit_Parameters_Design_Column", "RC_Column_Parameter.htm"},
-        {"talm.read.forces", "CCmd3Structure_Read_Member_Forces", ""},
-        {"talm.set.loading.case", "CCmd3Structure_Set_Loading_Case", ""},
         {"RC.Column.Export.Checking.Rebar", "CCmd3_Ductile_Column_RC_Export_Info", ""},
         {"RC.DrawColumns.Edit.Parameters", "CCmd3_DrawColumns_Edit_Parameters", ""},
         {"RC.DrawSheet_Column.Create", "CCmd3_Create_DrawSheet_Column", ""},

@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
@@ -17,6 +19,7 @@
 #include "CKT_Group_Column.h"
 #include "CVORN_Attribute_by_GroupBeam.h"
 #include "CKT_Floor.h"
+#include "CKT_ForceFile.h"
 #include "DialogDriver.h"
 #include "MessageService.h"
 #include "model_builder.h"
@@ -77,12 +80,18 @@ TEST_F(StructureCommands, ModuleRegistersItsTableAndToolbar) {
     std::vector<CKTUI_CmdInfo> mine;
     for (const CKTUI_CmdInfo& c : CKTUI_Manager::get()->registered_commands())
         if (c.mo_Module == "CKTUI_Member_Structure_Cmd") mine.push_back(c);
-    ASSERT_EQ(mine.size(), 24u);
+    ASSERT_EQ(mine.size(), 26u);
     for (size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(mine[i].ml_Index, static_cast<long>(i));
     EXPECT_EQ(mine[10].mo_Name, "TALM.access");
     EXPECT_EQ(mine[10].mo_Help, "File_TALM_Access.htm");
     EXPECT_EQ(mine[15].mo_Class, "CCmd3_Floors_Parameters_Txt");
     EXPECT_EQ(mine[19].mo_Help, "RC_Beam_File_Compare_Rebar.htm");
+    // The force listing and the combination switches: their classes are the
+    // plug-in's own.
+    EXPECT_EQ(mine[24].mo_Name, "talm.read.forces");
+    EXPECT_EQ(mine[24].mo_Class, "CCmd3Structure_Read_Member_Forces");
+    EXPECT_EQ(mine[25].mo_Name, "talm.set.loading.case");
+    EXPECT_EQ(mine[25].mo_Class, "CCmd3Structure_Set_Loading_Case");
     ASSERT_EQ(module->get_toolbars().size(), 1u);
     const CVORN_ToolBar& bar = module->get_toolbars()[0];
     EXPECT_EQ(bar.mo_Name, "Display");
@@ -384,4 +393,119 @@ TEST_F(StructureCommands, AMergeJoinsTheColumnsUnderOneSourceColumnIntoAStackedC
     const std::string report = vorn_test::read_bytes(m_dir.file("tmp-merge.txt"));
     EXPECT_NE(report.find("  匹配柱數:     4\n"), std::string::npos) << report;
     EXPECT_EQ(report.find("未匹配柱"), std::string::npos) << report;
+}
+
+// ---- Forces and checks: the combination switches and the force listing ----
+
+namespace {
+
+// Force file 0 of the test building: loads D, L, W; C1 (off), C2 (on), C3
+// (on, nesting C1).
+CKT_ForceFile* add_force_file(CKT_Building& building) {
+    auto* file = new CKT_ForceFile;
+    file->set_filename("model.s3d");
+    for (const char* load : {"D", "L", "W"}) file->add_basic_load(load);
+    CKT_LoadingCombination c1, c2, c3;
+    c1.add_data(1.4, 0, CKT_LoadingCombination::TERM_BASIC);
+    c2.add_data(1.2, 0, CKT_LoadingCombination::TERM_BASIC);
+    c2.add_data(1.6, 1, CKT_LoadingCombination::TERM_BASIC);
+    c3.add_data(0.5, 0, CKT_LoadingCombination::TERM_COMBINATION);
+    c3.add_data(1.0, 2, CKT_LoadingCombination::TERM_BASIC);
+    c2.mb_Design = c3.mb_Design = 1;
+    file->add_LoadingCombination_EQ("C1", c1);
+    file->add_LoadingCombination_EQ("C2", c2);
+    file->add_LoadingCombination_EQ("C3", c3);
+    building.get_database_channel()->add_forcefile(file);
+    return file;
+}
+
+std::vector<int> switches(CKT_ForceFile& file) {
+    std::vector<int> out;
+    for (long n = 0; n < file.get_LoadingCombination_EQ_count(); ++n)
+        out.push_back(file.get_LoadingCombination_EQ(n)->mb_Design);
+    return out;
+}
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+TEST_F(StructureCommands, CombinationSwitchesWithoutForcesRefuseTheRun) {
+    EXPECT_EQ(run("run talm.set.loading.case"), "line 1: No Force file!");
+    EXPECT_EQ(run("run talm.read.forces"), "line 1: No Force file!");
+}
+
+TEST_F(StructureCommands, CombinationSwitchesInvertAbortAndWriteTheEquations) {
+    CKT_ForceFile* file = add_force_file(*m_building);
+    ASSERT_EQ(run("run talm.set.loading.case"), "");
+    const std::string rows = m_driver.show();
+    EXPECT_NE(rows.find("1 C1 = 1.4*D = 0\n2 C2 = 1.2*D + 1.6*L = 1\n3 C3 = 0.5*[C1] + 1*W = 1\n"), std::string::npos)
+        << rows;
+    ASSERT_EQ(run("press 反相"), "");
+    EXPECT_EQ(switches(*file), (std::vector<int>{1, 0, 0}));
+    ASSERT_EQ(run("press 反相"), "");
+    EXPECT_EQ(switches(*file), (std::vector<int>{0, 1, 1})) << "inverted twice: as it was";
+    ASSERT_EQ(run("set \"2 C2 = 1.2*D + 1.6*L\"=0\npress 1.1匯出全部公式\npress 1.2匯出勾選公式"), "");
+    EXPECT_EQ(file_text(m_dir.path() / "COMBO-EQ-All.txt"), "C1 = 1.4*D\nC2 = 1.2*D + 1.6*L\nC3 = 0.5*[C1] + 1*W\n");
+    EXPECT_EQ(file_text(m_dir.path() / "COMBO-EQ-Enable.txt"), "C3 = 0.5*[C1] + 1*W\n");
+    // Abort: the switches the command started with.
+    ASSERT_EQ(run("press 全選\nabort"), "");
+    EXPECT_EQ(switches(*file), (std::vector<int>{0, 1, 1}));
+    // 開檔 (the main action) makes the switches then the state to go back to.
+    ASSERT_EQ(run("run talm.set.loading.case\npress 全選\npress 開檔\npress 反相\nabort"), "");
+    EXPECT_EQ(switches(*file), (std::vector<int>{1, 1, 1}));
+}
+
+TEST_F(StructureCommands, EquationsReadFromAFileRebuildTheBoxesOrAreRefusedWithTheLine) {
+    CKT_ForceFile* file = add_force_file(*m_building);
+    const std::filesystem::path good = m_dir.path() / "three.txt", bad = m_dir.path() / "bad.txt";
+    // Lines with and without ";", a blank line, two on one line.
+    std::ofstream(good) << "C2 = 1.3*D;\n\n   \nN1 = 1*L\nN2 = 2*[N1]; \n";
+    std::ofstream(bad) << "C2 = 1.3*D\nN1 = 1*Q\n";
+    ASSERT_EQ(run("run talm.set.loading.case"), "");
+    const std::string refused = run("input " + bad.string() + "\npress 1.3讀檔更新公式");
+    EXPECT_NE(refused.find("no basic load Q: \"N1 = 1*Q\""), std::string::npos) << refused;
+    EXPECT_EQ(file->get_LoadingCombination_EQ_count(), 3) << "equations unchanged";
+    EXPECT_EQ(file->inq_equation_string(1), "C2 = 1.2*D + 1.6*L");
+    ASSERT_EQ(run("input " + good.string() + "\npress 1.3讀檔更新公式"), "");
+    ASSERT_EQ(file->get_LoadingCombination_EQ_count(), 3);
+    EXPECT_EQ(file->inq_equation_string(0), "C2 = 1.3*D");
+    EXPECT_EQ(switches(*file), (std::vector<int>{1, 1, 1})) << "C2 kept its switch, the new ones are on";
+    // The dialog shows the new list, and its boxes edit it.
+    const std::string rows = m_driver.show();
+    EXPECT_NE(rows.find("1 C2 = 1.3*D = 1\n2 N1 = 1*L = 1\n3 N2 = 2*[N1] = 1\n"), std::string::npos) << rows;
+    EXPECT_EQ(rows.find("C1"), std::string::npos) << rows;
+    ASSERT_EQ(run("set \"3 N2 = 2*[N1]\"=0"), "");
+    EXPECT_EQ(switches(*file), (std::vector<int>{1, 1, 0}));
+    // Abort gives the old equations back whole.
+    ASSERT_EQ(run("abort"), "");
+    EXPECT_EQ(file->inq_equation_string(0), "C1 = 1.4*D");
+    EXPECT_EQ(switches(*file), (std::vector<int>{0, 1, 1}));
+    // A file that is not there is refused.
+    ASSERT_EQ(run("run talm.set.loading.case"), "");
+    EXPECT_NE(run("input " + (m_dir.path() / "none.txt").string() + "\npress 1.3讀檔更新公式"), "");
+    EXPECT_EQ(file->get_LoadingCombination_EQ_count(), 3);
+}
+
+TEST_F(StructureCommands, ForceListingSwitchesComeFromAFreshProfileAndStay) {
+    add_force_file(*m_building);
+    ASSERT_EQ(run("run talm.read.forces"), "");
+    const std::string fresh = m_driver.show();
+    EXPECT_NE(fresh.find("1.3 Basic = 1\n1.4 Combo = 1\n"), std::string::npos) << fresh;
+    EXPECT_NE(fresh.find("1.6 Combo-EQ = 0\n"), std::string::npos) << fresh;
+    // Without a member the listing is refused and nothing is written.
+    EXPECT_EQ(run("press 3.1匯出內力"), "line 1: 點選桿件 或輸入名稱");
+    ASSERT_EQ(run("set 1.3 Basic=0\nset 1.6 Combo-EQ=1\nend"), "");
+    ASSERT_EQ(run("run talm.read.forces"), "");
+    const std::string kept = m_driver.show();
+    EXPECT_NE(kept.find("1.3 Basic = 0\n1.4 Combo = 1\n"), std::string::npos) << kept;
+    EXPECT_NE(kept.find("1.6 Combo-EQ = 1\n"), std::string::npos) << kept;
+    // The equations beside the model.
+    ASSERT_EQ(run("press 3.2匯出公式"), "");
+    EXPECT_EQ(file_text(m_dir.path() / "COMBO-EQ.txt"), "C2 = 1.2*D + 1.6*L\nC3 = 0.5*[C1] + 1*W\n");
 }

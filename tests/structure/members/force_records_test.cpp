@@ -196,6 +196,102 @@ TEST(CKT_ForceFile, ArchiveRoundTripRebuildsTheNameIndices) {
     EXPECT_EQ(a, b);
 }
 
+TEST(CKT_ForceFile, EquationsReadBackAsTheWriterWritesThem) {
+    CKT_ForceFile file;
+    filled_file(file);
+    CString written, again, error;
+    file.output_combo_eq(0, written);
+    ASSERT_EQ(file.import_combo_eq(written, error), 1) << error.str();
+    file.output_combo_eq(0, again);
+    EXPECT_EQ(again, written);
+    EXPECT_EQ(file.get_LoadingCombination_EQ(0)->mb_Design, 0) << "a name kept keeps its switch";
+    EXPECT_EQ(file.get_LoadingCombination_EQ(1)->mb_Design, 1);
+    EXPECT_EQ(file.inq_equation_string(1), "ENV = 0.5*[1.2D+1.6L] + 1*W");
+    EXPECT_EQ(file.inq_equation_string(2), "");
+
+    struct Case {
+        const char* text;
+        const char* equations;
+    } cases[] = {
+        {"C1 = 1.2*D + 1.6*L;C2 = 0.5*[C1] + 1*W;", "C1 = 1.2*D + 1.6*L\nC2 = 0.5*[C1] + 1*W\n"},
+        {"C1 = 1.2*D + 1.6*L\n\n  \r\nC2 = 0.9*D - 1*W\n", "C1 = 1.2*D + 1.6*L\nC2 = 0.9*D + -1*W\n"},
+        {"C1=1.2*D+1.6*L", "C1 = 1.2*D + 1.6*L\n"},
+        {"  C1 = 1.2 * D + -0.5 * W ;;", "C1 = 1.2*D + -0.5*W\n"},
+        {"A = 1*D; B = 1*L\nC = 2*[A] - 1*[B]", "A = 1*D\nB = 1*L\nC = 2*[A] + -1*[B]\n"},
+        {"EMPTY =", "EMPTY =\n"},
+        {"1.2D+1.6L = 1.2*D + 1.6*L; X = 1*[1.2D+1.6L]", "1.2D+1.6L = 1.2*D + 1.6*L\nX = 1*[1.2D+1.6L]\n"},
+    };
+    for (const Case& c : cases) {
+        CKT_ForceFile f;
+        filled_file(f);
+        ASSERT_EQ(f.import_combo_eq(c.text, error), 1) << c.text << ": " << error.str();
+        CString out;
+        f.output_combo_eq(0, out);
+        EXPECT_EQ(out, c.equations) << c.text;
+    }
+}
+
+TEST(CKT_ForceFile, EquationsRefusedWithTheirStatementLeaveTheCombinations) {
+    struct Case {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"", "NG: no combination equation"},
+        {"\n ; \n", "NG: no combination equation"},
+        {"C1 = 1.2*Q", "no basic load Q: \"C1 = 1.2*Q\""},
+        {"C1 = 1.2*D+1.6*Q", "no basic load Q"},
+        {"C1 = 0.5*[C2]; C2 = 1*D", "the combination C2 is not given before C1"},
+        {"C1 = 0.5*[C1]", "the combination C1 names itself"},
+        {"C1 = 0.5*[NONE]", "the combination NONE is not given before C1"},
+        {"C1 = x*D", "the factor \"x\" is not a number"},
+        {"C1 = 1.2.3*D", "is not a number"},
+        {"C1 = 1.2*D\nC1 = 1*L", "the combination C1 is given twice: \"C1 = 1*L\""},
+        {"C2 = 1*D\n1.2*D", "no \"=\" in the equation: \"1.2*D\""},
+        {"= 1*D", "a combination without a name"},
+        {"C1 = 1.2*D 1.6*L", "no \"+\" between two terms"},
+        {"C1 = 2000*D", "out of range"},
+        {"C1 = 1.2 D", "a term that is not <factor>*<load>"},
+        {"C1 = 1.2*", "a term without its load"},
+        {"C1 = 0.5*[C0", "without its"},
+    };
+    for (const Case& c : cases) {
+        CKT_ForceFile f;
+        filled_file(f);
+        CString before, after, error;
+        f.output_combo_eq(0, before);
+        EXPECT_EQ(f.import_combo_eq(c.text, error), 0) << c.text;
+        EXPECT_NE(error.str().find(c.said), std::string::npos) << c.text << ": " << error.str();
+        EXPECT_EQ(error.str().rfind("NG: ", 0), 0u) << error.str();
+        f.output_combo_eq(0, after);
+        EXPECT_EQ(after, before) << c.text;
+        EXPECT_EQ(f.get_LoadingCombination_EQ(1)->mb_Design, 1);
+    }
+}
+
+TEST(CKT_ForceFile, ImportedNamesKeepTheirSwitchesAndNewOnesAreOn) {
+    CKT_ForceFile file, backup;
+    filled_file(file);
+    backup.copy_LoadingCombination_EQs(file);
+    CString before, error;
+    file.output_combo_eq(0, before);
+    // 1.2D+1.6L was off, ENV on.
+    ASSERT_EQ(file.import_combo_eq("ENV = 1*D; NEW = 1*L\n1.2D+1.6L = 1*W", error), 1) << error.str();
+    ASSERT_EQ(file.get_LoadingCombination_EQ_count(), 3);
+    EXPECT_EQ(file.inq_combo_nth("ENV"), 0);
+    EXPECT_EQ(file.get_LoadingCombination_EQ(0)->mb_Design, 1);
+    EXPECT_EQ(file.get_LoadingCombination_EQ(1)->mb_Design, 1);
+    EXPECT_EQ(file.get_LoadingCombination_EQ(2)->mb_Design, 0);
+    EXPECT_EQ(file.get_basic_load_count(), 3) << "the basic loads stay";
+    // The copy taken before gives the old list back whole.
+    file.copy_LoadingCombination_EQs(backup);
+    CString after;
+    file.output_combo_eq(0, after);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(file.get_LoadingCombination_EQ(0)->mb_Design, 0);
+    EXPECT_EQ(file.inq_combo_nth("NEW"), -1);
+    EXPECT_EQ(file.inq_combo_nth("ENV"), 1);
+}
+
 TEST(CVORN_ForceID, NamesTheCaseWithTheFileNumberOnlyForSeveralFiles) {
     CKT_ForceFile one, two;
     filled_file(one);
