@@ -4,12 +4,12 @@
 #include <cmath>
 #include <cstring>
 
-#include "CHit.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
+#include "CKT_JointCtl.h"
 #include "CKT_Model.h"
 #include "DialogDriver.h"
 #include "KTUI_popup_menu.h"
@@ -19,8 +19,8 @@
 #include "building_model_operations.h"
 #include "dialog_codes.h"
 #include "frame_system.h"
+#include "joint_snap.h"
 #include "model_of.h"
-#include "record_rules_guard.h"
 #include "text_codec.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Beam_Cmd_Input, CCmd3)
@@ -233,17 +233,11 @@ size_t CCmd3_Beam_Cmd_Input::add_point(const MKT_Vector3d& point) {
 MKT_Vector3d CCmd3_Beam_Cmd_Input::on_story_plane(const double* point) const {
     MKT_Vector3d p(point ? point[0] : 0.0, point ? point[1] : 0.0, elevation());
     if (!mp_Building) return p;
-    // A joint under the cursor (within the view's pick distance) is taken.
-    std::vector<CHit> hits;
-    {
-        record_rules_guard saved;
-        CRecord::clear_Rule();
-        CRecord::add_Rule(RUNTIME_CLASS(CKT_Joint), SELECT_RECORD_PICK);
-        mp_Building->get_JPoints().pickx(hits);
-        CRecord::clear_Rule();
-    }
-    for (const CHit& hit : hits)
-        if (auto* joint = dynamic_cast<CKT_Joint*>(hit.mp_Record)) return joint->get_point();
+    // A joint of the story's plane near the cursor is taken.
+    const double z = elevation(), tol = 3.0 * CKT_JointCtl::md_Tol_Coincidence;
+    if (CKT_Joint* joint = joint_snap(mp_Building->get_JPoints().get_list(),
+                                      [z, tol](const CKT_Joint& j) { return std::fabs(j.get_point().z - z) <= tol; }))
+        return joint->get_point();
     return p;
 }
 

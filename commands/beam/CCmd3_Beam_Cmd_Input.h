@@ -1,6 +1,7 @@
 #pragma once
 // Beam input on one story ("floor.beam.input"): a start and an end point, by
-// a click on the story's plane (snapped to a joint under the cursor), typed
+// a click on the story's plane (snapped to a joint of the story within 8
+// pixels, joint_snap.h), typed
 // into the rows ".6定位線起點" and ".7定位線終點", or as an offset from a
 // point already given (the rows' request). "新增" (or "存檔") places an RC beam
 // of the chosen frame section along the line, or beside it by half the
@@ -86,7 +87,7 @@ private:
     void row_typed(int which);
     // A row's request: the point moved or set by an offset.
     void relative(int which);
-    // Snaps to a joint under the cursor; the point lies on the story's plane.
+    // The clicked point on the story's plane, or the story's joint it snaps to.
     MKT_Vector3d on_story_plane(const double* point) const;
     double elevation() const;
 

@@ -19,6 +19,7 @@
 #include "MKT_Vector3d.h"
 #include "MessageService.h"
 #include "binary_file_support.h"
+#include "display_pick.h"
 #include "model_builder.h"
 #include "private_profile.h"
 
@@ -273,6 +274,40 @@ TEST(BeamInput, ClicksCycleThePointsAndTheMiddleButtonTakesOneBack) {
     KTUI_mouse_event(KTUI_Mouse::LBD, 0, p);
     EXPECT_TRUE(f.cmd()->mo_Points.empty());
     EXPECT_EQ(f.beams(), 2u);
+}
+
+TEST(BeamInput, AClickTakesAJointOfTheStoryWithinEightPixels) {
+    input_fixture f;
+    f.start();
+    // A joint of the story above beside joint 1 in plan, nearer the cursor.
+    vorn_test::add_joint_at(*f.building, "up", MKT_Vector3d(4, 0, f.z + 320));
+    struct Case {
+        double scale;  // pixels a cm
+        double x;      // the cursor, on the line y = 0 through joint 1 at x = 0
+        double taken;  // the point's x
+    } cases[] = {
+        {0.5, 14, 0},    // 7 pixels
+        {0.5, 18, 18},   // 9 pixels
+        {2.0, 3.5, 0},   // 7 pixels
+        {2.0, 4.5, 4.5}, // 9 pixels
+    };
+    for (const Case& c : cases) {
+        display_pick_tester view(
+            [scale = c.scale](const MKT_Vector3d& w, double& x, double& y, double& depth) {
+                x = scale * w.x;
+                y = -scale * w.y;
+                depth = w.z;
+                return true;
+            },
+            c.scale * c.x, 0, 5);
+        pick_tester_scope scope(&view);
+        const double at[3] = {c.x, 0, 0};
+        KTUI_mouse_event(KTUI_Mouse::LBD, 0, at);
+        ASSERT_EQ(f.cmd()->mo_Points.size(), 1u) << c.x;
+        EXPECT_EQ(f.cmd()->mo_Points[0].x, c.taken) << c.scale << " " << c.x;
+        EXPECT_EQ(f.cmd()->mo_Points[0].z, f.z) << c.scale << " " << c.x;
+        ASSERT_EQ(f.run("press .2Undo,F2"), "");
+    }
 }
 
 }  // namespace beam_input_test
