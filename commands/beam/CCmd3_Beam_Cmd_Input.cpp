@@ -10,6 +10,7 @@
 #include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
 #include "CKT_JointCtl.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Model.h"
 #include "DialogDriver.h"
 #include "KTUI_popup_menu.h"
@@ -34,6 +35,8 @@ const char* const kEndRow = ".7定位線終點";
 const double kTolerance = 0.1;
 // Coordinates past this (cm) are no building's.
 const double kFar = 1e7;
+// The cells (cm) of the run's joint index.
+const double kJointCell = 150.0;
 
 // Said in a box and in the output; a script's statement fails with it.
 void refuse(const CString& text) {
@@ -116,6 +119,8 @@ long CCmd3_Beam_Cmd_Input::try_KTUI_Messenger() {
 }
 
 bool CCmd3_Beam_Cmd_Input::take_floor() {
+    mp_Joints.reset();
+    mo_Outside = frame_outside_memo();
     // Started without argument objects it takes the selection.
     std::vector<CObject*> objects = mo_Messenger.mo_Objects;
     if (objects.empty())
@@ -302,6 +307,12 @@ int CCmd3_Beam_Cmd_Input::undo_step() {
     return 0;
 }
 
+CKT_Joint_Locator* CCmd3_Beam_Cmd_Input::joints_indexed() {
+    if (!mp_Joints || !mp_Joints->catch_up())
+        mp_Joints = std::make_unique<CKT_Joint_Locator>(mp_Building->get_JPoints(), kJointCell);
+    return mp_Joints.get();
+}
+
 bool CCmd3_Beam_Cmd_Input::axis_by_reference_line(long line, double width, MKT_Vector3d& a, MKT_Vector3d& b) {
     if (line < 0 || line > 2) return false;
     if (line == 1) return true;
@@ -392,13 +403,20 @@ CKT_Beam_RC* CCmd3_Beam_Cmd_Input::create_beam() {
     }
     mo_Created.push_back(beam);
     axis_by_reference_line(ml_RefLineID, mp_Section->get_Width(), a, b);
-    beam->setup_joints({"NJ", "NJ"}, {a, b});
+    // The joints are found through the run's index of them and the members
+    // outside every frame line through the run's memo, so a beam costs the
+    // same in a building of any height.
+    {
+        const CKT_Joint_Locator::Share indexed(joints_indexed());
+        beam->setup_joints({"NJ", "NJ"}, {a, b});
+    }
     auto* spine = new CKT_Polyline();
     spine->init_line(a, b);
     beam->set_curve1(spine);
     mo_Points.clear();
-    complete_details_joints(*mp_Building);
-    frame_system_update_beam1(*mp_Building, beam);
+    const CKT_Joint_Locator::Share indexed(joints_indexed());
+    complete_details_joints(*mp_Building, *beam);
+    frame_system_update_beam1(*mp_Building, beam, &mo_Outside);
     beam->update();
     if (!mo_GroupName.IsEmpty()) {
         beam->set_group_name(mo_GroupName, 0);
