@@ -261,6 +261,8 @@ void* record_tree_view::inq_item(CRecord* record) {
     return item_of(record);
 }
 
+bool record_tree_view::shows_name(CRecord* record) { return usable() && item_of(record); }
+
 void record_tree_view::draw_name(CRecord* record, const char* label) {
     if (!usable()) return;
     if (QStandardItem* item = item_of(record)) {

@@ -74,6 +74,8 @@ public:
     void set_first_visible(CRecord* record) override;
     void* inq_item(CRecord* record) override;
     void draw_name(CRecord* record, const char* label) override;
+    // Only a record with an item in the tree has its label shown.
+    bool shows_name(CRecord* record) override;
     void set_expand(CRecord* record, int expand, int with_children) override;
     void set_focus(CRecord* record) override;
     void redraw_window(CRecord* record) override;

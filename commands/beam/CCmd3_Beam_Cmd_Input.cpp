@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "CHit.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Floor.h"
@@ -13,6 +12,8 @@
 #include "CKT_Frame.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Joint.h"
+#include "CKT_JointCtl.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Model.h"
 #include "DialogDriver.h"
 #include "KTUI_popup_menu.h"
@@ -23,8 +24,8 @@
 #include "building_model_operations.h"
 #include "dialog_codes.h"
 #include "frame_system.h"
+#include "joint_snap.h"
 #include "model_of.h"
-#include "record_rules_guard.h"
 #include "text_codec.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Beam_Cmd_Input, CCmd3)
@@ -38,6 +39,8 @@ const char* const kEndRow = ".7定位線終點";
 const double kTolerance = 0.1;
 // Coordinates past this (cm) are no building's.
 const double kFar = 1e7;
+// The cells (cm) of the run's joint index.
+const double kJointCell = 150.0;
 
 using beam_model_input::refuse;
 using beam_model_input::section_row;
@@ -101,6 +104,8 @@ long CCmd3_Beam_Cmd_Input::try_KTUI_Messenger() {
 }
 
 bool CCmd3_Beam_Cmd_Input::take_floor() {
+    mp_Joints.reset();
+    mo_Outside = frame_outside_memo();
     // Started without argument objects it takes the selection.
     std::vector<CObject*> objects = mo_Messenger.mo_Objects;
     if (objects.empty())
@@ -218,17 +223,11 @@ size_t CCmd3_Beam_Cmd_Input::add_point(const MKT_Vector3d& point) {
 MKT_Vector3d CCmd3_Beam_Cmd_Input::on_story_plane(const double* point) const {
     MKT_Vector3d p(point ? point[0] : 0.0, point ? point[1] : 0.0, elevation());
     if (!mp_Building) return p;
-    // A joint under the cursor (within the view's pick distance) is taken.
-    std::vector<CHit> hits;
-    {
-        record_rules_guard saved;
-        CRecord::clear_Rule();
-        CRecord::add_Rule(RUNTIME_CLASS(CKT_Joint), SELECT_RECORD_PICK);
-        mp_Building->get_JPoints().pickx(hits);
-        CRecord::clear_Rule();
-    }
-    for (const CHit& hit : hits)
-        if (auto* joint = dynamic_cast<CKT_Joint*>(hit.mp_Record)) return joint->get_point();
+    // A joint of the story's plane near the cursor is taken.
+    const double z = elevation(), tol = 3.0 * CKT_JointCtl::md_Tol_Coincidence;
+    if (CKT_Joint* joint = joint_snap(mp_Building->get_JPoints().get_list(),
+                                      [z, tol](const CKT_Joint& j) { return std::fabs(j.get_point().z - z) <= tol; }))
+        return joint->get_point();
     return p;
 }
 
@@ -300,6 +299,12 @@ int CCmd3_Beam_Cmd_Input::undo_step() {
         return 1;
     }
     return 0;
+}
+
+CKT_Joint_Locator* CCmd3_Beam_Cmd_Input::joints_indexed() {
+    if (!mp_Joints || !mp_Joints->catch_up())
+        mp_Joints = std::make_unique<CKT_Joint_Locator>(mp_Building->get_JPoints(), kJointCell);
+    return mp_Joints.get();
 }
 
 bool CCmd3_Beam_Cmd_Input::axis_by_reference_line(long line, double width, MKT_Vector3d& a, MKT_Vector3d& b) {
@@ -395,7 +400,13 @@ CKT_Beam_RC* CCmd3_Beam_Cmd_Input::create_beam() {
     Made made;
     const long joints_before = mp_Building->get_JPoints().get_count();
     const long frames_before = mp_Building->get_Frames().get_count();
-    beam->setup_joints({"NJ", "NJ"}, {a, b});
+    // The joints are found through the run's index of them and the members
+    // outside every frame line through the run's memo, so a beam costs the
+    // same in a building of any height.
+    {
+        const CKT_Joint_Locator::Share indexed(joints_indexed());
+        beam->setup_joints({"NJ", "NJ"}, {a, b});
+    }
     // New joints are appended to the building's list.
     const std::vector<CKT_Joint*>& joints = mp_Building->get_JPoints().get_list();
     for (CKT_Joint* joint : {beam->get_endi(), beam->get_endj()})
@@ -405,8 +416,9 @@ CKT_Beam_RC* CCmd3_Beam_Cmd_Input::create_beam() {
     spine->init_line(a, b);
     beam->set_curve1(spine);
     mo_Points.clear();
-    complete_details_joints(*mp_Building);
-    frame_system_update_beam1(*mp_Building, beam);
+    const CKT_Joint_Locator::Share indexed(joints_indexed());
+    complete_details_joints(*mp_Building, *beam);
+    frame_system_update_beam1(*mp_Building, beam, &mo_Outside);
     if (mp_Building->get_Frames().get_count() > frames_before && beam->get_frame())
         made.frame = beam->get_frame()->get_serial();
     mo_Made.push_back(made);

@@ -1,6 +1,7 @@
 #pragma once
 // Beam input on one story ("floor.beam.input"): a start and an end point, by
-// a click on the story's plane (snapped to a joint under the cursor), typed
+// a click on the story's plane (snapped to a joint of the story within 8
+// pixels, joint_snap.h), typed
 // into the rows ".6定位線起點" and ".7定位線終點", or as an offset from a
 // point already given (the rows' request). "新增" (or "存檔") places an RC beam
 // of the chosen frame section along the line, or beside it by half the
@@ -15,13 +16,16 @@
 // ends repeating an existing beam's (while ".8排除同位梁" is on), a name
 // prefix that is empty, holds a separator or has no code page 950 form, a
 // serial with no free name left, a section of no size.
+#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
 #include "CString.h"
 #include "MKT_Vector3d.h"
+#include "frame_system.h"
 
 class CKT_Beam_RC;
 class CKT_Floor;
@@ -94,15 +98,21 @@ private:
     void row_typed(int which);
     // A row's request: the point moved or set by an offset.
     void relative(int which);
-    // Snaps to a joint under the cursor; the point lies on the story's plane.
+    // The clicked point on the story's plane, or the story's joint it snaps to.
     MKT_Vector3d on_story_plane(const double* point) const;
     double elevation() const;
+    // The building's joints indexed for the run: made at the first beam,
+    // then kept up with the joints added (made anew when one went).
+    CKT_Joint_Locator* joints_indexed();
 
     CKT_Model* mp_Building = nullptr;
     CKT_Floor* mp_Floor = nullptr;
     CString mo_Building_Name, mo_Floor_Name;
     CKT_Point3d mo_Start, mo_End;
     CKT_Polyline mo_Preview;
+    std::unique_ptr<CKT_Joint_Locator> mp_Joints;
+    // The members outside every frame line, as the run knows them.
+    frame_outside_memo mo_Outside;
     std::vector<CString> mo_RefLines;
     double md_Start[2] = {0, 0}, md_End[2] = {0, 0};
     long ml_Created = 0;

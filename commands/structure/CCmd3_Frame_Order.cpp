@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
@@ -129,14 +130,32 @@ long CCmd3_Frame_Order::DLG() {
 void CCmd3_Frame_Order::move(int from, int to) {
     const int n = static_cast<int>(mo_Entries.size());
     if (from < 0 || to < 0 || from >= n || to >= n || from == to) return;
+    // Only the entries from one place to the other slide.
+    const int lo = std::min(from, to), hi = std::max(from, to);
     std::vector<long> rows;
-    for (const Entry& e : mo_Entries) rows.push_back(e.row);
+    for (int i = lo; i <= hi; ++i) rows.push_back(mo_Entries[static_cast<size_t>(i)].row);
     if (from < to)
         std::rotate(mo_Entries.begin() + from, mo_Entries.begin() + from + 1, mo_Entries.begin() + to + 1);
     else
         std::rotate(mo_Entries.begin() + to, mo_Entries.begin() + from, mo_Entries.begin() + from + 1);
     // Each row stays with its place.
-    for (size_t i = 0; i < mo_Entries.size(); ++i) mo_Entries[i].row = rows[i];
+    for (int i = lo; i <= hi; ++i) mo_Entries[static_cast<size_t>(i)].row = rows[static_cast<size_t>(i - lo)];
+}
+
+void CCmd3_Frame_Order::undo_all() {
+    if (mo_Moves.size() < 2) return;
+    // As every move taken back in turn leaves them, in one step: the
+    // entries in the order before the first move (each as it is now, each
+    // row kept with its place), the first frame moved the current one.
+    std::unordered_map<CKT_Frame*, Entry> now;
+    for (Entry& e : mo_Entries) now.emplace(e.frame, std::move(e));
+    for (size_t i = 0; i < mo_Entries.size(); ++i) {
+        const long row = mo_Before[i].row;
+        mo_Entries[i] = std::move(now[mo_Before[i].frame]);
+        mo_Entries[i].row = row;
+    }
+    mn_Current = mo_Moves.front();
+    mo_Moves.clear();
 }
 
 void CCmd3_Frame_Order::refresh_rows() {
@@ -153,8 +172,7 @@ void CCmd3_Frame_Order::restore_all() {
         AfxMessageBox("No data to recorver", MB_OK);
         return;
     }
-    while (UNDO()) {
-    }
+    undo_all();
     refresh_rows();
 }
 
@@ -197,6 +215,7 @@ long CCmd3_Frame_Order::OnGridNotify(unsigned long long code, long long item) {
             MessageBeep(MB_ICONWARNING);
             return 0;
         }
+        if (mo_Moves.empty()) mo_Before = mo_Entries;
         move(c, target);
         mo_Moves.push_back(c);
         mo_Moves.push_back(target);
@@ -243,8 +262,7 @@ long CCmd3_Frame_Order::CBS() {
         refuse("NG: 構架次序: 構架或其桿件不符, 未儲存");
         return 0;
     }
-    while (UNDO()) {
-    }
+    undo_all();
     refresh_rows();
     set_model_changed(1);
     return 1;
@@ -268,8 +286,7 @@ long CCmd3_Frame_Order::MBD(unsigned, double*) {
 }
 
 long CCmd3_Frame_Order::ABORT() {
-    while (UNDO()) {
-    }
+    undo_all();
     return 1;
 }
 

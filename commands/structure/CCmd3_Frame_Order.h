@@ -51,9 +51,14 @@ private:
     void move(int from, int to);
     void refresh_rows();
     void restore_all();
+    // Every recorded move taken back at once.
+    void undo_all();
 
     CKT_Model* mp_Building = nullptr;
     std::vector<Entry> mo_Entries;
+    // The entries as they stood before the first move recorded (their
+    // frames' order and their rows).
+    std::vector<Entry> mo_Before;
     std::vector<int> mo_Moves;
     int mn_Current = -1;
     long ml_Help = 0, ml_Restore = 0, ml_Top = 0, ml_Up = 0, ml_Bottom = 0, ml_Down = 0;

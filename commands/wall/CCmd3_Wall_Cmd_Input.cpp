@@ -16,6 +16,7 @@
 #include "MessageService.h"
 #include "building_model_operations.h"
 #include "dialog_codes.h"
+#include "joint_snap.h"
 #include "text_codec.h"
 
 IMPLEMENT_DYNCREATE(CCmd3_Wall_Cmd_Input, CCmd3)
@@ -172,7 +173,10 @@ void CCmd3_Wall_Cmd_Input::global_from_plane() {
 
 long CCmd3_Wall_Cmd_Input::LBD(unsigned, double* point) {
     if (!point) return KTUI_CMD_STAY;
-    const MKT_Vector3d p(point[0], point[1], point[2]);
+    MKT_Vector3d p(point[0], point[1], point[2]);
+    // A joint near the cursor is taken.
+    if (mp_Building)
+        if (CKT_Joint* joint = joint_snap(mp_Building->get_JPoints().get_list())) p = joint->get_point();
     if (mo_Clicked.size() >= 2) mo_Clicked.clear();
     if (mo_Clicked.empty()) {
         put(mo_Start_GCS, p);

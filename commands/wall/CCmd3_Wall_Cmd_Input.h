@@ -1,6 +1,7 @@
 #pragma once
 // Wall input on a story: the two ends of the wall's centre line, clicked on
-// the working plane or typed in the point rows, and "存檔" place one wall
+// the working plane (a joint within 8 pixels of the cursor taken,
+// joint_snap.h) or typed in the point rows, and "存檔" place one wall
 // with a shell section, four corner joints and the first free name of the
 // name text and serial. The dialog stays for the next wall; "離開" ends
 // the command and keeps the settings in the profile.

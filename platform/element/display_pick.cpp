@@ -20,6 +20,13 @@ bool display_pick_tester::test(CRecord& record, CHit& hit) {
     return m_found;
 }
 
+bool display_pick_tester::cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth) {
+    double x, y;
+    if (!m_project(world, x, y, depth)) return false;
+    pixels = std::hypot(x - m_x, y - m_y);
+    return std::isfinite(pixels);
+}
+
 void display_pick_tester::consider(double d, double depth, const MKT_Vector3d& point) {
     if (!(d <= m_tolerance)) return;
     if (m_found && (d > m_best.md_Distance || (d == m_best.md_Distance && depth <= m_best.md_Depth))) return;

@@ -18,6 +18,8 @@ public:
     display_pick_tester(projection project, double x, double y, double tolerance);
 
     bool test(CRecord& record, CHit& hit) override;
+    // The window distance from the cursor to the point's projection.
+    bool cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth) override;
 
 private:
     void draw_points(CRecord& owner, const std::vector<MKT_Vector3d>& points, double size, long style) override;

@@ -35,6 +35,10 @@ public:
     // Whether the drawing of record (and of what lies below it) is under the
     // cursor; on true hit holds the distances and the point.
     virtual bool test(CRecord& record, CHit& hit) = 0;
+    // How far a world point lies from the cursor in window pixels, and its
+    // depth (larger is nearer the eye): false when the view cannot show it,
+    // or when the tester knows no view (the base).
+    virtual bool cursor_distance(const MKT_Vector3d& world, double& pixels, double& depth);
 };
 
 // The tester of the calling thread, null when none is installed.

@@ -651,6 +651,7 @@ void CRecord::node_draw_name(const char* text) {
         view.draw_name(this, text);
         return;
     }
+    if (!view.shows_name(this)) return;
     CString label;
     get_name_display(label);
     view.draw_name(this, label);

@@ -12,4 +12,6 @@ CRecordTreeView& CRecordTreeView::get() {
     return v ? *v : g_headless;
 }
 
+bool CRecordTreeView::shows_name(CRecord*) { return this != &g_headless; }
+
 void CRecordTreeView::set(CRecordTreeView* view) { g_view.store(view); }

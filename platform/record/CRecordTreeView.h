@@ -23,6 +23,10 @@ public:
     virtual void set_first_visible(CRecord* record) {}
     virtual void* inq_item(CRecord* record) { return nullptr; }
     virtual void draw_name(CRecord* record, const char* label) {}
+    // Whether draw_name would show a label of the record: a record whose
+    // label nobody shows need not work it out (a collection's counts walk
+    // what lies below it). The headless view shows none.
+    virtual bool shows_name(CRecord* record);
     virtual void set_expand(CRecord* record, int expand, int with_children) {}
     virtual void set_focus(CRecord* record) {}
     virtual void redraw_window(CRecord* record) {}

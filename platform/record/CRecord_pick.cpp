@@ -11,6 +11,8 @@ thread_local record_pick_tester* t_tester = nullptr;
 
 }  // namespace
 
+bool record_pick_tester::cursor_distance(const MKT_Vector3d&, double&, double&) { return false; }
+
 record_pick_tester* get_pick_tester() { return t_tester; }
 
 record_pick_tester* set_pick_tester(record_pick_tester* tester) {

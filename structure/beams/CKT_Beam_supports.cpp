@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "CKT_Beam.h"
@@ -587,11 +588,21 @@ void CKT_Beam::setup_joints(const std::vector<CString>& names, const std::vector
         return;
     }
     CRecords<CKT_Joint*>& joints = building->get_JPoints();
+    // The first joint of the list within the distance, the distance itself
+    // included (through the thread's locator when one indexes the list).
+    const double reach = 3.0 * CKT_JointCtl::md_Tol_Coincidence;
+    const double radius = std::nextafter(reach, std::numeric_limits<double>::infinity());
     bool created = false;
     CKT_Joint* ends[2] = {nullptr, nullptr};
+    std::vector<CKT_Joint*> near;
     for (size_t k = 0; k < 2; ++k) {
-        for (CKT_Joint* joint : joints.get_list())
-            if (joint->get_point().distance(points[k]) <= 3.0 * CKT_JointCtl::md_Tol_Coincidence) {
+        near.clear();
+        CKT_Joint_Locator::joints_near(joints, points[k], radius, near);
+        // A joint made for the first end comes after every joint the
+        // locator knows.
+        if (k == 1 && created && ends[0]) near.push_back(ends[0]);
+        for (CKT_Joint* joint : near)
+            if (joint->get_point().distance(points[k]) <= reach) {
                 ends[k] = joint;
                 break;
             }

@@ -720,7 +720,21 @@ int frame_system_update(CKT_Model& building, std::vector<CKT_Frame*>& frames) {
     return 1;
 }
 
-int frame_system_update_beam1(CKT_Model& building, CKT_Beam* beam) {
+void frame_outside_memo::members_outside(CKT_Model& building, std::vector<CKT_Member_Line*>& out) {
+    out.clear();
+    if (!mb_Known) {
+        frame_system_members_outside(building, out);
+        for (CKT_Member_Line* m : out) mo_Outside.emplace_back(m, m ? m->get_serial() : 0);
+        mb_Known = true;
+        return;
+    }
+    std::erase_if(mo_Outside, [](const auto& kept) {
+        return kept.first && CRecord::find_live(kept.second) != static_cast<CRecord*>(kept.first);
+    });
+    for (const auto& kept : mo_Outside) out.push_back(kept.first);
+}
+
+int frame_system_update_beam1(CKT_Model& building, CKT_Beam* beam, frame_outside_memo* memo) {
     if (!beam) return 1;
     std::vector<CKT_Frame*> lines = building.get_Frames().get_list();
     if (squared_length(beam) < 25.0) {
@@ -754,7 +768,10 @@ int frame_system_update_beam1(CKT_Model& building, CKT_Beam* beam) {
     std::vector<CKT_Member_Line*> outside;
     {
         vorn::FrameCheckLine line;
-        frame_system_members_outside(building, outside);
+        if (memo)
+            memo->members_outside(building, outside);
+        else
+            frame_system_members_outside(building, outside);
     }
     if (!outside.empty())
         KTUI_invoke_text_editor2("tmp-no-frame-member.txt", 0, frame_system_outside_text(outside), 0);
@@ -772,12 +789,12 @@ long frame_system_retrieve_analyzing(CKT_Model& building, std::vector<CKT_Frame*
 }
 
 long frame_system_members_outside(CKT_Model& building, std::vector<CKT_Member_Line*>& out) {
-    std::unordered_set<const CRecord*> placed;
+    std::vector<const CRecord*> placed;
     for (CKT_Frame* frame : building.get_Frames().get_list()) {
         for (CKT_FloorFrame* f : frame->get_FloorFrames().get_list()) {
             for (CRecords<CRecordP*>* list : {&f->get_ColumnPs(), &f->get_BeamPs(), &f->get_BracePs()})
                 for (CRecordP* p : list->get_list())
-                    if (p && p->get_obj()) placed.insert(p->get_obj());
+                    if (p && p->get_obj()) placed.push_back(p->get_obj());
         }
     }
     std::vector<CKT_Floor*> stories;

@@ -22,6 +22,7 @@
 #include "CKT_Frame.h"
 #include "CKT_Joint.h"
 #include "CKT_JointCtl.h"
+#include "CKT_Joint_Locator.h"
 #include "CKT_Wall.h"
 #include "CVORN_Diagnostics.h"
 #include "plane_geometry.h"
@@ -85,6 +86,28 @@ void complete_details_joints(CKT_Model& building) {
             girder->add_middle_joint(joint);
             break;
         }
+    }
+}
+
+void complete_details_joints(CKT_Model& building, CKT_Beam& placed) {
+    auto* story = static_cast<CKT_Floor*>(placed.get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+    CKT_Joint* ends[2] = {placed.get_endi(), placed.get_endj()};
+    if (!story || !ends[0] || !ends[1]) return;
+    // A joint the girder search can find the beam from lies within this of
+    // its axis (CKT_Floor::search_girder).
+    const double grow = 5.0 * CKT_JointCtl::md_Tol_Coincidence;
+    const MKT_Vector3d& a = ends[0]->get_point();
+    const MKT_Vector3d& b = ends[1]->get_point();
+    const MKT_Vector3d lo(std::min(a.x, b.x) - grow, std::min(a.y, b.y) - grow, std::min(a.z, b.z) - grow);
+    const MKT_Vector3d hi(std::max(a.x, b.x) + grow, std::max(a.y, b.y) + grow, std::max(a.z, b.z) + grow);
+    std::vector<CKT_Joint*> joints;
+    CKT_Joint_Locator::joints_in_box(building.get_JPoints(), lo, hi, joints);
+    for (CKT_Joint* joint : joints) {
+        if (joint->get_column_down() || joint->get_girder()) continue;
+        CKT_Beam* girder = story->search_girder(joint);
+        if (!girder) continue;
+        joint->set_girder(girder);
+        girder->add_middle_joint(joint);
     }
 }
 

@@ -5,9 +5,9 @@
 
 #include "CString.h"
 
+class CKT_Beam;
 class CKT_Model;
 class CKT_Joint;
-class CKT_Model;
 class CVORN_FloorGroup;
 class MKT_Vector3d;
 
@@ -22,6 +22,13 @@ long joint_purge(CKT_Model& building);
 // Every joint without a column below gets the first girder, story by
 // story, whose axis passes through it, and the girder the joint.
 void complete_details_joints(CKT_Model& building);
+// The same for one beam just placed on its story: the joints it can change
+// (those in the box of its ends grown by the girder search's distance)
+// that have neither a column below nor a girder get the story's first
+// girder through them, as the whole pass would give them; the rest of the
+// building is not walked. The joints are found through the thread's
+// locator when one indexes the building's joints.
+void complete_details_joints(CKT_Model& building, CKT_Beam& placed);
 // Every wall with a shell section is set up (CKT_Wall::step1_setup_details:
 // outline under its top beam); those in no frame line get one (named
 // "wall-<key>-<index>" by direction and place in Frames); the lines made

@@ -11,7 +11,9 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam_RC.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Floor.h"
 #include "CKT_Joint.h"
+#include "CKT_Polyline.h"
 #include "DialogDriver.h"
 #include "KTUI_popup_menu.h"
 #include "KTUI_selection.h"
@@ -19,6 +21,8 @@
 #include "MKT_Vector3d.h"
 #include "MessageService.h"
 #include "binary_file_support.h"
+#include "building_model_operations.h"
+#include "display_pick.h"
 #include "model_builder.h"
 #include "private_profile.h"
 
@@ -299,6 +303,75 @@ TEST(BeamInput, ClicksCycleThePointsAndTheMiddleButtonTakesOneBack) {
     KTUI_mouse_event(KTUI_Mouse::LBD, 0, p);
     EXPECT_TRUE(f.cmd()->mo_Points.empty());
     EXPECT_EQ(f.beams(), 2u);
+}
+
+TEST(BeamInput, AClickTakesAJointOfTheStoryWithinEightPixels) {
+    input_fixture f;
+    f.start();
+    // A joint of the story above beside joint 1 in plan, nearer the cursor.
+    vorn_test::add_joint_at(*f.building, "up", MKT_Vector3d(4, 0, f.z + 320));
+    struct Case {
+        double scale;  // pixels a cm
+        double x;      // the cursor, on the line y = 0 through joint 1 at x = 0
+        double taken;  // the point's x
+    } cases[] = {
+        {0.5, 14, 0},    // 7 pixels
+        {0.5, 18, 18},   // 9 pixels
+        {2.0, 3.5, 0},   // 7 pixels
+        {2.0, 4.5, 4.5}, // 9 pixels
+    };
+    for (const Case& c : cases) {
+        display_pick_tester view(
+            [scale = c.scale](const MKT_Vector3d& w, double& x, double& y, double& depth) {
+                x = scale * w.x;
+                y = -scale * w.y;
+                depth = w.z;
+                return true;
+            },
+            c.scale * c.x, 0, 5);
+        pick_tester_scope scope(&view);
+        const double at[3] = {c.x, 0, 0};
+        KTUI_mouse_event(KTUI_Mouse::LBD, 0, at);
+        ASSERT_EQ(f.cmd()->mo_Points.size(), 1u) << c.x;
+        EXPECT_EQ(f.cmd()->mo_Points[0].x, c.taken) << c.scale << " " << c.x;
+        EXPECT_EQ(f.cmd()->mo_Points[0].z, f.z) << c.scale << " " << c.x;
+        ASSERT_EQ(f.run("press .2Undo,F2"), "");
+    }
+}
+
+// The joints' girder links a placed beam makes are those the pass over the
+// whole building makes: a start on the middle of girder B1, a beam across a
+// lone joint and a beam ending on the first's middle. The pass run after the
+// beams changes nothing.
+TEST(BeamInput, PlacedBeamsLinkTheirJointsAsTheWholePassDoes) {
+    input_fixture f;
+    f.start("set .2名稱=NB\nset .3序號=1\nset .5定位線=中線");
+    CKT_Joint* lone = vorn_test::add_joint_at(*f.building, "lone", MKT_Vector3d(400, 300, f.z));
+    // B1 with its spine, as a girder the search finds.
+    auto* spine = new CKT_Polyline();
+    spine->init_line(end_point(f.beam("B1"), 0), end_point(f.beam("B1"), 1));
+    f.beam("B1")->set_curve1(spine);
+    ASSERT_EQ(f.run("set .6定位線起點=400,0\nset .7定位線終點=400,600\npress .3新增,F9"), "");
+    ASSERT_EQ(f.run("set .6定位線起點=0,450\nset .7定位線終點=400,450\npress .3新增,F9"), "");
+    CKT_Beam* nb1 = f.beam("NB1");
+    ASSERT_NE(nb1, nullptr);
+    ASSERT_NE(f.beam("NB2"), nullptr);
+    EXPECT_EQ(nb1->get_endi()->get_girder(), f.beam("B1"));
+    EXPECT_EQ(lone->get_girder(), nb1);
+    EXPECT_EQ(f.beam("NB2")->get_endj()->get_girder(), nb1);
+    EXPECT_EQ(nb1->get_middle_joints(), (std::vector<CKT_Joint*>{lone, f.beam("NB2")->get_endj()}));
+
+    std::vector<std::pair<CKT_Joint*, CKT_Beam*>> girders;
+    for (CKT_Joint* j : f.building->get_JPoints().get_list()) girders.emplace_back(j, j->get_girder());
+    std::vector<std::vector<CKT_Joint*>> middles;
+    for (CKT_Floor* story : f.building->get_Floors().get_list())
+        for (CKT_Beam* b : story->get_Beams().get_list()) middles.push_back(b->get_middle_joints());
+    complete_details_joints(*f.building);
+    size_t k = 0;
+    for (CKT_Joint* j : f.building->get_JPoints().get_list()) EXPECT_EQ(j->get_girder(), girders[k++].second);
+    k = 0;
+    for (CKT_Floor* story : f.building->get_Floors().get_list())
+        for (CKT_Beam* b : story->get_Beams().get_list()) EXPECT_EQ(b->get_middle_joints(), middles[k++]) << b->get_name();
 }
 
 }  // namespace beam_input_test

@@ -116,6 +116,26 @@ TEST_F(FrameOrder, MovesAndTheirUndoFollowTheFramesInTheRows) {
     vorn::MessageService::get().reset();
     ASSERT_EQ(run("press 還原"), "");
     EXPECT_EQ(boxes(), std::vector<std::string>{"No data to recorver"});
+
+    // Moves, one taken back, more moves: 還原 leaves the rows and the
+    // current row as taking every move back in turn does (the first frame
+    // moved is the current one).
+    ASSERT_EQ(run("focus D, 2F~1F\npress Top\npress Dn"), "");
+    active()->MBD(0, nullptr);
+    ASSERT_EQ(run("press Botom\nfocus B, 2F~1F\npress Up"), "");
+    shown.clear();
+    for (const std::string& r : rows()) shown += r.substr(0, 1);
+    EXPECT_EQ(shown, "BACD");
+    ASSERT_EQ(run("press 還原"), "");
+    shown.clear();
+    for (const std::string& r : rows()) shown += r.substr(0, 1);
+    EXPECT_EQ(shown, "ABCD");
+    EXPECT_EQ(rows(), (std::vector<std::string>{"A, 2F~1F = 0", "B, 2F~1F = 1", "C, 2F~1F = 2", "D, 2F~1F = 3"}));
+    // The current row is the first frame moved: D goes up.
+    ASSERT_EQ(run("press Up"), "");
+    shown.clear();
+    for (const std::string& r : rows()) shown += r.substr(0, 1);
+    EXPECT_EQ(shown, "ABDC");
 }
 
 TEST_F(FrameOrder, SaveAsksThenReordersTheCollectionInPlace) {

@@ -13,6 +13,7 @@
 #include "DialogDriver.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
+#include "display_pick.h"
 #include "model_builder.h"
 #include "private_profile.h"
 #include "test_plugins.h"
@@ -245,6 +246,33 @@ TEST_F(WallInput, ClicksTakeTwoEndsAndAThirdStartsANewLine) {
     ASSERT_EQ(run("press 存檔"), "");
     EXPECT_EQ(wall_names(), (std::vector<std::string>{"NB1", "NB2"}));
     EXPECT_LT(story()->get_wall("NB2")->get_joints()[1]->get_point().distance({400, 300, 0}), 1e-9);
+}
+
+TEST_F(WallInput, AClickTakesAJointWithinEightPixels) {
+    vorn_test::add_joint_at(*m_building, "J", MKT_Vector3d(300, 0, 0));
+    start();
+    CCmd* cmd = active();
+    // Half a pixel a cm: the cursor 14 cm (7 pixels) from the joint takes
+    // it, 18 cm (9 pixels) does not.
+    const struct {
+        double x;
+        const char* row;
+        const char* shown;
+    } clicks[] = {{314, "..中線起點", "300.000,0.000,0.000"}, {318, "..中線終點", "318.000,0.000,0.000"}};
+    for (const auto& c : clicks) {
+        display_pick_tester at_cursor(
+            [](const MKT_Vector3d& w, double& x, double& y, double& depth) {
+                x = 0.5 * w.x;
+                y = -0.5 * w.y;
+                depth = w.z;
+                return true;
+            },
+            0.5 * c.x, 0, 5);
+        pick_tester_scope cursor(&at_cursor);
+        double p[3] = {c.x, 0, 0};
+        cmd->LBD(0, p);
+        EXPECT_EQ(cmd->dlg_row_value_text(m_driver.find_row(c.row)), c.shown) << c.x;
+    }
 }
 
 }  // namespace wall_input_test

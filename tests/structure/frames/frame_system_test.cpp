@@ -9,6 +9,7 @@
 #include <iterator>
 #include <regex>
 #include <set>
+#include <unordered_set>
 
 #include "CKT_Brace.h"
 #include "CKT_Building.h"
@@ -308,7 +309,8 @@ TEST_F(FrameSystem, LaterLineDecidesTheDirectionAndOutsideMembersKeepStoryOrder)
 }
 
 // The members outside: the same answer as a plain set of the names, whatever
-// the names repeat or hold null or records of no story.
+// the names repeat or hold null or records of no story, given as a set or
+// as a list.
 TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHolds) {
     Grid grid;
     grid.stories = 12;
@@ -347,7 +349,12 @@ TEST_F(FrameSystem, MembersOutsideAreThoseNoNameHolds) {
     ASSERT_GT(expected.size(), 20u);
 
     std::vector<CKT_Member_Line*> found;
-    EXPECT_EQ(vorn::members_outside(stories, {placed.begin(), placed.end()}, found),
+    EXPECT_EQ(vorn::members_outside(stories, std::unordered_set<const CRecord*>(placed.begin(), placed.end()), found),
+              static_cast<long>(expected.size()));
+    EXPECT_EQ(found, expected);
+    // The same from the list as it stands, repeats and nulls included.
+    found.assign(3, nullptr);
+    EXPECT_EQ(vorn::members_outside(stories, std::vector<const CRecord*>(placed.begin(), placed.end()), found),
               static_cast<long>(expected.size()));
     EXPECT_EQ(found, expected);
 }

@@ -676,6 +676,54 @@ TEST(JointLocator, AGridOfThousandsAnswersAsTheListWalkDoes) {
     for (const auto& c : cases) expect_as_the_walk(locator, joints, c.at, c.radius);
 }
 
+// A run that adds joints as it goes: after catch_up the joints appended are
+// found, in list order, by the searches of points and of boxes; once a joint
+// is taken out of the list the locator refuses to catch up.
+TEST(JointLocator, CatchUpTakesInAppendedJointsAndRefusesAListThatLostOne) {
+    CRecords<CKT_Joint*> joints;
+    long n = 0;
+    auto add = [&](const MKT_Vector3d& p) {
+        auto* j = new CKT_Joint(p);
+        j->set_name(std::to_string(++n).c_str());
+        joints.add_record(j);
+        return j;
+    };
+    for (int x = 0; x <= 10; ++x)
+        for (int y = 0; y <= 6; ++y) add(MKT_Vector3d(x * 800.0, y * 700.0, 3200));
+    CKT_Joint_Locator locator(joints, 150);
+    // Beside indexed ones, in new cells and on a cell of its own.
+    add(MKT_Vector3d(800, 350, 3200));
+    add(MKT_Vector3d(800.2, 0, 3200));
+    add(MKT_Vector3d(5e5, 5e5, 3200));
+    ASSERT_TRUE(locator.catch_up());
+    add(MKT_Vector3d(1600, 350, 3200));
+    ASSERT_TRUE(locator.catch_up());
+    for (const MKT_Vector3d& at : {MKT_Vector3d(800, 350, 3200), MKT_Vector3d(800, 0, 3200),
+                                   MKT_Vector3d(5e5, 5e5, 3200), MKT_Vector3d(1600, 350, 3200)})
+        for (double radius : {0.5, 1.0, 400.0}) expect_as_the_walk(locator, joints, at, radius);
+    const struct {
+        MKT_Vector3d lo, hi;
+    } boxes[] = {
+        {{799, -1, 3199}, {1601, 351, 3201}},  // the ends included
+        {{0, 0, 3200}, {8000, 4200, 3200}},    // every joint of the plane but the far one
+        {{0, 0, 0}, {8000, 4200, 3199}},       // none
+        {{1, 1, 1}, {0, 0, 0}},                // no box
+    };
+    for (const auto& b : boxes) {
+        std::vector<CKT_Joint*> walked, found;
+        for (CKT_Joint* j : joints.get_list()) {
+            const MKT_Vector3d& q = j->get_point();
+            if (q.x >= b.lo.x && q.y >= b.lo.y && q.z >= b.lo.z && q.x <= b.hi.x && q.y <= b.hi.y && q.z <= b.hi.z)
+                walked.push_back(j);
+        }
+        locator.in_box(b.lo, b.hi, found);
+        EXPECT_EQ(found, walked) << b.lo.x << " " << b.hi.x;
+    }
+    // A joint taken out of the list moves the others down: no catching up.
+    CRecord::del_record(joints.get_list()[3]);
+    EXPECT_FALSE(locator.catch_up());
+}
+
 }  // namespace
 
 // ---- the building's update pass -----------------------------------------------------
