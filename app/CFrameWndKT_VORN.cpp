@@ -36,6 +36,7 @@
 #include "CKT_Joint.h"
 #include "CKT_Member.h"
 #include "KTUI_selection.h"
+#include "KTUI_views.h"
 #include "KTUI_profile.h"
 #include "display_pick.h"
 #include "display_switches.h"
@@ -206,13 +207,21 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
             auto* view = new CViewKT_VORN(row);
             view->view_style1_set(kViewStyles[i]);
             connect(view, &CViewKT_VORN::command_event, this, &CFrameWndKT_VORN::user_acted);
-            connect(view, &CViewKT_VORN::activated, this, [this, view] { m_active_view = view; });
+            connect(view, &CViewKT_VORN::activated, this, [this, view] {
+                m_active_view = view;
+                KTUI_set_active_view(view->model_view());
+            });
             m_views.push_back(view);
         }
         // A small window never folds a view away for good.
         rows->setChildrenCollapsible(false);
         for (QSplitter* r : rows->findChildren<QSplitter*>()) r->setChildrenCollapsible(false);
         m_active_view = m_views[1];
+        // The commands reach the views through the UI manager, the active
+        // view's options in force while they run.
+        std::vector<KTUI_View*> model_views;
+        for (CViewKT_VORN* v : m_views) model_views.push_back(v->model_view());
+        KTUI_install_views(model_views, m_active_view->model_view());
         setCentralWidget(rows);
     } else {
         setCentralWidget(new QWidget(this));
@@ -283,6 +292,7 @@ CFrameWndKT_VORN::~CFrameWndKT_VORN() {
     // Without a window the commands go back to the headless behaviour.
     CKTUI_Manager::get()->set_main_window({});
     KTUI_set_record_drawer({});
+    if (!m_views.empty()) KTUI_install_views({}, nullptr);
     m_document.on_model_changed = nullptr;
     m_document.on_title_changed = nullptr;
     m_document.on_file_used = nullptr;

@@ -78,12 +78,27 @@ CViewKT_VORN::~CViewKT_VORN() = default;
 
 void CViewKT_VORN::view_style1_set(const char* style) {
     mo_Style = style ? style : "";
-    // The style names the profile section the view's options live in.
-    mp_DisplayOption = std::make_unique<CKT_Structure_DisplayOption>();
-    mp_DisplayOption->profile_io(mo_Style, 0);
-    mp_DisplayOption->mb_Plan = 0;
-    if (m_camera.apply_preset(mo_Style) && m_camera.is_top_view()) mp_DisplayOption->mb_Plan = 1;
+    // The style names the profile section the view's options live in:
+    // loaded into a fresh set, then taken into the view's own.
+    CKT_Structure_DisplayOption fresh;
+    fresh.profile_io(mo_Style, 0);
+    fresh.mb_Plan = 0;
+    if (m_camera.apply_preset(mo_Style) && m_camera.is_top_view()) fresh.mb_Plan = 1;
+    if (!mp_DisplayOption) mp_DisplayOption = std::make_unique<CKT_Structure_DisplayOption>();
+    mp_DisplayOption->copy(&fresh);
     update();
+}
+
+bool CViewKT_VORN::model_view_of::set_view_style(const char* style) {
+    const CString name = KTUI_view_style_of(style);
+    if (name.IsEmpty()) return false;
+    m_view.view_style1_set(name);
+    m_view.set_standard_view(name);
+    return true;
+}
+
+CVORN_DisplayOption* CViewKT_VORN::model_view_of::get_display_option() const {
+    return m_view.get_display_option();
 }
 
 namespace {

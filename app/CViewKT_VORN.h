@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "CString.h"
+#include "KTUI_view.h"
 #include "KTUI_view_events.h"
 #include "display_list.h"
 #include "drawing_display_list.h"
@@ -43,9 +44,15 @@ public:
     // Takes the style: new display options loaded from the profile section
     // of that name, and the preset camera of that name (compared without
     // regard to case); another name changes no camera.
+    // The options keep their address (their values are taken anew), so
+    // what holds them (the active options of a command) stays valid.
     void view_style1_set(const char* style);
     const CString& get_style() const { return mo_Style; }
     CKT_Structure_DisplayOption* get_display_option() const { return mp_DisplayOption.get(); }
+
+    // The view as commands reach it through the UI manager (KTUI_view.h):
+    // a style taken there is view_style1_set's, the view drawn anew.
+    KTUI_View* model_view() { return &m_model_view; }
 
     // Draws the model (root and what lies below it) anew into the view.
     void rebuild(CRecord* root);
@@ -127,4 +134,16 @@ private:
     void resolve_label_story();
     view_point m_orbit_last;
     CString mo_Style;
+
+    class model_view_of final : public KTUI_View {
+    public:
+        explicit model_view_of(CViewKT_VORN& view) : m_view(view) {}
+        CString get_view_style() const override { return m_view.get_style(); }
+        bool set_view_style(const char* style) override;
+        CVORN_DisplayOption* get_display_option() const override;
+
+    private:
+        CViewKT_VORN& m_view;
+    };
+    model_view_of m_model_view{*this};
 };

@@ -105,6 +105,9 @@ int CCmd3_Model_Summary::beam_list(CKT_Model& building, const CString& story_nam
 }
 
 long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
+    // "views" alone is the views' summary.
+    CString word = args ? args : "";
+    if (word.Trim().CompareNoCase("views") == 0) return print_views();
     vorn::ArgValues a;
     if (!read_arguments(args, a)) {
         CKTUI_Manager::get()->report_error(a.error());
@@ -133,6 +136,16 @@ long CCmd3_Model_Summary::print_beams(const CString& story) {
         return KTUI_CMD_FAILED;
     }
     CKTUI_Manager::get()->KTUI_output_strings(list);
+    return KTUI_CMD_FINISHED;
+}
+
+long CCmd3_Model_Summary::print_views() {
+    auto* building = dynamic_cast<CKT_Model*>(get_database());
+    if (!building) {
+        CKTUI_Manager::get()->report_error("NG: Model_Summary: 沒有模型");
+        return KTUI_CMD_FAILED;
+    }
+    CKTUI_Manager::get()->KTUI_output_strings(views_summary(*building));
     return KTUI_CMD_FINISHED;
 }
 

@@ -14,7 +14,6 @@
 #include "CString.h"
 
 class CKT_Model;
-class CKT_Model;
 
 class CCmd3_Model_Summary : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3_Model_Summary)
@@ -22,8 +21,9 @@ public:
     long DoCmd() override;
     // "forces=<story>:<member>" prints that member's forces
     // (CCmd3_Model_Summary_forces.cpp), "beams=<story>" the story's beams;
-    // "frames=yes" adds the frame lines (frames_summary); other arguments
-    // give the summary.
+    // "frames=yes" adds the frame lines (frames_summary); the word "views"
+    // alone prints the views instead (views_summary); other arguments give
+    // the summary.
     long DoCmd_by_args(char* args) override;
 
     // The text the command prints.
@@ -41,8 +41,13 @@ public:
     // and the numbers of beams, columns, braces and walls; then the members
     // in no frame line.
     static CString frames_summary(CKT_Model& building);
+    // The model views (KTUI_get_views), one a block: the style
+    // ("(active)" after the active one's), the display switches on and off
+    // by their profile keys; then the stories and frame lines shown.
+    static CString views_summary(CKT_Model& building);
 
 private:
     long print_forces(const CString& which);
     long print_beams(const CString& story);
+    long print_views();
 };

@@ -13,6 +13,7 @@
 
 #include "CCmd.h"
 #include "CVORN_DLGx.h"
+#include "KTUI_view.h"
 #include "ascii_text.h"
 #include "debug_log.h"
 
@@ -384,7 +385,10 @@ void CKTUI_Manager::finish(CCmd* cmd) {
 }
 
 long CKTUI_Manager::run_guarded(const char* what, const std::function<long()>& fn) {
-    ++m_depth;
+    // The outermost call into command code puts the program's state in
+    // force for it (the active view's options) and takes it back after.
+    const bool outermost = m_depth++ == 0;
+    if (outermost) KTUI_command_scope(true);
     long result = KTUI_CMD_FAILED;
     try {
         result = fn();
@@ -395,6 +399,7 @@ long CKTUI_Manager::run_guarded(const char* what, const std::function<long()>& f
     } catch (...) {
         report_error(vorn_format("NG: %s failed", what));
     }
+    if (outermost) KTUI_command_scope(false);
     --m_depth;
     end_requested_commands();
     return result;

@@ -437,3 +437,40 @@ TEST(TalmSelect, BuildingDataAfterSelectBuildingNamesTheBuildingAndAbortKeepsIt)
         EXPECT_TRUE(contains(bad.err, r.error)) << bad.err;
     }
 }
+
+// talm keeps the four views without windows, each with its options from the
+// profile section of its style; the first (the iso view) is active.
+TEST(TalmViews, TheFourViewsTakeTheirSwitchesFromTheProfileAndTheIsoViewIsActive) {
+    vorn_test::TempDir dir;
+    vorn_test::write_bytes(dir.file("talm.ini"), "[view.ISO]\nmbBeam_2D=1\nmbBeam_Line=0\n[view.XOY]\nmbColumn_Name=1\n");
+    const std::string e2k = dir.file("demo.e2k");
+    vorn_test::write_bytes(e2k, vorn_test::read_bytes(TALM_DEMO_E2K));
+
+    Result run = talm({e2k, "--run", "Model_Summary views"}, dir, false);
+    ASSERT_EQ(run.status, 0) << run.err;
+    const std::string& out = run.out;
+    const size_t at = out.find("Views: 4\n");
+    ASSERT_NE(at, std::string::npos) << out;
+    // The blocks in the order of the styles, each with its on and off lines.
+    std::vector<std::string> blocks;
+    for (const char* style : {"  view.ISO (active)\n", "  view.XOY\n", "  view.XOZ\n", "  view.YOZ\n"}) {
+        const size_t b = out.find(style, at);
+        ASSERT_NE(b, std::string::npos) << style << out;
+        const size_t on = out.find("    on:", b), off = out.find("    off:", b);
+        blocks.push_back(out.substr(on, out.find('\n', off) - on));
+    }
+    auto has = [](const std::string& block, const char* which, const char* name) {
+        const size_t line = block.find(which);
+        const std::string words = block.substr(line, block.find('\n', line) - line) + " ";
+        return words.find(std::string(" ") + name + " ") != std::string::npos;
+    };
+    EXPECT_TRUE(has(blocks[0], "on:", "mbBeam_2D")) << blocks[0];
+    EXPECT_TRUE(has(blocks[0], "off:", "mbBeam_Line")) << blocks[0];
+    EXPECT_TRUE(has(blocks[1], "off:", "mbBeam_2D")) << blocks[1];
+    EXPECT_TRUE(has(blocks[1], "on:", "mbBeam_Line")) << blocks[1];
+    EXPECT_TRUE(has(blocks[1], "on:", "mbColumn_Name")) << blocks[1];
+    EXPECT_TRUE(has(blocks[1], "on:", "mb_Plan")) << "the plan view looks from above";
+    EXPECT_TRUE(has(blocks[0], "off:", "mb_Plan")) << blocks[0];
+    EXPECT_TRUE(has(blocks[2], "off:", "mbColumn_Name")) << blocks[2];
+    EXPECT_TRUE(contains(out, "  stories shown: RF 4F 3F 2F\n")) << out;
+}

@@ -20,6 +20,7 @@
 #include "app_startup.h"
 #include "command_args.h"
 #include "talm_select.h"
+#include "talm_views.h"
 
 namespace talm {
 
@@ -210,6 +211,10 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     building->load_settings();
     building->save_settings();
     ui->set_database(building.get());
+    // The four views without windows, their options from the profile: what
+    // a command reads of the views, and the switches of the active one in
+    // force while it runs.
+    auto views = std::make_unique<headless_views>();
     echo.flush();
 
     int status = kOk;
@@ -258,6 +263,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
     }
     if (tree) print_tree(building.get(), 0, out);
     ui->end_all_commands();
+    views.reset();
     ui->set_current_record(nullptr);
     ui->set_database(nullptr);
     // The document closes: its settings stay in the profile.

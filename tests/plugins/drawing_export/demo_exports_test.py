@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 # The frame and plan DXF exports on the demo, run through talm as a user runs
-# them, each file read back with ezdxf: AutoCAD 2000, code page 950, the 35
+# them with the iso view showing lines, names and outlines, each file read
+# back with ezdxf: AutoCAD 2000, code page 950, the 35
 # layers with their Chinese names, per frame as many girder, beam and column
 # lines as the model has members on that frame, the story labels left of the
 # frame; every text 2.5 mm high printed at a preferred scale at which the
@@ -34,8 +35,26 @@ def check(ok, what):
         print("FAIL:", what)
 
 
+# The exports draw what the active view (talm's iso view) shows: member
+# lines and names, beam outlines, the column outlines of both stories.
+VIEW_SWITCHES = """[view.ISO]
+mbLine_Release=1
+mbBeam_Line=1
+mbBeam_2D=1
+mbBeam_Name=1
+mbColumn_Line=1
+mbColumn_2D=1
+mbColumn_2D_Higher_Floor=1
+mbColumn_Name=1
+"""
+
+
 def talm(folder, *runs, user=None):
-    env = dict(os.environ, VORN_TALM_PROFILE=os.path.join(folder, "profile.ini"))
+    profile = os.path.join(folder, "profile.ini")
+    if not os.path.exists(profile):
+        with open(profile, "w", encoding="utf-8") as f:
+            f.write(VIEW_SWITCHES)
+    env = dict(os.environ, VORN_TALM_PROFILE=profile)
     cmd = [TALM]
     for r in runs:
         cmd += ["--run", r]
