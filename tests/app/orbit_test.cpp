@@ -335,7 +335,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
         {"Beam_RC", "輸出配筋圖-EXCEL", false, "not available in this build"},
         {"Beam_RC", "施工模擬", true, ""},
         {"Column_RC", "全棟柱設計", true, ""},
-        {"Structure", "顯示選項", false, "not available in this build"},
+        {"Structure", "顯示選項", true, ""},
         {"Structure", "視圖型式", false, "not available in this build"},
     };
     for (const row& r : rows) {
