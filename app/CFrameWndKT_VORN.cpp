@@ -47,6 +47,7 @@
 #include "CRecord.h"
 #include "CSimulateWnd.h"
 #include "command_timers.h"
+#include "KTUI_draw_record.h"
 #include "CViewKT_VORN.h"
 #include "MessageService.h"
 #include "app_startup.h"
@@ -290,6 +291,7 @@ CFrameWndKT_VORN::CFrameWndKT_VORN(CDocumentKT_VORN& document, bool with_views, 
 CFrameWndKT_VORN::~CFrameWndKT_VORN() {
     // Without a window the commands go back to the headless behaviour.
     CKTUI_Manager::get()->set_main_window({});
+    KTUI_set_record_drawer({});
     if (!m_views.empty()) KTUI_install_views({}, nullptr);
     m_document.on_model_changed = nullptr;
     m_document.on_title_changed = nullptr;
@@ -325,6 +327,12 @@ void CFrameWndKT_VORN::register_main_window() {
     CKTUI_Manager::get()->set_main_window(std::move(window));
     // The commands' timers (an animation's steps) live with the window.
     new command_timers(this);
+    // A command that shows records one by one draws each over the views.
+    KTUI_set_record_drawer([this](CObject* object) {
+        auto* record = dynamic_cast<CRecord*>(object);
+        if (!record || !vorn::gui::on_gui_thread()) return;
+        for (CViewKT_VORN* view : m_views) view->draw_over(record);
+    });
 }
 
 // ---- menus and toolbars --------------------------------------------------------

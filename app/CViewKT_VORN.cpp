@@ -136,6 +136,15 @@ void CViewKT_VORN::rebuild(CRecord* root) {
     update();
 }
 
+void CViewKT_VORN::draw_over(CRecord* record) {
+    active_options restore(mp_DisplayOption.get());
+    CKTUI_Manager::get()->run_guarded("display", [&] {
+        m_list.add_record(record);
+        return 1L;
+    });
+    update();
+}
+
 std::vector<MKT_Vector3d> CViewKT_VORN::shown_points() const {
     // Both lists hold only what is shown: the model's visible records and
     // the visible drawings.

@@ -56,6 +56,9 @@ public:
 
     // Draws the model (root and what lies below it) anew into the view.
     void rebuild(CRecord* root);
+    // Draws one record over what the view shows, hidden or not, with the
+    // view's options; the next rebuild forgets it.
+    void draw_over(CRecord* record);
     const display_list& displayed() const { return m_list; }
     const drawing_display_list& drawings() const { return m_drawings; }
 

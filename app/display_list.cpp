@@ -7,6 +7,7 @@
 #include "CRecord.h"
 #include "display_sink_scope.h"
 #include "model_of.h"
+#include "record_rules_guard.h"
 
 void display_list::build(CRecord* root) {
     m_items.clear();
@@ -16,6 +17,14 @@ void display_list::build(CRecord* root) {
     std::unique_ptr<DrawColumns_Lookup_Scope> lookup;
     if (auto* building = model_of_database(root)) lookup = std::make_unique<DrawColumns_Lookup_Scope>(*building);
     root->disp_record();
+}
+
+void display_list::add_record(CRecord* record) {
+    if (!record) return;
+    display_sink_scope scope(this);
+    record_rules_guard every;
+    CRecord::mb_IgnoreVisible = 1;
+    record->disp_record();
 }
 
 display_primitive& display_list::add(CRecord& owner, display_primitive::kind_t kind) {

@@ -39,6 +39,10 @@ class display_list : public display_sink {
 public:
     // Draws the root (and everything visible below it) into the list.
     void build(CRecord* root);
+    // Draws one record over what the list holds, shown or hidden, with the
+    // parts the display options show (one member at a time, without the
+    // whole model drawn anew).
+    void add_record(CRecord* record);
 
     const std::vector<display_primitive>& items() const { return m_items; }
     // Every vertex, and the corners of every text box, for zoom-all.

@@ -19,6 +19,8 @@ void KTUI_set_timer_service(KTUI_timer_service s) {
     g_service = std::move(s);
 }
 
+bool KTUI_timer_service_installed() { return static_cast<bool>(service().set); }
+
 long KTUI_set_timer(CCmd* cmd, unsigned id, long ms) {
     if (!cmd || ms < 1) return 0;
     const KTUI_timer_service s = service();

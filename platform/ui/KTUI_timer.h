@@ -18,6 +18,9 @@ struct KTUI_timer_service {
 
 // Installs the service (an empty one removes it).
 void KTUI_set_timer_service(KTUI_timer_service service);
+// Whether a program serves timers: without one a command steps itself;
+// with one, a timer that does not start is a failure.
+bool KTUI_timer_service_installed();
 // 1 when the timer runs; 0 without a service or for an interval below 1.
 long KTUI_set_timer(CCmd* cmd, unsigned id, long ms);
 void KTUI_kill_timer(CCmd* cmd, unsigned id);

@@ -1,6 +1,8 @@
 #pragma once
 // An inclined line member of one story. Its frame, design and labels come
 // with the brace work.
+#include <vector>
+
 #include "CKT_Member_Line.h"
 
 class CKT_Brace : public CKT_Member_Line {
@@ -9,6 +11,15 @@ class CKT_Brace : public CKT_Member_Line {
 public:
     CKT_Brace() = default;
     ~CKT_Brace() override = default;
+
+    // ---- display-name format (CKT_Brace.cpp) ---------------------------------------------
+    // The chosen format of every brace's display name, an index into the
+    // formats; the first call fills the formats and their titles ("1名稱" ..
+    // "7群組(斷面),名稱"), row i of the titles naming format i.
+    static void set_DisplayName_Format_ID(long id);
+    static long ml_DisplayName_Format_ID;
+    static std::vector<CString> mo_DisplayName_Formats;
+    static std::vector<CString> mo_DisplayName_Titles;
 
     // ---- display attributes (CKT_Brace_display.cpp) -------------------------------------
     // The plane-drawing table's entries of the brace colour mode: mode 0 and

@@ -333,9 +333,9 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
         {"Beam_RC", "全棟梁設計", true, ""},
         {"Beam_RC", "輸出配筋圖-DWG", true, ""},
         {"Beam_RC", "輸出配筋圖-EXCEL", false, "not available in this build"},
-        {"Beam_RC", "施工模擬", false, "CCmd3Structure_Construction_Simulating: 此版本未提供 (not available in this build)"},
+        {"Beam_RC", "施工模擬", true, ""},
         {"Column_RC", "全棟柱設計", true, ""},
-        {"Structure", "顯示選項", false, "not available in this build"},
+        {"Structure", "顯示選項", true, ""},
         {"Structure", "視圖型式", true, ""},
     };
     for (const row& r : rows) {

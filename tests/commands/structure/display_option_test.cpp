@@ -1,0 +1,234 @@
+// The display options ("DispOpt") on four views without windows: the
+// working copy and where it goes, the click into another view, undo of
+// every view, the profile per style, the two-word arguments and the
+// display-name format steps.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "CCmd3Structure_DisplayOption.h"
+#include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Beam_RC.h"
+#include "CKT_Floor.h"
+#include "CKT_Structure_DisplayOption.h"
+#include "CKT_Wall.h"
+#include "DialogDriver.h"
+#include "KTUI_profile.h"
+#include "KTUI_view.h"
+#include "KTUI_views.h"
+#include "MessageService.h"
+#include "model_builder.h"
+#include "private_profile.h"
+
+VORN_TEST_PRIVATE_PROFILE();
+
+namespace display_option_test {
+
+// A view without a window: its style and its own options.
+class fake_view : public KTUI_View {
+public:
+    explicit fake_view(const char* style) : m_style(style) { m_options.profile_io(style, 0); }
+    CString get_view_style() const override { return m_style; }
+    bool set_view_style(const char*) override { return false; }
+    CVORN_DisplayOption* get_display_option() const override { return &m_options; }
+    CKT_Structure_DisplayOption& options() { return m_options; }
+
+private:
+    CString m_style;
+    mutable CKT_Structure_DisplayOption m_options;
+};
+
+class DisplayOption : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_building = vorn_test::model_builder().story("2F", 300).story("1F", 400).dummy_base().build();
+        for (const char* name : {"B1", "B2"}) {
+            auto* b = new CKT_Beam_RC;
+            b->set_name(name);
+            m_building->get_floor("2F")->get_Beams().add_record(b);
+        }
+        for (const char* style : {"view.ISO", "view.XOY", "view.XOZ", "view.YOZ"})
+            m_views.push_back(std::make_unique<fake_view>(style));
+        // Told apart: the plan view shows beam names, the others do not.
+        for (auto& v : m_views) v->options().mbBeam_Name = 0;
+        view(1).options().mbBeam_Name = 1;
+        std::vector<KTUI_View*> list;
+        for (auto& v : m_views) list.push_back(v.get());
+        KTUI_install_views(list, &view(1));
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        ui->set_database(m_building.get());
+        ui->set_output_sink([](const std::string&) {});
+        ui->clear_records();
+        vorn::MessageService::get().reset();
+        // The structure module fills the formats as it is set up; this test
+        // has no module.
+        if (CKT_Beam::mo_DisplayName_Formats.empty()) {
+            CKT_Beam::mo_DisplayName_Formats = {"%name%", "%name%(%section%)"};
+            CKT_Beam::mo_DisplayName_Titles = {"1梁名", "2梁名(斷面)"};
+        }
+        m_beam_format = CKT_Beam::ml_DisplayName_Format_ID;
+        m_wall_format = CKT_Wall::ml_DisplayName_FormatID;
+    }
+    void TearDown() override {
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        ui->end_all_commands();
+        KTUI_install_views({}, nullptr);
+        ui->set_database(nullptr);
+        ui->set_output_sink({});
+        vorn::MessageService::get().reset();
+        CKT_Beam::set_DisplayName_Format_ID(m_beam_format);
+        CKT_Wall::ml_DisplayName_FormatID = m_wall_format;
+    }
+    fake_view& view(size_t k) { return *m_views[k]; }
+    std::string run(const std::string& script) { return m_driver.run_script(script); }
+    CCmd3Structure_DisplayOption* cmd() {
+        return dynamic_cast<CCmd3Structure_DisplayOption*>(CKTUI_Manager::get()->active_command());
+    }
+    // Per view "line/3D name" of the columns and beams: "1/0 1" ...
+    std::string members() {
+        std::string s;
+        for (auto& v : m_views) {
+            const CKT_Structure_DisplayOption& o = v->options();
+            s += std::to_string(o.mbColumn_Line) + std::to_string(o.mbBeam_Line) + std::to_string(o.mbBrace_Line) +
+                 std::to_string(o.mbIsolator_Line) + "/" + std::to_string(o.mbColumn_3D) +
+                 std::to_string(o.mbBeam_3D) + std::to_string(o.mbBrace_3D) + std::to_string(o.mbIsolator_3D) +
+                 " " + std::to_string(o.mbBeam_Name) + ";";
+        }
+        return s;
+    }
+
+    std::unique_ptr<CKT_Building> m_building;
+    std::vector<std::unique_ptr<fake_view>> m_views;
+    vorn::DialogDriver m_driver;
+    long m_beam_format = 0, m_wall_format = 0;
+};
+
+TEST_F(DisplayOption, TwoWordArgumentsSetLinesOrSolids) {
+    // The views start apart: the plan's names on, its members drawn by
+    // their preset.
+    for (auto& v : m_views) {
+        CKT_Structure_DisplayOption& o = v->options();
+        o.mbColumn_Line = o.mbBeam_Line = o.mbBrace_Line = o.mbIsolator_Line = 0;
+        o.mbColumn_3D = o.mbBeam_3D = o.mbBrace_3D = o.mbIsolator_3D = 0;
+    }
+    const std::string start = members();
+    struct Case {
+        const char* args;
+        bool refused;
+        const char* after;
+    } cases[] = {
+        // Every view takes the active (plan) view's options, lines set.
+        {"line all", false, "1111/0000 1;1111/0000 1;1111/0000 1;1111/0000 1;"},
+        {"3D ALL", false, "0000/1111 1;0000/1111 1;0000/1111 1;0000/1111 1;"},
+        {"3d,all", false, "0000/1111 1;0000/1111 1;0000/1111 1;0000/1111 1;"},
+        // Without "all": the active view alone.
+        {"line one", false, "0000/0000 0;1111/0000 1;0000/0000 0;0000/0000 0;"},
+        {"line", true, nullptr},
+        {"line all more", true, nullptr},
+        {"solid all", true, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        std::vector<std::unique_ptr<CKT_Structure_DisplayOption>> saved;
+        for (auto& v : m_views) {
+            saved.push_back(std::make_unique<CKT_Structure_DisplayOption>());
+            saved.back()->copy(&v->options());
+        }
+        const std::string error = run(std::string("run CCmd3Structure_DisplayOption ") + c.args);
+        EXPECT_EQ(cmd(), nullptr);
+        if (c.refused) {
+            EXPECT_NE(error.find("NG: args, CCmd3Structure_DisplayOption::DoCmd_by_args"), std::string::npos) << error;
+            EXPECT_EQ(members(), start);
+        } else {
+            EXPECT_EQ(error, "");
+            EXPECT_EQ(members(), c.after);
+        }
+        for (size_t k = 0; k < m_views.size(); ++k) view(k).options().copy(saved[k].get());
+    }
+    // The arguments count as no change: nothing written to the profile.
+    EXPECT_EQ(ini_read("view.XOY", "mbBeam_Line", "none", nullptr), "none");
+    EXPECT_EQ(ini_read("view.ISO", "mbColumn_3D", "none", nullptr), "none");
+}
+
+TEST_F(DisplayOption, AChangeReachesTheEditedViewOrEveryViewAndAClickMovesTheEditing) {
+    ASSERT_EQ(run("run CCmd3Structure_DisplayOption"), "");
+    ASSERT_NE(cmd(), nullptr);
+    EXPECT_EQ(cmd()->edited(), 1);
+    EXPECT_EQ(cmd()->working().mbBeam_Name, 1);
+    ASSERT_EQ(run("set 4.6 3D=1"), "");
+    EXPECT_EQ(view(1).options().mbBeam_3D, 1);
+    EXPECT_EQ(view(0).options().mbBeam_3D, 0);
+    // A click into the iso view: the dialog shows its options.
+    KTUI_set_active_view(&view(0));
+    EXPECT_EQ(cmd()->LBD(0, nullptr), 2);
+    EXPECT_EQ(cmd()->edited(), 0);
+    EXPECT_EQ(cmd()->working().mbBeam_Name, 0);
+    EXPECT_EQ(cmd()->working().mbBeam_3D, 0);
+    ASSERT_EQ(run("set 4.1 Name=1"), "");
+    EXPECT_EQ(view(0).options().mbBeam_Name, 1);
+    EXPECT_EQ(view(2).options().mbBeam_Name, 0);
+    // A click into the edited view changes nothing.
+    EXPECT_EQ(cmd()->LBD(0, nullptr), 0);
+    // All views: the iso view's options everywhere; the plan view still
+    // draws a plan.
+    view(1).options().mb_Plan = 1;
+    ASSERT_EQ(run("set 1.1 All Views=1"), "");
+    for (size_t k = 0; k < 4; ++k) {
+        EXPECT_EQ(view(k).options().mbBeam_Name, 1) << k;
+        EXPECT_EQ(view(k).options().mbBeam_3D, 0) << k;
+        EXPECT_EQ(view(k).options().mb_Plan, k == 1 ? 1 : 0) << k;
+    }
+}
+
+TEST_F(DisplayOption, UndoGivesEveryViewItsOptionsAtTheStart) {
+    ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nset 4.6 3D=1"), "");
+    KTUI_set_active_view(&view(2));
+    cmd()->LBD(0, nullptr);
+    ASSERT_EQ(run("set 3.7 3D=1"), "");
+    EXPECT_EQ(view(1).options().mbBeam_3D, 1);
+    EXPECT_EQ(view(2).options().mbColumn_3D, 1);
+    EXPECT_EQ(cmd()->MBD(0, nullptr), 0);
+    EXPECT_EQ(view(1).options().mbBeam_3D, 0);
+    EXPECT_EQ(view(2).options().mbColumn_3D, 0);
+    EXPECT_EQ(view(1).options().mbBeam_Name, 1);
+    // The button does the same.
+    ASSERT_EQ(run("set 3.7 3D=1\npress 放棄"), "");
+    EXPECT_EQ(view(2).options().mbColumn_3D, 0);
+}
+
+TEST_F(DisplayOption, EndingAfterAChangeWritesEveryViewUnderItsStyle) {
+    for (const char* style : {"view.ISO", "view.XOY", "view.YOZ"})
+        for (const char* key : {"mbBeam_Name", "mbBeam_3D"}) ini_write(style, key, nullptr, "%s", "7");
+    ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nend"), "");
+    EXPECT_EQ(ini_read("view.XOY", "mbBeam_Name", "none", nullptr), "7");
+    ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nset 4.6 3D=1\nabort"), "");
+    EXPECT_EQ(ini_read("view.XOY", "mbBeam_3D", "none", nullptr), "1");
+    EXPECT_EQ(ini_read("view.XOY", "mbBeam_Name", "none", nullptr), "1");
+    EXPECT_EQ(ini_read("view.ISO", "mbBeam_3D", "none", nullptr), "0");
+    EXPECT_EQ(ini_read("view.YOZ", "mbBeam_Name", "none", nullptr), "0");
+    // Loaded again, the plan view has what it was given.
+    fake_view again("view.XOY");
+    EXPECT_EQ(again.options().mbBeam_3D, 1);
+}
+
+TEST_F(DisplayOption, TheBeamFormatRenamesHiddenBeamsAndStoresTheWallsChoice) {
+    std::vector<CKT_Beam*> beams;
+    for (CKT_Beam* b : m_building->get_floor("2F")->get_Beams().get_list()) beams.push_back(b);
+    beams[1]->set_mmVisible(0);
+    ASSERT_EQ(run("run CCmd3Structure_DisplayOption\nset 6.2 格式=#2"), "");
+    // The wall format alone: the beams keep their names.
+    EXPECT_EQ(CKT_Wall::ml_DisplayName_FormatID, 2);
+    CKT_Wall::ml_DisplayName_FormatID = 0;
+    ASSERT_EQ(run("set 4.3 Name.格式=#1"), "");
+    EXPECT_EQ(CKT_Beam::ml_DisplayName_Format_ID, 1);
+    EXPECT_EQ(CKT_Wall::ml_DisplayName_FormatID, 2);
+    for (CKT_Beam* b : beams) {
+        const std::string name = b->get_Display_Name()->get_string().str();
+        EXPECT_NE(name.find(b->get_name().str() + "("), std::string::npos) << name;
+    }
+}
+
+}  // namespace display_option_test
