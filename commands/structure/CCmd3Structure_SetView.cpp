@@ -70,7 +70,7 @@ long CCmd3Structure_SetView::DoCmd_by_args(char* args) {
     }
     CString word = words.front();
     word.MakeUpper();
-    return take_style(word) ? KTUI_CMD_NOTHING : KTUI_CMD_FAILED;
+    return take_style(word) ? long{KTUI_CMD_NOTHING} : long{KTUI_CMD_FAILED};
 }
 
 bool CCmd3Structure_SetView::take_style(const CString& text) {

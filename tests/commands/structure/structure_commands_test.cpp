@@ -100,7 +100,7 @@ TEST_F(StructureCommands, ModuleRegistersItsTableAndToolbar) {
     EXPECT_NE(bar.mo_CmdIDs[1], 0);
 
     // A class this build does not hold answers that it is not available.
-    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("CheckForces"), KTUI_CMD_FAILED);
+    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("export.to.qm"), KTUI_CMD_FAILED);
     EXPECT_NE(CKTUI_Manager::get()->last_error().str().find("not available in this build"), std::string::npos)
         << CKTUI_Manager::get()->last_error().str();
 }

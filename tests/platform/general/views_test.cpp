@@ -13,7 +13,7 @@
 #include "KTUI_view.h"
 #include "KTUI_views.h"
 
-namespace {
+namespace views_test {
 
 class test_view : public KTUI_View {
 public:
@@ -64,7 +64,9 @@ struct views_fixture : ::testing::Test {
     }
 };
 
-}  // namespace
+}  // namespace views_test
+
+using namespace views_test;
 
 TEST_F(views_fixture, TheActiveViewsOptionsAreInForceWhileACommandRunsAndOnlyThen) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
