@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -393,9 +394,14 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
         return 0;
     }
     if (ml_Select_Target == 2) {
-        why = "3 從梁配筋圖提取複製: not built in this build";
-        AfxMessageBox(why, MB_OK);
-        return 0;
+        const int made = do_compute_from_DrawSpan(why);
+        const bool listed = !mb_ReportList || control->check_spans(nullptr) >= 0;
+        redraw_all_views(1);
+        if (made && !listed) {
+            why = "the span check's report could not be written: " + control->check_spans_path();
+            return 0;
+        }
+        return made;
     }
     if (ml_Select_Target != 0 && ml_Select_Target != 1) {
         CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute", __LINE__, "NGS");
@@ -445,25 +451,7 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     std::set<CKT_DrawSpan*> old(existing.begin(), existing.end());
     control->set_changed_members(&beams, &beam_groups);
 
-    int made = 1;
-    std::vector<CKT_DrawSheet*> sheets_before;
-    control->get_DrawSheets(sheets_before);
-    // Each list of spans stands clear of its sheet's drawings.
-    if (mb_Table) {
-        const long format = parameters.mo_Format_Drawing.get_value();
-        made = lay_out_clear_of_summaries(
-            *control, [&] { return create_drawing_beam_Format_TableMOLP(*mp_Building, groups); });
-        parameters.mo_Format_Drawing.set_value(format);
-    } else if (parameters.nesting_method == 0) {
-        lay_out_clear_of_summaries(*control, [&] {
-            for (size_t i = 0; i < mo_Frames.size(); ++i)
-                if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
-            if (parameters.Nesting_Merge_Sheets) control->nesting_x();
-            return 1;
-        });
-    } else if (parameters.nesting_method == 1) {
-        made = lay_out_clear_of_summaries(*control, [&] { return create_drawing_beam(*mp_Building, groups); });
-    }
+    const int made = create_drawings(groups);
     control->relate_DrawSpan_2_BeamRC();
     control->node_draw_name(nullptr);
     control->set_changed_members(nullptr, nullptr);
@@ -541,6 +529,203 @@ int CCmd3_DrawSheet_Create::do_compute(CString& why) {
     }
     if (!listed) {
         why = "the span check's report could not be written: " + control->check_spans_path();
+        return 0;
+    }
+    return 1;
+}
+
+int CCmd3_DrawSheet_Create::create_drawings(std::vector<CVORN_FloorGroup>& groups) {
+    CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
+    CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
+    int made = 1;
+    // Each list of spans stands clear of its sheet's drawings.
+    if (mb_Table) {
+        const long format = parameters.mo_Format_Drawing.get_value();
+        made = lay_out_clear_of_summaries(
+            *control, [&] { return create_drawing_beam_Format_TableMOLP(*mp_Building, groups); });
+        parameters.mo_Format_Drawing.set_value(format);
+    } else if (parameters.nesting_method == 0) {
+        lay_out_clear_of_summaries(*control, [&] {
+            for (size_t i = 0; i < mo_Frames.size(); ++i)
+                if (i < mo_Frame_Checked.size() && mo_Frame_Checked[i]) mo_Frames[i]->create_drawing_beam(groups);
+            if (parameters.Nesting_Merge_Sheets) control->nesting_x();
+            return 1;
+        });
+    } else if (parameters.nesting_method == 1) {
+        made = lay_out_clear_of_summaries(*control, [&] { return create_drawing_beam(*mp_Building, groups); });
+    }
+    return made;
+}
+
+// ---- range 3: one span per beam group number, from the drawings ---------------
+
+namespace {
+
+// The beams of the chosen stories with the spans already drawn for them,
+// gathered per beam group: the first beam of a group with spans stands for
+// its number and is drawn again, its bars then copied to the new span.
+class CMy_Ctl {
+public:
+    struct Item {
+        CKT_Beam_RC* beam = nullptr;
+        int mark = 0;
+        std::vector<CKT_DrawSpan*> spans;
+    };
+    struct Entry {
+        CKT_Group_Beam* group = nullptr;
+        std::vector<Item*> items;
+    };
+
+    std::vector<std::unique_ptr<Item>> items;
+    std::map<CKT_Beam_RC*, Item*> by_beam;
+    std::vector<Entry> entries;
+    std::vector<Item*> chosen;
+
+    void add(CKT_Beam_RC* beam) {
+        auto item = std::make_unique<Item>();
+        item->beam = beam;
+        item->mark = beam->get_Mark_Drawing();
+        items.push_back(std::move(item));
+    }
+
+    void step1_collect_spans(const std::vector<CKT_DrawSpan*>& existing) {
+        for (auto& item : items) by_beam[item->beam] = item.get();
+        for (CKT_DrawSpan* span : existing) {
+            const auto it = by_beam.find(span->get_beam_RC());
+            if (it != by_beam.end()) it->second->spans.push_back(span);
+        }
+        for (auto& item : items) {
+            if (item->spans.empty()) continue;
+            CKT_Group_Beam* group = nullptr;
+            int reverse = 0;
+            item->beam->get_group(group, reverse);
+            if (!group) continue;
+            auto entry = std::find_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.group == group; });
+            if (entry == entries.end()) entry = entries.insert(entries.end(), Entry{group, {}});
+            entry->items.push_back(item.get());
+        }
+    }
+
+    long step2_mark_beam(int girders, int beams) {
+        for (auto& item : items) item->beam->set_Mark_Drawing(0);
+        for (Entry& entry : entries) {
+            Item* first = entry.items.empty() ? nullptr : entry.items.front();
+            if (!first || !first->beam || first->spans.empty()) {
+                CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute_from_DrawSpan::CMy_Ctl::step2_mark_beam",
+                                    __LINE__, "NGS");
+                continue;
+            }
+            const bool girder = first->beam->is_girder_by_plottype() != 0;
+            const bool taken = girders ? (beams || girder) : (beams && !girder);
+            if (!taken) continue;
+            first->beam->set_Mark_Drawing(1);
+            chosen.push_back(first);
+        }
+        return static_cast<long>(chosen.size());
+    }
+
+    void step3_inq_selected_groups(std::vector<CKT_Group_Beam*>& groups) {
+        for (Item* item : chosen) {
+            CKT_Group_Beam* group = nullptr;
+            int reverse = 0;
+            item->beam->get_group(group, reverse);
+            if (!group) {
+                CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute_from_DrawSpan::CMy_Ctl::step3_inq_selected_groups",
+                                    __LINE__, "NGS");
+                continue;
+            }
+            groups.push_back(group);
+        }
+    }
+
+    // The new spans take the bars of the span their beam stood for; the
+    // drawings that took bars, each once.
+    std::vector<CKT_DrawBeams*> step4_copy_rebar(const std::vector<CKT_DrawSpan*>& existing,
+                                                 const std::vector<CKT_DrawSpan*>& all) {
+        std::map<CKT_Beam_RC*, CKT_DrawSpan*> source;
+        for (Item* item : chosen) source[item->beam] = item->spans.front();
+        const std::set<CKT_DrawSpan*> old(existing.begin(), existing.end());
+        std::vector<CKT_DrawBeams*> noted;
+        for (CKT_DrawSpan* span : all) {
+            if (old.count(span)) continue;
+            const auto it = source.find(span->get_beam_RC());
+            if (it == source.end()) {
+                CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute_from_DrawSpan::CMy_Ctl::step4_copy_rebar",
+                                    __LINE__, "NGS");
+                continue;
+            }
+            span->copy_rebar(it->second);
+            if (auto* drawing = dynamic_cast<CKT_DrawBeams*>(span->get_ancestor(RUNTIME_CLASS(CKT_DrawBeams))))
+                if (std::find(noted.begin(), noted.end(), drawing) == noted.end()) noted.push_back(drawing);
+        }
+        return noted;
+    }
+
+    void restore_marks() {
+        for (auto& item : items) item->beam->set_Mark_Drawing(item->mark);
+    }
+};
+
+}  // namespace
+
+int CCmd3_DrawSheet_Create::do_compute_from_DrawSpan(CString& why) {
+    CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr;
+    if (!control || ml_Select_Target != 2) {
+        CVORN_Error::report("CCmd3_DrawSheet_Create::do_compute_from_DrawSpan", __LINE__, "NGS");
+        why = "NGS";
+        return 0;
+    }
+    CKT_DrawBeams_Parameters& parameters = control->get_Parameters();
+    // The chosen groups, from the last to the first.
+    std::vector<CVORN_FloorGroup> groups = mo_FloorGroups;
+    CMy_Ctl ctl;
+    bool any = false;
+    for (size_t n = groups.size(); n-- > 0;) {
+        groups[n].set_drawn(mo_FloorGroup_Checked[n]);
+        if (!mo_FloorGroup_Checked[n]) continue;
+        any = true;
+        for (CKT_Floor* story : groups[n].get_floors())
+            for (CKT_Beam* beam : story->get_Beams().get_list())
+                if (auto* rc = dynamic_cast<CKT_Beam_RC*>(beam)) ctl.add(rc);
+    }
+    if (!any) {
+        why = "No floor group selected";
+        AfxMessageBox(why, MB_OK);
+        return 0;
+    }
+    std::vector<CKT_DrawSpan*> existing;
+    control->search_DrawSpan(existing);
+    ctl.step1_collect_spans(existing);
+    const long count = ctl.step2_mark_beam(parameters.scope.m_Girder, parameters.scope.m_Beam);
+    CString text;
+    text.Format("新增梁配筋圖跨數= %ld", count);
+    if (count > 0)
+        CKTUI_Manager::get()->KTUI_output_strings(text, "\r\n");
+    else
+        AfxMessageBox(text, MB_OK);
+    std::vector<CKT_Beam_RC*> no_beams;
+    std::vector<CKT_Group_Beam*> beam_groups;
+    ctl.step3_inq_selected_groups(beam_groups);
+    control->set_changed_members(&no_beams, &beam_groups);
+    const int made = create_drawings(groups);
+    control->relate_DrawSpan_2_BeamRC();
+    control->node_draw_name(nullptr);
+    control->set_changed_members(nullptr, nullptr);
+    std::vector<CKT_DrawSpan*> now;
+    control->search_DrawSpan(now);
+    for (CKT_DrawBeams* drawing : ctl.step4_copy_rebar(existing, now)) drawing->update();
+    ctl.restore_marks();
+    const long fresh = static_cast<long>(now.size()) - static_cast<long>(existing.size());
+    if (fresh > 0 && !control->get_mmVisible()) {
+        control->set_visible(1, 0);
+        control->node_draw_name(nullptr);
+    }
+    if (fresh <= 0) {
+        why = count > 0 ? CString("no drawing was made") : text;
+        return 0;
+    }
+    if (!made) {
+        why = "a drawing fits no sheet at its scale: it was not placed";
         return 0;
     }
     return 1;

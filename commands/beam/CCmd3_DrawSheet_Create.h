@@ -3,8 +3,10 @@
 // sheets that hold them for the chosen floor groups, in the controller's
 // drawing format: by frame line (nesting method 0: the chosen frames) or by
 // floor (method 1, and always for the table format). The range takes the
-// spans carrying the drawing mark (1) or every span (2); range 3 (one span
-// per group number copied from the drawings) is not built in this build.
+// spans carrying the drawing mark (1), every span (2) or (3) one span per
+// beam group number among the spans already drawn, which it takes its bars
+// from (the bars edited by hand stay when a number has spans on several
+// stories).
 // The drawing marks are as before after a run; a new span of a beam that
 // already had a drawn span takes that span's bars.
 //
@@ -50,6 +52,11 @@ public:
     // The main action on the current choices: 1 when drawings were made for
     // every chosen span; 0 with why set otherwise.
     int do_compute(CString& why);
+    // Range 3: for each beam group number with drawn spans on the chosen
+    // stories, its first beam (groups from the last chosen backwards) is
+    // drawn again and its new span takes the bars of the span it had; the
+    // other beams are not drawn. 1 when drawings were made; 0 with why.
+    int do_compute_from_DrawSpan(CString& why);
 
     // Fills the floor-group list from the building's beam floor groups,
     // built from the stories' ids when the building has none yet: 0 when
@@ -75,6 +82,10 @@ public:
     double md_Scale = 50.0, md_Paper_W = 841.0, md_Paper_H = 594.0;
 
 private:
+    // Draws the beams marked now for the floor groups drawn, by the format
+    // and the nesting method (by floor, or by the chosen frames): 0 when a
+    // drawing fits no sheet.
+    int create_drawings(std::vector<CVORN_FloorGroup>& groups);
     void set_button_state();
     CKT_Model* mp_Building = nullptr;
     long ml_Id_Button200 = 200;

@@ -157,7 +157,8 @@ TEST(TalmBeamSheets, BadSettingsFailAndSayWhy) {
         const char* args;
         const char* said;
     } cases[] = {
-        {"range=3;", "not built in this build"},
+        // Range 3 copies from the drawings: without any, no span is drawn again.
+        {"range=3;", "新增梁配筋圖跨數= 0"},
         {"girder=0;beam=0;", "未勾選大梁或小梁"},
         {"groups=NOSUCH;", "no floor group NOSUCH"},
         {"frames=NOSUCH;nesting=0;", "no frame NOSUCH"},
