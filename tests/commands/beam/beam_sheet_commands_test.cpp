@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CCmd3_DrawBeams_Change_Format.h"
 #include "CCmd3_DrawSheet_Edit.h"
 #include "CCmd3_DrawSheet_ReNesting.h"
 #include "CKTUI_Manager.h"
@@ -299,4 +300,38 @@ TEST(ReNesting, AControllerWithoutSheetsEndsTheCommand) {
     sheets_fixture f;
     EXPECT_EQ(CKTUI_Manager::get()->run_command("CCmd3_DrawSheet_ReNesting1", {}), KTUI_CMD_FAILED);
     EXPECT_EQ(f.boxes(), std::vector<std::string>{"無梁圖設定"});
+}
+
+// ---- format change ------------------------------------------------------------------------
+
+TEST(ChangeFormat, HeldDrawingsTakeTheFormatOnce) {
+    sheets_fixture f;
+    auto* d1 = f.drawing({"B1"}, 100, 300);
+    auto* d2 = f.drawing({"B2"}, 100, 900);
+    auto* d3 = f.drawing({"B1"}, 100, 300);
+    f.sheet("S-1", {d1, d2});
+    f.sheet("S-2", {d3});
+    auto* cmd = f.start<CCmd3_DrawBeams_Change_Format>("CCmd3_DrawBeams_Change_Format", {d1});
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->ml_Selected, 1);
+    // Picked again: held once.
+    EXPECT_EQ(cmd->push({d1, d2, d3, d2}), 2);
+    EXPECT_EQ(cmd->ml_Selected, 3);
+    f.control().get_Parameters().mo_Format_Drawing.set_value(CKT_DrawBeams::FORMAT_SECTION1);
+    ASSERT_EQ(cmd->change_format(), 1);
+    for (CKT_DrawBeams* d : {d1, d2, d3}) EXPECT_EQ(d->get_format_drawing(), CKT_DrawBeams::FORMAT_SECTION1);
+    // The last step let go, then all: a change then holds nothing.
+    EXPECT_EQ(cmd->MBD(kMiddle, nullptr), 1);
+    EXPECT_EQ(cmd->ml_Selected, 1);
+    cmd->ABORT();
+    EXPECT_EQ(cmd->ml_Selected, 0);
+    EXPECT_EQ(cmd->change_format(), 0);
+    EXPECT_EQ(f.boxes().back(), "NG: 沒有選取到任何物件");
+}
+
+TEST(ChangeFormat, ARecordThatIsNoDrawingIsRefused) {
+    sheets_fixture f;
+    auto* s = f.sheet("S-1", {f.drawing({"B1"}, 100, 300)});
+    EXPECT_EQ(CKTUI_Manager::get()->run_command("CCmd3_DrawBeams_Change_Format", {s}), KTUI_CMD_FAILED);
+    EXPECT_EQ(f.boxes().back(), "NG: select ?");
 }
