@@ -253,6 +253,23 @@ long DialogDriver::find_row(const std::string& row, std::string* error) const {
         const CVORN_DlgRow* r = dlg->dlg_find_row(id);
         if (r && r->kind == DlgRowKind::defbutton) return id;
     }
+    // "<caption>#<n>": the n-th row of that caption (or first line), in the
+    // dialog's order, for a caption that several rows share.
+    const size_t hash = text.rfind('#');
+    long nth = 0;
+    if (hash != std::string::npos && hash > 0 && whole_number(std::string_view(text).substr(hash + 1), nth) &&
+        nth >= 1) {
+        const std::string name(trim_text(std::string_view(text).substr(0, hash), kBlanks));
+        long seen = 0;
+        for (const CVORN_DlgRow& r : rows) {
+            if (r.kind == DlgRowKind::buttons || name.empty()) continue;
+            const CString first = first_line(r);
+            if (r.caption.CompareNoCase(name.c_str()) == 0 ||
+                (!first.IsEmpty() && first.CompareNoCase(name.c_str()) == 0))
+                if (++seen == nth) return r.id;
+        }
+        if (seen > 0) return fail("no row \"" + text + "\": " + std::to_string(seen) + " rows \"" + name + "\"");
+    }
     return fail("no row \"" + text + "\"");
 }
 

@@ -58,7 +58,11 @@
 // caption: the first row whose caption is the text, compared exactly, then
 // without regard to case; then the first row whose caption's first line
 // (the caption up to a line break) is the text, in the same two ways. A
-// file dialog takes the path queued with input. A caption that holds "=" is written in double
+// caption that several rows share names the first of them; "<caption>#<n>"
+// names the n-th in the order the dialog made its rows (the commands make
+// their buttons 200 to 203 first): "press 計算#2" reaches the in-grid button
+// of a dialog whose button 200 is captioned the same. A file dialog takes
+// the path queued with input. A caption that holds "=" is written in double
 // quotes in a set statement: set "a=b"=1. Values are checked as the grid
 // checks them: a number outside the row's limits, a word that is not one of
 // a choice row's choices (or "#<index>"), a disabled row are refused with a

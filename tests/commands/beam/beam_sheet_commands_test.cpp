@@ -284,6 +284,38 @@ TEST(ReNesting, TheInGridComputeWaitsForACheckedSheet) {
     (void)s;
 }
 
+// Both computes are captioned "計算": a script reaches button 200 by the
+// caption or its number, the in-grid one as "計算#2".
+TEST(ReNesting, AScriptReachesBothComputes) {
+    sheets_fixture f;
+    auto* d1 = f.drawing({"B1"}, 100, 300);
+    auto* s = f.sheet("S-1", {d1});
+    s->update();
+    auto* one = f.start<CCmd3_DrawSheet_ReNesting1>("CCmd3_DrawSheet_ReNesting1");
+    ASSERT_NE(one, nullptr);
+    vorn::DialogDriver driver;
+    // Nothing checked yet: the in-grid compute is disabled.
+    EXPECT_NE(driver.run_line("press 計算#2"), "");
+    ASSERT_EQ(driver.run_script("press 全選\npress 計算#2"), "");
+    EXPECT_EQ(one->DBM_Counter(), 1);
+    EXPECT_NE(d1->get_starting_point().y, 300.0);
+    // Button 200 keeps the places reached: the middle button finds no step.
+    const double reached = d1->get_starting_point().y;
+    ASSERT_EQ(driver.run_line("press 計算"), "");
+    EXPECT_EQ(one->DBM_Counter(), 0);
+    EXPECT_EQ(one->MBD(kMiddle, nullptr), 0);
+    EXPECT_DOUBLE_EQ(d1->get_starting_point().y, reached);
+    CKTUI_Manager::get()->end_all_commands();
+
+    auto* two = f.start<CCmd3_DrawSheet_ReNesting2>("CCmd3_DrawSheet_ReNesting2", {s});
+    ASSERT_NE(two, nullptr);
+    // Button 200 is disabled here; the in-grid compute acts.
+    EXPECT_NE(driver.run_line("press 計算"), "");
+    ASSERT_EQ(driver.run_line("press 計算#2"), "");
+    EXPECT_GT(f.names().size(), 1u);
+    EXPECT_EQ(f.names().front(), "S-1");
+}
+
 TEST(ReNesting, ReNesting2KeepsTheOldSheetsWhenNothingNewIsMade) {
     sheets_fixture f;
     // Spans that draw no model beam: nothing can be drawn again.

@@ -85,3 +85,45 @@ TEST_F(DialogScript, FileDialogsTakeTheQueuedPath) {
 }
 
 }  // namespace
+
+// A caption shared by button 200 and an in-grid button: the caption alone
+// names the first, "#<n>" the n-th, 200 the dialog button.
+TEST_F(DialogScript, ARepeatedCaptionIsNamedByItsOccurrence) {
+    class Twice : public CVORN_DLGx {
+    public:
+        Twice() {
+            dlg_init(2, 0, 1);
+            dlg_item_Defbutton(200, "計算", 1);
+            dlg_item_group("2. 選取圖紙");
+            dlg_item_buttons("還原 1/t計算 1", 1, 5, &m_restore, &m_compute, nullptr);
+            dlg_display();
+        }
+        long dlg_on_button(long id) override {
+            if (id == 200) ++m_button;
+            return 0;
+        }
+        long OnGridNotify(unsigned long long code, long long item) override {
+            if (code == 21 && item == m_compute) ++m_in_grid;
+            return 0;
+        }
+        long m_restore = 0, m_compute = 0, m_button = 0, m_in_grid = 0;
+    };
+    const struct {
+        const char* line;
+        bool ok;
+        long button, in_grid;
+    } cases[] = {
+        {"press 計算", true, 1, 0},      {"press 200", true, 1, 0},       {"press 計算#1", true, 1, 0},
+        {"press 計算#2", true, 0, 1},    {"press  計算 #2 ", true, 0, 1}, {"press 計算#3", false, 0, 0},
+        {"press 計算#0", false, 0, 0},   {"press 放棄#1", false, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        Twice dlg;
+        vorn::DialogDriver driver(&dlg);
+        const std::string error = driver.run_line(c.line);
+        EXPECT_EQ(error.empty(), c.ok) << error;
+        EXPECT_EQ(dlg.m_button, c.button);
+        EXPECT_EQ(dlg.m_in_grid, c.in_grid);
+    }
+}
