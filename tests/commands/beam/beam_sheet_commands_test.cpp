@@ -28,6 +28,7 @@
 #include "model_builder.h"
 #include "private_profile.h"
 #include "temp_dir.h"
+#include "text_model_file.h"
 
 VORN_TEST_PRIVATE_PROFILE();
 
@@ -167,6 +168,36 @@ TEST(NewSheetB, RenameAndAddAreTakenBackLastFirst) {
     EXPECT_EQ(f.names(), (std::vector<std::string>{"A", "B", "C", "D"}));
     EXPECT_EQ(cmd->mo_New_Name, "Sheet-5");
     EXPECT_EQ(cmd->MBD(kMiddle, nullptr), 0);
+}
+
+// The steps taken back leave the text model file as it was before them,
+// byte for byte; the file shows each step while it stands.
+TEST(NewSheetB, TheStepsTakenBackGiveTheTextModelFileBack) {
+    sheets_fixture f;
+    f.sheet("RF-1", {f.drawing({"B1", "B2"}, 100, 1000), f.drawing({"B2"}, 100, 300)});
+    f.sheet("RF-2", {f.drawing({"B1"}, 100, 1000)});
+    auto text = [&](const char* name) {
+        const std::string path = f.dir.file(name);
+        write_talm_file(*f.building, path.c_str());
+        return vorn_test::read_bytes(path);
+    };
+    const std::string before = text("before.txt");
+    auto* cmd = f.start<CCmd3_DrawSheet_Edit>("CCmd3_DrawSheet_Edit");
+    ASSERT_NE(cmd, nullptr);
+    vorn::DialogDriver driver;
+    // An add, a rename with a base, an add of a name already there (taken
+    // as the next sheet number), as a script gives them.
+    ASSERT_EQ(driver.run_script("press 新增圖紙\nset 新圖名=S\npress 重編圖名\nset 圖紙名稱=s-1\nanswer yes\n"
+                                "press 新增圖紙"),
+              "");
+    EXPECT_EQ(f.names(), (std::vector<std::string>{"S-1", "S-2", "S-3", "Sheet-4"}));
+    const std::string after = text("after.txt");
+    EXPECT_NE(after.find("S-3"), std::string::npos);
+    EXPECT_EQ(after.find("RF-1"), std::string::npos);
+    // The middle button, once a step.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(cmd->MBD(kMiddle, nullptr), 1);
+    EXPECT_EQ(cmd->MBD(kMiddle, nullptr), 0);
+    EXPECT_EQ(text("undone.txt"), before);
 }
 
 TEST(NewSheetB, AnAddThatAddedNothingIsNoStepAndUndoDeletesOnlyTheSheetAdded) {
