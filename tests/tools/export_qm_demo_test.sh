@@ -51,7 +51,7 @@ def read(name):
     data = open(os.path.join(folder, name), "rb").read()
     assert data, name + " is empty"
     assert data.count(b"\n") == data.count(b"\r\n"), name + ": a line not ending in CR LF"
-    return data.decode("cp950")
+    return data.decode("cp950").replace("\r\n", "\n")
 kinds = {"inp-03-demo-materials.txt": ("class= CKT_Material_RC;", 1),
          "inp-02-demo-floors.txt": ("class=CKT_Floor;", 4),
          "inp-10-demo-columns.txt": ("class=CKT_Column", 48),
@@ -63,8 +63,10 @@ for name, (key, count) in kinds.items():
     n = first.count(key)
     if count is None:
         assert n > 0, "%s: no %s" % (name, key)
+        print("%s: %d records" % (name, n))
     else:
         assert n == count, "%s: %d records of %s, not %d" % (name, n, key, count)
+    print("%s: %d records" % (name, n))
     assert first.startswith("unit.len=cm;\nunit.wt=kg;\nunit.ang=rad;\n\n"), name
     second = read(name.replace(".txt", "-1.txt"))
     assert second == first, name + ": the second export differs"
