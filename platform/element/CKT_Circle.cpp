@@ -157,3 +157,9 @@ int CKT_Circle::mirror(MKT_ReferencePlane& plane) {
     mo_Plane = element_mirror_plane(plane, mo_Plane);
     return 1;
 }
+
+void CKT_Circle::list_2_string(CString& out) {
+    out += "class=CKT_Circle;\n";
+    get_center().list_2_string(out, "center=%.6lf, %.6lf, %.6lf;\n");
+    out.AppendFormat("r=%.6lf;\n", md_Radius);
+}

@@ -48,6 +48,9 @@ public:
     void inq_display_points(std::vector<MKT_Vector3d>& points) const override;
 
     void Serialize(CArchive& ar) override;
+    // The exchange text: "class=CKT_Circle;", "center=x, y, z;" and
+    // "r=<radius>;", six decimals, each on a line of its own.
+    void list_2_string(CString& out) override;
     void copy(CRecord* other) override;
     // The smallest axis-aligned box of the arc itself (not of its whole
     // circle); always 1.

@@ -146,6 +146,12 @@ void CKT_Polyline::Serialize(CArchive& ar) {
     mo_Points = std::move(points);
 }
 
+void CKT_Polyline::list_2_string(CString& out) {
+    out += "class=CKT_Polyline;\n";
+    out.AppendFormat("np=%ld;\n", get_count());
+    for (const MKT_Vector3d& p : mo_Points) p.list_2_string(out, "pt=%.6lf, %.6lf, %.6lf;\n");
+}
+
 void CKT_Polyline::copy(CRecord* other) {
     if (!other || other == this) return;
     CKT_Curve::copy(other);

@@ -46,6 +46,9 @@ public:
     void inq_knot_points(std::vector<MKT_Vector3d>& points) const override;
 
     void Serialize(CArchive& ar) override;
+    // The exchange text: "class=CKT_Polyline;", "np=<count>;", then one
+    // "pt=x, y, z;" a point, six decimals, each on a line of its own.
+    void list_2_string(CString& out) override;
     void copy(CRecord* other) override;
     // The box of the points; 0 (box untouched) for a polyline without points.
     int inq_bounding_box(MKT_RangeUVW& box) override;

@@ -85,10 +85,10 @@ void MKT_ReferencePlane::list_2_string(CString& out, const char* key, const char
     std::string f = number_format;
     std::string triple = f + ", " + f + ", " + f;
     std::string text = key ? key : "";
-    text += "{origin=" + vorn_format(triple.c_str(), m_origin.x, m_origin.y, m_origin.z);
-    text += ";xaxis=" + vorn_format(triple.c_str(), m_x.x, m_x.y, m_x.z);
-    text += ";yaxis=" + vorn_format(triple.c_str(), m_y.x, m_y.y, m_y.z);
-    text += ";};\n";
+    text += vorn_format(triple.c_str(), m_origin.x, m_origin.y, m_origin.z);
+    text += ", " + vorn_format(triple.c_str(), m_x.x, m_x.y, m_x.z);
+    text += ", " + vorn_format(triple.c_str(), m_y.x, m_y.y, m_y.z);
+    text += ";\n";
     out += text.c_str();
 }
 

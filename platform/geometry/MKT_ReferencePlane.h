@@ -6,7 +6,7 @@
 // a point of the enclosing space to local coordinates.
 //
 // Text form (list_2_string), each number in the caller's format:
-//   <key>{origin=ox, oy, oz;xaxis=xx, xy, xz;yaxis=yx, yy, yz;};\n
+//   <key>ox, oy, oz, xx, xy, xz, yx, yy, yz;\n
 // Stored form (Serialize): origin, x axis, y axis, nine little-endian
 // doubles (72 bytes).
 #include "CMatrix.h"

@@ -67,8 +67,8 @@ TEST(ColumnExchangeText, CornerBarsOnlyGiveFourBundlesOneHoopNoTie) {
     EXPECT_TRUE(has(t, "shear.BC=#4@10;\nshear.Confined=#4@10;\nshear.Middle=#4@15;\nshear.hoop.num=1;\n")) << t;
     CString hoop;
     const double w = 60.0 - REBAR_DIAMETER(kHoop4) - 8.0;
-    hoop.Format("shear.hoop.0={class=CVORN_RebarUseX;plane={origin=0.000000, 0.000000, 0.000000;"
-                "xaxis=1.000000, 0.000000, 0.000000;yaxis=0.000000, 1.000000, 0.000000;};"
+    hoop.Format("shear.hoop.0={class=CVORN_RebarUseX;plane=0.000000, 0.000000, 0.000000, "
+                "1.000000, 0.000000, 0.000000, 0.000000, 1.000000, 0.000000;"
                 "mp_RebarModel={class=CVORN_RebarModel_Hoop;id=#4;w=%.6lf;h=%.6lf;};};\n",
                 w, w);
     EXPECT_TRUE(has(t, hoop.str())) << t;
@@ -106,7 +106,7 @@ TEST(ColumnExchangeText, InnerHoopsPairMarkedBundlesAndATieThereIsReported) {
         d->export_hoops_2_QM(text);
         EXPECT_EQ(errors.count(), 0u);
         EXPECT_TRUE(has(text.str(), "shear.hoop.num=2;\n")) << text;
-        EXPECT_TRUE(has(text.str(), "shear.hoop.1={class=CVORN_RebarUseX;plane={origin=")) << text;
+        EXPECT_TRUE(has(text.str(), "shear.hoop.1={class=CVORN_RebarUseX;plane=")) << text;
     }
     b[3].ml_Tie = 1;
     CString text;

@@ -99,8 +99,8 @@ TEST_F(StructureCommands, ModuleRegistersItsTableAndToolbar) {
     for (size_t i : {0u, 2u, 3u, 4u}) EXPECT_EQ(bar.mo_CmdIDs[i], 0);
     EXPECT_NE(bar.mo_CmdIDs[1], 0);
 
-    // A class this build does not hold answers that it is not available.
-    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("export.to.qm"), KTUI_CMD_FAILED);
+    // A class no loaded library holds answers that it is not available.
+    EXPECT_EQ(CKTUI_Manager::get()->call_UIM_CMD("floor.column.input"), KTUI_CMD_FAILED);
     EXPECT_NE(CKTUI_Manager::get()->last_error().str().find("not available in this build"), std::string::npos)
         << CKTUI_Manager::get()->last_error().str();
 }

@@ -172,11 +172,11 @@ TEST(ReferencePlane, ListToString) {
     CString text = "class=CVORN_RebarUseX;";
     p.list_2_string(text, "plane.2D=", "%.6lf");
     EXPECT_EQ(text,
-              "class=CVORN_RebarUseX;plane.2D={origin=1.000000, 2.000000, 3.000000;"
-              "xaxis=0.000000, 1.000000, 0.000000;yaxis=-1.000000, 0.000000, 0.000000;};\n");
+              "class=CVORN_RebarUseX;plane.2D=1.000000, 2.000000, 3.000000, "
+              "0.000000, 1.000000, 0.000000, -1.000000, 0.000000, 0.000000;\n");
     CString shorter;
     MKT_ReferencePlane().list_2_string(shorter, "plane=", "%.1f");
-    EXPECT_EQ(shorter, "plane={origin=0.0, 0.0, 0.0;xaxis=1.0, 0.0, 0.0;yaxis=0.0, 1.0, 0.0;};\n");
+    EXPECT_EQ(shorter, "plane=0.0, 0.0, 0.0, 1.0, 0.0, 0.0, 0.0, 1.0, 0.0;\n");
     CString kept = "kept";
     EXPECT_THROW(p.list_2_string(kept, "plane=", "%d"), std::invalid_argument);
     EXPECT_THROW(p.list_2_string(kept, "plane=", "%lf,%lf"), std::invalid_argument);

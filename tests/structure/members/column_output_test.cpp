@@ -116,25 +116,30 @@ TEST_F(ColumnForces, ExchangeListingOfARectangularColumn) {
               "class=CKT_Column_RC;\n"
               "name=C1;\n"
               "floor.top=2F;\n"
-              "plane.2D={origin=0.000000, 0.000000, 400.000000;xaxis=1.000000, 0.000000, 0.000000;"
-              "yaxis=0.000000, 1.000000, 0.000000;};\n"
+              "plane.2D=0.000000, 0.000000, 400.000000, 1.000000, 0.000000, 0.000000, 0.000000, 1.000000, "
+              "0.000000;\n"
               "length=320.000;\n"
               "SectionCurve=\n"
-              "{class=CKT_Polyline;name=;\n"
+              "{class=CKT_Polyline;\n"
+              "np=5;\n"
+              "pt=-20.000000, -30.000000, 0.000000;\n"
+              "pt=20.000000, -30.000000, 0.000000;\n"
+              "pt=20.000000, 30.000000, 0.000000;\n"
+              "pt=-20.000000, 30.000000, 0.000000;\n"
+              "pt=-20.000000, -30.000000, 0.000000;\n"
               "};\n");
     text.Empty();
     c1->list_2_string_by_groupname(text);
     EXPECT_EQ(text.Left(27), CString("class=CKT_Column;\nname=<C1>"));
-    EXPECT_NE(text.Find("xaxis=0.866025, 0.500000, 0.000000"), -1);
+    EXPECT_NE(text.Find("plane.2D=0.000000, 0.000000, 400.000000, 0.866025, 0.500000, 0.000000, "), -1) << text;
 }
 
 TEST_F(ColumnForces, ExchangeListingOfACircularColumnUsesTheBottomPlane) {
     c1->set_pFrame_Section(m.circle("D50", 25));
     CString text;
     c1->list_2_string(text);
-    EXPECT_NE(text.Find("plane.2D={origin=0.000000, 0.000000, 400.000000;xaxis=0.000000, 1.000000, 0.000000;"),
-              -1);
-    EXPECT_NE(text.Find("{class=CKT_Circle;"), -1);
+    EXPECT_NE(text.Find("plane.2D=0.000000, 0.000000, 400.000000, 0.000000, 1.000000, 0.000000, "), -1) << text;
+    EXPECT_NE(text.Find("{class=CKT_Circle;\ncenter=0.000000, 0.000000, 0.000000;\nr=25.000000;\n};\n"), -1) << text;
 }
 
 }  // namespace
