@@ -1,6 +1,8 @@
 #include "CViewKT_VORN.h"
 
 #include <QCursor>
+#include <QEventLoop>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QOpenGLContext>
@@ -9,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <cmath>
 
 #include "CKT_Model.h"
 #include "CKT_DrawBeams.h"
@@ -244,6 +247,15 @@ void CViewKT_VORN::paintGL() {
         QPainter picture(&m_picture);
         paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story);
         m_drawings.paint(picture, m_camera, &m_highlighted);
+        // A window being dragged out, once it is far enough from the press.
+        if (m_window.active && std::hypot(m_window.to.x - m_window.from.x, m_window.to.y - m_window.from.y) >=
+                                   KTUI_WINDOW_SHOW_PIXELS) {
+            QPen pen(QColor(255, 255, 0), 2);
+            pen.setDashPattern({3, 3});
+            picture.setPen(pen);
+            picture.setBrush(Qt::NoBrush);
+            picture.drawRect(QRectF(QPointF(m_window.from.x, m_window.from.y), QPointF(m_window.to.x, m_window.to.y)));
+        }
     }
     QPainter painter(this);
     // The background is cleared through OpenGL between native-painting
@@ -273,8 +285,30 @@ void CViewKT_VORN::to_command(KTUI_Mouse what, unsigned flags, const view_point&
     const std::unique_ptr<display_pick_tester> tester = pick_tester(p);
     pick_tester_scope picking(tester.get());
     active_options shown(mp_DisplayOption.get());
+    // A window the command takes on its press is dragged out in this view.
+    KTUI_window_tracker_scope windows([this, p](const double*, double* corner) { return track_window(p, corner); });
     KTUI_mouse_event(what, flags, point);
     if (action) emit command_event();
+}
+
+bool CViewKT_VORN::track_window(const view_point& from, double* corner) {
+    if (m_window.active || !(QGuiApplication::mouseButtons() & Qt::LeftButton)) return false;
+    QEventLoop loop;
+    m_window.active = true;
+    m_window.from = m_window.to = from;
+    m_window.loop = &loop;
+    // The moves and the release of this drag are the window's: the mouse
+    // handlers feed it and end the loop.
+    loop.exec();
+    m_window.active = false;
+    m_window.loop = nullptr;
+    update();
+    m_camera.set_window(width(), height());
+    const MKT_Vector3d w = m_camera.to_world(m_window.to);
+    corner[0] = w.x;
+    corner[1] = w.y;
+    corner[2] = w.z;
+    return true;
 }
 
 void CViewKT_VORN::mousePressEvent(QMouseEvent* event) {
@@ -301,6 +335,11 @@ void CViewKT_VORN::mousePressEvent(QMouseEvent* event) {
 }
 
 void CViewKT_VORN::mouseMoveEvent(QMouseEvent* event) {
+    if (m_window.active) {
+        m_window.to = at(event);
+        update();
+        return;
+    }
     if (m_orbiting) {
         const view_point p = at(event);
         m_camera.set_window(width(), height());
@@ -320,6 +359,13 @@ void CViewKT_VORN::mouseMoveEvent(QMouseEvent* event) {
 }
 
 void CViewKT_VORN::mouseReleaseEvent(QMouseEvent* event) {
+    if (m_window.active) {
+        if (event->button() == Qt::LeftButton) {
+            m_window.to = at(event);
+            if (m_window.loop) m_window.loop->quit();
+        }
+        return;
+    }
     if (m_orbiting) {
         // The turn ends with the last button held.
         if (!(event->buttons() & (Qt::RightButton | Qt::MiddleButton))) m_orbiting = false;

@@ -119,6 +119,17 @@ private:
     // Hands an event to the running command with the world point under p;
     // an action (a press) is told to the frame, a move or release is not.
     void to_command(KTUI_Mouse what, unsigned flags, const view_point& p, bool action);
+    // A command's window selection from a press at from (KTUI_track_window):
+    // follows the mouse until the left button is released, the window drawn
+    // dashed in yellow, 2 pixels wide, once the mouse is 20 pixels from the
+    // press; answers the world point of the release. False when the left
+    // button is not held.
+    bool track_window(const view_point& from, double* corner);
+    struct window_track {
+        bool active = false;
+        view_point from, to;
+        class QEventLoop* loop = nullptr;
+    } m_window;
 
     display_list m_list;
     drawing_display_list m_drawings;

@@ -33,6 +33,7 @@ bool takes_text(DlgRowKind kind) {
         case DlgRowKind::length:
         case DlgRowKind::float_value:
         case DlgRowKind::lengths:
+        case DlgRowKind::table_s2d:
         case DlgRowKind::point:
         case DlgRowKind::colorbox:
         case DlgRowKind::filebox:

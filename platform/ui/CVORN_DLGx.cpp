@@ -182,6 +182,29 @@ long CVORN_DLGx::dlg_item_lengths(const char* caption, std::vector<double>& valu
     return add_bounded_row(DlgRowKind::lengths, caption, &values, lower, upper, enabled);
 }
 
+long CVORN_DLGx::dlg_item_table_S2D(const char* caption, std::map<CString, double>& table, const char* format,
+                                    double lower, double upper, int enabled) {
+    CVORN_DlgRow& r = add_row(DlgRowKind::table_s2d, caption, &table, enabled);
+    r.lower = lower;
+    r.upper = upper;
+    // One floating conversion and nothing else that converts.
+    const std::string f = format ? format : "";
+    size_t conversions = 0;
+    bool floating = false;
+    for (size_t i = 0; i < f.size(); ++i) {
+        if (f[i] != '%') continue;
+        if (i + 1 < f.size() && f[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        const size_t end = f.find_first_not_of("-+ #0123456789.l", i + 1);
+        ++conversions;
+        floating = end != std::string::npos && std::string("fFeEgG").find(f[end]) != std::string::npos;
+    }
+    r.format = conversions == 1 && floating ? f.c_str() : "%.3lf";
+    return r.id;
+}
+
 long CVORN_DLGx::dlg_item_checkbox(const char* caption, int& flag, int enabled) {
     CVORN_DlgRow& r = add_row(DlgRowKind::checkbox, caption, &flag, enabled);
     r.style = sizeof(int);
@@ -488,6 +511,12 @@ CString CVORN_DLGx::dlg_row_value_text(long id) const {
             return vorn_format("%d,%d,%d", GetRValue(c), GetGValue(c), GetBValue(c));
         }
         case DlgRowKind::records: return record_name(r->chosen);
+        case DlgRowKind::table_s2d: {
+            std::string t;
+            for (const auto& [name, value] : *static_cast<const std::map<CString, double>*>(r->var))
+                t += name.str() + "=" + vorn_format(r->format, value) + ";";
+            return t;
+        }
         default: return CString();
     }
 }
@@ -552,6 +581,27 @@ std::string CVORN_DLGx::check_and_store(CVORN_DlgRow& r, const std::string& text
             for (double v : values)
                 if (limited(r.lower, r.upper) && (v < r.lower || v > r.upper)) return range_error(r, number_text(v));
             *static_cast<std::vector<double>*>(r.var) = values;
+            return {};
+        }
+        case DlgRowKind::table_s2d: {
+            std::map<CString, double> table;
+            size_t i = 0;
+            while (i <= text.size()) {
+                size_t j = text.find(';', i);
+                if (j == std::string::npos) j = text.size();
+                const std::string pair(trim_text(std::string_view(text).substr(i, j - i), kBlanks));
+                i = j + 1;
+                if (pair.empty()) continue;
+                const size_t eq = pair.find('=');
+                const std::string name = eq == std::string::npos ? std::string() : std::string(trim_text(pair.substr(0, eq), kBlanks));
+                double v;
+                if (name.empty() || !parse_double(trim_text(pair.substr(eq + 1), kBlanks), v))
+                    return vorn_format("\"%s\": \"%s\" is not name=value", cap, pair.c_str());
+                if (limited(r.lower, r.upper) && (v < r.lower || v > r.upper)) return range_error(r, pair);
+                if (!table.emplace(CString(name.c_str()), v).second)
+                    return vorn_format("\"%s\": %s is named twice", cap, name.c_str());
+            }
+            *static_cast<std::map<CString, double>*>(r.var) = std::move(table);
             return {};
         }
         case DlgRowKind::checkbox: {

@@ -26,6 +26,7 @@
 // Limits of number rows apply when lower < upper; otherwise any value of
 // the variable's type is accepted.
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,7 @@ enum class DlgRowKind {
     buttons,     // a row of buttons; each button is a buttons_item row
     buttons_item,
     records,     // a choice among records
+    table_s2d,   // pairs of a name and a number: "name=value;name=value;"
 };
 
 struct CVORN_DlgRow {
@@ -133,6 +135,14 @@ public:
     // (only floating conversions are accepted; "%.2lf,%.2lf" otherwise);
     // flag1 is kept as the row's style, flag2 enables the row.
     long dlg_item_point(const char* caption, double* xy, const char* format, int flag1, int flag2);
+    // A table of names and numbers (a bar size and its length): shown and
+    // typed as "name=value;" pairs in the names' order, each value shown
+    // with format (a floating conversion; "%.3lf" otherwise) and kept within
+    // [lower, upper] when lower < upper. A typed text replaces the whole
+    // table; a name twice, an empty name or a value that does not read or
+    // lies outside the limits refuses it all.
+    long dlg_item_table_S2D(const char* caption, std::map<CString, double>& table, const char* format, double lower,
+                            double upper, int enabled);
     long dlg_item_filebox(const char* caption, int mode, CString& path, const char* filter, int enabled);
     long dlg_item_folder(const char* caption, const char* text1, const char* text2, CString& folder, int enabled);
     long dlg_item_colorbox(const char* caption, COLORREF& color, int enabled);

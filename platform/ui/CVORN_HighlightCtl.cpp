@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "CRecord.h"
 #include "CVORN_DLGx.h"
 #include "KTUI_profile.h"
 
@@ -48,6 +49,116 @@ CVORN_HighlightCtl::CVORN_HighlightCtl() {
     read_color(kSection, "drawing.color", mf_Drawing);
     mo_Entities.push_back(lit);
 }
+
+CVORN_Highlight_Attribute& CVORN_HighlightCtl::look() {
+    // Made on first use: it starts from the manager's first attribute.
+    if (!mp_Look) mp_Look = new CVORN_Highlight_Attribute;
+    return *mp_Look;
+}
+
+// ---- packs -------------------------------------------------------------------------------
+
+std::vector<CRecord*> CVORN_HighlightCtl::live(const pack& p) {
+    std::vector<CRecord*> out;
+    for (size_t i = 0; i < p.records.size(); ++i)
+        if (CRecord::find_live(p.serials[i]) == p.records[i]) out.push_back(p.records[i]);
+    return out;
+}
+
+long CVORN_HighlightCtl::push1(const std::vector<CRecord*>& records) {
+    pack p;
+    for (CRecord* r : records) {
+        if (!r || hitest(r) || std::find(p.records.begin(), p.records.end(), r) != p.records.end()) continue;
+        p.records.push_back(r);
+        p.serials.push_back(r->get_serial());
+        if (mb_Shown) p.lit.add(r, look().mo_Attribute);
+    }
+    const long n = static_cast<long>(p.records.size());
+    if (n > 0) mo_Packs.push_back(std::move(p));
+    return n;
+}
+
+long CVORN_HighlightCtl::push2(const std::vector<CRecord*>& records, long, long, long, long) { return push1(records); }
+
+long CVORN_HighlightCtl::removeA(const std::vector<CRecord*>& records) {
+    // Every look back, newest first, the records out, the rest shown again.
+    const bool shown = mb_Shown;
+    if (shown) packs_recover();
+    long removed = 0;
+    for (pack& p : mo_Packs)
+        for (size_t i = p.records.size(); i-- > 0;)
+            if (std::find(records.begin(), records.end(), p.records[i]) != records.end()) {
+                p.records.erase(p.records.begin() + static_cast<std::ptrdiff_t>(i));
+                p.serials.erase(p.serials.begin() + static_cast<std::ptrdiff_t>(i));
+                ++removed;
+            }
+    mo_Packs.erase(std::remove_if(mo_Packs.begin(), mo_Packs.end(), [](const pack& p) { return p.records.empty(); }),
+                   mo_Packs.end());
+    if (shown) packs_rebuild();
+    return removed;
+}
+
+long CVORN_HighlightCtl::pop() {
+    if (mo_Packs.empty()) return 0;
+    mo_Packs.back().lit.restore();
+    mo_Packs.pop_back();
+    return 1;
+}
+
+bool CVORN_HighlightCtl::hitest(const CRecord* record) const {
+    if (!record) return false;
+    for (const pack& p : mo_Packs)
+        for (size_t i = 0; i < p.records.size(); ++i)
+            if (p.records[i] == record && CRecord::find_live(p.serials[i]) == record) return true;
+    return false;
+}
+
+std::vector<CRecord*> CVORN_HighlightCtl::get_objects() const {
+    std::vector<CRecord*> out;
+    for (const pack& p : mo_Packs)
+        for (CRecord* r : live(p)) out.push_back(r);
+    return out;
+}
+
+long CVORN_HighlightCtl::get_objects_num() const { return static_cast<long>(get_objects().size()); }
+
+long CVORN_HighlightCtl::get_packs_num() const { return static_cast<long>(mo_Packs.size()); }
+
+void CVORN_HighlightCtl::packs_recover() {
+    for (auto p = mo_Packs.rbegin(); p != mo_Packs.rend(); ++p) p->lit.restore();
+    mb_Shown = false;
+}
+
+void CVORN_HighlightCtl::packs_rebuild() {
+    for (auto p = mo_Packs.rbegin(); p != mo_Packs.rend(); ++p) p->lit.restore();
+    for (pack& p : mo_Packs)
+        for (CRecord* r : live(p)) p.lit.add(r, look().mo_Attribute);
+    mb_Shown = true;
+}
+
+int CVORN_HighlightCtl::recover() {
+    const bool held = !get_objects().empty();
+    while (pop()) {
+    }
+    mb_Shown = true;
+    return held ? 1 : 0;
+}
+
+void CVORN_HighlightCtl::edit_ui1(CVORN_DLGx& dlg, const char* prefix) {
+    CString caption(prefix ? prefix : "");
+    caption += "線";
+    dlg.dlg_item_text(caption.GetString());
+    look().edit_ui_simple(dlg);
+}
+
+int CVORN_HighlightCtl::OnGridNotify1(const CVORN_DLGx& dlg, unsigned long long code, long long item) {
+    if (!look().on_grid_notify(dlg, code, item)) return 0;
+    if (mb_Shown)
+        for (pack& p : mo_Packs) p.lit.restyle(look().mo_Attribute);
+    return 1;
+}
+
+CVORN_HighlightCtl::~CVORN_HighlightCtl() { delete mp_Look; }
 
 const CTALM_Entity_Attribute& CVORN_HighlightCtl::get_entity_attribute(long i) const {
     if (i < 0 || i >= static_cast<long>(mo_Entities.size())) i = 0;

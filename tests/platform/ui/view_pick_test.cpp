@@ -230,6 +230,78 @@ TEST_F(ViewPick, TheHighlightRowsChangeTheLookAndAreKept) {
     EXPECT_EQ(again.mo_Attribute.mf_Red, 0.0f);
 }
 
+// The highlight manager's packs: one a pick step, records held once,
+// taken back newest first, out of any pack, around a change of the
+// records, all at once, and restyled by the look rows.
+TEST_F(ViewPick, ThePacksHoldEachRecordOnceAndGiveTheLooksBack) {
+    CVORN_HighlightCtl* ctl = CVORN_HighlightCtl::get();
+    ASSERT_EQ(ctl->get_packs_num(), 0);
+    TPost a, b, c;
+    a.set_color(0.1f, 0.1f, 0.1f);
+    b.set_color(0.2f, 0.2f, 0.2f);
+    c.set_color(0.3f, 0.3f, 0.3f);
+    const std::vector<float> lit = {ctl->get_entity_attribute(0).mf_Red, ctl->get_entity_attribute(0).mf_Green,
+                                    ctl->get_entity_attribute(0).mf_Blue};
+    ASSERT_NE(lit, colour(a));
+
+    EXPECT_EQ(ctl->push1({&a, nullptr, &b, &a}), 2) << "null and repeats passed over";
+    EXPECT_EQ(ctl->push2({&b, &c}, 1, 0, -1, 1), 1) << "b is held already";
+    EXPECT_EQ(ctl->push1({&a}), 0) << "no empty pack";
+    EXPECT_EQ(ctl->get_packs_num(), 2);
+    EXPECT_EQ(ctl->get_objects(), (std::vector<CRecord*>{&a, &b, &c}));
+    EXPECT_EQ(ctl->get_objects_num(), 3);
+    EXPECT_TRUE(ctl->hitest(&c));
+    EXPECT_EQ(colour(a), lit);
+    EXPECT_EQ(colour(c), lit);
+
+    // Around a change of the records: their own looks, then lit again.
+    ctl->packs_recover();
+    EXPECT_EQ(colour(b), (std::vector<float>{0.2f, 0.2f, 0.2f}));
+    b.set_color(0.25f, 0.25f, 0.25f);
+    ctl->packs_rebuild();
+    EXPECT_EQ(colour(b), lit);
+
+    // Out of the first pack; the second stays lit.
+    EXPECT_EQ(ctl->removeA({&a, &b}), 2);
+    EXPECT_EQ(ctl->get_packs_num(), 1) << "the emptied pack goes";
+    EXPECT_EQ(colour(a), (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(colour(b), (std::vector<float>{0.25f, 0.25f, 0.25f})) << "the look changed while held is kept";
+    EXPECT_EQ(colour(c), lit);
+    EXPECT_FALSE(ctl->hitest(&a));
+
+    // The look rows restyle what is held.
+    CCmd3_Test_Events dlg;
+    dlg.dlg_init(2, 0, 1);
+    ctl->edit_ui1(dlg, "梁配筋圖-");
+    dlg.dlg_display();
+    long color = -1;
+    bool line = false;
+    for (const CVORN_DlgRow& r : dlg.dlg_rows()) {
+        if (r.caption == "顏色") color = r.id;
+        line = line || r.caption == "梁配筋圖-線";
+    }
+    EXPECT_TRUE(line);
+    ASSERT_GE(color, 0);
+    ASSERT_EQ(dlg.dlg_set_row_value(color, "0,1,0"), "");
+    EXPECT_EQ(ctl->OnGridNotify1(dlg, 3, color), 1);
+    EXPECT_EQ(colour(c), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(ctl->OnGridNotify1(dlg, 20, color), 0);
+
+    // Newest first; a record deleted while held is passed over.
+    auto* gone = new TPost;
+    EXPECT_EQ(ctl->push1({gone, &a}), 2);
+    delete gone;
+    EXPECT_EQ(ctl->get_objects(), (std::vector<CRecord*>{&c, &a}));
+    EXPECT_EQ(ctl->pop(), 1);
+    EXPECT_EQ(colour(a), (std::vector<float>{0.1f, 0.1f, 0.1f}));
+    EXPECT_EQ(colour(c), (std::vector<float>{0, 1, 0}));
+    EXPECT_EQ(ctl->recover(), 1);
+    EXPECT_EQ(colour(c), (std::vector<float>{0.3f, 0.3f, 0.3f}));
+    EXPECT_EQ(ctl->pop(), 0);
+    EXPECT_EQ(ctl->recover(), 0);
+    EXPECT_EQ(ctl->get_objects_num(), 0);
+}
+
 TEST_F(ViewPick, MenusAreAnsweredFromTheScript) {
     KTUI_reset_menus();
     KTUI_push_menu_choice(2);
