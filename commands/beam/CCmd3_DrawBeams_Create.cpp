@@ -20,6 +20,7 @@
 #include "CKT_Joint.h"
 #include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "DialogDriver.h"
 #include "KTUI_views.h"
 #include "MessageService.h"
 #include "dialog_codes.h"
@@ -35,6 +36,13 @@ namespace {
 constexpr double kLargest_Turn = 0.785398163;
 
 CKT_Floor* first_floor(const CVORN_FloorGroup& g) { return g.get_floors().empty() ? nullptr : g.get_floors().front(); }
+
+// A refusal: the box, and the run (a script's statement) fails.
+void refuse(const char* text) {
+    AfxMessageBox(text, MB_OK);
+    CKTUI_Manager::get()->report_error(text);
+    vorn::DialogDriver::refuse_statement(text);
+}
 
 MKT_Vector3d direction(CKT_Beam* beam) {
     if (!beam->get_endi() || !beam->get_endj()) return MKT_Vector3d(0, 0, 0);
@@ -382,7 +390,7 @@ long CCmd3_DrawBeams_Create::CBS() {
     std::vector<CKT_DrawSheet_Beam*> sheets;
     if (control) control->get_DrawSheets_Beam(sheets);
     if (ml_Sheet < 0 || ml_Sheet >= static_cast<long>(sheets.size())) {
-        AfxMessageBox("NG: no data", MB_OK);
+        refuse("NG: no data");
         return 0;
     }
     std::vector<size_t> drawable;
@@ -414,12 +422,12 @@ long CCmd3_DrawBeams_Create::CBS() {
         chain_names.push_back(l.beam->get_name());
     }
     if (chain.empty()) {
-        AfxMessageBox("NG: no data", MB_OK);
+        refuse("NG: no data");
         return 0;
     }
     for (size_t i = 0; i + 1 < chain.size(); ++i) {
         if (!chain[i]->is_connected(chain[i + 1], 0)) {
-            AfxMessageBox("NG: 梁跨不連續", MB_OK);
+            refuse("NG: 梁跨不連續");
             return 0;
         }
         double angle = 0;
