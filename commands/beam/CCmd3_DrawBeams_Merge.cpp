@@ -78,7 +78,7 @@ long CCmd3_DrawBeams_Merge::DLG() {
 }
 
 long CCmd3_DrawBeams_Merge::LBD(unsigned, double* point) {
-    CKT_DrawBeams* hit = beam_pick_drawing(mp_Building, false);
+    CKT_DrawBeams* hit = beam_pick_drawing(mp_Control, false);
     if (!hit) {
         MessageBeep(MB_ICONWARNING);
         return KTUI_CMD_STAY;
@@ -115,16 +115,11 @@ long CCmd3_DrawBeams_Merge::LBU(unsigned, double* point) {
     // The partners: every other visible drawing of the controller, in the
     // tree's order. A drawing hidden by a join of this run is no partner
     // (joining it again would delete it twice).
-    std::vector<CRecord*> found;
-    if (mp_Control) {
-        record_rules_guard rules(RUNTIME_CLASS(CKT_DrawBeams), 2, 0);
-        mp_Control->select_record(found, 0);
-    }
-    std::vector<CKT_DrawBeams*> candidates;
-    for (CRecord* r : found) {
-        auto* c = dynamic_cast<CKT_DrawBeams*>(r);
-        if (!c || c == dragged || !c->get_mmVisible()) continue;
-        candidates.push_back(c);
+    std::vector<CKT_DrawBeams*> all, candidates;
+    if (mp_Control) mp_Control->get_drawings(all);
+    for (CKT_DrawBeams* c : all) {
+        CKT_DrawSheet_Beam* sheet = c == dragged ? nullptr : beam_drawing_sheet(*c);
+        if (sheet && c->is_visible() && sheet->is_visible()) candidates.push_back(c);
     }
     if (candidates.empty()) {
         MessageBeep(MB_ICONWARNING);
@@ -272,7 +267,7 @@ long CCmd3_DrawBeams_Split::DLG() {
 }
 
 long CCmd3_DrawBeams_Split::LBD(unsigned, double* point) {
-    CKT_DrawBeams* hit = beam_pick_drawing(mp_Building, false);
+    CKT_DrawBeams* hit = beam_pick_drawing(mp_Control, false);
     if (!hit) {
         MessageBeep(MB_ICONWARNING);
         return KTUI_CMD_STAY;

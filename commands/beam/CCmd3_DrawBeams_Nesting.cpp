@@ -94,7 +94,10 @@ std::vector<CKT_DrawBeams*> CCmd3_DrawBeams_Arrange::window_select(const double*
     return caught;
 }
 
-CKT_DrawBeams* CCmd3_DrawBeams_Arrange::pick_drawing(bool spans) { return beam_pick_drawing(mp_Building, spans); }
+CKT_DrawBeams* CCmd3_DrawBeams_Arrange::pick_drawing(const double* point, bool spans) {
+    const MKT_Vector3d at = plane_point(point);
+    return beam_pick_drawing(mo_Tables.near(at, beam_pick_margin(at)), spans);
+}
 
 void CCmd3_DrawBeams_Arrange::highlight(const std::vector<CKT_DrawBeams*>& drawings, bool on) {
     for (CKT_DrawBeams* d : drawings) {
@@ -133,7 +136,7 @@ void CCmd3_DrawBeams_Duplicate::dlg_rows() { dlg_item_checkbox("轉為小梁", m
 
 long CCmd3_DrawBeams_Duplicate::LBD(unsigned, double* point) {
     if (mb_Selection) {
-        CKT_DrawBeams* hit = pick_drawing(false);
+        CKT_DrawBeams* hit = pick_drawing(point, false);
         if (hit && std::find(mo_Selection.begin(), mo_Selection.end(), hit) != mo_Selection.end()) {
             mo_Drag_Start = mo_Drag_Point = plane_point(point);
             mb_Drag = 1;
@@ -246,7 +249,7 @@ void CCmd3_DrawBeams_Nesting::profile_io(long io) {
 
 long CCmd3_DrawBeams_Nesting::LBD(unsigned, double* point) {
     if (mb_Selection && !mo_Sets.empty()) {
-        CKT_DrawBeams* hit = pick_drawing(true);
+        CKT_DrawBeams* hit = pick_drawing(point, true);
         const auto& chosen = mo_Sets.back().drawings;
         if (hit && std::find(chosen.begin(), chosen.end(), hit) != chosen.end()) {
             mo_Drag_Start = mo_Drag_Point = plane_point(point);

@@ -41,9 +41,10 @@ public:
 protected:
     // The window from the press: the drawings it caught (none: redraw).
     std::vector<CKT_DrawBeams*> window_select(const double* point);
-    // The drawing under the cursor (a span counts for its drawing when
-    // spans too is set), or null.
-    CKT_DrawBeams* pick_drawing(bool spans);
+    // The drawing of the table under the cursor at point (a span counts
+    // for its drawing when spans too is set), or null. Only the drawings
+    // whose rectangle lies near the point are asked.
+    CKT_DrawBeams* pick_drawing(const double* point, bool spans);
     static void highlight(const std::vector<CKT_DrawBeams*>& drawings, bool on);
     // Puts a drawing's starting point and table rectangle d further.
     void move_drawing(CKT_DrawBeams* drawing, const MKT_Vector3d& d);

@@ -1,6 +1,7 @@
 #include "beam_drawing_arrange.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include "CKT_DrawBeams.h"
@@ -80,6 +81,47 @@ CKT_DrawBeams* beam_pick_drawing(CRecord* root, bool spans) {
     return nullptr;
 }
 
+CKT_DrawBeams* beam_pick_drawing(const std::vector<CKT_DrawBeams*>& drawings, bool spans) {
+    std::vector<CHit> hits, all;
+    {
+        record_rules_guard rules;
+        CRecord::clear_Rule();
+        CRecord::mb_IgnoreVisible = 0;
+        CRecord::add_Rule(RUNTIME_CLASS(CKT_DrawBeams), 2);
+        if (spans) CRecord::add_Rule(RUNTIME_CLASS(CKT_DrawSpan), 2);
+        for (CKT_DrawBeams* d : drawings) {
+            // A drawing is seen only where its sheet and controller are.
+            if (!d || !d->is_visible()) continue;
+            bool shown = true;
+            for (CRecord* r = d->get_father(); r && shown; r = r->get_father()) shown = r->is_visible() != 0;
+            if (!shown) continue;
+            hits.clear();
+            d->pickx(hits);
+            all.insert(all.end(), hits.begin(), hits.end());
+        }
+    }
+    // Nearest first, as one pick over them all gives them.
+    std::stable_sort(all.begin(), all.end(), [](const CHit& a, const CHit& b) {
+        if (a.md_Distance != b.md_Distance) return a.md_Distance < b.md_Distance;
+        return a.md_Depth > b.md_Depth;
+    });
+    for (const CHit& hit : all)
+        for (CRecord* r = hit.mp_Record; r; r = r->get_father())
+            if (auto* d = dynamic_cast<CKT_DrawBeams*>(r)) return d;
+    return nullptr;
+}
+
+double beam_pick_margin(const MKT_Vector3d& cursor) {
+    record_pick_tester* tester = get_pick_tester();
+    double at = 0, beside = 0, depth = 0;
+    MKT_Vector3d next = cursor;
+    next.x += 1.0;
+    if (!tester || !tester->cursor_distance(cursor, at, depth) || !tester->cursor_distance(next, beside, depth))
+        return DBL_MAX;
+    const double pixels_a_unit = std::fabs(beside - at);
+    return pixels_a_unit > 1e-9 ? 20.0 / pixels_a_unit : DBL_MAX;
+}
+
 CKT_DrawSheet_Beam* beam_drawing_sheet(CKT_DrawBeams& drawing) {
     for (CRecord* r = drawing.get_father(); r; r = r->get_father())
         if (auto* sheet = dynamic_cast<CKT_DrawSheet_Beam*>(r)) return sheet;
@@ -135,6 +177,18 @@ const beam_plane_rect* beam_plane_tables::sheet(const CKT_DrawSheet_Beam* sheet)
     for (const sheet_entry& e : mo_Sheets)
         if (e.sheet == sheet) return &e.rect;
     return nullptr;
+}
+
+std::vector<CKT_DrawBeams*> beam_plane_tables::near(const MKT_Vector3d& point, double margin) const {
+    std::vector<CKT_DrawBeams*> out;
+    for (CKT_DrawBeams* d : mo_Order) {
+        const beam_plane_rect& r = mo_Drawings.at(d);
+        if (r.x1 == r.x2 && r.y1 == r.y2) continue;  // no box: draws nothing
+        if (point.x >= r.x1 - margin && point.x <= r.x2 + margin && point.y >= r.y1 - margin &&
+            point.y <= r.y2 + margin)
+            out.push_back(d);
+    }
+    return out;
 }
 
 std::vector<CKT_DrawBeams*> beam_plane_tables::in_window(const beam_plane_rect& window) const {

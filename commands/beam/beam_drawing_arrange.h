@@ -40,8 +40,15 @@ struct beam_plane_rect {
 // point, moved with its sheet): false for a drawing that draws nothing.
 bool beam_drawing_box(CKT_DrawBeams& drawing, beam_plane_rect& box);
 // The drawing under the cursor, below root (a span counts for its drawing
-// when spans is set), or null.
+// when spans is set), or null. The drawings live below the beam drawing
+// controller: a pick there finds what a pick over the building finds.
 CKT_DrawBeams* beam_pick_drawing(CRecord* root, bool spans);
+// The same among the given drawings only: the hit nearest the cursor.
+CKT_DrawBeams* beam_pick_drawing(const std::vector<CKT_DrawBeams*>& drawings, bool spans);
+// How far around the cursor's world point a drawing may lie and still be
+// picked, in model units: four times the pick tolerance of the view under
+// the mouse; the largest double without a view that measures.
+double beam_pick_margin(const MKT_Vector3d& cursor);
 // The drawing's nearest beam-sheet ancestor, or null.
 CKT_DrawSheet_Beam* beam_drawing_sheet(CKT_DrawBeams& drawing);
 // The drawing's support points on the plane (x along the beam, y the top),
@@ -66,6 +73,9 @@ public:
     beam_plane_rect& drawing(CKT_DrawBeams* drawing);
     // The rectangle of a sheet, null for a sheet not in the table.
     const beam_plane_rect* sheet(const CKT_DrawSheet_Beam* sheet) const;
+    // The drawings of the table whose rectangle, grown by margin, holds the
+    // point, in table order.
+    std::vector<CKT_DrawBeams*> near(const MKT_Vector3d& point, double margin) const;
     // The drawings of the table whose rectangle overlaps the window, in
     // table order.
     std::vector<CKT_DrawBeams*> in_window(const beam_plane_rect& window) const;
