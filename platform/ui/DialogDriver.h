@@ -31,7 +31,8 @@
 //                               menu shows, and the statement that showed it
 //                               fails
 //   <verb> ...                  a statement the program adds (add_statement;
-//                               talm's "select")
+//                               talm's "select" and its mouse: "click",
+//                               "drag", "window", "middle")
 //
 // A report grid (QDlgReportCtr) that a statement opens stays open while the
 // next statements drive it, until one presses OK or Cancel; the statement

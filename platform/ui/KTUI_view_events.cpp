@@ -29,3 +29,25 @@ long KTUI_key_event(unsigned key, unsigned repeat, unsigned flags) {
     if (!cmd) return 0;
     return ui->run_guarded("KeyDown", [&] { return cmd->KeyDown(key, repeat, flags); });
 }
+
+namespace {
+thread_local KTUI_window_tracker t_window_tracker;
+}  // namespace
+
+bool KTUI_track_window(const double* press, double* corner) {
+    double at[3] = {0, 0, 0};
+    if (press) std::copy(press, press + 3, at);
+    std::copy(at, at + 3, corner);
+    if (!t_window_tracker) return false;
+    double got[3] = {at[0], at[1], at[2]};
+    if (!t_window_tracker(at, got)) return false;
+    std::copy(got, got + 3, corner);
+    return true;
+}
+
+KTUI_window_tracker_scope::KTUI_window_tracker_scope(KTUI_window_tracker tracker)
+    : m_previous(std::move(t_window_tracker)) {
+    t_window_tracker = std::move(tracker);
+}
+
+KTUI_window_tracker_scope::~KTUI_window_tracker_scope() { t_window_tracker = std::move(m_previous); }

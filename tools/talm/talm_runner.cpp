@@ -19,6 +19,7 @@
 #include "MessageService.h"
 #include "app_startup.h"
 #include "command_args.h"
+#include "talm_mouse.h"
 #include "talm_select.h"
 #include "talm_views.h"
 
@@ -235,6 +236,7 @@ int run(const std::vector<std::string>& args, const std::filesystem::path& progr
         for (const auto& r : runs) statements.push_back("run " + r);
     // talm's own statements beside the dialog driver's.
     register_select_statement();
+    register_mouse_statements();
     vorn::DialogDriver driver;
     for (const auto& s : statements) {
         std::string error = driver.run_line(s);

@@ -10,6 +10,8 @@
 #include "CKT_Column.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawCtl_Beam.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSheet_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "DialogDriver.h"
@@ -121,19 +123,32 @@ std::string select_named(CRecords<T>& list, const char* what, const std::string&
     return {};
 }
 
+// A sheet by its name: the beam sheets first, then the column sheets.
+std::string select_sheet(CKT_Model& building, const std::string& text, std::vector<CRecord*>& out) {
+    const std::string name = typed_name(text);
+    if (name.empty()) return "select: sheet without a name";
+    std::vector<CRecord*> named;
+    if (CKT_DrawCtl_Beam* control = building.get_DrawCtl_Beam()) {
+        std::vector<CKT_DrawSheet_Beam*> sheets;
+        control->get_DrawSheets_Beam(sheets);
+        for (CKT_DrawSheet_Beam* sheet : sheets)
+            if (sheet && same_name(sheet->get_name(), name)) named.push_back(sheet);
+    }
+    if (named.empty())
+        if (CKT_DrawCtl_Column* control = building.get_DrawCtl_Column())
+            for (CRecord* sheet : control->get_children())
+                if (dynamic_cast<CKT_DrawSheet*>(sheet) && same_name(sheet->get_name(), name)) named.push_back(sheet);
+    if (named.empty()) return "select: no sheet " + name;
+    if (named.size() > 1) return "select: " + std::to_string(named.size()) + " sheets are named " + name;
+    out.push_back(named.front());
+    return {};
+}
+
 }  // namespace
 
-std::string select_statement(CKT_Model* building, const std::string& rest) {
+std::string find_named_records(CKT_Model* building, const std::string& rest, std::vector<CRecord*>& chosen) {
     const std::string text = std::string(trim_text(rest, kBlanks));
-    if (text.empty())
-        return "select: write select <story> <member>, ..., select drawing <name> [span <name>], select building, "
-               "select story <name>, select frame <name> or select none";
-    if (text == "none") {
-        KTUI_set_selection({});
-        return {};
-    }
     if (!building) return "select: no model";
-    std::vector<CRecord*> chosen;
     std::string first, after;
     split_first(text, first, after);
     std::string error;
@@ -146,10 +161,25 @@ std::string select_statement(CKT_Model* building, const std::string& rest) {
         error = select_named(building->get_Frames(), "frame", after, chosen);
     } else if (first == "drawing") {
         error = select_drawing(*building, after, chosen);
+    } else if (first == "sheet") {
+        error = select_sheet(*building, after, chosen);
     } else {
         error = select_members(*building, text, chosen);
     }
-    if (!error.empty()) return error;
+    return error;
+}
+
+std::string select_statement(CKT_Model* building, const std::string& rest) {
+    const std::string text = std::string(trim_text(rest, kBlanks));
+    if (text.empty())
+        return "select: write select <story> <member>, ..., select drawing <name> [span <name>], select sheet "
+               "<name>, select building, select story <name>, select frame <name> or select none";
+    if (text == "none") {
+        KTUI_set_selection({});
+        return {};
+    }
+    std::vector<CRecord*> chosen;
+    if (std::string error = find_named_records(building, text, chosen); !error.empty()) return error;
     std::vector<KTUI_selected> selection;
     for (CRecord* r : chosen) selection.push_back({r, r->get_serial()});
     KTUI_set_selection(std::move(selection));

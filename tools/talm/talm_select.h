@@ -10,6 +10,8 @@
 //                       a beam drawing by its record name, or one of its
 //                       drawn spans by the span's record name or the model
 //                       name it draws
+//   select sheet <name> a drawing sheet by its name: a beam sheet, else a
+//                       column sheet
 //   select building     the building (the model's root)
 //   select story <name> a story by its name
 //   select frame <name> a frame line by its name
@@ -26,10 +28,16 @@
 // that is not there refuses the statement and leaves the selection as it
 // was.
 #include <string>
+#include <vector>
 
 class CKT_Model;
+class CRecord;
 
 namespace talm {
+
+// The records the text names as select names them (all but "none"), in
+// chosen; answers "" or why not ("select: ...").
+std::string find_named_records(CKT_Model* building, const std::string& text, std::vector<CRecord*>& chosen);
 
 // Answers "" when done, else why not.
 std::string select_statement(CKT_Model* building, const std::string& rest);

@@ -1,0 +1,316 @@
+#include "talm_mouse.h"
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "CCmd.h"
+#include "CHit.h"
+#include "CKTUI_Manager.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_Floor.h"
+#include "CKT_Model.h"
+#include "DialogDriver.h"
+#include "KTUI_selection.h"
+#include "KTUI_view.h"
+#include "KTUI_view_events.h"
+#include "ascii_text.h"
+#include "display_pick.h"
+#include "display_sink_scope.h"
+#include "talm_select.h"
+
+namespace talm {
+
+namespace {
+
+constexpr std::string_view kBlanks = " \t\r";
+// The key flags of the mouse messages.
+constexpr unsigned kLeftButton = 0x01, kControl = 0x08, kMiddleButton = 0x10;
+// A pick takes what lies within this many pixels, as the program's view.
+constexpr double kPickPixels = 5;
+// The moves of a drag between its press and its release.
+constexpr int kDragSteps = 10;
+
+using point3 = MKT_Vector3d;
+
+// The plan seen from above, a pixel a centimetre: window x to the right,
+// y downward, depth upward (a higher record is nearer the eye).
+bool plan_projection(const point3& world, double& x, double& y, double& depth) {
+    x = world.x;
+    y = -world.y;
+    depth = world.z;
+    return std::isfinite(x) && std::isfinite(y) && std::isfinite(depth);
+}
+
+// The point a beam drawing's pick without a point takes (the last event's
+// point, seen from above); none outside an event.
+thread_local std::optional<point3> t_event_point;
+
+bool event_pick(point3& point, point3& eye) {
+    if (!t_event_point) return false;
+    point = *t_event_point;
+    eye = point3(0.0, 0.0, 1.0);
+    return true;
+}
+
+// Brackets a call in what the program keeps in force while command code
+// runs (the active view's display options): what the view shows.
+struct shown_scope {
+    const bool entered = !CKTUI_Manager::get()->command_code_running();
+    shown_scope() {
+        if (entered) KTUI_command_scope(true);
+    }
+    ~shown_scope() {
+        if (entered) KTUI_command_scope(false);
+    }
+};
+
+// Gathers what a record draws: its points, the segments of its lines and
+// the origins of its texts.
+class drawn_points : public display_sink {
+public:
+    void draw_points(CRecord&, const std::vector<point3>& points, double, long) override {
+        for (const point3& p : points) add_point(p);
+    }
+    void draw_polyline(CRecord&, const std::vector<point3>& points) override {
+        if (points.size() == 1) add_point(points.front());
+        for (size_t i = 1; i < points.size(); ++i) {
+            segments.push_back({points[i - 1], points[i]});
+            grow(points[i - 1]);
+            grow(points[i]);
+        }
+    }
+    void draw_text(CRecord&, const CString&, const MKT_ReferencePlane& plane, double, double, long) override {
+        add_point(plane.get_origin());
+    }
+
+    // The drawn point nearest the middle of the box of all (in the plan).
+    bool nearest_middle(point3& out) const {
+        if (!m_any) return false;
+        const double mx = (m_low.x + m_high.x) / 2, my = (m_low.y + m_high.y) / 2;
+        double best = std::numeric_limits<double>::infinity();
+        const auto consider = [&](const point3& p) {
+            const double d = std::hypot(p.x - mx, p.y - my);
+            if (d < best) best = d, out = p;
+        };
+        for (const point3& p : points) consider(p);
+        for (const auto& [a, b] : segments) {
+            const double ex = b.x - a.x, ey = b.y - a.y, len2 = ex * ex + ey * ey;
+            double t = len2 > 0 ? ((mx - a.x) * ex + (my - a.y) * ey) / len2 : 0;
+            t = std::min(1.0, std::max(0.0, t));
+            consider(point3(a.x + t * ex, a.y + t * ey, a.z + t * (b.z - a.z)));
+        }
+        return std::isfinite(best);
+    }
+
+    std::vector<point3> points;
+    std::vector<std::pair<point3, point3>> segments;
+
+private:
+    void add_point(const point3& p) {
+        points.push_back(p);
+        grow(p);
+    }
+    void grow(const point3& p) {
+        if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return;
+        if (!m_any) m_low = m_high = p;
+        m_low.set(std::min(m_low.x, p.x), std::min(m_low.y, p.y), std::min(m_low.z, p.z));
+        m_high.set(std::max(m_high.x, p.x), std::max(m_high.y, p.y), std::max(m_high.z, p.z));
+        m_any = true;
+    }
+    bool m_any = false;
+    point3 m_low, m_high;
+};
+
+// "x,y" or "x,y,z": whole text, finite numbers.
+bool parse_coordinates(const std::string& text, point3& out) {
+    std::vector<double> values;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        const size_t comma = std::min(text.find(',', pos), text.size());
+        const std::string part = std::string(trim_text(text.substr(pos, comma - pos), kBlanks));
+        if (part.empty() || part.find_first_of(" \t") != std::string::npos) return false;
+        char* end = nullptr;
+        const double v = std::strtod(part.c_str(), &end);
+        if (end != part.c_str() + part.size() || !std::isfinite(v)) return false;
+        values.push_back(v);
+        pos = comma + 1;
+    }
+    if (values.size() != 2 && values.size() != 3) return false;
+    double z = 0;
+    if (values.size() == 3) {
+        z = values[2];
+    } else {
+        // In the plane of the story the selection holds alone.
+        const std::vector<KTUI_selected> selection = KTUI_selection();
+        if (selection.size() == 1)
+            if (auto* story = dynamic_cast<CKT_Floor*>(selection.front().object)) z = story->get_mdElevation();
+    }
+    out.set(values[0], values[1], z);
+    return true;
+}
+
+// A point or a record's point; "" or why not (without the verb).
+std::string parse_point(const std::string& typed, point3& out) {
+    const std::string text = std::string(trim_text(typed, kBlanks));
+    if (text.empty()) return "no point";
+    if (parse_coordinates(text, out)) return {};
+    if (text.find(',') != std::string::npos && text.find_first_of(" \t") == std::string::npos)
+        return "\"" + text + "\" is not a point x,y or x,y,z";
+    auto* building = dynamic_cast<CKT_Model*>(CKTUI_Manager::get()->get_database());
+    std::vector<CRecord*> named;
+    std::string error = find_named_records(building, text, named);
+    if (!error.empty()) return error.rfind("select: ", 0) == 0 ? error.substr(8) : error;
+    if (named.size() != 1) return "\"" + text + "\" names " + std::to_string(named.size()) + " records, not one";
+    drawn_points drawn;
+    {
+        shown_scope shown;
+        display_sink_scope scope(&drawn);
+        // Shown when it and every record that holds it are, as a view's walk
+        // from the model's root finds it.
+        bool shown_here = true;
+        for (CRecord* r = named.front(); r && shown_here; r = r->get_father()) shown_here = r->is_visible() != 0;
+        if (shown_here) named.front()->disp_record();
+    }
+    if (!drawn.nearest_middle(out)) return "\"" + text + "\" is not shown in the view";
+    return {};
+}
+
+// Two points: "P1 to P2", or the one split at a blank where both read.
+std::string parse_two_points(const std::string& text, point3& first, point3& second) {
+    if (const size_t to = text.find(" to "); to != std::string::npos) {
+        if (std::string e = parse_point(text.substr(0, to), first); !e.empty()) return e;
+        return parse_point(text.substr(to + 4), second);
+    }
+    std::vector<std::pair<point3, point3>> found;
+    for (size_t blank = text.find(' '); blank != std::string::npos; blank = text.find(' ', blank + 1)) {
+        point3 a, b;
+        if (parse_point(text.substr(0, blank), a).empty() && parse_point(text.substr(blank + 1), b).empty())
+            found.push_back({a, b});
+        if (found.size() > 1) break;
+    }
+    if (found.size() == 1) {
+        first = found.front().first;
+        second = found.front().second;
+        return {};
+    }
+    if (found.empty()) return "\"" + text + "\" is not two points (x,y or a record as select names it)";
+    return "\"" + text + "\" reads as two points in more than one way: write P1 to P2";
+}
+
+// Drops a last word "ctrl"; answers whether it was there.
+bool take_ctrl(std::string& text) {
+    text = std::string(trim_text(text, kBlanks));
+    const size_t blank = text.find_last_of(" \t");
+    if (blank == std::string::npos || text.substr(blank + 1) != "ctrl") return false;
+    text = std::string(trim_text(text.substr(0, blank), kBlanks));
+    return true;
+}
+
+// One gesture: its events in order, each with the pick tester of the plan
+// at its point; the window tracker answers corner and swallows the rest of
+// the gesture once the command took the window.
+class gesture {
+public:
+    explicit gesture(const point3& corner) : m_corner(corner) {}
+
+    // Answers "" or the failure of the command's event.
+    std::string send(KTUI_Mouse what, unsigned flags, const point3& at) {
+        if (m_window_taken) return {};
+        CKTUI_Manager* ui = CKTUI_Manager::get();
+        if (!ui->active_command()) return {};
+        display_pick_tester tester(&plan_projection, at.x, -at.y, kPickPixels);
+        pick_tester_scope picking(&tester);
+        KTUI_window_tracker_scope windows([this](const double*, double* corner) {
+            m_window_taken = true;
+            corner[0] = m_corner.x, corner[1] = m_corner.y, corner[2] = m_corner.z;
+            return true;
+        });
+        struct point_scope {
+            explicit point_scope(const point3& p) { t_event_point = p; }
+            ~point_scope() { t_event_point.reset(); }
+        } event_point(at);
+        const size_t errors_before = ui->errors().size();
+        const double point[3] = {at.x, at.y, at.z};
+        const long answer = KTUI_mouse_event(what, flags, point);
+        if (answer == KTUI_CMD_FAILED || ui->errors().size() > errors_before) return ui->last_error().str();
+        return {};
+    }
+    bool window_taken() const { return m_window_taken; }
+
+private:
+    point3 m_corner;
+    bool m_window_taken = false;
+};
+
+std::string press_move_release(const point3& from, const point3& to, unsigned keys, gesture& g) {
+    if (std::string e = g.send(KTUI_Mouse::LBD, kLeftButton | keys, from); !e.empty()) return e;
+    if (!(from == to))
+        for (int i = 1; i <= kDragSteps; ++i) {
+            const double t = static_cast<double>(i) / kDragSteps;
+            const point3 at(from.x + t * (to.x - from.x), from.y + t * (to.y - from.y), from.z + t * (to.z - from.z));
+            if (std::string e = g.send(KTUI_Mouse::MSM, kLeftButton | keys, at); !e.empty()) return e;
+        }
+    return g.send(KTUI_Mouse::LBU, keys, to);
+}
+
+std::string with_verb(const char* verb, const std::string& error) {
+    return error.empty() ? error : std::string(verb) + ": " + error;
+}
+
+std::string no_command(const char* verb) {
+    if (CKTUI_Manager::get()->active_command()) return {};
+    return std::string(verb) + ": no active command";
+}
+
+std::string click_statement(const std::string& rest) {
+    if (std::string e = no_command("click"); !e.empty()) return e;
+    std::string text = rest;
+    const bool ctrl = take_ctrl(text);
+    point3 at;
+    if (std::string e = parse_point(text, at); !e.empty()) return with_verb("click", e);
+    gesture g(at);
+    return with_verb("click", press_move_release(at, at, ctrl ? kControl : 0, g));
+}
+
+std::string drag_statement(const std::string& rest) {
+    if (std::string e = no_command("drag"); !e.empty()) return e;
+    std::string text = rest;
+    const bool ctrl = take_ctrl(text);
+    point3 from, to;
+    if (std::string e = parse_two_points(text, from, to); !e.empty()) return with_verb("drag", e);
+    gesture g(to);
+    return with_verb("drag", press_move_release(from, to, ctrl ? kControl : 0, g));
+}
+
+std::string window_statement(const std::string& rest) {
+    if (std::string e = no_command("window"); !e.empty()) return e;
+    point3 from, to;
+    if (std::string e = parse_two_points(std::string(trim_text(rest, kBlanks)), from, to); !e.empty())
+        return with_verb("window", e);
+    gesture g(to);
+    if (std::string e = press_move_release(from, to, 0, g); !e.empty()) return with_verb("window", e);
+    if (!g.window_taken()) return "window: the command took no window on the press (write drag for a drag)";
+    return {};
+}
+
+std::string middle_statement(const std::string& rest) {
+    if (!std::string(trim_text(rest, kBlanks)).empty()) return "middle: takes nothing after it";
+    if (std::string e = no_command("middle"); !e.empty()) return e;
+    gesture g(point3(0.0, 0.0, 0.0));
+    return with_verb("middle", g.send(KTUI_Mouse::MBD, kMiddleButton, point3(0.0, 0.0, 0.0)));
+}
+
+}  // namespace
+
+void register_mouse_statements() {
+    CKT_DrawBeams::set_pick_source(&event_pick);
+    vorn::DialogDriver::add_statement("click", &click_statement);
+    vorn::DialogDriver::add_statement("drag", &drag_statement);
+    vorn::DialogDriver::add_statement("window", &window_statement);
+    vorn::DialogDriver::add_statement("middle", &middle_statement);
+}
+
+}  // namespace talm
