@@ -24,7 +24,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Structure_DisplayOption.h"
-#include "KTUI_mouse_window.h"
+#include "KTUI_view_events.h"
 #include "beam_drawing_arrange.h"
 #include "display_pick.h"
 #include "drawn_building.h"

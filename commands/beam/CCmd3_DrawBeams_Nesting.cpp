@@ -9,7 +9,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Model.h"
-#include "KTUI_mouse_window.h"
+#include "KTUI_view_events.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 

@@ -26,7 +26,6 @@
 #include "CKT_Group_Beam.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "DialogDriver.h"
-#include "KTUI_mouse_window.h"
 #include "KTUI_selection.h"
 #include "KTUI_view_events.h"
 #include "MessageService.h"
