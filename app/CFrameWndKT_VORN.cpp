@@ -1,6 +1,5 @@
 #include "CFrameWndKT_VORN.h"
 
-#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
@@ -39,7 +38,6 @@
 #include "KTUI_views.h"
 #include "KTUI_profile.h"
 #include "display_pick.h"
-#include "display_switches.h"
 #include "record_properties.h"
 #include "string_helpers.h"
 #include "CDocumentKT_VORN.h"
@@ -47,6 +45,7 @@
 #include "CRecord.h"
 #include "CSimulateWnd.h"
 #include "command_timers.h"
+#include "progress_panels.h"
 #include "KTUI_draw_record.h"
 #include "CViewKT_VORN.h"
 #include "MessageService.h"
@@ -327,6 +326,8 @@ void CFrameWndKT_VORN::register_main_window() {
     CKTUI_Manager::get()->set_main_window(std::move(window));
     // The commands' timers (an animation's steps) live with the window.
     new command_timers(this);
+    // Their progress panels (the construction simulation's) too.
+    m_progress_panels = new progress_panels(this);
     // A command that shows records one by one draws each over the views.
     KTUI_set_record_drawer([this](CObject* object) {
         auto* record = dynamic_cast<CRecord*>(object);
@@ -1067,40 +1068,10 @@ void CFrameWndKT_VORN::dropEvent(QDropEvent* event) {
 void CFrameWndKT_VORN::build_view_menu() {
     // The docks and toolbars can always be brought back from here.
     m_view_menu = menuBar()->addMenu(QStringLiteral("檢視(&V)"));
-    // What the views show: names of members and joints, frame labels.
-    m_display_menu = new QMenu(QStringLiteral("顯示(&D)"), this);
-    for (const display_switch& s : display_switches()) {
-        QAction* a = m_display_menu->addAction(QString::fromUtf8(s.label));
-        a->setCheckable(true);
-        connect(a, &QAction::triggered, this, [this, &s](bool on) {
-            set_display_switch(m_views, s, on);
-            redraw();
-        });
-    }
-    connect(m_display_menu, &QMenu::aboutToShow, this, [this] {
-        const QList<QAction*> actions = m_display_menu->actions();
-        for (qsizetype i = 0; i < actions.size() && i < static_cast<qsizetype>(display_switches().size()); ++i)
-            actions[i]->setChecked(display_switch_on(m_views, display_switches()[static_cast<size_t>(i)]));
-    });
-    // Which quantity the rebar texts show.
-    for (const rebar_choice& c : rebar_choices()) {
-        QMenu* sub = m_display_menu->addMenu(QString::fromUtf8(c.label));
-        auto* group = new QActionGroup(sub);
-        for (size_t k = 0; k < c.names->size(); ++k) {
-            QAction* a = sub->addAction(qs((*c.names)[k]));
-            a->setCheckable(true);
-            group->addAction(a);
-            connect(a, &QAction::triggered, this, [this, &c, k] {
-                set_rebar_choice(m_views, c, static_cast<long>(k));
-                redraw();
-            });
-        }
-        connect(sub, &QMenu::aboutToShow, sub, [sub, &c] {
-            const QList<QAction*> actions = sub->actions();
-            for (qsizetype k = 0; k < actions.size(); ++k) actions[k]->setChecked(*c.value == k);
-        });
-    }
-    m_display_menu->menuAction()->setVisible(!m_views.empty());
+    // What the views show: the display options, as F4 in a view starts them.
+    m_display_action = new QAction(QStringLiteral("顯示選項 (F4)"), this);
+    connect(m_display_action, &QAction::triggered, this, [this] { run_user_command("DispOpt"); });
+    m_display_action->setVisible(!m_views.empty());
     // The standard views and the fit, for the view last used (the iso view
     // until another is).
     m_camera_menu = new QMenu(QStringLiteral("視角(&A)"), this);
@@ -1127,26 +1098,12 @@ void CFrameWndKT_VORN::build_view_menu() {
             for (QAction* a : popup->actions())
                 if (!a->isSeparator()) m_view_menu->addAction(a);
         m_view_menu->addSeparator();
-        m_view_menu->addMenu(m_display_menu);
+        m_view_menu->addAction(m_display_action);
         m_view_menu->addMenu(m_camera_menu);
     };
     connect(m_view_menu, &QMenu::aboutToShow, this, fill);
     // Filled once now, so the menu lists the docks even before it is opened.
     fill();
-}
-
-QAction* CFrameWndKT_VORN::rebar_choice_action(const char* menu, const char* name) const {
-    for (QAction* m : m_display_menu->actions())
-        if (m->menu() && m->text() == QString::fromUtf8(menu))
-            for (QAction* a : m->menu()->actions())
-                if (a->text() == QString::fromUtf8(name)) return a;
-    return nullptr;
-}
-
-QAction* CFrameWndKT_VORN::display_switch_action(const char* label) const {
-    for (QAction* a : m_display_menu->actions())
-        if (a->text() == QString::fromUtf8(label)) return a;
-    return nullptr;
 }
 
 void CFrameWndKT_VORN::restore_layout() {

@@ -26,6 +26,7 @@ class CDocumentKT_VORN;
 class CRecord;
 class CSimulateWnd;
 class CViewKT_VORN;
+class progress_panels;
 class QAction;
 class QMenu;
 class QPlainTextEdit;
@@ -108,11 +109,10 @@ public:
     QPlainTextEdit* output() const { return m_output; }
     CSimulateWnd* simulate_window() const { return m_simulate; }
     const std::vector<CViewKT_VORN*>& views() const { return m_views; }
-    // The View menu's display switch of that label (its checked state is
-    // refreshed when the menu opens); null when there is none.
-    QAction* display_switch_action(const char* label) const;
-    // The entry name of the display menu's rebar quantity submenu menu.
-    QAction* rebar_choice_action(const char* menu, const char* name) const;
+    // The View menu's "顯示選項 (F4)": runs "DispOpt".
+    QAction* display_action() const { return m_display_action; }
+    // The commands' modeless progress panels.
+    progress_panels* progress_panel_service() const { return m_progress_panels; }
     QMenu* file_menu() const { return m_file_menu; }
     const std::vector<QMenu*>& module_menus() const { return m_module_menus; }
     const std::vector<QToolBar*>& module_toolbars() const { return m_toolbars; }
@@ -197,7 +197,8 @@ private:
     QTreeWidget* m_info;
     QStackedWidget* m_pane;
     QMenu* m_view_menu = nullptr;
-    QMenu* m_display_menu = nullptr;
+    QAction* m_display_action = nullptr;
+    progress_panels* m_progress_panels = nullptr;
     QMenu* m_camera_menu = nullptr;
     CViewKT_VORN* m_active_view = nullptr;
     QPlainTextEdit* m_output;

@@ -420,6 +420,8 @@ void CViewKT_VORN::keyPressEvent(QKeyEvent* event) {
     }
     if (const char* command = view_key_command(event->key())) {
         CKTUI_Manager::get()->call_UIM_CMD(command);
+        // The command's grid (DispOpt's) takes the property pane.
+        emit command_event();
         return;
     }
     CKTUI_Manager* ui = CKTUI_Manager::get();

@@ -20,6 +20,7 @@
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CVORN_TimeHistory.h"
 #include "model_builder.h"
 #include "time_history_file.h"
 

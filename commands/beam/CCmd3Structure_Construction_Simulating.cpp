@@ -8,6 +8,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "KTUI_draw_record.h"
 #include "KTUI_profile.h"
+#include "KTUI_progress_panel.h"
 #include "KTUI_timer.h"
 #include "MessageService.h"
 #include "ProgressSink.h"
@@ -38,6 +39,7 @@ CCmd3Structure_Construction_Simulating::CCmd3Structure_Construction_Simulating()
 CCmd3Structure_Construction_Simulating::~CCmd3Structure_Construction_Simulating() {
     if (g_running == this) g_running = nullptr;
     stop();
+    mp_Progress.reset();
     restore();
     redraw_all_views(1);
 }
@@ -136,7 +138,9 @@ void CCmd3Structure_Construction_Simulating::stop() {
 }
 
 long CCmd3Structure_Construction_Simulating::CBS() {
-    // A run under way starts again from the beginning.
+    // A run under way starts again from the beginning; a panel left from
+    // an earlier run goes.
+    mp_Progress.reset();
     if (mb_Running) {
         stop();
         restore();
@@ -161,6 +165,11 @@ long CCmd3Structure_Construction_Simulating::CBS() {
         return 0;
     }
     mb_Running = 1;
+    if (mb_ProgressDialog) {
+        CString title = "樓層桿件施工次序模擬";
+        if (floors == 1) title.Format("樓名 %s", mo_Script_Floors.front()->get_name().GetString());
+        mp_Progress = KTUI_open_progress_panel(title, floors > 1 ? 2 : 1);
+    }
     return 1;
 }
 
@@ -179,6 +188,7 @@ long CCmd3Structure_Construction_Simulating::step() {
         restore();
         redraw_all_views(1);
         AfxMessageBox("施工模擬完成!", MB_OK);
+        mp_Progress.reset();
         return 0;
     }
     const long floors = static_cast<long>(mo_Script_Floors.size());
@@ -188,12 +198,14 @@ long CCmd3Structure_Construction_Simulating::step() {
         ++ml_Floor;
         mo_Floor_Text.Format("樓名 %s (%ld-%ld)", mo_Script_Floors[static_cast<size_t>(ml_Floor)]->get_name().GetString(),
                              floors, ml_Floor + 1);
+        if (mp_Progress && floors > 1) mp_Progress->set_bar(0, ml_Floor + 1, 0, floors, mo_Floor_Text);
     }
     if (ml_Step < last) {
         CRecord* member = mo_Steps[static_cast<size_t>(ml_Step)];
         KTUI_draw_record(member);
         const long m = ml_Floor >= 0 ? mo_Script_Counts[static_cast<size_t>(ml_Floor)] : 0;
         mo_Member_Text.Format(" 梁名 %s (%ld/%ld)", member->get_name().GetString(), ml_Step - ml_Floor_Step, m);
+        if (mp_Progress) mp_Progress->set_bar(floors > 1 ? 1 : 0, ml_Step - ml_Floor_Step, 0, m, mo_Member_Text);
         if (!KTUI_timer_service_installed())
             CVORN_DLG_ProgressCtl_Std::default_sink()->append((mo_Floor_Text + mo_Member_Text).str());
     }

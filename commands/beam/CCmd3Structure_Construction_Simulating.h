@@ -6,10 +6,16 @@
 // back the visibility it had and the user is told "施工模擬完成!". A story
 // can be ticked only when it has beams.
 //
+// While the timer runs, with "Progress.DLG" ticked, a modeless progress
+// panel tells which story and which member is shown: two bars (the stories,
+// the members of the story) when several stories are simulated, one bar (the
+// members) and the story's name as its title for one.
+//
 // Without a program serving timers (talm, tests) the command steps through
 // every tick at once when "計算" is pressed, writing one line a tick to the
 // progress display (stderr in talm). A program that serves timers but
 // cannot start this one gets the records back at once and is told so.
+#include <memory>
 #include <vector>
 
 #include "CCmd3.h"
@@ -18,6 +24,7 @@
 class CKT_Floor;
 class CKT_Model;
 class CRecord;
+class KTUI_progress_panel;
 
 class CCmd3Structure_Construction_Simulating : public CCmd3 {
     DECLARE_DYNCREATE(CCmd3Structure_Construction_Simulating)
@@ -69,6 +76,8 @@ public:
     int mb_Running = 0;
     // The progress texts of the last tick: the story's and the member's.
     CString mo_Floor_Text, mo_Member_Text;
+    // The progress panel while a run shows one (null without).
+    std::unique_ptr<KTUI_progress_panel> mp_Progress;
 
 private:
     void stop();

@@ -105,6 +105,8 @@ int CCmd3_Model_Summary::beam_list(CKT_Model& building, const CString& story_nam
 }
 
 long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
+    // A summary only looks: the model is not changed by it.
+    set_model_changed(0);
     // "views" alone is the views' summary.
     CString word = args ? args : "";
     if (word.Trim().CompareNoCase("views") == 0) return print_views();
@@ -150,6 +152,7 @@ long CCmd3_Model_Summary::print_views() {
 }
 
 long CCmd3_Model_Summary::DoCmd() {
+    set_model_changed(0);
     auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) {
         CKTUI_Manager::get()->report_error("NG: Model_Summary: 沒有模型");

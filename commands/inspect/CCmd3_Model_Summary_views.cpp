@@ -1,13 +1,19 @@
 // "Model_Summary views": the model views, each with its style and its
 // display switches, the active one marked, then the stories and frame lines
-// shown.
+// shown, the members hidden, and how many commands have changed the model
+// since the program started (a command that only shows or exports leaves
+// the count as it was).
 #include "CCmd3_Model_Summary.h"
 
 #include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_Brace.h"
+#include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame.h"
 #include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "CKT_Wall.h"
 #include "KTUI_view.h"
 
 namespace {
@@ -99,5 +105,24 @@ CString CCmd3_Model_Summary::views_summary(CKT_Model& building) {
         if (frame && frame->get_mmVisible()) frames.AppendFormat(" %s", frame->get_name().GetString());
     text.AppendFormat("  stories shown:%s\n", stories.IsEmpty() ? " none" : stories.GetString());
     text.AppendFormat("  frames shown:%s\n", frames.IsEmpty() ? " none" : frames.GetString());
+    // The members of every story that are hidden themselves (a hidden
+    // story hides its members without changing theirs).
+    long members = 0, hidden = 0;
+    auto count = [&](auto& records) {
+        for (CRecord* r : records.get_list())
+            if (r) {
+                ++members;
+                hidden += r->get_mmVisible() ? 0 : 1;
+            }
+    };
+    for (CKT_Floor* story : building.get_Floors().get_list()) {
+        if (!story) continue;
+        count(story->get_Columns());
+        count(story->get_Beams());
+        count(story->get_Braces());
+        count(story->get_Walls());
+    }
+    text.AppendFormat("  members hidden: %ld of %ld\n", hidden, members);
+    text.AppendFormat("  commands that changed the model: %lu\n", CKTUI_Manager::get()->model_change_count());
     return text;
 }

@@ -1,5 +1,7 @@
 #include "CCmd3Structure_SetView.h"
 
+#include <algorithm>
+
 #include "CKTUI_Manager.h"
 #include "CKT_Frame.h"
 #include "CKT_Model.h"
@@ -93,6 +95,9 @@ bool CCmd3Structure_SetView::take_style(const CString& text) {
 
 long frame_view_step(const std::vector<int>& visible, bool up) {
     const long n = static_cast<long>(visible.size());
+    // No frame shown yet: the elevation starts at the first frame (Down) or
+    // the last (Up).
+    if (n > 0 && std::find(visible.begin(), visible.end(), 1) == visible.end()) return up ? n - 1 : 0;
     for (long i = 0; i < n; ++i) {
         if (!visible[static_cast<size_t>(i)]) continue;
         if (up && i > 0) return i - 1;

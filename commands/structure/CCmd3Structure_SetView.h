@@ -13,8 +13,9 @@
 // steps to the frame before (Up) or after (Down) the first visible frame
 // that has one on that side, in the order of the building's frames; the
 // visible frames are hidden, that frame shown, and the view asked for the
-// elevation ("SetViewElevation"). With no frame on that side the frames
-// shown stay and the command beeps; a building without frames: "無立構圖".
+// elevation ("SetViewElevation"). With no frame shown, Down shows the first
+// frame and Up the last. With no frame on that side the frames shown stay
+// and the command beeps; a building without frames: "無立構圖".
 #include <vector>
 
 #include "CCmd3.h"
@@ -42,8 +43,9 @@ private:
 
 // The frame a step shows, by position in frames (visible: each frame's flag):
 // Up the one before the first visible frame at a position above 0, Down
-// the one after the first visible frame below the last. -1 when there is
-// none: then nothing changes.
+// the one after the first visible frame below the last; with none visible,
+// Up the last frame and Down the first. -1 when there is none: then nothing
+// changes.
 long frame_view_step(const std::vector<int>& visible, bool up);
 
 class CCmd0Structure_Switch_2D_Frame_View_Up : public CCmd3 {

@@ -22,6 +22,9 @@
 #include "CKT_Building.h"
 #include "CRecord.h"
 #include "CStringArray.h"
+#include "DialogDriver.h"
+#include "KTUI_view.h"
+#include "KTUI_views.h"
 
 namespace app_test {
 
@@ -264,6 +267,29 @@ namespace app_test {
 int yes_to_every_question(const std::string&, unsigned type) {
     const unsigned buttons = type & MB_TYPEMASK;
     return buttons == MB_YESNO || buttons == MB_YESNOCANCEL ? IDYES : IDOK;
+}
+
+std::string set_display_options(const std::vector<std::pair<std::string, std::string>>& rows) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    // Each view in turn, as a user clicks into it and presses F4: every view
+    // keeps its other options.
+    KTUI_View* active = KTUI_get_active_view();
+    std::string error;
+    for (KTUI_View* view : KTUI_get_views()) {
+        KTUI_set_active_view(view);
+        if (ui->call_UIM_CMD("DispOpt") != KTUI_CMD_STAY) {
+            error = "DispOpt did not start: " + ui->last_error().str();
+            break;
+        }
+        vorn::DialogDriver driver;
+        for (const auto& [row, value] : rows)
+            if (error.empty()) error = driver.set(row, value);
+        const std::string ended = driver.run_line("end");
+        if (error.empty()) error = ended;
+        if (!error.empty()) break;
+    }
+    KTUI_set_active_view(active);
+    return error;
 }
 
 }  // namespace app_test

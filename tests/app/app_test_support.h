@@ -12,6 +12,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CCmd3.h"
@@ -38,6 +39,13 @@ int yes_to_every_question(const std::string& text, unsigned type);
 
 // Runs the GUI thread's event loop until done() holds.
 void serve_until(const std::function<bool()>& done);
+
+// The display options as a user sets them in the program, view by view:
+// each view made the active one, "DispOpt" (F4) started, each row given its
+// value (a check box 1 or 0, a choice by its text), the command ended, which
+// keeps the views' options in the profile. Empty when all went through,
+// else what went wrong first.
+std::string set_display_options(const std::vector<std::pair<std::string, std::string>>& rows);
 
 // A test's own profile for as long as it lives; then the private one again.
 class profile_scope {

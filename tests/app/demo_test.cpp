@@ -137,7 +137,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     EXPECT_EQ(QColor(image.pixel(static_cast<int>(at.x), static_cast<int>(at.y))), kHighlightColour);
     app_test::screenshot(frame, "demo-picked.png");
 
-    // Names and labels from the View menu's display switches, in every view.
+    // Names and labels from the display options, in every view.
     ASSERT_GT(building->get_Frames().get_count(), 0);
     CKT_Frame* frame_line = building->get_Frames().get_list().front();
     CKT_Joint* joint = building->get_JPoints().get_list().front();
@@ -159,11 +159,13 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
     };
     EXPECT_TRUE(texts_of(plan, beam->get_Display_Name()).empty());
     EXPECT_TRUE(texts_of(plan, &frame_line->get_Label_Name()).empty());
-    for (const char* label : {"1.4 構架編號", "2.1 joint.point", "3.1 柱 Name", "4.1 梁 Name", "6.3 牆 1-Line", "6.4 牆 2D"}) {
-        QAction* action = frame.display_switch_action(label);
-        ASSERT_NE(action, nullptr) << label;
-        action->trigger();
-    }
+    ASSERT_EQ(app_test::set_display_options({{"1.4 構架編號", "1"},
+                                             {"2.1 joint.point", "1"},
+                                             {"3.1 Name", "1"},
+                                             {"4.1 Name", "1"},
+                                             {"6.3 1-Line", "1"},
+                                             {"6.4 2D", "1"}}),
+              "");
     // Joints are drawn once their collection is shown (the tree's 切換顯示).
     building->get_JPoints().set_visible(1, 0);
     frame.redraw();
@@ -203,7 +205,7 @@ TEST(Demo, TheEtabsDemoOnTheCommandLineIsImportedShownAndPicked) {
         for (CKT_Floor* floor : floors) floor->set_visible(1, 0);
         frame.redraw();
     }
-    frame.display_switch_action("4.1 梁 Name")->trigger();
+    ASSERT_EQ(app_test::set_display_options({{"4.1 Name", "0"}}), "");
     QApplication::processEvents();
     EXPECT_TRUE(texts_of(plan, beam->get_Display_Name()).empty());
     EXPECT_EQ(ini_read("view.XOY", "mbBeam_Name"), "0");

@@ -504,11 +504,7 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
     }
     EXPECT_EQ(rebar_texts(plan, CKT_Beam_RC::mo_String_Rebar), 0u);
     const QImage before = plan.grabFramebuffer();
-    for (const char* label : {"3.2 柱 配筋", "4.2 梁 配筋"}) {
-        QAction* a = frame.display_switch_action(label);
-        ASSERT_NE(a, nullptr) << label;
-        a->trigger();
-    }
+    ASSERT_EQ(app_test::set_display_options({{"3.8 Rebar", "1"}, {"4.7 Rebar", "1"}}), "");
     QApplication::processEvents();
     {
         SCOPED_TRACE("the default quantity 5.設計配筋量-支數 shows the designed bars, each label in lines");
@@ -555,11 +551,8 @@ TEST(Forces, TheDemoGetsItsForcesFromTheFileMenuAndShowsItsDesignedBars) {
         EXPECT_GT(column_bars, 0u);
     }
     const QString designed = QStringLiteral("3.多斷面配筋量-VORN內力");
-    for (const char* menu : {"3.3 柱配筋量", "4.3 梁配筋量"}) {
-        QAction* a = frame.rebar_choice_action(menu, designed.toUtf8().constData());
-        ASSERT_NE(a, nullptr) << menu;
-        a->trigger();
-    }
+    ASSERT_EQ(app_test::set_display_options({{"3.9 配筋類別", designed.toStdString()}, {"4.11 配筋類別", designed.toStdString()}}),
+              "");
     QApplication::processEvents();
     QApplication::processEvents();
     // The texts reach the screen.

@@ -16,8 +16,10 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QPainter>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -36,8 +38,10 @@
 #include "CKT_Building.h"
 #include "CKT_Floor.h"
 #include "CViewKT_VORN.h"
+#include "DialogDriver.h"
 #include "app_test_support.h"
 #include "display_painter.h"
+#include "progress_panels.h"
 #include "property_grid.h"
 #include "single_instance.h"
 #include "temp_dir.h"
@@ -278,9 +282,7 @@ TEST_F(Desk, TheStandardViewsAndTheFitShowTheWholeModel) {
 }
 
 TEST_F(Desk, NamesSwitchedOnAreReadableAtTheDefaultZoom) {
-    QAction* names = frame().display_switch_action("3.1 柱 Name");
-    ASSERT_NE(names, nullptr);
-    names->trigger();
+    ASSERT_EQ(app_test::set_display_options({{"3.1 Name", "1"}}), "");
     QApplication::processEvents();
     QTest::qWait(50);
     QApplication::processEvents();
@@ -290,8 +292,79 @@ TEST_F(Desk, NamesSwitchedOnAreReadableAtTheDefaultZoom) {
     for (const display_primitive& p : view.displayed().items()) texts += p.kind == display_primitive::text;
     EXPECT_GT(texts, 0);
     app_test::save_picture(app_test::window_picture(frame()), "view-names.png");
-    names->trigger();
+    ASSERT_EQ(app_test::set_display_options({{"3.1 Name", "0"}}), "");
     QApplication::processEvents();
+}
+
+// F4 in a view starts the display options, and so does the View menu's
+// "顯示選項 (F4)": their grid takes the property pane.
+TEST_F(Desk, F4AndTheViewMenuOpenTheDisplayOptions) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    auto display_options_shown = [&] {
+        CCmd* cmd = ui->active_command();
+        return cmd && std::string(cmd->GetRuntimeClass()->m_lpszClassName) == "CCmd3Structure_DisplayOption" &&
+               frame().shows_dialog();
+    };
+    ASSERT_FALSE(display_options_shown());
+    iso().setFocus();
+    QTest::keyClick(&iso(), Qt::Key_F4);
+    QApplication::processEvents();
+    EXPECT_TRUE(display_options_shown());
+    ASSERT_TRUE(frame().document().end_commands());
+    QApplication::processEvents();
+    ASSERT_FALSE(display_options_shown());
+
+    QAction* action = frame().display_action();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->text(), QStringLiteral("顯示選項 (F4)"));
+    EXPECT_TRUE(frame().view_menu()->actions().contains(action));
+    action->trigger();
+    QApplication::processEvents();
+    EXPECT_TRUE(display_options_shown());
+    ASSERT_TRUE(frame().document().end_commands());
+    QApplication::processEvents();
+}
+
+// "simu" under the program's timer: while it runs a modeless panel shows
+// the stories' bar and the members' bar; it closes when the command ends.
+// A panel for one story has one bar.
+TEST_F(Desk, TheSimulationShowsItsProgressPanelWhileItRuns) {
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    progress_panels& service = *frame().progress_panel_service();
+    ASSERT_TRUE(service.windows().empty());
+    ASSERT_EQ(ui->call_UIM_CMD("simu"), KTUI_CMD_STAY);
+    vorn::DialogDriver driver;
+    ASSERT_EQ(driver.set("Timer Elapse", "50"), "");
+    ASSERT_EQ(driver.set("Progress.DLG", "1"), "");
+    ASSERT_EQ(driver.run_line("press 計算"), "");
+    ASSERT_EQ(service.windows().size(), 1u);
+    progress_panel_window* panel = service.windows().front();
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("樓層桿件施工次序模擬"));
+    EXPECT_FALSE(panel->isModal());
+    EXPECT_TRUE(panel->isVisible());
+    ASSERT_EQ(panel->bars().size(), 2u);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return panel->bars()[1]->value() >= 2; }, 10000));
+    EXPECT_GE(panel->bars()[0]->maximum(), 2);
+    EXPECT_EQ(panel->bars()[0]->value(), 1);
+    EXPECT_TRUE(panel->messages()[0]->text().startsWith(QStringLiteral("樓名 2F ("))) << panel->messages()[0]->text().toStdString();
+    EXPECT_TRUE(panel->messages()[1]->text().contains(QStringLiteral("梁名"))) << panel->messages()[1]->text().toStdString();
+    // The program is not held while it shows.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    ASSERT_TRUE(frame().document().end_commands());
+    QApplication::processEvents();
+    EXPECT_TRUE(service.windows().empty());
+
+    std::unique_ptr<KTUI_progress_panel> one = service.open("樓名 3F", 1);
+    ASSERT_EQ(service.windows().size(), 1u);
+    panel = service.windows().front();
+    EXPECT_EQ(panel->windowTitle(), QStringLiteral("樓名 3F"));
+    ASSERT_EQ(panel->bars().size(), 1u);
+    one->set_bar(0, 2, 0, 5, " 梁名 C2 (2/5)");
+    EXPECT_EQ(panel->bars()[0]->maximum(), 5);
+    EXPECT_EQ(panel->bars()[0]->value(), 2);
+    EXPECT_EQ(panel->messages()[0]->text(), QStringLiteral(" 梁名 C2 (2/5)"));
+    one.reset();
+    EXPECT_TRUE(service.windows().empty());
 }
 
 TEST_F(Desk, ASmallWindowKeepsEveryViewDrawn) {

@@ -1,6 +1,7 @@
 // The construction simulation ("simu") on a small building: the order of
 // its steps, which stories can be ticked, one member a tick, the records'
-// visibility given back, and the timer that cannot start.
+// visibility given back, the timer that cannot start, and the progress
+// panel with one or two bars.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include "CVORN_DLG_ProgressCtl_Std.h"
 #include "DialogDriver.h"
 #include "KTUI_draw_record.h"
+#include "KTUI_progress_panel.h"
 #include "KTUI_timer.h"
 #include "MessageService.h"
 #include "model_builder.h"
@@ -28,6 +30,27 @@ namespace construction_simulation_test {
 struct line_log : vorn::ProgressSink {
     std::vector<std::string> lines;
     void append(const std::string& line) override { lines.push_back(line); }
+};
+
+// What the progress panels were told: "open <title> <bars>", "bar <n> <pos>
+// <low>..<high> <message>", "close".
+struct panel_log {
+    std::vector<std::string> calls;
+    struct panel : KTUI_progress_panel {
+        explicit panel(panel_log& log) : m_log(log) {}
+        ~panel() override { m_log.calls.push_back("close"); }
+        void set_bar(int bar, long pos, long low, long high, const CString& message) override {
+            m_log.calls.push_back("bar " + std::to_string(bar) + " " + std::to_string(pos) + " " + std::to_string(low) +
+                                  ".." + std::to_string(high) + " " + message.str());
+        }
+        panel_log& m_log;
+    };
+    void install() {
+        KTUI_set_progress_panel_service([this](const CString& title, int bars) -> std::unique_ptr<KTUI_progress_panel> {
+            calls.push_back("open " + title.str() + " " + std::to_string(bars));
+            return std::make_unique<panel>(*this);
+        });
+    }
 };
 
 class ConstructionSimulation : public ::testing::Test {
@@ -57,6 +80,14 @@ protected:
         CVORN_DLG_ProgressCtl_Std::set_default_sink(nullptr);
         KTUI_set_record_drawer({});
         KTUI_set_timer_service({});
+        KTUI_set_progress_panel_service({});
+    }
+    // A timer service that runs every timer; the ticks are the test's.
+    static void serve_timers() {
+        KTUI_timer_service service;
+        service.set = [](CCmd*, unsigned, long) { return 1L; };
+        service.kill = [](CCmd*, unsigned) {};
+        KTUI_set_timer_service(service);
     }
     static void add(CKT_Floor* floor, std::vector<const char*> columns, std::vector<const char*> beams) {
         for (const char* name : columns) {
@@ -185,6 +216,59 @@ TEST_F(ConstructionSimulation, ATimerThatCannotStartGivesTheRecordsBackAtOnce) {
     ASSERT_EQ(boxes().size(), 1u);
     EXPECT_NE(boxes()[0].find("計時器"), std::string::npos);
     EXPECT_TRUE(m_drawn.empty());
+}
+
+// The panel: two bars for two stories (the story's bar set as each story
+// starts, the member's bar at every tick), one bar and the story's name for
+// one story, none with "Progress.DLG" off; it closes after the end message.
+TEST_F(ConstructionSimulation, TheProgressPanelHasABarForTheStoriesOnlyWhenThereAreSeveral) {
+    serve_timers();
+    panel_log log;
+    log.install();
+    ASSERT_EQ(run("run CCmd3Structure_Construction_Simulating\npress 計算"), "");
+    ASSERT_NE(cmd(), nullptr);
+    while (cmd()->mb_Running) cmd()->ON_TIMER(CCmd3Structure_Construction_Simulating::kTimerId);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{
+                             "open 樓層桿件施工次序模擬 2",
+                             "bar 0 1 0..2 樓名 2F (2-1)",
+                             "bar 1 1 0..3  梁名 C1 (1/3)",
+                             "bar 1 2 0..3  梁名 C2 (2/3)",
+                             "bar 1 3 0..3  梁名 B1 (3/3)",
+                             "bar 0 2 0..2 樓名 3F (2-2)",
+                             "bar 1 1 0..3  梁名 C1 (1/3)",
+                             "bar 1 2 0..3  梁名 B1 (2/3)",
+                             "bar 1 3 0..3  梁名 B2 (3/3)",
+                             "close",
+                         }));
+    EXPECT_EQ(boxes(), (std::vector<std::string>{"施工模擬完成!"}));
+
+    // 2F alone: one bar, the story's name as the title.
+    log.calls.clear();
+    cmd()->mo_Ticks = {0, 1, 0};
+    ASSERT_EQ(run("press 計算"), "");
+    while (cmd()->mb_Running) cmd()->ON_TIMER(CCmd3Structure_Construction_Simulating::kTimerId);
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"open 樓名 2F 1", "bar 0 1 0..3  梁名 C1 (1/3)",
+                                                   "bar 0 2 0..3  梁名 C2 (2/3)", "bar 0 3 0..3  梁名 B1 (3/3)",
+                                                   "close"}));
+
+    // A run started again drops the panel of the run under way; ending the
+    // command closes the new one.
+    log.calls.clear();
+    ASSERT_EQ(run("press 計算"), "");
+    cmd()->ON_TIMER(CCmd3Structure_Construction_Simulating::kTimerId);
+    ASSERT_EQ(run("press 計算"), "");
+    ASSERT_EQ(run("end"), "");
+    EXPECT_EQ(log.calls, (std::vector<std::string>{"open 樓名 2F 1", "bar 0 1 0..3  梁名 C1 (1/3)", "close",
+                                                   "open 樓名 2F 1", "close"}));
+
+    // Without "Progress.DLG" there is no panel; the run is the same.
+    log.calls.clear();
+    m_drawn.clear();
+    ASSERT_EQ(run("run CCmd3Structure_Construction_Simulating\nset Progress.DLG=0\npress 計算"), "");
+    while (cmd()->mb_Running) cmd()->ON_TIMER(CCmd3Structure_Construction_Simulating::kTimerId);
+    EXPECT_TRUE(log.calls.empty());
+    EXPECT_EQ(m_drawn.size(), 6u);
+    ASSERT_EQ(run("set Progress.DLG=1\nend"), "");
 }
 
 }  // namespace construction_simulation_test

@@ -102,8 +102,8 @@ TEST_F(ViewCommands, UpAndDownStepFromTheFirstVisibleFrameThatHasOneOnThatSide) 
         {"A", "SetViewElevation_Down", "B", false},
         {"D", "SetViewElevation_Down", "D", true},
         {"D", "SetViewElevation_Up", "C", false},
-        {"", "SetViewElevation_Up", "", true},
-        {"", "SetViewElevation_Down", "", true},
+        {"", "SetViewElevation_Up", "D", false},
+        {"", "SetViewElevation_Down", "A", false},
     };
     for (const auto& c : cases) {
         show_only(c.visible);
