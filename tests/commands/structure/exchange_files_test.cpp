@@ -42,6 +42,20 @@ std::string type_k(const char* g2_top) {
     return out;
 }
 
+// Two continuous beams as type_k gives them, but the second (X2) with G1
+// only: the files agree in beams, not in spans.
+std::string type_k_second_short() {
+    std::vector<std::unique_ptr<CKT_DrawBeams>> two, one;
+    CKT_DrawBeams::read_SKETRA(sketra("3 0\n"), two);
+    CKT_DrawBeams::read_SKETRA("1 0 2\nG1\n40 70 800 0\n60 0.05 0 0\n8 7\n4 2\n3 0\n4 2\n3 0\n4 0\n3 0\n-4 4 -4\n10 15 10\n4 2\n",
+                               one);
+    std::string out;
+    two.front()->write_TYPE_K_1(out, "3F", "X1");
+    out += "\n\n";
+    one.front()->write_TYPE_K_1(out, "3F", "X2");
+    return out;
+}
+
 void write(const std::filesystem::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
 
 std::string read(const std::filesystem::path& p) {
@@ -133,7 +147,9 @@ TEST_F(ExchangeFiles, ComparisonsThatCannotCompleteFailAndOpenNothing) {
     const std::string good = type_k("3 0\n");
     const std::string one_beam = good.substr(0, good.find("\n\n\n") + 1);
     std::string damaged = good;
-    damaged.replace(damaged.find("TOP1"), 4, "TOPX");  // a row the reader misses
+    // The second header without its depth: the reading ends there, and
+    // the beams after it would be missing from the comparison.
+    damaged.replace(damaged.find("* 70)", damaged.find("F.NO=X2")), 5, ")");
     struct Case {
         const char* what;
         std::vector<std::pair<std::string, std::string>> files;  // name, text ("" for none)
@@ -141,8 +157,12 @@ TEST_F(ExchangeFiles, ComparisonsThatCannotCompleteFailAndOpenNothing) {
     } cases[] = {
         {"a file missing", {{"a.txt", good}, {"b.txt", ""}}, "    2 b.txt  0 *** NG\n"},
         {"beam counts differ", {{"a.txt", good}, {"b.txt", one_beam}}, "    2 b.txt  1 *** NG\n"},
-        {"damaged file", {{"a.txt", good}, {"b.txt", damaged}}, "b.txt:\n"},
+        {"damaged file", {{"a.txt", good}, {"b.txt", damaged}}, "b.txt: 第22行的 F.NO= 表頭格式不符"},
         {"first file empty", {{"a.txt", "\n"}, {"b.txt", good}}, "no data in file "},
+        // The same beams, the second with one span less in the third file.
+        {"span counts differ",
+         {{"a.txt", good}, {"b.txt", good}, {"c.txt", type_k_second_short()}},
+         "第3檔案之第2連續樑跨數異常\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
