@@ -116,12 +116,26 @@ void CCmd3Structure_File_Compare_Rebar::choose_files() {
     CFileDialog dialog(TRUE, "TXT", join(mo_Folder, "*.txt").GetString(),
                        OFN_HIDEREADONLY | OFN_ALLOWMULTISELECT | OFN_OVERWRITEPROMPT, mo_Filter.GetString());
     if (dialog.DoModal() != IDOK) return;
-    mo_Files.clear();
+    // The files are kept by name in one folder (the report goes there too):
+    // a file from another folder than the first's is refused by its name,
+    // rather than a file of the same name in the first folder compared.
+    std::vector<CString> files;
+    std::filesystem::path folder;
     for (const CString& path : dialog.GetPathNames()) {
         const std::filesystem::path p(path.str());
-        if (mo_Files.empty()) mo_Folder = CString(p.parent_path().string().c_str());
-        mo_Files.emplace_back(p.filename().string().c_str());
+        if (files.empty()) folder = p.parent_path();
+        if (p.parent_path() != folder) {
+            CString text;
+            text.Format("NG: 配筋檔案須在同一資料夾 %s: %s", folder.string().c_str(), path.GetString());
+            AfxMessageBox(text, MB_OK);
+            CKTUI_Manager::get()->report_error(text);
+            vorn::DialogDriver::refuse_statement(text.str());
+            return;
+        }
+        files.emplace_back(p.filename().string().c_str());
     }
+    mo_Folder = CString(folder.string().c_str());
+    mo_Files = std::move(files);
     // Byte order: "B..." before "a...".
     std::sort(mo_Files.begin(), mo_Files.end(), [](const CString& a, const CString& b) { return a.Compare(b) < 0; });
     DLG();

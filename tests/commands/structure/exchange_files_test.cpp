@@ -143,6 +143,21 @@ TEST_F(ExchangeFiles, ComparisonMarksTheSpansThatDifferAndWritesTheMergedBeams) 
     EXPECT_EQ(ini_read("CCmd3Structure_File_Compare_Rebar", "PATH", "", nullptr).str(), m_dir.path().string());
 }
 
+TEST_F(ExchangeFiles, FilesFromTwoFoldersAreRefusedByName) {
+    const std::string good = type_k("3 0\n");
+    std::filesystem::create_directory(m_dir.path() / "other");
+    write(file("a.txt"), good);
+    write(file("b.txt"), good);
+    write(m_dir.path() / "other" / "b.txt", type_k("5 0\n"));
+    const std::string other = (m_dir.path() / "other" / "b.txt").string();
+    ASSERT_EQ(run("run File_Compare_Rebar"), "");
+    const std::string why = run("input " + file("a.txt") + ";" + other + "\npress 選配筋檔案");
+    EXPECT_NE(why.find("NG: 配筋檔案須在同一資料夾 " + m_dir.path().string() + ": " + other), std::string::npos) << why;
+    // Nothing was taken: nothing to compare, no report.
+    EXPECT_NE(run("press Compute"), "");
+    EXPECT_FALSE(std::filesystem::exists(report()));
+}
+
 TEST_F(ExchangeFiles, ComparisonsThatCannotCompleteFailAndOpenNothing) {
     const std::string good = type_k("3 0\n");
     const std::string one_beam = good.substr(0, good.find("\n\n\n") + 1);
