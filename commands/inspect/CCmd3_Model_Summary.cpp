@@ -21,6 +21,9 @@ const vorn::ArgTable kArgs("CCmd3_Model_Summary", {
     {.name = "forces", .type = vorn::ArgType::Text, .help = "the forces of a member: <story>:<member>"},
     {.name = "beams", .type = vorn::ArgType::Text, .help = "the beams of a story and their design"},
     {.name = "frames", .type = vorn::ArgType::Yes, .help = "the summary with the frame lines", .def = "no"},
+    {.name = "rebar_lists", .type = vorn::ArgType::Choice, .help = "the beam rebar output's lists: every RC beam or one a group",
+     .choices = "all|group"},
+    {.name = "stories", .type = vorn::ArgType::Stories, .help = "the stories of rebar_lists", .def = "all"},
 });
 }  // namespace
 
@@ -119,6 +122,9 @@ long CCmd3_Model_Summary::DoCmd_by_args(char* args) {
     const bool frames = a.yes("frames");
     if (!forces_of.IsEmpty()) return print_forces(forces_of);
     if (!beams_of.IsEmpty()) return print_beams(beams_of);
+    if (a.has("rebar_lists"))
+        return print_rebar_lists(a.text("rebar_lists").CompareNoCase("group") == 0,
+                                 a.has("stories") ? a.text("stories") : CString("all"));
     if (!frames) return DoCmd();
     auto* building = dynamic_cast<CKT_Model*>(get_database());
     if (!building) return DoCmd();

@@ -10,6 +10,9 @@
 // Beams: per story the girders, secondary beams and cantilevers; with the
 // argument "beams=<story name>" the story's beams instead, one a line: name,
 // kind, section, net length (cm) and what carries end I and end J.
+//
+// "rebar_lists=all|group; stories=<selection>;" prints the beams the beam
+// rebar output would write (rebar_lists).
 #include "CCmd3.h"
 #include "CString.h"
 
@@ -45,9 +48,18 @@ public:
     // ("(active)" after the active one's), the display switches on and off
     // by their profile keys; then the stories and frame lines shown.
     static CString views_summary(CKT_Model& building);
+    // The beam rebar output's lists over every frame line in the building's
+    // order (CCmd3_Model_Summary_rebar.cpp): by_group false every RC beam,
+    // true one beam a group (a table of its own, empty at the start); the
+    // stories of selection ("all", or names and ranges) chosen for the run,
+    // every story's flag given back after it. One line an entry: frame,
+    // story, bay 1, bay 2, beam. 0 (text holds the message) when the
+    // selection names no story of the building.
+    static int rebar_lists(CKT_Model& building, bool by_group, const CString& selection, CString& text);
 
 private:
     long print_forces(const CString& which);
     long print_beams(const CString& story);
     long print_views();
+    long print_rebar_lists(bool by_group, const CString& selection);
 };

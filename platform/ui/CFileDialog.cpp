@@ -1,5 +1,6 @@
 #include "CFileDialog.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 
@@ -15,6 +16,7 @@ CFileDialog::Handler g_handler;
 CFileDialog::CFileDialog(BOOL open, const char* default_ext, const char* file_name, DWORD flags, const char* filter)
     : m_flags(flags) {
     m_request.open = open != FALSE;
+    m_request.multiple = (flags & OFN_ALLOWMULTISELECT) != 0;
     m_request.default_ext = default_ext ? default_ext : "";
     m_request.file_name = file_name ? file_name : "";
     m_request.filter = filter ? filter : "";
@@ -42,13 +44,36 @@ int CFileDialog::DoModal() {
         chosen = vorn::MessageService::get().ask_text(prompt.c_str(), title, m_request.file_name.c_str());
     }
     if (!chosen || chosen->empty()) return IDCANCEL;
-    std::filesystem::path path(*chosen);
-    if (!m_request.default_ext.empty() && !path.has_extension()) path += "." + m_request.default_ext;
-    std::error_code ec;
-    if ((m_flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, ec)) {
-        AfxMessageBox(("NG: 檔案不存在: " + path.string()).c_str(), MB_OK);
-        return IDCANCEL;
+    std::vector<std::string> parts;
+    if (m_request.multiple) {
+        size_t at = 0;
+        while (at <= chosen->size()) {
+            const size_t end = std::min(chosen->find(';', at), chosen->size());
+            std::string part = chosen->substr(at, end - at);
+            const size_t first = part.find_first_not_of(" \t");
+            const size_t last = part.find_last_not_of(" \t");
+            if (first != std::string::npos) parts.push_back(part.substr(first, last - first + 1));
+            at = end + 1;
+        }
+        if (parts.empty()) return IDCANCEL;
+    } else {
+        parts.push_back(*chosen);
     }
-    mo_Path = path.string().c_str();
+    std::vector<CString> paths;
+    for (const std::string& part : parts) {
+        std::filesystem::path path(part);
+        if (!m_request.default_ext.empty() && !path.has_extension()) path += "." + m_request.default_ext;
+        std::error_code ec;
+        if ((m_flags & OFN_FILEMUSTEXIST) && !std::filesystem::is_regular_file(path, ec)) {
+            AfxMessageBox(("NG: 檔案不存在: " + path.string()).c_str(), MB_OK);
+            return IDCANCEL;
+        }
+        paths.push_back(path.string().c_str());
+    }
+    mo_Paths = std::move(paths);
     return IDOK;
+}
+
+void CFileDialog::refuse_multiple_path(const std::string& path) {
+    AfxMessageBox(("NG: 路徑含有 \";\", 不能多選: " + path).c_str(), MB_OK);
 }

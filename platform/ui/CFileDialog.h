@@ -8,15 +8,24 @@
 // A path without an extension takes the default extension. With
 // OFN_FILEMUSTEXIST a path that names no file is refused with a message box
 // ("NG: 檔案不存在: <path>") and the dialog answers IDCANCEL.
+//
+// With OFN_ALLOWMULTISELECT the dialog takes several files: the handler
+// answers them joined by ";" (a headless "input a.txt;b.txt"), blanks
+// around each and empty parts left out, each taking the default extension
+// and checked as above; GetPathNames gives them in the order chosen. A path
+// holding ";" cannot be told apart from two paths: a handler that finds one
+// among the files chosen refuses it with its name (refuse_multiple_path).
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "CString.h"
 #include "afx_types.h"
 
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
+constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 
@@ -29,12 +38,19 @@ public:
 
     // IDOK with the path chosen, or IDCANCEL.
     int DoModal();
-    CString GetPathName() const { return mo_Path; }
+    // The first path chosen.
+    CString GetPathName() const { return mo_Paths.empty() ? CString() : mo_Paths.front(); }
+    // Every path chosen (one without OFN_ALLOWMULTISELECT).
+    const std::vector<CString>& GetPathNames() const { return mo_Paths; }
 
     struct Request {
         bool open = true;
+        bool multiple = false;  // OFN_ALLOWMULTISELECT: several paths joined by ";"
         std::string default_ext, file_name, filter;
     };
+    // The box of a path that holds ";" among several chosen: "NG: 路徑含有
+    // \";\", 不能多選: <path>"; the dialog then answers IDCANCEL.
+    static void refuse_multiple_path(const std::string& path);
     using Handler = std::function<std::optional<std::string>(const Request&)>;
     // Null restores the headless behaviour.
     static void set_handler(Handler handler);
@@ -42,5 +58,5 @@ public:
 private:
     Request m_request;
     DWORD m_flags;
-    CString mo_Path;
+    std::vector<CString> mo_Paths;
 };

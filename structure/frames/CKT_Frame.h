@@ -442,6 +442,29 @@ public:
     // was there (the first beam stays).
     int register_beam_at_map(Rebar_Group_Table& table, CKT_Floor* story, CKT_Group_Beam* group, CKT_Beam* beam);
 
+    // ---- the beam rebar output's lists (CKT_Frame_rebar_lists.cpp) ----
+    // The five lists the beam rebar output writes from, grown in step: per
+    // entry the frame line, the story of the floor frame the beam was found
+    // in, bay 1 (always 1), bay 2 (the number of entries of that floor
+    // frame's beam list: RC and steel beams and unions alike) and the RC
+    // beam. Only stories whose selection flag is set take part
+    // (story_selection.h). Neither collector clears a list nor changes the
+    // frame line.
+    struct Rebar_Lists {
+        std::vector<CKT_Frame*> frames;
+        std::vector<CKT_Floor*> stories;
+        std::vector<int32_t> bay1, bay2;
+        std::vector<CKT_Beam_RC*> beams;
+        size_t size() const { return beams.size(); }
+    };
+    // Every RC beam of the frame line (classes derived from it count too),
+    // floor frame by floor frame in order, each beam list in order.
+    void output_to_rebar_all_beams(Rebar_Lists& lists);
+    // The same walk, listing an RC beam only when it has a group and its
+    // key is new in table (register_beam_at_map): one beam a group, beam
+    // floor group and string direction over the whole run of the table.
+    void output_to_rebar_by_group(Rebar_Group_Table& table, Rebar_Lists& lists);
+
 private:
     // plan_talm_keep's steps: the floor frames paired one for one and
     // compared; paired in order, those that take

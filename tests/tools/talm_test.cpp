@@ -72,7 +72,7 @@ TEST(Talm, ListsEachCommandsArgumentsAndRefusesWhatItsTableDoesNot) {
     EXPECT_EQ(r.out.compare(r.out.find('\n', etabs8) + 1, 18, "      path=<path> "), 0) << r.out.substr(etabs8, 200);
     Result bad = talm({"--run", "Model_Summary colour=red;"}, dir, false);
     EXPECT_EQ(bad.status, 1) << bad.err;
-    EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: unknown key \"colour\" (forces, beams, frames)"))
+    EXPECT_TRUE(contains(bad.err + bad.out, "NG: Model_Summary: unknown key \"colour\" (forces, beams, frames, rebar_lists, stories)"))
         << bad.err << bad.out;
     bad = talm({"--run", "Model_Summary frames=maybe;"}, dir, false);
     EXPECT_EQ(bad.status, 1) << bad.err;
