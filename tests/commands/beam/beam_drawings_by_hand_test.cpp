@@ -257,7 +257,9 @@ TEST(DrawBeamsCreate, AChainTurningMoreThan45DegreesAsksFirst) {
             asked = asked || r.text.find("135") != std::string::npos;
         EXPECT_EQ(asked, *c.answer != 0) << c.turn;
         EXPECT_EQ(f.drawings(f.sheets()[0]).size(), c.drawings) << c.turn;
-        if (c.drawings) EXPECT_EQ(f.drawings(f.sheets()[0])[0]->get_DrawSpans_Count(), 3);
+        if (c.drawings) {
+            EXPECT_EQ(f.drawings(f.sheets()[0])[0]->get_DrawSpans_Count(), 3);
+        }
         // Made or not, the beams have their own look back when the command
         // ends.
         CKTUI_Manager::get()->end_all_commands();
