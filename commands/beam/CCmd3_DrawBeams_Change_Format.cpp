@@ -25,41 +25,40 @@ CCmd3_DrawBeams_Change_Format::CCmd3_DrawBeams_Change_Format() {
     mp_Building = dynamic_cast<CKT_Model*>(get_database());
 }
 
+// The packs are the manager's: whatever way the command ends, the drawings
+// get their own looks back.
+CCmd3_DrawBeams_Change_Format::~CCmd3_DrawBeams_Change_Format() { CVORN_HighlightCtl::get()->recover(); }
+
 std::vector<CKT_DrawBeams*> CCmd3_DrawBeams_Change_Format::held() const {
     std::vector<CKT_DrawBeams*> out;
-    for (const Pack& p : mo_Packs) out.insert(out.end(), p.drawings.begin(), p.drawings.end());
+    for (CRecord* r : CVORN_HighlightCtl::get()->get_objects())
+        if (auto* d = dynamic_cast<CKT_DrawBeams*>(r)) out.push_back(d);
     return out;
 }
 
 void CCmd3_DrawBeams_Change_Format::refresh_count() {
-    ml_Selected = static_cast<long>(held().size());
+    ml_Selected = CVORN_HighlightCtl::get()->get_objects_num();
     dlg_updateControl_Item(&ml_Selected);
 }
 
 long CCmd3_DrawBeams_Change_Format::push(const std::vector<CRecord*>& records) {
-    const std::vector<CKT_DrawBeams*> before = held();
-    Pack pack;
+    CVORN_HighlightCtl* lit = CVORN_HighlightCtl::get();
+    std::vector<CRecord*> pack;
     unsigned long repeated = 0;
     for (CRecord* r : records) {
-        auto* d = dynamic_cast<CKT_DrawBeams*>(r);
-        if (!d) continue;
-        if (std::find(before.begin(), before.end(), d) != before.end() ||
-            std::find(pack.drawings.begin(), pack.drawings.end(), d) != pack.drawings.end()) {
+        if (!dynamic_cast<CKT_DrawBeams*>(r)) continue;
+        if (lit->hitest(r) || std::find(pack.begin(), pack.end(), r) != pack.end()) {
             ++repeated;
             continue;
         }
-        pack.drawings.push_back(d);
+        pack.push_back(r);
     }
     if (repeated) {
         CString text;
         text.Format("\r\nrepeated=%lu\r\n", repeated);
         CKTUI_Manager::get()->KTUI_output_strings(text);
     }
-    const long n = static_cast<long>(pack.drawings.size());
-    if (n) {
-        for (CKT_DrawBeams* d : pack.drawings) pack.lit.add(d, CVORN_HighlightCtl::get()->get_entity_attribute(0));
-        mo_Packs.push_back(std::move(pack));
-    }
+    const long n = pack.empty() ? 0 : lit->push2(pack, 1, 0, -1, 1);
     refresh_count();
     return n;
 }
@@ -109,6 +108,8 @@ long CCmd3_DrawBeams_Change_Format::DLG() {
     mp_Building->get_DrawCtl_Beam()->get_Parameters().edit_ui_format(this, 1, 0);
     dlg_item_long("2.已選取物件", ml_Selected, 0, 2147483647, 0);
     dlg_item_buttons("Undo,F2 1/t更換,F9 1", 1, 5, &ml_Id_Undo, &ml_Id_Change, nullptr);
+    dlg_item_group("3.Highlight");
+    CVORN_HighlightCtl::get()->edit_ui1(*this, "梁配筋圖-");
     dlg_expand_groups_read();
     dlg_display();
     return 1;
@@ -127,9 +128,7 @@ long CCmd3_DrawBeams_Change_Format::LBD(unsigned, double*) {
 }
 
 long CCmd3_DrawBeams_Change_Format::UNDO() {
-    if (mo_Packs.empty()) return 0;
-    mo_Packs.back().lit.restore();
-    mo_Packs.pop_back();
+    if (!CVORN_HighlightCtl::get()->pop()) return 0;
     refresh_count();
     return 1;
 }
@@ -160,7 +159,7 @@ int CCmd3_DrawBeams_Change_Format::change_format() {
     CKTUI_Manager::get()->KTUI_output_strings(text);
     const long format = mp_Building->get_DrawCtl_Beam()->get_Parameters().mo_Format_Drawing.get_value();
     // The drawings' own looks while they change, the highlight again after.
-    for (Pack& p : mo_Packs) p.lit.restore();
+    CVORN_HighlightCtl::get()->packs_recover();
     std::vector<CKT_DrawSheet_Beam*> sheets;
     for (CKT_DrawBeams* d : drawings) {
         d->set_format_drawing(static_cast<int>(format));
@@ -168,16 +167,16 @@ int CCmd3_DrawBeams_Change_Format::change_format() {
         if (sheet && std::find(sheets.begin(), sheets.end(), sheet) == sheets.end()) sheets.push_back(sheet);
     }
     for (CKT_DrawSheet_Beam* sheet : sheets) sheet->update();
-    for (Pack& p : mo_Packs)
-        for (CKT_DrawBeams* d : p.drawings) p.lit.add(d, CVORN_HighlightCtl::get()->get_entity_attribute(0));
+    CVORN_HighlightCtl::get()->packs_rebuild();
     set_model_changed(1);
     redraw(1);
     return 1;
 }
 
 long CCmd3_DrawBeams_Change_Format::OnGridNotify(unsigned long long code, long long item) {
-    if (mp_Building && mp_Building->get_DrawCtl_Beam() &&
-        mp_Building->get_DrawCtl_Beam()->get_Parameters().OnGridNotify(this, code, item)) {
+    if (CVORN_HighlightCtl::get()->OnGridNotify1(*this, code, item) ||
+        (mp_Building && mp_Building->get_DrawCtl_Beam() &&
+         mp_Building->get_DrawCtl_Beam()->get_Parameters().OnGridNotify(this, code, item))) {
         redraw_all_views(1);
         return 0;
     }

@@ -4,11 +4,11 @@
 // held highlighted; "更換" gives them all the format of "1.1 繪圖格式" and
 // updates their sheets, each once. "Undo" (F2, the middle button) lets the
 // last step's drawings go; Escape lets them all go. A drawing picked again
-// is held once ("repeated=N" in the output).
+// is held once ("repeated=N" in the output). The held drawings are the
+// highlight manager's packs, one a pick step.
 #include <vector>
 
 #include "CCmd3.h"
-#include "record_highlight.h"
 
 class CKT_Model;
 class CKT_DrawBeams;
@@ -19,6 +19,7 @@ class CCmd3_DrawBeams_Change_Format : public CCmd3 {
 
 public:
     CCmd3_DrawBeams_Change_Format();
+    ~CCmd3_DrawBeams_Change_Format() override;
 
     long DoCmd() override { return KTUI_CMD_STAY; }
     long DoCmd_by_args(char* args) override;
@@ -43,13 +44,8 @@ public:
     long ml_Selected = 0;
 
 private:
-    struct Pack {
-        std::vector<CKT_DrawBeams*> drawings;
-        record_highlight lit;
-    };
     void refresh_count();
 
     CKT_Model* mp_Building = nullptr;
-    std::vector<Pack> mo_Packs;
     long ml_Id_Undo = -1, ml_Id_Change = -1;
 };

@@ -52,7 +52,7 @@ public:
 
     double md_Tol_Merge = 200.0;
     CKT_DrawBeams* mp_Dragged = nullptr;
-    beam_plane_rect mo_Dragged_Outline;
+    CNesting_RECT mo_Dragged_Outline;
     MKT_Vector3d mo_Drag_Start, mo_Drag_Point;
     // Triples: first, second, merged; oldest first.
     std::vector<CKT_DrawBeams*> mo_History;

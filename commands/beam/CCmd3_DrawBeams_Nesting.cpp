@@ -87,7 +87,7 @@ std::vector<CKT_DrawBeams*> CCmd3_DrawBeams_Arrange::window_select(const double*
     const double press[3] = {point ? point[0] : 0, point ? point[1] : 0, 0};
     double end[3] = {press[0], press[1], 0};
     KTUI_track_window(press, end);
-    beam_plane_rect window;
+    CNesting_RECT window;
     window.set_data(MKT_Vector3d(press[0], press[1], 0), MKT_Vector3d(end[0], end[1], 0));
     std::vector<CKT_DrawBeams*> caught = mo_Tables.in_window(window);
     if (caught.empty()) redraw(0);
@@ -222,7 +222,7 @@ long CCmd3_DrawBeams_Duplicate::CBS() {
     beam_hand_over(
         mo_Tables, copies,
         [](CKT_DrawBeams* d) {
-            beam_plane_rect r;
+            CNesting_RECT r;
             beam_drawing_box(*d, r);
             return r;
         },

@@ -16,13 +16,6 @@
 
 namespace {
 
-int32_t whole(double v) {
-    const double r = std::floor(v + 0.5);
-    if (r >= 2147483647.0) return INT32_MAX;
-    if (r <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(r);
-}
-
 // The drawing-coordinate point p on the plane.
 MKT_Vector3d placed(CKT_DrawBeams& drawing, const CMatrix& m, double x, double y) {
     const MKT_Vector2d& o = drawing.get_starting_point();
@@ -31,29 +24,8 @@ MKT_Vector3d placed(CKT_DrawBeams& drawing, const CMatrix& m, double x, double y
 
 }  // namespace
 
-void beam_plane_rect::set_data(const MKT_Vector3d& a, const MKT_Vector3d& b) {
-    const int32_t ax = whole(a.x), ay = whole(a.y), bx = whole(b.x), by = whole(b.y);
-    x1 = std::min(ax, bx);
-    x2 = std::max(ax, bx);
-    y1 = std::min(ay, by);
-    y2 = std::max(ay, by);
-}
-
-void beam_plane_rect::translate(const MKT_Vector3d& d) {
-    const int32_t dx = whole(d.x), dy = whole(d.y);
-    x1 += dx;
-    x2 += dx;
-    y1 += dy;
-    y2 += dy;
-}
-
-bool beam_plane_rect::overlaps(const beam_plane_rect& other) const {
-    if (is_empty() || other.is_empty()) return false;
-    return std::max(x1, other.x1) < std::min(x2, other.x2) && std::max(y1, other.y1) < std::min(y2, other.y2);
-}
-
-bool beam_drawing_box(CKT_DrawBeams& drawing, beam_plane_rect& box) {
-    box = beam_plane_rect();
+bool beam_drawing_box(CKT_DrawBeams& drawing, CNesting_RECT& box) {
+    box = CNesting_RECT();
     MKT_RangeUV range;
     if (!drawing.Mark_inq_bounding_box(0, nullptr, range) || range.is_empty()) return false;
     CMatrix m;
@@ -151,29 +123,29 @@ void beam_plane_tables::build(CKT_DrawCtl_Beam* control) {
     for (CKT_DrawSheet_Beam* sheet : sheets) {
         double x = 0, y = 0;
         control->cal_sheet_location(sheet, x, y);
-        beam_plane_rect r;
+        CNesting_RECT r;
         r.set_data(MKT_Vector3d(x, y, 0), MKT_Vector3d(x + w, y + h, 0));
         mo_Sheets.push_back({sheet, r});
     }
     std::vector<CKT_DrawBeams*> drawings;
     control->get_drawings(drawings);
     for (CKT_DrawBeams* d : drawings) {
-        beam_plane_rect r;
+        CNesting_RECT r;
         beam_drawing_box(*d, r);
         if (mo_Drawings.emplace(d, r).second) mo_Order.push_back(d);
     }
 }
 
-beam_plane_rect& beam_plane_tables::drawing(CKT_DrawBeams* drawing) {
+CNesting_RECT& beam_plane_tables::drawing(CKT_DrawBeams* drawing) {
     auto it = mo_Drawings.find(drawing);
     if (it == mo_Drawings.end()) {
-        it = mo_Drawings.emplace(drawing, beam_plane_rect()).first;
+        it = mo_Drawings.emplace(drawing, CNesting_RECT()).first;
         mo_Order.push_back(drawing);
     }
     return it->second;
 }
 
-const beam_plane_rect* beam_plane_tables::sheet(const CKT_DrawSheet_Beam* sheet) const {
+const CNesting_RECT* beam_plane_tables::sheet(const CKT_DrawSheet_Beam* sheet) const {
     for (const sheet_entry& e : mo_Sheets)
         if (e.sheet == sheet) return &e.rect;
     return nullptr;
@@ -182,28 +154,28 @@ const beam_plane_rect* beam_plane_tables::sheet(const CKT_DrawSheet_Beam* sheet)
 std::vector<CKT_DrawBeams*> beam_plane_tables::near(const MKT_Vector3d& point, double margin) const {
     std::vector<CKT_DrawBeams*> out;
     for (CKT_DrawBeams* d : mo_Order) {
-        const beam_plane_rect& r = mo_Drawings.at(d);
-        if (r.x1 == r.x2 && r.y1 == r.y2) continue;  // no box: draws nothing
-        if (point.x >= r.x1 - margin && point.x <= r.x2 + margin && point.y >= r.y1 - margin &&
-            point.y <= r.y2 + margin)
+        const CNesting_RECT& r = mo_Drawings.at(d);
+        if (r.left == r.right && r.top == r.bottom) continue;  // no box: draws nothing
+        if (point.x >= r.left - margin && point.x <= r.right + margin && point.y >= r.top - margin &&
+            point.y <= r.bottom + margin)
             out.push_back(d);
     }
     return out;
 }
 
-std::vector<CKT_DrawBeams*> beam_plane_tables::in_window(const beam_plane_rect& window) const {
+std::vector<CKT_DrawBeams*> beam_plane_tables::in_window(const CNesting_RECT& window) const {
     std::vector<CKT_DrawBeams*> out;
     for (CKT_DrawBeams* d : mo_Order)
         if (mo_Drawings.at(d).overlaps(window)) out.push_back(d);
     return out;
 }
 
-void beam_hand_over_one(beam_plane_tables& tables, CKT_DrawBeams* drawing, const beam_plane_rect& rect,
+void beam_hand_over_one(beam_plane_tables& tables, CKT_DrawBeams* drawing, const CNesting_RECT& rect,
                         std::vector<CKT_DrawSheet_Beam*>& touched, std::vector<CKT_DrawBeams*>& outside) {
     if (!drawing) return;
     CKT_DrawSheet_Beam* from = beam_drawing_sheet(*drawing);
     CKT_DrawSheet_Beam* to = nullptr;
-    const beam_plane_rect* to_rect = nullptr;
+    const CNesting_RECT* to_rect = nullptr;
     for (const beam_plane_tables::sheet_entry& e : tables.sheets())
         if (e.rect.overlaps(rect)) {
             to = e.sheet;
@@ -215,7 +187,7 @@ void beam_hand_over_one(beam_plane_tables& tables, CKT_DrawBeams* drawing, const
         return;
     }
     if (to == from || !from) return;
-    const beam_plane_rect* from_rect = tables.sheet(from);
+    const CNesting_RECT* from_rect = tables.sheet(from);
     if (!from_rect) return;
     double sx = 0, sy = 0, tx = 0, ty = 0;
     from_rect->get_pt_LL(sx, sy);

@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "CNesting_RECT.h"
 #include "CString.h"
 #include "MKT_Vector3d.h"
 
@@ -19,26 +20,9 @@ class CKT_DrawCtl_Beam;
 class CKT_DrawSheet_Beam;
 class CRecord;
 
-// A rectangle of whole numbers (x1, y1) .. (x2, y2) with x1 <= x2 and
-// y1 <= y2. Two rectangles overlap when they share area: rectangles that
-// only touch, and rectangles without area, overlap nothing.
-struct beam_plane_rect {
-    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-
-    // From two corners in any order, each coordinate rounded to the nearest
-    // whole number (a click without movement gives a rectangle without area).
-    void set_data(const MKT_Vector3d& a, const MKT_Vector3d& b);
-    void get_pt_LL(double& x, double& y) const { x = x1, y = y1; }
-    void get_data(double& ax, double& ay, double& bx, double& by) const { ax = x1, ay = y1, bx = x2, by = y2; }
-    // Moves the rectangle by the vector, rounded to whole numbers.
-    void translate(const MKT_Vector3d& d);
-    bool is_empty() const { return x1 >= x2 || y1 >= y2; }
-    bool overlaps(const beam_plane_rect& other) const;
-};
-
 // The box a drawing covers on the plane (its primitives from its starting
 // point, moved with its sheet): false for a drawing that draws nothing.
-bool beam_drawing_box(CKT_DrawBeams& drawing, beam_plane_rect& box);
+bool beam_drawing_box(CKT_DrawBeams& drawing, CNesting_RECT& box);
 // The drawing under the cursor, below root (a span counts for its drawing
 // when spans is set), or null. The drawings live below the beam drawing
 // controller: a pick there finds what a pick over the building finds.
@@ -63,27 +47,27 @@ public:
 
     struct sheet_entry {
         CKT_DrawSheet_Beam* sheet;
-        beam_plane_rect rect;
+        CNesting_RECT rect;
     };
     const std::vector<sheet_entry>& sheets() const { return mo_Sheets; }
     // The drawings in table order.
     const std::vector<CKT_DrawBeams*>& drawings() const { return mo_Order; }
     // The rectangle of a drawing; one not in the table is entered with an
     // empty rectangle.
-    beam_plane_rect& drawing(CKT_DrawBeams* drawing);
+    CNesting_RECT& drawing(CKT_DrawBeams* drawing);
     // The rectangle of a sheet, null for a sheet not in the table.
-    const beam_plane_rect* sheet(const CKT_DrawSheet_Beam* sheet) const;
+    const CNesting_RECT* sheet(const CKT_DrawSheet_Beam* sheet) const;
     // The drawings of the table whose rectangle, grown by margin, holds the
     // point, in table order.
     std::vector<CKT_DrawBeams*> near(const MKT_Vector3d& point, double margin) const;
     // The drawings of the table whose rectangle overlaps the window, in
     // table order.
-    std::vector<CKT_DrawBeams*> in_window(const beam_plane_rect& window) const;
+    std::vector<CKT_DrawBeams*> in_window(const CNesting_RECT& window) const;
 
 private:
     std::vector<sheet_entry> mo_Sheets;
     std::vector<CKT_DrawBeams*> mo_Order;
-    std::map<CKT_DrawBeams*, beam_plane_rect> mo_Drawings;
+    std::map<CKT_DrawBeams*, CNesting_RECT> mo_Drawings;
 };
 
 // Hands each drawing over to the first sheet of the table its rectangle
@@ -94,7 +78,7 @@ private:
 template <class RectOf>
 void beam_hand_over(beam_plane_tables& tables, const std::vector<CKT_DrawBeams*>& drawings, RectOf rect_of,
                     std::vector<CKT_DrawBeams*>& outside);
-void beam_hand_over_one(beam_plane_tables& tables, CKT_DrawBeams* drawing, const beam_plane_rect& rect,
+void beam_hand_over_one(beam_plane_tables& tables, CKT_DrawBeams* drawing, const CNesting_RECT& rect,
                         std::vector<CKT_DrawSheet_Beam*>& touched, std::vector<CKT_DrawBeams*>& outside);
 void beam_hand_over_finish(std::vector<CKT_DrawSheet_Beam*>& touched);
 // The warning about drawings left outside every sheet: format is the

@@ -197,31 +197,6 @@ MKT_Vector3d between(CKT_DrawBeams* d, size_t a, size_t b) {
 
 }  // namespace
 
-// ---- rectangles ----------------------------------------------------------------------------
-
-TEST(BeamPlaneRect, OverlapNeedsSharedAreaAndCornersRoundToWholeNumbers) {
-    struct Case {
-        double a[4], b[4];
-        bool overlap;
-    } cases[] = {
-        {{0, 0, 10, 10}, {5, 5, 15, 15}, true},       // crossing
-        {{0, 0, 10, 10}, {10, 0, 20, 10}, false},     // touching along a side
-        {{0, 0, 10, 10}, {10, 10, 20, 20}, false},    // touching at a corner
-        {{0, 0, 10, 10}, {3, 3, 3, 8}, false},        // no width
-        {{0, 0, 10, 10}, {4.6, 4.6, 4.7, 4.7}, false},  // a click: both corners round to 5
-        {{0, 0, 10, 10}, {9.4, 2, 12, 4}, true},      // 9 .. 12 crosses 0 .. 10
-        {{0, 0, 10, 10}, {9.6, 2, 12, 4}, false},     // 10 .. 12 only touches
-        {{10, 10, 0, 0}, {2, 8, 8, 2}, true},         // corners in any order
-    };
-    for (const Case& c : cases) {
-        beam_plane_rect a, b;
-        a.set_data(MKT_Vector3d(c.a[0], c.a[1], 0), MKT_Vector3d(c.a[2], c.a[3], 0));
-        b.set_data(MKT_Vector3d(c.b[0], c.b[1], 0), MKT_Vector3d(c.b[2], c.b[3], 0));
-        EXPECT_EQ(a.overlaps(b), c.overlap) << c.b[0] << " " << c.b[1] << " " << c.b[2] << " " << c.b[3];
-        EXPECT_EQ(b.overlaps(a), c.overlap);
-    }
-}
-
 // ---- RC.DrawBeams.Create ---------------------------------------------------------------------
 
 TEST(DrawBeamsCreate, NamesAreWordsAtCommasAndBlanksEachOnce) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CCmd3_DrawBeams_Change_Format.h"
+#include "CVORN_HighlightCtl.h"
 #include "CCmd3_DrawSheet_Edit.h"
 #include "CCmd3_DrawSheet_ReNesting.h"
 #include "CKTUI_Manager.h"
@@ -380,6 +381,9 @@ TEST(ChangeFormat, HeldDrawingsTakeTheFormatOnce) {
     // Picked again: held once.
     EXPECT_EQ(cmd->push({d1, d2, d3, d2}), 2);
     EXPECT_EQ(cmd->ml_Selected, 3);
+    // The held drawings are the highlight manager's packs, one a pick step.
+    EXPECT_EQ(CVORN_HighlightCtl::get()->get_packs_num(), 2);
+    EXPECT_TRUE(CVORN_HighlightCtl::get()->hitest(d3));
     f.control().get_Parameters().mo_Format_Drawing.set_value(CKT_DrawBeams::FORMAT_SECTION1);
     ASSERT_EQ(cmd->change_format(), 1);
     for (CKT_DrawBeams* d : {d1, d2, d3}) EXPECT_EQ(d->get_format_drawing(), CKT_DrawBeams::FORMAT_SECTION1);
@@ -390,6 +394,10 @@ TEST(ChangeFormat, HeldDrawingsTakeTheFormatOnce) {
     EXPECT_EQ(cmd->ml_Selected, 0);
     EXPECT_EQ(cmd->change_format(), 0);
     EXPECT_EQ(f.boxes().back(), "NG: 沒有選取到任何物件");
+    // Ending the command any way lets every drawing go.
+    EXPECT_EQ(cmd->push({d2}), 1);
+    CKTUI_Manager::get()->end_all_commands();
+    EXPECT_EQ(CVORN_HighlightCtl::get()->get_objects_num(), 0);
 }
 
 TEST(ChangeFormat, ARecordThatIsNoDrawingIsRefused) {
