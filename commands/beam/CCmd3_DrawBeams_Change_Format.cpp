@@ -63,6 +63,11 @@ long CCmd3_DrawBeams_Change_Format::push(const std::vector<CRecord*>& records) {
     return n;
 }
 
+long CCmd3_DrawBeams_Change_Format::DoCmd() {
+    if (KTUI_selection().empty()) return KTUI_CMD_STAY;
+    return DoCmd_by_args(nullptr);
+}
+
 long CCmd3_DrawBeams_Change_Format::DoCmd_by_args(char*) {
     std::vector<CRecord*> records;
     std::vector<CObject*> objects = mo_Messenger.mo_Objects;

@@ -21,7 +21,9 @@ public:
     CCmd3_DrawBeams_Change_Format();
     ~CCmd3_DrawBeams_Change_Format() override;
 
-    long DoCmd() override { return KTUI_CMD_STAY; }
+    // Started by name: the drawings selected, if any; else it waits for
+    // picks without a dialog.
+    long DoCmd() override;
     long DoCmd_by_args(char* args) override;
     long try_KTUI_Messenger() override;
     long DLG() override;

@@ -319,6 +319,7 @@ void CKT_Draw::disp_ele() {
     std::vector<MKT_Vector3d> line;
     std::vector<Dimension_Text> texts;
     for (const Primitive& p : mo_Primitives) {
+        sink->mark_primitives(p.mark);
         lines.clear();
         outline(p, lines);
         for (const auto& l : lines) {
@@ -346,4 +347,5 @@ void CKT_Draw::disp_ele() {
         plane.set_origin(at(p.points[0]));
         sink->draw_text(*this, CString(inq_text(p)), plane, w, h, a ? a->ml_Placement : 1);
     }
+    sink->mark_primitives(nullptr);
 }

@@ -36,6 +36,10 @@ public:
         (void)owner;
         (void)triangles;
     }
+    // A drawing's next primitives stand for this record (a span, a bar: the
+    // record marked when they were made); null when they stand for none and
+    // after the drawing's last. Sinks that do not ask leave it.
+    virtual void mark_primitives(CRecord* mark) { (void)mark; }
 };
 
 // A text of several lines ("\n" between them; a "\r" before it is no

@@ -469,6 +469,7 @@ int CKT_Building::read_binary_file(const CString& path) {
     pointers.XAR_set_waiting_pointers();
     // The beams' links to drawn spans are stored, the spans' lists are not.
     CKT_Drawing_Part::get().restore_DrawSpan_links(*this);
+    CKT_Drawing_Part::get().place_sheets(*this);
 
     // Older files do not keep the frame lines' labels.
     if (read_from_file_at_most(mp_Channel->get_FileVersioni(), kVersion_Frame_Labels_Last)) update_frame_label(*this, nullptr);

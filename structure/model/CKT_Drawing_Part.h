@@ -46,6 +46,10 @@ public:
     // After a binary model file is read: each drawn span takes back the RC
     // beams whose links name it.
     virtual void restore_DrawSpan_links(CKT_Model& building) = 0;
+    // After a binary model file is read: every sheet at its place on the grid
+    // with its frame (neither is stored; they follow the sheet's index and the
+    // controller's settings).
+    virtual void place_sheets(CKT_Model& building) = 0;
     // After a text model file is read (CKT_Building::read_talm_relate_drawings
     // and read_talm_update_drawings).
     virtual void read_talm_relate_drawings(CKT_Model& building) = 0;

@@ -69,12 +69,22 @@ struct shown_scope {
 
 // Gathers what a record draws: its points, the segments of its lines and
 // the origins of its texts.
+// With a mark, only what a drawing draws for that record (or for records
+// below it: a span's bars) counts.
 class drawn_points : public display_sink {
 public:
+    explicit drawn_points(CRecord* only_mark = nullptr) : m_only(only_mark) {}
+
+    void mark_primitives(CRecord* mark) override {
+        m_taken = !m_only;
+        for (CRecord* r = mark; r && !m_taken; r = r->get_father()) m_taken = r == m_only;
+    }
     void draw_points(CRecord&, const std::vector<point3>& points, double, long) override {
+        if (!m_taken) return;
         for (const point3& p : points) add_point(p);
     }
     void draw_polyline(CRecord&, const std::vector<point3>& points) override {
+        if (!m_taken) return;
         if (points.size() == 1) add_point(points.front());
         for (size_t i = 1; i < points.size(); ++i) {
             segments.push_back({points[i - 1], points[i]});
@@ -83,7 +93,7 @@ public:
         }
     }
     void draw_text(CRecord&, const CString&, const MKT_ReferencePlane& plane, double, double, long) override {
-        add_point(plane.get_origin());
+        if (m_taken) add_point(plane.get_origin());
     }
 
     // The drawn point nearest the middle of the box of all (in the plan).
@@ -122,6 +132,8 @@ private:
     }
     bool m_any = false;
     point3 m_low, m_high;
+    CRecord* m_only = nullptr;
+    bool m_taken = true;  // outside a drawing's primitives: what a record draws itself
 };
 
 // "x,y" or "x,y,z": whole text, finite numbers.
@@ -164,18 +176,31 @@ std::string parse_point(const std::string& typed, point3& out) {
     std::string error = find_named_records(building, text, named);
     if (!error.empty()) return error.rfind("select: ", 0) == 0 ? error.substr(8) : error;
     if (named.size() != 1) return "\"" + text + "\" names " + std::to_string(named.size()) + " records, not one";
+    CRecord* record = named.front();
+    shown_scope shown;
+    // Shown when it and every record that holds it are, as a view's walk
+    // from the model's root finds it.
+    bool shown_here = true;
+    for (CRecord* r = record; r && shown_here; r = r->get_father()) shown_here = r->is_visible() != 0;
     drawn_points drawn;
-    {
-        shown_scope shown;
+    if (shown_here) {
         display_sink_scope scope(&drawn);
-        // Shown when it and every record that holds it are, as a view's walk
-        // from the model's root finds it.
-        bool shown_here = true;
-        for (CRecord* r = named.front(); r && shown_here; r = r->get_father()) shown_here = r->is_visible() != 0;
-        if (shown_here) named.front()->disp_record();
+        record->disp_record();
     }
-    if (!drawn.nearest_middle(out)) return "\"" + text + "\" is not shown in the view";
-    return {};
+    if (drawn.nearest_middle(out)) return {};
+    // A record its drawing draws (a span of a beam drawing): what the drawing
+    // draws for it.
+    CKT_Draw* drawing = nullptr;
+    for (CRecord* r = record->get_father(); r && !drawing; r = r->get_father()) drawing = dynamic_cast<CKT_Draw*>(r);
+    if (shown_here && drawing) {
+        drawn_points marked(record);
+        {
+            display_sink_scope scope(&marked);
+            drawing->disp_record();
+        }
+        if (marked.nearest_middle(out)) return {};
+    }
+    return "\"" + text + "\" is not shown in the view";
 }
 
 // Two points: "P1 to P2", or the one split at a blank where both read.

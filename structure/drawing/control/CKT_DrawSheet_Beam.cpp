@@ -123,11 +123,17 @@ long CKT_DrawSheet_Beam::update() {
     std::vector<CKT_DrawBeams*> drawings;
     get_DrawBeams(drawings);
     for (CKT_DrawBeams* d : drawings) d->update();
+    update_frame();
+    return 1;
+}
 
+void CKT_DrawSheet_Beam::update_frame() {
+    std::vector<CKT_DrawBeams*> drawings;
+    get_DrawBeams(drawings);
     CKT_DrawCtl_Beam* control = get_DrawCtl_Beam();
     CKT_Draw& frame = get_rect();
     frame.empty();
-    if (!control) return 1;
+    if (!control) return;
     control->cal_sheet_location(this);
     const double w = control->get_dimension().x, h = control->get_dimension().y;
     frame.set_entity_attributes(&control->get_array_entity_attribute());
@@ -143,7 +149,6 @@ long CKT_DrawSheet_Beam::update() {
         frame.push_attribute(CKT_DrawCtl_Beam::ENTITY_TEXT_SUMMARY);
         frame.push_text(summary.at.x, summary.at.y, summary.text.GetString());
     }
-    return 1;
 }
 
 CKT_DrawSheet_Beam::Summary CKT_DrawSheet_Beam::get_summary() {

@@ -53,6 +53,9 @@ public:
     // The drawings, then the frame at the sheet's place and the span table at
     // the upper-right corner: 1.
     long update() override;
+    // The sheet at its place on the grid with its frame, table grid and span
+    // table, the drawings as they are (after a model is read).
+    void update_frame();
     // "System_PreDestory" goes on to every drawing (1); "update" updates (0).
     long record_notify(const char* what, void* a = nullptr, void* b = nullptr,
                        CVORN_MenuItem* item = nullptr) override;

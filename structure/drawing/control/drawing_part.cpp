@@ -46,6 +46,12 @@ public:
     void restore_DrawSpan_links(CKT_Model& building) override {
         building.get_DrawCtl_Beam()->restore_DrawSpan_links();
     }
+    void place_sheets(CKT_Model& building) override {
+        for (CKT_DrawSheet* sheet : building.get_DrawCtl_Beam()->get_DrawSheets())
+            if (auto* beams = dynamic_cast<CKT_DrawSheet_Beam*>(sheet)) beams->update_frame();
+        for (CKT_DrawSheet* sheet : building.get_DrawCtl_Column()->get_DrawSheets())
+            if (auto* columns = dynamic_cast<CKT_DrawSheet_Column*>(sheet)) columns->update_frame();
+    }
     void read_talm_relate_drawings(CKT_Model& building) override { ::read_talm_relate_drawings(building); }
     void read_talm_update_drawings(CKT_Model& building) override { ::read_talm_update_drawings(building); }
 

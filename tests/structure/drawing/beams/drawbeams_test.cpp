@@ -21,6 +21,8 @@
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
 #include "CMemFile.h"
+#include "MKT_RangeUV.h"
+#include "CMatrix.h"
 #include "CTMP_Support.h"
 #include "CVORN_Error.h"
 #include "CVORN_ReadContext.h"
@@ -666,6 +668,39 @@ TEST(DrawBeams, TheBinaryModelFileCarriesTheDrawingTree) {
     EXPECT_EQ(drawing->is_from_model(), 0);
     EXPECT_EQ(drawing->get_DrawSpan(0)->get_DrawSpan_LR(1), drawing->get_DrawSpan(1));
     EXPECT_EQ(drawing->get_DrawSpan(1)->get_DrawSpan_LR(0), drawing->get_DrawSpan(0));
+}
+
+// Where a sheet lies and its frame follow its place in the list and the
+// controller's grid; they are not stored, so a model read gives every sheet
+// its place again (the sheets overlapped at the origin, frameless, and a
+// drawing dragged onto the second sheet went to none).
+TEST(DrawBeams, SheetsOfAModelReadLieOnTheGridWithTheirFrames) {
+    drawn_model m;
+    auto* second = new CKT_DrawSheet_Beam;
+    second->set_name("p-2");
+    m.building->get_DrawCtl_Beam()->add_record(second);
+    CKT_Building loaded;
+    load_bytes(file_bytes(*m.building), loaded);
+    CKT_DrawCtl_Beam* control = loaded.get_DrawCtl_Beam();
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control->get_DrawSheets_Beam(sheets);
+    ASSERT_EQ(sheets.size(), 2u);
+    for (CKT_DrawSheet_Beam* sheet : sheets) {
+        double x = 0, y = 0;
+        control->cal_sheet_location(sheet, x, y);
+        CMatrix placed;
+        sheet->get_transform(placed);
+        const MKT_Vector3d corner = placed.map_pt(MKT_Vector3d(0, 0, 0));
+        EXPECT_DOUBLE_EQ(corner.x, x) << sheet->get_name();
+        EXPECT_DOUBLE_EQ(corner.y, y) << sheet->get_name();
+        MKT_RangeUV frame;
+        ASSERT_TRUE(sheet->get_rect().Mark_inq_bounding_box(0, nullptr, frame)) << sheet->get_name();
+        EXPECT_DOUBLE_EQ(frame.get_high().x - frame.get_low().x, control->get_dimension().x);
+    }
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    control->cal_sheet_location(sheets[0], x0, y0);
+    control->cal_sheet_location(sheets[1], x1, y1);
+    EXPECT_GT(x1, x0 + control->get_dimension().x);
 }
 
 TEST(DrawBeams, AModelFileCutInsideTheDrawingTreeIsRefused) {

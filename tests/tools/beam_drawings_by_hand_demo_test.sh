@@ -1,0 +1,166 @@
+#!/usr/bin/env bash
+# Beam drawings arranged by hand on the designed demo (imported, forces read,
+# every RC beam designed, the drawings of both floor groups laid out on the
+# sheets RF-1 and 3F-2), reopened from its file, with one talm script driven
+# by the mouse statements:
+# - NewSheet.B renames every sheet with the base "S" and the middle button
+#   takes it back (on its own, the text model file comes back byte for byte);
+# - RF-1's drawings are given the single-section format: the sheets' DXF has
+#   one section cell a span in each of them;
+# - 3F-2's first drawing is cut at its second support and joined again: its
+#   TYPE_K block is the one it had;
+# - a drawing of 3F-2 is dragged onto RF-1: its block lies inside that
+#   sheet's frame in the DXF written block by block.
+# The same script run twice gives the same text model file.
+# Arguments: talm, the project folder.
+set -euo pipefail
+talm=$1
+src=$2
+py=/usr/bin/python3
+d=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$d"' EXIT
+export XDG_DATA_HOME=$d/data VORN_TALM_PROFILE=$d/p.ini
+cp "$src/examples/demo/demo.e2k" "$src/examples/demo/demo.s3d" "$d/"
+fail() {
+    echo "FAILED: $*"
+    for f in "$d"/out*; do echo "--- $f"; tail -40 "$f"; done
+    exit 1
+}
+
+"$talm" --run "Import_ETABS_Text path=$d/demo.e2k;" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
+    --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
+    --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
+    --save "$d/demo.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+"$talm" "$d/demo.TALM" --run "Export_VORN_TALM path=$d/before.txt;binary=no;" \
+    --run "Drawing_Dump record=RF-1;file=$d/rf1.txt;" \
+    --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k-before.txt;" > "$d/out2" 2>&1 || fail "the demo's texts"
+
+# The drawings of RF-1 by name, the first one handed over, the others picked.
+mapfile -t rf1 < <(sed -n 's/^  drawing "\(.*\)" CKT_DrawBeams .*/\1/p' "$d/rf1.txt")
+[ "${#rf1[@]}" -eq 10 ] || fail "RF-1 holds ${#rf1[@]} drawings, not 10"
+cut='2~3 (2~3)<B1> (2~3)<B2> (2~3)<B3>'
+right='2~3 (2~3)<B2> (2~3)<B3>'
+moved='2~3 (2~3)<B22> (2~3)<B23>'
+
+show_drawings='run DispOpt
+set 1.2 梁圖=1
+end'
+printf '%s\nrun NewSheet.B\nset 新圖名=S\npress 重編圖名\nend\n' "$show_drawings" > "$d/rename.talm"
+printf '%s\nrun NewSheet.B\nset 新圖名=S\npress 重編圖名\nmiddle\nend\n' "$show_drawings" > "$d/rename-back.talm"
+
+{
+    echo "$show_drawings"
+    echo "run NewSheet.B"
+    echo "set 新圖名=S"
+    echo "press 重編圖名"
+    echo "middle"
+    echo "end"
+    echo "select drawing \"${rf1[0]}\""
+    echo "run RC.DrawBeams.Change.Format"
+    for n in "${rf1[@]:1}"; do echo "click drawing \"$n\""; done
+    echo "set 1.1 繪圖格式=2 1斷面"
+    echo "press 更換,F9"
+    echo "end"
+    echo "run CKT_DrawBeams.split"
+    echo "click drawing \"$cut\" span B1"
+    echo "press 新增"
+    echo "end"
+    echo "run Drawing_Dump record=3F-2;file=$d/cut.txt;"
+    echo "run CKT_DrawBeams.merge"
+    echo "set 移動誤差=1000"
+    echo "drag drawing \"$right\" span B3 to drawing \"$right\" span B2"
+    echo "press 新增"
+    echo "end"
+    echo "run CKT_DrawBeams.nesting"
+    echo "window drawing \"$moved\" span B22 to drawing \"$moved\""
+    echo "drag drawing \"$moved\" to sheet RF-1"
+    echo "press 新增"
+    echo "end"
+} > "$d/s.talm"
+
+# The renaming on its own: every sheet an "S-" name; taken back, the model
+# as it was.
+"$talm" "$d/demo.TALM" --script "$d/rename.talm" --save "$d/renamed.TALM" > "$d/out3" 2>&1 || fail "the renaming"
+"$talm" "$d/renamed.TALM" --run "Drawing_Dump record=梁配筋圖;file=$d/renamed.txt;" >> "$d/out3" 2>&1 ||
+    fail "the dump of the renamed sheets"
+grep -q "record S-1 CKT_DrawSheet_Beam" "$d/renamed.txt" && grep -q "record S-2 CKT_DrawSheet_Beam" "$d/renamed.txt" ||
+    fail "the sheets were not renamed S-1, S-2"
+"$talm" "$d/demo.TALM" --script "$d/rename-back.talm" --save "$d/renamed.TALM" > "$d/out4" 2>&1 ||
+    fail "the renaming taken back"
+"$talm" "$d/renamed.TALM" --run "Export_VORN_TALM path=$d/renamed-back.txt;binary=no;" >> "$d/out4" 2>&1 ||
+    fail "export after the renaming"
+cmp -s "$d/before.txt" "$d/renamed-back.txt" || fail "the middle button did not take the renaming back"
+
+for run in 1 2; do
+    "$talm" "$d/demo.TALM" --script "$d/s.talm" --save "$d/after$run.TALM" > "$d/out5-$run" 2>&1 ||
+        fail "the script, run $run"
+    "$talm" "$d/after$run.TALM" --run "Export_VORN_TALM path=$d/after$run.txt;binary=no;" > "$d/out6-$run" 2>&1 ||
+        fail "export after run $run"
+done
+cmp -s "$d/after1.txt" "$d/after2.txt" || fail "two runs of the script gave different text model files"
+grep -q '^  drawing "2~3 (2~3)<B1>" CKT_DrawBeams' "$d/cut.txt" &&
+    grep -q "^  drawing \"$right\" CKT_DrawBeams" "$d/cut.txt" || fail "the drawing was not cut at its second support"
+
+"$talm" "$d/after1.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k-after.txt;" \
+    --run "RC.DrawBeams.export.DWG file=sheets.dxf;sheets=all;mode=0;by_block=1;" > "$d/out7" 2>&1 ||
+    fail "the dump and the DXF after the script"
+
+"$py" - "$d/k-before.txt" "$d/k-after.txt" "$d/sheets.dxf" <<'PY' || fail "the drawings after the script"
+import re, sys
+import ezdxf
+from ezdxf import bbox
+
+
+def blocks(path):
+    # Each drawing's TYPE_K block by its span names; its number F.NO=XX-n
+    # follows its place in the list and is left out.
+    text = open(path, encoding="utf-8", errors="replace").read()
+    out = {}
+    for part in re.split(r"\n(?=F\.NO=)", text):
+        if not part.startswith("F.NO="):
+            continue
+        head, _, rest = part.partition("\n")
+        key = tuple(re.findall(r'"([^"]+)"', head))
+        out[key] = (re.sub(r"^F\.NO=\S+", "", head), rest.strip())
+    return out
+
+
+before, after = blocks(sys.argv[1]), blocks(sys.argv[2])
+joined = ("(2~3)<B1>", "(2~3)<B2>", "(2~3)<B3>")
+assert joined in before and joined in after, sorted(after)
+assert before[joined] == after[joined], "the joined drawing's bars differ from the original's"
+assert sorted(before) == sorted(after), "the drawings are not the same after the cut and the join"
+
+doc = ezdxf.readfile(sys.argv[3])
+frames = []
+for e in doc.modelspace().query('LWPOLYLINE[layer=="圖框"]'):
+    xs = [p[0] for p in e.get_points("xy")]
+    ys = [p[1] for p in e.get_points("xy")]
+    frames.append((min(xs), min(ys), max(xs), max(ys)))
+frames.sort()
+assert len(frames) == 2, frames
+single = 0
+moved = None
+for insert in doc.modelspace().query("INSERT"):
+    block = doc.blocks[insert.dxf.name]
+    # The span names: under the elevation, or in the sections' cells.
+    spans = [t.dxf.text for t in block.query('TEXT[layer=="梁跨名稱"]')]
+    spans += [t.dxf.text for t in block.query('TEXT[layer=="3斷面-梁跨名"]')]
+    if not spans:
+        continue
+    cells = len(block.query('LWPOLYLINE[layer=="3斷面-網格線"]'))
+    if spans[0].startswith("(4~R)"):
+        # RF-1's drawings took the single-section format: a cell a span.
+        assert cells == len(spans), (insert.dxf.name, spans, cells)
+        single += 1
+    else:
+        assert cells == 0, (insert.dxf.name, spans, cells)
+    if any("<B22>" in s for s in spans) and spans[0].startswith("(2~3)"):
+        moved = bbox.extents(block)
+assert single == 10, single
+assert moved is not None
+x0, y0, x1, y1 = frames[0]
+assert x0 <= moved.extmin.x and moved.extmax.x <= x1 and y0 <= moved.extmin.y and moved.extmax.y <= y1, (
+    frames, moved.extmin, moved.extmax)
+PY
+echo "beam drawings by hand on the demo: ok"
