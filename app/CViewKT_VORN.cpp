@@ -19,6 +19,7 @@
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Structure_DisplayOption.h"
+#include "KTUI_preview.h"
 #include "KTUI_view_events.h"
 #include "display_painter.h"
 #include "display_pick.h"
@@ -233,6 +234,31 @@ void CViewKT_VORN::clear_frame() {
     gl->glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 }
 
+void CViewKT_VORN::paint_command_preview(QPainter& picture) {
+    // What the running command draws while the mouse moves (a drag's
+    // outlines, a cut marker), over the model.
+    CCmd* cmd = CKTUI_Manager::get()->active_command();
+    if (!cmd) return;
+    std::vector<KTUI_preview_line> lines;
+    {
+        KTUI_preview_scope collect(lines);
+        active_options shown(mp_DisplayOption.get());
+        cmd->draw();
+    }
+    picture.setBrush(Qt::NoBrush);
+    for (const KTUI_preview_line& line : lines) {
+        QPen pen(QColor::fromRgbF(line.color[0], line.color[1], line.color[2]), line.width);
+        if (line.dashed) pen.setDashPattern({3, 3});
+        picture.setPen(pen);
+        QPolygonF polygon;
+        for (const MKT_Vector3d& p : line.points) {
+            const view_point w = m_camera.to_window(p);
+            polygon << QPointF(w.x, w.y);
+        }
+        picture.drawPolyline(polygon);
+    }
+}
+
 void CViewKT_VORN::paintGL() {
     m_camera.set_window(width(), height());
     // The picture is painted by the raster engine into an image, which goes
@@ -247,6 +273,7 @@ void CViewKT_VORN::paintGL() {
         QPainter picture(&m_picture);
         paint_display_list(picture, m_list, m_camera, &m_highlighted, true, m_label_story);
         m_drawings.paint(picture, m_camera, &m_highlighted);
+        paint_command_preview(picture);
         // A window being dragged out, once it is far enough from the press.
         if (m_window.active && std::hypot(m_window.to.x - m_window.from.x, m_window.to.y - m_window.from.y) >=
                                    KTUI_WINDOW_SHOW_PIXELS) {

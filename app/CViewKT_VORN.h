@@ -30,6 +30,8 @@
 #include "pan_tracker.h"
 #include "view_camera.h"
 
+class QPainter;
+
 class CCmd;
 class CKT_Structure_DisplayOption;
 class CRecord;
@@ -125,6 +127,8 @@ private:
     // press; answers the world point of the release. False when the left
     // button is not held.
     bool track_window(const view_point& from, double* corner);
+    // Draws over the picture what the running command's draw() hands over.
+    void paint_command_preview(QPainter& picture);
     struct window_track {
         bool active = false;
         view_point from, to;

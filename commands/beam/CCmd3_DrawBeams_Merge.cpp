@@ -11,6 +11,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Model.h"
 #include "CPos_DrawBeams.h"
+#include "KTUI_preview.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 #include "record_rules_guard.h"
@@ -94,6 +95,15 @@ long CCmd3_DrawBeams_Merge::MSM(unsigned, double* point) {
     mo_Drag_Point = plane_point(point);
     redraw(0);
     return 1;
+}
+
+void CCmd3_DrawBeams_Merge::draw() {
+    if (!mp_Dragged) return;
+    static const float kWindow[3] = {1.0f, 1.0f, 0.0f};
+    double x1, y1, x2, y2;
+    mo_Dragged_Outline.get_data(x1, y1, x2, y2);
+    const double dx = mo_Drag_Point.x - mo_Drag_Start.x, dy = mo_Drag_Point.y - mo_Drag_Start.y;
+    KTUI_preview_rect(x1 + dx, y1 + dy, x2 + dx, y2 + dy, 0.0, kWindow, 2);
 }
 
 long CCmd3_DrawBeams_Merge::LBU(unsigned, double* point) {
@@ -320,9 +330,21 @@ int CCmd3_DrawBeams_Split::cut(CKT_DrawBeams* drawing, double position) {
     return 1;
 }
 
-long CCmd3_DrawBeams_Split::MSM(unsigned, double*) {
+long CCmd3_DrawBeams_Split::MSM(unsigned, double* point) {
+    if (point) {
+        mb_Cursor = true;
+        mo_Cursor = MKT_Vector3d(point[0], point[1], 0);
+    }
     redraw(0);
     return 1;
+}
+
+void CCmd3_DrawBeams_Split::draw() {
+    if (!mb_Cursor) return;
+    static const float kWindow[3] = {1.0f, 1.0f, 0.0f};
+    KTUI_preview_polyline({MKT_Vector3d(mo_Cursor.x + 30, mo_Cursor.y + 80, 0),
+                           MKT_Vector3d(mo_Cursor.x - 30, mo_Cursor.y - 80, 0)},
+                          kWindow, 5);
 }
 
 long CCmd3_DrawBeams_Split::MBD(unsigned, double*) {

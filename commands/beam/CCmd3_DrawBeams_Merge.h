@@ -45,6 +45,8 @@ public:
     long CBS() override;
     long DBM_Counter() override { return static_cast<long>(mo_History.size() / 3); }
     long OnGridNotify(unsigned long long, long long) override { return 0; }
+    // While a drawing is dragged: its outline where the drag would put it.
+    void draw() override;
 
     // Joins first and second (second's spans after first's), the merged
     // drawing moved by offset, on first's sheet: 1, or 0 with nothing changed.
@@ -81,6 +83,8 @@ public:
     long CBS() override;
     long DBM_Counter() override { return static_cast<long>(mo_History.size() / 3); }
     long OnGridNotify(unsigned long long, long long) override { return 0; }
+    // The cut marker at the cursor.
+    void draw() override;
 
     // Cuts drawing at position (span index + fraction): 1, or 0 with
     // nothing changed.
@@ -91,6 +95,9 @@ public:
     int mb_Keep_Beam_Extension = 1;
     // Triples: cut drawing, left part, right part; oldest first.
     std::vector<CKT_DrawBeams*> mo_History;
+    // Where the mouse last moved (the marker), once it has.
+    bool mb_Cursor = false;
+    MKT_Vector3d mo_Cursor;
 
 private:
     CKT_Model* mp_Building = nullptr;

@@ -10,6 +10,7 @@
 #include "CKT_DrawSheet_Beam.h"
 #include "CKT_Model.h"
 #include "KTUI_view_events.h"
+#include "KTUI_preview.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
 
@@ -69,6 +70,18 @@ long CCmd3_DrawBeams_Arrange::MSM(unsigned, double* point) {
     mo_Drag_Point = plane_point(point);
     redraw(0);
     return 1;
+}
+
+void CCmd3_DrawBeams_Arrange::draw() {
+    if (!mb_Drag) return;
+    const float color[3] = {static_cast<float>(md_Color[0]), static_cast<float>(md_Color[1]),
+                            static_cast<float>(md_Color[2])};
+    const double dx = mo_Drag_Point.x - mo_Drag_Start.x, dy = mo_Drag_Point.y - mo_Drag_Start.y;
+    for (CKT_DrawBeams* drawing : dragged()) {
+        double x1, y1, x2, y2;
+        mo_Tables.drawing(drawing).get_data(x1, y1, x2, y2);
+        KTUI_preview_rect(x1 + dx, y1 + dy, x2 + dx, y2 + dy, 0.0, color, 1);
+    }
 }
 
 long CCmd3_DrawBeams_Arrange::MBD(unsigned, double*) {
@@ -273,6 +286,11 @@ long CCmd3_DrawBeams_Nesting::LBD(unsigned, double* point) {
     redraw(1);
     mb_Drag = 0;
     return KTUI_CMD_STAY;
+}
+
+const std::vector<CKT_DrawBeams*>& CCmd3_DrawBeams_Nesting::dragged() const {
+    static const std::vector<CKT_DrawBeams*> none;
+    return mo_Sets.empty() ? none : mo_Sets.back().drawings;
 }
 
 long CCmd3_DrawBeams_Nesting::LBU(unsigned, double* point) {

@@ -32,6 +32,9 @@ public:
     long MBD(unsigned flags, double* point) override;
     long ABORT() override;
     long OnGridNotify(unsigned long long, long long) override { return 0; }
+    // While a drag goes on: each dragged drawing's rectangle where the drag
+    // would put it, in the window colour.
+    void draw() override;
 
     double md_Tol_Translate = 4.0;
     int mb_Selection = 0;
@@ -50,6 +53,8 @@ protected:
     void move_drawing(CKT_DrawBeams* drawing, const MKT_Vector3d& d);
     // The duplicate check box (Duplicate only).
     virtual void dlg_rows() {}
+    // The drawings a drag carries.
+    virtual const std::vector<CKT_DrawBeams*>& dragged() const = 0;
 
     CKT_Model* mp_Building = nullptr;
     CKT_DrawCtl_Beam* mp_Control = nullptr;
@@ -79,6 +84,7 @@ public:
 
 protected:
     void dlg_rows() override;
+    const std::vector<CKT_DrawBeams*>& dragged() const override { return mo_Selection; }
 };
 
 class CCmd3_DrawBeams_Nesting : public CCmd3_DrawBeams_Arrange {
@@ -102,4 +108,7 @@ public:
     };
     // Oldest first; the selection is the drawings of the last.
     std::vector<move_set> mo_Sets;
+
+protected:
+    const std::vector<CKT_DrawBeams*>& dragged() const override;
 };

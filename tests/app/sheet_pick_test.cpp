@@ -552,6 +552,77 @@ TEST(SheetPick, ContextMenusOfBeamsColumnsAndSpansRunOrSayWhy) {
     }
 }
 
+// A user drags a window over two drawings of the first sheet, then drags
+// them onto the second sheet and presses 新增: they now belong to it, where
+// they were dropped; while they are dragged their outlines follow the mouse.
+TEST(SheetPick, TwoDrawingsCaughtInAWindowAreDroppedOnTheNextSheet) {
+    designed_demo& d = demo();
+    ASSERT_TRUE(d.ready);
+    CFrameWndKT_VORN& frame = *d.app->main_frame();
+    CKTUI_Manager* ui = CKTUI_Manager::get();
+    ui->end_all_commands();
+    CKT_DrawCtl_Beam* control = d.building->get_DrawCtl_Beam();
+    std::vector<CKT_DrawSheet_Beam*> sheets;
+    control->get_DrawSheets_Beam(sheets);
+    ASSERT_GE(sheets.size(), 2u);
+    std::vector<CKT_DrawBeams*> first;
+    sheets[0]->get_DrawBeams(first);
+    ASSERT_GE(first.size(), 2u);
+    CKT_DrawBeams* a = first[0];
+    CKT_DrawBeams* b = first[1];
+    const MKT_Vector2d a_start = a->get_starting_point(), b_start = b->get_starting_point();
+
+    frame.redraw();
+    QApplication::processEvents();
+    CViewKT_VORN& plan = *frame.views()[0];
+    frame.zoom_all();
+    QApplication::processEvents();
+    MKT_Vector3d ma, mb;
+    ASSERT_TRUE(drawn_middle(plan, *a->get_DrawSpan(0), ma));
+    ASSERT_TRUE(drawn_middle(plan, *b->get_DrawSpan(0), mb));
+    // The same place on the next sheet.
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    control->cal_sheet_location(sheets[0], x0, y0);
+    control->cal_sheet_location(sheets[1], x1, y1);
+    const MKT_Vector3d shift(x1 - x0, y1 - y0, 0);
+    zoom_on(plan, ma + shift * 0.5, 1);
+    const QPoint c1 = window_point(plan, ma), c2 = window_point(plan, mb + MKT_Vector3d(100, 0, 0));
+    const QPoint grip = window_point(plan, ma), drop = window_point(plan, ma + shift);
+    for (const QPoint& p : {c1, c2, drop}) ASSERT_TRUE(plan.rect().contains(p)) << p.x() << "," << p.y();
+
+    ASSERT_NE(ui->call_UIM_CMD("CKT_DrawBeams.nesting"), KTUI_CMD_FAILED) << ui->last_error().str();
+    CCmd* cmd = ui->active_command();
+    ASSERT_NE(cmd, nullptr);
+    // The press opens the window; the view follows the mouse to the release.
+    const auto move = [&plan](const QPoint& p, Qt::MouseButtons held) {
+        QMouseEvent event(QEvent::MouseMove, p, plan.mapToGlobal(p), Qt::NoButton, held, {});
+        QApplication::sendEvent(&plan, &event);
+    };
+    QTimer::singleShot(0, [&] {
+        for (int i = 1; i <= 10; ++i) move(c1 + (c2 - c1) * i / 10, Qt::LeftButton);
+        QTest::mouseRelease(&plan, Qt::LeftButton, {}, c2);
+    });
+    QTest::mousePress(&plan, Qt::LeftButton, {}, c1);
+    QApplication::processEvents();
+    // A window moves nothing.
+    EXPECT_EQ(a->get_starting_point().y, a_start.y);
+    EXPECT_EQ(b->get_starting_point().y, b_start.y);
+    // A press on a caught drawing drags them both.
+    QTest::mousePress(&plan, Qt::LeftButton, {}, grip);
+    for (int i = 1; i <= 10; ++i) move(grip + (drop - grip) * i / 10, Qt::LeftButton);
+    QApplication::processEvents();
+    app_test::screenshot(frame, "nesting-drag.png");
+    QTest::mouseRelease(&plan, Qt::LeftButton, {}, drop);
+    QApplication::processEvents();
+    EXPECT_GT(a->get_starting_point().x, a_start.x + 0.9 * shift.x);
+    EXPECT_GT(b->get_starting_point().x, b_start.x + 0.9 * shift.x);
+    cmd->dlg_on_button(200);
+    ui->end_all_commands();
+    QApplication::processEvents();
+    for (CKT_DrawBeams* moved : {a, b})
+        EXPECT_EQ(moved->get_ancestor(RUNTIME_CLASS(CKT_DrawSheet_Beam)), sheets[1]) << moved->get_name().GetString();
+}
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -26,6 +26,7 @@
 #include "CKT_Group_Beam.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "DialogDriver.h"
+#include "KTUI_preview.h"
 #include "KTUI_selection.h"
 #include "KTUI_view_events.h"
 #include "MessageService.h"
@@ -587,6 +588,78 @@ TEST(DrawBeamsSplit, AClickOnADrawingCutsAtTheSupportNextToTheCursor) {
     click(a.x + (b.x - a.x) * 0.8, a.y);
     ASSERT_EQ(f.drawings(p1).size(), 4u);
     EXPECT_EQ(f.drawings(p1)[2]->get_DrawSpans_Count(), 1);
+}
+
+// ---- previews -----------------------------------------------------------------------------
+
+TEST(DrawBeamsPreview, ADragShowsWhereItCarriesTheDrawingsAndTheSplitShowsItsMarker) {
+    fixture f;
+    f.two_sheets();
+    CKT_DrawSheet_Beam* p1 = f.sheets()[0];
+    CKT_DrawBeams* b12 = f.drawings(p1)[0];
+    CKT_DrawBeams* b4 = f.drawings(p1)[1];
+    const auto drawn = [](CCmd& cmd) {
+        std::vector<KTUI_preview_line> lines;
+        KTUI_preview_scope collect(lines);
+        cmd.draw();
+        return lines;
+    };
+    const auto rect_moved = [](const CNesting_RECT& r, double dx, double dy) {
+        double x1, y1, x2, y2;
+        r.get_data(x1, y1, x2, y2);
+        return std::vector<MKT_Vector3d>{MKT_Vector3d(x1 + dx, y1 + dy, 0), MKT_Vector3d(x2 + dx, y1 + dy, 0),
+                                         MKT_Vector3d(x2 + dx, y2 + dy, 0), MKT_Vector3d(x1 + dx, y2 + dy, 0),
+                                         MKT_Vector3d(x1 + dx, y1 + dy, 0)};
+    };
+    const auto same = [](const std::vector<MKT_Vector3d>& a, const std::vector<MKT_Vector3d>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if ((a[i] - b[i]).length() > 1e-9) return false;
+        return true;
+    };
+
+    // Moving: the caught drawing's rectangle where the mouse is, 1 px; none
+    // once released.
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_Nesting"), "");
+    auto* nesting = f.cmd<CCmd3_DrawBeams_Nesting>();
+    ASSERT_NE(nesting, nullptr);
+    const MKT_Vector3d p = between(b12, 0, 1);
+    window(p.x - 50, p.y - 50, p.x + 50, p.y + 50);
+    EXPECT_TRUE(drawn(*nesting).empty());
+    click(p.x, p.y);
+    click(p.x + 300, p.y + 40, KTUI_Mouse::MSM);
+    std::vector<KTUI_preview_line> lines = drawn(*nesting);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(same(lines[0].points, rect_moved(nesting->mo_Tables.drawing(b12), 300, 40)));
+    EXPECT_EQ(lines[0].width, 1);
+    EXPECT_EQ(lines[0].color[2], 0.0f);
+    click(p.x + 300, p.y + 40, KTUI_Mouse::LBU);
+    EXPECT_TRUE(drawn(*nesting).empty());
+    ASSERT_EQ(f.run("end"), "");
+
+    // Joining: the dragged drawing's outline, 2 px.
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_Merge"), "");
+    auto* merge = f.cmd<CCmd3_DrawBeams_Merge>();
+    ASSERT_NE(merge, nullptr);
+    const MKT_Vector3d grip = between(b4, 0, 1);
+    click(grip.x, grip.y);
+    click(grip.x - 100, grip.y + 20, KTUI_Mouse::MSM);
+    lines = drawn(*merge);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(same(lines[0].points, rect_moved(merge->mo_Dragged_Outline, -100, 20)));
+    EXPECT_EQ(lines[0].width, 2);
+    ASSERT_EQ(f.run("abort"), "");
+
+    // Cutting: a slanted stroke through the cursor, 5 px.
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_Split"), "");
+    auto* split = f.cmd<CCmd3_DrawBeams_Split>();
+    ASSERT_NE(split, nullptr);
+    EXPECT_TRUE(drawn(*split).empty());
+    click(1000, 500, KTUI_Mouse::MSM);
+    lines = drawn(*split);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_TRUE(same(lines[0].points, {MKT_Vector3d(1030, 580, 0), MKT_Vector3d(970, 420, 0)}));
+    EXPECT_EQ(lines[0].width, 5);
 }
 
 }  // namespace beam_drawings_by_hand_test
