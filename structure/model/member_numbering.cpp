@@ -394,6 +394,12 @@ long GroupAssigner::assign_by_name(const std::vector<CKT_Floor*>& floors, const 
     for (CKT_Floor* f : kept) {
         CKT_Member_Line* m = find_member(*f, name);
         if (!m && is_union) {
+            UndoStep::ListOrder order;
+            order.floor = f;
+            order.floor_serial = f->get_serial();
+            order.beams = f->get_Beams().get_list();
+            order.columns = f->get_Columns().get_list();
+            step.orders.push_back(std::move(order));
             CString n = name;
             if (me_Kind == MemberKind::beam)
                 m = f->create_1_union_beam(n);
@@ -452,8 +458,15 @@ void GroupAssigner::undo(UndoStep& step) {
     }
     for (auto it = step.unions.rbegin(); it != step.unions.rend(); ++it)
         if (CKT_Member_Line* u = live(it->first, it->second)) CRecord::del_record(u);
+    for (auto it = step.orders.rbegin(); it != step.orders.rend(); ++it)
+        if (CKT_Floor* f = live(it->floor, it->floor_serial)) {
+            // Only a list that holds the same members again is put in order.
+            f->get_Beams().reorder(it->beams);
+            f->get_Columns().reorder(it->columns);
+        }
     step.items.clear();
     step.unions.clear();
+    step.orders.clear();
 }
 
 void GroupAssigner::commit(std::vector<UndoStep>& steps) {

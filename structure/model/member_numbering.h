@@ -122,6 +122,16 @@ struct UndoItem {
 struct UndoStep {
     std::vector<UndoItem> items;
     std::vector<std::pair<CKT_Member_Line*, unsigned long long>> unions;
+    // The beam and column lists of the stories before a union was made in
+    // them: a deleted union gives its members back at the end of the list,
+    // the undo puts them back in their places.
+    struct ListOrder {
+        CKT_Floor* floor = nullptr;
+        unsigned long long floor_serial = 0;
+        std::vector<CKT_Beam*> beams;
+        std::vector<CKT_Column*> columns;
+    };
+    std::vector<ListOrder> orders;
     bool empty() const { return items.empty() && unions.empty(); }
 };
 

@@ -5,7 +5,8 @@
 # automatic column numbering gives all 48 columns a group, one name a
 # column line on all four stories. Both group files written, every number
 # deleted and the files read back give the text model file of before, byte
-# for byte. Three beams boxed with <Ctrl> become G1 on every story, B5
+# for byte. Picks, a continuous beam and a column group taken back by
+# aborting leave the text model file as it was. Three beams boxed with <Ctrl> become G1 on every story, B5
 # clicked becomes G5, the middle button takes it back. A group file naming
 # a story the model lacks is refused.
 # Arguments: talm, the project folder.
@@ -149,6 +150,27 @@ g = groups(sys.argv[1], "BEAM GROUP")
 for story in ("RF", "4F", "3F", "2F"):
     assert g[story] == [("G1", ["B1", "B2", "B3"]), ("G5", ["B5"])], (story, g[story])
 PY
+
+# Picks taken back as the command is aborted: the text model file of before.
+cat > "$d/undo.talm" <<'TXT'
+run Assign_BeamGroup
+set 1.2 群組名稱=G1
+drag -10,-10 to 2410,10 ctrl
+set 1.51 切換點選多跨合成=1
+click 2F B5
+click 2F B6
+press 暫存
+abort
+run CCmd3Structure_Assign_Column_Group
+set 1.2 群組名稱=C7
+click 2F C1
+abort
+TXT
+"$talm" "$d/demo.TALM" --script "$d/undo.talm" --save "$d/undone.TALM" > "$d/out8" 2>&1 || fail "the picks taken back"
+grep -q "設定群組為G1:根數=4" "$d/out8" || fail "the continuous beam's group"
+export_text "$d/demo.TALM" "$d/demo.txt"
+export_text "$d/undone.TALM" "$d/undone.txt"
+cmp "$d/demo.txt" "$d/undone.txt" || fail "the aborted picks left the model changed"
 
 # A group file naming a story the model lacks stops the read.
 cat > "$d/bad.txt" <<'TXT'
