@@ -55,6 +55,14 @@ CKT_Beam* named_beam(CKT_Beam* b) {
 
 }  // namespace
 
+// Nothing changed because the assignment refused (it said why in its box):
+// the running statement fails with the same text, without a second box.
+void CCmd3Structure_Assign_Beam_Group::fail_quietly() {
+    if (mo_Assigner.refusal.IsEmpty()) return;
+    CKTUI_Manager::get()->report_error(mo_Assigner.refusal);
+    vorn::DialogDriver::refuse_statement(mo_Assigner.refusal.str());
+}
+
 CCmd3Structure_Assign_Beam_Group::CCmd3Structure_Assign_Beam_Group()
     : mo_Assigner(vorn::numbering::MemberKind::beam) {
     mp_Building = dynamic_cast<CKT_Model*>(get_database());
@@ -393,6 +401,7 @@ long CCmd3Structure_Assign_Beam_Group::assign_names(const std::vector<CString>& 
         return 0;
     }
     mo_Assigner.logs.clear();
+    mo_Assigner.refusal.Empty();
     const std::vector<CKT_Floor*> floors = collected_floors();
     const CString group = releasing() ? CString() : mo_Names[static_cast<size_t>(ml_Name)];
     vorn::numbering::UndoStep step;
@@ -401,6 +410,7 @@ long CCmd3Structure_Assign_Beam_Group::assign_names(const std::vector<CString>& 
     if (changed == 0) {
         vorn::numbering::GroupAssigner::undo(step);
         MessageBeep(MB_OK);
+        fail_quietly();
         return 0;
     }
     push(step);
@@ -486,11 +496,13 @@ long CCmd3Structure_Assign_Beam_Group::CBS() {
         const std::vector<CKT_Floor*> floors = collected_floors();
         const CString group = releasing() ? CString() : mo_Names[static_cast<size_t>(ml_Name)];
         mo_Assigner.logs.clear();
+        mo_Assigner.refusal.Empty();
         vorn::numbering::UndoStep step;
         const CString name = vorn::numbering::without_blanks(mo_Multi);
         if (mo_Assigner.assign_by_name(floors, name, group, mb_Reverse, step) == 0) {
             vorn::numbering::GroupAssigner::undo(step);
             MessageBeep(MB_OK);
+            fail_quietly();
             return 0;
         }
         mo_Steps.push_back(std::move(step));

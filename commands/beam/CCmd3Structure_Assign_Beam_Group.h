@@ -77,6 +77,7 @@ private:
     void look_up_typed_name();
     void increment();
     void after_change();
+    void fail_quietly();
     void push(vorn::numbering::UndoStep& step);
     void rebuild_names();
     void output_logs();

@@ -50,6 +50,14 @@ bool groupable(CRecord* r) {
 
 }  // namespace
 
+// Nothing changed because the assignment refused (it said why in its box):
+// the running statement fails with the same text, without a second box.
+void CCmd3Structure_Assign_Column_Group::fail_quietly() {
+    if (mo_Assigner.refusal.IsEmpty()) return;
+    CKTUI_Manager::get()->report_error(mo_Assigner.refusal);
+    vorn::DialogDriver::refuse_statement(mo_Assigner.refusal.str());
+}
+
 CCmd3Structure_Assign_Column_Group::CCmd3Structure_Assign_Column_Group()
     : mo_Assigner(vorn::numbering::MemberKind::column) {
     mp_Building = dynamic_cast<CKT_Model*>(get_database());
@@ -341,6 +349,7 @@ long CCmd3Structure_Assign_Column_Group::assign_names(const std::vector<CString>
         return 0;
     }
     mo_Assigner.logs.clear();
+    mo_Assigner.refusal.Empty();
     const std::vector<CKT_Floor*> floors = collected_floors();
     const CString group = releasing() ? CString() : mo_Names[static_cast<size_t>(ml_Name)];
     vorn::numbering::UndoStep step;
@@ -349,6 +358,7 @@ long CCmd3Structure_Assign_Column_Group::assign_names(const std::vector<CString>
     if (changed == 0) {
         vorn::numbering::GroupAssigner::undo(step);
         MessageBeep(MB_OK);
+        fail_quietly();
         return 0;
     }
     mo_Steps.push_back(std::move(step));
@@ -423,10 +433,12 @@ long CCmd3Structure_Assign_Column_Group::CBS() {
         const std::vector<CKT_Floor*> floors = collected_floors();
         const CString group = releasing() ? CString() : mo_Names[static_cast<size_t>(ml_Name)];
         mo_Assigner.logs.clear();
+        mo_Assigner.refusal.Empty();
         vorn::numbering::UndoStep step;
         if (mo_Assigner.assign_by_name(floors, vorn::numbering::without_blanks(mo_Union), group, 0, step) == 0) {
             vorn::numbering::GroupAssigner::undo(step);
             MessageBeep(MB_OK);
+            fail_quietly();
             return 0;
         }
         mo_Steps.push_back(std::move(step));

@@ -72,6 +72,7 @@ private:
     void look_up_typed_name();
     void increment();
     void after_change();
+    void fail_quietly();
     void output_logs();
     void apply_format();
     CKT_Model* mp_Building = nullptr;

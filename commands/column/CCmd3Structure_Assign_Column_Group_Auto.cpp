@@ -8,6 +8,7 @@
 #include "CKT_Model.h"
 #include "CKT_Structure_DisplayOption.h"
 #include "CVORN_FloorGroup.h"
+#include "DialogDriver.h"
 #include "KTUI_popup_menu.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -26,6 +27,7 @@ const char* const kSection = "CCmd3Structure_Assign_Column_Group_Auto";
 void refuse(const CString& text) {
     AfxMessageBox(text, MB_OK);
     CKTUI_Manager::get()->report_error(text);
+    vorn::DialogDriver::refuse_statement(text.str());
 }
 
 }  // namespace

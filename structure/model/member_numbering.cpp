@@ -11,6 +11,7 @@
 #include "CKT_Beam_RC.h"
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Brace.h"
+#include "CKT_Brace_RC.h"
 #include "CKT_Column.h"
 #include "CKT_Column_RC.h"
 #include "CKT_Column_RC_Union.h"
@@ -307,6 +308,7 @@ long GroupAssigner::assign_member(CKT_Member_Line* member, const CString& group,
             else
                 text.Format("%s 並無設定群組\r\n", mname.GetString());
             said.push_back(text);
+            refusal = text;
             if ((me_Kind == MemberKind::column || mb_Warning_Each_Member) && show) show(text);
             return 0;
         }
@@ -381,6 +383,7 @@ long GroupAssigner::assign_by_name(const std::vector<CKT_Floor*>& floors, const 
     }
     if (kept.empty()) {
         said.push_back(check);
+        refusal = check;
         if (show) show(check);
         return 0;
     }
@@ -410,7 +413,7 @@ long GroupAssigner::assign_by_name(const std::vector<CKT_Floor*>& floors, const 
         if (!m) continue;
         const bool rc = me_Kind == MemberKind::beam
                             ? m->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC)) != 0
-                            : (m->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) || m->IsKindOf(RUNTIME_CLASS(CKT_Brace)));
+                            : (m->IsKindOf(RUNTIME_CLASS(CKT_Column_RC)) || m->IsKindOf(RUNTIME_CLASS(CKT_Brace_RC)));
         if (rc) changed += assign_member(m, group, reverse, step);
     }
     write_warnings();

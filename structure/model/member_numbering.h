@@ -173,6 +173,10 @@ public:
     CString warnings, all_warnings, warning_file;
     // Every text the assignment said or asked, in order.
     std::vector<CString> said;
+    // Why the last assignment could change nothing (a name on none of the
+    // stories, a member without group released); empty otherwise. The
+    // callers clear it.
+    CString refusal;
 
     // Puts one member into the story's group of that name (made when
     // missing), or out of its group for an empty name; the change goes into

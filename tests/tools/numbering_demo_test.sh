@@ -7,8 +7,9 @@
 # deleted and the files read back give the text model file of before, byte
 # for byte. Picks, a continuous beam and a column group taken back by
 # aborting leave the text model file as it was. Three beams boxed with <Ctrl> become G1 on every story, B5
-# clicked becomes G5, the middle button takes it back. A group file naming
-# a story the model lacks is refused.
+# clicked becomes G5, the middle button takes it back. Refused: a column
+# released from no group, a continuous beam of spans apart, a group file
+# naming a story the model lacks.
 # Arguments: talm, the project folder.
 set -euo pipefail
 talm=$1
@@ -171,6 +172,24 @@ grep -q "設定群組為G1:根數=4" "$d/out8" || fail "the continuous beam's gr
 export_text "$d/demo.TALM" "$d/demo.txt"
 export_text "$d/undone.TALM" "$d/undone.txt"
 cmp "$d/demo.txt" "$d/undone.txt" || fail "the aborted picks left the model changed"
+
+# Refused, talm failing: a column released from a group it is not in, a
+# continuous beam of spans that do not follow each other.
+cat > "$d/release.talm" <<'TXT'
+run CCmd3Structure_Assign_Column_Group
+set 1.3 群組總表=解除群組
+click 2F C1
+TXT
+if "$talm" "$d/demo.TALM" --script "$d/release.talm" > "$d/out9" 2>&1; then fail "a column without group released"; fi
+grep -q "C1 並無設定群組" "$d/out9" || fail "the release's message"
+cat > "$d/union.talm" <<'TXT'
+run Assign_BeamGroup
+set 1.2 群組名稱=G1
+set 1.52 多跨合成:梁名=B1-B20
+press 暫存
+TXT
+if "$talm" "$d/demo.TALM" --script "$d/union.talm" > "$d/out10" 2>&1; then fail "a continuous beam of apart spans"; fi
+grep -q "^2F" "$d/out10" || fail "the continuous beam's refusal per story"
 
 # A group file naming a story the model lacks stops the read.
 cat > "$d/bad.txt" <<'TXT'
