@@ -5,9 +5,10 @@
 # automatic column numbering gives all 48 columns a group, one name a
 # column line on all four stories. Both group files written, every number
 # deleted and the files read back give the text model file of before, byte
-# for byte. Picks, a continuous beam and a column group taken back by
-# aborting leave the text model file as it was. Three beams boxed with <Ctrl> become G1 on every story, B5
-# clicked becomes G5, the middle button takes it back. Refused: a column
+# for byte. Three beams boxed with <Ctrl> become G1 on every story (the
+# group survey lands next to the model), B5 clicked becomes G5, the middle
+# button takes it back. Picks, a continuous beam and a column group taken
+# back by aborting leave the text model file as it was. Refused: a column
 # released from no group, a continuous beam of spans apart, a group file
 # naming a story the model lacks.
 # Arguments: talm, the project folder.
@@ -137,6 +138,7 @@ cat > "$d/picks.talm" <<'TXT'
 run Assign_BeamGroup
 set 1.2 群組名稱=G1
 drag -10,-10 to 2410,10 ctrl
+press 檢視群組
 set 1.2 群組名稱=G5
 click 2F B5
 middle
@@ -144,6 +146,8 @@ click 2F B5
 press 暫存
 TXT
 "$talm" "$d/demo.TALM" --script "$d/picks.talm" --save "$d/picks.TALM" > "$d/out6" 2>&1 || fail "the picks"
+# The group survey lands next to the model, one block a story.
+[ "$(grep -c '^群組\[1\] = G1$' <(iconv -f cp950 -t utf-8 "$d/Survey_Group.txt"))" = 4 ] || fail "the group survey"
 export_text "$d/picks.TALM" "$d/picks.txt"
 python3 - "$d/picks.txt" <<PY || fail "the picked groups"
 $groups_py
