@@ -11,6 +11,8 @@
 #include "CKT_Beam_RC_Union.h"
 #include "CKT_Group_Beam.h"
 #include "CKT_Group_Column.h"
+#include "CKT_String.h"
+#include "CVORN_Error.h"
 #include "beam_fixtures.h"
 #include "floor_groups.h"
 #include "group_files.h"
@@ -272,6 +274,33 @@ TEST(AssignByName, ReleaseAndColumnTwin) {
     EXPECT_EQ(t.group_of("2F", "B2"), "-");
     GroupAssigner::undo(step);
     EXPECT_EQ(t.m.story("3F").get_column("C2")->get_mpGroup(), nullptr);
+}
+
+// The union texts of the model: a "PMEMBER" line joins its spans on the
+// first story that has them all (in text order, its first span on no frame
+// line), a line without its name and a missing text are reported ("NGS"),
+// a definition partly found makes nothing.
+TEST(UnionsByText, PmemberTextOfTheModel) {
+    two_stories t;
+    CVORN_Error::Capture errors;
+    make_beam_unions(*t.m.building, t.floors, 2);
+    ASSERT_EQ(errors.count(), 1u);
+    EXPECT_EQ(errors.reports()[0].text.str(), "NGS");
+    errors.clear();
+    auto* text = new CKT_String;
+    text->set_name("PMEMBER");
+    text->set_string("x B2 B1 PMEMBER U1;x B1 B9 PMEMBER U9;x B1 B2 B3 PMEMBER");
+    t.m.building->get_Collections().add_record(text);
+    make_beam_unions(*t.m.building, t.floors, 2);
+    EXPECT_EQ(errors.count(), 1u);  // the line without a name
+    auto* u = dynamic_cast<CKT_Beam_RC_Union*>(t.m.story("2F").get_beam("B2-B1"));
+    ASSERT_NE(u, nullptr);
+    EXPECT_EQ(u->get_members().get_at(0)->get_name(), "B2");
+    // Only the first story with the spans: 3F keeps them single.
+    EXPECT_EQ(t.m.story("3F").get_beam("B2-B1"), nullptr);
+    // B1 is in the union now, B9 alone: nothing for U9.
+    EXPECT_NE(t.m.story("2F").get_beam("B9"), nullptr);
+    EXPECT_EQ(t.m.story("2F").get_beam("B9")->inq_my_union(), nullptr);
 }
 
 // ---- the group file ------------------------------------------------------------------------------
