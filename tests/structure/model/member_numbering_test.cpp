@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -301,6 +302,32 @@ TEST(UnionsByText, PmemberTextOfTheModel) {
     // B1 is in the union now, B9 alone: nothing for U9.
     EXPECT_NE(t.m.story("2F").get_beam("B9"), nullptr);
     EXPECT_EQ(t.m.story("2F").get_beam("B9")->inq_my_union(), nullptr);
+}
+
+// The column numbering report: a story's unnumbered names, ten a line,
+// the lines after the first indented by 42 blanks; the beam report counts
+// every story.
+TEST(NumberingReports, UnnumberedNamesWrapAfterTen) {
+    beam_test::Model m;
+    for (int k = 0; k < 25; ++k) m.column("2F", 100.0 * k, 0, 40, 40);
+    const CString text = column_numbering_summary(*m.building);
+    std::string names;
+    for (int k = 1; k <= 25; ++k) {
+        if (k == 11 || k == 21) names += "\n" + std::string(42, ' ');
+        names += " C" + std::to_string(k);
+    }
+    char head[64];
+    std::snprintf(head, sizeof head, "%10s  %8lu  %8lu  %8lu", "2F", 25UL, 0UL, 25UL);
+    EXPECT_NE(text.str().find(std::string(head) + names + "\n"), std::string::npos) << text.str();
+    EXPECT_EQ(text.str().rfind("      樓層    柱總數  已編號數  未編號數  未編號名\n" + std::string(60, '-') + "\n", 0), 0u);
+
+    two_stories t;
+    GroupAssigner a(MemberKind::beam);
+    UndoStep step;
+    a.assign_by_name(t.floors, "B1", "G1", 0, step);
+    const std::string beams = beam_numbering_report(*t.m.building).str();
+    EXPECT_NE(beams.find("        2F       3       1       2\n"), std::string::npos) << beams;
+    EXPECT_NE(beams.find("        3F       2       1       1\n"), std::string::npos) << beams;
 }
 
 // ---- the group file ------------------------------------------------------------------------------
