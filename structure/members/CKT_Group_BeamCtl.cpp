@@ -140,6 +140,8 @@ void CKT_Group_BeamCtl::make_groups(long direction, std::vector<CKT_Beam*>& beam
 
     std::vector<CKT_Group_Beam*> groups;
     for (CKT_Beam* beam : beams) {
+        // Only RC beams are grouped: any other would leave an empty group.
+        if (!beam || !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) continue;
         bool taken = false;
         for (CKT_Group_Beam* group : groups)
             if (group->try_add_one(this, beam)) {
