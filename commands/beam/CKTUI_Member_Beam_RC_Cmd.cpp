@@ -48,6 +48,8 @@ namespace {
 const char* const kUnnamed[] = {
     "CCmd3Structure_Design_Building_BeamRC_Rectangle",
     "CCmd_Ductile_Design_RC_Beam_Torsion",
+    // Beam numbering.
+    "CCmd3Structure_Assign_Beam_Group_Auto",
 };
 
 }  // namespace
@@ -83,6 +85,7 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
         {"單開樓層", "Only_Floor"},
         {"梁群組統計", "Summary_BeamRC"},
         {"指定梁群組", "Assign_BeamGroup"},
+        {"自動梁群組", "CCmd3Structure_Assign_Beam_Group_Auto"},
         {"施工模擬", "simu"},
         {"配筋圖", ""},
         {"繪圖參數", "RC.DrawBeams.Edit.Parameters"},

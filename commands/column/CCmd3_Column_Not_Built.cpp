@@ -31,8 +31,6 @@ long not_built(const char* name) {
     IMPLEMENT_DYNCREATE(name, CCmd3)                     \
     static const not_built_mark name##_not_built_mark(#name);
 
-VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3Structure_Assign_Column_Group_Auto)
-VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3Structure_Assign_Column_Group)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_ListColumns_Export)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit_Parameters)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit_Rebar)

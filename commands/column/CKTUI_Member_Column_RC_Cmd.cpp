@@ -58,6 +58,10 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
         {"韌性核算-單柱 (柱上端)", "CCmd3_Ductile_Column_RC_1", ""},
         {"韌性核算-全棟", "CCmd3_Ductile_Column_RC_N", ""},
         {"強柱弱梁核算資料", "RC.Column.Export.Checking.Rebar", ""},
+        // Column numbering.
+        {"柱群組", "", ""},
+        {"自動柱編號", "CCmd3Structure_Assign_Column_Group_Auto", ""},
+        {"指定柱群組", "CCmd3Structure_Assign_Column_Group", ""},
     };
     for (const Item& i : menu) KTUI_register_menu_entry(i.caption, i.command, i.alias);
     return 1;

@@ -140,6 +140,8 @@ void CKT_Group_BeamCtl::make_groups(long direction, std::vector<CKT_Beam*>& beam
 
     std::vector<CKT_Group_Beam*> groups;
     for (CKT_Beam* beam : beams) {
+        // Only RC beams are grouped: any other would leave an empty group.
+        if (!beam || !beam->IsKindOf(RUNTIME_CLASS(CKT_Beam_RC))) continue;
         bool taken = false;
         for (CKT_Group_Beam* group : groups)
             if (group->try_add_one(this, beam)) {
@@ -161,10 +163,17 @@ void CKT_Group_BeamCtl::make_groups(long direction, std::vector<CKT_Beam*>& beam
         auto* first = members.empty() ? nullptr : dynamic_cast<CKT_Beam*>(members.front());
         (first && first->is_girder() ? girders : others).push_back(group);
     }
+    // A name the story already gives a beam group is passed over: two
+    // groups of one name on a story would be taken for one by every look-up.
     auto place = [&](std::vector<CKT_Group_Beam*>& list, const CString& text, long start) {
+        long number = start;
         for (size_t k = 0; k < list.size(); ++k) {
             CKT_Group_Beam* group = list[k];
-            group->set_name(make_name(text, start + static_cast<long>(k)));
+            CString group_name = make_name(text, number);
+            while (story->floorgroup_search_group(RUNTIME_CLASS(CKT_Beam), group_name))
+                group_name = make_name(text, ++number);
+            ++number;
+            group->set_name(group_name);
             story->add_record(group);
             std::vector<CKT_Member*> members;
             group->get_Items_Forward(members);

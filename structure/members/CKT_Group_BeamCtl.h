@@ -36,7 +36,8 @@ public:
     // (CKT_Group_Beam::try_add_one), else a new group. Girder groups are
     // named first, with the girder prefix and start number of direction
     // (0 X, 1 Y), then the other groups with the beam prefix and start
-    // number; the number is zero-padded to the digits setting. The groups go
+    // number, raised past any name the story already gives a beam group;
+    // the number is zero-padded to the digits setting. The groups go
     // into the story and, in that order, into out (emptied first).
     void make_groups(long direction, std::vector<CKT_Beam*>& beams, std::vector<CKT_Group_Beam*>& out);
     // Cuts the beams, in the order given, into continuous strings and

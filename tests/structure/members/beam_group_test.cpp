@@ -220,6 +220,35 @@ TEST(BeamGroup, MakeGroupsPutsAlikeBeamsTogether) {
     EXPECT_TRUE(groups.empty());
 }
 
+// A second run on a story that already has groups passes over the names
+// taken: never two groups of one name on a story. Beams other than RC
+// beams are not grouped.
+TEST(BeamGroup, MakeGroupsPassesOverNamesTheStoryHas) {
+    Story s;
+    CKT_Group_BeamCtl ctl = settings();
+    std::vector<CKT_Beam*> first{s.beam("B1", 0, 0, 0, 600)}, second;
+    TGroupBeam* other = s.beam("B2", 1000, 0, 1000, 600);
+    other->set_net(300);
+    second.push_back(other);
+    second.push_back(s.beam("B3", 2000, 0, 2000, 600));
+    std::vector<CKT_Group_Beam*> groups;
+    ctl.make_groups(0, first, groups);
+    ASSERT_EQ(groups.size(), 1u);
+    EXPECT_EQ(groups[0]->get_name(), "bX01");
+    ctl.make_groups(0, second, groups);
+    std::vector<std::string> names;
+    for (CKT_Group_Beam* g : groups) names.push_back(g->get_name().GetString());
+    EXPECT_EQ(names, (std::vector<std::string>{"bX02", "bX03"}));
+    EXPECT_EQ(s.story().get_Group_Beams()->get_count(), 3);
+    // A steel beam is no RC beam: it is left out, no empty group for it.
+    std::vector<CKT_Beam*> steel{vorn_test::add_line_member<CKT_Beam_ST>(s.story(), "S1", s.joint(0, 900, 300),
+                                                                         s.joint(600, 900, 300), s.beam_section)};
+    ctl.make_groups(0, steel, groups);
+    EXPECT_TRUE(groups.empty());
+    EXPECT_EQ(steel[0]->get_mpGroup(), nullptr);
+    EXPECT_EQ(s.story().get_Group_Beams()->get_count(), 3);
+}
+
 TEST(BeamGroup, MakeGroupsNeedsBeamsOfAStory) {
     CKT_Group_BeamCtl ctl = settings();
     TGroupBeam loose;
