@@ -426,3 +426,8 @@ long CCmd3Structure_Assign_Beam_Mark_DrawBeams::ABORT() {
 }
 
 long CCmd3Structure_Assign_Beam_Mark_DrawBeams::DBM_Counter() { return static_cast<long>(mo_Steps.size()); }
+
+long CCmd3Structure_Assign_Beam_Mark_DrawBeams::dlg_on_button(long id) {
+    if (id == kButtonLeave) ABORT();
+    return CCmd3::dlg_on_button(id);
+}

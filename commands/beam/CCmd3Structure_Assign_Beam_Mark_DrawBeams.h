@@ -5,7 +5,7 @@
 // of the chosen floor groups; the four bulk buttons mark all, invert, unmark
 // the ungrouped spans and keep one drawn span per group. Every change that
 // changes something is one step: the middle button undoes the last,
-// "暫存" keeps them, leaving by abort undoes what was not kept. While
+// "暫存" keeps them, leaving by "離開" (or abort) undoes what was not kept. While
 // "1.1 顯示桿件分佈,n" is on, the members of the group under the cursor are
 // highlighted.
 //
@@ -42,6 +42,8 @@ public:
     long CBS() override;
     long ABORT() override;
     long DBM_Counter() override;
+    // "離開" takes back what "暫存" did not keep.
+    long dlg_on_button(long id) override;
     void profile_io(long io) override;
 
     // Toggles each span's mark by its name on the collected stories; a step

@@ -96,6 +96,98 @@ press 暫存
 end" || fail "the note script"
 grep -qF "note: 無任何梁被更動" "$d/out-note" || fail "the note of 暫存 without a change"
 
+# The bulk buttons on the demo with one typed beam group on 2F (G5: B4 B5
+# B6 forward), opened from its text model file.
+python3 - "$d/before.txt" "$d/grouped.txt" <<'PY' || fail "the grouped fixture"
+import sys
+text = open(sys.argv[1], encoding="cp950").read()
+old = "4F  0\n3F  0\n2F  0\n\n$VORN_TALM DRAWING_FLOORS_BEAMS"
+assert old in text
+text = text.replace(old, "4F  0\n3F  0\n2F  1\nG5   B4 B5 B6\n\n$VORN_TALM DRAWING_FLOORS_BEAMS")
+open(sys.argv[2], "w", encoding="cp950").write(text)
+PY
+grouped() {  # name, script text: run on the grouped fixture, then exported
+    printf '%s\n' "$2" > "$d/$1.talm"
+    "$talm" "$d/grouped.txt" --script "$d/$1.talm" --save "$d/$1.TALM" > "$d/out-$1" 2>&1 || fail "$1"
+    export_text "$d/$1.TALM" "$d/$1.txt"
+}
+grouped grouped_plain "select story 2F"
+# One drawn span per group: B4 stays, B5 and B6 of 2F are unmarked; a
+# second press changes nothing and leaves no step for the middle button.
+grouped one_per_group "run DrawSpan.mark
+press 4.有編號者,不重複
+press 暫存
+press 4.有編號者,不重複
+middle
+end"
+python3 - "$d/grouped_plain.txt" "$d/one_per_group.txt" <<'PY' || fail "4.有編號者,不重複"
+import sys
+def rows(path):
+    out = {}
+    for line in open(path, encoding="cp950"):
+        t = line.split()
+        if len(t) == 13 and t[1] == "1":
+            out[(t[0], t[2])] = t[10]
+    return out
+a, b = rows(sys.argv[1]), rows(sys.argv[2])
+changed = sorted(k for k in a if a[k] != b[k])
+assert changed == [("2F", "B5"), ("2F", "B6")], changed
+assert b[("2F", "B4")] == "1"
+PY
+# The ungrouped spans unmarked, all marked again, then both taken back by
+# the middle button; a change left by "離開" without "暫存" is taken back.
+grouped ungrouped "run DrawSpan.mark
+press 3.無編號者,不繪圖
+press 1.全部標記
+middle
+middle
+press 2.反相標記
+press 離開"
+cmp -s "$d/grouped_plain.txt" "$d/ungrouped.txt" || fail "the bulk marks were not taken back"
+grouped ungrouped_kept "run DrawSpan.mark
+press 3.無編號者,不繪圖
+press 暫存
+end"
+python3 - "$d/grouped_plain.txt" "$d/ungrouped_kept.txt" <<'PY' || fail "3.無編號者,不繪圖"
+import sys
+def rows(path):
+    out = {}
+    for line in open(path, encoding="cp950"):
+        t = line.split()
+        if len(t) == 13 and t[1] == "1":
+            out[(t[0], t[2])] = t[10]
+    return out
+a, b = rows(sys.argv[1]), rows(sys.argv[2])
+grouped = {("2F", "B4"), ("2F", "B5"), ("2F", "B6")}
+assert all(b[k] == ("1" if k in grouped else "0") for k in a), sorted(k for k in a if b[k] != ("1" if k in grouped else "0"))
+PY
+
+# A span on 2F alone (NB1, placed first): the other stories are listed as
+# lacking it; with "1.2 提示桿件分佈,n" on, "no" leaves it as it was and
+# "yes" toggles it on 2F.
+run_script missing "select story 2F
+run floor.beam.input
+set .4斷面=B30X50
+set .5定位線=中線
+set .6定位線起點=0,350
+set .7定位線終點=800,350
+press .3新增,F9
+end
+select story 2F
+run DrawSpan.mark
+set 1.2 提示桿件分佈,n=1
+answer no
+click 200,350
+answer yes
+click 200,350
+press 暫存
+end" || fail "the span on one story"
+for text in "2F OK: NB1" "3F NG: 查無此跨 NB1" "RF NG: 查無此跨 NB1" " continue ?"; do
+    grep -qF "$text" "$d/out-missing" || fail "the list of stories: no \"$text\""
+done
+export_text "$d/missing.TALM" "$d/missing.txt"
+[ "$(marks "$d/missing.txt" NB1)" = "2F:0" ] || fail "NB1 not unmarked once: $(marks "$d/missing.txt" NB1)"
+
 # ---- column input ----
 run_script column "select story 2F
 run floor.column.input
