@@ -139,7 +139,7 @@ long CCmd3Structure_Assign_Beam_Mark_DrawBeams::DoCmd_by_args(char*) {
             CKTUI_Manager::get()->KTUI_output_strings(text + "\n");
             break;
         }
-        beams.push_back(drawn_span(beam));
+        beams.push_back(beam);
     }
     if (beams.empty()) {
         AfxMessageBox("NG: select ?", MB_OK);
@@ -216,7 +216,8 @@ long CCmd3Structure_Assign_Beam_Mark_DrawBeams::toggle(const std::vector<CKT_Bea
     // A name is toggled once per call: the same span seen on several stories
     // at one pick is one toggle, not one per story.
     std::vector<CString> done;
-    for (CKT_Beam_RC* span : spans) {
+    for (CKT_Beam_RC* given : spans) {
+        CKT_Beam_RC* span = drawn_span(given);
         if (!span) continue;
         const CString name = span->get_name();
         if (std::find(done.begin(), done.end(), name) != done.end()) continue;
@@ -336,15 +337,15 @@ long CCmd3Structure_Assign_Beam_Mark_DrawBeams::LBD(unsigned, double*) {
         MessageBeep(MB_ICONWARNING);
         return 0;
     }
-    for (CKT_Beam_RC*& span : spans) span = drawn_span(span);
     toggle(spans);
     return KTUI_CMD_STAY;
 }
 
 void CCmd3Structure_Assign_Beam_Mark_DrawBeams::unhighlight() {
-    for (CRecord* r : mo_Highlighted)
-        if (CRecord::find_live(r->get_serial()) == r) r->mark_set(2, 0);
+    for (size_t i = 0; i < mo_Highlighted.size(); ++i)
+        if (CRecord* r = CRecord::find_live(mo_Highlighted_Serials[i]); r && r == mo_Highlighted[i]) r->mark_set(2, 0);
     mo_Highlighted.clear();
+    mo_Highlighted_Serials.clear();
 }
 
 long CCmd3Structure_Assign_Beam_Mark_DrawBeams::ON_APP_IDLE(unsigned) {
@@ -361,6 +362,7 @@ long CCmd3Structure_Assign_Beam_Mark_DrawBeams::ON_APP_IDLE(unsigned) {
     unhighlight();
     for (CRecord* r : records) r->mark_set(2, 1);
     mo_Highlighted = records;
+    for (CRecord* r : records) mo_Highlighted_Serials.push_back(r->get_serial());
     redraw_all_views(1);
     return 1;
 }

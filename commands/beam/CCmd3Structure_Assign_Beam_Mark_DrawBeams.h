@@ -46,7 +46,8 @@ public:
     long dlg_on_button(long id) override;
     void profile_io(long io) override;
 
-    // Toggles each span's mark by its name on the collected stories; a step
+    // Toggles each span's mark (a member of a continuous beam: the continuous
+    // beam's) by its name on the collected stories, each name once; a step
     // when anything changed. Answers the number of marks changed.
     long toggle(const std::vector<CKT_Beam_RC*>& spans);
     // "1.全部標記" (invert false: every mark 1) and "2.反相標記" (invert
@@ -83,7 +84,9 @@ private:
 
     CKT_Model* mp_Building = nullptr;
     std::vector<step> mo_Steps;
+    // The records highlighted and their serials (a record may go meanwhile).
     std::vector<CRecord*> mo_Highlighted;
+    std::vector<unsigned long long> mo_Highlighted_Serials;
     std::vector<long> mo_Group_Id;
     long ml_Id_All = -1, ml_Id_Invert = -1, ml_Id_Ungrouped = -1, ml_Id_OnePerGroup = -1;
     long ml_Id_Select_All = -1, ml_Id_Select_Invert = -1, ml_Id_Highlight = -1;
