@@ -255,8 +255,10 @@ refused no_column "NG: 沒有選到任何柱" "select story 2F
 run RC.Column.Edit"
 
 "$talm" "$d/demo.TALM" --run "Model_Summary beams=2F" > "$d/out-net-before" 2>&1 || fail "the summary before"
+# A pick on nothing keeps the column edited.
 run_script section "select 2F C1
 run RC.Column.Edit
+click 3000,3000
 set 斷面=C50X50
 press 修改
 end" || fail "the section of C1"
@@ -272,8 +274,8 @@ def net(path):
     return rows
 a, b = net(sys.argv[1]), net(sys.argv[2])
 assert (a["B1"], a["B10"]) == (740.0, 640.0), (a.get("B1"), a.get("B10"))
-for name in ("B1", "B10"):
-    assert abs(abs(b[name] - a[name]) - 5.0) < 1e-6, (name, a[name], b[name])
+# C60X60 to C50X50: 5 cm less of the column in each beam's span.
+assert (b["B1"], b["B10"]) == (745.0, 645.0), (b.get("B1"), b.get("B10"))
 changed = sorted(n for n in a if a[n] != b.get(n))
 assert changed == ["B1", "B10"], changed
 PY
