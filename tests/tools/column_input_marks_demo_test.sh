@@ -212,6 +212,23 @@ end" || fail "the column input undone"
 export_text "$d/column_undo.TALM" "$d/column_undo.txt"
 cmp -s "$d/before.txt" "$d/column_undo.txt" || fail "Undo,F2 left the model changed"
 
+# A point typed in the row instead of clicked, another name text.
+run_script typed "select story 2F
+run floor.column.input
+set 高度=300
+set 名稱=K
+set 斷面中心點=800,350,0
+press 新增
+end" || fail "the typed column"
+export_text "$d/typed.TALM" "$d/typed.txt"
+python3 - "$d/typed.txt" <<'PY' || fail "K1 on 2F"
+import sys
+text = open(sys.argv[1], encoding="cp950").read().splitlines()
+rows = [n for n, line in enumerate(text) if line.split()[:3] == ["2F", "0", "K1"]]
+assert len(rows) == 1, rows
+assert [float(v) for v in text[rows[0] + 1].split()] == [800, 350, 0, 800, 350, 300], text[rows[0] + 1]
+PY
+
 refused zero "NG: 高度必須大於 0" "select story 2F
 run floor.column.input
 set 高度=0
