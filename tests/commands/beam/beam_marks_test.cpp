@@ -14,6 +14,7 @@
 #include "KTUI_selection.h"
 #include "MessageService.h"
 #include "beam_fixtures.h"
+#include "display_pick.h"
 #include "floor_groups.h"
 #include "private_profile.h"
 
@@ -154,6 +155,44 @@ TEST(BeamMarks, BulkMarksLeaveTheMembersOfAContinuousBeamToIt) {
     vorn::MessageService::get().reset();
     EXPECT_EQ(cmd->mark_all(false), 0);
     EXPECT_EQ(cmd->DBM_Counter(), 0);
+}
+
+// 2F's B3 and B4 numbered G3 (both forward): "4.有編號者,不重複" keeps B3
+// drawn, and a second press changes nothing; resting the mouse on B4 with
+// "1.1 顯示桿件分佈,n" on lights B3 and B4, which lose it when the command
+// ends.
+TEST(BeamMarks, OneDrawnSpanPerGroupAndTheGroupUnderTheCursorLit) {
+    marks_fixture f;
+    CKT_Beam_RC* b3 = f.span("2F", "B3");
+    CKT_Beam_RC* b4 = f.span("2F", "B4");
+    b3->set_group_name("G3", 0);
+    b4->set_group_name("G3", 0);
+    auto* cmd = f.start();
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->one_per_group(), 1);
+    EXPECT_EQ(b3->get_Mark_Drawing(), 1);
+    EXPECT_EQ(b4->get_Mark_Drawing(), 0);
+    EXPECT_EQ(cmd->one_per_group(), 0);
+    EXPECT_EQ(cmd->DBM_Counter(), 1);
+
+    // The plan seen from above, a pixel a centimetre; the cursor on B4.
+    display_pick_tester tester(
+        [](const MKT_Vector3d& p, double& x, double& y, double& depth) {
+            x = p.x, y = -p.y, depth = p.z;
+            return true;
+        },
+        900, -600, 5);
+    pick_tester_scope picking(&tester);
+    EXPECT_EQ(cmd->ON_APP_IDLE(0), 0);  // the switch off: nothing lit
+    EXPECT_EQ(b3->mark_get(2), 0);
+    cmd->mb_Highlight_Group_Members = 1;
+    EXPECT_EQ(cmd->ON_APP_IDLE(0), 1);
+    EXPECT_EQ(b3->mark_get(2), 1);
+    EXPECT_EQ(b4->mark_get(2), 1);
+    EXPECT_EQ(f.span("2F", "B1-B2")->mark_get(2), 0);
+    CKTUI_Manager::get()->end_all_commands();
+    EXPECT_EQ(b3->mark_get(2), 0);
+    EXPECT_EQ(b4->mark_get(2), 0);
 }
 
 }  // namespace beam_marks_test
