@@ -264,6 +264,23 @@ refused rename "NG: 名稱重複: 2F C2" "select 2F C1
 run RC.Column.Edit
 set 名稱=C2
 press 修改"
+run_script renamed "select 2F C1
+run RC.Column.Edit
+set 名稱=C99
+set 旋轉角度=90
+press 修改
+show
+end" || fail "the rename of C1"
+grep -qx "名稱 = C99" "$d/out-renamed" || fail "the name row after 修改"
+export_text "$d/renamed.TALM" "$d/renamed.txt"
+python3 - "$d/renamed.txt" <<'PY' || fail "C99 on 2F"
+import sys
+rows = [line.split() for line in open(sys.argv[1], encoding="cp950")]
+names = [t[2] for t in rows if len(t) == 13 and t[:2] == ["2F", "0"]]
+assert "C99" in names and "C1" not in names, names
+c99 = [t for t in rows if len(t) == 13 and t[:3] == ["2F", "0", "C99"]][0]
+assert float(c99[9]) == 90.0, c99
+PY
 refused rotation "旋轉角度" "select 2F C1
 run RC.Column.Edit
 set 旋轉角度=360
