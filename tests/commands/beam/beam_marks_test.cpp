@@ -195,4 +195,19 @@ TEST(BeamMarks, OneDrawnSpanPerGroupAndTheGroupUnderTheCursorLit) {
     EXPECT_EQ(b4->mark_get(2), 0);
 }
 
+// Started with objects none of which is an RC beam: said, and it ends
+// having changed nothing.
+TEST(BeamMarks, NoRCBeamAmongTheObjectsEndsTheCommand) {
+    marks_fixture f;
+    const auto before = f.marks();
+    CCmd3Structure_Assign_Beam_Mark_DrawBeams cmd;
+    cmd.get_KTUI_Messenger().mo_Objects = {&f.m.story("2F")};
+    EXPECT_EQ(cmd.DoCmd_by_args(nullptr), KTUI_CMD_NOTHING);
+    bool said = false;
+    for (const auto& r : vorn::MessageService::get().records()) said = said || r.text == "NG: select ?";
+    EXPECT_TRUE(said);
+    EXPECT_EQ(f.marks(), before);
+    EXPECT_EQ(cmd.DBM_Counter(), 0);
+}
+
 }  // namespace beam_marks_test
