@@ -248,6 +248,10 @@ long DialogDriver::find_row(const std::string& row, std::string* error) const {
         if (r.kind != DlgRowKind::buttons && !text.empty() && !first_line(r).IsEmpty() &&
             first_line(r).CompareNoCase(text.c_str()) == 0)
             return r.id;
+    // A caption indented with blanks ("  斷面中心點") is named without them.
+    for (const CVORN_DlgRow& r : rows)
+        if (r.kind != DlgRowKind::buttons && !text.empty() && trim_text(r.caption.view(), kBlanks) == text)
+            return r.id;
     // A bare number names a dialog button by its id.
     if (whole_number(text, id)) {
         const CVORN_DlgRow* r = dlg->dlg_find_row(id);
@@ -264,7 +268,7 @@ long DialogDriver::find_row(const std::string& row, std::string* error) const {
         for (const CVORN_DlgRow& r : rows) {
             if (r.kind == DlgRowKind::buttons || name.empty()) continue;
             const CString first = first_line(r);
-            if (r.caption.CompareNoCase(name.c_str()) == 0 ||
+            if (r.caption.CompareNoCase(name.c_str()) == 0 || trim_text(r.caption.view(), kBlanks) == name ||
                 (!first.IsEmpty() && first.CompareNoCase(name.c_str()) == 0))
                 if (++seen == nth) return r.id;
         }

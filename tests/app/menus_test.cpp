@@ -293,7 +293,7 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     }
     // An item whose class no loaded module holds stays greyed, its reason
     // as its tip.
-    QAction* forces = item_of(frame, "Structure", "floor.column.input");
+    QAction* forces = item_of(frame, "Column_RC", "ListColumns");
     ASSERT_NE(forces, nullptr);
     EXPECT_FALSE(forces->isEnabled());
     EXPECT_TRUE(forces->toolTip().contains(QStringLiteral("not available in this build"))) << forces->toolTip().toStdString();
@@ -303,11 +303,11 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     EXPECT_TRUE(plane->isEnabled()) << plane->toolTip().toStdString();
     {
         // The tip as the engineer sees it, the mouse resting on the item.
-        QMenu* structure = module_menu(frame, "Structure");
+        QMenu* structure = module_menu(frame, "Column_RC");
         ASSERT_TRUE(show_menu(frame, structure));
         QTest::mouseMove(structure, structure->actionGeometry(forces).center());
         QTest::qWait(1500);
-        app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-structure-greyed-tip.png");
+        app_test::save_picture(frame.screen()->grabWindow(0).toImage(), "menu-column-greyed-tip.png");
         structure->hide();
         QApplication::processEvents();
     }

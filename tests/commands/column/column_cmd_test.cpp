@@ -99,7 +99,7 @@ TEST(ColumnCommandModule, RegistersTheEightCommandsInOrder) {
 TEST(ColumnCommandModule, CommandsNotInThisBuildSaySo) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->setup_members();
-    for (const char* name : {"CCmd3_ListColumns_Export", "CCmd3_Column_Cmd_Input"}) {
+    for (const char* name : {"CCmd3_ListColumns_Export"}) {
         EXPECT_EQ(ui->call_UIM_CMD(name), KTUI_CMD_NOTHING) << name;
         EXPECT_TRUE(contains(ui->last_error().str(), "not available in this build")) << ui->last_error().GetString();
     }

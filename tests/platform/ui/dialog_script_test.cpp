@@ -127,3 +127,31 @@ TEST_F(DialogScript, ARepeatedCaptionIsNamedByItsOccurrence) {
         EXPECT_EQ(dlg.m_in_grid, c.in_grid);
     }
 }
+
+// Point rows whose captions are indented ("  斷面中心點", once in
+// working-plane and once in global coordinates) are named without the
+// blanks: the first by the caption, the second by "#2".
+TEST_F(DialogScript, AnIndentedCaptionIsNamedWithoutItsBlanks) {
+    class Indented : public CVORN_DLGx {
+    public:
+        Indented() {
+            dlg_init(2, 0, 1);
+            dlg_item_text("工作面座標");
+            dlg_item_point("  斷面中心點", m_plane, "%.3lf,%.3lf,%.3lf", 0, 1);
+            dlg_item_text("全域座標");
+            dlg_item_point("  斷面中心點", m_global, "%.3lf,%.3lf,%.3lf", 0, 1);
+            dlg_display();
+        }
+        double m_plane[3] = {}, m_global[3] = {};
+    };
+    Indented dlg;
+    vorn::DialogDriver driver(&dlg);
+    ASSERT_EQ(driver.run_line("set 斷面中心點=1,2,3"), "");
+    EXPECT_EQ(dlg.m_plane[1], 2.0);
+    ASSERT_EQ(driver.run_line("set \"  斷面中心點\"=4,5,6"), "");
+    EXPECT_EQ(dlg.m_plane[1], 5.0);
+    ASSERT_EQ(driver.run_line("set 斷面中心點#2=7,8,9"), "");
+    EXPECT_EQ(dlg.m_global[1], 8.0);
+    EXPECT_EQ(dlg.m_plane[1], 5.0);
+    EXPECT_NE(driver.run_line("set 斷面中心點#3=1,1,1"), "");
+}
