@@ -321,7 +321,8 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
     CString summary, line;
     const CKT_Database_Channel* channel = mp_Building->get_database_channel();
     line.Format("基本連續梁數: %6ld, %s\n", static_cast<long>(building_drawings.size()),
-                channel ? (channel->get_filepath() + channel->get_filename_model()).GetString() : "");
+                channel ? (vorn::folder_with_separator(channel->get_filepath()) + channel->get_filename_model()).GetString()
+                        : "");
     summary += line;
     line.Format("外來連續梁數: %6ld, %s\n", static_cast<long>(read.size()), path.GetString());
     summary += line;
@@ -329,7 +330,7 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
     summary += error.IsEmpty() ? CString("正常\n") : CString("部分資料異常\n") + error;
     if (touched.empty()) {
         summary += " No difference";
-        CKTUI_Manager::get()->KTUI_output_strings(summary.GetString());
+        CKTUI_Manager::get()->KTUI_output_strings((summary + "\n").GetString());
         AfxMessageBox(summary.GetString(), MB_OK);
         let_go();
         return 0;
