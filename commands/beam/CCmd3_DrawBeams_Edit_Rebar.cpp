@@ -543,9 +543,11 @@ int CCmd3_DrawBeams_Edit_Rebar::check_renumber(const CString& text) {
     };
     for (CKT_Member* m : forward) compare(m);
     for (CKT_Member* m : reverse) compare(m);
+    // No span of the group to compare with: on without a note.
+    if (!found) return 1;
     const long count = static_cast<long>(forward.size() + reverse.size());
     CString note = "Note:\n", line;
-    if (found) {
+    {
         if (first == -1)
             note += "現有配筋量較小,若改為新編號,將使本配筋跨之配筋量變大,\n";
         else if (first == 1)

@@ -25,7 +25,9 @@
 #include "CStdioFile.h"
 #include "CVORN_Ctl_CStdioFile.h"
 #include "CVORN_FloorGroup.h"
+#include "CVORN_ReadContext.h"
 #include "CVORN_RebarTableCtl.h"
+#include "CVORN_Version.h"
 #include "EditOption.h"
 #include "KTUI_text_editor.h"
 #include "MessageService.h"
@@ -246,6 +248,10 @@ int CCmd3_DrawBeams_Edit_Rebar::read_rebar_file() {
             if (!ctl.locate_v_after(CKT_Database_Channel::CONTROL_SECTION, "TYPE=", type) ||
                 !ctl.locate_v_after(CKT_Database_Channel::CONTROL_SECTION, "FILE VERSION=", version))
                 throw CString("NG: 文字模型檔之控制資料不全 (TYPE=, FILE VERSION=)");
+            // The sections read as the file's version wrote them.
+            version.Trim();
+            ctl.set_version_text(version);
+            ctl.set_read_context(CVORN_ReadContext(CVORN_Version(version)));
             ctl.rewind();
             CRecord::mbSync_Maintain_CTreeCtrlKT_Doc = 0;
             temporary->read_talm(ctl);

@@ -341,6 +341,27 @@ TEST(SpanRebarEditor, ANumberTakenMovesTheBeamAndUndoPutsItBack) {
     EXPECT_EQ(f.text_model(), before);
 }
 
+TEST(SpanRebarEditor, RenumberingToAGroupWithMoreSteelSaysSoAndGivesTheEnvelope) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 1));
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.run("set 2.1 Top外=#8, 6\npress Prev"), "");
+    ASSERT_EQ(cmd->current_span(), f.span(f.d12, 0));
+    ASSERT_EQ(f.run("set 2.4 Btm外=#7, 3\nset 7.2 異常警告,y=1"), "");
+    // Declined: nothing changes.
+    const std::string before = f.text_model();
+    ASSERT_EQ(f.run("answer no\nset 5.1 編號=G2"), "");
+    EXPECT_TRUE(f.said("Note:\n現有配筋量部份較大部份較小"));
+    EXPECT_EQ(f.text_model(), before);
+    ASSERT_EQ(f.run("answer yes\nset 5.1 編號=G2"), "");
+    CString top, bottom;
+    f.span(f.d12, 0)->inq_rebar3_text(0, 0, 0, ", ", top);
+    f.span(f.d12, 1)->inq_rebar3_text(1, 0, 0, ", ", bottom);
+    EXPECT_EQ(top, "#8, 6, 6, 6");
+    EXPECT_EQ(bottom, "#7, 3, 3, 3");
+    if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 0;
+}
+
 // ---- geometry rows --------------------------------------------------------------------------
 
 TEST(SpanRebarEditor, GeometryListsOfTheWrongLengthOrOutOfLimitsAreRefused) {
@@ -467,6 +488,71 @@ TEST(SpanRebarFile, WrittenAndReadBackWithEachOption) {
         EXPECT_EQ(f.text_model(), before) << name;
     }
     EXPECT_TRUE(f.said("NG: 未定義資料格式"));
+}
+
+TEST(SpanRebarFile, ATextModelFileIsReadAsItsOwnFloorGroupsDrawings) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.run("set 2.1 Top外=#8, 4\npress 計算"), "");
+    const std::string saved = f.dir.file("saved.talm");
+    write_talm_file(*f.building, saved.c_str());
+    const std::string before = f.text_model();
+    // Unchanged: every span listed, nothing changes.
+    ASSERT_EQ(f.run("set 8.2.1 Read Option=取代\ninput " + saved + "\nanswer yes\npress 8.2 Read"), "");
+    EXPECT_TRUE(f.said("即將異動之跨數= 3 :"));
+    EXPECT_EQ(f.text_model(), before);
+    // Then a smaller bar in the model: the file's larger one is taken.
+    ASSERT_EQ(f.run("set 2.1 Top外=#8, 2\npress 計算"), "");
+    ASSERT_EQ(f.run("set 8.2.1 Read Option=取大值\ninput " + saved + "\nanswer yes\npress 8.2 Read"), "");
+    CString top;
+    f.span(f.d12, 0)->inq_rebar3_text(0, 0, 0, ", ", top);
+    EXPECT_EQ(top, "#8, 4, 4, 4");
+}
+
+TEST(SpanRebarFile, RefusedReadsChangeNothing) {
+    const struct {
+        const char* name;
+        const char* content;
+        const char* said;
+    } cases[] = {
+        {"no-control.talm", "$VORN_TALM DRAWING_FLOORS_BEAMS\n5\n 1.0 4205.0 2970.0\n", "NG"},
+        {"empty.txt", "", "NG: 無連續梁比對"},
+        {"book.xls", "x", "NG: 不支援 .xls"},
+        {"book.xlsx", "not a workbook", "NG"},
+        {"notes.doc", "x", "NG: 未定義資料格式"},
+    };
+    for (const auto& c : cases) {
+        fixture f;
+        auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+        ASSERT_NE(cmd, nullptr);
+        const std::string before = f.text_model();
+        const std::string path = f.dir.file(c.name);
+        vorn_test::write_bytes(path, c.content);
+        vorn::MessageService::get().reset();
+        f.run("input " + path + "\npress 8.2 Read");
+        EXPECT_TRUE(f.said(c.said)) << c.name;
+        EXPECT_EQ(f.text_model(), before) << c.name;
+        EXPECT_EQ(cmd->DBM_Counter(), 0) << c.name;
+    }
+}
+
+TEST(SpanRebarFile, ATypeKBlockOfAnUnknownFloorGroupMatchesNothing) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.run("set 8.1.2 輸出範圍=全部梁圖\npress 8.1 Write"), "");
+    std::string text = vorn_test::read_bytes(f.dir.file("tmp-Beam-Rebar.txt"));
+    ASSERT_NE(text.find(" 2F "), std::string::npos) << text;
+    for (size_t at = text.find(" 2F "); at != std::string::npos; at = text.find(" 2F ", at + 4))
+        text.replace(at, 4, " 9F ");
+    const std::string path = f.dir.file("other.txt");
+    vorn_test::write_bytes(path, text);
+    const std::string before = f.text_model();
+    f.run("set 8.2.1 Read Option=取代\ninput " + path + "\npress 8.2 Read");
+    EXPECT_TRUE(f.said("部分資料異常"));
+    EXPECT_TRUE(f.said(" No difference"));
+    EXPECT_EQ(f.text_model(), before);
 }
 
 TEST(SpanRebarFile, NothingToWriteAndAModelWithoutFolder) {
