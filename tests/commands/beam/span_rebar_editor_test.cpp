@@ -394,6 +394,23 @@ TEST(SpanRebarEditor, GeometryListsOfTheWrongLengthOrOutOfLimitsAreRefused) {
     }
 }
 
+TEST(SpanRebarEditor, TheLowerColumnButtonSetsEverySupportOfTheVisibleDrawings) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    const std::string before = f.text_model();
+    ASSERT_EQ(f.run("answer no\npress 6.9.2 指定支撐類型為下柱"), "");
+    EXPECT_TRUE(f.said("將異動之圖紙數: 1\n將異動連續梁數: 2\n"));
+    EXPECT_EQ(f.text_model(), before);
+    ASSERT_EQ(f.run("answer yes\npress 6.9.2 指定支撐類型為下柱"), "");
+    for (CKT_DrawBeams* d : {f.d12, f.d3}) {
+        CString kinds;
+        d->get_supports_type("%c", ", ", kinds);
+        EXPECT_EQ(kinds, d == f.d12 ? "C, C, C" : "C, C");
+    }
+    EXPECT_TRUE(f.said("完成異動"));
+}
+
 TEST(EndMoment, TheShortDialogEditsGeometryAndKeepsItsOwnSettings) {
     fixture f;
     auto* cmd = f.start<CCmd3_BeamRC_Set_Factor_Reduction_End_Moment>(
@@ -488,6 +505,21 @@ TEST(SpanRebarFile, WrittenAndReadBackWithEachOption) {
         EXPECT_EQ(f.text_model(), before) << name;
     }
     EXPECT_TRUE(f.said("NG: 未定義資料格式"));
+}
+
+TEST(SpanRebarFile, TheGroupTableFollowsTheBarsWhenAsked) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    const std::string path = f.dir.file("tmp-Beam-Rebar.txt");
+    ASSERT_EQ(f.run("set 8.1.2 輸出範圍=本台(連續梁)\nset 8.1.3 編號對照表=0\npress 8.1 Write"), "");
+    EXPECT_EQ(vorn_test::read_bytes(path).find("群組編號與分析編號對照表"), std::string::npos);
+    ASSERT_EQ(f.run("set 8.1.3 編號對照表=1\npress 8.1 Write"), "");
+    const std::string text = vorn_test::read_bytes(path);
+    EXPECT_NE(text.find("群組編號與分析編號對照表\n" + std::string(80, '=') + "\n"), std::string::npos);
+    EXPECT_NE(text.find("beam.group.num=2\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("beam.group=G1;members=B1;\n"), std::string::npos) << text;
+    ASSERT_EQ(f.run("set 8.1.3 編號對照表=0"), "");
 }
 
 TEST(SpanRebarFile, ATextModelFileIsReadAsItsOwnFloorGroupsDrawings) {
