@@ -24,6 +24,7 @@
 //                                     depth range every span of that depth)
 //                                     the waist bars typed in "腰E.F-新值"
 #include <memory>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,9 @@ protected:
         };
         std::vector<Kept_Drawing> drawings;
         std::vector<std::pair<CKT_DrawSpan*, CVORN_MemberRebar_BeamRC::Values>> bars;
+        // The spans and drawings kept, for the test "kept already" (a
+        // depth range keeps thousands).
+        std::unordered_set<const void*> kept;
         // A beam the step moved to another group (null: none).
         CKT_Beam_RC* beam = nullptr;
         CKT_Group_Beam* old_group = nullptr;

@@ -2,6 +2,7 @@
 // and undo records.
 #include <algorithm>
 #include <map>
+#include <unordered_set>
 
 #include "CCmd3_DrawBeams_Edit_Rebar.h"
 #include "CKTUI_Manager.h"
@@ -498,8 +499,7 @@ void CCmd3_DrawBeams_Span_Editor::push_undo_record(int state) {
 void CCmd3_DrawBeams_Span_Editor::keep_drawing(CKT_DrawBeams* drawing) {
     if (!drawing) return;
     Undo_Record* record = open_record();
-    for (const auto& k : record->drawings)
-        if (k.drawing == drawing) return;
+    if (!record->kept.insert(drawing).second) return;
     Undo_Record::Kept_Drawing kept;
     kept.drawing = drawing;
     kept.copy.reset(static_cast<CKT_DrawBeams*>(drawing->duplicate()));
@@ -512,8 +512,7 @@ void CCmd3_DrawBeams_Span_Editor::keep_drawing(CKT_DrawBeams* drawing) {
 void CCmd3_DrawBeams_Span_Editor::keep_bars(CKT_DrawSpan* span) {
     if (!span) return;
     Undo_Record* record = open_record();
-    for (const auto& b : record->bars)
-        if (b.first == span) return;
+    if (!record->kept.insert(span).second) return;
     const CVORN_MemberRebar_BeamRC& r = span->get_rebar();
     CVORN_MemberRebar_BeamRC::Values bars;
     for (int i = 0; i < 3; ++i) bars.cores[i] = r.mo_Core[i];
@@ -527,8 +526,9 @@ void CCmd3_DrawBeams_Span_Editor::update_record_drawings() {
     if (mo_Undo.empty()) return;
     const Undo_Record& record = mo_Undo.back();
     std::vector<CKT_DrawBeams*> drawings;
+    std::unordered_set<CKT_DrawBeams*> seen;
     auto add = [&](CKT_DrawBeams* d) {
-        if (d && std::find(drawings.begin(), drawings.end(), d) == drawings.end()) drawings.push_back(d);
+        if (d && seen.insert(d).second) drawings.push_back(d);
     };
     add(record.position.mp_DrawBeams);
     add(mo_Pos.mp_DrawBeams);
@@ -548,8 +548,9 @@ void CCmd3_DrawBeams_Span_Editor::end_step() {
 
 void CCmd3_DrawBeams_Span_Editor::restore_undo_record(Undo_Record& record) {
     std::vector<CKT_DrawBeams*> drawings;
+    std::unordered_set<CKT_DrawBeams*> seen;
     auto add = [&](CKT_DrawBeams* d) {
-        if (d && std::find(drawings.begin(), drawings.end(), d) == drawings.end()) drawings.push_back(d);
+        if (d && seen.insert(d).second) drawings.push_back(d);
     };
     for (auto it = record.names.rbegin(); it != record.names.rend(); ++it) {
         it->first->set_name(it->second.GetString());
