@@ -67,6 +67,11 @@ int main(int argc, char** argv) {
         cmd.CBS();
     });
 
+    // What redrawing every drawing alone takes (the edit above redraws them).
+    const double redraw = vorn_bench::least(runs, [&] {
+        for (CKT_DrawBeams* d : fixture.drawings) d->update();
+    });
+
     cmd.ml_Export_Range_ID = 2;
     cmd.ml_Import_Option_ID = 0;
     const std::string path = (folder / "tmp-Beam-Rebar.txt").string();
@@ -87,6 +92,7 @@ int main(int argc, char** argv) {
     std::printf("lists of a floor group: %.4f s\n", lists);
     std::printf("waist bars over every span (depth 0 to 10000): %.4f s (%.2f us a span)\n", waist,
                 1e6 * waist / std::max(1L, spans));
+    std::printf("every drawing redrawn alone: %.4f s\n", redraw);
     std::printf("write and read back with 取代: %.3f s (%.2f us a span), %s\n", round_trip,
                 1e6 * round_trip / std::max(1L, spans), changed == 1 ? "applied as one step" : "NOT APPLIED");
     return changed == 1 ? 0 : 1;
