@@ -16,6 +16,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
+#include "CRecordP.h"
 #include "CKT_Model.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "CVORN_RebarTableCtl.h"
@@ -376,6 +377,10 @@ void CCmd3_DrawBeams_Edit_Rebar::renumber(Undo_Record& record, CKT_Beam_RC* beam
         record.beam = beam;
         record.old_group = old_group;
         record.old_reverse = reverse;
+        if (old_group)
+            if (CRecords<CRecordP*>* list = (reverse ? old_group->get_Items_Reverse() : old_group->get_Items_Forward()))
+                for (long i = 0; i < list->get_count(); ++i)
+                    if (list->get_at(i) && list->get_at(i)->get_obj() == beam) record.old_index = i;
     }
     CKT_Group_Beam* target = nullptr;
     if (!name.IsEmpty() && story) {

@@ -129,6 +129,8 @@ protected:
         CKT_Beam_RC* beam = nullptr;
         CKT_Group_Beam* old_group = nullptr;
         int old_reverse = 0;
+        // Its place in the old group's list, given back with it.
+        long old_index = -1;
         CKT_Group_Beam* new_group = nullptr;
         // Span names the step changed outside the kept drawings.
         std::vector<std::pair<CKT_DrawSpan*, CString>> names;

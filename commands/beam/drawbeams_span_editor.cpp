@@ -15,6 +15,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Beam.h"
+#include "CRecordP.h"
 #include "CKT_Model.h"
 #include "CVORN_HighlightCtl.h"
 #include "CHit.h"
@@ -573,6 +574,12 @@ void CCmd3_DrawBeams_Span_Editor::restore_undo_record(Undo_Record& record) {
         if (group != record.old_group || reverse != record.old_reverse) {
             record.beam->set_group(record.old_group, record.old_reverse);
             record.beam->update_DisplayName();
+            // Back at its place among the group's members (joining puts it last).
+            CRecords<CRecordP*>* list = record.old_group ? (record.old_reverse ? record.old_group->get_Items_Reverse() : record.old_group->get_Items_Forward()) : nullptr;
+            if (list && record.old_index >= 0 && record.old_index < list->get_count() - 1) {
+                CRecordP* item = list->get_at(list->get_count() - 1);
+                if (item && item->get_obj() == record.beam && list->rem_record(item)) list->ins_record(record.old_index, item);
+            }
         }
         if (record.new_group) {
             CKT_Floor* story = static_cast<CKT_Floor*>(record.new_group->get_ancestor(RUNTIME_CLASS(CKT_Floor)));

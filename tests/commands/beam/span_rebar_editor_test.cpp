@@ -362,6 +362,41 @@ TEST(SpanRebarEditor, RenumberingToAGroupWithMoreSteelSaysSoAndGivesTheEnvelope)
     if (CVORN_DesignCtl_BeamRC* design = CVORN_DesignCtl_BeamRC::get()) design->mb_Rebar_Edit_Check = 0;
 }
 
+TEST(SpanRebarEditor, TheEditScopeReachesTheGroupOrMakesANewNumber) {
+    fixture f;
+    // B2 joins B1's group G1.
+    auto* b1 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B1"));
+    auto* b2 = dynamic_cast<CKT_Beam_RC*>(f.building->get_floor("2F")->get_beam("B2"));
+    CKT_Group_Beam* g1 = nullptr;
+    int reverse = 0;
+    b1->get_group(g1, reverse);
+    b2->set_group(g1, 0);
+    f.d12->update();
+    const std::string pristine = f.text_model();
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    auto top = [&](long i) {
+        CString t;
+        f.span(f.d12, i)->inq_rebar3_text(0, 0, 0, ", ", t);
+        return t.str();
+    };
+    // Scope 1: every span of the number.
+    ASSERT_EQ(f.run("set 7.3 異動配筋與編號=1.不新增編號\nset 2.1 Top外=#8, 4"), "");
+    EXPECT_EQ(top(0), "#8, 4, 4, 4");
+    EXPECT_EQ(top(1), "#8, 4, 4, 4");
+    // Scope 2: a new number G1-1 for this span's beam, this span alone.
+    ASSERT_EQ(f.run("set 7.3 異動配筋與編號=2.要新增編號\nset 2.1 Top外=#8, 5"), "");
+    EXPECT_EQ(top(0), "#8, 5, 5, 5");
+    EXPECT_EQ(top(1), "#8, 4, 4, 4");
+    CKT_Group_Beam* now = nullptr;
+    b1->get_group(now, reverse);
+    ASSERT_NE(now, nullptr);
+    EXPECT_EQ(now->get_name(), "G1-1");
+    EXPECT_NE(f.span(f.d12, 0)->get_name().Find("G1-1"), -1) << f.span(f.d12, 0)->get_name();
+    ASSERT_EQ(f.run("set 7.3 異動配筋與編號=1.不新增編號\nabort"), "");
+    EXPECT_EQ(f.text_model(), pristine);
+}
+
 // ---- geometry rows --------------------------------------------------------------------------
 
 TEST(SpanRebarEditor, GeometryListsOfTheWrongLengthOrOutOfLimitsAreRefused) {
