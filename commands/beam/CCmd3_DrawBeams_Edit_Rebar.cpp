@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "CAttribute_Obj.h"
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
@@ -115,8 +116,10 @@ void CCmd3_DrawBeams_Edit_Rebar::profile_io(long io) {
         if (ml_Grouping_Method < 0 || ml_Grouping_Method > 1) ml_Grouping_Method = 0;
         if (ml_Auto_Adjust_Main < 0 || ml_Auto_Adjust_Main > 1) ml_Auto_Adjust_Main = 1;
         if (!(md_Tol_RebarArea >= 0.0 && md_Tol_RebarArea <= 0.5)) md_Tol_RebarArea = 0.001;
+        look_io(0);
         return;
     }
+    look_io(1);
     ini_write(s, "ml_Which_ViewMethod", nullptr, "%ld", ml_Which_ViewMethod);
     ini_write(s, "ml_Export_Range_ID", nullptr, "%ld", ml_Export_Range_ID);
     ini_write(s, "mb_Export_Comment", nullptr, "%ld", mb_Export_Comment);
@@ -128,6 +131,31 @@ void CCmd3_DrawBeams_Edit_Rebar::profile_io(long io) {
     ini_write(s, "mb_Append_Group_Infomation", nullptr, "%ld", mb_Append_Group_Infomation);
     ini_write(s, "mo_Grouping_Method", nullptr, "%ld", ml_Grouping_Method);
     ini_write(s, "mo_Auto_Adjust_Main", nullptr, "%ld", ml_Auto_Adjust_Main);
+}
+
+void CCmd3_DrawBeams_Edit_Rebar::look_rows() {
+    ml_Id_Main_Color = dlg_item_colorbox("主跨", mf_Main, 1);
+    ml_Id_Main_Width = dlg_item_long("主跨 線寬", ml_Main_Width, 1, 20, 1);
+    ml_Id_Other_Color = dlg_item_colorbox("他跨", mf_Other, 1);
+    ml_Id_Other_Width = dlg_item_long("他跨 線寬", ml_Other_Width, 1, 20, 1);
+}
+
+void CCmd3_DrawBeams_Edit_Rebar::look_io(long io) {
+    // The two highlight looks as attributes 3 (main span) and 4 (other spans).
+    struct Look {
+        const char* key;
+        float* rgb;
+        long* width;
+    } looks[] = {{"attribute.3", mf_Main, &ml_Main_Width}, {"attribute.4", mf_Other, &ml_Other_Width}};
+    for (const Look& l : looks) {
+        CAttribute_Obj a;
+        a.set_RGBA(l.rgb[0], l.rgb[1], l.rgb[2], 1.0f);
+        a.set_mmLineWidth(static_cast<BYTE>(std::clamp(*l.width, 1L, 255L)));
+        a.profile_io(io, section(), l.key);
+        if (io != 0) continue;
+        l.rgb[0] = a.get_mfRed(), l.rgb[1] = a.get_mfGreen(), l.rgb[2] = a.get_mfBlue();
+        *l.width = std::clamp(static_cast<long>(a.get_mmLineWidth()), 1L, 20L);
+    }
 }
 
 // ---- dialog -------------------------------------------------------------------------
@@ -178,6 +206,7 @@ long CCmd3_DrawBeams_Edit_Rebar::DLG() {
                                     ml_Grouping_Method, 1);
     ml_Id_Adjust = dlg_item_combo(kAdjustCaption, std::vector<CString>{"1.要自動調整", "2.不自動調整"},
                                   ml_Auto_Adjust_Main, 1);
+    look_rows();
     dlg_item_group("8. 檔案編輯");
     ml_Id_Format = dlg_item_combo("8.1.1 輸出格式", std::vector<CString>{"simple"}, ml_Export_Format_ID, 1);
     ml_Id_Range = dlg_item_combo("8.1.2 輸出範圍", std::vector<CString>{"本台(連續梁)", "本張梁圖", "全部梁圖"},
@@ -224,6 +253,7 @@ long CCmd3_BeamRC_Set_Factor_Reduction_End_Moment::DLG() {
                                     ml_Grouping_Method, 1);
     ml_Id_Adjust = dlg_item_combo(kAdjustCaption, std::vector<CString>{"1.要自動調整", "2.不自動調整"},
                                   ml_Auto_Adjust_Main, 1);
+    look_rows();
     mb_Ready_Rows = 1;
     mb_Lists_Changed = false;
     dlg_item_expand();
@@ -796,6 +826,13 @@ long CCmd3_DrawBeams_Edit_Rebar::OnGridNotify(unsigned long long code, long long
             return 0;
         }
         adjust_view();
+        return 0;
+    }
+    if (code == kGridValueChanged &&
+        (is(ml_Id_Main_Color) || is(ml_Id_Main_Width) || is(ml_Id_Other_Color) || is(ml_Id_Other_Width))) {
+        restore_highlight();
+        highlight_span_beams();
+        redraw_all_views(1);
         return 0;
     }
     if (code != kGridValueChanged) return 0;

@@ -167,6 +167,10 @@ protected:
     long ml_Which_ViewMethod = 0;
     std::vector<Undo_Record> mo_Undo;
     record_highlight mo_Lit;
+    // The looks of the current span's own beam ("主跨") and of the other
+    // beams it draws ("他跨"): colour (0 .. 1) and line width.
+    float mf_Main[3] = {1.0f, 0.5f, 0.0f}, mf_Other[3] = {0.0f, 1.0f, 0.0f};
+    long ml_Main_Width = 5, ml_Other_Width = 3;
     CString mo_Last_View;
     // Rows every editor builds (-1 when its dialog has none).
     long ml_Id_FloorGroup = -1, ml_Id_Beam = -1, ml_Id_Span = -1, ml_Id_View = -1;
@@ -235,6 +239,9 @@ protected:
     // the span, raises the bars of both groups' spans to their envelope.
     void renumber(Undo_Record& record, CKT_Beam_RC* beam, const CString& name);
     void show_outer_span_example(int row);
+    // The rows and the settings of the two highlight looks.
+    void look_rows();
+    void look_io(long io);
     void rebuild_geometry_row(int row);
 
     long ml_Id_Text[4] = {-1, -1, -1, -1};
@@ -244,6 +251,7 @@ protected:
     long ml_Id_Warning = -1, ml_Id_Grouping = -1, ml_Id_Adjust = -1;
     long ml_Id_Format = -1, ml_Id_Range = -1, ml_Id_Group_Table = -1, ml_Id_Write = -1;
     long ml_Id_Option = -1, ml_Id_Tol = -1, ml_Id_Geometry_Check = -1, ml_Id_Read = -1;
+    long ml_Id_Main_Color = -1, ml_Id_Main_Width = -1, ml_Id_Other_Color = -1, ml_Id_Other_Width = -1;
 };
 
 // "RC.Beam.Set.factor.reduction.end.moment": the continuous beam's

@@ -465,8 +465,10 @@ void CCmd3_DrawBeams_Span_Editor::highlight_span_beams() {
     if (!span) return;
     const CTALM_Entity_Attribute& base = CVORN_HighlightCtl::get()->get_entity_attribute(0);
     CTALM_Entity_Attribute main = base, other = base;
-    main.mf_Red = 1.0f, main.mf_Green = 0.5f, main.mf_Blue = 0.0f, main.mu_LineWidth = 5;
-    other.mf_Red = 0.0f, other.mf_Green = 1.0f, other.mf_Blue = 0.0f, other.mu_LineWidth = 3;
+    main.mf_Red = mf_Main[0], main.mf_Green = mf_Main[1], main.mf_Blue = mf_Main[2];
+    main.mu_LineWidth = static_cast<BYTE>(std::clamp(ml_Main_Width, 1L, 255L));
+    other.mf_Red = mf_Other[0], other.mf_Green = mf_Other[1], other.mf_Blue = mf_Other[2];
+    other.mu_LineWidth = static_cast<BYTE>(std::clamp(ml_Other_Width, 1L, 255L));
     std::vector<CKT_Beam_RC*> beams;
     span->get_Beam_RCs(beams);
     for (CKT_Beam_RC* b : beams) mo_Lit.add(b, b->get_name() == span->get_model_name() ? main : other);

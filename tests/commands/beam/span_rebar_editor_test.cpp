@@ -446,6 +446,20 @@ TEST(SpanRebarEditor, TheLowerColumnButtonSetsEverySupportOfTheVisibleDrawings) 
     EXPECT_TRUE(f.said("完成異動"));
 }
 
+TEST(SpanRebarEditor, TheCurrentSpansBeamIsShownInTheMainSpanLookAndGivenBackAtTheEnd) {
+    fixture f;
+    auto* b1 = f.building->get_floor("2F")->get_beam("B1");
+    const BYTE own = b1->get_mmLineWidth();
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar>("CCmd3_DrawBeams_Edit_Rebar ViewMethod=0;", f.span(f.d12, 0));
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.run("set 主跨 線寬=7"), "");
+    EXPECT_EQ(b1->get_mmLineWidth(), 7);
+    ASSERT_EQ(f.run("end"), "");
+    EXPECT_EQ(b1->get_mmLineWidth(), own);
+    EXPECT_NE(ini_read("CCmd3_DrawBeams_Edit_Rebar", "attribute.3").Find(",7,"), -1)
+        << ini_read("CCmd3_DrawBeams_Edit_Rebar", "attribute.3");
+}
+
 TEST(EndMoment, TheShortDialogEditsGeometryAndKeepsItsOwnSettings) {
     fixture f;
     auto* cmd = f.start<CCmd3_BeamRC_Set_Factor_Reduction_End_Moment>(
