@@ -533,9 +533,10 @@ int CCmd3_DrawBeams_Edit_Rebar::edit_waist(const CString& text) {
     }
     CTeam_Rebar value;
     if (!value.init_data(bars.GetString())) {
-        // Refused for every span alike: nothing changes.
+        // Refused for every span alike: nothing changes; the step ends as
+        // a waist-bar step always does.
         beep();
-        refresh_rows();
+        end_step();
         return 0;
     }
     for (CKT_DrawSpan* s : spans) {
