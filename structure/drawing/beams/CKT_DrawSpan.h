@@ -47,6 +47,14 @@ struct CTeam_Rebar {
     long ml_Num = 0;
     bool is_empty() const { return ml_Num <= 0; }
     bool operator==(const CTeam_Rebar& o) const = default;
+    // ---- text form (CTeam_Rebar_text.cpp) ----
+    // "n#s": n bars (0 to 255) of the active table's bar s; "0#s" and "0"
+    // for none (size -1, count 0). Blanks around the text are passed over.
+    // 1 when taken; 0 for anything else, the value unchanged.
+    int init_data(const char* text);
+    // "%ld%s%s" of count, prefix and bar name; "0" without bars. flag is
+    // kept for callers (the bar name is always written).
+    CString inq_text0(const char* prefix, int flag) const;
 };
 
 class CKT_Model;

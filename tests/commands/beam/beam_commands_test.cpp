@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "CCmd.h"
+#include "CCmd3_Not_Available.h"
 #include "CKTUI_Manager.h"
 #include "CVORN_DesignCtl_BeamRC.h"
 #include "DialogDriver.h"
@@ -85,7 +86,18 @@ TEST_F(BeamCommands, ModuleRegistersItsTableUnderBeamRC) {
     std::vector<CKTUI_CmdInfo> mine;
     for (const CKTUI_CmdInfo& c : CKTUI_Manager::get()->registered_commands())
         if (c.mo_Module == "CKTUI_Member_Beam_RC_Cmd") mine.push_back(c);
-    ASSERT_EQ(mine.size(), 34u);
+    // The table's 34 and the span rebar editor the tree menus start.
+    ASSERT_EQ(mine.size(), 35u);
+    EXPECT_EQ(mine[34].mo_Name, "CKT_DrawBeams.edit.rebar");
+    EXPECT_EQ(mine[34].mo_Class, "CCmd3_DrawBeams_Edit_Rebar");
+    // The span rebar editors run: the menus of beams, drawings and spans
+    // offer them live.
+    for (const char* name : {"CKT_DrawBeams.edit.rebar", "CKT_DrawBeams.edit.rebar.anchor",
+                             "CKT_DrawBeams.edit.rebar.torsion", "RC.Beam.Set.factor.reduction.end.moment"}) {
+        const CKTUI_CmdInfo* info = CKTUI_Manager::get()->find_command(name);
+        ASSERT_NE(info, nullptr) << name;
+        EXPECT_FALSE(CCmd3_Not_Available::stands_in(info->mo_Class.GetString())) << name;
+    }
     for (size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(mine[i].ml_Index, static_cast<long>(i));
     EXPECT_EQ(mine[5].mo_Name, "DrawSpan.mark");
     EXPECT_EQ(mine[25].mo_Name, "RC.DrawBeams.export.DWG");
