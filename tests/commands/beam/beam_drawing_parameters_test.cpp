@@ -355,6 +355,47 @@ TEST(BeamDrawingParameters, AttributeRowsAndFile) {
     EXPECT_EQ(CTALM_Entity_Attribute::array_file_text(table), CTALM_Entity_Attribute::array_file_text(before));
 }
 
+bool has_row(CCmd& cmd, const char* caption) {
+    for (const CVORN_DlgRow& r : cmd.dlg_rows())
+        if (r.caption == caption) return true;
+    return false;
+}
+
+TEST(BeamDrawingParameters, FormatRowAndGuideLineSwitch) {
+    drawn_fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Parameters>("CCmd3_DrawBeams_Edit_Parameters");
+    ASSERT_NE(cmd, nullptr);
+    CKT_DrawBeams_Parameters& p = f.control().get_Parameters();
+    vorn::DialogDriver driver;
+    // 5.6.1 off sets 5.6.2 to 0 and disables it; on enables it again.
+    p.mb_Stirrup_Show_Middle_Length = 1;
+    cmd->DLG();
+    // Their captions begin with blanks: a script names them by id.
+    auto id_of = [&](const char* caption) {
+        for (const CVORN_DlgRow& r : cmd->dlg_rows())
+            if (r.caption == caption) return "#" + std::to_string(r.id);
+        return std::string("?");
+    };
+    const std::string guide = id_of("   5.6.1 畫標線與間距-左段,右段\n當5.8值為0.時,只畫線不寫間距");
+    const std::string middle = id_of("   5.6.2 畫標線與間距-中段");
+    ASSERT_EQ(driver.run_line("set " + guide + "=0"), "");
+    EXPECT_EQ(p.mb_Stirrup_Show_Middle_Length, 0);
+    EXPECT_NE(driver.run_line("set " + middle + "=1"), "");
+    ASSERT_EQ(driver.run_line("set " + guide + "=1"), "");
+    EXPECT_EQ(driver.run_line("set " + middle + "=1"), "");
+    EXPECT_EQ(p.mb_Stirrup_Show_Middle_Length, 1);
+    // The format row brings the rows of its format at once.
+    EXPECT_TRUE(has_row(*cmd, "3.1.1 柱突"));
+    ASSERT_EQ(driver.run_line("set 1.1 繪圖格式=3 3斷面"), "");
+    EXPECT_EQ(p.mo_Format_Drawing.get_value(), CKT_DrawBeams_Parameters::FORMAT_SECTION3);
+    EXPECT_FALSE(has_row(*cmd, "3.1.1 柱突"));
+    EXPECT_TRUE(has_row(*cmd, "梁名格高度,35."));
+    ASSERT_EQ(driver.run_line("set 高差 梁底到主筋心距=5.5"), "");
+    EXPECT_EQ(p.md_Cover_SC, 5.5);
+    ASSERT_EQ(driver.run_line("set 1.1 繪圖格式=1 連續跨-Taiwan"), "");
+    EXPECT_TRUE(has_row(*cmd, "3.1.1 柱突"));
+}
+
 TEST(BeamDrawingParameters, ItemActiveOutsideTheTableFallsBackToTheFirst) {
     drawn_fixture f;
     ini_write(CCmd3_DrawBeams_Edit_Parameters::kSection, "ItemActive", nullptr, "%ld", 99L);
@@ -378,24 +419,32 @@ TEST(BeamDrawingValidate, ReportCountsTheSpansShortByMoreThanTheTolerance) {
     // A hidden second sheet gives no line.
     CKT_DrawSheet_Beam* hidden = f.add_sheet("S-2", {"Q1"});
     hidden->set_visible(0, 1);
+    // A sheet whose span passes.
+    CKT_DrawSheet_Beam* passing_sheet = f.add_sheet("S-3", {"R1"});
     auto* cmd = f.start<CCmd3_DrawBeams_Validate>("CCmd3_DrawBeams_Validate");
     ASSERT_NE(cmd, nullptr);
     cmd->mb_Group_Reverse = 0;
     vorn::DialogDriver driver;
     ASSERT_EQ(driver.run_line("press 檢查"), "");
     const std::string report = vorn_test::read_bytes(f.dir.file("檢查配筋量-tmp.txt"));
-    EXPECT_EQ(report.rfind("圖紙S-1: NG = 1\n\n" + std::string(100, '-') + "\n", 0), 0u) << report;
+    EXPECT_EQ(report.rfind("圖紙S-1: NG = 1\n圖紙S-3: NG = 0\n\n" + std::string(100, '-') + "\n", 0), 0u) << report;
     EXPECT_EQ(report.find("圖紙S-2"), std::string::npos);
     EXPECT_NE(report.find("梁跨: P2"), std::string::npos);
     EXPECT_EQ(report.find("梁跨: P1"), std::string::npos);
     EXPECT_EQ(cmd->ng_spans(), (std::vector<CKT_DrawSpan*>{spans[1]}));
-    EXPECT_EQ(cmd->ok_spans(), (std::vector<CKT_DrawSpan*>{spans[0]}));
+    ASSERT_EQ(cmd->ok_spans().size(), 2u);
+    EXPECT_EQ(cmd->ok_spans()[0], spans[0]);
+    // Only the failing drawing stays shown.
+    EXPECT_EQ(f.drawing->get_mmVisible(), 1);
+    std::vector<CKT_DrawBeams*> passing;
+    passing_sheet->get_DrawBeams(passing);
+    EXPECT_EQ(passing.at(0)->get_mmVisible(), 0);
 
     // With every check off only the sheet lines and the dash line remain.
     cmd->mb_Main = cmd->mb_Link = cmd->mb_Torsion = 0;
     ASSERT_EQ(driver.run_line("press 檢查"), "");
     EXPECT_EQ(vorn_test::read_bytes(f.dir.file("檢查配筋量-tmp.txt")),
-              "圖紙S-1: NG = 0\n\n" + std::string(100, '-') + "\n");
+              "圖紙S-1: NG = 0\n圖紙S-3: NG = 0\n\n" + std::string(100, '-') + "\n");
 }
 
 TEST(BeamDrawingValidate, ProgramReportWithoutAnalysisFile) {
