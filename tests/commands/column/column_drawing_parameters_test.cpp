@@ -12,6 +12,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Building.h"
 #include "CKT_Database_Channel.h"
+#include "CKT_DrawColumns_Parameters.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CVORN_Error.h"
 #include "DialogDriver.h"
@@ -144,4 +145,18 @@ TEST(ColumnDrawingParameters, AttributeFileWrittenAndReadBackChangesNothing) {
     vorn_test::write_bytes(f.dir.file("柱繪圖參數.txt"), CTALM_Entity_Attribute::array_file_text(beams));
     EXPECT_NE(driver.run_line("press 匯入"), "");
     EXPECT_EQ(CTALM_Entity_Attribute::array_file_text(table), before);
+}
+
+// A hoop format that would read a second text it is not given (printf
+// reading what is not there) takes its default; a sound one is kept.
+TEST(ColumnDrawingParameters, HoopFormatThatDoesNotFitTakesItsDefault) {
+    column_fixture f;
+    ASSERT_NE(f.start(), nullptr);
+    vorn::DialogDriver driver;
+    CKT_DrawColumns_Parameters& p = f.control().get_Parameters();
+    ASSERT_EQ(driver.run_line("set 5.9.6 格式=%s 中段"), "");
+    EXPECT_EQ(p.stirrup.mo_Formats[2], CString("%s 中段"));
+    ASSERT_EQ(driver.run_line("set 5.9.6 格式=%s%s"), "");
+    EXPECT_NE(p.stirrup.mo_Formats[2], CString("%s%s"));
+    EXPECT_EQ(p.stirrup.mo_Formats[2].Find("%s"), 0) << p.stirrup.mo_Formats[2].str();
 }
