@@ -440,6 +440,16 @@ TEST(BeamDrawingValidate, ReportCountsTheSpansShortByMoreThanTheTolerance) {
     passing_sheet->get_DrawBeams(passing);
     EXPECT_EQ(passing.at(0)->get_mmVisible(), 0);
 
+    // A drawing hidden by its floor group counts as passing in the next
+    // check; the group shown again brings it back.
+    ASSERT_EQ(driver.run_line("set 2F=0"), "");
+    EXPECT_EQ(f.drawing->get_mmVisible(), 0);
+    ASSERT_EQ(driver.run_line("press 檢查"), "");
+    EXPECT_TRUE(cmd->ng_spans().empty());
+    EXPECT_EQ(vorn_test::read_bytes(f.dir.file("檢查配筋量-tmp.txt")).rfind("圖紙S-1: NG = 0\n", 0), 0u);
+    ASSERT_EQ(driver.run_line("set 2F=1"), "");
+    EXPECT_EQ(f.drawing->get_mmVisible(), 1);
+
     // With every check off only the sheet lines and the dash line remain.
     cmd->mb_Main = cmd->mb_Link = cmd->mb_Torsion = 0;
     ASSERT_EQ(driver.run_line("press 檢查"), "");
