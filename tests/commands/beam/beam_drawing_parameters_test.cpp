@@ -370,19 +370,12 @@ TEST(BeamDrawingParameters, FormatRowAndGuideLineSwitch) {
     // 5.6.1 off sets 5.6.2 to 0 and disables it; on enables it again.
     p.mb_Stirrup_Show_Middle_Length = 1;
     cmd->DLG();
-    // Their captions begin with blanks: a script names them by id.
-    auto id_of = [&](const char* caption) {
-        for (const CVORN_DlgRow& r : cmd->dlg_rows())
-            if (r.caption == caption) return "#" + std::to_string(r.id);
-        return std::string("?");
-    };
-    const std::string guide = id_of("   5.6.1 畫標線與間距-左段,右段\n當5.8值為0.時,只畫線不寫間距");
-    const std::string middle = id_of("   5.6.2 畫標線與間距-中段");
-    ASSERT_EQ(driver.run_line("set " + guide + "=0"), "");
+    // Their captions begin with blanks: a script names them without.
+    ASSERT_EQ(driver.run_line("set 5.6.1 畫標線與間距-左段,右段=0"), "");
     EXPECT_EQ(p.mb_Stirrup_Show_Middle_Length, 0);
-    EXPECT_NE(driver.run_line("set " + middle + "=1"), "");
-    ASSERT_EQ(driver.run_line("set " + guide + "=1"), "");
-    EXPECT_EQ(driver.run_line("set " + middle + "=1"), "");
+    EXPECT_NE(driver.run_line("set 5.6.2 畫標線與間距-中段=1"), "");
+    ASSERT_EQ(driver.run_line("set 5.6.1 畫標線與間距-左段,右段=1"), "");
+    EXPECT_EQ(driver.run_line("set 5.6.2 畫標線與間距-中段=1"), "");
     EXPECT_EQ(p.mb_Stirrup_Show_Middle_Length, 1);
     // The format row brings the rows of its format at once.
     EXPECT_TRUE(has_row(*cmd, "3.1.1 柱突"));
