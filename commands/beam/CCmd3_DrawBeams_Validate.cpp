@@ -294,8 +294,8 @@ void CCmd3_DrawBeams_Validate::show_results() {
 }
 
 long CCmd3_DrawBeams_Validate::CBS() {
-    const int written = check_and_report();
-    if (!written) CKTUI_Manager::get()->report_error(CString("NG: ") + report_path() + ": 無法寫入");
+    // A report that cannot be written is said by the writer; the old file stays.
+    check_and_report();
     DLG();
     return 2;
 }
@@ -320,8 +320,7 @@ long CCmd3_DrawBeams_Validate::OnGridNotify(unsigned long long code, long long i
     const long id = dlg_getItemID(item);
     if (code == kGridButton) {
         if (id == ml_Id_Check) {
-            if (!check_and_report())
-                CKTUI_Manager::get()->report_error(CString("NG: ") + report_path() + ": 無法寫入");
+            check_and_report();
             show_results();
             DLG();
             return 1;

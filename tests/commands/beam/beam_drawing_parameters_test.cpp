@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <set>
@@ -464,4 +465,16 @@ TEST(BeamDrawingValidate, ProgramReportWithoutAnalysisFile) {
     // A model of drawings only: no crash, the lines say no file is attached.
     EXPECT_NE(report.find(" 2F         2          1         \n"), std::string::npos) << report;
     EXPECT_NE(report.find("沒有連結分析檔"), std::string::npos) << report;
+}
+
+// A report that cannot be written is said, and the check does not claim it.
+TEST(BeamDrawingValidate, AReportThatCannotBeWrittenIsSaid) {
+    drawn_fixture f;
+    const std::string folder = f.dir.file("no-such-folder") + "/";
+    f.building->get_database_channel()->set_filepath(folder.c_str());
+    auto* cmd = f.start<CCmd3_DrawBeams_Validate>("CCmd3_DrawBeams_Validate");
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->check_and_report(), 0);
+    EXPECT_NE(CKTUI_Manager::get()->last_error().str().find("NG"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder + "檢查配筋量-tmp.txt"));
 }
