@@ -32,6 +32,5 @@ long not_built(const char* name) {
     static const not_built_mark name##_not_built_mark(#name);
 
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_ListColumns_Export)
-VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit_Parameters)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit_Rebar)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit)

@@ -248,9 +248,12 @@ long DialogDriver::find_row(const std::string& row, std::string* error) const {
         if (r.kind != DlgRowKind::buttons && !text.empty() && !first_line(r).IsEmpty() &&
             first_line(r).CompareNoCase(text.c_str()) == 0)
             return r.id;
-    // A caption indented with blanks ("  斷面中心點") is named without them.
+    // A caption indented with blanks ("   5.6.1 ...") is named without
+    // them: a statement's row text loses its blanks at either end.
+    auto trimmed = [](const CString& caption) { return std::string(trim_text(caption.view(), kBlanks)); };
     for (const CVORN_DlgRow& r : rows)
-        if (r.kind != DlgRowKind::buttons && !text.empty() && trim_text(r.caption.view(), kBlanks) == text)
+        if (r.kind != DlgRowKind::buttons && !text.empty() &&
+            (trimmed(r.caption) == text || trimmed(first_line(r)) == text))
             return r.id;
     // A bare number names a dialog button by its id.
     if (whole_number(text, id)) {

@@ -155,3 +155,23 @@ TEST_F(DialogScript, AnIndentedCaptionIsNamedWithoutItsBlanks) {
     EXPECT_EQ(dlg.m_plane[1], 5.0);
     EXPECT_NE(driver.run_line("set 斷面中心點#3=1,1,1"), "");
 }
+
+// Rows whose captions are indented with blanks (the drawing parameters'
+// "   5.6.1 ..." rows) are named without the blanks, by the whole caption or
+// its first line.
+TEST_F(DialogScript, AnIndentedCaptionOfTwoLinesIsNamedByItsFirstLine) {
+    CVORN_DLGx dlg;
+    int guide = 1;
+    double height = 0.0;
+    dlg.dlg_init(2, 0, 1);
+    dlg.dlg_item_checkbox("   5.6.1 畫標線與間距-左段,右段\n當5.8值為0.時,只畫線不寫間距", guide, 1);
+    dlg.dlg_item_length("   5.6.5 相對高度", height, -10, 10, 1);
+    dlg.dlg_display();
+    vorn::DialogDriver driver(&dlg);
+    ASSERT_EQ(driver.run_line("set 5.6.1 畫標線與間距-左段,右段=0"), "");
+    EXPECT_EQ(guide, 0);
+    ASSERT_EQ(driver.run_line("set 5.6.5 相對高度=2.5"), "");
+    EXPECT_EQ(height, 2.5);
+    EXPECT_NE(driver.run_line("set 5.6.5 相對高度=20"), "");
+    EXPECT_NE(driver.run_line("set 5.6.9=1"), "");
+}
