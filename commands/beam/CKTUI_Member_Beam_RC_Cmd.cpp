@@ -61,6 +61,9 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
         KTUI_register_cmd(e.name, index++, e.class_name, "", e.help_page);
     }
     for (const char* name : kUnnamed) CCmd3_Not_Available::provide(name);
+    // The rule-based span editor, started from the beam drawing's menu by
+    // its id.
+    KTUI_register_cmd("CKT_DrawBeams.edit.rebar2", index++, "CCmd3_DrawBeams_Edit_Rebar2", "", "");
     set_menu_name("Beam_RC");
     // The menu: the registered commands under their captions and the
     // whole-building design and the torsion calculator (started by class

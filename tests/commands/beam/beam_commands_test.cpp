@@ -85,7 +85,10 @@ TEST_F(BeamCommands, ModuleRegistersItsTableUnderBeamRC) {
     std::vector<CKTUI_CmdInfo> mine;
     for (const CKTUI_CmdInfo& c : CKTUI_Manager::get()->registered_commands())
         if (c.mo_Module == "CKTUI_Member_Beam_RC_Cmd") mine.push_back(c);
-    ASSERT_EQ(mine.size(), 34u);
+    // The table's 34, then the drawing menu's rule-based span editor.
+    ASSERT_EQ(mine.size(), 35u);
+    EXPECT_EQ(mine[34].mo_Name, "CKT_DrawBeams.edit.rebar2");
+    EXPECT_EQ(mine[34].mo_Class, "CCmd3_DrawBeams_Edit_Rebar2");
     for (size_t i = 0; i < mine.size(); ++i) EXPECT_EQ(mine[i].ml_Index, static_cast<long>(i));
     EXPECT_EQ(mine[5].mo_Name, "DrawSpan.mark");
     EXPECT_EQ(mine[25].mo_Name, "RC.DrawBeams.export.DWG");
