@@ -164,7 +164,7 @@ void CCmd3_DrawBeams_Edit_Rebar2::rule_profile(CRebarRule& rule, long io) {
 void CCmd3_DrawBeams_Edit_Rebar2::rule_rows(CRebarRule& rule) {
     CString description;
     rule.inq_description(description);
-    dlg_item_text(description);
+    mo_Rule_Texts.push_back(dlg_item_text(description));
     if (auto* r = dynamic_cast<CRebarRule_DrawSpan_434*>(&rule)) {
         dlg_item_long("N:中央內層支數下限", r->ml_N, 1, 20, 1);
     } else if (auto* r = dynamic_cast<CRebarRule_DrawSpan_Girder_TLTRB1*>(&rule)) {
@@ -270,6 +270,7 @@ long CCmd3_DrawBeams_Edit_Rebar2::DLG() {
     dlg_item_buttons("|< 1/t< 1/tgo 1/t> 1/t>| 1", 1, 5, &ml_First, &ml_Prev, &ml_Go, &ml_Next, &ml_Last, nullptr);
     ml_Centre = dlg_item_checkbox("置中", mb_GoView_Focused, 1);
     dlg_item_group("功能");
+    mo_Rule_Texts.clear();
     for (size_t i = 0; i < mo_Rules.size(); ++i) {
         CString caption;
         caption.Format("r%lu.%s", static_cast<unsigned long>(i + 1), mo_Rules[i]->mo_Name.GetString());
@@ -635,6 +636,14 @@ long CCmd3_DrawBeams_Edit_Rebar2::OnGridNotify(unsigned long long code, long lon
         update_rule_captions();
         update_controls();
         return 0;
+    }
+    if ((code == kGridValueChanged || code == kGridButton || code == kGridChoiceChanged) && id != ml_Centre) {
+        // A rule's value: its description follows.
+        for (size_t i = 0; i < mo_Rules.size() && i < mo_Rule_Texts.size(); ++i) {
+            CString description;
+            mo_Rules[i]->inq_description(description);
+            if (dlg_itemget_caption(mo_Rule_Texts[i]) != description) dlg_itemset_caption(mo_Rule_Texts[i], description);
+        }
     }
     if (code == kGridButton && id == ml_Centre) {
         if (mb_GoView_Focused && !mo_Found.empty()) go_span(ml_Position);

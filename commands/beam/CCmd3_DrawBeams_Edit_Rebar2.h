@@ -96,6 +96,7 @@ private:
     CKT_DrawCtl_Beam* mp_Control = nullptr;
     std::vector<std::unique_ptr<CRebarRule>> mo_Rules;
     std::vector<long> mo_Rule_Rows;
+    std::vector<long> mo_Rule_Texts;  // each rule's description row
     std::vector<CVORN_FloorGroup*> mo_Groups;
     // Each floor group's selection (its check box).
     std::vector<int> mo_Selected;

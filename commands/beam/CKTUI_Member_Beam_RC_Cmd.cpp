@@ -98,6 +98,7 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
         {"手動排版-分割", "CKT_DrawBeams.split"},
         {"手動排版-串接", "CKT_DrawBeams.merge"},
         {"更改配筋圖型式", "RC.DrawBeams.Change.Format"},
+        {"更改配筋-2", "CKT_DrawBeams.edit.rebar2"},
         {"更改配筋-3腰筋", "CKT_DrawBeams.edit.rebar.torsion"},
         {"更改配筋-4錨定", "CKT_DrawBeams.edit.rebar.anchor"},
         {"設定:繪圖標記", "DrawSpan.mark"},

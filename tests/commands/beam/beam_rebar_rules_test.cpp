@@ -203,6 +203,16 @@ TEST(Rebar2, RuleGroupsOpenOneAtATime) {
     for (const CVORN_DlgRow& r : c->dlg_rows())
         if (r.caption == "r4.外層n,n-1,n     *********** 啟動") marked = true;
     EXPECT_TRUE(marked);
+    // A rule's value: its description follows; a value outside the row's
+    // limits is refused and the rule keeps its own.
+    ASSERT_EQ(f.run("set N:中央內層支數下限=3"), "");
+    EXPECT_EQ(static_cast<CRebarRule_DrawSpan_434*>(c->rule(3))->ml_N, 3);
+    bool described = false;
+    for (const CVORN_DlgRow& r : c->dlg_rows())
+        if (r.caption == "外層 n, n-1, n 且中央內層 >= 3 支: 外層中央改為 n") described = true;
+    EXPECT_TRUE(described);
+    EXPECT_NE(f.run("set N:中央內層支數下限=0"), "");
+    EXPECT_EQ(static_cast<CRebarRule_DrawSpan_434*>(c->rule(3))->ml_N, 3);
     // Closing the open one opens r1 again.
     long r4 = 0;
     for (const CVORN_DlgRow& r : c->dlg_rows())
