@@ -63,6 +63,7 @@ public:
     CRebarRule* rule(long i) const { return i >= 0 && i < rule_count() ? mo_Rules[i].get() : nullptr; }
     long group_count() const { return static_cast<long>(mo_Groups.size()); }
     const std::vector<CKT_DrawSpan*>& group_spans(long g) const { return mo_Spans[g]; }
+    long rule_row(long i) const { return i >= 0 && i < rule_count() ? mo_Rule_Rows[i] : 0; }
     long group_row(long g) const { return g >= 0 && g < group_count() ? mo_Group_Rows[g] : 0; }
 
 private:
