@@ -1,6 +1,8 @@
 #include "CCmd3_DrawBeams_CopyFloor_Rebar.h"
 
 #include <algorithm>
+#include <iterator>
+#include <map>
 
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
@@ -8,6 +10,7 @@
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
+#include "CKT_Group.h"
 #include "CKT_Model.h"
 #include "MessageService.h"
 #include "dialog_codes.h"
@@ -124,19 +127,38 @@ long CCmd3_DrawBeams_CopyFloor_Rebar::CBS() {
         AfxMessageBox("no spans to change", MB_OK);
         return 1;
     }
-    // matches[b][t]: the spans of target t matching base span b.
+    // matches[b][t]: the spans of target t matching base span b, as the
+    // controller's search by model beam and beam group finds them. Each
+    // target's spans are looked up once, by model beam name and by the
+    // beam group of that name's beam on the target's story.
     std::vector<std::vector<std::vector<CKT_DrawSpan*>>> matches(base_spans.size());
     std::vector<CKT_DrawSpan*> left_out;
     for (size_t b = 0; b < base_spans.size(); ++b) {
         matches[b].resize(targets.size());
-        if (without_model(*base_spans[b])) {
-            left_out.push_back(base_spans[b]);
-            continue;
+        if (without_model(*base_spans[b])) left_out.push_back(base_spans[b]);
+    }
+    for (size_t t = 0; t < targets.size(); ++t) {
+        CKT_Floor* floor = first_floor(mo_Groups[targets[t]]);
+        std::vector<CKT_DrawSpan*> spans;
+        mp_Control->search_related_DrawSpan(floor, spans);
+        std::map<CString, std::vector<size_t>> by_model, by_group;
+        for (size_t i = 0; i < spans.size(); ++i) {
+            const CString& model = spans[i]->get_model_name();
+            by_model[model].push_back(i);
+            CKT_Beam* beam = floor ? floor->get_beam(model) : nullptr;
+            if (CKT_Group* g = beam ? beam->get_mpGroup() : nullptr) by_group[g->get_name()].push_back(i);
         }
-        CString model = base_spans[b]->get_model_name();
-        CString group = base_spans[b]->get_group_name();
-        for (size_t t = 0; t < targets.size(); ++t)
-            mp_Control->search_related_DrawSpan(first_floor(mo_Groups[targets[t]]), model, group, matches[b][t]);
+        static const std::vector<size_t> none;
+        for (size_t b = 0; b < base_spans.size(); ++b) {
+            if (without_model(*base_spans[b])) continue;
+            auto m = by_model.find(base_spans[b]->get_model_name());
+            auto g = by_group.find(base_spans[b]->get_group_name());
+            const std::vector<size_t>& a = m == by_model.end() ? none : m->second;
+            const std::vector<size_t>& c = g == by_group.end() ? none : g->second;
+            std::vector<size_t> both;
+            std::set_union(a.begin(), a.end(), c.begin(), c.end(), std::back_inserter(both));
+            for (size_t i : both) matches[b][t].push_back(spans[i]);
+        }
     }
     CString text;
     std::vector<CKT_DrawSpan*> listed;
