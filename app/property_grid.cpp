@@ -95,10 +95,10 @@ property_grid::property_grid(QWidget* parent) : QWidget(parent) {
         if (QTreeWidgetItem* it = m_tree->itemAt(at)) request(it->data(0, Qt::UserRole).toLongLong());
     });
     connect(m_tree, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* i) {
-        if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_itemset_expand(i->data(0, Qt::UserRole).toLongLong(), 1);
+        if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_expand_row(i->data(0, Qt::UserRole).toLongLong(), 1);
     });
     connect(m_tree, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* i) {
-        if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_itemset_expand(i->data(0, Qt::UserRole).toLongLong(), 0);
+        if (CVORN_DLGx* d = dialog(); d && !m_filling) d->dlg_expand_row(i->data(0, Qt::UserRole).toLongLong(), 0);
     });
 }
 

@@ -66,6 +66,9 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
     // The span rebar editor: the tree menus of RC beams, beam drawings and
     // their spans start it under this name ("life=long;ViewMethod=0;").
     KTUI_register_cmd("CKT_DrawBeams.edit.rebar", index++, "CCmd3_DrawBeams_Edit_Rebar", "", "");
+    // The rule-based span editor, started from the beam drawing's menu by
+    // its id.
+    KTUI_register_cmd("CKT_DrawBeams.edit.rebar2", index++, "CCmd3_DrawBeams_Edit_Rebar2", "", "");
     set_menu_name("Beam_RC");
     // The menu: the registered commands under their captions and the
     // whole-building design and the torsion calculator (started by class
@@ -102,6 +105,7 @@ long CKTUI_Member_Beam_RC_Cmd::setup_cmds_and_enviroment() {
         {"手動排版-串接", "CKT_DrawBeams.merge"},
         {"更改配筋圖型式", "RC.DrawBeams.Change.Format"},
         {"更改配筋-1", "CKT_DrawBeams.edit.rebar"},
+        {"更改配筋-2", "CKT_DrawBeams.edit.rebar2"},
         {"更改配筋-3腰筋", "CKT_DrawBeams.edit.rebar.torsion"},
         {"更改配筋-4錨定", "CKT_DrawBeams.edit.rebar.anchor"},
         {"設定:繪圖標記", "DrawSpan.mark"},

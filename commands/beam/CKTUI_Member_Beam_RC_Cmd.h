@@ -1,6 +1,7 @@
 #pragma once
 // The module object of the beam command plug-in (KTDLL_Beam_RC_Cmd): it
-// registers the plug-in's 34 named commands under the menu "Beam_RC" and
+// registers the plug-in's 34 named commands under the menu "Beam_RC" (and,
+// after them, the beam drawing menu's "CKT_DrawBeams.edit.rebar2") and
 // writes the first-use rows of the beam rebar export's format choice; it
 // also loads the stored beam design parameter sets.
 //

@@ -704,8 +704,21 @@ std::string CVORN_DLGx::dlg_press_row(long id) {
             return {};
         case DlgRowKind::button: notify(kGridButton, id); return {};
         case DlgRowKind::buttons_item: notify(kGridButtonsItem, id); return {};
+        case DlgRowKind::group: return dlg_expand_row(id, 1);
         default: return vorn_format("\"%s\" is not a button", r->caption.GetString());
     }
+}
+
+std::string CVORN_DLGx::dlg_expand_row(long id, int expanded) {
+    CVORN_DlgRow* r = row(id);
+    if (!r) return vorn_format("no row %ld", id);
+    if (r->kind != DlgRowKind::group) return vorn_format("\"%s\" is not a group", r->caption.GetString());
+    const bool open = expanded != 0;
+    if (r->expanded == open) return {};
+    r->expanded = open;
+    changed(id);
+    notify(kGridGroupExpanded, id);
+    return {};
 }
 
 std::string CVORN_DLGx::dlg_request_row(long id) {

@@ -8,6 +8,7 @@
 // owner the notification the grid sends (dialog_codes.h names them):
 //   2  a row was chosen (focus)
 //   3  a value row was changed        20 a check box or a button row
+//   7  the user opened or closed a group row
 //   9  a request on a row (right      21 a button of a buttons row
 //      button)                        22 a choice row's choice changed
 // Buttons made with dlg_item_Defbutton go to dlg_on_button instead (a
@@ -205,6 +206,11 @@ public:
     std::string dlg_press_row(long id);
     // Sends code 9 for a row.
     std::string dlg_request_row(long id);
+    // The user opened (1) or closed (0) a group row: the group takes the
+    // state and, when it changed, the owner gets code 7 for it. A press on
+    // a group row opens it. (dlg_itemset_expand, the owner's own, sends
+    // nothing.)
+    std::string dlg_expand_row(long id, int expanded);
     // Makes the row the active one and sends code 2 for it.
     std::string dlg_focus_row(long id);
     void set_dialog_observer(vorn::DialogObserver* observer) { m_observer = observer; }

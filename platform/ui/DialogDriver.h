@@ -6,7 +6,8 @@
 //   run <command> [arguments]   starts a command, as call_UIM_CMD does
 //   set <row>=<value>           gives a row a value, as typing it would
 //   press <row>                 presses a button, button row or button of a
-//                               buttons row (200, 201, 202, 203 or a caption)
+//                               buttons row (200, 201, 202, 203 or a caption);
+//                               on a group row, opens the group (code 7)
 //   request <row>               the request of a row (right button, code 9)
 //   focus <row>                 the choice of a row (it takes the focus,
 //                               code 2)

@@ -7,6 +7,7 @@
 enum : unsigned long long {
     kGridRowChosen = 2,       // a row was chosen (the focus moved to it)
     kGridValueChanged = 3,    // a value row was changed
+    kGridGroupExpanded = 7,   // the user opened or closed a group row
     kGridRowRequest = 9,      // a request on a row (its right button)
     kGridButton = 20,         // a check box or a button row
     kGridButtonsItem = 21,    // a button of a buttons row

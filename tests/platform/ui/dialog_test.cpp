@@ -177,6 +177,24 @@ TEST_F(DialogTest, DriverSetsRowsWithinLimitsAndSendsTheGridNotifications) {
     EXPECT_EQ(cmd->dlg_row_value_text(id_of("起點")), "1.50,-2.00");
 }
 
+TEST_F(DialogTest, APressOnAGroupOpensItAndTellsTheOwner) {
+    CCmd3_Test_Dialog* cmd = start();
+    ASSERT_NE(cmd, nullptr);
+    // The owner's own closing sends nothing; the user's opening sends code 7
+    // once, and a press on an open group nothing more.
+    cmd->dlg_itemset_expand(cmd->id_group1, 0);
+    EXPECT_TRUE(g_notes.empty());
+    EXPECT_EQ(driver.press("1.尺寸"), "");
+    EXPECT_EQ(cmd->dlg_itemget_expand(cmd->id_group1), 1);
+    EXPECT_EQ(driver.press("1.尺寸"), "");
+    EXPECT_EQ(g_notes, (std::vector<Note>{{7, cmd->id_group1, "1.尺寸"}}));
+    // Closed by the user (the program's grid): code 7 as well.
+    EXPECT_EQ(cmd->dlg_expand_row(cmd->id_group1, 0), "");
+    EXPECT_EQ(cmd->dlg_itemget_expand(cmd->id_group1), 0);
+    EXPECT_EQ(g_notes.size(), 2u);
+    EXPECT_EQ(cmd->dlg_expand_row(cmd->id_count, 1), "\"數量\" is not a group");
+}
+
 TEST_F(DialogTest, ButtonsReachTheirHandlers) {
     CCmd3_Test_Dialog* cmd = start();
     ASSERT_NE(cmd, nullptr);
