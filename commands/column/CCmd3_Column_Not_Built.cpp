@@ -33,9 +33,6 @@ long not_built(const char* name) {
 
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3Structure_Assign_Column_Group_Auto)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3Structure_Assign_Column_Group)
-VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_ListColumns_Export)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit_Parameters)
-VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit_Rebar)
-VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_DrawColumns_Edit)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_Column_Cmd_Input)
 VORN_COLUMN_COMMAND_NOT_BUILT(CCmd3_Column_Cmd_Edit)

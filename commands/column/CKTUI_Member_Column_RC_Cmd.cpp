@@ -21,6 +21,8 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
         {"RC.DrawColumns.Export", "CCmd3_DrawColumns_Export", ""},
         {"RC.Ductile.check.sColumn.wBeam", "CCmd3_Ductile_Check_sColumn_wBeam", ""},
         {"RC.Column.Edit", "CCmd3_Column_Cmd_Edit", ""},
+        // The column drawing's menu "更改配筋-1".
+        {"CKT_DrawColumns.edit.rebar", "CCmd3_DrawColumns_Edit_Rebar", ""},
     };
     long index = 0;
     for (const Entry& e : entries) KTUI_register_cmd(e.name, index++, e.class_name, "", e.help);
