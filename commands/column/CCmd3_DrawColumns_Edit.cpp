@@ -93,7 +93,7 @@ long CCmd3_DrawColumns_Edit::DoCmd() {
     if (!mo_Messenger.mo_Objects.empty()) return DoCmd_by_args(nullptr);
     const std::vector<CKT_DrawColumns*> all = drawn_columns::under(mp_Control);
     if (all.empty()) {
-        vorn::refuse_command("尚無柱配筋資料");
+        drawn_columns::refuse("尚無柱配筋資料");
         return KTUI_CMD_NOTHING;
     }
     set_reference(all.front());
@@ -118,7 +118,7 @@ long CCmd3_DrawColumns_Edit::DoCmd_by_args(char*) {
         break;
     }
     if (!found) {
-        vorn::refuse_command("NG: select ?");
+        drawn_columns::refuse("NG: select ?");
         return KTUI_CMD_NOTHING;
     }
     set_reference(found);
@@ -294,15 +294,15 @@ long CCmd3_DrawColumns_Edit::OnGridNotify(unsigned long long code, long long ite
 
 long CCmd3_DrawColumns_Edit::DBM() {
     if (!mp_Reference) {
-        vorn::refuse_command("no source");
+        drawn_columns::refuse("no source");
         return 0;
     }
     if (mo_Targets.empty()) {
-        vorn::refuse_command("no column to changed");
+        drawn_columns::refuse("no column to changed");
         return 0;
     }
     if (!mb_Item_Rebar && !mb_Item_Hoop && !mb_Item_Tie) {
-        vorn::refuse_command("需指定異動項目");
+        drawn_columns::refuse("需指定異動項目");
         return 0;
     }
     for (Target& t : mo_Targets) {

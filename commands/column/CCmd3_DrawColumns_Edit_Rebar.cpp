@@ -148,7 +148,7 @@ long CCmd3_DrawColumns_Edit_Rebar::DoCmd() {
     if (!mo_Messenger.mo_Objects.empty()) return DoCmd_by_args(nullptr);
     const std::vector<CKT_DrawColumns*> all = drawn_columns::under(mp_Control);
     if (all.empty()) {
-        vorn::refuse_command("尚無柱配筋資料");
+        drawn_columns::refuse("尚無柱配筋資料");
         return KTUI_CMD_NOTHING;
     }
     CBundlePos at;
@@ -163,11 +163,11 @@ long CCmd3_DrawColumns_Edit_Rebar::DoCmd_by_args(char*) {
         if (auto* r = dynamic_cast<CRecord*>(o)) records.push_back(r);
     if (records.empty()) {
         if (mo_Messenger.mo_Text.IsEmpty() && drawn_columns::under(mp_Control).size()) return DoCmd();
-        vorn::refuse_command("NG: select ?");
+        drawn_columns::refuse("NG: select ?");
         return KTUI_CMD_NOTHING;
     }
     if (!select_record(records.front())) {
-        vorn::refuse_command("NG: select ?", "無柱配筋圖");
+        drawn_columns::refuse("NG: select ?", "無柱配筋圖");
         return KTUI_CMD_NOTHING;
     }
     if (!dlg_is_displayed()) DLG();
@@ -474,7 +474,7 @@ long CCmd3_DrawColumns_Edit_Rebar::DLG() {
 }
 
 void CCmd3_DrawColumns_Edit_Rebar::refuse(const char* text) {
-    vorn::refuse_command(text);
+    drawn_columns::refuse(text);
     refresh_dialog();
     adjust_view();
 }
@@ -846,7 +846,7 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
     CRecord* root = range == 1 ? static_cast<CRecord*>(mo_Places.current_sheet) : mp_Control;
     const std::vector<CKT_DrawColumns*> all = drawn_columns::under(root);
     if (all.empty()) {
-        vorn::refuse_command("NG: 無柱");
+        drawn_columns::refuse("NG: 無柱");
         return 0;
     }
     const long total = static_cast<long>(all.size());
@@ -877,7 +877,7 @@ long CCmd3_DrawColumns_Edit_Rebar::recompute_ties(int range) {
         if (mo_Records.size() > before) UNDO();
         CString why;
         why.Format("NG: 存檔失敗: %s", path.GetString());
-        vorn::refuse_command(why, CKTUI_Manager::get()->last_error());
+        drawn_columns::refuse(why, CKTUI_Manager::get()->last_error());
         return 0;
     }
     set_model_changed(1);

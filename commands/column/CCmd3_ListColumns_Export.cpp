@@ -68,12 +68,12 @@ int CCmd3_ListColumns_Export::prepare() {
     std::vector<CKT_Floor*> stories;
     if (mp_Building) mp_Building->get_FloorVector_No_Dummy_Base(stories);
     if (stories.empty()) {
-        vorn::refuse_command("無樓層資料！");
+        drawn_columns::refuse("無樓層資料！");
         return 0;
     }
     mo_Sheets = drawn_columns::sheets(mp_Building->get_DrawCtl_Column());
     if (mo_Sheets.empty()) {
-        vorn::refuse_command("無柱圖設定！");
+        drawn_columns::refuse("無柱圖設定！");
         return 0;
     }
     mo_Path = model_folder(*mp_Building);
@@ -94,12 +94,12 @@ long CCmd3_ListColumns_Export::DoCmd_by_args(char* args) {
     if (!prepare()) return KTUI_CMD_FAILED;
     vorn::ArgValues a;
     if (!read_arguments(args, a)) {
-        vorn::refuse_command(a.error());
+        drawn_columns::refuse(a.error());
         return KTUI_CMD_FAILED;
     }
     const CString style = a.text("style"), dimension = a.text("dimension");
     if ((style != "0" && style != "1") || (dimension != "0" && dimension != "1")) {
-        vorn::refuse_command("NG: ListColumns: style=0|1; dimension=0|1;");
+        drawn_columns::refuse("NG: ListColumns: style=0|1; dimension=0|1;");
         return KTUI_CMD_FAILED;
     }
     ml_ID_File_Style = style == "1" ? 1 : 0;
@@ -117,7 +117,7 @@ long CCmd3_ListColumns_Export::DoCmd_by_args(char* args) {
                 CString message;
                 message.Format("NG: ListColumns: no column sheet %s (1 to %ld)", text.GetString(),
                                static_cast<long>(mo_Sheets.size()));
-                vorn::refuse_command(message);
+                drawn_columns::refuse(message);
                 return KTUI_CMD_FAILED;
             }
             mo_Flags[static_cast<size_t>(n - 1)] = 1;
@@ -251,7 +251,7 @@ int CCmd3_ListColumns_Export::write() {
     if (!vorn::write_file_atomically(std::filesystem::path(path.str()), text.str(), &error)) {
         CString why;
         why.Format("存檔失敗:%s", path.GetString());
-        vorn::refuse_command(why, error.c_str());
+        drawn_columns::refuse(why, error.c_str());
         return 0;
     }
     mo_Written = path;

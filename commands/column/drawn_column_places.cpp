@@ -7,8 +7,15 @@
 #include "CKT_Floor.h"
 #include "CKT_Member_Line.h"
 #include "CStringArray.h"
+#include "DialogDriver.h"
+#include "typed_args.h"
 
 namespace drawn_columns {
+
+void refuse(const CString& text, const CString& reason) {
+    vorn::refuse_command(text, reason);
+    vorn::DialogDriver::refuse_statement((reason.IsEmpty() ? text : text + ": " + reason).str());
+}
 
 std::vector<CKT_DrawSheet_Column*> sheets(const CKT_DrawCtl_Column* control) {
     std::vector<CKT_DrawSheet_Column*> out;

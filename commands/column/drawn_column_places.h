@@ -15,6 +15,11 @@ class CRecord;
 
 namespace drawn_columns {
 
+// A request the command will not carry out: the message box and the UI
+// manager's error (text, then ": reason"), and the running script statement
+// fails with it.
+void refuse(const CString& text, const CString& reason = CString());
+
 // The column sheets of the controller, in order.
 std::vector<CKT_DrawSheet_Column*> sheets(const CKT_DrawCtl_Column* control);
 // The column tables of a sheet, in order.

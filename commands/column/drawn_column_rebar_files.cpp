@@ -52,13 +52,13 @@ int CCmd3_DrawColumns_Edit_Rebar::export_file() {
     long col = -1, row = -1;
     if (drawing) drawing->inq_location(col, row);
     if (!drawing || !table || !sheet || !mp_Control) {
-        vorn::refuse_command("NG: 5.1Write: 無選取之柱配筋圖, 不輸出");
+        drawn_columns::refuse("NG: 5.1Write: 無選取之柱配筋圖, 不輸出");
         return 0;
     }
     const std::vector<CString>& groups = table->get_names_FloorGroup();
     const std::vector<CString>& lines = table->get_names_ColumnLine();
     if (row < 0 || col < 0 || row >= static_cast<long>(groups.size()) || col >= static_cast<long>(lines.size())) {
-        vorn::refuse_command("NG: 5.1Write: 柱表無樓群或柱線, 不輸出");
+        drawn_columns::refuse("NG: 5.1Write: 柱表無樓群或柱線, 不輸出");
         return 0;
     }
     CString path;
@@ -100,7 +100,7 @@ int CCmd3_DrawColumns_Edit_Rebar::export_file() {
             }
             text += "\n\n...拒絕輸出\n";
             // Nothing is written: no file of that name is made.
-            vorn::refuse_command(text);
+            drawn_columns::refuse(text);
             return 0;
         }
         text += "\n\npress OK to output file\n";
@@ -134,7 +134,7 @@ int CCmd3_DrawColumns_Edit_Rebar::export_file() {
     if (!vorn::write_file_atomically(std::filesystem::path(path.str()), buffer.bytes(), &error)) {
         CString why;
         why.Format("開檔失敗: %s", path.GetString());
-        vorn::refuse_command(why, error.c_str());
+        drawn_columns::refuse(why, error.c_str());
         return 0;
     }
     KTUI_invoke_text_editor(path.GetString(), 0);
@@ -146,7 +146,7 @@ int CCmd3_DrawColumns_Edit_Rebar::export_file() {
 
 long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
     if (!mp_Control || !mp_Building) {
-        vorn::refuse_command("NG: 5.2Read: 沒有模型");
+        drawn_columns::refuse("NG: 5.2Read: 沒有模型");
         return -1;
     }
     const std::vector<CKT_DrawColumns*> model = drawn_columns::under(mp_Control);
@@ -169,7 +169,7 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
                 d->set_name("");
                 delete d;
             }
-            vorn::refuse_command(text);
+            drawn_columns::refuse(text);
             return -1;
         }
         for (CKT_DrawColumns* d : read) workbook.emplace_back(d);
@@ -181,7 +181,7 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
         if (!in.Open(path.GetString(), CFile::modeRead | CFile::typeText, &error)) {
             CString why;
             why.Format("NG: 開檔失敗, file=%s", path.GetString());
-            vorn::refuse_command(why);
+            drawn_columns::refuse(why);
             return -1;
         }
         CVORN_Ctl_CStdioFile file;
@@ -196,27 +196,27 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
             file.rewind();
             control.read_talm(file);
         } catch (const CString& text) {
-            vorn::refuse_command(text);
+            drawn_columns::refuse(text);
             return -1;
         }
         if (control.ml_Format < 0 || control.ml_Format > 2) {
             CString why;
             why.Format("NG: 5.2Read: FORMAT= %ld 不明 (0, 1 或 2), file=%s", control.ml_Format, path.GetString());
-            vorn::refuse_command(why);
+            drawn_columns::refuse(why);
             return -1;
         }
         incoming = drawn_columns::under(&control);
         if (ml_MatchingMethod == 1 && ext == ".talm") {
             other = std::make_unique<CTALM_Building>();
             if (!other->read_talm(path.GetString())) {
-                vorn::refuse_command("NG: 5.2Read: 無法讀取外來模型", path);
+                drawn_columns::refuse("NG: 5.2Read: 無法讀取外來模型", path);
                 return -1;
             }
         }
     } else {
         CString why;
         why.Format("NG: 5.2Read: 不讀此類檔案 (.talm, .txt 或 .xlsx), file=%s", path.GetString());
-        vorn::refuse_command(why);
+        drawn_columns::refuse(why);
         return -1;
     }
 
@@ -249,7 +249,7 @@ long CCmd3_DrawColumns_Edit_Rebar::import_file(const CString& path) {
         if (any) UNDO();
         CString why;
         why.Format("NG: 存檔失敗: %s", out.GetString());
-        vorn::refuse_command(why, CKTUI_Manager::get()->last_error());
+        drawn_columns::refuse(why, CKTUI_Manager::get()->last_error());
         return -1;
     }
     CString done;
