@@ -110,8 +110,11 @@ int CCmd3_DrawColumns_Edit_Rebar::export_file() {
     CKT_TextFileBuffer buffer(path);
     CVORN_Ctl_CStdioFile file;
     init_FileCtl(file, &buffer);
-    if (CKT_Database_Channel* channel = mp_Building->get_database_channel())
-        channel->write_control_data(file, static_cast<long>(mp_Building->get_Floors().get_list().size()) - 1);
+    if (CKT_Database_Channel* channel = mp_Building->get_database_channel()) {
+        std::vector<CKT_Floor*> stories;
+        mp_Building->get_FloorVector_No_Dummy_Base(stories);
+        channel->write_control_data(file, static_cast<long>(stories.size()));
+    }
     const int comments = mb_Export_Comment ? 1 : 0;
     switch (range) {
         case 0:
