@@ -2,9 +2,9 @@
 # The column drawings by hand on the synthetic building with its column
 # drawings (15 by 10 bays: 176 columns a story, 7 040 at 40 stories): talm
 # imports the model, attaches the forces, designs every RC column, lays the
-# column drawings out and saves the model once per size. Then, each the
-# least task clock of RUNS runs less that of the rebar editor opened and
-# left alone:
+# column drawings out and saves the model once per size. Then, each a fifth
+# of the least task clock of RUNS runs doing it five times in one process,
+# less that of the rebar editor opened and left alone:
 #   ties   the rebar editor's "2.12重算繫筋-ALL" (every drawing, with its
 #          report "tmp-Col-重算繫筋.txt");
 #   files  "5.1Write" of every drawing in format A and "5.2Read" of the file
@@ -35,7 +35,8 @@ for st in "${sizes[@]}"; do
      --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
      --run "RC.DrawSheet_Column.Create groups=all;frames=all;" --save "$m/b.TALM" >/dev/null 2>&1)
   printf 'run CCmd3_DrawColumns_Edit_Rebar\nend\n' > "$m/open.talm"
-  printf 'run CCmd3_DrawColumns_Edit_Rebar\npress 2.12重算繫筋-ALL\nend\n' > "$m/ties.talm"
+  { echo "run CCmd3_DrawColumns_Edit_Rebar"; for _ in 1 2 3 4 5; do echo "press 2.12重算繫筋-ALL"; done
+    echo end; } > "$m/ties.talm"
   printf 'run CCmd3_DrawColumns_Edit_Rebar\nset 5.1.1 輸出格式=A 標準型\nset 5.1.3 輸出範圍=全部柱圖\npress 5.1Write\ninput %s\npress 5.2Read\nend\n' \
     "$m/all.txt" > "$m/files.talm"
   # The export names its file by the first drawing's floor group and line.
@@ -45,13 +46,16 @@ for st in "${sizes[@]}"; do
   sed -i "s|^input .*|input $out|" "$m/files.talm"
   (cd "$m" && "$talm" "$m/b.TALM" --script "$m/files.talm" > "$m/files.out" 2>&1)
   grep -q "實際異動柱數: 0" "$m/tmp-異動資訊.txt" || { echo "the round trip changed drawings"; exit 1; }
-  n=$(sed -n 's/^重算繫筋: \([0-9]*\) 柱.*/\1/p' <(cd "$m" && "$talm" "$m/b.TALM" --script "$m/ties.talm" 2>&1))
+  # Five round trips in one run.
+  { echo "run CCmd3_DrawColumns_Edit_Rebar"; sed -n '2,3p' "$m/files.talm"
+    for _ in 1 2 3 4 5; do sed -n '4,6p' "$m/files.talm"; done; echo end; } > "$m/files5.talm"
+  n=$(sed -n 's/^重算繫筋: \([0-9]*\) 柱.*/\1/p' <(cd "$m" && "$talm" "$m/b.TALM" --script "$m/ties.talm" 2>&1) | head -1)
   base=$(cd "$m" && least "$talm" "$m/b.TALM" --script "$m/open.talm")
   ties=$(cd "$m" && least "$talm" "$m/b.TALM" --script "$m/ties.talm")
-  files=$(cd "$m" && least "$talm" "$m/b.TALM" --script "$m/files.talm")
+  files=$(cd "$m" && least "$talm" "$m/b.TALM" --script "$m/files5.talm")
   shear=$(check_time "$m" "CCmd3_DrawColumns_Check sheets=all;" "$m/b.TALM")
   awk -v st="$st" -v n="$n" -v b="$base" -v t="$ties" -v f="$files" -v s="$shear" 'BEGIN {
-    t -= b; f -= b; if (t < 0) t = 0; if (f < 0) f = 0
+    t = (t - b) / 5; f = (f - b) / 5; if (t < 0) t = 0; if (f < 0) f = 0
     printf "%8d %8d %10.3f %10.3f %10.3f %14.4f %14.4f %14.4f\n", st, n, t, f, s,
       (n > 0 ? 1000 * t / n : 0), (n > 0 ? 1000 * f / n : 0), (n > 0 ? 1000 * s / n : 0) }'
 done
