@@ -21,6 +21,8 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
         {"RC.DrawColumns.Export", "CCmd3_DrawColumns_Export", ""},
         {"RC.Ductile.check.sColumn.wBeam", "CCmd3_Ductile_Check_sColumn_wBeam", ""},
         {"RC.Column.Edit", "CCmd3_Column_Cmd_Edit", ""},
+        // The column drawing's menu "更改配筋-1".
+        {"CKT_DrawColumns.edit.rebar", "CCmd3_DrawColumns_Edit_Rebar", ""},
     };
     long index = 0;
     for (const Entry& e : entries) KTUI_register_cmd(e.name, index++, e.class_name, "", e.help);
@@ -43,6 +45,8 @@ long CKTUI_Member_Column_RC_Cmd::setup_cmds_and_enviroment() {
         {"配筋圖", "", ""},
         {"繪圖參數", "RC.DrawColumns.Edit.Parameters", ""},
         {"新增配筋圖", "RC.DrawSheet_Column.Create", ""},
+        {"更改配筋-1", "CKT_DrawColumns.edit.rebar", ""},
+        {"更改配筋-N", "CCmd3_DrawColumns_Edit", ""},
         {"輸出配筋圖-DWG", "RC.DrawColumns.Export", ""},
         {"柱配筋圖清單", "ListColumns", ""},
         {"柱圖剪力筋核算", "CCmd3_DrawColumns_Check", ""},

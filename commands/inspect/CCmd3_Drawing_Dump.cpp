@@ -6,6 +6,14 @@
 #include <unordered_set>
 
 #include "CKTUI_Manager.h"
+#include "CKT_Building_text_buffer.h"
+#include "CKT_DrawColumns.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawGrid_Column.h"
+#include "CKT_Model.h"
+#include "CVORN_Ctl_CStdioFile.h"
+#include "text_codec.h"
+#include "text_model_file.h"
 #include "CKT_DrawBeams.h"
 #include "CKT_DrawSpan.h"
 #include "CKT_Frame.h"
@@ -18,6 +26,8 @@
 namespace {
 const vorn::ArgTable kArgs("CCmd3_Drawing_Dump", {
     {.name = "record", .type = vorn::ArgType::Text, .help = "the record dumped, by its path in the model tree"},
+    {.name = "column", .type = vorn::ArgType::Text,
+     .help = "a drawn column by <story> <column line> (2F C1): its record and its primitives"},
     {.name = "file", .type = vorn::ArgType::Path, .help = "the file written; the output when none"},
     {.name = "form", .type = vorn::ArgType::Text, .help = "dump, list, TYPE_K, TYPE_K_2 or TYPE_K_3", .def = "dump"},
 });
@@ -154,7 +164,8 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     if (!read_arguments(args, a)) return fail(a.error());
     const CString name = a.text("record"), file = a.text("file");
     const CString form = a.has("form") ? a.text("form") : CString();
-    if (name.IsEmpty()) return DoCmd();
+    const CString column = a.text("column");
+    if (name.IsEmpty() && column.IsEmpty()) return DoCmd();
     if (!form.IsEmpty() && form.CompareNoCase("list") != 0 && form.CompareNoCase("dump") != 0 &&
         !beam_text_form(form)) {
         CString message;
@@ -165,10 +176,40 @@ long CCmd3_Drawing_Dump::DoCmd_by_args(char* args) {
     auto* root = dynamic_cast<CRecord*>(get_database());
     if (!root) return fail("NG: Drawing_Dump: 沒有模型");
     CString why;
-    CRecord* record = find_record(*root, name, why);
-    if (!record) return fail(why);
-
     std::string dump;
+    CRecord* record = nullptr;
+    if (!column.IsEmpty()) {
+        // "<story> <column line>": one drawn column, its standard record
+        // (bars bundle by bundle) before its primitives.
+        CString story = CString(column).Trim(), line;
+        const int blank = story.FindOneOf(" \t");
+        if (blank > 0) {
+            line = story.Mid(blank + 1).Trim();
+            story = story.Left(blank);
+        }
+        auto* building = dynamic_cast<CKT_Model*>(root);
+        CKT_DrawCtl_Column* control = building ? building->get_DrawCtl_Column() : nullptr;
+        if (line.IsEmpty() || !control) {
+            CString message;
+            message.Format("NG: Drawing_Dump: column=%s: 請寫 column=<樓層> <柱線>;", column.GetString());
+            return fail(message);
+        }
+        CKT_DrawColumns* drawing = control->find_DrawColumns(story, line, why);
+        if (!drawing) return fail(CString("NG: Drawing_Dump: ") + why);
+        record = drawing;
+        if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(drawing->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)))) {
+            CKT_TextFileBuffer buffer(CString("dump"));
+            buffer.SetEncoding(vorn::Encoding::utf8);
+            CVORN_Ctl_CStdioFile text;
+            init_FileCtl(text, &buffer);
+            table->write_data_1_DrawColumn(text, 1, 0, drawing);
+            dump += buffer.bytes();
+        }
+    } else {
+        record = find_record(*root, name, why);
+        if (!record) return fail(why);
+    }
+
     if (beam_text_form(form)) {
         dump_beam_texts(*record, form, dump);
     } else if (form.CompareNoCase("list") == 0) {

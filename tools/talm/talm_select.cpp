@@ -9,6 +9,7 @@
 #include "CKT_Model.h"
 #include "CKT_Column.h"
 #include "CKT_DrawBeams.h"
+#include "CKT_DrawColumns.h"
 #include "CKT_DrawCtl_Beam.h"
 #include "CKT_DrawCtl_Column.h"
 #include "CKT_DrawSheet_Beam.h"
@@ -144,6 +145,21 @@ std::string select_sheet(CKT_Model& building, const std::string& text, std::vect
     return {};
 }
 
+// A drawn column by its story and column line: "column 2F C1".
+std::string select_column_drawing(CKT_Model& building, const std::string& text, std::vector<CRecord*>& out) {
+    std::string story, line;
+    split_first(std::string(trim_text(text, kBlanks)), story, line);
+    line = typed_name(line);
+    if (story.empty() || line.empty()) return "select: write column <story> <column line>";
+    CKT_DrawCtl_Column* control = building.get_DrawCtl_Column();
+    if (!control) return "select: no column drawings";
+    CString why;
+    CKT_DrawColumns* drawing = control->find_DrawColumns(CString(story.c_str()), CString(line.c_str()), why);
+    if (!drawing) return "select: " + why.str();
+    out.push_back(drawing);
+    return {};
+}
+
 }  // namespace
 
 std::string find_named_records(CKT_Model* building, const std::string& rest, std::vector<CRecord*>& chosen) {
@@ -163,6 +179,8 @@ std::string find_named_records(CKT_Model* building, const std::string& rest, std
         error = select_drawing(*building, after, chosen);
     } else if (first == "sheet") {
         error = select_sheet(*building, after, chosen);
+    } else if (first == "column") {
+        error = select_column_drawing(*building, after, chosen);
     } else {
         error = select_members(*building, text, chosen);
     }
@@ -173,7 +191,8 @@ std::string select_statement(CKT_Model* building, const std::string& rest) {
     const std::string text = std::string(trim_text(rest, kBlanks));
     if (text.empty())
         return "select: write select <story> <member>, ..., select drawing <name> [span <name>], select sheet "
-               "<name>, select building, select story <name>, select frame <name> or select none";
+               "<name>, select column <story> <column line>, select building, select story <name>, select frame <name> "
+               "or select none";
     if (text == "none") {
         KTUI_set_selection({});
         return {};

@@ -10,6 +10,7 @@
 #include "CKT_Column_RC.h"
 #include "CKT_DrawColumns.h"
 #include "CKT_DrawColumns_RECT_texts.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CKT_DrawSheet_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Group_Column.h"
@@ -282,6 +283,38 @@ CKT_DrawColumns* CKT_DrawCtl_Column::inq_first_DrawColumns(long& sheet, long& ta
         if (CRecord* grandfather = father->get_father()) table = grandfather->_$get_fieldid(father);
     first->inq_location(col, row);
     return first;
+}
+
+CKT_DrawColumns* CKT_DrawCtl_Column::find_DrawColumns(const CString& story, const CString& line,
+                                                      CString& why) const {
+    std::vector<CKT_DrawColumns*> drawings, found;
+    get_DrawColumns(drawings);
+    for (CKT_DrawColumns* d : drawings) {
+        CString name = d->get_name();
+        long col = -1, row = -1;
+        d->inq_location(col, row);
+        if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(d->get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)))) {
+            const std::vector<CString>& lines = table->get_names_ColumnLine();
+            if (col >= 0 && col < static_cast<long>(lines.size())) name = lines[static_cast<size_t>(col)];
+        }
+        // The table's name of the line ("C1x" for an analysis numbering) or
+        // the drawing's own name ("C1").
+        if (name != line && d->get_name() != line) continue;
+        std::vector<CKT_Floor*> stories;
+        d->get_floors(stories);
+        if (stories.empty() && d->get_floor_start()) stories.push_back(d->get_floor_start());
+        for (CKT_Floor* f : stories)
+            if (f && f->get_name() == story) {
+                found.push_back(d);
+                break;
+            }
+    }
+    if (found.size() == 1) return found.front();
+    if (found.empty())
+        why.Format("找不到柱配筋圖 %s %s", story.GetString(), line.GetString());
+    else
+        why.Format("%zu 個柱配筋圖為 %s %s", found.size(), story.GetString(), line.GetString());
+    return nullptr;
 }
 
 void CKT_DrawCtl_Column::clear_plot_links() {

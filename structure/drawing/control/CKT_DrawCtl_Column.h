@@ -137,6 +137,11 @@ public:
     // among their fathers' children; col and row its cell), or null with
     // all four -1.
     CKT_DrawColumns* inq_first_DrawColumns(long& sheet, long& table, long& col, long& row) const;
+    // The drawing of a column line (the table's column-line name, or the
+    // drawing's own name) whose stories (its members', or
+    // its start story without members) hold the named story: "2F", "C1".
+    // Null with why when there is none or more than one.
+    CKT_DrawColumns* find_DrawColumns(const CString& story, const CString& line, CString& why) const;
     // Clears the plot link of every RC column and every brace of the
     // building's stories (the base story left out), then points the members
     // of each column drawing, in tree order, to it: a member that several

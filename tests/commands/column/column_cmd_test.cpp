@@ -68,7 +68,7 @@ constexpr const char* kInput =
 
 }  // namespace
 
-TEST(ColumnCommandModule, RegistersTheEightCommandsInOrder) {
+TEST(ColumnCommandModule, RegistersTheNineCommandsInOrder) {
     CKTUI_Manager* ui = CKTUI_Manager::get();
     ui->setup_members();
     struct Row {
@@ -84,6 +84,7 @@ TEST(ColumnCommandModule, RegistersTheEightCommandsInOrder) {
         {"RC.DrawColumns.Export", "CCmd3_DrawColumns_Export", ""},
         {"RC.Ductile.check.sColumn.wBeam", "CCmd3_Ductile_Check_sColumn_wBeam", ""},
         {"RC.Column.Edit", "CCmd3_Column_Cmd_Edit", ""},
+        {"CKT_DrawColumns.edit.rebar", "CCmd3_DrawColumns_Edit_Rebar", ""},
     };
     long index = 0;
     for (const Row& r : rows) {
@@ -93,15 +94,6 @@ TEST(ColumnCommandModule, RegistersTheEightCommandsInOrder) {
         EXPECT_EQ(info->mo_Help, r.help);
         EXPECT_EQ(info->mo_Module, "CKTUI_Member_Column_RC_Cmd");
         EXPECT_EQ(info->ml_Index, index++);
-    }
-}
-
-TEST(ColumnCommandModule, CommandsNotInThisBuildSaySo) {
-    CKTUI_Manager* ui = CKTUI_Manager::get();
-    ui->setup_members();
-    for (const char* name : {"CCmd3_ListColumns_Export"}) {
-        EXPECT_EQ(ui->call_UIM_CMD(name), KTUI_CMD_NOTHING) << name;
-        EXPECT_TRUE(contains(ui->last_error().str(), "not available in this build")) << ui->last_error().GetString();
     }
 }
 

@@ -1,0 +1,263 @@
+#!/usr/bin/env bash
+# Column drawings edited by hand on the designed demo with its column
+# drawings (one sheet "p-1", one table, 48 drawings): the rebar editor sets
+# 2F C1 to 4 x 5 bundles (14 in the dump), recomputes the ties of its sheet
+# and an abort leaves the model's text byte for byte as before; the rows
+# refuse bad texts one by one with the drawing unchanged; the main bars of
+# 2F C1 are copied to 2F C2 and 2F C3; all drawings written in each format
+# and read back change nothing, a copy with one bar changed changes one, a
+# mixed-size range is refused in format B with no file; the shear check's
+# counts add up; the column list names every drawing once, by sheet and by
+# story. Into a read-only model folder (as a user other than root) the tie
+# report, the export and the column list are refused with exit 1 and leave
+# no file.
+# Arguments: talm, the project folder.
+set -euo pipefail
+talm=$1
+src=$2
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+export XDG_DATA_HOME=$d/data VORN_TALM_PROFILE=$d/p.ini
+cp "$src/examples/demo/demo.e2k" "$src/examples/demo/demo.s3d" "$d/"
+fail() {
+    echo "FAILED: $*"
+    for f in "$d"/out*; do echo "--- $f"; tail -40 "$f"; done
+    exit 1
+}
+# The column drawings shown in the view (the tree's switch and the iso
+# view's), so that a click finds them.
+printf '[DrawCtl_Column]\nnode=1\n[view.ISO]\nID_DrawCtl_Column=1\n' > "$d/p.ini"
+
+"$talm" --run "Import_ETABS_Text path=$d/demo.e2k;" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
+    --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
+    --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
+    --save "$d/demo.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+"$talm" "$d/demo.TALM" --run "Export_VORN_TALM path=$d/before.txt;binary=no;" > "$d/out2" 2>&1 ||
+    fail "export of the designed demo"
+
+# The drawn column's standard record: the bundle counts of its two lists.
+bundles() {  # model story line
+    "$talm" "$1" --run "Drawing_Dump column=$2 $3;" 2>/dev/null | python3 -c '
+import re, sys
+lines = [l for l in sys.stdin.read().splitlines() if re.match(r"^\s+\d+\s+\d+(\s+\S+)+$", l)]
+ends, sides = (int(l.split()[1]) for l in lines[:2])
+print(ends, sides, 2 * ends + 2 * sides - 4, " ".join(re.sub(r"/\d", "", b) for l in lines[:2] for b in l.split()[2:]))'
+}
+
+# ---- the rebar editor: 4 x 5, the sheet's ties, then abort ----
+cat > "$d/edit.talm" <<TXT
+select 2F C1
+run CCmd3_DrawColumns_Edit_Rebar
+press 2.12Copy
+set 2.3 端數x邊數=4x4
+set 2.3 端數x邊數=4x5
+show
+end
+TXT
+"$talm" "$d/demo.TALM" --script "$d/edit.talm" --save "$d/edited.TALM" > "$d/out3" 2>&1 || fail "4 x 5"
+grep -q "^2.3 端數x邊數 = 4 x 5$" "$d/out3" || fail "the row shows 4 x 5"
+read -r e s n _ <<< "$(bundles "$d/edited.TALM" 2F C1)"
+[ "$e $s $n" = "4 5 14" ] || fail "2F C1 has $e x $s, $n bundles, not 4 x 5, 14"
+
+cat > "$d/abort.talm" <<TXT
+select 2F C1
+run CCmd3_DrawColumns_Edit_Rebar
+press 2.12Copy
+set 2.3 端數x邊數=4x5
+set 3.2 圍束=#4@10
+press 2.11重算繫筋-1頁
+middle
+set 3.3 中段=#4@12
+press 2.11重算繫筋-1頁
+abort
+run Export_VORN_TALM path=$d/after.txt;binary=no;
+TXT
+"$talm" "$d/demo.TALM" --script "$d/abort.talm" > "$d/out4" 2>&1 || fail "the aborted edit"
+cmp -s "$d/before.txt" "$d/after.txt" || fail "abort left the model changed"
+python3 - "$d/tmp-Col-重算繫筋.txt" <<'PY' || fail "the tie report"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+assert text.startswith("重算繫筋: 總柱數= 48\n"), text[:80]
+rows = re.findall(r"^柱48-(\d+) 圖紙p-1, .*  \.\.\.(OK|NG)$", text, re.M)
+assert [int(n) for n, _ in rows] == list(range(1, 49)), rows
+PY
+
+# ---- bad row texts: refused with the reason, the model as it was ----
+while IFS='|' read -r row value why; do
+    printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset %s=%s\n' "$row" "$value" > "$d/bad.talm"
+    if "$talm" "$d/demo.TALM" --script "$d/bad.talm" --save "$d/bad.TALM" > "$d/out5" 2>&1; then
+        fail "$row=$value taken"
+    fi
+    grep -qF "$why" "$d/out5" || fail "$row=$value: no \"$why\""
+    [ ! -e "$d/bad.TALM" ] || fail "$row=$value: a model saved"
+done <<'TXT'
+2.3 端數x邊數|3|輸入異常之端數x邊數
+2.3 端數x邊數|1x4|輸入異常之端數x邊數
+2.3 端數x邊數|4|輸入異常之端數x邊數
+2.3 端數x邊數|5x5|輸入異常之端數x邊數
+2.4 角隅主筋x4|#99|輸入角隅主筋束時,異常字串
+2.6 其它主筋|abc|輸入內主筋束時,異常字串
+2.6 其它主筋|#8+#8+#8+#8|輸入內主筋束時,異常字串
+3.2 圍束|#4|箍筋字串異常
+4.1 斷面|0 x 60|斷面字串異常
+TXT
+# The first tie rule is refused on purpose; the rule stays.
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\nset 2.8 繫筋原則=不設繫筋\nshow\n' > "$d/rule.talm"
+if "$talm" "$d/demo.TALM" --script "$d/rule.talm" > "$d/out5" 2>&1; then :; fi
+grep -q "request denied" "$d/out5" || fail "the first tie rule taken"
+
+# ---- copy the main bars of 2F C1 to 2F C2 and 2F C3 ----
+cat > "$d/copy.talm" <<TXT
+select 2F C1
+run CCmd3_DrawColumns_Edit_Rebar
+press 2.12Copy
+set 2.4 角隅主筋x4=#10
+press 計算
+end
+select 2F C1
+run CCmd3_DrawColumns_Edit
+click column 2F C2 ctrl
+click column 2F C3 ctrl
+click column 2F C4 ctrl
+click column 2F C4 ctrl
+set 2.1 主筋=1
+press 2.4COPY
+end
+TXT
+"$talm" "$d/demo.TALM" --script "$d/copy.talm" --save "$d/copied.TALM" > "$d/out6" 2>&1 || fail "the copy"
+grep -q "COPY: 2 柱" "$d/out6" || fail "two targets copied"
+c1=$(bundles "$d/copied.TALM" 2F C1 | cut -d' ' -f4-)
+for c in C2 C3; do
+    [ "$(bundles "$d/copied.TALM" 2F $c | cut -d' ' -f4-)" = "$c1" ] || fail "2F $c does not show C1's bars"
+done
+[ "$(bundles "$d/copied.TALM" 2F C4 | cut -d' ' -f4-)" != "$c1" ] || fail "2F C4 taken twice yet copied"
+
+# ---- the files: every format round trip, one bar changed, a mixed size ----
+file=$d/tmp-Col-Rebar-2F-C1x.txt
+for format in "A 標準型" "B 簡易型" "C 簡易型ES"; do
+    rm -f "$file"
+    cat > "$d/files.talm" <<TXT
+select 2F C1
+run CCmd3_DrawColumns_Edit_Rebar
+set 5.1.1 輸出格式=$format
+set 5.1.3 輸出範圍=全部柱圖
+answer ok
+press 5.1Write
+input $file
+press 5.2Read
+end
+run Export_VORN_TALM path=$d/after.txt;binary=no;
+TXT
+    "$talm" "$d/demo.TALM" --script "$d/files.talm" > "$d/out7" 2>&1 || fail "round trip $format"
+    grep -q "實際異動柱數: 0" "$d/tmp-異動資訊.txt" || fail "round trip $format changed drawings"
+    cmp -s "$d/before.txt" "$d/after.txt" || fail "round trip $format changed the model"
+done
+# Format A again (the last format is kept in the profile), then a copy with
+# one bar of 2F C5 larger: one drawing.
+cat > "$d/files.talm" <<TXT
+select 2F C1
+run CCmd3_DrawColumns_Edit_Rebar
+set 5.1.1 輸出格式=A 標準型
+set 5.1.3 輸出範圍=全部柱圖
+press 5.1Write
+end
+TXT
+"$talm" "$d/demo.TALM" --script "$d/files.talm" > "$d/out7" 2>&1 || fail "format A"
+python3 - "$file" "$d/one.txt" <<'PY' || fail "the changed copy"
+import re, sys
+text = open(sys.argv[1], encoding="cp950").read()
+at = text.index("\n             2F   RECT       C5\n")
+end_line = text.index("\n", text.index("\n", text.index("\n", at + 1) + 1) + 1)
+line_start = text.index("\n", text.index("\n", at + 1) + 1) + 1
+line = text[line_start:end_line]
+changed = line.replace("#8", "#10", 1)
+assert changed != line, line
+open(sys.argv[2], "w", encoding="cp950").write(text[:line_start] + changed + text[end_line:])
+PY
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\nanswer yes\npress 5.2Read\nmiddle\nend\nrun Export_VORN_TALM path=%s/after.txt;binary=no;\n' \
+    "$d/one.txt" "$d" > "$d/one.talm"
+"$talm" "$d/demo.TALM" --script "$d/one.talm" > "$d/out8" 2>&1 || fail "the import of one change"
+grep -q "實際異動柱數: 1" "$d/tmp-異動資訊.txt" || fail "one drawing changed"
+cmp -s "$d/before.txt" "$d/after.txt" || fail "the import's undo left the model changed"
+# Bad files: a FORMAT of no format, another extension, none at all.
+sed 's/FORMAT= 0/FORMAT= 7/' "$file" > "$d/bad-format.txt"
+cp "$file" "$d/other.csv"
+for bad in "$d/bad-format.txt|FORMAT= 7" "$d/other.csv|不讀此類檔案" "$d/none.txt|檔案不存在"; do
+    printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\npress 5.2Read\n' "${bad%%|*}" > "$d/bad.talm"
+    "$talm" "$d/demo.TALM" --script "$d/bad.talm" > "$d/out9" 2>&1 || true
+    grep -qF "${bad##*|}" "$d/out9" || fail "${bad%%|*}: no \"${bad##*|}\""
+done
+# A workbook without the sheet "柱": the reader says so, nothing changes.
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\npress 5.2Read\nend\nrun Export_VORN_TALM path=%s/after.txt;binary=no;\n' \
+    "$src/tests/fixtures/vandex/no-sheet.xlsx" "$d" > "$d/bad.talm"
+"$talm" "$d/demo.TALM" --script "$d/bad.talm" > "$d/out9" 2>&1 || fail "the workbook without 柱"
+grep -q "NG: no such sheet=柱" "$d/out9" || fail "the workbook's missing sheet not named"
+grep -q "實際異動柱數: 0" "$d/tmp-異動資訊.txt" || fail "the workbook without 柱 changed drawings"
+cmp -s "$d/before.txt" "$d/after.txt" || fail "the workbook without 柱 changed the model"
+# Format B over a range of two bar sizes: refused, no file.
+rm -f "$file"
+cat > "$d/mixed.talm" <<TXT
+select 2F C1
+run CCmd3_DrawColumns_Edit_Rebar
+set 2.4 角隅主筋x4=#10
+set 5.1.1 輸出格式=B 簡易型
+set 5.1.3 輸出範圍=1張柱圖
+press 5.1Write
+TXT
+if "$talm" "$d/demo.TALM" --script "$d/mixed.talm" > "$d/out10" 2>&1; then fail "a mixed range written"; fi
+grep -q "多種主筋號數之柱數: 1, 例如:" "$d/out10" || fail "the mixed range's reason"
+[ ! -e "$file" ] || fail "a refused export left a file"
+
+# ---- the shear check: its counts add up ----
+"$talm" "$d/copied.TALM" --run "CCmd3_DrawColumns_Check sheets=all;" > "$d/out11" 2>&1 || fail "the shear check"
+python3 - "$d/tmp-Check-Column-Shear.txt" <<'PY' || fail "the shear counts"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+ok = int(re.search(r"OK = (\d+)", text).group(1))
+ng = int(re.search(r"NG = (\d+)", text).group(1))
+assert ok + ng == 48, (ok, ng)
+assert len(re.findall(r"^NG *\d+ ", text, re.M)) == ng, ng
+PY
+
+# ---- the column list, by sheet and by story ----
+"$talm" "$d/demo.TALM" --run "ListColumns style=0;" > "$d/out12" 2>&1 || fail "the sheet list"
+cp "$d/tmp-sheets-columns.txt" "$d/by-sheet.txt"
+"$talm" "$d/demo.TALM" --run "ListColumns style=1;" > "$d/out12" 2>&1 || fail "the story list"
+python3 - "$d/by-sheet.txt" "$d/tmp-sheets-columns.txt" <<'PY' || fail "the column lists"
+import re, sys
+sheet = open(sys.argv[1], encoding="utf-8").read()
+story = open(sys.argv[2], encoding="utf-8").read()
+assert sheet.startswith("柱表:\n") and "p-1 [48] \t" in sheet, sheet[:200]
+names = re.findall(r"(\w+?C\d+x)\((\d+x\d+)\)", sheet)
+assert len(names) == 48 and len(set(names)) == 48, len(names)
+rows = re.findall(r"^ +(\S+)  (C\d+x)\((\d+x\d+)\)$", story, re.M)
+assert len(rows) == 48 and len(set((a, b) for a, b, _ in rows)) == 48, len(rows)
+assert sorted(a + b for a, b, _ in rows) == sorted(n for n, _ in names)
+PY
+
+# ---- a read-only model folder, as a user other than root ----
+if [ "$(id -u)" -ne 0 ] || ! command -v setpriv > /dev/null || ! getent passwd nobody > /dev/null; then
+    echo "SKIPPED: the read-only folder case needs root to run talm as nobody"
+    exit 0
+fi
+u=$(mktemp -d)
+trap 'rm -rf "$d" "$u"' EXIT
+cp "$d/p.ini" "$u/p.ini"
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 2.11重算繫筋-1頁\n' > "$u/ties.talm"
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\npress 5.1Write\n' > "$u/write.talm"
+chown -R nobody "$u"
+chmod 755 "$d"
+rm -f "$d"/tmp-Col-* "$d/tmp-sheets-columns.txt"
+as_nobody() {
+    setpriv --reuid=65534 --regid=65534 --clear-groups env XDG_DATA_HOME="$u/data" VORN_TALM_PROFILE="$u/p.ini" \
+        ASAN_OPTIONS="${ASAN_OPTIONS:-}" "$talm" "$d/demo.TALM" "$@"
+}
+for what in "--script $u/ties.talm|存檔失敗" "--script $u/write.talm|開檔失敗" "--run ListColumns style=0;|存檔失敗"; do
+    args=${what%%|*}
+    if as_nobody ${args%% *} "${args#* }" > "$u/out" 2>&1; then fail "read-only: $args taken"; fi
+    grep -q "${what##*|}" "$u/out" || { cat "$u/out"; fail "read-only: $args without ${what##*|}"; }
+done
+for f in "$d"/tmp-Col-* "$d/tmp-sheets-columns.txt"; do
+    [ ! -e "$f" ] || fail "read-only: $f left"
+done
+echo "column drawings by hand: OK"
