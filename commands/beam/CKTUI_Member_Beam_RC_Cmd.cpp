@@ -48,6 +48,7 @@ namespace {
 const char* const kUnnamed[] = {
     "CCmd3Structure_Design_Building_BeamRC_Rectangle",
     "CCmd_Ductile_Design_RC_Beam_Torsion",
+    "CCmd3Structure_File_Compare_N_CNK",
 };
 
 }  // namespace
