@@ -9,6 +9,7 @@
 
 #include "CFileDialog.h"
 #include "CKTUI_Manager.h"
+#include "DialogDriver.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "MessageService.h"
@@ -21,6 +22,13 @@ namespace {
 
 const char* const kSection = "ETabs6";
 const char* const kFilter = "ETabs6 Files (*.CNK)|*.CNK|All Files (*.*)|*.*||";
+
+// A refusal: the box, the UI manager's error and, under a script, the
+// statement that pressed the button fails.
+void refuse(const CString& text) {
+    vorn::refuse_command(text);
+    vorn::DialogDriver::refuse_statement(text.str());
+}
 
 // The part after the last folder separator.
 CString last_part(const CString& path) {
@@ -117,7 +125,7 @@ long CCmd3Structure_File_Compare_N_CNK::OnGridNotify(unsigned long long code, lo
             if (folder_part(p) != mo_Folder) {
                 CString text;
                 text.Format("NG: 檔案須在同一目錄 %s: %s", mo_Folder.GetString(), p.GetString());
-                vorn::refuse_command(text);
+                refuse(text);
                 mo_Names.clear();
                 break;
             }
@@ -136,19 +144,19 @@ long CCmd3Structure_File_Compare_N_CNK::OnGridNotify(unsigned long long code, lo
 
 long CCmd3Structure_File_Compare_N_CNK::CBS() {
     if (mo_Names.empty()) {
-        vorn::refuse_command("NG: 沒有選擇檔案");
+        refuse("NG: 沒有選擇檔案");
         return 0;
     }
     if (mo_Names.size() > vorn::cnk::kMaxFiles) {
         CString text;
         text.Format("NG: 最多比對 %d 個檔案, 選了 %d 個", static_cast<int>(vorn::cnk::kMaxFiles),
                     static_cast<int>(mo_Names.size()));
-        vorn::refuse_command(text);
+        refuse(text);
         return 0;
     }
     const CString save = last_part(mo_Save);
     if (save.IsEmpty() || save == "." || save == "..") {
-        vorn::refuse_command("NG: 沒有指定存檔檔名");
+        refuse("NG: 沒有指定存檔檔名");
         return 0;
     }
     std::vector<std::unique_ptr<std::ifstream>> files;
@@ -158,12 +166,12 @@ long CCmd3Structure_File_Compare_N_CNK::CBS() {
     for (const CString& name : mo_Names) {
         const CString path = mo_Folder + name;
         if (path == out_path) {
-            vorn::refuse_command("NG: 存檔不可為讀檔之一: " + out_path);
+            refuse("NG: 存檔不可為讀檔之一: " + out_path);
             return 0;
         }
         auto in = std::make_unique<std::ifstream>(path.str(), std::ios::binary);
         if (!*in) {
-            vorn::refuse_command("no such file to read = " + path);
+            refuse("no such file to read = " + path);
             return 0;
         }
         inputs.push_back(in.get());
@@ -175,7 +183,7 @@ long CCmd3Structure_File_Compare_N_CNK::CBS() {
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) {
-            vorn::refuse_command("fail to open file for writing = " + save);
+            refuse("fail to open file for writing = " + save);
             return 0;
         }
         why = vorn::cnk::merge(inputs, names, out);
@@ -189,7 +197,7 @@ long CCmd3Structure_File_Compare_N_CNK::CBS() {
     }
     if (!why.empty()) {
         std::filesystem::remove(temp, ec);
-        vorn::refuse_command(CString(why.c_str()));
+        refuse(CString(why.c_str()));
         return 0;
     }
     AfxMessageBox("讀檔完成 !\n比對完成!\n輸出完成 !", MB_OK);

@@ -13,6 +13,7 @@
 #include "CKT_Model.h"
 #include "CVORN_Error.h"
 #include "CVORN_FileSystem.h"
+#include "DialogDriver.h"
 #include "KTUI_notify.h"
 #include "KTUI_profile.h"
 #include "KTUI_text_editor.h"
@@ -27,6 +28,13 @@ namespace {
 
 const char* const kSection = "CCmd3_DrawBeams_Export_Excel";
 const char* const kReport = "tmp-CCmd3_DrawBeams_Export_Excel.txt";
+
+// A refusal: the box, the UI manager's error and, under a script, the
+// statement that pressed the button fails.
+void refuse(const CString& text) {
+    vorn::refuse_command(text);
+    vorn::DialogDriver::refuse_statement(text.str());
+}
 
 long format_code(const CString& token) {
     if (token == "k0_MOLP") return CCmd3_DrawBeams_Export_Excel::k0_MOLP;
@@ -81,14 +89,14 @@ long CCmd3_DrawBeams_Export_Excel::DoCmd() {
     mp_Building = dynamic_cast<CKT_Model*>(get_database());
     set_model_changed(0);
     if (!mp_Building || mp_Building->get_Floors().get_list().empty()) {
-        vorn::refuse_command("無樓層資料");
+        refuse("無樓層資料");
         return KTUI_CMD_FINISHED;
     }
     CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
     std::vector<CKT_DrawSheet_Beam*> sheets;
     if (control) control->get_DrawSheets_Beam(sheets);
     if (sheets.empty()) {
-        vorn::refuse_command("無梁圖");
+        refuse("無梁圖");
         return KTUI_CMD_FINISHED;
     }
     mo_Path = vorn::folder_with_separator(mp_Building->get_filepath());
@@ -162,7 +170,7 @@ bool CCmd3_DrawBeams_Export_Excel::output_path(CString& path, CString& note) {
         name.find("..") != std::string::npos) {
         CString text;
         text.Format("NG: 檔名不可含目錄或 \"..\": %s", mo_FileName.GetString());
-        vorn::refuse_command(text);
+        refuse(text);
         return false;
     }
     CString file = mo_FileName;
@@ -183,7 +191,7 @@ bool CCmd3_DrawBeams_Export_Excel::template_path(size_t n, CString& path) {
     if (n >= mo_Templates.size()) {
         CString text;
         text.Format("NG: 輸出格式第%lu列不存在 (設定檔 %s FileType)", static_cast<unsigned long>(n + 1), kSection);
-        vorn::refuse_command(text);
+        refuse(text);
         return false;
     }
     path = mo_Template_Folder.IsEmpty() ? mo_Templates[n] : vorn::folder_with_separator(mo_Template_Folder) + mo_Templates[n];
@@ -200,13 +208,13 @@ long CCmd3_DrawBeams_Export_Excel::CBS() {
     for (size_t i = 0; i < mo_Stories.size(); ++i)
         if (mo_Marks[i]) vorn::beam_excel::collect_story(mo_Stories[i], mo_Lists);
     if (mo_Lists.empty()) {
-        vorn::refuse_command("NG: no objects");
+        refuse("NG: no objects");
         return 0;
     }
     if (ml_Active_Nth < 0 || static_cast<size_t>(ml_Active_Nth) >= mo_Codes.size()) {
         CString text;
         text.Format("NG: 輸出格式第%ld列不存在", ml_Active_Nth + 1);
-        vorn::refuse_command(text);
+        refuse(text);
         return 0;
     }
     int ok = 0;
@@ -221,13 +229,13 @@ long CCmd3_DrawBeams_Export_Excel::CBS() {
         default: {
             CString text;
             text.Format("NG: %s 格式無輸出", mo_Labels[static_cast<size_t>(ml_Active_Nth)].GetString());
-            vorn::refuse_command(text);
+            refuse(text);
             return 0;
         }
         }
     } catch (const CString& text) {
         // A writer's thrown text is said, not dropped.
-        vorn::refuse_command(text);
+        refuse(text);
         return 0;
     }
     if (!ok) return 0;
@@ -248,7 +256,7 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k0_MOLP() {
     }
     CString why;
     if (!VORN_EXCEL_out1(template_file.GetString(), path.GetString(), {rcb.sheet}, &why)) {
-        vorn::refuse_command("NG: " + why);
+        refuse("NG: " + why);
         return 0;
     }
     return write_report(note + "輸出: " + path + "\n" + rcb.report);
@@ -264,14 +272,14 @@ int CCmd3_DrawBeams_Export_Excel::do_compute_k1_Vandex() {
     for (const char* name : vorn::beam_excel::kVandexBeamSheets) required.emplace_back(name);
     required.emplace_back(vorn::beam_excel::kVandexColumnSheet);
     if (!vorn::beam_excel::read_template(template_file, required, sheets, why)) {
-        vorn::refuse_command(why);
+        refuse(why);
         return 0;
     }
     const CString report =
         vorn::beam_excel::fill_vandex(sheets, mo_Lists, mb_Girders != 0, mb_Beams != 0, mo_Stories,
                                                                  mp_Building->get_DrawCtl_Column());
     if (!VORN_EXCEL_out1(template_file.GetString(), path.GetString(), sheets, &why)) {
-        vorn::refuse_command("NG: " + why);
+        refuse("NG: " + why);
         return 0;
     }
     return write_report(note + "輸出: " + path + "\n" + report);
