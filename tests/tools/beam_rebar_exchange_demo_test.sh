@@ -134,6 +134,31 @@ columns = open(sys.argv[3], "rb").read().decode("cp950")
 assert columns.count("   RECT ") == 48, columns.count("   RECT ")
 PY
 
+# ---- tmp-rebar.txt ----
+printf 'run Export_Rebar\nset 3.1 選項=1.單梁鋼筋量\npress 全選\npress 存檔\n' > "$d/r.talm"
+"$talm" "$d/demo.TALM" --script "$d/r.talm" > "$d/out11" 2>&1 || fail "the beam rebar list"
+grep -q "輸出樓層數: 4" "$d/out11" || fail "the story count"
+$py - "$d/tmp-rebar.txt" <<'PY' || fail "the beam rebar list's order"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8-sig").read()
+lines = text.split("\n")
+heads = [lines[i + 1] for i, l in enumerate(lines) if l == "Q"]
+assert len(heads) == 92, len(heads)
+# Per story (in order of first appearance) its beams: odd beams (groups G)
+# before even ones (groups B), each part by number.
+stories = []
+for h in heads:
+    m = re.match(r".{5}\s*([A-Z]*)\s*(\d+) --- (\S+) BAY", h)
+    letters, number, story = m.groups()
+    if not stories or stories[-1][0] != story:
+        stories.append((story, []))
+    stories[-1][1].append(int(number))
+assert [s for s, _ in stories] == ["RF", "4F", "3F", "2F"], [s for s, _ in stories]
+for story, numbers in stories:
+    want = list(range(1, 24, 2)) + list(range(2, 24, 2))
+    assert numbers == want, (story, numbers)
+PY
+
 # ---- refusals ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"
 if "$talm" "$d/demo.TALM" --script "$d/k2.talm" > "$d/out6" 2>&1; then fail "3.TEXT accepted"; fi
