@@ -159,6 +159,61 @@ for story, numbers in stories:
     assert numbers == want, (story, numbers)
 PY
 
+# ---- tmp-sheets-beams.txt ----
+printf 'run ListBeams\npress 全選\npress write\nend\n' > "$d/lb.talm"
+"$talm" "$d/demo.TALM" --script "$d/lb.talm" > "$d/out12" 2>&1 || fail "the beam list"
+$py - "$d/tmp-sheets-beams.txt" "$d/k.txt" <<'PY' || fail "the beam list's drawings"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8-sig").read()
+raw = open(sys.argv[2], "rb").read()
+dump = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+# Every drawing of the dump once in the rebar data, every span in the table.
+drawings = dump.count("F.NO=")
+table, rebar = text.split("梁配筋資料:")
+counts = [int(n) for n in re.findall(r"^\S+ \[\s*(\d+)\] \t", table, re.M)]
+assert sum(counts) == drawings, (counts, drawings)
+spans = re.findall(r'"([^"]+)"\(', dump)
+rows = [line for line in table.splitlines() if re.match(r"\S+ \[\s*\d+\] \t", line)]
+listed = [n for line in rows for n in line.split("\t", 1)[1].split(",") if n]
+assert sorted(listed) == sorted(spans), (len(listed), len(spans))
+assert all(line.endswith(",") for line in rows)
+blocks = re.findall(r"^(\S+) \(", rebar, re.M)
+assert len(blocks) == drawings, (len(blocks), drawings)
+PY
+
+# ---- RC.DrawBeams.Import ----
+cp "$d/k.txt" "$d/typek.txt"
+printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=typek.txt\npress 計算\nend\n' > "$d/im.talm"
+"$talm" "$d/demo.TALM" --script "$d/im.talm" --save "$d/imported.TALM" > "$d/out13" 2>&1 || fail "the import"
+"$talm" "$d/imported.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k2.txt;" > "$d/out14" 2>&1 ||
+    fail "the dump after the import"
+$py - "$d/k.txt" "$d/k2.txt" <<'PY' || fail "the imported drawings"
+import re, sys
+def spans(path):
+    raw = open(path, "rb").read()
+    text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+    out = []
+    for line in text.split("\n"):
+        if line.startswith("F.NO="):
+            # F.NO=<frame> <story> then the spans ("" for no frame).
+            _, story, names = line.split(None, 2)
+            out += [(story, n) for n in re.findall(r'"([^"]+)"\(', names)]
+    return out
+before, after = spans(sys.argv[1]), spans(sys.argv[2])
+# Each span again, on the story its block named (the first of its floor
+# group): the drawings are the file's, on new sheets.
+assert sorted(after) == sorted(before + before), (len(before), len(after))
+PY
+mkdir -p "$d/elsewhere"
+cp "$d/k.txt" "$d/elsewhere/typek.txt"
+printf 'run RC.DrawBeams.Import\nset Open File=%s\n' "$d/elsewhere/typek.txt" > "$d/im2.talm"
+if "$talm" "$d/demo.TALM" --script "$d/im2.talm" > "$d/out15" 2>&1; then fail "a file outside the model folder taken"; fi
+grep -q "NG: 檔案路徑必須為$d/" "$d/out15" || fail "the folder refusal of the import"
+sed 's/^F\.NO=\(\S*\) RF /F.NO=\1 9F /' "$d/k.txt" > "$d/nine.txt"
+printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=nine.txt\npress 計算\n' > "$d/im3.talm"
+if "$talm" "$d/demo.TALM" --script "$d/im3.talm" > "$d/out16" 2>&1; then fail "an unknown story imported"; fi
+grep -q "的樓層 9F 不在建物中" "$d/out16" || fail "the unknown story not named"
+
 # ---- refusals ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"
 if "$talm" "$d/demo.TALM" --script "$d/k2.talm" > "$d/out6" 2>&1; then fail "3.TEXT accepted"; fi
