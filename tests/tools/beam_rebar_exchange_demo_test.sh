@@ -213,6 +213,28 @@ sed 's/^F\.NO=\(\S*\) RF /F.NO=\1 9F /' "$d/k.txt" > "$d/nine.txt"
 printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=nine.txt\npress 計算\n' > "$d/im3.talm"
 if "$talm" "$d/demo.TALM" --script "$d/im3.talm" > "$d/out16" 2>&1; then fail "an unknown story imported"; fi
 grep -q "的樓層 9F 不在建物中" "$d/out16" || fail "the unknown story not named"
+# A count of 999 in the second block: the first block read, the question
+# asked; no drops them all (talm fails), yes keeps the first.
+$py - "$d/k.txt" "$d/bad.txt" <<'PY'
+import sys
+raw = open(sys.argv[1], "rb").read()
+lines = raw.split(b"\n")
+heads = [i for i, l in enumerate(lines) if l.startswith(b"F.NO=")]
+row = next(i for i in range(heads[1], len(lines)) if lines[i].startswith(b"TOP1"))
+lines[row] = lines[row][:17] + b"%8d" % 999 + lines[row][25:]
+open(sys.argv[2], "wb").write(b"\n".join(lines))
+PY
+for a in no yes; do
+    printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=bad.txt\nanswer %s\npress 計算\nend\n' "$a" > "$d/im4.talm"
+    rc=0
+    "$talm" "$d/demo.TALM" --script "$d/im4.talm" --save "$d/bad-$a.TALM" > "$d/out17-$a" 2>&1 || rc=$?
+    grep -q "RC.DrawBeams.Import: $d/bad.txt: 1 個連續梁" "$d/out17-$a" && kept=1 || kept=0
+    if [ "$a" = no ]; then
+        [ "$rc" -ne 0 ] && [ "$kept" -eq 0 ] || fail "answer no kept drawings"
+    else
+        [ "$rc" -eq 0 ] && [ "$kept" -eq 1 ] || fail "answer yes did not keep the first drawing"
+    fi
+done
 
 # ---- refusals ----
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"
