@@ -17,6 +17,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 src=$PWD
 talm=$PWD/${RELEASE_BUILD:-build-release}/bin/talm
+writer=$PWD/${BENCH_BUILD:-build-bench}/bin/bench_xlsx_write
 py=/usr/bin/python3
 
 . bench/bench_lib.sh
@@ -28,8 +29,8 @@ five_times() {
 }
 
 printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$dir/p.ini"
-printf '%8s %8s %10s %10s %8s %10s %10s %8s %12s %12s %10s\n' stories beams "RCB (s)" "openpyxl" ratio \
-  "Vandex (s)" "openpyxl" ratio "rebar (s)" "sheets (s)" "µs/beam"
+printf '%8s %8s | %8s %8s %9s %6s | %8s %8s %9s %6s | %9s %9s %8s\n' stories beams "RCB" writer openpyxl ratio \
+  "Vandex" writer openpyxl ratio "rebar" "sheets" "µs/beam"
 for st in 10 20 40; do
   m=$dir/m$st
   synthetic_model "$m" "$st" "$nx" "$ny"
@@ -55,9 +56,11 @@ for st in 10 20 40; do
   sheets=$(timed sheets $'run ListBeams\npress 全選\npress write\nend\n')
   read -r o0 _ <<< "$($py bench/beam_rebar_exchange/openpyxl_compare.py "$m/rcb.xlsx" "$m/o0.xlsx" "$runs")"
   read -r o1 _ <<< "$($py bench/beam_rebar_exchange/openpyxl_compare.py "$m/vandex.xlsx" "$m/o1.xlsx" "$runs")"
-  printf '%8s %8s %10s %10s %8.1f %10s %10s %8.1f %12s %12s %10.1f\n' "$st" "$beams" "$k0" "$o0" \
-    "$(awk -v a="$o0" -v b="$k0" 'BEGIN { print b > 0 ? a / b : 0 }')" "$k1" "$o1" \
-    "$(awk -v a="$o1" -v b="$k1" 'BEGIN { print b > 0 ? a / b : 0 }')" "$rebar" "$sheets" \
+  read -r w0 _ <<< "$("$writer" "$m/rcb.xlsx" "$m/w0.xlsx" "$runs")"
+  read -r w1 _ <<< "$("$writer" "$m/vandex.xlsx" "$m/w1.xlsx" "$runs")"
+  ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
+  printf '%8s %8s | %8s %8s %9s %6s | %8s %8s %9s %6s | %9s %9s %8.1f\n' "$st" "$beams" "$k0" "$w0" "$o0" \
+    "$(ratio "$o0" "$w0")" "$k1" "$w1" "$o1" "$(ratio "$o1" "$w1")" "$rebar" "$sheets" \
     "$(awk -v t="$k1" -v n="$beams" 'BEGIN { print 1e6 * t / n }')"
 done
 

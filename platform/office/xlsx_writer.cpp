@@ -23,6 +23,15 @@ size_t chars(const std::string& s) {
     return n;
 }
 
+// The width Excel shows for a width the file holds. The writer takes the
+// shown width and stores it with the cell padding added (5 pixels of
+// 7-pixel characters); a file's width goes back as it came, so that a
+// template's columns do not widen at each copy.
+double shown_width(double stored) {
+    constexpr double pad = 5.0 / 7.0;
+    return stored >= 1.0 + pad ? stored - pad : stored * 7.0 / 12.0;
+}
+
 std::string where(const CVORN_EXCEL_Sheet& sheet, long row, long column) {
     char cell[64];
     std::snprintf(cell, sizeof cell, " 第%ld列 第%ld欄", row + 1, column + 1);
@@ -48,7 +57,8 @@ std::string write_sheet(lxw_workbook* book, const CVORN_EXCEL_Sheet& sheet) {
     for (const auto& [column, width] : sheet.mo_Widths) {
         if (column < 0 || column >= kColumns || !std::isfinite(width) || width < 0 || width > 255)
             return sheet.mo_Name.str() + ": 欄寬不可用, 第" + std::to_string(column + 1) + "欄";
-        worksheet_set_column(ws, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), width, nullptr);
+        worksheet_set_column(ws, static_cast<lxw_col_t>(column), static_cast<lxw_col_t>(column), shown_width(width),
+                             nullptr);
     }
     // Merged first: a merge writes its first cell, the cells below put the
     // value back.

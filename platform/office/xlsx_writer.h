@@ -48,6 +48,7 @@ public:
         const auto c = mo_Placed.find({row, column});
         return c == mo_Placed.end() ? nullptr : &c->second;
     }
+    // The column's width as the file holds it (what the reader gives).
     void set_width(long column, double width) { mo_Widths[column] = width; }
     void merge(const vorn::office::XlsxRange& range) { mo_Merged.push_back(range); }
 

@@ -63,7 +63,7 @@ TEST(XlsxWriter, CellsWidthsAndMergesReadBack) {
     EXPECT_EQ(s->cell(2, 3), "62.5");
     EXPECT_EQ(s->cells().count(3), 0u);
     ASSERT_EQ(s->column_widths().count(1), 1u);
-    EXPECT_NEAR(s->column_widths().at(1), 12.0, 0.75);  // the writer adds Excel's padding
+    EXPECT_NEAR(s->column_widths().at(1), 12.0, 1.0 / 14);  // as the file held it: a copy keeps it
     ASSERT_EQ(s->merged().size(), 1u);
     EXPECT_EQ(s->merged()[0], (XlsxRange{0, 0, 0, 3}));
 
@@ -77,7 +77,9 @@ TEST(XlsxWriter, CellsWidthsAndMergesReadBack) {
     EXPECT_EQ(r->cell(2, 2), "3");
     EXPECT_FALSE(r->is_number(2, 2));  // every table cell a text
     ASSERT_EQ(r->column_widths().count(1), 1u);
-    EXPECT_NEAR(r->column_widths().at(1), 6.0, 0.75);
+    // A header's integer is the width shown: the file holds it with the
+    // cell padding (5 pixels of 7-pixel characters).
+    EXPECT_NEAR(r->column_widths().at(1), 6.0 + 5.0 / 7, 1.0 / 14);
 }
 
 TEST(XlsxWriter, RefusalKeepsTheOldFile) {
