@@ -1,11 +1,11 @@
 // The xlsx writer alone: a workbook read with the project's reader (every
 // sheet's cells, texts as texts and numbers as numbers, its column widths
 // and merged ranges) and written again with VORN_EXCEL_out1, the least of
-// RUNS writes. Prints the seconds and the number of cells, as
-// openpyxl_compare.py prints openpyxl's.
+// RUNS writes in processor time. Prints the seconds and the number of
+// cells, as openpyxl_compare.py prints openpyxl's.
 //
 //     bench_xlsx_write BOOK.xlsx SCRATCH.xlsx [RUNS]
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -45,13 +45,15 @@ int main(int argc, char** argv) {
     }
     double best = -1;
     for (int k = 0; k < runs; ++k) {
-        const auto start = std::chrono::steady_clock::now();
+        timespec a{}, b{};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &a);
         CString why;
         if (!VORN_EXCEL_out1("", argv[2], sheets, &why)) {
             std::fprintf(stderr, "%s\n", why.GetString());
             return 1;
         }
-        const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &b);
+        const double t = static_cast<double>(b.tv_sec - a.tv_sec) + 1e-9 * static_cast<double>(b.tv_nsec - a.tv_nsec);
         if (best < 0 || t < best) best = t;
     }
     std::printf("%.4f %zu\n", best, cells);
