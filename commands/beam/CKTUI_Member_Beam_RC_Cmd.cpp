@@ -50,6 +50,8 @@ const char* const kUnnamed[] = {
     "CCmd_Ductile_Design_RC_Beam_Torsion",
     // Beam numbering.
     "CCmd3Structure_Assign_Beam_Group_Auto",
+    // Beam rebar out and in.
+    "CCmd3Structure_File_Compare_N_CNK",
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -200,6 +201,8 @@ const std::string& XlsxSheet::text(long row, long column) const {
 
 std::string XlsxSheet::cell(long row, long column) const { return text(row, column); }
 
+bool XlsxSheet::is_number(long row, long column) const { return m_numbers.count({row, column}) > 0; }
+
 std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& error) {
     std::string zip;
     if (!vorn::read_input(path, kMaxFile, zip, error)) return nullptr;
@@ -346,6 +349,35 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
         std::string type, value;
         bool in_value = false, in_cell = false;
         x.start = [&](const std::string& tag, const char** attrs) {
+            if (tag == "col") {
+                // <col min="1" max="3" width="12.5"/>: columns from 1.
+                const char* lo = attr(attrs, "min");
+                const char* hi = attr(attrs, "max");
+                const char* w = attr(attrs, "width");
+                if (!lo || !hi || !w) return;
+                char* stop = nullptr;
+                const long first = std::strtol(lo, &stop, 10);
+                const long last = std::strtol(hi, &stop, 10);
+                const double width = std::strtod(w, &stop);
+                if (first < 1 || last < first || last > 16384 || !(width >= 0.0 && width <= 255.0)) return;
+                for (long k = first; k <= last; ++k) sheet.m_widths[k - 1] = width;
+                return;
+            }
+            if (tag == "mergeCell") {
+                // <mergeCell ref="A1:C2"/>
+                const char* ref = attr(attrs, "ref");
+                if (!ref) return;
+                const std::string text = ref;
+                const size_t colon = text.find(':');
+                if (colon == std::string::npos) return;
+                XlsxRange m;
+                if (!cell_ref(text.substr(0, colon).c_str(), m.first_row, m.first_column) ||
+                    !cell_ref(text.substr(colon + 1).c_str(), m.last_row, m.last_column) || m.last_row < m.first_row ||
+                    m.last_column < m.first_column)
+                    return;
+                sheet.m_merged.push_back(m);
+                return;
+            }
             if (tag == "c") {
                 in_cell = true;
                 value.clear();
@@ -380,6 +412,7 @@ std::unique_ptr<XlsxBook> XlsxBook::open(const std::string& path, std::string& e
             if (value.empty()) return;
             sheet.m_cells[row][column] = texts->size();
             texts->push_back(value);
+            if (type == "n") sheet.m_numbers.insert({row, column});
         };
         if (!x.parse(sheet_xml)) {
             error = "damaged sheet part: " + name;

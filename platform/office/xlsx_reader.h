@@ -2,7 +2,9 @@
 // Reads the cell texts of an .xlsx workbook (Office Open XML: a zip archive
 // of XML parts). Only what a reader of tables needs: the sheet names, each
 // sheet's used rows and each cell's text (shared strings, inline strings,
-// formula results, numbers as written). No styles, no formulas computed.
+// formula results, numbers as written), each cell's kind (number or text),
+// the columns' widths and the merged ranges. No styles, no formulas
+// computed.
 //
 // Every count and offset of the archive is checked before use; entries are
 // capped in size and in packing ratio, and the parts together in what they
@@ -13,12 +15,20 @@
 // The VORN_LibXL_* functions are the interface the model code uses.
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CString.h"
 
 namespace vorn::office {
+
+// A block of cells, rows and columns from 0, both ends inside.
+struct XlsxRange {
+    long first_row = 0, first_column = 0, last_row = 0, last_column = 0;
+    bool operator==(const XlsxRange&) const = default;
+};
 
 class XlsxSheet {
 public:
@@ -31,6 +41,14 @@ public:
     std::string cell(long row, long column) const;
     // The same without a copy: cells of one shared string give one text.
     const std::string& text(long row, long column) const;
+    // The cell holds a number (its text is the number as written); false
+    // for a text, a formula's text result, a truth value, an empty cell.
+    bool is_number(long row, long column) const;
+    // Every cell: row -> column -> its place in the book's texts.
+    const std::map<long, std::map<long, size_t>>& cells() const { return m_cells; }
+    // Column (from 0) -> width in characters, for the columns the sheet sizes.
+    const std::map<long, double>& column_widths() const { return m_widths; }
+    const std::vector<XlsxRange>& merged() const { return m_merged; }
 
 private:
     friend class XlsxBook;
@@ -38,6 +56,9 @@ private:
     // Each cell's text by its place in the book's list of texts.
     std::map<long, std::map<long, size_t>> m_cells;
     std::shared_ptr<const std::vector<std::string>> m_texts;
+    std::set<std::pair<long, long>> m_numbers;
+    std::map<long, double> m_widths;
+    std::vector<XlsxRange> m_merged;
 };
 
 class XlsxBook {

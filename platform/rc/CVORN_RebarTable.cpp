@@ -40,3 +40,16 @@ double CVORN_RebarTable::inq_rebars_area(const std::map<long, long>& counts) con
         if (const CVORN_Rebar* bar = get_bar(id); bar && n > 0) area += static_cast<double>(n) * bar->area;
     return area;
 }
+
+int CVORN_RebarTable::id_2_name3_by_mode(long mode, long id, CString& text1, CString& text2) const {
+    text1.Empty();
+    text2.Empty();
+    const CVORN_Rebar* bar = get_bar(id);
+    if (!bar) return 0;
+    text1 = bar->name;
+    if (mode == 1)
+        text2.Format("D%.0f", bar->diameter * 10.0);
+    else
+        text2 = bar->name;
+    return 1;
+}

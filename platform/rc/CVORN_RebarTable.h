@@ -32,6 +32,11 @@ public:
     // The id of the bar of exactly that name, -1 when the table has none.
     long find_id(const char* name) const;
     const CVORN_Rebar* get_rebar(long id) const { return get_bar(id); }
+    // The names of a bar: text1 its name in the table ("#8"); text2, mode 1,
+    // its metric name: "D" and its diameter in whole millimetres ("D25"),
+    // other modes the table's name. 0 and both empty for an id the table
+    // does not hold, else 1.
+    int id_2_name3_by_mode(long mode, long id, CString& text1, CString& text2) const;
 
     // The sizes of counts (size id -> bar count; sizes with no bars left
     // out) in the order mode gives: 0 largest first, 1 smallest first, 2 most

@@ -405,7 +405,8 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     const row rows[] = {
         {"Beam_RC", "全棟梁設計", true, ""},
         {"Beam_RC", "輸出配筋圖-DWG", true, ""},
-        {"Beam_RC", "輸出配筋圖-EXCEL", false, "not available in this build"},
+        {"Beam_RC", "輸出配筋圖-EXCEL", true, ""},
+        {"Beam_RC", "設定:負彎矩折減係數", false, "not available in this build"},
         {"Beam_RC", "施工模擬", true, ""},
         {"Column_RC", "全棟柱設計", true, ""},
         {"Structure", "顯示選項", true, ""},

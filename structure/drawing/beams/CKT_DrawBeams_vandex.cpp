@@ -172,6 +172,8 @@ void CKT_DrawBeams::import_Vandex(CKT_Model* building, const CString& path,
                                      side.back() == ' '))
                 side.pop_back();
             CTeam_Rebar side_bars;
+            // "-" is the writer's cell for a span without side bars.
+            if (side == "-") side.clear();
             if (!read_bars(CString(side.c_str()), side_bars)) {
                 note(path, name, r, COL_SIDE, cell(sheet, r, COL_SIDE), "腰筋無法讀取, 以無腰筋計");
                 side_bars = CTeam_Rebar{};

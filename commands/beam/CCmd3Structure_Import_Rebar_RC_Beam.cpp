@@ -1,0 +1,210 @@
+#include "CCmd3Structure_Import_Rebar_RC_Beam.h"
+#include "dialog_codes.h"
+
+#include <filesystem>
+
+#include "CKTUI_Manager.h"
+#include "CKT_Beam.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawCtl_Beam.h"
+#include "CKT_Floor.h"
+#include "CKT_Model.h"
+#include "CVORN_FloorGroup.h"
+#include "DialogDriver.h"
+#include "KTUI_notify.h"
+#include "KTUI_profile.h"
+#include "MessageService.h"
+#include "input_file.h"
+#include "typed_args.h"
+
+IMPLEMENT_DYNCREATE(CCmd3Structure_Import_Rebar_RC_Beam, CCmd3)
+
+namespace {
+
+const char* const kSection = "CCmd3Structure_Import_Rebar_RC_Beam";
+const char* const kFilter = "RC Beam Rebar Files (*.dat;*.inp;*.txt)|*.dat;*.inp;*.txt|All Files (*.*)|*.*||";
+const char* const kFormats[2] = {"sketra", "simple"};
+
+void refuse(const CString& text) {
+    vorn::refuse_command(text);
+    vorn::DialogDriver::refuse_statement(text.str());
+}
+
+// The folder part of a path, with its separator ("" for a bare name).
+std::string folder_of(const std::string& path) {
+    const size_t cut = path.find_last_of("/\\");
+    return cut == std::string::npos ? std::string() : path.substr(0, cut + 1);
+}
+
+bool same_folder(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    return std::filesystem::equivalent(a.empty() ? "." : a, b.empty() ? "." : b, ec);
+}
+
+// The first story of the beam floor group that lists story (the building's
+// stories run top first) and the group's story count; the story alone when
+// no group lists it.
+void floor_group_start(CKT_Model& building, CKT_Floor* story, CKT_Floor*& start, long& count) {
+    start = story;
+    count = 1;
+    const int group = story->floorgroup_get_id(RUNTIME_CLASS(CKT_Beam)).get_group();
+    if (group < 0) return;
+    std::vector<CKT_Floor*> members;
+    for (CKT_Floor* f : building.get_Floors().get_list())
+        if (f && f->floorgroup_get_id(RUNTIME_CLASS(CKT_Beam)).get_group() == group) members.push_back(f);
+    if (members.empty()) return;
+    start = members.front();
+    count = static_cast<long>(members.size());
+}
+
+}  // namespace
+
+CCmd3Structure_Import_Rebar_RC_Beam::CCmd3Structure_Import_Rebar_RC_Beam() { profile_io(0); }
+
+CCmd3Structure_Import_Rebar_RC_Beam::~CCmd3Structure_Import_Rebar_RC_Beam() { profile_io(1); }
+
+void CCmd3Structure_Import_Rebar_RC_Beam::profile_io(long io) {
+    if (io) {
+        ini_write(kSection, "Format_ID", nullptr, "%ld", ml_Format_Index);
+        return;
+    }
+    if (ini_read(kSection, "Format_ID", "1", nullptr, "%ld", &ml_Format_Index) != 1 || ml_Format_Index < 0 ||
+        ml_Format_Index > 1)
+        ml_Format_Index = 1;
+}
+
+long CCmd3Structure_Import_Rebar_RC_Beam::DoCmd() {
+    mp_Building = dynamic_cast<CKT_Model*>(get_database());
+    if (!mp_Building || mp_Building->get_Floors().get_list().empty()) {
+        refuse("No floor, need open *.TALM file !");
+        return KTUI_CMD_FINISHED;
+    }
+    mo_Folder = vorn::folder_with_separator(mp_Building->get_database_filepath());
+    DLG();
+    return KTUI_CMD_STAY;
+}
+
+long CCmd3Structure_Import_Rebar_RC_Beam::DoCmd_by_args(char*) { return DoCmd(); }
+
+long CCmd3Structure_Import_Rebar_RC_Beam::DLG() {
+    if (get_dlg_type() == 2 && dlg_is_displayed()) destroy_XTPDialog();
+    dlg_init(2, 0, 1);
+    dlg_item_Defbutton(kButtonApply, "套用", 0);
+    dlg_item_Defbutton(kButtonRun, "計算", 1);
+    dlg_item_Defbutton(kButtonUndo, "放棄", 0);
+    dlg_item_Defbutton(kButtonLeave, "離開", 1);
+    dlg_item_group("1. 檔案");
+    dlg_item_text("Path", mo_Folder, 0, 0);
+    if (CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam())
+        control->get_Parameters().edit_ui_format(this, 1, 0);
+    dlg_item_combo("1.2 檔案格式", std::vector<CString>{kFormats[0], kFormats[1]}, ml_Format_Index, 1);
+    mo_Kept_File = mo_File;
+    ml_Id_File = dlg_item_filebox("Open File", 0, mo_File, kFilter, 1);
+    dlg_item_expand();
+    dlg_display();
+    return 1;
+}
+
+long CCmd3Structure_Import_Rebar_RC_Beam::OnGridNotify(unsigned long long code, long long item) {
+    const long id = dlg_getItemID(item);
+    if (CKT_DrawCtl_Beam* control = mp_Building ? mp_Building->get_DrawCtl_Beam() : nullptr)
+        if (control->get_Parameters().OnGridNotify(this, code, item)) return 0;
+    if (code != kGridValueChanged || id != ml_Id_File) return 0;
+    const std::string chosen = mo_File.str();
+    const std::string folder = folder_of(chosen);
+    if (!folder.empty() && !same_folder(folder, mo_Folder.str())) {
+        mo_File = mo_Kept_File;
+        dlg_flushControl_Item(&mo_File);
+        CString text;
+        text.Format("NG: 檔案路徑必須為%s", mo_Folder.GetString());
+        refuse(text);
+        return 0;
+    }
+    mo_File = CString(chosen.substr(folder.size()).c_str());
+    mo_Kept_File = mo_File;
+    dlg_flushControl_Item(&mo_File);
+    return 0;
+}
+
+long CCmd3Structure_Import_Rebar_RC_Beam::CBS() {
+    const CString path = mo_Folder + mo_File;
+    std::string raw, why;
+    if (mo_File.IsEmpty() || !vorn::read_input(path.str(), size_t{256} << 20, raw, why)) {
+        CString text;
+        text.Format("NG: 開檔失敗, file=%s", path.GetString());
+        refuse(text);
+        return 0;
+    }
+    const std::string& text = raw;
+    const CString format = kFormats[ml_Format_Index == 0 ? 0 : 1];
+    std::vector<std::unique_ptr<CKT_DrawBeams>> drawings;
+    std::vector<CKT_Floor*> starts;
+    std::vector<long> counts;
+    CString error;
+    CKT_Floor* first = mp_Building->get_floor(0L);
+    if (ml_Format_Index == 0) {
+        try {
+            CKT_DrawBeams::read_SKETRA(text, drawings);
+        } catch (const CString& thrown) {
+            error = thrown;
+        }
+        starts.assign(drawings.size(), first);
+        counts.assign(drawings.size(), 1);
+    } else {
+        std::vector<CKT_DrawBeams::TypeK_Block> blocks;
+        try {
+            CKT_DrawBeams::read_TYPE_K(text, blocks);
+        } catch (const CString& thrown) {
+            error = thrown;
+        }
+        if (blocks.empty() && error.IsEmpty()) {
+            CString t;
+            t.Format("No data, format= %s", format.GetString());
+            refuse(t);
+            return 0;
+        }
+        for (size_t i = 0; i < blocks.size(); ++i) {
+            CKT_Floor* start = first;
+            long count = 1;
+            if (!blocks[i].floor.IsEmpty()) {
+                CKT_Floor* story = mp_Building->get_floor(blocks[i].floor);
+                if (!story) {
+                    CString t;
+                    t.Format("NG: %s: 第%ld連續梁 (F.NO=%s) 的樓層 %s 不在建物中, 沒有匯入", path.GetString(),
+                             static_cast<long>(i + 1), blocks[i].frame.GetString(), blocks[i].floor.GetString());
+                    refuse(t);
+                    return 0;
+                }
+                floor_group_start(*mp_Building, story, start, count);
+            }
+            starts.push_back(start);
+            counts.push_back(count);
+            drawings.push_back(std::move(blocks[i].drawing));
+        }
+    }
+    if (!error.IsEmpty()) {
+        if (drawings.empty()) {
+            refuse(error);
+            return 0;
+        }
+        CString ask = ml_Format_Index == 0 ? error + "\n\t可能並未完全的讀取資料" : error;
+        if (AfxMessageBox(ask.GetString(), MB_YESNO | MB_ICONERROR) != IDYES) {
+            vorn::DialogDriver::refuse_statement(("NG: 匯入取消: " + error).str());
+            return 0;
+        }
+    }
+    CKT_DrawCtl_Beam* control = mp_Building->get_DrawCtl_Beam();
+    const int drawing_format = static_cast<int>(control->get_Parameters().mo_Format_Drawing.get_index());
+    std::vector<CKT_DrawBeams*> placed;
+    for (size_t i = 0; i < drawings.size(); ++i) {
+        drawings[i]->set_floor_start(starts[i], counts[i]);
+        if (drawing_format >= 0) drawings[i]->set_format_drawing(drawing_format);
+        placed.push_back(drawings[i].release());
+    }
+    CString line;
+    line.Format("RC.DrawBeams.Import: %s: %lu 個連續梁\n", path.GetString(), static_cast<unsigned long>(placed.size()));
+    control->nesting(placed);
+    redraw_all_views(1);
+    CKTUI_Manager::get()->KTUI_output_strings(line.GetString());
+    return 1;
+}

@@ -1,0 +1,390 @@
+#include "beam_rebar_excel.h"
+
+#include <cmath>
+#include <map>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_Column_RC.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawColumns_RECT.h"
+#include "CKT_DrawCtl_Column.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CKT_Group.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Stirrup.h"
+#include "collect_records.h"
+#include "record_rules_guard.h"
+#include "string_helpers.h"
+#include "xlsx_reader.h"
+
+namespace vorn::beam_excel {
+
+const char* const kVandexBeamSheets[3] = {"大梁配筋", "小梁配筋", "地梁配筋"};
+const char* const kVandexColumnSheet = "柱";
+
+namespace {
+
+CString fmt_long(long v) {
+    CString s;
+    s.Format("%ld", v);
+    return s;
+}
+
+CString fmt0(double v) {
+    CString s;
+    s.Format("%.0lf", v);
+    return s;
+}
+
+// The bar's metric name ("D25").
+CString bar_name(long id) {
+    CString name, metric;
+    CVORN_RebarTableCtl::get()->get_active_table()->id_2_name3_by_mode(1, id, name, metric);
+    return metric;
+}
+
+// The beam's group name, or "<name>" when it has none.
+CString group_or_name(CKT_Member_Line& member) {
+    const CString group = member.get_Group_Name();
+    if (!group.IsEmpty()) return group;
+    CString s;
+    s.Format("<%s>", member.get_name().GetString());
+    return s;
+}
+
+double larger_support(CKT_Beam& beam) {
+    double left = 0.0, right = 0.0;
+    beam.get_support_width(1, left, right);
+    return std::max(left, right);
+}
+
+CString summary_line(const char* name, long a, long b, long c) {
+    CString s;
+    s.Format("%10s  %10ld  %10ld  %10ld\n", name, a, b, c);
+    return s;
+}
+
+const CString kRule = CString(std::string(60, '-').c_str()) + "\n";
+
+}  // namespace
+
+CKT_Floor* story_of(const CRecord* record) {
+    if (!record) return nullptr;
+    if (auto* own = dynamic_cast<CKT_Floor*>(const_cast<CRecord*>(record))) return own;
+    return static_cast<CKT_Floor*>(record->get_ancestor(RUNTIME_CLASS(CKT_Floor)));
+}
+
+void collect_story(CKT_Floor* story, BeamLists& lists) {
+    if (!story) return;
+    std::vector<CKT_Beam_RC*> beams;
+    {
+        record_rules_guard guard(RUNTIME_CLASS(CKT_Beam_RC), 2, 1);
+        collect_records_by_rules_with_root(story, beams);
+    }
+    const bool bottom = story->is_bottom_floor() != 0;
+    for (CKT_Beam_RC* beam : beams) {
+        const bool girder = beam->is_girder() != 0;
+        (bottom ? (girder ? lists.bottom_girders : lists.bottom_beams)
+                : (girder ? lists.upper_girders : lists.upper_beams))
+            .push_back(beam);
+    }
+}
+
+std::vector<CVORN_EXCEL_Field> rcb_header() {
+    static const struct {
+        const char* text;
+        long width;
+    } kFields[32] = {{"#", 4},      {"(CM)", 4}, {"(CM)", 4}, {"ENDI", 4},   {"", 6},     {"MIDDLE", 4}, {"", 6},
+                     {"ENDJ", 4},   {"", 6},     {"ENDI", 4}, {"", 6},       {"MIDDLE", 4}, {"", 6},     {"ENDJ", 4},
+                     {"", 6},       {"", 2},     {"ENDI", 4}, {"", 2},       {"", 2},     {"MIDDLE", 4}, {"", 2},
+                     {"", 2},       {"ENDJ", 4}, {"", 2},     {"WEB", 4},    {"", 2},     {"", 4},       {"(CM)", 4},
+                     {"(CM)", 4},   {"(CM)", 4}, {"(CM)", 4}, {"", 4}};
+    std::vector<CVORN_EXCEL_Field> header;
+    for (const auto& f : kFields) header.emplace_back(f.text, f.width);
+    return header;
+}
+
+std::vector<CString> rcb_row(CKT_Beam_RC& beam, CKT_DrawSpan& span, size_t beams_in_group) {
+    std::vector<CString> cells;
+    cells.reserve(32);
+    cells.push_back(span.get_name_FloorGroup() + span.get_draw_name(0));
+    double width = 0.0, depth = 0.0;
+    span.get_dimension(width, depth);
+    cells.push_back(fmt0(width));
+    cells.push_back(fmt0(depth));
+    long top[3] = {0, 0, 0}, bottom[3] = {0, 0, 0};
+    const CVORN_Stirrup* stirrups[3] = {nullptr, nullptr, nullptr};
+    span.get_rebar(top, bottom, stirrups);
+    std::vector<long> main_sizes, stirrup_sizes;
+    span.get_rebar_MS(main_sizes, stirrup_sizes);
+    const CString main_name = main_sizes.empty() ? CString() : bar_name(main_sizes.front());
+    const CString stirrup_name = stirrup_sizes.empty() ? CString() : bar_name(stirrup_sizes.front());
+    for (const long* face : {top, bottom})
+        for (int z = 0; z < 3; ++z) {
+            cells.push_back(fmt_long(face[z]));
+            cells.push_back(main_name);
+        }
+    for (int z = 0; z < 3; ++z) {
+        const CVORN_Stirrup none;
+        const CVORN_Stirrup& s = stirrups[z] ? *stirrups[z] : none;
+        cells.push_back(fmt_long(s.ml_Num));
+        cells.push_back(stirrup_name);
+        cells.push_back(value_2_string(s.md_Spacing, "%.1lf", 1, 1, 1));
+    }
+    const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
+    const bool web = rebar.ml_Torsion_Num > 0 && rebar.ml_Torsion_Size >= 0;
+    cells.push_back(fmt_long(web ? rebar.ml_Torsion_Num : 0));
+    cells.push_back(bar_name(web ? rebar.ml_Torsion_Size : 0));
+    CString count;
+    count.Format("%lu", static_cast<unsigned long>(beams_in_group));
+    cells.push_back(count);
+    cells.push_back(fmt0(beam.inq_c2c_length()));
+    CKT_DrawBeams* drawing = span.get_DrawBeams();
+    CKT_Floor* story = drawing ? drawing->get_floor_start() : nullptr;
+    cells.push_back(fmt0(story ? story->get_mpParameter_RC_Slab()->get_Thickness() : 0.0));
+    cells.push_back(fmt0(larger_support(beam)));
+    cells.push_back(fmt0(std::ceil(beam.get_cover_TBLR()[1])));
+    cells.push_back(fmt_long((beam.get_beam_L() ? 0 : 1) + (beam.get_beam_R() ? 0 : 1)));
+    return cells;
+}
+
+RcbResult make_rcb(const BeamLists& lists) {
+    // Story entries in order of first appearance; within each, its group
+    // entries in order of first appearance, each with its beams in order.
+    struct GroupEntry {
+        CKT_Group* group;
+        std::vector<CKT_Beam_RC*> beams;
+    };
+    struct StoryEntry {
+        CKT_Floor* story;
+        long beams = 0;
+        std::vector<GroupEntry> groups;
+    };
+    std::vector<StoryEntry> stories;
+    for (const std::vector<CKT_Beam_RC*>* list :
+         {&lists.upper_girders, &lists.upper_beams, &lists.bottom_girders, &lists.bottom_beams})
+        for (CKT_Beam_RC* beam : *list) {
+            CKT_Group* group = beam->get_mpGroup();
+            if (!group) continue;
+            CKT_Floor* story = story_of(beam);
+            StoryEntry* entry = nullptr;
+            for (StoryEntry& e : stories)
+                if (e.story == story) {
+                    entry = &e;
+                    break;
+                }
+            if (!entry) entry = &stories.emplace_back(StoryEntry{story, 0, {}});
+            ++entry->beams;
+            GroupEntry* g = nullptr;
+            for (GroupEntry& e : entry->groups)
+                if (e.group == group) {
+                    g = &e;
+                    break;
+                }
+            if (!g) g = &entry->groups.emplace_back(GroupEntry{group, {}});
+            g->beams.push_back(beam);
+        }
+
+    RcbResult result;
+    result.sheet = CVORN_EXCEL_Sheet("RCB", 32);
+    result.sheet.mo_Header = rcb_header();
+    result.report = "      樓層      梁跨數          OK          NG\n" + kRule;
+    long sum_all = 0, sum_ok = 0, sum_ng = 0;
+    for (StoryEntry& s : stories) {
+        long ok = 0, ng = 0;
+        for (GroupEntry& g : s.groups) {
+            CKT_Beam_RC* first = g.beams.front();
+            CKT_DrawSpan* span = first->get_DrawSpan_front();
+            if (!span) {
+                ng += static_cast<long>(g.beams.size());
+                continue;
+            }
+            ok += static_cast<long>(g.beams.size());
+            std::vector<long> main_sizes, stirrup_sizes;
+            span->get_rebar_MS(main_sizes, stirrup_sizes);
+            if (main_sizes.empty() || stirrup_sizes.empty()) {
+                result.mixed.push_back(span->get_name());
+                continue;
+            }
+            if (main_sizes.size() > 1 || stirrup_sizes.size() != main_sizes.size())
+                result.mixed.push_back(span->get_name());
+            for (CString& cell : rcb_row(*first, *span, g.beams.size())) result.sheet.mo_Cells.push_back(cell);
+        }
+        result.report += summary_line(s.story ? s.story->get_name().GetString() : "", s.beams, ok, ng);
+        sum_all += s.beams;
+        sum_ok += ok;
+        sum_ng += ng;
+    }
+    result.report += kRule + summary_line("", sum_all, sum_ok, sum_ng);
+    return result;
+}
+
+void vandex_beam_block(CVORN_EXCEL_Sheet& sheet, long r, CKT_Beam_RC& beam, CKT_DrawSpan& span) {
+    CKT_Floor* story = story_of(&beam);
+    sheet.set_text(r, 0, story ? story->get_name().str() : std::string());
+    sheet.set_text(r, 1, group_or_name(beam).str());
+    double width = 0.0, depth = 0.0;
+    span.get_dimension(width, depth);
+    sheet.set_text(r, 2, value_2_string(width, "%.1lf", 1, 1, 1).str());
+    sheet.set_text(r, 3, value_2_string(depth, "%.1lf", 1, 1, 1).str());
+    static const char* const kLabels[4] = {"上層 第一排", "上層 第二排", "下層 第一排", "下層 第二排"};
+    // Row: face and layer of its bars.
+    static const int kBars[4][2] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+    for (int k = 0; k < 4; ++k) {
+        sheet.set_text(r + k, 4, kLabels[k]);
+        for (int z = 0; z < 3; ++z) {
+            CString text;
+            span.get_rebar(kBars[k][0], kBars[k][1], z, "", text);
+            sheet.set_text(r + k, 5 + z, text.str());
+        }
+    }
+    const CVORN_MemberRebar_BeamRC& rebar = span.get_rebar();
+    if (rebar.ml_Torsion_Num <= 0 || rebar.ml_Torsion_Size < 0) {
+        sheet.set_text(r, 8, "-");
+    } else {
+        CString web;
+        web.Format("%ld%sEF", rebar.ml_Torsion_Num, REBAR_NAME(rebar.ml_Torsion_Size).GetString());
+        sheet.set_text(r, 8, web.str());
+    }
+    for (int z = 0; z < 3; ++z) sheet.set_text(r, 9 + z, rebar.mo_Core[z].mo_Stirrup.inq_text().str());
+    sheet.set_text(r, 12, fmt0(beam.inq_c2c_length()).str());
+    sheet.set_text(r, 13, fmt0(larger_support(beam)).str());
+}
+
+int vandex_column_row(CVORN_EXCEL_Sheet& sheet, long e, CKT_Floor& story, CKT_Column_RC& column,
+                      CKT_DrawColumns* drawing) {
+    sheet.set_text(e, 0, story.get_name().str());
+    sheet.set_text(e, 1, group_or_name(column).str());
+    if (!drawing) return 0;
+    auto* rect = dynamic_cast<CKT_DrawColumns_RECT*>(drawing);
+    if (!rect) return 2;
+    sheet.set_text(e, 2, value_2_string(rect->get_dimension_w(), "%.1lf", 1, 1, 1).str());
+    sheet.set_text(e, 3, value_2_string(rect->get_dimension_h(), "%.1lf", 1, 1, 1).str());
+    sheet.set_text(e, 4, CKT_DrawCtl_Column::DrawColumns_rebars_text(*rect).str());
+    sheet.set_text(e, 5, fmt_long(rect->get_end_bars().inq_bundles()).str());
+    sheet.set_text(e, 6, fmt_long(rect->get_side_bars().inq_bundles()).str());
+    sheet.set_text(e, 7, rect->get_stirrup(1).inq_text().str());
+    sheet.set_text(e, 8, rect->get_stirrup(2).inq_text().str());
+    long count = 0, side_ties = 0, end_ties = 0;
+    rect->stirrup_inq_num(1, count, side_ties, end_ties);
+    sheet.set_text(e, 9, fmt_long(side_ties).str());
+    sheet.set_text(e, 10, fmt_long(end_ties).str());
+    return 1;
+}
+
+CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lists, bool girders, bool beams,
+                    const std::vector<CKT_Floor*>& stories, CKT_DrawCtl_Column* control) {
+    auto sheet_named = [&](const char* name) -> CVORN_EXCEL_Sheet* {
+        for (CVORN_EXCEL_Sheet& s : sheets)
+            if (s.mo_Name == name) return &s;
+        return nullptr;
+    };
+    struct Entry {
+        std::vector<CKT_Beam_RC*> beams;
+        bool written;
+    };
+    std::vector<CKT_Beam_RC*> ground = lists.bottom_girders;
+    ground.insert(ground.end(), lists.bottom_beams.begin(), lists.bottom_beams.end());
+    const Entry entries[3] = {{lists.upper_girders, girders}, {lists.upper_beams, beams}, {ground, true}};
+
+    CString report = "      類別    梁跨總數          OK          NG\n" + kRule;
+    long sums[3] = {0, 0, 0};
+    for (int k = 0; k < 3; ++k) {
+        long done = 0, none = 0;
+        CVORN_EXCEL_Sheet* sheet = entries[k].written ? sheet_named(kVandexBeamSheets[k]) : nullptr;
+        if (sheet)
+            for (CKT_Beam_RC* beam : entries[k].beams) {
+                CKT_DrawSpan* span = beam->get_DrawSpan_front();
+                if (!span) {
+                    ++none;
+                    continue;
+                }
+                vandex_beam_block(*sheet, 2 + 4 * done, *beam, *span);
+                ++done;
+            }
+        const long count = static_cast<long>(entries[k].beams.size());
+        report += summary_line(kVandexBeamSheets[k], count, done, none);
+        sums[0] += count;
+        sums[1] += done;
+        sums[2] += none;
+    }
+    report += kRule + summary_line("", sums[0], sums[1], sums[2]);
+    report += "\n";
+
+    report += "      類別    柱筋總數          OK          NG\n" + kRule;
+    long csum[3] = {0, 0, 0};
+    CVORN_EXCEL_Sheet* sheet = sheet_named(kVandexColumnSheet);
+    long e = 2;
+    // One walk over the drawings for every column.
+    struct Lookup {
+        CKT_DrawCtl_Column* control;
+        explicit Lookup(CKT_DrawCtl_Column* c) : control(c) {
+            if (control) control->open_member_lookup();
+        }
+        ~Lookup() {
+            if (control) control->close_member_lookup();
+        }
+    } lookup(control);
+    for (CKT_Floor* story : stories) {
+        std::vector<CKT_Column_RC*> columns;
+        {
+            record_rules_guard guard(RUNTIME_CLASS(CKT_Column_RC), 2, 1);
+            collect_records_by_rules_with_root(story, columns);
+        }
+        long rect = 0, other = 0;
+        for (CKT_Column_RC* column : columns) {
+            CKT_DrawColumns* drawing = control ? control->search_DrawColumns(column) : nullptr;
+            const int kind = sheet ? vandex_column_row(*sheet, e, *story, *column, drawing) : 0;
+            ++e;
+            if (kind == 1) ++rect;
+            if (kind == 2) ++other;
+        }
+        const long count = static_cast<long>(columns.size());
+        report += summary_line(story->get_name().GetString(), count, rect, other);
+        csum[0] += count;
+        csum[1] += rect;
+        csum[2] += other;
+    }
+    report += kRule + summary_line("", csum[0], csum[1], csum[2]);
+    return report;
+}
+
+bool read_template(const CString& path, const std::vector<std::string>& required,
+                   std::vector<CVORN_EXCEL_Sheet>& sheets, CString& why) {
+    sheets.clear();
+    std::string error;
+    const std::unique_ptr<office::XlsxBook> book = office::XlsxBook::open(path.str(), error);
+    if (!book) {
+        why.Format("NG: 樣板無法讀取: %s (%s)", path.GetString(), error.c_str());
+        return false;
+    }
+    for (const std::string& name : required)
+        if (!book->sheet(name)) {
+            why.Format("NG: 樣板 %s 缺工作表 %s", path.GetString(), name.c_str());
+            return false;
+        }
+    for (const office::XlsxSheet& in : book->sheets()) {
+        CVORN_EXCEL_Sheet out(in.name().c_str(), 0);
+        for (const auto& [row, columns] : in.cells())
+            for (const auto& [column, at] : columns) {
+                (void)at;
+                const std::string& text = in.text(row, column);
+                if (in.is_number(row, column)) {
+                    char* stop = nullptr;
+                    const double v = std::strtod(text.c_str(), &stop);
+                    if (stop != text.c_str() && !*stop && std::isfinite(v)) {
+                        out.set_number(row, column, v);
+                        continue;
+                    }
+                }
+                out.set_text(row, column, text);
+            }
+        out.mo_Widths = in.column_widths();
+        out.mo_Merged = in.merged();
+        sheets.push_back(std::move(out));
+    }
+    return true;
+}
+
+}  // namespace vorn::beam_excel

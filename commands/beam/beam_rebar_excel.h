@@ -1,0 +1,78 @@
+#pragma once
+// The cells of the beam rebar workbooks, apart from the command that writes
+// them: the "RCB" table (one row per beam group and story) and the Vandex
+// workbook's beam blocks and column rows, which the Vandex readers of the
+// beam and column drawings read back at the same cells.
+#include <string>
+#include <vector>
+
+#include "CString.h"
+#include "xlsx_writer.h"
+
+class CKT_Beam_RC;
+class CKT_Column_RC;
+class CKT_DrawColumns;
+class CKT_DrawCtl_Column;
+class CKT_DrawSpan;
+class CKT_Floor;
+class CRecord;
+
+namespace vorn::beam_excel {
+
+// The beams in the order the export takes them: girders of the upper
+// stories, other beams of the upper stories, girders of the bottom story,
+// other beams of the bottom story.
+struct BeamLists {
+    std::vector<CKT_Beam_RC*> upper_girders, upper_beams, bottom_girders, bottom_beams;
+    bool empty() const {
+        return upper_girders.empty() && upper_beams.empty() && bottom_girders.empty() && bottom_beams.empty();
+    }
+};
+
+// The RC beams of a story (hidden ones too) into the four lists.
+void collect_story(CKT_Floor* story, BeamLists& lists);
+// The first story on the record's parent chain, or null.
+CKT_Floor* story_of(const CRecord* record);
+
+// The 32 header fields of "RCB" (text, column width in characters).
+std::vector<CVORN_EXCEL_Field> rcb_header();
+// The 32 cells of a row: the span's name, sizes, bars and stirrups, the
+// group's beam count, and the representative beam's length, slab, support
+// and cover figures.
+std::vector<CString> rcb_row(CKT_Beam_RC& representative, CKT_DrawSpan& span, size_t beams_in_group);
+
+struct RcbResult {
+    CVORN_EXCEL_Sheet sheet;
+    // The story report (the OK/NG table).
+    CString report;
+    // Names of the spans with more than one bar size (or none).
+    std::vector<CString> mixed;
+};
+// The "RCB" sheet of the lists: grouped beams only, one row per group and
+// story whose first beam has a drawn span.
+RcbResult make_rcb(const BeamLists& lists);
+
+// The Vandex beam sheets' names, in the order they are filled.
+extern const char* const kVandexBeamSheets[3];
+extern const char* const kVandexColumnSheet;
+// Writes the beam's block at row r (from 0) of the sheet: four rows.
+void vandex_beam_block(CVORN_EXCEL_Sheet& sheet, long r, CKT_Beam_RC& beam, CKT_DrawSpan& span);
+// Writes the column's row at row e (from 0): story and name always, the rest
+// when its drawing is rectangular. 1 rectangular, 2 another drawing, 0 none.
+int vandex_column_row(CVORN_EXCEL_Sheet& sheet, long e, CKT_Floor& story, CKT_Column_RC& column,
+                      CKT_DrawColumns* drawing);
+
+// Fills the template's copy: the beam sheets as the flags ask ("地梁配筋"
+// always) and every story's columns on "柱" (their drawings found through
+// the column drawing controller); the report of both summaries. The sheets
+// must be there (the caller checked the template).
+CString fill_vandex(std::vector<CVORN_EXCEL_Sheet>& sheets, const BeamLists& lists, bool girders, bool beams,
+                    const std::vector<CKT_Floor*>& stories, CKT_DrawCtl_Column* columns);
+
+// The template's sheets with their cells (texts as texts, numbers as
+// numbers), column widths and merged ranges; false with the reason when the
+// template cannot be read or lacks one of the sheets named in required.
+bool read_template(const CString& path, const std::vector<std::string>& required,
+                   std::vector<CVORN_EXCEL_Sheet>& sheets, CString& why);
+
+}  // namespace vorn::beam_excel

@@ -1,0 +1,141 @@
+// The cells of the beam rebar workbooks on the shared line of beams (2F and
+// 1F, B1 to B3 of 40 x 70 over C1 to C4): a drawing of 2F's three beams
+// with typed bars on B1's span. The RCB row of B1's group compared cell by
+// cell; the groups and the story report; the Vandex cell map as a table
+// (blocks at rows 3, 7, 11 of "小梁配筋": the line's beams stand on no
+// joined column, so none is a girder; the column rows from row 3).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "CKT_Beam_RC.h"
+#include "CKT_DrawBeams.h"
+#include "CKT_DrawSpan.h"
+#include "CKT_Floor.h"
+#include "CKT_Group_Beam.h"
+#include "CVORN_RebarTableCtl.h"
+#include "CVORN_Stirrup.h"
+#include "beam_rebar_excel.h"
+#include "small_buildings.h"
+
+namespace {
+
+using vorn::beam_excel::BeamLists;
+
+struct Line : vorn_test::beam_line {
+    CKT_DrawBeams drawing;
+    Line() {
+        // B1 in G1, B2 in B2; B3 without a group.
+        auto* g1 = new CKT_Group_Beam;
+        g1->set_name("G1");
+        upper->add_record(g1);
+        beams[0][0]->set_group(g1, 0);
+        auto* g2 = new CKT_Group_Beam;
+        g2->set_name("B2");
+        upper->add_record(g2);
+        beams[0][1]->set_group(g2, 0);
+        upper->get_mpParameter_RC_Slab()->set_Thickness(15);
+        std::vector<CKT_Beam_RC*> run = {beams[0][0], beams[0][1], beams[0][2]};
+        drawing.init_data(0, 0, upper, 1, run);
+        // B1's span: top 5 / 3 / 5 #7, a second top layer 2 #7 at the
+        // ends; bottom 3 #7 throughout; #4 hoops at 20, 10, 20 (two at the
+        // ends); side bars 7 #4 a face.
+        CKT_DrawSpan& s = *drawing.get_DrawSpan(0);
+        const long b7 = REBAR_ID("#7"), b4 = REBAR_ID("#4");
+        s.set_rebars(0, 0, b7, 5, 3, 5);
+        s.set_rebars(0, 1, b7, 2, 0, 2);
+        s.set_rebars(1, 0, b7, 3, 3, 3);
+        s.get_rebar().mo_Core[0].mo_Stirrup = CVORN_Stirrup(2, b4, 20);
+        s.get_rebar().mo_Core[1].mo_Stirrup = CVORN_Stirrup(1, b4, 10);
+        s.get_rebar().mo_Core[2].mo_Stirrup = CVORN_Stirrup(2, b4, 20);
+        s.get_rebar().ml_Torsion_Size = b4;
+        s.get_rebar().ml_Torsion_Num = 7;
+    }
+    BeamLists lists() {
+        BeamLists l;
+        vorn::beam_excel::collect_story(upper, l);
+        vorn::beam_excel::collect_story(lower, l);
+        return l;
+    }
+};
+
+std::vector<std::string> row_of(const CVORN_EXCEL_Sheet& sheet, size_t row) {
+    std::vector<std::string> out;
+    for (size_t c = 0; c < static_cast<size_t>(sheet.ml_Columns); ++c)
+        out.push_back(sheet.mo_Cells[row * static_cast<size_t>(sheet.ml_Columns) + c].str());
+    return out;
+}
+
+std::string at(const CVORN_EXCEL_Sheet& sheet, long row, long column) {
+    const CVORN_EXCEL_Sheet::Cell* c = sheet.placed(row, column);
+    return c ? c->text : std::string("(none)");
+}
+
+}  // namespace
+
+TEST(BeamRebarExcel, RcbRowOfATypedSpanCellByCell) {
+    Line m;
+    const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+    ASSERT_EQ(r.sheet.mo_Header.size(), 32u);
+    EXPECT_EQ(r.sheet.mo_Header[0].mo_Text, "#");
+    EXPECT_EQ(r.sheet.mo_Header[4].ml_Integer, 6);
+    // Two groups on 2F; B2's span has no bars (no bar size): it is listed
+    // and gives no row; B3 (no group) is left out.
+    ASSERT_EQ(r.sheet.mo_Cells.size(), 32u);
+    CKT_DrawSpan& span = *m.drawing.get_DrawSpan(0);
+    double left = 0, right = 0;
+    m.beams[0][0]->get_support_width(1, left, right);
+    const std::string support = std::to_string(static_cast<long>(std::max(left, right) + 0.5));
+    const std::vector<std::string> want = {
+        (span.get_name_FloorGroup() + span.get_draw_name(0)).str(), "40", "70",
+        // top L, M, R (both layers), then bottom: counts and "D22" (#7)
+        "7", "D22", "3", "D22", "7", "D22", "3", "D22", "3", "D22", "3", "D22",
+        // stirrups: count, "D13" (#4), spacing, zone by zone
+        "2", "D13", "20", "1", "D13", "10", "2", "D13", "20",
+        // web bars, the group's beams, c2c, slab, support, cover, free ends
+        // (the line's beams are not joined: neither end has a neighbour)
+        "7", "D13", "1", "600", "15", support, "4", "2"};
+    EXPECT_EQ(row_of(r.sheet, 0), want);
+    EXPECT_NE(want[0].find("G1"), std::string::npos);
+    ASSERT_EQ(r.mixed.size(), 1u);
+    EXPECT_EQ(r.mixed[0], m.drawing.get_DrawSpan(1)->get_name());
+    // The story report: 2F with its two grouped beams, both drawn.
+    EXPECT_NE(r.report.Find("        2F           2           2           0"), -1) << r.report.GetString();
+}
+
+TEST(BeamRebarExcel, VandexCellMap) {
+    Line m;
+    std::vector<CVORN_EXCEL_Sheet> sheets;
+    for (const char* name : {"大梁配筋", "小梁配筋", "地梁配筋", "柱"}) sheets.emplace_back(name, 0);
+    const CString report =
+        vorn::beam_excel::fill_vandex(sheets, m.lists(), true, true, {m.upper, m.lower}, nullptr);
+    const CVORN_EXCEL_Sheet& g = sheets[1];
+    EXPECT_TRUE(sheets[0].mo_Placed.empty());
+    // The three beams of 2F at rows 3, 7 and 11 (from 0: 2, 6, 10).
+    struct Cell {
+        long row, column;
+        const char* text;
+    } const cells[] = {
+        {2, 0, "2F"},          {2, 1, "G1"},          {2, 2, "40"},          {2, 3, "70"},
+        {2, 4, "上層 第一排"}, {3, 4, "上層 第二排"}, {4, 4, "下層 第一排"}, {5, 4, "下層 第二排"},
+        {2, 5, "5#7"},         {2, 6, "3#7"},         {2, 7, "5#7"},         {3, 5, "2#7"},
+        {3, 6, "0"},           {4, 5, "0"},           {5, 5, "3#7"},         {5, 6, "3#7"},
+        {2, 8, "7#4EF"},       {2, 9, "2-#4@20"},     {2, 10, "#4@10"},      {2, 12, "600"},
+        {6, 1, "B2"},          {6, 8, "-"},           {10, 1, "<B3>"},       {10, 0, "2F"},
+        {14, 0, "(none)"},
+    };
+    for (const Cell& c : cells) EXPECT_EQ(at(g, c.row, c.column), c.text) << c.row + 1 << "," << c.column + 1;
+    // 1F (the bottom story) has no drawn span: nothing on "地梁配筋".
+    EXPECT_TRUE(sheets[2].mo_Placed.empty());
+    // The columns: rows 3 to 10, story and "<name>" only (no drawings).
+    const CVORN_EXCEL_Sheet& c = sheets[3];
+    EXPECT_EQ(at(c, 2, 0), "2F");
+    EXPECT_EQ(at(c, 2, 1), "<C1>");
+    EXPECT_EQ(at(c, 2, 2), "(none)");
+    EXPECT_EQ(at(c, 9, 0), "1F");
+    EXPECT_EQ(at(c, 10, 0), "(none)");
+    EXPECT_NE(report.Find("  小梁配筋           3           3           0"), -1) << report.GetString();
+    EXPECT_NE(report.Find("  地梁配筋           3           0           3"), -1) << report.GetString();
+    EXPECT_NE(report.Find("        1F           4           0           0"), -1) << report.GetString();
+}

@@ -1,0 +1,349 @@
+#!/usr/bin/env bash
+# Beam rebar out and in on the designed demo: the demo with a typed beam
+# group for every beam (the demo has none until it is numbered), its columns
+# and beams designed and drawn. talm writes the RCB workbook: openpyxl finds
+# the 32 header texts and one row per group and story, each row's bar counts
+# those of its span in the TYPE_K dump. talm writes the Vandex workbook
+# ("vandex.xls" written as .xlsx, said in the report): a block every four
+# rows from row 3 on the beam sheets, 48 column rows on "柱", the template's
+# title rows kept; Drawing_Read reads the beams and columns back with the
+# bars written. 3.TEXT, a template without "柱" and a name with a folder are
+# refused (talm exits 1, no file). Three synthetic CNK files merge into the
+# maxima a small script computes; files of different length are refused and
+# leave no output.
+# Arguments: talm, the project folder.
+set -euo pipefail
+talm=$1
+src=$2
+d=$(mktemp -d)
+trap 'rm -rf "$d"' EXIT
+export XDG_DATA_HOME=$d/data VORN_TALM_PROFILE=$d/p.ini
+cp "$src/examples/demo/demo.e2k" "$src/examples/demo/demo.s3d" "$d/"
+fail() {
+    echo "FAILED: $*"
+    for f in "$d"/out*; do echo "--- $f"; cat "$f"; done
+    exit 1
+}
+py=/usr/bin/python3
+
+"$talm" "$d/demo.e2k" --run "Export_VORN_TALM path=$d/demo.txt;binary=no;" > "$d/out1" 2>&1 || fail "export of the demo"
+# Typed groups stand for the automatic beam numbers.
+$py "$src/tests/fixtures/beam_group/add_beam_groups_all.py" "$d/demo.txt"
+"$talm" "$d/demo.txt" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
+    --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
+    --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
+    --run "RC.DrawSheet_Column.Create groups=all;frames=all;" \
+    --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
+    --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k.txt;" \
+    --save "$d/demo.TALM" > "$d/out2" 2>&1 || fail "the designed demo"
+printf '[files]\npath.Template.folder=%s\n' "$src/examples/templates" >> "$d/p.ini"
+
+# ---- RCB ----
+printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=demo.xlsx\npress 全選\npress 存檔\n' > "$d/k0.talm"
+"$talm" "$d/demo.TALM" --script "$d/k0.talm" > "$d/out3" 2>&1 || fail "the RCB workbook"
+cp "$d/tmp-CCmd3_DrawBeams_Export_Excel.txt" "$d/report-k0.txt"
+$py - "$d/demo.xlsx" "$d/k.txt" "$d/report-k0.txt" <<'PY' || fail "the RCB sheet"
+import re, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+assert book.sheetnames == ["RCB"], book.sheetnames
+rows = list(book["RCB"].iter_rows(values_only=True))
+header = ["#", "(CM)", "(CM)", "ENDI", None, "MIDDLE", None, "ENDJ", None, "ENDI", None, "MIDDLE", None, "ENDJ",
+          None, None, "ENDI", None, None, "MIDDLE", None, None, "ENDJ", None, "WEB", None, None, "(CM)", "(CM)",
+          "(CM)", "(CM)", None]
+assert list(rows[0]) == header, rows[0]
+# 23 groups on each of the four stories, every representative drawn.
+assert len(rows) == 1 + 92, len(rows)
+report = open(sys.argv[3], encoding="utf-8").read()
+assert re.search(r"^\s+92\s+92\s+0$", report, re.M), report
+# The TYPE_K dump: per span name its top and bottom counts (layers summed).
+raw = open(sys.argv[2], "rb").read()
+text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+spans = {}
+block = []
+for line in text.split("\n"):
+    if line.startswith("F.NO="):
+        block = re.findall(r'"([^"]*)"\(', line)
+        for name in block:
+            spans.setdefault(name, {"TOP": [0, 0, 0], "BOT": [0, 0, 0]})
+    m = re.match(r"(TOP|BOT)\d\s", line)
+    if m and block:
+        for k, name in enumerate(block):
+            counts = line[11 + k * 30 + 6: 11 + k * 30 + 30]
+            for z in range(3):
+                spans[name][m.group(1)][z] += int(counts[z * 8:(z + 1) * 8])
+for r in rows[1:]:
+    assert all(isinstance(c, str) for c in r if c is not None), r
+    name = r[0]
+    assert name in spans, name
+    top = [int(r[3]), int(r[5]), int(r[7])]
+    bot = [int(r[9]), int(r[11]), int(r[13])]
+    assert top == spans[name]["TOP"] and bot == spans[name]["BOT"], (name, top, bot, spans[name])
+    assert r[4] == r[6] == r[8] and re.fullmatch(r"D\d+", r[4]), r
+    assert r[26] == "1", r  # one beam a group
+PY
+
+# ---- Vandex ----
+printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=2.EXCEL2\nset 1.2 檔名=vandex.xls\npress 全選\npress 存檔\n' > "$d/k1.talm"
+"$talm" "$d/demo.TALM" --script "$d/k1.talm" > "$d/out4" 2>&1 || fail "the Vandex workbook"
+[ ! -e "$d/vandex.xls" ] || fail "a .xls written"
+grep -q "檔名 vandex.xls 以 .xlsx 格式輸出為 vandex.xlsx" "$d/tmp-CCmd3_DrawBeams_Export_Excel.txt" || fail "the .xlsx note"
+"$talm" "$d/demo.TALM" --run "Drawing_Read form=Vandex;file=$d/vandex.xlsx;out=$d/beams.txt;" \
+    --run "Drawing_Read form=Vandex_columns;file=$d/vandex.xlsx;out=$d/columns.txt;" > "$d/out5" 2>&1 ||
+    fail "the Vandex workbook read back"
+! grep -q "NG: $d/vandex.xlsx" "$d/out5" || fail "the read back said NG"
+$py - "$d/vandex.xlsx" "$d/beams.txt" "$d/columns.txt" <<'PY' || fail "the Vandex workbook"
+import re, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+assert book.sheetnames == ["大梁配筋", "小梁配筋", "地梁配筋", "柱"], book.sheetnames
+blocks = {}
+for name in ("大梁配筋", "小梁配筋", "地梁配筋"):
+    s = book[name]
+    assert s["A1"].value == name + "表" and s["A2"].value == "樓層", name  # the template's title rows
+    assert [str(m) for m in s.merged_cells.ranges] == ["A1:D1"], name
+    n = 0
+    for r in range(3, s.max_row + 1, 4):
+        assert s.cell(r, 1).value and s.cell(r, 2).value, (name, r)
+        assert [s.cell(r + k, 5).value for k in range(4)] == ["上層 第一排", "上層 第二排", "下層 第一排", "下層 第二排"]
+        blocks[(s.cell(r, 1).value, s.cell(r, 2).value)] = [[s.cell(r + k, 6 + z).value for z in range(3)]
+                                                            for k in range(4)]
+        n += 1
+    assert s.max_row == 2 + 4 * n, (name, s.max_row)
+assert len(blocks) == 92, len(blocks)
+cols = book["柱"]
+assert cols.max_row == 2 + 48, cols.max_row
+assert all(cols.cell(r, 1).value and re.fullmatch(r"\d+-?#\d+ *", cols.cell(r, 5).value or "")
+           for r in range(3, 51)), [c.value for c in cols[3]]
+# The beams read back: per drawing "F.NO=... <story>  "<group>"", then the
+# layer rows; each count as the workbook wrote it ("0" none).
+text = open(sys.argv[2], "rb").read().decode("cp950")
+read = 0
+for part in text.split("F.NO=")[1:]:
+    m = re.match(r'\S*\s+(\S+)\s+"([^"]+)"\(.*?\n(.*)', part, re.S)
+    story, group, body = m.groups()
+    rows = {l[:10].strip(): l for l in body.split("\n")}
+    def counts(label):
+        l = rows[label]
+        return [int(l[17 + 8 * z: 25 + 8 * z]) for z in range(3)]
+    want = blocks[(story, group)]
+    for k, label in enumerate(("TOP1", "TOP2", "BOT2", "BOT1")):
+        got = counts(label)
+        assert got == [int(re.match(r"\d+", w).group()) for w in want[k]], (story, group, label, got, want[k])
+    read += 1
+assert read == 92, read
+columns = open(sys.argv[3], "rb").read().decode("cp950")
+assert columns.count("   RECT ") == 48, columns.count("   RECT ")
+PY
+
+# ---- tmp-rebar.txt ----
+printf 'run Export_Rebar\nset 3.1 選項=1.單梁鋼筋量\npress 全選\npress 存檔\n' > "$d/r.talm"
+"$talm" "$d/demo.TALM" --script "$d/r.talm" > "$d/out11" 2>&1 || fail "the beam rebar list"
+grep -q "輸出樓層數: 4" "$d/out11" || fail "the story count"
+$py - "$d/tmp-rebar.txt" <<'PY' || fail "the beam rebar list's order"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8-sig").read()
+lines = text.split("\n")
+heads = [lines[i + 1] for i, l in enumerate(lines) if l == "Q"]
+assert len(heads) == 92, len(heads)
+# Per story (in order of first appearance) its beams: odd beams (groups G)
+# before even ones (groups B), each part by number.
+stories = []
+for h in heads:
+    m = re.match(r".{5}\s*([A-Z]*)\s*(\d+) --- (\S+) BAY", h)
+    letters, number, story = m.groups()
+    if not stories or stories[-1][0] != story:
+        stories.append((story, []))
+    stories[-1][1].append(int(number))
+assert [s for s, _ in stories] == ["RF", "4F", "3F", "2F"], [s for s, _ in stories]
+for story, numbers in stories:
+    want = list(range(1, 24, 2)) + list(range(2, 24, 2))
+    assert numbers == want, (story, numbers)
+PY
+
+# ---- tmp-sheets-beams.txt ----
+printf 'run ListBeams\npress 全選\npress write\nend\n' > "$d/lb.talm"
+"$talm" "$d/demo.TALM" --script "$d/lb.talm" > "$d/out12" 2>&1 || fail "the beam list"
+$py - "$d/tmp-sheets-beams.txt" "$d/k.txt" <<'PY' || fail "the beam list's drawings"
+import re, sys
+text = open(sys.argv[1], encoding="utf-8-sig").read()
+raw = open(sys.argv[2], "rb").read()
+dump = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+# Every drawing of the dump once in the rebar data, every span in the table.
+drawings = dump.count("F.NO=")
+table, rebar = text.split("梁配筋資料:")
+counts = [int(n) for n in re.findall(r"^\S+ \[\s*(\d+)\] \t", table, re.M)]
+assert sum(counts) == drawings, (counts, drawings)
+spans = re.findall(r'"([^"]+)"\(', dump)
+rows = [line for line in table.splitlines() if re.match(r"\S+ \[\s*\d+\] \t", line)]
+listed = [n for line in rows for n in line.split("\t", 1)[1].split(",") if n]
+assert sorted(listed) == sorted(spans), (len(listed), len(spans))
+assert all(line.endswith(",") for line in rows)
+blocks = re.findall(r"^(\S+) \(", rebar, re.M)
+assert len(blocks) == drawings, (len(blocks), drawings)
+PY
+
+# ---- RC.DrawBeams.Import ----
+cp "$d/k.txt" "$d/typek.txt"
+printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=typek.txt\npress 計算\nend\n' > "$d/im.talm"
+"$talm" "$d/demo.TALM" --script "$d/im.talm" --save "$d/imported.TALM" > "$d/out13" 2>&1 || fail "the import"
+"$talm" "$d/imported.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k2.txt;" > "$d/out14" 2>&1 ||
+    fail "the dump after the import"
+$py - "$d/k.txt" "$d/k2.txt" <<'PY' || fail "the imported drawings"
+import re, sys
+def spans(path):
+    raw = open(path, "rb").read()
+    text = raw.decode("utf-8-sig") if raw.startswith(b"\xef\xbb\xbf") else raw.decode("cp950")
+    out = []
+    for line in text.split("\n"):
+        if line.startswith("F.NO="):
+            # F.NO=<frame> <story> then the spans ("" for no frame).
+            _, story, names = line.split(None, 2)
+            out += [(story, n) for n in re.findall(r'"([^"]+)"\(', names)]
+    return out
+before, after = spans(sys.argv[1]), spans(sys.argv[2])
+# Each span again, on the story its block named (the first of its floor
+# group): the drawings are the file's, on new sheets.
+assert sorted(after) == sorted(before + before), (len(before), len(after))
+PY
+mkdir -p "$d/elsewhere"
+cp "$d/k.txt" "$d/elsewhere/typek.txt"
+printf 'run RC.DrawBeams.Import\nset Open File=%s\n' "$d/elsewhere/typek.txt" > "$d/im2.talm"
+if "$talm" "$d/demo.TALM" --script "$d/im2.talm" > "$d/out15" 2>&1; then fail "a file outside the model folder taken"; fi
+grep -q "NG: 檔案路徑必須為$d/" "$d/out15" || fail "the folder refusal of the import"
+sed 's/^F\.NO=\(\S*\) RF /F.NO=\1 9F /' "$d/k.txt" > "$d/nine.txt"
+printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=nine.txt\npress 計算\n' > "$d/im3.talm"
+if "$talm" "$d/demo.TALM" --script "$d/im3.talm" > "$d/out16" 2>&1; then fail "an unknown story imported"; fi
+grep -q "的樓層 9F 不在建物中" "$d/out16" || fail "the unknown story not named"
+# A count of 999 in the second block: the first block read, the question
+# asked; no drops them all (talm fails), yes keeps the first.
+$py - "$d/k.txt" "$d/bad.txt" <<'PY'
+import sys
+raw = open(sys.argv[1], "rb").read()
+lines = raw.split(b"\n")
+heads = [i for i, l in enumerate(lines) if l.startswith(b"F.NO=")]
+row = next(i for i in range(heads[1], len(lines)) if lines[i].startswith(b"TOP1"))
+lines[row] = lines[row][:17] + b"%8d" % 999 + lines[row][25:]
+open(sys.argv[2], "wb").write(b"\n".join(lines))
+PY
+for a in no yes; do
+    printf 'run RC.DrawBeams.Import\nset 1.2 檔案格式=simple\nset Open File=bad.txt\nanswer %s\npress 計算\nend\n' "$a" > "$d/im4.talm"
+    rc=0
+    "$talm" "$d/demo.TALM" --script "$d/im4.talm" --save "$d/bad-$a.TALM" > "$d/out17-$a" 2>&1 || rc=$?
+    grep -q "RC.DrawBeams.Import: $d/bad.txt: 1 個連續梁" "$d/out17-$a" && kept=1 || kept=0
+    if [ "$a" = no ]; then
+        [ "$rc" -ne 0 ] && [ "$kept" -eq 0 ] || fail "answer no kept drawings"
+    else
+        [ "$rc" -eq 0 ] && [ "$kept" -eq 1 ] || fail "answer yes did not keep the first drawing"
+    fi
+done
+
+# ---- refusals ----
+printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=3.TEXT\npress 全選\npress 存檔\n' > "$d/k2.talm"
+if "$talm" "$d/demo.TALM" --script "$d/k2.talm" > "$d/out6" 2>&1; then fail "3.TEXT accepted"; fi
+grep -q "NG: 3.TEXT 格式無輸出" "$d/out6" || fail "the 3.TEXT refusal"
+mkdir "$d/t"
+$py - "$src/examples/templates/VORN_TALM_template_beam_rebar1.xlsx" "$d/t/VORN_TALM_template_beam_rebar1.xlsx" <<'PY'
+import sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+del book["柱"]
+book.save(sys.argv[2])
+PY
+printf '[files]\npath.Template.folder=%s\n' "$d/t" > "$d/p2.ini"
+printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=2.EXCEL2\nset 1.2 檔名=half.xlsx\npress 全選\npress 存檔\n' > "$d/k3.talm"
+if VORN_TALM_PROFILE=$d/p2.ini "$talm" "$d/demo.TALM" --script "$d/k3.talm" > "$d/out7" 2>&1; then
+    fail "a template without 柱 accepted"
+fi
+grep -q "缺工作表 柱" "$d/out7" || fail "the missing sheet not named"
+[ ! -e "$d/half.xlsx" ] || fail "a workbook written from a template without 柱"
+printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=../up.xlsx\npress 全選\npress 存檔\n' > "$d/k4.talm"
+if "$talm" "$d/demo.TALM" --script "$d/k4.talm" > "$d/out8" 2>&1; then fail "a name with a folder accepted"; fi
+grep -q "NG: 檔名不可含目錄" "$d/out8" || fail "the folder refusal"
+
+# ---- CNK ----
+mkdir "$d/cnk"
+$py - "$d/cnk" <<'PY'
+import random, sys
+random.seed(7)
+def beam(label, v):
+    return "%27s%5s%5s%5s%5s%5s%5s%7s%7s%7s" % ((label,) + tuple(v))
+def colsec(n, key, value, check):
+    head = "%4d %5.1f X %5.1f" % (n, 60.0, 60.0)
+    return "%-62s%4s%6s%7s" % (head, key, value, check)
+def colval(label, v):
+    return "%22s%7s%7s%7s%6s%6s" % ((label,) + tuple(v))
+for f in range(3):
+    lines = ["ETABS v6 CONCRETE DESIGN", "  BAY     BEAM   ", "  head", "  head"]
+    for s in range(4):
+        lines.append("%5d %5.1f X %5.1f" % (s + 1, 40.0, 70.0))
+        for k in range(5):
+            v = [str(random.randint(1, 30)), "x%d" % f, str(random.randint(1, 30)), "y%d" % f,
+                 str(random.randint(1, 30)), "z%d" % f] + ["%.2f" % random.uniform(0, 20) for _ in range(3)]
+            if f == 1 and s == 2 and k == 1:
+                v[6] = "CHK#"
+            lines.append(beam("  ROW%d" % k, v))
+    lines += [" END", " COL   COLUMN ", "  head", "  head"]
+    for s in range(3):
+        lines.append(colsec(s + 1, str(random.randint(1, 99)), "%.2f" % random.random(), ""))
+        lines.append(colsec(s + 1, str(random.randint(1, 99)), "%.2f" % random.random(), ""))
+        for k in range(2):
+            lines.append(colval("  V%d" % k, ["%.2f" % random.uniform(0, 9) for _ in range(4)] +
+                                [str(random.randint(1, 99))]))
+    lines.append(" END OF FILE")
+    open("%s/r%d.CNK" % (sys.argv[1], f + 1), "w").write("\n".join(lines) + "\n")
+PY
+printf 'run CCmd3Structure_File_Compare_N_CNK\ninput %s;%s;%s\npress 選ETABS6檔案,按<Ctl>多選\nset 存檔=max.CNK\npress 計算\n' \
+    "$d/cnk/r2.CNK" "$d/cnk/r1.CNK" "$d/cnk/r3.CNK" > "$d/cnk.talm"
+"$talm" --script "$d/cnk.talm" > "$d/out9" 2>&1 || fail "the CNK merge"
+$py - "$d/cnk" <<'PY' || fail "the merged CNK file"
+import sys
+folder = sys.argv[1]
+files = [open("%s/r%d.CNK" % (folder, k)).read().split("\n") for k in (1, 2, 3)]
+got = open(folder + "/max.CNK").read().split("\n")
+assert len(got) == len(files[0]), (len(got), len(files[0]))
+def num(s):
+    try:
+        return float(s)
+    except ValueError:
+        return None
+def bigger(a, b):
+    x, y = num(a), num(b)
+    return x > y if x is not None and y is not None else a > b
+for i, line in enumerate(got):
+    src = [f[i] for f in files]
+    if src[0][:27].strip().startswith("ROW"):
+        for p in range(3):
+            at = 27 + 10 * p
+            firsts = [s[at:at + 5] for s in src]
+            best = 0
+            for k in range(1, 3):
+                if bigger(firsts[k], firsts[best]):
+                    best = k
+            assert line[at:at + 10] == src[best][at:at + 10], (i, p, line, src)
+        for s in range(3):
+            at = 57 + 7 * s
+            vals = [x[at:at + 7] for x in src]
+            chk = [v for v in vals if "CHK#" in v]
+            want = chk[0] if chk else max(vals, key=lambda v: float(v))
+            assert line[at:at + 7] == want, (i, s, line, vals)
+    elif src[0][:22].strip().startswith("V"):
+        lasts = [s[49:55] for s in src]
+        best = 0
+        for k in range(1, 3):
+            if bigger(lasts[k], lasts[best]):
+                best = k
+        assert line[22:55] == src[best][22:55], (i, line, src)
+    elif len(src[0]) > 11 and src[0][11] == "X":
+        best = 0
+        for k in range(1, 3):
+            if bigger(src[k][62:66], src[best][62:66]):
+                best = k
+        assert line[62:] == src[best][62:], (i, line, src)
+    else:
+        assert line == src[0], (i, line, src[0])
+PY
+head -n -2 "$d/cnk/r3.CNK" > "$d/cnk/short.CNK"
+printf 'run CCmd3Structure_File_Compare_N_CNK\ninput %s;%s\npress 選ETABS6檔案,按<Ctl>多選\nset 存檔=bad.CNK\npress 計算\n' \
+    "$d/cnk/r1.CNK" "$d/cnk/short.CNK" > "$d/cnk2.talm"
+if "$talm" --script "$d/cnk2.talm" > "$d/out10" 2>&1; then fail "files of different length merged"; fi
+grep -q "NG: short.CNK 第.*列: 檔案長度不同" "$d/out10" || fail "the length refusal"
+[ ! -e "$d/cnk/bad.CNK" ] || fail "an output kept after a refused merge"
+echo OK
