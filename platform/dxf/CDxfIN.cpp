@@ -258,12 +258,34 @@ constexpr ListCount kListCounts[] = {
 
 constexpr std::string_view kBlanks = " \t\r";
 
+// The longest line the DXF library reads whole.
+constexpr size_t kMaxLine = DL_DXF_MAXLINE;
+
+// Groups whose value is a real number.
+bool is_real_group(long long code) {
+    return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+           (code >= 1010 && code <= 1059);
+}
+
+bool finite_number(std::string_view s) {
+    s = trim_text(s, kBlanks);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    return ec == std::errc() && end == s.data() + s.size() && !s.empty() && std::isfinite(v);
+}
+
 bool whole_number(std::string_view s, long long& v) {
     s = trim_text(s, kBlanks);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
     return ec == std::errc() && end == s.data() + s.size() && !s.empty();
 }
 
+// Refuses before the library reads anything: a list count that is not the
+// number of items following it, a value longer than the library's line, a
+// real group that holds no finite number (NaN coordinates would pass into
+// the model), and a drawing without its closing EOF (cut short). The
+// reason names the line.
 bool check_list_counts(std::string_view text, std::string& error) {
     struct Declared {
         const ListCount* rule;
@@ -299,13 +321,29 @@ bool check_list_counts(std::string_view text, std::string& error) {
         return true;
     };
     std::string_view code_text, value;
-    while (next(code_text) && next(value)) {
+    bool at_eof = false;
+    while (!at_eof && next(code_text)) {
         long long code = 0;
-        // Not a group: the library's own reading refuses the file.
-        if (!whole_number(code_text, code)) break;
+        if (!whole_number(code_text, code)) {
+            error = "line " + std::to_string(line) + ": \"" + std::string(trim_text(code_text, kBlanks)).substr(0, 40) +
+                    "\" where a group code stands: not a DXF drawing";
+            return false;
+        }
+        if (!next(value)) break;
+        if (value.size() > kMaxLine) {
+            error = "line " + std::to_string(line) + ": a value of " + std::to_string(value.size()) +
+                    " characters, longer than the " + std::to_string(kMaxLine) + " a DXF line holds";
+            return false;
+        }
+        if (is_real_group(code) && !finite_number(value)) {
+            error = "line " + std::to_string(line) + ": group " + std::to_string(code) + " holds \"" +
+                    std::string(trim_text(value, kBlanks)).substr(0, 40) + "\", not a finite number";
+            return false;
+        }
         if (code == 0) {
             if (!finish()) return false;
             entity = trim_text(value, kBlanks);
+            at_eof = entity == std::string_view("EOF");
             continue;
         }
         if (const int slot = item_slot(static_cast<int>(code)); slot >= 0) ++items[slot];
@@ -316,7 +354,14 @@ bool check_list_counts(std::string_view text, std::string& error) {
             declared.push_back({&rule, count, line});
         }
     }
-    return finish();
+    if (!finish()) return false;
+    if (!at_eof) {
+        // A drawing cut anywhere loses its closing group: what was read of
+        // it would pass for the whole drawing.
+        error = "line " + std::to_string(line) + ": the drawing ends without its closing \"EOF\" (cut short)";
+        return false;
+    }
+    return true;
 }
 
 }  // namespace

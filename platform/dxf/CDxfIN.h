@@ -59,7 +59,10 @@ public:
     // regular file of at most 1 GB. A list count of an entity (LWPOLYLINE
     // vertices, SPLINE knots, control and fit points, LEADER vertices) that
     // is not the number of items following it refuses the file before any
-    // entity is read, naming the count's line.
+    // entity is read, naming the count's line; so do a line where a group
+    // code should stand that holds none, a value longer than 1024
+    // characters, a real number group that holds no finite number, and a
+    // file that ends before its closing "EOF" group (cut short).
     int ImportDxfFile(const char* path, std::vector<CDxf_Element*>& out);
     int ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out);
     const std::string& get_error() const { return mo_Error; }
