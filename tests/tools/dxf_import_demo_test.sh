@@ -5,7 +5,8 @@
 # the tree shows the block's collection holding its two records and the
 # other ten beside it in the building's "Else", and the saved model keeps
 # them. Through a script the file dialog takes "input <path>" and the
-# import goes under the selected building too. Damaged drawings (no DXF,
+# import goes under the selected building too; a cancelled dialog imports
+# nothing. Damaged drawings (no DXF,
 # cut short, a NaN coordinate, a spline whose multiplicities disagree) fail
 # with a message naming the file and the line or the entity, and the
 # model is left as it was.
@@ -60,6 +61,11 @@ run CCmd3File_OpenDXF_TEST
 TXT
 "$talm" "$d/demo.TALM" --script "$d/s.talm" --print-tree > "$d/out4" 2>&1 || fail "the import by its dialog"
 [ "$(else_tree "$d/out4")" = "$expected" ] || fail "the tree after the dialog's import"
+
+# The dialog cancelled: the command ends, nothing imported.
+printf 'input-cancel\nrun CCmd3File_OpenDXF_TEST\n' > "$d/c.talm"
+"$talm" "$d/demo.TALM" --script "$d/c.talm" --print-tree > "$d/out5" 2>&1 || fail "the cancelled dialog"
+[ "$(else_tree "$d/out5")" = "Else 0" ] || fail "the tree after the cancelled dialog"
 
 # Damaged drawings: refused with the file and the line or entity; the saved
 # model never holds a record of them.

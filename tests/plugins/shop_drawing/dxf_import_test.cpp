@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -385,8 +386,10 @@ TEST(DxfReader, DamagedFilesAreRefusedWithTheirLine) {
         {"a NaN coordinate", with_value(small, "10\n1.5\n", "10\nnan\n"), "line 10: group 10 holds \"nan\", not a finite number"},
         {"an infinite one", with_value(small, "21\n0\n", "21\n1e999\n"), "group 21 holds \"1e999\""},
         {"a word for a number", with_value(small, "20\n2\n", "20\nabc\n"), "group 20 holds \"abc\""},
-        {"a text of 10 000 characters on its line", with_value(small, "8\n0\n", "8\n" + std::string(10000, 'x') + "\n"),
-         "line 8: a value of 10000 characters, longer than the 1024"},
+        {"a layer name of 10 000 characters", with_value(small, "8\n0\n", "8\n" + std::string(10000, 'x') + "\n"),
+         nullptr},
+        {"a list count that disagrees", with_value(small, "0\nLINE\n", "0\nLWPOLYLINE\n90\n7\n"),
+         "line 18: LWPOLYLINE gives 7 vertices (group 90), 1 follow"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -415,4 +418,29 @@ TEST(DxfReader, DamagedFilesAreRefusedWithTheirLine) {
         EXPECT_TRUE(elements.empty()) << n;
         for (CDxf_Element* e : elements) delete e;
     }
+}
+
+// Texts of 10 000 characters come whole: a TEXT on one line, an MTEXT in
+// its chunks of group 3 before its last part.
+TEST(DxfReader, LongTextsAreReadWhole) {
+    std::string mtext;
+    for (int i = 0; i < 39; ++i) mtext += "3\n" + std::string(250, static_cast<char>('a' + i % 26)) + "\n";
+    mtext += "1\n" + std::string(250, 'z') + "\n";
+    const std::string text = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n3\n1\n" +
+                             std::string(10000, 'x') + "\n0\nMTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n2\n" + mtext +
+                             "0\nENDSEC\n0\nEOF\n";
+    std::istringstream in(text);
+    std::vector<CDxf_Element*> elements;
+    CDxfIN reader;
+    ASSERT_EQ(reader.ImportDxfStream(in, elements), 1) << reader.get_error();
+    ASSERT_EQ(elements.size(), 2u);
+    std::unique_ptr<CDxf_Element> a(elements[0]), b(elements[1]);
+    EXPECT_EQ(a->mo_Text.str(), std::string(10000, 'x'));
+    ASSERT_EQ(b->mo_Text.GetLength(), 10000);
+    EXPECT_EQ(b->mo_Text.str().substr(0, 3), "aaa");
+    EXPECT_EQ(b->mo_Text.str().substr(9997), "zzz");
+    std::string why;
+    std::unique_ptr<CRecord> r(dxfin_String(b.get(), &why));
+    ASSERT_TRUE(r) << why;
+    EXPECT_EQ(static_cast<CKT_String*>(r.get())->get_string().GetLength(), 10000);
 }
