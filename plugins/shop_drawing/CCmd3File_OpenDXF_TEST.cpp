@@ -107,10 +107,11 @@ long CCmd3File_OpenDXF_TEST::import(const std::string& path) {
                 continue;
             }
             ++records;
-            if (block)
-                block->add_record(r.release());
-            else
+            if (!block) {
                 staged.push_back(std::move(r));
+            } else if (block->add_record(r.get())) {
+                r.release();
+            }
         } else if (e->mo_Kind == "Block") {
             auto list = std::make_unique<CRecords<CRecord*>>();
             list->set_TreeNodeType(kBlockNodeType);
