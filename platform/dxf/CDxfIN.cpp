@@ -90,13 +90,15 @@ private:
         return s.substr(a, b - a);
     }
     static bool parse_code(std::string_view s, int& code) {
+        const bool minus = !s.empty() && s.front() == '-';
+        if (minus) s.remove_prefix(1);
         if (s.empty() || s.size() > 6) return false;
         int v = 0;
         for (char c : s) {
             if (c < '0' || c > '9') return false;
             v = v * 10 + (c - '0');
         }
-        code = v;
+        code = minus ? -v : v;
         return true;
     }
     bool line(std::string_view& out) {

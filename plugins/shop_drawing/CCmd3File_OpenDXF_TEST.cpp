@@ -94,7 +94,8 @@ long CCmd3File_OpenDXF_TEST::import(const std::string& path) {
     // records and block collections aimed at the target, in file order.
     std::vector<std::unique_ptr<CRecord>> staged;
     CRecords<CRecord*>* block = nullptr;
-    std::vector<std::string> refusals;
+    std::vector<std::string> refusals;  // the first kListedRefusals
+    size_t refused = 0;
     long records = 0, blocks = 0, skipped = 0;
     for (size_t i = 0; i < elements.size(); ++i) {
         std::unique_ptr<CDxf_Element> e(elements[i]);
@@ -103,7 +104,8 @@ long CCmd3File_OpenDXF_TEST::import(const std::string& path) {
             std::string why;
             std::unique_ptr<CRecord> r(convert(e.get(), &why));
             if (!r) {
-                refusals.push_back("entity " + std::to_string(i + 1) + " (" + e->mo_Kind.str() + "): " + why);
+                if (++refused <= kListedRefusals)
+                    refusals.push_back("entity " + std::to_string(i + 1) + " (" + e->mo_Kind.str() + "): " + why);
                 continue;
             }
             ++records;
@@ -129,12 +131,12 @@ long CCmd3File_OpenDXF_TEST::import(const std::string& path) {
         e->mo_Coords.clear();
     }
     if (!read) return refuse(CString("NG: CCmd3File_OpenDXF_TEST: ") + reader.get_error().c_str());
-    if (!refusals.empty()) {
+    if (refused) {
         CString why;
         why.Format("NG: CCmd3File_OpenDXF_TEST: %s: %zu entities make no record, nothing imported", path.c_str(),
-                   refusals.size());
-        for (size_t i = 0; i < refusals.size() && i < kListedRefusals; ++i) why += ("\n" + refusals[i]).c_str();
-        if (refusals.size() > kListedRefusals) why.AppendFormat("\n... %zu more", refusals.size() - kListedRefusals);
+                   refused);
+        for (const std::string& line : refusals) why += ("\n" + line).c_str();
+        if (refused > refusals.size()) why.AppendFormat("\n... %zu more", refused - refusals.size());
         return refuse(why);
     }
 

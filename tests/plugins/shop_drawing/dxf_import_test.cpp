@@ -151,6 +151,30 @@ TEST(EllipseRecord, ArcFromEndPoints) {
     EXPECT_EQ(e.set_center({kNaN, 0, 0}, 1, 2, 0), 0);
 }
 
+// The stored ellipse reads back the same; stored sizes of 0 are refused.
+TEST(EllipseRecord, StoredFormReadsBack) {
+    CKT_Ellipse e;
+    ASSERT_EQ(e.set_center({1, 2, 3}, 6, 2, 0.5), 1);
+    ASSERT_EQ(e.set_angle(0.25, 2.0), 1);
+    CKT_Ellipse back;
+    EXPECT_EQ(vorn_test::load_record(vorn_test::store_record(e), back), 0u);
+    MKT_Vector3d a, b;
+    for (double u : {0.25, 1.0, 2.0}) {
+        e.inq_point(u, a);
+        back.inq_point(u, b);
+        expect_near(a, b);
+    }
+    CKT_Ellipse flat;
+    ASSERT_EQ(flat.set_center({0, 0, 0}, 6, 2, 0), 1);
+    std::string bytes = vorn_test::store_record(flat);
+    // The second size is the second double after the plane.
+    const size_t at = bytes.size() - 3 * sizeof(double);
+    const double zero = 0;
+    bytes.replace(at, sizeof zero, reinterpret_cast<const char*>(&zero), sizeof zero);
+    CKT_Ellipse refused;
+    EXPECT_THROW(vorn_test::load_record(bytes, refused), CString);
+}
+
 TEST(CircleRecord, ArcFromEndPoints) {
     CKT_Circle c;
     ASSERT_EQ(c.init({0, 0, 0}, 5), 1);
