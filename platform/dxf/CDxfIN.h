@@ -16,7 +16,9 @@
 //   "Spline"    SPLINE: the control points, then the distinct knot values,
 //               then their multiplicities, then the weights when any weight
 //               differs from 1; point, knot and weight counts; order.
-//   "String"    TEXT and MTEXT: the insertion point; text; first size the
+//   "String"    TEXT and MTEXT: the insertion point (a TEXT placed other
+//               than left on its baseline: its alignment point); text (an
+//               MTEXT's chunks joined); first size the
 //               height, second the character width; rotation (radians);
 //               flag the placement code 1..9.
 //   "Block"     the start of a block definition: text the block's name.
@@ -24,7 +26,8 @@
 // Layer and colour (0x00BBGGRR of the entity's index colour, by layer
 // resolved) come with every element. Texts and names are UTF-8: a file
 // whose $DWGCODEPAGE names code page 950, or whose text is not UTF-8, is
-// read as code page 950.
+// read as code page 950. The reader is our own single pass over the
+// groups (the DXF library's reading takes ten times as long).
 #include <cstdint>
 #include <istream>
 #include <string>
@@ -54,12 +57,14 @@ public:
 class CDxfIN {
 public:
     // Appends one element per entity (the caller deletes them); 1, or 0
-    // when the file cannot be opened or is no DXF (elements read before the
-    // failure stay appended), the reason in get_error(). The file is a
-    // regular file of at most 1 GB. A list count of an entity (LWPOLYLINE
-    // vertices, SPLINE knots, control and fit points, LEADER vertices) that
-    // is not the number of items following it refuses the file before any
-    // entity is read, naming the count's line.
+    // when the file cannot be opened or is no DXF (then nothing is
+    // appended), the reason in get_error(). The file is a regular file of at
+    // most 1 GB. Refused, naming the line: a list count of an entity
+    // (LWPOLYLINE vertices, SPLINE knots, control and fit points, LEADER
+    // vertices) that is not the number of items following it, a line where
+    // a group code should stand that holds none, a real number group that
+    // holds no finite number, and a file that ends before its closing "EOF"
+    // group (cut short).
     int ImportDxfFile(const char* path, std::vector<CDxf_Element*>& out);
     int ImportDxfStream(std::istream& in, std::vector<CDxf_Element*>& out);
     const std::string& get_error() const { return mo_Error; }

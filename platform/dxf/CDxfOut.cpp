@@ -14,6 +14,7 @@
 
 #include "CKT_Brep.h"
 #include "CKT_Circle.h"
+#include "CKT_Curve_Primary.h"
 #include "CKT_Curve.h"
 #include "CKT_Point3d.h"
 #include "CKT_Polyline.h"
@@ -760,6 +761,16 @@ long CDxfOut::process_ele(CRecord* record, const char* layer) {
         std::vector<MKT_Vector3d> pts;
         c->inq_display_points(pts);
         return pts.size() >= 2 ? add_polyline(pts, nullptr, false, layer) : 0;
+    }
+    if (auto* sp = dynamic_cast<CKT_Curve_Primary*>(record)) {
+        // A B-spline goes out as the SPLINE it is, as the import reads it.
+        const IwBSplineCurve* curve = sp->get_pCurve();
+        if (!curve) return 0;
+        long degree = 0;
+        std::vector<MKT_Vector3d> points;
+        std::vector<double> weights, knots;
+        curve->GetCanonical(degree, points, weights, knots);
+        return add_spline(static_cast<int>(degree), points, weights, knots, layer);
     }
     if (auto* cv = dynamic_cast<CKT_Curve*>(record)) {
         std::vector<MKT_Vector3d> pts;

@@ -97,9 +97,10 @@ public:
     int dim_style_exists(const char* name) const;
 
     // Writes the geometry of the records on the layer: points, curves
-    // (polylines, circles and arcs, other curves through their display
-    // points), texts, and solids as their edges. Records of other kinds are
-    // passed over. Answers the number of entities added.
+    // (polylines, circles and arcs, B-spline curves as SPLINE entities,
+    // other curves through their display points), texts, and solids as
+    // their edges. Records of other kinds are passed over. Answers the
+    // number of entities added.
     long process_ele(const std::vector<CRecord*>& list, const char* layer);
     long process_ele(CRecord* record, const char* layer);
     // The edges of a solid record as polylines (an extrusion: its two

@@ -49,6 +49,23 @@ int CKT_Circle::set_angle(double start, double end) {
     return 1;
 }
 
+int CKT_Circle::set_angle(const MKT_Vector3d& p1, const MKT_Vector3d& p2, long counter_clockwise) {
+    const double tolerance = 1e-6 * md_Radius;
+    double a[2];
+    const MKT_Vector3d* p[2] = {&p1, &p2};
+    for (int i = 0; i < 2; ++i) {
+        if (!std::isfinite(p[i]->x) || !std::isfinite(p[i]->y) || !std::isfinite(p[i]->z)) return 0;
+        const MKT_Vector3d local = mo_Plane.inverse_map_pt(*p[i]);
+        a[i] = std::atan2(local.y, local.x);
+        const MKT_Vector3d on = mo_Plane.map_pt(MKT_Vector3d(md_Radius * std::cos(a[i]), md_Radius * std::sin(a[i]), 0.0));
+        if (on.distance(*p[i]) > tolerance) return 0;
+    }
+    if (p1.distance(p2) <= tolerance) return 0;
+    double start = counter_clockwise ? a[0] : a[1], end = counter_clockwise ? a[1] : a[0];
+    if (end <= start) end += kTwoPi;
+    return set_angle(start, end);
+}
+
 double CKT_Circle::clamp_parameter(double u) const {
     if (!(u > md_Start)) return md_Start;  // also NaN
     return u < md_End ? u : md_End;

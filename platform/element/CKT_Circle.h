@@ -29,6 +29,12 @@ public:
     // clockwise). Requires start < end <= start + 2 pi; otherwise answers 0
     // and changes nothing.
     int set_angle(double start, double end);
+    // Makes the circle the arc from p1 to p2: counter-clockwise about the
+    // plane's z axis when `counter_clockwise` is not 0, else clockwise (the
+    // arc from p2 to p1 counter-clockwise). Each point must lie on the
+    // circle (within a millionth of the radius) and the two must differ;
+    // otherwise answers 0 and changes nothing.
+    int set_angle(const MKT_Vector3d& p1, const MKT_Vector3d& p2, long counter_clockwise);
 
     MKT_Vector3d get_center() const { return mo_Plane.get_origin(); }
     double get_radius() const { return md_Radius; }

@@ -32,6 +32,7 @@ const Target kTargets[] = {
     {"etabs6", vorn_fuzz::etabs6},
     {"drawing", vorn_fuzz::drawing},
     {"dxf", vorn_fuzz::dxf},
+    {"dxf_import", vorn_fuzz::dxf_import},
     {"beam_typek", vorn_fuzz::beam_typek},
     {"beam_sketra", vorn_fuzz::beam_sketra},
     {"xlsx", vorn_fuzz::xlsx},

@@ -38,6 +38,9 @@ int s3d(const uint8_t* data, size_t size);
 int etabs6(const uint8_t* data, size_t size);
 int drawing(const uint8_t* data, size_t size);
 int dxf(const uint8_t* data, size_t size);
+// The DXF import's converters over the reader's elements and over
+// elements of the bytes (dxf_import_converters.h).
+int dxf_import(const uint8_t* data, size_t size);
 // The beam rebar readers (fuzz_beam_texts.cpp).
 int beam_typek(const uint8_t* data, size_t size);
 int beam_sketra(const uint8_t* data, size_t size);
