@@ -229,6 +229,32 @@ assert len(rows) == 1, rows
 assert [float(v) for v in text[rows[0] + 1].split()] == [800, 350, 0, 800, 350, 300], text[rows[0] + 1]
 PY
 
+# Three columns, NC1 and NC2 standing already from the first two: NC3 and
+# the serial 4; three undos take all back, the count shows 0, and a fourth
+# has nothing to undo.
+refused three "NG: Nothing to undo" "select story 2F
+run floor.column.input
+set 高度=400
+set 斷面中心點=400,350,0
+press 新增
+set 斷面中心點=500,350,0
+press 新增
+set 序號=1
+set 斷面中心點=600,350,0
+press 新增
+show
+press Undo,F2
+press Undo,F2
+press Undo,F2
+show
+press Undo,F2"
+python3 - "$d/out-three" <<'PY' || fail "the three columns' rows"
+import sys
+out = open(sys.argv[1], encoding="utf-8").read()
+first, second = out.split("新增物件數 = ")[1:3]
+assert first.startswith("3\n") and second.startswith("0\n"), (first[:5], second[:5])
+assert out.count("序號 = 4\n") == 2, out
+PY
 refused zero "NG: 高度必須大於 0" "select story 2F
 run floor.column.input
 set 高度=0
