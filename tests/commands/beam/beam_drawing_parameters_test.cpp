@@ -478,3 +478,31 @@ TEST(BeamDrawingValidate, AReportThatCannotBeWrittenIsSaid) {
     EXPECT_NE(CKTUI_Manager::get()->last_error().str().find("NG"), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(folder + "檢查配筋量-tmp.txt"));
 }
+
+// "3.6.5 延伸頂層柱" takes the top story's spans from their model beams
+// again (their boundary), even while the dialog keeps the boundaries of
+// other updates; a span of no model beam is left.
+TEST(BeamDrawingParameters, ExtendTopColumnTakesTheTopSpansBoundaries) {
+    drawn_fixture f;
+    CKT_DrawSheet_Beam* sheet = f.add_sheet("S-2", {"B1"});
+    std::vector<CKT_DrawBeams*> drawings;
+    sheet->get_DrawBeams(drawings);
+    std::vector<CKT_DrawSpan*> spans;
+    drawings.at(0)->get_DrawSpans(spans);
+    spans.at(0)->set_model_name("B1");
+    f.control().relate_DrawSpan_2_BeamRC();
+    ASSERT_EQ(spans[0]->is_top_span(), 1);
+    spans[0]->set_dimension(10, 20);
+    std::vector<CKT_DrawSpan*> plain;
+    f.drawing->get_DrawSpans(plain);
+    plain.at(0)->set_dimension(10, 20);
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Parameters>("CCmd3_DrawBeams_Edit_Parameters");
+    ASSERT_NE(cmd, nullptr);
+    vorn::DialogDriver driver;
+    // Another row: the boundaries stay as they are.
+    ASSERT_EQ(driver.run_line("set 3.1.1 柱突=0.7"), "");
+    EXPECT_EQ(spans[0]->get_width(), 10);
+    ASSERT_EQ(driver.run_line("set 3.6.5 延伸頂層柱=1"), "");
+    EXPECT_EQ(spans[0]->get_width(), 40);
+    EXPECT_EQ(plain[0]->get_width(), 10);
+}
