@@ -10,6 +10,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CCmd3_DrawBeams_CopyFloor_Rebar.h"
@@ -22,6 +23,7 @@
 #include "CKT_DrawSpan.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section_Rectangle.h"
+#include "CKT_Group_Beam.h"
 #include "CRebarRule.h"
 #include "CVORN_RebarTableCtl.h"
 #include "DialogDriver.h"
@@ -455,6 +457,31 @@ TEST(CopyFloorRebar, YesCopiesToTheSameNumberedSpansAndLeavesSpansOfNoModelOut) 
     EXPECT_EQ(bars(*f.b2), bars(*f.a2));
     EXPECT_EQ(bars(*f.c1), bars(*f.a1));
     EXPECT_EQ(bars(*f.bn), nil_before);
+}
+
+TEST(CopyFloorRebar, ASpanOfAnotherBeamOfTheSameBeamGroupMatches) {
+    copy_fixture f;
+    // 4F's B1 and 3F's B3 belong to beam groups named "G".
+    for (auto [story, name] : {std::pair{"4F", "B1"}, std::pair{"3F", "B3"}}) {
+        CKT_Floor* floor = f.building->get_floor(story);
+        auto* g = new CKT_Group_Beam;
+        g->set_name("G");
+        floor->add_record(g);
+        static_cast<CKT_Beam_RC*>(floor->get_beam(name))->set_group(g, 0);
+    }
+    auto* b3 = new_span("3F B3", "B3", 2, 2, 2);
+    f.drawing("3F", "3F B3", {b3});
+    ASSERT_EQ(f.run("run CCmd3_DrawBeams_CopyFloor_Rebar\nanswer yes"), "");
+    auto* c = f.copier();
+    std::vector<long> rows;
+    for (const CVORN_DlgRow& r : c->dlg_rows())
+        if (r.kind == DlgRowKind::checkbox) rows.push_back(r.id);
+    ASSERT_EQ(f.run("set #" + std::to_string(rows[1]) + "=1\npress 計算"), "");
+    const std::string text = c->last_text().str();
+    EXPECT_NE(text.find("copy 4F B1,B1 to 3F B1,B1\ncopy 4F B1,B1 to 3F B3,B3\ncopy 4F B2,B2 to 3F B2,B2\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(bars(*b3), bars(*f.a1));
 }
 
 TEST(CopyFloorRebar, ATargetSpanMetTwiceIsMarkedAndTakesTheLaterBars) {
