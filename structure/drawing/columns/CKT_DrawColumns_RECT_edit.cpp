@@ -5,6 +5,7 @@
 
 #include "CKT_DrawColumns_RECT.h"
 #include "CKT_DrawColumns_RECT_drawing.h"
+#include "CKT_DrawGrid_Column.h"
 #include "CMatrix.h"
 #include "CVORN_DesignCtl_Column_RC.h"
 #include "CVORN_RebarTableCtl.h"
@@ -178,6 +179,12 @@ CKT_DrawColumns_RECT::Bundle_Frame CKT_DrawColumns_RECT::bundle_frame() {
     const MKT_Vector2d& start = get_starting_point();
     f.x0 = start.x;
     f.y0 = start.y;
+    // A table's drawings stand in the table's coordinates: the table's
+    // place on its sheet moves them, as the views draw them.
+    if (auto* table = dynamic_cast<CKT_DrawGrid_Column*>(get_ancestor(RUNTIME_CLASS(CKT_DrawGrid_Column)))) {
+        f.x0 += table->get_starting_point().x;
+        f.y0 += table->get_starting_point().y;
+    }
     get_transform(f.transform);
     return f;
 }
