@@ -415,7 +415,9 @@ private:
     void add_spline(const Entity& e) {
         CDxf_Element* el = make("Spline", e);
         if (!el) return;
-        el->ml_Order = static_cast<long>(e.i71) + 1;
+        // A degree past any sound one is kept in range (the import refuses
+        // it), never carried over the limit of a long.
+        el->ml_Order = static_cast<long>(std::clamp<long long>(e.i71, -1000000, 1000000)) + 1;
         const size_t n = std::min({e.x10.size(), e.y20.size(), e.z30.size()});
         for (size_t i = 0; i < n; ++i) push(el, e.x10[i], e.y20[i], e.z30[i]);
         el->ml_PointCount = static_cast<long>(el->mo_Coords.size() / 3);

@@ -36,7 +36,9 @@ bool finite_all(const std::vector<double>& v, size_t count, std::string* why) {
 
 // The element's list holds `points` points that are all finite.
 bool has_points(const CDxf_Element* e, size_t points, std::string* why) {
-    if (e->mo_Coords.size() < 3 * points) {
+    // Compared by division: three times a count near the limit of size_t
+    // would wrap round to a small number.
+    if (e->mo_Coords.size() / 3 < points) {
         if (why)
             *why = "needs " + std::to_string(points) + " point" + (points == 1 ? "" : "s") + ", its list holds " +
                    std::to_string(e->mo_Coords.size()) + " numbers";
@@ -119,6 +121,10 @@ CRecord* dxfin_Spline(CDxf_Element* e, std::string* why) {
     // The counts first agree with the list (no count can reach past it),
     // then with each other.
     const size_t size = e->mo_Coords.size();
+    if (static_cast<unsigned long>(np) > size || static_cast<unsigned long>(nk) > size ||
+        static_cast<unsigned long>(nw) > size)
+        return refuse(why, std::to_string(np) + " points, " + std::to_string(nk) + " knots and " + std::to_string(nw) +
+                               " weights claimed, the list holds " + std::to_string(size) + " numbers");
     const unsigned long long need = 3ULL * static_cast<unsigned long long>(np) +
                                     2ULL * static_cast<unsigned long long>(nk) + static_cast<unsigned long long>(nw);
     if (need != size)

@@ -237,6 +237,9 @@ TEST(DxfConverters, TableOfElements) {
         {"polyline claiming more points", dxfin_Ployline, polyline(1000000000, {0, 0, 0}), nullptr,
          "needs 1000000000 points"},
         {"polyline of no points", dxfin_Ployline, polyline(0, {}), nullptr, "no points"},
+        // Three times this count wraps round to 2 in 64 bits.
+        {"polyline of a count that wraps", dxfin_Ployline, polyline(6148914691236517206L, {0, 0, 0}), nullptr,
+         "needs 6148914691236517206 points"},
         {"circle", dxfin_Circle, arc(0, {1, 2, 0}), "CKT_Circle", "r=5.000000;"},
         {"circle of radius 0", dxfin_Circle, [&] { auto e = arc(0, {1, 2, 0}); e.md_Radius = 0; return e; }(),
          nullptr, "not above 0"},
@@ -263,6 +266,14 @@ TEST(DxfConverters, TableOfElements) {
         {"spline claiming 10^9 points", dxfin_Spline,
          [&] { auto e = spline_element(3, quad, {0, 1}, {3, 3}, {}); e.ml_PointCount = 1000000000; return e; }(),
          nullptr, "the list holds 13"},
+        {"spline of a point count that wraps", dxfin_Spline,
+         [] {
+             CDxf_Element e = element("Spline", {0, 0});
+             e.ml_PointCount = 6148914691236517206L;
+             e.ml_Order = 3;
+             return e;
+         }(),
+         nullptr, "6148914691236517206 points, 0 knots and 0 weights claimed, the list holds 2 numbers"},
         {"spline of a negative knot count", dxfin_Spline,
          [&] { auto e = spline_element(3, quad, {0, 1}, {3, 3}, {}); e.ml_KnotCount = -2; return e; }(), nullptr,
          "a negative count"},
