@@ -686,4 +686,28 @@ TEST(SpanTorsion, AClickWithADepthRangeReachesEveryDrawingAndUndoTakesAllBack) {
     EXPECT_EQ(f.text_model(), before);
 }
 
+TEST(SpanTorsion, TwoTokensChangeTheClickedSpanOnlyAndAClickAgainIsAStepOfItsOwn) {
+    fixture f;
+    auto* cmd = f.start<CCmd3_DrawBeams_Edit_Rebar_Torsion>("CCmd3_DrawBeams_Edit_Rebar_Torsion", f.d12);
+    ASSERT_NE(cmd, nullptr);
+    ASSERT_EQ(f.run("set 腰E.F-新值=2#4 90"), "");
+    const MKT_Vector3d p = on_span(f.d12, 1);
+    click(p.x, p.y);
+    EXPECT_EQ(waist(f.span(f.d12, 1)), "2#4");
+    EXPECT_EQ(waist(f.span(f.d3, 0)), "0");
+    EXPECT_EQ(cmd->DBM_Counter(), 1);
+    // The same span again: said, and applied once more.
+    ASSERT_EQ(f.run("set 腰E.F-新值=3#4"), "");
+    click(p.x, p.y);
+    EXPECT_EQ(waist(f.span(f.d12, 1)), "3#4");
+    EXPECT_EQ(cmd->DBM_Counter(), 2);
+    EXPECT_EQ(cmd->UNDO(), 1);
+    EXPECT_EQ(waist(f.span(f.d12, 1)), "2#4");
+    // 計算 keeps what is left; nothing to keep says so.
+    ASSERT_EQ(f.run("press 計算"), "");
+    EXPECT_EQ(cmd->DBM_Counter(), 0);
+    ASSERT_EQ(f.run("press 計算"), "");
+    EXPECT_TRUE(f.said("No data changed"));
+}
+
 }  // namespace span_rebar_editor_test
