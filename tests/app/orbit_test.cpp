@@ -449,7 +449,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     QMenu* beams = menus["Beam_RC"];
     QAction* dwg = nullptr;
     for (QAction* a : beams->actions())
-        if (a->text() == QStringLiteral("輸出配筋圖-EXCEL")) dwg = a;
+        if (a->text() == QStringLiteral("設定:負彎矩折減係數")) dwg = a;
     ASSERT_NE(dwg, nullptr);
     beams->popup(frame().mapToGlobal(QPoint(200, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(beams));

@@ -254,6 +254,21 @@ if VORN_TALM_PROFILE=$d/p2.ini "$talm" "$d/demo.TALM" --script "$d/k3.talm" > "$
 fi
 grep -q "缺工作表 柱" "$d/out7" || fail "the missing sheet not named"
 [ ! -e "$d/half.xlsx" ] || fail "a workbook written from a template without 柱"
+# An active format row beyond the list (the profile edited by hand).
+$py - "$d/p.ini" "$d/p5.ini" <<'PY'
+import re, sys
+text = open(sys.argv[1], encoding="utf-8").read()
+head = text.index("[CCmd3_DrawBeams_Export_Excel]")
+end = text.find("\n[", head + 1)
+block = text[head:end if end >= 0 else None]
+block = re.sub(r"\nTemplate\.ml_Active_Nth=[^\n]*", "", block) + "\nTemplate.ml_Active_Nth=7\n"
+open(sys.argv[2], "w", encoding="utf-8").write(text[:head] + block + (text[end:] if end >= 0 else ""))
+PY
+printf 'run RC.DrawBeams.export.EXCEL\npress 全選\npress 存檔\n' > "$d/k5.talm"
+if VORN_TALM_PROFILE=$d/p5.ini "$talm" "$d/demo.TALM" --script "$d/k5.talm" > "$d/out18" 2>&1; then
+    fail "a format row beyond the list taken"
+fi
+grep -q "NG: 輸出格式第8列不存在" "$d/out18" || fail "the missing format row not said"
 printf 'run RC.DrawBeams.export.EXCEL\nset 2.1 輸出格式=1.EXCEL1\nset 1.2 檔名=../up.xlsx\npress 全選\npress 存檔\n' > "$d/k4.talm"
 if "$talm" "$d/demo.TALM" --script "$d/k4.talm" > "$d/out8" 2>&1; then fail "a name with a folder accepted"; fi
 grep -q "NG: 檔名不可含目錄" "$d/out8" || fail "the folder refusal"

@@ -139,3 +139,16 @@ TEST(BeamRebarExcel, VandexCellMap) {
     EXPECT_NE(report.Find("  地梁配筋           3           0           3"), -1) << report.GetString();
     EXPECT_NE(report.Find("        1F           4           0           0"), -1) << report.GetString();
 }
+
+TEST(BeamRebarExcel, ASpanOfSeveralBarSizesIsListedAndStillWritten) {
+    Line m;
+    // #8 at the bottom of B1's span besides its #7 at the top.
+    m.drawing.get_DrawSpan(0)->set_rebars(1, 0, REBAR_ID("#8"), 3, 3, 3);
+    const vorn::beam_excel::RcbResult r = vorn::beam_excel::make_rcb(m.lists());
+    ASSERT_EQ(r.sheet.mo_Cells.size(), 32u);
+    // B1's span and B2's (no bars) are listed; B1's row names the first
+    // main size found.
+    ASSERT_EQ(r.mixed.size(), 2u);
+    EXPECT_EQ(r.mixed[0], m.drawing.get_DrawSpan(0)->get_name());
+    EXPECT_EQ(r.sheet.mo_Cells[9], "3");
+}
