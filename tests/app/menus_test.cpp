@@ -293,7 +293,7 @@ TEST(Menus, CaptionsAreTheEngineersWordsAndEveryCheckIsThere) {
     }
     // An item whose class no loaded module holds stays greyed, its reason
     // as its tip.
-    QAction* forces = item_of(frame, "Column_RC", "ListColumns");
+    QAction* forces = item_of(frame, "Beam_RC", "MemberRebar_BeamRC.RebarUseSet.input");
     ASSERT_NE(forces, nullptr);
     EXPECT_FALSE(forces->isEnabled());
     EXPECT_TRUE(forces->toolTip().contains(QStringLiteral("not available in this build"))) << forces->toolTip().toStdString();

@@ -406,7 +406,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
         {"Beam_RC", "全棟梁設計", true, ""},
         {"Beam_RC", "輸出配筋圖-DWG", true, ""},
         {"Beam_RC", "輸出配筋圖-EXCEL", true, ""},
-        {"Beam_RC", "設定:負彎矩折減係數", false, "not available in this build"},
+        {"Beam_RC", "輸入內繫筋,內箍筋", false, "not available in this build"},
         {"Beam_RC", "施工模擬", true, ""},
         {"Column_RC", "全棟柱設計", true, ""},
         {"Structure", "顯示選項", true, ""},
@@ -449,7 +449,7 @@ TEST_F(Desk, ItemsWhoseCommandThisBuildLacksAreGreyedWithTheReason) {
     QMenu* beams = menus["Beam_RC"];
     QAction* dwg = nullptr;
     for (QAction* a : beams->actions())
-        if (a->text() == QStringLiteral("設定:負彎矩折減係數")) dwg = a;
+        if (a->text() == QStringLiteral("輸入內繫筋,內箍筋")) dwg = a;
     ASSERT_NE(dwg, nullptr);
     beams->popup(frame().mapToGlobal(QPoint(200, 40)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(beams));

@@ -118,7 +118,7 @@ TEST_F(BeamCommands, ModuleRegistersItsTableUnderBeamRC) {
 }
 
 TEST_F(BeamCommands, UnbuiltCommandsSayTheyAreNotAvailable) {
-    for (const char* name : {"RC.Beam.Set.factor.reduction.end.moment", "CCmd3_BeamRC_Set_Factor_Reduction_End_Moment"}) {
+    for (const char* name : {"MemberRebar_BeamRC.RebarUseSet.input", "CCmd3_MemberRebar_BeamRC_RebarUseSet_input"}) {
         const std::string error = run(std::string("run ") + name);
         EXPECT_NE(error.find("not available in this build"), std::string::npos) << name << ": " << error;
     }
