@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Beam drawings arranged by hand on the designed demo (imported, forces read,
 # every RC beam designed, the drawings of both floor groups laid out on the
-# sheets RF-1 and 3F-2), reopened from its file, with one talm script driven
-# by the mouse statements:
+# sheets RF-1 and 3F-2, the beams numbered), reopened from its file, with one
+# talm script driven by the mouse statements:
+# - B1 B2 B3 drawn on a new sheet for each floor group;
 # - NewSheet.B renames every sheet with the base "S" and the middle button
 #   takes it back (on its own, the text model file comes back byte for byte);
 # - RF-1's drawings are given the single-section format: the sheets' DXF has
@@ -30,7 +31,10 @@ fail() {
 "$talm" --run "Import_ETABS_Text path=$d/demo.e2k;" --run "Open_QUBEX_Model path=$d/demo.s3d;" \
     --run "CCmd3Structure_Design_Building_BeamRC_Rectangle stories=all;" \
     --run "RC.DrawSheet_Beam.Create groups=all;format=0;nesting=1;" \
-    --save "$d/demo.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+    --save "$d/designed.TALM" > "$d/out1" 2>&1 || fail "the designed demo"
+# Its beams numbered automatically (the drawings keep their spans' names).
+printf 'run CCmd3Structure_Assign_Beam_Group_Auto\nset 串梁方法,1=4.NO,不串梁\npress 5.1計算編號\nend\n' > "$d/number.talm"
+"$talm" "$d/designed.TALM" --script "$d/number.talm" --save "$d/demo.TALM" >> "$d/out1" 2>&1 || fail "the numbering"
 "$talm" "$d/demo.TALM" --run "Export_VORN_TALM path=$d/before.txt;binary=no;" \
     --run "Drawing_Dump record=RF-1;file=$d/rf1.txt;" \
     --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k-before.txt;" > "$d/out2" 2>&1 || fail "the demo's texts"
@@ -39,7 +43,8 @@ fail() {
 mapfile -t rf1 < <(sed -n 's/^  drawing "\(.*\)" CKT_DrawBeams .*/\1/p' "$d/rf1.txt")
 [ "${#rf1[@]}" -eq 10 ] || fail "RF-1 holds ${#rf1[@]} drawings, not 10"
 cut='2~3 (2~3)<B1> (2~3)<B2> (2~3)<B3>'
-right='2~3 (2~3)<B2> (2~3)<B3>'
+# The cut parts take their spans' group names (B1, B2 and B3 are GX01).
+right='2~3 (2~3)GX01 (2~3)GX01'
 moved='2~3 (2~3)<B22> (2~3)<B23>'
 
 show_drawings='run DispOpt
@@ -50,6 +55,14 @@ printf '%s\nrun NewSheet.B\nset 新圖名=S\npress 重編圖名\nmiddle\nend\n' 
 
 {
     echo "$show_drawings"
+    # B1 B2 B3 drawn on a new sheet for every floor group.
+    echo "run RC.DrawBeams.Create"
+    echo "set 單樓作業=0"
+    echo "press 全選"
+    echo "press 新增圖紙"
+    echo "set 名稱=B1 B2 B3"
+    echo "press 儲存"
+    echo "end"
     echo "run NewSheet.B"
     echo "set 新圖名=S"
     echo "press 重編圖名"
@@ -61,6 +74,11 @@ printf '%s\nrun NewSheet.B\nset 新圖名=S\npress 重編圖名\nmiddle\nend\n' 
     echo "set 1.1 繪圖格式=2 1斷面"
     echo "press 更換,F9"
     echo "end"
+    echo "run CKT_DrawBeams.nesting"
+    echo "window drawing \"$moved\" span B22 to drawing \"$moved\""
+    echo "drag drawing \"$moved\" to sheet RF-1"
+    echo "press 新增"
+    echo "end"
     echo "run CKT_DrawBeams.split"
     echo "click drawing \"$cut\" span B1"
     echo "press 新增"
@@ -69,11 +87,6 @@ printf '%s\nrun NewSheet.B\nset 新圖名=S\npress 重編圖名\nmiddle\nend\n' 
     echo "run CKT_DrawBeams.merge"
     echo "set 移動誤差=1000"
     echo "drag drawing \"$right\" span B3 to drawing \"$right\" span B2"
-    echo "press 新增"
-    echo "end"
-    echo "run CKT_DrawBeams.nesting"
-    echo "window drawing \"$moved\" span B22 to drawing \"$moved\""
-    echo "drag drawing \"$moved\" to sheet RF-1"
     echo "press 新增"
     echo "end"
 } > "$d/s.talm"
@@ -98,7 +111,7 @@ for run in 1 2; do
         fail "export after run $run"
 done
 cmp -s "$d/after1.txt" "$d/after2.txt" || fail "two runs of the script gave different text model files"
-grep -q '^  drawing "2~3 (2~3)<B1>" CKT_DrawBeams' "$d/cut.txt" &&
+grep -q '^  drawing "2~3 (2~3)GX01" CKT_DrawBeams' "$d/cut.txt" &&
     grep -q "^  drawing \"$right\" CKT_DrawBeams" "$d/cut.txt" || fail "the drawing was not cut at its second support"
 
 "$talm" "$d/after1.TALM" --run "Drawing_Dump record=/;form=TYPE_K;file=$d/k-after.txt;" \
@@ -112,24 +125,29 @@ from ezdxf import bbox
 
 
 def blocks(path):
-    # Each drawing's TYPE_K block by its span names; its number F.NO=XX-n
-    # follows its place in the list and is left out.
+    # Each drawing's TYPE_K block: its span names and its bars (the lines
+    # after its head, which also carries its number F.NO=XX-n).
     text = open(path, encoding="utf-8", errors="replace").read()
-    out = {}
+    out = []
     for part in re.split(r"\n(?=F\.NO=)", text):
-        if not part.startswith("F.NO="):
-            continue
-        head, _, rest = part.partition("\n")
-        key = tuple(re.findall(r'"([^"]+)"', head))
-        out[key] = (re.sub(r"^F\.NO=\S+", "", head), rest.strip())
+        if part.startswith("F.NO="):
+            head, _, rest = part.partition("\n")
+            out.append((tuple(re.findall(r'"([^"]+)"', head)), rest.strip()))
     return out
 
 
 before, after = blocks(sys.argv[1]), blocks(sys.argv[2])
-joined = ("(2~3)<B1>", "(2~3)<B2>", "(2~3)<B3>")
-assert joined in before and joined in after, sorted(after)
-assert before[joined] == after[joined], "the joined drawing's bars differ from the original's"
-assert sorted(before) == sorted(after), "the drawings are not the same after the cut and the join"
+# The drawings update their span names from the beam groups as they are
+# redrawn, so they are compared by their bars: every drawing there before
+# is there after with its bars (the one cut and joined again too), plus the
+# two drawings of B1 B2 B3 made anew, one a floor group, with their group's
+# bars.
+from collections import Counter
+had, has = Counter(bars for _, bars in before), Counter(bars for _, bars in after)
+assert not had - has, "a drawing lost its bars in the cut and the join"
+made = [key for key, bars in after if (has - had)[bars]]
+assert len(after) == len(before) + 2 and sorted(k[0][:5] for k in made) == ["(2~3)", "(4~R)"], made
+assert all(len(k) == 3 for k in made), made
 
 doc = ezdxf.readfile(sys.argv[3])
 frames = []
@@ -138,7 +156,14 @@ for e in doc.modelspace().query('LWPOLYLINE[layer=="圖框"]'):
     ys = [p[1] for p in e.get_points("xy")]
     frames.append((min(xs), min(ys), max(xs), max(ys)))
 frames.sort()
-assert len(frames) == 2, frames
+assert len(frames) == 3, frames  # RF-1, 3F-2 and the new sheet
+
+
+def inside(box, frame):
+    x0, y0, x1, y1 = frame
+    return x0 <= box.extmin.x and box.extmax.x <= x1 and y0 <= box.extmin.y and box.extmax.y <= y1
+
+
 single = 0
 moved = None
 for insert in doc.modelspace().query("INSERT"):
@@ -148,19 +173,20 @@ for insert in doc.modelspace().query("INSERT"):
     spans += [t.dxf.text for t in block.query('TEXT[layer=="3斷面-梁跨名"]')]
     if not spans:
         continue
+    box = bbox.extents(block)
     cells = len(block.query('LWPOLYLINE[layer=="3斷面-網格線"]'))
-    if spans[0].startswith("(4~R)"):
-        # RF-1's drawings took the single-section format: a cell a span.
+    if inside(box, frames[0]) and spans[0].startswith("(4~R)"):
+        # RF-1's own drawings took the single-section format: a cell a span.
         assert cells == len(spans), (insert.dxf.name, spans, cells)
         single += 1
     else:
         assert cells == 0, (insert.dxf.name, spans, cells)
-    if any("<B22>" in s for s in spans) and spans[0].startswith("(2~3)"):
-        moved = bbox.extents(block)
+    if spans[0].startswith("(2~3)") and inside(box, frames[0]):
+        assert moved is None, spans
+        moved = box
 assert single == 10, single
+# The drawing dragged from 3F-2 is the one of its floor group inside RF-1's
+# frame.
 assert moved is not None
-x0, y0, x1, y1 = frames[0]
-assert x0 <= moved.extmin.x and moved.extmax.x <= x1 and y0 <= moved.extmin.y and moved.extmax.y <= y1, (
-    frames, moved.extmin, moved.extmax)
 PY
 echo "beam drawings by hand on the demo: ok"
