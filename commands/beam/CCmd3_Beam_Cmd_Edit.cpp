@@ -14,7 +14,7 @@
 #include "KTUI_pick.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
-#include "beam_model_input.h"
+#include "member_input.h"
 #include "dialog_codes.h"
 #include "model_of.h"
 
@@ -22,7 +22,7 @@ IMPLEMENT_DYNCREATE(CCmd3_Beam_Cmd_Edit, CCmd3)
 
 namespace {
 
-using beam_model_input::refuse;
+using member_input::refuse;
 
 // Runs the record's update() and gives it back the display attribute it
 // had: an update draws the looks again from the member's kind and state.
@@ -153,7 +153,7 @@ long CCmd3_Beam_Cmd_Edit::DLG() {
     dlg_item_group("模型參數");
     // Without a beam the rows stay empty until one is picked.
     ml_Id_Name = dlg_item_text("名稱", mo_Name, 0, held);
-    ml_Id_Section = beam_model_input::section_row(this, "斷面", mp_Building, &mp_Section, held);
+    ml_Id_Section = member_input::section_row(this, "斷面", mp_Building, &mp_Section, held);
     ml_Id_Apply = dlg_item_button("修改", 1);
     dlg_item_group("屬性");
     mo_Look.edit_ui_simple(*this);
@@ -178,11 +178,11 @@ bool CCmd3_Beam_Cmd_Edit::apply() {
         refuse("NG: 串接梁以其成員命名,不可更名");
         return false;
     }
-    if (CString why = beam_model_input::name_fault(mo_Name, "名稱"); renamed && !why.IsEmpty()) {
+    if (CString why = member_input::name_fault(mo_Name, "名稱"); renamed && !why.IsEmpty()) {
         refuse(why);
         return false;
     }
-    if (renamed && beam_model_input::name_taken(*story, mo_Name, mp_Beam)) {
+    if (renamed && member_input::beam_name_taken(*story, mo_Name, mp_Beam)) {
         CString why;
         why.Format("NG: 名稱重複: %s %s", story->get_name().GetString(), mo_Name.GetString());
         refuse(why);

@@ -20,7 +20,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
-#include "beam_model_input.h"
+#include "member_input.h"
 #include "building_model_operations.h"
 #include "dialog_codes.h"
 #include "frame_system.h"
@@ -42,8 +42,8 @@ const double kFar = 1e7;
 // The cells (cm) of the run's joint index.
 const double kJointCell = 150.0;
 
-using beam_model_input::refuse;
-using beam_model_input::section_row;
+using member_input::refuse;
+using member_input::section_row;
 
 bool sound(const MKT_Vector3d& p) {
     for (double v : {p.x, p.y, p.z})
@@ -52,7 +52,7 @@ bool sound(const MKT_Vector3d& p) {
 }
 
 // Why a name prefix cannot begin a beam's name, or "".
-CString prefix_fault(const CString& prefix) { return beam_model_input::name_fault(prefix, "名稱字首"); }
+CString prefix_fault(const CString& prefix) { return member_input::name_fault(prefix, "名稱字首"); }
 
 // A frame line none of whose floor frames holds a member.
 bool frame_is_empty(CKT_Frame& frame) {

@@ -13,7 +13,7 @@
 #include "KTUI_pick.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
-#include "column_model_input.h"
+#include "member_input.h"
 #include "dialog_codes.h"
 #include "model_of.h"
 
@@ -21,7 +21,7 @@ IMPLEMENT_DYNCREATE(CCmd3_Column_Cmd_Edit, CCmd3)
 
 namespace {
 
-using column_model_input::refuse;
+using member_input::refuse;
 
 // The largest angle the rotation row takes.
 constexpr double kMaxRotation = 359.999;
@@ -124,7 +124,7 @@ long CCmd3_Column_Cmd_Edit::DLG() {
     dlg_item_text("樓層", mo_Floor_Name, 0, 0);
     dlg_item_group("模型參數");
     dlg_item_text("名稱", mo_Name, 0, 1);
-    column_model_input::section_row(this, "斷面", mp_Building, &mp_Section);
+    member_input::section_row(this, "斷面", mp_Building, &mp_Section);
     dlg_item_double("旋轉角度", md_Rotate, 0.0, kMaxRotation, 1);
     ml_Id_Apply = dlg_item_button("修改", 1);
     dlg_item_group("屬性");
@@ -144,12 +144,12 @@ bool CCmd3_Column_Cmd_Edit::apply() {
     // A name kept as it was is not checked again: a section alone may be
     // given to a column whose name came in from elsewhere.
     const bool renamed = mp_Column->get_name() != mo_Name;
-    if (CString why = column_model_input::name_fault(mo_Name, "名稱"); renamed && !why.IsEmpty()) {
+    if (CString why = member_input::name_fault(mo_Name, "名稱"); renamed && !why.IsEmpty()) {
         refuse(why);
         return false;
     }
     // A story finds its columns by name: two of one name would be one.
-    if (renamed && column_model_input::name_taken(*story, mo_Name, mp_Column)) {
+    if (renamed && member_input::column_name_taken(*story, mo_Name, mp_Column)) {
         CString why;
         why.Format("NG: 名稱重複: %s %s", story->get_name().GetString(), mo_Name.GetString());
         refuse(why);

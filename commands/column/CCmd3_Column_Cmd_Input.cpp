@@ -15,7 +15,7 @@
 #include "KTUI_profile.h"
 #include "KTUI_selection.h"
 #include "MessageService.h"
-#include "column_model_input.h"
+#include "member_input.h"
 #include "dialog_codes.h"
 #include "joint_snap.h"
 #include "model_of.h"
@@ -35,7 +35,7 @@ constexpr double kTolEnds = 0.1;
 // Coordinates past this (cm) are taken for a typing slip.
 constexpr double kFar = 1e7;
 
-using column_model_input::refuse;
+using member_input::refuse;
 
 MKT_Vector3d vec(const double* p) { return {p[0], p[1], p[2]}; }
 
@@ -148,7 +148,7 @@ long CCmd3_Column_Cmd_Input::DLG() {
     dlg_item_group("模型參數");
     dlg_item_text("名稱", mo_Name_Txt, 0, 1);
     dlg_item_long("序號", mo_Name_Nth, kLongLow, kLongHigh, 1);
-    column_model_input::section_row(this, "斷面", mp_Building, &mp_Section);
+    member_input::section_row(this, "斷面", mp_Building, &mp_Section);
     dlg_item_double("高度", md_Height, 0, kLongHigh, 1);
     dlg_item_text("工作面座標");
     ml_Id_Point = dlg_item_point(kPointRow, mo_Point_WCS, "%.3lf,%.3lf,%.3lf", 0, 1);
@@ -251,7 +251,7 @@ CKT_Column_RC* CCmd3_Column_Cmd_Input::add_column() {
         refuse("NG: 座標無效");
         return nullptr;
     }
-    if (CString why = column_model_input::name_fault(mo_Name_Txt, "名稱"); !why.IsEmpty()) {
+    if (CString why = member_input::name_fault(mo_Name_Txt, "名稱"); !why.IsEmpty()) {
         refuse(why);
         return nullptr;
     }
@@ -261,7 +261,7 @@ CKT_Column_RC* CCmd3_Column_Cmd_Input::add_column() {
     }
     CString name;
     long next_serial = mo_Name_Nth;
-    if (!column_model_input::next_name(*mp_Story, mo_Name_Txt, mo_Name_Nth, name, next_serial)) {
+    if (!member_input::next_column_name(*mp_Story, mo_Name_Txt, mo_Name_Nth, name, next_serial)) {
         refuse("NG: 序號已達上限");
         return nullptr;
     }

@@ -8,7 +8,7 @@
 
 #include "CKT_Column_RC.h"
 #include "CKT_Floor.h"
-#include "column_model_input.h"
+#include "member_input.h"
 #include "model_builder.h"
 #include "temp_dir.h"
 
@@ -56,7 +56,7 @@ TEST(ColumnInputNames, FirstFreeNameAndTheSerialAfterIt) {
         }
         CString name;
         long next = 0;
-        ASSERT_TRUE(column_model_input::next_name(*story, c.text, c.serial, name, next));
+        ASSERT_TRUE(member_input::next_column_name(*story, c.text, c.serial, name, next));
         EXPECT_EQ(name, c.name);
         EXPECT_EQ(next, c.next);
     }
@@ -67,9 +67,9 @@ TEST(ColumnInputNames, FirstFreeNameAndTheSerialAfterIt) {
     ASSERT_TRUE(story->add_record(column));
     CString name;
     long next = 0;
-    EXPECT_FALSE(column_model_input::next_name(*story, "NC", INT32_MAX, name, next));
+    EXPECT_FALSE(member_input::next_column_name(*story, "NC", INT32_MAX, name, next));
     if (LONG_MAX > INT32_MAX) {
-        EXPECT_FALSE(column_model_input::next_name(*story, "NC", LONG_MAX, name, next));
+        EXPECT_FALSE(member_input::next_column_name(*story, "NC", LONG_MAX, name, next));
     }
 }
 
@@ -90,7 +90,7 @@ TEST(ColumnInputNames, WhatANameMayHold) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(column_model_input::name_fault(c.text, "名稱"), c.why);
+        EXPECT_EQ(member_input::name_fault(c.text, "名稱"), c.why);
     }
 }
 
@@ -104,9 +104,9 @@ TEST(ColumnInputNames, ANameIsTakenByAnotherColumnOfTheStoryOnly) {
     below->set_name("C2");
     ASSERT_TRUE(building->get_floor("1F")->add_record(below));
     CKT_Floor& story = *building->get_floor("2F");
-    EXPECT_TRUE(column_model_input::name_taken(story, "C1", nullptr));
+    EXPECT_TRUE(member_input::column_name_taken(story, "C1", nullptr));
     // Its own name does not bar a column.
-    EXPECT_FALSE(column_model_input::name_taken(story, "C1", c1));
+    EXPECT_FALSE(member_input::column_name_taken(story, "C1", c1));
     // A column of another story does not bar it.
-    EXPECT_FALSE(column_model_input::name_taken(story, "C2", c1));
+    EXPECT_FALSE(member_input::column_name_taken(story, "C2", c1));
 }

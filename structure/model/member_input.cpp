@@ -1,10 +1,11 @@
-#include "column_model_input.h"
+#include "member_input.h"
 
 #include <cstdint>
 #include <cstring>
 
 #include "CCmd.h"
 #include "CKTUI_Manager.h"
+#include "CKT_Beam_RC_Union.h"
 #include "CKT_Column.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
@@ -13,7 +14,7 @@
 #include "MessageService.h"
 #include "text_codec.h"
 
-namespace column_model_input {
+namespace member_input {
 
 void refuse(const CString& text) {
     AfxMessageBox(text, MB_OK);
@@ -28,7 +29,8 @@ CString name_fault(const CString& text, const char* what) {
         return why;
     }
     for (char c : text.str())
-        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) == 0x7F || std::strchr(",;=|\"'", c)) {
+        if (static_cast<unsigned char>(c) <= ' ' || static_cast<unsigned char>(c) == 0x7F ||
+            std::strchr(",;=|\"'", c)) {
             why.Format("NG: %s不可含分隔字元", what);
             return why;
         }
@@ -41,13 +43,23 @@ CString name_fault(const CString& text, const char* what) {
     return why;
 }
 
-bool name_taken(CKT_Floor& story, const CString& name, const CRecord* self) {
+bool beam_name_taken(CKT_Floor& story, const CString& name, const CRecord* self) {
+    for (CKT_Beam* beam : story.get_Beams().get_list()) {
+        if (beam != self && beam->get_name() == name) return true;
+        if (auto* chain = dynamic_cast<CKT_Beam_RC_Union*>(beam))
+            for (CKT_Beam_RC* member : chain->get_members().get_list())
+                if (member != self && member->get_name() == name) return true;
+    }
+    return false;
+}
+
+bool column_name_taken(CKT_Floor& story, const CString& name, const CRecord* self) {
     for (CKT_Column* column : story.get_Columns().get_list())
         if (column != self && column->get_name() == name) return true;
     return false;
 }
 
-bool next_name(CKT_Floor& story, const CString& text, long serial, CString& name, long& next_serial) {
+bool next_column_name(CKT_Floor& story, const CString& text, long serial, CString& name, long& next_serial) {
     // The serial row's limits.
     const long low = INT32_MIN, high = INT32_MAX;
     if (serial < low || serial > high) return false;
@@ -77,4 +89,4 @@ long section_row(CCmd* command, const char* caption, CKT_Model* building, CKT_Fr
     return id;
 }
 
-}  // namespace column_model_input
+}  // namespace member_input
