@@ -44,9 +44,21 @@ std::vector<std::string> text_lines(const std::string& text) {
     return lines;
 }
 
-bool blank(const std::string& line) {
-    for (unsigned char c : line)
-        if (!std::isspace(c)) return false;
+// A line of blanks and box-drawing characters only (U+2500 to U+257F): an
+// empty line or a rule between groups of rows, no section.
+bool rule_or_blank(const std::string& line) {
+    for (size_t i = 0; i < line.size();) {
+        unsigned char c = static_cast<unsigned char>(line[i]);
+        if (std::isspace(c)) {
+            ++i;
+        } else if (c == 0xE2 && i + 2 < line.size() && (static_cast<unsigned char>(line[i + 1]) == 0x94 ||
+                                                         static_cast<unsigned char>(line[i + 1]) == 0x95)) {
+            if (line.compare(i, 3, "\xE2\x94\x82") == 0) return false;  // "│" parts cells
+            i += 3;
+        } else {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -124,7 +136,7 @@ int CKT_Steel_Table::Read(const char* path) {
     for (size_t i = 6; i < lines.size(); ++i) {
         const std::string& line = lines[i];
         if (line.find(kBottomBorder) != std::string::npos) break;
-        if (blank(line)) continue;
+        if (rule_or_blank(line)) continue;
         std::unique_ptr<CKT_Steel_Record> row(new_row());
         CString text(line);
         if (!row->set_data(mo_PreFixNames.front(), text)) return refuse(static_cast<int>(i) + 1, row->row_error());

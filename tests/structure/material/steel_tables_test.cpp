@@ -113,6 +113,7 @@ TEST_F(SteelTables, RowsGiveNamesWeightsAndPaintAsWritten) {
                                            "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │ 1.10 │ 1.25 │\n"
                                            "│ RH350x175 │ 350 │ 175 │ 7 │ 11 │ 49.6 │  │ 1.30 │\n"
                                            "   \n"
+                                           "├─────┼─────┤\n"
                                            "└─────┴─────┘\n"
                                            "│ RH999 │ 1 │ 1 │ 1 │ 1 │ 1 │\n");
     CKT_Steel_Table t;
@@ -121,7 +122,7 @@ TEST_F(SteelTables, RowsGiveNamesWeightsAndPaintAsWritten) {
     EXPECT_EQ(t.get_moFileName(), path.c_str());
     EXPECT_EQ(t.get_moClassName(), "CKT_Steel_Record_RH");
     const auto& rows = t.get_moSteel_Record_List();
-    ASSERT_EQ(rows.size(), 3u);  // the blank line and what follows the border are no rows
+    ASSERT_EQ(rows.size(), 3u);  // the blank line, the rule and what follows the border are no rows
     EXPECT_STREQ(rows[0]->get_moName(), "RH300X150X6.5X9");
     EXPECT_STREQ(rows[0]->get_moStandSize(), "RH300x150");
     EXPECT_DOUBLE_EQ(rows[0]->get_mdUnitQuanity(), 36.7);
