@@ -201,6 +201,32 @@ TEST_F(SteelTables, BadFilesAreRefusedNamingFileAndLine) {
     }
 }
 
+TEST_F(SteelTables, ACutOrGarbledFileIsRefusedOrReadWhole) {
+    const std::string text = std::string(kHead) + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │ 1.10 │ 1.25 │\n" +
+                             "│ RH350x175 │ 350 │ 175 │ 7 │ 11 │ 49.6 │\n└─────┘\n";
+    // Cut at every byte: a refusal with its one message, or rows that are
+    // whole sections (a cut in the last cells may leave a shorter number).
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        vorn::MessageService::get().reset();
+        std::string path = table("cut.tbl", text.substr(0, cut));
+        CKT_Steel_Table t;
+        int ok = t.Read(path.c_str());
+        EXPECT_EQ(messages().size(), ok ? 0u : 1u);
+        for (const auto& row : t.get_moSteel_Record_List()) {
+            EXPECT_STRNE(row->get_moStandSize(), "");
+            EXPECT_EQ(std::string(row->get_moName()).rfind("RH3", 0), 0u);
+        }
+    }
+    // Bytes that are neither UTF-8 nor code page 950.
+    vorn::MessageService::get().reset();
+    std::string path = table("garbled.tbl", std::string(kHead).substr(0, 10) + "\xFF\xFF\xFF\n");
+    CKT_Steel_Table t;
+    EXPECT_EQ(t.Read(path.c_str()), 0);
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0].text.rfind("此" + path + "型鋼檔不能開啟!", 0), 0u);
+}
+
 TEST_F(SteelTables, AMissingFileIsNamed) {
     CKT_Steel_Table t;
     std::string path = dir.file("none.tbl");
