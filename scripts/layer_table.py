@@ -30,6 +30,8 @@ PARTS = [
     ["structure/design"],
     ["structure/drawing"],
     ["structure/checks"],
+    # KTDLL_Material, a library of its own on the model: nothing below uses it.
+    ["structure/material"],
 ]
 # The plug-ins: each folder matching a pattern ("*" one folder name) is one
 # plug-in module. A folder whose objects are linked into another plug-in
@@ -74,7 +76,7 @@ def part_name(where):
     """A readable name of a (layer, part) place."""
     names = {0: "platform", 1: "ushear", 2: "structure", 3: "commands", 4: "programs"}
     if where[0] == 2:
-        return "structure/" + ("core", "files", "analysis", "design", "drawing", "checks")[where[1]]
+        return "structure/" + ("core", "files", "analysis", "design", "drawing", "checks", "material")[where[1]]
     return names[where[0]]
 
 

@@ -40,6 +40,7 @@ const Target kTargets[] = {
     {"column_drawings", vorn_fuzz::column_drawings},
     {"story_forces", vorn_fuzz::story_forces},
     {"entity_attributes", vorn_fuzz::entity_attributes},
+    {"steel_tables", vorn_fuzz::steel_tables},
 };
 
 std::vector<fs::path> inputs_of(const char* target) {
