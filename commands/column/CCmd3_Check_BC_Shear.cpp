@@ -97,27 +97,34 @@ long clear_bcshear_marks(CKT_Model& building) {
 int bcshear_run_and_report(CKT_Model& building, std::vector<CKT_Frame*>& frames, CString& path, CString& why,
                            int use_progress) {
     CVORN_Ctl_Check_BCShear& ctl = *building.Check_BCShear_get_ctl();
+    path = model_folder(building) + "tmp-Check_BC_Shear.txt";
+    // The report goes to the file as it is made (a tall building's runs to
+    // tens of megabytes) and replaces the old one only once whole.
+    vorn::AtomicFile file;
+    std::string error;
+    bool writable = file.open(path.str(), &error);
+    unsigned long long written = 0;
+    const vorn::joint_shear::Report_Writer writer = [&](const CString& part) {
+        const std::string& bytes = part.str();
+        if (!writable || bytes.empty()) return;
+        writable = file.write(bytes.data(), bytes.size(), &error);
+        written += bytes.size();
+    };
     CString report;
     const vorn::joint_shear::Run_Result result =
-        vorn::joint_shear::run_check(building, ctl, use_progress, frames, report);
-    path = model_folder(building) + "tmp-Check_BC_Shear.txt";
-    std::string error;
+        vorn::joint_shear::run_check(building, ctl, use_progress, frames, report, writer);
+    // A refused run writes nothing: the file is left empty (no report of an
+    // earlier run stays to be taken for this one) and nothing is opened.
+    if (!writable || !file.commit(&error)) {
+        why.Format("NG:fail to open file, %s", path.GetString());
+        return 0;
+    }
     if (result.refused) {
-        // An empty report: the file is left empty (no report of an earlier
-        // run stays to be taken for this one) and nothing is opened.
-        if (!vorn::write_file_atomically(path.str(), std::string(), &error)) {
-            why.Format("NG:fail to open file, %s", path.GetString());
-            return 0;
-        }
         why = result.errors;
         why.Trim();
         return 0;
     }
-    if (!vorn::write_file_atomically(path.str(), report.str(), &error)) {
-        why.Format("NG:fail to open file, %s", path.GetString());
-        return 0;
-    }
-    if (report.IsEmpty()) {
+    if (written == 0) {
         CKTUI_Manager::get()->KTUI_output_strings(("Joint shear check: nothing reported, " + path + " left empty\n").GetString());
         return -1;
     }

@@ -435,11 +435,17 @@ bool utf8_to_utf16le(std::string_view utf8, std::string& out, ULONGLONG& units) 
 // accepts.
 CArchive& CArchive::operator<<(const CString& s) {
     std::string bytes;
-    try {
-        bytes = vorn::utf8_to_cp950(s.view());
-    } catch (const vorn::CodecError& e) {
+    if (!vorn::try_utf8_to_cp950(s.view(), bytes)) {
         ULONGLONG units = 0;
-        if (!utf8_to_utf16le(s.view(), bytes, units)) fail("cannot store the text \"" + s.str() + "\": " + e.what());
+        if (!utf8_to_utf16le(s.view(), bytes, units)) {
+            std::string why = "not UTF-8";
+            try {
+                vorn::utf8_to_cp950(s.view());
+            } catch (const vorn::CodecError& e) {
+                why = e.what();
+            }
+            fail("cannot store the text \"" + s.str() + "\": " + why);
+        }
         *this << static_cast<BYTE>(0xFF) << static_cast<WORD>(0xFFFE);
         write_string_length(*this, units);
         write_bytes(bytes.data(), bytes.size());

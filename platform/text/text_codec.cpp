@@ -32,6 +32,16 @@ public:
     // has no form in the target (never drops or replaces a character).
     std::string run(std::string_view in, const char* from_name) {
         std::string out;
+        const size_t at = run_into(in, out);
+        if (at != kConverted) throw CodecError(describe(in, at, from_name), at);
+        return out;
+    }
+
+    static constexpr size_t kConverted = static_cast<size_t>(-1);
+
+    // Converts the whole input into out: kConverted, or the offset of the
+    // first byte that has no form in the target (out then unspecified).
+    size_t run_into(std::string_view in, std::string& out) {
         out.resize(in.size() * 2 + 16);
         char* src = const_cast<char*>(in.data());
         size_t src_left = in.size();
@@ -48,11 +58,10 @@ public:
                 dst_left = out.size() - used;
                 continue;
             }
-            size_t at = static_cast<size_t>(src - in.data());
-            throw CodecError(describe(in, at, from_name), at);
+            return static_cast<size_t>(src - in.data());
         }
         out.resize(static_cast<size_t>(dst - out.data()));
-        return out;
+        return kConverted;
     }
 
     static std::string describe(std::string_view in, size_t at, const char* from_name) {
@@ -101,9 +110,11 @@ size_t ascii_run_end(std::string_view in, size_t i) {
 // text order. In code page 950 a lead byte (0x81-0xFE) takes the byte after
 // it, maybe one in the ASCII range, while 0x80 stands alone.
 // With `high`, the blocks it holds no byte of 0x80 or over in are passed over.
+// Returns Iconv::kConverted, or the offset in the text of the first byte
+// that has no form in the target (the runs before it passed on).
 template <class Ascii, class Other>
-void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other,
-               const HighBytes* high = nullptr) {
+size_t walk_runs_until(std::string_view in, const char* to, const char* from, const Ascii& ascii,
+                       const Other& other, const HighBytes* high = nullptr) {
     // iconv descriptors hold state: one per thread per direction.
     thread_local Iconv to950("CP950", "UTF-8");
     thread_local Iconv from950("UTF-8", "CP950");
@@ -121,26 +132,43 @@ void walk_runs(std::string_view in, const char* to, const char* from, const Asci
         }
         k = std::min(k, in.size());
         std::string converted;
-        try {
-            converted = cd.run(in.substr(j, k - j), from);
-        } catch (const CodecError& e) {
-            const size_t at = j + e.offset();
-            throw CodecError(Iconv::describe(in, at, from), at);
-        }
+        const size_t at = cd.run_into(in.substr(j, k - j), converted);
+        if (at != Iconv::kConverted) return j + at;
         other(j, k, converted);
         i = k;
     }
+    return Iconv::kConverted;
+}
+
+// walk_runs_until, throwing CodecError at a byte that has no form in the
+// target.
+template <class Ascii, class Other>
+void walk_runs(std::string_view in, const char* to, const char* from, const Ascii& ascii, const Other& other,
+               const HighBytes* high = nullptr) {
+    const size_t at = walk_runs_until(in, to, from, ascii, other, high);
+    if (at != Iconv::kConverted) throw CodecError(Iconv::describe(in, at, from), at);
+}
+
+// The text converted into out: Iconv::kConverted, or the offset of the
+// first byte that has no form in the target (out then unspecified).
+size_t convert_into(std::string_view in, const char* to, const char* from, std::string& out) {
+    if (is_ascii(in)) {
+        out.assign(in);
+        return Iconv::kConverted;
+    }
+    // Only the runs of other characters go through the converter (a file's
+    // Chinese texts are few among its numbers).
+    out.clear();
+    out.reserve(in.size() + in.size() / 4);
+    return walk_runs_until(
+        in, to, from, [&](size_t i, size_t j) { out.append(in.data() + i, j - i); },
+        [&](size_t, size_t, const std::string& converted) { out += converted; });
 }
 
 std::string convert(std::string_view in, const char* to, const char* from) {
-    if (is_ascii(in)) return std::string(in);
-    // Only the runs of other characters go through the converter (a file's
-    // Chinese texts are few among its numbers).
     std::string out;
-    out.reserve(in.size() + in.size() / 4);
-    walk_runs(
-        in, to, from, [&](size_t i, size_t j) { out.append(in.data() + i, j - i); },
-        [&](size_t, size_t, const std::string& converted) { out += converted; });
+    const size_t at = convert_into(in, to, from, out);
+    if (at != Iconv::kConverted) throw CodecError(Iconv::describe(in, at, from), at);
     return out;
 }
 
@@ -315,6 +343,10 @@ Encoding detect_encoding(std::string_view bytes, const HighBytes* high) {
 }
 
 std::string utf8_to_cp950(std::string_view utf8) { return convert(utf8, "CP950", "UTF-8"); }
+
+bool try_utf8_to_cp950(std::string_view utf8, std::string& cp950) {
+    return convert_into(utf8, "CP950", "UTF-8", cp950) == Iconv::kConverted;
+}
 
 std::string cp950_to_utf8(std::string_view cp950) { return convert(cp950, "UTF-8", "CP950"); }
 

@@ -50,6 +50,10 @@ private:
 };
 
 std::string utf8_to_cp950(std::string_view utf8);
+// utf8_to_cp950 without the exception: false, cp950 unspecified, when the
+// text has a character without a code page 950 form or is not UTF-8 (for
+// callers that store such text some other way, where a throw per text costs).
+bool try_utf8_to_cp950(std::string_view utf8, std::string& cp950);
 std::string cp950_to_utf8(std::string_view cp950);
 // The code page 950 text at buffer + room (size bytes) decoded to UTF-8 in
 // the same buffer, ending where the text ended: the ASCII after the last

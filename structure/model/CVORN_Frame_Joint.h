@@ -88,6 +88,9 @@ public:
     double Check_BCShear_inq_Vn(CKT_Frame* frame, CString* text, CVORN_Ctl_Check_BCShear& ctl);
     // The joint's part of the report, appended to out.
     void Check_BCShear_output(CKT_Frame* frame, CString& out);
+    // The same with the joint above it (the pass's joint whose lower column
+    // is this joint's upper one, null when none) already found.
+    void Check_BCShear_output(CKT_Frame* frame, CString& out, const CVORN_Frame_Joint* above);
     // The end record at the joint of the left beam (side 0) or of the right
     // one (any other side); null without that beam or its record.
     CVORN_Check_BCShear_BEnd* Check_BCShear_get_BEnd(long side, CKT_Frame* frame);

@@ -310,6 +310,19 @@ void CVORN_Frame_Joint::Check_BCShear_calculate(long stage, CKT_Frame* frame, CV
 
 void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out) {
     if (!frame) return;
+    // The joint at the upper column's top, among this pass's joints.
+    const CVORN_Frame_Joint* above = nullptr;
+    if (mp_Column_Up)
+        for (const CKT_Frame_Joint_Site& other : frame->Check_BCShear_sites())
+            if (other.column_down() == mp_Column_Up) {
+                above = other.joint;
+                break;
+            }
+    Check_BCShear_output(frame, out, above);
+}
+
+void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out, const CVORN_Frame_Joint* above) {
+    if (!frame) return;
     if (!mp_Column_Up && !mp_Column_Down) {
         out.AppendFormat("%s: No column at the joint\n", Check_BCShear_name(frame).GetString());
         return;
@@ -335,14 +348,6 @@ void CVORN_Frame_Joint::Check_BCShear_output(CKT_Frame* frame, CString& out) {
     out += "\n";
     out += "計算joint上柱Ve = ?\n";
     CVORN_Check_BCShear_Column* up = mp_Column_Up ? mp_Column_Up->Check_BCShear_get_data(frame) : nullptr;
-    // The joint at the upper column's top, among this pass's joints.
-    const CVORN_Frame_Joint* above = nullptr;
-    if (mp_Column_Up)
-        for (const CKT_Frame_Joint_Site& other : frame->Check_BCShear_sites())
-            if (other.column_down() == mp_Column_Up) {
-                above = other.joint;
-                break;
-            }
     if (up && above) {
         out += above->mo_Text_Beams;
         out += above->mo_Text_Column_Down;

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <set>
+#include <unordered_map>
 
 #include "CKT_Beam.h"
 #include "CKT_Beam_RC.h"
@@ -170,10 +171,21 @@ void vorn::joint_shear::frame_report(CKT_Frame& frame, CString& out, long count,
     head.Format("Frame%ld-%ld, %s", count, index + 1, frame.get_name().GetString());
     out.AppendFormat("\n%s:\n", head.GetString());
     out.AppendFormat("Frame方向: ( %.3lf, %.3lf )\n", u.x, u.y);
+    // Each joint's joint above (at its upper column's top) found through
+    // one index of the pass's joints by their lower column, the first joint
+    // of a column kept.
+    std::unordered_map<const CKT_Column*, const CVORN_Frame_Joint*> by_column_down;
+    for (const CKT_Frame_Joint_Site& site : frame.Check_BCShear_sites())
+        if (site.column_down()) by_column_down.emplace(site.column_down(), site.joint);
     long number = 0;
     for (CKT_Frame_Joint_Site& site : frame.Check_BCShear_sites()) {
         if (site.rim) continue;
         out.AppendFormat("joint-%ld:\n", ++number);
-        site.joint->Check_BCShear_output(self, out);
+        const CVORN_Frame_Joint* above = nullptr;
+        if (site.joint->mp_Column_Up) {
+            const auto it = by_column_down.find(site.joint->mp_Column_Up);
+            if (it != by_column_down.end()) above = it->second;
+        }
+        site.joint->Check_BCShear_output(self, out, above);
     }
 }

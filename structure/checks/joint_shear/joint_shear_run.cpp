@@ -21,7 +21,7 @@ namespace {
 CString dashes(int n) { return CString(std::string(static_cast<size_t>(n), '-').c_str()); }
 
 // The worker thread under the progress dialog: building, dialog, frames,
-// the place of the result, the settings and the report text.
+// the place of the result, the settings, the report text and its writer.
 unsigned thread_Check_BCShear_calculate(void* p) {
     auto& a = *static_cast<std::vector<void*>*>(p);
     auto* building = static_cast<CKT_Model*>(a[0]);
@@ -29,7 +29,8 @@ unsigned thread_Check_BCShear_calculate(void* p) {
     auto* ctl = static_cast<CVORN_Ctl_Check_BCShear*>(a[4]);
     *static_cast<vorn::joint_shear::Run_Result*>(a[3]) =
         vorn::joint_shear::run_frames(*building, *ctl, dialog, *static_cast<std::vector<CKT_Frame*>*>(a[2]),
-                                      *static_cast<CString*>(a[5]));
+                                      *static_cast<CString*>(a[5]),
+                                      *static_cast<const vorn::joint_shear::Report_Writer*>(a[6]));
     dialog->prepare_to_exit();
     return 99;
 }
@@ -38,21 +39,23 @@ unsigned thread_Check_BCShear_calculate(void* p) {
 
 vorn::joint_shear::Run_Result vorn::joint_shear::run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
                                                            int use_dialog, std::vector<CKT_Frame*>& frames,
-                                                           CString& report) {
-    if (!use_dialog) return run_frames(building, ctl, nullptr, frames, report);
+                                                           CString& report, const Report_Writer& writer) {
+    if (!use_dialog) return run_frames(building, ctl, nullptr, frames, report, writer);
     vorn::joint_shear::Run_Result result;
     CVORN_DLG_ProgressCtl_Std dialog(nullptr);
     dialog.set_title("韌性檢討:強柱弱梁");
     dialog.mp_Thread = thread_Check_BCShear_calculate;
     dialog.mo_Thread_Args = {static_cast<void*>(&building), static_cast<void*>(&dialog), static_cast<void*>(&frames),
-                             static_cast<void*>(&result), static_cast<void*>(&ctl), static_cast<void*>(&report)};
+                             static_cast<void*>(&result), static_cast<void*>(&ctl), static_cast<void*>(&report),
+                             const_cast<void*>(static_cast<const void*>(&writer))};
     dialog.DoModal();
     return result;
 }
 
 vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl,
                                                             CVORN_DLG_ProgressCtl_Std* dialog,
-                                                            std::vector<CKT_Frame*>& frames, CString& report) {
+                                                            std::vector<CKT_Frame*>& frames, CString& report,
+                                                            const Report_Writer& writer) {
     vorn::joint_shear::Run_Result result;
     CKT_Database_Channel* channel = building.get_database_channel();
     const CString model_path = vorn::check_report::model_path(building);
@@ -162,7 +165,17 @@ vorn::joint_shear::Run_Result vorn::joint_shear::run_frames(CKT_Model& building,
     for (long i = 0; i < n; ++i)
         out.AppendFormat("Frame%ld-%ld, %s\n", n, i + 1, frames[static_cast<size_t>(i)]->get_name().GetString());
     out += dashes(30) + "\n";
-    for (long i = 0; i < n; ++i) frame_report(*frames[static_cast<size_t>(i)], out, n, i);
+    // Handed on part by part, so that the report is never whole in memory.
+    auto hand_on = [&] {
+        if (!writer) return;
+        writer(out);
+        out.Empty();
+    };
+    hand_on();
+    for (long i = 0; i < n; ++i) {
+        frame_report(*frames[static_cast<size_t>(i)], out, n, i);
+        hand_on();
+    }
     for (CKT_Frame* frame : frames) frame->Check_BCShear_free_data();
     return result;
 }

@@ -5,6 +5,7 @@
 // appended to the caller's report text. The settings' OK and
 // NG lists point into the frames' joint lists, which stay until the next
 // pass over those frames.
+#include <functional>
 #include <vector>
 
 #include "CString.h"
@@ -27,15 +28,21 @@ struct Run_Result {
     long joints_unchecked = 0;  // joints without a beam along the frame
 };
 
+// Takes the report in parts, in order, as it is written (a tall building's
+// report runs to tens of megabytes): the head, then each frame's section.
+using Report_Writer = std::function<void(const CString& part)>;
+
 // The run over the chosen frames with the settings (the building's,
 // CKT_Building::Check_BCShear_get_ctl, or a copy): with use_dialog on a
 // worker under the progress dialog, else on the calling thread. The report
-// is appended to report (nothing of it when the run is refused).
+// is appended to report (nothing of it when the run is refused); with a
+// writer, each part of it is handed to the writer instead, report left
+// empty after each.
 Run_Result run_check(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl, int use_dialog,
-                     std::vector<CKT_Frame*>& frames, CString& report);
+                     std::vector<CKT_Frame*>& frames, CString& report, const Report_Writer& writer = {});
 // The worker; dialog may be null.
 Run_Result run_frames(CKT_Model& building, CVORN_Ctl_Check_BCShear& ctl, CVORN_DLG_ProgressCtl_Std* dialog,
-                      std::vector<CKT_Frame*>& frames, CString& report);
+                      std::vector<CKT_Frame*>& frames, CString& report, const Report_Writer& writer = {});
 // The NG joints of the settings' last run, in order; their count.
 long ng_joints(const CVORN_Ctl_Check_BCShear& ctl, std::vector<CVORN_Frame_Joint*>& joints);
 // The columns of those joints, upper then lower, each once; their count.

@@ -27,6 +27,7 @@
 #include "DialogDriver.h"
 #include "MessageService.h"
 #include "frame_fixtures.h"
+#include "joint_shear_commands.h"
 #include "model_builder.h"
 #include "private_profile.h"
 #include "temp_dir.h"
@@ -179,6 +180,18 @@ TEST_F(BCShearDialog, FramesTicksAndStoryRange) {
     ASSERT_TRUE(std::filesystem::exists(dir.file("tmp-Check_BC_Shear.txt")));
     EXPECT_EQ(std::filesystem::file_size(dir.file("tmp-Check_BC_Shear.txt")), 0u);
     EXPECT_EQ(CKTUI_Manager::get()->edited_files().size(), opened);
+}
+
+TEST_F(BCShearDialog, AReportThatCannotBeWrittenIsSaidSo) {
+    // A folder where the report goes: the run says so, the folder stays.
+    std::filesystem::create_directory(dir.file("tmp-Check_BC_Shear.txt"));
+    std::vector<CKT_Frame*> frames;
+    frame_system_clear(*building);
+    ASSERT_EQ(frame_system_update(*building, frames), 1);
+    CString path, why;
+    EXPECT_EQ(bcshear_run_and_report(*building, frames, path, why), 0);
+    EXPECT_NE(why.Find("NG:fail to open file"), -1) << why.str();
+    EXPECT_TRUE(std::filesystem::is_directory(dir.file("tmp-Check_BC_Shear.txt")));
 }
 
 TEST_F(BCShearDialog, MethodRowsAndClearingTheMarks) {

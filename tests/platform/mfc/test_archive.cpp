@@ -304,6 +304,9 @@ TEST(CArchiveFormat, TextOutsideBig5IsStoredInTheUnicodeForm) {
         {"屋頂", "04 AB CE B3 BB"},
         {"屋顶", "FF FE FF 02 4B 5C 76 98"},
         {"ok 😀", "FF FE FF 05 6F 00 6B 00 20 00 3D D8 00 DE"},
+        // one character without a form after some with one: the whole text
+        // in the Unicode form
+        {"梁 é", "FF FE FF 03 81 68 20 00 E9 00"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -314,6 +317,19 @@ TEST(CArchiveFormat, TextOutsideBig5IsStoredInTheUnicodeForm) {
         CString back;
         ar >> back;
         EXPECT_EQ(back.str(), c.text);
+    }
+}
+
+TEST(CArchiveFormat, TextThatIsNotUtf8IsRefusedNamingWhy) {
+    for (const char* text : {"B1 \xFF", "\xE6\xA2"}) {
+        SCOPED_TRACE(text);
+        try {
+            store([&](CArchive& ar) { ar << CString(text); });
+            FAIL() << "stored";
+        } catch (const CString& e) {
+            EXPECT_NE(e.Find("cannot store the text"), -1) << e.str();
+            EXPECT_NE(e.Find("invalid UTF-8"), -1) << e.str();
+        }
     }
 }
 

@@ -44,6 +44,34 @@ TEST(TextCodec, CharacterOutsideBig5IsReportedNotDropped) {
     }
 }
 
+TEST(TextCodec, TriedConversionAnswersAsTheThrowingOne) {
+    // Texts with a code page 950 form get the same bytes; those without one
+    // (a character outside Big5 anywhere, bytes that are not UTF-8) false.
+    const struct {
+        std::string text;
+        bool converts;
+    } cases[] = {
+        {"", true},
+        {"3F B1-2", true},
+        {"樓層", true},
+        {"3F 樓高 320cm, 梁 B1-2 (Ton)" + std::string(200, 'x') + "結構平面圖", true},
+        {"屋顶", false},
+        {"樓層 ok 😀", false},
+        {std::string(100, 'x') + "caf\xC3\xA9", false},
+        {"B1 \xFF", false},
+        {"\xE6\xA2", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string out = "left over";
+        EXPECT_EQ(try_utf8_to_cp950(c.text, out), c.converts);
+        if (c.converts)
+            EXPECT_EQ(out, utf8_to_cp950(c.text));
+        else
+            EXPECT_THROW(utf8_to_cp950(c.text), CodecError);
+    }
+}
+
 TEST(TextCodec, InvalidBig5BytesAreReported) {
     EXPECT_THROW(cp950_to_utf8("AB\xBC"), CodecError);  // lead byte cut off
     // A trail byte in the ASCII range stays with its lead; an error deep in
