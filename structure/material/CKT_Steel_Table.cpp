@@ -119,6 +119,12 @@ int CKT_Steel_Table::Read(const char* path) {
     std::vector<std::string> lines = text_lines(utf8);
     for (int i = 0; i < 6; ++i)
         if (static_cast<int>(lines.size()) <= i) return refuse(i + 1, nullptr);
+    // A table is text: a control character other than a tab (a NUL would cut
+    // a cell short) is no part of one.
+    for (size_t i = 0; i < lines.size(); ++i)
+        for (char c : lines[i])
+            if ((static_cast<unsigned char>(c) < 0x20 && c != '\t') || c == 0x7F)
+                return refuse(static_cast<int>(i) + 1, "含控制字元");
 
     std::vector<CString> pieces;
     if (string_2_tokens(lines[1].c_str(), pieces, " \t") != 2) return refuse(2, nullptr);

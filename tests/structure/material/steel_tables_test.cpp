@@ -185,6 +185,8 @@ TEST_F(SteelTables, BadFilesAreRefusedNamingFileAndLine) {
         {"too few cells", head + "│ RH300x150 │ 300 │ 150 │ 6.5 │ 9 │\n", 7, "欄數不足"},
         {"a name cell of blanks", head + "│           │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │\n", 7, "名稱欄空白"},
         {"a blank dimension", head + "│ RH300x150 │ 300 │     │ 6.5 │ 9 │ 36.7 │\n", 7, "第 3 欄空白"},
+        // A NUL cut the designation short: a row without its name was taken.
+        {"a NUL in a name", head + std::string("│ \0RH300x150 │ 300 │ 150 │ 6.5 │ 9 │ 36.7 │\n", 58), 7, "含控制字元"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
