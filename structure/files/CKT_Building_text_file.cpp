@@ -183,9 +183,11 @@ void check_frame_system(CKT_Model& b, CString& report) {
 // A name as one field: in double quotes when it is empty or holds a
 // separator, so that every field of a line reads back in its place.
 CString talm_quoted(const CString& name) {
-    // Quoted when the reader would split or trim it otherwise: a blank, a
-    // comma or any control character (a tab, a vertical tab, a form feed).
-    bool plain = !name.IsEmpty();
+    // Quoted when the reader would split, trim or cut it otherwise: a
+    // blank, a comma or any control character (a tab, a vertical tab, a
+    // form feed), the comment marker "//" anywhere in it, or a "$" first
+    // (a line of "$VORN_TALM..." alone would be read as a section's head).
+    bool plain = !name.IsEmpty() && name.view().front() != '$' && name.view().find("//") == std::string_view::npos;
     for (const char c : name.view())
         if (static_cast<unsigned char>(c) <= ' ' || c == ',' || c == 0x7f) plain = false;
     if (plain) return name;

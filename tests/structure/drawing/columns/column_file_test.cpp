@@ -210,19 +210,23 @@ TEST(ColumnDrawingFile, CircularEmptyHoopZoneReadsBack) {
     EXPECT_TRUE(b->get_stirrup(1).is_empty());
 }
 
-// Names holding characters the reader splits at or trims (a form feed, a
-// vertical tab, a blank at the end) are written quoted and read back whole.
-TEST(ColumnDrawingFile, NamesWithControlCharactersReadBackWhole) {
-    CKT_DrawCtl_Column original;
-    fill(original, false);
-    const CString name("\f\vpage one \x01");
-    original.get_DrawSheets().front()->set_name(name);
-    const std::string text = block_of(original, 0, 0);
-    CKT_DrawCtl_Column back;
-    read_into(back, text);
-    ASSERT_EQ(back.get_DrawSheets().size(), 1u);
-    EXPECT_EQ(back.get_DrawSheets().front()->get_name(), name);
-    EXPECT_EQ(block_of(back, 0, 0), text);
+// Names holding characters the reader splits at, trims or cuts (a form
+// feed, a vertical tab, a blank at the end, the comment marker, a section
+// head's "$") are written quoted and read back whole.
+TEST(ColumnDrawingFile, NamesWithCharactersTheReaderTakesApartReadBackWhole) {
+    for (const char* text_name : {"\f\vpage one \x01", "p//x", "//", "$VORN_TALM", "$x"}) {
+        SCOPED_TRACE(text_name);
+        CKT_DrawCtl_Column original;
+        fill(original, false);
+        const CString name(text_name);
+        original.get_DrawSheets().front()->set_name(name);
+        const std::string text = block_of(original, 0, 0);
+        CKT_DrawCtl_Column back;
+        read_into(back, text);
+        ASSERT_EQ(back.get_DrawSheets().size(), 1u);
+        EXPECT_EQ(back.get_DrawSheets().front()->get_name(), name);
+        EXPECT_EQ(block_of(back, 0, 0), text);
+    }
 }
 
 TEST(ColumnDrawingFile, ExtendedLineLabelsBothDirections) {
