@@ -7,6 +7,7 @@
 #include "CKTUI_Manager.h"
 #include "CKT_Beam.h"
 #include "CKT_Column_RC.h"
+#include "CKT_Drawing_Part.h"
 #include "CKT_Floor.h"
 #include "CKT_Frame_Section.h"
 #include "CKT_Model.h"
@@ -153,6 +154,12 @@ bool CCmd3_Column_Cmd_Edit::apply() {
         CString why;
         why.Format("NG: 名稱重複: %s %s", story->get_name().GetString(), mo_Name.GetString());
         refuse(why);
+        return false;
+    }
+    // Column drawings find the columns they draw by name: renamed, a drawn
+    // column would lose its drawing.
+    if (renamed && CKT_Drawing_Part::get().find_DrawColumns(*mp_Column)) {
+        refuse("NG: 此柱已有柱配筋圖,不可更名");
         return false;
     }
     if (!std::isfinite(md_Rotate) || md_Rotate < 0.0 || md_Rotate > kMaxRotation) {

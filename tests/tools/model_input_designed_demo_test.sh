@@ -77,6 +77,16 @@ if "$talm" "$d/demo.TALM" --script "$d/rename.talm" --save "$d/renamed.TALM" > "
 fi
 grep -q "NG: 此梁已有梁配筋圖,不可更名" "$d/out5" || fail "the rename's refusal"
 [ ! -e "$d/renamed.TALM" ] || fail "a model saved after the refusal"
+# Column drawings find their columns by name: a drawn column keeps its name.
+"$talm" "$d/demo.TALM" --run "CCmd3Structure_Design_Building_Column_RC_Rectangle stories=all;" \
+    --run "RC.DrawSheet_Column.Create groups=all;frames=all;" --save "$d/columns.TALM" > "$d/out8" 2>&1 ||
+    fail "the column drawings"
+printf 'select 2F C1\nrun RC.Column.Edit\nset 名稱=C99\npress 修改\n' > "$d/rename-column.talm"
+if "$talm" "$d/columns.TALM" --script "$d/rename-column.talm" --save "$d/renamed.TALM" > "$d/out7" 2>&1; then
+    fail "a drawn column renamed"
+fi
+grep -q "NG: 此柱已有柱配筋圖,不可更名" "$d/out7" || fail "the column rename's refusal"
+[ ! -e "$d/renamed.TALM" ] || fail "a model saved after the column's refusal"
 printf 'select 2F B1\nrun RC.Beam.Edit\nset 斷面=#0\npress 修改\nshow\n' > "$d/section.talm"
 "$talm" "$d/demo.TALM" --script "$d/section.talm" > "$d/out6" 2>&1 || fail "a drawn beam given a section"
 grep -q "^名稱 = B1$" "$d/out6" || fail "the name after the section"
