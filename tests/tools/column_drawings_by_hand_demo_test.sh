@@ -187,13 +187,16 @@ for bad in "$d/bad-format.txt|FORMAT= 7" "$d/other.csv|不讀此類檔案" "$d/n
     "$talm" "$d/demo.TALM" --script "$d/bad.talm" > "$d/out9" 2>&1 || true
     grep -qF "${bad##*|}" "$d/out9" || fail "${bad%%|*}: no \"${bad##*|}\""
 done
-# A workbook without the sheet "柱": the reader says so, nothing changes.
-printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\npress 5.2Read\nend\nrun Export_VORN_TALM path=%s/after.txt;binary=no;\n' \
-    "$src/tests/fixtures/vandex/no-sheet.xlsx" "$d" > "$d/bad.talm"
-"$talm" "$d/demo.TALM" --script "$d/bad.talm" > "$d/out9" 2>&1 || fail "the workbook without 柱"
+# A workbook without the sheet "柱": refused (exit 1) naming the sheet, nothing changes.
+rm -f "$d/tmp-異動資訊.txt"
+printf 'select 2F C1\nrun CCmd3_DrawColumns_Edit_Rebar\ninput %s\npress 5.2Read\n' \
+    "$src/tests/fixtures/vandex/no-sheet.xlsx" > "$d/bad.talm"
+if "$talm" "$d/demo.TALM" --script "$d/bad.talm" --save "$d/no-sheet.TALM" > "$d/out9" 2>&1; then
+    fail "the workbook without 柱 read as a good one"
+fi
 grep -q "NG: no such sheet=柱" "$d/out9" || fail "the workbook's missing sheet not named"
-grep -q "實際異動柱數: 0" "$d/tmp-異動資訊.txt" || fail "the workbook without 柱 changed drawings"
-cmp -s "$d/before.txt" "$d/after.txt" || fail "the workbook without 柱 changed the model"
+[ ! -e "$d/no-sheet.TALM" ] || fail "a model saved after the workbook without 柱"
+[ ! -e "$d/tmp-異動資訊.txt" ] || fail "a change report for the workbook without 柱"
 # Format B over a range of two bar sizes: refused, no file.
 rm -f "$file"
 cat > "$d/mixed.talm" <<TXT

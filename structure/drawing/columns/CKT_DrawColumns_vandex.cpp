@@ -95,11 +95,12 @@ void CKT_DrawColumns::import_Vandex(CKT_Model* building, CString& path, std::vec
         CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kWarning);
     }
     const VORN_LibXL_Sheet* sheet = VORN_LibXL_get_sheet(book.get(), kSheet);
+    // The columns are all on the one sheet: a workbook without it has
+    // nothing to read, and is refused as a file that is no workbook is.
     if (!sheet) {
         CString text;
         text.Format("NG: no such sheet=%s", kSheet);
-        CVORN_Diagnostics::sink().report(text.GetString(), CVORN_Diagnostics::kError);
-        return;
+        throw text;
     }
 
     std::set<std::string> keys;

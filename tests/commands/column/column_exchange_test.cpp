@@ -174,10 +174,14 @@ TEST_F(Vandex, RowsMakeDrawingsAndSkippedRowsAreNamed) {
     EXPECT_EQ(capture.reports().size(), 4u) << r;
 }
 
-TEST_F(Vandex, AMissingSheetOrSheetPartIsReported) {
-    read(fixture("no-sheet.xlsx"));
+TEST_F(Vandex, AMissingSheetIsRefusedAndAMissingSheetPartReported) {
+    try {
+        read(fixture("no-sheet.xlsx"));
+        ADD_FAILURE() << "a workbook without its sheet read";
+    } catch (const CString& text) {
+        EXPECT_EQ(text, CString("NG: no such sheet=柱"));
+    }
     EXPECT_TRUE(out.empty());
-    EXPECT_TRUE(has(reports(), "NG: no such sheet=柱")) << reports();
     read(fixture("missing.xlsx"));
     EXPECT_EQ(out.size(), 4u);
     EXPECT_TRUE(has(reports(), "柱2")) << reports();
